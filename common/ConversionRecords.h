@@ -1,0 +1,6 @@
+#pragma once
+// threadconvsettings: the settings of a conversion.
+#include <QPoint>
+#include <cstdint>
+#include <string>
+#include <vector>

@@ -1,0 +1,6 @@
+#pragma once
+// printout: the definition of the chart document.
+#include <QPoint>
+#include <cstdint>
+#include <string>
+#include <vector>

@@ -1,0 +1,58 @@
+#pragma once
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+
+namespace platform {
+
+// Raised when a picture file cannot be read or written.
+class PictureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A 24-bit picture addressed in colour values (red in the low byte).
+// New pixels are white, as a new bitmap of the class library is.
+class Bitmap {
+public:
+    Bitmap() = default;
+    Bitmap(int width, int height);               // filled white
+    explicit Bitmap(const QImage& image);        // converted to RGB32
+
+    int Width() const { return img_.width(); }
+    int Height() const { return img_.height(); }
+    bool Empty() const { return img_.isNull() || img_.width() == 0 || img_.height() == 0; }
+
+    // Changes the size; the overlap of old and new keeps its pixels, new area is white.
+    void SetSize(int width, int height);
+
+    // Pixel reads outside the picture return `outside` (-1 unless a caller asks otherwise).
+    int32_t Pixel(int x, int y, int32_t outside = -1) const;
+    void SetPixel(int x, int y, int32_t colour);   // ignored outside the picture
+    void Fill(int32_t colour);
+
+    // Row access for fast loops: QRgb values (0xFFRRGGBB), convert with toColourValue.
+    QRgb* ScanLine(int y) { return reinterpret_cast<QRgb*>(img_.scanLine(y)); }
+    const QRgb* ScanLine(int y) const { return reinterpret_cast<const QRgb*>(img_.constScanLine(y)); }
+
+    // Loads by the lower-cased extension: .bmp .jpg .jpeg .gif .png .emf.
+    // Transparent parts are laid over `background` (a colour value).
+    // Throws PictureError with a clear message when the file cannot be decoded.
+    void LoadFromFile(const QString& path, int32_t background = 0xFFFFFF);
+    // Always writes a 24-bit Windows bitmap, whatever the extension. Throws PictureError.
+    void SaveToFile(const QString& path) const;
+
+    QImage& Image() { return img_; }
+    const QImage& Image() const { return img_; }
+
+    bool operator==(const Bitmap& other) const;
+
+private:
+    QImage img_;
+};
+
+// The picture file extensions the program opens.
+bool IsPictureExtension(const QString& lowerCaseExtension);
+
+} // namespace platform

@@ -1,0 +1,105 @@
+#pragma once
+#include "Bitmap.h"
+#include <QFont>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QPaintDevice;
+
+namespace platform {
+
+enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
+enum class BrushStyle { Solid, Clear };
+enum class PenMode { Copy, Not, Xor, NotXor };
+
+struct Pen {
+    int32_t Colour = 0;          // colour value
+    int Width = 1;               // 0 and 1 draw one pixel; wider pens have round ends and joins
+    PenStyle Style = PenStyle::Solid;   // dashes only at width 1; wider styled pens draw solid
+    PenMode Mode = PenMode::Copy;
+};
+
+struct Brush {
+    int32_t Colour = 0xFFFFFF;
+    BrushStyle Style = BrushStyle::Solid;
+};
+
+struct FontSpec {
+    QString Name = "Arial";      // a Windows name is mapped to its installed substitute
+    int Size = 8;                // points; used when Height is 0
+    int Height = 0;              // pixel em height when non-zero (overrides Size)
+    bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+    int Angle = 0;               // tenths of a degree, anticlockwise (900 reads upward)
+    int32_t Colour = 0;
+};
+
+// Drawing with the rules of the Windows graphics interface, without
+// antialiasing: Rectangle, Ellipse and FillRect leave out the right and
+// bottom edge, LineTo leaves out its last point, text is placed by its
+// top-left corner. One canvas draws on a Bitmap or on any paint device
+// (a printer page, a widget's picture).
+class Canvas {
+public:
+    explicit Canvas(Bitmap& bitmap);
+    // dpi of the device decides the pixel height of point-sized fonts.
+    Canvas(QPaintDevice* device, int dpi);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    Pen pen;
+    Brush brush;
+    FontSpec font;
+
+    int Dpi() const { return dpi_; }
+
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    QPoint PenPos() const { return penPos_; }
+
+    void Rectangle(int left, int top, int right, int bottom);
+    void Ellipse(int left, int top, int right, int bottom);
+    void FillRect(const QRect& r);                 // brush only, r.left()..r.right() inclusive as QRect
+    void FillRect(int left, int top, int right, int bottom);   // right and bottom excluded
+    void FrameRect(int left, int top, int right, int bottom);  // one-pixel frame in the brush colour
+    void Polygon(const std::vector<QPoint>& points);           // filled with the brush, outlined with the pen
+    void Polyline(const std::vector<QPoint>& points);          // chain of LineTo
+    // Counter-clockwise from the ray through (x3,y3) to the ray through (x4,y4),
+    // measured from the box centre; equal rays give the whole ellipse.
+    void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+
+    // Text cell's top-left at (x, y); a solid brush fills the cell first.
+    void TextOut(int x, int y, const QString& text);
+    int TextWidth(const QString& text);
+    int TextHeight(const QString& text);
+
+    // Nearest-neighbour stretch of a picture into the rectangle (right and bottom excluded).
+    void StretchDraw(const QRect& target, const Bitmap& picture);
+    void Draw(int x, int y, const Bitmap& picture);
+    void CopyRect(const QRect& target, const Bitmap& source, const QRect& sourceRect);
+
+    int32_t Pixel(int x, int y) const;      // -1 outside the surface or on a device without pixels
+    void SetPixel(int x, int y, int32_t colour);
+
+    // The Qt font the current font spec stands for on this device.
+    QFont QtFont() const;
+    QPainter& Painter();
+
+private:
+    void applyPen();
+    void applyBrush();
+    Bitmap* bitmap_ = nullptr;
+    QPaintDevice* device_ = nullptr;
+    std::unique_ptr<QPainter> painter_;
+    int dpi_ = 96;
+    QPoint penPos_;
+};
+
+} // namespace platform

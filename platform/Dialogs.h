@@ -1,0 +1,63 @@
+#pragma once
+#include "Canvas.h"
+#include <QString>
+#include <cstdint>
+
+class QDialog;
+
+namespace platform {
+
+// Message box flags and answers, numbered as the Windows API numbers them.
+enum : unsigned {
+    MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
+    MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40,
+    MB_BUTTONMASK = 0xF, MB_ICONMASK = 0xF0,
+    MB_PLAINMESSAGE = 0x10000   // ShowMessage: OK only, captioned with the application title
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+// Results of modal forms (the caller tests them).
+enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+struct FileDialogOptions {
+    QString Caption;
+    QString Filter;          // "Description|*.a;*.b|..." as the forms give it
+    int FilterIndex = 1;     // 1-based, as chosen on return
+    QString InitialDir;
+    QString DefaultExt;      // without the dot
+    bool MustExist = true;   // open: the file must exist
+    bool OverwritePrompt = true;   // save: ask before replacing a file
+};
+
+// Every message box, modal form and common dialog goes through the responder
+// in force: the real one shows Qt's dialogs; tests install a scripted one.
+class DialogResponder {
+public:
+    virtual ~DialogResponder() = default;
+    virtual int MessageBox(const QString& text, const QString& caption, unsigned flags) = 0;
+    // Runs a modal form and returns its modal result.
+    virtual int ShowModal(QDialog& dialog) = 0;
+    // `fileName` holds the proposed name on entry and the chosen one on return.
+    virtual bool OpenFile(FileDialogOptions& options, QString& fileName) = 0;
+    virtual bool SaveFile(FileDialogOptions& options, QString& fileName) = 0;
+    virtual bool PickColour(int32_t& colour) = 0;
+    virtual bool PickFont(FontSpec& font) = 0;
+    virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
+    virtual bool PrinterSetup() = 0;
+};
+
+DialogResponder& Dialogs();
+// nullptr puts the real responder back.
+void SetDialogResponder(DialogResponder* responder);
+
+// Converts "Desc|*.a;*.b|Other|*.c" into Qt's "Desc (*.a *.b);;Other (*.c)".
+QString QtFilter(const QString& formFilter);
+
+int MessageBox(const QString& text, const QString& caption, unsigned flags);
+void ShowMessage(const QString& text);
+int ShowModal(QDialog& dialog);
+
+// The application's title, used as the caption of plain messages.
+QString ApplicationTitle();
+void SetApplicationTitle(const QString& title);
+
+} // namespace platform

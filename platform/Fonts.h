@@ -1,0 +1,27 @@
+#pragma once
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Point size to pixel em height at a device resolution, rounding halves away
+// from zero as the Windows MulDiv does: 16 pt at 96 dpi is 21 px.
+int PointsToPixels(int points, int dpi);
+
+// The installed family that stands for a Windows font name ("Arial" ->
+// Liberation Sans, "MS Sans Serif" -> DejaVu Sans, ...); other names unchanged.
+QString SubstituteFamily(const QString& windowsName);
+
+// Builds a QFont with a pixel em height (no hinting surprises between devices).
+QFont MakeFont(const QString& name, int pixelHeight, bool bold = false, bool italic = false,
+               bool underline = false, bool strikeOut = false);
+
+// Installed font names as shown to the user: the installed families plus the
+// Windows names that are substituted, so stored names stay valid.
+QStringList InstalledFontNames();
+
+// Registers the substitutions with Qt; called once at start-up (and by tests).
+void InstallFontSubstitutes();
+
+} // namespace platform

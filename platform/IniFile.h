@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Raised when the settings file cannot be written: "Unable to write to <path>".
+class IniWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A profile file with the Windows rules: sections and keys match without
+// regard to case, values are read up to 2047 characters with surrounding
+// blanks trimmed, a missing key gives the reader's default. The file is read
+// afresh on every call and every write goes to disk at once (atomically).
+// Texts are 8-bit Windows-1252.
+class IniFile {
+public:
+    explicit IniFile(const QString& path);
+    const QString& FileName() const { return path_; }
+
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
+    // Decimal, or hexadecimal after "0x"/"0X"; anything else gives the default.
+    int ReadInteger(const std::string& section, const std::string& key, int def) const;
+    bool ReadBool(const std::string& section, const std::string& key, bool def) const;
+    // A real in the user's decimal format; an empty value reads 0, a bad one the default.
+    double ReadFloat(const std::string& section, const std::string& key, double def) const;
+
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    void WriteInteger(const std::string& section, const std::string& key, int value);
+    void WriteBool(const std::string& section, const std::string& key, bool value);  // "1" / "0"
+    void WriteFloat(const std::string& section, const std::string& key, double value);
+
+    bool SectionExists(const std::string& section) const;
+    bool ValueExists(const std::string& section, const std::string& key) const;
+    std::vector<std::string> ReadSection(const std::string& section) const;   // keys in file order
+    void EraseSection(const std::string& section);
+    void DeleteKey(const std::string& section, const std::string& key);
+
+private:
+    QString path_;
+};
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+#include "Canvas.h"
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QPrinter;
+
+namespace platform {
+
+// The installed printers by name (none on a machine without a print system).
+QStringList PrinterNames();
+// The start-up choice: the first name that contains "PDF" or whose first three
+// letters are "pdf" in any case; empty when there is none (the default stays).
+QString ChooseDefaultPrinter(const QStringList& names);
+
+// The printer the document goes to. Without an installed printer a virtual
+// 600-dpi A4 printer stands in, so measuring and layout work everywhere.
+class PrinterDevice {
+public:
+    PrinterDevice();
+    ~PrinterDevice();
+
+    QString Name() const;
+    bool Virtual() const;
+    void Select(const QString& printerName);  // unknown name: keeps the current printer
+    int Resolution() const;                   // dots per inch
+    int PageWidth() const;                    // printable area in device pixels
+    int PageHeight() const;
+    QString Title;                            // job title given to BeginDoc
+
+    // A canvas for measuring text when no job is open (keeps its font between calls).
+    Canvas& MeasuringCanvas();
+
+    // A print job: BeginDoc opens the canvas on the first page.
+    void BeginDoc();
+    void NewPage();
+    void EndDoc();
+    void Abort();
+    bool Printing() const;
+    Canvas& JobCanvas();
+
+    // Where a virtual printer's job goes (a PDF file); tests set it.
+    void SetOutputFile(const QString& path);
+    QPrinter* Qt();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The program's one printer object.
+PrinterDevice& Printer();
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+#include "platform/Dialogs.h"
+#include <QString>
+#include <deque>
+#include <functional>
+#include <vector>
+
+// Answers the program's dialogs in the order a test scripts them, records
+// every message box, and fails the test on a dialog it did not expect.
+class ScriptedResponder : public platform::DialogResponder {
+public:
+    struct Shown {
+        QString Kind;      // "message", "modal", "open", "save", "colour", "font", "input", "printer"
+        QString Text;      // message text, dialog's window title, or file dialog caption
+        QString Caption;   // message caption
+        unsigned Flags = 0;
+    };
+
+    ScriptedResponder();            // installs itself
+    ~ScriptedResponder() override;  // puts the real responder back; fails on unused answers
+
+    // Scripting, answered in order.
+    ScriptedResponder& Answer(int result);                                  // next message box
+    ScriptedResponder& Modal(std::function<int(QDialog&)> driver);           // next modal form
+    ScriptedResponder& OpenFile(const QString& fileName);                    // empty: cancelled
+    ScriptedResponder& SaveFile(const QString& fileName);                    // empty: cancelled
+    ScriptedResponder& Colour(bool ok, int32_t colour);
+    ScriptedResponder& Font(bool ok, const platform::FontSpec& font);
+    ScriptedResponder& Input(bool ok, const QString& value);
+    ScriptedResponder& Printer(bool ok);
+    // Message boxes are answered IDOK without a script when this is set.
+    ScriptedResponder& AllowMessages(bool allow = true);
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    std::vector<Shown> messages() const;   // only the message boxes
+    void clear() { shown_.clear(); }
+
+    int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
+    int ShowModal(QDialog& dialog) override;
+    bool OpenFile(platform::FileDialogOptions& options, QString& fileName) override;
+    bool SaveFile(platform::FileDialogOptions& options, QString& fileName) override;
+    bool PickColour(int32_t& colour) override;
+    bool PickFont(platform::FontSpec& font) override;
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
+    bool PrinterSetup() override;
+
+private:
+    struct Step {
+        QString Kind;
+        int Result = 0;
+        bool Ok = false;
+        QString Text;
+        int32_t Colour = 0;
+        platform::FontSpec Font;
+        std::function<int(QDialog&)> Driver;
+    };
+    Step take(const QString& kind, const QString& what);
+    std::deque<Step> script_;
+    std::vector<Shown> shown_;
+    bool allowMessages_ = false;
+};
