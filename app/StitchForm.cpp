@@ -1,8 +1,75 @@
+// The main window: its controls, menus, creation, chart reset and destruction.
 #include "StitchForm.h"
+#include "About.h"
+#include "document/PaperSize.h"
+#include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include <QAbstractItemView>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Draws the entries of the strands list through the main window.
+class StrandsDelegate : public QStyledItemDelegate {
+public:
+    explicit StrandsDelegate(TPlanForm* form) : QStyledItemDelegate(form), form_(form) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        form_->ThreadNumberComboBoxDrawItem(*painter, index.row(), option.rect,
+                                            option.state & QStyle::State_Selected);
+    }
+
+private:
+    TPlanForm* form_;
+};
+
+QComboBox* DropDownList(QWidget* parent, const QStringList& items, int x, int y, int width)
+{
+    auto* list = new QComboBox(parent);
+    list->addItems(items);
+    list->setGeometry(x, y, width, 22);
+    list->setMaxVisibleItems(24);
+    return list;
+}
+
+QLabel* Text(QWidget* parent, const QString& text, int x, int y, int width = -1)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(x, y);
+    if (width > 0)
+        label->resize(width, label->sizeHint().height());
+    else
+        label->adjustSize();
+    return label;
+}
+
+QAction* Item(QMenu* menu, const QString& caption, int helpContext, const QString& hint = QString())
+{
+    QAction* a = menu->addAction(caption);
+    a->setData(helpContext);
+    if (!hint.isEmpty())
+        a->setStatusTip(hint);
+    return a;
+}
+
+} // namespace
 
 TPlanForm::TPlanForm(QWidget* parent) : QMainWindow(parent)
 {
+    CreateControls();
+    CreateMenus();
     FormCreate();
 }
 
@@ -11,12 +78,375 @@ TPlanForm::~TPlanForm()
     FormDestroy();
 }
 
+void TPlanForm::CreateControls()
+{
+    resize(969, 592);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(false);
+    content_ = new QWidget;
+    content_->resize(969, 560);
+    scroll_->setWidget(content_);
+    setCentralWidget(scroll_);
+
+    Image1 = new PictureBox(content_);
+    Image1->move(0, 0);
+    Image1->setToolTip("Click to View Mock-up");
+    Image4 = new PictureBox(content_);
+    Image4->setGeometry(0, 232, 105, 105);
+    Image4->setToolTip("Click to Preview Chart");
+    Image4->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Copy3 = new QAction("Copy Chart Sheet XRef Image", Image4);
+    SavePageIndex1 = new QAction("Save Chart Sheet XRef Image", Image4);
+    Image4->addAction(Copy3);
+    Image4->addAction(SavePageIndex1);
+    connect(Copy3, &QAction::triggered, this, &TPlanForm::CopyPlanXRef1Click);
+    connect(SavePageIndex1, &QAction::triggered, this, &TPlanForm::SavePageIndex1Click);
+
+    // " Image Information "
+    GroupBox1 = new QGroupBox(" Image Information ", content_);
+    GroupBox1->setGeometry(160, 8, 779, 161);
+    Text(GroupBox1, "Height", 12, 24);
+    HeightLabel = Text(GroupBox1, "0 Pixels", 60, 24, 100);
+    Text(GroupBox1, "Width", 12, 44);
+    WidthLabel = Text(GroupBox1, "0 Pixels", 60, 44, 100);
+    Text(GroupBox1, "Number of Colours", 12, 64);
+    Label13 = Text(GroupBox1, "0", 130, 64, 60);
+    Memo1 = new QPlainTextEdit(GroupBox1);
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setBackgroundRole(QPalette::Button);
+    Memo1->setGeometry(200, 18, 360, 136);
+    ThreadSortMethod = new QGroupBox(" Thread Sort Method ", GroupBox1);
+    ThreadSortMethod->setGeometry(568, 14, 203, 140);
+    ThreadSortButtons = new QButtonGroup(this);
+    const QStringList sorts{"Stitch Count", "Floss Number (Blends Separated)", "Floss Number (Blends Mixed In)",
+                            "Hue"};
+    for (int i = 0; i < sorts.size(); ++i) {
+        auto* button = new QRadioButton(sorts[i], ThreadSortMethod);
+        button->setGeometry(8, 22 + i * 28, 190, 22);
+        ThreadSortButtons->addButton(button, i);
+    }
+    ThreadSortButtons->button(0)->setChecked(true);
+    connect(ThreadSortButtons, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            ThreadSortMethodClick();
+    });
+
+    // " Cross Stitch Picture Information "
+    GroupBox2 = new QGroupBox(" Cross Stitch Picture Information ", content_);
+    GroupBox2->setGeometry(160, 176, 779, 137);
+    Text(GroupBox2, "The picture will be stitched using", 12, 26);
+    ThreadNumberComboBox = DropDownList(GroupBox2, {"1", "2", "3", "4", "5", "6"}, 214, 22, 44);
+    ThreadNumberComboBox->setItemDelegate(new StrandsDelegate(this));
+    Text(GroupBox2, "threads, skipping", 264, 26);
+    HolesComboBox = DropDownList(GroupBox2, {"0", "1"}, 370, 22, 40);
+    Text(GroupBox2, "hole(s) on ", 416, 26);
+    StitchCount = DropDownList(GroupBox2,
+                               {"6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "18", "20", "22", "25",
+                                "28", "30", "32", "36", "40"},
+                               480, 22, 48);
+    Text(GroupBox2, "count (tpi) ", 534, 26);
+    FabricComboBox = DropDownList(GroupBox2, {"fabric", "aida", "evenweave", "linen"}, 604, 22, 90);
+    Text(GroupBox2, "with a ", 12, 56);
+    StitchTypeComboBox = DropDownList(GroupBox2, {"full cross", "half cross (tent stitch)"}, 60, 52, 170);
+    Text(GroupBox2, "Finished Size:", 12, 84);
+    Label10 = Text(GroupBox2, "", 100, 84, 200);
+    Label11 = Text(GroupBox2, "", 100, 104, 200);
+    Text(GroupBox2, "Stitch Count", 320, 84);
+    Label5 = Text(GroupBox2, "", 400, 84, 120);
+    Image3 = new PictureBox(GroupBox2);
+    Image3->AutoSize = false;
+    Image3->setGeometry(700, 56, 63, 63);
+    Background = new QCheckBox("Stitch Background", GroupBox2);
+    Background->setGeometry(540, 84, 150, 22);
+    Background->setToolTip("Show Background stitches in plan");
+    FabricComboBox->setCurrentIndex(1);
+    ThreadNumberComboBox->setCurrentIndex(1);
+    connect(StitchCount, &QComboBox::activated, this, &TPlanForm::StitchCountChange);
+    connect(HolesComboBox, &QComboBox::activated, this, &TPlanForm::StitchCountChange);
+    connect(ThreadNumberComboBox, &QComboBox::activated, this, &TPlanForm::ThreadNumberComboBoxChange);
+    connect(Background, &QCheckBox::toggled, this, &TPlanForm::BackgroundClick);
+
+    // " Cross Stitch Chart Information "
+    GroupBox3 = new QGroupBox(" Cross Stitch Chart Information ", content_);
+    GroupBox3->setGeometry(160, 320, 779, 185);
+    Text(GroupBox3, "Chart Stitch Count", 12, 26);
+    PrintCount = DropDownList(GroupBox3,
+                              {"1", "2", "3", "4", "5", "6", "8", "10", "11", "12", "14", "15", "16", "18", "20", "22",
+                               "25", "30", "32", "36", "40"},
+                              130, 22, 48);
+    Label26 = Text(GroupBox3, "# Pages", 200, 26, 360);
+    Label27 = Text(GroupBox3, "# Symbols per page", 200, 46, 360);
+    Label26->setEnabled(false);
+    Label27->setEnabled(false);
+    SimpleKey = new QCheckBox("Simple Key on Each Page", GroupBox3);
+    SimpleKey->setGeometry(570, 22, 200, 22);
+    SimpleKey->setChecked(true);
+    SimpleKey->setToolTip("Switch off for more plan per page.");
+    MultiplesofTenCheckBox = new QCheckBox("Page is Multiples of Ten Stitches", GroupBox3);
+    MultiplesofTenCheckBox->setGeometry(570, 44, 200, 22);
+    MultiplesofTenCheckBox->setChecked(true);
+    Text(GroupBox3, "List of All Symbols Used in the Chart", 12, 70);
+    ScrollBox1 = new QScrollArea(GroupBox3);
+    ScrollBox1->setGeometry(12, 90, 755, 88);
+    ScrollBox1->setWidgetResizable(false);
+    Image2 = new PictureBox;
+    ScrollBox1->setWidget(Image2);
+    Label3 = Text(GroupBox3, "Print Page (s)", 12, 160);
+    PageNumber = DropDownList(GroupBox3, {"All"}, 100, 156, 120);
+    PrintColour = new QCheckBox("Print in Colour", GroupBox3);
+    PrintColour->setChecked(true);
+    UseAnchor = new QCheckBox("Use Anchor Threads", GroupBox3);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Label3, PageNumber, PrintColour, UseAnchor}) {
+        hidden->setVisible(false);
+        hidden->setEnabled(false);
+    }
+    connect(PrintCount, &QComboBox::activated, this, &TPlanForm::PrintCountChange);
+    for (QCheckBox* box : {SimpleKey, MultiplesofTenCheckBox, PrintColour})
+        connect(box, &QCheckBox::toggled, this, &TPlanForm::PrintCountChange);
+}
+
+void TPlanForm::CreateMenus()
+{
+    File1 = menuBar()->addMenu("&File");
+    New1 = Item(File1, "New", 10101);
+    Open1 = Item(File1, "&Open Chart Image", 10102, "Open a picture");
+    Open1->setShortcut(QKeySequence("Ctrl+O"));
+    Open2 = Item(File1, "Open Project File", 10103);
+    OpenImage1 = Item(File1, "Open High Res. Image", 10103);
+    OpenFabricPicture1 = Item(File1, "Open Fabric Picture", 10103);
+    File1->addSeparator();
+    SaveAs1 = Item(File1, "Save Chart Image &As", 10104);
+    SaveProjectData1 = Item(File1, "Save Project Data", 10104);
+    SaveProjectFile1 = Item(File1, "Save Project File", 10104);
+    SaveHighResImage1 = Item(File1, "Save High Res. Image", 10104);
+    SavePDFFile1 = Item(File1, "Save PDF File", 10105);
+    File1->addSeparator();
+    PrintWholeChartDocument1 = Item(File1, "Print Chart Document", 10108);
+    PrintWholeChartDocument1->setShortcut(QKeySequence("Ctrl+P"));
+    PrintImage1 = Item(File1, "Print Chart Image", 10108);
+    PrintKey = Item(File1, "Print Key", 10108);
+    PrintChart = Item(File1, "Print Chart", 10108);
+    PrintFabricDetails1 = Item(File1, "Print Fabric Details", 10108);
+    PrintFronticePiece1 = Item(File1, "Print Front Sheet", 10108);
+    PrintBackStitches1 = Item(File1, "Print Back Stitches", 10108);
+    PrintPageStitchInfo = Item(File1, "Print Page Stitch Information", 10108);
+    PrintSetup1 = Item(File1, "Print &Setup", 10106);
+    SetPageMargins1 = Item(File1, "Set Page Margins", 10107);
+    File1->addSeparator();
+    Exit1 = Item(File1, "E&xit", 10109, "Exit Program");
+    Exit1->setShortcut(QKeySequence("Ctrl+X"));
+    for (QAction* hidden : {PrintImage1, PrintKey, PrintChart, PrintFabricDetails1, PrintFronticePiece1,
+                            PrintBackStitches1, PrintPageStitchInfo})
+        hidden->setVisible(false);
+    for (QAction* later : {New1, Open2, OpenImage1, OpenFabricPicture1, SaveAs1, SaveProjectData1, SaveProjectFile1,
+                           SaveHighResImage1, SavePDFFile1, PrintWholeChartDocument1, SetPageMargins1, PrintImage1,
+                           PrintKey, PrintChart, PrintFabricDetails1, PrintFronticePiece1, PrintBackStitches1,
+                           PrintPageStitchInfo})
+        later->setEnabled(false);
+    connect(File1, &QMenu::aboutToShow, this, &TPlanForm::File1Click);
+    connect(Open1, &QAction::triggered, this, &TPlanForm::Open1Click);
+    connect(PrintSetup1, &QAction::triggered, this, &TPlanForm::PrintSetup1Click);
+    connect(Exit1, &QAction::triggered, this, &TPlanForm::Exit1Click);
+
+    Edit1 = menuBar()->addMenu("&Edit");
+    Copy1 = Item(Edit1, "&Copy Chart Image", 10110, "Copy image to Clipboard");
+    Copy1->setShortcut(QKeySequence("Ctrl+C"));
+    Paste1 = Item(Edit1, "&Paste", 10111, "Paste Clipboard Picture");
+    Paste1->setShortcut(QKeySequence("Ctrl+V"));
+    Edit1->addSeparator();
+    ImageEditor1 = Item(Edit1, "Image Editor", 11001);
+    ColourReduction1 = Item(Edit1, "Convert Picture to Thread Colours", 10112);
+    BackStitch1 = Item(Edit1, "Back Stitch Editor", 10113);
+    TransparencyBackStitch1 = Item(Edit1, "Back Stitches over High Res. Image", 10114);
+    MergeSubstituteColours1 = Item(Edit1, "Merge/Substitute Colours", 10115);
+    CropImage1 = Item(Edit1, "Crop Chart Image", 10116);
+    ChangeChartImageSize1 = Item(Edit1, "Change Chart Image Size", 10117);
+    DebugLists1 = Item(Edit1, "DebugLists", 0);
+    DebugLists1->setVisible(false);
+    Edit1->addSeparator();
+    ReverttoOriginalImage1 = Item(Edit1, "Revert to Original Image", 10118);
+    SetSymbols1 = Item(Edit1, "Set Chart Symbols for This Chart Only", 10119);
+    Edit1->addSeparator();
+    CopyPlanSheetXRef1 = Item(Edit1, "Copy Chart Sheet XRef Image", 10110);
+    CopyHighResImage1 = Item(Edit1, "Copy High Res. Image", 10110);
+    PasteHighResImage1 = Item(Edit1, "Paste High Res. Image", 10111);
+    for (QAction* later : {ImageEditor1, ColourReduction1, BackStitch1, TransparencyBackStitch1,
+                           MergeSubstituteColours1, CropImage1, ChangeChartImageSize1, ReverttoOriginalImage1,
+                           SetSymbols1, CopyPlanSheetXRef1, CopyHighResImage1, PasteHighResImage1})
+        later->setEnabled(false);
+    connect(Edit1, &QMenu::aboutToShow, this, &TPlanForm::Edit1Click);
+    connect(Copy1, &QAction::triggered, this, &TPlanForm::Copy1Click);
+    connect(Paste1, &QAction::triggered, this, &TPlanForm::Paste1Click);
+    connect(DebugLists1, &QAction::triggered, this, &TPlanForm::DebugLists1Click);
+    connect(CopyPlanSheetXRef1, &QAction::triggered, this, &TPlanForm::CopyPlanXRef1Click);
+
+    // The chart picture's own menu.
+    Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Copy2 = new QAction("&Copy", Image1);
+    Paste2 = new QAction("&Paste", Image1);
+    Image1->addAction(Copy2);
+    Image1->addAction(Paste2);
+    connect(Copy2, &QAction::triggered, this, &TPlanForm::Copy1Click);
+    connect(Paste2, &QAction::triggered, this, &TPlanForm::Paste1Click);
+
+    ImageInfo1 = menuBar()->addMenu("Image Info");
+    ImageComplexity1 = ImageInfo1->addMenu("Stitching Complexity");
+    ImageComplexity1->menuAction()->setData(10121);
+    const struct {
+        QAction** item;
+        const char* caption;
+        int tag, help;
+        const char* margin;
+    } classes[] = {{&LowComplexity1, "Low Complexity", 0, 10122, "1.5"},
+                   {&MediumComplexity1, "Medium Complexity", 1, 10123, "2"},
+                   {&HighlyComplex1, "Highly Complex", 2, 10124, "3"},
+                   {&AlmostImpossiblyComplex1, "Extremely Complex", 3, 10125, "5"}};
+    for (const auto& c : classes) {
+        QAction* a = Item(ImageComplexity1, c.caption, c.help,
+                          QString("Thread Length Safety Margin = ") + c.margin);
+        a->setProperty("Tag", c.tag);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a] { LowComplexity1Click(a); });
+        *c.item = a;
+    }
+    connect(ImageComplexity1, &QMenu::aboutToShow, this, &TPlanForm::ImageComplexity1Click);
+    ImageColourCountDetails2 = Item(ImageInfo1, "10x10 Square Colour Count Graph", 10120);
+    connect(ImageColourCountDetails2, &QAction::triggered, this, &TPlanForm::ImageColourCountDetails2Click);
+
+    Settings1 = menuBar()->addMenu("Settings");
+    Settings1->menuAction()->setData(10127);
+    Item(Settings1, "Default Settings", 10127)->setEnabled(false);
+    Item(Settings1, "Floss Type", 10128)->setEnabled(false);
+    Item(Settings1, "Manage Symbols", 10133)->setEnabled(false);
+
+    Help2 = menuBar()->addMenu("&Help");
+    About1 = Item(Help2, "About", 10137);
+    connect(About1, &QAction::triggered, this, &TPlanForm::About1Click);
+}
+
 void TPlanForm::FormCreate()
 {
     setWindowTitle(platform::ApplicationTitle());
-    resize(1024, 720);
+    PageNumber->clear();
+    PageNumber->addItem("All");
+    PageNumber->setCurrentIndex(0);
+    CellSize = 1;
+    FabricInKey = false;
+    BackStitchPageMode = false;
+    StitchCount->setCurrentIndex(StitchCount->findText("14"));
+    PrintCount->setCurrentIndex(PrintCount->findText("10"));
+
+    const QString printer = platform::ChooseDefaultPrinter(platform::PrinterNames());
+    if (!printer.isEmpty())
+        platform::Printer().Select(printer);
+
+    Catalogue.UseBlends = false;
+    Catalogue.CurrentRange = 0;
+    Catalogue.RangeTitle = "DMC";
+    Catalogue.RangeFiles = ThreadCatalogue::SuppliedRangeFiles();
+    NumberofSymbols = 602;
+
+    HighResPicture = platform::Bitmap();
+    OriginalImage = originalimagefile();
+    ProjectModified = ChartModified = false;
+    Printout = printout();
+    ConversionSettings = threadconvsettings();
+    ConversionSettings.ColourSpace = 14;
+    CheckNewImage = true;
+    CropOffsetX = CropOffsetY = 0;
+    SortMethod = Complexity = 0;
+    OverrideComplexity = false;
+    PDFPage = GetPaperSize(4);
+    MockupFullSize = false;
+    Catalogue.Skein = skeindata();
+    OpeningWizard = true;
+    SystemDialogues = false;
+
+    OpenDialog1.Caption = "Open Chart Image";
+    OpenDialog1.DefaultExt = "bmp";
+    OpenDialog1.Filter = "All Compatible Image Types|*.bmp;*.jpg;*.jpeg;*.gif;*.emf;*.png|JPEG Images (*.jpg, "
+                         "*.jpeg)|*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|Windows Bitmaps (*.bmp)|*.bmp|Portable "
+                         "Network Graphics (*.png)|*.png|Enhanced Metafiles (*.emf)|*.emf";
+
+    LoadSettings();
+    UpdatePageLayout();
+    LoadThreadRange();
+
+    ChartSymbols = false;
+    UserSelectsFabricColour = false;
+    Catalogue.SelectFirstFabric();
+
+    OriginalPicture = FabricPictureImage = EditorBaseImage = EditorBaseImageOriginal = platform::Bitmap();
+    EditorForeColour = 0;
+    EditorBackColour = 0xFFFFFF;
+    EditorColoursUnset = true;
+    EditorFillDiagonals = false;
+    ProjectIsBinary = true;
+    EditorRulerUnits = 0;
+    ComplexityHistogram.assign(101, 0);
+    ComplexitySamples = 0;
+    FormResize();
+}
+
+void TPlanForm::ResetChartState()
+{
+    ChartModified = false;
+    for (platform::Bitmap* b : {&HighResPicture, &OriginalPicture, &FabricPictureImage, &EditorBaseImage,
+                                &EditorBaseImageOriginal})
+        b->SetSize(0, 0);
+    const std::string chartCopyright = Printout.ChartCopyright;
+    Printout = printout();
+    Printout.ChartCopyright = chartCopyright;
+    const threadconvsettings kept = ConversionSettings;
+    ConversionSettings = threadconvsettings();
+    ConversionSettings.ColourSpace = kept.ColourSpace;
+    ConversionSettings.BlendPreferenceForSolids = kept.BlendPreferenceForSolids;
+    ConversionSettings.AutoUpdate = kept.AutoUpdate;
+    const std::string highResName = OriginalImage.FileName;
+    OriginalImage = originalimagefile();
+    OriginalImage.FileName = highResName;
+    ProjectModified = false;
+    ComplexityHistogram.assign(101, 0);
+    ComplexitySamples = 0;
+    LoadSettings();
+    ClearEditorLists();
+}
+
+void TPlanForm::ClearEditorLists()
+{
+    DisplayList.clear();
+    PointList.clear();
+    FloodFillList.clear();
+    TextList.clear();
+    LineList.clear();
+    PolyLineList.clear();
+    EraseList.clear();
+    RectangleList.clear();
+    CircleList.clear();
+    FreeFormList.clear();
+    BlockList.clear();
+    FrenchKnots.clear();
 }
 
 void TPlanForm::FormDestroy()
 {
+    ClearEditorLists();
+}
+
+void TPlanForm::SetListForms(TPaletteListForm* palette, TBackStitchListForm* backStitches, TDMCListForm* threads,
+                             TBlendListForm* blends)
+{
+    paletteList_ = palette;
+    backStitchList_ = backStitches;
+    dmcList_ = threads;
+    blendList_ = blends;
+}
+
+void TPlanForm::About1Click()
+{
+    TAboutBox box(this);
+    box.setWindowTitle(platform::ApplicationTitle() + " - 25 July 2020");
+    platform::ShowModal(box);
 }

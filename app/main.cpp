@@ -1,3 +1,7 @@
+#include "app/BackStitchList.h"
+#include "app/BlendList.h"
+#include "app/DMCList.h"
+#include "app/PaletteList.h"
 #include "app/StitchForm.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -10,14 +14,17 @@ int main(int argc, char** argv)
     platform::SetApplicationTitle("Ostravellinor Chart Creator with Thread Blending");
     platform::InstallFontSubstitutes();
     platform::UseLocaleDecimalSeparator();
-    int result = 0;
     try {
         TPlanForm form;
+        TPaletteListForm paletteList;
+        TBackStitchListForm backStitchList;
+        TDMCListForm dmcList;
+        TBlendListForm blendList;
+        form.SetListForms(&paletteList, &backStitchList, &dmcList, &blendList);
         form.show();
-        result = app.exec();
+        app.exec();
     } catch (const std::exception& e) {
         platform::Application::ShowTopLevelError(QString::fromLocal8Bit(e.what()));
     }
-    (void)result;
     return 0;   // the program always ends with 0
 }

@@ -1,6 +1,212 @@
 #pragma once
-// The chart model records of the main window.
+// The chart model records of the main window: the fabric and stitch settings,
+// the high-resolution picture's placement, back stitches, the key's blend
+// cross-reference, the complexity figures, the back-stitch palettes, and the
+// image editor's objects that the main window keeps while the editor is closed.
 #include <QPoint>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// How the chart will be stitched. Copied whole wherever it travels.
+struct stitchingdata {
+    bool FabricUnstitched = false;   // the first key entry is the unstitched fabric
+    bool StitchBackground = false;   // "Stitch Background" ticked
+    int32_t FabricColour = 0xFFFFFF; // white whenever FabricUnstitched is false
+    int32_t FabricCount = 14;        // stitches per inch
+    int32_t Strands = 2;
+    int32_t HolesSkipped = 0;        // 1: each stitch covers two fabric squares each way
+    int32_t StitchType = 0;          // 0 full cross, 1 half cross
+    int32_t DisplayStyle = 2;        // mock-up: 0 square, 1 small square, 2 stitch, 3 5D diamond, 4 brick
+    int32_t FabricType = 1;          // 0 fabric, 1 aida, 2 evenweave, 3 linen, 4 fabric picture
+    std::string FabricPictureFile;
+    double ThreadWidth = 1.0 / 56.0; // inches
+};
+
+// The high-resolution picture behind the chart: chart position x lies at
+// x * ScaleFactor + OffsetX of the high-resolution picture (y likewise).
+struct originalimagefile {
+    int32_t OffsetX = 0;
+    int32_t OffsetY = 0;
+    double ScaleFactor = 1.0;
+    std::string FileName;
+    bool Loaded = false;
+    bool Saved = false;
+};
+
+// One back stitch, on the grid of stitch corners, in stitch units.
+struct BackStitchData {
+    float StartX = 0;
+    float StartY = 0;
+    float EndX = 0;
+    float EndY = 0;
+    int32_t ThreadIndex = 0;      // entry of the owner's thread list (the used-thread key)
+    int32_t Colour = 0;           // the thread is found by this colour
+    int32_t NumberOfThreads = 1;  // strands, 1 to 6
+    int32_t ItemNumber = 0;       // the image editor's identifier
+};
+
+// A french knot: nothing makes one; the list is carried along unchanged.
+struct frenchknotitem {
+    std::array<int32_t, 4> Reserved{};
+    int32_t Colour = 0;
+};
+
+// What a key entry is, in blend mode (one record per key entry).
+struct BlendXRef {
+    enum : int32_t { RangeThread = 0, Blend = 1, Unknown = 2, Fabric = 3 };
+    int32_t Kind = RangeThread;
+    std::string Name;
+    std::string Number;
+    int32_t Index = 0;            // kind 0: position in RangeThreads; kind 1: in RangeBlends
+};
+
+// In blend mode, the totals of one range thread.
+struct usedcolour {
+    int32_t UsedIndex = -1;       // the key entry that is the thread on its own, -1 when none
+    int32_t Count = 0;
+    int32_t RangeIndex = 0;
+    bool Used = false;
+};
+
+// Distinct colours per square of 10 x 10 stitches.
+struct complexityresult {
+    int32_t MaxColours = 0;
+    int32_t MinColours = 0;
+    double AverageColours = 0;
+    int32_t MaxX = 0;
+    int32_t MaxY = 0;
+    int32_t MinX = 0;
+    int32_t MinY = 0;
+};
+
+// A palette entry of the back-stitch windows.
+struct ColourData {
+    std::string Name;
+    int32_t Colour = 0;
+    bool Dark = false;
+    int32_t Count = 0;
+};
+
+// One point of a graph.
+struct vector2D {
+    double X = 0;
+    double Y = 0;
+};
+
+// ---- The image editor's objects, kept by the main window while the editor is closed.
+
+// One rendered stitch of an object.
+struct pixel {
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Colour = 0;
+};
+
+// One stitch of a block: its current position and its position before the transform.
+struct transpixel {
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t OriginalX = 0;
+    int32_t OriginalY = 0;
+    int32_t Colour = 0;
+    bool Transparent = false;
+};
+
+// A rectangle of stitches as four signed integers.
+struct arearect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+};
+
+// One drawn object in z-order; Area's right and bottom are exclusive.
+struct displaylist {
+    int32_t ItemNumber = 0;
+    int32_t DisplayType = 0;      // 1 pencil object ... 11 back stitch, 12 speciality stitch
+    arearect Area;
+    std::string UndoName;
+    bool Selected = false;
+    bool Visible = true;
+};
+
+struct pointitem {
+    int32_t ItemNumber = 0;
+    int32_t Colour = 0;
+    std::vector<QPoint> Points;
+};
+
+struct lineitem {
+    int32_t ItemNumber = 0;
+    int32_t Colour = 0;
+    int32_t LineWidth = 1;
+    QPoint Start;
+    QPoint End;
+    std::vector<pixel> Points;
+};
+
+struct textitem {
+    int32_t ItemNumber = 0;
+    std::string Text;
+    std::string FontName;
+    int32_t TextHeight = -12;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underlined = false;
+    bool Strikeout = false;
+    int32_t Colour = 0;
+    int32_t FontAngle = 0;
+    QPoint StartPoint;
+    std::vector<pixel> Points;
+};
+
+struct floodfillitem {
+    int32_t ItemNumber = 0;
+    int32_t FillColour = 0;
+    int32_t FilledColour = 0;
+    QPoint SeedPoint;
+    std::vector<QPoint> Points;
+};
+
+struct freeformshapeitem {
+    int32_t ItemNumber = 0;
+    int32_t OutlineColour = 0;
+    int32_t FillColour = 0;
+    int32_t LineWidth = 1;
+    bool Closed = false;
+    bool Filled = false;
+    std::vector<pixel> Points;
+    std::vector<QPoint> Corners;
+};
+
+struct stdshapeitem {
+    int32_t ItemNumber = 0;
+    int32_t OutlineColour = 0;
+    int32_t FillColour = 0;
+    int32_t OutlineWidth = 1;
+    arearect Area;
+    uint8_t Shape = 0;
+    int32_t Angle = 0;
+    bool Filled = false;
+    std::vector<pixel> Points;
+};
+
+struct eraseitem {
+    int32_t ItemNumber = 0;
+    std::vector<pixel> Points;
+};
+
+struct blockitem {
+    int32_t ItemNumber = 0;
+    arearect Area;
+    bool Linked = false;
+    int32_t LinkedBlock = -1;
+    QPoint RotationCentre;
+    int32_t Angle = 0;
+    QPoint MirrorCentre;
+    int32_t Axis = 2;
+    QPoint delta;
+    std::vector<transpixel> Points;
+};

@@ -4,3 +4,13 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// One chart symbol: a built-in shape or one character of a named font.
+// Two symbols differ when any field differs; font names compare exactly.
+struct symboltoglyphxref {
+    int32_t Kind = 0;        // 1: a character of a font; any other value: a built-in shape (the program writes 0)
+    int32_t Glyph = 0;       // shape number (0..601 draw a shape, others an empty cell), or character code (low byte drawn)
+    std::string FontName;    // 8-bit name of the font of a character; empty for a shape
+
+    bool operator==(const symboltoglyphxref&) const = default;
+};

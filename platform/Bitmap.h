@@ -18,7 +18,15 @@ class Bitmap {
 public:
     Bitmap() = default;
     Bitmap(int width, int height);               // filled white
-    explicit Bitmap(const QImage& image);        // converted to RGB32
+    // Converted to RGB32; transparent parts are laid over white.
+    explicit Bitmap(const QImage& image);
+    Bitmap(const Bitmap&) = default;
+    Bitmap(Bitmap&&) = default;
+    ~Bitmap();
+    // Replacing the picture first ends the drawing of a canvas open on it
+    // (the canvas starts again on the new picture at its next call).
+    Bitmap& operator=(const Bitmap& other);
+    Bitmap& operator=(Bitmap&& other) noexcept;
 
     int Width() const { return img_.width(); }
     int Height() const { return img_.height(); }
@@ -43,16 +51,19 @@ public:
     // Always writes a 24-bit Windows bitmap, whatever the extension. Throws PictureError.
     void SaveToFile(const QString& path) const;
 
+    // A canvas open on this bitmap draws into this image: while one is open,
+    // replace the picture through the methods above, not by assigning here.
     QImage& Image() { return img_; }
     const QImage& Image() const { return img_; }
 
     bool operator==(const Bitmap& other) const;
 
 private:
+    void releasePainter();
     QImage img_;
 };
 
-// The picture file extensions the program opens.
+// The picture file extensions the program opens (".bmp" or "bmp", lower case).
 bool IsPictureExtension(const QString& lowerCaseExtension);
 
 } // namespace platform

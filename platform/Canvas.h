@@ -1,6 +1,7 @@
 #pragma once
 #include "Bitmap.h"
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
@@ -22,11 +23,13 @@ struct Pen {
     int Width = 1;               // 0 and 1 draw one pixel; wider pens have round ends and joins
     PenStyle Style = PenStyle::Solid;   // dashes only at width 1; wider styled pens draw solid
     PenMode Mode = PenMode::Copy;
+    bool operator==(const Pen&) const = default;
 };
 
 struct Brush {
     int32_t Colour = 0xFFFFFF;
     BrushStyle Style = BrushStyle::Solid;
+    bool operator==(const Brush&) const = default;
 };
 
 struct FontSpec {
@@ -36,7 +39,11 @@ struct FontSpec {
     bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
     int Angle = 0;               // tenths of a degree, anticlockwise (900 reads upward)
     int32_t Colour = 0;
+    bool operator==(const FontSpec&) const = default;
 };
+
+// A canvas over a printer outside a print job can only measure text.
+enum class CanvasUse { Draw, MeasureOnly };
 
 // Drawing with the rules of the Windows graphics interface, without
 // antialiasing: Rectangle, Ellipse and FillRect leave out the right and
@@ -46,8 +53,9 @@ struct FontSpec {
 class Canvas {
 public:
     explicit Canvas(Bitmap& bitmap);
-    // dpi of the device decides the pixel height of point-sized fonts.
-    Canvas(QPaintDevice* device, int dpi);
+    // dpi of the device decides the pixel height of point-sized fonts. The
+    // painter starts at the first drawing call.
+    Canvas(QPaintDevice* device, int dpi, CanvasUse use = CanvasUse::Draw);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -57,6 +65,9 @@ public:
     FontSpec font;
 
     int Dpi() const { return dpi_; }
+
+    // Giving the brush a colour makes a clear brush solid.
+    void SetBrushColour(int32_t colour);
 
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
@@ -80,7 +91,7 @@ public:
     int TextWidth(const QString& text);
     int TextHeight(const QString& text);
 
-    // Nearest-neighbour stretch of a picture into the rectangle (right and bottom excluded).
+    // Nearest-neighbour stretch of a picture into target.width() x target.height() pixels.
     void StretchDraw(const QRect& target, const Bitmap& picture);
     void Draw(int x, int y, const Bitmap& picture);
     void CopyRect(const QRect& target, const Bitmap& source, const QRect& sourceRect);
@@ -90,16 +101,42 @@ public:
 
     // The Qt font the current font spec stands for on this device.
     QFont QtFont() const;
+    // The open painter, for drawing the rules above do not cover; the canvas
+    // sets its own pen, brush and font again at its next call.
     QPainter& Painter();
 
 private:
-    void applyPen();
+    enum class PainterPen { Unknown, Canvas, Text };
+    bool begin();
+    void applyPen(bool closedShape);
     void applyBrush();
+    void applyMode(PenMode mode);
+    void applyFont();
+    const QFontMetrics& metrics();
+    void fill(const QRect& r, int32_t colour);
+
     Bitmap* bitmap_ = nullptr;
     QPaintDevice* device_ = nullptr;
+    CanvasUse use_ = CanvasUse::Draw;
     std::unique_ptr<QPainter> painter_;
     int dpi_ = 96;
     QPoint penPos_;
+
+    // What the painter holds now, so unchanged settings are not set again.
+    PainterPen painterPen_ = PainterPen::Unknown;
+    Pen appliedPen_;
+    bool appliedClosed_ = false;
+    int32_t appliedTextColour_ = 0;
+    bool brushApplied_ = false;
+    Brush appliedBrush_;
+    bool modeApplied_ = false;
+    PenMode appliedMode_ = PenMode::Copy;
+    bool painterFontValid_ = false;
+    // The Qt font and metrics built for `cachedFont_`.
+    bool fontCached_ = false;
+    FontSpec cachedFont_;
+    QFont qfont_;
+    std::unique_ptr<QFontMetrics> metrics_;
 };
 
 } // namespace platform

@@ -38,7 +38,7 @@ public:
     void EndDoc();
     void Abort();
     bool Printing() const;
-    Canvas& JobCanvas();
+    Canvas& JobCanvas();                     // outside a job: the measuring canvas
 
     // Where a virtual printer's job goes (a PDF file); tests set it.
     void SetOutputFile(const QString& path);

@@ -2,11 +2,11 @@
 #include <QDialog>
 #include <gtest/gtest.h>
 
-ScriptedResponder::ScriptedResponder() { platform::SetDialogResponder(this); }
+ScriptedResponder::ScriptedResponder() : previous_(&platform::Dialogs()) { platform::SetDialogResponder(this); }
 
 ScriptedResponder::~ScriptedResponder()
 {
-    platform::SetDialogResponder(nullptr);
+    platform::SetDialogResponder(previous_);
     EXPECT_TRUE(script_.empty()) << script_.size() << " scripted answer(s) were never asked for, first: "
                                  << script_.front().Kind.toStdString();
 }

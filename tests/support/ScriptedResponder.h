@@ -17,7 +17,7 @@ public:
     };
 
     ScriptedResponder();            // installs itself
-    ~ScriptedResponder() override;  // puts the real responder back; fails on unused answers
+    ~ScriptedResponder() override;  // puts the previous responder back; fails on unused answers
 
     // Scripting, answered in order.
     ScriptedResponder& Answer(int result);                                  // next message box
@@ -58,4 +58,5 @@ private:
     std::deque<Step> script_;
     std::vector<Shown> shown_;
     bool allowMessages_ = false;
+    platform::DialogResponder* previous_;   // the refusing one of the test program, usually
 };

@@ -1,0 +1,12 @@
+#pragma once
+// The About box: a picture and a description of the program and its versions.
+#include <QDialog>
+
+class QPlainTextEdit;
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* owner);
+    QPlainTextEdit* Memo1 = nullptr;
+};

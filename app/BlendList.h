@@ -1,0 +1,9 @@
+#pragma once
+#include "ListDumpForm.h"
+
+// The list dump's window with one line per blend of the floss range.
+class TBlendListForm : public TListDumpForm {
+    Q_OBJECT
+public:
+    explicit TBlendListForm(QWidget* parent = nullptr) : TListDumpForm("BlendListForm", false, true, parent) {}
+};

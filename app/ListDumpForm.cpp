@@ -1,0 +1,29 @@
+#include "ListDumpForm.h"
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+TListDumpForm::TListDumpForm(const QString& caption, bool startWithEmptyLine, bool wrapLines, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(caption);
+    resize(1305, 675);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setLineWrapMode(wrapLines ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lines_ = startWithEmptyLine ? 1 : 0;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Memo1);
+}
+
+void TListDumpForm::AddLine(const QString& line)
+{
+    // An empty memo holds no line; one that starts with an empty line holds
+    // one, which an empty document cannot show by itself.
+    QTextCursor cursor(Memo1->document());
+    cursor.movePosition(QTextCursor::End);
+    if (lines_++ > 0)
+        cursor.insertBlock();
+    cursor.insertText(line);
+}

@@ -1,0 +1,9 @@
+#pragma once
+#include "ListDumpForm.h"
+
+// The list dump's window with one line per entry of the used-thread key.
+class TPaletteListForm : public TListDumpForm {
+    Q_OBJECT
+public:
+    explicit TPaletteListForm(QWidget* parent = nullptr) : TListDumpForm("PaletteListForm", true, true, parent) {}
+};

@@ -1,0 +1,27 @@
+#pragma once
+// "Large Image Loaded": shows an opened picture that is wider or higher than
+// 1000 pixels, estimates how long it would take to stitch, and asks whether
+// it may be shrunk. "Yes, It Is OK" ends with mrYes, the other button and
+// Escape with mrCancel.
+#include "PictureBox.h"
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class TResizeImageForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TResizeImageForm(QWidget* owner);
+
+    // The question's text from PictureWidth and PictureHeight.
+    void ShowPictureSize();
+
+    int PictureWidth = 0;
+    int PictureHeight = 0;
+    QLabel* Label1 = nullptr;
+    PictureBox* Image1 = nullptr;   // 434 x 329 at design, stretching its picture
+    QLabel* Label2 = nullptr;
+    QPushButton* YesButton = nullptr;
+    QPushButton* NoButton = nullptr;
+};

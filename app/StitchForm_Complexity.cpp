@@ -1,0 +1,153 @@
+// The main window's complexity analysis, its graph window and the list dump.
+#include "BackStitchList.h"
+#include "BlendList.h"
+#include "ComplexityAnalysis.h"
+#include "DMCList.h"
+#include "Graph.h"
+#include "GraphDetails.h"
+#include "PaletteList.h"
+#include "StitchForm.h"
+#include "platform/Ansi.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include "threads/TextHelpers.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace {
+
+bool SkipFabric(const TPlanForm& form)
+{
+    return form.FabricInKey && !form.UsedThreads.empty() && !form.Background->isChecked();
+}
+
+QString Real(double value)
+{
+    return platform::FromAnsi(platform::FloatToStr(value));
+}
+
+} // namespace
+
+complexityresult TPlanForm::AnalyseComplexity()
+{
+    const bool skip = SkipFabric(*this);
+    const SquareScan scan = ScanSquares(ChartPicture(), skip, skip ? UsedThreads[0].Colour : 0);
+    ComplexityHistogram.assign(scan.Histogram.begin(), scan.Histogram.end());
+    ComplexityHistogram[0] = 0;
+    ComplexitySamples = scan.CountedSquares;
+    return scan.Result;
+}
+
+void TPlanForm::ImageComplexity1Click()
+{
+    for (QAction* item : {LowComplexity1, MediumComplexity1, HighlyComplex1, AlmostImpossiblyComplex1})
+        item->setChecked(item->property("Tag").toInt() == Complexity);
+}
+
+void TPlanForm::LowComplexity1Click(QAction* item)
+{
+    Complexity = item->property("Tag").toInt();
+    OverrideComplexity = true;
+}
+
+void TPlanForm::ImageColourCountDetails2Click()
+{
+    const bool skip = SkipFabric(*this);
+    const SquareScan scan = ScanSquares(ChartPicture(), skip, skip ? UsedThreads[0].Colour : 0);
+    const complexityresult& r = scan.Result;
+
+    TGraphDetailsForm window(this);
+    window.RichEdit1->appendPlainText(QString());
+    window.RichEdit1->appendPlainText(QString("Max. No. colours in 10 x 10 square: %1 at X = %2 Y = %3")
+                                          .arg(r.MaxColours)
+                                          .arg(r.MaxX)
+                                          .arg(r.MaxY));
+    window.RichEdit1->appendPlainText("Ave. No. colours in 10 x 10 square: " +
+                                      platform::FromAnsi(FloatToFixed(1, r.AverageColours)));
+    if (scan.CountedSquares > 0)
+        window.RichEdit1->appendPlainText(QString("Min. No. colours in 10 x 10 square: %1 at X = %2 Y = %3")
+                                              .arg(r.MinColours)
+                                              .arg(r.MinX)
+                                              .arg(r.MinY));
+    window.RichEdit1->appendPlainText(QString());
+
+    int64_t total = 0;
+    for (int c = 1; c <= 100; ++c)
+        total += scan.Histogram[c];
+    if (scan.Squares > 0 && total > 0) {
+        TGraphObject graph(this);
+        graph.SetSize(window.Image1->width(), window.Image1->height());
+        graph.Title = "Chart Complexity Graph";
+        graph.TitlePosition = 2;
+        graph.TitleFont.Colour = 0;
+        graph.TitleFont.Size = 16;
+        graph.SetLeftMargin(30);
+        graph.SetTopMargin(30);
+        graph.SetRightMargin(30);
+        graph.SetBottomMargin(30);
+        graph.XAxisTitle = "Colours in a 10 x 10 Square";
+        graph.XAxisFont.Colour = 0x808080;
+        graph.XAxisFont.Size = 12;
+        graph.SetXLabelPosition(4);
+        graph.YAxisTitle = "Percentage of 10 x 10 Squares";
+        graph.YAxisFont.Colour = 0x808080;
+        graph.YAxisFont.Size = 12;
+        graph.SetYLabelPosition(1);
+        graph.GraphStyle = 1;
+        graph.SetAxisPenWidth(1);
+        graph.AxisColour = 0;
+        graph.GridColour = 0x808080;
+        graph.PlotColour = 15987699;
+        for (int c = 1; c <= 100; ++c)
+            graph.AddPoint(c, double(int64_t(scan.Histogram[c]) * 1000 / total) / 10);
+        graph.Draw();   // a graph without a scale shows what it drew
+        window.Image1->Picture = graph.Bitmap;
+        window.Image1->PictureChanged();
+    }
+    platform::ShowModal(window);
+}
+
+void TPlanForm::DebugLists1Click()
+{
+    if (!dmcList_ || !blendList_ || !paletteList_ || !backStitchList_)
+        return;
+    const auto& threads = Catalogue.RangeThreads;
+    for (size_t n = 0; n < threads.size(); ++n)
+        dmcList_->AddLine(
+            platform::FromAnsi(std::to_string(n) + " Number=" + threads[n].Number + " Name=" + threads[n].Name));
+    dmcList_->show();
+
+    const auto& blends = Catalogue.RangeBlends;
+    for (size_t n = 0; n < blends.size(); ++n) {
+        std::string line = std::to_string(n) + " Number=" + blends[n].Blend.Number + " Name=" + blends[n].Blend.Name +
+                           " Pair=";
+        if (!blends[n].Pairs.empty())
+            line += std::to_string(blends[n].Pairs[0].x()) + "," + std::to_string(blends[n].Pairs[0].y());
+        blendList_->AddLine(platform::FromAnsi(line));
+    }
+    blendList_->show();
+
+    for (size_t n = 0; n < UsedThreads.size(); ++n) {
+        std::string line = std::to_string(n) + " Number=" + UsedThreads[n].Number + " Name=" + UsedThreads[n].Name +
+                           " BlendRef=";
+        // The cross-reference is rebuilt only in blend mode and may be shorter than the key.
+        if (n < KeyXRef.size())
+            line += std::to_string(KeyXRef[n].Kind) + "," + KeyXRef[n].Name + "," + KeyXRef[n].Number + "," +
+                    std::to_string(KeyXRef[n].Index);
+        else
+            line += "Empty";
+        paletteList_->AddLine(platform::FromAnsi(line));
+    }
+    paletteList_->show();
+
+    for (size_t n = 0; n < BackStitches.size(); ++n) {
+        const BackStitchData& b = BackStitches[n];
+        backStitchList_->AddLine(QString::number(n) + " From " + Real(b.StartX) + "," + Real(b.StartY) +
+                                                " To " + Real(b.EndX) + "," + Real(b.EndY) + "  Colour Ref = " +
+                                                QString::number(b.ThreadIndex) + "   Width = " +
+                                                QString::number(b.NumberOfThreads) + " threads");
+    }
+    backStitchList_->show();
+}

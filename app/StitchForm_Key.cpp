@@ -1,0 +1,174 @@
+// The main window's used-thread key: building, ordering, numbering and showing it.
+#include "ComplexityAnalysis.h"
+#include "KeySort.h"
+#include "StitchForm.h"
+#include "UsedThreadKey.h"
+#include "platform/Ansi.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+void TPlanForm::BuildUsedThreadList()
+{
+    if (Catalogue.UseBlends)
+        BuildBlendThreadList();
+    else
+        BuildSolidThreadList();
+}
+
+void TPlanForm::BuildSolidThreadList()
+{
+    platform::SetBusy(true);
+    HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
+    WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
+    UpdateFinishedSize();
+    const std::vector<ColourTally> tally = TallyColoursByColumn(ChartPicture());
+    const bool unknown = BuildSolidKey(tally, Catalogue.RangeThreads, UserSelectsFabricColour,
+                                       Catalogue.SelectedFabric, UsedThreads);
+    ReconcileBackStitchColours();
+    if (unknown)
+        platform::MessageBox(keymessages::UnknownSolid, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
+    SortUsedThreads();
+    MoveFabricToFront();
+    ShowChartPicture();
+    if (!OverrideComplexity)
+        Complexity = ComplexityClass(AnalyseComplexity(), false);
+    platform::SetBusy(false);
+}
+
+void TPlanForm::BuildBlendThreadList()
+{
+    platform::SetBusy(true);
+    HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
+    WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
+    UpdateFinishedSize();
+    const std::vector<ColourTally> tally = TallyColoursByColumn(ChartPicture());
+    std::vector<KeyBuildError> errors;
+    const bool unknown = BuildBlendKey(tally, ChartPicture().Height(), Catalogue.RangeThreads, Catalogue.RangeBlends,
+                                       UserSelectsFabricColour, Catalogue.SelectedFabric, UsedThreads, KeyXRef, errors);
+    for (const KeyBuildError& e : errors)
+        platform::MessageBox(platform::FromAnsi(e.Text), platform::FromAnsi(e.Caption), e.Flags);
+    ReconcileBackStitchColours();
+    if (unknown)
+        platform::MessageBox(keymessages::UnknownBlend, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
+    SortUsedThreads();
+    MoveFabricToFront();
+    ShowChartPicture();
+    if (!OverrideComplexity)
+        Complexity = ComplexityClass(AnalyseComplexity(), true);
+    platform::SetBusy(false);
+}
+
+void TPlanForm::ShowChartPicture()
+{
+    const bool transparent = !Background->isChecked() && !UsedThreads.empty();
+    Image1->SetTransparent(transparent, UsedThreads.empty() ? 0xFFFFFF : UsedThreads[0].Colour);
+    Image1->PictureChanged();
+}
+
+void TPlanForm::UpdateFinishedSize()
+{
+    const int count = SelectedNumber(StitchCount, 14);
+    const bool skipped = HolesComboBox->currentIndex() == 1;
+    Label10->setText(QString::fromStdString(FinishedSizeText(ChartPicture().Height(), count, skipped)));
+    Label11->setText(QString::fromStdString(FinishedSizeText(ChartPicture().Width(), count, skipped)));
+}
+
+void TPlanForm::ReconcileBackStitchColours()
+{
+    if (::ReconcileBackStitchColours(UsedThreads, Catalogue.UseBlends ? &KeyXRef : nullptr, Catalogue.RangeThreads,
+                                     BackStitches))
+        platform::MessageBox(keymessages::UnknownBackStitch, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
+}
+
+void TPlanForm::AddBackStitchLengths()
+{
+    ::AddBackStitchLengths(UsedThreads, BackStitches);
+}
+
+void TPlanForm::NumberKeyEntries()
+{
+    ::NumberKeyEntries(UsedThreads);
+    ShowKeyList();
+    DrawSymbolStrip();
+    platform::SetBusy(false);
+}
+
+void TPlanForm::ShowKeyList()
+{
+    Label13->setText(QString::number(UsedThreads.size()));
+    const std::vector<std::string> lines = KeyListLines(UsedThreads, Catalogue.RangeTitle, FabricInKey);
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty())
+            text += '\n';
+        text += line;
+    }
+    Memo1->setPlainText(platform::FromAnsi(text));
+    Memo1->moveCursor(QTextCursor::Start);
+}
+
+void TPlanForm::BackgroundClick()
+{
+    if (!UsedThreads.empty()) {
+        SortUsedThreads();
+        MoveFabricToFront();
+        ShowKeyList();
+        ShowChartPicture();
+        DrawSymbolStrip();
+        ChartModified = true;
+    } else {
+        Image1->SetTransparent(false, 0xFFFFFF);
+    }
+}
+
+int32_t TPlanForm::ThreadIndexAtPixel(int32_t x, int32_t y) const
+{
+    const int32_t colour = ChartPicture().Pixel(x, y);
+    for (size_t i = 0; i < UsedThreads.size(); ++i)
+        if (UsedThreads[i].Colour == colour)
+            return int32_t(i);
+    return int32_t(UsedThreads.size());
+}
+
+void TPlanForm::RemoveZeroLengthBackStitches()
+{
+    ::RemoveZeroLengthBackStitches(BackStitches);
+}
+
+void TPlanForm::SortUsedThreads()
+{
+    KeySortContext context;
+    context.SortMethod = SortMethod;
+    context.UseBlends = Catalogue.UseBlends;
+    context.UserSelectsFabricColour = UserSelectsFabricColour;
+    context.RangeThreads = &Catalogue.RangeThreads;
+    context.RangeBlends = &Catalogue.RangeBlends;
+    ::SortUsedThreads(UsedThreads, KeyXRef, BackStitches, context);
+}
+
+bool TPlanForm::MoveFabricToFront()
+{
+    FabricInKey = ::MoveFabricToFront(UsedThreads, KeyXRef, Catalogue.UseBlends, UserSelectsFabricColour,
+                                      Catalogue.SelectedFabric.Colour, Background->isChecked(),
+                                      Catalogue.FabricColours);
+    return FabricInKey;
+}
+
+void TPlanForm::ThreadSortMethodClick()
+{
+    const int selected = ThreadSortButtons->checkedId();
+    if (selected >= 0)
+        SortMethod = selected;
+    if (UsedThreads.empty())
+        return;
+    platform::BusyCursor busy;
+    SortUsedThreads();
+    MoveFabricToFront();
+    ShowKeyList();
+    DrawSymbolStrip();
+}

@@ -1,0 +1,178 @@
+// The main window's surface: scroll ranges, the page layout of the printed
+// chart and the page index picture under the chart.
+#include "StitchForm.h"
+#include "document/ChartSheetXRef.h"
+#include "platform/Ansi.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "threads/ColourMaths.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <cmath>
+
+void TPlanForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (content_)
+        FormResize();
+}
+
+void TPlanForm::SetScrollRanges(int horizontal, int vertical)
+{
+    content_->resize(std::max(horizontal, 1), std::max(vertical, 1));
+}
+
+void TPlanForm::FormResize()
+{
+    const int horizontal = GroupBox1->x() + GroupBox1->width() + 8;
+    GroupBox2->resize(GroupBox1->width(), GroupBox2->height());
+    GroupBox3->resize(GroupBox1->width(), GroupBox3->height());
+    const int clientHeight = scroll_->viewport()->height();
+    const int imageBottom = Image4->y() + Image4->height();
+    const int boxBottom = GroupBox3->y() + GroupBox3->height();
+    const int vertical =
+        (clientHeight >= imageBottom && clientHeight >= boxBottom) ? clientHeight : std::max(imageBottom, boxBottom) + 8;
+    SetScrollRanges(horizontal, vertical);
+    update();
+}
+
+void TPlanForm::StitchCountChange()
+{
+    UpdateFinishedSize();
+    ProjectModified = true;
+}
+
+void TPlanForm::File1Click()
+{
+    SavePDFFile1->setEnabled(PrintWholeChartDocument1->isEnabled());
+    PrintImage1->setText(HighResPicture.Empty() ? "Print Chart Image" : "Print High Res. Image");
+}
+
+double TPlanForm::RoundHalfUp(double value)
+{
+    return std::floor(value + 0.5);
+}
+
+double TPlanForm::RoundToDigits(int32_t digits, double value)
+{
+    return ::RoundToDigits(digits, value);
+}
+
+int TPlanForm::SelectedNumber(const QComboBox* list, int fallback) const
+{
+    if (list->currentIndex() < 0)
+        return fallback;
+    bool ok = false;
+    const int n = list->currentText().toInt(&ok);
+    return ok ? n : fallback;
+}
+
+void TPlanForm::UpdatePageLayout()
+{
+    CellSize = PrinterCellSize(platform::Printer().MeasuringCanvas(), SelectedNumber(PrintCount, 1));
+    const pagegrid grid = GetPageGrid();
+    Label26->setText(QString::fromStdString(PageCountText(grid)));
+    Label27->setText(QString::fromStdString(PageSizeText(grid)));
+    PageNumber->clear();
+    for (const std::string& entry : PageListEntries(grid))
+        PageNumber->addItem(QString::fromStdString(entry));
+    const QFontMetrics metrics(font());
+    PageNumber->resize(metrics.horizontalAdvance(PageNumber->itemText(PageNumber->count() - 1) + " ") + 25,
+                       PageNumber->height());
+    PageNumber->setCurrentIndex(0);
+    LayoutChartSheetXRef();
+}
+
+pagegrid TPlanForm::GetPageGrid()
+{
+    platform::PrinterDevice& printer = platform::Printer();
+    PageGridRequest r;
+    r.PageWidth = printer.PageWidth();
+    r.PageHeight = printer.PageHeight();
+    r.LeftMargin = Printout.LeftMargin;
+    r.RightMargin = Printout.RightMargin;
+    r.TopMargin = Printout.TopMargin;
+    r.BottomMargin = Printout.BottomMargin;
+    r.ChartFont = Printout.ChartFont;
+    r.ChartFontSize = Printout.ChartFontSize;
+    r.CellSize = CellSize;
+    r.KeyEntries = int(UsedThreads.size());
+    r.SimpleKey = SimpleKey->isChecked();
+    r.MultiplesOfTen = MultiplesofTenCheckBox->isChecked();
+    r.ChartWidth = ChartPicture().Empty() ? 0 : ChartPicture().Width();
+    r.ChartHeight = ChartPicture().Empty() ? 0 : ChartPicture().Height();
+    printer.Title = windowTitle() + "_Cross_Stitch_Chart";
+    const PageGridResult result = ComputePageGrid(printer.MeasuringCanvas(), r);
+    {
+        // The fit test changes the box without laying the pages out again.
+        const QSignalBlocker blocker(SimpleKey);
+        if (!result.SimpleKeyFits)
+            SimpleKey->setChecked(false);
+        SimpleKey->setEnabled(result.SimpleKeyFits);
+    }
+    return result.Grid;
+}
+
+void TPlanForm::PrintCountChange()
+{
+    DrawSymbolStrip();
+    UpdatePageLayout();
+    ProjectModified = true;
+}
+
+void TPlanForm::LayoutChartSheetXRef()
+{
+    const pagegrid grid = GetPageGrid();
+    const QSize size = ChartSheetXRefSize(ChartPicture(), grid);
+    Image4->Picture = platform::Bitmap(size.width(), size.height());
+    {
+        platform::Canvas canvas(Image4->Picture);
+        DrawChartSheetXRef(canvas, grid, ChartPicture());
+    }
+    Image4->PictureChanged();
+    Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
+    GroupBox1->move(Image4->x() + Image4->width() + 8, GroupBox1->y());
+    GroupBox2->setGeometry(GroupBox1->x(), GroupBox2->y(), GroupBox1->width(), GroupBox2->height());
+    GroupBox3->setGeometry(GroupBox1->x(), GroupBox3->y(), GroupBox1->width(), GroupBox3->height());
+    FormResize();
+}
+
+void TPlanForm::CopyPlanXRef1Click()
+{
+    const pagegrid grid = GetPageGrid();
+    const QSize size = ChartSheetXRefSize(ChartPicture(), grid);
+    platform::Bitmap picture(size.width(), size.height());
+    {
+        platform::Canvas canvas(picture);
+        DrawChartSheetXRef(canvas, grid, ChartPicture());
+    }
+    if (!platform::ClipboardSetBitmap(picture))
+        platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
+}
+
+void TPlanForm::SavePageIndex1Click()
+{
+    platform::FileDialogOptions options;
+    options.Filter = "Bitmaps (*.bmp)|*.bmp";
+    options.DefaultExt = "bmp";
+    const QFileInfo chart(OpenDialog1FileName);
+    QString fileName = OpenDialog1FileName.isEmpty()
+                           ? QString("Plan Index.bmp")
+                           : chart.path() + "/" + chart.completeBaseName() + " Plan Index.bmp";
+    if (!platform::Dialogs().SaveFile(options, fileName))
+        return;
+    try {
+        Image4->Picture.SaveToFile(fileName);
+    } catch (const platform::PictureError& e) {
+        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+    }
+}

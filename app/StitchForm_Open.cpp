@@ -1,0 +1,190 @@
+// The main window's road from a picture file or the clipboard to a chart.
+#include "ResizeImage.h"
+#include "StitchForm.h"
+#include "platform/Ansi.h"
+#include "platform/Canvas.h"
+#include "platform/Clipboard.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace {
+
+// The file name with its extension replaced.
+QString WithExtension(const QString& fileName, const QString& extension)
+{
+    const QFileInfo info(fileName);
+    const QString folder = info.path() == "." && !fileName.startsWith("./") ? QString() : info.path() + "/";
+    return folder + info.completeBaseName() + extension;
+}
+
+} // namespace
+
+void TPlanForm::Open1Click()
+{
+    // The program's own picture dialogue with its fabric and range choice is
+    // not there yet, so the system's open dialog serves either way.
+    QString fileName = OpenDialog1FileName;
+    if (!platform::Dialogs().OpenFile(OpenDialog1, fileName))
+        return;
+    OpenDialog1FileName = fileName;
+    OpenChartImage();
+}
+
+bool TPlanForm::LoadChartPicture(const QString& fileName)
+{
+    platform::Bitmap picture;
+    try {
+        picture.LoadFromFile(fileName, UserSelectsFabricColour ? Catalogue.SelectedFabric.Colour : 0xFFFFFF);
+    } catch (const platform::PictureError& e) {
+        platform::MessageBox("Sorry, the picture " + QFileInfo(fileName).fileName() +
+                                 " could not be opened.\n\n" + QString::fromLocal8Bit(e.what()),
+                             "Error", platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    if (picture.Empty()) {
+        platform::MessageBox("Sorry, the picture " + QFileInfo(fileName).fileName() + " holds no pixels.", "Error",
+                             platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    const int w = picture.Width(), h = picture.Height();
+    if (w > 1000 || h > 1000) {
+        TResizeImageForm question(this);
+        question.PictureWidth = w;
+        question.PictureHeight = h;
+        const int pw = question.Image1->width(), ph = question.Image1->height();
+        if (int64_t(w) * ph > int64_t(h) * pw) {
+            question.Image1->resize(pw, int(int64_t(h) * pw / w));
+        } else {
+            const int width = int(int64_t(w) * ph / h);
+            question.Image1->setGeometry(question.Image1->x() + (pw - width) / 2, question.Image1->y(), width, ph);
+        }
+        question.Image1->Picture = picture;
+        question.Image1->PictureChanged();
+        question.ShowPictureSize();
+        if (platform::ShowModal(question) == platform::mrYes) {
+            const platform::Bitmap copy = picture;
+            if (w > h)
+                picture = platform::Bitmap(1000, std::max(1, int(int64_t(h) * 1000 / w)));
+            else
+                picture = platform::Bitmap(std::max(1, int(int64_t(w) * 1000 / h)), 1000);
+            platform::Canvas canvas(picture);
+            canvas.StretchDraw(QRect(0, 0, picture.Width(), picture.Height()), copy);
+        }
+    }
+    ChartPicture() = std::move(picture);
+    Image1->PictureChanged();
+    return true;
+}
+
+void TPlanForm::OpenChartImage()
+{
+    platform::BusyCursor busy;
+    const QString extension = "." + QFileInfo(OpenDialog1FileName).suffix().toLower();
+    if (!platform::IsPictureExtension(extension)) {
+        // Going on would rename the chart shown after a file that was never read.
+        platform::MessageBox("Sorry, " + QFileInfo(OpenDialog1FileName).fileName() +
+                                 " is not a kind of picture the program can open.",
+                             "Error", platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    // A picture that cannot be read leaves the chart as it was.
+    if (!LoadChartPicture(OpenDialog1FileName))
+        return;
+    ProjectIsBinary = false;
+    CheckNewImage = true;
+
+    LoadSymbolToGlyphXRef();
+    ResetChartState();
+    OverrideComplexity = false;
+
+    BuildUsedThreadList();
+    ChartFileName = platform::ToAnsi(WithExtension(OpenDialog1FileName, ".bmp"));
+    Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
+    ChartModified = false;
+    LayoutChartSheetXRef();
+    FormResize();
+    setWindowTitle(QFileInfo(platform::FromAnsi(ChartFileName)).fileName());
+
+    AddBackStitchLengths();
+    NumberKeyEntries();
+    UpdatePageLayout();
+    BackgroundClick();
+    EnableChartCommands(false);
+
+    CropOffsetX = CropOffsetY = 0;
+    LayoutChartSheetXRef();
+}
+
+void TPlanForm::Paste1Click()
+{
+    if (!platform::ClipboardHasBitmap())
+        return;
+    platform::BusyCursor busy;
+    platform::Bitmap pasted;
+    if (!platform::ClipboardGetBitmap(pasted) || pasted.Empty()) {
+        // A failed paste leaves the chart as it was.
+        platform::ShowMessage("Error during Paste Operation");
+        return;
+    }
+    ChartPicture() = std::move(pasted);
+    Image1->PictureChanged();
+    ResetChartState();
+
+    Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
+    OverrideComplexity = false;
+    LayoutChartSheetXRef();
+    FormResize();
+    setWindowTitle("Pasted Picture");
+    ChartFileName = "Pasted Picture.bmp";
+
+    LoadSymbolToGlyphXRef();
+    CheckNewImage = true;
+    BackStitches.clear();
+    BuildUsedThreadList();
+    ProjectModified = false;
+    NumberKeyEntries();
+    UpdatePageLayout();
+    EnableChartCommands(true);
+    CropOffsetX = CropOffsetY = 0;
+}
+
+void TPlanForm::EnableChartCommands(bool pasted)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Label3, Label26, Label27, PageNumber, UseAnchor, PrintColour})
+        w->setEnabled(true);
+    if (!pasted)
+        CopyPlanSheetXRef1->setEnabled(true);
+}
+
+void TPlanForm::Edit1Click()
+{
+    const bool clipboard = platform::ClipboardHasBitmap();
+    Paste1->setEnabled(clipboard);
+    Paste2->setEnabled(clipboard);
+    const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
+    Copy1->setEnabled(chart);
+}
+
+void TPlanForm::Copy1Click()
+{
+    if (ChartPicture().Empty() || !platform::ClipboardSetBitmap(ChartPicture()))
+        platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
+}
+
+void TPlanForm::Exit1Click()
+{
+    close();
+}
+
+void TPlanForm::PrintSetup1Click()
+{
+    platform::Dialogs().PrinterSetup();
+    UpdatePageLayout();
+}

@@ -1,0 +1,176 @@
+// The main window's settings, floss range, symbol map and the fabric and
+// stitch settings shown in its controls.
+#include "ChartSettings.h"
+#include "StitchForm.h"
+#include "platform/AppFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/TextLines.h"
+#include "symbols/SymbolMapFile.h"
+#include "symbols/SymbolStrip.h"
+#include "platform/IniFile.h"
+#include "platform/Printer.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPalette>
+#include <QSignalBlocker>
+
+namespace {
+
+// Selects the entry with this text, compared without regard to case; a text
+// that is not in the list leaves it without a selection. Runs no handler.
+void SelectByText(QComboBox* list, const std::string& text)
+{
+    list->setCurrentIndex(list->findText(QString::fromStdString(text), Qt::MatchFixedString));
+}
+
+void SelectIndex(QComboBox* list, int index)
+{
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+} // namespace
+
+void TPlanForm::LoadThreadRange()
+{
+    const bool found = Catalogue.LoadThreadRange();
+    Open1->setEnabled(found);
+    LoadSymbolToGlyphXRef();
+}
+
+void TPlanForm::LoadSymbolToGlyphXRef()
+{
+    try {
+        if (LoadSymbolMap(platform::AppFile(SymbolMapFileName), NumberofSymbols, SymbolMap))
+            ChartSymbols = false;
+    } catch (const platform::FileError& e) {
+        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+    }
+}
+
+void TPlanForm::DrawSymbolStrip()
+{
+    BackStitchPageMode = false;
+    platform::Canvas& printer = platform::Printer().MeasuringCanvas();
+    const SymbolStripInput input{UsedThreads,
+                                 SymbolMap,
+                                 NumberofSymbols,
+                                 PrintCount->currentText(),
+                                 printer.TextWidth(CellSizeMeasureText),
+                                 ChartPicture().Width(),
+                                 ChartPicture().Height(),
+                                 Background->isChecked(),
+                                 PrintColour->isChecked()};
+    const SymbolStripResult result = ::DrawSymbolStrip(input, Image2->Picture);
+    Image2->PictureChanged();
+    CellSize = result.CellSize;
+    Label5->setText(result.StitchCount);
+}
+
+void TPlanForm::SetSortMethodButton(int index)
+{
+    if (index >= 0) {
+        ThreadSortButtons->button(index)->setChecked(true);
+        return;
+    }
+    // No entry: every button cleared, which runs no handler.
+    const QSignalBlocker blocker(ThreadSortButtons);
+    ThreadSortButtons->setExclusive(false);
+    for (QAbstractButton* b : ThreadSortButtons->buttons())
+        b->setChecked(false);
+    ThreadSortButtons->setExclusive(true);
+}
+
+void TPlanForm::LoadSettings()
+{
+    const platform::IniFile ini(platform::SettingsFilePath());
+    ChartSettings s;
+    s.Read(ini);
+
+    int sort = -1;
+    for (QAbstractButton* b : ThreadSortButtons->buttons())
+        if (b->text().compare(QString::fromStdString(s.Chart.SortMethod), Qt::CaseInsensitive) == 0)
+            sort = ThreadSortButtons->id(b);
+    SetSortMethodButton(sort);
+    SelectByText(StitchCount, s.Chart.StitchCount);
+    SelectByText(PrintCount, s.Chart.PlanCount);
+    Background->setChecked(s.Chart.ShowBackground);
+    SimpleKey->setChecked(s.Chart.SimpleKey);
+    MultiplesofTenCheckBox->setChecked(s.Chart.MultiplesofTen);
+    SelectIndex(ThreadNumberComboBox, s.Chart.ThreadNumber);
+    SelectIndex(HolesComboBox, s.Chart.HoleNumber);
+    SelectIndex(FabricComboBox, s.Chart.FabricType);
+    SelectIndex(StitchTypeComboBox, s.Chart.StitchType);
+
+    ChartSettings::CopyPrintSettings(s.Print, Printout);
+    if (s.Threads.ApplyTo(Catalogue))
+        LoadThreadRange();
+    s.Conversion.ApplyTo(ConversionSettings);
+    Catalogue.UseBlends = s.Conversion.UseBlends;
+    NumberofSymbols = s.NumberofSymbols;
+    ReadStitchingDataFromControls();
+    OpeningWizard = s.Initial.OpeningWizard;
+    SystemDialogues = s.Initial.SystemDialogues;
+}
+
+void TPlanForm::ReadStitchingDataFromControls()
+{
+    Stitching.Strands = SelectedNumber(ThreadNumberComboBox, 2);
+    Stitching.FabricCount = SelectedNumber(StitchCount, 14);
+    Stitching.HolesSkipped = HolesComboBox->currentIndex();
+    Stitching.StitchType = StitchTypeComboBox->currentIndex();
+    Stitching.DisplayStyle = 2;
+    Stitching.StitchBackground = Background->isChecked();
+    if (!Background->isChecked() && FabricInKey && !UsedThreads.empty()) {
+        Stitching.FabricColour = UsedThreads[0].Colour;
+        Stitching.FabricUnstitched = true;
+    } else {
+        Stitching.FabricColour = 0xFFFFFF;
+        Stitching.FabricUnstitched = false;
+    }
+    Stitching.FabricType = FabricComboBox->currentIndex();
+    Stitching.ThreadWidth = 1.0 / 56.0;
+}
+
+void TPlanForm::ShowStitchingDataInControls()
+{
+    SelectByText(ThreadNumberComboBox, std::to_string(Stitching.Strands));
+    SelectByText(StitchCount, std::to_string(Stitching.FabricCount));
+    SelectIndex(HolesComboBox, Stitching.HolesSkipped);
+    SelectIndex(StitchTypeComboBox, Stitching.StitchType);
+    Background->setChecked(Stitching.StitchBackground);
+    if (Stitching.FabricType < 4)
+        SelectIndex(FabricComboBox, Stitching.FabricType);
+}
+
+void TPlanForm::ThreadNumberComboBoxChange()
+{
+    if (!Catalogue.UseBlends)
+        return;
+    const QSignalBlocker blocker(ThreadNumberComboBox);
+    const int index = ThreadNumberComboBox->currentIndex();
+    ThreadNumberComboBox->setCurrentIndex((index < 0 ? 0 : index / 2 * 2) + 1);
+}
+
+void TPlanForm::ThreadNumberComboBoxDrawItem(QPainter& painter, int index, const QRect& rect, bool selected)
+{
+    const QPalette& palette = QApplication::palette();
+    QColor brush = selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base);
+    QColor text = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
+    // In blend mode only even strand counts can be threaded: "1", "3" and "5" are greyed.
+    if (Catalogue.UseBlends && index % 2 == 0) {
+        text = palette.color(QPalette::Disabled, QPalette::Text);
+        brush = palette.color(QPalette::Button);
+    }
+    painter.save();
+    painter.fillRect(rect, brush);
+    painter.setPen(text);
+    painter.drawText(rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                     "  " + ThreadNumberComboBox->itemText(index));
+    painter.restore();
+}

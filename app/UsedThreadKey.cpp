@@ -1,0 +1,390 @@
+#include "UsedThreadKey.h"
+#include "platform/Colour.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include "threads/ColourMaths.h"
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+// Colour value -> small integer, open addressing; colour values are 24-bit so
+// -1 marks an empty slot.
+class ColourIndex {
+public:
+    explicit ColourIndex(size_t expected = 64)
+    {
+        size_t n = 64;
+        while (n < expected * 2)
+            n <<= 1;
+        keys_.assign(n, -1);
+        values_.assign(n, 0);
+        mask_ = n - 1;
+    }
+    // The value stored for the colour, or -1.
+    int Find(int32_t colour) const
+    {
+        for (size_t i = hash(colour);; i = (i + 1) & mask_) {
+            if (keys_[i] == colour)
+                return values_[i];
+            if (keys_[i] == -1)
+                return -1;
+        }
+    }
+    // Stores the value unless the colour is there already (the first one wins).
+    void Insert(int32_t colour, int value)
+    {
+        if ((size_ + 1) * 2 > keys_.size())
+            grow();
+        for (size_t i = hash(colour);; i = (i + 1) & mask_) {
+            if (keys_[i] == colour)
+                return;
+            if (keys_[i] == -1) {
+                keys_[i] = colour;
+                values_[i] = value;
+                ++size_;
+                return;
+            }
+        }
+    }
+
+private:
+    size_t hash(int32_t colour) const { return (uint32_t(colour) * 2654435761u >> 7) & mask_; }
+    void grow()
+    {
+        std::vector<int32_t> keys = std::move(keys_);
+        std::vector<int> values = std::move(values_);
+        keys_.assign(keys.size() * 2, -1);
+        values_.assign(keys.size() * 2, 0);
+        mask_ = keys_.size() - 1;
+        size_ = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] != -1)
+                Insert(keys[i], values[i]);
+    }
+    std::vector<int32_t> keys_;
+    std::vector<int> values_;
+    size_t mask_ = 0;
+    size_t size_ = 0;
+};
+
+ColourIndex IndexThreads(const std::vector<DMCColourData>& threads)
+{
+    ColourIndex index(threads.size());
+    for (size_t i = 0; i < threads.size(); ++i)
+        index.Insert(threads[i].Colour, int(i));
+    return index;
+}
+
+ColourIndex IndexBlends(const std::vector<TweedColourData>& blends)
+{
+    ColourIndex index(blends.size());
+    for (size_t i = 0; i < blends.size(); ++i)
+        index.Insert(blends[i].Blend.Colour, int(i));
+    return index;
+}
+
+DMCColourData EntryFromThread(const DMCColourData& thread, int32_t count)
+{
+    DMCColourData e;
+    e.Number = thread.Number;
+    e.Name = thread.Name;
+    e.AnchorNumber = thread.AnchorNumber;
+    e.Colour = thread.Colour;
+    e.Dark = thread.Dark;
+    e.Red = thread.Red;
+    e.Green = thread.Green;
+    e.Blue = thread.Blue;
+    e.Hue = thread.Hue;
+    e.Saturation = thread.Saturation;
+    e.Value = thread.Value;
+    e.Count = count;
+    return e;
+}
+
+DMCColourData UnknownEntry(int32_t colour, int32_t count)
+{
+    DMCColourData e;
+    e.Number = e.Name = e.AnchorNumber = "Unknown";
+    e.Colour = colour;
+    e.Count = count;
+    e.Dark = false;
+    rgbvalues rgb = SplitColour(colour);
+    e.Red = rgb.Red;
+    e.Green = rgb.Green;
+    e.Blue = rgb.Blue;
+    hsvvalues hsv = RGBToHSV(rgb.Red, rgb.Green, rgb.Blue);
+    e.Hue = hsv.Hue;
+    e.Saturation = hsv.Saturation;
+    e.Value = hsv.Value;
+    return e;
+}
+
+BlendXRef XRef(int32_t kind, const std::string& name, const std::string& number, int32_t index)
+{
+    BlendXRef x;
+    x.Kind = kind;
+    x.Name = name;
+    x.Number = number;
+    x.Index = index;
+    return x;
+}
+
+// A message the build would show once per pixel is shown for the first few
+// colours only, then once as a summary.
+constexpr size_t MaxBuildErrors = 3;
+
+} // namespace
+
+std::vector<ColourTally> TallyColoursByColumn(const platform::Bitmap& picture)
+{
+    std::vector<ColourTally> tally;
+    const int w = picture.Width(), h = picture.Height();
+    if (picture.Empty())
+        return tally;
+    ColourIndex index(256);
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = picture.ScanLine(y);
+        QRgb last = 0;
+        int lastSlot = -1;
+        for (int x = 0; x < w; ++x) {
+            const QRgb q = row[x] | 0xFF000000u;
+            if (q != last || lastSlot < 0) {
+                const int32_t colour = platform::toColourValue(q);
+                lastSlot = index.Find(colour);
+                if (lastSlot < 0) {
+                    lastSlot = int(tally.size());
+                    index.Insert(colour, lastSlot);
+                    tally.push_back({colour, int64_t(x) * h + y, 0});
+                }
+                last = q;
+            }
+            ColourTally& t = tally[lastSlot];
+            ++t.Count;
+            const int64_t at = int64_t(x) * h + y;
+            if (at < t.FirstIndex)
+                t.FirstIndex = at;
+        }
+    }
+    std::sort(tally.begin(), tally.end(),
+              [](const ColourTally& a, const ColourTally& b) { return a.FirstIndex < b.FirstIndex; });
+    return tally;
+}
+
+bool RangeTestPasses(const std::vector<ColourTally>& tally, const std::vector<DMCColourData>& threads,
+                     const std::vector<TweedColourData>* blends, bool userSelectsFabric, int32_t fabricColour)
+{
+    // The accepted list only grows by colours met for the first time, so
+    // walking the distinct colours in scan order decides as the pixel scan would.
+    const ColourIndex threadIndex = IndexThreads(threads);
+    const ColourIndex blendIndex = blends ? IndexBlends(*blends) : ColourIndex();
+    size_t accepted = userSelectsFabric ? 1 : 0;
+    for (const ColourTally& t : tally) {
+        if (userSelectsFabric && t.Colour == fabricColour)
+            continue;
+        const bool known = threadIndex.Find(t.Colour) >= 0 || (blends && blendIndex.Find(t.Colour) >= 0);
+        if (!known)
+            return false;
+        ++accepted;
+        if (!blends && accepted >= threads.size())
+            return true;
+    }
+    return blends || accepted <= threads.size();
+}
+
+bool BuildSolidKey(const std::vector<ColourTally>& tally, const std::vector<DMCColourData>& threads,
+                   bool userSelectsFabric, const DMCColourData& selectedFabric,
+                   std::vector<DMCColourData>& usedThreads)
+{
+    usedThreads.clear();
+    if (userSelectsFabric)
+        usedThreads.push_back(selectedFabric);
+    const ColourIndex threadIndex = IndexThreads(threads);
+    bool unknown = false;
+    for (const ColourTally& t : tally) {
+        if (userSelectsFabric && t.Colour == selectedFabric.Colour) {
+            usedThreads[0].Count += t.Count;
+            continue;
+        }
+        const int k = threadIndex.Find(t.Colour);
+        if (k >= 0) {
+            usedThreads.push_back(EntryFromThread(threads[k], t.Count));
+        } else {
+            usedThreads.push_back(UnknownEntry(t.Colour, t.Count));
+            unknown = true;
+        }
+    }
+    return unknown;
+}
+
+bool BuildBlendKey(const std::vector<ColourTally>& tally, int pictureHeight,
+                   const std::vector<DMCColourData>& threads, const std::vector<TweedColourData>& blends,
+                   bool userSelectsFabric, const DMCColourData& selectedFabric,
+                   std::vector<DMCColourData>& usedThreads, std::vector<BlendXRef>& keyXRef,
+                   std::vector<KeyBuildError>& errors)
+{
+    usedThreads.clear();
+    keyXRef.clear();
+    if (userSelectsFabric) {
+        usedThreads.push_back(selectedFabric);
+        keyXRef.push_back(XRef(BlendXRef::Fabric, selectedFabric.Name, selectedFabric.Number, 0));
+    }
+    const ColourIndex threadIndex = IndexThreads(threads);
+    const ColourIndex blendIndex = IndexBlends(blends);
+    bool unknown = false;
+    size_t failures = 0;
+    auto fail = [&](const std::string& text, const std::string& caption) {
+        if (++failures <= MaxBuildErrors)
+            errors.push_back({text, caption, platform::MB_OKCANCEL});
+    };
+    for (const ColourTally& t : tally) {
+        if (userSelectsFabric && t.Colour == selectedFabric.Colour) {
+            usedThreads[0].Count += t.Count;
+            continue;
+        }
+        const int k = threadIndex.Find(t.Colour);
+        if (k >= 0) {
+            usedThreads.push_back(EntryFromThread(threads[k], t.Count));
+            keyXRef.push_back(XRef(BlendXRef::RangeThread, threads[k].Name, threads[k].Number, k));
+            continue;
+        }
+        const int b = blendIndex.Find(t.Colour);
+        if (b < 0) {
+            usedThreads.push_back(UnknownEntry(t.Colour, t.Count));
+            keyXRef.push_back(XRef(BlendXRef::Unknown, "Unknown", "Unknown", 0));
+            unknown = true;
+            continue;
+        }
+        const TweedColourData& blend = blends[b];
+        if (blend.Pairs.empty()) {
+            fail("Error with Blend Entry k=" + std::to_string(b) + " " + blend.Blend.Name, "Error");
+            continue;
+        }
+        const QPoint pair = blend.Pairs[0];
+        if (pair.x() < 0 || pair.y() < 0 || size_t(pair.x()) >= threads.size() || size_t(pair.y()) >= threads.size()) {
+            const int64_t h = std::max(pictureHeight, 1);
+            fail("Error with i=" + std::to_string(t.FirstIndex / h) + " j=" + std::to_string(t.FirstIndex % h) +
+                     " k=" + std::to_string(b) + " DMCLength=" + std::to_string(threads.size()) +
+                     " BlendLength=" + std::to_string(blends.size()),
+                 "Error, please contact Technical Support");
+            continue;
+        }
+        DMCColourData e = EntryFromThread(blend.Blend, t.Count);
+        e.Number = threads[pair.x()].Number + " + " + threads[pair.y()].Number;
+        keyXRef.push_back(XRef(BlendXRef::Blend, blend.Blend.Name, e.Number, b));
+        usedThreads.push_back(std::move(e));
+    }
+    if (failures > MaxBuildErrors)
+        errors.push_back({std::to_string(failures - MaxBuildErrors) +
+                              " further colours of the chart could not be placed in the key.",
+                          "Error", platform::MB_OKCANCEL});
+    return unknown;
+}
+
+bool ReconcileBackStitchColours(std::vector<DMCColourData>& usedThreads, std::vector<BlendXRef>* keyXRef,
+                                const std::vector<DMCColourData>& threads,
+                                std::vector<BackStitchData>& backStitches)
+{
+    if (backStitches.empty())
+        return false;
+    ColourIndex keyIndex(usedThreads.size() + 8);
+    for (size_t i = 0; i < usedThreads.size(); ++i)
+        keyIndex.Insert(usedThreads[i].Colour, int(i));
+    const ColourIndex threadIndex = IndexThreads(threads);
+    bool unknown = false;
+    for (BackStitchData& b : backStitches) {
+        if (b.ThreadIndex >= 0 && size_t(b.ThreadIndex) < usedThreads.size() &&
+            usedThreads[b.ThreadIndex].Colour == b.Colour)
+            continue;
+        int k = keyIndex.Find(b.Colour);
+        if (k >= 0) {
+            b.ThreadIndex = k;
+            continue;
+        }
+        const int r = threadIndex.Find(b.Colour);
+        if (r < 0) {
+            unknown = true;
+            continue;
+        }
+        DMCColourData entry = threads[r];
+        entry.Count = 0;
+        usedThreads.push_back(entry);
+        if (keyXRef)
+            keyXRef->push_back(XRef(BlendXRef::RangeThread, threads[r].Name, threads[r].Number, r));
+        k = int(usedThreads.size() - 1);
+        keyIndex.Insert(b.Colour, k);
+        b.ThreadIndex = k;
+    }
+    return unknown;
+}
+
+void AddBackStitchLengths(std::vector<DMCColourData>& usedThreads, const std::vector<BackStitchData>& backStitches)
+{
+    for (const BackStitchData& b : backStitches) {
+        if (b.ThreadIndex < 0 || size_t(b.ThreadIndex) >= usedThreads.size())
+            continue;
+        const double dx = double(b.EndX) - double(b.StartX);
+        const double dy = double(b.EndY) - double(b.StartY);
+        const double length = std::sqrt(dx * dx + dy * dy);
+        usedThreads[b.ThreadIndex].Count += int32_t(std::floor(length * b.NumberOfThreads + 0.5));
+    }
+}
+
+void NumberKeyEntries(std::vector<DMCColourData>& usedThreads)
+{
+    std::unordered_map<std::string, int> heads;
+    heads.reserve(usedThreads.size());
+    for (size_t i = 0; i < usedThreads.size(); ++i) {
+        DMCColourData& e = usedThreads[i];
+        e.AnchorCount = e.Count;
+        e.AnchorGroup = int32_t(i);
+        auto [it, fresh] = heads.emplace(e.AnchorNumber, int(i));
+        if (!fresh) {
+            usedThreads[it->second].AnchorCount += e.AnchorCount;
+            e.AnchorGroup = it->second;
+            e.AnchorCount = 0;
+        }
+    }
+    int32_t counter = 0;
+    for (size_t i = 0; i < usedThreads.size(); ++i) {
+        DMCColourData& e = usedThreads[i];
+        if (e.AnchorGroup == int32_t(i))
+            e.RefNumber = counter++;
+        else
+            e.RefNumber = usedThreads[e.AnchorGroup].RefNumber;
+    }
+}
+
+std::vector<std::string> KeyListLines(const std::vector<DMCColourData>& usedThreads, const std::string& rangeTitle,
+                                      bool fabricInKey)
+{
+    std::vector<std::string> lines;
+    lines.reserve(usedThreads.size());
+    for (size_t i = 0; i < usedThreads.size(); ++i) {
+        const DMCColourData& e = usedThreads[i];
+        std::string line = std::to_string(i) + ", " + rangeTitle + " " + e.Number + ", " + e.Name + ", " +
+                           std::to_string(e.Count) + (e.Count == 1 ? " Stitch." : " Stitches.");
+        line += (i == 0 && fabricInKey) ? "  Available as a coloured fabric." : " ";
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string FinishedSizeText(int stitches, int fabricCount, bool holeSkipped)
+{
+    if (fabricCount <= 0)
+        fabricCount = 14;
+    double inches = double(stitches) / fabricCount;
+    if (holeSkipped)
+        inches *= 2;
+    inches = std::floor(inches * 100 + 0.5) / 100;
+    const double cm = std::floor(inches * 2.54 * 100 + 0.5) / 100;
+    return platform::FloatToStr(inches) + "\",   " + platform::FloatToStr(cm) + "cm";
+}
+
+void RemoveZeroLengthBackStitches(std::vector<BackStitchData>& backStitches)
+{
+    std::erase_if(backStitches,
+                  [](const BackStitchData& b) { return b.StartX == b.EndX && b.StartY == b.EndY; });
+}

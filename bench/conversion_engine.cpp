@@ -1,0 +1,100 @@
+// Conversion of a 1000 x 1000 photograph-like picture to the DMC range and
+// its blends, dithering on (Sierra 2-4a): at the dialog's default 11
+// colour-space divisions and at 100.
+#include "conversion/ConversionEngine.h"
+#include "platform/TextLines.h"
+#include "threads/BlendFile.h"
+#include "threads/FlossRangeFile.h"
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <unordered_set>
+
+namespace {
+struct Range {
+    std::vector<DMCColourData> Threads;
+    std::vector<TweedColourData> Blends;
+};
+
+const Range& dmc()
+{
+    static const Range range = [] {
+        Range r;
+        FlossRange floss;
+        if (!LoadFlossRangeFile(QStringLiteral(CHART_RESOURCES "/DMCCottonFloss.csv"), floss)) {
+            std::fprintf(stderr, "DMCCottonFloss.csv not found\n");
+            std::exit(1);
+        }
+        r.Threads = floss.Threads;
+        platform::TextLines lines;
+        lines.LoadFromFile(QStringLiteral(CHART_RESOURCES "/DMCCottonFlossBlend.csv"));
+        r.Blends = ReadBlendLines(lines.Lines, r.Threads).Blends;
+        return r;
+    }();
+    return range;
+}
+
+// Smooth gradients in each channel plus noise, from a fixed seed.
+const platform::Bitmap& photograph()
+{
+    static const platform::Bitmap picture = [] {
+        const int size = 1000;
+        platform::Bitmap b(size, size);
+        std::mt19937 rng(12345);
+        std::uniform_int_distribution<int> noise(-14, 14);
+        auto channel = [](double v) { return v < 0 ? 0 : (v > 255 ? 255 : int(v)); };
+        for (int y = 0; y < size; ++y) {
+            QRgb* row = b.ScanLine(y);
+            for (int x = 0; x < size; ++x) {
+                const int r = channel(128 + 110 * std::sin(x / 160.0 + y / 370.0) + noise(rng));
+                const int g = channel(120 + 100 * std::cos(y / 210.0 - x / 500.0) + noise(rng));
+                const int bl = channel(110 + 90 * std::sin((x + y) / 260.0 + 1.3) + noise(rng));
+                row[x] = qRgb(r, g, bl);
+            }
+        }
+        return b;
+    }();
+    return picture;
+}
+
+void convert(benchmark::State& state)
+{
+    const Range& range = dmc();
+    ConversionInput in;
+    in.Source = photograph();
+    in.RequestedWidth = in.Source.Width();
+    in.RequestedHeight = in.Source.Height();
+    in.SelectionPolygon = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+    in.Threads = range.Threads;
+    in.Blends = range.Blends;
+    in.BlendMode = true;
+    in.Divisions = static_cast<int32_t>(state.range(0));
+    ConversionResult result;
+    for (auto _ : state) {
+        platform::Bitmap out;
+        result = ConversionEngine::Convert(in, out);
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["colours"] = result.ColourCount;
+    state.counters["threads"] = static_cast<double>(range.Threads.size());
+    state.counters["blends"] = static_cast<double>(range.Blends.size());
+}
+} // namespace
+
+BENCHMARK(convert)->Arg(11)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    std::unordered_set<QRgb> distinct;
+    for (int y = 0; y < photograph().Height(); ++y)
+        for (int x = 0; x < photograph().Width(); ++x)
+            distinct.insert(photograph().ScanLine(y)[x]);
+    std::printf("picture: %zu distinct colours; range: %zu threads, %zu blends\n", distinct.size(),
+                dmc().Threads.size(), dmc().Blends.size());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

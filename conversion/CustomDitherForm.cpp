@@ -1,0 +1,150 @@
+#include "CustomDitherForm.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include "platform/Shell.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+bool wholeNumber(const QString& text, int& value)
+{
+    return platform::TryStrToInt(platform::ToAnsi(text), value);
+}
+
+constexpr const char* ResetFactors[12] = {"2", "0", "0", "0", "1", "1", "0", "0", "0", "0", "0", "0"};
+} // namespace
+
+TCustomDitherForm::TCustomDitherForm(QWidget* owner)
+    : QDialog(owner)
+{
+    setWindowTitle(QStringLiteral("Enter Factors for Custom Dither"));
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(new QLabel(QStringLiteral("Enter Dither Factors for pixels relative to the pixel marked *."), this));
+    main->addWidget(new QLabel(QStringLiteral("All factors must be zero or positive integers (whole numbers)"), this));
+
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < 13; ++i) {
+        edits_[i] = new QLineEdit(this);
+        edits_[i]->setObjectName(QStringLiteral("Edit%1").arg(i));
+        edits_[i]->setMaximumWidth(48);
+        edits_[i]->setAlignment(Qt::AlignRight);
+    }
+    const char* marks[3] = {"-", "-", "*"};
+    for (int c = 0; c < 3; ++c) {
+        auto* mark = new QLabel(QString::fromLatin1(marks[c]), this);
+        mark->setAlignment(Qt::AlignCenter);
+        grid->addWidget(mark, 0, c);
+    }
+    grid->addWidget(edits_[0], 0, 3);
+    grid->addWidget(edits_[1], 0, 4);
+    for (int c = 0; c < 5; ++c) {
+        grid->addWidget(edits_[2 + c], 1, c);
+        grid->addWidget(edits_[7 + c], 2, c);
+    }
+    main->addLayout(grid);
+
+    auto* divisorRow = new QHBoxLayout;
+    divisorRow->addWidget(new QLabel(QStringLiteral("Enter Divisor"), this));
+    edits_[12]->setToolTip(QStringLiteral("Must be greater than zero"));
+    edits_[12]->setStatusTip(QStringLiteral("Must be greater than zero"));
+    divisorRow->addWidget(edits_[12]);
+    divisorRow->addStretch();
+    main->addLayout(divisorRow);
+    main->addWidget(new QLabel(QStringLiteral("For harsh dithering, divisor is less than the sum of the factors above."), this));
+    main->addWidget(new QLabel(QStringLiteral("For normal dithering the divisor is equal to the sum of the factors above."), this));
+    main->addWidget(new QLabel(QStringLiteral("For soft dithering the divisor is greater than the sum of the factors above."), this));
+
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    auto* reset = new QPushButton(QStringLiteral("Reset"), this);
+    ok->setDefault(true);
+    for (QPushButton* b : {ok, cancel, help, reset})
+        buttons->addWidget(b);
+    main->addLayout(buttons);
+
+    // An edit's text set from code runs its change handler too, as the caller
+    // and Reset rely on: every factor written sets the divisor to their sum.
+    for (int i = 0; i < 12; ++i) {
+        QLineEdit* edit = edits_[i];
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { Edit0Change(edit); });
+    }
+    connect(edits_[12], &QLineEdit::textChanged, this, [this] { Edit12Change(); });
+    connect(ok, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
+    connect(cancel, &QPushButton::clicked, this, &TCustomDitherForm::reject);
+    connect(help, &QPushButton::clicked, this, &TCustomDitherForm::HelpButtonClick);
+    connect(reset, &QPushButton::clicked, this, &TCustomDitherForm::ResetButtonClick);
+}
+
+void TCustomDitherForm::reject()
+{
+    done(platform::mrCancel);
+}
+
+void TCustomDitherForm::replaceText(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() == text)
+        return;
+    const QSignalBlocker detached(edit);
+    const int caret = edit->cursorPosition();
+    edit->setText(text);
+    edit->setCursorPosition(std::min(caret, static_cast<int>(text.size())));
+}
+
+void TCustomDitherForm::Edit0Change(QLineEdit* sender)
+{
+    int value = 0;
+    if (!wholeNumber(sender->text(), value) || value < 0)
+        value = 0;
+    replaceText(sender, QString::number(value));
+    int sum = 0;
+    for (int i = 0; i < 12; ++i) {
+        int factor = 0;
+        if (wholeNumber(edits_[i]->text(), factor))
+            sum += factor;
+    }
+    edits_[12]->setText(sum == 0 ? QStringLiteral("1") : QString::number(sum));
+}
+
+void TCustomDitherForm::Edit12Change()
+{
+    int value = 0;
+    if (!wholeNumber(edits_[12]->text(), value) || value <= 0)
+        value = 1;
+    replaceText(edits_[12], QString::number(value));
+}
+
+void TCustomDitherForm::ResetButtonClick()
+{
+    for (int i = 0; i < 12; ++i)
+        edits_[i]->setText(QString::fromLatin1(ResetFactors[i]));
+    edits_[12]->setText(QStringLiteral("5"));
+}
+
+void TCustomDitherForm::HelpButtonClick()
+{
+    platform::OpenDocument(QStringLiteral("mk:@MSITStore:") + platform::ApplicationFolder()
+                           + QStringLiteral("\\BackStitch.chm::/customdither.html#start"));
+}
+
+bool TCustomDitherForm::EditCustomDither(std::array<int32_t, 13>& values, QWidget* owner)
+{
+    TCustomDitherForm form(owner);
+    for (int i = 0; i < 13; ++i)
+        form.edits_[i]->setText(QString::number(values[i]));
+    if (platform::ShowModal(form) != platform::mrOk)
+        return false;
+    for (int i = 0; i < 13; ++i) {
+        int value = 0;
+        values[i] = wholeNumber(form.edits_[i]->text(), value) ? value : (i < 12 ? 0 : 1);
+    }
+    return true;
+}

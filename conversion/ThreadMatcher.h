@@ -1,0 +1,55 @@
+#pragma once
+#include "ColourTree.h"
+#include "ConversionWeights.h"
+#include "common/Stitchstructures.h"
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// The candidate search of a conversion: the threads first, then (in blend
+// mode) the blends, each searched with the weighted colour distance; the first
+// candidate of least distance wins, and a blend is taken only when it is
+// strictly nearer than every thread and the preference for single threads
+// times its distance does not exceed the best thread's distance.
+class ThreadMatcher {
+public:
+    // `weights` are used as given (the reset rule already applied). The blends'
+    // pairs must name threads of `threads` (the engine checks this).
+    ThreadMatcher(std::span<const DMCColourData> threads, std::span<const TweedColourData> blends,
+                  const ConversionWeights& weights, int32_t blendPreference);
+
+    // The candidate chosen for the search components (r, g, b): an index below
+    // ThreadCount() names a thread, one above a blend (index - ThreadCount()).
+    int32_t Choose(int32_t r, int32_t g, int32_t b) const;
+
+    int32_t ThreadCount() const { return threads_; }
+    int32_t CandidateCount() const { return static_cast<int32_t>(colour_.size()); }
+    int32_t Colour(int32_t candidate) const { return colour_[candidate]; }
+    // The threads a candidate uses: a thread itself (second -1), or a blend's first pair.
+    int32_t FirstThread(int32_t candidate) const { return firstThread_[candidate]; }
+    int32_t SecondThread(int32_t candidate) const { return secondThread_[candidate]; }
+
+    // The distance of one candidate, as the search computes it.
+    int64_t Distance(int32_t candidate, int32_t r, int32_t g, int32_t b) const;
+
+private:
+    struct PixelHSV {
+        double Hue, Saturation, Value;
+    };
+    int64_t distance(int32_t m, int32_t r, int32_t g, int32_t b, const PixelHSV& hsv) const;
+    int32_t chooseLinear(int32_t r, int32_t g, int32_t b) const;
+    int32_t chooseTree(int32_t r, int32_t g, int32_t b) const;
+    int32_t preferThread(int32_t thread, int64_t threadDistance, int32_t best, int64_t bestDistance) const;
+
+    int32_t threads_ = 0;
+    int64_t preference_ = 1;
+    int64_t wRed_, wGreen_, wBlue_, wOverall_;
+    bool hsbOn_;
+    double wHue_, wSaturation_, wBrightness_, wHSB_;
+    bool useTrees_ = false;
+    ColourTree threadTree_, blendTree_;
+
+    // The candidates, component by component.
+    std::vector<int32_t> red_, green_, blue_, colour_, firstThread_, secondThread_;
+    std::vector<double> hue_, saturation_, value_;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// How the printed chart is cut into pages: the cell size on the printer and
+// the stitches per page, measured on the printer canvas.
+#include "platform/Canvas.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Pages are numbered from 1 row by row from the top, left to right.
+struct pagegrid {
+    int32_t PagesDown = 1;
+    int32_t PagesAcross = 1;
+    int32_t StitchesAcross = 1;
+    int32_t StitchesDown = 1;
+    bool ShowSimpleKey = false;   // set only by the PDF layout
+};
+
+// What the grid is computed from.
+struct PageGridRequest {
+    int PageWidth = 0;            // printable area, printer pixels
+    int PageHeight = 0;
+    double LeftMargin = 0, RightMargin = 0, TopMargin = 0, BottomMargin = 0;   // mm
+    std::string ChartFont = "Arial";
+    int ChartFontSize = 8;        // points
+    int CellSize = 1;             // printer pixels per chart cell
+    int KeyEntries = 0;           // entries of the used-thread key
+    bool SimpleKey = true;        // "Simple Key on Each Page" ticked
+    bool MultiplesOfTen = true;   // "Page is Multiples of Ten Stitches" ticked
+    int ChartWidth = 0;           // stitches
+    int ChartHeight = 0;
+};
+
+struct PageGridResult {
+    pagegrid Grid;
+    // False when the simple key does not fit the page: the box is then cleared
+    // and disabled; true re-enables it without ticking it.
+    bool SimpleKeyFits = true;
+};
+
+// Printer pixels per millimetre: "Hi There" in Arial 10 points stands for 13.517 mm.
+// Leaves the canvas font at Arial 10.
+double PrinterPixelsPerMm(platform::Canvas& printerCanvas);
+
+// The side of one chart cell in printer pixels for `printCount` cells per inch.
+int PrinterCellSize(platform::Canvas& printerCanvas, int printCount);
+
+// The page grid. Leaves the canvas font at the chart font and size, black.
+// Every count is kept at least 1 so that wide margins, large fonts or a tiny
+// page cannot divide by zero.
+PageGridResult ComputePageGrid(platform::Canvas& printerCanvas, const PageGridRequest& request);
+
+// "There is 1 Page. " / "There are 6 Pages. Rows = 2, Columns = 3."
+std::string PageCountText(const pagegrid& grid);
+// "Each Page is 60W x 80H Symbols"
+std::string PageSizeText(const pagegrid& grid);
+// "All", then "Page 5; Row 2, Column 2." for each page when there is more than one.
+std::vector<std::string> PageListEntries(const pagegrid& grid);

@@ -1,0 +1,47 @@
+#pragma once
+// The output of one PDF document: bytes gather in a large buffer and go to a
+// temporary file beside the target; the target is replaced only when the
+// whole document was written without error, so a failure never leaves a
+// half-written file behind.
+#include <QSaveFile>
+#include <QString>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class PDFFileStream {
+public:
+    PDFFileStream();
+    ~PDFFileStream();   // an uncommitted document is discarded
+    PDFFileStream(const PDFFileStream&) = delete;
+    PDFFileStream& operator=(const PDFFileStream&) = delete;
+
+    // False when the file cannot be created, or exists and may not be replaced.
+    bool Open(const QString& path);
+    bool IsOpen() const { return file_ != nullptr; }
+
+    void Write(std::string_view bytes)
+    {
+        buffer_.append(bytes);
+        if (buffer_.size() >= FlushSize)
+            Flush();
+    }
+    // Room for `count` more bytes written straight into the buffer (pixel rows).
+    char* Reserve(size_t count);
+
+    // Writes what is left and replaces the target. False when any write failed;
+    // the target is then left as it was.
+    bool Commit();
+    // Forgets the document; the target is left as it was.
+    void Discard();
+    QString ErrorString() const { return error_; }
+
+private:
+    static constexpr size_t FlushSize = size_t(1) << 20;
+    void Flush();
+
+    std::unique_ptr<QSaveFile> file_;
+    std::string buffer_;
+    bool failed_ = false;
+    QString error_;
+};

@@ -1,0 +1,289 @@
+#include "Bitmap.h"
+#include "Colour.h"
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgRenderer>
+#include <cstring>
+#include <emf2svg.h>
+
+namespace platform {
+
+namespace {
+
+// Pictures are measured at the screen resolution of 96 dpi.
+constexpr int kDotsPerMeter = 3780;
+// Larger metafile sizes than this are taken for a damaged header.
+constexpr int kMaxMetafileSide = 20000;
+
+QImage newWhiteImage(int width, int height)
+{
+    QImage img(std::max(0, width), std::max(0, height), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    img.setDotsPerMeterX(kDotsPerMeter);
+    img.setDotsPerMeterY(kDotsPerMeter);
+    return img;
+}
+
+// Lays the picture over a plain background, so transparent parts show it.
+QImage flatten(const QImage& source, QRgb background)
+{
+    if (source.isNull())
+        return QImage();
+    QImage out;
+    if (!source.hasAlphaChannel()) {
+        out = source.convertToFormat(QImage::Format_RGB32);
+    } else {
+        out = QImage(source.size(), QImage::Format_RGB32);
+        out.fill(background);
+        QPainter p(&out);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawImage(0, 0, source);
+    }
+    out.setDotsPerMeterX(kDotsPerMeter);
+    out.setDotsPerMeterY(kDotsPerMeter);
+    return out;
+}
+
+uint32_t readU32(const QByteArray& data, qsizetype offset)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | uint8_t(data[offset + i]);
+    return v;
+}
+
+int32_t readI32(const QByteArray& data, qsizetype offset)
+{
+    return int32_t(readU32(data, offset));
+}
+
+// Checks the metafile's record chain before the converter reads it: every
+// record lies inside the file and the last one is the end-of-file record.
+bool metafileWellFormed(const QByteArray& data)
+{
+    constexpr uint32_t kHeader = 1, kEof = 14, kSignature = 0x464D4520;
+    if (data.size() < 88 || readU32(data, 0) != kHeader || readU32(data, 40) != kSignature)
+        return false;
+    qsizetype pos = 0;
+    while (pos + 8 <= data.size()) {
+        const uint32_t type = readU32(data, pos);
+        const uint32_t size = readU32(data, pos + 4);
+        if (size < 8 || size % 4 != 0 || size > uint64_t(data.size() - pos))
+            return false;
+        if (type == kEof)
+            return true;
+        pos += size;
+    }
+    return false;
+}
+
+// The metafile's own size in pixels at 96 dpi, from its frame (hundredths
+// of a millimetre); a header without a frame gives its bounds.
+QSize metafileSize(const QByteArray& data)
+{
+    const int64_t frameWidth = int64_t(readI32(data, 32)) - readI32(data, 24);
+    const int64_t frameHeight = int64_t(readI32(data, 36)) - readI32(data, 28);
+    if (frameWidth > 0 && frameHeight > 0)
+        return QSize(int((frameWidth * 96 + 1270) / 2540), int((frameHeight * 96 + 1270) / 2540));
+    return QSize(int(int64_t(readI32(data, 16)) - readI32(data, 8) + 1),
+                 int(int64_t(readI32(data, 20)) - readI32(data, 12) + 1));
+}
+
+QImage readMetafile(const QString& path, QRgb background)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PictureError(QString("Cannot open the picture file %1").arg(path).toStdString());
+    QByteArray data = file.readAll();
+    const std::string unreadable =
+        QString("The picture file %1 is not a readable metafile").arg(path).toStdString();
+    if (!metafileWellFormed(data))
+        throw PictureError(unreadable);
+    const QSize size = metafileSize(data);
+    if (size.width() <= 0 || size.height() <= 0 || size.width() > kMaxMetafileSide
+        || size.height() > kMaxMetafileSide)
+        throw PictureError(unreadable);
+
+    generatorOptions options{};
+    options.nameSpace = nullptr;
+    options.verbose = false;
+    options.emfplus = true;
+    options.svgDelimiter = true;
+    options.imgWidth = size.width();
+    options.imgHeight = size.height();
+    char* svg = nullptr;
+    size_t svgLength = 0;
+    const int ok = emf2svg(data.data(), size_t(data.size()), &svg, &svgLength, &options);
+    QByteArray svgText;
+    if (svg) {
+        svgText = QByteArray(svg, qsizetype(svgLength));
+        std::free(svg);
+    }
+    QSvgRenderer renderer(svgText);
+    if (!ok || svgText.isEmpty() || !renderer.isValid())
+        throw PictureError(unreadable);
+
+    QImage out = newWhiteImage(size.width(), size.height());
+    out.fill(background);
+    QPainter p(&out);
+    renderer.render(&p, QRectF(0, 0, size.width(), size.height()));
+    return out;
+}
+
+QString lowerExtension(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix.isEmpty() ? QString() : "." + suffix;
+}
+
+} // namespace
+
+bool IsPictureExtension(const QString& lowerCaseExtension)
+{
+    QString ext = lowerCaseExtension;
+    if (ext.startsWith('.'))
+        ext.remove(0, 1);
+    return ext == "bmp" || ext == "jpg" || ext == "jpeg" || ext == "gif" || ext == "png" || ext == "emf";
+}
+
+Bitmap::Bitmap(int width, int height) : img_(newWhiteImage(width, height)) {}
+
+Bitmap::Bitmap(const QImage& image) : img_(flatten(image, qRgb(255, 255, 255))) {}
+
+Bitmap::~Bitmap()
+{
+    releasePainter();
+}
+
+Bitmap& Bitmap::operator=(const Bitmap& other)
+{
+    if (this != &other) {
+        releasePainter();
+        img_ = other.img_;
+    }
+    return *this;
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept
+{
+    if (this != &other) {
+        releasePainter();
+        img_ = std::move(other.img_);
+    }
+    return *this;
+}
+
+// A canvas keeps its painter open on the image; ending it before the image
+// is replaced keeps the painter from drawing into freed memory.
+void Bitmap::releasePainter()
+{
+    if (img_.paintingActive())
+        if (QPaintEngine* engine = img_.paintEngine())
+            if (QPainter* painter = engine->painter())
+                painter->end();
+}
+
+void Bitmap::SetSize(int width, int height)
+{
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == Width() && height == Height() && !img_.isNull())
+        return;
+    QImage resized = newWhiteImage(width, height);
+    const int rows = std::min(height, Height());
+    const int columns = std::min(width, Width());
+    if (columns > 0) {
+        const QImage source = img_.format() == QImage::Format_RGB32 ? img_ : img_.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(resized.scanLine(y), source.constScanLine(y), size_t(columns) * sizeof(QRgb));
+    }
+    releasePainter();
+    img_ = std::move(resized);
+}
+
+int32_t Bitmap::Pixel(int x, int y, int32_t outside) const
+{
+    if (x < 0 || y < 0 || x >= Width() || y >= Height())
+        return outside;
+    return toColourValue(ScanLine(y)[x]);
+}
+
+void Bitmap::SetPixel(int x, int y, int32_t colour)
+{
+    if (x < 0 || y < 0 || x >= Width() || y >= Height())
+        return;
+    ScanLine(y)[x] = toQRgb(colour);
+}
+
+void Bitmap::Fill(int32_t colour)
+{
+    img_.fill(toQRgb(colour));
+}
+
+void Bitmap::LoadFromFile(const QString& path, int32_t background)
+{
+    const QString ext = lowerExtension(path);
+    if (!IsPictureExtension(ext))
+        throw PictureError(QString("Unknown picture file extension (%1)").arg(ext).toStdString());
+    if (!QFileInfo(path).isFile())
+        throw PictureError(QString("The picture file %1 does not exist").arg(path).toStdString());
+
+    QImage loaded;
+    if (ext == ".emf") {
+        loaded = readMetafile(path, toQRgb(background));
+    } else {
+        // The codec follows the file's content; the extension only decides
+        // whether the file is offered as a picture at all.
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        QImage raw = reader.read();
+        if (raw.isNull())
+            throw PictureError(QString("The picture file %1 could not be read: %2")
+                                   .arg(path, reader.errorString())
+                                   .toStdString());
+        loaded = flatten(raw, toQRgb(background));
+    }
+    if (loaded.isNull() || loaded.width() == 0 || loaded.height() == 0)
+        throw PictureError(QString("The picture file %1 holds no picture").arg(path).toStdString());
+    releasePainter();
+    img_ = std::move(loaded);
+}
+
+void Bitmap::SaveToFile(const QString& path) const
+{
+    if (Empty())
+        throw PictureError(QString("There is no picture to write to %1").arg(path).toStdString());
+    const QImage out = img_.format() == QImage::Format_RGB32 ? img_ : img_.convertToFormat(QImage::Format_RGB32);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PictureError(QString("Unable to write to %1").arg(path).toStdString());
+    QImageWriter writer(&file, "BMP");
+    if (!writer.write(out)) {
+        file.cancelWriting();
+        throw PictureError(QString("Unable to write to %1").arg(path).toStdString());
+    }
+    if (!file.commit())
+        throw PictureError(QString("Unable to write to %1").arg(path).toStdString());
+}
+
+bool Bitmap::operator==(const Bitmap& other) const
+{
+    if (Width() != other.Width() || Height() != other.Height())
+        return false;
+    for (int y = 0; y < Height(); ++y) {
+        const QRgb* a = ScanLine(y);
+        const QRgb* b = other.ScanLine(y);
+        for (int x = 0; x < Width(); ++x)
+            if ((a[x] ^ b[x]) & 0xFFFFFF)
+                return false;
+    }
+    return true;
+}
+
+} // namespace platform

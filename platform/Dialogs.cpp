@@ -1,0 +1,245 @@
+#include "Dialogs.h"
+
+#include "Colour.h"
+#include "Fonts.h"
+#include "Printer.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace platform {
+
+namespace {
+
+QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+QMessageBox::Icon iconFor(unsigned flags)
+{
+    if (flags & MB_PLAINMESSAGE)
+        return QMessageBox::NoIcon;
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONWARNING: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButtons buttonsFor(unsigned flags)
+{
+    if (flags & MB_PLAINMESSAGE)
+        return QMessageBox::Ok;
+    switch (flags & MB_BUTTONMASK) {
+    case MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_YESNOCANCEL: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MB_YESNO: return QMessageBox::Yes | QMessageBox::No;
+    default: return QMessageBox::Ok;
+    }
+}
+
+// Starts a file dialog in the folder of the proposed name, or the given folder.
+void prepareFileDialog(QFileDialog& dialog, const FileDialogOptions& options, const QString& fileName)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(options.Caption);
+    const QStringList filters = QtFilter(options.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = std::clamp(options.FilterIndex, 1, int(filters.size())) - 1;
+        dialog.selectNameFilter(filters.at(index));
+    }
+    if (!options.DefaultExt.isEmpty())
+        dialog.setDefaultSuffix(options.DefaultExt);
+    const QFileInfo proposed(fileName);
+    if (!fileName.isEmpty() && proposed.isAbsolute())
+        dialog.setDirectory(proposed.absolutePath());
+    else if (!options.InitialDir.isEmpty())
+        dialog.setDirectory(options.InitialDir);
+    if (!fileName.isEmpty())
+        dialog.selectFile(proposed.fileName());
+}
+
+bool runFileDialog(QFileDialog& dialog, FileDialogOptions& options, QString& fileName)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    fileName = dialog.selectedFiles().first();
+    const int chosen = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    if (chosen >= 0)
+        options.FilterIndex = chosen + 1;
+    return true;
+}
+
+class QtResponder : public DialogResponder {
+public:
+    int MessageBox(const QString& text, const QString& caption, unsigned flags) override
+    {
+        QMessageBox box(iconFor(flags), caption, text, buttonsFor(flags), dialogParent());
+        box.setTextFormat(Qt::PlainText);   // texts keep their exact spacing and line breaks
+        box.exec();
+        switch (box.standardButton(box.clickedButton())) {
+        case QMessageBox::Ok: return IDOK;
+        case QMessageBox::Yes: return IDYES;
+        case QMessageBox::No: return IDNO;
+        default: return IDCANCEL;
+        }
+    }
+
+    int ShowModal(QDialog& dialog) override
+    {
+        // accept() ends with 1 (mrOk) and a form's done(mrYes) etc. with its own
+        // code; reject() and closing the window end with 0, which is Cancel.
+        const int result = dialog.exec();
+        return result == QDialog::Rejected ? mrCancel : result;
+    }
+
+    bool OpenFile(FileDialogOptions& options, QString& fileName) override
+    {
+        QFileDialog dialog(dialogParent());
+        prepareFileDialog(dialog, options, fileName);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(options.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        return runFileDialog(dialog, options, fileName);
+    }
+
+    bool SaveFile(FileDialogOptions& options, QString& fileName) override
+    {
+        QFileDialog dialog(dialogParent());
+        prepareFileDialog(dialog, options, fileName);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.OverwritePrompt);
+        return runFileDialog(dialog, options, fileName);
+    }
+
+    bool PickColour(int32_t& colour) override
+    {
+        const QColor chosen = QColorDialog::getColor(QColor::fromRgb(toQRgb(colour)), dialogParent(), QString(),
+                                                     QColorDialog::DontUseNativeDialog);
+        if (!chosen.isValid())
+            return false;
+        colour = toColourValue(chosen.rgb());
+        return true;
+    }
+
+    bool PickFont(FontSpec& font) override
+    {
+        QFont initial(font.Name);
+        initial.setPointSize(font.Size > 0 ? font.Size : 8);
+        initial.setBold(font.Bold);
+        initial.setItalic(font.Italic);
+        initial.setUnderline(font.Underline);
+        initial.setStrikeOut(font.StrikeOut);
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, initial, dialogParent(), QString(),
+                                                  QFontDialog::DontUseNativeDialog);
+        if (!ok)
+            return false;
+        // Keep the Windows name when the user stays with the font it stands for,
+        // so stored names stay the ones the files know.
+        if (chosen.family().compare(SubstituteFamily(font.Name), Qt::CaseInsensitive) != 0
+            && chosen.family().compare(font.Name, Qt::CaseInsensitive) != 0)
+            font.Name = chosen.family();
+        if (chosen.pointSize() > 0)
+            font.Size = chosen.pointSize();
+        font.Height = 0;   // the chosen point size decides from now on
+        font.Bold = chosen.bold();
+        font.Italic = chosen.italic();
+        font.Underline = chosen.underline();
+        font.StrikeOut = chosen.strikeOut();
+        return true;
+    }
+
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, value, &ok);
+        if (ok)
+            value = text;
+        return ok;
+    }
+
+    bool PrinterSetup() override
+    {
+        QPrinter* printer = Printer().Qt();
+        if (!printer)
+            return false;
+        QPrintDialog dialog(printer, dialogParent());
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
+
+QtResponder& realResponder()
+{
+    static QtResponder responder;
+    return responder;
+}
+
+DialogResponder*& currentResponder()
+{
+    static DialogResponder* responder = nullptr;
+    return responder;
+}
+
+QString& applicationTitle()
+{
+    static QString title;
+    return title;
+}
+
+} // namespace
+
+DialogResponder& Dialogs()
+{
+    DialogResponder* responder = currentResponder();
+    return responder ? *responder : realResponder();
+}
+
+void SetDialogResponder(DialogResponder* responder) { currentResponder() = responder; }
+
+QString QtFilter(const QString& formFilter)
+{
+    const QStringList parts = formFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns)
+            p = p.trimmed();
+        QString description = parts.at(i).trimmed();
+        // Descriptions often repeat their patterns, "Bitmaps (*.bmp)": Qt shows them once.
+        description.remove(QRegularExpression(QStringLiteral("\\s*\\([^()]*\\*[^()]*\\)\\s*$")));
+        if (description.isEmpty())
+            description = patterns.join(QLatin1Char(' '));
+        filters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+int MessageBox(const QString& text, const QString& caption, unsigned flags)
+{
+    return Dialogs().MessageBox(text, caption, flags);
+}
+
+void ShowMessage(const QString& text) { MessageBox(text, ApplicationTitle(), MB_OK | MB_PLAINMESSAGE); }
+
+int ShowModal(QDialog& dialog) { return Dialogs().ShowModal(dialog); }
+
+QString ApplicationTitle()
+{
+    const QString& title = applicationTitle();
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+void SetApplicationTitle(const QString& title) { applicationTitle() = title; }
+
+} // namespace platform

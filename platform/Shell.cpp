@@ -1,0 +1,72 @@
+#include "Shell.h"
+
+#include "AppFolder.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+std::function<bool(const QString&)>& openHook()
+{
+    static std::function<bool(const QString&)> hook;
+    return hook;
+}
+
+const QString kHelpPrefix = QStringLiteral("mk:@MSITStore:");
+const QString kHelpPageMark = QStringLiteral("::/");
+
+bool isHelpLink(const QString& text) { return text.startsWith(kHelpPrefix, Qt::CaseInsensitive); }
+
+// A URL with a scheme of its own ("https:", "mailto:", "file:"); a one-letter
+// scheme would be a Windows drive, so it counts as a path.
+bool hasScheme(const QString& text)
+{
+    const QUrl url(text);
+    return url.isValid() && url.scheme().size() > 1;
+}
+
+} // namespace
+
+QString HelpUrl(const QString& helpLink)
+{
+    if (!isHelpLink(helpLink))
+        return helpLink;
+    const qsizetype mark = helpLink.indexOf(kHelpPageMark);
+    QString page = mark < 0 ? QString() : helpLink.mid(mark + kHelpPageMark.size());
+    QString anchor;
+    const qsizetype hash = page.indexOf(QLatin1Char('#'));
+    if (hash >= 0) {
+        anchor = page.mid(hash + 1);
+        page.truncate(hash);
+    }
+    if (page.isEmpty())
+        page = QStringLiteral("index.html");
+    QUrl url = QUrl::fromLocalFile(QFileInfo(AppFile(QStringLiteral("help/") + page)).absoluteFilePath());
+    if (!anchor.isEmpty())
+        url.setFragment(anchor);
+    return url.toString();
+}
+
+bool OpenDocument(const QString& pathOrUrl)
+{
+    if (pathOrUrl.isEmpty())
+        return false;
+    QUrl url;
+    if (isHelpLink(pathOrUrl))
+        url = QUrl(HelpUrl(pathOrUrl));
+    else if (hasScheme(pathOrUrl))
+        url = QUrl(pathOrUrl);
+    else
+        url = QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath());
+    if (openHook())
+        return openHook()(url.toString());
+    return QDesktopServices::openUrl(url);
+}
+
+void SetOpenDocumentHook(std::function<bool(const QString& url)> hook) { openHook() = std::move(hook); }
+
+} // namespace platform

@@ -1,0 +1,49 @@
+#include "SymbolStrip.h"
+#include "SymbolCells.h"
+#include "platform/Canvas.h"
+#include "platform/Dialogs.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+int SymbolCellSize(int HiThereWidth, const QString& PrintCountText)
+{
+    bool ok = false;
+    int count = PrintCountText.trimmed().toInt(&ok);
+    if (!ok || count < 1)
+        count = 1;
+    return int(std::trunc(HiThereWidth * 25.4 / (count * 13.517)));
+}
+
+QString TooManyColoursMessage(int NumberofSymbols)
+{
+    return QString("Too many colours, cannot create full pattern.\nThe first %1 colours will have symbols\n\n"
+                   "Please add extra symbols using menu option\n\tSettings| Symbol Management| Add Symbols")
+        .arg(NumberofSymbols);
+}
+
+SymbolStripResult DrawSymbolStrip(const SymbolStripInput& input, platform::Bitmap& strip)
+{
+    const int entries = int(input.UsedThreads.size());
+    if (input.NumberofSymbols < entries)
+        platform::MessageBox(TooManyColoursMessage(input.NumberofSymbols), "Warning",
+                             platform::MB_ICONERROR | platform::MB_OKCANCEL);
+
+    SymbolStripResult result;
+    result.CellSize = std::max(SymbolCellSize(input.HiThereWidth, input.PrintCountText), 0);
+    strip.SetSize(result.CellSize * entries, result.CellSize);
+    if (!strip.Empty()) {
+        platform::Canvas canvas(strip);
+        const ChartSymbolSource source{input.UsedThreads, input.SymbolMap, input.PrintColour, false};
+        for (int i = 0; i < entries; ++i)
+            DrawChartSymbol(canvas, result.CellSize * i, 0, result.CellSize, i, false, source);
+    }
+
+    if (entries > 0) {
+        int64_t total = int64_t(input.ChartWidth) * input.ChartHeight;
+        if (!input.StitchBackground)
+            total -= input.UsedThreads[0].Count;
+        result.StitchCount = QString::number(total);
+    }
+    return result;
+}

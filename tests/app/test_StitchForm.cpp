@@ -1,0 +1,420 @@
+// The main window driven headless: opening, pasting, the key it shows, its
+// labels, the page layout and the messages of bad input.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "app/About.h"
+#include "app/BackStitchList.h"
+#include "app/BlendList.h"
+#include "app/DMCList.h"
+#include "app/PaletteList.h"
+#include "app/ResizeImage.h"
+#include "app/StitchForm.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace {
+
+class StitchFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { form = std::make_unique<TPlanForm>(); }
+
+    int32_t Colour(const std::string& number) const
+    {
+        for (const DMCColourData& t : form->Catalogue.RangeThreads)
+            if (t.Number == number)
+                return t.Colour;
+        ADD_FAILURE() << "no thread " << number;
+        return 0;
+    }
+
+    // Writes a picture from rows of letters standing for colour values.
+    QString Picture(const QString& name, const std::vector<std::string>& rows, const std::map<char, int32_t>& colours)
+    {
+        platform::Bitmap b(int(rows[0].size()), int(rows.size()));
+        for (int y = 0; y < int(rows.size()); ++y)
+            for (int x = 0; x < int(rows[y].size()); ++x)
+                b.SetPixel(x, y, colours.at(rows[y][x]));
+        const QString path = folder.file(name);
+        b.Image().save(path);
+        return path;
+    }
+
+    // A 40 x 30 chart: fabric white with a black block and a red line.
+    QString Chart40x30(const QString& name = "garden.png")
+    {
+        std::vector<std::string> rows(30, std::string(40, 'W'));
+        for (int y = 5; y < 15; ++y)
+            for (int x = 10; x < 20; ++x)
+                rows[y][x] = 'K';
+        for (int x = 0; x < 40; ++x)
+            rows[20][x] = 'R';
+        return Picture(name, rows, {{'W', White()}, {'K', Colour("310")}, {'R', Colour("321")}});
+    }
+
+    int32_t White() const { return form->Catalogue.FabricColours.at(0).Colour; }
+
+    void Open(const QString& path)
+    {
+        dialogs.OpenFile(path);
+        form->Open1Click();
+    }
+
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+};
+
+} // namespace
+
+TEST_F(StitchFormTest, CreationDefaults)
+{
+    EXPECT_EQ(form->windowTitle(), platform::ApplicationTitle());
+    EXPECT_EQ(form->StitchCount->currentText(), "14");
+    EXPECT_EQ(form->PrintCount->currentText(), "10");
+    EXPECT_EQ(form->ThreadNumberComboBox->currentText(), "2");
+    EXPECT_EQ(form->FabricComboBox->currentText(), "aida");
+    EXPECT_EQ(form->ThreadSortButtons->checkedId(), 0);
+    EXPECT_EQ(form->Printout.Title, "This Chart");
+    EXPECT_EQ(form->ConversionSettings.ColourSpace, 11);   // the settings file's default replaces 14
+    EXPECT_EQ(form->PDFPage.PaperSize, 4);
+    EXPECT_EQ(form->Catalogue.RangeTitle, "DMC");
+    EXPECT_FALSE(form->Catalogue.RangeThreads.empty());
+    EXPECT_EQ(form->Catalogue.SelectedFabric.Colour, White());
+    EXPECT_EQ(form->SymbolMap.size(), 602u);
+    EXPECT_EQ(form->ComplexityHistogram.size(), 101u);
+    EXPECT_EQ(form->Stitching.Strands, 2);
+    EXPECT_EQ(form->Stitching.FabricCount, 14);
+    EXPECT_EQ(form->Label26->text(), "There is 0 Page. ");
+    EXPECT_GT(form->CellSize, 1);
+    EXPECT_TRUE(form->Open1->isEnabled());
+}
+
+TEST_F(StitchFormTest, OpenAChartInThreadColours)
+{
+    Open(Chart40x30());
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(form->windowTitle(), "garden.bmp");
+    ASSERT_EQ(form->UsedThreads.size(), 3u);
+    EXPECT_TRUE(form->FabricInKey);
+    EXPECT_EQ(form->UsedThreads[0].Colour, White());
+    EXPECT_EQ(form->UsedThreads[0].Count, 1200 - 100 - 40);
+    EXPECT_EQ(form->UsedThreads[1].Number, "310");
+    EXPECT_EQ(form->UsedThreads[1].Count, 100);
+    EXPECT_EQ(form->UsedThreads[2].Number, "321");
+    EXPECT_EQ(form->UsedThreads[2].Count, 40);
+    EXPECT_EQ(form->Label13->text(), "3");
+    EXPECT_EQ(form->HeightLabel->text(), "30 Pixels");
+    EXPECT_EQ(form->WidthLabel->text(), "40 Pixels");
+    EXPECT_EQ(form->Label10->text(), "2.14\",   5.44cm");
+    EXPECT_EQ(form->Label11->text(), "2.86\",   7.26cm");
+    EXPECT_EQ(form->Label5->text(), "140");
+    const QStringList lines = form->Memo1->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].endsWith("1060 Stitches.  Available as a coloured fabric.")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1].toStdString(), "1, DMC 310, " + form->UsedThreads[1].Name + ", 100 Stitches. ");
+    EXPECT_EQ(form->Label26->text(), "There is 1 Page. ");
+    EXPECT_EQ(form->Image4->Picture.Width(), 42);
+    EXPECT_EQ(form->Image4->Picture.Height(), 32);
+    EXPECT_EQ(form->Image4->y(), 31);
+    EXPECT_EQ(form->ChartFileName, folder.file("garden.bmp").toStdString());
+    EXPECT_TRUE(form->ChartModified);
+    EXPECT_FALSE(form->ProjectIsBinary);
+    EXPECT_EQ(form->Complexity, 0);
+    EXPECT_TRUE(form->CopyPlanSheetXRef1->isEnabled());
+
+    // The stitching record follows the controls and the key.
+    form->ReadStitchingDataFromControls();
+    EXPECT_TRUE(form->Stitching.FabricUnstitched);
+    EXPECT_EQ(form->Stitching.FabricColour, White());
+
+    // Stitching the background counts the fabric and leaves it where the sort puts it.
+    form->Background->setChecked(true);
+    EXPECT_FALSE(form->FabricInKey);
+    EXPECT_EQ(form->UsedThreads[0].Colour, White());   // still the most stitches
+    EXPECT_EQ(form->Label5->text(), "1200");
+    form->ReadStitchingDataFromControls();
+    EXPECT_FALSE(form->Stitching.FabricUnstitched);
+    EXPECT_EQ(form->Stitching.FabricColour, 0xFFFFFF);
+}
+
+TEST_F(StitchFormTest, SortMethodsAndComplexityOverride)
+{
+    Open(Chart40x30());
+    form->ThreadSortButtons->button(1)->setChecked(true);   // floss number, blends separated
+    EXPECT_EQ(form->SortMethod, 1);
+    ASSERT_EQ(form->UsedThreads.size(), 3u);
+    EXPECT_EQ(form->UsedThreads[0].Colour, White());   // the fabric first
+    EXPECT_EQ(form->UsedThreads[1].Number, "310");
+    EXPECT_EQ(form->UsedThreads[2].Number, "321");
+    form->ThreadSortButtons->button(0)->setChecked(true);
+    EXPECT_EQ(form->SortMethod, 0);
+
+    form->LowComplexity1Click(form->HighlyComplex1);
+    EXPECT_EQ(form->Complexity, 2);
+    EXPECT_TRUE(form->OverrideComplexity);
+    form->BuildUsedThreadList();
+    EXPECT_EQ(form->Complexity, 2);   // kept through rebuilds
+    form->ImageComplexity1Click();
+    EXPECT_TRUE(form->HighlyComplex1->isChecked());
+    EXPECT_FALSE(form->LowComplexity1->isChecked());
+    Open(Chart40x30());
+    EXPECT_FALSE(form->OverrideComplexity);   // a new picture clears the choice
+    EXPECT_EQ(form->Complexity, 0);
+}
+
+TEST_F(StitchFormTest, PagesAtASmallChartCount)
+{
+    Open(Chart40x30());
+    form->PrintCount->setCurrentIndex(form->PrintCount->findText("1"));
+    form->PrintCountChange();
+    EXPECT_TRUE(form->ProjectModified);
+    const pagegrid grid = form->GetPageGrid();
+    const int pages = grid.PagesAcross * grid.PagesDown;
+    EXPECT_GT(pages, 1);
+    EXPECT_EQ(grid.PagesAcross, (40 + grid.StitchesAcross - 1) / grid.StitchesAcross);
+    EXPECT_EQ(form->Label26->text().toStdString(), PageCountText(grid));
+    EXPECT_EQ(form->Label27->text().toStdString(), PageSizeText(grid));
+    EXPECT_EQ(form->PageNumber->count(), pages + 1);
+    EXPECT_EQ(form->PageNumber->currentIndex(), 0);
+    EXPECT_EQ(form->Image4->Picture.Width(), 40 + grid.PagesAcross + 1);
+}
+
+TEST_F(StitchFormTest, UnknownColoursStayInTheKey)
+{
+    dialogs.AllowMessages();
+    Open(Picture("odd.bmp", {"KO", "KK"}, {{'K', Colour("310")}, {'O', 0x123456}}));
+    const auto shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Text, "Unknown colours found, ones that are not in the colour list");
+    EXPECT_EQ(shown[0].Caption, "Error");
+    EXPECT_EQ(shown[0].Flags, unsigned(platform::MB_OKCANCEL | platform::MB_ICONERROR));
+    ASSERT_EQ(form->UsedThreads.size(), 2u);
+    EXPECT_EQ(form->UsedThreads[1].Number, "Unknown");
+}
+
+TEST_F(StitchFormTest, BlendModeKey)
+{
+    folder.write("ChartCreator.ini", {"[ConversionSettings]", "blend=1"});
+    form = std::make_unique<TPlanForm>();
+    ASSERT_TRUE(form->Catalogue.UseBlends);
+    ASSERT_FALSE(form->Catalogue.RangeBlends.empty());
+    const TweedColourData& blend = form->Catalogue.RangeBlends[0];
+    Open(Picture("blend.bmp", {"BK", "BB"}, {{'B', blend.Blend.Colour}, {'K', Colour("321")}}));
+    EXPECT_TRUE(dialogs.messages().empty());
+    ASSERT_EQ(form->UsedThreads.size(), 2u);
+    ASSERT_EQ(form->KeyXRef.size(), 2u);
+    EXPECT_EQ(form->KeyXRef[0].Kind, BlendXRef::Blend);
+    EXPECT_EQ(form->KeyXRef[0].Index, 0);
+    const auto& threads = form->Catalogue.RangeThreads;
+    EXPECT_EQ(form->UsedThreads[0].Number,
+              threads[blend.Pairs[0].x()].Number + " + " + threads[blend.Pairs[0].y()].Number);
+    EXPECT_EQ(form->UsedThreads[0].Count, 3);
+    EXPECT_EQ(form->KeyXRef[1].Kind, BlendXRef::RangeThread);
+}
+
+TEST_F(StitchFormTest, MoreColoursThanSymbols)
+{
+    folder.write("ChartCreator.ini", {"[SymbolManagement]", "NumberofSymbols=2"});
+    form = std::make_unique<TPlanForm>();
+    dialogs.AllowMessages();
+    Open(Chart40x30());
+    const auto shown = dialogs.messages();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].Caption, "Warning");
+    EXPECT_TRUE(shown[0].Text.startsWith("Too many colours, cannot create full pattern.\nThe first 2 colours"));
+    EXPECT_EQ(form->UsedThreads.size(), 3u);
+}
+
+TEST_F(StitchFormTest, BadPictureFilesLeaveTheChart)
+{
+    Open(Chart40x30());
+    const std::vector<DMCColourData> key = form->UsedThreads;
+    QFile broken(folder.file("broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("this is no picture");
+    broken.close();
+    QFile empty(folder.file("empty.bmp"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    for (const QString& name : {QString("broken.png"), QString("empty.bmp"), QString("garden.tif")}) {
+        dialogs.clear();
+        dialogs.AllowMessages();
+        Open(folder.file(name));
+        const auto shown = dialogs.messages();
+        ASSERT_EQ(shown.size(), 1u) << name.toStdString();
+        EXPECT_EQ(shown[0].Caption, "Error");
+        EXPECT_TRUE(shown[0].Text.contains(name)) << shown[0].Text.toStdString();
+        EXPECT_EQ(form->windowTitle(), "garden.bmp");
+        EXPECT_EQ(form->ChartPicture().Width(), 40);
+        EXPECT_EQ(form->UsedThreads.size(), key.size());
+    }
+    dialogs.AllowMessages(false);
+    dialogs.OpenFile(QString());   // cancelled
+    form->Open1Click();
+    EXPECT_EQ(form->windowTitle(), "garden.bmp");
+}
+
+TEST_F(StitchFormTest, LargePictureQuestion)
+{
+    std::vector<std::string> wide(10, std::string(1001, 'K'));
+    const QString path = Picture("wide.bmp", wide, {{'K', Colour("310")}});
+    QString text;
+    dialogs.OpenFile(path).Modal([&](QDialog& d) {
+        text = static_cast<TResizeImageForm&>(d).Label2->text();
+        return int(platform::mrYes);
+    });
+    form->Open1Click();
+    EXPECT_EQ(form->ChartPicture().Width(), 1000);
+    EXPECT_EQ(form->ChartPicture().Height(), 9);
+    EXPECT_TRUE(text.startsWith("The Image is 1001 stitches Wide and 10 stitches High."));
+    EXPECT_EQ(form->UsedThreads.at(0).Count, 9000);
+
+    dialogs.OpenFile(path).Modal([](QDialog&) { return int(platform::mrCancel); });
+    form->Open1Click();
+    EXPECT_EQ(form->ChartPicture().Width(), 1001);
+
+    const QString square = Picture("square.bmp", std::vector<std::string>(1000, std::string(1000, 'K')),
+                                   {{'K', Colour("310")}});
+    Open(square);   // exactly 1000 is not offered for shrinking
+    EXPECT_EQ(form->ChartPicture().Width(), 1000);
+}
+
+TEST_F(StitchFormTest, LargePictureText)
+{
+    TResizeImageForm question(nullptr);
+    EXPECT_EQ(question.windowTitle(), "Large Image Loaded");
+    for (auto [w, h, years] : {std::tuple{1200, 800, "13.1"}, std::tuple{5000, 5000, "342.2"}}) {
+        question.PictureWidth = w;
+        question.PictureHeight = h;
+        question.ShowPictureSize();
+        EXPECT_EQ(question.Label2->text(),
+                  QString("The Image is %1 stitches Wide and %2 stitches High. If this is stitched at 100 stitches an "
+                          "hour for 2 hours a day, it will take %3 years. This is probably too big to be practical. It "
+                          "will also slow the conversion down hugely. Is it OK to reduce the image size to a maximum "
+                          "of 1000 pixels in height or width before conversion?")
+                      .arg(w)
+                      .arg(h)
+                      .arg(years));
+    }
+}
+
+TEST_F(StitchFormTest, PasteAndCopy)
+{
+    platform::ClipboardSetText("no picture here");
+    form->Paste1Click();   // nothing happens, nothing is said
+    EXPECT_TRUE(form->ChartPicture().Empty());
+    form->Edit1Click();
+    EXPECT_FALSE(form->Paste1->isEnabled());
+
+    BackStitchData stitch;
+    stitch.Colour = Colour("820");
+    stitch.EndX = 3;
+    form->BackStitches = {stitch};
+    platform::Bitmap picture(5, 4);
+    picture.Fill(Colour("310"));
+    ASSERT_TRUE(platform::ClipboardSetBitmap(picture));
+    form->Edit1Click();
+    EXPECT_TRUE(form->Paste1->isEnabled());
+    form->Paste1Click();
+    EXPECT_EQ(form->windowTitle(), "Pasted Picture");
+    EXPECT_EQ(form->ChartFileName, "Pasted Picture.bmp");
+    EXPECT_TRUE(form->BackStitches.empty());
+    ASSERT_EQ(form->UsedThreads.size(), 1u);   // no entry of the removed back stitch
+    EXPECT_EQ(form->UsedThreads[0].Count, 20);
+    EXPECT_FALSE(form->ChartModified);
+    EXPECT_FALSE(form->CopyPlanSheetXRef1->isEnabled());
+
+    platform::ClipboardSetText(QString());
+    form->Copy1Click();
+    platform::Bitmap copied;
+    ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
+    EXPECT_EQ(copied.Width(), 5);
+    EXPECT_EQ(copied.Pixel(0, 0), Colour("310"));
+}
+
+TEST_F(StitchFormTest, ResetKeepsTheChartCopyright)
+{
+    form->Printout.Title = "Roses";
+    form->Printout.ChartCopyright = "Chart (c) Me";
+    form->ConversionSettings.Width = 50;
+    form->OriginalImage.FileName = "high.bmp";
+    form->OriginalImage.Loaded = true;
+    form->PointList.resize(2);
+    form->ResetChartState();
+    EXPECT_EQ(form->Printout.Title, "This Chart");
+    EXPECT_EQ(form->Printout.ChartCopyright, "Chart (c) Me");
+    EXPECT_EQ(form->ConversionSettings.Width, 300);
+    EXPECT_EQ(form->OriginalImage.FileName, "high.bmp");
+    EXPECT_FALSE(form->OriginalImage.Loaded);
+    EXPECT_TRUE(form->PointList.empty());
+}
+
+TEST_F(StitchFormTest, StrandsInBlendModeAndStitchingRecord)
+{
+    form->Catalogue.UseBlends = true;
+    form->ThreadNumberComboBox->setCurrentIndex(2);   // "3"
+    form->ThreadNumberComboBoxChange();
+    EXPECT_EQ(form->ThreadNumberComboBox->currentText(), "4");
+    form->ThreadNumberComboBox->setCurrentIndex(-1);
+    form->ThreadNumberComboBoxChange();
+    EXPECT_EQ(form->ThreadNumberComboBox->currentText(), "2");
+
+    form->StitchCount->setCurrentIndex(-1);
+    form->ThreadNumberComboBox->setCurrentIndex(-1);
+    form->ReadStitchingDataFromControls();
+    EXPECT_EQ(form->Stitching.Strands, 2);
+    EXPECT_EQ(form->Stitching.FabricCount, 14);
+
+    form->Stitching.FabricCount = 18;
+    form->Stitching.Strands = 3;
+    form->Stitching.FabricType = 4;
+    form->FabricComboBox->setCurrentIndex(2);
+    form->ShowStitchingDataInControls();
+    EXPECT_EQ(form->StitchCount->currentText(), "18");
+    EXPECT_EQ(form->ThreadNumberComboBox->currentText(), "3");
+    EXPECT_EQ(form->FabricComboBox->currentIndex(), 2);   // a fabric picture leaves the list alone
+}
+
+TEST_F(StitchFormTest, ListDumpAndAbout)
+{
+    TPaletteListForm palette;
+    TBackStitchListForm backStitches;
+    TDMCListForm threads;
+    TBlendListForm blends;
+    form->SetListForms(&palette, &backStitches, &threads, &blends);
+    Open(Picture("one.bmp", {"K"}, {{'K', Colour("310")}}));
+    BackStitchData stitch;
+    stitch.StartX = 2.5f;
+    stitch.StartY = 3;
+    stitch.EndX = 4;
+    stitch.EndY = 3;
+    stitch.ThreadIndex = 1;
+    stitch.NumberOfThreads = 2;
+    form->BackStitches = {stitch};
+    form->DebugLists1Click();
+    form->DebugLists1Click();
+    EXPECT_EQ(backStitches.Memo1->toPlainText(),
+              "\n0 From 2.5,3 To 4,3  Colour Ref = 1   Width = 2 threads\n"
+              "0 From 2.5,3 To 4,3  Colour Ref = 1   Width = 2 threads");
+    EXPECT_EQ(palette.Memo1->toPlainText().split('\n').at(1).toStdString(),
+              "0 Number=310 Name=" + form->UsedThreads[0].Name + " BlendRef=Empty");
+    EXPECT_EQ(threads.Memo1->toPlainText().split('\n').size(), int(2 * form->Catalogue.RangeThreads.size()));
+    EXPECT_TRUE(palette.isVisible());
+
+    dialogs.Modal([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), platform::ApplicationTitle() + " - 25 July 2020");
+        return int(platform::mrOk);
+    });
+    form->About1Click();
+}

@@ -1,0 +1,131 @@
+// The page grid measured on a 600-dpi canvas, its labels, and the page index picture.
+#include "document/ChartSheetXRef.h"
+#include "document/PageGrid.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// A page of A4 at 600 dpi, measured as the virtual printer measures.
+struct Page {
+    QImage surface{16, 16, QImage::Format_RGB32};
+    platform::Canvas canvas{&surface, 600, platform::CanvasUse::MeasureOnly};
+};
+
+PageGridRequest A4(int chartWidth, int chartHeight, int cell)
+{
+    PageGridRequest r;
+    r.PageWidth = 4960;
+    r.PageHeight = 7016;
+    r.CellSize = cell;
+    r.KeyEntries = 12;
+    r.ChartWidth = chartWidth;
+    r.ChartHeight = chartHeight;
+    return r;
+}
+
+} // namespace
+
+TEST(PageGrid, CellSizeAndGridOnTheVirtualPrinter)
+{
+    Page page;
+    const int cell = PrinterCellSize(page.canvas, 10);
+    EXPECT_NEAR(cell, 60, 2);   // 600 dpi over 10 cells per inch
+    const double ppmm = PrinterPixelsPerMm(page.canvas);
+    EXPECT_NEAR(ppmm, 600 / 25.4, 1.0);
+
+    PageGridRequest r = A4(100, 100, cell);
+    const PageGridResult one = ComputePageGrid(page.canvas, r);
+    EXPECT_TRUE(one.SimpleKeyFits);
+    EXPECT_EQ(one.Grid.StitchesAcross % 10, 0);   // multiples of ten
+    EXPECT_EQ(one.Grid.StitchesDown % 10, 0);
+    const int across = one.Grid.StitchesAcross, down = one.Grid.StitchesDown;
+
+    // Exactly two pages wide is two pages; one stitch more is three.
+    r.ChartWidth = 2 * across;
+    r.ChartHeight = down;
+    PageGridResult g = ComputePageGrid(page.canvas, r);
+    EXPECT_EQ(g.Grid.PagesAcross, 2);
+    EXPECT_EQ(g.Grid.PagesDown, 1);
+    r.ChartWidth += 1;
+    EXPECT_EQ(ComputePageGrid(page.canvas, r).Grid.PagesAcross, 3);
+
+    // Without multiples of ten the raw counts stand and are at least as large.
+    r.MultiplesOfTen = false;
+    g = ComputePageGrid(page.canvas, r);
+    EXPECT_GE(g.Grid.StitchesAcross, across);
+    EXPECT_LT(g.Grid.StitchesAcross, across + 10);
+
+    // Margins wider than the page leave one stitch per page, not a division by zero.
+    r.LeftMargin = r.RightMargin = 300;
+    EXPECT_EQ(ComputePageGrid(page.canvas, r).Grid.StitchesAcross, 1);
+}
+
+TEST(PageGrid, SimpleKeyThatDoesNotFit)
+{
+    Page page;
+    PageGridRequest r = A4(50, 50, 60);
+    r.KeyEntries = 5000;
+    const PageGridResult g = ComputePageGrid(page.canvas, r);
+    EXPECT_FALSE(g.SimpleKeyFits);
+    r.SimpleKey = false;
+    const PageGridResult without = ComputePageGrid(page.canvas, r);
+    EXPECT_EQ(g.Grid.StitchesDown, without.Grid.StitchesDown);   // the key then takes one row only
+}
+
+TEST(PageGrid, LabelsAndPageList)
+{
+    pagegrid one;
+    EXPECT_EQ(PageCountText(one), "There is 1 Page. ");
+    EXPECT_EQ(PageListEntries(one), std::vector<std::string>{"All"});
+    pagegrid six;
+    six.PagesDown = 2;
+    six.PagesAcross = 3;
+    six.StitchesAcross = 60;
+    six.StitchesDown = 80;
+    EXPECT_EQ(PageCountText(six), "There are 6 Pages. Rows = 2, Columns = 3.");
+    EXPECT_EQ(PageSizeText(six), "Each Page is 60W x 80H Symbols");
+    const auto list = PageListEntries(six);
+    ASSERT_EQ(list.size(), 7u);
+    EXPECT_EQ(list[4], "Page 4; Row 2, Column 1.");
+    EXPECT_EQ(list[5], "Page 5; Row 2, Column 2.");
+}
+
+TEST(ChartSheetXRef, TilesRedLinesAndLabelColours)
+{
+    // 30 x 20 chart: left half black, right half white; pages of 15 x 20.
+    platform::Bitmap chart(30, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 15; ++x)
+            chart.SetPixel(x, y, 0);
+    pagegrid g;
+    g.PagesAcross = 2;
+    g.PagesDown = 1;
+    g.StitchesAcross = 15;
+    g.StitchesDown = 20;
+    const QSize size = ChartSheetXRefSize(chart, g);
+    EXPECT_EQ(size, QSize(33, 22));
+    platform::Bitmap picture(size.width(), size.height());
+    {
+        platform::Canvas canvas(picture);
+        canvas.font.Name = "Arial";
+        DrawChartSheetXRef(canvas, g, chart);
+    }
+    for (int y = 0; y < 22; ++y) {
+        EXPECT_EQ(picture.Pixel(0, y), 255);
+        EXPECT_EQ(picture.Pixel(16, y), 255);   // the line between the two tiles
+        EXPECT_EQ(picture.Pixel(32, y), 255);
+    }
+    EXPECT_EQ(picture.Pixel(15, 0), 255);
+    EXPECT_EQ(picture.Pixel(1, 1), 0);           // a stitch of the first tile
+    EXPECT_EQ(picture.Pixel(31, 20), 0xFFFFFF);  // the last stitch of the second
+    // The label over the black tile is white, over the white tile black.
+    bool whiteText = false, blackText = false;
+    for (int y = 1; y < 21; ++y)
+        for (int x = 1; x < 16; ++x)
+            whiteText |= picture.Pixel(x, y) == 0xFFFFFF;
+    for (int y = 1; y < 21; ++y)
+        for (int x = 17; x < 32; ++x)
+            blackText |= picture.Pixel(x, y) == 0;
+    EXPECT_TRUE(whiteText);
+    EXPECT_TRUE(blackText);
+}

@@ -1,0 +1,179 @@
+// Bitmaps: size changes, 24-bit Windows bitmap files and reading pictures by extension.
+#include "platform/Bitmap.h"
+#include "platform/Colour.h"
+#include <QDataStream>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+constexpr int32_t kWhite = 0xFFFFFF, kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A small enhanced metafile: a 20 x 10 pixel frame (at 96 dpi) with a red
+// rectangle, drawn without an outline, over its left half.
+QByteArray redHalfMetafile()
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    auto rect = [&](qint32 l, qint32 t, qint32 r, qint32 b) { out << l << t << r << b; };
+    const quint32 total = 88 + 24 + 12 + 12 + 24 + 20;
+    // header
+    out << quint32(1) << quint32(88);
+    rect(0, 0, 19, 9);                 // bounds in device pixels
+    rect(0, 0, 529, 264);              // frame in hundredths of a millimetre
+    out << quint32(0x464D4520) << quint32(0x10000) << total << quint32(6);
+    out << quint16(2) << quint16(0) << quint32(0) << quint32(0) << quint32(0);
+    out << qint32(1024) << qint32(768) << qint32(271) << qint32(203);
+    // a solid red brush, selected, with the stock null pen
+    out << quint32(39) << quint32(24) << quint32(1) << quint32(0) << quint32(0x0000FF) << quint32(0);
+    out << quint32(37) << quint32(12) << quint32(1);
+    out << quint32(37) << quint32(12) << quint32(0x80000008);
+    out << quint32(43) << quint32(24);
+    rect(0, 0, 10, 10);
+    out << quint32(14) << quint32(20) << quint32(0) << quint32(16) << quint32(20);
+    return data;
+}
+
+} // namespace
+
+TEST(Bitmap, NewPicturesAreWhiteAndSetSizeKeepsTheOverlap)
+{
+    Bitmap b(3, 2);
+    EXPECT_EQ(b.Pixel(2, 1), kWhite);
+    b.SetPixel(0, 0, kRed);
+    b.SetPixel(2, 1, kBlue);
+    b.SetSize(4, 3);
+    EXPECT_EQ(b.Width(), 4);
+    EXPECT_EQ(b.Pixel(0, 0), kRed);
+    EXPECT_EQ(b.Pixel(2, 1), kBlue);
+    EXPECT_EQ(b.Pixel(3, 0), kWhite);
+    EXPECT_EQ(b.Pixel(0, 2), kWhite);
+    b.SetSize(1, 1);
+    EXPECT_EQ(b.Pixel(0, 0), kRed);
+    EXPECT_EQ(b.Pixel(1, 0), -1);
+    EXPECT_EQ(b.Pixel(0, -1, 7), 7);
+    b.SetPixel(5, 5, kBlue);   // outside: ignored
+    EXPECT_EQ(b.Image().dotsPerMeterX(), 3780);
+}
+
+TEST(Bitmap, SavesATwentyFourBitWindowsBitmapWhateverTheExtension)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("picture.png");
+    Bitmap b(3, 2);
+    b.SetPixel(0, 0, kRed);
+    b.SetPixel(1, 0, kGreen);
+    b.SetPixel(2, 1, kBlue);
+    b.SaveToFile(path);
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(30);
+    EXPECT_EQ(head.left(2), "BM");
+    EXPECT_EQ(uint8_t(head[28]) | (uint8_t(head[29]) << 8), 24);   // bits per pixel
+    f.close();
+
+    QFile::rename(path, dir.filePath("picture.bmp"));
+    Bitmap back;
+    back.LoadFromFile(dir.filePath("picture.bmp"));
+    EXPECT_TRUE(back == b);
+    EXPECT_THROW(Bitmap().SaveToFile(dir.filePath("empty.bmp")), PictureError);
+    EXPECT_THROW(b.SaveToFile(dir.filePath("no/such/folder/x.bmp")), PictureError);
+}
+
+TEST(Bitmap, LoadsByExtensionAndLaysTransparencyOverTheBackground)
+{
+    QTemporaryDir dir;
+    QImage source(2, 1, QImage::Format_ARGB32);
+    source.setPixel(0, 0, qRgba(0, 0, 255, 255));
+    source.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    ASSERT_TRUE(source.save(dir.filePath("t.png"), "PNG"));
+    ASSERT_TRUE(source.save(dir.filePath("t.PNG"), "PNG"));
+    // The same picture as a GIF: blue, then the transparent colour 1.
+    writeBytes(dir.filePath("t.gif"), QByteArray("GIF89a\x02\0\x01\0\x80\0\0"
+                                                  "\0\0\xff\0\0\0"
+                                                  "\x21\xf9\x04\x01\0\0\x01\0"
+                                                  "\x2c\0\0\0\0\x02\0\x01\0\0"
+                                                  "\x02\x02\x44\x0a\0\x3b",
+                                                  43));
+    for (const char* ext : {"png", "gif", "PNG"}) {
+        const QString path = dir.filePath(QString("t.") + ext);
+        Bitmap b;
+        b.LoadFromFile(path, kGreen);
+        EXPECT_EQ(b.Pixel(0, 0), kBlue) << ext;
+        EXPECT_EQ(b.Pixel(1, 0), kGreen) << ext;
+    }
+    QImage photo(4, 4, QImage::Format_RGB32);
+    photo.fill(qRgb(200, 10, 10));
+    ASSERT_TRUE(photo.save(dir.filePath("p.jpeg"), "JPEG", 100));
+    Bitmap jpeg;
+    jpeg.LoadFromFile(dir.filePath("p.jpeg"));
+    EXPECT_EQ(jpeg.Width(), 4);
+    EXPECT_NEAR(jpeg.Pixel(1, 1) & 0xFF, 200, 4);
+}
+
+TEST(Bitmap, LoadsAMetafileAtItsOwnSize)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("drawing.emf");
+    writeBytes(path, redHalfMetafile());
+    Bitmap b;
+    b.LoadFromFile(path, kGreen);
+    EXPECT_EQ(b.Width(), 20);
+    EXPECT_EQ(b.Height(), 10);
+    EXPECT_EQ(b.Pixel(4, 4), kRed);
+    EXPECT_EQ(b.Pixel(15, 4), kGreen);
+}
+
+TEST(Bitmap, UnreadablePicturesRaisePictureError)
+{
+    QTemporaryDir dir;
+    const QByteArray emf = redHalfMetafile();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"junk.png", "not a picture at all"},
+        {"junk.jpg", QByteArray(100, '\xff')},
+        {"junk.bmp", "BM\x10\x00"},
+        {"junk.emf", "not a metafile"},
+        {"cut.emf", emf.left(emf.size() - 20)},              // no end record
+        {"bad.emf", emf.left(88) + QByteArray("\x2b\0\0\0\xff\xff\0\0", 8)},   // record past the end
+        {"empty.gif", ""},
+        {"picture.txt", "text"},
+    };
+    for (const Case& c : cases) {
+        writeBytes(dir.filePath(c.name), c.bytes);
+        Bitmap b(2, 2);
+        try {
+            b.LoadFromFile(dir.filePath(c.name));
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const PictureError& e) {
+            EXPECT_FALSE(std::string(e.what()).empty());
+        }
+        EXPECT_EQ(b.Width(), 2) << c.name;   // the old picture stays
+    }
+    EXPECT_THROW(Bitmap().LoadFromFile(dir.filePath("missing.png")), PictureError);
+}
+
+TEST(Bitmap, PictureExtensions)
+{
+    for (const char* ext : {".bmp", ".jpg", ".jpeg", ".gif", ".png", ".emf", "png"})
+        EXPECT_TRUE(IsPictureExtension(ext)) << ext;
+    for (const char* ext : {".wmf", ".tif", "", ".BMPX"})
+        EXPECT_FALSE(IsPictureExtension(ext)) << ext;
+}

@@ -1,0 +1,369 @@
+// Pixel-exact drawing rules of the canvas, checked against small text grids.
+#include "platform/Canvas.h"
+#include "platform/Colour.h"
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+constexpr int32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000;
+
+// '.' white, '#' black, 'r' red, 'b' blue, '?' anything else.
+std::string grid(const Bitmap& b)
+{
+    std::string out;
+    for (int y = 0; y < b.Height(); ++y) {
+        for (int x = 0; x < b.Width(); ++x) {
+            const int32_t c = b.Pixel(x, y);
+            out += c == kWhite ? '.' : c == kBlack ? '#' : c == kRed ? 'r' : c == kBlue ? 'b' : '?';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string rows(std::initializer_list<const char*> lines)
+{
+    std::string out;
+    for (const char* line : lines)
+        out += std::string(line) + '\n';
+    return out;
+}
+
+// The smallest box holding every pixel that is not white.
+QRect inkBox(const Bitmap& b)
+{
+    QRect box;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            if (b.Pixel(x, y) != kWhite)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int count(const Bitmap& b, int32_t colour)
+{
+    int n = 0;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            n += b.Pixel(x, y) == colour;
+    return n;
+}
+
+} // namespace
+
+TEST(Colour, ValueAndQRgbKeepRedInTheLowByte)
+{
+    EXPECT_EQ(toQRgb(0x0000FF), qRgb(255, 0, 0));
+    EXPECT_EQ(toQRgb(0xFF0000), qRgb(0, 0, 255));
+    EXPECT_EQ(toColourValue(qRgb(1, 2, 3)), 1 + 256 * 2 + 65536 * 3);
+    Bitmap b(1, 1);
+    b.SetPixel(0, 0, kRed);
+    EXPECT_EQ(QColor(b.Image().pixel(0, 0)), QColor(Qt::red));
+}
+
+TEST(Canvas, RectangleWithPenOutlinesInsideTheBox)
+{
+    Bitmap b(8, 6);
+    Canvas c(b);
+    c.pen.Colour = kBlack;
+    c.SetBrushColour(kRed);
+    c.Rectangle(1, 1, 7, 5);
+    EXPECT_EQ(grid(b), rows({"........",
+                             ".######.",
+                             ".#rrrr#.",
+                             ".#rrrr#.",
+                             ".######.",
+                             "........"}));
+}
+
+TEST(Canvas, RectangleWithClearPenFillsOnePixelLessEachWay)
+{
+    Bitmap b(12, 12);
+    Canvas c(b);
+    c.pen.Style = PenStyle::Clear;
+    c.SetBrushColour(kBlue);
+    c.Rectangle(0, 0, 9, 9);
+    EXPECT_EQ(inkBox(b), QRect(0, 0, 8, 8));
+    EXPECT_EQ(count(b, kBlue), 64);
+}
+
+TEST(Canvas, ClearBrushRectangleAndDashedPen)
+{
+    Bitmap b(30, 4);
+    Canvas c(b);
+    c.brush.Style = BrushStyle::Clear;
+    c.pen.Style = PenStyle::Dash;
+    c.Rectangle(0, 0, 30, 4);
+    EXPECT_EQ(grid(b), rows({"###################......#####",
+                             "#............................#",
+                             "#............................#",
+                             "#############......###########"}));
+}
+
+TEST(Canvas, BrushColourMakesAClearBrushSolid)
+{
+    Bitmap b(4, 4);
+    Canvas c(b);
+    c.brush.Style = BrushStyle::Clear;
+    c.SetBrushColour(kRed);
+    EXPECT_EQ(c.brush.Style, BrushStyle::Solid);
+    c.FillRect(0, 0, 2, 2);
+    EXPECT_EQ(count(b, kRed), 4);
+}
+
+TEST(Canvas, EllipseAtTwentyLiesInsideItsBox)
+{
+    Bitmap b(22, 22);
+    Canvas c(b);
+    c.SetBrushColour(kRed);
+    c.Ellipse(1, 1, 21, 21);
+    EXPECT_EQ(grid(b), rows({"......................",
+                             ".......########.......",
+                             ".....##rrrrrrrr##.....",
+                             "....#rrrrrrrrrrrr#....",
+                             "...#rrrrrrrrrrrrrr#...",
+                             "...#rrrrrrrrrrrrrr#...",
+                             "..#rrrrrrrrrrrrrrrr#..",
+                             ".#rrrrrrrrrrrrrrrrrr#.",
+                             ".#rrrrrrrrrrrrrrrrrr#.",
+                             ".#rrrrrrrrrrrrrrrrrr#.",
+                             ".#rrrrrrrrrrrrrrrrrr#.",
+                             ".#rrrrrrrrrrrrrrrrrr#.",
+                             ".#rrrrrrrrrrrrrrrrrr#.",
+                             ".#rrrrrrrrrrrrrrrrrr#.",
+                             ".#rrrrrrrrrrrrrrrrrr#.",
+                             "..#rrrrrrrrrrrrrrrr#..",
+                             "...#rrrrrrrrrrrrrr#...",
+                             "...#rrrrrrrrrrrrrr#...",
+                             "....#rrrrrrrrrrrr#....",
+                             ".....##rrrrrrrr##.....",
+                             ".......########.......",
+                             "......................"}));
+    // Without an outline the filled area is one pixel smaller each way.
+    Bitmap inside(22, 22);
+    Canvas c2(inside);
+    c2.pen.Style = PenStyle::Clear;
+    c2.SetBrushColour(kRed);
+    c2.Ellipse(1, 1, 21, 21);
+    EXPECT_EQ(inkBox(inside), QRect(1, 1, 19, 19));
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 21; ++x) {
+            EXPECT_EQ(inside.Pixel(x, y), inside.Pixel(20 - x, y)) << x << "," << y;
+            EXPECT_EQ(inside.Pixel(x, y), inside.Pixel(x, 20 - y)) << x << "," << y;
+        }
+}
+
+TEST(Canvas, OnePixelLineLeavesOutItsLastPoint)
+{
+    Bitmap b(6, 6);
+    Canvas c(b);
+    c.MoveTo(0, 0);
+    c.LineTo(5, 0);
+    c.MoveTo(0, 2);
+    c.LineTo(4, 5);
+    EXPECT_EQ(c.PenPos(), QPoint(4, 5));
+    EXPECT_EQ(grid(b), rows({"#####.",
+                             "......",
+                             "#.....",
+                             ".##...",
+                             "...#..",
+                             "......"}));
+}
+
+TEST(Canvas, WideLineHasRoundEnds)
+{
+    Bitmap b(13, 7);
+    Canvas c(b);
+    c.pen.Width = 5;
+    c.MoveTo(3, 3);
+    c.LineTo(9, 3);
+    EXPECT_EQ(grid(b), rows({".............",
+                             "..#########..",
+                             ".###########.",
+                             ".###########.",
+                             ".###########.",
+                             "..#########..",
+                             "............."}));
+}
+
+TEST(Canvas, PolygonFillsWithBrushAndClosesTheOutline)
+{
+    Bitmap b(9, 9);
+    Canvas c(b);
+    c.SetBrushColour(kRed);
+    c.Polygon({{1, 1}, {7, 1}, {1, 7}});
+    EXPECT_EQ(grid(b), rows({".........",
+                             ".#######.",
+                             ".#rrrr#..",
+                             ".#rrr#...",
+                             ".#rr#....",
+                             ".#r#.....",
+                             ".##......",
+                             ".#.......",
+                             "........."}));
+}
+
+TEST(Canvas, PieQuarterRunsCounterClockwise)
+{
+    Bitmap b(12, 12);
+    Canvas c(b);
+    c.SetBrushColour(kRed);
+    // From the ray to the right to the ray upward: the upper right quarter.
+    c.Pie(1, 1, 11, 11, 11, 6, 6, 1);
+    EXPECT_EQ(grid(b), rows({"............",
+                             "......##....",
+                             "......#r#...",
+                             "......#rr#..",
+                             "......#rrr#.",
+                             "......#rrr#.",
+                             "......#####.",
+                             "............",
+                             "............",
+                             "............",
+                             "............",
+                             "............"}));
+    // Coinciding rays give the whole ellipse; an arc runs from the top round
+    // the left to the bottom.
+    Bitmap whole(12, 12), left(12, 12);
+    Canvas cw(whole), cl(left);
+    cw.brush.Style = BrushStyle::Clear;
+    cw.Pie(1, 1, 11, 11, 6, 1, 6, 1);
+    EXPECT_EQ(inkBox(whole), QRect(1, 1, 10, 10));
+    cl.Arc(1, 1, 11, 11, 6, 1, 6, 11);
+    EXPECT_EQ(inkBox(left), QRect(1, 1, 6, 10));
+}
+
+TEST(Canvas, FillRectAndFrameRectLeaveOutRightAndBottom)
+{
+    Bitmap b(8, 6);
+    Canvas c(b);
+    c.SetBrushColour(kBlue);
+    c.FillRect(1, 1, 4, 3);
+    c.SetBrushColour(kRed);
+    c.FrameRect(3, 2, 8, 6);
+    EXPECT_EQ(grid(b), rows({"........",
+                             ".bbb....",
+                             ".bbrrrrr",
+                             "...r...r",
+                             "...r...r",
+                             "...rrrrr"}));
+}
+
+TEST(Canvas, StretchDrawIsNearestNeighbour)
+{
+    Bitmap small(2, 2);
+    small.SetPixel(0, 0, kBlack);
+    small.SetPixel(1, 1, kRed);
+    Bitmap b(7, 7);
+    Canvas c(b);
+    c.StretchDraw(QRect(1, 1, 6, 6), small);
+    EXPECT_EQ(grid(b), rows({".......",
+                             ".###...",
+                             ".###...",
+                             ".###...",
+                             "....rrr",
+                             "....rrr",
+                             "....rrr"}));
+}
+
+TEST(Canvas, DrawClipsAtNegativeOffsets)
+{
+    Bitmap picture(3, 3);
+    picture.Fill(kBlack);
+    picture.SetPixel(2, 2, kRed);
+    Bitmap b(3, 3);
+    Canvas c(b);
+    c.Draw(-1, -1, picture);
+    EXPECT_EQ(grid(b), rows({"##.", "#r.", "..."}));
+    c.CopyRect(QRect(2, 0, 1, 1), picture, QRect(2, 2, 1, 1));
+    EXPECT_EQ(b.Pixel(2, 0), kRed);
+}
+
+TEST(Canvas, TextSitsByItsTopLeftOnItsSolidCell)
+{
+    Bitmap b(80, 40);
+    Canvas c(b);
+    c.font.Name = "Arial";
+    c.font.Size = 12;
+    c.SetBrushColour(kRed);
+    c.TextOut(5, 7, "Hi");
+    const int w = c.TextWidth("Hi"), h = c.TextHeight("Hi");
+    EXPECT_EQ(inkBox(b), QRect(5, 7, w, h));
+    EXPECT_GT(count(b, kBlack), 10);
+    // With a clear brush only the letters are drawn, all inside the cell.
+    Bitmap clear(80, 40);
+    Canvas c2(clear);
+    c2.font = c.font;
+    c2.brush.Style = BrushStyle::Clear;
+    c2.TextOut(5, 7, "Hi");
+    EXPECT_TRUE(QRect(5, 7, w, h).contains(inkBox(clear)));
+    EXPECT_EQ(count(clear, kBlack) + count(clear, kWhite), 80 * 40);   // no smoothing colours
+}
+
+TEST(Canvas, TextTurnedByNinetyDegreesReadsUpward)
+{
+    Bitmap b(60, 80);
+    Canvas c(b);
+    c.font.Size = 12;
+    c.font.Angle = 900;
+    c.SetBrushColour(kRed);
+    c.TextOut(10, 70, "Hello");
+    const int w = c.TextWidth("Hello"), h = c.TextHeight("Hello");
+    // The cell spans x .. x + height to the right and runs up from y.
+    EXPECT_EQ(inkBox(b), QRect(10, 70 - w, h, w));
+}
+
+TEST(Canvas, XorPenDrawnTwiceLeavesNoTrace)
+{
+    Bitmap b(6, 6);
+    b.Fill(kRed);
+    const Bitmap before = b;
+    Canvas c(b);
+    c.pen.Mode = PenMode::Xor;
+    c.pen.Colour = kWhite;
+    c.pen.Style = PenStyle::Dot;
+    c.brush.Style = BrushStyle::Clear;
+    c.Rectangle(0, 0, 6, 6);
+    EXPECT_EQ(b.Pixel(0, 0), 0xFFFF00);
+    EXPECT_FALSE(b == before);
+    c.Rectangle(0, 0, 6, 6);
+    EXPECT_TRUE(b == before);
+}
+
+TEST(Canvas, FontSizeFollowsTheCanvasResolution)
+{
+    Bitmap b(1, 1);
+    Canvas c(b);
+    c.font.Size = 16;
+    EXPECT_EQ(c.QtFont().pixelSize(), 21);
+    c.font.Height = -30;
+    EXPECT_EQ(c.QtFont().pixelSize(), 30);
+    QImage page(10, 10, QImage::Format_RGB32);
+    Canvas printerLike(&page, 600);
+    printerLike.font.Size = 10;
+    EXPECT_EQ(printerLike.QtFont().pixelSize(), 83);
+    EXPECT_EQ(c.QtFont().family(), "Liberation Sans");
+}
+
+TEST(Canvas, PixelOutsideIsMinusOneAndResizedBitmapRedraws)
+{
+    Bitmap b(2, 2);
+    Canvas c(b);
+    EXPECT_EQ(c.Pixel(-1, 0), -1);
+    EXPECT_EQ(c.Pixel(2, 0), -1);
+    c.SetBrushColour(kRed);
+    c.FillRect(0, 0, 2, 2);
+    b.SetSize(4, 3);   // the canvas goes on drawing on the new picture
+    c.SetBrushColour(kBlue);
+    c.FillRect(3, 2, 4, 3);
+    EXPECT_EQ(grid(b), rows({"rr..", "rr..", "...b"}));
+    Canvas second(b);   // a second canvas on the same picture takes over
+    second.SetPixel(2, 0, kBlack);
+    second.SetBrushColour(kBlack);
+    second.FillRect(2, 1, 3, 2);
+    c.FillRect(0, 2, 1, 3);
+    EXPECT_EQ(grid(b), rows({"rr#.", "rr#.", "b..b"}));
+}

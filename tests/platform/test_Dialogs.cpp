@@ -1,0 +1,123 @@
+#include "platform/Dialogs.h"
+#include "support/ScriptedResponder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// Runs the real Qt responder for one test; the test program's own responder comes back after.
+class RealDialogs {
+public:
+    RealDialogs() : previous_(&Dialogs()) { SetDialogResponder(nullptr); }
+    ~RealDialogs() { SetDialogResponder(previous_); }
+
+private:
+    DialogResponder* previous_;
+};
+
+// Acts on the modal window once the event loop has shown it.
+void whenShown(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        act(modal);
+    });
+}
+
+} // namespace
+
+TEST(Dialogs, ScriptedResponderRecordsTextAndCaption)
+{
+    SetApplicationTitle("Chart Title");
+    ScriptedResponder script;
+    script.Answer(IDYES).Input(true, "typed");
+    EXPECT_EQ(MessageBox("The File Already Exists\n\n  Overwrite?", "Warning", MB_YESNO | MB_ICONWARNING), IDYES);
+    QString value = "old";
+    EXPECT_TRUE(Dialogs().InputQuery("Name", "Enter a name", value));
+    EXPECT_EQ(value, "typed");
+    script.AllowMessages();
+    ShowMessage("Error during Paste Operation");
+    const auto shown = script.messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].Text, "The File Already Exists\n\n  Overwrite?");
+    EXPECT_EQ(shown[0].Caption, "Warning");
+    EXPECT_EQ(shown[1].Caption, "Chart Title");
+    EXPECT_EQ(shown[1].Flags, MB_OK | MB_PLAINMESSAGE);
+    SetApplicationTitle(QString());
+}
+
+TEST(Dialogs, ScriptedResponderPutsThePreviousOneBack)
+{
+    DialogResponder* before = &Dialogs();
+    {
+        ScriptedResponder outer;
+        {
+            ScriptedResponder inner;
+            EXPECT_EQ(&Dialogs(), &inner);
+        }
+        EXPECT_EQ(&Dialogs(), &outer);
+    }
+    EXPECT_EQ(&Dialogs(), before);   // the test program's refusing responder, not the real dialogs
+}
+
+TEST(Dialogs, FormFiltersBecomeQtFilters)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"Bitmaps|*.bmp", "Bitmaps (*.bmp)"},
+        {"Pictures (*.bmp;*.jpg)|*.bmp;*.jpg|All files|*.*", "Pictures (*.bmp *.jpg);;All files (*.*)"},
+        {"Chart (old format)|*.cht", "Chart (old format) (*.cht)"},
+        {"", ""},
+    };
+    for (const auto& [form, qt] : cases)
+        EXPECT_EQ(QtFilter(form), qt) << form.toStdString();
+}
+
+TEST(Dialogs, RealMessageBoxMapsFlagsAndAnswers)
+{
+    RealDialogs real;
+    struct Case { unsigned flags; QMessageBox::StandardButton click; int answer; QMessageBox::Icon icon; int buttons; };
+    const Case cases[] = {
+        {MB_OK | MB_ICONERROR, QMessageBox::Ok, IDOK, QMessageBox::Critical, 1},
+        {MB_OKCANCEL | MB_ICONWARNING, QMessageBox::Cancel, IDCANCEL, QMessageBox::Warning, 2},
+        {MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO, QMessageBox::Question, 2},
+        {MB_YESNOCANCEL | MB_ICONINFORMATION, QMessageBox::Yes, IDYES, QMessageBox::Information, 3},
+        {MB_OK | MB_PLAINMESSAGE, QMessageBox::Ok, IDOK, QMessageBox::NoIcon, 1},
+    };
+    for (const Case& c : cases) {
+        whenShown([c](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->icon(), c.icon);
+            EXPECT_EQ(box->buttons().size(), c.buttons);
+            EXPECT_EQ(box->windowTitle(), "Caption");
+            EXPECT_EQ(box->text(), "Line one\n\n  two");
+            box->button(c.click)->click();
+        });
+        EXPECT_EQ(MessageBox("Line one\n\n  two", "Caption", c.flags), c.answer) << c.flags;
+    }
+}
+
+TEST(Dialogs, RealShowModalReturnsTheFormsResult)
+{
+    RealDialogs real;
+    const std::pair<std::function<void(QDialog*)>, int> cases[] = {
+        {[](QDialog* d) { d->accept(); }, mrOk},
+        {[](QDialog* d) { d->reject(); }, mrCancel},
+        {[](QDialog* d) { d->done(mrYes); }, mrYes},
+        {[](QDialog* d) { d->done(mrCancel); }, mrCancel},
+    };
+    for (const auto& [finish, result] : cases) {
+        QDialog dialog;
+        whenShown([&finish](QWidget* w) { finish(qobject_cast<QDialog*>(w)); });
+        EXPECT_EQ(ShowModal(dialog), result);
+    }
+}

@@ -1,0 +1,78 @@
+// The printer choice at start-up and the virtual A4 printer that stands in
+// where no printer is installed.
+#include "platform/Fonts.h"
+#include "platform/Printer.h"
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(Printer, ChooseDefaultPrinter)
+{
+    struct Case {
+        QStringList names;
+        QString chosen;
+    };
+    const Case cases[] = {
+        {{"Laser", "Office PDF Writer", "PDF2"}, "Office PDF Writer"},
+        {{"Laser", "pdfMaker"}, "pdfMaker"},          // first three letters, any case
+        {{"Adobe pdf", "Laser"}, ""},                 // "PDF" inside counts only in capitals
+        {{"Pdf-Out", "Microsoft Print to PDF"}, "Pdf-Out"},
+        {{}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseDefaultPrinter(c.names), c.chosen) << c.names.join(",").toStdString();
+}
+
+TEST(Printer, VirtualPrinterIsA4At600Dpi)
+{
+    if (!PrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed on this machine";
+    PrinterDevice printer;
+    EXPECT_TRUE(printer.Virtual());
+    EXPECT_EQ(printer.Resolution(), 600);
+    // 210 x 297 mm; the PDF device counts the page in whole points (595 x 842).
+    EXPECT_NEAR(printer.PageWidth(), 4960, 3);
+    EXPECT_NEAR(printer.PageHeight(), 7016, 3);
+    EXPECT_EQ(printer.PageWidth(), printer.Qt()->width());
+    printer.Select("No Such Printer");
+    EXPECT_TRUE(printer.Virtual());
+}
+
+TEST(Printer, MeasuringKeepsItsFontAndAJobWritesPages)
+{
+    PrinterDevice printer;
+    Canvas& measure = printer.MeasuringCanvas();
+    measure.font.Name = "Arial";
+    measure.font.Size = 10;
+    EXPECT_EQ(measure.QtFont().pixelSize(), PointsToPixels(10, printer.Resolution()));
+    const int width = measure.TextWidth("Hi There");
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(printer.MeasuringCanvas().font.Size, 10);
+    if (!printer.Virtual())
+        return;   // a real printer is not sent a test job
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("job.pdf");
+    printer.SetOutputFile(path);
+    printer.Title = "Test_Cross_Stitch_Chart";
+    printer.BeginDoc();
+    EXPECT_TRUE(printer.Printing());
+    Canvas& page = printer.JobCanvas();
+    EXPECT_EQ(page.font.Size, 10);   // one printer canvas: the job keeps the measuring font
+    EXPECT_EQ(page.TextWidth("Hi There"), width);
+    page.TextOut(100, 100, "Page 1");
+    page.Rectangle(200, 200, 1000, 1000);
+    printer.NewPage();
+    page.TextOut(100, 100, "Page 2");
+    printer.EndDoc();
+    EXPECT_FALSE(printer.Printing());
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 2);
+}

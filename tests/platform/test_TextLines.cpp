@@ -1,0 +1,122 @@
+#include "platform/TextLines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+std::string readBytes(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray b = f.readAll();
+    return std::string(b.constData(), std::size_t(b.size()));
+}
+
+void writeBytes(const QString& path, const std::string& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), qint64(bytes.size()));
+}
+
+} // namespace
+
+TEST(TextLines, LineBreaksOnReading)
+{
+    using Lines = std::vector<std::string>;
+    const std::pair<std::string, Lines> cases[] = {
+        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},            // final break adds no line
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\n\r\nb\r\n\r\n", {"a", "", "b", ""}},   // empty lines in the middle and a doubled break are real
+        {"a\n\rb", {"a", "", "b"}},             // LF then a lone CR
+        {"\r\n", {""}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.csv");
+    for (const auto& [bytes, lines] : cases) {
+        writeBytes(path, bytes);
+        TextLines text;
+        text.LoadFromFile(path);
+        EXPECT_EQ(text.Lines, lines) << testing::PrintToString(bytes);
+        EXPECT_EQ(text.Encoding, TextEncoding::Ansi);
+    }
+}
+
+TEST(TextLines, ByteOrderMarksAndWindows1252)
+{
+    struct Case { std::string bytes; TextEncoding encoding; };
+    // "€1,©" and "x" in each encoding; without a mark the bytes are Windows-1252.
+    const Case cases[] = {
+        {"\x80" "1,\xA9\r\nx\r\n", TextEncoding::Ansi},
+        {"\xEF\xBB\xBF\xE2\x82\xAC" "1,\xC2\xA9\r\nx\r\n", TextEncoding::Utf8},
+        {std::string("\xFF\xFE\xAC\x20" "1\0,\0\xA9\0\r\0\n\0x\0\r\0\n\0", 20), TextEncoding::Utf16LE},
+        {std::string("\xFE\xFF\x20\xAC\0" "1\0,\0\xA9\0\r\0\n\0x\0\r\0\n", 20), TextEncoding::Utf16BE},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.csv");
+    const QString copy = dir.filePath("copy.csv");
+    for (const Case& c : cases) {
+        writeBytes(path, c.bytes);
+        TextLines text;
+        text.LoadFromFile(path);
+        EXPECT_EQ(text.Encoding, c.encoding);
+        EXPECT_EQ(text.Lines, (std::vector<std::string>{"\x80" "1,\xA9", "x"}));
+        text.SaveToFile(copy);   // written back in the encoding found
+        EXPECT_EQ(readBytes(copy), c.bytes) << int(c.encoding);
+    }
+}
+
+TEST(TextLines, EveryLineEndsWithCrLf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.csv");
+    writeBytes(path, "a\nb\rc");
+    TextLines text;
+    text.LoadFromFile(path);
+    text.Add("");
+    text.Add("d");
+    text.SaveToFile(path);
+    EXPECT_EQ(readBytes(path), "a\r\nb\r\nc\r\n\r\nd\r\n");
+    TextLines empty;
+    empty.SaveToFile(path);
+    EXPECT_EQ(readBytes(path), "");
+}
+
+TEST(TextLines, FailuresNameTheFileAndKeepTheOldOne)
+{
+    QTemporaryDir dir;
+    TextLines text;
+    try {
+        text.LoadFromFile(dir.filePath("missing.csv"));
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("missing.csv"), std::string::npos) << e.what();
+    }
+
+    // A folder in the way of the file: the write fails and the folder stays.
+    const QString blocked = dir.filePath("blocked.csv");
+    QDir().mkdir(blocked);
+    text.Add("x");
+    EXPECT_THROW(text.SaveToFile(blocked), FileError);
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+
+    // The parent is a regular file: nothing can be created beneath it.
+    const QString parent = dir.filePath("plain");
+    writeBytes(parent, "old\r\n");
+    try {
+        WriteFileAtomically(parent + "/child.csv", "new");
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("child.csv"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(readBytes(parent), "old\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);   // no temporary left behind
+}

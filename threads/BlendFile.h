@@ -1,0 +1,46 @@
+#pragma once
+// The blend file of a range, "<base path>Blend.csv": three "#" header lines,
+// then one line per blend whose every value ends with ",":
+//   number,name,red,green,blue,colour value,x0,y0,x1,y1,...,
+// where each (x, y) names two threads by their positions among the range
+// file's data lines.
+//
+// Reading a whole file against the range's threads:
+//   BlendFileResult r = ReadBlendLines(lines, rangeThreads);
+//   r.Blends          the blends whose every index names a thread
+//   r.Failures        the lines that failed (index, line, unread rest, reason)
+// The range loader (ThreadCatalogue) reports the failures; other readers may
+// ignore them. WriteBlendFileLines gives the lines the register dialog writes.
+#include "common/Stitchstructures.h"
+#include <string>
+#include <vector>
+
+struct BlendLineFailure {
+    int Index = 0;          // position of the line among the blend lines, from 0
+    std::string Line;
+    std::string Rest;       // the part of the line not yet read when it failed
+};
+
+struct BlendFileResult {
+    std::vector<TweedColourData> Blends;
+    std::vector<BlendLineFailure> Failures;
+};
+
+// Reads one blend line (no comma appended: the writer ends every value with
+// one). The name is rebuilt from the pairs: "Blend 310 + 3371 or 939 + 3371".
+// An odd number of indexes gives a last pair with Y = 0; a last value without
+// its comma is taken as a final index. Returns false, with `rest` holding the
+// part not yet read, when an index is not a number, names no thread of
+// `threads`, or the line names no pair at all.
+bool ReadBlendLine(const std::string& line, const std::vector<DMCColourData>& threads, TweedColourData& blend,
+                   std::string& rest);
+
+// Every line not beginning with "#" is one blend, in file order.
+BlendFileResult ReadBlendLines(const std::vector<std::string>& lines, const std::vector<DMCColourData>& threads);
+
+// The blend file of the range file `rangePath` (the path is only named in the
+// header comments).
+std::vector<std::string> WriteBlendFileLines(const std::string& rangePath, const std::vector<TweedColourData>& blends);
+
+// "<base>.csv" -> "<base>Blend.csv".
+std::string BlendFileName(const std::string& rangeFileName);

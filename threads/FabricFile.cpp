@@ -1,0 +1,72 @@
+#include "FabricFile.h"
+#include "ColourMaths.h"
+#include "TextHelpers.h"
+#include "platform/TextLines.h"
+#include <QFileInfo>
+
+int NearestFabricThread(int32_t red, int32_t green, int32_t blue, const std::vector<DMCColourData>& threads)
+{
+    int64_t best = 195075;
+    int chosen = -1;
+    for (size_t i = 0; i < threads.size(); ++i) {
+        const DMCColourData& t = threads[i];
+        const int64_t dr = int64_t(red) - t.Red, dg = int64_t(green) - t.Green, db = int64_t(blue) - t.Blue;
+        const int64_t d = dr * dr + dg * dg + db * db;
+        if (d < best) {
+            best = d;
+            chosen = int(i);
+        }
+    }
+    return chosen;
+}
+
+DMCColourData ReadFabricLine(const std::string& line, const std::vector<DMCColourData>& threads)
+{
+    FieldReader f(line + ",");
+    DMCColourData fabric;
+    fabric.Number = f.Text();
+    fabric.Name = f.Text();
+    fabric.Red = f.Integer(0);
+    fabric.Green = f.Integer(0);
+    fabric.Blue = f.Integer(0);
+    fabric.Colour = f.Integer(0);
+    const int nearest = NearestFabricThread(fabric.Red, fabric.Green, fabric.Blue, threads);
+    if (nearest >= 0) {
+        const DMCColourData& t = threads[nearest];
+        fabric.Red = t.Red;
+        fabric.Green = t.Green;
+        fabric.Blue = t.Blue;
+        fabric.Colour = t.Colour;
+    }
+    fabric.Dark = IsDarkColour(fabric.Red, fabric.Green, fabric.Blue);
+    fabric.AnchorNumber = f.Text();
+    return fabric;
+}
+
+std::vector<DMCColourData> ReadFabricLines(const std::vector<std::string>& lines,
+                                           const std::vector<DMCColourData>& threads)
+{
+    std::vector<DMCColourData> fabrics;
+    for (const std::string& line : lines)
+        if (line.empty() || line[0] != '#')
+            fabrics.push_back(ReadFabricLine(line, threads));
+    return fabrics;
+}
+
+std::string FabricLine(const std::string& number, const std::string& name, int32_t red, int32_t green, int32_t blue)
+{
+    return CommasToSpaces(number) + "," + CommasToSpaces(name) + "," + std::to_string(red) + "," +
+           std::to_string(green) + "," + std::to_string(blue);
+}
+
+bool AppendFabricColour(const QString& path, const std::string& number, const std::string& name, int32_t red,
+                        int32_t green, int32_t blue)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    platform::TextLines text;
+    text.LoadFromFile(path);
+    text.Add(FabricLine(number, name, red, green, blue));
+    text.SaveToFile(path);
+    return true;
+}

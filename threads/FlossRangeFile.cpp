@@ -1,0 +1,165 @@
+#include "FlossRangeFile.h"
+#include "ColourMaths.h"
+#include "TextHelpers.h"
+#include "platform/Ansi.h"
+#include "platform/Numbers.h"
+#include "platform/TextLines.h"
+#include <QFileInfo>
+
+namespace {
+
+std::string headerValue(const std::string& line)
+{
+    const size_t eq = line.find('=');
+    return eq == std::string::npos ? std::string() : line.substr(eq + 1);
+}
+
+// Reals are written with a point; a file written under a comma separator is
+// still read.
+double readReal(const std::string& text, double def)
+{
+    double v;
+    if (platform::TryStrToFloatAny(text, v))
+        return v;
+    return AnsiToFloatDef(text, def);
+}
+
+std::string boolText(bool b) { return b ? "1" : "0"; }
+
+const char* const kKeyPrefix = "# DO NOT DELETE THIS LINE ";
+
+} // namespace
+
+bool ReadRangeHeaderLine(const std::string& line, skeindata& skein, std::string& title)
+{
+    auto has = [&line](const char* key) { return line.find(key) != std::string::npos; };
+    const std::string value = headerValue(line);
+    bool titled = false;
+    if (has("Title=")) {
+        title = value;
+        titled = true;
+    }
+    if (has("CountIndividually="))
+        skein.CountIndividually = platform::StrToIntDef(value, 0) != 0;
+    if (has("SkeinLengthmm="))
+        skein.SkeinLengthmm = platform::StrToIntDef(value, 8000);
+    if (has("NumberOfStrandsInSkein="))
+        skein.NumberOfStrandsInSkein = platform::StrToIntDef(value, 6);
+    if (has("ThreadWidthmm="))
+        skein.ThreadWidthmm = readReal(value, 0.4535714);
+    if (has("CanBeBlended="))
+        skein.CanBeBlended = platform::StrToIntDef(value, 1) != 0;
+    if (has("SmallestFabricCount="))
+        skein.SmallestFabricCount = platform::StrToIntDef(value, 56);
+    if (has("DefaultDisplayStyle="))
+        skein.DefaultDisplayStyle = platform::StrToIntDef(value, 2);
+    if (has("SkeinName="))
+        skein.SkeinName = value;
+    if (has("StitchName="))
+        skein.StitchName = value;
+    if (has("FixedSize="))
+        skein.FixedSize = platform::StrToIntDef(value, 0) != 0;
+    if (has("StitchSize="))
+        skein.StitchSize = readReal(value, 2.54);
+    return titled;
+}
+
+DMCColourData ReadThreadLine(const std::string& line)
+{
+    FieldReader f(line + ",");
+    DMCColourData t;
+    t.Number = f.Text();
+    t.Name = f.Text();
+    t.Red = f.Integer(0);
+    t.Green = f.Integer(0);
+    t.Blue = f.Integer(0);
+    t.Dark = IsDarkColour(t.Red, t.Green, t.Blue);
+    t.Colour = f.Integer(0);
+    t.AnchorNumber = f.Text();
+    const hsvvalues hsv = RGBToHSV(t.Red, t.Green, t.Blue);
+    t.Hue = hsv.Hue;
+    t.Saturation = hsv.Saturation;
+    t.Value = hsv.Value;
+    return t;
+}
+
+FlossRange ReadFlossRangeLines(const std::vector<std::string>& lines)
+{
+    FlossRange range;
+    range.Threads.reserve(lines.size());
+    for (const std::string& line : lines) {
+        if (!line.empty() && line[0] == '#') {
+            if (ReadRangeHeaderLine(line, range.Skein, range.Title))
+                range.HasTitle = true;
+        } else {
+            range.Threads.push_back(ReadThreadLine(line));
+        }
+    }
+    return range;
+}
+
+bool LoadFlossRangeFile(const QString& path, FlossRange& range)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    platform::TextLines text;
+    try {
+        text.LoadFromFile(path);
+    } catch (const platform::FileError&) {
+        return false;
+    }
+    range = ReadFlossRangeLines(text.Lines);
+    return true;
+}
+
+std::string ThreadLine(const DMCColourData& t)
+{
+    return t.Number + "," + t.Name + "," + std::to_string(t.Red) + "," + std::to_string(t.Green) + "," +
+           std::to_string(t.Blue) + "," + std::to_string(t.Colour) + "," +
+           (t.AnchorNumber.empty() ? std::string("Comment") : t.AnchorNumber);
+}
+
+std::vector<std::string> FlossRangeFileLines(const std::string& shortTitle, const skeindata& skein,
+                                             const std::vector<DMCColourData>& threads)
+{
+    std::vector<std::string> lines;
+    const size_t first = shortTitle.find_first_not_of(' ');
+    if (first != std::string::npos) {
+        const size_t last = shortTitle.find_last_not_of(' ');
+        lines.push_back("# " + shortTitle + " Colours");
+        lines.push_back(std::string(kKeyPrefix) + "Short Title=" + shortTitle.substr(first, last - first + 1));
+    }
+    lines.push_back("# Colour Definitions for the Ostravellinor Cross Stitch Chart Creator Program");
+    lines.push_back("# Data defining the skein behaviour");
+    auto key = [&lines](const char* name, const std::string& value) {
+        lines.push_back(std::string(kKeyPrefix) + name + "=" + value);
+    };
+    key("CountIndividually", boolText(skein.CountIndividually));
+    key("SkeinLengthmm", std::to_string(skein.SkeinLengthmm));
+    key("NumberOfStrandsInSkein", std::to_string(skein.NumberOfStrandsInSkein));
+    key("ThreadWidthmm", platform::FloatToStrPoint(skein.ThreadWidthmm));
+    key("CanBeBlended", boolText(skein.CanBeBlended));
+    key("SmallestFabricCount", std::to_string(skein.SmallestFabricCount));
+    key("DefaultDisplayStyle", std::to_string(skein.DefaultDisplayStyle));
+    key("SkeinName", skein.SkeinName);
+    key("StitchName", skein.StitchName);
+    key("FixedSize", boolText(skein.FixedSize));
+    key("StitchSize", platform::FloatToStrPoint(skein.StitchSize));
+    lines.push_back("# File format as in the next line.");
+    lines.push_back("# ColourNumber,Description,Red,Green,Blue,RGB Value,Comment (ignored)");
+    for (const DMCColourData& t : threads)
+        lines.push_back(ThreadLine(t));
+    return lines;
+}
+
+bool AddShortTitleLine(const QString& path, const std::string& shortTitle)
+{
+    platform::TextLines text;
+    text.LoadFromFile(path);
+    for (const std::string& line : text.Lines)
+        if (!line.empty() && line[0] == '#' && line.find("Title=") != std::string::npos)
+            return false;
+    text.Add(std::string(kKeyPrefix) + "Short Title=" + shortTitle);
+    text.SaveToFile(path);
+    return true;
+}

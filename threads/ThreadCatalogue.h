@@ -1,0 +1,62 @@
+#pragma once
+// The thread catalogue of the main window: the floss ranges it knows, the
+// current range's settings, threads and blends, and the fabric colours.
+//
+// How the main window uses it. TPlanForm holds one `ThreadCatalogue Catalogue`
+// and reads the spec's members through it (Catalogue.RangeThreads,
+// Catalogue.RangeBlends, Catalogue.FabricColours, Catalogue.Skein,
+// Catalogue.RangeTitle, Catalogue.RangeFiles, Catalogue.CurrentRange,
+// Catalogue.SelectedFabric, Catalogue.UseBlends).
+//   Creation:  Catalogue.RangeFiles = ThreadCatalogue::SuppliedRangeFiles();
+//              (settings loader, see app/ChartSettings.h)
+//              LoadThreadRange(); Catalogue.SelectFirstFabric();
+//   TPlanForm::LoadThreadRange():
+//              bool found = Catalogue.LoadThreadRange();
+//              Open1->setEnabled(found);        // "&Open Chart Image"
+//              LoadSymbolToGlyphXRef();          // always, last
+// The loader reports missing files and bad lines through platform::MessageBox
+// and always runs to its end.
+#include "common/Stitchstructures.h"
+#include <QString>
+#include <string>
+#include <vector>
+
+struct ThreadCatalogue {
+    // Base paths (without ".csv") of every range: the three supplied ranges,
+    // then the registered ones in the order of the settings file.
+    std::vector<std::string> RangeFiles;
+    int32_t CurrentRange = 0;          // index into RangeFiles of the loaded range
+    std::string RangeTitle = "DMC";    // the range's short title, prefix of the key headers
+    skeindata Skein;
+    std::vector<DMCColourData> RangeThreads;
+    std::vector<DMCColourData> FabricColours;
+    std::vector<TweedColourData> RangeBlends;
+    DMCColourData SelectedFabric = WhiteFabric();   // the chart's fabric colour
+    bool UseBlends = false;            // blend mode: the chart may hold blends
+
+    // Base paths of "DMC Cotton Floss", "DMC Monochrome Floss" and "Anchor
+    // Floss" in the application folder.
+    static std::vector<std::string> SuppliedRangeFiles();
+    // The fabric used when no fabric colour is known: white, no number or name.
+    static DMCColourData WhiteFabric();
+    // "<application folder>/background.csv".
+    static QString FabricFilePath();
+
+    // Makes range CurrentRange the current range: resets Skein, reads the range
+    // file (settings, title, threads), the fabric colours snapped to the
+    // threads, and the blends when the range can be blended. A CurrentRange
+    // outside RangeFiles loads range 0 (and CurrentRange becomes 0). A missing
+    // range file keeps the previous threads and title. Returns whether the
+    // range file was read.
+    bool LoadThreadRange();
+
+    // Reads "background.csv" against the current threads; reports a missing
+    // file and keeps the previous fabric colours then.
+    void LoadFabricColours();
+
+    // SelectedFabric becomes the first fabric colour, or white when there is none.
+    void SelectFirstFabric();
+
+private:
+    void LoadBlends(const std::string& path);
+};
