@@ -7,15 +7,7 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
 void PictureBox::PictureChanged()
 {
-    if (Picture.Empty()) {
-        shown_ = QPixmap();
-    } else {
-        shown_ = QPixmap::fromImage(Picture.Image());
-        if (transparent_) {
-            const QColor key = QColor::fromRgb(platform::toQRgb(transparentColour_));
-            shown_.setMask(QBitmap::fromImage(Picture.Image().createMaskFromColor(key.rgb(), Qt::MaskInColor)));
-        }
-    }
+    dirty_ = true;
     if (AutoSize)
         resize(Picture.Empty() ? QSize(0, 0) : QSize(Picture.Width(), Picture.Height()));
     update();
@@ -27,11 +19,22 @@ void PictureBox::SetTransparent(bool transparent, int32_t colour)
         return;
     transparent_ = transparent;
     transparentColour_ = colour;
-    PictureChanged();
+    dirty_ = true;
+    update();
 }
 
 void PictureBox::paintEvent(QPaintEvent*)
 {
+    // The shown copy is made when it is painted, so a picture that changes
+    // several times within one command is converted once.
+    if (dirty_) {
+        dirty_ = false;
+        shown_ = Picture.Empty() ? QPixmap() : QPixmap::fromImage(Picture.Image());
+        if (transparent_ && !shown_.isNull()) {
+            const QRgb key = platform::toQRgb(transparentColour_);
+            shown_.setMask(QBitmap::fromImage(Picture.Image().createMaskFromColor(key, Qt::MaskInColor)));
+        }
+    }
     if (shown_.isNull())
         return;
     QPainter painter(this);

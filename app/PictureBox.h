@@ -26,6 +26,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool dirty_ = true;
     bool transparent_ = false;
     int32_t transparentColour_ = 0xFFFFFF;
     QPixmap shown_;

@@ -21,6 +21,9 @@
 
 namespace {
 
+// The date this build of the program carries in its About box.
+const QString BuildDate = "25 July 2020";
+
 // Draws the entries of the strands list through the main window.
 class StrandsDelegate : public QStyledItemDelegate {
 public:
@@ -116,15 +119,15 @@ void TPlanForm::CreateControls()
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setBackgroundRole(QPalette::Button);
-    Memo1->setGeometry(200, 18, 360, 136);
+    Memo1->setGeometry(190, 18, 330, 136);
     ThreadSortMethod = new QGroupBox(" Thread Sort Method ", GroupBox1);
-    ThreadSortMethod->setGeometry(568, 14, 203, 140);
+    ThreadSortMethod->setGeometry(528, 14, 243, 140);
     ThreadSortButtons = new QButtonGroup(this);
     const QStringList sorts{"Stitch Count", "Floss Number (Blends Separated)", "Floss Number (Blends Mixed In)",
                             "Hue"};
     for (int i = 0; i < sorts.size(); ++i) {
         auto* button = new QRadioButton(sorts[i], ThreadSortMethod);
-        button->setGeometry(8, 22 + i * 28, 190, 22);
+        button->setGeometry(8, 22 + i * 28, 230, 22);
         ThreadSortButtons->addButton(button, i);
     }
     ThreadSortButtons->button(0)->setChecked(true);
@@ -176,16 +179,16 @@ void TPlanForm::CreateControls()
                               {"1", "2", "3", "4", "5", "6", "8", "10", "11", "12", "14", "15", "16", "18", "20", "22",
                                "25", "30", "32", "36", "40"},
                               130, 22, 48);
-    Label26 = Text(GroupBox3, "# Pages", 200, 26, 360);
-    Label27 = Text(GroupBox3, "# Symbols per page", 200, 46, 360);
+    Label26 = Text(GroupBox3, "# Pages", 200, 26, 330);
+    Label27 = Text(GroupBox3, "# Symbols per page", 200, 46, 330);
     Label26->setEnabled(false);
     Label27->setEnabled(false);
     SimpleKey = new QCheckBox("Simple Key on Each Page", GroupBox3);
-    SimpleKey->setGeometry(570, 22, 200, 22);
+    SimpleKey->setGeometry(540, 22, 230, 22);
     SimpleKey->setChecked(true);
     SimpleKey->setToolTip("Switch off for more plan per page.");
     MultiplesofTenCheckBox = new QCheckBox("Page is Multiples of Ten Stitches", GroupBox3);
-    MultiplesofTenCheckBox->setGeometry(570, 44, 200, 22);
+    MultiplesofTenCheckBox->setGeometry(540, 44, 230, 22);
     MultiplesofTenCheckBox->setChecked(true);
     Text(GroupBox3, "List of All Symbols Used in the Chart", 12, 70);
     ScrollBox1 = new QScrollArea(GroupBox3);
@@ -447,6 +450,6 @@ void TPlanForm::SetListForms(TPaletteListForm* palette, TBackStitchListForm* bac
 void TPlanForm::About1Click()
 {
     TAboutBox box(this);
-    box.setWindowTitle(platform::ApplicationTitle() + " - 25 July 2020");
+    box.setWindowTitle(platform::ApplicationTitle() + " - " + BuildDate);
     platform::ShowModal(box);
 }

@@ -67,7 +67,6 @@ void TPlanForm::ShowChartPicture()
 {
     const bool transparent = !Background->isChecked() && !UsedThreads.empty();
     Image1->SetTransparent(transparent, UsedThreads.empty() ? 0xFFFFFF : UsedThreads[0].Colour);
-    Image1->PictureChanged();
 }
 
 void TPlanForm::UpdateFinishedSize()

@@ -3,7 +3,6 @@
 // thread colours to its page layout.
 #include "app/StitchForm.h"
 #include "app/UsedThreadKey.h"
-#include "app/ComplexityAnalysis.h"
 #include "platform/AppFolder.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -104,30 +103,4 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
-}
-namespace {
-void BM_Tally(benchmark::State& state)
-{
-    Folder folder(false);
-    TPlanForm form;
-    const platform::Bitmap b = Chart(form, false);
-    for (auto _ : state) benchmark::DoNotOptimize(TallyColoursByColumn(b).size());
-}
-BENCHMARK(BM_Tally)->Unit(benchmark::kMillisecond);
-void BM_Squares(benchmark::State& state)
-{
-    Folder folder(false);
-    TPlanForm form;
-    const platform::Bitmap b = Chart(form, false);
-    for (auto _ : state) benchmark::DoNotOptimize(ScanSquares(b, false, 0).Squares);
-}
-BENCHMARK(BM_Squares)->Unit(benchmark::kMillisecond);
-void BM_Show(benchmark::State& state)
-{
-    Folder folder(false);
-    TPlanForm form;
-    form.ChartPicture() = Chart(form, false);
-    for (auto _ : state) { form.Image1->SetTransparent(false, 0); form.Image1->SetTransparent(true, 0); }
-}
-BENCHMARK(BM_Show)->Unit(benchmark::kMillisecond);
 }

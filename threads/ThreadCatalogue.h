@@ -3,7 +3,7 @@
 // current range's settings, threads and blends, and the fabric colours.
 //
 // How the main window uses it. TPlanForm holds one `ThreadCatalogue Catalogue`
-// and reads the spec's members through it (Catalogue.RangeThreads,
+// and reads the chart's thread members through it (Catalogue.RangeThreads,
 // Catalogue.RangeBlends, Catalogue.FabricColours, Catalogue.Skein,
 // Catalogue.RangeTitle, Catalogue.RangeFiles, Catalogue.CurrentRange,
 // Catalogue.SelectedFabric, Catalogue.UseBlends).

@@ -1,0 +1,208 @@
+#pragma once
+// "Convert Picture to Thread Colours": converts the original picture into the
+// colours of a thread list (and, with "Blend Thread Colours", its blends)
+// through ConversionEngine, with a live preview, an area to convert, undo of
+// conversions, the floss range and fabric colour choices and the
+// colour-count histogram.
+//
+// The caller fills the members marked "caller", puts the picture to convert
+// into Image1->Picture, calls SetupConversionDialog (the first conversion),
+// shows the dialog modally and after OK calls StoreConversionSettings and
+// takes Settings, BlendCheckBox, the fabric, Stitching, FabricPicture and
+// Image2->Picture back.
+#include "ConversionOwner.h"
+#include "ErrorDiffusion.h"
+#include "common/Stitchstructures.h"
+#include "platform/Bitmap.h"
+#include <QDialog>
+#include <QPoint>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+class ColourSwatch;
+class PictureView;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QScrollArea;
+class QScrollBar;
+class QStatusBar;
+class QToolButton;
+class ThreadColourCombo;
+
+class TThreadConversionForm : public QDialog {
+    Q_OBJECT
+public:
+    // `owner` answers the range list and the histogram; without one both are unavailable.
+    TThreadConversionForm(QWidget* parent, ConversionOwner* owner);
+    ~TThreadConversionForm() override;
+
+    // ---- Operations
+    void SetupConversionDialog();
+    void StoreConversionSettings();
+    void RunConversion();
+    void ConvertToThreadColours();
+    void ShowThreadColourCount();
+    void ShowBlendColourCount();
+
+    // ---- Members
+    int32_t Divisions = 11;
+    threadconvsettings Settings;                         // caller
+    bool AutoUpdating = false;
+    int32_t BlendPreference = 1;
+    int32_t MergeThreshold = 3;
+    std::array<int32_t, 13> CustomDither = DefaultCustomDither;
+    bool CustomDitherDefined = false;
+    std::vector<DMCColourData> RangeThreads;             // caller
+    std::vector<TweedColourData> RangeBlends;            // caller
+    QStringList RangeTitles;                             // caller
+    int32_t RangeIndex = 0;                              // caller
+    stitchingdata Stitching;                             // caller; handed back unchanged
+    bool UserSelectsFabricColour = false;                // caller
+    DMCColourData SelectedFabric;                        // caller
+    platform::Bitmap FabricPicture;                      // caller
+    std::vector<BackStitchData> BackStitches;            // caller
+    int32_t BackStitchWidth = 1;                         // caller
+    bool Pasted = false;
+    platform::Bitmap SourcePicture;
+    int32_t SelectionMethod = 0;                         // 0 full picture, 1 rectangle, 2 lasso
+    std::vector<QPoint> SelectionPolygon;
+    bool Selecting = false;
+    bool FirstMove = true;
+    int32_t LastPointX = 0, LastPointY = 0;
+    std::vector<platform::Bitmap> UndoPictures;
+    std::vector<threadconvsettings> UndoSettings;
+    // The largest number of divisions offered: 100, 254 with extreme colour
+    // numbers, or a larger number a record brought.
+    int32_t DivisionsMaximum = 100;
+    // Why the last conversion did not run (empty when it did).
+    QString ConversionRefusal;
+
+    // ---- Handlers, named as the form's events
+    void UpdateButtonClick(QObject* sender);
+    void Edit1Change(QObject* sender);
+    void RadioGroup1Click(QObject* sender);   // "Edit Custom Dither"
+    void NumberofColoursEditChange();
+    void UpButton1Click(int tag);
+    void AllowExtremeColours1Click();
+    void MergeColoursClick();
+    void Edit9Change();
+    void UpDown2Click();
+    void ImageWidthChange();
+    void ImageHeightChange();
+    void Settings1Click();
+    void SelectSolidColours1Click();
+    void Deviation1Click(int preference);
+    void AutoUpdate1Click();
+    void ShowColourWeightings1Click();
+    void ShowAreaSelectionMehod1Click();
+    void Edit10Click();
+    void OKButtonClick();
+    void Cancel1Click();
+    void HelpButtonClick();
+    void Copy1Click();
+    void Copy2Click();
+    void PastefromClipboard1Click();
+    void FormMouseMove();
+    // Area selection and undo.
+    void BitBtn2Click(int tag);
+    void Image1MouseDown(int x, int y);
+    void Image1MouseMove(int x, int y);
+    void Image1MouseUp(int x, int y);
+    void UndoButtonClick();
+    // Histogram, finished size, floss range, fabric.
+    void HistogramButtonClick();
+    void StitchCountChange();
+    void ThreadRangeListChange();
+    void FabricColourMouseUp();
+    // Context help: the page for a hint of the table, "thread.html#start" otherwise.
+    void PopupMenu3Popup(const QString& hint);
+    void HelpItemClick();
+    QString HelpPage() const { return helpPage_; }
+
+    // ---- Controls
+    PictureView *Image1 = nullptr, *Image2 = nullptr;
+    QLabel *Label1 = nullptr, *ConvertedLabel = nullptr;   // "Original Image", "Converted Image"
+    QFrame* Panel1 = nullptr;
+    QLineEdit* NumberofColoursEdit = nullptr;
+    QToolButton *UpButton1 = nullptr, *DownButton1 = nullptr;
+    QLabel *Label2 = nullptr, *Label3 = nullptr, *Label28 = nullptr;
+    QLineEdit *ImageWidth = nullptr, *ImageHeight = nullptr;
+    QComboBox* StitchCount = nullptr;
+    QCheckBox* MergeColours = nullptr;
+    QLineEdit* Edit9 = nullptr;
+    QScrollBar* UpDown2 = nullptr;
+    QCheckBox* Dithering = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;
+    QButtonGroup* DitherButtons = nullptr;
+    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr;
+    std::array<QLineEdit*, 8> WeightEdits{};   // Edit1 .. Edit8
+    QPushButton *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr;
+    QCheckBox* BlankOutsideSelection = nullptr;
+    ThreadColourCombo* FillColour = nullptr;
+    QPushButton *HistogramButton = nullptr, *DefineDitherButton = nullptr, *MockupButton = nullptr;
+    QLabel* RangeLabel = nullptr;   // "Floss Range to Use"
+    QComboBox* ThreadRangeList = nullptr;
+    QCheckBox* BlendCheckBox = nullptr;
+    ColourSwatch* FabricColour = nullptr;
+    QPushButton *OKButton = nullptr, *CancelButton = nullptr, *UpdateButton = nullptr, *UndoButton = nullptr,
+                *HelpButton = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* AdvancedLabel = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 5> StatusPanels{};
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu *Edit10 = nullptr, *Settings1 = nullptr, *SelectSolidColours1 = nullptr, *PopupMenu3 = nullptr;
+    QAction *Cancel1 = nullptr, *OK1 = nullptr, *CopyOriginal1 = nullptr, *CopyConverted1 = nullptr,
+            *PasteOriginal1 = nullptr, *Undo1 = nullptr, *Histogram1 = nullptr, *FullSizeMockUp1 = nullptr,
+            *ShowAreaSelectionMehod1 = nullptr, *ShowColourWeightings1 = nullptr, *AutoUpdate1 = nullptr,
+            *AllowExtremeColours1 = nullptr, *HelpItem = nullptr;
+    std::array<QAction*, 4> PreferenceItems{};
+
+    QLineEdit* Edit(int n) const { return WeightEdits[n - 1]; }   // Edit1 .. Edit8
+
+protected:
+    void reject() override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void CreateControls();
+    void CreateMenus();
+    void PlaceLowerControls(int h);
+    // Image1, the label "Converted Image", Image2 and the panel placed for the pictures' sizes.
+    void PlaceContent();
+    void ShowDivisions();
+    void SetDivisionsFromRecord(int32_t colourSpace);
+    void SetWeightEdits(const threadconvsettings& s);
+    void SetMergeNumberEnabled();
+    void SetStatus(int panel, const QString& text);
+    int DitherMethod() const;
+    void SelectDitherMethod(int method);
+    void RefillFillColour();
+    ConversionInput GatherInput();
+    void ReplaceColour(platform::Bitmap& picture, int32_t from, int32_t to);
+    // Selection outlines, drawn by inverting the pixels of Image1's picture.
+    void RestoreOriginal();
+    void DrawOutline(const std::vector<QPoint>& corners, bool closed);
+    void RemoveRubberBand();
+    QPoint ClampToPicture(int x, int y) const;
+    void SizeChanged(QLineEdit* changed, QLineEdit* other, bool widthChanged);
+
+    ConversionOwner* owner_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* content_ = nullptr;
+    bool converted_ = false;                 // Image2 holds a finished conversion
+    std::vector<std::vector<QPoint>> rubberBand_;   // outline pieces now on Image1's picture that the next move removes
+    QString helpPage_ = QStringLiteral("thread.html#start");
+};

@@ -1,0 +1,79 @@
+#include "BackgroundColour.h"
+#include "PictureView.h"
+#include "platform/Ansi.h"
+#include "platform/Canvas.h"
+#include "platform/Dialogs.h"
+#include <QFrame>
+#include <QLabel>
+
+namespace {
+constexpr int PerRow = 15;
+constexpr int Pitch = 10;
+constexpr int PanelHeight = 41;
+constexpr int FormWidth = 150;
+} // namespace
+
+TBackgroundColourForm::TBackgroundColourForm(QWidget* owner) : QDialog(owner, Qt::Popup | Qt::FramelessWindowHint)
+{
+    setWindowTitle("Select Background");
+    Image1 = new PictureView(this);
+    Image1->move(0, 0);
+    Panel1 = new QFrame(this);
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Sunken);
+    Label1 = new QLabel(Panel1);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    Label1->setGeometry(3, 3, FormWidth - 6, PanelHeight - 6);
+    Image1->OnMouseMove = [this](int x, int y) { Image1MouseMove(x, y); };
+    Image1->OnMouseUp = [this](Qt::MouseButton, int x, int y) { Image1MouseUp(x, y); };
+    resize(FormWidth, PanelHeight + Pitch);
+}
+
+void TBackgroundColourForm::DrawSwatches()
+{
+    const int n = int(Colours.size());
+    const int pictureHeight = (n / PerRow) * Pitch + Pitch;
+    setFixedSize(FormWidth, pictureHeight + PanelHeight);
+    Image1->Picture = platform::Bitmap(FormWidth, pictureHeight);
+    {
+        platform::Canvas canvas(Image1->Picture);
+        canvas.pen.Style = platform::PenStyle::Clear;
+        for (int i = 0; i < n; ++i) {
+            const int row = i / PerRow, column = i % PerRow;
+            canvas.SetBrushColour(Colours[i].Colour);
+            canvas.FillRect(Pitch * column, Pitch * row, Pitch * column + 9, Pitch * row + 9);
+        }
+    }
+    Image1->PictureChanged();
+    Panel1->setGeometry(0, pictureHeight, FormWidth, PanelHeight);
+}
+
+int TBackgroundColourForm::entryAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= FormWidth)
+        return -1;
+    const int index = x / Pitch + (y / Pitch) * PerRow;
+    return index < int(Colours.size()) ? index : -1;
+}
+
+void TBackgroundColourForm::Image1MouseMove(int x, int y)
+{
+    const int index = entryAt(x, y);
+    if (index >= 0)
+        Label1->setText(platform::FromAnsi(Colours[index].Number) + " " + platform::FromAnsi(Colours[index].Name));
+}
+
+void TBackgroundColourForm::Image1MouseUp(int x, int y)
+{
+    if (IgnoreNextRelease) {
+        IgnoreNextRelease = false;
+        return;
+    }
+    const int index = entryAt(x, y);
+    if (index >= 0) {
+        ChosenColour = Colours[index].Colour;
+        Picked = true;
+    }
+    done(platform::mrOk);
+}

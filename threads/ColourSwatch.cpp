@@ -1,0 +1,26 @@
+#include "ColourSwatch.h"
+#include "platform/Colour.h"
+#include <QMouseEvent>
+#include <QPainter>
+
+ColourSwatch::ColourSwatch(QWidget* parent) : QWidget(parent) {}
+
+void ColourSwatch::SetColour(int32_t colour)
+{
+    colour_ = colour;
+    update();
+}
+
+void ColourSwatch::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgb(platform::toQRgb(colour_)));
+    painter.setPen(Qt::black);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void ColourSwatch::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (OnMouseUp && rect().contains(event->position().toPoint()))
+        OnMouseUp(event->button());
+}

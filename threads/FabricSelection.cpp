@@ -1,0 +1,407 @@
+#include "FabricSelection.h"
+#include "ColourMaths.h"
+#include "ColourSwatch.h"
+#include "FabricFile.h"
+#include "ThreadCatalogue.h"
+#include "ThreadColourDelegate.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include "platform/Shell.h"
+#include "platform/TextLines.h"
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <cmath>
+
+namespace {
+
+QString ColourText(const DMCColourData& c)
+{
+    return platform::FromAnsi(c.Number) + "  " + platform::FromAnsi(c.Name) + "  R:" + QString::number(c.Red) +
+           "  G:" + QString::number(c.Green) + "  B:" + QString::number(c.Blue);
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, int x, int y)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* Edit(QWidget* parent, int x, int y, int width, const QString& text = QString())
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setGeometry(x, y, width, 22);
+    return edit;
+}
+
+QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int width = 80)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(x, y, width, 25);
+    return button;
+}
+
+ColourSwatch* Swatch(QWidget* parent, int x, int y, int w, int h)
+{
+    auto* swatch = new ColourSwatch(parent);
+    swatch->setGeometry(x, y, w, h);
+    return swatch;
+}
+
+void Bevel(QWidget* parent, int x, int y, int w, int h)
+{
+    auto* frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setGeometry(x, y, w, h);
+    frame->lower();
+}
+
+// The text's integer value, or false when it is not one.
+bool IntegerOf(const QString& text, int& value)
+{
+    return platform::TryStrToInt(platform::ToAnsi(text), value);
+}
+
+} // namespace
+
+TFabricSelectionForm::TFabricSelectionForm(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle("Select Fabric Colour Using One Method Below");
+    setFixedSize(790, 322);
+
+    Bevel(this, 4, 4, 389, 150);
+    Bevel(this, 397, 4, 389, 150);
+    Bevel(this, 4, 158, 389, 122);
+    Bevel(this, 397, 158, 389, 122);
+
+    Caption(this, "Current Fabric Colours", 12, 8);
+    FabricListBox = new QListWidget(this);
+    FabricListBox->setGeometry(12, 26, 270, 120);
+    FabricListBox->setItemDelegate(new ThreadColourDelegate(13, FabricListBox));
+    Shape1 = Swatch(this, 292, 26, 90, 60);
+    UseColourButton = Button(this, "Use Colour", 297, 112);
+
+    Caption(this, "Current Thread Colours", 405, 8);
+    ThreadListBox = new QListWidget(this);
+    ThreadListBox->setGeometry(405, 26, 270, 120);
+    ThreadListBox->setItemDelegate(new ThreadColourDelegate(13, ThreadListBox));
+    Shape6 = Swatch(this, 685, 26, 90, 60);
+    Button3 = Button(this, "Use Colour", 690, 112);
+
+    Caption(this, "Enter RGB values of the Colour Here to search for Thread Colours", 12, 162);
+    Caption(this, "R", 12, 190);
+    Red = Edit(this, 26, 186, 40, "0");
+    Caption(this, "G", 74, 190);
+    Green = Edit(this, 88, 186, 40, "0");
+    Caption(this, "B", 136, 190);
+    Blue = Edit(this, 150, 186, 40, "0");
+    Shape3 = Swatch(this, 200, 186, 60, 50);
+    Caption(this, "Actual RGB", 202, 240);
+    Shape4 = Swatch(this, 268, 186, 60, 50);
+    Caption(this, "Nearest Thread", 264, 240);
+    DMCButton = Button(this, "Use Colour", 12, 220);
+
+    Caption(this, "Enter New Fabric Colour ", 405, 162);
+    Caption(this, "New Colour Number (Optional)", 405, 186);
+    ColourNumber = Edit(this, 590, 182, 110);
+    Caption(this, "New Colour Name (Useful)", 405, 212);
+    ColourName = Edit(this, 590, 208, 110);
+    Caption(this, "R", 405, 244);
+    Red2 = Edit(this, 419, 240, 40, "0");
+    Caption(this, "G", 467, 244);
+    Green2 = Edit(this, 481, 240, 40, "0");
+    Caption(this, "B", 529, 244);
+    Blue2 = Edit(this, 543, 240, 40, "0");
+    Shape2 = Swatch(this, 710, 182, 68, 40);
+    UseNewColourButton = Button(this, "Use Colour", 600, 250, 84);
+    AddColourButton = Button(this, "Add Colour", 690, 250, 84);
+    AddColourButton->setToolTip("Add Colour to Current List of Fabrics and Use Colour");
+
+    CancelButton = Button(this, "Cancel", 12, 290);
+    Shape5 = Swatch(this, 350, 288, 90, 28);
+    Shape5->setToolTip("Current Fabric Colour, Click to Use");
+    HelpButton = Button(this, "Help", 698, 290);
+
+    connect(FabricListBox, &QListWidget::itemDoubleClicked, this, &TFabricSelectionForm::FabricListBoxDblClick);
+    connect(ThreadListBox, &QListWidget::itemDoubleClicked, this, &TFabricSelectionForm::ThreadListBoxDblClick);
+    for (QLineEdit* e : {Red, Green, Blue})
+        connect(e, &QLineEdit::textChanged, this, &TFabricSelectionForm::RedChange);
+    for (QLineEdit* e : {Red2, Green2, Blue2, ColourNumber, ColourName})
+        connect(e, &QLineEdit::textChanged, this, &TFabricSelectionForm::Red2Change);
+    Shape3->OnMouseUp = [this](Qt::MouseButton) { Shape3MouseUp(); };
+    Shape2->OnMouseUp = [this](Qt::MouseButton) { Shape2MouseUp(); };
+    Shape5->OnMouseUp = [this](Qt::MouseButton) { Shape5MouseUp(); };
+    connect(UseColourButton, &QPushButton::clicked, this, &TFabricSelectionForm::UseColourButtonClick);
+    connect(Button3, &QPushButton::clicked, this, &TFabricSelectionForm::Button3Click);
+    connect(DMCButton, &QPushButton::clicked, this, &TFabricSelectionForm::DMCButtonClick);
+    connect(UseNewColourButton, &QPushButton::clicked, this, &TFabricSelectionForm::UseNewColourButtonClick);
+    connect(AddColourButton, &QPushButton::clicked, this, &TFabricSelectionForm::AddColourButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    connect(HelpButton, &QPushButton::clicked, this, &TFabricSelectionForm::HelpButtonClick);
+}
+
+void TFabricSelectionForm::LoadFabricColours()
+{
+    Fabrics.clear();
+    const QString path = ThreadCatalogue::FabricFilePath();
+    platform::TextLines file;
+    bool read = QFileInfo(path).isFile();
+    if (read) {
+        try {
+            file.LoadFromFile(path);
+        } catch (const platform::FileError&) {
+            read = false;
+        }
+    }
+    if (!read) {
+        platform::MessageBox("Background Fabric Colour List (background.csv) not found in the application directory",
+                             "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
+    } else {
+        for (const std::string& line : file.Lines) {
+            if (!line.empty() && line[0] == '#')
+                continue;
+            // Dark only when the file's colour and the thread it snaps to are both dark.
+            const bool fileDark = ReadFabricLine(line, {}).Dark;
+            DMCColourData fabric = ReadFabricLine(line, Threads);
+            fabric.Dark = fabric.Dark && fileDark;
+            Fabrics.push_back(fabric);
+        }
+    }
+    fillList(FabricListBox, Fabrics);
+    fillList(ThreadListBox, Threads);
+
+    // A list without entries leaves its panel without a choice.
+    UseColourButton->setEnabled(!Fabrics.empty());
+    Button3->setEnabled(!Threads.empty());
+    DMCButton->setEnabled(!Threads.empty());
+
+    FabricIndex = 0;
+    if (!Fabrics.empty()) {
+        FabricListBox->setCurrentRow(0);
+        FabricListBoxDblClick();
+    }
+    RedChange();
+    ThreadIndex = 0;
+    if (!Threads.empty()) {
+        ThreadListBox->setCurrentRow(0);
+        ThreadListBoxDblClick();
+    }
+    Red2Change();
+    Shape5->SetColour(SelectedColour.Colour);
+}
+
+void TFabricSelectionForm::fillList(QListWidget* list, const std::vector<DMCColourData>& colours)
+{
+    list->clear();
+    for (const DMCColourData& c : colours) {
+        auto* item = new QListWidgetItem("  " + ColourText(c), list);
+        item->setData(ThreadColourDelegate::ColourRole, c.Colour);
+        item->setData(ThreadColourDelegate::DarkRole, c.Dark);
+    }
+}
+
+void TFabricSelectionForm::showListChoice(QListWidget* list, const std::vector<DMCColourData>& colours,
+                                          ColourSwatch* swatch, QPushButton* button, int32_t& index)
+{
+    const int row = list->currentRow();
+    if (row < 0 || row >= int(colours.size()))
+        return;
+    const DMCColourData& c = colours[row];
+    swatch->SetColour(c.Colour);
+    swatch->setToolTip(ColourText(c));
+    index = row;
+    button->setToolTip("Use Colour: " + swatch->toolTip());
+}
+
+void TFabricSelectionForm::FabricListBoxDblClick()
+{
+    showListChoice(FabricListBox, Fabrics, Shape1, UseColourButton, FabricIndex);
+}
+
+void TFabricSelectionForm::ThreadListBoxDblClick()
+{
+    showListChoice(ThreadListBox, Threads, Shape6, Button3, ThreadIndex);
+}
+
+void TFabricSelectionForm::RedChange()
+{
+    int values[3] = {0, 0, 0};
+    {
+        const QSignalBlocker r(Red), g(Green), b(Blue);
+        QLineEdit* edits[3] = {Red, Green, Blue};
+        for (int i = 0; i < 3; ++i) {
+            int v = 0;
+            if (!IntegerOf(edits[i]->text(), v))
+                continue;   // not a whole number: left as typed, counts as 0
+            if (v > 255) {
+                edits[i]->setText("255");
+                v = 255;
+            } else if (v < 0) {
+                edits[i]->setText("0");
+                v = 0;
+            }
+            values[i] = v;
+        }
+    }
+    Shape3->SetColour(MakeColour(values[0], values[1], values[2]));
+    if (Threads.empty())
+        return;
+    const int32_t d = divisions();
+    int32_t q[3];
+    for (int i = 0; i < 3; ++i)
+        q[i] = int32_t(RoundToDigits(0, double(values[i]) * d / 255.0) * 255 / d);
+    int64_t best = 0;
+    int32_t winner = 0;
+    for (size_t i = 0; i < Threads.size(); ++i) {
+        const int64_t dr = q[0] - Threads[i].Red, dg = q[1] - Threads[i].Green, db = q[2] - Threads[i].Blue;
+        const int64_t dist = dr * dr + dg * dg + db * db;
+        if (i == 0 || dist < best) {
+            best = dist;
+            winner = int32_t(i);
+        }
+    }
+    Shape4->SetColour(Threads[winner].Colour);
+    Shape4->setToolTip(ColourText(Threads[winner]));
+    NearestThreadIndex = winner;
+    DMCButton->setToolTip("Use Colour: " + Shape4->toolTip());
+}
+
+int32_t TFabricSelectionForm::channel(const QLineEdit* edit) const
+{
+    int v = 0;
+    return IntegerOf(edit->text(), v) ? v : 0;
+}
+
+void TFabricSelectionForm::Red2Change()
+{
+    {
+        const QSignalBlocker r(Red2), g(Green2), b(Blue2);
+        for (QLineEdit* e : {Red2, Green2, Blue2}) {
+            int v = 0;
+            if (!IntegerOf(e->text(), v))
+                v = 0;
+            if (e->text() != QString::number(v)) {
+                e->setText(QString());
+                continue;
+            }
+            if (v > 255)
+                e->setText("255");
+            else if (v < 0)
+                e->setText("0");
+        }
+    }
+    Shape2->SetColour(MakeColour(channel(Red2), channel(Green2), channel(Blue2)));
+    Shape2->setToolTip(ColourNumber->text() + "  " + ColourName->text() + "  R:" + Red2->text() + "  G:" +
+                       Green2->text() + "  B:" + Blue2->text());
+    UseNewColourButton->setToolTip("Use Colour: " + Shape2->toolTip());
+}
+
+void TFabricSelectionForm::Shape3MouseUp()
+{
+    int32_t colour = Shape3->Colour();
+    if (!platform::Dialogs().PickColour(colour))
+        return;
+    const rgbvalues c = SplitColour(colour);
+    {
+        const QSignalBlocker r(Red), g(Green), b(Blue);
+        Red->setText(QString::number(c.Red));
+        Green->setText(QString::number(c.Green));
+        Blue->setText(QString::number(c.Blue));
+    }
+    RedChange();
+}
+
+void TFabricSelectionForm::Shape2MouseUp()
+{
+    int32_t colour = Shape2->Colour();
+    if (!platform::Dialogs().PickColour(colour))
+        return;
+    const rgbvalues c = SplitColour(colour);
+    {
+        const QSignalBlocker r(Red2), g(Green2), b(Blue2);
+        Red2->setText(QString::number(c.Red));
+        Green2->setText(QString::number(c.Green));
+        Blue2->setText(QString::number(c.Blue));
+    }
+    Red2Change();
+}
+
+void TFabricSelectionForm::Shape5MouseUp()
+{
+    done(platform::mrOk);
+}
+
+void TFabricSelectionForm::UseColourButtonClick()
+{
+    if (FabricIndex < 0 || FabricIndex >= int32_t(Fabrics.size()))
+        return;
+    SelectedColour = Fabrics[FabricIndex];
+    done(platform::mrOk);
+}
+
+void TFabricSelectionForm::Button3Click()
+{
+    if (ThreadIndex < 0 || ThreadIndex >= int32_t(Threads.size()))
+        return;
+    SelectedColour = Threads[ThreadIndex];
+    done(platform::mrOk);
+}
+
+void TFabricSelectionForm::DMCButtonClick()
+{
+    if (NearestThreadIndex < 0 || NearestThreadIndex >= int32_t(Threads.size()))
+        return;
+    SelectedColour = Threads[NearestThreadIndex];
+    done(platform::mrOk);
+}
+
+void TFabricSelectionForm::takeNewColour()
+{
+    const int32_t r = channel(Red2), g = channel(Green2), b = channel(Blue2);
+    SelectedColour.Number = platform::ToAnsi(ColourNumber->text());
+    SelectedColour.Name = platform::ToAnsi(ColourName->text());
+    SelectedColour.Colour = Shape2->Colour();
+    SelectedColour.Red = r;
+    SelectedColour.Green = g;
+    SelectedColour.Blue = b;
+    SelectedColour.Dark = IsDarkColour(r, g, b);
+    const hsvvalues hsv = RGBToHSV(r, g, b);
+    SelectedColour.Hue = hsv.Hue;
+    SelectedColour.Saturation = hsv.Saturation;
+    SelectedColour.Value = hsv.Value;
+}
+
+void TFabricSelectionForm::UseNewColourButtonClick()
+{
+    takeNewColour();
+    done(platform::mrOk);
+}
+
+void TFabricSelectionForm::AddColourButtonClick()
+{
+    takeNewColour();
+    try {
+        AppendFabricColour(ThreadCatalogue::FabricFilePath(), platform::ToAnsi(ColourNumber->text()),
+                           platform::ToAnsi(ColourName->text()), SelectedColour.Red, SelectedColour.Green,
+                           SelectedColour.Blue);
+    } catch (const platform::FileError& e) {
+        // The colour is still chosen; only the file could not take it.
+        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+    }
+    done(platform::mrOk);
+}
+
+void TFabricSelectionForm::HelpButtonClick()
+{
+    platform::OpenDocument("mk:@MSITStore:" + platform::ApplicationFolder() +
+                           "\\BackStitch.chm::/fabricselection.html#start");
+}

@@ -1,0 +1,29 @@
+#include "ThreadColourDelegate.h"
+#include "platform/Colour.h"
+#include <QPainter>
+
+ThreadColourDelegate::ThreadColourDelegate(int itemHeight, QObject* parent)
+    : QStyledItemDelegate(parent), itemHeight_(itemHeight)
+{
+}
+
+void ThreadColourDelegate::PaintItem(QPainter& painter, const QRect& rect, const QString& text, int32_t colour,
+                                     bool dark)
+{
+    painter.save();
+    painter.fillRect(rect, QColor::fromRgb(platform::toQRgb(colour)));
+    painter.setPen(dark ? Qt::white : Qt::black);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("  ") + text);
+    painter.restore();
+}
+
+void ThreadColourDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    PaintItem(*painter, option.rect, index.data(Qt::DisplayRole).toString(), index.data(ColourRole).toInt(),
+              index.data(DarkRole).toBool());
+}
+
+QSize ThreadColourDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), itemHeight_);
+}
