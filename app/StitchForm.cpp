@@ -73,6 +73,7 @@ TPlanForm::TPlanForm(QWidget* parent) : QMainWindow(parent)
 {
     CreateControls();
     CreateMenus();
+    CreateConversionAndFabricMenus();
     FormCreate();
 }
 
@@ -321,12 +322,21 @@ void TPlanForm::CreateMenus()
     Settings1 = menuBar()->addMenu("Settings");
     Settings1->menuAction()->setData(10127);
     Item(Settings1, "Default Settings", 10127)->setEnabled(false);
-    Item(Settings1, "Floss Type", 10128)->setEnabled(false);
-    Item(Settings1, "Manage Symbols", 10133)->setEnabled(false);
+    FlossType = Settings1->addMenu("Floss Type");
+    FlossType->menuAction()->setData(10128);
+    ManageSymbols1 = Settings1->addMenu("Manage Symbols");
+    ManageSymbols1->menuAction()->setData(10133);
 
     Help2 = menuBar()->addMenu("&Help");
     About1 = Item(Help2, "About", 10137);
     connect(About1, &QAction::triggered, this, &TPlanForm::About1Click);
+    InstallImageCommands();
+    InstallSymbolsCommands();
+    InstallRangeCommands();
+    InstallMergeCommands();
+    InstallPrintCommands();
+    InstallProjectCommands();
+    InstallPDFCommands();
 }
 
 void TPlanForm::FormCreate()

@@ -5,11 +5,13 @@
 #include "PictureBox.h"
 #include "common/Stitchstructures.h"
 #include "document/PageGrid.h"
+#include "document/PageTables.h"
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
 #include "threads/ThreadCatalogue.h"
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ class TPaletteListForm;
 class TBackStitchListForm;
 class TDMCListForm;
 class TBlendListForm;
+struct ColourTally;
 
 class TPlanForm : public QMainWindow {
     Q_OBJECT
@@ -105,6 +108,30 @@ public:
     // ---- List dump
     void DebugLists1Click();
 
+    // Conversion and fabric commands
+    void CreateConversionAndFabricMenus();
+    void ColourReduction1Click();
+    void ReverttoOriginalImage1Click();
+    void ShiftChartContent(int32_t dx, int32_t dy);
+    // The key build's range test: runs the conversion command when the picture
+    // holds colours of neither the range, its blends (in the blend build) nor
+    // the chosen fabric. Returns true when the conversion changed the blend
+    // mode, so the other build variant takes over.
+    // `tally` is the picture's colour tally, taken again after a conversion.
+    bool ConvertUnknownColours(bool blendVariant, std::vector<ColourTally>& tally);
+    // Opening's test of a new picture: converts it unless its first top-row
+    // pixels (up to four) are all thread or blend colours.
+    void ConvertNewPicture();
+    void SelectFabricColour1Click();
+    void FabricColourSelection1Click();
+    void AutoFabricColourClick();
+    void ReloadBackgroundFabricDefinitions1Click();
+    void OpenFabricPicture1Click();
+    QMenu* FabricColour = nullptr;
+    QAction *AutoFabricColour = nullptr, *N22 = nullptr, *SelectFabricColour1 = nullptr;
+    QAction* ReloadBackgroundFabricDefinitions1 = nullptr;
+    bool FabricListLoaded = true;
+
     // The chart picture, one pixel per stitch.
     platform::Bitmap& ChartPicture() { return Image1->Picture; }
     const platform::Bitmap& ChartPicture() const { return Image1->Picture; }
@@ -165,6 +192,141 @@ public:
     // The picture open dialog; its file name is what Open Chart Image opens.
     platform::FileDialogOptions OpenDialog1;
     QString OpenDialog1FileName;
+
+    // ---- Image commands, default settings, swatches, wizard and help
+    void InstallImageCommands();
+    void InstallHelpCommands();
+    void New1Click();
+    void DefaultSettings1Click();
+    void CropImage1Click();
+    void ChangeChartImageSize1Click();
+    void ImageInfo1Click();
+    void ImageDetails1Click(QAction* item);
+    // A swatch picture of kind 0 (fabric colours), 1 (range threads) or 2 (blends).
+    void DrawSwatch(platform::Bitmap& picture, int32_t kind);
+    void SaveSwatch(QAction* item);
+    void CopySwatch(QAction* item);
+    void Image4MouseUp(Qt::MouseButton button, int x, int y);
+    void Image1ContextPopup();
+    void Image4ContextPopup();
+    void echnicalSupport1Click();
+    // The first activation of the window: the opening wizard, once per run.
+    void FormActivate();
+    // Opens the help page of a help context number; always false.
+    bool FormHelp(int32_t context);
+    void Help1Click();
+    void QuickStartTutorial1Click();
+    QMenu *SaveSwatchFiles1 = nullptr, *CopySwatches1 = nullptr;
+    QAction *SaveBackgroundFabricSwatch1 = nullptr, *SaveThreadSwatch1 = nullptr, *SaveBlendedThreadSwatch1 = nullptr;
+    QAction *CopyBackgroundFabricSwatch1 = nullptr, *CopyThreadSwatch1 = nullptr, *CopyBlendedThreadSwatch1 = nullptr;
+    QAction *ImageDetails1 = nullptr, *ImageThreadDetails1 = nullptr, *ImageColourCountDetails1 = nullptr;
+    QAction *DefaultSettings1 = nullptr, *Help1 = nullptr, *QuickStartTutorial1 = nullptr, *echnicalSupport1 = nullptr;
+    bool FormActivateAttached = true;   // the wizard has not run yet
+
+    // ---- Symbols
+    void InstallSymbolsCommands();
+    void SetSymbols1Click();
+    void SetSymbols2Click();
+    void AddSymbols1Click();
+    void DeleteSymbols1Click();
+    // Writes SymbolMap to the symbol map file. When the file cannot be
+    // written, shows an "Error" box naming it and returns false.
+    bool SaveSymbolToGlyphXRef();
+    QMenu* ManageSymbols1 = nullptr;
+    QAction *SetSymbols2 = nullptr, *AddSymbols1 = nullptr, *DeleteSymbols1 = nullptr;
+
+    // ---- Floss ranges
+    void InstallRangeCommands();
+    void FlossTypeClick();
+    void Range1Click();
+    void OpenFlossRange(QAction* item);
+    void AddFlossRange1Click();
+    void DeleteRange1Click();
+    void FromScratch1Click();
+    void EditARange1Click();
+    void CopyARange1Click();
+    // Reads the registered range paths again from the settings file; the
+    // current range stays.
+    void ReadRangeFiles();
+    // The program's own open dialogue, owned by `owner`: shows it with this
+    // caption and filter (in `folder` when given) and gives the chosen file
+    // when it exists.
+    bool OpenWithOwnDialogue(QWidget* owner, const QString& caption, const QString& filter, const QString& folder,
+                             QString& fileName);
+    QMenu *FlossType = nullptr, *Range1 = nullptr, *NewRange1 = nullptr;
+    QAction *DMC1 = nullptr, *DMCMonochromeFloss1 = nullptr, *AnchorFloss1 = nullptr, *AddFlossRange1 = nullptr;
+    QAction *DeleteRange1 = nullptr, *FromScratch1 = nullptr, *CopyARange1 = nullptr, *EditRangeColours1 = nullptr;
+    // The system open dialog for range files.
+    platform::FileDialogOptions OpenDialog3;
+    QString OpenDialog3FileName;
+
+    // ---- Project files
+    void InstallProjectCommands();
+    void Open2Click();
+    void Save1Click();
+    void SaveChartProject(const std::string& fileName);
+    void SaveBackStitches1Click();
+    // Writes the text project file at `path` (and the editor's base picture
+    // beside it). Throws platform::FileError or platform::PictureError when a
+    // file cannot be written.
+    void SaveProjectData(const std::string& path);
+    // Applies the text project file beside the chart picture `chartPath`.
+    void LoadProjectData(const std::string& chartPath);
+    void SaveBinaryProjectClick();
+    // False (after telling the user) when the file could not be written.
+    bool WriteBinaryProject(const std::string& fileName);
+    // False (after telling the user) when the file could not be read; the
+    // chart is then unchanged.
+    bool ReadBinaryProject(const std::string& fileName);
+    // The image editor's Save Project: `importEditorResult` takes the editor's
+    // work into the main window as its Accept does, then Save Project File runs.
+    void SaveProjectFromImageEditor(const std::function<void()>& importEditorResult);
+    // The picture dialogue of Open Chart Image: true when a picture was
+    // chosen (its fabric colour and range are then taken over).
+    bool OpenImageWithOwnDialogue();
+    // The save prompt of closing: false keeps the window open.
+    bool FormCloseQuery();
+    // The binary project file last opened or saved, and the chart name that
+    // went with it: the close prompt saves back there while the chart is the same.
+    std::string BinaryProjectFile, BinaryProjectChartName;
+protected:
+    void closeEvent(QCloseEvent* event) override;
+public:
+
+    // ---- Merge
+    // "Merge/Substitute Colours": the merge dialog on copies of the picture and
+    // the key; on OK its picture becomes the chart and every operation a pencil object.
+    void InstallMergeCommands();
+    void MergeSubstituteColours1Click();
+    // The largest identifier of the kept image-editor objects, 0 when there are none.
+    int32_t LargestItemNumber() const;
+
+    // ---- Printing
+    void InstallPrintCommands();
+    void PrintWholeChartDocument1Click();
+    void SetPageMargins1Click();
+    // The PDF definition dialog on copies of the definition, the PDF paper,
+    // the stitching settings and the full-size choice; stores them back and
+    // returns true after Save, and the dialog's page choice in `selectedPage`.
+    bool DefinePDFDocument(int& selectedPage);
+    // The page grid of the printer for a definition; GetPageGrid uses Printout.
+    pagegrid PageGridFor(const printout& definition);
+    pagegrid GetDocumentPageGrid();
+    // The chart as the document's pages read it, with `definition` as the
+    // definition being drawn and the cell size and colour mode of now.
+    DocumentSource DocumentView(const printout& definition) const;
+    PageTables DocumentPageTables;   // PageStitchCounts, PageRangeThreads, BlendComponents, KeyLayout, BlendKeyLayout
+
+    // ---- PDF
+    // "Save PDF File": the PDF definition dialog, the file name, then the
+    // chart document written as a PDF file and opened in the desktop's viewer.
+    void InstallPDFCommands();
+    void SavePDFFile1Click();
+    // Reports a file that cannot be created or completed itself.
+    void WritePDFDocument(const QString& fileName);
+    // The page grid of the PDF document for a definition and its paper.
+    pagegrid LayoutPDFPages(const printout& definition, const pagesizedata& paper);
+    platform::FileDialogOptions SaveDialog2;   // the PDF file's save dialog
 
     // ---- Controls
     PictureBox *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr;

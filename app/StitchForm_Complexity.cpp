@@ -3,7 +3,7 @@
 #include "BlendList.h"
 #include "ComplexityAnalysis.h"
 #include "DMCList.h"
-#include "Graph.h"
+#include "document/Graph.h"
 #include "GraphDetails.h"
 #include "PaletteList.h"
 #include "StitchForm.h"

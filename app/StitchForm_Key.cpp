@@ -26,7 +26,15 @@ void TPlanForm::BuildSolidThreadList()
     HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     UpdateFinishedSize();
-    const std::vector<ColourTally> tally = TallyColoursByColumn(ChartPicture());
+    std::vector<ColourTally> tally = TallyColoursByColumn(ChartPicture());
+    if (ConvertUnknownColours(false, tally)) {
+        // The conversion switched blends on: the blend build takes over, this build's class stands.
+        BuildBlendThreadList();
+        if (!OverrideComplexity)
+            Complexity = ComplexityClass(AnalyseComplexity(), false);
+        platform::SetBusy(false);
+        return;
+    }
     const bool unknown = BuildSolidKey(tally, Catalogue.RangeThreads, UserSelectsFabricColour,
                                        Catalogue.SelectedFabric, UsedThreads);
     ReconcileBackStitchColours();
@@ -46,7 +54,15 @@ void TPlanForm::BuildBlendThreadList()
     HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     UpdateFinishedSize();
-    const std::vector<ColourTally> tally = TallyColoursByColumn(ChartPicture());
+    std::vector<ColourTally> tally = TallyColoursByColumn(ChartPicture());
+    if (ConvertUnknownColours(true, tally)) {
+        // The conversion switched blends off: the solid build takes over, this build's class stands.
+        BuildSolidThreadList();
+        if (!OverrideComplexity)
+            Complexity = ComplexityClass(AnalyseComplexity(), true);
+        platform::SetBusy(false);
+        return;
+    }
     std::vector<KeyBuildError> errors;
     const bool unknown = BuildBlendKey(tally, ChartPicture().Height(), Catalogue.RangeThreads, Catalogue.RangeBlends,
                                        UserSelectsFabricColour, Catalogue.SelectedFabric, UsedThreads, KeyXRef, errors);

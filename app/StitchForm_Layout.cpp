@@ -53,8 +53,8 @@ void TPlanForm::StitchCountChange()
 
 void TPlanForm::File1Click()
 {
-    SavePDFFile1->setEnabled(PrintWholeChartDocument1->isEnabled());
     PrintImage1->setText(HighResPicture.Empty() ? "Print Chart Image" : "Print High Res. Image");
+    SaveProjectData1->setEnabled(ProjectModified);
 }
 
 double TPlanForm::RoundHalfUp(double value)
@@ -94,16 +94,21 @@ void TPlanForm::UpdatePageLayout()
 
 pagegrid TPlanForm::GetPageGrid()
 {
+    return PageGridFor(Printout);
+}
+
+pagegrid TPlanForm::PageGridFor(const printout& definition)
+{
     platform::PrinterDevice& printer = platform::Printer();
     PageGridRequest r;
     r.PageWidth = printer.PageWidth();
     r.PageHeight = printer.PageHeight();
-    r.LeftMargin = Printout.LeftMargin;
-    r.RightMargin = Printout.RightMargin;
-    r.TopMargin = Printout.TopMargin;
-    r.BottomMargin = Printout.BottomMargin;
-    r.ChartFont = Printout.ChartFont;
-    r.ChartFontSize = Printout.ChartFontSize;
+    r.LeftMargin = definition.LeftMargin;
+    r.RightMargin = definition.RightMargin;
+    r.TopMargin = definition.TopMargin;
+    r.BottomMargin = definition.BottomMargin;
+    r.ChartFont = definition.ChartFont;
+    r.ChartFontSize = definition.ChartFontSize;
     r.CellSize = CellSize;
     r.KeyEntries = int(UsedThreads.size());
     r.SimpleKey = SimpleKey->isChecked();

@@ -28,13 +28,16 @@ QString WithExtension(const QString& fileName, const QString& extension)
 
 void TPlanForm::Open1Click()
 {
-    // The program's own picture dialogue with its fabric and range choice is
-    // not there yet, so the system's open dialog serves either way.
-    QString fileName = OpenDialog1FileName;
-    if (!platform::Dialogs().OpenFile(OpenDialog1, fileName))
+    if (SystemDialogues) {
+        QString fileName = OpenDialog1FileName;
+        if (!platform::Dialogs().OpenFile(OpenDialog1, fileName))
+            return;
+        OpenDialog1FileName = fileName;
+        OpenChartImage();
         return;
-    OpenDialog1FileName = fileName;
-    OpenChartImage();
+    }
+    if (OpenImageWithOwnDialogue())
+        OpenChartImage();
 }
 
 bool TPlanForm::LoadChartPicture(const QString& fileName)
@@ -86,8 +89,15 @@ bool TPlanForm::LoadChartPicture(const QString& fileName)
 void TPlanForm::OpenChartImage()
 {
     platform::BusyCursor busy;
+    // A text project opens the picture of its name beside it: the last of
+    // these that exists.
+    const bool textProject = QFileInfo(OpenDialog1FileName).suffix().toLower() == "bs";
+    if (textProject)
+        for (const char* ext : {".emf", ".jpeg", ".png", ".gif", ".jpg", ".bmp"})
+            if (QFileInfo(WithExtension(OpenDialog1FileName, ext)).isFile())
+                OpenDialog1FileName = WithExtension(OpenDialog1FileName, ext);
     const QString extension = "." + QFileInfo(OpenDialog1FileName).suffix().toLower();
-    if (!platform::IsPictureExtension(extension)) {
+    if (!textProject && !platform::IsPictureExtension(extension)) {
         // Going on would rename the chart shown after a file that was never read.
         platform::MessageBox("Sorry, " + QFileInfo(OpenDialog1FileName).fileName() +
                                  " is not a kind of picture the program can open.",
@@ -95,15 +105,17 @@ void TPlanForm::OpenChartImage()
         return;
     }
     // A picture that cannot be read leaves the chart as it was.
-    if (!LoadChartPicture(OpenDialog1FileName))
+    if (platform::IsPictureExtension(extension) && !LoadChartPicture(OpenDialog1FileName))
         return;
     ProjectIsBinary = false;
-    CheckNewImage = true;
+    CheckNewImage = !textProject;
 
     LoadSymbolToGlyphXRef();
     ResetChartState();
     OverrideComplexity = false;
+    LoadProjectData(platform::ToAnsi(OpenDialog1FileName));
 
+    ConvertNewPicture();
     BuildUsedThreadList();
     ChartFileName = platform::ToAnsi(WithExtension(OpenDialog1FileName, ".bmp"));
     Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
@@ -161,6 +173,14 @@ void TPlanForm::EnableChartCommands(bool pasted)
         w->setEnabled(true);
     if (!pasted)
         CopyPlanSheetXRef1->setEnabled(true);
+    PrintWholeChartDocument1->setEnabled(true);
+    SavePDFFile1->setEnabled(true);
+    SetPageMargins1->setEnabled(true);
+    CropImage1->setEnabled(true);
+    ChangeChartImageSize1->setEnabled(true);
+    ColourReduction1->setEnabled(true);
+    MergeSubstituteColours1->setEnabled(true);
+    OpenFabricPicture1->setEnabled(true);
 }
 
 void TPlanForm::Edit1Click()

@@ -22,6 +22,8 @@ struct stitchingdata {
     int32_t FabricType = 1;          // 0 fabric, 1 aida, 2 evenweave, 3 linen, 4 fabric picture
     std::string FabricPictureFile;
     double ThreadWidth = 1.0 / 56.0; // inches
+
+    bool operator==(const stitchingdata&) const = default;
 };
 
 // The high-resolution picture behind the chart: chart position x lies at
@@ -33,6 +35,8 @@ struct originalimagefile {
     std::string FileName;
     bool Loaded = false;
     bool Saved = false;
+
+    bool operator==(const originalimagefile&) const = default;
 };
 
 // One back stitch, on the grid of stitch corners, in stitch units.
@@ -45,13 +49,20 @@ struct BackStitchData {
     int32_t Colour = 0;           // the thread is found by this colour
     int32_t NumberOfThreads = 1;  // strands, 1 to 6
     int32_t ItemNumber = 0;       // the image editor's identifier
+
+    bool operator==(const BackStitchData&) const = default;
 };
+static_assert(sizeof(BackStitchData) == 32);
 
 // A french knot: nothing makes one; the list is carried along unchanged.
+// The 16 leading bytes have no known meaning and are carried unchanged.
 struct frenchknotitem {
     std::array<int32_t, 4> Reserved{};
     int32_t Colour = 0;
+
+    bool operator==(const frenchknotitem&) const = default;
 };
+static_assert(sizeof(frenchknotitem) == 20);
 
 // What a key entry is, in blend mode (one record per key entry).
 struct BlendXRef {
@@ -60,6 +71,8 @@ struct BlendXRef {
     std::string Name;
     std::string Number;
     int32_t Index = 0;            // kind 0: position in RangeThreads; kind 1: in RangeBlends
+
+    bool operator==(const BlendXRef&) const = default;
 };
 
 // In blend mode, the totals of one range thread.
@@ -97,11 +110,36 @@ struct vector2D {
 
 // ---- The image editor's objects, kept by the main window while the editor is closed.
 
+// The kinds of drawn object, as the display list's DisplayType holds them.
+namespace DisplayType {
+enum : int32_t {
+    None = 0,
+    PencilObject = 1,
+    Rectangle = 2,
+    Line = 3,
+    FreeForm = 4,
+    Text = 5,
+    FloodFill = 6,
+    EraseObject = 7,
+    Circle = 8,
+    Block = 9,
+    PolyLine = 10,
+    BackStitch = 11,
+    SpecialityStitch = 12
+};
+} // namespace DisplayType
+
+// Identifiers of drawn objects run from 0 up; the editor's identifier index
+// has one entry per identifier, so files naming a larger one are refused.
+inline constexpr int32_t LargestItemNumber = (1 << 22) - 1;
+
 // One rendered stitch of an object.
 struct pixel {
     int32_t X = 0;
     int32_t Y = 0;
     int32_t Colour = 0;
+
+    bool operator==(const pixel&) const = default;
 };
 
 // One stitch of a block: its current position and its position before the transform.
@@ -112,6 +150,8 @@ struct transpixel {
     int32_t OriginalY = 0;
     int32_t Colour = 0;
     bool Transparent = false;
+
+    bool operator==(const transpixel&) const = default;
 };
 
 // A rectangle of stitches as four signed integers.
@@ -120,6 +160,8 @@ struct arearect {
     int32_t Top = 0;
     int32_t Right = 0;
     int32_t Bottom = 0;
+
+    bool operator==(const arearect&) const = default;
 };
 
 // One drawn object in z-order; Area's right and bottom are exclusive.
@@ -130,12 +172,26 @@ struct displaylist {
     std::string UndoName;
     bool Selected = false;
     bool Visible = true;
+
+    bool operator==(const displaylist&) const = default;
+};
+
+// One entry of the image editor's identifier index, indexed by identifier.
+struct xref {
+    int32_t ItemNumber = 0;
+    int32_t DisplayType = 0;      // 0: no object and no display entry has the identifier
+    int32_t DisplayIndex = -1;    // position in the display list
+    int32_t ItemIndex = -1;       // position in the kind's list
+
+    bool operator==(const xref&) const = default;
 };
 
 struct pointitem {
     int32_t ItemNumber = 0;
     int32_t Colour = 0;
     std::vector<QPoint> Points;
+
+    bool operator==(const pointitem&) const = default;
 };
 
 struct lineitem {
@@ -145,6 +201,8 @@ struct lineitem {
     QPoint Start;
     QPoint End;
     std::vector<pixel> Points;
+
+    bool operator==(const lineitem&) const = default;
 };
 
 struct textitem {
@@ -160,6 +218,8 @@ struct textitem {
     int32_t FontAngle = 0;
     QPoint StartPoint;
     std::vector<pixel> Points;
+
+    bool operator==(const textitem&) const = default;
 };
 
 struct floodfillitem {
@@ -168,6 +228,8 @@ struct floodfillitem {
     int32_t FilledColour = 0;
     QPoint SeedPoint;
     std::vector<QPoint> Points;
+
+    bool operator==(const floodfillitem&) const = default;
 };
 
 struct freeformshapeitem {
@@ -179,6 +241,8 @@ struct freeformshapeitem {
     bool Filled = false;
     std::vector<pixel> Points;
     std::vector<QPoint> Corners;
+
+    bool operator==(const freeformshapeitem&) const = default;
 };
 
 struct stdshapeitem {
@@ -191,11 +255,26 @@ struct stdshapeitem {
     int32_t Angle = 0;
     bool Filled = false;
     std::vector<pixel> Points;
+
+    bool operator==(const stdshapeitem&) const = default;
 };
 
 struct eraseitem {
     int32_t ItemNumber = 0;
     std::vector<pixel> Points;
+
+    bool operator==(const eraseitem&) const = default;
+};
+
+// A speciality stitch of the stitch library placed on the chart (editor only).
+struct libraryreference {
+    int32_t ItemNumber = 0;
+    int32_t LibraryNumber = 0;    // the library entry placed
+    arearect Area;                // Left, Top: the placement stitch
+    int32_t UseOwnColour = 0;     // 1: every segment in OwnColour
+    int32_t OwnColour = 0;
+
+    bool operator==(const libraryreference&) const = default;
 };
 
 struct blockitem {
@@ -209,4 +288,6 @@ struct blockitem {
     int32_t Axis = 2;
     QPoint delta;
     std::vector<transpixel> Points;
+
+    bool operator==(const blockitem&) const = default;
 };

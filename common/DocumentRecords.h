@@ -41,3 +41,35 @@ struct printout {
 
     bool operator==(const printout&) const = default;
 };
+
+// One range thread of the table of threads used on each page.
+struct blenddataxref {
+    int32_t RangeIndex = 0;   // index of the thread in the range's thread list
+    int32_t KeyIndex = 0;     // the key entry that is this thread on its own; 0 when none
+    bool InKey = false;       // such a key entry exists
+};
+
+// One key table laid out on pages, in the pixels of the canvas it was measured
+// on (UnitsPerMm of them per millimetre). Its PagesAcross and PagesDown count
+// printed pages of the table, not chart pages.
+struct keypagelayout {
+    int32_t PageCount = 0;        // PagesAcross x PagesDown; 0 for a table that is not printed
+    int32_t ChartPages = 0;       // chart pages: the table's page columns
+    int32_t PagesAcross = 0;
+    int32_t PagesDown = 0;
+    int32_t ColumnsPerPage = 1;   // chart-page columns on one printed page
+    int32_t RowsPerPage = 1;      // table rows on one printed page
+    int32_t Left = 0;             // x of "Ref#"
+    int32_t SymbolX = 0;          // x of "Shape"
+    int32_t RowHeight = 0;        // height of a row's text and side of its symbol cell
+    int32_t NumberX = 0;
+    int32_t NameX = 0;
+    int32_t NameWidth = 0;
+    int32_t PageColumnsX = 0;     // x of the first chart-page column
+    int32_t PageColumnWidth = 0;
+    int32_t Top = 0;
+    int32_t RowPitch = 0;         // RowHeight + 10
+    double UnitsPerMm = 1.0;
+
+    bool operator==(const keypagelayout&) const = default;
+};

@@ -26,12 +26,16 @@ struct DMCColourData {
     double Hue = 0;
     double Saturation = 0;
     double Value = 0;
+
+    bool operator==(const DMCColourData&) const = default;
 };
 
 // One blend: two threads of the range in one needle.
 struct TweedColourData {
     DMCColourData Blend;
     std::vector<QPoint> Pairs;   // X, Y: indexes of the two threads in the range's thread list
+
+    bool operator==(const TweedColourData&) const = default;
 };
 
 // How a floss range is counted and sold.

@@ -14,3 +14,15 @@ struct symboltoglyphxref {
 
     bool operator==(const symboltoglyphxref&) const = default;
 };
+
+// One entry of the undo journal of the symbol dialogs. One undo step is a run
+// of entries that begins with an entry of action 0.
+struct undolist {
+    // 0: first entry of a step (the other fields are ignored); 1: put Symbol
+    // back at Index of the dialog's first list; 2: at Index of its second list;
+    // 4: give the working map the length Index again; 5: insert Symbol at Index.
+    int32_t Action = 0;
+    int32_t Index = 0;
+    symboltoglyphxref Symbol;
+    bool operator==(const undolist&) const = default;
+};

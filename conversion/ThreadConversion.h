@@ -11,7 +11,7 @@
 // takes Settings, BlendCheckBox, the fabric, Stitching, FabricPicture and
 // Image2->Picture back.
 #include "ConversionOwner.h"
-#include "ErrorDiffusion.h"
+#include "ConversionEngine.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include <QDialog>
@@ -203,6 +203,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
     bool converted_ = false;                 // Image2 holds a finished conversion
+    std::vector<bool> undoConverted_;        // converted_ for each undo picture
     std::vector<std::vector<QPoint>> rubberBand_;   // outline pieces now on Image1's picture that the next move removes
     QString helpPage_ = QStringLiteral("thread.html#start");
 };

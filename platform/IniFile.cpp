@@ -255,6 +255,34 @@ void IniFile::EraseSection(const std::string& section)
     writeLines(path_, lines);
 }
 
+void IniFile::ReplaceSection(const std::string& section,
+                             const std::vector<std::pair<std::string, std::string>>& values)
+{
+    std::vector<std::string> lines = linesForWriting(path_);
+    const SectionRange range = findSection(lines, section);
+    std::vector<std::string> replacement;
+    std::string header = trim(section);
+    replacement.push_back("[" + header + "]");
+    for (const auto& [key, value] : values) {
+        std::string clean = value;
+        for (char& c : clean)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        replacement.push_back(trim(key) + "=" + clean);
+    }
+    if (range.header < 0) {
+        lines.insert(lines.end(), replacement.begin(), replacement.end());
+    } else {
+        // Blank separators after the section stay where they were.
+        long end = range.end;
+        while (end > range.header + 1 && trim(lines[std::size_t(end - 1)]).empty())
+            --end;
+        lines.erase(lines.begin() + range.header, lines.begin() + end);
+        lines.insert(lines.begin() + range.header, replacement.begin(), replacement.end());
+    }
+    writeLines(path_, lines);
+}
+
 void IniFile::DeleteKey(const std::string& section, const std::string& key)
 {
     std::vector<std::string> lines = linesForWriting(path_);

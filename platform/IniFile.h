@@ -2,6 +2,7 @@
 #include <QString>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -38,6 +39,9 @@ public:
     bool ValueExists(const std::string& section, const std::string& key) const;
     std::vector<std::string> ReadSection(const std::string& section) const;   // keys in file order
     void EraseSection(const std::string& section);
+    // Erases the section and writes it again with these keys, in order, in one
+    // write: a refused write leaves the old section whole.
+    void ReplaceSection(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
     void DeleteKey(const std::string& section, const std::string& key);
 
 private:

@@ -26,23 +26,6 @@ struct GlyphFit {
 
 using GlyphFitKey = std::tuple<std::string, int, int, int, int>;
 
-// A symbol font takes the byte itself; other fonts the character the byte
-// stands for in the ANSI code page.
-QString glyphText(const QString& family, unsigned char character)
-{
-    static std::map<QString, bool> symbolFonts;
-    auto found = symbolFonts.find(family);
-    if (found == symbolFonts.end()) {
-        const QString installed = platform::SubstituteFamily(family);
-        const bool symbol = !installed.isEmpty()
-                            && QFontDatabase::writingSystems(installed).contains(QFontDatabase::Symbol);
-        found = symbolFonts.emplace(family, symbol).first;
-    }
-    if (found->second)
-        return QString(QChar(char16_t(0xF000 + character)));
-    return platform::FromAnsi(std::string(1, char(character)));
-}
-
 // The canvas's font holds the name (and styles) to measure with; its size is
 // left as it was found.
 const GlyphFit& fitGlyph(platform::Canvas& canvas, const std::string& fontName, unsigned char character, int size)
@@ -57,7 +40,7 @@ const GlyphFit& fitGlyph(platform::Canvas& canvas, const std::string& fontName, 
         return found->second;
 
     GlyphFit fit;
-    fit.Text = glyphText(font.Name, character);
+    fit.Text = FontCharacterText(font.Name, character);
     const int sizeBefore = canvas.font.Size;
     for (int points = 1; points <= LargestPointSize; ++points) {
         canvas.font.Size = points;
@@ -99,6 +82,21 @@ void renderCachedCell(platform::Canvas& canvas, int x, int y, const SymbolCellCa
 }
 
 } // namespace
+
+QString FontCharacterText(const QString& family, unsigned char character)
+{
+    static std::map<QString, bool> symbolFonts;
+    auto found = symbolFonts.find(family);
+    if (found == symbolFonts.end()) {
+        const QString installed = platform::SubstituteFamily(family);
+        const bool symbol = !installed.isEmpty()
+                            && QFontDatabase::writingSystems(installed).contains(QFontDatabase::Symbol);
+        found = symbolFonts.emplace(family, symbol).first;
+    }
+    if (found->second)
+        return QString(QChar(char16_t(0xF000 + character)));
+    return platform::FromAnsi(std::string(1, char(character)));
+}
 
 int32_t WashedOut(int32_t colour)
 {

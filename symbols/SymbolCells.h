@@ -1,6 +1,7 @@
 #pragma once
 #include "common/Stitchstructures.h"
 #include "platform/Canvas.h"
+#include <QString>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ void DrawSymbolCell(platform::Canvas& canvas, int X, int Y, int Size, const symb
 // The canvas's pen, brush and font come back as they were; the pen mode is copy.
 void DrawFontGlyph(platform::Canvas& canvas, int X, int Y, int Size, unsigned char Character,
                    const std::string& FontName, bool GridEdge, int32_t SymbolColour, int32_t CellColour);
+
+// The text that writes character `character` of a font: a symbol font takes
+// the byte itself, other fonts the character the byte stands for in the ANSI
+// code page.
+QString FontCharacterText(const QString& fontName, unsigned char character);
 
 // A white cell with its grid edge and no symbol.
 void DrawEmptyCell(platform::Canvas& canvas, int X, int Y, int Size);

@@ -1,6 +1,6 @@
 // Distinct colours per 10 x 10 square, the complexity class, and the graph drawer.
 #include "app/ComplexityAnalysis.h"
-#include "app/Graph.h"
+#include "document/Graph.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -67,6 +67,7 @@ protected:
     void Open(const QString& path)
     {
         dialogs.OpenFile(path);
+        form->SystemDialogues = true;   // the system's open dialog answers the script
         form->Open1Click();
     }
 
@@ -193,7 +194,12 @@ TEST_F(StitchFormTest, PagesAtASmallChartCount)
 TEST_F(StitchFormTest, UnknownColoursStayInTheKey)
 {
     dialogs.AllowMessages();
-    Open(Picture("odd.bmp", {"KO", "KK"}, {{'K', Colour("310")}, {'O', 0x123456}}));
+    // The conversion dialog offered by the opening test and by the key build is cancelled both times.
+    dialogs.OpenFile(Picture("odd.bmp", {"KO", "KK"}, {{'K', Colour("310")}, {'O', 0x123456}}))
+        .Modal([](QDialog&) { return int(platform::mrCancel); })
+        .Modal([](QDialog&) { return int(platform::mrCancel); });
+    form->SystemDialogues = true;   // the system's open dialog answers the script
+    form->Open1Click();
     const auto shown = dialogs.messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Text, "Unknown colours found, ones that are not in the colour list");
@@ -261,6 +267,7 @@ TEST_F(StitchFormTest, BadPictureFilesLeaveTheChart)
     }
     dialogs.AllowMessages(false);
     dialogs.OpenFile(QString());   // cancelled
+    form->SystemDialogues = true;   // the system's open dialog answers the script
     form->Open1Click();
     EXPECT_EQ(form->windowTitle(), "garden.bmp");
 }
@@ -274,6 +281,7 @@ TEST_F(StitchFormTest, LargePictureQuestion)
         text = static_cast<TResizeImageForm&>(d).Label2->text();
         return int(platform::mrYes);
     });
+    form->SystemDialogues = true;   // the system's open dialog answers the script
     form->Open1Click();
     EXPECT_EQ(form->ChartPicture().Width(), 1000);
     EXPECT_EQ(form->ChartPicture().Height(), 9);
@@ -281,6 +289,7 @@ TEST_F(StitchFormTest, LargePictureQuestion)
     EXPECT_EQ(form->UsedThreads.at(0).Count, 9000);
 
     dialogs.OpenFile(path).Modal([](QDialog&) { return int(platform::mrCancel); });
+    form->SystemDialogues = true;   // the system's open dialog answers the script
     form->Open1Click();
     EXPECT_EQ(form->ChartPicture().Width(), 1001);
 

@@ -1,0 +1,373 @@
+#include "CropChartImage.h"
+#include "EventHook.h"
+#include "HelpPages.h"
+#include "platform/Canvas.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusTipEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+QLabel* Panel(QWidget* parent, int width)
+{
+    auto* panel = new QLabel(parent);
+    panel->setFrameShape(QFrame::StyledPanel);
+    if (width > 0)
+        panel->setFixedWidth(width);
+    return panel;
+}
+
+void Hint(QWidget* control, const QString& hint)
+{
+    control->setToolTip(hint);
+    control->setStatusTip(hint);
+}
+
+} // namespace
+
+TCropChartImageForm::TCropChartImageForm(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle("Crop Chart Image");
+    Hint(this, "Crop Chart Image");
+    pictures_ = new QWidget;
+    Label1 = new QLabel("Original Image", pictures_);
+    Label1->move(0, 0);
+    Image1 = new PictureBox(pictures_);
+    Image1->move(0, 20);
+    Image1->setMouseTracking(true);
+    Hint(Image1, "Click & Drag Cropping rectangle over Chart Image");
+    Label2 = new QLabel("Cropped Image", pictures_);
+    Image2 = new PictureBox(pictures_);
+    Hint(Image2, "Current Cropped Selection");
+    for (auto [picture, handler] : {std::pair{Image1, &TCropChartImageForm::CopytoClipboard1Click},
+                                    std::pair{Image2, &TCropChartImageForm::CopytoClipboard2Click}}) {
+        auto* copy = new QAction("Copy to Clipboard", picture);
+        picture->addAction(copy);
+        picture->setContextMenuPolicy(Qt::ActionsContextMenu);
+        connect(copy, &QAction::triggered, this, handler);
+    }
+    scroll_ = new QScrollArea;
+    scroll_->setWidget(pictures_);
+
+    OKButton = new QPushButton("OK");
+    Hint(OKButton, "Accept Current Crop");
+    CancelButton = new QPushButton("Cancel");
+    Hint(CancelButton, "Cancel Cropping & Leave Window");
+    HelpButton = new QPushButton("Help");
+    auto* panel = new QVBoxLayout;
+    for (QPushButton* b : {OKButton, CancelButton, HelpButton})
+        panel->addWidget(b);
+    panel->addStretch();
+    auto* statusBar = new QHBoxLayout;
+    statusBar->setSpacing(2);
+    const int widths[] = {150, 100, 100, 0};
+    for (int i = 0; i < 4; ++i) {
+        StatusBar1[i] = Panel(this, widths[i]);
+        statusBar->addWidget(StatusBar1[i], i == 3 ? 1 : 0);
+    }
+    auto* top = new QHBoxLayout;
+    top->addWidget(scroll_, 1);
+    top->addLayout(panel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(statusBar);
+
+    connect(OKButton, &QPushButton::clicked, this, &TCropChartImageForm::OKButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    connect(HelpButton, &QPushButton::clicked, this, &TCropChartImageForm::HelpButtonClick);
+    auto* hook = new EventHook(this, [this](QObject*, QEvent* event) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            Image1MouseDown(e->button(), e->position().toPoint().x(), e->position().toPoint().y());
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            Image1MouseMove(e->position().toPoint().x(), e->position().toPoint().y());
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            Image1MouseUp(e->button(), e->position().toPoint().x(), e->position().toPoint().y());
+            break;
+        }
+        case QEvent::Leave:
+            FormMouseMove();
+            break;
+        default:
+            break;
+        }
+        return false;
+    });
+    hook->Watch(Image1);
+}
+
+bool TCropChartImageForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        ShowLongHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void TCropChartImageForm::SetupCropDialog()
+{
+    Image1->Picture = SourcePicture;
+    Image1->PictureChanged();
+    Image2->Picture = SourcePicture;
+    Image2->PictureChanged();
+    PlaceImages();
+    CropLeft = CropTop = 0;
+    CropRight = SourcePicture.Width();
+    CropBottom = SourcePicture.Height();
+    UpdateSelection();
+    ShowSelectionText();
+    ShowPointerPosition(-1, -1);
+    DragEdge = 0;
+    resize(std::clamp(SourcePicture.Width() + 160, 520, 1200), std::clamp(2 * SourcePicture.Height() + 130, 360, 900));
+}
+
+void TCropChartImageForm::PlaceImages()
+{
+    const int top = Image1->y() + Image1->height() + 24;
+    Image2->move(0, top);
+    Label2->move(0, top - 16);
+    pictures_->resize(std::max({Image1->width(), Image2->width(), Label1->width()}),
+                      Image2->y() + Image2->height());
+}
+
+void TCropChartImageForm::UpdateSelection()
+{
+    DrawSelection();
+    CopySelection();
+}
+
+void TCropChartImageForm::DrawSelection()
+{
+    Image1->Picture = SourcePicture;
+    ToggleOutline();
+    OutlineHidden = false;
+    Image1->PictureChanged();
+}
+
+QRect TCropChartImageForm::Selection() const
+{
+    const int left = std::min(CropLeft, CropRight), right = std::max(CropLeft, CropRight);
+    const int top = std::min(CropTop, CropBottom), bottom = std::max(CropTop, CropBottom);
+    return QRect(left, top, right - left, bottom - top).intersected(QRect(0, 0, SourcePicture.Width(), SourcePicture.Height()));
+}
+
+void TCropChartImageForm::CopySelection()
+{
+    const QRect s = Selection();
+    if (s.isEmpty()) {
+        // A click without a drag selects nothing: there is no picture to take.
+        Image2->Picture = platform::Bitmap();
+    } else {
+        Image2->Picture = platform::Bitmap(s.width(), s.height());
+        platform::Canvas canvas(Image2->Picture);
+        canvas.CopyRect(QRect(0, 0, s.width(), s.height()), SourcePicture, s);
+    }
+    Image2->PictureChanged();
+    Cropped = !s.isEmpty() && s.size() != QSize(SourcePicture.Width(), SourcePicture.Height());
+    PlaceImages();
+}
+
+void TCropChartImageForm::ShowSelectionText()
+{
+    StatusBar1[0]->setText(QString(" %1,%2->%3,%4").arg(CropLeft).arg(CropTop).arg(CropRight).arg(CropBottom));
+}
+
+void TCropChartImageForm::ShowPointerPosition(int x, int y)
+{
+    StatusBar1[1]->setText(x < 0 ? QString(" X = ---") : QString(" X = %1").arg(x));
+    StatusBar1[2]->setText(y < 0 ? QString(" Y = ---") : QString(" Y = %1").arg(y));
+}
+
+void TCropChartImageForm::ShowLongHint(const QString& hint)
+{
+    StatusBar1[3]->setText(" " + hint);
+}
+
+void TCropChartImageForm::ToggleOutline()
+{
+    platform::Bitmap& picture = Image1->Picture;
+    const int left = std::max(std::min(CropLeft, CropRight), 0);
+    const int right = std::min(std::max(CropLeft, CropRight), picture.Width());
+    const int top = std::max(std::min(CropTop, CropBottom), 0);
+    const int bottom = std::min(std::max(CropTop, CropBottom), picture.Height());
+    if (left >= right || top >= bottom)
+        return;
+    const int edgeLeft = std::min(CropLeft, CropRight), edgeRight = std::max(CropLeft, CropRight) - 1;
+    const int edgeTop = std::min(CropTop, CropBottom), edgeBottom = std::max(CropTop, CropBottom) - 1;
+    // A dotted line: every other pixel of the outline is inverted, so drawing
+    // it twice puts the picture back.
+    auto invert = [&](int x, int y) {
+        if ((x + y) % 2 == 0)
+            picture.ScanLine(y)[x] ^= 0x00FFFFFFu;
+    };
+    for (int y = top; y < bottom; ++y) {
+        if (y == edgeTop || y == edgeBottom) {
+            for (int x = left; x < right; ++x)
+                invert(x, y);
+        } else {
+            if (edgeLeft >= left)
+                invert(edgeLeft, y);
+            if (edgeRight < right && edgeRight != edgeLeft)
+                invert(edgeRight, y);
+        }
+    }
+}
+
+void TCropChartImageForm::RemoveOutline()
+{
+    if (!OutlineHidden)
+        ToggleOutline();
+    OutlineHidden = true;
+}
+
+void TCropChartImageForm::ShowOutline()
+{
+    ToggleOutline();
+    OutlineHidden = false;
+    Image1->PictureChanged();
+}
+
+bool TCropChartImageForm::NearVerticalEdge(int x) const
+{
+    return std::abs(x - CropLeft) <= 1 || std::abs(x - CropRight) <= 1;
+}
+
+bool TCropChartImageForm::NearHorizontalEdge(int y) const
+{
+    return std::abs(y - CropTop) <= 1 || std::abs(y - CropBottom) <= 1;
+}
+
+void TCropChartImageForm::StretchNewSelection(int x, int y)
+{
+    // The edge on the anchor's other side keeps the value it had.
+    (x >= AnchorX ? CropRight : CropLeft) = x;
+    (y >= AnchorY ? CropBottom : CropTop) = y;
+}
+
+void TCropChartImageForm::MoveGrabbedEdge(int x, int y)
+{
+    switch (DragEdge) {
+    case 1:
+        CropLeft = x;
+        break;
+    case 2:
+        CropRight = x;
+        break;
+    case 3:
+        CropTop = y;
+        break;
+    case 4:
+        CropBottom = y;
+        break;
+    default:
+        break;
+    }
+}
+
+void TCropChartImageForm::Image1MouseDown(Qt::MouseButton button, int x, int y)
+{
+    if (button != Qt::LeftButton)
+        return;
+    if (std::abs(x - CropLeft) <= 1)
+        DragEdge = 1;
+    else if (std::abs(x - CropRight) <= 1)
+        DragEdge = 2;
+    else if (std::abs(y - CropTop) <= 1)
+        DragEdge = 3;
+    else if (std::abs(y - CropBottom) <= 1)
+        DragEdge = 4;
+    else
+        DragEdge = 0;
+    Dragging = true;
+    if (DragEdge != 0)
+        return;
+    RemoveOutline();
+    Image1->PictureChanged();
+    CropLeft = x;
+    CropTop = y;
+    AnchorX = x;
+    AnchorY = y;
+}
+
+void TCropChartImageForm::Image1MouseMove(int x, int y)
+{
+    if (Dragging) {
+        RemoveOutline();
+        if (DragEdge == 0)
+            StretchNewSelection(x, y);
+        else
+            MoveGrabbedEdge(x, y);
+        ShowOutline();
+        ShowSelectionText();
+    } else if (NearVerticalEdge(x)) {
+        Image1->setCursor(Qt::SizeHorCursor);
+    } else if (NearHorizontalEdge(y)) {
+        Image1->setCursor(Qt::SizeVerCursor);
+    } else {
+        Image1->unsetCursor();
+    }
+    ShowPointerPosition(x, y);
+}
+
+void TCropChartImageForm::Image1MouseUp(Qt::MouseButton button, int x, int y)
+{
+    if (button != Qt::LeftButton || !Dragging)
+        return;
+    Dragging = false;
+    if (DragEdge == 0)
+        StretchNewSelection(x, y);
+    else
+        MoveGrabbedEdge(x, y);
+    DragEdge = 0;
+    Image1->unsetCursor();
+    UpdateSelection();
+    ShowSelectionText();
+}
+
+void TCropChartImageForm::FormMouseMove()
+{
+    ShowPointerPosition(-1, -1);
+}
+
+void TCropChartImageForm::CopyToClipboard(const platform::Bitmap& picture)
+{
+    if (picture.Empty() || !platform::ClipboardSetBitmap(picture))
+        platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
+}
+
+void TCropChartImageForm::CopytoClipboard1Click()
+{
+    CopyToClipboard(Image1->Picture);
+}
+
+void TCropChartImageForm::CopytoClipboard2Click()
+{
+    CopyToClipboard(Image2->Picture);
+}
+
+void TCropChartImageForm::HelpButtonClick()
+{
+    OpenHelpPage("cropimage.html#start");
+}
+
+void TCropChartImageForm::OKButtonClick()
+{
+    done(platform::mrOk);
+}

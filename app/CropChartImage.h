@@ -1,0 +1,76 @@
+#pragma once
+// "Crop Chart Image": the user drags a rectangle over the chart picture (or
+// grabs an edge of the current one within a pixel) and sees the part inside
+// it below. The caller fills SourcePicture, calls SetupCropDialog, shows the
+// dialog and on OK reads Cropped, the picture of Image2 and Selection().
+#include "PictureBox.h"
+#include "platform/Bitmap.h"
+#include <QDialog>
+#include <QRect>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+class TCropChartImageForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCropChartImageForm(QWidget* owner);
+
+    void SetupCropDialog();
+    void PlaceImages();
+    void UpdateSelection();
+    // The source picture with the dotted outline of the selection.
+    void DrawSelection();
+    // The selection of the source picture into Image2.
+    void CopySelection();
+    void ShowSelectionText();
+    void ShowPointerPosition(int x, int y);
+    void ShowLongHint(const QString& hint);
+
+    void Image1MouseDown(Qt::MouseButton button, int x, int y);
+    void Image1MouseMove(int x, int y);
+    void Image1MouseUp(Qt::MouseButton button, int x, int y);
+    // The pointer left the picture.
+    void FormMouseMove();
+    void CopytoClipboard1Click();
+    void CopytoClipboard2Click();
+    void HelpButtonClick();
+    void OKButtonClick();
+
+    // The normalised selection (left the smaller of CropLeft and CropRight,
+    // ...), cut to the source picture; edges dragged beyond it select nothing there.
+    QRect Selection() const;
+
+    platform::Bitmap SourcePicture;
+    int32_t CropLeft = 0, CropTop = 0, CropRight = 0, CropBottom = 0;
+    bool Cropped = false;
+    bool Dragging = false;
+    int32_t DragEdge = 0;   // 0 a new selection, 1 left, 2 right, 3 top, 4 bottom
+    int32_t AnchorX = 0, AnchorY = 0;
+    bool OutlineHidden = true;
+
+    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    PictureBox *Image1 = nullptr, *Image2 = nullptr;
+    QPushButton *OKButton = nullptr, *CancelButton = nullptr, *HelpButton = nullptr;
+    QLabel* StatusBar1[4] = {};
+
+protected:
+    // The long hint of the control under the pointer goes to the status bar.
+    bool event(QEvent* event) override;
+
+private:
+    // Inverts the dotted outline of the normalised edges on Image1's picture.
+    void ToggleOutline();
+    void RemoveOutline();
+    void ShowOutline();
+    // Sets the edges a new selection reaches with the pointer at (x, y).
+    void StretchNewSelection(int x, int y);
+    void MoveGrabbedEdge(int x, int y);
+    bool NearVerticalEdge(int x) const;
+    bool NearHorizontalEdge(int y) const;
+    void CopyToClipboard(const platform::Bitmap& picture);
+
+    QWidget* pictures_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// "Default Settings": the settings every new chart starts from, read from the
+// settings file when the dialog opens and all written back on OK. Lists show a
+// stored text by selecting the entry with that text (any case); a text that
+// is not listed leaves the list without a selection, and OK then writes an
+// empty text, -1 (dither method) or 0 (blend preference).
+#include "common/Stitchstructures.h"
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+class TDefaultSettingsForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDefaultSettingsForm(QWidget* owner);
+
+    // Fills the controls from the settings file.
+    void FormCreate();
+    // Writes every control to the settings file, then closes with OK. A write
+    // the file refuses raises platform::IniWriteError and the dialog stays open.
+    void OKButtonClick();
+    // The factory values into the controls; nothing is written.
+    void ResetButtonClick();
+    // The margins and their units, edited in the margins dialog.
+    void MarginsButtonClick();
+    void ContentsPageClick();
+    void MergeColoursClick();
+
+    // Only the margins and DisplayUnits are used.
+    printout Printout;
+
+    // "Chart Creation Settings"
+    QComboBox *ThreadSortMethod = nullptr, *ThreadNumberComboBox = nullptr, *HolesComboBox = nullptr;
+    QComboBox *StitchCount = nullptr, *FabricComboBox = nullptr, *StitchTypeComboBox = nullptr, *PlanCount = nullptr;
+    QCheckBox *ShowBackground = nullptr, *SimpleKey = nullptr, *MultiplesofTenCheckBox = nullptr;
+    QCheckBox *WizardCheckBox = nullptr, *UseSystemDialogueBoxes = nullptr;
+    // "Printout Settings"
+    QCheckBox *FrontSheet = nullptr, *ContentsPage = nullptr, *XRefImage = nullptr, *ColourChart = nullptr;
+    QCheckBox *MonochromeChart = nullptr, *BackStitches = nullptr, *LabelBackStitchesCheckBox = nullptr;
+    QCheckBox *DetailedKey = nullptr, *MonochromeKey = nullptr, *StitchInfo = nullptr, *FabricDetails = nullptr;
+    QCheckBox* Mockup = nullptr;
+    QComboBox *TitleFont = nullptr, *TitleSize = nullptr, *ImageFont = nullptr, *ImageFontSize = nullptr;
+    QComboBox *ChartCopyright = nullptr, *ChartCopyrightFontSize = nullptr, *ChartFont = nullptr;
+    QComboBox* ChartFontSize = nullptr;
+    QPushButton* MarginsButton = nullptr;
+    // "Image Conversion Settings"
+    QSpinBox* UpDown1 = nullptr;   // colour space divisions, with its edit NumberofColoursEdit
+    QCheckBox *Dithering = nullptr, *MergeColours = nullptr, *BlendCheckBox = nullptr, *AutoUpdate = nullptr;
+    QGroupBox *RadioGroup1 = nullptr, *RadioGroup2 = nullptr;
+    QButtonGroup *DitherButtons = nullptr, *PreferenceButtons = nullptr;
+    QSpinBox* UpDown2 = nullptr;   // merge count, with its edit Edit9
+    QPushButton *OKButton = nullptr, *CancelButton = nullptr;
+    QToolButton* ResetButton = nullptr;
+};

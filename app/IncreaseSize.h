@@ -1,0 +1,56 @@
+#pragma once
+// "Increase or Decrease Image Size": a new width and height for the chart
+// picture, the old picture placed centred or at a chosen position (typed,
+// stepped or dragged in the preview), and the colour of the new area. The
+// caller fills SourcePicture, BackgroundColour and PickerColours, calls
+// InitialiseFromImage, shows the dialog and on OK reads the preview of
+// Image1, the width and height and OldImageX, OldImageY.
+#include "PictureBox.h"
+#include "common/Stitchstructures.h"
+#include "platform/Bitmap.h"
+#include <QDialog>
+#include <vector>
+
+class ColourSwatch;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+class TIncreaseSizeForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TIncreaseSizeForm(QWidget* owner);
+
+    void InitialiseFromImage();
+    void DrawPreview();
+    // A click on the arrows of any of the four number boxes; typed numbers
+    // reach the preview only with the next redraw.
+    void WidthUpDownMouseUp();
+    void CentreXClick();
+    void Image1MouseDown(int x, int y);
+    void Image1MouseMove(int x, int y);
+    void Image1MouseUp();
+    void Shape1MouseDown(int x, int y);
+    void OKButtonClick();
+
+    platform::Bitmap SourcePicture;
+    int32_t BackgroundColour = 0xFFFFFF;
+    int32_t OldImageX = 0, OldImageY = 0;
+    std::vector<DMCColourData> PickerColours;
+    bool Dragging = false;
+    int32_t LastX = 0, LastY = 0;
+
+    PictureBox* Image1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+    QLabel *Label6 = nullptr, *Label7 = nullptr;
+    QSpinBox *WidthUpDown = nullptr, *HeightUpDown = nullptr, *TopLeftXUpDown = nullptr, *TopLeftYUpDown = nullptr;
+    ColourSwatch* Shape1 = nullptr;
+    QCheckBox *CentreX = nullptr, *CentreY = nullptr;
+    QPushButton *OKButton = nullptr, *CancelButton = nullptr;
+
+private:
+    void EnablePlacement(QSpinBox* box, bool enabled);
+};

@@ -1,0 +1,138 @@
+#include "NewImage.h"
+#include "ChartSettings.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/TextLines.h"
+#include "threads/ColourSwatch.h"
+#include "threads/FabricSelection.h"
+#include "threads/FlossRangeFile.h"
+#include "threads/ThreadCatalogue.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TNewImageForm::TNewImageForm(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle("Create New Image");
+    setFixedSize(313, 294);
+    Label1 = new QLabel("Picture Size (Stitches & Pixels)", this);
+    Label1->setGeometry(16, 12, 280, 18);
+    Label2 = new QLabel("Width", this);
+    Label2->setGeometry(40, 44, 60, 18);
+    ImageWidth = new QLineEdit("100", this);
+    ImageWidth->setGeometry(110, 42, 80, 22);
+    Label3 = new QLabel("Height", this);
+    Label3->setGeometry(40, 76, 60, 18);
+    ImageHeight = new QLineEdit("100", this);
+    ImageHeight->setGeometry(110, 74, 80, 22);
+    CheckBox1 = new QCheckBox("Make Copies Touch each other", this);
+    CheckBox1->setGeometry(40, 106, 250, 20);
+    CheckBox2 = new QCheckBox("Copy Upwards", this);
+    CheckBox2->setGeometry(56, 128, 200, 20);
+    CheckBox3 = new QCheckBox("Copy Left", this);
+    CheckBox3->setGeometry(56, 150, 200, 20);
+    Label4 = new QLabel("Fabric Colour", this);
+    Label4->setGeometry(40, 164, 90, 18);
+    FabricColour = new ColourSwatch(this);
+    FabricColour->setGeometry(40, 184, 75, 41);
+    FabricColour->setToolTip("Click to change Fabric Colour");
+    Label5 = new QLabel("Floss Range", this);
+    Label5->setGeometry(132, 164, 120, 18);
+    ThreadComboBox = new QComboBox(this);
+    ThreadComboBox->setGeometry(132, 184, 165, 22);
+    ThreadComboBox->setToolTip("Select Floss Range");
+    ThreadComboBox->addItems({"DMC Cotton Floss", "DMC Monochrome Floss", "Anchor Floss"});
+    OKButton = new QPushButton("OK", this);
+    OKButton->setGeometry(64, 250, 85, 28);
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton("Cancel", this);
+    CancelButton->setGeometry(164, 250, 85, 28);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Label4, FabricColour, Label5, ThreadComboBox, CheckBox1,
+                                                            CheckBox2, CheckBox3})
+        hidden->hide();
+
+    FabricColour->OnMouseUp = [this](Qt::MouseButton) { FabricColourMouseUp(); };
+    connect(ThreadComboBox, &QComboBox::activated, this, &TNewImageForm::ThreadComboBoxChange);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TNewImageForm::CheckBox1Click);
+    connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    FormCreate();
+}
+
+void TNewImageForm::FormCreate()
+{
+    RangeFiles = ThreadCatalogue::SuppliedRangeFiles();
+    const platform::IniFile ini(platform::SettingsFilePath());
+    ChartSettings::ThreadSection threads;
+    threads.Read(ini);
+    for (size_t i = 0; i < threads.RangeTitles.size(); ++i) {
+        ThreadComboBox->addItem(platform::FromAnsi(threads.RangeTitles[i]));
+        RangeFiles.push_back(threads.RangeFilenames[i]);
+    }
+    CurrentRange = threads.CurrentRange;
+    UserSelectsFabricColour = false;
+    // A range the list does not hold leaves no item selected.
+    ThreadComboBox->setCurrentIndex(CurrentRange >= 0 && CurrentRange < ThreadComboBox->count() ? CurrentRange : -1);
+}
+
+void TNewImageForm::ShowFabricAndRange()
+{
+    FabricColour->SetColour(SelectedFabric.Colour);
+    for (QWidget* w : std::initializer_list<QWidget*>{FabricColour, ThreadComboBox, Label4, Label5})
+        w->show();
+    UserSelectsFabricColour = true;
+}
+
+void TNewImageForm::FabricColourMouseUp()
+{
+    TFabricSelectionForm fabrics(this);
+    fabrics.Threads = RangeThreads;
+    fabrics.SelectedColour = SelectedFabric;
+    fabrics.ColourDivisions = ColourSpace;
+    fabrics.LoadFabricColours();
+    if (platform::ShowModal(fabrics) != platform::mrOk)
+        return;
+    UserSelectsFabricColour = true;
+    SelectedFabric = fabrics.SelectedColour;
+    FabricColour->SetColour(SelectedFabric.Colour);
+}
+
+void TNewImageForm::ThreadComboBoxChange()
+{
+    CurrentRange = ThreadComboBox->currentIndex();
+    if (CurrentRange < 0 || CurrentRange >= int32_t(RangeFiles.size()))
+        return;
+    const QString file = platform::FromAnsi(RangeFiles[CurrentRange] + ".csv");
+    platform::TextLines text;
+    try {
+        if (!QFileInfo(file).isFile())
+            throw platform::FileError("missing");
+        text.LoadFromFile(file);
+    } catch (const platform::FileError&) {
+        platform::MessageBox("Thread Colour List (" + file + ") not found in the application directory", "Error",
+                             platform::MB_OKCANCEL | platform::MB_ICONERROR);
+        return;
+    }
+    std::vector<std::string> threads;
+    for (const std::string& line : text.Lines)
+        if (line.empty() || line[0] != '#')
+            threads.push_back(line);
+    // Records already held keep what the file does not give.
+    RangeThreads.resize(threads.size());
+    for (size_t i = 0; i < threads.size(); ++i) {
+        const int32_t refNumber = RangeThreads[i].RefNumber;
+        RangeThreads[i] = ReadThreadLine(threads[i]);
+        RangeThreads[i].RefNumber = refNumber;
+    }
+}
+
+void TNewImageForm::CheckBox1Click()
+{
+    CheckBox2->setEnabled(CheckBox1->isChecked());
+    CheckBox3->setEnabled(CheckBox1->isChecked());
+}

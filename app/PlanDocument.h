@@ -1,0 +1,63 @@
+#pragma once
+// The main window as the owner of the chart document: what the document
+// dialogs, their previews and the print run read and change of it.
+#include "document/DocumentOwner.h"
+
+class TPlanForm;
+struct ContentsCounts;
+
+class PlanDocument : public DocumentOwner {
+public:
+    explicit PlanDocument(TPlanForm& form) : form_(form) {}
+
+    bool HasBackStitches() const override;
+    bool BlendMode() const override;
+    QSize ChartSize() const override;
+    QString PrintCountText() const override;
+    const printout& StoredPrintout() const override;
+    void SetPagePrintout(const printout& definition) override;
+    void SetProjectModified() override;
+
+    pagegrid PrinterPageGrid() override;
+    pagegrid DocumentPageGrid() override;
+    void UpdatePageLayout() override;
+    void LayoutChartSheetXRef() override;
+    QStringList PageListEntries() const override;
+    int SelectedPage() const override;
+    void SelectPage(int index) override;
+    int32_t CellSize() const override;
+    void SetCellSize(int32_t size) override;
+
+    int32_t CountKeyPages() override;
+    void BuildPageTables() override;
+    void ClearKeyLayouts() override;
+    int32_t KeyPageCount() const override;
+    double KeyUnitsPerMm() const override;
+    int32_t BlendKeyPageCount() const override;
+    double BlendKeyUnitsPerMm() const override;
+
+    bool PrintColour() const override;
+    void SetPrintColour(bool ticked) override;
+
+    void DrawFrontSheet(platform::Canvas& canvas, int width, int height) override;
+    void DrawContentsPage(platform::Canvas& canvas, int width, int height, const pagegrid& grid,
+                          int selectedPage) override;
+    void DrawChartSheet(platform::Canvas& canvas, int width, int height, int pageRow, int pageColumn,
+                        int stitchesAcross, int stitchesDown) override;
+    void DrawBackStitchSheet(platform::Canvas& canvas, int width, int height, int pageRow, int pageColumn,
+                             int stitchesAcross, int stitchesDown, bool labelBackStitches) override;
+    void DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap) override;
+    void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm) override;
+    void DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm) override;
+    void DrawFabricDetails(platform::Canvas& canvas, int width, int height) override;
+    void DrawMockupPage(platform::Canvas& canvas, int width, int height) override;
+
+    void PrintFrontSheet() override;
+    void PrintContentsPage() override;
+    void PrintChartPages() override;
+
+private:
+    // Pages of the contents page's numbering for a grid and a page choice.
+    ContentsCounts ContentsCountsFor(const printout& definition, const pagegrid& grid, int selectedPage);
+    TPlanForm& form_;
+};

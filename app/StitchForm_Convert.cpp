@@ -1,0 +1,403 @@
+// The main window's conversion and revert commands, the content shift, the
+// conversion steps of opening and of the key build, and the wiring of the
+// conversion and fabric menu items.
+#include "ChartSettings.h"
+#include "document/Graph.h"
+#include "GraphDetails.h"
+#include "StitchForm.h"
+#include "UsedThreadKey.h"
+#include "conversion/ThreadConversion.h"
+#include "threads/PictureView.h"
+#include "platform/Ansi.h"
+#include "platform/Colour.h"
+#include "platform/AppFolder.h"
+#include "platform/Cursors.h"
+#include "platform/IniFile.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <cmath>
+
+namespace {
+
+// The main window as the conversion dialog's owner.
+class PlanConversionOwner : public ConversionOwner {
+public:
+    explicit PlanConversionOwner(TPlanForm& form) : form_(form) {}
+
+    void LoadThreadRange(int32_t index) override
+    {
+        form_.Catalogue.CurrentRange = index;
+        form_.LoadThreadRange();
+    }
+    const std::vector<DMCColourData>& RangeThreads() const override { return form_.Catalogue.RangeThreads; }
+    const std::vector<TweedColourData>& RangeBlends() const override { return form_.Catalogue.RangeBlends; }
+
+    void ShowColourHistogram(QWidget* dialog, const ColourHistogram& histogram) override
+    {
+        TGraphDetailsForm window(dialog);
+        for (const QString& line : histogram.Lines())
+            window.RichEdit1->appendPlainText(line);
+        const std::vector<std::pair<double, double>> points = histogram.Points();
+        if (!points.empty()) {
+            TGraphObject graph(dialog);
+            graph.SetSize(window.Image1->width(), window.Image1->height());
+            graph.Title = "Chart Complexity Graph";
+            graph.TitlePosition = 2;
+            graph.TitleFont.Colour = 0;
+            graph.TitleFont.Size = 16;
+            graph.SetLeftMargin(30);
+            graph.SetTopMargin(30);
+            graph.SetRightMargin(30);
+            graph.SetBottomMargin(30);
+            graph.XAxisTitle = "Colours in a 10 x 10 Square";
+            graph.XAxisFont.Colour = 0x808080;
+            graph.XAxisFont.Size = 12;
+            graph.SetXLabelPosition(4);
+            graph.YAxisTitle = "Percentage of 10 x 10 Squares";
+            graph.YAxisFont.Colour = 0x808080;
+            graph.YAxisFont.Size = 12;
+            graph.SetYLabelPosition(1);
+            graph.GraphStyle = 1;
+            graph.SetAxisPenWidth(1);
+            graph.AxisColour = 0;
+            graph.GridColour = 0x808080;
+            graph.PlotColour = 15987699;
+            for (const auto& [x, y] : points)
+                graph.AddPoint(x, y);
+            if (graph.Draw()) {   // a graph that fails to draw leaves the window's picture as it was
+                window.Image1->Picture = graph.Bitmap;
+                window.Image1->PictureChanged();
+            }
+        }
+        platform::ShowModal(window);
+    }
+
+private:
+    TPlanForm& form_;
+};
+
+// The chart file's name with its extension replaced.
+std::string ReplaceExtension(const std::string& name, const std::string& extension)
+{
+    const size_t slash = name.find_last_of("/\\");
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return name + extension;
+    return name.substr(0, dot) + extension;
+}
+
+void ReplaceColour(platform::Bitmap& picture, int32_t from, int32_t to)
+{
+    const QRgb old = platform::toQRgb(from) & 0xFFFFFF, replacement = platform::toQRgb(to);
+    for (int y = 0; y < picture.Height(); ++y) {
+        QRgb* row = picture.ScanLine(y);
+        for (int x = 0; x < picture.Width(); ++x)
+            if ((row[x] & 0xFFFFFF) == old)
+                row[x] = replacement;
+    }
+}
+
+void Shift(QPoint& p, int32_t dx, int32_t dy)
+{
+    p += QPoint(dx, dy);
+}
+
+void Shift(arearect& a, int32_t dx, int32_t dy)
+{
+    a.Left += dx;
+    a.Right += dx;
+    a.Top += dy;
+    a.Bottom += dy;
+}
+
+template <typename Stitch>
+void ShiftAll(std::vector<Stitch>& stitches, int32_t dx, int32_t dy)
+{
+    for (Stitch& s : stitches) {
+        if constexpr (std::is_same_v<Stitch, QPoint>) {
+            Shift(s, dx, dy);
+        } else {
+            s.X += dx;
+            s.Y += dy;
+        }
+    }
+}
+
+} // namespace
+
+void TPlanForm::CreateConversionAndFabricMenus()
+{
+    connect(ColourReduction1, &QAction::triggered, this, &TPlanForm::ColourReduction1Click);
+    connect(ReverttoOriginalImage1, &QAction::triggered, this, &TPlanForm::ReverttoOriginalImage1Click);
+    // Revert is offered while there is an original picture to go back to.
+    connect(Edit1, &QMenu::aboutToShow, this, [this] { ReverttoOriginalImage1->setEnabled(!OriginalPicture.Empty()); });
+
+    connect(OpenFabricPicture1, &QAction::triggered, this, &TPlanForm::OpenFabricPicture1Click);
+    QAction* flossType = nullptr;
+    QAction* afterFlossType = nullptr;
+    const QList<QAction*> items = Settings1->actions();
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i]->text() == "Floss Type") {
+            flossType = items[i];
+            afterFlossType = i + 1 < items.size() ? items[i + 1] : nullptr;
+        }
+    FabricColour = new QMenu("Fabric Colour", this);
+    if (flossType != nullptr && afterFlossType != nullptr)
+        Settings1->insertMenu(afterFlossType, FabricColour);
+    else
+        Settings1->addMenu(FabricColour);
+    AutoFabricColour = FabricColour->addAction("Auto-select Fabric Colour");
+    AutoFabricColour->setCheckable(true);
+    N22 = FabricColour->addSeparator();
+    SelectFabricColour1 = FabricColour->addAction("Select Fabric Colour");
+    Settings1->addSeparator();
+    ReloadBackgroundFabricDefinitions1 = Settings1->addAction("Re-load Background Fabric Definitions");
+    connect(FabricColour, &QMenu::aboutToShow, this, &TPlanForm::FabricColourSelection1Click);
+    connect(AutoFabricColour, &QAction::triggered, this, &TPlanForm::AutoFabricColourClick);
+    connect(SelectFabricColour1, &QAction::triggered, this, &TPlanForm::SelectFabricColour1Click);
+    connect(ReloadBackgroundFabricDefinitions1, &QAction::triggered, this,
+            &TPlanForm::ReloadBackgroundFabricDefinitions1Click);
+}
+
+void TPlanForm::ColourReduction1Click()
+{
+    PlanConversionOwner owner(*this);
+    TThreadConversionForm dialog(this, &owner);
+    dialog.RangeThreads = Catalogue.RangeThreads;
+    dialog.RangeBlends = Catalogue.RangeBlends;
+    const int32_t rememberedRange = Catalogue.CurrentRange;
+    // What a range switch inside the dialog changes, kept for Cancel.
+    const std::vector<symboltoglyphxref> rememberedSymbols = SymbolMap;
+    const bool rememberedChartSymbols = ChartSymbols;
+    const int32_t rememberedNumberofSymbols = NumberofSymbols;
+    platform::IniFile ini(platform::SettingsFilePath());
+    const bool rangeKeyExisted = ini.ValueExists("ThreadSettings", "CurrentRange");
+    const std::string rangeKey = ini.ReadString("ThreadSettings", "CurrentRange", "");
+
+    ChartSettings::ThreadSection ranges;
+    ranges.Read(ini);
+    dialog.RangeTitles = QStringList{"DMC Cotton Floss", "DMC Monochrome Floss", "Anchor Floss"};
+    for (const std::string& title : ranges.RangeTitles)
+        dialog.RangeTitles << platform::FromAnsi(title);
+    dialog.RangeIndex = Catalogue.CurrentRange;
+
+    // The size proposed: a new picture at most 300 on its longer side, else the chart's own size.
+    const int32_t W = ChartPicture().Width(), H = ChartPicture().Height();
+    if (CheckNewImage) {
+        if (W > H) {
+            ConversionSettings.Width = W <= 300 ? W : 300;
+            ConversionSettings.Height = H * ConversionSettings.Width / std::max(W, 1);
+        } else {
+            ConversionSettings.Height = H <= 300 ? H : 300;
+            ConversionSettings.Width = W * ConversionSettings.Height / std::max(H, 1);
+        }
+        // A very narrow picture keeps at least one stitch across.
+        ConversionSettings.Width = std::max(ConversionSettings.Width, 1);
+        ConversionSettings.Height = std::max(ConversionSettings.Height, 1);
+    } else {
+        ConversionSettings.Width = W;
+        ConversionSettings.Height = H;
+    }
+    dialog.Settings = ConversionSettings;
+    dialog.BlendCheckBox->setChecked(Catalogue.UseBlends);
+
+    int countIndex = StitchCount->currentIndex();
+    if (HolesComboBox->currentIndex() != 0)
+        countIndex = dialog.StitchCount->findText(QString::number(SelectedNumber(StitchCount, 28) / 2) + "ct");
+    else
+        countIndex = countIndex < dialog.StitchCount->count() ? countIndex : -1;
+    dialog.StitchCount->setCurrentIndex(countIndex);
+
+    ReadStitchingDataFromControls();
+    dialog.Stitching = Stitching;
+    if (!FabricPictureImage.Empty())
+        dialog.FabricPicture = FabricPictureImage;
+    dialog.BackStitches = BackStitches;
+
+    if (OriginalPicture.Empty())
+        OriginalPicture = ChartPicture();
+    dialog.Image1->Picture = OriginalPicture;
+    dialog.BackStitchWidth = W;
+    dialog.UserSelectsFabricColour = UserSelectsFabricColour;
+    dialog.SelectedFabric = Catalogue.SelectedFabric;
+
+    dialog.SetupConversionDialog();
+    if (platform::ShowModal(dialog) == platform::mrOk) {
+        ChartModified = true;
+        const int32_t oldFabric = Catalogue.SelectedFabric.Colour;
+        UserSelectsFabricColour = dialog.UserSelectsFabricColour;
+        Catalogue.SelectedFabric = dialog.SelectedFabric;
+        if (UserSelectsFabricColour && Catalogue.SelectedFabric.Colour != oldFabric)
+            ReplaceColour(OriginalPicture, oldFabric, Catalogue.SelectedFabric.Colour);
+
+        const platform::Bitmap& converted = dialog.Image2->Picture;
+        if (!OriginalImage.Loaded && converted.Width() != OriginalPicture.Width()) {
+            HighResPicture = OriginalPicture;
+            OriginalImage.Loaded = true;
+            OriginalImage.FileName = ChartFileName;
+            OriginalImage.ScaleFactor = double(OriginalPicture.Width()) / converted.Width();
+            OriginalImage.OffsetX = 0;
+            OriginalImage.OffsetY = 0;
+            OriginalImage.Saved = false;
+        }
+        ChartPicture() = converted;
+        Image1->PictureChanged();
+        if (ChartFileName.find("Pasted") == std::string::npos &&
+            ChartFileName.find("reduced colours") == std::string::npos)
+            ChartFileName = ReplaceExtension(ChartFileName, dialog.Pasted ? " Pasted Image.bmp" : " reduced colours.bmp");
+
+        EditorBaseImageOriginal = EditorBaseImage;
+        ClearEditorLists();
+        EditorBaseImage = platform::Bitmap();
+        ProjectModified = true;
+
+        const int32_t newWidth = ChartPicture().Width();
+        if (newWidth != W && W != 0 && !BackStitches.empty()) {
+            const float f = float(newWidth) / float(W);
+            for (BackStitchData& b : BackStitches) {
+                b.StartX *= f;
+                b.StartY *= f;
+                b.EndX *= f;
+                b.EndY *= f;
+            }
+        }
+        dialog.StoreConversionSettings();
+        ConversionSettings = dialog.Settings;
+        CheckNewImage = false;
+        Catalogue.UseBlends = dialog.BlendCheckBox->isChecked();
+        UseAnchor->setEnabled(!Catalogue.UseBlends);
+        if (Catalogue.UseBlends)
+            UseAnchor->setChecked(false);
+        Stitching = dialog.Stitching;
+        if (!dialog.FabricPicture.Empty())
+            FabricPictureImage = dialog.FabricPicture;
+        ShowStitchingDataInControls();
+        BuildUsedThreadList();
+        AddBackStitchLengths();
+        NumberKeyEntries();
+        UpdatePageLayout();
+    } else if (Catalogue.CurrentRange != rememberedRange) {
+        // Cancel puts back the range, the chart's symbols and the settings
+        // file's current range as they were before the dialog.
+        Catalogue.CurrentRange = rememberedRange;
+        LoadThreadRange();
+        SymbolMap = rememberedSymbols;
+        ChartSymbols = rememberedChartSymbols;
+        NumberofSymbols = rememberedNumberofSymbols;
+        if (rangeKeyExisted)
+            ini.WriteString("ThreadSettings", "CurrentRange", rangeKey);
+        else
+            ini.DeleteKey("ThreadSettings", "CurrentRange");
+        DrawSymbolStrip();
+    }
+    FormResize();
+}
+
+void TPlanForm::ReverttoOriginalImage1Click()
+{
+    if (OriginalPicture.Empty())
+        return;
+    ChartModified = false;
+    ChartPicture() = OriginalPicture;
+    Image1->PictureChanged();
+    if (CropOffsetX != 0 || CropOffsetY != 0) {
+        ShiftChartContent(CropOffsetX, CropOffsetY);
+        ProjectModified = true;
+    }
+    OriginalImage.OffsetX = int32_t(std::trunc(OriginalImage.OffsetX - CropOffsetX * OriginalImage.ScaleFactor));
+    OriginalImage.OffsetY = int32_t(std::trunc(OriginalImage.OffsetY - CropOffsetY * OriginalImage.ScaleFactor));
+    CropOffsetX = 0;
+    CropOffsetY = 0;
+    if (EditorBaseImageOriginal.Empty()) {
+        EditorBaseImage = platform::Bitmap();
+    } else {
+        EditorBaseImage = EditorBaseImageOriginal;
+        EditorBaseImageOriginal = platform::Bitmap();
+    }
+    BuildUsedThreadList();
+    AddBackStitchLengths();
+    NumberKeyEntries();
+    UpdatePageLayout();
+}
+
+void TPlanForm::ShiftChartContent(int32_t dx, int32_t dy)
+{
+    for (BackStitchData& b : BackStitches) {
+        b.StartX += dx;
+        b.EndX += dx;
+        b.StartY += dy;
+        b.EndY += dy;
+    }
+    for (displaylist& d : DisplayList)
+        Shift(d.Area, dx, dy);
+    for (pointitem& p : PointList)
+        ShiftAll(p.Points, dx, dy);
+    for (floodfillitem& f : FloodFillList) {
+        Shift(f.SeedPoint, dx, dy);
+        ShiftAll(f.Points, dx, dy);
+    }
+    for (textitem& t : TextList) {
+        Shift(t.StartPoint, dx, dy);
+        ShiftAll(t.Points, dx, dy);
+    }
+    for (lineitem& l : LineList) {
+        Shift(l.Start, dx, dy);
+        Shift(l.End, dx, dy);
+        ShiftAll(l.Points, dx, dy);
+    }
+    for (std::vector<freeformshapeitem>* list : {&PolyLineList, &FreeFormList})
+        for (freeformshapeitem& f : *list) {
+            ShiftAll(f.Points, dx, dy);
+            ShiftAll(f.Corners, dx, dy);
+        }
+    for (eraseitem& e : EraseList)
+        ShiftAll(e.Points, dx, dy);
+    for (std::vector<stdshapeitem>* list : {&RectangleList, &CircleList})
+        for (stdshapeitem& s : *list) {
+            Shift(s.Area, dx, dy);
+            ShiftAll(s.Points, dx, dy);
+        }
+    for (blockitem& b : BlockList) {
+        Shift(b.Area, dx, dy);
+        Shift(b.RotationCentre, dx, dy);
+        Shift(b.MirrorCentre, dx, dy);
+        Shift(b.delta, dx, dy);
+        ShiftAll(b.Points, dx, dy);   // the current positions; OriginalX and OriginalY stay
+    }
+}
+
+bool TPlanForm::ConvertUnknownColours(bool blendVariant, std::vector<ColourTally>& tally)
+{
+    if (RangeTestPasses(tally, Catalogue.RangeThreads, blendVariant ? &Catalogue.RangeBlends : nullptr,
+                        UserSelectsFabricColour, Catalogue.SelectedFabric.Colour))
+        return false;
+    ColourReduction1Click();
+    FormResize();
+    platform::SetBusy(true);
+    tally = TallyColoursByColumn(ChartPicture());
+    return Catalogue.UseBlends != blendVariant;
+}
+
+void TPlanForm::ConvertNewPicture()
+{
+    const platform::Bitmap& picture = ChartPicture();
+    if (!CheckNewImage || picture.Height() == 0)
+        return;
+    const int n = std::min(4, picture.Width());
+    const QRgb* top = picture.ScanLine(0);
+    for (int x = 0; x < n; ++x) {
+        const int32_t colour = platform::toColourValue(top[x]);
+        bool matched = false;
+        for (const DMCColourData& t : Catalogue.RangeThreads)
+            matched = matched || t.Colour == colour;
+        for (const TweedColourData& b : Catalogue.RangeBlends)
+            matched = matched || b.Blend.Colour == colour;
+        if (!matched) {
+            ColourReduction1Click();
+            return;
+        }
+    }
+}

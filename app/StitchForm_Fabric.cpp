@@ -1,0 +1,62 @@
+// The main window's fabric commands: choosing the fabric colour, the automatic
+// choice, reloading the fabric colours and naming a fabric picture.
+#include "StitchForm.h"
+#include "platform/Ansi.h"
+#include "platform/Dialogs.h"
+#include "threads/FabricSelection.h"
+#include <QAction>
+#include <QFileInfo>
+
+void TPlanForm::SelectFabricColour1Click()
+{
+    TFabricSelectionForm form(this);
+    form.Threads = Catalogue.RangeThreads;
+    form.SelectedColour = Catalogue.SelectedFabric;
+    form.ColourDivisions = ConversionSettings.ColourSpace;
+    form.LoadFabricColours();
+    if (platform::ShowModal(form) != platform::mrOk)
+        return;
+    UserSelectsFabricColour = true;
+    Catalogue.SelectedFabric = form.SelectedColour;
+    AutoFabricColour->setVisible(false);
+    N22->setVisible(false);
+}
+
+void TPlanForm::FabricColourSelection1Click()
+{
+    AutoFabricColour->setChecked(!UserSelectsFabricColour);
+    if (UserSelectsFabricColour) {
+        AutoFabricColour->setVisible(false);
+        N22->setVisible(false);
+    }
+}
+
+void TPlanForm::AutoFabricColourClick()
+{
+    UserSelectsFabricColour = !UserSelectsFabricColour;
+    AutoFabricColour->setChecked(!UserSelectsFabricColour);
+    if (!UserSelectsFabricColour)
+        return;
+    BuildUsedThreadList();
+    ChartModified = true;
+    NumberKeyEntries();
+    LayoutChartSheetXRef();
+}
+
+void TPlanForm::ReloadBackgroundFabricDefinitions1Click()
+{
+    // A missing file is reported by the loader, which keeps the old fabric list then.
+    FabricListLoaded = QFileInfo(ThreadCatalogue::FabricFilePath()).isFile();
+    Catalogue.LoadFabricColours();
+}
+
+void TPlanForm::OpenFabricPicture1Click()
+{
+    // The fabric picture always goes through the system's dialog.
+    QString fileName;
+    platform::FileDialogOptions options = OpenDialog1;
+    if (!platform::Dialogs().OpenFile(options, fileName))
+        return;
+    Stitching.FabricPictureFile = platform::ToAnsi(fileName);
+    ProjectModified = true;
+}

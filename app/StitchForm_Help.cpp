@@ -1,0 +1,170 @@
+// The main window's help: help context numbers and F1, the Help menu, the
+// opening wizard at the first activation and the hidden support mail.
+#include "ChartSettings.h"
+#include "EventHook.h"
+#include "HelpPages.h"
+#include "StitchForm.h"
+#include "Wizard.h"
+#include "platform/AppFolder.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/Shell.h"
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QUrl>
+#include <stdexcept>
+
+namespace {
+
+// The date of this build, as the About box shows it.
+const QString BuildDate = "25 July 2020";
+
+const char* const HelpContextProperty = "HelpContext";
+
+// The help context of a control, or of the nearest container that has one.
+int HelpContextOf(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        const int context = widget->property(HelpContextProperty).toInt();
+        if (context > 0)
+            return context;
+    }
+    return 10001;
+}
+
+void CollectMenus(QMenu* menu, std::vector<QMenu*>& menus)
+{
+    menus.push_back(menu);
+    for (QAction* a : menu->actions())
+        if (a->menu())
+            CollectMenus(a->menu(), menus);
+}
+
+} // namespace
+
+void TPlanForm::InstallHelpCommands()
+{
+    Help1 = new QAction("Help", Help2);
+    Help1->setData(10137);
+    QuickStartTutorial1 = new QAction("Quick Start Tutorial", Help2);
+    QuickStartTutorial1->setData(10138);
+    echnicalSupport1 = new QAction("Technical Support", Help2);
+    echnicalSupport1->setStatusTip("E-mail Technical support with a problem.");
+    echnicalSupport1->setVisible(false);
+    Help2->insertActions(About1, {Help1, QuickStartTutorial1, echnicalSupport1});
+    connect(Help1, &QAction::triggered, this, &TPlanForm::Help1Click);
+    connect(QuickStartTutorial1, &QAction::triggered, this, &TPlanForm::QuickStartTutorial1Click);
+    connect(echnicalSupport1, &QAction::triggered, this, &TPlanForm::echnicalSupport1Click);
+
+    File1->menuAction()->setData(10100);
+    Edit1->menuAction()->setData(10110);
+    ImageInfo1->menuAction()->setData(10120);
+    Help2->menuAction()->setData(10137);
+    const std::pair<QWidget*, int> controls[] = {{this, 10001},      {Image1, 10002},    {Image4, 10003},
+                                                 {GroupBox1, 10004}, {GroupBox2, 10005}, {GroupBox3, 10006}};
+    for (const auto& [widget, context] : controls)
+        widget->setProperty(HelpContextProperty, context);
+
+    // F1 over the window asks for the help of the control with the focus; F1
+    // in an open menu for the help of the highlighted item.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] { FormHelp(HelpContextOf(QApplication::focusWidget())); });
+    auto* hook = new EventHook(this, [this](QObject* watched, QEvent* event) {
+        // The first showing counts as the first activation too: without a
+        // window manager the window is never activated.
+        const bool activated = event->type() == QEvent::WindowActivate || event->type() == QEvent::Show;
+        if (activated && watched == this && FormActivateAttached) {
+            // After the event has been handled, so the wizard opens over a shown window.
+            QTimer::singleShot(0, this, &TPlanForm::FormActivate);
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+            if (auto* menu = qobject_cast<QMenu*>(watched)) {
+                if (QAction* item = menu->activeAction())
+                    FormHelp(item->data().toInt());
+                return true;
+            }
+        }
+        return false;
+    });
+    hook->Watch(this);
+    std::vector<QMenu*> menus;
+    for (QAction* top : menuBar()->actions())
+        if (top->menu())
+            CollectMenus(top->menu(), menus);
+    for (QMenu* menu : menus)
+        hook->Watch(menu);
+}
+
+void TPlanForm::FormActivate()
+{
+    if (!FormActivateAttached)
+        return;
+    // The wizard runs at most once per run of the program.
+    FormActivateAttached = false;
+    if (!OpeningWizard)
+        return;
+    TWizardForm wizard(this);
+    if (!platform::ClipboardHasBitmap())
+        wizard.HidePasteChoice();
+    platform::ShowModal(wizard);
+    OpeningWizard = wizard.CheckBox1->isChecked();
+    {
+        platform::IniFile ini(platform::SettingsFilePath());
+        ChartSettings::WriteOpeningWizard(ini, OpeningWizard);
+    }
+    switch (wizard.Choice) {
+    case 0:
+        New1Click();
+        break;
+    case 1:
+        Open1Click();
+        break;
+    case 2:
+        Open2Click();
+        break;
+    case 4:
+        Paste1Click();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TPlanForm::FormHelp(int32_t context)
+{
+    const QString page = HelpPageForContext(context);
+    if (!page.isEmpty())
+        OpenHelpPage(page);
+    return false;
+}
+
+void TPlanForm::Help1Click()
+{
+    OpenHelpPage("index.html#start");
+}
+
+void TPlanForm::QuickStartTutorial1Click()
+{
+    OpenHelpPage("tutorial.html#start");
+}
+
+void TPlanForm::echnicalSupport1Click()
+{
+    const QString subject = "Technical Support Request, Varnocombery Program Date " + BuildDate;
+    const QString body = "Dear Chart Creator support team,\n\n"
+                         "<Problem description goes here. Please describe it as fully as possible and attach a copy "
+                         "of the .bsb project file that shows this up.>\n\nKind Regards,\n\n\n\n";
+    const QString mail = "mailto:?subject=" + QString::fromLatin1(QUrl::toPercentEncoding(subject)) +
+                         "&body=" + QString::fromLatin1(QUrl::toPercentEncoding(body));
+    if (!platform::OpenDocument(mail))
+        throw std::runtime_error("Sorry, problems sending mail");
+}

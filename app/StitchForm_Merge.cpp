@@ -1,0 +1,100 @@
+// "Merge/Substitute Colours": hands copies of the chart picture and the key
+// to the merge dialog and takes back the recoloured picture, with one image
+// editor pencil object for every merge or replacement made there.
+#include "StitchForm.h"
+#include "conversion/ThreadMerge.h"
+#include "platform/Dialogs.h"
+#include <QAction>
+#include <QLabel>
+#include <algorithm>
+
+namespace {
+
+template <typename Item>
+int32_t LargestIn(const std::vector<Item>& items, int32_t largest)
+{
+    for (const Item& item : items)
+        largest = std::max(largest, item.ItemNumber);
+    return largest;
+}
+
+// The editor's display entry of a pencil object: its stitches' bounding box,
+// right and bottom exclusive.
+displaylist PencilEntry(const pointitem& pencil)
+{
+    displaylist entry;
+    entry.ItemNumber = pencil.ItemNumber;
+    entry.DisplayType = 1;
+    const QPoint& first = pencil.Points.front();
+    entry.Area = {first.x(), first.y(), first.x() + 1, first.y() + 1};
+    for (const QPoint& p : pencil.Points) {
+        entry.Area.Left = std::min(entry.Area.Left, p.x());
+        entry.Area.Top = std::min(entry.Area.Top, p.y());
+        entry.Area.Right = std::max(entry.Area.Right, p.x() + 1);
+        entry.Area.Bottom = std::max(entry.Area.Bottom, p.y() + 1);
+    }
+    entry.UndoName = "Replace Colour Pencil Object (" + std::to_string(pencil.ItemNumber) + ")";
+    entry.Selected = false;
+    entry.Visible = true;
+    return entry;
+}
+
+} // namespace
+
+void TPlanForm::InstallMergeCommands()
+{
+    connect(MergeSubstituteColours1, &QAction::triggered, this, &TPlanForm::MergeSubstituteColours1Click);
+}
+
+int32_t TPlanForm::LargestItemNumber() const
+{
+    int32_t largest = LargestIn(DisplayList, 0);
+    largest = LargestIn(PointList, largest);
+    largest = LargestIn(FloodFillList, largest);
+    largest = LargestIn(TextList, largest);
+    largest = LargestIn(LineList, largest);
+    largest = LargestIn(PolyLineList, largest);
+    largest = LargestIn(EraseList, largest);
+    largest = LargestIn(RectangleList, largest);
+    largest = LargestIn(CircleList, largest);
+    largest = LargestIn(FreeFormList, largest);
+    return LargestIn(BlockList, largest);
+}
+
+void TPlanForm::MergeSubstituteColours1Click()
+{
+    // Kept for "Revert to Original Image".
+    if (OriginalPicture.Empty())
+        OriginalPicture = ChartPicture();
+
+    TThreadMergeForm dialog(this);
+    dialog.RangeThreads = Catalogue.RangeThreads;
+    dialog.UsedThreads = UsedThreads;
+    dialog.RangeBlends = Catalogue.RangeBlends;
+    dialog.RangeTitle = Catalogue.RangeTitle;
+    dialog.InitialPicture = ChartPicture();
+    dialog.ModifiedPicture = ChartPicture();
+    dialog.StatusPanels[0]->setText("No. Colours = " + QString::number(UsedThreads.size()));
+    dialog.UseBlends = Catalogue.UseBlends;
+    dialog.NextItemNumber = LargestItemNumber();
+    dialog.SetupMergeDialog();
+    if (platform::ShowModal(dialog) != platform::mrOk || !dialog.Changed)
+        return;
+
+    ChartModified = true;
+    ProjectModified = true;
+    ChartPicture() = dialog.ModifiedPicture;
+    Image1->PictureChanged();
+    for (const pointitem& pencil : dialog.PixelLog) {
+        // An operation on colours no stitch had set nothing: there is no object to keep.
+        if (pencil.Points.empty())
+            continue;
+        PointList.push_back(pencil);
+        DisplayList.push_back(PencilEntry(pencil));
+    }
+    Catalogue.UseBlends = dialog.UseBlends;
+    BuildUsedThreadList();
+    AddBackStitchLengths();
+    NumberKeyEntries();
+    UpdatePageLayout();
+}

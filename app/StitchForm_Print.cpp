@@ -1,0 +1,136 @@
+// The main window's chart document commands: Print Chart Document with its
+// definition dialog, Set Page Margins, and the PDF definition dialog.
+#include "PlanDocument.h"
+#include "StitchForm.h"
+#include "document/DefinePDF.h"
+#include "document/DefinePrintout.h"
+#include "document/DocumentPrinter.h"
+#include "document/MarginSet.h"
+#include "document/Printing.h"
+#include "platform/Ansi.h"
+#include "platform/Cursors.h"
+#include "platform/Printer.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <memory>
+
+void TPlanForm::InstallPrintCommands()
+{
+    connect(PrintWholeChartDocument1, &QAction::triggered, this, &TPlanForm::PrintWholeChartDocument1Click);
+    connect(SetPageMargins1, &QAction::triggered, this, &TPlanForm::SetPageMargins1Click);
+}
+
+pagegrid TPlanForm::GetDocumentPageGrid()
+{
+    return PageGridFor(PagePrintout);
+}
+
+DocumentSource TPlanForm::DocumentView(const printout& definition) const
+{
+    DocumentSource source(ChartPicture(), UsedThreads, SymbolMap, BackStitches, KeyXRef, Catalogue.RangeThreads,
+                          Catalogue.RangeBlends, definition);
+    source.RangeTitle = Catalogue.RangeTitle;
+    source.UseBlends = Catalogue.UseBlends;
+    source.FabricInKey = FabricInKey;
+    source.Complexity = Complexity;
+    source.SimpleKey = SimpleKey->isChecked();
+    source.Background = Background->isChecked();
+    source.PrintColour = PrintColour->isChecked();
+    source.CellSize = CellSize;
+    source.StitchTotal = platform::ToAnsi(Label5->text());
+    source.FabricCountText = StitchCount->currentIndex() < 0 ? std::string() : platform::ToAnsi(StitchCount->currentText());
+    source.FabricTypeIndex = FabricComboBox->currentIndex();
+    source.StrandsIndex = ThreadNumberComboBox->currentIndex();
+    source.HolesIndex = HolesComboBox->currentIndex();
+    source.StitchTypeIndex = StitchTypeComboBox->currentIndex();
+    source.StitchTypeText = platform::ToAnsi(StitchTypeComboBox->currentText());
+    return source;
+}
+
+void TPlanForm::SetPageMargins1Click()
+{
+    TMarginSetForm margins(this);
+    margins.Printout = Printout;
+    margins.ShowMargins();
+    if (platform::ShowModal(margins) != platform::mrOk)
+        return;
+    Printout = margins.Printout;
+    UpdatePageLayout();
+}
+
+void TPlanForm::PrintWholeChartDocument1Click()
+{
+    PlanDocument document(*this);
+    TDefinePrintoutForm dialog(document, this);
+    dialog.Printout = Printout;
+    dialog.BackStitches->setEnabled(!BackStitches.empty());
+    dialog.FillPageList(document.PageListEntries(), PageNumber->currentIndex());
+    dialog.LoadPrintout();
+    if (platform::ShowModal(dialog) != platform::mrOk)
+        return;
+    const printout before = Printout;
+    Printout = dialog.StorePrintout();
+    // The dialog's page list follows its own margins: the window's list
+    // follows them too, so that the page chosen there is the page printed.
+    const bool margins = before.LeftMargin != Printout.LeftMargin || before.RightMargin != Printout.RightMargin ||
+                         before.TopMargin != Printout.TopMargin || before.BottomMargin != Printout.BottomMargin;
+    if (margins)
+        UpdatePageLayout();
+    if (dialog.Accepted)
+        return;
+    const int selectedPage = dialog.PageNumber->currentIndex();
+    PageNumber->setCurrentIndex(selectedPage);
+    if (!DocumentPrinter::AnySection(Printout))
+        return;
+
+    const platform::BusyCursor busy;
+    LayoutChartSheetXRef();
+    const QString jobTitle = windowTitle() + " Chart Doc";
+    const auto progress = std::make_unique<TPrintingForm>(this);
+    progress->setWindowTitle("Printing '" + jobTitle + "ument'");
+    // Whatever ends the run, the window comes back and the project is marked changed.
+    struct RunEnd {
+        TPlanForm& form;
+        TPrintingForm& progress;
+        bool visible;
+        ~RunEnd()
+        {
+            form.ProjectModified = true;
+            progress.hide();
+            form.setVisible(visible);
+        }
+    };
+    std::unique_ptr<RunEnd> runEnd;
+    DocumentPrinter printer(document, platform::Printer());
+    printer.OnStarted = [&] {
+        runEnd = std::make_unique<RunEnd>(RunEnd{*this, *progress, isVisible()});
+        progress->show();
+        hide();
+    };
+    printer.OnProgress = [&](const QString& step) { progress->ShowStep(step); };
+    printer.Print(jobTitle, selectedPage);
+}
+
+bool TPlanForm::DefinePDFDocument(int& selectedPage)
+{
+    PlanDocument document(*this);
+    TDefinePDFForm dialog(document, this);
+    dialog.Printout = Printout;
+    dialog.BackStitches->setEnabled(!BackStitches.empty());
+    dialog.FillPageList(document.PageListEntries(), PageNumber->currentIndex());
+    dialog.PDFPage = PDFPage;
+    ReadStitchingDataFromControls();
+    dialog.Stitching = Stitching;
+    dialog.MockupFullSize = MockupFullSize;
+    dialog.LayoutPDFPages = [this](const printout& d, const pagesizedata& paper) { return LayoutPDFPages(d, paper); };
+    dialog.LoadPrintout();
+    if (platform::ShowModal(dialog) != platform::mrOk)
+        return false;
+    Printout = dialog.StorePrintout();
+    PDFPage = dialog.PDFPage;
+    MockupFullSize = dialog.MockupFullSize;
+    selectedPage = dialog.PageNumber->currentIndex();
+    return true;
+}

@@ -1,0 +1,736 @@
+// The main window's project files: the chart picture with its text project
+// file, the binary project file, opening either, and the save prompt of
+// closing the window.
+#include "ChartSettings.h"
+#include "StitchForm.h"
+#include "document/PaperSize.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/TextLines.h"
+#include "project/BinaryProjectReader.h"
+#include "project/BinaryProjectWriter.h"
+#include "project/EditorLines.h"
+#include "project/FileNames.h"
+#include "project/OpenDialogue.h"
+#include "project/OpenImageDialogue.h"
+#include "project/ProjectFormatError.h"
+#include "project/TextProjectApply.h"
+#include "project/TextProjectReader.h"
+#include "project/TextProjectWriter.h"
+#include "threads/ColourMaths.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString ProjectFilter = "Project Files (Binary)|*.bsb|Project Files (Text)|*.bs";
+
+QString Q(const std::string& path)
+{
+    return platform::FromAnsi(path);
+}
+
+bool Exists(const std::string& path)
+{
+    return QFileInfo(Q(path)).isFile();
+}
+
+void ErrorBox(const QString& text)
+{
+    platform::MessageBox(text, "Error", platform::MB_OK | platform::MB_ICONERROR);
+}
+
+// The "Error" box of the binary project files (OK and Cancel, the answer unused).
+void ProjectErrorBox(const QString& text)
+{
+    platform::MessageBox(text, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
+}
+
+bool SamePath(const std::string& a, const std::string& b)
+{
+    return QFileInfo(Q(a)).absoluteFilePath() == QFileInfo(Q(b)).absoluteFilePath();
+}
+
+// Selects the entry whose text is exactly `text`, or none; runs no handler.
+void SelectExactText(QComboBox* list, const std::string& text)
+{
+    const QSignalBlocker blocker(list);
+    list->setCurrentIndex(list->findText(Q(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void SelectIndex(QComboBox* list, int32_t index)
+{
+    const QSignalBlocker blocker(list);
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+std::string ChoiceText(const QComboBox* list, const std::string& fallback)
+{
+    return list->currentIndex() >= 0 ? platform::ToAnsi(list->currentText()) : fallback;
+}
+
+bool IsHighResPicture(const std::string& ext)
+{
+    return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".emf" || ext == ".gif" || ext == ".png";
+}
+
+// Loads a picture named by a project file: nothing when the file is missing or
+// its extension is not one of the list (a Windows metafile has no codec here,
+// so its name is kept without a picture). Throws PictureError when the file
+// exists but cannot be decoded.
+bool LoadNamedPicture(const std::string& path, bool metafileListed, platform::Bitmap& picture)
+{
+    const std::string ext = LowerCaseExt(path);
+    if (!Exists(path) || !(IsHighResPicture(ext) || (metafileListed && ext == ".wmf")))
+        return false;
+    if (ext == ".wmf")
+        return false;
+    picture.LoadFromFile(Q(path));
+    return true;
+}
+
+EditorLists GatherEditorLists(const TPlanForm& f)
+{
+    return EditorLists{f.DisplayList,  f.PointList,     f.FloodFillList, f.TextList,
+                       f.LineList,     f.PolyLineList,  f.EraseList,     f.RectangleList,
+                       f.CircleList,   f.FreeFormList,  f.BlockList};
+}
+
+void TakeEditorLists(TPlanForm& f, EditorLists&& l)
+{
+    f.DisplayList = std::move(l.DisplayList);
+    f.PointList = std::move(l.PointList);
+    f.FloodFillList = std::move(l.FloodFillList);
+    f.TextList = std::move(l.TextList);
+    f.LineList = std::move(l.LineList);
+    f.PolyLineList = std::move(l.PolyLineList);
+    f.EraseList = std::move(l.EraseList);
+    f.RectangleList = std::move(l.RectangleList);
+    f.CircleList = std::move(l.CircleList);
+    f.FreeFormList = std::move(l.FreeFormList);
+    f.BlockList = std::move(l.BlockList);
+}
+
+} // namespace
+
+void TPlanForm::InstallProjectCommands()
+{
+    for (QAction* item : {Open2, SaveAs1, SaveProjectFile1})
+        item->setEnabled(true);
+    SaveAs1->setShortcut(QKeySequence("Ctrl+A"));
+    SaveAs1->setStatusTip("Save the picture");
+    SaveProjectData1->setVisible(false);
+    connect(Open2, &QAction::triggered, this, &TPlanForm::Open2Click);
+    connect(SaveAs1, &QAction::triggered, this, &TPlanForm::Save1Click);
+    connect(SaveProjectData1, &QAction::triggered, this, &TPlanForm::SaveBackStitches1Click);
+    connect(SaveProjectFile1, &QAction::triggered, this, &TPlanForm::SaveBinaryProjectClick);
+}
+
+// ---- Opening
+
+void TPlanForm::Open2Click()
+{
+    QString chosen;
+    if (SystemDialogues) {
+        platform::FileDialogOptions options;
+        options.Caption = "Open Project File";
+        options.DefaultExt = "bs";
+        options.Filter = ProjectFilter;
+        if (!platform::Dialogs().OpenFile(options, chosen))
+            return;
+    } else if (!TOpenDialogueForm::Execute(this, "Open Project File", ProjectFilter, QString(), chosen)) {
+        return;
+    }
+    const std::string path = platform::ToAnsi(chosen);
+    const std::string ext = LowerCaseExt(path);
+    if (ext == ".bs") {
+        ProjectIsBinary = false;
+        CheckNewImage = false;
+        OpenDialog1FileName = chosen;
+        OpenChartImage();
+    } else if (ext == ".bsb") {
+        const bool wasBinary = ProjectIsBinary, wasNew = CheckNewImage;
+        ProjectIsBinary = true;
+        CheckNewImage = false;
+        // A file that cannot be read leaves the chart, and how it is saved, as they were.
+        if (!ReadBinaryProject(path)) {
+            ProjectIsBinary = wasBinary;
+            CheckNewImage = wasNew;
+        }
+    }
+}
+
+bool TPlanForm::OpenImageWithOwnDialogue()
+{
+    TOpenImageDialogueForm dialogue(this);
+    dialogue.setWindowTitle(OpenDialog1.Caption);
+    dialogue.SetFilter(OpenDialog1.Filter);
+    dialogue.UserSelectsFabricColour = UserSelectsFabricColour;
+    dialogue.SelectedFabric = Catalogue.SelectedFabric;
+    dialogue.ColourSpace = ConversionSettings.ColourSpace;
+    dialogue.RangeThreads = Catalogue.RangeThreads;
+    dialogue.ShowFabricAndRange();
+    if (platform::ShowModal(dialogue) != platform::mrOk || !QFileInfo(dialogue.SelectedFile()).isFile())
+        return false;
+    OpenDialog1FileName = dialogue.SelectedFile();
+    UserSelectsFabricColour = dialogue.UserSelectsFabricColour;
+    Catalogue.SelectedFabric = dialogue.SelectedFabric;
+    if (dialogue.CurrentRange != Catalogue.CurrentRange) {
+        Catalogue.CurrentRange = dialogue.CurrentRange;
+        try {
+            platform::IniFile ini(platform::SettingsFilePath());
+            ChartSettings::WriteCurrentRange(ini, dialogue.CurrentRange);
+        } catch (const platform::IniWriteError& e) {
+            ErrorBox(QString::fromLocal8Bit(e.what()));
+        }
+        LoadThreadRange();
+    }
+    return true;
+}
+
+void TPlanForm::LoadProjectData(const std::string& chartPath)
+{
+    const std::string projectPath = ChangeFileExt(chartPath, ".bs");
+    if (!Exists(projectPath))
+        return;
+
+    // The whole file and the pictures it names are read before anything of
+    // the chart changes: a damaged file changes nothing.
+    TextProjectFile file;
+    platform::Bitmap highRes, mockup, editorBase;
+    bool highResLoaded = false, mockupLoaded = false, editorBaseLoaded = false;
+    try {
+        platform::TextLines text;
+        text.LoadFromFile(Q(projectPath));
+        file = ReadTextProjectLines(text.Lines);
+        if (file.Original)
+            highResLoaded = LoadNamedPicture(file.Original->FileName, false, highRes);
+        if (file.MockupBackgroundPicture)
+            mockupLoaded = LoadNamedPicture(*file.MockupBackgroundPicture, true, mockup);
+        for (const std::string& path : file.EditorBaseImagePaths)
+            if (Exists(path)) {
+                editorBase.LoadFromFile(Q(path));
+                editorBaseLoaded = true;
+            }
+    } catch (const std::runtime_error& e) {
+        ErrorBox("Sorry, unable to read the project file " + Q(projectPath) + ".\n\n" +
+                 QString::fromLocal8Bit(e.what()));
+        return;
+    }
+
+    // A range switch comes first, so that the chart's own symbols, read
+    // after it, are not replaced by the symbol map the switch reloads.
+    for (const TextProjectFile::FlossLine& floss : file.Floss) {
+        const int32_t i = floss.Index;
+        if (i < 0 || i >= int32_t(Catalogue.RangeFiles.size()) || i == Catalogue.CurrentRange)
+            continue;
+        if (platform::AnsiLowerCase(floss.Path) != platform::AnsiLowerCase(Catalogue.RangeFiles[size_t(i)]))
+            continue;
+        Catalogue.CurrentRange = i;
+        try {
+            platform::IniFile ini(platform::SettingsFilePath());
+            ChartSettings::WriteCurrentRange(ini, i);
+        } catch (const platform::IniWriteError& e) {
+            ErrorBox(QString::fromLocal8Bit(e.what()));
+        }
+        LoadThreadRange();
+    }
+    for (const SymbolLine& line : file.Symbols)
+        ApplySymbolLine(line, SymbolMap, NumberofSymbols, ChartSymbols);
+
+    BackStitches = std::move(file.BackStitches);
+    for (BackStitchData& stitch : BackStitches)
+        AssignBackStitchThread(stitch, UsedThreads, Catalogue.RangeThreads);
+
+    if (file.Original) {
+        OriginalImage.OffsetX = file.Original->OffsetX;
+        OriginalImage.OffsetY = file.Original->OffsetY;
+        OriginalImage.ScaleFactor = file.Original->ScaleFactor;
+        OriginalImage.FileName = file.Original->FileName;
+        OriginalImage.Loaded = false;
+        if (highResLoaded) {
+            HighResPicture = std::move(highRes);
+            OriginalImage.Loaded = OriginalImage.Saved = true;
+        }
+    }
+    if (file.Title)
+        Printout.Title = *file.Title;
+    if (file.ImageCopyright)
+        Printout.ImageCopyright = *file.ImageCopyright;
+    if (file.ChartCopyright)
+        Printout.ChartCopyright = *file.ChartCopyright;
+    if (file.Fonts) {
+        const TextProjectFile::FontsLine& f = *file.Fonts;
+        Printout.TitleFont = f.TitleFont;
+        Printout.TitleSize = f.TitleSize;
+        Printout.ImageFont = f.ImageFont;
+        Printout.ImageFontSize = f.ImageFontSize;
+        Printout.ChartCopyrightFont = f.ChartCopyrightFont;
+        Printout.ChartCopyrightFontSize = f.ChartCopyrightFontSize;
+        Printout.ChartFont = f.ChartFont;
+        Printout.ChartFontSize = f.ChartFontSize;
+    }
+    if (file.Pages) {
+        const std::array<bool, 12>& p = *file.Pages;
+        bool* flags[] = {&Printout.FrontSheet,    &Printout.ContentsPage,  &Printout.ColourChart,
+                         &Printout.MonochromeChart, &Printout.DetailedKey, &Printout.BackStitches,
+                         &Printout.StitchInfo,    &Printout.FabricDetails, &Printout.XRefImage,
+                         &Printout.MonochromeKey, &Printout.LabelBackStitches, &Printout.Mockup};
+        for (size_t i = 0; i < p.size(); ++i)
+            *flags[i] = p[i];
+    }
+    if (file.Count) {
+        const TextProjectFile::CountLine& c = *file.Count;
+        SelectExactText(StitchCount, c.FabricCountText);
+        SelectExactText(PrintCount, c.ChartCountText);
+        SelectIndex(ThreadNumberComboBox, c.StrandIndex);
+        SelectIndex(HolesComboBox, c.HolesIndex);
+        SelectIndex(FabricComboBox, c.FabricTypeIndex);
+        SelectIndex(StitchTypeComboBox, c.StitchTypeIndex);
+    }
+    if (file.Fabric) {
+        UserSelectsFabricColour = file.Fabric->UserSelectsFabricColour;
+        Catalogue.SelectedFabric.Number = file.Fabric->Number;
+        Catalogue.SelectedFabric.Name = file.Fabric->Name;
+        Catalogue.SelectedFabric.Colour = file.Fabric->Colour;
+    }
+    if (file.UseBlends)
+        Catalogue.UseBlends = *file.UseBlends;
+    if (file.Complexity) {
+        OverrideComplexity = file.Complexity->Override;
+        Complexity = file.Complexity->Complexity;
+    }
+    if (file.Margins) {
+        Printout.TopMargin = file.Margins->Top;
+        Printout.BottomMargin = file.Margins->Bottom;
+        Printout.LeftMargin = file.Margins->Left;
+        Printout.RightMargin = file.Margins->Right;
+        Printout.DisplayUnits = file.Margins->DisplayUnits;
+    }
+    if (file.MockupBackgroundPicture) {
+        Stitching.FabricPictureFile = *file.MockupBackgroundPicture;
+        if (mockupLoaded)
+            FabricPictureImage = std::move(mockup);
+    }
+    if (file.PDFPage) {
+        PDFPage = GetOrientedPaperSize(file.PDFPage->PaperSize, file.PDFPage->Orientation);
+        PDFPage.Dpi = file.PDFPage->Dpi;
+        MockupFullSize = file.PDFPage->MockupFullSize;
+    }
+    if (editorBaseLoaded)
+        EditorBaseImage = std::move(editorBase);
+    TakeEditorLists(*this, std::move(file.Editor));
+
+    // The options whose boxes run their handlers when they change.
+    if (file.MultiplesofTen)
+        MultiplesofTenCheckBox->setChecked(*file.MultiplesofTen);
+    if (file.ShowBackground)
+        Background->setChecked(*file.ShowBackground);
+    if (file.SortMethod)
+        SetSortMethodButton(*file.SortMethod);
+
+    ProjectModified = false;
+    if (file.Count)
+        StitchCountChange();
+    ReadStitchingDataFromControls();
+}
+
+bool TPlanForm::ReadBinaryProject(const std::string& fileName)
+{
+    BinaryProject p;
+    std::string problem;
+    platform::BusyCursor busy;
+    switch (ReadBinaryProjectFile(Q(fileName), p, problem)) {
+    case BinaryReadResult::Read:
+        break;
+    case BinaryReadResult::CannotOpen:
+        ProjectErrorBox("Sorry, unable to read Project File. \n\nPlease check file read permissions for this "
+                        "file/directory.");
+        return false;
+    case BinaryReadResult::NotAProject:
+        ProjectErrorBox("Sorry, unable to read Project File.\n\n" + Q(fileName) +
+                        " is not a Ostravellinor Chart Creator Project File.\n\nCannot proceed with opening the file.");
+        return false;
+    case BinaryReadResult::Damaged:
+        ProjectErrorBox("Sorry, unable to read Project File.\n\n" + Q(fileName) + " is damaged: " +
+                        QString::fromLocal8Bit(problem.c_str()) + ".\n\nCannot proceed with opening the file.");
+        return false;
+    }
+
+    Catalogue.RangeThreads = std::move(p.RangeThreads);
+    Catalogue.RangeBlends = std::move(p.RangeBlends);
+    Catalogue.FabricColours = std::move(p.FabricColours);
+    SymbolMap = std::move(p.SymbolMap);
+    UsedThreads = std::move(p.UsedThreads);
+    KeyXRef = std::move(p.KeyXRef);
+    HighResPicture = std::move(p.HighResPicture);
+    OriginalPicture = std::move(p.OriginalPicture);
+    ChartPicture() = p.ChartPicture;
+    Image1->PictureChanged();
+    EditorBaseImage = std::move(p.ChartPicture);
+    Image4->Picture = std::move(p.PageIndexPicture);
+    Image4->PictureChanged();
+    BackStitches = std::move(p.BackStitches);
+    Catalogue.RangeTitle = p.RangeTitle;
+    FabricListLoaded = p.FabricListLoaded;
+    FabricInKey = p.FabricInKey;
+    BackStitchPageMode = p.BackStitchPageMode;
+    OriginalImage = p.OriginalImage;
+    ProjectModified = p.ProjectModified;
+    ChartFileName = p.ChartFileName;
+    ChartModified = p.ChartModified;
+    Printout = p.Printout;
+    SortMethod = p.SortMethod;
+    Complexity = p.Complexity;
+    OverrideComplexity = p.OverrideComplexity;
+    PDFPage = p.PDFPage;
+    MockupFullSize = p.MockupFullSize;
+    CropOffsetX = p.CropOffsetX;
+    CropOffsetY = p.CropOffsetY;
+    ConversionSettings = p.ConversionSettings;
+    Catalogue.UseBlends = p.UseBlends;
+    ChartSymbols = p.ChartSymbols;
+    NumberofSymbols = p.NumberofSymbols;
+    Stitching = p.Stitching;
+    CellSize = p.CellSize;
+
+    // The stored current range is found among the registered ones by its
+    // path; a range this installation does not know is added for this run.
+    if (p.CurrentRange >= 0 && p.CurrentRange < int32_t(p.RangeFiles.size())) {
+        const std::string stored = platform::AnsiLowerCase(p.RangeFiles[size_t(p.CurrentRange)]);
+        size_t i = 0;
+        while (i < Catalogue.RangeFiles.size() && platform::AnsiLowerCase(Catalogue.RangeFiles[i]) != stored)
+            ++i;
+        if (i == Catalogue.RangeFiles.size())
+            Catalogue.RangeFiles.push_back(p.RangeFiles[size_t(p.CurrentRange)]);
+        Catalogue.CurrentRange = int32_t(i);
+    }
+    SimpleKey->setChecked(p.SimpleKey);
+    MultiplesofTenCheckBox->setChecked(p.MultiplesofTen);
+    FabricPictureImage = platform::Bitmap();
+
+    if (p.Version > 1) {
+        FabricPictureImage = std::move(p.FabricPictureImage);
+        if (!p.EditorBaseImage.Empty())
+            EditorBaseImage = std::move(p.EditorBaseImage);
+        TakeEditorLists(*this, std::move(p.Editor));
+        UserSelectsFabricColour = p.UserSelectsFabricColour;
+        if (UserSelectsFabricColour) {
+            DMCColourData& fabric = Catalogue.SelectedFabric;
+            fabric.Number = p.SelectedFabric.Number;
+            fabric.Name = p.SelectedFabric.Name;
+            fabric.Colour = p.SelectedFabric.Colour;
+            const rgbvalues rgb = SplitColour(fabric.Colour);
+            fabric.Red = rgb.Red;
+            fabric.Green = rgb.Green;
+            fabric.Blue = rgb.Blue;
+            const hsvvalues hsv = RGBToHSV(rgb.Red, rgb.Green, rgb.Blue);
+            fabric.Hue = hsv.Hue;
+            fabric.Saturation = hsv.Saturation;
+            fabric.Value = hsv.Value;
+        }
+    }
+    if (p.Version > 2) {
+        EditorForeColour = p.EditorForeColour;
+        EditorBackColour = p.EditorBackColour;
+        EditorColoursUnset = p.EditorColoursUnset;
+        EditorFillDiagonals = p.EditorFillDiagonals;
+        EditorRulerUnits = p.EditorRulerUnits;
+        FrenchKnots = std::move(p.FrenchKnots);
+    }
+    BinaryProjectFile = fileName;
+    BinaryProjectChartName = ChartFileName;
+
+    Image4->move(Image1->x(), Image1->y() + Image1->height());
+    ChartModified = false;
+    DrawSymbolStrip();
+    FormResize();
+    ShowStitchingDataInControls();
+    setWindowTitle("Project: " + Q(ChangeFileExt(ExtractFileName(ChartFileName), "")));
+    HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
+    WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
+    UpdatePageLayout();
+    UpdateFinishedSize();
+    BackgroundClick();
+    EnableChartCommands(false);
+    return true;
+}
+
+// ---- Saving in text form
+
+void TPlanForm::Save1Click()
+{
+    platform::FileDialogOptions options;
+    options.Caption = "Save As";
+    options.Filter = "Bitmaps (*.bmp)|*.bmp";
+    options.DefaultExt = "bmp";
+    options.MustExist = false;
+    QString fileName = OpenDialog1FileName;
+    if (platform::Dialogs().SaveFile(options, fileName))
+        SaveChartProject(platform::ToAnsi(fileName));
+}
+
+void TPlanForm::SaveChartProject(const std::string& fileName)
+{
+    const std::string chartFile = ChangeFileExt(fileName, ".bmp");
+    try {
+        ChartPicture().SaveToFile(Q(chartFile));
+        // A converted pasted picture has no file of its own yet: its first
+        // save writes it beside the chart.
+        const std::string highResFile = ChangeFileExt(fileName, " High Res.bmp");
+        if (OriginalImage.FileName == "Pasted Picture.bmp" && !OriginalImage.Saved && !HighResPicture.Empty() &&
+            !Exists(highResFile)) {
+            HighResPicture.SaveToFile(Q(highResFile));
+            OriginalImage.FileName = highResFile;
+            OriginalImage.Saved = true;
+        }
+        SaveProjectData(ChangeFileExt(fileName, ".bs"));
+    } catch (const std::runtime_error& e) {
+        ErrorBox(QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    setWindowTitle(Q(ExtractFileName(chartFile)));
+    ChartModified = ProjectModified = false;
+    ChartFileName = chartFile;
+    CropOffsetX = CropOffsetY = 0;
+}
+
+void TPlanForm::SaveBackStitches1Click()
+{
+    platform::FileDialogOptions options;
+    options.Filter = "Back Stitch File|*.bs;*.bmp";
+    options.DefaultExt = "bs";
+    options.MustExist = false;
+    QString fileName = Q(ChangeFileExt(ChartFileName, ".bs"));
+    if (!platform::Dialogs().SaveFile(options, fileName))
+        return;
+    // Always a ".bs" file: project text written into a picture file would destroy it.
+    const std::string projectFile = ChangeFileExt(platform::ToAnsi(fileName), ".bs");
+    const std::string chartFile = ChangeFileExt(projectFile, ".bmp");
+    ProjectIsBinary = false;
+    try {
+        SaveProjectData(projectFile);
+        if (!Exists(chartFile))
+            ChartPicture().SaveToFile(Q(chartFile));
+    } catch (const std::runtime_error& e) {
+        ErrorBox(QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    if (platform::AnsiUpperCase(chartFile) == platform::AnsiUpperCase(ChartFileName))
+        ProjectModified = false;
+}
+
+void TPlanForm::SaveProjectData(const std::string& path)
+{
+    TextProjectSettings s;
+    s.ChartPicturePath = ChangeFileExt(path, ".bmp");
+    s.ImageWidth = ChartPicture().Width();
+    s.ImageHeight = ChartPicture().Height();
+    s.BackStitches = BackStitches;
+    s.OriginalImage = OriginalImage;
+    s.Printout = Printout;
+    s.FabricCountText = ChoiceText(StitchCount, std::to_string(Stitching.FabricCount));
+    s.ChartCountText = ChoiceText(PrintCount, "10");
+    s.StrandIndex = ThreadNumberComboBox->currentIndex();
+    s.HolesIndex = HolesComboBox->currentIndex();
+    s.FabricTypeIndex = FabricComboBox->currentIndex();
+    s.StitchTypeIndex = StitchTypeComboBox->currentIndex();
+    s.UserSelectsFabricColour = UserSelectsFabricColour;
+    s.SelectedFabric = Catalogue.SelectedFabric;
+    s.MultiplesofTen = MultiplesofTenCheckBox->isChecked();
+    s.UseBlends = Catalogue.UseBlends;
+    s.OverrideComplexity = OverrideComplexity;
+    s.Complexity = Complexity;
+    s.ShowBackground = Background->isChecked();
+    s.SortMethod = SortMethod;
+    s.ChartSymbols = ChartSymbols;
+    s.NumberofSymbols = NumberofSymbols;
+    s.SymbolMap = SymbolMap;
+    s.CurrentRange = Catalogue.CurrentRange;
+    if (Catalogue.CurrentRange >= 0 && Catalogue.CurrentRange < int32_t(Catalogue.RangeFiles.size()))
+        s.RangeFile = Catalogue.RangeFiles[size_t(Catalogue.CurrentRange)];
+    s.FabricPictureFile = Stitching.FabricPictureFile;
+    s.PDFPage = PDFPage;
+    s.MockupFullSize = MockupFullSize;
+
+    const EditorLists editor = GatherEditorLists(*this);
+    std::string baseImageFile;
+    if (!EditorBaseImage.Empty() || !editor.Empty()) {
+        baseImageFile = EditorBaseImageFileName(path);
+        // Objects without a base picture lie on the chart picture, as the
+        // editor would put them when opened.
+        (EditorBaseImage.Empty() ? ChartPicture() : EditorBaseImage).SaveToFile(Q(baseImageFile));
+    }
+    platform::TextLines out;
+    out.Lines = TextProjectLines(s, editor, baseImageFile);
+    out.SaveToFile(Q(path));
+}
+
+// ---- Saving in binary form
+
+void TPlanForm::SaveBinaryProjectClick()
+{
+    platform::FileDialogOptions options;
+    options.Caption = "Save Project File";
+    options.DefaultExt = "bsb";
+    options.Filter = "Project File (Binary)|*.bsb|Project File (Text)|*.bs";
+    options.MustExist = false;
+    options.OverwritePrompt = false;
+    QString fileName = Q(ChangeFileExt(ChartFileName, ".bsb"));
+    if (!platform::Dialogs().SaveFile(options, fileName))
+        return;
+    const std::string chosen = platform::ToAnsi(fileName);
+    const std::string ext = LowerCaseExt(chosen);
+    if (ext == ".bsb") {
+        const bool wasBinary = ProjectIsBinary;
+        const std::string oldName = ChartFileName;
+        ProjectIsBinary = true;
+        ChartFileName = ChangeFileExt(chosen, ".bmp");
+        // A file that could not be written leaves the chart's names and change
+        // flags as they were, so the work is still offered for saving.
+        if (!WriteBinaryProject(chosen)) {
+            ProjectIsBinary = wasBinary;
+            ChartFileName = oldName;
+        }
+    } else if (ext == ".bs") {
+        ProjectIsBinary = false;
+        SaveChartProject(chosen);
+    }
+}
+
+bool TPlanForm::WriteBinaryProject(const std::string& fileName)
+{
+    ReadStitchingDataFromControls();
+    BinaryProject p;
+    p.RangeThreads = Catalogue.RangeThreads;
+    p.RangeBlends = Catalogue.RangeBlends;
+    p.FabricColours = Catalogue.FabricColours;
+    p.SymbolMap = SymbolMap;
+    p.ChartSymbols = ChartSymbols;
+    p.NumberofSymbols = NumberofSymbols;
+    p.UsedThreads = UsedThreads;
+    p.KeyXRef = KeyXRef;
+    p.HighResPicture = HighResPicture;
+    p.OriginalPicture = OriginalPicture;
+    p.ChartPicture = ChartPicture();
+    p.PageIndexPicture = Image4->Picture;
+    p.BackStitches = BackStitches;
+    p.RangeTitle = Catalogue.RangeTitle;
+    p.FabricListLoaded = FabricListLoaded;
+    p.FabricInKey = FabricInKey;
+    p.BackStitchPageMode = BackStitchPageMode;
+    p.OriginalImage = OriginalImage;
+    p.ProjectModified = ProjectModified;
+    p.ChartFileName = ChartFileName;
+    p.ChartModified = ChartModified;
+    p.Printout = Printout;
+    p.SortMethod = SortMethod;
+    p.Complexity = Complexity;
+    p.OverrideComplexity = OverrideComplexity;
+    p.PDFPage = PDFPage;
+    p.MockupFullSize = MockupFullSize;
+    p.CropOffsetX = CropOffsetX;
+    p.CropOffsetY = CropOffsetY;
+    p.ConversionSettings = ConversionSettings;
+    p.UseBlends = Catalogue.UseBlends;
+    p.Stitching = Stitching;
+    p.CellSize = CellSize;
+    p.RangeFiles = Catalogue.RangeFiles;
+    p.CurrentRange = Catalogue.CurrentRange;
+    p.SimpleKey = SimpleKey->isChecked();
+    p.MultiplesofTen = MultiplesofTenCheckBox->isChecked();
+    p.FabricPictureImage = FabricPictureImage;
+    p.EditorBaseImage = EditorBaseImage;
+    p.Editor = GatherEditorLists(*this);
+    p.UserSelectsFabricColour = UserSelectsFabricColour;
+    p.SelectedFabric = Catalogue.SelectedFabric;
+
+    bool written;
+    {
+        platform::BusyCursor busy;
+        written = WriteBinaryProjectFile(Q(fileName), p);
+    }
+    if (!written) {
+        ProjectErrorBox("Sorry, unable to write Project File. \n\nPlease check file write permissions for this "
+                        "file/directory.");
+        return false;
+    }
+    setWindowTitle("Project: " + Q(ChangeFileExt(ExtractFileName(fileName), "")));
+    ChartModified = ProjectModified = false;
+    ChartFileName = ChangeFileExt(fileName, "");
+    BinaryProjectFile = fileName;
+    BinaryProjectChartName = ChartFileName;
+    return true;
+}
+
+void TPlanForm::SaveProjectFromImageEditor(const std::function<void()>& importEditorResult)
+{
+    importEditorResult();
+    SaveBinaryProjectClick();
+}
+
+// ---- The save prompt of closing
+
+void TPlanForm::closeEvent(QCloseEvent* event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TPlanForm::FormCloseQuery()
+{
+    const bool chartToo = ChartModified;
+    if (!chartToo && !ProjectModified)
+        return true;
+    const QString question = chartToo ? "Save changes to '" + Q(ChangeFileExt(ChartFileName, "")) + "'?"
+                                      : "Save changes to " + Q(ChartFileName) + " Project?";
+    const int answer =
+        platform::MessageBox(question, "Confirm", platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    if (answer == platform::IDCANCEL)
+        return false;
+    if (answer != platform::IDYES)
+        return true;
+
+    if (ProjectIsBinary) {
+        // Saved back where it was opened or last saved, while it is the same chart.
+        const std::string file = !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName
+                                     ? BinaryProjectFile
+                                     : ChangeFileExt(ChartFileName, ".bsb");
+        return WriteBinaryProject(file);
+    }
+    try {
+        if (chartToo)
+            ChartPicture().SaveToFile(Q(ChartFileName));
+        if (OriginalImage.Loaded && !OriginalImage.Saved) {
+            std::string highRes = OriginalImage.FileName;
+            // Never over the chart picture itself.
+            if (highRes.empty() || SamePath(highRes, ChartFileName)) {
+                highRes = ChangeFileExt(ChartFileName, "high res image.bmp");
+                OriginalImage.FileName = highRes;
+            } else if (ExtractFileName(highRes) == highRes) {
+                // A bare name ("Pasted Picture.bmp") goes beside the chart.
+                highRes = ChartFileName.substr(0, ChartFileName.size() - ExtractFileName(ChartFileName).size()) +
+                          highRes;
+            }
+            HighResPicture.SaveToFile(Q(highRes));
+        }
+        if (ProjectModified)
+            SaveProjectData(ChangeFileExt(ChartFileName, ".bs"));
+    } catch (const std::runtime_error& e) {
+        ErrorBox(QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+    return true;
+}

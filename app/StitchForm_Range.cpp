@@ -1,0 +1,236 @@
+// The main window's floss range commands (Settings > "Floss Type"): choosing
+// the current range, registering and de-registering ranges, and making or
+// editing a range in the range editor.
+#include "StitchForm.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "project/OpenDialogue.h"
+#include "threads/AddThreadRange.h"
+#include "threads/DeleteThreadRange.h"
+#include "threads/ObtainRGB.h"
+#include "threads/RangeRegistry.h"
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kRangeHelp = 10128;
+
+QAction* RangeItem(QMenu* menu, const QString& caption, int tag)
+{
+    QAction* a = menu->addAction(caption);
+    a->setData(kRangeHelp);
+    a->setProperty("Tag", tag);
+    a->setCheckable(true);
+    return a;
+}
+
+QAction* Item(QMenu* menu, const QString& caption, int helpContext)
+{
+    QAction* a = menu->addAction(caption);
+    a->setData(helpContext);
+    return a;
+}
+
+} // namespace
+
+void TPlanForm::InstallRangeCommands()
+{
+    FlossType->menuAction()->setData(kRangeHelp);
+    Range1 = FlossType->addMenu("Choose Floss Range");
+    Range1->menuAction()->setData(kRangeHelp);
+    DMC1 = RangeItem(Range1, "DMC Cotton Floss", 0);
+    DMCMonochromeFloss1 = RangeItem(Range1, "DMC Monochrome Floss", 1);
+    AnchorFloss1 = RangeItem(Range1, "Anchor Floss", 2);
+    FlossType->addSeparator();
+    AddFlossRange1 = Item(FlossType, "Register Floss Range", 0);
+    FlossType->addSeparator();
+    DeleteRange1 = Item(FlossType, "De-Register Floss Range", 10130);
+    FlossType->addSeparator();
+    NewRange1 = FlossType->addMenu("Create Floss Range");
+    FromScratch1 = Item(NewRange1, "From Scratch", 10132);
+    CopyARange1 = Item(NewRange1, "Copy A Range", 10132);
+    EditRangeColours1 = Item(FlossType, "Edit Range Colours", 10132);
+
+    OpenDialog3.Caption = "Open New Thread Range";
+    OpenDialog3.Filter = "Thread Definition Files (*.csv)|*.csv";
+    OpenDialog3.DefaultExt = "csv";
+    OpenDialog3.MustExist = true;
+
+    connect(FlossType, &QMenu::aboutToShow, this, &TPlanForm::FlossTypeClick);
+    connect(Range1, &QMenu::aboutToShow, this, &TPlanForm::Range1Click);
+    connect(Range1, &QMenu::triggered, this, &TPlanForm::OpenFlossRange);
+    connect(AddFlossRange1, &QAction::triggered, this, &TPlanForm::AddFlossRange1Click);
+    connect(DeleteRange1, &QAction::triggered, this, &TPlanForm::DeleteRange1Click);
+    connect(FromScratch1, &QAction::triggered, this, &TPlanForm::FromScratch1Click);
+    connect(CopyARange1, &QAction::triggered, this, &TPlanForm::CopyARange1Click);
+    connect(EditRangeColours1, &QAction::triggered, this, &TPlanForm::EditARange1Click);
+}
+
+void TPlanForm::ReadRangeFiles()
+{
+    const platform::IniFile ini(platform::SettingsFilePath());
+    Catalogue.RangeFiles.resize(std::min<size_t>(Catalogue.RangeFiles.size(), 3));
+    for (const threadfile& range : ReadRegisteredRanges(ini))
+        Catalogue.RangeFiles.push_back(range.FileName);
+}
+
+void TPlanForm::FlossTypeClick()
+{
+    DeleteRange1->setEnabled(Catalogue.RangeFiles.size() > 3);
+}
+
+void TPlanForm::Range1Click()
+{
+    const QList<QAction*> items = Range1->actions();
+    for (int i = 3; i < items.size(); ++i) {
+        Range1->removeAction(items[i]);
+        delete items[i];
+    }
+    const platform::IniFile ini(platform::SettingsFilePath());
+    for (const threadfile& range : ReadRegisteredRanges(ini)) {
+        QAction* item = RangeItem(Range1, platform::FromAnsi(range.Title), range.Index + 3);
+        item->setStatusTip("Open Floss defined by '" + platform::FromAnsi(range.FileName) + ".csv'");
+    }
+    for (QAction* item : Range1->actions())
+        item->setChecked(item->property("Tag").toInt() == Catalogue.CurrentRange);
+}
+
+void TPlanForm::OpenFlossRange(QAction* item)
+{
+    if (!item)
+        return;
+    bool isTag = false;
+    const int t = item->property("Tag").toInt(&isTag);
+    // The ticks follow the current range, not the click.
+    item->setChecked(t == Catalogue.CurrentRange);
+    if (!isTag || t < 0 || t >= int(Catalogue.RangeFiles.size()) || t == Catalogue.CurrentRange)
+        return;
+    Catalogue.CurrentRange = t;
+    item->setChecked(true);
+    {
+        platform::IniFile ini(platform::SettingsFilePath());
+        ini.WriteInteger("ThreadSettings", "CurrentRange", t);
+    }
+    LoadThreadRange();
+    BuildUsedThreadList();
+    ChartModified = true;
+    LayoutChartSheetXRef();
+    AddBackStitchLengths();
+    NumberKeyEntries();
+    UpdatePageLayout();
+}
+
+bool TPlanForm::OpenWithOwnDialogue(QWidget* owner, const QString& caption, const QString& filter,
+                                    const QString& folder, QString& fileName)
+{
+    return TOpenDialogueForm::Execute(owner, caption, filter, folder, fileName);
+}
+
+void TPlanForm::AddFlossRange1Click()
+{
+    QString chosen;
+    if (SystemDialogues) {
+        QString name = OpenDialog3FileName;
+        if (platform::Dialogs().OpenFile(OpenDialog3, name))
+            chosen = name;
+    } else if (OpenWithOwnDialogue(this, OpenDialog3.Caption, OpenDialog3.Filter, QString(), chosen)) {
+        OpenDialog3FileName = chosen;
+    }
+    if (chosen.isEmpty())
+        return;
+    OpenDialog3FileName = chosen;
+    TAddThreadRangeForm form(this);
+    form.RangeFile = platform::ToAnsi(chosen);
+    form.SetupRegisterDialog();
+    if (platform::ShowModal(form) == platform::mrOk)
+        ReadRangeFiles();
+}
+
+void TPlanForm::DeleteRange1Click()
+{
+    if (Catalogue.RangeFiles.size() < 4)
+        return;
+    TDeleteThreadRangeForm form(this);
+    if (platform::ShowModal(form) != platform::mrOk)
+        return;
+    ReadRangeFiles();
+    // The loaded range stays; only its number moved.
+    Catalogue.CurrentRange = ReadCurrentRange(platform::IniFile(platform::SettingsFilePath()));
+}
+
+namespace {
+
+// What every range editor gets from the main window before it is shown.
+void PrepareRangeEditor(TPlanForm& form, TObtainRGBForm& editor)
+{
+    editor.RangeFiles = form.Catalogue.RangeFiles;
+    editor.OpenDialogue = [&form, &editor](const QString& caption, const QString& filter, const QString& folder,
+                                           QString& fileName) {
+        return form.OpenWithOwnDialogue(&editor, caption, filter, folder, fileName);
+    };
+}
+
+void ShowRangeEditor(TPlanForm& form, TObtainRGBForm& editor)
+{
+    platform::ShowModal(editor);
+    if (editor.RangeRegistered)
+        form.ReadRangeFiles();
+}
+
+} // namespace
+
+void TPlanForm::FromScratch1Click()
+{
+    TObtainRGBForm editor(this);
+    PrepareRangeEditor(*this, editor);
+    ShowRangeEditor(*this, editor);
+}
+
+void TPlanForm::EditARange1Click()
+{
+    TObtainRGBForm editor(this);
+    PrepareRangeEditor(*this, editor);
+    editor.AppendColoursto1Click();
+    if (editor.NoFileChosen)
+        return;
+    const std::string p = platform::AnsiLowerCase(WithoutExtension(platform::ToAnsi(editor.OpenDialog1FileName)));
+    int known = -1;
+    for (int i = 0; i < int(Catalogue.RangeFiles.size()); ++i)
+        if (platform::AnsiLowerCase(Catalogue.RangeFiles[size_t(i)]) == p)
+            known = i;
+    QString refusal;
+    if (p.find("blend") != std::string::npos)
+        refusal = "Sorry, that file is a blend reference file & cannot be copied.";
+    else if (known >= 0 && known <= 2)
+        refusal = "Sorry, you cannot edit the Anchor, DMC or DMC Monochrome thread definitions supplied with the "
+                  "program.";
+    else if (known > 2)
+        refusal = "Sorry, you cannot edit a registered thread definition, please de-register it first.\n\n"
+                  "The reason for this is that the blend colours can get in a terrible muddle.";
+    if (!refusal.isEmpty()) {
+        platform::MessageBox(refusal, "Warning", platform::MB_OKCANCEL | platform::MB_ICONWARNING);
+        return;
+    }
+    editor.Save1->setEnabled(true);
+    editor.SaveAs1->setEnabled(false);
+    editor.SaveButton->setEnabled(true);
+    editor.N3->setEnabled(true);
+    editor.RegisterDefinitionFile1->setEnabled(true);
+    editor.setWindowTitle("Edit Thread Range");
+    ShowRangeEditor(*this, editor);
+}
+
+void TPlanForm::CopyARange1Click()
+{
+    TObtainRGBForm editor(this);
+    PrepareRangeEditor(*this, editor);
+    editor.OpenDialog1.Caption = "Enter Name of Range to Copy";
+    editor.AppendColoursto1Click();
+    editor.setWindowTitle("Copy a Thread Range");
+    ShowRangeEditor(*this, editor);
+}

@@ -1,0 +1,278 @@
+// The back-stitch editor's tools: adding chains of stitches with snapping,
+// deleting the stitch nearest a click, the three undos, Delete All, Pick
+// Colour, the thread count of new stitches and the pixel editor.
+#include "BackStitchGeometry.h"
+#include "Backstitchedit.h"
+#include "PaletteList.h"
+#include "StatusPanels.h"
+#include "StitchSurface.h"
+#include "platform/Cursors.h"
+#include "platform/Numbers.h"
+#include "threads/ColourMaths.h"
+#include "threads/TextHelpers.h"
+#include <QAction>
+#include <cmath>
+
+void TBackStitchForm::SnapPoint(int x, int y)
+{
+    const float s = SnapStep(SnapInterval);
+    SnappedPoint = {RoundToMultiple(s, float(double(x) / Zoom + ScrollX)),
+                    RoundToMultiple(s, float(double(y) / Zoom + ScrollY))};
+}
+
+void TBackStitchForm::SnapValues(float x, float y)
+{
+    const float s = SnapStep(SnapInterval);
+    SnappedPoint = {RoundToMultiple(s, x), RoundToMultiple(s, y)};
+}
+
+void TBackStitchForm::SetPrompt(const QString& text)
+{
+    StatusBar1->SetText(4, text);
+}
+
+void TBackStitchForm::SetUndo(void (TBackStitchForm::*handler)(), const QString& caption)
+{
+    Undo1Handler = [this, handler] { (this->*handler)(); };
+    Undo1->setText(caption);
+}
+
+void TBackStitchForm::Add1Click()
+{
+    AddMode = !AddMode;
+    DeleteMode = false;
+    PixelEditMode = false;
+    if (AddMode) {
+        SetPrompt(" Click to Add Stitches");
+        Image1->OnMouseUp = [this](Qt::MouseButton b, int x, int y) { Image1StartRubberBand(b, x, y); };
+        Image1->OnMouseDown = nullptr;
+        Image1->OnDblClick = [this] { Add1Click(); };
+        SetUndo(&TBackStitchForm::Undo1Click, "&Undo Last Stitch");
+    } else {
+        SetPrompt(" ");
+        Image1->OnMouseUp = nullptr;
+        Image1->OnMouseDown = nullptr;
+        Image1->OnDblClick = nullptr;
+        LineStarted = false;
+        RedrawView();
+    }
+}
+
+void TBackStitchForm::Delete1Click()
+{
+    DeleteMode = !DeleteMode;
+    AddMode = false;
+    PixelEditMode = false;
+    if (LineStarted) {
+        LineStarted = false;
+        RedrawView();
+    }
+    if (DeleteMode) {
+        SetPrompt(" Click on Stitch to Delete");
+        Image1->OnMouseUp = nullptr;
+        Image1->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { DeleteStitchMouseUp(b, x, y); };
+        Image1->OnDblClick = [this] { Delete1Click(); };
+        SetUndo(&TBackStitchForm::Undo1Click2, "&Undo Last Stitch Deletion");
+    } else {
+        SetPrompt(" ");
+        Image1->OnMouseUp = nullptr;
+        Image1->OnMouseDown = nullptr;
+        Image1->OnDblClick = nullptr;
+    }
+}
+
+void TBackStitchForm::PixelEditor1Click()
+{
+    PixelEditMode = !PixelEditMode;
+    AddMode = false;
+    DeleteMode = false;
+    Image1->setCursor(platform::NamedCursor("TARGET"));
+    if (LineStarted) {
+        LineStarted = false;
+        RedrawView();   // takes the rubber band off the surface
+    }
+    if (PixelEditMode) {
+        PixelEditLog.clear();
+        SetPrompt(" Click to Change Pixel Colour to Current Colour");
+        Image1->OnMouseUp = [this](Qt::MouseButton b, int x, int y) { PixelEditMouseUp(b, x, y); };
+        Image1->OnMouseDown = nullptr;
+        Image1->OnDblClick = [this] { PixelEditor1Click(); };
+        SetUndo(&TBackStitchForm::UndoPixelEdits, "&Undo Last Pixel Edits");
+    } else {
+        SetPrompt(" ");
+        Image1->OnMouseUp = nullptr;
+        Image1->OnMouseDown = nullptr;
+        Image1->OnDblClick = nullptr;
+    }
+}
+
+namespace {
+
+QString StartPrompt(float x, float y)
+{
+    return " Back Stitch started at X = " + QString::fromStdString(platform::FloatToStr(x)) +
+           "  Y = " + QString::fromStdString(platform::FloatToStr(y));
+}
+
+} // namespace
+
+void TBackStitchForm::Image1StartRubberBand(Qt::MouseButton button, int x, int y)
+{
+    if (button != Qt::LeftButton)
+        return;
+    LineStarted = true;
+    SnapPoint(x, y);
+    LineStart = SnappedPoint;
+    LineHidden = false;
+    SetPrompt(StartPrompt(LineStart.X, LineStart.Y));
+    DrawBand(ChartToSurface(LineStart.X, LineStart.Y), QPoint(x, y));
+    LineEnd = {float(double(x) / Zoom + ScrollX), float(double(y) / Zoom + ScrollY)};
+    LineEndScreen = QPoint(x, y);
+    Image1->OnMouseUp = [this](Qt::MouseButton b, int px, int py) { Image1ContinueRubberBand(b, px, py); };
+}
+
+void TBackStitchForm::AppendStitch(double x1, double y1, double x2, double y2)
+{
+    BackStitchData b;
+    b.StartX = float(x1);
+    b.StartY = float(y1);
+    b.EndX = float(x2);
+    b.EndY = float(y2);
+    b.ThreadIndex = CurrentColour;
+    b.Colour = CurrentPalette[CurrentColour].Colour;
+    b.NumberOfThreads = StitchThreads;
+    b.ItemNumber = 0;
+    BackStitches.push_back(b);
+}
+
+void TBackStitchForm::Image1ContinueRubberBand(Qt::MouseButton button, int x, int y)
+{
+    if (button != Qt::LeftButton)
+        return;
+    SnapPoint(x, y);
+    const FloatPoint end = SnappedPoint, start = LineStart;
+    const bool colour = CurrentColour >= 0 && size_t(CurrentColour) < CurrentPalette.size();
+    if (!(end == start) && colour) {
+        const float s = SnapStep(SnapInterval);
+        const std::vector<StitchSegment> pieces =
+            SplitStitchLine(start.X, start.Y, end.X, end.Y, [s](double v) { return double(RoundToMultiple(s, float(v))); });
+        for (const StitchSegment& p : pieces)
+            AppendStitch(p.X1, p.Y1, p.X2, p.Y2);
+        LastAddCount = int32_t(pieces.size());
+        SnappedPoint = end;
+    }
+    RedrawView();
+    LineStart = end;
+    LineHidden = false;
+    SetPrompt(StartPrompt(LineStart.X, LineStart.Y));
+    DrawBand(ChartToSurface(LineStart.X, LineStart.Y), QPoint(x, y));
+    LineEnd = {float(double(x) / Zoom + ScrollX), float(double(y) / Zoom + ScrollY)};
+    LineEndScreen = QPoint(x, y);
+}
+
+void TBackStitchForm::DeleteStitchMouseUp(Qt::MouseButton, int x, int y)
+{
+    if (!DeleteMode)
+        return;
+    const platform::BusyCursor busy;
+    const int j = NearestStitch(BackStitches, float(double(x) / Zoom + ScrollX), float(double(y) / Zoom + ScrollY));
+    if (j < 0)
+        return;
+    if (j >= int(BackStitches.size()) - LastAddCount)
+        --LastAddCount;
+    DeletedStitches.push_back(BackStitches[j]);
+    BackStitches.erase(BackStitches.begin() + j);
+    RedrawView();
+}
+
+void TBackStitchForm::Undo1Click()
+{
+    const size_t n = std::min(BackStitches.size(), size_t(std::max(0, LastAddCount)));
+    BackStitches.resize(BackStitches.size() - n);
+    LastAddCount = 1;
+    RenderNeeded = true;
+    RedrawView();
+}
+
+void TBackStitchForm::Undo1Click2()
+{
+    if (DeletedStitches.empty())
+        return;
+    const platform::BusyCursor busy;
+    BackStitches.push_back(DeletedStitches.back());
+    DeletedStitches.pop_back();
+    RedrawView();
+}
+
+void TBackStitchForm::ClearAll1Click()
+{
+    BackStitches.clear();
+    RenderNeeded = true;
+    RedrawView();
+}
+
+void TBackStitchForm::PickColour1Click()
+{
+    Image1->setCursor(platform::NamedCursor("DROPPER"));
+    if (pickWaiting_)
+        return;   // the handlers in force before the first Pick Colour stay saved
+    SavedMouseHandlers = {Image1->OnMouseDown, Image1->OnMouseUp};
+    Image1->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { PickColourMouseDown(b, x, y); };
+    Image1->OnMouseUp = nullptr;
+    pickWaiting_ = true;
+}
+
+void TBackStitchForm::PickColourMouseDown(Qt::MouseButton button, int x, int y)
+{
+    if (button != Qt::LeftButton)
+        return;
+    Image1->OnMouseDown = SavedMouseHandlers.Down;
+    Image1->OnMouseUp = SavedMouseHandlers.Up;
+    pickWaiting_ = false;
+    Image1->setCursor(platform::NamedCursor("TARGET"));
+    const int32_t colour = Image1->Picture.Pixel(x, y);
+    const int current = FirstOfColour(CurrentPalette, colour);
+    if (current >= 0) {
+        CurrentColour = current;
+        ShowCurrentColour();
+        CurrentPallette->SelectAtTop(current);
+    }
+    FullPallette->SelectAtTop(FirstOfColour(FullPalette, colour));
+}
+
+void TBackStitchForm::N11Click(QAction* sender)
+{
+    if (sender)
+        StitchThreads = sender->data().toInt();
+}
+
+void TBackStitchForm::PixelEditMouseUp(Qt::MouseButton button, int x, int y)
+{
+    if (button != Qt::LeftButton || CurrentColour < 0 || size_t(CurrentColour) >= CurrentPalette.size())
+        return;
+    SnapPoint(x, y);
+    const int column = int(std::trunc(SnappedPoint.X)), row = int(std::trunc(SnappedPoint.Y));
+    // A click on the far edge of the chart addresses no pixel: nothing to edit or log.
+    if (column < 0 || row < 0 || column >= ChartPicture.Width() || row >= ChartPicture.Height())
+        return;
+    PixelEditLog.push_back(std::to_string(column) + "," + std::to_string(row) + "," +
+                           std::to_string(ChartPicture.Pixel(column, row)) + ",");
+    ChartPicture.SetPixel(column, row, CurrentPalette[CurrentColour].Colour);
+    PictureChanged = true;
+    RenderNeeded = true;
+    if (WindowActive)
+        RedrawView();
+}
+
+void TBackStitchForm::UndoPixelEdits()
+{
+    for (auto line = PixelEditLog.rbegin(); line != PixelEditLog.rend(); ++line) {
+        FieldReader fields(*line);
+        const int32_t x = fields.Integer(0), y = fields.Integer(0), colour = fields.Integer(0);
+        ChartPicture.SetPixel(x, y, colour);
+        RenderNeeded = true;
+    }
+    PixelEditLog.clear();
+    if (RenderNeeded && WindowActive)
+        RedrawView();
+}

@@ -1,0 +1,298 @@
+// The back-stitch editor's view: the rendered chart copied to the surface at
+// the scroll offsets with the back stitches drawn over it, zoom, scrolling,
+// the wheel, the pointer position and the View menu's commands.
+#include "Backstitchedit.h"
+#include "PaletteList.h"
+#include "StatusPanels.h"
+#include "StitchSurface.h"
+#include "platform/AppFolder.h"
+#include "platform/Canvas.h"
+#include "platform/IniFile.h"
+#include "threads/TextHelpers.h"
+#include <QAction>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The rendered view is kept whole; its size is bounded so that zooming a
+// large chart cannot exhaust memory.
+constexpr int64_t MaxViewPixels = 40'000'000;
+
+// Wheel notches counted for every back-stitch editor of the run.
+int WheelUpCount = 0;
+int WheelDownCount = 0;
+
+} // namespace
+
+int32_t TBackStitchForm::ZoomLimit() const
+{
+    const int64_t stitches = int64_t(std::max(1, ChartPicture.Width())) * std::max(1, ChartPicture.Height());
+    return std::max<int32_t>(1, int32_t(std::sqrt(double(MaxViewPixels) / double(stitches))));
+}
+
+QPoint TBackStitchForm::ChartToSurface(float x, float y) const
+{
+    return QPoint(int(std::trunc(x * Zoom - ScrollX * Zoom)), int(std::trunc(y * Zoom - ScrollY * Zoom)));
+}
+
+void TBackStitchForm::RedrawView()
+{
+    Image1->FitPicture();
+    Image1->Picture.Fill(ButtonFaceColour);
+    TopRuler->FitPicture();
+    TopRuler->Picture.Fill(ButtonFaceColour);
+    LeftRuler->FitPicture();
+    LeftRuler->Picture.Fill(ButtonFaceColour);
+    LineHidden = true;
+    if (ChartPicture.Width() >= 1 && ChartPicture.Height() >= 1) {
+        if (RenderNeeded) {
+            ChartViewSettings s;
+            s.Zoom = Zoom;
+            s.FabricColour = Fabric.Colour;
+            s.FabricCount = FabricCount;
+            s.ShowFabric = ShowFabric;
+            s.ShowFabricImage = ShowFabricImage;
+            s.ShowGrid = ShowGrid;
+            s.GridEvery1 = GridEvery1;
+            s.GridEvery5 = GridEvery5;
+            s.RulerUnits = RulerUnits;
+            ViewPicture = RenderChartView(ChartPicture, FabricPicture, s);
+            TopRulerPicture = RenderTopRuler(ChartPicture.Width(), TopRuler->height(), s);
+            LeftRulerPicture = RenderLeftRuler(LeftRuler->width(), ChartPicture.Height(), s);
+        }
+        {
+            platform::Canvas canvas(Image1->Picture);
+            canvas.Draw(-Zoom * ScrollX, -Zoom * ScrollY, ViewPicture);
+        }
+        RenderNeeded = false;
+        {
+            platform::Canvas top(TopRuler->Picture);
+            top.Draw(-Zoom * ScrollX, 0, TopRulerPicture);
+            platform::Canvas left(LeftRuler->Picture);
+            left.Draw(0, -Zoom * ScrollY, LeftRulerPicture);
+        }
+        DrawBackStitches();
+    }
+    Image1->Repaint();
+    TopRuler->Repaint();
+    LeftRuler->Repaint();
+}
+
+void TBackStitchForm::DrawBackStitches()
+{
+    platform::Canvas canvas(Image1->Picture);
+    const int w = int(std::trunc(Zoom * 0.012 * FabricCount));
+    for (const BackStitchData& b : BackStitches) {
+        if (b.ThreadIndex < 0 || size_t(b.ThreadIndex) >= CurrentPalette.size())
+            continue;
+        canvas.pen.Width = (w + 1) * b.NumberOfThreads;
+        canvas.pen.Colour = CurrentPalette[b.ThreadIndex].Colour;
+        const QPoint from = ChartToSurface(b.StartX, b.StartY), to = ChartToSurface(b.EndX, b.EndY);
+        canvas.MoveTo(from.x(), from.y());
+        canvas.LineTo(to.x(), to.y());
+    }
+}
+
+void TBackStitchForm::ShowZoom()
+{
+    StatusBar1->SetText(0, " Zoom = " + QString::number(Zoom * 100 / std::max(1, FullSizeZoom)) + "%");
+}
+
+void TBackStitchForm::ZoomIn1Click()
+{
+    Zoom = std::min(Zoom + 1, std::max(Zoom, ZoomLimit()));
+    RenderNeeded = true;
+    RedrawView();
+    LineHidden = true;
+    ShowZoom();
+}
+
+void TBackStitchForm::ZoomOut1Click()
+{
+    Zoom = std::max(1, Zoom - 1);
+    const int vw = Image1->width() / Zoom, vh = Image1->height() / Zoom;
+    const int w = ChartPicture.Width(), h = ChartPicture.Height();
+    if (w - ScrollX < vw)
+        ScrollX = w - vw;
+    if (w < vw || ScrollX < 0)
+        ScrollX = 0;
+    if (h - ScrollY < vh)
+        ScrollY = h - vh;
+    if (h < vh || ScrollY < 0)
+        ScrollY = 0;
+    LineHidden = true;
+    RenderNeeded = true;
+    RedrawView();
+    ShowZoom();
+}
+
+void TBackStitchForm::Zoom1001Click()
+{
+    Zoom = FullSizeZoom + 1;
+    ZoomOut1Click();
+}
+
+void TBackStitchForm::Image2Click()
+{
+    Zoom1001Click();
+}
+
+bool TBackStitchForm::PaletteHasFocus() const
+{
+    const QWidget* active = focusWidget();
+    return active && (active == CurrentPallette || active == FullPallette);
+}
+
+void TBackStitchForm::FormMouseWheelUp()
+{
+    if (PaletteHasFocus())
+        return;
+    if (++WheelUpCount % 3 == 0) {
+        ZoomOut1Click();
+        WheelUpCount = 0;
+    }
+}
+
+void TBackStitchForm::FormMouseWheelDown()
+{
+    if (PaletteHasFocus())
+        return;
+    if (++WheelDownCount % 3 == 0) {
+        ZoomIn1Click();
+        WheelDownCount = 0;
+    }
+}
+
+void TBackStitchForm::wheelEvent(QWheelEvent* event)
+{
+    // One notch is 120 units; finer wheels and touch pads add up to notches.
+    wheelAngle_ += event->angleDelta().y();
+    while (wheelAngle_ >= 120) {
+        wheelAngle_ -= 120;
+        FormMouseWheelUp();
+    }
+    while (wheelAngle_ <= -120) {
+        wheelAngle_ += 120;
+        FormMouseWheelDown();
+    }
+    event->ignore();
+}
+
+void TBackStitchForm::ScrollBar1Scroll()
+{
+    ScrollY = ScrollBar1->value();
+    LineHidden = true;
+    RedrawView();
+}
+
+void TBackStitchForm::ScrollBar2Scroll()
+{
+    ScrollX = ScrollBar2->value();
+    LineHidden = true;
+    RedrawView();
+}
+
+void TBackStitchForm::Image1MouseMove(int x, int y)
+{
+    StatusBar1->SetText(2, " X = " + QString::fromStdString(FloatToFixed(1, double(x) / Zoom + ScrollX)));
+    StatusBar1->SetText(3, " Y = " + QString::fromStdString(FloatToFixed(1, double(y) / Zoom + ScrollY)));
+    if (!LineStarted)
+        return;
+    const QPoint start = ChartToSurface(LineStart.X, LineStart.Y);
+    if (!LineHidden)
+        DrawBand(start, LineEndScreen);
+    LineEnd = {float(double(x) / Zoom + ScrollX), float(double(y) / Zoom + ScrollY)};
+    DrawBand(start, QPoint(x, y));
+    LineEndScreen = QPoint(x, y);
+    LineHidden = false;
+}
+
+void TBackStitchForm::DrawBand(QPoint from, QPoint to)
+{
+    {
+        platform::Canvas canvas(Image1->Picture);
+        canvas.pen.Mode = platform::PenMode::Not;
+        canvas.pen.Width = 1;
+        canvas.MoveTo(from.x(), from.y());
+        canvas.LineTo(to.x(), to.y());
+    }
+    Image1->Repaint();
+}
+
+void TBackStitchForm::ShowFabric1Click()
+{
+    ShowFabric = !ShowFabric;
+    if (ShowFabric)
+        ShowFabricImage = false;
+    RenderNeeded = true;
+    RedrawView();
+}
+
+void TBackStitchForm::ShowFabricImage1Click()
+{
+    ShowFabricImage = !ShowFabricImage;
+    if (ShowFabricImage)
+        ShowFabric = false;
+    RenderNeeded = true;
+    RedrawView();
+}
+
+void TBackStitchForm::ShowGrid1Click()
+{
+    ShowGrid = !ShowGrid;
+    RenderNeeded = true;
+    RedrawView();
+}
+
+void TBackStitchForm::ShowGridLineEveryUnit1Click()
+{
+    SetGridEvery1(!GridEvery1);
+}
+
+void TBackStitchForm::ShowGridLineEvery5Units1Click()
+{
+    SetGridEvery5(!GridEvery5);
+}
+
+namespace {
+
+// Both grid keys are written, since either setting may change the other.
+void WriteGridSettings(bool every1, bool every5)
+{
+    platform::IniFile ini(platform::SettingsFilePath());
+    ini.WriteBool(TBackStitchForm::SettingsSection, "GridEvery1", every1);
+    ini.WriteBool(TBackStitchForm::SettingsSection, "GridEvery5", every5);
+}
+
+} // namespace
+
+void TBackStitchForm::SetGridEvery1(bool value)
+{
+    GridEvery1 = value;
+    if (value)
+        GridEvery5 = true;
+    RenderNeeded = true;
+    RedrawView();
+    WriteGridSettings(GridEvery1, GridEvery5);
+}
+
+void TBackStitchForm::SetGridEvery5(bool value)
+{
+    GridEvery5 = value;
+    if (!value)
+        GridEvery1 = false;
+    RenderNeeded = true;
+    RedrawView();
+    WriteGridSettings(GridEvery1, GridEvery5);
+}
+
+void TBackStitchForm::Stitches1Click(QAction* sender)
+{
+    if (sender)
+        RulerUnits = sender->data().toInt();
+    RenderNeeded = true;
+    RedrawView();
+}

@@ -1,0 +1,203 @@
+#include "ChartViewRender.h"
+#include "platform/Canvas.h"
+#include "platform/Colour.h"
+#include "platform/Numbers.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int32_t Silver = 192 + 192 * 256 + 192 * 65536;
+constexpr int32_t Grey160 = 160 + 160 * 256 + 160 * 65536;
+
+void VerticalLine(platform::Bitmap& picture, int x, QRgb colour)
+{
+    if (x < 0 || x >= picture.Width())
+        return;
+    for (int y = 0; y < picture.Height(); ++y)
+        picture.ScanLine(y)[x] = colour;
+}
+
+void HorizontalLine(platform::Bitmap& picture, int y, QRgb colour)
+{
+    if (y < 0 || y >= picture.Height())
+        return;
+    std::fill_n(picture.ScanLine(y), picture.Width(), colour);
+}
+
+// Lines at every `step`-th unit, across and down the whole picture.
+void GridLines(platform::Bitmap& picture, double unit, int step, int32_t colour)
+{
+    const QRgb c = platform::toQRgb(colour);
+    const int nx = GridLineCount(picture.Width(), unit), ny = GridLineCount(picture.Height(), unit);
+    for (int i = 0; i < nx; i += step)
+        VerticalLine(picture, int(std::trunc(i * unit)), c);
+    for (int j = 0; j < ny; j += step)
+        HorizontalLine(picture, int(std::trunc(j * unit)), c);
+}
+
+// Nearest neighbour: destination pixel d of n shows source pixel d * size / n.
+std::vector<int> SourceMap(int n, int size)
+{
+    std::vector<int> map(std::max(n, 0));
+    for (int d = 0; d < n; ++d)
+        map[d] = int(int64_t(d) * size / n);
+    return map;
+}
+
+} // namespace
+
+double GridUnit(const ChartViewSettings& s)
+{
+    switch (s.RulerUnits) {
+    case 1: return s.Zoom * s.FabricCount / 25.4;
+    case 2: return s.Zoom * s.FabricCount / 10.0;
+    default: return s.Zoom;
+    }
+}
+
+int GridLineCount(int pixels, double unit)
+{
+    return pixels / std::max(1, int(std::trunc(unit))) + 2;
+}
+
+platform::Bitmap RenderChartView(const platform::Bitmap& chart, const platform::Bitmap& fabricPicture,
+                                 const ChartViewSettings& s)
+{
+    const int zoom = std::max(1, s.Zoom);
+    const int width = chart.Width() * zoom, height = chart.Height() * zoom;
+    platform::Bitmap view(width, height);
+    const QRgb face = platform::toQRgb(ButtonFaceColour), white = platform::toQRgb(0xFFFFFF);
+    view.Fill(ButtonFaceColour);
+
+    // The layer under the chart.
+    const bool transparent = !s.ShowFabric || s.ShowFabricImage;
+    if (!s.ShowFabric && !s.ShowFabricImage) {
+        const int half = zoom / 2;
+        for (int y = 0; y < height; ++y) {
+            QRgb* row = view.ScanLine(y);
+            const int cy = y % zoom;
+            for (int x = 0; x < width; ++x) {
+                const int cx = x % zoom;
+                const bool grey = (cx < half && cy < half) || (cx >= half && cy >= half);
+                row[x] = grey ? face : white;
+            }
+        }
+    } else if (s.ShowFabricImage && !fabricPicture.Empty()) {
+        const std::vector<int> xs = SourceMap(width, fabricPicture.Width());
+        for (int y = 0; y < height; ++y) {
+            const QRgb* src = fabricPicture.ScanLine(int(int64_t(y) * fabricPicture.Height() / height));
+            QRgb* row = view.ScanLine(y);
+            for (int x = 0; x < width; ++x)
+                row[x] = src[xs[x]];
+        }
+    }
+
+    // The chart, each stitch a zoom x zoom block; fabric stitches let the layer show when transparent.
+    const QRgb fabric = platform::toQRgb(s.FabricColour);
+    for (int cy = 0; cy < chart.Height(); ++cy) {
+        const QRgb* src = chart.ScanLine(cy);
+        for (int dy = 0; dy < zoom; ++dy) {
+            QRgb* row = view.ScanLine(cy * zoom + dy);
+            for (int cx = 0; cx < chart.Width(); ++cx) {
+                const QRgb c = src[cx] | 0xFF000000u;
+                if (transparent && c == fabric)
+                    continue;
+                std::fill_n(row + cx * zoom, zoom, c);
+            }
+        }
+    }
+
+    if (s.ShowGrid) {
+        const double r = GridUnit(s);
+        if (s.GridEvery1 && r > 10)
+            GridLines(view, r, 1, Silver);
+        if ((s.GridEvery5 || s.GridEvery1) && r > 2)
+            GridLines(view, r, 5, Grey160);
+        GridLines(view, r, 10, Grey160);
+    }
+    return view;
+}
+
+QString RulerLabel(int n, const ChartViewSettings& s, bool fiveUnit)
+{
+    if (s.RulerUnits != 1 && s.RulerUnits != 2)
+        return QString::number(n);
+    const double r = GridUnit(s);
+    QString text = QString::fromStdString(platform::FloatToStr(n / 10.0));
+    if (s.RulerUnits == 1 && (fiveUnit || r > 4))
+        text += "cm";
+    if (s.RulerUnits == 2 && (fiveUnit || r > 3))
+        text += "\"";
+    return text;
+}
+
+namespace {
+
+// Ticks and labels along one ruler; `across` places them on the top ruler
+// (x varies) or the left one (y varies).
+void DrawRuler(platform::Bitmap& ruler, int length, const ChartViewSettings& s, bool across)
+{
+    ruler.Fill(0xFFFFFF);
+    platform::Canvas canvas(ruler);
+    canvas.pen.Colour = 0;
+    canvas.pen.Width = 1;
+    canvas.brush.Style = platform::BrushStyle::Clear;
+    canvas.font.Name = "Arial";
+    canvas.font.Size = 8;
+    const int w = ruler.Width(), h = ruler.Height();
+    const double r = GridUnit(s);
+    const int n = GridLineCount(length, r);
+    const int top = h - canvas.TextHeight("1234567890") - 12;
+    auto tick = [&](int at, int size) {
+        if (across) {
+            canvas.MoveTo(at, h - 1);
+            canvas.LineTo(at, h - size);
+        } else {
+            canvas.MoveTo(w - 1, at);
+            canvas.LineTo(w - size, at);
+        }
+    };
+    auto label = [&](int at, const QString& text, int offset) {
+        if (across)
+            canvas.TextOut(at, top + offset, text);
+        else
+            canvas.TextOut(w - canvas.TextWidth(text) - 12 + offset, at, text);
+    };
+    if (r > 3)
+        for (int i = 0; i < n; ++i)
+            tick(int(std::trunc(i * r)), 5);
+    canvas.font.Size = 7;
+    for (int i = 0; i < n; i += 5) {
+        const int at = int(std::trunc(i * r));
+        tick(at, 7);
+        if (r > 10 && i % 10 != 0)
+            label(at, RulerLabel(i, s, true), 4);
+    }
+    canvas.font.Size = 8;
+    for (int i = 0; i < n; i += 10) {
+        const int at = int(std::trunc(i * r));
+        tick(at, 10);
+        if (r > 3 || i % 20 == 0)
+            label(at, RulerLabel(i, s, false), 0);
+    }
+}
+
+} // namespace
+
+platform::Bitmap RenderTopRuler(int chartWidth, int height, const ChartViewSettings& s)
+{
+    const int width = chartWidth * std::max(1, s.Zoom);
+    platform::Bitmap ruler(std::max(width, 1), std::max(height, 1));
+    DrawRuler(ruler, width, s, true);
+    return ruler;
+}
+
+platform::Bitmap RenderLeftRuler(int width, int chartHeight, const ChartViewSettings& s)
+{
+    const int height = chartHeight * std::max(1, s.Zoom);
+    platform::Bitmap ruler(std::max(width, 1), std::max(height, 1));
+    DrawRuler(ruler, height, s, false);
+    return ruler;
+}

@@ -1,0 +1,447 @@
+#include "Mockup.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Canvas.h"
+#include "platform/Clipboard.h"
+#include "platform/Shell.h"
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+int32_t TMockupForm::WheelUpCount = 0;
+int32_t TMockupForm::WheelDownCount = 0;
+
+namespace {
+
+// The view: the form's picture stretched over it; the mouse pans the mock-up.
+class MockupView : public QWidget {
+public:
+    explicit MockupView(TMockupForm& form) : QWidget(&form), form_(form)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setContextMenuPolicy(Qt::DefaultContextMenu);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        platform::Canvas canvas(this, 96);
+        if (form_.ViewPicture.Empty()) {
+            canvas.SetBrushColour(form_.FabricColour);
+            canvas.FillRect(0, 0, width(), height());
+        } else {
+            canvas.StretchDraw(rect(), form_.ViewPicture);
+        }
+    }
+    void resizeEvent(QResizeEvent*) override { form_.DrawView(); }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        form_.Image1MouseDown(e->position().toPoint().x(), e->position().toPoint().y());
+    }
+    // The second press of a double click is a press like the first.
+    void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        form_.Image1MouseMove(e->position().toPoint().x(), e->position().toPoint().y());
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { form_.Image1MouseUp(); }
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        // The menu takes the button's release, so the drag ends here.
+        form_.Image1MouseUp();
+        form_.PopupMenu1->exec(e->globalPos());
+    }
+
+private:
+    TMockupForm& form_;
+};
+
+int ScreenPixelsPerInch()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int ppi = screen ? int(screen->logicalDotsPerInch() + 0.5) : 0;
+    return ppi > 0 ? ppi : 96;
+}
+
+} // namespace
+
+TMockupForm::TMockupForm(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle("Full Size Mock-up Preview");
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowState(Qt::WindowMaximized);
+    PixelsPerInch = ScreenPixelsPerInch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    MainMenu1 = new QMenuBar(this);
+    layout->setMenuBar(MainMenu1);
+    Image1 = new MockupView(*this);
+    layout->addWidget(Image1, 1);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    statusPanel_ = new QLabel(" Zoom = 100%", StatusBar1);
+    StatusBar1->addWidget(statusPanel_, 1);
+    layout->addWidget(StatusBar1);
+
+    SaveDialog1.Caption = "Save Mockup As...";
+    SaveDialog1.DefaultExt = "bmp";
+    SaveDialog1.Filter = "Bitmap Files (*.bmp)|*.bmp";
+    SaveDialog1.MustExist = false;
+    SaveDialog1.OverwritePrompt = false;
+    OpenPictureDialog1.Caption = "Open Fabric Picture";
+    OpenPictureDialog1.DefaultExt = "bmp";
+    OpenPictureDialog1.Filter =
+        "All (*.jpg;*.jpeg;*.bmp;*.gif;*.png;*.emf;*.wmf)|*.jpg;*.jpeg;*.bmp;*.gif;*.png;*.emf;*.wmf|"
+        "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Gifs (*,gif)|*.gif|"
+        "Portable Network Graphics (*.png)|*.png|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf";
+    OpenPictureDialog1.MustExist = true;
+
+    CreateMenus();
+}
+
+TMockupForm::~TMockupForm() = default;
+
+QMenu* TMockupForm::TaggedMenu(QMenu* parent, const QString& title, const QStringList& captions,
+                               const QList<int>& tags, void (TMockupForm::*handler)(int))
+{
+    QMenu* menu = parent->addMenu(title);
+    for (int i = 0; i < captions.size(); ++i) {
+        QAction* item = menu->addAction(captions[i]);
+        item->setCheckable(true);
+        item->setData(tags[i]);
+        const int tag = tags[i];
+        connect(item, &QAction::triggered, this, [this, handler, tag] { (this->*handler)(tag); });
+    }
+    return menu;
+}
+
+void TMockupForm::CreateMenus()
+{
+    File1 = MainMenu1->addMenu("File");
+    OpenFabricPicture1 = File1->addAction("Open Fabric Picture");
+    SaveMockup1 = File1->addAction("Save Mock-up");
+    ExitKeepSettings1 = File1->addAction("Exit && Keep Current Settings");
+    Exit1 = File1->addAction("Exit");
+    connect(OpenFabricPicture1, &QAction::triggered, this, &TMockupForm::OpenFabricPicture1Click);
+    connect(SaveMockup1, &QAction::triggered, this, &TMockupForm::SaveMockup1Click);
+    connect(ExitKeepSettings1, &QAction::triggered, this, &TMockupForm::ExitKeepSettings1Click);
+    connect(Exit1, &QAction::triggered, this, &TMockupForm::Exit1Click);
+
+    Edit1 = MainMenu1->addMenu("Edit");
+    Copy1 = Edit1->addAction("Copy Mock-up to Clipboard");
+    connect(Copy1, &QAction::triggered, this, &TMockupForm::Copy1Click);
+    DisplayStyle1 = TaggedMenu(Edit1, "Display Style", {"Square", "Small Square", "Stitch", "5D Diamond", "Lego Brick"},
+                               {0, 1, 2, 3, 4}, &TMockupForm::Square1Click);
+    StitchStyle1 = TaggedMenu(Edit1, "Stitch Style", {"Cross Stitch", "Tent Stitch"}, {0, 1},
+                              &TMockupForm::CrossStitch1Click);
+    FabricStyle1 = TaggedMenu(Edit1, "Fabric Type", {"Plain Fabric", "Aida", "Evenweave", "Linen", "Fabric Image"},
+                              {0, 1, 2, 3, 4}, &TMockupForm::Fabric1Click);
+    FabricImage1 = FabricStyle1->actions().last();
+    FabricImage1->setVisible(false);   // until a fabric picture is loaded
+    const QList<int> counts{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 25, 28, 30, 32, 36, 40};
+    QStringList countCaptions;
+    for (int c : counts)
+        countCaptions << QString::number(c);
+    StitchCount1 = TaggedMenu(Edit1, "Fabric Count", countCaptions, counts, &TMockupForm::N61Click);
+    ThreadsUsed1 = TaggedMenu(Edit1, "Number of Threads Used", {"1", "2", "3", "4", "5", "6"}, {1, 2, 3, 4, 5, 6},
+                              &TMockupForm::N11Click);
+    NumberofHolesSkipped1 =
+        TaggedMenu(Edit1, "Number of Holes Skipped", {"0", "1"}, {0, 1}, &TMockupForm::N01Click);
+    StitchBackground1 = Edit1->addAction("Stitch Background");
+    StitchBackground1->setCheckable(true);
+    connect(StitchBackground1, &QAction::triggered, this, &TMockupForm::StitchBackground1Click);
+    connect(Edit1, &QMenu::aboutToShow, this, &TMockupForm::Edit1Click);
+    connect(DisplayStyle1, &QMenu::aboutToShow, this, &TMockupForm::DisplayStyle1Click);
+    connect(StitchStyle1, &QMenu::aboutToShow, this, &TMockupForm::StitchStyle1Click);
+    connect(FabricStyle1, &QMenu::aboutToShow, this, &TMockupForm::FabricStyle1Click);
+    connect(StitchCount1, &QMenu::aboutToShow, this, &TMockupForm::StitchCount1Click);
+    connect(ThreadsUsed1, &QMenu::aboutToShow, this, &TMockupForm::ThreadsUsed1Click);
+    connect(NumberofHolesSkipped1, &QMenu::aboutToShow, this, &TMockupForm::NumberofHolesSkipped1Click);
+
+    View1 = MainMenu1->addMenu("View");
+    ZoomIn1 = View1->addAction("Zoom In");
+    ZoomIn1->setShortcut(QKeySequence("Ctrl+I"));
+    ZoomOut1 = View1->addAction("Zoom Out");
+    ZoomOut1->setShortcut(QKeySequence("Ctrl+O"));
+    Zoom111 = View1->addAction("Zoom 1:1 && Position Reset");
+    connect(ZoomIn1, &QAction::triggered, this, &TMockupForm::ZoomIn1Click);
+    connect(ZoomOut1, &QAction::triggered, this, &TMockupForm::ZoomOut1Click);
+    connect(Zoom111, &QAction::triggered, this, &TMockupForm::Zoom111Click);
+
+    Help1 = MainMenu1->addMenu("Help");
+    Help2 = Help1->addAction("Help");
+    connect(Help2, &QAction::triggered, this, &TMockupForm::Help2Click);
+
+    PopupMenu1 = new QMenu(this);
+    connect(PopupMenu1->addAction("Copy Mockup to Clipboard"), &QAction::triggered, this, &TMockupForm::Copy1Click);
+    connect(PopupMenu1->addAction("Save Mockup"), &QAction::triggered, this, &TMockupForm::SaveMockup1Click);
+    connect(PopupMenu1->addAction("Zoom In"), &QAction::triggered, this, &TMockupForm::ZoomIn1Click);
+    connect(PopupMenu1->addAction("Zoom Out"), &QAction::triggered, this, &TMockupForm::ZoomOut1Click);
+    connect(PopupMenu1->addAction("Zoom 1:1"), &QAction::triggered, this, &TMockupForm::Zoom111Click);
+}
+
+void TMockupForm::PrepareMockup()
+{
+    const FabricPictureResult picture = PrepareSettings();
+    if (picture != FabricPictureResult::None)
+        FabricImage1->setVisible(picture != FabricPictureResult::Failed);
+    RenderMockup();
+    DrawView();
+}
+
+void TMockupForm::DrawView()
+{
+    const int width = Image1->width() / Zoom, height = Image1->height() / Zoom;
+    ViewPicture = platform::Bitmap(width, height);
+    // Bare fabric colour around the picture.
+    const bool stitched = StitchBackground;
+    StitchBackground = true;
+    PaintFabric(ViewPicture, FabricColour, 0, 0, width + 1, height + 1);
+    StitchBackground = stitched;
+    {
+        platform::Canvas canvas(ViewPicture);
+        canvas.Draw(PanX / Zoom, PanY / Zoom, MockupPicture);
+    }
+    Image1->update();
+}
+
+void TMockupForm::SettingChanged()
+{
+    RenderMockup();
+    DrawView();
+}
+
+void TMockupForm::ShowZoom()
+{
+    statusPanel_->setText(" Zoom = " + QString::number(Zoom * 100) + "%");
+}
+
+QString TMockupForm::StatusText() const
+{
+    return statusPanel_->text();
+}
+
+void TMockupForm::OpenFabricPicture1Click()
+{
+    QString fileName;
+    if (!platform::Dialogs().OpenFile(OpenPictureDialog1, fileName))
+        return;
+    const bool loaded = LoadFabricPicture(fileName);
+    if (loaded) {
+        FabricType = 4;
+        Stitching.FabricPictureFile = platform::ToAnsi(fileName);
+        SettingChanged();
+    } else {
+        platform::MessageBox("Sorry, Background Fabric Picture not loaded.", "Error",
+                             platform::MB_ICONERROR | platform::MB_OKCANCEL);
+    }
+    FabricImage1->setVisible(loaded);
+}
+
+void TMockupForm::SaveMockup1Click()
+{
+    QString fileName;
+    if (platform::Dialogs().SaveFile(SaveDialog1, fileName))
+        MockupPicture.SaveToFile(fileName);
+}
+
+void TMockupForm::ExitKeepSettings1Click()
+{
+    Stitching.FabricType = FabricType;
+    Stitching.StitchType = StitchType;
+    Stitching.DisplayStyle = DisplayStyle;
+    Stitching.FabricCount = FabricCount;
+    Stitching.Strands = Strands;
+    Stitching.StitchBackground = StitchBackground;
+    Stitching.HolesSkipped = HolesSkipped;
+    done(platform::mrOk);
+}
+
+void TMockupForm::Exit1Click()
+{
+    done(platform::mrCancel);
+}
+
+void TMockupForm::Copy1Click()
+{
+    if (!platform::ClipboardSetBitmap(MockupPicture))
+        platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
+}
+
+void TMockupForm::Square1Click(int tag)
+{
+    DisplayStyle = tag;
+    SettingChanged();
+}
+
+void TMockupForm::CrossStitch1Click(int tag)
+{
+    DisplayStyle = 2;
+    StitchType = tag;
+    SettingChanged();
+}
+
+void TMockupForm::Fabric1Click(int tag)
+{
+    FabricType = tag;
+    SettingChanged();
+}
+
+void TMockupForm::N61Click(int tag)
+{
+    SetFabricCount(tag);
+    SettingChanged();
+}
+
+void TMockupForm::N11Click(int tag)
+{
+    Strands = tag;
+    SettingChanged();
+}
+
+void TMockupForm::N01Click(int tag)
+{
+    HolesSkipped = tag;
+    SettingChanged();
+}
+
+void TMockupForm::StitchBackground1Click()
+{
+    StitchBackground = !StitchBackground;
+    SettingChanged();
+}
+
+void TMockupForm::ZoomIn1Click()
+{
+    if (Zoom < 30)
+        ++Zoom;
+    ShowZoom();
+    DrawView();
+}
+
+void TMockupForm::ZoomOut1Click()
+{
+    if (Zoom > 1)
+        --Zoom;
+    ShowZoom();
+    DrawView();
+}
+
+void TMockupForm::Zoom111Click()
+{
+    Zoom = 1;
+    PanX = 0;
+    PanY = 0;
+    ShowZoom();
+    DrawView();
+}
+
+void TMockupForm::Help2Click()
+{
+    platform::OpenDocument("mk:@MSITStore:" + QDir::toNativeSeparators(platform::ApplicationFolder()) +
+                           "\\BackStitch.chm::/mockup.html#start");
+}
+
+void TMockupForm::TickTag(QMenu* menu, int value)
+{
+    for (QAction* item : menu->actions())
+        item->setChecked(item->data().toInt() == value);
+}
+
+void TMockupForm::Edit1Click()
+{
+    StitchBackground1->setChecked(StitchBackground);
+    FabricStyle1->menuAction()->setEnabled(DisplayStyle == 2);
+    StitchStyle1->menuAction()->setEnabled(DisplayStyle == 2);
+}
+
+void TMockupForm::DisplayStyle1Click()
+{
+    TickTag(DisplayStyle1, DisplayStyle);
+}
+
+void TMockupForm::StitchStyle1Click()
+{
+    TickTag(StitchStyle1, StitchType);
+}
+
+void TMockupForm::FabricStyle1Click()
+{
+    TickTag(FabricStyle1, FabricType);
+}
+
+void TMockupForm::StitchCount1Click()
+{
+    TickTag(StitchCount1, FabricCount);
+}
+
+void TMockupForm::ThreadsUsed1Click()
+{
+    TickTag(ThreadsUsed1, Strands);
+}
+
+void TMockupForm::NumberofHolesSkipped1Click()
+{
+    TickTag(NumberofHolesSkipped1, HolesSkipped);
+}
+
+void TMockupForm::Image1MouseDown(int x, int y)
+{
+    Dragging = true;
+    LastMouseX = x;
+    LastMouseY = y;
+}
+
+void TMockupForm::Image1MouseMove(int x, int y)
+{
+    if (!Dragging)
+        return;
+    PanX += x - LastMouseX;
+    PanY += y - LastMouseY;
+    DrawView();
+    LastMouseX = x;
+    LastMouseY = y;
+}
+
+void TMockupForm::Image1MouseUp()
+{
+    Dragging = false;
+}
+
+void TMockupForm::FormMouseWheelUp()
+{
+    if (++WheelUpCount % 2 == 0) {
+        ZoomOut1Click();
+        WheelUpCount = 0;
+    }
+}
+
+void TMockupForm::FormMouseWheelDown()
+{
+    if (++WheelDownCount % 2 == 0) {
+        ZoomIn1Click();
+        WheelDownCount = 0;
+    }
+}
+
+void TMockupForm::wheelEvent(QWheelEvent* event)
+{
+    // A notch is 120 units; fine wheels send parts of one.
+    wheelRemainder_ += event->angleDelta().y();
+    for (; wheelRemainder_ >= 120; wheelRemainder_ -= 120)
+        FormMouseWheelUp();
+    for (; wheelRemainder_ <= -120; wheelRemainder_ += 120)
+        FormMouseWheelDown();
+    event->accept();
+}

@@ -1,0 +1,63 @@
+#include "StitchSurface.h"
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+StitchSurface::StitchSurface(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void StitchSurface::FitPicture()
+{
+    if (Picture.Width() != width() || Picture.Height() != height())
+        Picture.SetSize(std::max(width(), 0), std::max(height(), 0));
+}
+
+void StitchSurface::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (!Picture.Empty())
+        p.drawImage(0, 0, Picture.Image());
+}
+
+void StitchSurface::mousePressEvent(QMouseEvent* e)
+{
+    const QPoint at = e->position().toPoint();
+    if (e->button() == Qt::LeftButton)
+        leftPressed_ = true;
+    if (OnMouseDown)
+        OnMouseDown(e->button(), at.x(), at.y());
+}
+
+void StitchSurface::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint at = e->position().toPoint();
+    if (OnMouseMove)
+        OnMouseMove(at.x(), at.y());
+}
+
+void StitchSurface::mouseReleaseEvent(QMouseEvent* e)
+{
+    const QPoint at = e->position().toPoint();
+    const bool click = e->button() == Qt::LeftButton && leftPressed_ && rect().contains(at);
+    if (e->button() == Qt::LeftButton)
+        leftPressed_ = false;
+    if (click && OnClick)
+        OnClick();
+    if (OnMouseUp)
+        OnMouseUp(e->button(), at.x(), at.y());
+}
+
+void StitchSurface::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The double click comes in place of the second press: it runs its own
+    // handler, then the press handler the double click left in force; the
+    // release that follows is no click.
+    const QPoint at = e->position().toPoint();
+    if (OnDblClick)
+        OnDblClick();
+    if (OnMouseDown)
+        OnMouseDown(e->button(), at.x(), at.y());
+}

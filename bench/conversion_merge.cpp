@@ -1,0 +1,78 @@
+// The merge dialog's operations on a 1000 x 1000 chart of 64 thread colours:
+// a merge and its undo (one recolouring pass over the rows plus the undo
+// picture), and the closest-blend list that every keystroke in the colour
+// edits rebuilds over the DMC range's blends.
+#include "conversion/MergeOperations.h"
+#include "platform/TextLines.h"
+#include "threads/BlendFile.h"
+#include "threads/FlossRangeFile.h"
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int Colours = 64;
+
+MergeOperations& session()
+{
+    static MergeOperations m = [] {
+        MergeOperations s;
+        for (int i = 0; i < Colours; ++i) {
+            DMCColourData t;
+            t.Number = std::to_string(i);
+            t.Red = i * 4;
+            t.Green = 255 - i * 4;
+            t.Blue = (i * 37) % 256;
+            t.Colour = t.Red + 256 * t.Green + 65536 * t.Blue;
+            s.UsedThreads.push_back(t);
+        }
+        s.ModifiedPicture = platform::Bitmap(1000, 1000);
+        for (int y = 0; y < 1000; ++y) {
+            QRgb* row = s.ModifiedPicture.ScanLine(y);
+            for (int x = 0; x < 1000; ++x) {
+                const DMCColourData& t = s.UsedThreads[size_t((x / 16 + y / 16) % Colours)];
+                row[x] = qRgb(t.Red, t.Green, t.Blue);
+            }
+        }
+        return s;
+    }();
+    return m;
+}
+
+void MergeAndUndo(benchmark::State& state)
+{
+    MergeOperations& m = session();
+    for (auto _ : state) {
+        m.Merge(3, 40, 40);
+        m.Undo();
+        benchmark::DoNotOptimize(m.ModifiedPicture.Image().constBits());
+    }
+}
+BENCHMARK(MergeAndUndo)->Unit(benchmark::kMillisecond);
+
+void ClosestBlends(benchmark::State& state)
+{
+    MergeOperations m;
+    FlossRange floss;
+    if (!LoadFlossRangeFile(QStringLiteral(CHART_RESOURCES "/DMCCottonFloss.csv"), floss)) {
+        std::fprintf(stderr, "DMCCottonFloss.csv not found\n");
+        std::exit(1);
+    }
+    m.RangeThreads = floss.Threads;
+    platform::TextLines lines;
+    lines.LoadFromFile(QStringLiteral(CHART_RESOURCES "/DMCCottonFlossBlend.csv"));
+    m.RangeBlends = ReadBlendLines(lines.Lines, m.RangeThreads).Blends;
+    state.counters["blends"] = double(m.RangeBlends.size());
+    int i = 0;
+    for (auto _ : state) {
+        m.EnterColour(i % 256, 128, 255 - i % 256);
+        ++i;
+        benchmark::DoNotOptimize(m.ClosestBlends.data());
+    }
+}
+BENCHMARK(ClosestBlends)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

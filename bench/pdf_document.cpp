@@ -1,0 +1,111 @@
+// Writing the whole PDF chart document of a 1000 x 1000 stitch chart in 60
+// colours with 500 back stitches: every section, on A4 at 10 stitches per inch.
+#include "pdf/PDFDocument.h"
+#include "platform/Fonts.h"
+#include "platform/Shell.h"
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+namespace {
+
+constexpr int Side = 1000;
+constexpr int Colours = 60;
+
+struct LargeChart {
+    LargeChart() : Picture(Side, Side)
+    {
+        for (int i = 0; i < Colours; ++i) {
+            DMCColourData t;
+            t.Number = std::to_string(100 + i);
+            t.Name = "Thread colour number " + std::to_string(i);
+            t.Colour = i == 0 ? 0xFFFFFF : ((i * 53) & 255) | (((i * 97) & 255) << 8) | (((i * 151) & 255) << 16);
+            t.Dark = i % 3 == 0;
+            UsedThreads.push_back(t);
+        }
+        // Patches of 7 x 5 stitches in turn, so every page holds many colours.
+        for (int y = 0; y < Side; ++y) {
+            QRgb* row = Picture.ScanLine(y);
+            for (int x = 0; x < Side; ++x) {
+                const int32_t c = UsedThreads[size_t((x / 7 + 3 * (y / 5)) % Colours)].Colour;
+                row[x] = qRgb(c & 255, (c >> 8) & 255, (c >> 16) & 255);
+            }
+        }
+        for (int y = 0; y < Side; ++y)
+            for (int x = 0; x < Side; ++x)
+                ++UsedThreads[size_t((x / 7 + 3 * (y / 5)) % Colours)].Count;
+        for (int i = 0; i < 500; ++i) {
+            const float x = float((i * 37) % Side), y = float((i * 91) % Side);
+            BackStitches.push_back({x, y, x + 9, y + 4, 1 + i % (Colours - 1), 0, 1 + i % 2, i + 1});
+        }
+        Settings.PrintCountText = "10";
+        Settings.Stitching.FabricCount = 14;
+        // The mock-up at screen resolution: six pixels per stitch at 14 count.
+        Settings.MockupPicture = platform::Bitmap(Side * 6, Side * 6);
+    }
+    DocumentSource Source() const
+    {
+        DocumentSource s{Picture, UsedThreads, SymbolMap, BackStitches, KeyXRef, RangeThreads, RangeBlends, Definition};
+        s.RangeTitle = "DMC";
+        s.FabricInKey = true;
+        s.CellSize = 60;
+        s.StitchTotal = std::to_string(Side * Side - UsedThreads[0].Count);
+        return s;
+    }
+    platform::Bitmap Picture;
+    std::vector<DMCColourData> UsedThreads;
+    std::vector<symboltoglyphxref> SymbolMap;
+    std::vector<BackStitchData> BackStitches;
+    std::vector<BlendXRef> KeyXRef;
+    std::vector<DMCColourData> RangeThreads;
+    std::vector<TweedColourData> RangeBlends;
+    printout Definition;
+    PDFDocumentSettings Settings;
+};
+
+void BM_WholeDocument(benchmark::State& state)
+{
+    LargeChart chart;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("large.pdf");
+    for (auto _ : state) {
+        const DocumentSource source = chart.Source();
+        const PDFDocumentResult result = WritePDFDocument(file, chart.Definition, source, chart.Settings);
+        if (!result.Written)
+            state.SkipWithError("the document was not written");
+    }
+    state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+}
+BENCHMARK(BM_WholeDocument)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The same document without the mock-up page, whose picture dominates the file.
+void BM_WithoutMockup(benchmark::State& state)
+{
+    LargeChart chart;
+    chart.Definition.Mockup = false;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("large.pdf");
+    for (auto _ : state) {
+        const DocumentSource source = chart.Source();
+        if (!WritePDFDocument(file, chart.Definition, source, chart.Settings).Written)
+            state.SkipWithError("the document was not written");
+    }
+    state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+}
+BENCHMARK(BM_WithoutMockup)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::InstallFontSubstitutes();
+    platform::SetOpenDocumentHook([](const QString&) { return true; });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,721 @@
+// The conversion dialog: its controls, set-up, the update rule, the custom
+// dither, the settings record and the conversion itself.
+#include "ThreadConversion.h"
+#include "CustomDitherForm.h"
+#include "threads/ColourSwatch.h"
+#include "threads/PictureView.h"
+#include "threads/TextHelpers.h"
+#include "threads/ThreadColourCombo.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/Numbers.h"
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int PanelWidth = 460;
+constexpr int WeightGroupHeight = 129;
+
+QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int width = -1)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(x, y);
+    if (width > 0)
+        label->resize(width, label->sizeHint().height());
+    else
+        label->adjustSize();
+    return label;
+}
+
+QLineEdit* NewEdit(QWidget* parent, int x, int y, int width, const QString& text)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setGeometry(x, y, width, 22);
+    return edit;
+}
+
+QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int width = 100)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(x, y, width, 27);
+    return button;
+}
+
+// The number of distinct colours of a picture.
+int CountColours(const platform::Bitmap& picture)
+{
+    std::vector<uint64_t> seen(size_t(1) << 18, 0);
+    int count = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        const QRgb* row = picture.ScanLine(y);
+        for (int x = 0; x < picture.Width(); ++x) {
+            const uint32_t c = row[x] & 0xFFFFFF;
+            uint64_t& word = seen[c >> 6];
+            const uint64_t bit = uint64_t(1) << (c & 63);
+            if ((word & bit) == 0) {
+                word |= bit;
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+void Hint(QWidget* w, const QString& hint)
+{
+    w->setToolTip(hint);
+    w->setStatusTip(hint);
+}
+
+} // namespace
+
+TThreadConversionForm::TThreadConversionForm(QWidget* parent, ConversionOwner* owner)
+    : QDialog(parent), owner_(owner)
+{
+    setWindowTitle("Convert Picture to Thread Colours");
+    // The form's own font, as designed; it maps to the installed substitute.
+    setFont(QFont("MS Sans Serif", 8));
+    resize(780, 674);
+    CreateControls();
+    CreateMenus();
+    FormCreate();
+}
+
+TThreadConversionForm::~TThreadConversionForm() = default;
+
+void TThreadConversionForm::CreateControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    MainMenu1 = new QMenuBar(this);
+    layout->setMenuBar(MainMenu1);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(false);
+    content_ = new QWidget;
+    content_->setMouseTracking(true);
+    content_->installEventFilter(this);
+    scroll_->setWidget(content_);
+    // The panel keeps to the right edge as the window is resized; the pictures rely on the scroll bars.
+    scroll_->viewport()->installEventFilter(this);
+    layout->addWidget(scroll_, 1);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    const int widths[5] = {200, 75, 50, 200, 50};
+    for (int i = 0; i < 5; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar1);
+        StatusPanels[i]->setMinimumWidth(widths[i]);
+        StatusBar1->addWidget(StatusPanels[i], i == 4 ? 1 : 0);
+    }
+    layout->addWidget(StatusBar1);
+
+    Label1 = Caption(content_, "Original Image", 8, 6);
+    Image1 = new PictureView(content_);
+    Image1->move(8, 24);
+    Image1->OnMouseDown = [this](Qt::MouseButton, int x, int y) { Image1MouseDown(x, y); };
+    Image1->OnMouseMove = [this](int x, int y) { Image1MouseMove(x, y); };
+    Image1->OnMouseUp = [this](Qt::MouseButton, int x, int y) { Image1MouseUp(x, y); };
+    ConvertedLabel = Caption(content_, "Converted Image", 8, 40);
+    Image2 = new PictureView(content_);
+    Image2->installEventFilter(this);
+
+    Panel1 = new QFrame(content_);
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    Panel1->setMouseTracking(true);
+    Panel1->installEventFilter(this);
+    QWidget* p = Panel1;
+
+    Caption(p, "Number of colour space divisions", 8, 10);
+    NumberofColoursEdit = NewEdit(p, 200, 6, 44, "11");
+    Hint(NumberofColoursEdit, "Number of Colour Space Divisions");
+    UpButton1 = new QToolButton(p);
+    UpButton1->setArrowType(Qt::UpArrow);
+    UpButton1->setAutoRaise(true);
+    UpButton1->setGeometry(246, 5, 18, 12);
+    DownButton1 = new QToolButton(p);
+    DownButton1->setArrowType(Qt::DownArrow);
+    DownButton1->setAutoRaise(true);
+    DownButton1->setGeometry(246, 17, 18, 12);
+    Label2 = Caption(p, "Possible numbers of Colours", 8, 34, 440);
+    Label3 = Caption(p, "Actual # of Thread Colours", 8, 54, 440);
+
+    Caption(p, "Size of converted picture in Stitches", 8, 78);
+    ImageWidth = NewEdit(p, 8, 96, 50, QString());
+    Caption(p, "W x ", 62, 100);
+    ImageHeight = NewEdit(p, 92, 96, 50, QString());
+    Caption(p, "H", 146, 100);
+    for (QLineEdit* e : {ImageWidth, ImageHeight}) {
+        Hint(e, "Size of Picture");
+        e->setValidator(new QIntValidator(1, 99999, e));
+    }
+    StitchCount = new QComboBox(p);
+    StitchCount->addItems({"6ct", "7ct", "8ct", "9ct", "10ct", "11ct", "12ct", "13ct", "14ct", "15ct", "16ct",
+                           "18ct", "20ct", "22ct", "25ct", "28ct", "30ct", "32ct", "36ct", "40ct"});
+    StitchCount->setGeometry(160, 96, 64, 22);
+    Label28 = Caption(p, QString(), 8, 124, 236);
+
+    MergeColours = new QCheckBox("Merge Colours with fewer than", p);
+    MergeColours->setGeometry(8, 146, 190, 22);
+    Edit9 = NewEdit(p, 198, 146, 26, "3");
+    UpDown2 = new QScrollBar(Qt::Vertical, p);
+    UpDown2->setRange(2, 25);
+    UpDown2->setInvertedAppearance(true);
+    UpDown2->setInvertedControls(false);
+    UpDown2->setGeometry(224, 146, 14, 22);
+    Caption(p, "Stitches", 198, 170);
+    Dithering = new QCheckBox("Dither Converted Image", p);
+    Dithering->setGeometry(8, 192, 200, 22);
+    Dithering->setChecked(true);
+    Hint(Dithering, "Dithering");
+
+    RadioGroup1 = new QGroupBox(" Dithering Technique to Use ", p);
+    RadioGroup1->setGeometry(250, 30, 204, 218);
+    Hint(RadioGroup1, "Dithering");
+    DitherButtons = new QButtonGroup(this);
+    for (int i = 0; i < 9; ++i) {
+        auto* b = new QRadioButton(DitherMethodNames[i], RadioGroup1);
+        b->setGeometry(8, 20 + 21 * i, 194, 20);
+        DitherButtons->addButton(b, i);
+    }
+    SelectDitherMethod(5);
+
+    AdvancedLabel = Caption(p, "Advanced Settings", 8, 248);
+    Bevel1 = new QFrame(p);
+    Bevel1->setFrameShape(QFrame::Box);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+
+    const char* rgbLabels[4] = {"Overall", "Red", "Green", "Blue"};
+    const char* hsbLabels[4] = {"Overall", "Hue", "Saturation", "Brightness"};
+    GroupBox1 = new QGroupBox(" Red/Green/Blue Deviation Weighting ", p);
+    GroupBox1->setGeometry(8, 282, 218, WeightGroupHeight);
+    GroupBox2 = new QGroupBox(" Hue/Sat/Brightness Deviation Weighting ", p);
+    GroupBox2->setGeometry(234, 282, 218, WeightGroupHeight);
+    for (int i = 0; i < 4; ++i) {
+        Caption(GroupBox1, rgbLabels[i], 10, 26 + 24 * i);
+        WeightEdits[i] = NewEdit(GroupBox1, 90, 22 + 24 * i, 60, "100");
+        Caption(GroupBox1, "%", 154, 26 + 24 * i);
+        Caption(GroupBox2, hsbLabels[i], 10, 26 + 24 * i);
+        WeightEdits[4 + i] = NewEdit(GroupBox2, 90, 22 + 24 * i, 60, "0");
+        Caption(GroupBox2, "%", 154, 26 + 24 * i);
+    }
+    for (QGroupBox* g : {GroupBox1, GroupBox2}) {
+        Hint(g, "Colour Weighting");
+        g->setVisible(false);
+    }
+
+    GroupBox3 = new QGroupBox(" Area Selection Method ", p);
+    GroupBox3->resize(160, 104);
+    Hint(GroupBox3, "Area Selection");
+    BitBtn2 = Button(GroupBox3, "Full", 8, 20, 46);
+    BitBtn3 = Button(GroupBox3, "Rect", 56, 20, 46);
+    BitBtn4 = Button(GroupBox3, "Lasso", 104, 20, 48);
+    Hint(BitBtn2, "Select Full Picture");
+    Hint(BitBtn3, "Select Rectangle");
+    Hint(BitBtn4, "Select With a Lasso");
+    BlankOutsideSelection = new QCheckBox("Fill Outside Selected Area", GroupBox3);
+    BlankOutsideSelection->setGeometry(8, 50, 150, 22);
+    Hint(BlankOutsideSelection, "Fill the image outside the selection with a single colour.");
+    FillColour = new ThreadColourCombo(GroupBox3);
+    FillColour->setGeometry(8, 74, 144, 22);
+    Hint(FillColour, "Fill Colour");
+    GroupBox3->setVisible(false);
+
+    HistogramButton = Button(p, "Histogram", 172, 0);
+    DefineDitherButton = Button(p, "Edit Custom Dither", 172, 0, 130);
+    MockupButton = Button(p, "Mock-up", 172, 0);
+    // The mock-up window is not part of the program yet.
+    MockupButton->setEnabled(false);
+    RangeLabel = Caption(p, "Floss Range to Use", 304, 0);
+    ThreadRangeList = new QComboBox(p);
+    ThreadRangeList->resize(148, 22);
+    BlendCheckBox = new QCheckBox("Blend Thread Colours", p);
+    BlendCheckBox->resize(148, 22);
+    Hint(BlendCheckBox, "Blend Thread Colours to get the best match possible");
+    FabricColour = new ColourSwatch(p);
+    FabricColour->resize(60, 27);
+    Hint(FabricColour, "Click to Change Fabric Colour");
+    OKButton = Button(p, "OK", 8, 0, 80);
+    OKButton->setDefault(true);
+    CancelButton = Button(p, "Cancel", 96, 0, 80);
+    UpdateButton = Button(p, "Update", 184, 0, 80);
+    UpdateButton->setObjectName("UpdateButton");
+    UpdateButton->setVisible(false);
+    UndoButton = Button(p, "Undo", 272, 0, 80);
+    Hint(UndoButton, "Undo Last Action");
+    UndoButton->setEnabled(false);
+    HelpButton = Button(p, "Help", 360, 0, 80);
+
+    // Handlers. Only the user's own actions run them: the dialog's code sets
+    // controls without running their handlers.
+    connect(NumberofColoursEdit, &QLineEdit::textEdited, this, &TThreadConversionForm::NumberofColoursEditChange);
+    connect(UpButton1, &QToolButton::clicked, this, [this] { UpButton1Click(1); });
+    connect(DownButton1, &QToolButton::clicked, this, [this] { UpButton1Click(-1); });
+    connect(ImageWidth, &QLineEdit::textEdited, this, &TThreadConversionForm::ImageWidthChange);
+    connect(ImageHeight, &QLineEdit::textEdited, this, &TThreadConversionForm::ImageHeightChange);
+    connect(StitchCount, &QComboBox::activated, this, &TThreadConversionForm::StitchCountChange);
+    connect(MergeColours, &QCheckBox::clicked, this, &TThreadConversionForm::MergeColoursClick);
+    connect(Edit9, &QLineEdit::textEdited, this, &TThreadConversionForm::Edit9Change);
+    connect(UpDown2, &QScrollBar::valueChanged, this, &TThreadConversionForm::UpDown2Click);
+    connect(Dithering, &QCheckBox::clicked, this, [this] { UpdateButtonClick(Dithering); });
+    connect(DitherButtons, &QButtonGroup::idClicked, this, [this] { UpdateButtonClick(RadioGroup1); });
+    for (QLineEdit* e : WeightEdits)
+        connect(e, &QLineEdit::textEdited, this, [this, e] { Edit1Change(e); });
+    connect(BlendCheckBox, &QCheckBox::clicked, this, [this] { Edit1Change(BlendCheckBox); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(0); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn2Click(1); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn2Click(2); });
+    connect(HistogramButton, &QPushButton::clicked, this, &TThreadConversionForm::HistogramButtonClick);
+    connect(DefineDitherButton, &QPushButton::clicked, this, [this] { RadioGroup1Click(DefineDitherButton); });
+    connect(ThreadRangeList, &QComboBox::activated, this, &TThreadConversionForm::ThreadRangeListChange);
+    FabricColour->OnMouseUp = [this](Qt::MouseButton) { FabricColourMouseUp(); };
+    connect(OKButton, &QPushButton::clicked, this, &TThreadConversionForm::OKButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &TThreadConversionForm::Cancel1Click);
+    connect(UpdateButton, &QPushButton::clicked, this, [this] { UpdateButtonClick(UpdateButton); });
+    connect(UndoButton, &QPushButton::clicked, this, &TThreadConversionForm::UndoButtonClick);
+    connect(HelpButton, &QPushButton::clicked, this, &TThreadConversionForm::HelpButtonClick);
+}
+
+void TThreadConversionForm::CreateMenus()
+{
+    QMenu* file = MainMenu1->addMenu("File");
+    Cancel1 = file->addAction("Cancel");
+    file->addSeparator();
+    OK1 = file->addAction("OK");
+    connect(Cancel1, &QAction::triggered, this, &TThreadConversionForm::Cancel1Click);
+    connect(OK1, &QAction::triggered, this, &TThreadConversionForm::OKButtonClick);
+
+    Edit10 = MainMenu1->addMenu("Edit");
+    CopyOriginal1 = Edit10->addAction("Copy Original Image To Clipboard");
+    CopyConverted1 = Edit10->addAction("Copy Converted Image to Clipboard");
+    PasteOriginal1 = Edit10->addAction("Paste Original Image from Clipboard");
+    Edit10->addSeparator();
+    Undo1 = Edit10->addAction("Undo");
+    connect(Edit10, &QMenu::aboutToShow, this, &TThreadConversionForm::Edit10Click);
+    connect(CopyOriginal1, &QAction::triggered, this, &TThreadConversionForm::Copy1Click);
+    connect(CopyConverted1, &QAction::triggered, this, &TThreadConversionForm::Copy2Click);
+    connect(PasteOriginal1, &QAction::triggered, this, &TThreadConversionForm::PastefromClipboard1Click);
+    connect(Undo1, &QAction::triggered, this, &TThreadConversionForm::UndoButtonClick);
+
+    QMenu* view = MainMenu1->addMenu("View");
+    Histogram1 = view->addAction("Histogram");
+    FullSizeMockUp1 = view->addAction("Full Size Mock-Up");
+    FullSizeMockUp1->setEnabled(false);
+    connect(Histogram1, &QAction::triggered, this, &TThreadConversionForm::HistogramButtonClick);
+
+    Settings1 = MainMenu1->addMenu("Settings");
+    ShowAreaSelectionMehod1 = Settings1->addAction("Show Area Selection Mehod");
+    ShowColourWeightings1 = Settings1->addAction("Show Colour Deviation Weightings");
+    AutoUpdate1 = Settings1->addAction("Update Conversion on Setting Change");
+    AllowExtremeColours1 = Settings1->addAction("Allow Extreme Colour Numbers");
+    for (QAction* a : {ShowAreaSelectionMehod1, ShowColourWeightings1, AutoUpdate1, AllowExtremeColours1})
+        a->setCheckable(true);
+    Settings1->addSeparator();
+    SelectSolidColours1 = Settings1->addMenu("Preferentially Select Solid Colours");
+    const char* preferences[4] = {"No Preference", "Low Preference", "Medium Preference", "Strong Preference"};
+    for (int i = 0; i < 4; ++i) {
+        PreferenceItems[i] = SelectSolidColours1->addAction(preferences[i]);
+        PreferenceItems[i]->setCheckable(true);
+        connect(PreferenceItems[i], &QAction::triggered, this, [this, i] { Deviation1Click(i + 1); });
+    }
+    connect(Settings1, &QMenu::aboutToShow, this, &TThreadConversionForm::Settings1Click);
+    connect(SelectSolidColours1, &QMenu::aboutToShow, this, &TThreadConversionForm::SelectSolidColours1Click);
+    connect(ShowAreaSelectionMehod1, &QAction::triggered, this, &TThreadConversionForm::ShowAreaSelectionMehod1Click);
+    connect(ShowColourWeightings1, &QAction::triggered, this, &TThreadConversionForm::ShowColourWeightings1Click);
+    connect(AutoUpdate1, &QAction::triggered, this, &TThreadConversionForm::AutoUpdate1Click);
+    connect(AllowExtremeColours1, &QAction::triggered, this, &TThreadConversionForm::AllowExtremeColours1Click);
+
+    QMenu* help = MainMenu1->addMenu("Help");
+    connect(help->addAction("Help"), &QAction::triggered, this, &TThreadConversionForm::HelpButtonClick);
+
+    // The pictures' pop-up menus.
+    Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* copy1 = new QAction("Copy to Clipboard", Image1);
+    auto* paste1 = new QAction("Paste from Clipboard", Image1);
+    Image1->addAction(copy1);
+    Image1->addAction(paste1);
+    connect(copy1, &QAction::triggered, this, &TThreadConversionForm::Copy1Click);
+    connect(paste1, &QAction::triggered, this, &TThreadConversionForm::PastefromClipboard1Click);
+    Image2->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* copy2 = new QAction("Copy to Clipboard", Image2);
+    Image2->addAction(copy2);
+    connect(copy2, &QAction::triggered, this, &TThreadConversionForm::Copy2Click);
+
+    // "What's This?" on the settings that have a help section of their own.
+    PopupMenu3 = new QMenu(this);
+    HelpItem = PopupMenu3->addAction("What's This?");
+    connect(HelpItem, &QAction::triggered, this, &TThreadConversionForm::HelpItemClick);
+    for (QWidget* w : std::initializer_list<QWidget*>{NumberofColoursEdit, Dithering, RadioGroup1, ImageWidth,
+                                                     ImageHeight, FillColour, BlendCheckBox, GroupBox1, GroupBox2,
+                                                     GroupBox3}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& at) {
+            PopupMenu3Popup(w->statusTip());
+            PopupMenu3->exec(w->mapToGlobal(at));
+        });
+    }
+}
+
+void TThreadConversionForm::FormCreate()
+{
+    // The weights are hidden at first, with the lower controls laid out for that.
+    PlaceLowerControls(0);
+    StitchCount->setCurrentIndex(StitchCount->findText("28ct"));
+    const platform::IniFile ini(platform::SettingsFilePath());
+    BlendCheckBox->setChecked(ini.ReadBool("ConversionSettings", "blend", false));
+    SetStatus(0, " Selection Method = Full Image");
+    SetStatus(1, " X = ---");
+    SetStatus(2, " Y = ---");
+    PlaceContent();
+}
+
+void TThreadConversionForm::PlaceLowerControls(int h)
+{
+    HistogramButton->move(HistogramButton->x(), h + 287);
+    RangeLabel->move(RangeLabel->x(), h + 287);
+    GroupBox3->move(8, h + 287);
+    DefineDitherButton->move(DefineDitherButton->x(), h + 319);
+    MockupButton->move(MockupButton->x(), h + 351);
+    ThreadRangeList->move(304, h + 303);
+    BlendCheckBox->move(304, ThreadRangeList->y() + 27);
+    FabricColour->move(304, MockupButton->y());
+    OKButton->move(OKButton->x(), h + 399);
+    for (QPushButton* b : {CancelButton, UpdateButton, UndoButton, HelpButton})
+        b->move(b->x(), OKButton->y());
+    Bevel1->setGeometry(4, 264, PanelWidth - 8, h + 130);
+    Panel1->resize(PanelWidth, OKButton->y() + OKButton->height() + 10);
+}
+
+void TThreadConversionForm::PlaceContent()
+{
+    Image1->move(8, 24);
+    Image1->PictureChanged();
+    ConvertedLabel->move(8, Image1->y() + Image1->height() + 8);
+    Image2->move(8, Image1->y() + Image1->height() + 24);
+    Image2->PictureChanged();
+    const int viewportWidth = scroll_->viewport()->width();
+    const int picturesRight = std::max(Image1->x() + Image1->width(), Image2->x() + Image2->width());
+    const int panelLeft = std::max(viewportWidth - PanelWidth, picturesRight + 8);
+    const int panelBottom = Panel1->height();
+    Panel1->move(panelLeft, 0);
+    const int height = std::max(Image2->y() + Image2->height() + 10, panelBottom + 10);
+    content_->resize(panelLeft + PanelWidth, height);
+    if (panelLeft > viewportWidth - PanelWidth)
+        scroll_->horizontalScrollBar()->setValue(scroll_->horizontalScrollBar()->maximum());
+}
+
+void TThreadConversionForm::SetStatus(int panel, const QString& text)
+{
+    StatusPanels[panel]->setText(text);
+}
+
+int TThreadConversionForm::DitherMethod() const
+{
+    return DitherButtons->checkedId();
+}
+
+void TThreadConversionForm::SelectDitherMethod(int method)
+{
+    if (method >= 0 && method < 9) {
+        DitherButtons->button(method)->setChecked(true);
+        return;
+    }
+    // No entry stands for such a method: none is selected.
+    const bool exclusive = DitherButtons->exclusive();
+    DitherButtons->setExclusive(false);
+    for (QAbstractButton* b : DitherButtons->buttons())
+        b->setChecked(false);
+    DitherButtons->setExclusive(exclusive);
+}
+
+void TThreadConversionForm::ShowDivisions()
+{
+    if (NumberofColoursEdit->text() != QString::number(Divisions))
+        NumberofColoursEdit->setText(QString::number(Divisions));
+    const int64_t colours = int64_t(Divisions + 2) * (Divisions + 2) * (Divisions + 2);
+    Label2->setText("Possible numbers of Colours  " + QString::number(colours));
+    Label2->repaint();
+}
+
+void TThreadConversionForm::SetDivisionsFromRecord(int32_t colourSpace)
+{
+    if (colourSpace > DivisionsMaximum) {
+        DivisionsMaximum = std::min(colourSpace, 255);
+        AllowExtremeColours1->setChecked(true);
+    }
+    Divisions = std::clamp(colourSpace, 1, DivisionsMaximum);
+    ShowDivisions();
+}
+
+void TThreadConversionForm::SetWeightEdits(const threadconvsettings& s)
+{
+    const double weights[8] = {s.RGBWeight, s.RedWeight, s.GreenWeight, s.BlueWeight,
+                               s.HSBWeight, s.HueWeight, s.SaturationWeight, s.BrightnessWeight};
+    for (int i = 0; i < 8; ++i)
+        WeightEdits[i]->setText(platform::FromAnsi(platform::FloatToStr(weights[i])));
+}
+
+void TThreadConversionForm::SetMergeNumberEnabled()
+{
+    const bool on = MergeColours->isChecked();
+    Edit9->setEnabled(on);
+    UpDown2->setEnabled(on);
+    Edit9->setBackgroundRole(on ? QPalette::Base : QPalette::Button);
+}
+
+void TThreadConversionForm::RefillFillColour()
+{
+    const int selected = FillColour->currentIndex();
+    FillColour->SetThreads(RangeThreads);
+    if (FillColour->count() > 0)
+        FillColour->setCurrentIndex(std::clamp(selected, 0, FillColour->count() - 1));
+}
+
+void TThreadConversionForm::SetupConversionDialog()
+{
+    // 1. Layout: the converted picture takes the record's size.
+    const int w = std::max(1, Settings.Width), h = std::max(1, Settings.Height);
+    Image2->Picture = platform::Bitmap(w, h);
+    PlaceContent();
+    // 2. - 3.
+    ImageWidth->setText(QString::number(Settings.Width));
+    ImageHeight->setText(QString::number(Settings.Height));
+    Pasted = false;
+    // 4. The record's settings.
+    Dithering->setChecked(Settings.Dither);
+    SelectDitherMethod(Settings.DitherSetting);
+    SetWeightEdits(Settings);
+    SetDivisionsFromRecord(Settings.ColourSpace);
+    MergeColours->setChecked(Settings.MergeColours);
+    MergeThreshold = std::clamp(Settings.MergeColourNumber, 2, 25);
+    Edit9->setText(QString::number(MergeThreshold));
+    {
+        const QSignalBlocker quiet(UpDown2);
+        UpDown2->setValue(MergeThreshold);
+    }
+    SetMergeNumberEnabled();
+    // 5.
+    AutoUpdating = Settings.AutoUpdate;
+    BlendPreference = Settings.BlendPreferenceForSolids;
+    UpdateButton->setVisible(!AutoUpdating);
+    // 6. The clean source and the whole picture as the area.
+    SourcePicture = Image1->Picture;
+    const int sw = SourcePicture.Width(), sh = SourcePicture.Height();
+    SelectionPolygon = {QPoint(0, 0), QPoint(sw, 0), QPoint(sw, sh), QPoint(0, sh)};
+    // 7. - 10.
+    SetStatus(3, QString());
+    FillColour->SetThreads(RangeThreads);
+    if (FillColour->count() > 0)
+        FillColour->setCurrentIndex(0);
+    ThreadRangeList->clear();
+    ThreadRangeList->addItems(RangeTitles);
+    ThreadRangeList->setCurrentIndex(RangeIndex < ThreadRangeList->count() ? RangeIndex : -1);
+    // Without an owner there is no range to switch to.
+    ThreadRangeList->setVisible(owner_ != nullptr);
+    RangeLabel->setVisible(owner_ != nullptr);
+    HistogramButton->setEnabled(owner_ != nullptr);
+    Histogram1->setEnabled(owner_ != nullptr);
+    FabricColour->SetColour(SelectedFabric.Colour);
+    // 11.
+    RunConversion();
+}
+
+void TThreadConversionForm::StoreConversionSettings()
+{
+    Settings.ColourSpace = Divisions;
+    if (!Image2->Picture.Empty()) {
+        Settings.Height = Image2->Picture.Height();
+        Settings.Width = Image2->Picture.Width();
+    }
+    Settings.DitherSetting = DitherMethod();
+    Settings.Dither = Dithering->isChecked();
+    // A weight that is not a number keeps its default rather than failing:
+    // the settings are stored after OK, when the picture is already accepted.
+    auto weight = [this](int edit, double whenEmpty) {
+        const std::string text = platform::ToAnsi(WeightEdits[edit]->text().trimmed());
+        return text.empty() ? whenEmpty : AnsiToFloatDef(text, whenEmpty);
+    };
+    Settings.RGBWeight = weight(0, 100.0);
+    Settings.RedWeight = weight(1, 100.0);
+    Settings.GreenWeight = weight(2, 100.0);
+    Settings.BlueWeight = weight(3, 100.0);
+    Settings.HSBWeight = weight(4, 0.0);
+    Settings.HueWeight = weight(5, 100.0);
+    Settings.SaturationWeight = weight(6, 100.0);
+    Settings.BrightnessWeight = weight(7, 100.0);
+    Settings.MergeColours = MergeColours->isChecked();
+    Settings.MergeColourNumber = MergeThreshold;
+    Settings.BlendPreferenceForSolids = BlendPreference;
+    Settings.AutoUpdate = AutoUpdating;
+}
+
+void TThreadConversionForm::UpdateButtonClick(QObject* sender)
+{
+    const bool forced = sender != nullptr && sender->objectName() == "UpdateButton";
+    if (!AutoUpdating && !forced)
+        return;
+    if (DitherMethod() == 8 && !CustomDitherDefined && Dithering->isChecked()) {
+        RadioGroup1Click(sender);
+        return;
+    }
+    RunConversion();
+}
+
+void TThreadConversionForm::Edit1Change(QObject* sender)
+{
+    if (AutoUpdating)
+        UpdateButtonClick(sender);
+}
+
+void TThreadConversionForm::RadioGroup1Click(QObject* sender)
+{
+    TCustomDitherForm::EditCustomDither(CustomDither, this);
+    CustomDitherDefined = true;
+    SelectDitherMethod(8);
+    if (Dithering->isChecked())
+        UpdateButtonClick(sender);
+}
+
+void TThreadConversionForm::RunConversion()
+{
+    try {
+        ConvertToThreadColours();
+    } catch (const std::exception& e) {
+        // A conversion that fails leaves the picture as it was and says why in the status bar.
+        ConversionRefusal = QString::fromLocal8Bit(e.what());
+        SetStatus(3, " " + ConversionRefusal);
+    }
+}
+
+ConversionInput TThreadConversionForm::GatherInput()
+{
+    ConversionInput in;
+    in.Source = SourcePicture;
+    int value = 0;
+    in.RequestedWidth = platform::TryStrToInt(platform::ToAnsi(ImageWidth->text()), value) ? value
+                                                                                          : SourcePicture.Width();
+    in.RequestedHeight = platform::TryStrToInt(platform::ToAnsi(ImageHeight->text()), value) ? value
+                                                                                            : SourcePicture.Height();
+    in.SelectionMethod = SelectionMethod;
+    in.SelectionPolygon = SelectionPolygon;
+    in.FillOutside = BlankOutsideSelection->isChecked();
+    in.FillIndex = FillColour->currentIndex();
+    in.Threads = RangeThreads;
+    in.Blends = RangeBlends;
+    in.BlendMode = BlendCheckBox->isChecked();
+    in.FabricColour = SelectedFabric.Colour;
+    in.UserSelectsFabricColour = UserSelectsFabricColour;
+    in.Divisions = Divisions;
+    std::array<std::string, 8> texts;
+    for (int i = 0; i < 8; ++i)
+        texts[i] = platform::ToAnsi(WeightEdits[i]->text().trimmed());
+    in.Weights = ConversionWeights::FromTexts(texts);
+    in.BlendPreference = BlendPreference;
+    in.Dithering = Dithering->isChecked();
+    in.DitherMethod = DitherMethod();
+    in.CustomDither = CustomDither;
+    in.MergeColours = MergeColours->isChecked();
+    in.MergeThreshold = MergeThreshold;
+    return in;
+}
+
+void TThreadConversionForm::ConvertToThreadColours()
+{
+    platform::BusyCursor busy;
+    // The undo entry: the picture before and the settings this conversion runs with.
+    const bool pushed = !Image2->Picture.Empty();
+    if (pushed) {
+        UndoPictures.push_back(Image2->Picture);
+        StoreConversionSettings();
+        UndoSettings.push_back(Settings);
+        undoConverted_.push_back(converted_);
+        UndoButton->setEnabled(true);
+    }
+    const ConversionInput in = GatherInput();
+    const ConversionResult result = ConversionEngine::Convert(in, Image2->Picture);
+    if (!result.Converted) {
+        // Nothing was converted: no step to undo, and the reason in the status bar.
+        if (pushed) {
+            UndoPictures.pop_back();
+            UndoSettings.pop_back();
+            undoConverted_.pop_back();
+        }
+        UndoButton->setEnabled(!UndoPictures.empty());
+        ConversionRefusal = result.Refusal;
+        SetStatus(3, " " + ConversionRefusal);
+        return;
+    }
+    converted_ = true;
+    ConversionRefusal.clear();
+    Divisions = result.Divisions;
+    if (result.WeightsReset.Overall)
+        WeightEdits[0]->setText("100");
+    if (result.WeightsReset.Channels)
+        for (int i = 1; i < 4; ++i)
+            WeightEdits[i]->setText("100");
+    if (result.AreaFellBack) {
+        const int sw = SourcePicture.Width(), sh = SourcePicture.Height();
+        SelectionPolygon = {QPoint(0, 0), QPoint(sw, 0), QPoint(sw, sh), QPoint(0, sh)};
+        SelectionMethod = 0;
+        RestoreOriginal();
+        SetStatus(0, " Selection Method = Full Image");
+    }
+    if (BlendCheckBox->isChecked()) {
+        ShowBlendColourCount();
+        Label3->setText(Label3->text() + ", from " + QString::number(result.ThreadsInUse) + " thread colours");
+    } else {
+        ShowThreadColourCount();
+    }
+    PlaceContent();
+}
+
+void TThreadConversionForm::ShowThreadColourCount()
+{
+    Label3->setText("Actual # of Thread Colours   " + QString::number(CountColours(Image2->Picture)));
+}
+
+void TThreadConversionForm::ShowBlendColourCount()
+{
+    Label3->setText("Actual # of Blend Colours   " + QString::number(CountColours(Image2->Picture)));
+}
+
+void TThreadConversionForm::OKButtonClick()
+{
+    if (!converted_) {
+        // Handing back a picture that was never converted would pass a failure off as a result.
+        platform::MessageBox("Sorry, the picture could not be converted.\n\n" + ConversionRefusal, "Warning",
+                             platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    done(platform::mrOk);
+}
+
+void TThreadConversionForm::Cancel1Click()
+{
+    done(platform::mrCancel);
+}
+
+void TThreadConversionForm::reject()
+{
+    Cancel1Click();
+}

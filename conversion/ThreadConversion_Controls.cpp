@@ -1,0 +1,263 @@
+// The conversion dialog's setting controls: divisions, size, merge number,
+// the Settings menu, the clipboard, context help and the status bar.
+#include "ThreadConversion.h"
+#include "threads/PictureView.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Clipboard.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include "platform/Shell.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QStatusTipEvent>
+#include <cmath>
+
+namespace {
+
+void OpenHelp(const QString& page)
+{
+    platform::OpenDocument("mk:@MSITStore:" + platform::ApplicationFolder() + "\\BackStitch.chm::/" + page);
+}
+
+} // namespace
+
+void TThreadConversionForm::NumberofColoursEditChange()
+{
+    Divisions = std::clamp(platform::StrToIntDef(platform::ToAnsi(NumberofColoursEdit->text()), 11), 1,
+                           DivisionsMaximum);
+    ShowDivisions();
+    UpdateButtonClick(NumberofColoursEdit);
+}
+
+void TThreadConversionForm::UpButton1Click(int tag)
+{
+    Divisions = std::clamp(Divisions + tag, 1, DivisionsMaximum);
+    ShowDivisions();
+    UpdateButtonClick(tag > 0 ? UpButton1 : DownButton1);
+}
+
+void TThreadConversionForm::AllowExtremeColours1Click()
+{
+    const bool extreme = DivisionsMaximum <= 100;
+    AllowExtremeColours1->setChecked(extreme);
+    if (extreme) {
+        DivisionsMaximum = 254;
+        Divisions = 254;
+        MergeColours->setChecked(false);
+        SetMergeNumberEnabled();
+        BlendCheckBox->setChecked(true);
+        Dithering->setChecked(true);
+        SelectDitherMethod(8);
+    } else {
+        if (Divisions >= 100)
+            Divisions = 99;
+        DivisionsMaximum = 100;
+    }
+    ShowDivisions();
+    UpdateButtonClick(AllowExtremeColours1);
+}
+
+void TThreadConversionForm::MergeColoursClick()
+{
+    SetMergeNumberEnabled();
+    UpdateButtonClick(MergeColours);
+}
+
+void TThreadConversionForm::Edit9Change()
+{
+    MergeThreshold = std::clamp(platform::StrToIntDef(platform::ToAnsi(Edit9->text()), 11), 2, 25);
+    {
+        const QSignalBlocker quiet(UpDown2);
+        UpDown2->setValue(MergeThreshold);
+    }
+    repaint();
+    UpdateButtonClick(Edit9);
+}
+
+void TThreadConversionForm::UpDown2Click()
+{
+    MergeThreshold = UpDown2->value();
+    Edit9->setText(QString::number(MergeThreshold));
+    repaint();
+    UpdateButtonClick(UpDown2);
+}
+
+void TThreadConversionForm::SizeChanged(QLineEdit* changed, QLineEdit* other, bool widthChanged)
+{
+    const double W = Image1->Picture.Width(), H = Image1->Picture.Height();
+    const double own = widthChanged ? W : H, across = widthChanged ? H : W;
+    if (own <= 0)
+        return;
+    double value = own;
+    const std::string text = platform::ToAnsi(changed->text().trimmed());
+    if (!text.empty() && !platform::TryStrToFloat(text, value))
+        return;   // not a number yet: the other size stays as it is
+    value = std::clamp(value, 1.0, own);
+    other->setText(QString::number(int64_t(std::trunc(across * value / own + 0.5))));
+    StitchCountChange();
+    UpdateButtonClick(changed);
+}
+
+void TThreadConversionForm::ImageWidthChange()
+{
+    SizeChanged(ImageWidth, ImageHeight, true);
+}
+
+void TThreadConversionForm::ImageHeightChange()
+{
+    SizeChanged(ImageHeight, ImageWidth, false);
+}
+
+void TThreadConversionForm::Settings1Click()
+{
+    ShowAreaSelectionMehod1->setChecked(GroupBox3->isVisible());
+    ShowColourWeightings1->setChecked(GroupBox1->isVisible());
+    AutoUpdate1->setChecked(AutoUpdating);
+    SelectSolidColours1->setEnabled(BlendCheckBox->isChecked());
+}
+
+void TThreadConversionForm::SelectSolidColours1Click()
+{
+    for (int i = 0; i < 4; ++i)
+        PreferenceItems[i]->setChecked(BlendPreference == i + 1);
+}
+
+void TThreadConversionForm::Deviation1Click(int preference)
+{
+    BlendPreference = preference;
+    SelectSolidColours1Click();
+    // Like every other setting, a new preference converts again at once.
+    UpdateButtonClick(PreferenceItems[preference - 1]);
+}
+
+void TThreadConversionForm::AutoUpdate1Click()
+{
+    AutoUpdating = !AutoUpdating;
+    AutoUpdate1->setChecked(AutoUpdating);
+    UpdateButton->setVisible(!AutoUpdating);
+}
+
+void TThreadConversionForm::ShowColourWeightings1Click()
+{
+    const bool show = !GroupBox1->isVisible();
+    GroupBox1->setVisible(show);
+    GroupBox2->setVisible(show);
+    ShowColourWeightings1->setChecked(show);
+    PlaceLowerControls(show ? GroupBox1->height() : 0);
+    PlaceContent();
+    if (AutoUpdating)
+        AutoUpdate1Click();
+}
+
+void TThreadConversionForm::ShowAreaSelectionMehod1Click()
+{
+    GroupBox3->setVisible(!GroupBox3->isVisible());
+    ShowAreaSelectionMehod1->setChecked(GroupBox3->isVisible());
+}
+
+void TThreadConversionForm::Edit10Click()
+{
+    Undo1->setEnabled(UndoButton->isEnabled());
+}
+
+void TThreadConversionForm::HelpButtonClick()
+{
+    OpenHelp("thread.html#start");
+}
+
+void TThreadConversionForm::PopupMenu3Popup(const QString& hint)
+{
+    static const struct {
+        const char* hint;
+        const char* page;
+    } pages[] = {{"Number of Colour Space Divisions", "thread.html#colourspace"},
+                 {"Size of Picture", "thread.html#imagesize"},
+                 {"Dithering", "thread.html#dithering"},
+                 {"Colour Weighting", "thread.html#weighting"},
+                 {"Area Selection", "thread.html#area"},
+                 {"Select Full Picture", "thread.html#area"},
+                 {"Select Rectangle", "thread.html#area"},
+                 {"Select With a Lasso", "thread.html#area"},
+                 {"Fill the image outside the selection with a single colour.", "thread.html#area"},
+                 {"Fill Colour", "thread.html#area"},
+                 {"Blend Thread Colours to get the best match possible", "thread.html#blending"}};
+    helpPage_ = "thread.html#start";
+    const QString wanted = hint.trimmed();
+    for (const auto& p : pages)
+        if (wanted == QLatin1String(p.hint))
+            helpPage_ = QLatin1String(p.page);
+}
+
+void TThreadConversionForm::HelpItemClick()
+{
+    OpenHelp(helpPage_);
+}
+
+void TThreadConversionForm::Copy1Click()
+{
+    if (Image1->Picture.Empty() || !platform::ClipboardSetBitmap(Image1->Picture))
+        platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
+}
+
+void TThreadConversionForm::Copy2Click()
+{
+    if (Image2->Picture.Empty() || !platform::ClipboardSetBitmap(Image2->Picture))
+        platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
+}
+
+void TThreadConversionForm::PastefromClipboard1Click()
+{
+    if (!platform::ClipboardHasBitmap())
+        return;
+    platform::BusyCursor busy;
+    platform::Bitmap pasted;
+    if (!platform::ClipboardGetBitmap(pasted) || pasted.Empty()) {
+        platform::ShowMessage("Error during Paste Operation");
+        return;
+    }
+    Image1->Picture = pasted;
+    SourcePicture = pasted;
+    Pasted = true;
+    ImageWidth->setText(QString::number(pasted.Width()));
+    ImageHeight->setText(QString::number(pasted.Height()));
+    Image2->Picture.SetSize(pasted.Width(), pasted.Height());
+    PlaceContent();
+    RunConversion();
+}
+
+void TThreadConversionForm::FormMouseMove()
+{
+    SetStatus(1, " X = ---");
+    SetStatus(2, " Y = ---");
+}
+
+bool TThreadConversionForm::event(QEvent* e)
+{
+    // The long hint of the control under the mouse, in the last panel.
+    if (e->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
+        SetStatus(4, tip.isEmpty() ? QString() : " " + tip.section('|', -1));
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+bool TThreadConversionForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseMove && watched != Image1)
+        FormMouseMove();
+    else if (e->type() == QEvent::Resize && watched == scroll_->viewport())
+        PlaceContent();
+    return QDialog::eventFilter(watched, e);
+}

@@ -1,0 +1,88 @@
+// The conversion dialog's commands around the conversion: the colour-count
+// histogram, the finished size, the floss range and the fabric colour.
+#include "ThreadConversion.h"
+#include "threads/ColourSwatch.h"
+#include "threads/FabricSelection.h"
+#include "threads/PictureView.h"
+#include "threads/TextHelpers.h"
+#include "threads/ColourMaths.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Colour.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/Numbers.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+void TThreadConversionForm::HistogramButtonClick()
+{
+    if (owner_ != nullptr)
+        owner_->ShowColourHistogram(this, ColourHistogram::Of(Image2->Picture));
+}
+
+void TThreadConversionForm::StitchCountChange()
+{
+    double count = 28;
+    if (StitchCount->currentIndex() >= 0) {
+        const std::string number = FirstField(platform::ToAnsi(StitchCount->currentText()), "ct");
+        if (!number.empty())
+            count = AnsiToFloatDef(number, 28);
+    }
+    double size[2] = {100, 100};
+    const QLineEdit* edits[2] = {ImageWidth, ImageHeight};
+    for (int i = 0; i < 2; ++i) {
+        const std::string text = platform::ToAnsi(edits[i]->text().trimmed());
+        if (!text.empty() && !platform::TryStrToFloat(text, size[i]))
+            return;   // not a number: the label keeps its text
+    }
+    auto shown = [](double value) { return platform::FromAnsi(platform::FloatToStr(RoundToDigits(2, value))); };
+    Label28->setText(shown(size[0] * 2.54 / count) + "cm W x " + shown(size[1] * 2.54 / count) + "cm H (" +
+                     shown(size[0] / count) + "\"W x " + shown(size[1] / count) + "\"H)");
+}
+
+void TThreadConversionForm::ThreadRangeListChange()
+{
+    const int index = ThreadRangeList->currentIndex();
+    if (owner_ == nullptr || index < 0)
+        return;
+    platform::IniFile(platform::SettingsFilePath()).WriteInteger("ThreadSettings", "CurrentRange", index);
+    owner_->LoadThreadRange(index);
+    RangeThreads = owner_->RangeThreads();
+    RangeBlends = owner_->RangeBlends();
+    // The fill colours follow the threads, so an entry always names one.
+    RefillFillColour();
+    UpdateButtonClick(ThreadRangeList);
+}
+
+void TThreadConversionForm::ReplaceColour(platform::Bitmap& picture, int32_t from, int32_t to)
+{
+    const QRgb old = platform::toQRgb(from), replacement = platform::toQRgb(to);
+    for (int y = 0; y < picture.Height(); ++y) {
+        QRgb* row = picture.ScanLine(y);
+        for (int x = 0; x < picture.Width(); ++x)
+            if ((row[x] & 0xFFFFFF) == (old & 0xFFFFFF))
+                row[x] = replacement;
+    }
+}
+
+void TThreadConversionForm::FabricColourMouseUp()
+{
+    TFabricSelectionForm form(this);
+    form.Threads = RangeThreads;
+    form.SelectedColour = SelectedFabric;
+    form.ColourDivisions = Divisions;
+    form.LoadFabricColours();
+    if (platform::ShowModal(form) != platform::mrOk)
+        return;
+    const int32_t old = SelectedFabric.Colour;
+    UserSelectsFabricColour = true;
+    SelectedFabric = form.SelectedColour;
+    FabricColour->SetColour(SelectedFabric.Colour);
+    ReplaceColour(Image1->Picture, old, SelectedFabric.Colour);
+    ReplaceColour(SourcePicture, old, SelectedFabric.Colour);
+    ReplaceColour(Image2->Picture, old, SelectedFabric.Colour);
+    Image1->update();
+    Image2->update();
+}

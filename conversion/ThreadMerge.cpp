@@ -1,0 +1,444 @@
+// The merge dialog's frame: controls, set-up, the colour combos, the status
+// bar and the dialog commands.
+#include "ThreadMerge.h"
+#include "MergePictureView.h"
+#include "threads/ColourSwatch.h"
+#include "threads/ThreadColourCombo.h"
+#include "threads/ThreadColourDelegate.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Shell.h"
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int PanelWidth = 301;
+constexpr int ComboWidth = 250;
+constexpr int ItemHeight = 18;
+
+QLabel* Caption(QWidget* parent, const QString& text, int x, int y, bool heading = false)
+{
+    auto* label = new QLabel(text, parent);
+    if (heading) {
+        QFont f = label->font();
+        f.setPointSize(9);
+        f.setUnderline(true);
+        label->setFont(f);
+    }
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int width = 120)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(x, y, width, 25);
+    button->setAutoDefault(false);
+    return button;
+}
+
+ThreadColourCombo* ColourCombo(QWidget* parent, int y, int width = ComboWidth)
+{
+    auto* combo = new ThreadColourCombo(parent, ItemHeight);
+    combo->setGeometry(8, y, width, ItemHeight + 6);
+    combo->setMaxVisibleItems(20);
+    combo->setFocusPolicy(Qt::NoFocus);   // no tab stop
+    return combo;
+}
+
+QFrame* Rule(QWidget* parent, int y)
+{
+    auto* rule = new QFrame(parent);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    rule->setGeometry(4, y, PanelWidth - 8, 4);
+    return rule;
+}
+
+void AddItem(QComboBox* combo, const std::string& text, const DMCColourData& thread)
+{
+    combo->addItem(platform::FromAnsi(text));
+    combo->setItemData(combo->count() - 1, thread.Colour, ThreadColourDelegate::ColourRole);
+    combo->setItemData(combo->count() - 1, thread.Dark, ThreadColourDelegate::DarkRole);
+}
+
+} // namespace
+
+TThreadMergeForm::TThreadMergeForm(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle("Merge Thread Colours and Substitute Colours.");
+    setFont(QFont(platform::SubstituteFamily("MS Sans Serif"), 8));
+    resize(1061, 838);
+    CreateControls();
+    CreateMenus();
+    FormCreate();
+}
+
+TThreadMergeForm::~TThreadMergeForm() = default;
+
+void TThreadMergeForm::CreateControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    MainMenu1 = new QMenuBar(this);
+    layout->setMenuBar(MainMenu1);
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    layout->addLayout(middle, 1);
+
+    // The views, in a scrolled area so that a large chart stays reachable.
+    views_ = new QScrollArea(this);
+    views_->setWidgetResizable(false);
+    viewContent_ = new QWidget;
+    viewContent_->setMouseTracking(true);
+    viewContent_->installEventFilter(this);
+    views_->setWidget(viewContent_);
+    views_->viewport()->installEventFilter(this);
+    views_->viewport()->setMouseTracking(true);
+    middle->addWidget(views_, 1);
+    Label1 = Caption(viewContent_, "Original Image", 8, 8);
+    Label2 = Caption(viewContent_, "Modified Image", 8, 8);
+    Label7 = Caption(viewContent_, "Pixel Locations", 8, 8);
+    Image1 = new MergePictureView(viewContent_);
+    Image2 = new MergePictureView(viewContent_);
+    Image3 = new MergePictureView(viewContent_);
+    Image1->setGeometry(8, 24, 105, 105);
+    Image2->setGeometry(8, 153, 105, 105);
+    Image3->setGeometry(129, 153, 105, 105);
+    Image1->setStatusTip("Original Image. Double click to select colour to merge");
+    Image2->setStatusTip("Modified Image. Mousewheel to zoom, drag to move.");
+    Image3->setVisible(false);
+    Label7->setVisible(false);
+    for (MergePictureView* view : {Image1, Image2, Image3}) {
+        view->OnMouseDown = [this](MergePictureView* v, int x, int y) { Image1MouseDown(v, x, y); };
+        view->OnMouseMove = [this](MergePictureView* v, int x, int y) { Image1MouseMove(v, x, y); };
+        view->OnMouseUp = [this](MergePictureView* v, int x, int y) { Image1MouseUp(v, x, y); };
+    }
+    for (MergePictureView* view : {Image1, Image2})
+        view->OnDoubleClick = [this](MergePictureView* v) { Image1DblClick(v); };
+
+    Panel1 = new QFrame(this);
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Sunken);
+    Panel1->setFixedWidth(PanelWidth);
+    Panel1->setMinimumHeight(760);
+    Panel1->setMouseTracking(true);
+    Panel1->installEventFilter(this);
+    middle->addWidget(Panel1);
+    QWidget* p = Panel1;
+
+    Caption(p, "Merge Colours", 8, 8, true);
+    MergeColour1 = ColourCombo(p, 32);
+    MergeColour2 = ColourCombo(p, 62);
+    Caption(p, "Replacement Colour", 8, 92);
+    ReplacementColour = ColourCombo(p, 110);
+    MergeButton = Button(p, "Merge", 8, 142);
+    FindButton1 = Button(p, "Find", 138, 142);
+    FindButton1->setStatusTip("Show the colours to be merged with flashing pixels");
+    Rule(p, 176);
+
+    Caption(p, "Replace Colours:", 8, 186, true);
+    Caption(p, "Colour to be Replaced", 8, 208);
+    SubstituteColour = ColourCombo(p, 226);
+    FindButton2 = Button(p, "Find", 8, 256);
+    const int speedTops[4] = {32, 62, 110, 226};
+    for (int tag = 0; tag < 4; ++tag) {
+        auto* b = new QToolButton(p);
+        b->setGeometry(8 + ComboWidth + 6, speedTops[tag], ItemHeight + 6, ItemHeight + 6);
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        b->setText("+");
+        b->setIcon(QIcon(platform::NamedCursor("DROPPER").pixmap()));
+        b->setStatusTip("Pick Colour");
+        b->setObjectName(QString("SpeedButton%1").arg(tag + 1));
+        connect(b, &QToolButton::clicked, this, [this, tag] { SpeedButton1Click(tag); });
+        SpeedButtons[size_t(tag)] = b;
+    }
+
+    auto* bevel4 = new QFrame(p);
+    bevel4->setFrameShape(QFrame::Box);
+    bevel4->setFrameShadow(QFrame::Sunken);
+    bevel4->setGeometry(4, 288, PanelWidth - 8, 360);
+    Caption(p, "Standard Replacement Colour", 8, 294);
+    ReplacementColour2 = ColourCombo(p, 312, ComboWidth + 30);
+    ReplaceButton = Button(p, "Replace", 8, 342);
+    Rule(p, 374);
+    Caption(p, "Enter RGB Replacement Colour", 8, 382);
+    RedEdit = new QLineEdit("255", p);
+    GreenEdit = new QLineEdit("255", p);
+    BlueEdit = new QLineEdit("255", p);
+    const char* rgb[3] = {"R", "G", "B"};
+    QLineEdit* edits[3] = {RedEdit, GreenEdit, BlueEdit};
+    for (int i = 0; i < 3; ++i) {
+        Caption(p, rgb[i], 8 + i * 64, 406);
+        edits[i]->setGeometry(22 + i * 64, 402, 40, 22);
+    }
+    Shape1 = new ColourSwatch(p);
+    Shape1->setGeometry(214, 380, 65, 65);
+    Shape1->setStatusTip("Colour of entered RGB values");
+    Label12 = Caption(p, "Nearest DMC Colour", 8, 434);
+    Shape2 = new ColourSwatch(p);
+    Shape2->setGeometry(8, 452, 65, 25);
+    UseDMCButton = Button(p, "Replace with DMC", 88, 452, 150);
+    Caption(p, "Closest 100 Blends, closest match at top", 8, 490);
+    TweedPallette = ColourCombo(p, 508, ComboWidth + 30);
+    TweedPallette->setFocusPolicy(Qt::StrongFocus);
+    Caption(p, "Blend Colour 1", 8, 540);
+    Caption(p, "Blend Colour 2", 150, 540);
+    Shape3 = new ColourSwatch(p);
+    Shape3->setGeometry(8, 558, 120, 25);
+    Shape4 = new ColourSwatch(p);
+    Shape4->setGeometry(150, 558, 120, 25);
+    BlendReplaceButton = Button(p, "Replace with Blend", 8, 600, 150);
+
+    Rule(p, 664);
+    UndoButton = Button(p, "Undo", 196, 676, 90);
+    UndoButton->setEnabled(false);
+    ResetImage = Button(p, "Reset Image", 8, 676, 90);
+    ResetImage->setStatusTip("Reset scale & position of images");
+    OKButton = Button(p, "OK", 8, 710, 90);
+    OKButton->setStatusTip("Accept Changes");
+    HelpButton = Button(p, "Help", 102, 710, 90);
+    CancelButton = Button(p, "Cancel", 196, 710, 90);
+    CancelButton->setStatusTip("Cancel Changes");
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    const int widths[4] = {200, 100, 200, 250};
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(StatusBar1);
+        panel->setFixedWidth(widths[i]);
+        StatusBar1->addWidget(panel);
+        StatusPanels[size_t(i)] = panel;
+    }
+    layout->addWidget(StatusBar1);
+
+    // Only the user's own actions run the handlers: the dialog's code sets
+    // its controls without running them.
+    connect(MergeColour1, &QComboBox::activated, this, [this] { MergeColour2Change(MergeColour1); });
+    connect(MergeColour2, &QComboBox::activated, this, [this] { MergeColour1Change(MergeColour2); });
+    connect(ReplacementColour, &QComboBox::activated, this, &TThreadMergeForm::ReplacementColourChange);
+    connect(SubstituteColour, &QComboBox::activated, this, &TThreadMergeForm::SubstituteColourChange);
+    connect(ReplacementColour2, &QComboBox::activated, this, &TThreadMergeForm::UpdateButtonHints);
+    connect(TweedPallette, &QComboBox::activated, this, &TThreadMergeForm::TweedPalletteChange);
+    for (QLineEdit* e : edits)
+        connect(e, &QLineEdit::textChanged, this, &TThreadMergeForm::RedEditChange);
+    connect(MergeButton, &QPushButton::clicked, this, &TThreadMergeForm::MergeButtonClick);
+    connect(FindButton1, &QPushButton::clicked, this, &TThreadMergeForm::FindButton1Click);
+    connect(FindButton2, &QPushButton::clicked, this, &TThreadMergeForm::FindButton2Click);
+    connect(ReplaceButton, &QPushButton::clicked, this, &TThreadMergeForm::ReplaceButtonClick);
+    connect(UseDMCButton, &QPushButton::clicked, this, &TThreadMergeForm::UseDMCButtonClick);
+    connect(BlendReplaceButton, &QPushButton::clicked, this, &TThreadMergeForm::BlendReplaceButtonClick);
+    connect(UndoButton, &QPushButton::clicked, this, &TThreadMergeForm::UndoButtonClick);
+    connect(ResetImage, &QPushButton::clicked, this, &TThreadMergeForm::ResetImageClick);
+    connect(OKButton, &QPushButton::clicked, this, &TThreadMergeForm::OKButtonClick);
+    connect(HelpButton, &QPushButton::clicked, this, &TThreadMergeForm::HelpButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &TThreadMergeForm::Cancel1Click);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &TThreadMergeForm::Timer1Timer);
+}
+
+void TThreadMergeForm::CreateMenus()
+{
+    QMenu* file = MainMenu1->addMenu("File");
+    Cancel1 = file->addAction("Cancel");
+    file->addSeparator();
+    Accept1 = file->addAction("Accept");
+    QMenu* edit = MainMenu1->addMenu("Edit");
+    Undo1 = edit->addAction("Undo");
+    Undo1->setEnabled(false);
+    edit->addSeparator();
+    ResetImage1 = edit->addAction("Reset Image");
+    QMenu* help = MainMenu1->addMenu("Help");
+    Help2 = help->addAction("Help");
+    connect(Cancel1, &QAction::triggered, this, &TThreadMergeForm::Cancel1Click);
+    connect(Accept1, &QAction::triggered, this, &TThreadMergeForm::OKButtonClick);
+    connect(Undo1, &QAction::triggered, this, &TThreadMergeForm::UndoButtonClick);
+    connect(ResetImage1, &QAction::triggered, this, &TThreadMergeForm::ResetImageClick);
+    connect(Help2, &QAction::triggered, this, &TThreadMergeForm::HelpButtonClick);
+}
+
+void TThreadMergeForm::FormCreate()
+{
+    setMouseTracking(true);
+    SetViewCursor("GRAB");
+}
+
+void TThreadMergeForm::SetupMergeDialog()
+{
+    const int w = InitialPicture.Width(), h = InitialPicture.Height();
+    for (MergePictureView* view : {Image1, Image2, Image3})
+        view->resize(w, h);
+    ArrangeImages();
+    FillColourCombos();
+    RedEditChange();
+    SetStatus(2, " Scale = " + QString::number(Scale));
+    RedrawViews();
+    Label12->setText("Nearest " + platform::FromAnsi(RangeTitle) + " Colour");
+    Label12->adjustSize();
+    UseDMCButton->setText("Replace with " + platform::FromAnsi(RangeTitle));
+}
+
+void TThreadMergeForm::ArrangeImages()
+{
+    Image2->move(Image1->x(), Image1->y() + Image1->height() + 24);
+    Label2->move(Label2->x(), Image2->y() - 16);
+    Image3->move(Image2->x() + Image2->width() + 16, Image2->y());
+    Label7->move(Image3->x(), Label2->y());
+    viewContent_->resize(Image3->x() + Image3->width() + 8, Image3->y() + Image3->height() + 8);
+}
+
+void TThreadMergeForm::FillColourCombos()
+{
+    QComboBox* keyCombos[4] = {MergeColour1, MergeColour2, ReplacementColour, SubstituteColour};
+    for (QComboBox* combo : keyCombos)
+        combo->clear();
+    ReplacementColour2->clear();
+    for (const DMCColourData& t : UsedThreads) {
+        const std::string text =
+            RangeTitle + t.Number + " " + t.Name + "  " + std::to_string(t.Count) + " Stitches";
+        for (QComboBox* combo : keyCombos)
+            AddItem(combo, text, t);
+    }
+    const int n = int(UsedThreads.size());
+    if (n >= 3) {
+        MergeColour1->setCurrentIndex(n - 1);
+        MergeColour2->setCurrentIndex(n - 2);
+        ReplacementColour->setCurrentIndex(n - 3);
+        SubstituteColour->setCurrentIndex(n - 1);
+    } else if (n > 0) {
+        for (QComboBox* combo : keyCombos)
+            combo->setCurrentIndex(0);
+    }
+    for (const DMCColourData& t : RangeThreads)
+        AddItem(ReplacementColour2, RangeTitle + t.Number + " " + t.Name, t);
+    MergeColour2Change(MergeColour1);
+    MergeColour2Change(MergeColour2);
+    if (ReplacementColour2->count() > 0)
+        ReplacementColour2->setCurrentIndex(0);
+    SetStatus(0, "No. Colours = " + QString::number(n));
+    EnableOperations();
+}
+
+void TThreadMergeForm::EnableOperations()
+{
+    const bool key = !UsedThreads.empty();
+    MergeButton->setEnabled(UsedThreads.size() >= 2);
+    FindButton1->setEnabled(key);
+    FindButton2->setEnabled(key);
+    ReplaceButton->setEnabled(key && !RangeThreads.empty());
+    UseDMCButton->setEnabled(key && NearestThread >= 0);
+    BlendReplaceButton->setEnabled(key && !ClosestBlends.empty());
+    for (QToolButton* b : SpeedButtons)
+        b->setEnabled(key);
+}
+
+void TThreadMergeForm::UpdateUndoButton()
+{
+    const bool undo = UndoLevels > 0;
+    const QString hint = undo ? platform::FromAnsi(NewestTitle()) : QStringLiteral("No More to Undo");
+    UndoButton->setToolTip(hint);
+    UndoButton->setStatusTip(hint);
+    UndoButton->setEnabled(undo);
+    Undo1->setEnabled(undo);
+}
+
+void TThreadMergeForm::SetStatus(int panel, const QString& text)
+{
+    StatusPanels[size_t(panel)]->setText(text);
+}
+
+void TThreadMergeForm::SetViewCursor(const QString& name)
+{
+    const QCursor cursor = platform::NamedCursor(name);
+    for (MergePictureView* view : {Image1, Image2, Image3})
+        view->setCursor(cursor);
+}
+
+void TThreadMergeForm::OKButtonClick()
+{
+    done(platform::mrOk);
+}
+
+void TThreadMergeForm::Cancel1Click()
+{
+    done(platform::mrCancel);
+}
+
+void TThreadMergeForm::reject()
+{
+    Cancel1Click();
+}
+
+void TThreadMergeForm::done(int result)
+{
+    StopFind();
+    QDialog::done(result);
+}
+
+void TThreadMergeForm::HelpButtonClick()
+{
+    platform::OpenDocument("mk:@MSITStore:" + platform::ApplicationFolder() +
+                           "\\BackStitch.chm::/mergecolours.html#start");
+}
+
+bool TThreadMergeForm::event(QEvent* e)
+{
+    // The long hint of the control under the mouse, in the last panel.
+    if (e->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
+        SetStatus(3, tip.isEmpty() ? QString() : " " + tip.section('|', -1));
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+bool TThreadMergeForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Wheel && watched == views_->viewport()) {
+        WheelTurned(static_cast<QWheelEvent*>(e)->angleDelta().y());
+        return true;
+    }
+    if (e->type() == QEvent::MouseMove && (watched == viewContent_ || watched == Panel1 || watched == views_->viewport()))
+        FormMouseMove();
+    return QDialog::eventFilter(watched, e);
+}
+
+void TThreadMergeForm::wheelEvent(QWheelEvent* e)
+{
+    WheelTurned(e->angleDelta().y());
+    e->accept();
+}
+
+void TThreadMergeForm::keyPressEvent(QKeyEvent* e)
+{
+    // Escape first leaves pick mode; only then does it cancel the dialog.
+    if (e->key() == Qt::Key_Escape && PickTarget != 5) {
+        FormKeyDown(27);
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,155 @@
+#pragma once
+// "Merge Thread Colours and Substitute Colours.": merges two colours of the
+// chart into one, replaces a colour by another thread of the floss range, by
+// the range thread nearest to a typed colour or by a blend, undoes up to
+// eight of these, and shows the picture in three zoomable views with a
+// flashing find.
+//
+// The caller fills RangeThreads, UsedThreads, RangeBlends, RangeTitle,
+// InitialPicture, ModifiedPicture, UseBlends and NextItemNumber (the highest
+// identifier of its editor objects), calls SetupMergeDialog and shows the
+// dialog modally. After OK with Changed set it takes back ModifiedPicture,
+// the pencil objects of PixelLog and UseBlends.
+#include "MergeOperations.h"
+#include <QDialog>
+#include <array>
+
+class ColourSwatch;
+class MergePictureView;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QScrollArea;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class ThreadColourCombo;
+
+class TThreadMergeForm : public QDialog, public MergeOperations {
+    Q_OBJECT
+public:
+    explicit TThreadMergeForm(QWidget* parent = nullptr);
+    ~TThreadMergeForm() override;
+
+    void SetupMergeDialog();
+    void ArrangeImages();
+    void FillColourCombos();
+
+    // ---- Merging (the handler names cross: MergeColour2Change handles MergeColour1)
+    void MergeColour2Change(QComboBox* sender);
+    void MergeColour1Change(QComboBox* sender);
+    void MergeButtonClick();
+    void UndoButtonClick();
+
+    // ---- Replacing
+    void ReplaceButtonClick();
+    void UseDMCButtonClick();
+    void BlendReplaceButtonClick();
+    void UpdateButtonHints();
+    void SubstituteColourChange();
+    void RedEditChange();
+    void TweedPalletteChange();
+    void ShowBlendComponents();
+
+    // ---- Views, zoom, pan, pick and find
+    void FormMouseWheelUp();
+    void FormMouseWheelDown();
+    void Image1MouseMove(MergePictureView* view, int x, int y);
+    void Image1MouseDown(MergePictureView* view, int x, int y);
+    void Image1MouseUp(MergePictureView* view, int x, int y);
+    void Image1DblClick(MergePictureView* view);
+    void ResetImageClick();
+    void SpeedButton1Click(int tag);
+    void EndColourPick();
+    void FormKeyDown(int key);
+    void FormMouseMove();
+    void FindButton1Click();
+    void FindButton2Click();
+    void Timer1Timer();
+    void ReplacementColourChange();
+    void StopFind();
+    void PrepareFlashPictures();
+    void InvertFoundPixels(int32_t colour);
+    void DrawOriginalView();
+    void DrawModifiedView();
+    void DrawFindView();
+    void RedrawViews();
+    void OKButtonClick();
+    void Cancel1Click();
+    void HelpButtonClick();
+
+    // The stitch under view position (x, y), inside the picture.
+    QPoint StitchAt(int x, int y) const;
+
+    // ---- View state
+    int32_t Scale = 1;
+    int32_t PanX = 0, PanY = 0;
+    int32_t MouseX = 0, MouseY = 0;
+    int32_t DragStartX = 0, DragStartY = 0, DragStartPanX = 0, DragStartPanY = 0;
+    bool Dragging = false;
+    bool PickIntoFirst = true;
+    int32_t PickTarget = 5;   // 0..3 the combo a click on a view fills; 5 none
+    bool FindActive = false;
+    platform::Bitmap FlashPlain, FlashInverted;
+    bool FlashPhase = false;
+    // Wheel notches counted for as long as the program runs; every third zooms.
+    static inline int32_t WheelUpCount = 0;
+    static inline int32_t WheelDownCount = 0;
+
+    // ---- Controls
+    MergePictureView *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label7 = nullptr;
+    QFrame* Panel1 = nullptr;
+    ThreadColourCombo *MergeColour1 = nullptr, *MergeColour2 = nullptr, *ReplacementColour = nullptr;
+    ThreadColourCombo *SubstituteColour = nullptr, *ReplacementColour2 = nullptr, *TweedPallette = nullptr;
+    std::array<QToolButton*, 4> SpeedButtons{};   // SpeedButton1 .. SpeedButton4, Tag 0 .. 3
+    QPushButton *MergeButton = nullptr, *FindButton1 = nullptr, *FindButton2 = nullptr;
+    QPushButton *ReplaceButton = nullptr, *UseDMCButton = nullptr, *BlendReplaceButton = nullptr;
+    QPushButton *UndoButton = nullptr, *ResetImage = nullptr, *OKButton = nullptr, *HelpButton = nullptr,
+                *CancelButton = nullptr;
+    QLineEdit *RedEdit = nullptr, *GreenEdit = nullptr, *BlueEdit = nullptr;
+    ColourSwatch *Shape1 = nullptr, *Shape2 = nullptr, *Shape3 = nullptr, *Shape4 = nullptr;
+    QLabel* Label12 = nullptr;   // "Nearest DMC Colour"
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 4> StatusPanels{};
+    QMenuBar* MainMenu1 = nullptr;
+    QAction *Cancel1 = nullptr, *Accept1 = nullptr, *Undo1 = nullptr, *ResetImage1 = nullptr, *Help2 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    void done(int result) override;
+    void reject() override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void FormCreate();
+    void CreateControls();
+    void CreateMenus();
+    void SetStatus(int panel, const QString& text);
+    void SetViewCursor(const QString& name);
+    // Runs a key-changing operation's common ending: the find stops, the
+    // modified view and the Undo button follow, the combos are refilled.
+    void OperationDone();
+    void UpdateUndoButton();
+    // Operations that need entries the key or the range lacks are disabled.
+    void EnableOperations();
+    void ReplaceSelected(const DMCColourData& with, bool blend);
+    void WheelTurned(int angleDelta);
+    // Held so that the drawn picture always covers the view.
+    void ClampPan();
+    QComboBox* PickCombo(int target) const;
+    int32_t SelectedKeyColour(const QComboBox* combo) const;
+    int32_t PictureColourAt(const MergePictureView* view, int x, int y) const;
+
+    QScrollArea* views_ = nullptr;
+    QWidget* viewContent_ = nullptr;
+    int wheelRemainder_ = 0;
+};

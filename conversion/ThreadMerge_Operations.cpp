@@ -1,0 +1,205 @@
+// The merge dialog's operations: the merge suggestion, merging, replacing by
+// a range thread, by the thread nearest to a typed colour or by a blend, and
+// undo.
+#include "ThreadMerge.h"
+#include "threads/ColourSwatch.h"
+#include "threads/ThreadColourCombo.h"
+#include "threads/ThreadColourDelegate.h"
+#include "platform/Ansi.h"
+#include "platform/Cursors.h"
+#include "platform/Numbers.h"
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+void SetHint(QWidget* w, const QString& hint)
+{
+    w->setToolTip(hint);
+    w->setStatusTip(hint);
+}
+
+QString Rgb(const DMCColourData& t)
+{
+    return QString(" R:%1 G:%2 B:%3").arg(t.Red).arg(t.Green).arg(t.Blue);
+}
+
+int32_t EditValue(const QLineEdit* edit)
+{
+    return std::clamp(platform::StrToIntDef(platform::ToAnsi(edit->text()), 255), 0, 255);
+}
+
+} // namespace
+
+int32_t TThreadMergeForm::SelectedKeyColour(const QComboBox* combo) const
+{
+    const int i = combo->currentIndex();
+    return i >= 0 && size_t(i) < UsedThreads.size() ? UsedThreads[size_t(i)].Colour : -1;
+}
+
+void TThreadMergeForm::MergeColour2Change(QComboBox* sender)
+{
+    const int s = sender->currentIndex();
+    const int32_t suggestion = SuggestMergeColour(s);
+    if (suggestion >= 0) {
+        const DMCColourData& t = UsedThreads[size_t(suggestion)];
+        SetHint(sender, platform::FromAnsi("Suggested Merge Colour = " + RangeTitle + t.Number + " " + t.Name + "  " +
+                                           std::to_string(t.Count) + " Stitches"));
+        if (sender == MergeColour1) {
+            MergeColour2->setCurrentIndex(suggestion);
+            const DMCColourData& first = UsedThreads[size_t(s)];
+            // The colour with more stitches survives; on equal counts the first.
+            ReplacementColour->setCurrentIndex(first.Count < t.Count ? suggestion : s);
+        }
+    }
+    if (FindButton1->text() == "Stop" && FindActive)
+        ReplacementColourChange();
+}
+
+void TThreadMergeForm::MergeColour1Change(QComboBox* sender)
+{
+    // A colour chosen by hand as the second colour is the survivor.
+    ReplacementColour->setCurrentIndex(MergeColour2->currentIndex());
+    MergeColour2Change(sender);
+    if (FindButton1->text() == "Stop" && FindActive)
+        ReplacementColourChange();
+}
+
+void TThreadMergeForm::OperationDone()
+{
+    StopFind();
+    DrawModifiedView();
+    UpdateUndoButton();
+    FillColourCombos();
+}
+
+void TThreadMergeForm::MergeButtonClick()
+{
+    if (Merge(MergeColour1->currentIndex(), MergeColour2->currentIndex(), ReplacementColour->currentIndex()))
+        OperationDone();
+}
+
+void TThreadMergeForm::UndoButtonClick()
+{
+    if (!Undo())
+        return;
+    DrawModifiedView();
+    UpdateUndoButton();
+    FillColourCombos();
+}
+
+void TThreadMergeForm::ReplaceSelected(const DMCColourData& with, bool blend)
+{
+    platform::BusyCursor busy;
+    if (ReplaceColour(SubstituteColour->currentIndex(), with, blend))
+        OperationDone();
+}
+
+void TThreadMergeForm::ReplaceButtonClick()
+{
+    const int i = ReplacementColour2->currentIndex();
+    if (i >= 0 && size_t(i) < RangeThreads.size())
+        ReplaceSelected(RangeThreads[size_t(i)], false);
+}
+
+void TThreadMergeForm::UseDMCButtonClick()
+{
+    if (NearestThread >= 0 && size_t(NearestThread) < RangeThreads.size())
+        ReplaceSelected(RangeThreads[size_t(NearestThread)], false);
+}
+
+void TThreadMergeForm::BlendReplaceButtonClick()
+{
+    const int i = TweedPallette->currentIndex();
+    if (i >= 0 && size_t(i) < ClosestBlends.size())
+        ReplaceSelected(RangeBlends[size_t(ClosestBlends[size_t(i)].Index)].Blend, true);
+}
+
+void TThreadMergeForm::UpdateButtonHints()
+{
+    const int s = SubstituteColour->currentIndex();
+    if (s < 0 || size_t(s) >= UsedThreads.size())
+        return;
+    const std::string replace = "Replace " + RangeTitle + UsedThreads[size_t(s)].Number;
+    SetHint(FindButton2, platform::FromAnsi("Find " + RangeTitle + UsedThreads[size_t(s)].Number));
+    const int r = ReplacementColour2->currentIndex();
+    if (r >= 0 && size_t(r) < RangeThreads.size())
+        SetHint(ReplaceButton, platform::FromAnsi(replace + " with " + RangeTitle + RangeThreads[size_t(r)].Number));
+    if (NearestThread >= 0 && size_t(NearestThread) < RangeThreads.size())
+        SetHint(UseDMCButton,
+                platform::FromAnsi(replace + " with " + RangeTitle + RangeThreads[size_t(NearestThread)].Number));
+    const int b = TweedPallette->currentIndex();
+    if (b >= 0 && size_t(b) < ClosestBlends.size())
+        SetHint(BlendReplaceButton, platform::FromAnsi(replace + " with Blend " +
+                                                       RangeBlends[size_t(ClosestBlends[size_t(b)].Index)].Blend.Number));
+    else
+        SetHint(BlendReplaceButton, QString());
+}
+
+void TThreadMergeForm::SubstituteColourChange()
+{
+    if (FindButton2->text() == "Stop" && FindActive) {
+        PrepareFlashPictures();
+        InvertFoundPixels(SelectedKeyColour(SubstituteColour));
+    }
+    UpdateButtonHints();
+}
+
+void TThreadMergeForm::RedEditChange()
+{
+    const int32_t red = EditValue(RedEdit), green = EditValue(GreenEdit), blue = EditValue(BlueEdit);
+    Shape1->SetColour(red + 256 * green + 65536 * blue);
+    SetHint(Shape1, QString("Entered Colour R:%1 G:%2 B:%3").arg(red).arg(green).arg(blue));
+    EnterColour(red, green, blue);
+    if (NearestThread >= 0) {
+        const DMCColourData& t = RangeThreads[size_t(NearestThread)];
+        Shape2->SetColour(t.Colour);
+        SetHint(Shape2, platform::FromAnsi(RangeTitle + " " + t.Number) + Rgb(t));
+    } else {
+        Shape2->SetColour(0xFFFFFF);
+        SetHint(Shape2, QString());
+    }
+
+    TweedPallette->clear();
+    for (const nearestcolour& c : ClosestBlends) {
+        const DMCColourData& b = RangeBlends[size_t(c.Index)].Blend;
+        TweedPallette->addItem(platform::FromAnsi(b.Number) + Rgb(b));
+        TweedPallette->setItemData(TweedPallette->count() - 1, b.Colour, ThreadColourDelegate::ColourRole);
+        TweedPallette->setItemData(TweedPallette->count() - 1, b.Dark, ThreadColourDelegate::DarkRole);
+    }
+    if (TweedPallette->count() > 0)
+        TweedPallette->setCurrentIndex(0);
+    ShowBlendComponents();
+    EnableOperations();
+}
+
+void TThreadMergeForm::TweedPalletteChange()
+{
+    ShowBlendComponents();
+}
+
+void TThreadMergeForm::ShowBlendComponents()
+{
+    ColourSwatch* swatches[2] = {Shape3, Shape4};
+    for (ColourSwatch* s : swatches) {
+        s->SetColour(0xFFFFFF);
+        SetHint(s, QString());
+    }
+    const int i = TweedPallette->currentIndex();
+    if (i >= 0 && size_t(i) < ClosestBlends.size()) {
+        const TweedColourData& blend = RangeBlends[size_t(ClosestBlends[size_t(i)].Index)];
+        if (!blend.Pairs.empty()) {
+            const int threads[2] = {blend.Pairs[0].x(), blend.Pairs[0].y()};
+            for (int k = 0; k < 2; ++k) {
+                if (threads[k] < 0 || size_t(threads[k]) >= RangeThreads.size())
+                    continue;
+                const DMCColourData& t = RangeThreads[size_t(threads[k])];
+                swatches[k]->SetColour(t.Colour);
+                SetHint(swatches[k], platform::FromAnsi(t.Number + " " + t.Name) + Rgb(t));
+            }
+        }
+    }
+    UpdateButtonHints();
+}

@@ -1,0 +1,241 @@
+#include "BackStitchSheet.h"
+#include "ChartSheet.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include <array>
+#include <cmath>
+#include <vector>
+
+bool SegmentIntersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                         BackStitchCrossing& crossing)
+{
+    if ((x1 == x2 && x3 == x4) || (y1 == y2 && y3 == y4))
+        return false;
+    float t = 0, u = 0;
+    if (x3 == x4) {
+        t = (x3 - x1) / (x2 - x1);
+        const float y = y1 + t * (y2 - y1);
+        u = (y - y3) / (y4 - y3);
+    } else {
+        t = (y3 - y1) / (y2 - y1);
+        const float x = x1 + t * (x2 - x1);
+        u = (x - x3) / (x4 - x3);
+    }
+    if (!(t >= 0 && t <= 1 && u >= 0 && u <= 1))
+        return false;
+    crossing.IntersectionX = x1 + t * (x2 - x1);
+    crossing.IntersectionY = y1 + t * (y2 - y1);
+    return true;
+}
+
+namespace {
+
+enum Edge { Top, Right, Bottom, Left };
+
+bool CrossesEdge(const BackStitchData& s, const BackStitchWindow& w, Edge edge, BackStitchCrossing& crossing)
+{
+    const float right = w.LastColumn + 1, bottom = w.LastRow + 1;
+    switch (edge) {
+    case Top:
+        return SegmentIntersection(s.StartX, s.StartY, s.EndX, s.EndY, w.Cx0, w.Cy0, right, w.Cy0, crossing);
+    case Right:
+        return SegmentIntersection(s.StartX, s.StartY, s.EndX, s.EndY, right, w.Cy0, right, bottom, crossing);
+    case Bottom:
+        return SegmentIntersection(s.StartX, s.StartY, s.EndX, s.EndY, w.Cx0, bottom, right, bottom, crossing);
+    case Left:
+        return SegmentIntersection(s.StartX, s.StartY, s.EndX, s.EndY, w.Cx0, w.Cy0, w.Cx0, bottom, crossing);
+    }
+    return false;
+}
+
+bool OnPage(float x, float y, const BackStitchWindow& w)
+{
+    return w.Cx0 <= x && x <= w.LastColumn + 1 && w.Cy0 <= y && y <= w.LastRow + 1;
+}
+
+// The crossing of a stitch with one end on the page, its outside end at (xo, yo).
+bool FindCrossing(const BackStitchData& s, const BackStitchWindow& w, float xo, float yo,
+                  BackStitchCrossing& crossing)
+{
+    for (Edge edge : {Top, Right, Bottom, Left})
+        if (CrossesEdge(s, w, edge, crossing))
+            return true;
+    // Rounding at a corner: place the point on the line through the ends.
+    float x = 0, y = 0;
+    if (xo > w.LastColumn + 1 || xo < w.Cx0) {
+        x = xo > w.LastColumn + 1 ? w.LastColumn + 1 : w.Cx0;
+        y = s.StartY + (x - s.StartX) * (s.EndY - s.StartY) / (s.EndX - s.StartX);
+    } else if (yo < w.Cy0 || yo > w.LastRow + 1) {
+        y = yo < w.Cy0 ? w.Cy0 : w.LastRow + 1;
+        x = s.StartX + (y - s.StartY) * (s.EndX - s.StartX) / (s.EndY - s.StartY);
+    } else {
+        return false;
+    }
+    crossing.IntersectionX = x;
+    crossing.IntersectionY = y;
+    return true;
+}
+
+QPointF Crossing(const BackStitchCrossing& crossing)
+{
+    return QPointF(crossing.IntersectionX, crossing.IntersectionY);
+}
+
+} // namespace
+
+ClippedBackStitch ClipBackStitch(const BackStitchData& s, const BackStitchWindow& w, BackStitchCrossing& crossing)
+{
+    ClippedBackStitch result;
+    const bool startOn = OnPage(s.StartX, s.StartY, w);
+    const bool endOn = OnPage(s.EndX, s.EndY, w);
+    const QPointF start(s.StartX, s.StartY), end(s.EndX, s.EndY);
+    if (startOn && endOn) {
+        result.Outcome = ClippedBackStitch::Drawn;
+        result.From = start;
+        result.To = end;
+        result.MayLabel = true;
+    } else if (startOn || endOn) {
+        const float xo = startOn ? s.EndX : s.StartX, yo = startOn ? s.EndY : s.StartY;
+        if (!FindCrossing(s, w, xo, yo, crossing)) {
+            result.Outcome = ClippedBackStitch::NotFound;
+            return result;
+        }
+        result.Outcome = ClippedBackStitch::Drawn;
+        result.From = startOn ? start : end;
+        result.To = Crossing(crossing);
+        result.MayLabel = true;
+    } else {
+        // Both ends off the page: the stitch may still cut across it.
+        int first = -1;
+        for (Edge edge : {Top, Right, Bottom})
+            if (CrossesEdge(s, w, edge, crossing)) {
+                first = edge;
+                break;
+            }
+        if (first < 0)
+            return result;
+        result.From = Crossing(crossing);
+        for (int edge = first + 1; edge <= Left; ++edge)
+            if (CrossesEdge(s, w, Edge(edge), crossing)) {
+                result.Outcome = ClippedBackStitch::Drawn;
+                result.To = Crossing(crossing);
+                break;
+            }
+    }
+    return result;
+}
+
+QString BackStitchLabel(const BackStitchData& stitch, bool labelStitches)
+{
+    const QString threads = QString::number(stitch.NumberOfThreads) + "W";
+    if (labelStitches)
+        return "(" + QString::number(stitch.ThreadIndex) +
+               (stitch.NumberOfThreads > 1 ? "x" + threads : QString()) + ")";
+    return stitch.NumberOfThreads > 1 ? "(" + threads + ")" : QString();
+}
+
+namespace {
+
+void WriteLabel(platform::Canvas& canvas, const QString& label, QPoint a, QPoint b)
+{
+    const platform::BrushStyle style = canvas.brush.Style;
+    canvas.brush.Style = platform::BrushStyle::Solid;
+    const int p = canvas.pen.Width / 2;
+    const int mx = (a.x() + b.x()) / 2, my = (a.y() + b.y()) / 2;
+    const int w = canvas.TextWidth(label), h = canvas.TextHeight(label);
+    if (a.x() == b.x()) {
+        canvas.TextOut(mx + p, my, label);
+    } else {
+        const QPoint left = a.x() < b.x() ? a : b, right = a.x() < b.x() ? b : a;
+        if (right.y() >= left.y())
+            canvas.TextOut(mx, my - h - p, label);          // level or falling to the right
+        else
+            canvas.TextOut(mx - w - p, my - h - p, label);  // rising to the right
+    }
+    canvas.brush.Style = style;
+}
+
+QString General(float value)
+{
+    return QString::fromStdString(platform::FloatToStr(value));
+}
+
+} // namespace
+
+int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight, int pageRow, int pageColumn,
+                        int stitchesAcross, int stitchesDown, bool labelStitches, const DocumentSource& source,
+                        BackStitchCrossing& crossing)
+{
+    const int c = source.CellSize;
+    const int n = int(source.UsedThreads.size());
+    const SheetLayout layout =
+        MeasureChartSheet(canvas, source.Definition, n, c, source.SimpleKey, pageWidth);
+    const SheetWindow window{pageRow, pageColumn, std::max(1, stitchesAcross), std::max(1, stitchesDown)};
+
+    std::vector<bool> carries(size_t(n), false);
+    for (const BackStitchData& s : source.BackStitches)
+        if (s.ThreadIndex >= 0 && s.ThreadIndex < n)
+            carries[size_t(s.ThreadIndex)] = true;
+
+    if (source.SimpleKey) {
+        // Every thread keeps the slot it has in the full key; a thread without
+        // back stitches leaves its slot empty.
+        const int width = canvas.pen.Width;
+        canvas.pen.Width = (12 * c) / 40;
+        canvas.pen.Style = platform::PenStyle::Solid;
+        int e = (!source.Background && !(n > 0 && carries[0])) ? 1 : 0;
+        for (int u = 0; u < layout.KeyRows; ++u)
+            for (int v = 0; v < layout.KeyColumns; ++v, ++e) {
+                if (e >= n || !carries[size_t(e)])
+                    continue;
+                const int x = layout.L + layout.Space + v * layout.KeyColumnWidth;
+                const int y = layout.T + layout.Space + u * layout.RowHeight;
+                canvas.pen.Colour = source.UsedThreads[size_t(e)].Colour;
+                canvas.MoveTo(x, y + (3 * c) / 4);
+                canvas.LineTo(x + (3 * c) / 2, y + (3 * c) / 4);
+                canvas.TextOut(int(std::trunc(layout.L + 2 * layout.Space + v * layout.KeyColumnWidth + 1.5 * c)), y,
+                               QString::number(e));
+            }
+        canvas.pen.Width = width;
+    }
+
+    const SheetCells cells = DrawSheetCells(canvas, layout, source, window);
+    int drawn = 0;
+    if (cells.Any) {
+        const BackStitchWindow page{float(window.Cx0()), float(window.Cy0()), float(cells.LastColumn),
+                                    float(cells.LastRow)};
+        const auto position = [&](const QPointF& p) {
+            return QPoint(int(std::trunc((p.x() - window.Cx0()) * c + layout.X0)),
+                          int(std::trunc((p.y() - window.Cy0()) * c + layout.Y0)));
+        };
+        for (const BackStitchData& s : source.BackStitches) {
+            if (s.ThreadIndex < 0 || s.ThreadIndex >= n)
+                continue;
+            const ClippedBackStitch part = ClipBackStitch(s, page, crossing);
+            if (part.Outcome == ClippedBackStitch::NotFound) {
+                platform::MessageBox("End point not found for back stitch crossing page boundary at " +
+                                         General(s.StartX) + "," + General(s.StartY) + "/" + General(s.EndX) +
+                                         "," + General(s.EndY),
+                                     "Error", platform::MB_OKCANCEL | platform::MB_ICONWARNING);
+                continue;
+            }
+            if (part.Outcome != ClippedBackStitch::Drawn)
+                continue;
+            ++drawn;
+            canvas.pen.Colour = source.UsedThreads[size_t(s.ThreadIndex)].Colour;
+            canvas.pen.Width = (c * 4 * s.NumberOfThreads) / 20;
+            canvas.pen.Style = platform::PenStyle::Solid;
+            canvas.pen.Mode = platform::PenMode::Copy;
+            const QPoint a = position(part.From), b = position(part.To);
+            canvas.MoveTo(a.x(), a.y());
+            canvas.LineTo(b.x(), b.y());
+            const QString label = BackStitchLabel(s, labelStitches);
+            if (part.MayLabel && !label.isEmpty())
+                WriteLabel(canvas, label, a, b);
+        }
+    }
+
+    DrawSheetGrid(canvas, layout, source, window, cells);
+    DrawSheetFooter(canvas, layout, source, window, pageWidth, pageHeight, drawn);
+    return drawn;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The back-stitch sheets: a chart sheet with every back stitch that touches
+// the page drawn over its cells, cut at the page's edges, optionally labelled,
+// and a simple key of the threads that carry back stitches.
+#include "DocumentSource.h"
+#include "platform/Canvas.h"
+#include <QPointF>
+#include <QString>
+
+// The crossing point last found (IntersectionX, IntersectionY), in stitch
+// corner coordinates; it keeps its value when a test finds no crossing.
+struct BackStitchCrossing {
+    float IntersectionX = 0;
+    float IntersectionY = 0;
+};
+
+// Where the back stitch from (x1, y1) to (x2, y2) crosses the page edge from
+// (x3, y3) to (x4, y4), which is horizontal or vertical; bounds included.
+bool SegmentIntersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                         BackStitchCrossing& crossing);
+
+// The page in stitch corner coordinates: the closed rectangle from
+// (Cx0, Cy0) to (LastColumn + 1, LastRow + 1).
+struct BackStitchWindow {
+    float Cx0 = 0, Cy0 = 0;
+    float LastColumn = 0, LastRow = 0;
+};
+
+// One back stitch cut to the page.
+struct ClippedBackStitch {
+    enum Result { Outside, Drawn, NotFound };
+    Result Outcome = Outside;
+    QPointF From, To;          // the part on the page, corner coordinates
+    bool MayLabel = false;     // an end lies on the page: the part may carry a label
+};
+
+// Cuts a back stitch at the page's edges, testing them in the order top,
+// right, bottom, left. NotFound only for an end that is not a finite number.
+ClippedBackStitch ClipBackStitch(const BackStitchData& stitch, const BackStitchWindow& window,
+                                 BackStitchCrossing& crossing);
+
+// "(5)", "(5x2W)", "(2W)", or empty when the stitch carries no label.
+QString BackStitchLabel(const BackStitchData& stitch, bool labelStitches);
+
+// One sheet on any canvas, cells in the colour mode of source.PrintColour.
+// (The main window ticks "Print in Colour" after the sheet.) A back stitch
+// whose thread lies outside the key is skipped; one with an end that is not
+// a finite number is reported ("End point not found ...") and skipped.
+// Returns the back stitches drawn on the page.
+int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight, int pageRow, int pageColumn,
+                        int stitchesAcross, int stitchesDown, bool labelStitches, const DocumentSource& source,
+                        BackStitchCrossing& crossing);

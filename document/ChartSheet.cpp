@@ -1,0 +1,261 @@
+#include "ChartSheet.h"
+#include "KeyColourIndex.h"
+#include "platform/Ansi.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int32_t Black = 0;
+constexpr int32_t Purple = 0x800080;
+constexpr int32_t Red = 0x0000FF;
+
+QString Num(int value)
+{
+    return QString::number(value);
+}
+
+int PagesFor(int stitches, int perPage)
+{
+    return stitches / perPage + (stitches % perPage ? 1 : 0);
+}
+
+void SetPen(platform::Canvas& canvas, int32_t colour, int width, platform::PenStyle style)
+{
+    canvas.pen.Colour = colour;
+    canvas.pen.Width = width;
+    canvas.pen.Style = style;
+    canvas.pen.Mode = platform::PenMode::Copy;
+}
+
+void Line(platform::Canvas& canvas, int x1, int y1, int x2, int y2)
+{
+    canvas.MoveTo(x1, y1);
+    canvas.LineTo(x2, y2);
+}
+
+// Text written over whatever is there, the brush style put back afterwards.
+void ClearTextOut(platform::Canvas& canvas, int x, int y, const QString& text)
+{
+    const platform::BrushStyle style = canvas.brush.Style;
+    canvas.brush.Style = platform::BrushStyle::Clear;
+    canvas.TextOut(x, y, text);
+    canvas.brush.Style = style;
+}
+
+} // namespace
+
+SheetLayout MeasureChartSheet(platform::Canvas& canvas, const printout& definition, int keyEntries, int cellSize,
+                              bool simpleKey, int pageWidth)
+{
+    SheetLayout s;
+    s.PixelsPerMm = PrinterPixelsPerMm(canvas);
+    s.L = int(std::trunc(s.PixelsPerMm * definition.LeftMargin));
+    s.R = int(std::trunc(s.PixelsPerMm * definition.RightMargin));
+    s.T = int(std::trunc(s.PixelsPerMm * definition.TopMargin));
+    s.B = int(std::trunc(s.PixelsPerMm * definition.BottomMargin));
+    s.UsableWidth = pageWidth - s.L - s.R;
+
+    canvas.font = platform::FontSpec();
+    canvas.font.Name = platform::FromAnsi(definition.ChartFont);
+    canvas.font.Size = definition.ChartFontSize;
+    canvas.font.Colour = Black;
+    s.Space = canvas.TextWidth(" ");
+    s.KeyColumnWidth = std::max(1, int(std::trunc(canvas.TextWidth("    " + Num(keyEntries)) + 1.5 * cellSize)));
+    s.RowHeight = canvas.TextHeight("Tq");
+    if (1.5 * cellSize > s.RowHeight)
+        s.RowHeight = int(std::trunc(1.5 * cellSize));
+    s.RowHeight += s.Space;
+    s.KeyColumns = std::max(1, s.UsableWidth / s.KeyColumnWidth);
+    s.KeyRows = keyEntries / s.KeyColumns + 1;
+    s.KeyHeight = simpleKey ? s.KeyRows * s.RowHeight + s.Space : s.RowHeight;
+    s.X0 = s.L + s.Space;
+    s.Y0 = s.T + s.KeyHeight + s.RowHeight;
+    return s;
+}
+
+void DrawSimpleKey(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source)
+{
+    const int n = int(source.UsedThreads.size());
+    const int c = source.CellSize;
+    const int size = int(std::trunc(1.5 * c));
+    const ChartSymbolSource symbols = source.Symbols(source.PrintColour);
+    // The fabric is left out of the key while the background is not stitched.
+    int e = source.Background ? 0 : 1;
+    for (int u = 0; u < layout.KeyRows; ++u)
+        for (int v = 0; v < layout.KeyColumns; ++v, ++e) {
+            if (e >= n)
+                continue;
+            const int y = layout.T + layout.Space + u * layout.RowHeight;
+            DrawChartSymbol(canvas, layout.L + layout.Space + v * layout.KeyColumnWidth, y, size, e, false, symbols);
+            canvas.TextOut(int(std::trunc(layout.L + 2 * layout.Space + v * layout.KeyColumnWidth + 1.5 * c)), y,
+                           Num(e));
+        }
+}
+
+SheetCells DrawSheetCells(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
+                          const SheetWindow& window)
+{
+    SheetCells result;
+    const int c = source.CellSize;
+    const int cx0 = window.Cx0(), cy0 = window.Cy0();
+    const int columns = std::min(window.StitchesAcross, source.ChartWidth() - cx0);
+    const int rows = std::min(window.StitchesDown, source.ChartHeight() - cy0);
+    if (columns <= 0 || rows <= 0)
+        return result;
+
+    // The key entries of the page's stitches, read row by row from the picture.
+    const KeyColourIndex index(source.UsedThreads);
+    std::vector<int> keys(size_t(columns) * rows);
+    for (int j = 0; j < rows; ++j)
+        index.FindRow(source.ChartPicture, cx0, cy0 + j, columns, keys.data() + size_t(j) * columns);
+
+    const ChartSymbolSource symbols = source.Symbols(source.PrintColour);
+    // Column by column, as neighbouring cells overlap by their grid edges.
+    for (int i = 0; i < columns; ++i)
+        for (int j = 0; j < rows; ++j) {
+            const int k = keys[size_t(j) * columns + i];
+            const int x = layout.X0 + i * c, y = layout.Y0 + j * c;
+            if (k < 0) {
+                // A colour the key does not know has no symbol to draw.
+                DrawEmptyCell(canvas, x, y, c);
+                ++result.Stitches;
+            } else if (k == 0 && !source.Background) {
+                DrawEmptyCell(canvas, x, y, c);
+            } else {
+                DrawChartSymbol(canvas, x, y, c, k, true, symbols);
+                ++result.Stitches;
+            }
+        }
+    result.Any = true;
+    result.LargestX = (columns - 1) * c + layout.Space;
+    result.LargestY = layout.KeyHeight + layout.RowHeight + (rows - 1) * c;
+    result.LastColumn = cx0 + columns - 1;
+    result.LastRow = cy0 + rows - 1;
+    return result;
+}
+
+void DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
+                   const SheetWindow& window, const SheetCells& cells)
+{
+    if (!cells.Any)
+        return;
+    const int c = source.CellSize;
+    const int W = source.ChartWidth(), H = source.ChartHeight();
+    const int cx0 = window.Cx0(), cy0 = window.Cy0();
+    const int X0 = layout.X0, Y0 = layout.Y0, s = layout.Space;
+    const int bandY = layout.T + layout.KeyHeight;   // the band of column numbers
+    const int xr = layout.L + cells.LargestX + c;
+    const int yb = layout.T + cells.LargestY + c;
+
+    SetPen(canvas, Black, c / 20, platform::PenStyle::Solid);
+    canvas.MoveTo(xr, Y0);
+    canvas.LineTo(xr, yb);
+    canvas.LineTo(X0, yb);
+    canvas.LineTo(X0, Y0);
+    canvas.LineTo(xr, Y0);
+
+    for (int t = 0; t <= window.StitchesAcross; ++t) {
+        const int cx = cx0 + t;
+        if (cx % 10 == 0 && cx <= W) {
+            Line(canvas, X0 + t * c, Y0, X0 + t * c, yb);
+            canvas.TextOut(X0 + t * c, bandY, Num(cx));
+        }
+    }
+    for (int t = 0; t <= window.StitchesDown; ++t) {
+        const int cy = cy0 + t;
+        if (cy % 10 == 0 && cy <= H) {
+            Line(canvas, X0, Y0 + t * c, xr, Y0 + t * c);
+            canvas.TextOut(xr + s, bandY + layout.RowHeight / 2 + t * c, Num(cy));
+        }
+    }
+
+    ClearTextOut(canvas, xr, bandY, Num(cells.LastColumn + 1));
+    canvas.TextOut(xr + s, yb - canvas.TextHeight("123") + 3, Num(cells.LastRow + 1));
+
+    const int mx = W / 2, my = H / 2;
+    const bool vertical = cx0 < mx && mx < cx0 + window.StitchesAcross;
+    const bool horizontal = cy0 < my && my < cy0 + window.StitchesDown;
+    const int xc = X0 + (mx - cx0) * c;
+    const int yc = Y0 + (my - cy0) * c;
+    if (vertical) {
+        SetPen(canvas, Purple, c / 10, platform::PenStyle::DashDotDot);
+        Line(canvas, xc, Y0, xc, yb);
+        ClearTextOut(canvas, xc - canvas.TextWidth("C") / 3, bandY, "C");
+        ClearTextOut(canvas, xc, bandY + canvas.TextHeight("C") / 3, "L");
+    }
+    if (horizontal) {
+        SetPen(canvas, Purple, c / 10, platform::PenStyle::DashDotDot);
+        Line(canvas, X0, yc, xr, yc);
+        ClearTextOut(canvas, xr + s - canvas.TextWidth("C") / 3, yc - canvas.TextHeight("C") / 3, "C");
+        ClearTextOut(canvas, xr + s, yc, "L");
+    }
+    if (vertical && horizontal) {
+        SetPen(canvas, Red, c / 5, platform::PenStyle::Solid);
+        const int h = c / 2;
+        Line(canvas, xc, yc - h, xc, yc + h);
+        Line(canvas, xc - h, yc, xc + h, yc);
+        Line(canvas, xc - h, yc - h, xc + h, yc + h);
+        Line(canvas, xc - h, yc + h, xc + h, yc - h);
+    }
+    canvas.pen.Width = c / 20;
+}
+
+void DrawSheetFooter(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
+                     const SheetWindow& window, int pageWidth, int pageHeight, int count)
+{
+    const int across = PagesFor(source.ChartWidth(), std::max(1, window.StitchesAcross));
+    const int down = PagesFor(source.ChartHeight(), std::max(1, window.StitchesDown));
+    const int page = window.PageRow * across + window.PageColumn + 1;
+    const int y = pageHeight - layout.B - layout.RowHeight;
+    canvas.TextOut(layout.L + layout.Space, y,
+                   "This is Page " + Num(page) + " of " + Num(down * across) + ";    Row " + Num(window.PageRow + 1) +
+                       " of " + Num(down) + ";    Column " + Num(window.PageColumn + 1) + " of " + Num(across));
+    const QString stitches = Num(count) + " of " + platform::FromAnsi(source.StitchTotal);
+    // The text ends three blanks short of the right margin.
+    const int x = pageWidth - layout.R - canvas.TextWidth(stitches + " Stitches on this Page.   ");
+    canvas.TextOut(x, y, stitches + " Stitches on this Page.");
+}
+
+namespace {
+
+int DrawMeasuredSheet(platform::Canvas& canvas, const SheetLayout& layout, int pageWidth, int pageHeight,
+                      const SheetWindow& window, const DocumentSource& source)
+{
+    if (source.SimpleKey)
+        DrawSimpleKey(canvas, layout, source);
+    const SheetCells cells = DrawSheetCells(canvas, layout, source, window);
+    DrawSheetGrid(canvas, layout, source, window, cells);
+    DrawSheetFooter(canvas, layout, source, window, pageWidth, pageHeight, cells.Stitches);
+    return cells.Stitches;
+}
+
+} // namespace
+
+int DrawChartSheet(platform::Canvas& canvas, int pageWidth, int pageHeight, int pageRow, int pageColumn,
+                   int stitchesAcross, int stitchesDown, const DocumentSource& source)
+{
+    const SheetLayout layout = MeasureChartSheet(canvas, source.Definition, int(source.UsedThreads.size()),
+                                                 source.CellSize, source.SimpleKey, pageWidth);
+    const SheetWindow window{pageRow, pageColumn, std::max(1, stitchesAcross), std::max(1, stitchesDown)};
+    return DrawMeasuredSheet(canvas, layout, pageWidth, pageHeight, window, source);
+}
+
+void PrintChartPages(platform::Canvas& canvas, int pageWidth, int pageHeight, const pagegrid& grid,
+                     int selectedPage, const DocumentSource& source, const std::function<void()>& newPage)
+{
+    const SheetLayout layout = MeasureChartSheet(canvas, source.Definition, int(source.UsedThreads.size()),
+                                                 source.CellSize, source.SimpleKey, pageWidth);
+    for (int r = 0; r < grid.PagesDown; ++r)
+        for (int c = 0; c < grid.PagesAcross; ++c) {
+            const int page = r * grid.PagesAcross + c + 1;
+            if (selectedPage != 0 && selectedPage != page)
+                continue;
+            const SheetWindow window{r, c, std::max(1, grid.StitchesAcross), std::max(1, grid.StitchesDown)};
+            DrawMeasuredSheet(canvas, layout, pageWidth, pageHeight, window, source);
+            const bool last = r == grid.PagesDown - 1 && c == grid.PagesAcross - 1;
+            if (selectedPage == 0 && !last && newPage)
+                newPage();
+        }
+}

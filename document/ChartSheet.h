@@ -1,0 +1,76 @@
+#pragma once
+// One chart page of the document: an optional simple key, the page's cells
+// with their symbols, the frame, every tenth line with its number, the centre
+// lines and the footer. The back-stitch sheets repeat it under their stitches.
+#include "DocumentSource.h"
+#include "PageGrid.h"
+#include "platform/Canvas.h"
+#include <functional>
+
+// The measures of a chart sheet on one canvas, in its pixels.
+struct SheetLayout {
+    double PixelsPerMm = 1;   // "Hi There" in Arial 10 points stands for 13.517 mm
+    int L = 0, R = 0, T = 0, B = 0;   // margins
+    int UsableWidth = 0;
+    int Space = 0;            // width of " " in the chart font
+    int KeyColumnWidth = 1;
+    int RowHeight = 0;        // a key row, the band of column numbers, the footer line
+    int KeyColumns = 1;
+    int KeyRows = 1;
+    int KeyHeight = 0;
+    int X0 = 0, Y0 = 0;       // top-left corner of the grid
+};
+
+// Measures the sheet and leaves the canvas font at the chart font, black.
+// Never fewer than one key column, however wide the key's numbers.
+SheetLayout MeasureChartSheet(platform::Canvas& canvas, const printout& definition, int keyEntries, int cellSize,
+                              bool simpleKey, int pageWidth);
+
+// The stitches a sheet shows: columns cx0 .. cx0 + across - 1 and rows
+// cy0 .. cy0 + down - 1, cut to the picture.
+struct SheetWindow {
+    int PageRow = 0, PageColumn = 0;
+    int StitchesAcross = 1, StitchesDown = 1;
+    int Cx0() const { return PageColumn * StitchesAcross; }
+    int Cy0() const { return PageRow * StitchesDown; }
+};
+
+// What the cells of a sheet covered.
+struct SheetCells {
+    bool Any = false;
+    int LargestX = 0;     // largest i * cell + space
+    int LargestY = 0;     // largest key height + row height + j * cell
+    int LastColumn = 0;   // largest chart column drawn
+    int LastRow = 0;
+    int Stitches = 0;     // cells counted as stitches
+};
+
+// Draws the cells column by column; unstitched fabric and colours outside the
+// key are drawn as empty cells. Fabric cells are counted only while the
+// background is stitched; a colour outside the key is counted as a stitch.
+SheetCells DrawSheetCells(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
+                          const SheetWindow& window);
+
+// Frame, every tenth line with its number, the numbers of the last column and
+// row, the centre lines and their crossing. Leaves a black solid pen of
+// width cell / 20 unless a centre line was drawn (its pen stays, width cell / 20).
+void DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
+                   const SheetWindow& window, const SheetCells& cells);
+
+// The two footer lines: the page's place among the pages, and `count` + " of " + total.
+void DrawSheetFooter(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
+                     const SheetWindow& window, int pageWidth, int pageHeight, int count);
+
+// The simple key above the grid: each entry's symbol and its number in the key.
+void DrawSimpleKey(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source);
+
+// One sheet on any canvas. The caller sets source.CellSize for the canvas and
+// source.PrintColour for colour or monochrome. Returns the stitches counted.
+int DrawChartSheet(platform::Canvas& canvas, int pageWidth, int pageHeight, int pageRow, int pageColumn,
+                   int stitchesAcross, int stitchesDown, const DocumentSource& source);
+
+// Every sheet of the grid row by row, or only page `selectedPage` (from 1)
+// when it is not 0; `newPage` starts the next printer page between sheets of
+// a full run.
+void PrintChartPages(platform::Canvas& canvas, int pageWidth, int pageHeight, const pagegrid& grid,
+                     int selectedPage, const DocumentSource& source, const std::function<void()>& newPage);

@@ -1,0 +1,95 @@
+#include "ContentsPage.h"
+#include "ChartSheetXRef.h"
+#include "platform/Ansi.h"
+#include <algorithm>
+#include <cmath>
+
+std::vector<ContentsEntry> ContentsEntries(const printout& d, const ContentsCounts& counts)
+{
+    std::vector<ContentsEntry> entries;
+    int page = 1;
+    const std::string sheet = counts.SelectedPage != 0 ? ", Sheet " + std::to_string(counts.SelectedPage) : "";
+    const auto add = [&](bool printed, const std::string& text, int pages) {
+        if (!printed)
+            return;
+        entries.push_back({text, page});
+        page += pages;
+    };
+    add(d.FrontSheet, "Front Sheet", 1);
+    add(d.ContentsPage, "Contents", 1);
+    add(d.ColourChart, "Colour Chart" + sheet, counts.ChartPages);
+    add(d.MonochromeChart, "Monochrome Chart" + sheet, counts.ChartPages);
+    add(d.BackStitches && counts.HasBackStitches, "Back Stitches" + sheet, counts.ChartPages);
+    add(d.DetailedKey, "Detailed Key", counts.KeyPages);
+    add(d.StitchInfo, "Stitch Information for Each Page", counts.StitchInfoPages);
+    add(d.FabricDetails, "Fabric Details", 1);
+    add(d.Mockup, "Mock-up of Stitched Image", 1);
+    return entries;
+}
+
+bool ContentsShowsPageIndex(const printout& d)
+{
+    return d.XRefImage && (d.ColourChart || d.MonochromeChart || d.BackStitches);
+}
+
+int ContentsChartPages(const pagegrid& grid, int selectedPage)
+{
+    return selectedPage != 0 ? 1 : grid.PagesDown * grid.PagesAcross;
+}
+
+void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, const printout& d,
+                      const pagegrid& grid, const ContentsCounts& counts, const platform::Bitmap& chart,
+                      ContentsTarget target)
+{
+    const double k = PrinterPixelsPerMm(canvas);
+    const int left = int(std::trunc(k * d.LeftMargin)), right = int(std::trunc(k * d.RightMargin));
+    const int top = int(std::trunc(k * d.TopMargin)), bottom = int(std::trunc(k * d.BottomMargin));
+    const int usableWidth = pageWidth - left - right;
+
+    canvas.font.Name = platform::FromAnsi(d.ChartFont);
+    canvas.font.Size = d.TitleSize;
+    canvas.font.Height = 0;
+    const int titleLine = int(std::trunc(1.5 * canvas.TextHeight("Hg")));
+    canvas.TextOut(left + (usableWidth - canvas.TextWidth("Contents")) / 2, top + 3 * titleLine, "Contents");
+
+    const int listTop = top + 5 * titleLine;
+    if (d.TitleSize > 12)
+        canvas.font.Size = 12;
+    const int line = int(std::trunc(1.5 * canvas.TextHeight("Hg")));
+    const int pageX = left + canvas.TextWidth("Page");
+    const int sectionX = pageX + canvas.TextWidth("Page      ");
+    canvas.TextOut(pageX, listTop, "Page");
+    canvas.TextOut(sectionX, listTop, "Section");
+    int n = 0;
+    for (const ContentsEntry& entry : ContentsEntries(d, counts)) {
+        ++n;
+        canvas.TextOut(pageX, listTop + n * line, QString::number(entry.Page));
+        canvas.TextOut(sectionX, listTop + n * line, platform::FromAnsi(entry.Text));
+    }
+    if (!ContentsShowsPageIndex(d))
+        return;
+
+    n += 2;
+    canvas.TextOut(pageX, listTop + n * line, "Chart Page Index");
+    const int y = listTop + (n + 1) * line;
+
+    const QSize size = ChartSheetXRefSize(chart, grid);
+    platform::Bitmap index(size.width(), size.height());
+    int indexTextHeight = 1;
+    {
+        platform::Canvas indexCanvas(index);
+        DrawChartSheetXRef(indexCanvas, grid, chart);
+        indexCanvas.font.Size = 12;
+        indexCanvas.font.Height = 0;
+        indexTextHeight = std::max(1, indexCanvas.TextHeight("Hg"));
+    }
+    const int across = target == ContentsTarget::Printer ? usableWidth : pageWidth;
+    const int space = pageHeight - bottom - y;
+    const double textFactor = double(canvas.TextHeight("Hg")) / indexTextHeight;
+    double scale = std::min({double(across / size.width()), double(space / size.height()), textFactor});
+    if (scale <= 0)   // larger than the space: shrink it to fit
+        scale = std::max(0.0, std::min({double(across) / size.width(), double(space) / size.height(), textFactor}));
+    const int w = int(std::trunc(size.width() * scale)), h = int(std::trunc(size.height() * scale));
+    if (w > 0 && h > 0)
+        canvas.StretchDraw(QRect(left + (usableWidth - w) / 2, y, w, h), index);
+}

@@ -1,0 +1,193 @@
+#include "document/DefinePDF.h"
+#include "document/DocumentOwner.h"
+#include "document/PageSize.h"
+#include "document/PaperSize.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Shell.h"
+#include "threads/TextHelpers.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+std::string PDFFontName(const std::string& font)
+{
+    const std::string lower = platform::AnsiLowerCase(font);
+    if (lower.find("roman") != std::string::npos)
+        return "Times New Roman";
+    if (lower.find("courier") != std::string::npos)
+        return "Courier New";
+    return "Arial";
+}
+
+std::vector<int32_t> LargerPaperTypes(int32_t paperType)
+{
+    // The largest paper of each family: ISO A0, Legal, Ansi E, ISO B0, Architect E.
+    struct Family {
+        int32_t Largest, Smallest;
+    };
+    const Family families[] = {{0, 6}, {7, 8}, {9, 14}, {15, 21}, {22, 26}};
+    std::vector<int32_t> types;
+    for (const Family& f : families)
+        if (paperType > f.Largest && paperType <= f.Smallest)
+            for (int32_t t = paperType - 1; t >= f.Largest; --t)
+                types.push_back(t);
+    return types;
+}
+
+TDefinePDFForm::TDefinePDFForm(DocumentOwner& owner, QWidget* parent) : TDocumentDefinitionForm(owner, parent)
+{
+    setWindowTitle("Define PDF Components to be Saved.");
+    setFont(platform::MakeFont("Tahoma", platform::PointsToPixels(8, 96)));
+    setFixedSize(623, 440);
+    for (QComboBox* list : {ImageCopyrightFont, ChartCopyrightFont, ChartFont})
+        list->addItems({"Arial", "Times New Roman", "Courier New"});
+
+    FullSize = new QCheckBox("Force mock-up to be full size", this);
+    FullSize->setGeometry(232, 344, 193, 17);
+    SpeedButton1 = new QToolButton(this);
+    // A doubled ampersand shows one "&".
+    SpeedButton1->setText("Page Size && Margins");
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setGeometry(440, 312, 145, 25);
+    auto button = [this](const char* caption, int x, int w) {
+        auto* b = new QPushButton(caption, this);
+        b->setGeometry(x, 384, w, 25);
+        b->setAutoDefault(false);
+        return b;
+    };
+    OKButton = button("Save", 40, 75);
+    PreviewButton = button("PDF Preview", 132, 83);
+    HelpButton = button("Help", 232, 75);
+    CancelButton = button("Cancel", 512, 75);
+    Label10->move(216, 416);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TDefinePDFForm::SpeedButton1Click);
+    connect(PreviewButton, &QPushButton::clicked, this, &TDefinePDFForm::PreviewButtonClick);
+    connect(HelpButton, &QPushButton::clicked, this, &TDefinePDFForm::HelpButtonClick);
+    connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+
+    FormCreate();
+}
+
+void TDefinePDFForm::FormCreate()
+{
+    TitleFont->clear();
+    TitleFont->addItems(platform::InstalledFontNames());
+    Printout = printout{};
+    PDFPage = GetPaperSize(4);
+    MockupFullSize = false;
+}
+
+void TDefinePDFForm::showEvent(QShowEvent* event)
+{
+    PreviewButton->setEnabled(bool(LayoutPDFPages));
+    TDocumentDefinitionForm::showEvent(event);
+}
+
+void TDefinePDFForm::LoadPrintout()
+{
+    Printout.ImageFont = PDFFontName(Printout.ImageFont);
+    Printout.ChartCopyrightFont = PDFFontName(Printout.ChartCopyrightFont);
+    Printout.ChartFont = PDFFontName(Printout.ChartFont);
+    TDocumentDefinitionForm::LoadPrintout();
+    FullSize->setChecked(MockupFullSize);
+}
+
+printout TDefinePDFForm::StorePrintout()
+{
+    TDocumentDefinitionForm::StorePrintout();
+    MockupFullSize = FullSize->isChecked();
+    return Printout;
+}
+
+void TDefinePDFForm::SpeedButton1Click()
+{
+    TPageSizeForm pageSize(this);
+    pageSize.PageSizeData = PDFPage;
+    pageSize.LeftMargin = Printout.LeftMargin;
+    pageSize.TopMargin = Printout.TopMargin;
+    pageSize.RightMargin = Printout.RightMargin;
+    pageSize.BottomMargin = Printout.BottomMargin;
+    pageSize.Resolution->setVisible(true);
+    pageSize.ShowPageSize();
+    if (platform::ShowModal(pageSize) != platform::mrOk)
+        return;
+    PDFPage = pageSize.PageSizeData;
+    Printout.LeftMargin = pageSize.LeftMargin;
+    Printout.TopMargin = pageSize.TopMargin;
+    Printout.RightMargin = pageSize.RightMargin;
+    Printout.BottomMargin = pageSize.BottomMargin;
+}
+
+void TDefinePDFForm::PreviewButtonClick()
+{
+    if (LayoutPDFPages)
+        PreviewDocument();
+}
+
+void TDefinePDFForm::HelpButtonClick()
+{
+    platform::OpenDocument("mk:@MSITStore:" + platform::ApplicationFolder() + "\\BackStitch.chm::/savepdf.html#start");
+}
+
+pagegrid TDefinePDFForm::PreviewGrid()
+{
+    return LayoutPDFPages(Printout, PDFPage);
+}
+
+TDocumentDefinitionForm::PreviewScale TDefinePDFForm::PreviewPageScale(int, int ppi)
+{
+    PreviewScale s;
+    s.PageWidth = int(PDFPage.Width * ppi / 25.4);
+    s.PageHeight = int(PDFPage.Height * ppi / 25.4);
+    const double count = AnsiToFloatDef(platform::ToAnsi(owner_.PrintCountText()), 10);
+    s.CellSize = count > 0 ? int(ppi / count) : 1;
+    s.RowGap = int(ppi / 25.4);
+    return s;
+}
+
+void TDefinePDFForm::PrepareMockupPage(platform::Bitmap& page, int ppi)
+{
+    if (!FullSize->isChecked())
+        return;
+    const double pixelsPerMm = ppi / 25.4;
+    const int cell = Stitching.FabricCount != 0 ? ppi / Stitching.FabricCount : 10;
+    const int factor = Stitching.HolesSkipped != 0 ? 2 : 1;
+    int captionHeight = 0;
+    {
+        platform::Canvas canvas(page);
+        canvas.font.Name = platform::FromAnsi(Printout.ChartFont);
+        canvas.font.Size = Printout.ChartFontSize + 2;
+        captionHeight = canvas.TextHeight("Mock-up of Stitched Image") + canvas.TextWidth(" ");
+    }
+    const QSize chart = owner_.ChartSize();
+    const int neededWidth = chart.width() * cell * factor + int(Printout.LeftMargin * pixelsPerMm) +
+                            int(Printout.RightMargin * pixelsPerMm);
+    const int neededHeight = chart.height() * cell * factor + int(Printout.TopMargin * pixelsPerMm) +
+                             int(Printout.BottomMargin * pixelsPerMm) + captionHeight;
+    if (page.Width() >= neededWidth && page.Height() >= neededHeight)
+        return;
+    const std::vector<int32_t> larger = LargerPaperTypes(PDFPage.PaperSize);
+    if (larger.empty())
+        return;
+    // The first larger paper that fits, or the largest of the family.
+    pagesizedata paper;
+    for (int32_t type : larger) {
+        paper = GetOrientedPaperSize(type, PDFPage.Orientation);
+        if (int(paper.Width * pixelsPerMm) > neededWidth && int(paper.Height * pixelsPerMm) > neededHeight)
+            break;
+    }
+    page = platform::Bitmap(int(paper.Width * pixelsPerMm), int(paper.Height * pixelsPerMm));
+}

@@ -1,0 +1,53 @@
+#pragma once
+// "Define PDF Components to be Saved.": the PDF twin of the print definition
+// dialog. It adds the PDF paper and margins, the three fonts the PDF writer
+// offers, the full-size mock-up, and a preview laid out on the chosen paper.
+#include "common/ChartRecords.h"
+#include "common/PageSizeRecords.h"
+#include "document/DocumentDefinitionForm.h"
+#include <functional>
+
+class QToolButton;
+
+class TDefinePDFForm : public TDocumentDefinitionForm {
+    Q_OBJECT
+public:
+    TDefinePDFForm(DocumentOwner& owner, QWidget* parent = nullptr);
+
+    pagesizedata PDFPage;
+    bool MockupFullSize = false;
+    stitchingdata Stitching;
+
+    // The page grid of the PDF document for a definition and a paper. The
+    // preview needs it; while no layout is given the preview button is disabled.
+    std::function<pagegrid(const printout&, const pagesizedata&)> LayoutPDFPages;
+
+    // Maps the three fonts the PDF writer provides, then shows the record.
+    void LoadPrintout() override;
+    printout StorePrintout() override;
+
+    void FormCreate();
+    void SpeedButton1Click();
+    void PreviewButtonClick();
+    void HelpButtonClick();
+
+    QCheckBox* FullSize = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QPushButton *OKButton = nullptr, *PreviewButton = nullptr, *HelpButton = nullptr, *CancelButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    pagegrid PreviewGrid() override;
+    PreviewScale PreviewPageScale(int printerCellSize, int ppi) override;
+    void PrepareMockupPage(platform::Bitmap& page, int ppi) override;
+};
+
+// The name the PDF writer uses for a font: "Times New Roman" for a name that
+// contains "roman" in any case, else "Courier New" for one that contains
+// "courier", else "Arial".
+std::string PDFFontName(const std::string& font);
+
+// The types of the larger papers of the same family, largest last, that a
+// full-size mock-up may move to from paper `paperType`; none for the largest
+// paper of a family and for a custom size.
+std::vector<int32_t> LargerPaperTypes(int32_t paperType);

@@ -1,0 +1,34 @@
+#pragma once
+// The detailed key: every key entry with its reference number, symbol, thread
+// number and name, its stitches and an estimate of the thread it needs; in
+// blend mode followed by pages of totals per range thread.
+#include "DocumentSource.h"
+#include "platform/Canvas.h"
+#include <string>
+#include <vector>
+
+// Stitches one skein covers for the fabric count, strands, stitch type and
+// complexity (1570 for 14-count, 2 strands, full cross, low complexity).
+// Never 0: no selected strand count or a tiny count is taken as 1.
+int StitchesPerSkein(const DocumentSource& source);
+
+// Skeins to buy and the exact number: "2  (1.3)".
+std::string SkeinEstimateText(int32_t count, int stitchesPerSkein);
+// In blend mode the length used: "6115cm/ 200' 7.5\"".
+std::string LengthEstimateText(int32_t count, int stitchesPerSkein);
+
+// Blend mode: the range threads the chart uses, sorted by thread number, with
+// the stitches they serve (half of each blend's stitches, plus one, to each
+// of its two threads) and the key entry that is the thread on its own.
+std::vector<usedcolour> ThreadTotals(const DocumentSource& source);
+
+// Rows of one page of the detailed key on this canvas; the canvas font is left
+// at the chart font at its size + 2.
+int DetailedKeyRowsPerPage(platform::Canvas& canvas, int pageHeight, int rowGap, const DocumentSource& source);
+
+// Draws page `pageIndex` of the section: key pages first, then in blend mode
+// the totals pages; an index beyond the section draws nothing. Symbols are
+// drawn in the thread colours unless the definition asks for a monochrome key.
+// `rowGap` is 10 on the printer, scaled like the cell on other canvases.
+void DrawDetailedKey(platform::Canvas& canvas, int pageWidth, int pageHeight, int pageIndex, int rowGap,
+                     const DocumentSource& source);

@@ -1,0 +1,358 @@
+#include "document/DocumentDefinitionForm.h"
+#include "document/DocumentOwner.h"
+#include "document/PrintPreview.h"
+#include "platform/Ansi.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Numbers.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QStringList TitleSizes()
+{
+    QStringList sizes{"8", "10", "12", "14", "16", "18", "20", "22", "24", "28"};
+    for (int size = 30; size <= 72; size += 2)
+        sizes << QString::number(size);
+    return sizes;
+}
+
+void SelectSize(QComboBox* list, int32_t size)
+{
+    list->setCurrentIndex(list->findText(QString::number(size), Qt::MatchExactly));
+}
+
+void SelectFont(QComboBox* list, const std::string& name)
+{
+    list->setCurrentIndex(list->findText(platform::FromAnsi(name), Qt::MatchFixedString));
+}
+
+int32_t ReadSize(const QComboBox* list, int32_t def)
+{
+    return platform::StrToIntDef(platform::ToAnsi(list->currentText()), def);
+}
+
+} // namespace
+
+int ScreenPixelsPerInch()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int ppi = screen ? int(screen->logicalDotsPerInch() + 0.5) : 0;
+    return ppi > 0 ? ppi : 96;
+}
+
+TDocumentDefinitionForm::TDocumentDefinitionForm(DocumentOwner& owner, QWidget* parent)
+    : QDialog(parent), owner_(owner)
+{
+    auto check = [this](const char* caption, int x, int y, int w) {
+        auto* box = new QCheckBox(caption, this);
+        box->setGeometry(x, y, w, 17);
+        return box;
+    };
+    // A caption wider than the room before its control (the substitute fonts
+    // run wider than the design's) moves left rather than under the control.
+    auto label = [this](const char* caption, int x, int y, int controlLeft = 0) {
+        auto* l = new QLabel(caption, this);
+        l->adjustSize();
+        l->move(controlLeft > 0 ? std::min(x, controlLeft - 4 - l->width()) : x, y);
+        return l;
+    };
+    auto list = [this](int x, int y, int w) {
+        auto* l = new QComboBox(this);
+        l->setGeometry(x, y, w, 21);
+        return l;
+    };
+    auto edit = [this](int x, int y, int w) {
+        auto* e = new QLineEdit(this);
+        e->setGeometry(x, y, w, 21);
+        return e;
+    };
+
+    FrontSheet = check("Front Sheet With Image and  Titles", 40, 32, 273);
+    label("Font Name", 352, 44);
+    label("FontSize", 512, 44);
+    label("Title", 88, 68, 136);
+    Title = edit(136, 64, 201);
+    TitleFont = list(352, 64, 145);
+    TitleSize = list(512, 64, 73);
+    label("Image Copyright", 88, 100, 176);
+    ImageCopyright = edit(176, 96, 161);
+    ImageCopyrightFont = list(352, 96, 145);
+    ImageCopyrightSize = list(512, 96, 73);
+    label("Chart Copyright", 88, 132, 176);
+    ChartCopyright = edit(176, 128, 161);
+    ChartCopyrightFont = list(352, 128, 145);
+    ChartCopyrightSize = list(512, 128, 73);
+    for (QComboBox* sizes : {TitleSize, ImageCopyrightSize, ChartCopyrightSize})
+        sizes->addItems(TitleSizes());
+
+    IndexPage = check("Contents Page", 40, 176, 129);
+    ChartPageXRef = check("Plan Sheet XRef Image on Contents Page", 176, 176, 281);
+    ColourChart = check("Colour Chart", 40, 200, 129);
+    MonochromeChart = check("Monochrome Chart", 40, 224, 129);
+    BackStitches = check("Back Stitches", 40, 248, 129);
+    // A large brace joins the three chart boxes to the page list.
+    Label7 = new QLabel("}--{", this);
+    Label7->setFont(platform::MakeFont("Arial", 64));
+    Label7->setGeometry(176, 192, 84, 72);
+    label("Chart Pages to Print", 280, 196, 384);
+    PageNumber = list(384, 192, 201);
+    PageNumber->addItem("All");
+    PageNumber->setCurrentIndex(0);
+    label("Chart Font", 280, 217, 384);
+    ChartFont = list(384, 213, 145);
+    label("Chart Font Size", 280, 238, 384);
+    ChartFontSize = list(384, 234, 73);
+    ChartFontSize->addItems({"8", "10", "12", "14", "16"});
+    LabelBackStitchesCheckBox = check("Label Back Stitches", 384, 256, 177);
+    DetailedKey = check("Detailed Key", 40, 272, 129);
+    MonochromeKey = check("Monochrome Key", 176, 272, 129);
+    StitchesPerPage = check("Stitch Info for each Chart Page ", 40, 296, 321);
+    FabricDetails = check("Fabric Details", 40, 320, 153);
+    Mockup = check("Mock-up of Stitched Image", 40, 344, 179);
+    Label10 = label("", 216, 410);
+    Label10->setMinimumWidth(300);
+
+    connect(FrontSheet, &QCheckBox::toggled, this, &TDocumentDefinitionForm::FrontSheetClick);
+    connect(IndexPage, &QCheckBox::toggled, this, &TDocumentDefinitionForm::IndexPageClick);
+}
+
+void TDocumentDefinitionForm::reject()
+{
+    done(platform::mrCancel);
+}
+
+void TDocumentDefinitionForm::ShowStatus(const QString& text)
+{
+    Label10->setText(text);
+    Label10->adjustSize();
+    repaint();
+}
+
+void TDocumentDefinitionForm::FillPageList(const QStringList& entries, int selected)
+{
+    PageNumber->clear();
+    PageNumber->addItems(entries);
+    PageNumber->setCurrentIndex(selected < PageNumber->count() ? selected : 0);
+}
+
+void TDocumentDefinitionForm::LoadPrintout()
+{
+    const struct {
+        QCheckBox* Box;
+        bool Flag;
+    } flags[] = {{FrontSheet, Printout.FrontSheet},
+                 {IndexPage, Printout.ContentsPage},
+                 {ColourChart, Printout.ColourChart},
+                 {MonochromeChart, Printout.MonochromeChart},
+                 {DetailedKey, Printout.DetailedKey},
+                 {BackStitches, Printout.BackStitches},
+                 {StitchesPerPage, Printout.StitchInfo},
+                 {FabricDetails, Printout.FabricDetails},
+                 {ChartPageXRef, Printout.XRefImage},
+                 {MonochromeKey, Printout.MonochromeKey},
+                 {Mockup, Printout.Mockup},
+                 {LabelBackStitchesCheckBox, Printout.LabelBackStitches}};
+    for (const auto& f : flags)
+        f.Box->setChecked(f.Flag);
+    SelectSize(TitleSize, Printout.TitleSize);
+    SelectSize(ImageCopyrightSize, Printout.ImageFontSize);
+    SelectSize(ChartCopyrightSize, Printout.ChartCopyrightFontSize);
+    SelectFont(TitleFont, Printout.TitleFont);
+    SelectFont(ImageCopyrightFont, Printout.ImageFont);
+    SelectFont(ChartCopyrightFont, Printout.ChartCopyrightFont);
+    SelectFont(ChartFont, Printout.ChartFont);
+    SelectSize(ChartFontSize, Printout.ChartFontSize);
+    Title->setText(platform::FromAnsi(Printout.Title));
+    ImageCopyright->setText(platform::FromAnsi(Printout.ImageCopyright));
+    ChartCopyright->setText(platform::FromAnsi(Printout.ChartCopyright));
+    FrontSheetClick();
+    IndexPageClick();
+}
+
+printout TDocumentDefinitionForm::StorePrintout()
+{
+    Printout.FrontSheet = FrontSheet->isChecked();
+    Printout.ContentsPage = IndexPage->isChecked();
+    Printout.ColourChart = ColourChart->isChecked();
+    Printout.MonochromeChart = MonochromeChart->isChecked();
+    Printout.DetailedKey = DetailedKey->isChecked();
+    Printout.BackStitches = BackStitches->isChecked();
+    Printout.StitchInfo = StitchesPerPage->isChecked();
+    Printout.FabricDetails = FabricDetails->isChecked();
+    Printout.XRefImage = ChartPageXRef->isChecked();
+    Printout.MonochromeKey = MonochromeKey->isChecked();
+    Printout.Mockup = Mockup->isChecked();
+    Printout.TitleSize = ReadSize(TitleSize, 20);
+    Printout.ImageFontSize = ReadSize(ImageCopyrightSize, 12);
+    Printout.ChartCopyrightFontSize = ReadSize(ChartCopyrightSize, 12);
+    Printout.TitleFont = platform::ToAnsi(TitleFont->currentText());
+    Printout.ImageFont = platform::ToAnsi(ImageCopyrightFont->currentText());
+    Printout.ChartCopyrightFont = platform::ToAnsi(ChartCopyrightFont->currentText());
+    Printout.ChartFont = platform::ToAnsi(ChartFont->currentText());
+    Printout.ChartFontSize = ReadSize(ChartFontSize, 8);
+    Printout.Title = platform::ToAnsi(Title->text());
+    Printout.ImageCopyright = platform::ToAnsi(ImageCopyright->text());
+    Printout.ChartCopyright = platform::ToAnsi(ChartCopyright->text());
+    Printout.LabelBackStitches = LabelBackStitchesCheckBox->isChecked();
+    return Printout;
+}
+
+void TDocumentDefinitionForm::FrontSheetClick()
+{
+    const bool on = FrontSheet->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{Title, TitleFont, TitleSize, ImageCopyright, ImageCopyrightFont,
+                                                      ImageCopyrightSize, ChartCopyright, ChartCopyrightFont,
+                                                      ChartCopyrightSize})
+        w->setEnabled(on);
+}
+
+void TDocumentDefinitionForm::IndexPageClick()
+{
+    ChartPageXRef->setEnabled(IndexPage->isChecked());
+}
+
+void TDocumentDefinitionForm::PrepareMockupPage(platform::Bitmap&, int) {}
+
+int TDocumentDefinitionForm::CountPreviewPages(const pagegrid& grid, int32_t& keyPages)
+{
+    const int chartPages = grid.PagesDown * grid.PagesAcross;
+    const int perChart = PageNumber->currentIndex() > 0 ? 1 : chartPages;
+    int n = 0;
+    if (FrontSheet->isChecked())
+        ++n;
+    if (IndexPage->isChecked())
+        ++n;
+    if (ColourChart->isChecked())
+        n += perChart;
+    if (MonochromeChart->isChecked())
+        n += perChart;
+    if (BackStitches->isChecked() && BackStitches->isEnabled())
+        n += perChart;
+    keyPages = 0;
+    if (DetailedKey->isChecked()) {
+        keyPages = owner_.CountKeyPages();
+        n += keyPages;
+    }
+    if (StitchesPerPage->isChecked() || FabricDetails->isChecked())
+        owner_.BuildPageTables();
+    if (StitchesPerPage->isChecked()) {
+        n += owner_.KeyPageCount();
+        if (owner_.BlendMode())
+            n += owner_.BlendKeyPageCount();
+    }
+    if (FabricDetails->isChecked())
+        ++n;
+    if (Mockup->isChecked())
+        ++n;
+    return n;
+}
+
+void TDocumentDefinitionForm::PreviewDocument()
+{
+    StorePrintout();
+    owner_.SetPagePrintout(Printout);
+    ShowStatus("Calculating Number of Pages");
+    const pagegrid grid = PreviewGrid();
+    int32_t keyPages = 0;
+    const int pages = CountPreviewPages(grid, keyPages);
+    if (pages < 1) {
+        ShowStatus("");
+        return;
+    }
+    TPrintPreviewForm preview(this);
+    {
+        const platform::BusyCursor busy;
+        preview.PageCapacity = pages;
+        DrawPreviewPages(preview, grid, keyPages, ScreenPixelsPerInch());
+        preview.CurrentPage = 0;
+        preview.ShowPreviewPage();
+    }
+    ShowStatus("");
+    platform::ShowModal(preview);
+}
+
+void TDocumentDefinitionForm::DrawPreviewPages(TPrintPreviewForm& preview, const pagegrid& grid, int32_t keyPages,
+                                               int ppi)
+{
+    const int32_t printerCellSize = owner_.CellSize();
+    // The page size comes before the cell size: the PDF preview sizes its
+    // pages from the paper and only then takes the cell of the printed count.
+    const PreviewScale scale = PreviewPageScale(printerCellSize, ppi);
+    preview.PageWidth = scale.PageWidth;
+    preview.PageHeight = scale.PageHeight;
+    preview.CreatePreviewPages();
+    const int total = int(preview.Pages.size());
+    const int w = preview.PageWidth;
+    const int h = preview.PageHeight;
+    int next = 0;
+    auto page = [&](const std::function<void(platform::Canvas&)>& draw) {
+        ShowStatus(QString("Generating Page %1 of %2").arg(next + 1).arg(total));
+        platform::Canvas canvas(preview.Pages[next++]);
+        draw(canvas);
+    };
+
+    struct CellSizeRestore {
+        DocumentOwner& owner;
+        int32_t size;
+        ~CellSizeRestore() { owner.SetCellSize(size); }
+    } restore{owner_, printerCellSize};
+
+    if (FrontSheet->isChecked())
+        page([&](platform::Canvas& c) { owner_.DrawFrontSheet(c, w, h); });
+    if (IndexPage->isChecked())
+        page([&](platform::Canvas& c) { owner_.DrawContentsPage(c, w, h, grid, PageNumber->currentIndex()); });
+    owner_.SetCellSize(scale.CellSize);
+
+    const int selected = PageNumber->currentIndex();
+    auto chartPages = [&](bool colour, const std::function<void(platform::Canvas&, int, int)>& draw) {
+        const PrintColourGuard tick(owner_, colour);
+        if (selected > 0) {
+            page([&](platform::Canvas& c) { draw(c, (selected - 1) / grid.PagesAcross, (selected - 1) % grid.PagesAcross); });
+            return;
+        }
+        for (int r = 0; r < grid.PagesDown; ++r)
+            for (int col = 0; col < grid.PagesAcross; ++col)
+                page([&](platform::Canvas& c) { draw(c, r, col); });
+    };
+    auto chartSheet = [&](platform::Canvas& c, int r, int col) {
+        owner_.DrawChartSheet(c, w, h, r, col, grid.StitchesAcross, grid.StitchesDown);
+    };
+    if (ColourChart->isChecked())
+        chartPages(true, chartSheet);
+    if (MonochromeChart->isChecked())
+        chartPages(false, chartSheet);
+    if (BackStitches->isChecked() && BackStitches->isEnabled())
+        chartPages(true, [&](platform::Canvas& c, int r, int col) {
+            owner_.DrawBackStitchSheet(c, w, h, r, col, grid.StitchesAcross, grid.StitchesDown,
+                                       Printout.LabelBackStitches);
+        });
+    if (DetailedKey->isChecked())
+        for (int i = 0; i < keyPages; ++i)
+            page([&](platform::Canvas& c) { owner_.DrawDetailedKey(c, w, h, i, scale.RowGap); });
+    const double screenPixelsPerMm = ppi / 25.4;
+    if (StitchesPerPage->isChecked()) {
+        for (int i = 0; i < owner_.KeyPageCount(); ++i)
+            page([&](platform::Canvas& c) { owner_.DrawStitchInfoPage(c, i, screenPixelsPerMm); });
+        if (owner_.BlendMode())
+            for (int i = 0; i < owner_.BlendKeyPageCount(); ++i)
+                page([&](platform::Canvas& c) { owner_.DrawThreadsPerPage(c, i, screenPixelsPerMm); });
+    }
+    if (FabricDetails->isChecked())
+        page([&](platform::Canvas& c) { owner_.DrawFabricDetails(c, w, h); });
+    if (Mockup->isChecked()) {
+        ShowStatus(QString("Generating Page %1 of %2").arg(next + 1).arg(total));
+        platform::Bitmap& mockup = preview.Pages[next++];
+        PrepareMockupPage(mockup, ppi);
+        platform::Canvas canvas(mockup);
+        owner_.DrawMockupPage(canvas, mockup.Width(), mockup.Height());
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The controls and behaviour that the print definition dialog and the PDF
+// definition dialog share: the sections of the chart document, the title and
+// copyright lines with their fonts and sizes, the chart font, the page
+// choice, and the preview that draws every page of the document into the
+// print preview window.
+#include "common/DocumentRecords.h"
+#include "document/PageGrid.h"
+#include <QDialog>
+#include <QStringList>
+
+class DocumentOwner;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TPrintPreviewForm;
+namespace platform {
+class Bitmap;
+}
+
+class TDocumentDefinitionForm : public QDialog {
+    Q_OBJECT
+public:
+    TDocumentDefinitionForm(DocumentOwner& owner, QWidget* parent);
+
+    printout Printout;
+
+    // Shows Printout in the controls.
+    virtual void LoadPrintout();
+    // Reads the controls into Printout and returns a copy of it.
+    virtual printout StorePrintout();
+    // Gives the page list the entries of the chart's page list and a selection.
+    void FillPageList(const QStringList& entries, int selected);
+
+    void FrontSheetClick();
+    void IndexPageClick();
+    // Counts the pages, draws each into a page bitmap and shows them in the print preview window.
+    void PreviewDocument();
+
+    QCheckBox *FrontSheet = nullptr, *IndexPage = nullptr, *ChartPageXRef = nullptr;
+    QCheckBox *ColourChart = nullptr, *MonochromeChart = nullptr, *BackStitches = nullptr;
+    QCheckBox *LabelBackStitchesCheckBox = nullptr, *DetailedKey = nullptr, *MonochromeKey = nullptr;
+    QCheckBox *StitchesPerPage = nullptr, *FabricDetails = nullptr, *Mockup = nullptr;
+    QLineEdit *Title = nullptr, *ImageCopyright = nullptr, *ChartCopyright = nullptr;
+    QComboBox *TitleFont = nullptr, *ImageCopyrightFont = nullptr, *ChartCopyrightFont = nullptr, *ChartFont = nullptr;
+    QComboBox *TitleSize = nullptr, *ImageCopyrightSize = nullptr, *ChartCopyrightSize = nullptr;
+    QComboBox *ChartFontSize = nullptr, *PageNumber = nullptr;
+    QLabel *Label7 = nullptr, *Label10 = nullptr;
+
+protected:
+    void reject() override;
+    void ShowStatus(const QString& text);
+
+    // What the two previews do differently.
+    struct PreviewScale {
+        int PageWidth = 0, PageHeight = 0;   // page bitmap, screen pixels
+        int CellSize = 1;                    // chart cell on the page bitmap
+        int RowGap = 10;                     // detailed key
+    };
+    virtual pagegrid PreviewGrid() = 0;
+    // Called after the front sheet and contents page are drawn, with the
+    // printer's cell size and the screen's pixels per inch.
+    virtual PreviewScale PreviewPageScale(int printerCellSize, int ppi) = 0;
+    // May enlarge the mock-up page's bitmap before the mock-up is drawn.
+    virtual void PrepareMockupPage(platform::Bitmap& page, int ppi);
+
+    DocumentOwner& owner_;
+
+private:
+    int CountPreviewPages(const pagegrid& grid, int32_t& keyPages);
+    void DrawPreviewPages(TPrintPreviewForm& preview, const pagegrid& grid, int32_t keyPages, int ppi);
+};
+
+// The screen's pixels per inch (96 where no screen reports one).
+int ScreenPixelsPerInch();

@@ -1,0 +1,169 @@
+#include "document/DocumentPrinter.h"
+#include "document/DocumentOwner.h"
+#include "platform/Printer.h"
+
+namespace {
+
+// Ends the print job on every way out, so the pages already drawn are printed.
+class PrintJob {
+public:
+    PrintJob(platform::PrinterDevice& printer, const QString& title) : printer_(printer)
+    {
+        printer.Title = title;
+        printer.BeginDoc();
+    }
+    ~PrintJob()
+    {
+        if (printer_.Printing())
+            printer_.EndDoc();
+    }
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+private:
+    platform::PrinterDevice& printer_;
+};
+
+} // namespace
+
+DocumentPrinter::DocumentPrinter(DocumentOwner& owner, platform::PrinterDevice& printer)
+    : owner_(owner), printer_(printer)
+{
+}
+
+bool DocumentPrinter::AnySection(const printout& d)
+{
+    return d.FrontSheet || d.ContentsPage || d.ColourChart || d.MonochromeChart || d.BackStitches ||
+           d.DetailedKey || d.StitchInfo || d.FabricDetails || d.Mockup;
+}
+
+void DocumentPrinter::Progress(const QString& text)
+{
+    if (OnProgress)
+        OnProgress(text);
+}
+
+void DocumentPrinter::NewPage()
+{
+    printer_.NewPage();
+}
+
+void DocumentPrinter::Print(const QString& jobTitle, int selectedPage)
+{
+    const PrintJob job(printer_, jobTitle);
+    // The grid sets the printer's title again; the job keeps the name it began with.
+    const pagegrid grid = owner_.PrinterPageGrid();
+    if (OnStarted)
+        OnStarted();
+
+    Progress("Calculating Numbers of Sheets");
+    const printout d = owner_.StoredPrintout();
+    const bool backStitches = d.BackStitches && owner_.HasBackStitches();
+    int sections = int(d.FrontSheet) + int(d.ContentsPage) + int(d.ColourChart) + int(d.MonochromeChart) +
+                   int(backStitches) + int(d.DetailedKey) + int(d.StitchInfo) + int(d.FabricDetails) +
+                   int(d.Mockup);
+    if (d.StitchInfo)
+        owner_.SetPagePrintout(d);
+    else
+        owner_.ClearKeyLayouts();
+    if (d.StitchInfo || d.FabricDetails)
+        owner_.BuildPageTables();
+
+    platform::Canvas& canvas = printer_.JobCanvas();
+    const auto pageWidth = [this] { return printer_.PageWidth(); };
+    const auto pageHeight = [this] { return printer_.PageHeight(); };
+    // Each section ends with a page break unless it is the last one printed.
+    const auto endSection = [&] {
+        if (--sections > 0)
+            NewPage();
+    };
+
+    if (d.FrontSheet) {
+        Progress("Printing Front Sheet");
+        owner_.PrintFrontSheet();
+        endSection();
+    }
+    if (d.ContentsPage) {
+        Progress("Printing Index Page");
+        owner_.PrintContentsPage();
+        endSection();
+    }
+    const auto chart = [&](const char* step, bool colour) {
+        Progress(step);
+        const PrintColourGuard tick(owner_, colour);
+        owner_.SelectPage(selectedPage);
+        owner_.PrintChartPages();
+        endSection();
+    };
+    if (d.ColourChart)
+        chart("Printing Colour Chart", true);
+    if (d.MonochromeChart)
+        chart("Printing Monochrome Chart", false);
+    if (backStitches) {
+        Progress("Printing Backstitches");
+        const PrintColourGuard keep(owner_, owner_.PrintColour());
+        owner_.SelectPage(selectedPage);
+        owner_.SetPagePrintout(d);
+        const auto sheet = [&](int row, int column) {
+            owner_.DrawBackStitchSheet(canvas, pageWidth(), pageHeight(), row, column, grid.StitchesAcross,
+                                       grid.StitchesDown, d.LabelBackStitches);
+        };
+        if (selectedPage > 0) {
+            sheet((selectedPage - 1) / grid.PagesAcross, (selectedPage - 1) % grid.PagesAcross);
+        } else {
+            const int last = grid.PagesDown * grid.PagesAcross - 1;
+            for (int r = 0; r < grid.PagesDown; ++r)
+                for (int c = 0; c < grid.PagesAcross; ++c) {
+                    sheet(r, c);
+                    if (r * grid.PagesAcross + c != last)
+                        NewPage();
+                }
+        }
+        endSection();
+    }
+    if (d.DetailedKey) {
+        owner_.SetPagePrintout(d);
+        const int pages = owner_.CountKeyPages();
+        for (int j = 0; j < pages; ++j) {
+            Progress(QString("Printing Detailed Key Page %1").arg(j + 1));
+            owner_.DrawDetailedKey(canvas, pageWidth(), pageHeight(), j, 10);
+            if (j != pages - 1)
+                NewPage();
+        }
+        endSection();
+    }
+    if (d.StitchInfo) {
+        Progress("Printing Stitch Information");
+        owner_.SetPagePrintout(d);
+        const int pages = owner_.KeyPageCount();
+        for (int j = 0; j < pages; ++j) {
+            Progress(QString("Printing Stitch Information Page %1").arg(j + 1));
+            owner_.DrawStitchInfoPage(canvas, j, owner_.KeyUnitsPerMm());
+            if (j != pages - 1)
+                NewPage();
+        }
+        if (owner_.BlendMode()) {
+            NewPage();
+            const int blendPages = owner_.BlendKeyPageCount();
+            for (int k = 0; k < blendPages; ++k) {
+                Progress(QString("Printing Stitch Information Page %1").arg(k + 1));
+                owner_.DrawThreadsPerPage(canvas, k, owner_.BlendKeyUnitsPerMm());
+                if (k != blendPages - 1)
+                    NewPage();
+            }
+        }
+        endSection();
+    }
+    if (d.FabricDetails) {
+        Progress("Printing Fabric Details");
+        owner_.SetPagePrintout(d);
+        owner_.DrawFabricDetails(canvas, pageWidth(), pageHeight());
+        endSection();
+    }
+    if (d.Mockup) {
+        Progress("Printing Mock-up of Stitched Image");
+        owner_.SetPagePrintout(d);
+        owner_.DrawMockupPage(canvas, pageWidth(), pageHeight());
+        endSection();
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The fabric details page: fabric count and type, how the stitches are made,
+// the finished size, the smallest fabric, the fabric colour, the number of
+// colours, the complexity with its thread safety margin, the statistics of the
+// 10 x 10 stitch squares and a graph of how their colour counts spread.
+#include "DocumentSource.h"
+#include "platform/Canvas.h"
+#include <string>
+#include <vector>
+
+// One text of the page on text line `Line` (from 1).
+struct FabricDetailsText {
+    enum Column { Label, Second, Value };
+    int Line = 1;
+    Column Place = Label;
+    std::string Text;
+    bool Heading = false;   // "Fabric Details": bold and underlined
+};
+
+// The square statistics of the chart, as the complexity analysis leaves them.
+struct ComplexityFigures {
+    complexityresult Stats;
+    std::vector<int32_t> Histogram;   // squares by their number of colours, 0 to 100
+    int32_t Samples = 0;              // squares holding at least one colour
+};
+
+// "25.4cm (10 Inches, 140 Stitches) Wide." and the like for `stitches`
+// across (`wide`) or down at the fabric count of the source; the minimum
+// fabric adds 5 inches (10 when stitching over two).
+std::string PictureSizeText(int stitches, const DocumentSource& source, bool wide);
+std::string MinimumFabricText(int stitches, const DocumentSource& source, bool wide);
+
+// Every text of the page in order. `floss` is the number of range threads
+// the chart uses (blend mode).
+std::vector<FabricDetailsText> FabricDetailsTexts(const DocumentSource& source, const complexityresult& stats,
+                                                   int floss);
+
+// Draws the page. `screenHiThere` is the width of "Hi There" on the main
+// window's screen canvas: the graph's fonts and pens scale by this canvas's
+// text width over it (0 keeps them unscaled). Returns the last text line.
+int DrawFabricDetails(platform::Canvas& canvas, int pageWidth, int pageHeight, const DocumentSource& source,
+                      const ComplexityFigures& figures, int screenHiThere);

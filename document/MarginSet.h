@@ -1,0 +1,48 @@
+#pragma once
+// "Set Page Margins": the four page margins of a document definition, shown
+// in centimetres or inches and kept in millimetres, with a picture of the
+// printer's page and an undo list of its own.
+#include "common/DocumentRecords.h"
+#include <QDialog>
+#include <vector>
+
+class PictureView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class TMarginSetForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TMarginSetForm(QWidget* owner = nullptr);
+    ~TMarginSetForm() override;
+
+    printout Printout;
+    std::vector<printout> UndoList;   // whole-record snapshots, newest last
+
+    // Shows the margins in the units of DisplayUnits and redraws the preview.
+    void ShowMargins();
+    void DrawMarginPreview();
+
+    void FormCreate();
+    void TopChange(QLineEdit* sender);
+    void UnitsChange();
+    void ResetButtonClick();
+    void UndoButtonClick();
+    void HelpButtonClick();
+
+    PictureView* Image1 = nullptr;
+    QLineEdit *Top = nullptr, *Bottom = nullptr, *Left = nullptr, *Right = nullptr;
+    QComboBox* Units = nullptr;
+    QToolButton *ResetButton = nullptr, *UndoButton = nullptr;
+    QPushButton *OKButton = nullptr, *HelpButton = nullptr, *CancelButton = nullptr;
+
+protected:
+    void reject() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::vector<QWidget*> rightColumn_;
+};

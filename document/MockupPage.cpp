@@ -1,0 +1,91 @@
+#include "MockupPage.h"
+#include "PageGrid.h"
+#include "platform/Ansi.h"
+#include "platform/Numbers.h"
+#include <algorithm>
+#include <cmath>
+
+MockupPlacement PlaceMockup(int pw, int ph, int aw, int ah)
+{
+    MockupPlacement m;
+    if (ph < ah && pw < aw) {
+        m.Title = "Mock-up of Stitched Image, Scale 1:1";
+        m.Width = pw;
+        m.Height = ph;
+        return m;
+    }
+    const double across = pw > 0 ? double(aw) / pw : HUGE_VAL;
+    const double down = ph > 0 ? double(ah) / ph : HUGE_VAL;
+    double s = std::min(across, down);
+    if (!std::isfinite(s) || s < 0)
+        s = 0;
+    m.Title = s == 0 ? QString("Mock-up of Stitched Image")
+                     : "Mock-up of Stitched Image, Scale 1:" + QString::fromStdString(platform::FloatToStrF(1 / s, 2));
+    m.Width = int(std::trunc(pw * s));
+    m.Height = int(std::trunc(ph * s));
+    return m;
+}
+
+int MockupRulerTens(int freeSpace, double ppmm)
+{
+    if (!(int(std::trunc(50 * ppmm)) < freeSpace))
+        return 0;
+    return int(std::trunc(100 * ppmm)) < freeSpace ? 10 : 5;
+}
+
+void DrawMockupPage(platform::Canvas& canvas, int pageWidth, int pageHeight, const printout& d,
+                    const platform::Bitmap& mockup, double screenPixelsPerInch)
+{
+    const double k = PrinterPixelsPerMm(canvas);
+    const int L = int(std::trunc(k * d.LeftMargin)), R = int(std::trunc(k * d.RightMargin));
+    const int T = int(std::trunc(k * d.TopMargin)), B = int(std::trunc(k * d.BottomMargin));
+    const int aw = pageWidth - L - R;
+
+    canvas.font = platform::FontSpec();
+    canvas.font.Name = platform::FromAnsi(d.ChartFont);
+    canvas.font.Size = d.ChartFontSize + 2;
+    canvas.font.Colour = 0;
+    const int th = canvas.TextHeight("Mock-up of Stitched Image") + canvas.TextWidth(" ");
+    const int ah = pageHeight - T - B - th;
+    const double screenPpmm = (screenPixelsPerInch > 0 ? screenPixelsPerInch : 96) / 25.4;
+    const int pw = mockup.Empty() ? 0 : int(std::trunc(mockup.Width() * k / screenPpmm));
+    const int ph = mockup.Empty() ? 0 : int(std::trunc(mockup.Height() * k / screenPpmm));
+
+    const MockupPlacement place = PlaceMockup(pw, ph, aw, ah);
+    canvas.TextOut(L, T, place.Title);
+    if (place.Width > 0 && place.Height > 0)
+        canvas.StretchDraw(QRect(L + (aw - place.Width) / 2, T + th + (ah - place.Height) / 2, place.Width,
+                                 place.Height),
+                           mockup);
+
+    const int tens = MockupRulerTens(aw - canvas.TextWidth(place.Title) - canvas.TextWidth("  0 100mm Full Size "), k);
+    if (tens == 0)
+        return;
+    const QString label = QString::number(tens * 10) + "mm Full Size";
+    const int lw = canvas.TextWidth(label);
+    canvas.TextOut(L + aw - lw, T, label);
+    canvas.TextOut(L + aw - lw - int(std::trunc(tens * 11 * k)) - canvas.TextWidth("0 "), T, "0");
+    const int g = canvas.TextHeight(label);
+    const int x0 = L + aw - lw - int(std::trunc(tens * 10.5 * k));
+    const int width = canvas.pen.Width;
+    canvas.pen.Colour = 0;
+    canvas.pen.Width = std::max(1, int(std::trunc(0.3 * k)));
+    const auto line = [&](int x1, int y1, int x2, int y2) {
+        canvas.MoveTo(x1, y1);
+        canvas.LineTo(x2, y2);
+    };
+    for (int i = 0; i <= tens; ++i) {
+        const int xi = x0 + int(std::trunc(i * 10 * k));
+        line(xi, T, xi, T + g);
+        if (i < tens) {
+            const int half = xi + int(std::trunc(5 * k));
+            line(half, T + g / 2, half, T + g);
+            for (int j = 1; j <= 9; ++j) {
+                const int xj = xi + int(std::trunc(j * k));
+                line(xj, T + 3 * g / 4, xj, T + g);
+            }
+        }
+    }
+    line(x0, T + g, x0 + int(std::trunc(tens * 10 * k)), T + g);
+    canvas.pen.Width = width;
+}

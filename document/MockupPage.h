@@ -1,0 +1,27 @@
+#pragma once
+// The mock-up page: the chart rendered as stitches on the fabric, at full
+// size when it fits and scaled down otherwise, under a title that states the
+// scale, with a ruler of 100 mm (or 50 mm) beside the title.
+#include "common/Stitchstructures.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include <QRect>
+#include <QString>
+
+// The title and the picture's rectangle for a mock-up of pictureWidth x
+// pictureHeight pixels already converted to the page's pixels, in the area of
+// availableWidth x availableHeight below the title.
+struct MockupPlacement {
+    QString Title;   // "Mock-up of Stitched Image, Scale 1:1", "..., Scale 1:2.00", or without scale
+    int Width = 0, Height = 0;
+};
+MockupPlacement PlaceMockup(int pictureWidth, int pictureHeight, int availableWidth, int availableHeight);
+
+// The ruler's length in tens of millimetres beside a title that leaves
+// `freeSpace` pixels: 10, 5, or 0 for no ruler.
+int MockupRulerTens(int freeSpace, double pixelsPerMm);
+
+// Draws the page from `mockup`, the mock-up rendered for a screen of
+// `screenPixelsPerInch` (each of its pixels stands for 25.4 / that mm).
+void DrawMockupPage(platform::Canvas& canvas, int pageWidth, int pageHeight, const printout& definition,
+                    const platform::Bitmap& mockup, double screenPixelsPerInch);

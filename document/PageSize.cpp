@@ -1,0 +1,222 @@
+#include "document/PageSize.h"
+#include "document/PagePicture.h"
+#include "document/PaperSize.h"
+#include "platform/Ansi.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "threads/PictureView.h"
+#include "threads/TextHelpers.h"
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+
+namespace {
+constexpr int DesignWidth = 435;
+constexpr int DesignHeight = 524;
+constexpr int PreviewWidth = 337;
+constexpr int PreviewHeight = 193;
+} // namespace
+
+TPageSizeForm::TPageSizeForm(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle("Define Page Size and Margins");
+    setFont(platform::MakeFont("Tahoma", platform::PointsToPixels(8, 96)));
+    resize(DesignWidth, DesignHeight);
+
+    Image1 = new PictureView(this);
+    Image1->setGeometry(48, 16, PreviewWidth, PreviewHeight);
+    Label1 = new QLabel("Page Size", this);
+    Label1->setGeometry(48, 224, 120, 17);
+    Label2 = new QLabel("21.0W x 29.7H", this);
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label2->setGeometry(128, 224, 257, 17);
+    PageSize = new QComboBox(this);
+    PageSize->setGeometry(48, 244, PreviewWidth, 21);
+    for (int type = 0; type < PaperTypeCount; ++type)
+        PageSize->addItem(platform::FromAnsi(GetPaperListEntry(type)));
+    PageSize->setCurrentIndex(4);
+
+    Orientation = new QGroupBox(" Orientation ", this);
+    Orientation->setGeometry(48, 276, 145, 65);
+    OrientationButtons = new QButtonGroup(this);
+    const char* orientations[] = {"Portrait", "Landscape"};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QRadioButton(orientations[i], Orientation);
+        b->setGeometry(12, 18 + 20 * i, 120, 18);
+        OrientationButtons->addButton(b, i);
+    }
+    OrientationButtons->button(0)->setChecked(true);
+
+    Resolution = new QGroupBox(" Page Resolution ", this);
+    Resolution->setGeometry(208, 276, 177, 85);
+    ResolutionButtons = new QButtonGroup(this);
+    const char* resolutions[] = {"Low (300 dpi)", "Medium (600 dpi)", "High (1200 dpi)"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QRadioButton(resolutions[i], Resolution);
+        b->setGeometry(12, 18 + 20 * i, 150, 18);
+        ResolutionButtons->addButton(b, i);
+    }
+    ResolutionButtons->button(1)->setChecked(true);
+    Resolution->setVisible(false);
+
+    GroupBox1 = new QGroupBox(" Margins ", this);
+    GroupBox1->setGeometry(48, 372, PreviewWidth, 97);
+    const char* captions[] = {"Left", "Right", "Top", "Bottom"};
+    QLineEdit** edits[] = {&LeftEdit, &RightEdit, &TopEdit, &BottomEdit};
+    const int tags[] = {0, 2, 1, 3};
+    for (int i = 0; i < 4; ++i) {
+        const int x = 12 + (i % 2) * 160;
+        const int y = 20 + (i / 2) * 28;
+        (new QLabel(captions[i], GroupBox1))->setGeometry(x, y + 2, 44, 17);
+        auto* edit = new QLineEdit("0", GroupBox1);
+        edit->setGeometry(x + 48, y, 73, 21);
+        edit->setProperty("tag", tags[i]);
+        *edits[i] = edit;
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { MarginEditChange(edit); });
+    }
+    (new QLabel("Units", GroupBox1))->setGeometry(12, 78, 44, 17);
+    Units = new QComboBox(GroupBox1);
+    Units->addItems({"cm", "inches", "mm"});
+    Units->setCurrentIndex(0);
+    Units->setGeometry(60, 74, 73, 21);
+
+    OKButton = new QPushButton("OK", this);
+    CancelButton = new QPushButton("Cancel", this);
+    OKButton->setDefault(true);
+
+    connect(PageSize, &QComboBox::activated, this, &TPageSizeForm::PageSizeChange);
+    connect(Units, &QComboBox::activated, this, &TPageSizeForm::PageSizeChange);
+    connect(OrientationButtons, &QButtonGroup::idClicked, this, &TPageSizeForm::PageSizeChange);
+    connect(ResolutionButtons, &QButtonGroup::idClicked, this, &TPageSizeForm::ResolutionClick);
+    connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+
+    FormCreate();
+}
+
+void TPageSizeForm::reject()
+{
+    done(platform::mrCancel);
+}
+
+void TPageSizeForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The preview follows the window's size; the controls below it move with the bottom edge.
+    const int dw = width() - DesignWidth;
+    const int dh = height() - DesignHeight;
+    Image1->setGeometry(48, 16, std::max(PreviewWidth + dw, 16), std::max(PreviewHeight + dh, 16));
+    const int below = Image1->y() + Image1->height();
+    Label1->move(48, below + 15);
+    Label2->move(Image1->x() + Image1->width() - Label2->width(), below + 15);
+    PageSize->move(48, below + 35);
+    Orientation->move(48, below + 67);
+    Resolution->move(208, below + 67);
+    GroupBox1->move(48, below + 163);
+    OKButton->setGeometry(48, height() - 41, 75, 25);
+    CancelButton->setGeometry(width() - 123, height() - 41, 75, 25);
+    PageSizeChange();
+}
+
+void TPageSizeForm::FormCreate()
+{
+    LeftMargin = TopMargin = RightMargin = BottomMargin = 6;
+    ShowMarginTexts = true;
+    PageSizeData = GetPaperSize(4);
+    ShowPageSize();
+}
+
+double TPageSizeForm::UnitFactor() const
+{
+    const QString unit = Units->currentText();
+    if (unit == "inches")
+        return 25.4;
+    if (unit == "mm")
+        return 1;
+    return 10;
+}
+
+void TPageSizeForm::ShowPageSize()
+{
+    {
+        const QSignalBlocker blockPaper(PageSize);
+        const QSignalBlocker blockOrientation(OrientationButtons);
+        const bool named = PageSizeData.PaperSize >= 0 && PageSizeData.PaperSize < PaperTypeCount;
+        PageSize->setCurrentIndex(named ? PageSizeData.PaperSize : -1);
+        if (QAbstractButton* b = OrientationButtons->button(PageSizeData.Orientation))
+            b->setChecked(true);
+    }
+    const double f = UnitFactor();
+    if (ShowMarginTexts) {
+        const QSignalBlocker l(LeftEdit), t(TopEdit), r(RightEdit), b(BottomEdit);
+        LeftEdit->setText(platform::FromAnsi(FloatToFixed(2, LeftMargin / f)));
+        TopEdit->setText(platform::FromAnsi(FloatToFixed(2, TopMargin / f)));
+        RightEdit->setText(platform::FromAnsi(FloatToFixed(2, RightMargin / f)));
+        BottomEdit->setText(platform::FromAnsi(FloatToFixed(2, BottomMargin / f)));
+    }
+    ShowMarginTexts = true;
+    const QString unit = Units->currentText() == "inches" ? QString("\"") : Units->currentText() == "mm" ? "mm" : "cm";
+    QString size = platform::FromAnsi(FloatToFixed(1, PageSizeData.Width / f)) + "W x " +
+                   platform::FromAnsi(FloatToFixed(1, PageSizeData.Height / f)) + "H " + unit;
+    const bool overlap = PageSizeData.Width - RightMargin < LeftMargin || PageSizeData.Height - BottomMargin < TopMargin;
+    if (overlap)
+        size += "   Error, Margins Overlap";
+    Label2->setText(size);
+    {
+        const QSignalBlocker blockResolution(ResolutionButtons);
+        const int choice = PageSizeData.Dpi == 300 ? 0 : PageSizeData.Dpi == 1200 ? 2 : 1;
+        ResolutionButtons->button(choice)->setChecked(true);
+    }
+    DrawPreview(overlap);
+}
+
+void TPageSizeForm::DrawPreview(bool overlap)
+{
+    const int w = Image1->width();
+    const int h = Image1->height();
+    Image1->Picture = platform::Bitmap(w, h);
+    {
+        platform::Canvas canvas(Image1->Picture);
+        const PagePictureFrame page = PlacePagePicture(w, h, PageSizeData.Width, PageSizeData.Height);
+        DrawPagePicture(canvas, w, h, page, FaceColour());
+        DrawMarginLines(canvas, page, int(LeftMargin * page.Scale), int(TopMargin * page.Scale),
+                        int(RightMargin * page.Scale), int(BottomMargin * page.Scale),
+                        overlap ? pagecolours::Red : pagecolours::Teal);
+    }
+    Image1->PictureChanged();
+}
+
+void TPageSizeForm::PageSizeChange()
+{
+    const int32_t dpi = PageSizeData.Dpi;
+    PageSizeData = GetOrientedPaperSize(PageSize->currentIndex() < 0 ? CustomPaperSize : PageSize->currentIndex(),
+                                        OrientationButtons->checkedId());
+    PageSizeData.Dpi = dpi;
+    ShowPageSize();
+}
+
+void TPageSizeForm::MarginEditChange(QLineEdit* sender)
+{
+    const double value = AnsiToFloatDef(platform::ToAnsi(sender->text()), 6) * UnitFactor();
+    switch (sender->property("tag").toInt()) {
+    case 1: TopMargin = value; break;
+    case 2: RightMargin = value; break;
+    case 3: BottomMargin = value; break;
+    default: LeftMargin = value; break;
+    }
+    ShowMarginTexts = false;
+    ShowPageSize();
+}
+
+void TPageSizeForm::ResolutionClick()
+{
+    const int choice = ResolutionButtons->checkedId();
+    PageSizeData.Dpi = choice == 0 ? 300 : choice == 2 ? 1200 : 600;
+    ShowPageSize();
+}

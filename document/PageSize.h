@@ -1,0 +1,51 @@
+#pragma once
+// "Define Page Size and Margins": the paper of the PDF document, its
+// orientation, the resolution of its pictures and its four margins.
+#include "common/PageSizeRecords.h"
+#include <QDialog>
+
+class PictureView;
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TPageSizeForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPageSizeForm(QWidget* owner = nullptr);
+
+    pagesizedata PageSizeData;
+    double LeftMargin = 6, TopMargin = 6, RightMargin = 6, BottomMargin = 6;   // mm
+    bool ShowMarginTexts = true;
+
+    // Shows the paper and the margins in the controls and draws the preview.
+    void ShowPageSize();
+
+    void FormCreate();
+    void PageSizeChange();
+    void MarginEditChange(QLineEdit* sender);
+    void ResolutionClick();
+
+    PictureView* Image1 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    QComboBox* PageSize = nullptr;
+    QGroupBox* Orientation = nullptr;
+    QButtonGroup* OrientationButtons = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLineEdit *LeftEdit = nullptr, *RightEdit = nullptr, *TopEdit = nullptr, *BottomEdit = nullptr;
+    QComboBox* Units = nullptr;
+    QGroupBox* Resolution = nullptr;
+    QButtonGroup* ResolutionButtons = nullptr;
+    QPushButton *OKButton = nullptr, *CancelButton = nullptr;
+
+protected:
+    void reject() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    double UnitFactor() const;
+    void DrawPreview(bool overlap);
+};

@@ -1,0 +1,242 @@
+#include "PageTables.h"
+#include "KeyColourIndex.h"
+#include "platform/Ansi.h"
+#include "platform/Numbers.h"
+#include "threads/TextHelpers.h"
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+std::vector<int> EntryRangeThreads(const DocumentSource& source, int e, bool& alone)
+{
+    alone = false;
+    std::vector<int> threads;
+    if (e < 0 || size_t(e) >= source.KeyXRef.size())
+        return threads;
+    const int range = int(source.RangeThreads.size());
+    const BlendXRef& x = source.KeyXRef[size_t(e)];
+    const auto add = [&](int t) {
+        if (t >= 0 && t < range)
+            threads.push_back(t);
+    };
+    switch (x.Kind) {
+    case BlendXRef::Blend:
+        if (x.Index >= 0 && size_t(x.Index) < source.RangeBlends.size() &&
+            !source.RangeBlends[size_t(x.Index)].Pairs.empty()) {
+            const QPoint pair = source.RangeBlends[size_t(x.Index)].Pairs.front();
+            add(pair.x());
+            add(pair.y());
+        }
+        break;
+    case BlendXRef::Unknown:
+        break;
+    case BlendXRef::Fabric:
+        // The fabric is no thread of the range: only a stitched background
+        // uses thread, that of the range thread in the fabric's colour.
+        if (source.Background && size_t(e) < source.UsedThreads.size()) {
+            const int32_t colour = source.UsedThreads[size_t(e)].Colour;
+            for (int t = 0; t < range; ++t)
+                if (source.RangeThreads[size_t(t)].Colour == colour) {
+                    threads.push_back(t);
+                    alone = true;
+                    break;
+                }
+        }
+        break;
+    default:
+        add(x.Index);
+        alone = !threads.empty();
+        break;
+    }
+    return threads;
+}
+
+int CountUsedRangeThreads(const DocumentSource& source)
+{
+    std::vector<bool> used(source.RangeThreads.size(), false);
+    bool alone = false;
+    for (int e = 0; e < int(source.UsedThreads.size()); ++e)
+        for (int t : EntryRangeThreads(source, e, alone))
+            used[size_t(t)] = true;
+    return int(std::count(used.begin(), used.end(), true));
+}
+
+bool ThreadNumberAfter(const std::string& first, const std::string& second)
+{
+    const int a = platform::StrToIntDef(first, 1), b = platform::StrToIntDef(second, 1);
+    if (a > b)
+        return true;
+    return platform::StrToIntDef(first, -1) == platform::StrToIntDef(second, -1) &&
+           std::lexicographical_compare(second.begin(), second.end(), first.begin(), first.end(),
+                                        [](char x, char y) { return uint8_t(x) < uint8_t(y); });
+}
+
+int PagesForRows(int rows, int perPage)
+{
+    perPage = std::max(1, perPage);
+    return rows / perPage + (rows % perPage ? 1 : 0);
+}
+
+int KeyRowsPerPage(int usableHeight, int rowHeight, int rowGap)
+{
+    return std::max(1, usableHeight / std::max(1, rowGap + rowHeight) - 1);
+}
+
+void CountPageStitches(PageTables& tables, const DocumentSource& source, const pagegrid& grid)
+{
+    const int across = std::max(1, grid.StitchesAcross), down = std::max(1, grid.StitchesDown);
+    const int pages = std::max(0, grid.PagesDown * grid.PagesAcross);
+    const int n = int(source.UsedThreads.size());
+    tables.PageStitchCounts.assign(size_t(n), std::vector<int32_t>(size_t(pages), 0));
+
+    const int width = std::min(source.ChartWidth(), grid.PagesAcross * across);
+    const int height = std::min(source.ChartHeight(), grid.PagesDown * down);
+    if (width > 0) {
+        const KeyColourIndex index(source.UsedThreads);
+        std::vector<int> keys(size_t(width), -1);
+        for (int y = 0; y < height; ++y) {
+            index.FindRow(source.ChartPicture, 0, y, width, keys.data());
+            const int rowPage = (y / down) * grid.PagesAcross;
+            for (int x = 0; x < width; ++x)
+                if (keys[size_t(x)] >= 0)
+                    ++tables.PageStitchCounts[size_t(keys[size_t(x)])][size_t(rowPage + x / across)];
+        }
+    }
+
+    tables.PageRangeThreads.clear();
+    tables.BlendComponents.clear();
+    if (!source.UseBlends)
+        return;
+
+    const size_t range = source.RangeThreads.size();
+    // One flag per page, then one for "used at all".
+    std::vector<std::vector<bool>> flags(range, std::vector<bool>(size_t(pages) + 1, false));
+    std::vector<blenddataxref> components(range);
+    for (size_t t = 0; t < range; ++t)
+        components[t].RangeIndex = int32_t(t);
+    for (int e = 0; e < n; ++e) {
+        bool alone = false;
+        const std::vector<int> threads = EntryRangeThreads(source, e, alone);
+        for (int t : threads) {
+            if (alone) {
+                components[size_t(t)].KeyIndex = e;
+                components[size_t(t)].InKey = true;
+            }
+            for (int p = 0; p < pages; ++p)
+                if (tables.PageStitchCounts[size_t(e)][size_t(p)] > 0)
+                    flags[size_t(t)][size_t(p)] = true;
+            flags[size_t(t)][size_t(pages)] = true;
+        }
+    }
+
+    std::vector<size_t> rows;
+    for (size_t t = 0; t < range; ++t)
+        if (flags[t][size_t(pages)])
+            rows.push_back(t);
+    SortByThreadNumber(rows, [&](size_t t) -> const std::string& { return source.RangeThreads[t].Number; });
+    for (size_t t : rows) {
+        flags[t].pop_back();
+        tables.PageRangeThreads.push_back(std::move(flags[t]));
+        tables.BlendComponents.push_back(components[t]);
+    }
+}
+
+void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth, int pageHeight,
+                     const DocumentSource& source, bool namesToFirstOr)
+{
+    const printout& d = source.Definition;
+    const int cell = source.CellSize;
+    const double ppmm = PrinterPixelsPerMm(canvas);
+    const int left = int(std::trunc(ppmm * d.LeftMargin));
+    const int right = int(std::trunc(ppmm * d.RightMargin));
+    const int top = int(std::trunc(ppmm * d.TopMargin));
+    const int bottom = int(std::trunc(ppmm * d.BottomMargin));
+    const int usableHeight = pageHeight - top - bottom;
+    const int usableWidth = pageWidth - left - right;
+
+    canvas.font = platform::FontSpec();
+    canvas.font.Name = platform::FromAnsi(d.ChartFont);
+    canvas.font.Size = d.ChartFontSize + 2;
+    canvas.font.Colour = 0;
+    const auto tw = [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); };
+    const int gap = canvas.TextWidth("88");
+
+    keypagelayout k;
+    k.Left = left + gap;
+    k.SymbolX = left + 2 * gap + canvas.TextWidth("888");
+    const int symbolWidth = std::max(canvas.TextWidth("Symbol"), 2 * cell);
+    int numberWidth = tw(source.RangeTitle + "#");
+    int nameWidth = 0;
+    for (const DMCColourData& t : source.UsedThreads) {
+        numberWidth = std::max(numberWidth, tw(t.Number));
+        const bool cut = namesToFirstOr && t.Name.find(" or ") != std::string::npos;
+        nameWidth = std::max(nameWidth, tw(cut ? FirstField(t.Name, " or ") : t.Name));
+    }
+    nameWidth = std::min(nameWidth, pageWidth / 2);
+    if (source.UseBlends) {
+        const int limit = canvas.TextWidth("Blend ") + numberWidth * 17 / 10;
+        if (limit < nameWidth)
+            nameWidth = limit;
+    }
+    k.NumberX = k.SymbolX + symbolWidth + gap;
+    k.NameX = k.NumberX + numberWidth + gap;
+    k.NameWidth = nameWidth;
+    k.PageColumnsX = k.NameX + nameWidth + gap;
+    k.RowHeight = std::max(canvas.TextHeight("Tq"), 2 * cell);
+    k.RowPitch = k.RowHeight + 10;
+    k.RowsPerPage = std::max(1, usableHeight / k.RowPitch - 2);
+
+    int countWidth = canvas.TextWidth("P888");
+    for (const std::vector<int32_t>& row : tables.PageStitchCounts)
+        for (int32_t value : row)
+            countWidth = std::max(countWidth, canvas.TextWidth(QString::number(value)));
+    k.PageColumnWidth = countWidth + gap;
+    k.ColumnsPerPage = std::max(1, (usableWidth + gap - k.PageColumnsX) / (countWidth + gap));
+
+    const int chartPages = tables.PageStitchCounts.empty() ? 0 : int(tables.PageStitchCounts.front().size());
+    k.ChartPages = chartPages;
+    k.PagesAcross = PagesForRows(chartPages, k.ColumnsPerPage);
+    k.PagesDown = PagesForRows(int(source.UsedThreads.size()), k.RowsPerPage);
+    k.PageCount = k.PagesAcross * k.PagesDown;
+    k.Top = top;
+    k.UnitsPerMm = ppmm;
+    tables.KeyLayout = k;
+
+    if (source.UseBlends) {
+        tables.BlendKeyLayout = k;
+        tables.BlendKeyLayout.PagesDown = PagesForRows(int(tables.PageRangeThreads.size()), k.RowsPerPage);
+        tables.BlendKeyLayout.PageCount = tables.BlendKeyLayout.PagesDown * k.PagesAcross;
+    } else {
+        tables.BlendKeyLayout.PageCount = 0;
+        tables.BlendKeyLayout.ChartPages = chartPages;
+        tables.BlendKeyLayout.PagesAcross = 0;
+        tables.BlendKeyLayout.PagesDown = 0;
+    }
+}
+
+PageTables BuildPageTables(platform::Canvas& canvas, int pageWidth, int pageHeight, const pagegrid& grid,
+                           const DocumentSource& source)
+{
+    PageTables tables;
+    CountPageStitches(tables, source, grid);
+    LayoutKeyTables(tables, canvas, pageWidth, pageHeight, source);
+    return tables;
+}
+
+int CountKeyPages(platform::Canvas& canvas, int pageHeight, const DocumentSource& source)
+{
+    const printout& d = source.Definition;
+    const double ppmm = PrinterPixelsPerMm(canvas);
+    const int top = int(std::trunc(ppmm * d.TopMargin));
+    const int bottom = int(std::trunc(ppmm * d.BottomMargin));
+    canvas.font = platform::FontSpec();
+    canvas.font.Name = platform::FromAnsi(d.ChartFont);
+    canvas.font.Size = d.ChartFontSize + 2;
+    canvas.font.Colour = 0;
+    const int rowHeight = std::max(canvas.TextHeight("Tq"), 2 * source.CellSize);
+    const int rows = KeyRowsPerPage(pageHeight - top - bottom, rowHeight, 10);
+    int pages = PagesForRows(int(source.UsedThreads.size()), rows);
+    if (source.UseBlends)
+        pages += PagesForRows(CountUsedRangeThreads(source), rows);
+    return pages;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The per-page tables of the chart document: the stitches of every key entry
+// on every chart page, in blend mode the range threads used on each page, and
+// the layout of the two key tables that carry them; and the page count of the
+// detailed key.
+#include "DocumentSource.h"
+#include "PageGrid.h"
+#include "platform/Canvas.h"
+#include <string>
+#include <vector>
+
+struct PageTables {
+    // Row e: key entry e; column p: chart page p + 1.
+    std::vector<std::vector<int32_t>> PageStitchCounts;
+    // Blend mode only. Row t: the range thread of BlendComponents[t]; column p:
+    // chart page p + 1; true when a key entry using the thread is stitched there.
+    std::vector<std::vector<bool>> PageRangeThreads;
+    std::vector<blenddataxref> BlendComponents;
+    keypagelayout KeyLayout;        // stitches per key entry and page
+    keypagelayout BlendKeyLayout;   // range threads per page; PageCount 0 outside blend mode
+};
+
+// The range threads of key entry e: both threads of a blend's first pair, the
+// thread itself for a range thread, none for a colour of neither. A stitched
+// fabric counts as the first range thread of its colour, an unstitched one as
+// none. `alone` is set when the entry is the thread on its own. Indexes
+// outside the range are left out.
+std::vector<int> EntryRangeThreads(const DocumentSource& source, int e, bool& alone);
+
+// The range threads that any key entry uses, counted once each.
+int CountUsedRangeThreads(const DocumentSource& source);
+
+// The exchange rule of the sort by thread number: true when `first` must
+// come after `second`. Whole numbers come in numeric order; other numbers
+// count as 1 and sort among themselves as 8-bit text.
+bool ThreadNumberAfter(const std::string& first, const std::string& second);
+
+// Bubble sort by thread number: passes over neighbouring pairs until a pass
+// exchanges nothing (the rule is no strict ordering, so the passes decide).
+// `numberOf(item)` gives the item's thread number.
+template <class T, class NumberOf>
+void SortByThreadNumber(std::vector<T>& items, NumberOf numberOf)
+{
+    bool exchanged = true;
+    while (exchanged) {
+        exchanged = false;
+        for (size_t i = 0; i + 1 < items.size(); ++i)
+            if (ThreadNumberAfter(numberOf(items[i]), numberOf(items[i + 1]))) {
+                std::swap(items[i], items[i + 1]);
+                exchanged = true;
+            }
+    }
+}
+
+// The stitch counts and, in blend mode, the range threads per page, for the
+// pages of `grid`. Stitches in colours outside the key are not counted.
+void CountPageStitches(PageTables& tables, const DocumentSource& source, const pagegrid& grid);
+
+// Lays the two key tables out on a page of pageWidth x pageHeight pixels of
+// the measuring canvas (the printer's), with the margins and chart font of
+// source.Definition at its size + 2 and the cell source.CellSize. With
+// `namesToFirstOr` a name is measured only up to its first " or ". Leaves the
+// canvas font at the chart font at its size + 2, black. Every count is at
+// least one row and one column per page.
+void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth, int pageHeight,
+                     const DocumentSource& source, bool namesToFirstOr = false);
+
+// Both steps for the pages of the printer or a preview.
+PageTables BuildPageTables(platform::Canvas& canvas, int pageWidth, int pageHeight, const pagegrid& grid,
+                           const DocumentSource& source);
+
+// Pages of the detailed key: key entries, and in blend mode the used range
+// threads, at the rows one page holds (at least one).
+int CountKeyPages(platform::Canvas& canvas, int pageHeight, const DocumentSource& source);
+
+// Rows of the detailed key on a page of `usableHeight` pixels whose rows are
+// `rowHeight` high and `rowGap` apart: at least one.
+int KeyRowsPerPage(int usableHeight, int rowHeight, int rowGap);
+
+// Pages for `rows` rows at `perPage` rows each.
+int PagesForRows(int rows, int perPage);

@@ -1,0 +1,286 @@
+#include "document/PrintPreview.h"
+#include "platform/Canvas.h"
+#include "platform/Clipboard.h"
+#include "platform/Colour.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "threads/PictureView.h"
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
+
+int32_t TPrintPreviewForm::WheelUpEvents = 0;
+int32_t TPrintPreviewForm::WheelDownEvents = 0;
+
+namespace {
+constexpr int PanelHeight = 41;
+constexpr int MaxScale = 30;
+
+QToolButton* PageButton(QWidget* parent, QStyle::StandardPixmap icon, const char* hint, int x)
+{
+    auto* b = new QToolButton(parent);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setToolTip(hint);
+    b->setGeometry(x, 8, 25, 25);
+    return b;
+}
+} // namespace
+
+TPrintPreviewForm::TPrintPreviewForm(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle("Print Preview");
+    setFont(platform::MakeFont("MS Sans Serif", platform::PointsToPixels(8, 96)));
+    resize(813, 675);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    Image1 = new PictureView(this);
+    Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    CopyPagetoClipboard1 = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), "Copy Page to Clipboard",
+                                       Image1);
+    Image1->addAction(CopyPagetoClipboard1);
+
+    Panel1 = new QWidget(this);
+    FirstBtn1 = PageButton(Panel1, QStyle::SP_MediaSkipBackward, "First Page", 24);
+    PreviousBtn = PageButton(Panel1, QStyle::SP_MediaSeekBackward, "Previous Page", 56);
+    PageNumberEdit = new QLineEdit(Panel1);
+    PageNumberEdit->setGeometry(104, 10, 57, 21);
+    PageNumberEdit->setToolTip("Goto Page");
+    Label2 = new QLabel("of 0", Panel1);
+    Label2->setGeometry(168, 12, 44, 17);
+    NextBtn = PageButton(Panel1, QStyle::SP_MediaSeekForward, "Next Page", 216);
+    LastBtn = PageButton(Panel1, QStyle::SP_MediaSkipForward, "Last Page", 248);
+    Label1 = new QLabel(Panel1);
+    Label1->setGeometry(280, 16, 120, 17);
+    OKButton = new QPushButton("OK", Panel1);
+    OKButton->setGeometry(416, 8, 75, 25);
+    ResetButton = new QPushButton("Reset View", Panel1);
+    ResetButton->setGeometry(608, 8, 75, 25);
+    // Enter belongs to the page number box, not to a default button.
+    OKButton->setAutoDefault(false);
+    ResetButton->setAutoDefault(false);
+
+    Image1->OnMouseDown = [this](Qt::MouseButton, int x, int y) { Image1MouseDown(x, y); };
+    Image1->OnMouseMove = [this](int x, int y) { Image1MouseMove(x, y); };
+    Image1->OnMouseUp = [this](Qt::MouseButton, int, int) { Image1MouseUp(); };
+    connect(CopyPagetoClipboard1, &QAction::triggered, this, &TPrintPreviewForm::CopyPagetoClipboard1Click);
+    connect(FirstBtn1, &QToolButton::clicked, this, &TPrintPreviewForm::FirstBtn1Click);
+    connect(PreviousBtn, &QToolButton::clicked, this, &TPrintPreviewForm::PreviousBtnClick);
+    connect(NextBtn, &QToolButton::clicked, this, &TPrintPreviewForm::NextBtnClick);
+    connect(LastBtn, &QToolButton::clicked, this, &TPrintPreviewForm::LastBtnClick);
+    connect(ResetButton, &QPushButton::clicked, this, &TPrintPreviewForm::ResetButtonClick);
+    connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
+    connect(PageNumberEdit, &QLineEdit::returnPressed, this, [this] { PageNumberEditKeyPress(Qt::Key_Return); });
+    layoutControls();
+}
+
+TPrintPreviewForm::~TPrintPreviewForm() = default;
+
+void TPrintPreviewForm::layoutControls()
+{
+    Image1->setGeometry(0, 0, width(), std::max(height() - PanelHeight, 1));
+    Panel1->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
+}
+
+void TPrintPreviewForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TPrintPreviewForm::FormResize()
+{
+    layoutControls();
+    ShowPreviewPage();
+}
+
+void TPrintPreviewForm::CreatePreviewPages()
+{
+    for (int i = 0; i < PageCapacity; ++i)
+        Pages.emplace_back(PageWidth, PageHeight);
+}
+
+void TPrintPreviewForm::ShowPreviewPage()
+{
+    // An empty list leaves the page index at -1 after Last or Previous.
+    if (CurrentPage < 0 || CurrentPage >= int32_t(Pages.size()))
+        return;
+    if (FirstShow) {
+        FirstShow = false;
+        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                              : QRect(0, 0, 1024, 768);
+        if (PageWidth < screen.width() - 100)
+            resize(PageWidth + 4, height());
+        const int frame = frameGeometry().height() - height() + PanelHeight;
+        if (PageHeight < screen.height() - 100 - frame)
+            resize(width(), PageHeight + 4);
+        layoutControls();
+    }
+    const int w = Image1->width();
+    const int h = Image1->height();
+    Image1->Picture = platform::Bitmap(w, h);
+    {
+        platform::Canvas canvas(Image1->Picture);
+        const int32_t desktop = platform::toColourValue(QApplication::palette().color(QPalette::Dark).rgb());
+        canvas.brush = platform::Brush{desktop, platform::BrushStyle::Solid};
+        canvas.FillRect(0, 0, w, h);
+        QRect target;
+        if (ScaleUp > 1) {
+            target = QRect(-OffsetX * ScaleUp, -OffsetY * ScaleUp, PageWidth * ScaleUp, PageHeight * ScaleUp);
+        } else {
+            if (ScaleDown == 0)
+                ScaleDown = 1;
+            target = QRect(-OffsetX / ScaleDown, -OffsetY / ScaleDown, PageWidth / ScaleDown, PageHeight / ScaleDown);
+        }
+        canvas.StretchDraw(target, Pages[CurrentPage]);
+    }
+    Image1->PictureChanged();
+    Label1->setText(QString(" Scale %1 : %2").arg(ScaleUp).arg(ScaleDown));
+    Label2->setText(QString("of %1").arg(Pages.size()));
+    PageNumberEdit->setText(QString::number(CurrentPage + 1));
+}
+
+void TPrintPreviewForm::wheelEvent(QWheelEvent* event)
+{
+    // One wheel event per notch of 120, as the platform's wheel messages count them.
+    wheelRemainder_ += event->angleDelta().y();
+    while (wheelRemainder_ >= 120) {
+        wheelRemainder_ -= 120;
+        FormMouseWheelDown();
+    }
+    while (wheelRemainder_ <= -120) {
+        wheelRemainder_ += 120;
+        FormMouseWheelUp();
+    }
+    event->accept();
+}
+
+void TPrintPreviewForm::FormMouseWheelUp()
+{
+    if (++WheelDownEvents % 3 != 0)
+        return;
+    if (ScaleDown == 1) {
+        ScaleUp = std::min(ScaleUp + 1, MaxScale);
+    } else {
+        if (ScaleDown < 1)
+            ScaleDown = 2;
+        --ScaleDown;
+    }
+    ShowPreviewPage();
+}
+
+void TPrintPreviewForm::FormMouseWheelDown()
+{
+    if (++WheelUpEvents % 3 != 0)
+        return;
+    if (ScaleUp == 1) {
+        ScaleDown = std::min(ScaleDown + 1, MaxScale);
+    } else {
+        if (ScaleUp < 1)
+            ScaleUp = 2;
+        --ScaleUp;
+    }
+    ShowPreviewPage();
+}
+
+void TPrintPreviewForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        PageNumberEditKeyPress(event->key());
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TPrintPreviewForm::PageNumberEditKeyPress(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    bool ok = false;
+    int page = PageNumberEdit->text().trimmed().toInt(&ok);
+    if (!ok)
+        page = 1;
+    CurrentPage = std::max(0, std::min(page - 1, int32_t(Pages.size()) - 1));
+    ShowPreviewPage();
+}
+
+void TPrintPreviewForm::FirstBtn1Click()
+{
+    CurrentPage = 0;
+    ShowPreviewPage();
+}
+
+void TPrintPreviewForm::PreviousBtnClick()
+{
+    if (--CurrentPage < 0)
+        CurrentPage = int32_t(Pages.size()) - 1;
+    ShowPreviewPage();
+}
+
+void TPrintPreviewForm::NextBtnClick()
+{
+    if (++CurrentPage >= int32_t(Pages.size()))
+        CurrentPage = 0;
+    ShowPreviewPage();
+}
+
+void TPrintPreviewForm::LastBtnClick()
+{
+    CurrentPage = int32_t(Pages.size()) - 1;
+    ShowPreviewPage();
+}
+
+void TPrintPreviewForm::ResetButtonClick()
+{
+    OffsetX = OffsetY = 0;
+    ScaleUp = ScaleDown = 1;
+    ShowPreviewPage();
+}
+
+void TPrintPreviewForm::Image1MouseDown(int x, int y)
+{
+    Dragging = true;
+    DragStartX = x;
+    DragStartY = y;
+    DragStartOffsetX = OffsetX;
+    DragStartOffsetY = OffsetY;
+}
+
+void TPrintPreviewForm::Image1MouseMove(int x, int y)
+{
+    if (Dragging) {
+        const int dx = x - DragStartX;
+        const int dy = y - DragStartY;
+        if (ScaleUp == 1) {
+            OffsetX = DragStartOffsetX - dx * ScaleDown;
+            OffsetY = DragStartOffsetY - dy * ScaleDown;
+        } else {
+            OffsetX = DragStartOffsetX - dx / ScaleUp;
+            OffsetY = DragStartOffsetY - dy / ScaleUp;
+        }
+    }
+    ShowPreviewPage();
+}
+
+void TPrintPreviewForm::Image1MouseUp()
+{
+    Dragging = false;
+}
+
+void TPrintPreviewForm::CopyPagetoClipboard1Click()
+{
+    const bool copied = CurrentPage >= 0 && CurrentPage < int32_t(Pages.size()) &&
+                        platform::ClipboardSetBitmap(Pages[CurrentPage]);
+    if (!copied)
+        platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
+}

@@ -1,0 +1,39 @@
+#include "document/Printing.h"
+#include "platform/Fonts.h"
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+TPrintingForm::TPrintingForm(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle("Printing");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(platform::MakeFont("MS Sans Serif", platform::PointsToPixels(8, 96)));
+    setFixedSize(552, 128);
+    setModal(false);
+    Label1 = new QLabel(this);
+    Label1->move(32, 40);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TPrintingForm::ShowStep(const QString& text)
+{
+    Label1->setText(text);
+    Label1->adjustSize();
+    Label1->repaint();
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TPrintingForm::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}
+
+void TPrintingForm::reject()
+{
+    // Escape does not stop a run.
+}

@@ -1,0 +1,86 @@
+#include "StitchInfoPage.h"
+#include "NameFitting.h"
+#include "platform/Ansi.h"
+#include <cmath>
+
+keypagelayout ScaleKeyLayout(const keypagelayout& layout, double unitsPerMm)
+{
+    keypagelayout k = layout;
+    const double f = layout.UnitsPerMm > 0 ? unitsPerMm / layout.UnitsPerMm : 1.0;
+    for (int32_t* v : {&k.Left, &k.SymbolX, &k.RowHeight, &k.NumberX, &k.NameX, &k.NameWidth, &k.PageColumnsX,
+                       &k.PageColumnWidth, &k.Top, &k.RowPitch})
+        *v = int32_t(std::trunc(*v * f));
+    k.UnitsPerMm = unitsPerMm;
+    return k;
+}
+
+KeyTablePage KeyTablePageAt(const keypagelayout& layout, int page)
+{
+    const int across = std::max(1, layout.PagesAcross);
+    return {layout.RowsPerPage * (page / across), layout.ColumnsPerPage * (page % across)};
+}
+
+void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm, const PageTables& tables,
+                        const DocumentSource& source)
+{
+    const keypagelayout k = ScaleKeyLayout(tables.KeyLayout, unitsPerMm);
+    const KeyTablePage at = KeyTablePageAt(tables.KeyLayout, page);
+    const printout& d = source.Definition;
+    canvas.font = platform::FontSpec();
+    canvas.font.Name = platform::FromAnsi(d.ChartFont);
+    canvas.font.Size = d.ChartFontSize + 2;
+    canvas.font.Colour = 0;
+
+    const int chartPages = tables.PageStitchCounts.empty() ? 0 : int(tables.PageStitchCounts.front().size());
+    const QString title = platform::FromAnsi(source.RangeTitle);
+    canvas.TextOut(k.Left, k.Top + k.RowPitch, "Ref#");
+    canvas.TextOut(k.SymbolX, k.Top + k.RowPitch, "Shape");
+    canvas.TextOut(k.NumberX, k.Top + k.RowPitch, title + "#");
+    canvas.TextOut(k.NameX, k.Top + k.RowPitch, title + " Name");
+    canvas.TextOut(k.PageColumnsX, k.Top, "Number of Stitches");
+    for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < chartPages; ++j)
+        canvas.TextOut(k.PageColumnsX + j * k.PageColumnWidth, k.Top + k.RowPitch,
+                       "P" + QString::number(at.FirstChartPage + j + 1));
+
+    const ChartSymbolSource symbols = source.Symbols(!d.MonochromeKey);
+    const int n = int(tables.PageStitchCounts.size());
+    for (int r = 0; r < k.RowsPerPage; ++r) {
+        const int e = at.FirstRow + r;
+        if (e >= n || size_t(e) >= source.UsedThreads.size())
+            break;
+        if (e == 0 && !source.Background)
+            continue;   // the unstitched fabric keeps its row empty
+        const DMCColourData& entry = source.UsedThreads[size_t(e)];
+        const int y = k.Top + (r + 2) * k.RowPitch;
+        canvas.TextOut(k.Left, y, QString::number(e));
+        DrawChartSymbol(canvas, k.SymbolX, y, k.RowHeight, e, false, symbols);
+        if (source.UseBlends && size_t(e) < source.KeyXRef.size() && source.KeyXRef[size_t(e)].Kind == BlendXRef::Blend) {
+            const int blend = source.KeyXRef[size_t(e)].Index;
+            if (blend >= 0 && size_t(blend) < source.RangeBlends.size() && !source.RangeBlends[size_t(blend)].Pairs.empty()) {
+                const QPoint pair = source.RangeBlends[size_t(blend)].Pairs.front();
+                const platform::Pen pen = canvas.pen;
+                const platform::Brush brush = canvas.brush;
+                canvas.pen.Style = platform::PenStyle::Clear;
+                const double spans[2][2] = {{1.1, 1.7}, {1.8, 2.4}};
+                const int threads[2] = {pair.x(), pair.y()};
+                for (int b = 0; b < 2; ++b) {
+                    if (threads[b] < 0 || size_t(threads[b]) >= source.RangeThreads.size())
+                        continue;
+                    canvas.SetBrushColour(source.RangeThreads[size_t(threads[b])].Colour);
+                    canvas.Rectangle(int(std::trunc(k.SymbolX + spans[b][0] * k.RowHeight)), y,
+                                     int(std::trunc(k.SymbolX + spans[b][1] * k.RowHeight)), y + k.RowHeight);
+                }
+                canvas.pen = pen;
+                canvas.brush = brush;
+            }
+        }
+        canvas.TextOut(k.NumberX, y, platform::FromAnsi(entry.Number));
+        const std::string name = FitName(entry.Name, k.NameWidth, [&](const std::string& text) {
+            return canvas.TextWidth(platform::FromAnsi(text));
+        });
+        canvas.TextOut(k.NameX, y, platform::FromAnsi(name));
+        for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < chartPages; ++j)
+            canvas.TextOut(k.PageColumnsX + j * k.PageColumnWidth, y,
+                           QString::number(tables.PageStitchCounts[size_t(e)][size_t(at.FirstChartPage + j)]));
+    }
+}

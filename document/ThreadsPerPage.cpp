@@ -1,0 +1,64 @@
+#include "ThreadsPerPage.h"
+#include "NameFitting.h"
+#include "StitchInfoPage.h"
+#include "platform/Ansi.h"
+#include "symbols/SymbolShape.h"
+
+namespace {
+constexpr int Tick = 600;
+constexpr int Cross = 601;
+}
+
+void DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm, const PageTables& tables,
+                        const DocumentSource& source)
+{
+    if (!source.UseBlends)
+        return;
+    const keypagelayout k = ScaleKeyLayout(tables.BlendKeyLayout, unitsPerMm);
+    const KeyTablePage at = KeyTablePageAt(tables.BlendKeyLayout, page);
+    const printout& d = source.Definition;
+    canvas.font = platform::FontSpec();
+    canvas.font.Name = platform::FromAnsi(d.ChartFont);
+    canvas.font.Size = d.ChartFontSize + 2;
+    canvas.font.Colour = 0;
+
+    const int chartPages = tables.PageStitchCounts.empty() ? 0 : int(tables.PageStitchCounts.front().size());
+    const QString title = platform::FromAnsi(source.RangeTitle);
+    canvas.TextOut(k.Left, k.Top + k.RowPitch, "Ref#");
+    canvas.TextOut(k.SymbolX, k.Top + k.RowPitch, "Shape");
+    canvas.TextOut(k.NumberX, k.Top + k.RowPitch, title + "#");
+    canvas.TextOut(k.NameX, k.Top + k.RowPitch, title + " Name");
+    canvas.TextOut(k.PageColumnsX, k.Top, "Thread Used On Page");
+    for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < chartPages; ++j)
+        canvas.TextOut(k.PageColumnsX + j * k.PageColumnWidth, k.Top + k.RowPitch,
+                       "P" + QString::number(at.FirstChartPage + j + 1));
+
+    const ChartSymbolSource symbols = source.Symbols(!d.MonochromeKey);
+    const int rows = int(tables.PageRangeThreads.size());
+    for (int r = 0; r < k.RowsPerPage; ++r) {
+        const int i = at.FirstRow + r;
+        if (i >= rows || size_t(i) >= tables.BlendComponents.size())
+            break;
+        const blenddataxref& x = tables.BlendComponents[size_t(i)];
+        if (x.RangeIndex < 0 || size_t(x.RangeIndex) >= source.RangeThreads.size())
+            continue;
+        const DMCColourData& thread = source.RangeThreads[size_t(x.RangeIndex)];
+        const int y = k.Top + (r + 2) * k.RowPitch;
+        if (x.InKey) {
+            canvas.TextOut(k.Left, y, QString::number(x.KeyIndex));
+            DrawChartSymbol(canvas, k.SymbolX, y, k.RowHeight, x.KeyIndex, false, symbols);
+        }
+        canvas.TextOut(k.NumberX, y, platform::FromAnsi(thread.Number));
+        const std::string name = FitName(thread.Name, k.NameWidth, [&](const std::string& text) {
+            return canvas.TextWidth(platform::FromAnsi(text));
+        });
+        canvas.TextOut(k.NameX, y, platform::FromAnsi(name));
+        const std::vector<bool>& used = tables.PageRangeThreads[size_t(i)];
+        for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < chartPages; ++j) {
+            const size_t p = size_t(at.FirstChartPage + j);
+            const bool tick = p < used.size() && used[p];
+            DrawSymbolShape(canvas, k.PageColumnsX + j * k.PageColumnWidth, y, k.RowHeight, tick ? Tick : Cross, false,
+                            0x000000, 0xFFFFFF);
+        }
+    }
+}

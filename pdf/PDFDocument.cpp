@@ -1,0 +1,226 @@
+#include "pdf/PDFDocument.h"
+#include "document/DefinePDF.h"
+#include "document/PaperSize.h"
+#include "pdf/PDFDocumentLayout.h"
+#include "pdf/PDFUnit.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/Shell.h"
+#include <QFileInfo>
+#include <stdexcept>
+
+PDFDocument::PDFDocument(TPDFObject& pdf, const printout& definition, const DocumentSource& source,
+                         const PDFDocumentSettings& settings)
+    : Source(source), Settings(settings), pdf_(pdf), definition_(definition)
+{
+    if (&source.Definition != &definition)
+        throw std::invalid_argument("The chart view must read the definition being written");
+}
+
+void PDFDocument::Prepare()
+{
+    const printout& d = definition_;
+    Grid = LayoutPDFPages(d, Settings.PDFPage, Source, Settings.PrintCountText, Settings.MultiplesOfTen);
+    // The page choice comes from the printer's page list, which may count
+    // more pages than the PDF paper needs: a page the PDF does not have
+    // would leave the chart sections empty and the contents numbers wrong.
+    if (Settings.SelectedPage < 0 || Settings.SelectedPage > Grid.PagesDown * Grid.PagesAcross)
+        Settings.SelectedPage = 0;
+    if (d.StitchInfo || d.FabricDetails)
+        Tables = BuildPDFPageTables(d, Settings.PDFPage, Source, Settings.PrintCountText, Settings.MultiplesOfTen,
+                                    platform::Printer().MeasuringCanvas());
+    if (!d.StitchInfo)
+        for (keypagelayout* layout : {&Tables.KeyLayout, &Tables.BlendKeyLayout})
+            layout->PageCount = layout->PagesAcross = layout->PagesDown = 0;
+    pdf_.Font.Colour = 0;
+}
+
+void PDFDocument::MakePDFSymbolImages()
+{
+    SymbolImagesMade = Symbols.Make(pdf_, Source, Settings.PDFPage.Dpi, Settings.PrintCountText);
+    if (SymbolImagesMade)
+        Source.PrintColour = true;
+}
+
+void PDFDocument::FreePDFSymbolImages()
+{
+    Symbols.Free();
+}
+
+int PDFDocument::CountPDFKeyPages(double rowGap)
+{
+    return ::CountPDFKeyPages(pdf_, rowGap, Source, Settings.PrintCountText);
+}
+
+void PDFDocument::WriteSections(const std::function<void(const QString&)>& progress)
+{
+    const printout& d = definition_;
+    const auto step = [&](const QString& text) {
+        if (progress)
+            progress(text);
+    };
+    const auto inColourMode = [&](bool colour, const std::function<void()>& write) {
+        const bool was = Source.PrintColour;
+        Source.PrintColour = colour;
+        write();
+        Source.PrintColour = was;
+    };
+
+    if (d.FrontSheet) {
+        step("Writing Front Sheet");
+        WritePDFFrontSheet();
+    }
+    if (d.ContentsPage) {
+        step("Writing Index Page");
+        WritePDFContentsPage();
+    }
+    if (d.ColourChart) {
+        step("Writing Colour Chart");
+        inColourMode(true, [this] { WritePDFChartSheets(); });
+    }
+    if (d.MonochromeChart) {
+        step("Writing Monochrome Chart");
+        inColourMode(false, [this] { WritePDFChartSheets(); });
+    }
+    if (d.BackStitches && !Source.BackStitches.empty()) {
+        step("Writing Backstitches");
+        inColourMode(true, [&] {
+            const int selected = Settings.SelectedPage;
+            if (selected > 0) {
+                WritePDFBackStitchSheets((selected - 1) / Grid.PagesAcross, (selected - 1) % Grid.PagesAcross,
+                                         Grid.StitchesAcross, Grid.StitchesDown, d.LabelBackStitches);
+                return;
+            }
+            for (int r = 0; r < Grid.PagesDown; ++r)
+                for (int c = 0; c < Grid.PagesAcross; ++c)
+                    WritePDFBackStitchSheets(r, c, Grid.StitchesAcross, Grid.StitchesDown, d.LabelBackStitches);
+        });
+    }
+    if (d.DetailedKey) {
+        const int pages = CountPDFKeyPages(KeyRowGap);
+        for (int j = 0; j < pages; ++j) {
+            step(QString("Writing Detailed Key Page %1").arg(j + 1));
+            WritePDFDetailedKey(j, KeyRowGap);
+        }
+    }
+    if (d.StitchInfo) {
+        step("Writing Stitch Information");
+        const int pages = Tables.KeyLayout.PageCount;
+        for (int j = 0; j < pages; ++j) {
+            step(QString("Writing Stitch Information Page %1").arg(j + 1));
+            WritePDFStitchInfo(j);
+        }
+        if (Source.UseBlends)
+            for (int k = 0; k < Tables.BlendKeyLayout.PageCount; ++k) {
+                step(QString("Writing Stitch Information Page %1").arg(pages + k + 1));
+                WritePDFThreadsPerPage(k, Symbols.Tick, Symbols.Cross);
+            }
+    }
+    if (d.FabricDetails) {
+        step("Writing Fabric Details");
+        WritePDFFabricDetails();
+    }
+    if (d.Mockup) {
+        step("Writing Mockup Page");
+        WritePDFMockupPage();
+    }
+}
+
+namespace {
+
+bool AnySection(const printout& d)
+{
+    return d.FrontSheet || d.ContentsPage || d.ColourChart || d.MonochromeChart || d.BackStitches ||
+           d.DetailedKey || d.StitchInfo || d.FabricDetails || d.Mockup;
+}
+
+void ReportFailure(const QString& text)
+{
+    platform::MessageBox(text, "Error", platform::MB_OKCANCEL);
+}
+
+const char* const NotCreated = "Sorry,\nFor some reason the PDF file could not be created.";
+
+// Runs the main window's end of the sections on every way out.
+class SectionsEnd {
+public:
+    explicit SectionsEnd(const std::function<void()>& end) : end_(end) {}
+    ~SectionsEnd()
+    {
+        if (end_)
+            end_();
+    }
+    SectionsEnd(const SectionsEnd&) = delete;
+    SectionsEnd& operator=(const SectionsEnd&) = delete;
+
+private:
+    const std::function<void()>& end_;
+};
+
+} // namespace
+
+PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition, const DocumentSource& source,
+                                   const PDFDocumentSettings& settings, const PDFDocumentEvents& events)
+{
+    PDFDocumentResult result;
+    result.PrintColour = source.PrintColour;
+    if (&source.Definition != &definition)
+        throw std::invalid_argument("The chart view must read the definition being written");
+
+    TPDFObject pdf;
+    pdf.OpenAfterClose = false;
+    pdf.Title = definition.Title;
+    pdf.Author = definition.ChartCopyright;
+    pdf.Creator = "Ostravellinor Cross Stitch Chart Creator";
+    pdf.Subject = "Cross Stitch Chart of " + definition.Title;
+    pdf.Keywords = "Cross Stitch Chart Pattern";
+    pdf.SetPageSize(settings.PDFPage.PaperSize);
+    pdf.SetOrientation(settings.PDFPage.Orientation);
+    if (settings.PDFPage.PaperSize == CustomPaperSize && settings.PDFPage.Width > 0 && settings.PDFPage.Height > 0) {
+        // The table knows no custom measures: the paper record holds them.
+        pdf.PageWidth = settings.PDFPage.Width;
+        pdf.PageHeight = settings.PDFPage.Height;
+    }
+
+    const bool existed = QFileInfo::exists(fileName);
+    if (!pdf.BeginDoc(fileName)) {
+        ReportFailure(existed ? "Sorry, the PDF file could not be over-written.\nPlease check whether it is in use, "
+                                "or whether it is read-only."
+                              : NotCreated);
+        return result;
+    }
+
+    definition.ImageFont = PDFFontName(definition.ImageFont);
+    definition.ChartCopyrightFont = PDFFontName(definition.ChartCopyrightFont);
+    definition.ChartFont = PDFFontName(definition.ChartFont);
+
+    PDFDocument document(pdf, definition, source, settings);
+    try {
+        document.MakePDFSymbolImages();
+        result.PrintColour = document.Source.PrintColour;
+        if (AnySection(definition)) {
+            result.SectionsWritten = true;
+            const SectionsEnd end(events.SectionsEnd);
+            if (events.SectionsStart)
+                events.SectionsStart();
+            if (events.Progress)
+                events.Progress("Calculating Numbers of Sheets");
+            document.Prepare();
+            document.WriteSections(events.Progress);
+            result.PrintColour = document.Source.PrintColour;
+        }
+    } catch (...) {
+        // The partly written document is dropped; the old file stays as it was.
+        pdf.CancelDoc();
+        throw;
+    }
+
+    if (!pdf.EndDoc()) {
+        ReportFailure(NotCreated);
+        return result;
+    }
+    result.Written = true;
+    platform::OpenDocument(fileName);
+    document.FreePDFSymbolImages();
+    return result;
+}

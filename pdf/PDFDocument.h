@@ -1,0 +1,110 @@
+#pragma once
+// The chart document written as a PDF file through the program's own writer:
+// front sheet, contents page with links, colour and monochrome chart sheets,
+// back-stitch sheets, detailed key, stitch information (and in blend mode the
+// threads used on each page), fabric details and mock-up page, in the order
+// of the printed document, each section only when the definition asks for it.
+// Positions are millimetres from the top-left corner of the page.
+#include "common/PageSizeRecords.h"
+#include "document/BackStitchSheet.h"
+#include "document/DocumentSource.h"
+#include "document/FabricDetails.h"
+#include "document/PageGrid.h"
+#include "document/PageTables.h"
+#include "pdf/PDFSymbolImages.h"
+#include "platform/Bitmap.h"
+#include <QString>
+#include <functional>
+#include <string>
+
+class TPDFObject;
+
+// What the PDF document reads of the main window besides the chart view.
+struct PDFDocumentSettings {
+    std::string PrintCountText = "10";   // the PrintCount list's selected item
+    bool MultiplesOfTen = true;          // "Page is Multiples of Ten Stitches"
+    pagesizedata PDFPage;                // the paper of the PDF document
+    bool MockupFullSize = false;         // the mock-up page is forced to full size
+    int SelectedPage = 0;                // the page choice: 0 all chart pages, n page n only
+    stitchingdata Stitching;             // fabric count and holes skipped of the mock-up page
+    platform::Bitmap HighResPicture;     // empty when the chart has none
+    platform::Bitmap MockupPicture;      // the mock-up rendered at screen resolution
+    ComplexityFigures Complexity;        // the square statistics of the fabric details
+    int ScreenPixelsPerInch = 96;
+};
+
+// The section writers of one document. Each writer starts its own pages.
+class PDFDocument {
+public:
+    // `source.Definition` must be `definition`: the record the document is
+    // written from (both the stored definition and the working copy).
+    PDFDocument(TPDFObject& pdf, const printout& definition, const DocumentSource& source,
+                const PDFDocumentSettings& settings);
+
+    // The page grid of the PDF paper and, when the stitch information or the
+    // fabric details are chosen, the per-page tables; otherwise the key table
+    // layouts count no pages.
+    void Prepare();
+    // The symbol images of the chosen sections (before the first page).
+    void MakePDFSymbolImages();
+    void FreePDFSymbolImages();
+    // Every chosen section in document order; `progress` names each step.
+    void WriteSections(const std::function<void(const QString&)>& progress);
+
+    void WritePDFFrontSheet();
+    void WritePDFContentsPage();
+    // All chart pages, or the selected one, in the colour mode of Source.PrintColour.
+    void WritePDFChartSheets();
+    // One back-stitch sheet; leaves Source.PrintColour ticked.
+    void WritePDFBackStitchSheets(int pageRow, int pageColumn, int stitchesAcross, int stitchesDown,
+                                  bool labelStitches);
+    void WritePDFDetailedKey(int pageIndex, double rowGap);
+    int CountPDFKeyPages(double rowGap);
+    void WritePDFStitchInfo(int pageIndex);
+    // Blend mode only; outside it no page is written.
+    void WritePDFThreadsPerPage(int pageIndex, int32_t tickImage, int32_t crossImage);
+    void WritePDFFabricDetails();
+    void WritePDFMockupPage();
+
+    // The chart view as the sections read it; its PrintColour is the main
+    // window's "Print in Colour" box, switched by the chart sections.
+    DocumentSource Source;
+    PDFDocumentSettings Settings;
+    pagegrid Grid;
+    PageTables Tables;
+    PDFSymbolImages Symbols;
+    bool SymbolImagesMade = false;
+    BackStitchCrossing Crossing;   // the crossing last found at a page edge
+
+    static constexpr double KeyRowGap = 0.21;   // mm between the rows of the detailed key
+
+private:
+    TPDFObject& pdf_;
+    const printout& definition_;
+};
+
+// What a PDF write left behind for the main window.
+struct PDFDocumentResult {
+    bool Written = false;            // the file was completed (and opened)
+    bool SectionsWritten = false;    // at least one section was chosen: the project counts as changed
+    bool PrintColour = true;         // the state of "Print in Colour" after the write
+};
+
+// The hooks of the main window around the sections: shown before the first
+// and after the last (also when an error stops the run).
+struct PDFDocumentEvents {
+    std::function<void()> SectionsStart;
+    std::function<void(const QString&)> Progress;
+    std::function<void()> SectionsEnd;
+};
+
+// Writes the document to `fileName` and opens it in the desktop's viewer.
+// First maps the image copyright, chart copyright and chart font of
+// `definition` to the three fonts the writer offers (the mapping stays). A
+// file that cannot be created, or that could not be completed, is reported
+// and nothing is opened; the old file of that name is then left as it was.
+// An error raised while the sections are written abandons the document (no
+// half-written file is left) and goes on to the caller.
+// `source.Definition` must be `definition`.
+PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition, const DocumentSource& source,
+                                   const PDFDocumentSettings& settings, const PDFDocumentEvents& events = {});

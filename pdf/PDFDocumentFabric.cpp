@@ -1,0 +1,203 @@
+// The fabric details page and the mock-up page of the PDF document.
+#include "document/DefinePDF.h"
+#include "document/Graph.h"
+#include "document/PaperSize.h"
+#include "pdf/PDFDocument.h"
+#include "pdf/PDFDocumentLayout.h"
+#include "pdf/PDFUnit.h"
+#include "platform/Numbers.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The PDF page writes the finished and fabric sizes without brackets:
+// "25.4cm 10 Inches, 140 Stitches Wide.".
+std::string WithoutBrackets(std::string text)
+{
+    std::erase_if(text, [](char c) { return c == '(' || c == ')'; });
+    return text;
+}
+
+} // namespace
+
+void PDFDocument::WritePDFFabricDetails()
+{
+    const printout& d = definition_;
+    const double L = std::trunc(d.LeftMargin), T = std::trunc(d.TopMargin);
+    pdf_.Font.Name = PDFBaseFont(d.ChartFont);
+    pdf_.Font.Size = d.ChartFontSize + 2;
+    pdf_.Font.Colour = 0;
+
+    pdf_.NewPage();
+    pdf_.BeginText();
+    const double w88 = pdf_.TextWidth("88");
+    const double space = pdf_.TextWidth(" ");
+    const double labelX = L + w88;
+    const double secondX = pdf_.TextWidth("Fabric ") + L + w88;
+    const double valueX = pdf_.TextWidth("Max. No. colours in 10 x 10 square   ") + L + w88;
+    const double pitch = pdf_.FontHeight() + space;
+
+    const int width = Source.ChartWidth(), height = Source.ChartHeight();
+    const std::string sizes[] = {PictureSizeText(width, Source, true), PictureSizeText(height, Source, false),
+                                 MinimumFabricText(width, Source, true), MinimumFabricText(height, Source, false)};
+    int last = 1;
+    const int floss = Source.UseBlends ? CountUsedRangeThreads(Source) : 0;
+    for (const FabricDetailsText& t : FabricDetailsTexts(Source, Settings.Complexity.Stats, floss)) {
+        const double x = t.Place == FabricDetailsText::Label    ? labelX
+                         : t.Place == FabricDetailsText::Second ? secondX
+                                                                : valueX;
+        const bool size = std::find(std::begin(sizes), std::end(sizes), t.Text) != std::end(sizes);
+        pdf_.FontStyle.Underline = t.Heading;
+        pdf_.TextOut(size ? WithoutBrackets(t.Text) : t.Text, x, t.Line * pitch + T);
+        pdf_.FontStyle.Underline = false;
+        last = std::max(last, t.Line);
+    }
+    pdf_.EndText();
+
+    // The graph reaches to 10 mm from the page's right and bottom edges.
+    const ComplexityFigures& figures = Settings.Complexity;
+    const double left = L + 10, top = (last + 1) * pitch + T + 10;
+    const double right = pdf_.PageWidth - pdf_.CropRight - 10;
+    const double bottom = pdf_.PageHeight - pdf_.CropBottom - 10;
+    if (figures.Samples <= 0 || figures.Histogram.empty() || !(top < bottom) || !(left < right))
+        return;
+    const double screenPixelsPerMm = std::max(1, Settings.ScreenPixelsPerInch) / 25.4;
+    TGraphObject graph(nullptr);
+    graph.SetSize(int(std::trunc((right - left) * screenPixelsPerMm)) + 1,
+                  int(std::trunc((bottom - top) * screenPixelsPerMm)) + 1);
+    graph.Title = "Chart Complexity Graph";
+    graph.TitlePosition = 2;
+    graph.TitleFont.Colour = 0;
+    graph.TitleFont.Size = 16;
+    graph.SetLeftMargin(30);
+    graph.SetTopMargin(30);
+    graph.SetRightMargin(30);
+    graph.SetBottomMargin(30);
+    graph.XAxisTitle = "Colours in a 10 x 10 Square";
+    graph.XAxisFont.Colour = 0x808080;
+    graph.XAxisFont.Size = 12;
+    graph.SetXLabelPosition(4);
+    graph.YAxisTitle = "Percentage of 10 x 10 Squares";
+    graph.YAxisFont.Colour = 0x808080;
+    graph.YAxisFont.Size = 12;
+    graph.SetYLabelPosition(1);
+    graph.GraphStyle = 1;
+    graph.SetAxisPenWidth(1);
+    graph.AxisColour = 0;
+    graph.GridColour = 0x808080;
+    graph.PlotColour = 0xF3F3F3;
+    const int lastColours = std::min<int>(100, int(figures.Histogram.size()) - 1);
+    for (int i = 1; i <= lastColours; ++i)
+        graph.AddPoint(i, int(int64_t(figures.Histogram[size_t(i)]) * 1000 / figures.Samples) / 10.0);
+    graph.Draw();   // a graph without a scale keeps what it drew
+    pdf_.DrawBitmap(graph.Bitmap, left, top, right, bottom);
+}
+
+void PDFDocument::WritePDFMockupPage()
+{
+    const printout& d = definition_;
+    pdf_.NewPage();
+    const double Left = d.LeftMargin, Right = d.RightMargin, Top = d.TopMargin, Bottom = d.BottomMargin;
+    double availableWidth = pdf_.PageWidth - Left - Right;
+
+    // The exact size of the stitched picture on the fabric.
+    const stitchingdata& stitching = Settings.Stitching;
+    const double count = stitching.FabricCount > 0 ? stitching.FabricCount : 14;
+    const double holes = stitching.HolesSkipped > 0 ? 2 : 1;
+    double pw = Source.ChartWidth() * 25.4 / count * holes;
+    double ph = Source.ChartHeight() * 25.4 / count * holes;
+
+    pdf_.Font.Name = d.ChartFont;
+    pdf_.Font.Size = d.ChartFontSize + 2;
+    const double titleHeight = pdf_.FontHeight() + pdf_.TextWidth(" ");
+    double availableHeight = pdf_.PageHeight - Top - Bottom - titleHeight;
+
+    const auto scaled = [&](const std::string& paper, const char* end) {
+        double s = std::min(availableWidth / pw, availableHeight / ph);
+        if (!std::isfinite(s) || s < 0)
+            s = 0;
+        pw *= s;
+        ph *= s;
+        return s == 0 ? std::string("Mock-up of Stitched Image")
+                      : "Mock-up of Stitched Image, Scale 1:" + platform::FloatToStrF(1 / s, 2) + " on " + paper +
+                            " paper" + end;
+    };
+    std::string title;
+    if (pw < availableWidth && ph < availableHeight) {
+        title = "Mock-up of Stitched Image, Scale 1:1 on " + GetPaperName(pdf_.PageSize) + " paper";
+    } else if (Settings.MockupFullSize) {
+        // A larger paper of the same family on which the mock-up fits at full
+        // size; the largest of the family when none does. The largest paper
+        // of a family and a custom paper have only themselves to offer.
+        const int32_t orientation = pw > ph ? 1 : 0;
+        const int32_t own = Settings.PDFPage.PaperSize;
+        std::vector<int32_t> candidates{own};
+        for (int32_t type : LargerPaperTypes(own))
+            candidates.push_back(type);
+        int32_t chosen = own;
+        bool fits = false;
+        for (int32_t type : candidates) {
+            chosen = type;
+            pagesizedata paper = GetOrientedPaperSize(type, orientation);
+            if (type == CustomPaperSize) {
+                paper.Width = orientation == 1 ? std::max(pdf_.PageWidth, pdf_.PageHeight)
+                                               : std::min(pdf_.PageWidth, pdf_.PageHeight);
+                paper.Height = orientation == 1 ? std::min(pdf_.PageWidth, pdf_.PageHeight)
+                                                : std::max(pdf_.PageWidth, pdf_.PageHeight);
+            }
+            if (paper.Width - Left - Right > pw && paper.Height - Top - Bottom - titleHeight > ph) {
+                fits = true;
+                break;
+            }
+        }
+        if (chosen != CustomPaperSize)
+            pdf_.SetPageSize(chosen);
+        pdf_.SetOrientation(orientation);
+        availableWidth = pdf_.PageWidth - Left - Right;
+        availableHeight = pdf_.PageHeight - Top - Bottom - titleHeight;
+        title = fits ? "Mock-up of Stitched Image, Scale 1:1 on " + GetPaperName(chosen) + " paper."
+                     : scaled(GetPaperName(chosen), ".");
+    } else {
+        title = scaled(GetPaperName(pdf_.PageSize), "");
+    }
+
+    pdf_.TextOut(title, Left, Top);
+    const platform::Bitmap& mockup = Settings.MockupPicture;
+    if (!mockup.Empty() && pw > 0 && ph > 0) {
+        const double left = Left + (availableWidth - pw) / 2, top = Top + titleHeight + (availableHeight - ph) / 2;
+        pdf_.DrawBitmap(mockup, left, top, left + pw, top + ph);
+    }
+
+    // A ruler of 100 mm, or 50 mm, at its true size beside the title.
+    const double freeSpace = availableWidth - pdf_.TextWidth(title) - pdf_.TextWidth("  0 100mm Full Size ");
+    if (!(freeSpace > 50))
+        return;
+    const int tens = freeSpace > 100 ? 10 : 5;
+    const std::string label = std::to_string(tens * 10) + "mm Full Size";
+    const double labelWidth = pdf_.TextWidth(label);
+    pdf_.TextOut(label, Left + availableWidth - labelWidth, Top);
+    pdf_.TextOut("0", Left + availableWidth - labelWidth - tens * 10 - 1 - pdf_.TextWidth("0 "), Top);
+    const double f = pdf_.FontHeight();
+    const double x0 = Left + availableWidth - labelWidth - tens * 10 - 0.5;
+    const double width = pdf_.LineWidth;
+    const int32_t pen = pdf_.PenColour;
+    pdf_.SetPenColour(0);
+    pdf_.SetLineWidth(0.3);
+    const auto line = [this](double x1, double y1, double x2, double y2) {
+        pdf_.MoveTo(x1, y1);
+        pdf_.LineTo(x2, y2);
+    };
+    for (int i = 0; i <= tens; ++i) {
+        const double xi = x0 + 10 * i;
+        line(xi, Top, xi, Top + f);
+        if (i < tens) {
+            line(xi + 5, Top + f / 2, xi + 5, Top + f);
+            for (int j = 1; j <= 9; ++j)
+                line(xi + j, Top + 0.75 * f, xi + j, Top + f);
+        }
+    }
+    line(x0, Top + f, x0 + 10 * tens, Top + f);
+    pdf_.SetLineWidth(width);
+    pdf_.SetPenColour(pen);
+}

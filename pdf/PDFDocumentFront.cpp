@@ -1,0 +1,146 @@
+// The front sheet and the contents page of the PDF document.
+#include "document/ChartSheetXRef.h"
+#include "document/ContentsPage.h"
+#include "pdf/PDFDocument.h"
+#include "pdf/PDFDocumentLayout.h"
+#include "pdf/PDFUnit.h"
+#include "platform/Ansi.h"
+#include "platform/Canvas.h"
+#include <algorithm>
+#include <cmath>
+
+void PDFDocument::WritePDFFrontSheet()
+{
+    const printout& d = definition_;
+    pdf_.NewPage();
+    const double L = d.LeftMargin, R = d.RightMargin, T = d.TopMargin, B = d.BottomMargin;
+    const double usableWidth = pdf_.PageWidth - L - R, usableHeight = pdf_.PageHeight - T - B;
+
+    // The picture fills the usable width or half the usable height, whichever
+    // it meets first.
+    const platform::Bitmap& picture = Settings.HighResPicture.Empty() ? Source.ChartPicture : Settings.HighResPicture;
+    double top = T + usableHeight / 2, height = 0;
+    if (!picture.Empty()) {
+        const double f = std::max(0.0, std::min(usableWidth / picture.Width(), usableHeight / (2.0 * picture.Height())));
+        const double pw = picture.Width() * f;
+        height = picture.Height() * f;
+        const double left = (usableWidth - pw) / 2 + L;
+        top = (usableHeight - height) / 2 + T;
+        if (pw > 0 && height > 0)
+            pdf_.DrawBitmap(picture, left, top, left + pw, top + height);
+    }
+    const double ti = std::trunc(top), tph = std::trunc(height);
+
+    if (!d.Title.empty()) {
+        // The title is a picture rasterised at the paper's resolution, so any
+        // installed font can be used.
+        const int dpi = std::max(1, Settings.PDFPage.Dpi);
+        const int ppi = std::max(1, Settings.ScreenPixelsPerInch);
+        platform::FontSpec font;
+        font.Name = platform::FromAnsi(d.TitleFont);
+        font.Size = d.TitleSize * dpi / ppi + 1;
+        const QString title = platform::FromAnsi(d.Title);
+        int w = 0, h = 0;
+        {
+            platform::Bitmap probe(1, 1);
+            platform::Canvas measure(probe);
+            measure.font = font;
+            w = measure.TextWidth(title);
+            h = measure.TextHeight(title);
+        }
+        platform::Bitmap text(w + 10, h + 10);
+        {
+            platform::Canvas canvas(text);
+            canvas.font = font;
+            canvas.TextOut(5, 5, title);
+        }
+        const double wmm = text.Width() * 25.4 / dpi, hmm = text.Height() * 25.4 / dpi;
+        const double x = (usableWidth - wmm) / 2 + L, y = (ti + T - hmm) / 2;
+        pdf_.DrawBitmap(text, x, y, x + wmm, y + hmm);
+    }
+
+    const double middle = (usableHeight + T + ti + tph) / 2;
+    if (!d.ImageCopyright.empty()) {
+        pdf_.Font.Name = PDFBaseFont(d.ImageFont);
+        pdf_.Font.Size = d.ImageFontSize;
+        pdf_.TextOut(d.ImageCopyright, (usableWidth - pdf_.TextWidth(d.ImageCopyright)) / 2 + L,
+                     middle - pdf_.FontHeight());
+    }
+    if (!d.ChartCopyright.empty()) {
+        pdf_.Font.Name = PDFBaseFont(d.ChartCopyrightFont);
+        pdf_.Font.Size = d.ChartCopyrightFontSize;
+        pdf_.TextOut(d.ChartCopyright, (usableWidth - pdf_.TextWidth(d.ChartCopyright)) / 2 + L,
+                     middle + pdf_.FontHeight());
+    }
+}
+
+void PDFDocument::WritePDFContentsPage()
+{
+    const printout& d = definition_;
+    const double L = d.LeftMargin, R = d.RightMargin, T = d.TopMargin, B = d.BottomMargin;
+    const double usableWidth = pdf_.PageWidth - L - R;
+
+    ContentsCounts counts;
+    counts.ChartPages = ContentsChartPages(Grid, Settings.SelectedPage);
+    counts.SelectedPage = Settings.SelectedPage;
+    counts.HasBackStitches = !Source.BackStitches.empty();
+    counts.KeyPages = d.DetailedKey ? CountPDFKeyPages(KeyRowGap) : 0;
+    counts.StitchInfoPages = Tables.KeyLayout.PageCount + Tables.BlendKeyLayout.PageCount;
+
+    pdf_.Font.Name = PDFBaseFont(d.ChartFont);
+    pdf_.Font.Size = d.TitleSize;
+    double line = 1.5 * pdf_.FontHeight();
+    pdf_.NewPage();
+    pdf_.BeginText();
+    pdf_.TextOut("Contents", L + (usableWidth - pdf_.TextWidth("Contents")) / 2, T + 3 * line);
+
+    const double listTop = T + 5 * line;
+    if (d.TitleSize > 12) {
+        pdf_.Font.Size = 12;
+        line = 1.5 * pdf_.FontHeight();
+    }
+    const double pageX = std::trunc(pdf_.TextWidth("Page") + L);
+    const double sectionX = std::trunc(pdf_.TextWidth("Page      ") + pageX);
+    pdf_.TextOut("Page", pageX, listTop);
+    pdf_.TextOut("Section", sectionX, listTop);
+    int n = 0;
+    for (const ContentsEntry& entry : ContentsEntries(d, counts)) {
+        ++n;
+        const double y = listTop + n * line;
+        pdf_.TextOut(std::to_string(entry.Page), pageX, y);
+        // Every section but the contents page itself leads to its first page.
+        if (entry.Text == "Contents")
+            pdf_.TextOut(entry.Text, sectionX, y);
+        else
+            pdf_.AddLink(entry.Text, entry.Page, sectionX, y);
+    }
+    pdf_.EndText();
+    if (!ContentsShowsPageIndex(d))
+        return;
+
+    n += 2;
+    pdf_.TextOut("Chart Page Index", pageX, listTop + n * line);
+    const double y = listTop + (n + 1) * line;
+
+    const QSize size = ChartSheetXRefSize(Source.ChartPicture, Grid);
+    if (size.width() <= 0 || size.height() <= 0)
+        return;
+    platform::Bitmap index(size.width(), size.height());
+    int indexTextHeight = 1;
+    {
+        platform::Canvas canvas(index);
+        DrawChartSheetXRef(canvas, Grid, Source.ChartPicture);
+        canvas.font.Size = 12;
+        canvas.font.Height = 0;
+        indexTextHeight = std::max(1, canvas.TextHeight("Hg"));
+    }
+    const double widthFactor = pdf_.PageWidth / size.width();
+    const double heightFactor = (pdf_.PageHeight - B - y) / size.height();
+    const double textFactor = pdf_.FontHeight() / indexTextHeight;
+    const double scale = std::min({heightFactor, widthFactor, textFactor});
+    if (scale <= 0)
+        return;
+    const double w = size.width() * scale, h = size.height() * scale;
+    const double left = L + (usableWidth - std::trunc(w)) / 2;
+    pdf_.DrawBitmap(index, left, y, left + w, y + h);
+}

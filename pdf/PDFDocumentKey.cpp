@@ -1,0 +1,314 @@
+// The detailed key, the stitch information for each page and the threads used
+// on each page of the PDF document.
+#include "document/DetailedKey.h"
+#include "document/NameFitting.h"
+#include "document/StitchInfoPage.h"
+#include "pdf/PDFDocument.h"
+#include "pdf/PDFDocumentLayout.h"
+#include "pdf/PDFUnit.h"
+#include "threads/TextHelpers.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The skein estimate "2  (1.3)" of the printed key as its two numbers.
+std::pair<std::string, std::string> SkeinNumbers(int32_t count, int stitchesPerSkein)
+{
+    const std::string text = SkeinEstimateText(count, stitchesPerSkein);
+    const size_t open = text.find("  (");
+    if (open == std::string::npos)
+        return {text, std::string()};
+    std::string exact = text.substr(open + 3);
+    if (!exact.empty() && exact.back() == ')')
+        exact.pop_back();
+    return {text.substr(0, open), exact};
+}
+
+// The columns of the detailed key on the PDF page, in mm.
+struct PDFKeyColumns {
+    double L = 0, Rm = 0, T = 0, B = 0;
+    double Gap = 0, XRef = 0, XShape = 0, SymbolWidth = 0, NumberWidth = 0, NameWidth = 0;
+    double XNum = 0, XName = 0, HeadingWidth = 0, XCount = 0, XEst = 0, RowHeight = 0;
+    int Rows = 1, Pages = 0;
+};
+
+// The writer's font must be the key's font.
+PDFKeyColumns MeasureKey(TPDFObject& pdf, double cell, int rows, const DocumentSource& source)
+{
+    const printout& d = source.Definition;
+    PDFKeyColumns k;
+    k.L = d.LeftMargin;
+    k.Rm = d.RightMargin;
+    k.T = d.TopMargin;
+    k.B = d.BottomMargin;
+    k.Gap = pdf.TextWidth("88");
+    k.XRef = k.L + k.Gap;
+    k.XShape = k.L + pdf.TextWidth("888") + 2 * k.Gap;
+    k.SymbolWidth = std::max(pdf.TextWidth("Symbol"), 2 * cell);
+    k.NumberWidth = pdf.TextWidth(source.RangeTitle + "#");
+    k.NameWidth = pdf.TextWidth(source.RangeTitle + (source.UseBlends ? " Name/Blend Options" : " Name"));
+    for (const DMCColourData& t : source.UsedThreads) {
+        k.NumberWidth = std::max(k.NumberWidth, pdf.TextWidth(t.Number));
+        k.NameWidth = std::max(k.NameWidth, pdf.TextWidth(t.Name));
+    }
+    k.XNum = k.XShape + k.SymbolWidth + k.Gap;
+    k.XName = k.XNum + k.NumberWidth + k.Gap;
+    k.HeadingWidth = pdf.TextWidth("Number of Stitches");
+    k.XCount = k.XName + k.NameWidth + k.Gap;
+    k.XEst = k.XCount + k.HeadingWidth + k.Gap;
+    k.RowHeight = std::max(pdf.FontHeight(), 2 * cell);
+    k.Rows = rows;
+    k.Pages = PagesForRows(int(source.UsedThreads.size()), rows);
+    return k;
+}
+
+void SetKeyFont(TPDFObject& pdf, const printout& d)
+{
+    pdf.Font.Name = PDFBaseFont(d.ChartFont);
+    pdf.Font.Size = d.ChartFontSize + 2;
+    pdf.Font.Colour = 0;
+}
+
+// The layout of a key table in mm: its printer pixels divided by their scale.
+struct PDFTableLayout {
+    double Left, SymbolX, RowHeight, NumberX, NameX, NameWidth, PageColumnsX, PageColumnWidth, Top, RowPitch;
+};
+
+PDFTableLayout ToMillimetres(const keypagelayout& k)
+{
+    const double u = k.UnitsPerMm > 0 ? k.UnitsPerMm : 1.0;
+    return {k.Left / u,   k.SymbolX / u,      k.RowHeight / u,       k.NumberX / u, k.NameX / u,
+            k.NameWidth / u, k.PageColumnsX / u, k.PageColumnWidth / u, k.Top / u,     k.RowPitch / u};
+}
+
+// The headings common to both tables; the block stays open.
+void WriteTableHeadings(TPDFObject& pdf, const PDFTableLayout& m, const keypagelayout& k, const KeyTablePage& at,
+                        const std::string& rangeTitle, const std::string& pagesHeading)
+{
+    pdf.BeginText();
+    pdf.TextOut("Ref#", m.Left, m.Top + m.RowPitch);
+    pdf.TextOut("Shape", m.SymbolX, m.Top + m.RowPitch);
+    pdf.TextOut(rangeTitle + "#", m.NumberX, m.Top + m.RowPitch);
+    pdf.TextOut(rangeTitle + " Name", m.NameX, m.Top + m.RowPitch);
+    pdf.TextOut(pagesHeading, m.PageColumnsX, m.Top);
+    for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < k.ChartPages; ++j) {
+        std::string heading(1, 'P');
+        heading += std::to_string(at.FirstChartPage + j + 1);
+        pdf.TextOut(heading, m.PageColumnsX + j * m.PageColumnWidth, m.Top + m.RowPitch);
+    }
+}
+
+} // namespace
+
+void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
+{
+    const printout& d = definition_;
+    const int rows = PDFKeyRowsPerPage(pdf_, rowGap, d, Settings.PrintCountText);
+    SetKeyFont(pdf_, d);
+    const double cell = 25.4 / PDFWholeChartCount(Settings.PrintCountText);
+    PDFKeyColumns k = MeasureKey(pdf_, cell, rows, Source);
+    const int perSkein = StitchesPerSkein(Source);
+    const int variant = d.MonochromeKey ? PDFSymbolImages::Monochrome : PDFSymbolImages::Colour;
+    const std::string& title = Source.RangeTitle;
+    const int n = int(Source.UsedThreads.size());
+
+    pdf_.NewPage();
+    if (pageIndex >= 0 && pageIndex < k.Pages) {
+        // The count and estimate columns move left when the estimate would
+        // run into the right margin.
+        const double limit = pdf_.PageWidth - k.Rm - pdf_.TextWidth("Approx Number of skeins  ");
+        if (limit < k.XEst) {
+            k.XEst = limit;
+            k.XCount = k.XEst - k.Gap - k.HeadingWidth;
+        }
+        const double headingY = k.T + rowGap;
+        pdf_.BeginText();
+        pdf_.TextOut("Ref#", k.XRef, headingY);
+        pdf_.TextOut("Shape", k.XShape, headingY);
+        pdf_.TextOut(title + "#", k.XNum, headingY);
+        pdf_.TextOut(title + (Source.UseBlends ? " Name/Blend Options" : " Name"), k.XName, headingY);
+        pdf_.TextOut("Number of Stitches", k.XCount, headingY);
+        pdf_.TextOut(Source.UseBlends ? "Approx Length Used" : "Approx Number of Skeins", k.XEst, headingY);
+        pdf_.EndText();
+
+        int e = (Source.Background ? 0 : 1) + pageIndex * k.Rows;
+        for (int l = 1; l <= k.Rows; ++l, ++e) {
+            if (e >= n)
+                continue;
+            const DMCColourData& entry = Source.UsedThreads[size_t(e)];
+            const double y = l * (rowGap + k.RowHeight) + rowGap + k.T;
+            pdf_.DrawImage(Symbols.Image(e, variant), k.XShape, y, k.XShape + k.RowHeight, y + k.RowHeight);
+            pdf_.BeginText();
+            pdf_.TextOut(std::to_string(e), k.XRef, y);
+            pdf_.TextOut(entry.Number, k.XNum, y);
+            pdf_.EndText();
+            pdf_.TextOut(FitName(entry.Name, k.XCount - k.XName - k.Gap,
+                                 [this](const std::string& text) { return pdf_.TextWidth(text); }),
+                         k.XName, y);
+            pdf_.TextOut(std::to_string(entry.Count), k.XCount, y);
+            if (Source.UseBlends) {
+                pdf_.TextOut(LengthEstimateText(entry.Count, perSkein), k.XEst, y);
+            } else {
+                const auto [skeins, exact] = SkeinNumbers(entry.Count, perSkein);
+                pdf_.TextOut(skeins + " or " + exact, k.XEst, y);
+            }
+        }
+    } else if (pageIndex >= k.Pages && Source.UseBlends) {
+        // Totals per range thread: a sequence column in front of the key's.
+        const double x0 = std::trunc(k.XRef);
+        const double shift = pdf_.TextWidth("888  ");
+        k.XRef += shift;
+        k.XShape += shift;
+        k.XNum += shift;
+        k.XName += shift;
+        double nameWidth = 0;
+        for (const DMCColourData& t : Source.RangeThreads)
+            nameWidth = std::max(nameWidth, pdf_.TextWidth(t.Name));
+        k.XCount = k.XName + nameWidth + k.Gap;
+        k.XEst = k.XCount + k.HeadingWidth + k.Gap;
+
+        const double headingY = k.T + rowGap;
+        pdf_.TextOut("#", x0, headingY);
+        pdf_.TextOut("Ref#", k.XRef, headingY);
+        pdf_.TextOut("Shape", k.XShape, headingY);
+        pdf_.TextOut(title + "#", k.XNum, headingY);
+        pdf_.TextOut(title + " Name", k.XName, headingY);
+        pdf_.TextOut("Number of Stitches", k.XCount, headingY);
+        const bool narrow = pdf_.PageWidth - k.Rm < pdf_.TextWidth("Approx Number of Skeins") + k.XEst;
+        pdf_.TextOut(narrow ? "Skeins" : "Approx Number of Skeins", k.XEst, headingY);
+
+        const std::vector<usedcolour> totals = ThreadTotals(Source);
+        const int q = pageIndex - k.Pages;
+        for (int j = 0; j < k.Rows; ++j) {
+            const size_t i = size_t(q) * size_t(k.Rows) + size_t(j);
+            if (i >= totals.size())
+                break;
+            const usedcolour& u = totals[i];
+            const DMCColourData& thread = Source.RangeThreads[size_t(u.RangeIndex)];
+            const double y = rowGap + (rowGap + k.RowHeight) * (j + 1) + k.T;
+            pdf_.TextOut(std::to_string(i + 1), x0, y);
+            if (u.UsedIndex >= 0) {
+                pdf_.TextOut(std::to_string(u.UsedIndex), k.XRef, y);
+                pdf_.EndText();
+                pdf_.DrawImage(Symbols.Image(u.UsedIndex, variant), k.XShape, y, k.XShape + k.RowHeight,
+                               y + k.RowHeight);
+                pdf_.BeginText();
+            }
+            pdf_.TextOut(thread.Number, k.XNum, y);
+            pdf_.TextOut(thread.Name, k.XName, y);
+            pdf_.TextOut(std::to_string(u.Count), k.XCount, y);
+            const auto [skeins, exact] = SkeinNumbers(u.Count, perSkein);
+            pdf_.TextOut(skeins + "  or " + exact, k.XEst, y);
+        }
+    }
+    pdf_.EndText();
+}
+
+void PDFDocument::WritePDFStitchInfo(int pageIndex)
+{
+    const printout& d = definition_;
+    SetKeyFont(pdf_, d);
+    const keypagelayout& k = Tables.KeyLayout;
+    const PDFTableLayout m = ToMillimetres(k);
+    const KeyTablePage at = KeyTablePageAt(k, pageIndex);
+    pdf_.NewPage();
+    WriteTableHeadings(pdf_, m, k, at, Source.RangeTitle, "Number of Stitches");
+
+    const int variant = d.MonochromeKey ? PDFSymbolImages::Monochrome : PDFSymbolImages::Colour;
+    const int n = int(Tables.PageStitchCounts.size());
+    for (int r = 0; r < k.RowsPerPage; ++r) {
+        const int e = at.FirstRow + r;
+        if (e >= n || size_t(e) >= Source.UsedThreads.size())
+            break;
+        if (e == 0 && !Source.Background)
+            continue;   // the unstitched fabric keeps its row empty
+        const DMCColourData& entry = Source.UsedThreads[size_t(e)];
+        const double y = std::trunc(m.Top + (r + 2) * m.RowPitch);
+        pdf_.TextOut(std::to_string(e), m.Left, y);
+        pdf_.EndText();
+        pdf_.DrawImage(Symbols.Image(e, variant), m.SymbolX, y, m.SymbolX + m.RowHeight, y + m.RowHeight);
+        const bool blend = Source.UseBlends && size_t(e) < Source.KeyXRef.size() &&
+                           Source.KeyXRef[size_t(e)].Kind == BlendXRef::Blend;
+        if (!d.MonochromeKey && blend) {
+            const int b = Source.KeyXRef[size_t(e)].Index;
+            if (b >= 0 && size_t(b) < Source.RangeBlends.size() && !Source.RangeBlends[size_t(b)].Pairs.empty()) {
+                const QPoint pair = Source.RangeBlends[size_t(b)].Pairs.front();
+                const int32_t pen = pdf_.PenColour, brush = pdf_.BrushColour;
+                const double spans[2][2] = {{1.1, 1.7}, {1.8, 2.4}};
+                const int threads[2] = {pair.x(), pair.y()};
+                for (int t = 0; t < 2; ++t) {
+                    if (threads[t] < 0 || size_t(threads[t]) >= Source.RangeThreads.size())
+                        continue;
+                    const int32_t colour = Source.RangeThreads[size_t(threads[t])].Colour;
+                    pdf_.SetPenColour(colour);
+                    pdf_.SetBrushColour(colour);
+                    pdf_.Rectangle(m.SymbolX + spans[t][0] * m.RowHeight, y, m.SymbolX + spans[t][1] * m.RowHeight,
+                                   y + m.RowHeight);
+                }
+                pdf_.SetPenColour(pen);
+                pdf_.SetBrushColour(brush);
+            }
+        }
+        pdf_.BeginText();
+        pdf_.TextOut(entry.Number, m.NumberX, y);
+        // A blend's name that lists alternatives shows its first one.
+        const std::string name =
+            entry.Name.find(" or ") != std::string::npos ? FirstField(entry.Name, " or ") : entry.Name;
+        pdf_.TextOut(FitName(name, m.NameWidth, [this](const std::string& text) { return pdf_.TextWidth(text); }),
+                     m.NameX, y);
+        for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < k.ChartPages; ++j) {
+            const size_t p = size_t(at.FirstChartPage + j);
+            const std::vector<int32_t>& counts = Tables.PageStitchCounts[size_t(e)];
+            pdf_.TextOut(std::to_string(p < counts.size() ? counts[p] : 0), m.PageColumnsX + j * m.PageColumnWidth, y);
+        }
+    }
+    pdf_.EndText();
+}
+
+void PDFDocument::WritePDFThreadsPerPage(int pageIndex, int32_t tickImage, int32_t crossImage)
+{
+    if (!Source.UseBlends)
+        return;
+    const printout& d = definition_;
+    SetKeyFont(pdf_, d);
+    const keypagelayout& k = Tables.KeyLayout;
+    const PDFTableLayout m = ToMillimetres(k);
+    const KeyTablePage at = KeyTablePageAt(k, pageIndex);
+    pdf_.NewPage();
+    WriteTableHeadings(pdf_, m, k, at, Source.RangeTitle, "Thread Used On Page");
+
+    const int variant = d.MonochromeKey ? PDFSymbolImages::Monochrome : PDFSymbolImages::Colour;
+    const int rows = int(std::min(Tables.PageRangeThreads.size(), Tables.BlendComponents.size()));
+    for (int r = 0; r < k.RowsPerPage; ++r) {
+        const int i = at.FirstRow + r;
+        if (i >= rows)
+            break;
+        const blenddataxref& x = Tables.BlendComponents[size_t(i)];
+        if (x.RangeIndex < 0 || size_t(x.RangeIndex) >= Source.RangeThreads.size())
+            continue;
+        const DMCColourData& thread = Source.RangeThreads[size_t(x.RangeIndex)];
+        const double y = std::trunc(m.Top + (r + 2) * m.RowPitch);
+        if (r > 0)
+            pdf_.BeginText();
+        if (x.InKey) {
+            pdf_.TextOut(std::to_string(x.KeyIndex), m.Left, y);
+            pdf_.EndText();
+            pdf_.DrawImage(Symbols.Image(x.KeyIndex, variant), m.SymbolX, y, m.SymbolX + m.RowHeight,
+                           y + m.RowHeight);
+            pdf_.BeginText();
+        }
+        pdf_.TextOut(thread.Number, m.NumberX, y);
+        pdf_.TextOut(FitName(thread.Name, m.NameWidth, [this](const std::string& text) { return pdf_.TextWidth(text); }),
+                     m.NameX, y);
+        pdf_.EndText();
+        const std::vector<bool>& used = Tables.PageRangeThreads[size_t(i)];
+        for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < k.ChartPages; ++j) {
+            const size_t p = size_t(at.FirstChartPage + j);
+            const double xp = m.PageColumnsX + j * m.PageColumnWidth;
+            pdf_.DrawImage(p < used.size() && used[p] ? tickImage : crossImage, xp, y, xp + m.RowHeight,
+                           y + m.RowHeight);
+        }
+    }
+    pdf_.EndText();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The PDF chart document laid out on its own paper, in millimetres: the page
+// grid, the per-page tables and key table layouts, and the page count of the
+// detailed key. The rules are those of the printed document; only the units,
+// the cell size (exactly 25.4 / count mm) and the paper differ.
+#include "common/PageSizeRecords.h"
+#include "document/DocumentSource.h"
+#include "document/PageGrid.h"
+#include "document/PageTables.h"
+#include "platform/Canvas.h"
+#include <string>
+
+class TPDFObject;
+
+// The printed chart count of the PrintCount list's text: read as a real, 10
+// for an empty text (the chart sheets and the grid), or as a whole number, 10
+// when it is none (the key pages and the symbol images). A count that is no
+// positive number is taken as 10, so a cell never has infinite size.
+double PDFChartCount(const std::string& printCountText);
+int PDFWholeChartCount(const std::string& printCountText);
+
+// The PDF base font of a font name: "Arial" becomes "Helvetica", "Times New
+// Roman" "Times" and "Courier New" "Courier" (names compared exactly); any
+// other name stays as it is.
+std::string PDFBaseFont(const std::string& fontName);
+
+// The page grid of the PDF document for a definition and its paper (width and
+// height in mm as oriented). ShowSimpleKey tells whether the chart pages carry
+// the simple key: the "Simple Key on Each Page" box is ticked and the key fits.
+// Every count is kept at least 1, so wide margins or large fonts cannot divide
+// by zero.
+pagegrid LayoutPDFPages(const printout& definition, const pagesizedata& paper, const DocumentSource& source,
+                        const std::string& printCountText, bool multiplesOfTen);
+
+// The per-page tables for the PDF pages, and the key tables laid out in the
+// printer pixels of `printerCanvas` for a page of the PDF paper, with the
+// margins and chart font of source.Definition (the working copy). Thread
+// names are measured up to their first " or ".
+PageTables BuildPDFPageTables(const printout& definition, const pagesizedata& paper, const DocumentSource& source,
+                              const std::string& printCountText, bool multiplesOfTen,
+                              platform::Canvas& printerCanvas);
+
+// Rows of one page of the detailed key on the writer's paper with `rowGap` mm
+// between rows (at least one). Sets the writer's font to the chart font of
+// `definition` as a base font, at its size + 2.
+int PDFKeyRowsPerPage(TPDFObject& pdf, double rowGap, const printout& definition, const std::string& printCountText);
+
+// Pages of the detailed key on the writer's paper with `rowGap` mm between
+// rows, from the margins and chart font of source.Definition. Leaves the
+// writer's font at the chart font as a base font, at its size + 2.
+int CountPDFKeyPages(TPDFObject& pdf, double rowGap, const DocumentSource& source, const std::string& printCountText);

@@ -1,0 +1,367 @@
+// The chart sheets and back-stitch sheets of the PDF document: the layout of
+// the printed sheets in millimetres, with every cell placed as its symbol image.
+#include "document/KeyColourIndex.h"
+#include "pdf/PDFDocument.h"
+#include "pdf/PDFDocumentLayout.h"
+#include "pdf/PDFUnit.h"
+#include "platform/Ansi.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int32_t Black = 0x000000;
+constexpr int32_t Purple = 0x800080;
+constexpr int32_t Red = 0x0000FF;
+
+std::string Num(int value)
+{
+    return std::to_string(value);
+}
+
+// The measures of a sheet on the PDF page, in mm.
+struct PDFSheet {
+    double L = 0, R = 0, T = 0, B = 0;
+    double UsableWidth = 0;
+    double Cell = 2.54;
+    double Space = 0;
+    double KeyColumnWidth = 1;
+    double RowHeight = 0;
+    int KeyColumns = 1;
+    int KeyRows = 1;
+    double KeyHeight = 0;
+    double X0 = 0, Y0 = 0;
+};
+
+// The chart sheets keep whole millimetres for the margins and the usable
+// width; the back-stitch sheets use them as they stand. Sets the writer's
+// font to the chart font as a base font, black.
+PDFSheet MeasureSheet(TPDFObject& pdf, const printout& d, int keyEntries, double cell, bool showKey,
+                      bool wholeMillimetres)
+{
+    PDFSheet s;
+    const auto mm = [wholeMillimetres](double v) { return wholeMillimetres ? std::trunc(v) : v; };
+    s.L = mm(d.LeftMargin);
+    s.R = mm(d.RightMargin);
+    s.T = mm(d.TopMargin);
+    s.B = mm(d.BottomMargin);
+    s.UsableWidth = mm(pdf.PageWidth - s.L - s.R);
+    pdf.Font.Name = PDFBaseFont(d.ChartFont);
+    pdf.Font.Size = d.ChartFontSize;
+    pdf.Font.Colour = Black;
+    s.Cell = cell;
+    s.Space = pdf.TextWidth(" ");
+    s.KeyColumnWidth = pdf.TextWidth("    " + Num(keyEntries)) + 1.5 * cell;
+    s.RowHeight = std::max(pdf.FontHeight(), 1.5 * cell) + s.Space;
+    // A key column wider than the page still gets one column.
+    s.KeyColumns = s.KeyColumnWidth > 0 ? std::max(1, int(std::trunc(s.UsableWidth / s.KeyColumnWidth))) : 1;
+    s.KeyRows = keyEntries / s.KeyColumns + 1;
+    s.KeyHeight = showKey ? s.KeyRows * s.RowHeight + s.Space : s.RowHeight;
+    s.X0 = s.L + s.Space;
+    s.Y0 = s.T + s.KeyHeight + s.RowHeight;
+    return s;
+}
+
+// What the cells of one sheet covered.
+struct PDFSheetCells {
+    bool Any = false;
+    double LargestX = 0;   // largest i * cell + space
+    double LargestY = 0;   // largest key height + row height + j * cell
+    int LastColumn = 0, LastRow = 0;
+    int Stitches = 0;
+};
+
+struct PDFSheetWindow {
+    int PageRow = 0, PageColumn = 0;
+    int StitchesAcross = 1, StitchesDown = 1;
+    int Cx0() const { return PageColumn * StitchesAcross; }
+    int Cy0() const { return PageRow * StitchesDown; }
+};
+
+// Places each stitch's image, column by column. `imageOf` gives the image of
+// a key index (-1 for a colour outside the key).
+template <class ImageOf>
+PDFSheetCells PlaceCells(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& source, const PDFSheetWindow& w,
+                         ImageOf imageOf)
+{
+    PDFSheetCells result;
+    const int cx0 = w.Cx0(), cy0 = w.Cy0();
+    const int columns = std::min(w.StitchesAcross, source.ChartWidth() - cx0);
+    const int rows = std::min(w.StitchesDown, source.ChartHeight() - cy0);
+    if (columns <= 0 || rows <= 0)
+        return result;
+    const KeyColourIndex index(source.UsedThreads);
+    std::vector<int> keys(size_t(columns) * size_t(rows));
+    for (int j = 0; j < rows; ++j)
+        index.FindRow(source.ChartPicture, cx0, cy0 + j, columns, keys.data() + size_t(j) * size_t(columns));
+    const double c = s.Cell;
+    for (int i = 0; i < columns; ++i)
+        for (int j = 0; j < rows; ++j) {
+            const int k = keys[size_t(j) * size_t(columns) + size_t(i)];
+            pdf.DrawImage(imageOf(k), s.X0 + i * c, s.Y0 + j * c, s.X0 + (i + 1) * c, s.Y0 + (j + 1) * c);
+            if (k != 0 || source.Background)
+                ++result.Stitches;
+        }
+    result.Any = true;
+    result.LargestX = (columns - 1) * c + s.Space;
+    result.LargestY = s.KeyHeight + s.RowHeight + (rows - 1) * c;
+    result.LastColumn = cx0 + columns - 1;
+    result.LastRow = cy0 + rows - 1;
+    return result;
+}
+
+void Line(TPDFObject& pdf, double x1, double y1, double x2, double y2)
+{
+    pdf.MoveTo(x1, y1);
+    pdf.LineTo(x2, y2);
+}
+
+void TextBlock(TPDFObject& pdf, const std::string& text, double x, double y)
+{
+    pdf.BeginText();
+    pdf.TextOut(text, x, y);
+    pdf.EndText();
+}
+
+// The frame, the tenth lines with their numbers, the last column and row
+// numbers and the centre lines with their star. The back-stitch sheets place
+// the centre-line letters at whole millimetres; the chart sheets stroke the
+// frame's right edge once more at the end.
+void WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& source, const PDFSheetWindow& w,
+               const PDFSheetCells& cells, bool backStitchSheet)
+{
+    if (!cells.Any)
+        return;
+    const double c = s.Cell;
+    const int W = source.ChartWidth(), H = source.ChartHeight();
+    const int cx0 = w.Cx0(), cy0 = w.Cy0();
+    const double bandY = s.T + s.KeyHeight;
+    const double xr = s.L + cells.LargestX + c;
+    const double yb = s.T + cells.LargestY + c;
+
+    pdf.SetPenColour(Black);
+    pdf.SetLineWidth(c / 20);
+    Line(pdf, xr, s.Y0, xr, yb);
+    Line(pdf, xr, yb, s.X0, yb);
+    Line(pdf, s.X0, yb, s.X0, s.Y0);
+    Line(pdf, s.X0, s.Y0, xr, s.Y0);
+
+    for (int t = 0; t <= w.StitchesAcross; ++t) {
+        const int cx = cx0 + t;
+        if (cx % 10 == 0 && cx <= W) {
+            Line(pdf, s.X0 + t * c, s.Y0, s.X0 + t * c, yb);
+            TextBlock(pdf, Num(cx), s.X0 + t * c, bandY);
+        }
+    }
+    for (int t = 0; t <= w.StitchesDown; ++t) {
+        const int cy = cy0 + t;
+        if (cy % 10 == 0 && cy <= H) {
+            Line(pdf, s.X0, s.Y0 + t * c, xr, s.Y0 + t * c);
+            TextBlock(pdf, Num(cy), xr + s.Space, bandY + s.RowHeight / 2 + t * c);
+        }
+    }
+
+    TextBlock(pdf, Num(cells.LastColumn + 1), xr, bandY);
+    // A multiple of ten stands beside its tenth line already.
+    if ((cells.LastRow + 1) % 10 != 0)
+        TextBlock(pdf, Num(cells.LastRow + 1), xr + s.Space, yb + 3 - pdf.FontHeight());
+
+    const int mx = W / 2, my = H / 2;
+    const bool vertical = cx0 < mx && mx < cx0 + w.StitchesAcross;
+    const bool horizontal = cy0 < my && my < cy0 + w.StitchesDown;
+    const double xc = s.X0 + (mx - cx0) * c;
+    const double yc = s.Y0 + (my - cy0) * c;
+    double dx = pdf.TextWidth("C") / 3, dy = pdf.FontHeight() / 3;
+    if (backStitchSheet) {
+        dx = std::trunc(dx);
+        dy = std::trunc(dy);
+    }
+    const auto sign = [&](double cxPos, double cyPos, double lxPos, double lyPos) {
+        pdf.BeginText();
+        pdf.TextOut("C", cxPos, cyPos);
+        pdf.TextOut("L", lxPos, lyPos);
+        pdf.EndText();
+    };
+    if (vertical) {
+        pdf.SetPenColour(Purple);
+        pdf.SetLineWidth(c / 10);
+        Line(pdf, xc, s.Y0, xc, yb);
+        sign(xc - dx, bandY, xc, bandY + dy);
+    }
+    if (horizontal) {
+        pdf.SetPenColour(Purple);
+        pdf.SetLineWidth(c / 10);
+        Line(pdf, s.X0, yc, xr, yc);
+        sign(xr + s.Space - dx, yc - dy, xr + s.Space, yc);
+    }
+    if (vertical && horizontal) {
+        pdf.SetPenColour(Red);
+        pdf.SetLineWidth(c / 5);
+        const double h = c / 2;
+        Line(pdf, xc, yc - h, xc, yc + h);
+        Line(pdf, xc - h, yc, xc + h, yc);
+        Line(pdf, xc - h, yc - h, xc + h, yc + h);
+        Line(pdf, xc - h, yc + h, xc + h, yc - h);
+    }
+    if (backStitchSheet) {
+        pdf.SetLineWidth(c / 20);
+    } else {
+        pdf.SetPenColour(Black);
+        pdf.SetLineWidth(c / 20);
+        Line(pdf, xr, s.Y0, xr, yb);
+    }
+}
+
+// Both footer lines in one text block: the page's place among the pages, and
+// `count` + " of " + the chart's total, ending three blanks short of the margin.
+void WriteFooter(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& source, const PDFSheetWindow& w,
+                 int pagesAcross, int pagesDown, int count)
+{
+    const double y = pdf.PageHeight - s.B - s.RowHeight;
+    const int page = w.PageRow * pagesAcross + w.PageColumn + 1;
+    pdf.BeginText();
+    pdf.TextOut("This is Page " + Num(page) + " of " + Num(pagesDown * pagesAcross) + ";    Row " +
+                    Num(w.PageRow + 1) + " of " + Num(pagesDown) + ";    Column " + Num(w.PageColumn + 1) + " of " +
+                    Num(pagesAcross),
+                s.L + s.Space, y);
+    const std::string stitches = Num(count) + " of " + source.StitchTotal;
+    pdf.TextOut(stitches + " Stitches on this Page.",
+                pdf.PageWidth - s.R - pdf.TextWidth(stitches + " Stitches on this Page.   "), y);
+    pdf.EndText();
+}
+
+int PagesFor(int stitches, int perPage)
+{
+    perPage = std::max(1, perPage);
+    return stitches / perPage + (stitches % perPage ? 1 : 0);
+}
+
+std::string General(float value)
+{
+    return platform::FloatToStr(value);
+}
+
+} // namespace
+
+void PDFDocument::WritePDFChartSheets()
+{
+    const printout& d = definition_;
+    const int n = int(Source.UsedThreads.size());
+    const double c = 25.4 / PDFChartCount(Settings.PrintCountText);
+    const PDFSheet s = MeasureSheet(pdf_, d, n, c, Grid.ShowSimpleKey, true);
+    const int v = Source.PrintColour ? PDFSymbolImages::ColourEdged : PDFSymbolImages::MonochromeEdged;
+    const auto imageOf = [&](int k) { return k < 0 ? Symbols.EmptyCell(pdf_) : Symbols.Image(k, v); };
+
+    for (int r = 0; r < Grid.PagesDown; ++r)
+        for (int col = 0; col < Grid.PagesAcross; ++col) {
+            const int page = r * Grid.PagesAcross + col + 1;
+            if (Settings.SelectedPage != 0 && Settings.SelectedPage != page)
+                continue;
+            pdf_.NewPage();
+            if (Grid.ShowSimpleKey) {
+                // The fabric is left out of the key while the background is not stitched.
+                int e = Source.Background ? 0 : 1;
+                for (int u = 0; u < s.KeyRows; ++u)
+                    for (int kv = 0; kv < s.KeyColumns; ++kv, ++e) {
+                        if (e >= n)
+                            continue;
+                        const double x = s.L + s.Space + kv * s.KeyColumnWidth;
+                        const double y = s.T + s.Space + u * s.RowHeight;
+                        pdf_.DrawImage(Symbols.Image(e, v + 1), x, y, x + 1.5 * c, y + 1.5 * c);
+                        TextBlock(pdf_, Num(e), x + s.Space + 1.5 * c, y);
+                    }
+            }
+            const PDFSheetWindow w{r, col, Grid.StitchesAcross, Grid.StitchesDown};
+            const PDFSheetCells cells = PlaceCells(pdf_, s, Source, w, imageOf);
+            WriteGrid(pdf_, s, Source, w, cells, false);
+            WriteFooter(pdf_, s, Source, w, Grid.PagesAcross, Grid.PagesDown, cells.Stitches);
+        }
+}
+
+void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stitchesAcross, int stitchesDown,
+                                           bool labelStitches)
+{
+    const printout& d = definition_;
+    const int n = int(Source.UsedThreads.size());
+    const double c = 25.4 / PDFChartCount(Settings.PrintCountText);
+    pdf_.NewPage();
+    const PDFSheet s = MeasureSheet(pdf_, d, n, c, Grid.ShowSimpleKey, false);
+    const PDFSheetWindow w{pageRow, pageColumn, std::max(1, stitchesAcross), std::max(1, stitchesDown)};
+
+    std::vector<bool> carries(size_t(n), false);
+    for (const BackStitchData& stitch : Source.BackStitches)
+        if (stitch.ThreadIndex >= 0 && stitch.ThreadIndex < n)
+            carries[size_t(stitch.ThreadIndex)] = true;
+    const int picture = Source.PrintColour ? PDFSymbolImages::ColourEdged : PDFSymbolImages::MonochromeEdged;
+
+    if (Grid.ShowSimpleKey) {
+        // Every thread keeps the slot it has in the full key; a thread without
+        // back stitches leaves its slot empty.
+        const double width = pdf_.LineWidth;
+        pdf_.SetLineWidth(c * 12 / 40);
+        int e = (!Source.Background && !(n > 0 && carries[0])) ? 1 : 0;
+        for (int u = 0; u < s.KeyRows; ++u)
+            for (int kv = 0; kv < s.KeyColumns; ++kv, ++e) {
+                if (e >= n || !carries[size_t(e)])
+                    continue;
+                const double x = s.L + s.Space + kv * s.KeyColumnWidth;
+                const double y = s.T + s.Space + u * s.RowHeight;
+                pdf_.SetPenColour(Source.UsedThreads[size_t(e)].Colour);
+                Line(pdf_, x, y + 0.75 * c, x + 1.5 * c, y + 0.75 * c);
+                TextBlock(pdf_, Num(e), s.L + 2 * s.Space + kv * s.KeyColumnWidth + 1.5 * c, y);
+            }
+        pdf_.SetLineWidth(width);
+    }
+
+    // A colour found in no entry shows the first entry's picture.
+    const PDFSheetCells cells =
+        PlaceCells(pdf_, s, Source, w, [&](int k) { return Symbols.Image(std::max(0, k), picture); });
+    Source.PrintColour = true;
+
+    int drawn = 0;
+    if (cells.Any) {
+        const BackStitchWindow page{float(w.Cx0()), float(w.Cy0()), float(cells.LastColumn), float(cells.LastRow)};
+        const auto x = [&](double corner) { return (corner - w.Cx0()) * c + s.X0; };
+        const auto y = [&](double corner) { return (corner - w.Cy0()) * c + s.Y0; };
+        for (const BackStitchData& stitch : Source.BackStitches) {
+            // A stitch of a thread outside the key has no colour to draw in.
+            if (stitch.ThreadIndex < 0 || stitch.ThreadIndex >= n)
+                continue;
+            const ClippedBackStitch part = ClipBackStitch(stitch, page, Crossing);
+            if (part.Outcome == ClippedBackStitch::NotFound) {
+                platform::MessageBox(QString::fromStdString("End point not found for back stitch crossing page "
+                                                            "boundary at " +
+                                                            General(stitch.StartX) + "," + General(stitch.StartY) +
+                                                            "/" + General(stitch.EndX) + "," + General(stitch.EndY)),
+                                     "Error", platform::MB_OKCANCEL | platform::MB_ICONWARNING);
+                continue;
+            }
+            if (part.Outcome != ClippedBackStitch::Drawn)
+                continue;
+            ++drawn;
+            pdf_.SetPenColour(Source.UsedThreads[size_t(stitch.ThreadIndex)].Colour);
+            pdf_.SetLineWidth(stitch.NumberOfThreads * c * 4 / 20);
+            const double x1 = x(part.From.x()), y1 = y(part.From.y());
+            const double x2 = x(part.To.x()), y2 = y(part.To.y());
+            Line(pdf_, x1, y1, x2, y2);
+            const std::string label = platform::ToAnsi(BackStitchLabel(stitch, labelStitches));
+            if (!part.MayLabel || label.empty())
+                continue;
+            const double p = pdf_.LineWidth / 2, fh = pdf_.FontHeight();
+            const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+            if (x1 == x2) {
+                TextBlock(pdf_, label, mx + p, my);
+            } else {
+                const bool rising = x1 < x2 ? y2 < y1 : y1 < y2;
+                TextBlock(pdf_, label, rising ? mx - pdf_.TextWidth(label) - p : mx, my - p - fh);
+            }
+        }
+    }
+
+    WriteGrid(pdf_, s, Source, w, cells, true);
+    WriteFooter(pdf_, s, Source, w, PagesFor(Source.ChartWidth(), w.StitchesAcross),
+                PagesFor(Source.ChartHeight(), w.StitchesDown), drawn);
+}

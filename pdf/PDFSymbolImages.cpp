@@ -1,0 +1,97 @@
+#include "pdf/PDFSymbolImages.h"
+#include "pdf/PDFDocumentLayout.h"
+#include "pdf/PDFUnit.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "symbols/SymbolCells.h"
+#include "symbols/SymbolShape.h"
+#include <algorithm>
+
+namespace {
+
+constexpr int TickShape = 600;
+constexpr int CrossShape = 601;
+
+} // namespace
+
+int PDFSymbolImages::ImageSide(int dpi, const std::string& printCountText)
+{
+    return std::max(1, dpi / PDFWholeChartCount(printCountText));
+}
+
+bool PDFSymbolImages::Make(TPDFObject& pdf, const DocumentSource& source, int dpi, const std::string& printCountText)
+{
+    const printout& d = source.Definition;
+    const int n = int(source.UsedThreads.size());
+    SymbolImages.assign(size_t(n), {0, 0, 0, 0});
+    Tick = Cross = 0;
+    emptyCell_ = 0;
+    side_ = ImageSide(dpi, printCountText);
+
+    platform::Bitmap cell(side_, side_);
+    const auto pass = [&](bool printColour, bool edges, int variant) {
+        const ChartSymbolSource symbols = source.Symbols(printColour);
+        for (int i = 0; i < n; ++i) {
+            {
+                platform::Canvas canvas(cell);
+                if (i == 0 && !source.Background)
+                    DrawEmptyCell(canvas, 0, 0, side_);
+                else
+                    DrawChartSymbol(canvas, 0, 0, side_, i, edges, symbols);
+            }
+            SymbolImages[size_t(i)][size_t(variant)] = pdf.AddImage(cell);
+        }
+    };
+    const bool colour = d.ColourChart || d.BackStitches || d.DetailedKey || d.StitchInfo;
+    const bool monochrome = d.MonochromeChart || d.MonochromeKey;
+    const bool any = colour || d.MonochromeChart;
+    if (any) {
+        if (colour) {
+            pass(true, true, ColourEdged);
+            pass(true, false, Colour);
+        }
+        if (monochrome) {
+            pass(false, true, MonochromeEdged);
+            pass(false, false, Monochrome);
+        }
+    }
+    if (source.UseBlends && d.StitchInfo) {
+        const auto shape = [&](int number) {
+            {
+                platform::Canvas canvas(cell);
+                DrawSymbolShape(canvas, 0, 0, side_, number, false, 0x000000, 0xFFFFFF);
+            }
+            return pdf.AddImage(cell);
+        };
+        Tick = shape(TickShape);
+        Cross = shape(CrossShape);
+    }
+    return any;
+}
+
+void PDFSymbolImages::Free()
+{
+    SymbolImages.clear();
+    Tick = Cross = 0;
+    emptyCell_ = 0;
+}
+
+int32_t PDFSymbolImages::Image(int entry, int variant) const
+{
+    if (entry < 0 || size_t(entry) >= SymbolImages.size() || variant < 0 || variant > 3)
+        return 0;
+    return SymbolImages[size_t(entry)][size_t(variant)];
+}
+
+int32_t PDFSymbolImages::EmptyCell(TPDFObject& pdf)
+{
+    if (emptyCell_ == 0) {
+        platform::Bitmap cell(side_, side_);
+        {
+            platform::Canvas canvas(cell);
+            DrawEmptyCell(canvas, 0, 0, side_);
+        }
+        emptyCell_ = pdf.AddImage(cell);
+    }
+    return emptyCell_;
+}

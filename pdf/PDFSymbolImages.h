@@ -1,0 +1,48 @@
+#pragma once
+// The chart symbols of one PDF document: each key entry's cell rendered once
+// per variant into a small square picture, written into the file as an image
+// object and placed by reference wherever a page shows it; and the thick tick
+// and cross of the table of threads used on each page.
+#include "document/DocumentSource.h"
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TPDFObject;
+
+class PDFSymbolImages {
+public:
+    enum Variant : int { ColourEdged = 0, Colour = 1, MonochromeEdged = 2, Monochrome = 3 };
+
+    // Side of an image in pixels: dpi div the printed chart count (a whole
+    // number, 10 when none); never less than one pixel.
+    static int ImageSide(int dpi, const std::string& printCountText);
+
+    // Writes the images the definition's sections need into the open document,
+    // before its first page: the colour variants for the colour chart, the
+    // back stitches, the detailed key and the stitch information; the
+    // monochrome variants for the monochrome chart or a monochrome key; the
+    // tick and cross in blend mode with the stitch information. The fabric's
+    // images show the empty cell while the background is not stitched.
+    // Returns true when any symbol image was made: the chart's "Print in
+    // Colour" is then left ticked.
+    bool Make(TPDFObject& pdf, const DocumentSource& source, int dpi, const std::string& printCountText);
+    // Forgets every image of the document.
+    void Free();
+
+    // The image of key entry `entry` in a variant; 0 when it was not made or
+    // the entry is outside the key.
+    int32_t Image(int entry, int variant) const;
+    // An empty cell for a chart colour that no key entry has; written the
+    // first time it is asked for.
+    int32_t EmptyCell(TPDFObject& pdf);
+
+    std::vector<std::array<int32_t, 4>> SymbolImages;
+    int32_t Tick = 0;
+    int32_t Cross = 0;
+
+private:
+    int side_ = 1;
+    int32_t emptyCell_ = 0;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// Everything a binary project file (".bsb") holds, item by item. The writer
+// takes it from the main window; the reader fills a fresh one and the main
+// window takes it over only when the whole file has been read.
+#include "EditorLists.h"
+#include "common/Stitchstructures.h"
+#include "platform/Bitmap.h"
+#include <string>
+#include <vector>
+
+inline constexpr const char* BinaryProjectMagic = "Ostravellinor Chart Creator Binary Project File";
+// The version the writer writes. Version 3 adds the editor's colours, ruler
+// units and the french knots, which the reader understands and the writer
+// leaves out.
+inline constexpr int32_t BinaryProjectVersion = 2;
+
+struct BinaryProject {
+    int32_t Version = BinaryProjectVersion;        // as stored in the file
+    std::vector<DMCColourData> RangeThreads;       // 1
+    std::vector<TweedColourData> RangeBlends;      // 2
+    std::vector<DMCColourData> FabricColours;      // 3
+    std::vector<symboltoglyphxref> SymbolMap;      // 4
+    bool ChartSymbols = false;                     // 5 and 27
+    int32_t NumberofSymbols = 602;                 // 6 and 28
+    std::vector<DMCColourData> UsedThreads;        // 7
+    std::vector<BlendXRef> KeyXRef;                // 8
+    platform::Bitmap HighResPicture;               // 9
+    platform::Bitmap OriginalPicture;              // 10
+    platform::Bitmap ChartPicture;                 // 11
+    platform::Bitmap PageIndexPicture;             // 12
+    std::vector<BackStitchData> BackStitches;      // 13
+    std::string RangeTitle;                        // 14
+    bool FabricListLoaded = true;                  // 15
+    bool FabricInKey = false;
+    bool BackStitchPageMode = false;
+    originalimagefile OriginalImage;               // 16
+    bool ProjectModified = false;                  // 17
+    std::string ChartFileName;                     // 18
+    bool ChartModified = false;                    // 19
+    printout Printout;                             // 20
+    int32_t SortMethod = 0;                        // 21
+    int32_t Complexity = 0;
+    bool OverrideComplexity = false;
+    pagesizedata PDFPage;                          // 22
+    bool MockupFullSize = false;                   // 23
+    int32_t CropOffsetX = 0;                       // 24
+    int32_t CropOffsetY = 0;
+    threadconvsettings ConversionSettings;         // 25
+    bool UseBlends = false;                        // 26
+    stitchingdata Stitching;                       // 29
+    int32_t CellSize = 1;                          // 30
+    std::vector<std::string> RangeFiles;           // 31
+    int32_t CurrentRange = 0;                      // 32
+    bool SimpleKey = true;                         // 33
+    bool MultiplesofTen = true;                    // 34
+    // Version 2 on.
+    platform::Bitmap FabricPictureImage;           // 35
+    platform::Bitmap EditorBaseImage;              // 36 (empty: the reader uses the chart picture)
+    EditorLists Editor;                            // 37 to 47
+    bool UserSelectsFabricColour = false;          // 48
+    DMCColourData SelectedFabric;                  // 49: Number, Name and Colour
+    // Version 3 on.
+    int32_t EditorForeColour = 0;                  // 50
+    int32_t EditorBackColour = 0xFFFFFF;
+    bool EditorColoursUnset = true;
+    bool EditorFillDiagonals = false;
+    int32_t EditorRulerUnits = 0;
+    std::vector<frenchknotitem> FrenchKnots;       // 51
+};

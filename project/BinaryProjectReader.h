@@ -1,0 +1,20 @@
+#pragma once
+// Reads a binary project file of any version into a fresh BinaryProject.
+// Versions 1 or less hold items 1 to 34, version 2 items 1 to 49, version 3
+// or more items 1 to 51; members a version does not hold keep their defaults
+// and `Version` tells the caller which to take over.
+#include "BinaryProject.h"
+#include <QString>
+#include <string>
+
+enum class BinaryReadResult { Read, CannotOpen, NotAProject, Damaged };
+
+// `problem` says what is wrong with a damaged file. Besides the lengths and
+// counts, the reader checks the indexes that other members are looked up by:
+// blend pairs and key cross-references into the range, back stitches into the
+// key, and editor object numbers.
+BinaryReadResult ReadBinaryProjectFile(const QString& path, BinaryProject& project, std::string& problem);
+
+// The chart picture of a binary project file, read without keeping the items
+// before it. False when the file cannot be opened, is no project or is damaged.
+bool ReadBinaryProjectChartPicture(const QString& path, platform::Bitmap& picture);

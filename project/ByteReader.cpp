@@ -1,0 +1,125 @@
+#include "ByteReader.h"
+#include "ProjectFormatError.h"
+#include "platform/Colour.h"
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int32_t LittleEndian(const unsigned char* b)
+{
+    return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+}
+
+} // namespace
+
+ByteReader::ByteReader(QIODevice& device) : device_(device), size_(device.size()), pos_(device.pos()) {}
+
+void ByteReader::need(qint64 count)
+{
+    if (count < 0 || count > Remaining())
+        throw ProjectFormatError("the file ends before its last part");
+}
+
+void ByteReader::Raw(void* data, size_t size)
+{
+    need(qint64(size));
+    if (device_.read(static_cast<char*>(data), qint64(size)) != qint64(size))
+        throw ProjectFormatError("the file could not be read to its end");
+    pos_ += qint64(size);
+}
+
+int32_t ByteReader::Int()
+{
+    unsigned char b[4];
+    Raw(b, 4);
+    return LittleEndian(b);
+}
+
+uint8_t ByteReader::Byte()
+{
+    uint8_t b;
+    Raw(&b, 1);
+    return b;
+}
+
+float ByteReader::Float()
+{
+    const uint32_t u = uint32_t(Int());
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+double ByteReader::Double()
+{
+    const uint64_t low = uint32_t(Int());
+    const uint64_t high = uint32_t(Int());
+    const uint64_t u = low | high << 32;
+    double d;
+    std::memcpy(&d, &u, 8);
+    return d;
+}
+
+void ByteReader::Skip(qint64 count)
+{
+    need(count);
+    if (!device_.seek(pos_ + count))
+        throw ProjectFormatError("the file could not be read to its end");
+    pos_ += count;
+}
+
+std::string ByteReader::Text(size_t width)
+{
+    std::string field(width, '\0');
+    Raw(field.data(), width);
+    const size_t end = field.find('\0');
+    if (end != std::string::npos)
+        field.resize(end);
+    return field;
+}
+
+size_t ByteReader::Count(size_t elementSize)
+{
+    const int32_t n = Int();
+    if (n < 0 || (elementSize > 0 && qint64(n) > Remaining() / qint64(elementSize)))
+        throw ProjectFormatError("a list claims " + std::to_string(n) + " entries, more than the file holds");
+    return size_t(n);
+}
+
+platform::Bitmap ByteReader::BarePicture()
+{
+    const int32_t w = Int();
+    const int32_t h = Int();
+    if (w < 0 || h < 0 || (w > 0 && qint64(h) > Remaining() / 4 / qint64(w)))
+        throw ProjectFormatError("a picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                                 " pixels is larger than the file");
+    if (w == 0 || h == 0)
+        return platform::Bitmap();
+    platform::Bitmap picture(w, h);
+    std::vector<unsigned char> row(size_t(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        Raw(row.data(), row.size());
+        QRgb* line = picture.ScanLine(y);
+        for (int x = 0; x < w; ++x)
+            line[x] = platform::toQRgb(LittleEndian(&row[size_t(x) * 4]));
+    }
+    return picture;
+}
+
+platform::Bitmap ByteReader::Picture()
+{
+    return Flag() ? BarePicture() : platform::Bitmap();
+}
+
+void ByteReader::SkipPicture()
+{
+    if (!Flag())
+        return;
+    const int32_t w = Int();
+    const int32_t h = Int();
+    if (w < 0 || h < 0 || (w > 0 && qint64(h) > Remaining() / 4 / qint64(w)))
+        throw ProjectFormatError("a picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                                 " pixels is larger than the file");
+    Skip(qint64(w) * qint64(h) * 4);
+}

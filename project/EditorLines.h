@@ -1,0 +1,25 @@
+#pragma once
+// The image editor lines that end a text project file: the base picture's
+// file name, then one line per display entry and per object, each a key and
+// its fields, a comma before every field.
+#include "EditorLists.h"
+#include <string>
+#include <vector>
+
+// The documentation lines that close the file's comment block.
+const std::vector<std::string>& EditorDocumentationLines();
+
+// "<project path without extension>ImageEditorBaseImage.bmp".
+std::string EditorBaseImageFileName(const std::string& projectPath);
+
+// Appends one line per display entry and object, list by list.
+void AppendEditorObjectLines(const EditorLists& lists, std::vector<std::string>& lines);
+
+// Whether the line begins with one of the twelve editor keys (case-sensitive).
+bool IsEditorLine(const std::string& line);
+
+// Applies one editor line (the reader's comma appended): a list line appends
+// one element; the ImageEditorBaseImage line sets `baseImagePath`. Throws
+// ProjectFormatError for an identifier outside 0..LargestItemNumber or a
+// count that is negative or larger than the values the line holds.
+void ReadEditorLine(const std::string& line, EditorLists& lists, std::string& baseImagePath);

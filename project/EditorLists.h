@@ -1,0 +1,27 @@
+#pragma once
+// The image editor's display list and object lists as the main window keeps
+// them while the editor is closed, gathered for the project files.
+#include "common/Stitchstructures.h"
+#include <vector>
+
+struct EditorLists {
+    std::vector<displaylist> DisplayList;   // drawing order, first entry at the back
+    std::vector<pointitem> PointList;
+    std::vector<floodfillitem> FloodFillList;
+    std::vector<textitem> TextList;
+    std::vector<lineitem> LineList;
+    std::vector<freeformshapeitem> PolyLineList;
+    std::vector<eraseitem> EraseList;
+    std::vector<stdshapeitem> RectangleList;
+    std::vector<stdshapeitem> CircleList;
+    std::vector<freeformshapeitem> FreeFormList;
+    std::vector<blockitem> BlockList;
+
+    bool Empty() const
+    {
+        return DisplayList.empty() && PointList.empty() && FloodFillList.empty() && TextList.empty() &&
+               LineList.empty() && PolyLineList.empty() && EraseList.empty() && RectangleList.empty() &&
+               CircleList.empty() && FreeFormList.empty() && BlockList.empty();
+    }
+    bool operator==(const EditorLists&) const = default;
+};

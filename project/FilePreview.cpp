@@ -1,0 +1,313 @@
+#include "FilePreview.h"
+#include "BinaryProjectReader.h"
+#include "FieldCursor.h"
+#include "FileNames.h"
+#include "ProjectFormatError.h"
+#include "platform/Ansi.h"
+#include "platform/Canvas.h"
+#include "platform/Cursors.h"
+#include "platform/Numbers.h"
+#include "platform/TextLines.h"
+#include "threads/TextHelpers.h"
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+
+const char* const Measure = "bdfghjklpqtBDFGHJKLPQT";
+
+class Preview {
+public:
+    Preview(int width, int height) : w_(std::max(width, 1)), h_(std::max(height, 1)) { Clear(); }
+
+    void Clear() { bitmap_ = platform::Bitmap(w_, h_); }
+
+    int LineHeight()
+    {
+        platform::Canvas c(bitmap_);
+        return c.TextHeight(Measure);
+    }
+
+    void Text(int x, int y, const QString& text)
+    {
+        platform::Canvas c(bitmap_);
+        c.TextOut(x, y, text);
+    }
+
+    // A message at its own height.
+    void Message(const QString& text)
+    {
+        Clear();
+        platform::Canvas c(bitmap_);
+        const int t = c.TextHeight(text);
+        c.TextOut(t, t, text);
+    }
+
+    void Fit(const platform::Bitmap& picture)
+    {
+        Clear();
+        if (picture.Empty())
+            return;
+        const int w = picture.Width(), h = picture.Height();
+        platform::Canvas c(bitmap_);
+        if (w > w_ || h > h_) {
+            const double s = std::max(double(w) / w_, double(h) / h_);
+            c.StretchDraw(QRect(0, 0, int(std::trunc(w / s)), int(std::trunc(h / s))), picture);
+        } else {
+            c.Draw(0, 0, picture);
+        }
+    }
+
+    void Listing(const std::vector<std::string>& lines, int h)
+    {
+        platform::Canvas c(bitmap_);
+        for (size_t i = 0; i < lines.size() && int64_t(i) * (h + 2) < h_; ++i)
+            c.TextOut(h, 4 + int(i) * (h + 2), platform::FromAnsi(lines[i]));
+    }
+
+    void Titled(const QString& title, int h, const platform::Bitmap& drawing)
+    {
+        Clear();
+        platform::Canvas c(bitmap_);
+        c.TextOut(h, 4, title);
+        if (!drawing.Empty())
+            c.Draw(h, h + 6, drawing);
+    }
+
+    int Width() const { return w_; }
+    int Height() const { return h_; }
+    platform::Bitmap& Bitmap() { return bitmap_; }
+
+private:
+    int w_, h_;
+    platform::Bitmap bitmap_;
+};
+
+bool IsPicture(const std::string& ext)
+{
+    // Windows metafiles have no codec on this platform: they get no preview.
+    return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".emf" || ext == ".gif" || ext == ".png";
+}
+
+platform::Bitmap LoadPicture(const QString& path)
+{
+    platform::Bitmap picture;
+    picture.LoadFromFile(path);
+    return picture;
+}
+
+// The sixth field of each data line, the colour value.
+std::vector<int32_t> Colours(const std::vector<std::string>& lines)
+{
+    std::vector<int32_t> colours;
+    for (const std::string& line : lines) {
+        if (!line.empty() && line[0] == '#')
+            continue;
+        const std::string text = line + ",";
+        FieldCursor c(text);
+        for (int i = 0; i < 5; ++i)
+            c.Skip();
+        colours.push_back(platform::StrToIntDef(std::string(c.Peek()), 0));
+    }
+    return colours;
+}
+
+platform::Bitmap ThreadSwatches(const std::vector<int32_t>& colours)
+{
+    platform::Bitmap swatch(150, int(colours.size() / 15) * 10 + 10);
+    {
+        platform::Canvas c(swatch);
+        for (size_t k = 0; k < colours.size(); ++k) {
+            const int x = int(k % 15) * 10, y = int(k / 15) * 10;
+            c.brush.Colour = colours[k];
+            c.FillRect(x, y, x + 9, y + 9);
+        }
+    }
+    return swatch;
+}
+
+platform::Bitmap BlendSwatches(const std::vector<int32_t>& colours)
+{
+    platform::Bitmap swatch(150, int(colours.size() / 75) * 2 + 2);
+    for (size_t k = 0; k < colours.size(); ++k) {
+        const int x = int(k % 75) * 2, y = int(k / 75) * 2;
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+                swatch.SetPixel(x + dx, y + dy, colours[k]);
+    }
+    return swatch;
+}
+
+// A real truncated toward zero; an empty field is 0.
+int TruncatedReal(FieldCursor& c)
+{
+    const std::string field(c.Next());
+    if (field.empty())
+        return 0;
+    double value = 0;
+    if (!platform::TryStrToFloatAny(field, value))
+        throw ProjectFormatError("'" + field + "' is not a valid floating point value");
+    if (!std::isfinite(value) || std::fabs(value) > 1e9)
+        return 0;
+    return int(std::trunc(value));
+}
+
+void DrawLibraryEntries(platform::Bitmap& entries, const std::vector<std::string>& lines, bool blocks, int h);
+
+// The entries of a speciality stitch library (scale 4) or a block library (scale 2).
+platform::Bitmap LibraryEntries(const std::vector<std::string>& lines, bool blocks, int width, int height, int h)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    platform::Bitmap entries(width, height);
+    DrawLibraryEntries(entries, lines, blocks, h);
+    return entries;
+}
+
+void DrawLibraryEntries(platform::Bitmap& entries, const std::vector<std::string>& lines, bool blocks, int h)
+{
+    const int width = entries.Width(), height = entries.Height();
+    platform::Canvas c(entries);
+    const int scale = blocks ? 2 : 4;
+    int y = 0;
+    for (const std::string& original : lines) {
+        if (y >= height)
+            break;
+        const std::string key = platform::AnsiLowerCase(LeftText(original, blocks ? 5 : 6));
+        if (key != (blocks ? "block" : "stitch"))
+            continue;
+        std::string line = original;
+        if (line.empty() || line.back() != ',')
+            line += ",";
+        line = RemoveCharacter(RemoveCharacter(line, ")"), "(");
+        FieldCursor f(line);
+        for (int i = 0; i < 3; ++i)
+            f.Skip();
+        const std::string name(f.Peek());
+        for (int i = 0; i < (blocks ? 2 : 3); ++i)
+            f.Skip();
+        const int left = TruncatedReal(f), top = TruncatedReal(f);
+        const int right = TruncatedReal(f), bottom = TruncatedReal(f);
+        const int entryWidth = (right - left) * scale;
+        int entryHeight = (bottom - top) * scale;
+        if (blocks) {
+            const int32_t claimed = f.Integer(0);
+            // A damaged count stops at the end of the line.
+            const size_t n = std::min<size_t>(claimed < 0 ? 0 : size_t(claimed), f.FieldsLeft() / 3);
+            for (size_t i = 0; i < n; ++i) {
+                const int x = TruncatedReal(f), sy = TruncatedReal(f);
+                const int32_t colour = f.Integer(0);
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        c.SetPixel(2 * x + dx, 2 * sy + y + dy, colour);
+            }
+        } else {
+            while (!f.AtEnd() && f.FieldsLeft() > 0) {
+                const int x1 = TruncatedReal(f), y1 = TruncatedReal(f);
+                const int x2 = TruncatedReal(f), y2 = TruncatedReal(f);
+                f.Skip();   // the number of threads
+                c.pen.Colour = f.Integer(0);
+                c.pen.Width = 1;
+                c.MoveTo(4 * x1, 4 * y1 + y);
+                c.LineTo(4 * x2, 4 * y2 + y);
+            }
+        }
+        entryHeight = std::max(entryHeight, h);
+        c.pen.Colour = 0;
+        c.TextOut(entryWidth + 4, y, platform::FromAnsi(name));
+        y += entryHeight + 4;
+        c.MoveTo(0, y - 2);
+        c.LineTo(width, y - 2);
+    }
+}
+
+void DrawCsv(Preview& p, const std::vector<std::string>& lines, int h)
+{
+    switch (DecideCsvKind(lines)) {
+    case CsvKind::ThreadColours:
+        p.Titled("Thread Colour Definition", h, ThreadSwatches(Colours(lines)));
+        break;
+    case CsvKind::BlendColours:
+        p.Titled("Blend Colour Definition", h, BlendSwatches(Colours(lines)));
+        break;
+    case CsvKind::SpecialityStitches:
+        p.Titled("Speciality Stitches", h,
+                 LibraryEntries(lines, false, p.Width() - h, p.Height() - h - 6, h));
+        break;
+    case CsvKind::Blocks:
+        p.Titled("Block Definitions", h, LibraryEntries(lines, true, p.Width() - h, p.Height() - h - 6, h));
+        break;
+    case CsvKind::Other:
+        p.Clear();
+        p.Listing(lines, h);
+        break;
+    }
+}
+
+} // namespace
+
+CsvKind DecideCsvKind(const std::vector<std::string>& lines)
+{
+    static const std::pair<const char*, CsvKind> headers[] = {
+        {"ColourNumber,Description,Red,Green,Blue,RGB Value,", CsvKind::ThreadColours},
+        {"Name,Description,Red,Green,Blue,RGB", CsvKind::ThreadColours},
+        {"Colour Component Names,Description,Red,Green,Blue,RGB Value,", CsvKind::BlendColours},
+        {"Stitch,+ve int Library Number, Section Number, string Name", CsvKind::SpecialityStitches},
+        {"Block,+ve int Library Number, Section Number, string Name", CsvKind::Blocks}};
+    for (const std::string& line : lines) {
+        CsvKind kind = CsvKind::Other;
+        for (const auto& [text, k] : headers)
+            if (line.find(text) != std::string::npos)
+                kind = k;
+        if (kind != CsvKind::Other)
+            return kind;
+    }
+    return CsvKind::Other;
+}
+
+platform::Bitmap RenderFilePreview(const QString& path, int width, int height,
+                                   const std::function<void(const platform::Bitmap&)>& progress)
+{
+    Preview p(width, height);
+    const std::string ansiPath = platform::ToAnsi(path);
+    const std::string ext = path.isEmpty() ? std::string() : LowerCaseExt(ansiPath);
+    const auto generating = [&](int h) {
+        p.Clear();
+        p.Text(h, 4, "Generating Preview");
+        if (progress)
+            progress(p.Bitmap());
+    };
+    if (IsPicture(ext)) {
+        p.Fit(LoadPicture(path));
+    } else if (ext == ".txt" || ext == ".csv") {
+        const int h = p.LineHeight();
+        generating(h);
+        platform::TextLines text;
+        text.LoadFromFile(path);
+        if (ext == ".txt") {
+            p.Clear();
+            p.Listing(text.Lines, h);
+        } else {
+            DrawCsv(p, text.Lines, h);
+        }
+    } else if (ext == ".bs") {
+        const QString chart = platform::FromAnsi(ChangeFileExt(ansiPath, ".bmp"));
+        if (QFileInfo(chart).isFile())
+            p.Fit(LoadPicture(chart));
+        else
+            p.Message("Chart Image Not Found");
+    } else if (ext == ".bsb") {
+        platform::BusyCursor busy;
+        p.Message("Generating Preview");
+        if (progress)
+            progress(p.Bitmap());
+        platform::Bitmap chart;
+        if (ReadBinaryProjectChartPicture(path, chart))
+            p.Fit(chart);
+        else
+            p.Message("Unable to read Project File.");
+    } else {
+        p.Message("Preview Not Available");
+    }
+    return p.Bitmap();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The open dialogue's preview of a file, drawn into a bitmap the size of the
+// preview area: pictures fitted into the top left corner, text files listed,
+// thread and blend files as colour swatches, stitch and block libraries as
+// small drawings, and the chart picture of a text or binary project.
+#include "platform/Bitmap.h"
+#include <QString>
+#include <functional>
+
+// The kinds of comma-separated file the preview tells apart.
+enum class CsvKind { Other, ThreadColours, BlendColours, SpecialityStitches, Blocks };
+
+// The first line holding one of the header texts decides; a later text in the
+// same line overrides an earlier one.
+CsvKind DecideCsvKind(const std::vector<std::string>& lines);
+
+// Draws the preview of `path` (empty: no file chosen) into a width x height
+// bitmap. `progress` is shown the "Generating Preview" state before a text
+// file is read. Throws platform::PictureError or platform::FileError when the
+// file cannot be read, and ProjectFormatError for a library coordinate that is
+// no number; the caller keeps what it showed.
+platform::Bitmap RenderFilePreview(const QString& path, int width, int height,
+                                   const std::function<void(const platform::Bitmap&)>& progress = {});

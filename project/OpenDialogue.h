@@ -1,0 +1,103 @@
+#pragma once
+// "Open": the program's own file-open dialogue, with drive, folder and file
+// lists, a filter list and a preview of the chosen file beside the file list.
+// It remembers the file last chosen in it ("Last File" in the settings
+// file's InitialSettings section) and opens in that file's folder next time.
+//
+//   TOpenDialogueForm dialogue(owner);
+//   dialogue.setWindowTitle("Open Project File");
+//   dialogue.SetFilter("Project Files (Binary)|*.bsb|Project Files (Text)|*.bs");
+//   if (platform::ShowModal(dialogue) == platform::mrOk && QFileInfo(dialogue.SelectedFile()).isFile()) ...
+// or, the same in one call: TOpenDialogueForm::Execute(owner, caption, filter, folder, fileName).
+#include "platform/Bitmap.h"
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QWidget;
+class QAction;
+
+// The preview area: shows its bitmap pixel for pixel at its top left corner.
+class PreviewPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit PreviewPicture(QWidget* parent = nullptr);
+    platform::Bitmap Picture;
+    void PictureChanged() { update(); }
+
+signals:
+    void Resized();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+class TOpenDialogueForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TOpenDialogueForm(QWidget* owner);
+    ~TOpenDialogueForm() override;
+
+    // The caller protocol in one call: shows the dialogue with this caption
+    // and filter, in `folder` when it is given, and gives the chosen file when
+    // the dialogue closes with Open on a file that exists.
+    static bool Execute(QWidget* owner, const QString& caption, const QString& filter, const QString& folder,
+                        QString& fileName);
+
+    // "Description|*.a;*.b|Description|*.c": the first pair is in force.
+    void SetFilter(const QString& filter);
+    // Moves the lists to a folder, or to a file's folder choosing the file.
+    // False when the path names nothing that exists.
+    bool ApplyFilePath(const QString& path);
+    // The chosen file's full path; empty when no file is chosen.
+    QString SelectedFile() const;
+    QString Folder() const { return folder_; }
+
+    // Handlers, named as the form's events.
+    void FormCreate();
+    void FormShow();
+    void FileListBoxChange();
+    void CopytoClipboard1Click();
+    void FormDestroy();
+
+    bool FirstShow = false;
+
+    QWidget* Panel1 = nullptr;
+    QListWidget* DirectoryListBox = nullptr;
+    PreviewPicture* PreviewImage = nullptr;
+    QSplitter *Splitter1 = nullptr, *Splitter2 = nullptr;
+    QListWidget* FileListBox = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    QComboBox *DriveComboBox = nullptr, *FilterComboBox = nullptr;
+    QLineEdit *FileName = nullptr, *DirectoryEdit = nullptr;
+    QPushButton *OpenButton = nullptr, *CancelButton = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* CopytoClipboard1 = nullptr;
+
+protected:
+    // The picture dialogue neither restores nor stores the last file.
+    enum class LastFile { Remembered, Ignored };
+    TOpenDialogueForm(QWidget* owner, LastFile lastFile);
+    void showEvent(QShowEvent* event) override;
+    // The row of the bottom controls, where a derived dialogue adds its own.
+    QWidget* BottomRow = nullptr;
+
+private:
+    void createControls();
+    void moveToFolder(const QString& folder);
+    void fillFolderList();
+    void fillFileList();
+    QStringList masks() const;
+
+    LastFile lastFile_;
+    QString folder_;
+    bool changeAttached_ = true;
+};

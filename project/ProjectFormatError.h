@@ -1,0 +1,9 @@
+#pragma once
+#include <stdexcept>
+
+// A project file that cannot be read: damaged, truncated or not a project.
+// The message says what is wrong in the user's terms.
+class ProjectFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

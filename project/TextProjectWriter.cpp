@@ -1,0 +1,144 @@
+#include "TextProjectWriter.h"
+#include "EditorLines.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+std::string Int(int32_t value)
+{
+    return std::to_string(value);
+}
+
+std::string Flag(bool value)
+{
+    return value ? "1" : "0";
+}
+
+// Reals always with ".", so the comma stays a field separator in any locale.
+std::string Real(double value)
+{
+    return platform::FloatToStrPoint(value);
+}
+
+// The key, then a comma before each value.
+std::string Line(const char* key, std::initializer_list<std::string> values)
+{
+    std::string line = key;
+    for (const std::string& v : values)
+        line += "," + v;
+    return line;
+}
+
+void AddHeader(const TextProjectSettings& s, std::vector<std::string>& lines)
+{
+    lines = {
+        "# Ostravellinor Cross Stitch Project File",
+        "# Image Filename = " + s.ChartPicturePath,
+        "# Image Size = " + Int(s.ImageWidth) + "W x " + Int(s.ImageHeight) + "H",
+        "# Image Title = " + s.Printout.Title,
+        "# ",
+        "# ",
+        "# File format.",
+        "# Lines may be in any order (see next line for qualification). If lines are missing, program defaults are "
+        "used. Comment lines start with a # character.",
+        "# Only the 'DisplayList' line order is important, first = at back, last = in front",
+        "# ",
+        "# Stitch,[Stitch Start x], [Stitch Start y], [Stitch End x], [Stitch End y], [RGB colour of "
+        "stitch],[Optional number of threads in Backstitch]",
+        "# OriginalImageFile,[offsetx],[offsety],[scalefactor],[originalimagefilefilename]",
+        "# Title,[title text]",
+        "# ImageCopyright,[image copyright text]",
+        "# ChartCopyright,[chart copyright text]",
+        "# Fonts,[title font],[title font size],[image copyright font],[image copyright size],[chart copyright "
+        "font],[chart copyright size],[chart font],[chart font size]",
+        "# Pages,[(all bool, 1=Yes 0=No)FrontSheet],[IndexPage],[ColourChart],[MonochromeChart],[DetailedKey],"
+        "[BackStitches],[StitchesPerPage],[FabricDetails],[ChartPageXRef],[Monochrome Key],[Label Back "
+        "Stitches],[Mock-up Page]",
+        "# Count,[fabric count],[chart count],[number of thread strands 0=1 strand to 5=6 strands],[number of "
+        "holes skipped 0 = 'Over 1', 1 = 'Over 2'],[Fabric type 0=Fabric 1=Aida 2=Evenweave 3=Linen],[Stitch "
+        "type 0=Full Cross 1=Tent Stitch]",
+        "# Fabriccolour, [User Selects Fabric Colour 0=No 1=Yes],[Fabric Colour Number],[Fabric Colour "
+        "Name],[Fabric RGB colour]",
+        "# MultiplesofTen,[1=Yes 0=No]",
+        "# Varnocombery,[1=Yes 0=No]",
+        "# OverrideComplexity,[1=Yes 0=No],[newvalue 0=Low 1=Medium 2=High 3=Extreme]",
+        "# ShowBackground,[1=Yes 0=No]",
+        "# ThreadSortMethod,[0=Stitch Count 1=Floss Number (Blends Separate) 2=Floss Number (Blends Mixed In) "
+        "3=Hue]",
+        "# SetNumberofSymbols,[NumberofSymbols]",
+        "# SetSymbol,[Thread number],[Shape number][,[Font Name for Font based Symbols]]",
+        "# Floss,[Thread Range number],[Thread Range Filename (without extension)]",
+        "# Margins,[Top Margin, mm],[Bottom Margin, mm],[Left Margin, mm],[Right Margin, mm],[Display Units 0=cm "
+        "1=inches]",
+        "# MockupBackgroundPicture,[background filename]",
+        "# PDFPage,[Paper Size 0=A0 1=A1 2=A2 3=A3 4=A4 5=A5 6=A6 7=Legal 8=Jnr Legal 9/10/11/12=AnsiE/D/C/B "
+        "13=Letter 14=HalfLetter 15-21=B0-B6 22-26=ArchE-A],[Paper Orientation 0=Portrait, "
+        "1=Landscape],[dpi],[MockupFullSize 1=Yes, 0=No]",
+    };
+    const std::vector<std::string>& editor = EditorDocumentationLines();
+    lines.insert(lines.end(), editor.begin(), editor.end());
+}
+
+void AddChartLines(const TextProjectSettings& s, std::vector<std::string>& lines)
+{
+    for (const BackStitchData& b : s.BackStitches)
+        lines.push_back(Line("Stitch", {Real(b.StartX), Real(b.StartY), Real(b.EndX), Real(b.EndY), Int(b.Colour),
+                                        Int(b.NumberOfThreads)}) +
+                        ",");
+    if (s.OriginalImage.Loaded)
+        lines.push_back(Line("OriginalImageFile", {Int(s.OriginalImage.OffsetX), Int(s.OriginalImage.OffsetY),
+                                                   Real(s.OriginalImage.ScaleFactor), s.OriginalImage.FileName}));
+    const printout& p = s.Printout;
+    lines.push_back(Line("Title", {p.Title}));
+    lines.push_back(Line("ImageCopyright", {p.ImageCopyright}));
+    lines.push_back(Line("ChartCopyright", {p.ChartCopyright}));
+    lines.push_back(Line("Fonts", {p.TitleFont, Int(p.TitleSize), p.ImageFont, Int(p.ImageFontSize),
+                                   p.ChartCopyrightFont, Int(p.ChartCopyrightFontSize), p.ChartFont,
+                                   Int(p.ChartFontSize)}));
+    lines.push_back(Line("Pages", {Flag(p.FrontSheet), Flag(p.ContentsPage), Flag(p.ColourChart),
+                                   Flag(p.MonochromeChart), Flag(p.DetailedKey), Flag(p.BackStitches),
+                                   Flag(p.StitchInfo), Flag(p.FabricDetails), Flag(p.XRefImage),
+                                   Flag(p.MonochromeKey), Flag(p.LabelBackStitches), Flag(p.Mockup)}));
+    lines.push_back(Line("Count", {s.FabricCountText, s.ChartCountText, Int(s.StrandIndex), Int(s.HolesIndex),
+                                   Int(s.FabricTypeIndex), Int(s.StitchTypeIndex)}));
+    lines.push_back(Line("Fabriccolour", {Flag(s.UserSelectsFabricColour), s.SelectedFabric.Number,
+                                          s.SelectedFabric.Name, Int(s.SelectedFabric.Colour)}));
+    lines.push_back(Line("MultiplesofTen", {Flag(s.MultiplesofTen)}));
+    lines.push_back(Line("Varnocombery", {Flag(s.UseBlends)}));
+    if (s.OverrideComplexity)
+        lines.push_back(Line("OverrideComplexity", {"1", Int(s.Complexity)}) + ",");
+    lines.push_back(Line("ShowBackground", {Flag(s.ShowBackground)}));
+    lines.push_back(Line("ThreadSortMethod", {Int(s.SortMethod)}));
+    if (s.ChartSymbols) {
+        lines.push_back(Line("SetNumberofSymbols", {Int(s.NumberofSymbols)}));
+        for (size_t i = 0; i < s.SymbolMap.size(); ++i) {
+            const symboltoglyphxref& x = s.SymbolMap[i];
+            std::string line = Line("SetSymbol", {Int(int32_t(i)), Int(x.Glyph)});
+            if (x.Kind == 1)
+                line += "," + x.FontName;
+            lines.push_back(std::move(line));
+        }
+    }
+    lines.push_back(Line("Floss", {Int(s.CurrentRange), s.RangeFile}));
+    lines.push_back(Line("Margins", {Real(p.TopMargin), Real(p.BottomMargin), Real(p.LeftMargin),
+                                     Real(p.RightMargin), Int(p.DisplayUnits)}));
+    if (!s.FabricPictureFile.empty())
+        lines.push_back(Line("MockupBackgroundPicture", {s.FabricPictureFile}));
+    lines.push_back(Line("PDFPage", {Int(s.PDFPage.PaperSize), Int(s.PDFPage.Orientation), Int(s.PDFPage.Dpi),
+                                     Flag(s.MockupFullSize)}));
+}
+
+} // namespace
+
+std::vector<std::string> TextProjectLines(const TextProjectSettings& settings, const EditorLists& editor,
+                                          const std::string& editorBaseImagePath)
+{
+    std::vector<std::string> lines;
+    AddHeader(settings, lines);
+    AddChartLines(settings, lines);
+    if (!editorBaseImagePath.empty()) {
+        lines.push_back("ImageEditorBaseImage," + editorBaseImagePath);
+        AppendEditorObjectLines(editor, lines);
+    }
+    return lines;
+}

@@ -1,0 +1,317 @@
+#include "SetSymbols.h"
+#include "OwnerDrawList.h"
+#include "SymbolCells.h"
+#include "SymbolDragCursor.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "threads/ColourMaths.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t Black = 0x000000;
+constexpr int32_t White = 0xFFFFFF;
+
+QToolButton* FlatButton(QWidget* parent, QStyle::StandardPixmap picture, const QString& hint)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIcon(parent->style()->standardIcon(picture));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(hint);
+    return button;
+}
+
+// "  " and the item's text on one line, vertically centred, with no background.
+void ItemText(platform::Canvas& canvas, const QRect& area, const QString& text, int32_t colour)
+{
+    canvas.font = platform::FontSpec();
+    canvas.font.Colour = colour;
+    canvas.brush.Style = platform::BrushStyle::Clear;
+    const QString line = "  " + text;
+    canvas.TextOut(area.left(), area.top() + (area.height() - canvas.TextHeight(line)) / 2, line);
+}
+
+} // namespace
+
+TSetSymbolsForm::TSetSymbolsForm(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle("Set Chart Symbols used for this Chart");
+    resize(525, 671);
+
+    Label1 = new QLabel("Used Thread Colours and Symbols", this);
+    Label2 = new QLabel("Unused Symbols", this);
+    ThreadList = new OwnerDrawList(
+        24, [this](platform::Canvas& c, int i, const QRect& r, bool) { ThreadListDrawItem(c, i, r); }, this);
+    SymbolList = new OwnerDrawList(
+        32, [this](platform::Canvas& c, int i, const QRect& r, bool) { SymbolListDrawItem(c, i, r); }, this);
+    SymbolList->setToolTip("Click on the symbol you want, then click on the thread colour.");
+    SymbolList->setFixedWidth(150);
+    for (OwnerDrawList* list : {ThreadList, SymbolList})
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+    ThreadList->OnMouseDown = [this](Qt::MouseButton, QPoint p) { ThreadListMouseDown(p); };
+    SymbolList->OnMouseDown = [this](Qt::MouseButton, QPoint p) { SymbolListMouseDown(p); };
+    SortButton = new QPushButton("Sort", this);
+    SortButton->setToolTip("Sort Light Symbols to light colours. Sorts unused Symbols too.");
+    ResetButton = FlatButton(this, QStyle::SP_BrowserReload, "Back to the symbols this chart had");
+    UndoButton = FlatButton(this, QStyle::SP_ArrowBack, "Undo");
+    OKButton = new QPushButton("OK", this);
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton("Cancel", this);
+    HelpButton = new QPushButton("Help", this);
+
+    auto* lists = new QGridLayout;
+    lists->addWidget(Label1, 0, 0);
+    lists->addWidget(Label2, 0, 1);
+    lists->addWidget(ThreadList, 1, 0);
+    lists->addWidget(SymbolList, 1, 1);
+    lists->setColumnStretch(0, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SortButton);
+    buttons->addWidget(ResetButton);
+    buttons->addWidget(UndoButton);
+    buttons->addStretch();
+    for (QPushButton* b : {OKButton, CancelButton, HelpButton})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(lists, 1);
+    layout->addLayout(buttons);
+
+    connect(SortButton, &QPushButton::clicked, this, [this] { SortButtonClick(); });
+    connect(ResetButton, &QToolButton::clicked, this, [this] { ResetButtonClick(); });
+    connect(UndoButton, &QToolButton::clicked, this, [this] { UndoButtonClick(); });
+    connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
+    FormCreate();
+}
+
+void TSetSymbolsForm::FormCreate()
+{
+    DragCursor = 10;
+    DragCursorHandle = MonochromeCursor(FirstCursorMask());
+    Dragging = false;
+    DragSource = -1;
+    UndoJournal.clear();
+    UndoButton->setEnabled(false);
+}
+
+void TSetSymbolsForm::FillSymbolLists()
+{
+    for (const DMCColourData& thread : UsedThreads)
+        ThreadList->addItem(platform::FromAnsi(RangeTitle + thread.Number));
+    for (size_t i = 0; i < SpareSymbols.size(); ++i)
+        SymbolList->addItem(" ");
+    openedUsed_ = UsedSymbols;
+    openedSpare_ = SpareSymbols;
+}
+
+void TSetSymbolsForm::ThreadListDrawItem(platform::Canvas& canvas, int index, const QRect& rect)
+{
+    if (index < 0 || index >= int(UsedThreads.size()))
+        return;
+    const DMCColourData& thread = UsedThreads[size_t(index)];
+    const QRect text = rect.adjusted(rect.height(), 0, 0, 0);
+    canvas.SetBrushColour(thread.Colour);
+    canvas.FillRect(text.left(), text.top(), text.right() + 1, text.bottom() + 1);
+    ItemText(canvas, text, ThreadList->item(index)->text(), thread.Dark ? White : Black);
+    if (index < int(UsedSymbols.size()))
+        DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), UsedSymbols[size_t(index)], false, Black, White);
+    canvas.brush.Style = platform::BrushStyle::Solid;
+}
+
+void TSetSymbolsForm::SymbolListDrawItem(platform::Canvas& canvas, int index, const QRect& rect)
+{
+    if (index < 0 || index >= int(SpareSymbols.size()))
+        return;
+    ItemText(canvas, rect.adjusted(rect.height(), 0, 0, 0), SymbolList->item(index)->text(), Black);
+    DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), SpareSymbols[size_t(index)], false, Black, White);
+    canvas.brush.Style = platform::BrushStyle::Solid;
+}
+
+void TSetSymbolsForm::ShowDragCursor(bool shown)
+{
+    for (QWidget* w : {ThreadList->viewport(), SymbolList->viewport(), static_cast<QWidget*>(this)}) {
+        if (shown)
+            w->setCursor(DragCursorHandle);
+        else
+            w->unsetCursor();
+    }
+}
+
+void TSetSymbolsForm::EndPick()
+{
+    DragSource = -1;
+    Dragging = false;
+    ShowDragCursor(false);
+}
+
+void TSetSymbolsForm::SymbolListMouseDown(QPoint point)
+{
+    DragSource = SymbolList->ItemAt(point);
+    if (DragSource < 0 || DragSource >= int(SpareSymbols.size())) {
+        EndPick();
+        return;
+    }
+    Dragging = true;
+    // On the screen a shape's strokes invert what lies beneath; a character
+    // shows as an inverting square with its strokes letting the screen through.
+    const symboltoglyphxref& symbol = SpareSymbols[size_t(DragSource)];
+    DragCursorHandle = MonochromeCursor(symbol.Kind == 1 ? SymbolCursorMask(symbol, Black, White)
+                                                         : SymbolCursorMask(symbol, White, Black));
+    ShowDragCursor(true);
+}
+
+void TSetSymbolsForm::ThreadListMouseDown(QPoint point)
+{
+    if (!Dragging || DragSource < 0 || DragSource >= int(SpareSymbols.size()))
+        return;
+    Dragging = false;
+    const int t = ThreadList->ItemAt(point);
+    if (t >= 0 && t < int(UsedThreads.size()) && t < int(UsedSymbols.size())) {
+        UndoJournal.push_back({0, 0, {}});
+        UndoJournal.push_back({1, t, UsedSymbols[size_t(t)]});
+        UndoJournal.push_back({2, DragSource, SpareSymbols[size_t(DragSource)]});
+        std::swap(UsedSymbols[size_t(t)], SpareSymbols[size_t(DragSource)]);
+        SymbolList->item(DragSource)->setText(QString::number(SpareSymbols[size_t(DragSource)].Glyph));
+        RepaintLists();
+        UndoButton->setEnabled(true);
+    }
+    EndPick();
+}
+
+int32_t TSetSymbolsForm::SymbolDarkness(const symboltoglyphxref& symbol)
+{
+    platform::Bitmap cell(32, 32);
+    {
+        platform::Canvas canvas(cell);
+        DrawSymbolCell(canvas, 0, 0, 32, symbol, false, Black, White);
+    }
+    int32_t black = 0;
+    for (int y = 0; y < 32; ++y) {
+        const QRgb* row = cell.ScanLine(y);
+        for (int x = 0; x < 32; ++x)
+            black += (row[x] & 0xFFFFFF) == 0;
+    }
+    return black;
+}
+
+void TSetSymbolsForm::JournalAssignment()
+{
+    UndoJournal.push_back({0, 0, {}});
+    for (size_t i = 0; i < UsedSymbols.size(); ++i)
+        UndoJournal.push_back({1, int32_t(i), UsedSymbols[i]});
+    for (size_t j = 0; j < SpareSymbols.size(); ++j)
+        UndoJournal.push_back({2, int32_t(j), SpareSymbols[j]});
+}
+
+void TSetSymbolsForm::SortButtonClick()
+{
+    const platform::BusyCursor busy;
+
+    std::vector<threadbrightnesssort> threads(UsedThreads.size());
+    for (size_t k = 0; k < UsedThreads.size(); ++k) {
+        const rgbvalues rgb = SplitColour(UsedThreads[k].Colour);
+        threads[k] = {int32_t(k), rgb.Red + rgb.Green + rgb.Blue, -1, {}};
+    }
+    // Equal brightnesses keep key order.
+    std::stable_sort(threads.begin(), threads.end(),
+                     [](const auto& a, const auto& b) { return a.Brightness < b.Brightness; });
+
+    std::vector<symboldarknesssort> symbols;
+    symbols.reserve(UsedSymbols.size() + SpareSymbols.size());
+    for (const auto* list : {&UsedSymbols, &SpareSymbols})
+        for (const symboltoglyphxref& s : *list)
+            symbols.push_back({int32_t(symbols.size()), Darkness(s), s});
+    // The heaviest first; of equally dark symbols the first in the combined list.
+    std::sort(symbols.begin(), symbols.end(), [](const auto& a, const auto& b) {
+        return a.Darkness != b.Darkness ? a.Darkness > b.Darkness : a.Symbol < b.Symbol;
+    });
+
+    // Darkest thread first: each takes the lightest remaining non-blank symbol
+    // at least as dark as its target, or the heaviest when none is that dark.
+    for (threadbrightnesssort& thread : threads) {
+        if (symbols.empty())
+            break;
+        const int32_t target = (767 - thread.Brightness) * 400 / 767;
+        size_t j = symbols.size() - 1;
+        while (j > 0 && (symbols[j].Darkness < target || symbols[j].Darkness == 0))
+            --j;
+        while (j > 0 && symbols[j - 1].Darkness == symbols[j].Darkness)
+            --j;
+        thread.Symbol = symbols[j].Symbol;
+        thread.Glyph = symbols[j].Glyph;
+        symbols.erase(symbols.begin() + std::ptrdiff_t(j));
+    }
+
+    JournalAssignment();
+    for (const threadbrightnesssort& thread : threads)
+        if (thread.Symbol >= 0 && thread.Thread < int(UsedSymbols.size()))
+            UsedSymbols[size_t(thread.Thread)] = thread.Glyph;
+    SpareSymbols.clear();
+    for (const symboldarknesssort& s : symbols)
+        SpareSymbols.push_back(s.Glyph);
+
+    ThreadList->Repaint();
+    SymbolList->clear();
+    for (size_t j = 0; j < SpareSymbols.size(); ++j)
+        SymbolList->addItem(" ");
+    UndoButton->setEnabled(true);
+}
+
+void TSetSymbolsForm::UndoButtonClick()
+{
+    if (UndoJournal.empty())
+        return;
+    int i = int(UndoJournal.size()) - 1;
+    for (; i >= 0 && UndoJournal[size_t(i)].Action != 0; --i) {
+        const undolist& entry = UndoJournal[size_t(i)];
+        if (entry.Action == 1) {
+            if (entry.Index >= 0 && entry.Index < int(UsedSymbols.size()))
+                UsedSymbols[size_t(entry.Index)] = entry.Symbol;
+        } else if (entry.Index >= 0 && entry.Index < int(SpareSymbols.size())) {
+            SpareSymbols[size_t(entry.Index)] = entry.Symbol;
+            if (QListWidgetItem* item = SymbolList->item(entry.Index))
+                item->setText(QString::number(entry.Symbol.Glyph));
+        }
+    }
+    UndoJournal.resize(size_t(std::max(i, 0)));
+    RepaintLists();
+    UndoButton->setEnabled(!UndoJournal.empty());
+}
+
+void TSetSymbolsForm::ResetButtonClick()
+{
+    // One undo step brings back what Reset replaces.
+    JournalAssignment();
+    if (openedUsed_.size() == UsedSymbols.size() && openedSpare_.size() == SpareSymbols.size()) {
+        UsedSymbols = openedUsed_;
+        SpareSymbols = openedSpare_;
+        for (int j = 0; j < SymbolList->count(); ++j)
+            SymbolList->item(j)->setText(" ");
+    }
+    RepaintLists();
+    UndoButton->setEnabled(true);
+    EndPick();
+}
+
+void TSetSymbolsForm::RepaintLists()
+{
+    ThreadList->Repaint();
+    SymbolList->Repaint();
+}
+
+void TSetSymbolsForm::HelpButtonClick()
+{
+    platform::OpenDocument("mk:@MSITStore:" + platform::ApplicationFolder() + "\\BackStitch.chm::/setsymbols.html#start");
+}

@@ -1,0 +1,275 @@
+// The main window's conversion, revert and fabric commands, with the
+// conversion dialog answered by scripted drivers.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
+#include "threads/FabricSelection.h"
+#include "threads/PictureView.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A photograph-like picture: no pixel is a thread colour.
+platform::Bitmap Photo(int w, int h)
+{
+    platform::Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.SetPixel(x, y, (x * 251 / std::max(1, w)) + 256 * (y * 241 / std::max(1, h)) + 65536 * ((x + y) % 97 + 3));
+    return b;
+}
+
+// A picture of a few dozen flat patches, none in a thread colour.
+platform::Bitmap Patches(int w, int h)
+{
+    platform::Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.SetPixel(x, y, 3 + 20 * (x / 60) + 256 * (7 + 30 * (y / 60)) + 65536 * 101);
+    return b;
+}
+
+class ConvertCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { form = std::make_unique<TPlanForm>(); }
+
+    // The chart becomes `picture`, as a newly opened picture.
+    void NewChart(const platform::Bitmap& picture)
+    {
+        form->ChartPicture() = picture;
+        form->CheckNewImage = true;
+    }
+
+    // Accepts the conversion dialog, remembering what it showed.
+    void AcceptConversion()
+    {
+        dialogs.Modal([this](QDialog& d) {
+            auto& c = dynamic_cast<TThreadConversionForm&>(d);
+            proposed = QSize(c.Settings.Width, c.Settings.Height);
+            converted = c.Image2->Picture;
+            c.OKButton->click();
+            return c.result();
+        });
+    }
+
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+    QSize proposed;
+    platform::Bitmap converted;
+};
+
+} // namespace
+
+TEST_F(ConvertCommandsTest, OpeningAPhotographConvertsItIntoRangeThreads)
+{
+    const QString path = folder.file("cat.png");
+    Photo(40, 30).Image().save(path);
+    dialogs.OpenFile(path);
+    AcceptConversion();
+    form->SystemDialogues = true;   // the system's open dialog answers the script
+    form->Open1Click();
+
+    EXPECT_EQ(proposed, QSize(40, 30));
+    EXPECT_EQ(form->ChartPicture(), converted);
+    EXPECT_EQ(form->OriginalPicture, Photo(40, 30));
+    EXPECT_FALSE(form->CheckNewImage);
+    ASSERT_FALSE(form->UsedThreads.empty());
+    for (const DMCColourData& entry : form->UsedThreads)
+        EXPECT_NE(entry.Number, "Unknown");
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(QString::fromStdString(form->ChartFileName), folder.file("cat.bmp"));
+    EXPECT_TRUE(form->ColourReduction1->isEnabled());
+
+    // Converting again starts from the original at the chart's size and names the result.
+    AcceptConversion();
+    form->ColourReduction1Click();
+    EXPECT_EQ(proposed, QSize(40, 30));
+    EXPECT_EQ(QString::fromStdString(form->ChartFileName), folder.file("cat reduced colours.bmp"));
+    EXPECT_TRUE(form->ChartModified);
+    EXPECT_TRUE(form->ProjectModified);
+}
+
+TEST_F(ConvertCommandsTest, ProposedSizesAndFabricCount)
+{
+    const struct {
+        int w, h;
+        bool fresh;
+        QSize expected;
+    } cases[] = {{600, 400, true, {300, 200}}, {200, 600, true, {100, 300}}, {250, 250, true, {250, 250}},
+                 {1000, 2, true, {300, 1}}, {120, 80, false, {120, 80}}};
+    for (const auto& c : cases) {
+        form->ChartPicture() = Photo(c.w, c.h);
+        form->CheckNewImage = c.fresh;
+        form->OriginalPicture = platform::Bitmap();
+        dialogs.Modal([this](QDialog& d) {
+            proposed = QSize(dynamic_cast<TThreadConversionForm&>(d).Settings.Width,
+                             dynamic_cast<TThreadConversionForm&>(d).Settings.Height);
+            return int(platform::mrCancel);
+        });
+        form->ColourReduction1Click();
+        EXPECT_EQ(proposed, c.expected) << c.w << " x " << c.h;
+        EXPECT_EQ(form->ChartPicture(), Photo(c.w, c.h));   // Cancel leaves the chart
+    }
+
+    const struct {
+        const char* count;
+        int holes;
+        QString expected;
+    } counts[] = {{"14", 1, "7ct"}, {"6", 1, QString()}, {"18", 0, "18ct"}};
+    for (const auto& c : counts) {
+        form->StitchCount->setCurrentIndex(form->StitchCount->findText(c.count));
+        form->HolesComboBox->setCurrentIndex(c.holes);
+        QString shown = "unset";
+        dialogs.Modal([&shown](QDialog& d) {
+            shown = dynamic_cast<TThreadConversionForm&>(d).StitchCount->currentText();
+            return int(platform::mrCancel);
+        });
+        form->ColourReduction1Click();
+        EXPECT_EQ(shown, c.expected) << c.count;
+    }
+}
+
+TEST_F(ConvertCommandsTest, RangeSwitchedThenCancelledLeavesEverythingAsItWas)
+{
+    NewChart(Photo(20, 10));
+    const std::vector<DMCColourData> threads = form->Catalogue.RangeThreads;
+    form->ChartSymbols = true;
+    ASSERT_FALSE(form->SymbolMap.empty());
+    form->SymbolMap[0].FontName = "Chart Own";
+    const std::vector<symboltoglyphxref> symbols = form->SymbolMap;
+    platform::IniFile ini(platform::SettingsFilePath());
+    ini.WriteInteger("ThreadSettings", "CurrentRange", 0);
+
+    dialogs.Modal([this](QDialog& d) {
+        auto& c = dynamic_cast<TThreadConversionForm&>(d);
+        c.ThreadRangeList->setCurrentIndex(1);
+        emit c.ThreadRangeList->activated(1);
+        EXPECT_EQ(form->Catalogue.CurrentRange, 1);
+        EXPECT_EQ(c.RangeThreads.size(), form->Catalogue.RangeThreads.size());
+        EXPECT_NE(c.RangeThreads.size(), 0u);
+        return int(platform::mrCancel);
+    });
+    form->ColourReduction1Click();
+    EXPECT_EQ(form->Catalogue.CurrentRange, 0);
+    EXPECT_EQ(form->Catalogue.RangeThreads.size(), threads.size());
+    EXPECT_EQ(form->Catalogue.RangeThreads.back().Number, threads.back().Number);
+    EXPECT_TRUE(form->ChartSymbols);
+    EXPECT_EQ(form->SymbolMap.size(), symbols.size());
+    EXPECT_EQ(form->SymbolMap[0].FontName, "Chart Own");
+    EXPECT_EQ(ini.ReadString("ThreadSettings", "CurrentRange", "-"), "0");
+    EXPECT_EQ(form->ChartPicture(), Photo(20, 10));
+}
+
+TEST_F(ConvertCommandsTest, AcceptedConversionMakesTheHighResPictureAndRevertUndoesCrops)
+{
+    NewChart(Patches(600, 400));
+    BackStitchData b;
+    b.StartX = 100;
+    b.EndX = 200;
+    b.EndY = 60;
+    form->BackStitches = {b};
+    AcceptConversion();
+    form->ColourReduction1Click();
+    ASSERT_EQ(proposed, QSize(300, 200));
+    EXPECT_EQ(form->ChartPicture(), converted);
+    EXPECT_TRUE(form->OriginalImage.Loaded);
+    EXPECT_DOUBLE_EQ(form->OriginalImage.ScaleFactor, 2.0);
+    EXPECT_EQ(form->HighResPicture, Patches(600, 400));
+    EXPECT_FLOAT_EQ(form->BackStitches[0].StartX, 50);
+    EXPECT_FLOAT_EQ(form->BackStitches[0].EndY, 30);
+    EXPECT_EQ(form->ConversionSettings.Width, 300);
+    EXPECT_EQ(form->ConversionSettings.Height, 200);
+    EXPECT_FALSE(form->CheckNewImage);
+    for (const DMCColourData& entry : form->UsedThreads)
+        EXPECT_NE(entry.Number, "Unknown");
+
+    // As after crops of 5 columns and 3 rows: revert moves everything back.
+    form->CropOffsetX = 5;
+    form->CropOffsetY = 3;
+    form->OriginalImage.OffsetX = 10;
+    form->OriginalImage.OffsetY = 6;
+    pointitem pencil;
+    pencil.Points = {QPoint(1, 1)};
+    form->PointList = {pencil};
+    form->ProjectModified = false;
+    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the original has no thread colours
+    dialogs.AllowMessages();
+    form->ReverttoOriginalImage1Click();
+    EXPECT_EQ(form->ChartPicture(), Patches(600, 400));
+    EXPECT_FLOAT_EQ(form->BackStitches[0].StartX, 55);
+    EXPECT_FLOAT_EQ(form->BackStitches[0].StartY, 3);
+    EXPECT_EQ(form->PointList[0].Points[0], QPoint(6, 4));
+    EXPECT_EQ(form->OriginalImage.OffsetX, 0);
+    EXPECT_EQ(form->OriginalImage.OffsetY, 0);
+    EXPECT_EQ(form->CropOffsetX, 0);
+    EXPECT_TRUE(form->ProjectModified);
+}
+
+TEST_F(ConvertCommandsTest, FabricCommands)
+{
+    // The submenu sits after "Floss Type"; the reload closes the Settings menu.
+    const QList<QAction*> items = form->Settings1->actions();
+    EXPECT_EQ(items.back()->text(), "Re-load Background Fabric Definitions");
+    for (int i = 0; i + 1 < items.size(); ++i)
+        if (items[i]->text() == "Floss Type")
+            EXPECT_EQ(items[i + 1]->menu(), form->FabricColour);
+
+    form->FabricColourSelection1Click();
+    EXPECT_TRUE(form->AutoFabricColour->isChecked());
+    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });
+    form->SelectFabricColour1Click();
+    EXPECT_FALSE(form->UserSelectsFabricColour);
+    EXPECT_TRUE(form->AutoFabricColour->isVisible());
+
+    dialogs.Modal([](QDialog& d) {
+        auto& f = dynamic_cast<TFabricSelectionForm&>(d);
+        f.ThreadListBox->setCurrentRow(3);
+        f.ThreadListBoxDblClick();
+        f.Button3->click();
+        return f.result();
+    });
+    form->SelectFabricColour1Click();
+    EXPECT_TRUE(form->UserSelectsFabricColour);
+    EXPECT_EQ(form->Catalogue.SelectedFabric.Number, form->Catalogue.RangeThreads[3].Number);
+    EXPECT_FALSE(form->AutoFabricColour->isVisible());
+    EXPECT_FALSE(form->N22->isVisible());
+
+    // Re-loading brings in a fabric that was added to the file.
+    const size_t before = form->Catalogue.FabricColours.size();
+    QFile file(folder.file("background.csv"));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("Added,Added,250,240,220\r\n");
+    file.close();
+    form->ReloadBackgroundFabricDefinitions1Click();
+    EXPECT_EQ(form->Catalogue.FabricColours.size(), before + 1);
+    EXPECT_TRUE(form->FabricListLoaded);
+    QFile::remove(folder.file("background.csv"));
+    dialogs.Answer(platform::IDOK);
+    form->ReloadBackgroundFabricDefinitions1Click();
+    EXPECT_FALSE(form->FabricListLoaded);
+    EXPECT_EQ(form->Catalogue.FabricColours.size(), before + 1);
+
+    dialogs.OpenFile(folder.file("linen.png"));
+    form->OpenFabricPicture1Click();
+    EXPECT_EQ(QString::fromStdString(form->Stitching.FabricPictureFile), folder.file("linen.png"));
+    EXPECT_TRUE(form->ProjectModified);
+}
+
+TEST_F(ConvertCommandsTest, AutoSelectFabricMarksTheChartChanged)
+{
+    form->ChartModified = false;
+    form->AutoFabricColourClick();
+    EXPECT_TRUE(form->UserSelectsFabricColour);
+    EXPECT_TRUE(form->ChartModified);
+}

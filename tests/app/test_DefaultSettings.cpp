@@ -1,0 +1,203 @@
+// The Default Settings dialog through its controls: what it reads, what OK
+// writes (every key, in order), Factory Reset, the margins and the handlers
+// that run when controls are set from code.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "app/DefaultSettings.h"
+#include "app/StitchForm.h"
+#include "document/MarginSet.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
+#include "platform/TextLines.h"
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> SettingsLines()
+{
+    platform::TextLines text;
+    text.LoadFromFile(platform::SettingsFilePath());
+    std::vector<std::string> lines;
+    for (const std::string& line : text.Lines)
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+QByteArray SettingsBytes()
+{
+    QFile f(platform::SettingsFilePath());
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+class DefaultSettingsTest : public ::testing::Test {
+protected:
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+};
+
+} // namespace
+
+TEST_F(DefaultSettingsTest, OkWithoutChangesWritesEveryKeyInOrder)
+{
+    TDefaultSettingsForm form(nullptr);
+    form.OKButtonClick();
+    EXPECT_EQ(form.result(), platform::mrOk);
+    const std::vector<std::string> expected = {
+        "[ChartSettings]", "SortMethod=Stitch Count", "StitchCount=14", "PlanCount=10", "ShowBackground=0",
+        "SimpleKey=1", "MultiplesofTen=1", "ThreadNumber=1", "HoleNumber=0", "FabricType=1", "StitchType=0",
+        "[PrintSettings]", "FrontSheet=1", "ContentsPage=1", "ColourChart=1", "MonochromeChart=1", "BackStitches=1",
+        "DetailedKey=1", "StitchInfo=1", "FabricDetails=1", "XRefImage=1", "MonochromeKey=0", "LabelBackStitches=0",
+        "Mockup=1", "TitleFont=Arial", "TitleSize=20", "ImageFont=Arial", "ImageFontSize=12",
+        "ChartCopyright=Arial", "ChartCopyrightFontSize=12", "ChartFont=Arial", "ChartFontSize=8", "TopMargin=0",
+        "BottomMargin=0", "LeftMargin=0", "RightMargin=0", "DisplayUnits=0", "[ConversionSettings]",
+        "colourspace=11", "dither=1", "dithersetting=5", "mergecolours=0", "mergecolournumber=3", "blend=0",
+        "blendpreferenceforsolids=1", "autoupdate=1", "[InitialSettings]", "OpeningWizard=1", "SystemDialogues=0"};
+    EXPECT_EQ(SettingsLines(), expected);
+}
+
+TEST_F(DefaultSettingsTest, StoredValuesOutsideTheListsAreWrittenEmpty)
+{
+    folder.write("ChartCreator.ini", {"[ChartSettings]", "SortMethod=hue", "PlanCount=2", "StitchCount=18",
+                                      "ThreadNumber=4", "[PrintSettings]", "TitleFont=No Such Font",
+                                      "TitleSize=big", "ChartFontSize=16", "TopMargin=12.5", "DisplayUnits=1",
+                                      "[ConversionSettings]", "dithersetting=12", "blendpreferenceforsolids=0",
+                                      "colourspace=0x20"});
+    TDefaultSettingsForm form(nullptr);
+    EXPECT_EQ(form.ThreadSortMethod->currentText(), "Hue");   // matched in any case
+    EXPECT_EQ(form.PlanCount->currentIndex(), -1);            // "2" is not offered
+    EXPECT_EQ(form.StitchCount->currentText(), "18");
+    EXPECT_EQ(form.ThreadNumberComboBox->currentText(), "5");
+    EXPECT_EQ(form.TitleFont->currentIndex(), -1);
+    EXPECT_EQ(form.TitleSize->currentIndex(), -1);
+    EXPECT_EQ(form.ChartFontSize->currentText(), "16");
+    EXPECT_EQ(form.DitherButtons->checkedId(), -1);
+    EXPECT_EQ(form.PreferenceButtons->checkedId(), -1);
+    EXPECT_EQ(form.UpDown1->value(), 32);
+    EXPECT_DOUBLE_EQ(form.Printout.TopMargin, 12.5);
+    EXPECT_EQ(form.Printout.DisplayUnits, 1);
+
+    form.OKButtonClick();
+    const platform::IniFile ini(platform::SettingsFilePath());
+    EXPECT_EQ(ini.ReadString("ChartSettings", "SortMethod", "?"), "Hue");
+    EXPECT_EQ(ini.ReadString("ChartSettings", "PlanCount", "?"), "");
+    EXPECT_EQ(ini.ReadString("PrintSettings", "TitleFont", "?"), "");
+    EXPECT_EQ(ini.ReadString("PrintSettings", "TitleSize", "?"), "");
+    EXPECT_EQ(ini.ReadString("PrintSettings", "TopMargin", "?"), "12.5");
+    EXPECT_EQ(ini.ReadString("ConversionSettings", "dithersetting", "?"), "-1");
+    EXPECT_EQ(ini.ReadString("ConversionSettings", "blendpreferenceforsolids", "?"), "0");
+    EXPECT_EQ(ini.ReadString("ConversionSettings", "colourspace", "?"), "32");
+}
+
+TEST_F(DefaultSettingsTest, CheckBoxesSetFromTheFileRunTheirHandlers)
+{
+    {
+        TDefaultSettingsForm form(nullptr);
+        EXPECT_FALSE(form.MergeColours->isChecked());
+        EXPECT_FALSE(form.UpDown2->isEnabled());
+        EXPECT_TRUE(form.XRefImage->isEnabled());
+        form.ContentsPage->setChecked(false);
+        EXPECT_FALSE(form.XRefImage->isEnabled());
+        EXPECT_TRUE(form.XRefImage->isChecked());   // kept, and still written
+        form.OKButtonClick();
+        const platform::IniFile ini(platform::SettingsFilePath());
+        EXPECT_FALSE(ini.ReadBool("PrintSettings", "ContentsPage", true));
+        EXPECT_TRUE(ini.ReadBool("PrintSettings", "XRefImage", false));
+    }
+    folder.write("ChartCreator.ini", {"[ConversionSettings]", "mergecolours=1", "mergecolournumber=40",
+                                      "[PrintSettings]", "ContentsPage=0"});
+    TDefaultSettingsForm form(nullptr);
+    EXPECT_TRUE(form.UpDown2->isEnabled());
+    EXPECT_EQ(form.UpDown2->value(), 25);   // the box keeps its range
+    EXPECT_FALSE(form.XRefImage->isEnabled());
+}
+
+TEST_F(DefaultSettingsTest, FactoryResetWritesNothingAndKeepsTheBackStitchLabels)
+{
+    folder.write("ChartCreator.ini", {"[ChartSettings]", "SortMethod=Hue", "StitchCount=18",
+                                      "[PrintSettings]", "LabelBackStitches=1", "FrontSheet=0", "TopMargin=7",
+                                      "[ConversionSettings]", "dither=0", "mergecolours=1",
+                                      "[InitialSettings]", "OpeningWizard=0", "SystemDialogues=1"});
+    const QByteArray before = SettingsBytes();
+    TDefaultSettingsForm form(nullptr);
+    form.ResetButtonClick();
+    EXPECT_EQ(form.ThreadSortMethod->currentText(), "Stitch Count");
+    EXPECT_EQ(form.StitchCount->currentText(), "14");
+    EXPECT_TRUE(form.FrontSheet->isChecked());
+    EXPECT_TRUE(form.LabelBackStitchesCheckBox->isChecked());
+    EXPECT_EQ(form.Printout.TopMargin, 0.0);
+    EXPECT_TRUE(form.Dithering->isChecked());
+    EXPECT_FALSE(form.MergeColours->isChecked());
+    EXPECT_FALSE(form.UpDown2->isEnabled());
+    EXPECT_EQ(form.DitherButtons->checkedId(), 5);
+    EXPECT_EQ(form.PreferenceButtons->checkedId(), 0);
+    EXPECT_TRUE(form.WizardCheckBox->isChecked());
+    EXPECT_FALSE(form.UseSystemDialogueBoxes->isChecked());
+    EXPECT_EQ(form.TitleFont->currentText(), "Arial");
+    EXPECT_EQ(SettingsBytes(), before);   // Cancel after a reset leaves the file alone
+}
+
+TEST_F(DefaultSettingsTest, MarginsGoThroughTheMarginsDialogAndReachTheFileOnOk)
+{
+    TDefaultSettingsForm form(nullptr);
+    dialogs.Modal([](QDialog& d) {
+        auto& margins = dynamic_cast<TMarginSetForm&>(d);
+        margins.Printout.LeftMargin = 25.4;
+        margins.Printout.DisplayUnits = 1;
+        return int(platform::mrOk);
+    });
+    form.MarginsButtonClick();
+    dialogs.Modal([](QDialog& d) {
+        auto& margins = dynamic_cast<TMarginSetForm&>(d);
+        EXPECT_DOUBLE_EQ(margins.Printout.LeftMargin, 25.4);
+        margins.Printout.LeftMargin = 99;
+        return int(platform::mrCancel);
+    });
+    form.MarginsButtonClick();
+    EXPECT_DOUBLE_EQ(form.Printout.LeftMargin, 25.4);
+    form.OKButtonClick();
+    const platform::IniFile ini(platform::SettingsFilePath());
+    EXPECT_EQ(ini.ReadString("PrintSettings", "LeftMargin", "?"), "25.4");
+    EXPECT_EQ(ini.ReadInteger("PrintSettings", "DisplayUnits", 0), 1);
+}
+
+TEST_F(DefaultSettingsTest, ARefusedWriteKeepsTheDialogOpen)
+{
+    QDir().mkpath(platform::SettingsFilePath());   // a folder where the file should be
+    TDefaultSettingsForm form(nullptr);
+    EXPECT_THROW(form.OKButtonClick(), platform::IniWriteError);
+    EXPECT_EQ(form.result(), 0);
+}
+
+TEST_F(DefaultSettingsTest, OkReloadsTheMainWindowsSettings)
+{
+    TPlanForm plan;
+    EXPECT_FALSE(plan.Background->isChecked());
+    dialogs.Modal([](QDialog& d) {
+        auto& form = dynamic_cast<TDefaultSettingsForm&>(d);
+        form.ShowBackground->setChecked(true);
+        form.StitchCount->setCurrentIndex(form.StitchCount->findText("18"));
+        form.UseSystemDialogueBoxes->setChecked(true);
+        form.OKButtonClick();
+        return form.result();
+    });
+    plan.DefaultSettings1->trigger();
+    EXPECT_TRUE(plan.Background->isChecked());
+    EXPECT_EQ(plan.StitchCount->currentText(), "18");
+    EXPECT_EQ(plan.Stitching.FabricCount, 18);
+    EXPECT_TRUE(plan.SystemDialogues);
+
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TDefaultSettingsForm&>(d).ShowBackground->setChecked(false);
+        return int(platform::mrCancel);
+    });
+    plan.DefaultSettings1Click();
+    EXPECT_TRUE(plan.Background->isChecked());
+}

@@ -1,0 +1,203 @@
+// The help pages opened for help context numbers and Help buttons, the
+// opening wizard at the first activation, and the support mail.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "app/CropChartImage.h"
+#include "app/HelpPages.h"
+#include "app/NewImage.h"
+#include "app/StitchForm.h"
+#include "app/Wizard.h"
+#include "platform/AppFolder.h"
+#include "platform/Clipboard.h"
+#include "platform/IniFile.h"
+#include "platform/Shell.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QFile>
+#include <QToolButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class HelpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SetOpenDocumentHook([this](const QString& url) {
+            opened << url;
+            return opens;
+        });
+    }
+    void TearDown() override { platform::SetOpenDocumentHook(nullptr); }
+
+    // The help page a URL names, as "page#anchor".
+    QString Page(int i) const { return opened.at(i).section("/help/", 1); }
+
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    QStringList opened;
+    bool opens = true;
+};
+
+} // namespace
+
+TEST_F(HelpTest, ContextNumbersOpenTheirPages)
+{
+    TPlanForm form;
+    const struct {
+        int Context;
+        const char* Page;
+    } cases[] = {{10001, "index.html#start"},         {10101, "index.html#new"},
+                 {10105, "savepdf.html#start"},       {10116, "cropimage.html#start"},
+                 {10124, "complexity.html#high"},     {10129, "addthreadrange.html#start"},
+                 {10136, "deletesymbol.html#start"},  {10138, "tutorial.html#start"}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(form.FormHelp(c.Context));
+        ASSERT_EQ(opened.size(), 1) << c.Context;
+        EXPECT_TRUE(opened[0].startsWith("file://")) << opened[0].toStdString();
+        EXPECT_EQ(Page(0), c.Page);
+        opened.clear();
+    }
+    for (const int none : {10050, 11001, 0}) {
+        EXPECT_FALSE(form.FormHelp(none));
+        EXPECT_TRUE(opened.isEmpty()) << none;
+    }
+    EXPECT_TRUE(HelpAddress("index.html#start").startsWith("mk:@MSITStore:"));
+    EXPECT_TRUE(HelpAddress("index.html#start").endsWith("\\BackStitch.chm::/index.html#start"));
+}
+
+TEST_F(HelpTest, EveryPageAndAnchorOfTheTableIsShipped)
+{
+    for (int context = 10000; context < 10200; ++context) {
+        const QString page = HelpPageForContext(context);
+        if (page.isEmpty())
+            continue;
+        QFile file(QString(CHART_RESOURCES) + "/help/" + page.section('#', 0, 0));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+        EXPECT_TRUE(file.readAll().contains(("id=\"" + page.section('#', 1) + "\"").toUtf8())) << page.toStdString();
+    }
+    for (const char* page : {"fabricselection.html", "obtainrgb.html", "customdither.html", "imageeditor.html"})
+        EXPECT_TRUE(QFile::exists(QString(CHART_RESOURCES) + "/help/" + page)) << page;
+}
+
+TEST_F(HelpTest, HelpMenuAndHelpButtons)
+{
+    TPlanForm form;
+    form.Help1->trigger();
+    form.QuickStartTutorial1->trigger();
+    TWizardForm wizard(nullptr);
+    wizard.SpeedButton6Click();
+    TCropChartImageForm crop(nullptr);
+    crop.HelpButtonClick();
+    ASSERT_EQ(opened.size(), 4);
+    EXPECT_EQ(Page(0), "index.html#start");
+    EXPECT_EQ(Page(1), "tutorial.html#start");
+    EXPECT_EQ(Page(2), "index.html#start");
+    EXPECT_EQ(Page(3), "cropimage.html#start");
+    EXPECT_EQ(wizard.result(), 0);   // help leaves the wizard open
+    EXPECT_FALSE(form.echnicalSupport1->isVisible());
+}
+
+TEST_F(HelpTest, SupportMail)
+{
+    TPlanForm form;
+    form.echnicalSupport1Click();
+    ASSERT_EQ(opened.size(), 1);
+    const QString mail = QUrl::fromPercentEncoding(opened[0].toUtf8());
+    EXPECT_TRUE(mail.startsWith("mailto:?subject=Technical Support Request, Varnocombery Program Date 25 July 2020&body="));
+    EXPECT_TRUE(mail.contains("Kind Regards,"));
+    opens = false;
+    EXPECT_THROW(form.echnicalSupport1Click(), std::runtime_error);
+}
+
+TEST_F(HelpTest, WizardWithoutAPictureToPaste)
+{
+    platform::ClipboardSetText("no picture");
+    TPlanForm form;
+    dialogs.Modal([](QDialog& d) {
+        auto& w = dynamic_cast<TWizardForm&>(d);
+        EXPECT_EQ(w.windowTitle(), "What Would you like to do?");
+        EXPECT_TRUE(w.SpeedButton5->isHidden());
+        EXPECT_EQ(w.height(), 572 - 106);
+        EXPECT_EQ(w.SpeedButton4->y(), 326);   // where "Paste an Image" was
+        EXPECT_EQ(w.Choice, 3);
+        w.CheckBox1->setChecked(false);
+        w.SpeedButton4->click();
+        return w.result();
+    });
+    form.FormActivate();
+    EXPECT_FALSE(form.OpeningWizard);
+    EXPECT_FALSE(platform::IniFile(platform::SettingsFilePath()).ReadBool("InitialSettings", "OpeningWizard", true));
+    form.FormActivate();   // once per run: nothing scripted, nothing shown
+
+    // At the next start the wizard stays away.
+    TPlanForm next;
+    EXPECT_FALSE(next.OpeningWizard);
+    next.FormActivate();
+}
+
+TEST_F(HelpTest, WizardChoicesRunTheirCommands)
+{
+    {
+        TPlanForm form;
+        platform::Bitmap picture(6, 4);
+        picture.Fill(form.Catalogue.RangeThreads.at(0).Colour);
+        ASSERT_TRUE(platform::ClipboardSetBitmap(picture));
+        dialogs.Modal([](QDialog& d) {
+            auto& w = dynamic_cast<TWizardForm&>(d);
+            EXPECT_FALSE(w.SpeedButton5->isHidden());
+            EXPECT_EQ(w.height(), 572);
+            w.SpeedButton5->click();   // "Paste an Image"
+            return w.result();
+        });
+        form.FormActivate();
+        EXPECT_EQ(form.ChartPicture().Width(), 6);
+        EXPECT_EQ(form.ChartFileName, "Pasted Picture.bmp");
+        EXPECT_TRUE(platform::IniFile(platform::SettingsFilePath()).ReadBool("InitialSettings", "OpeningWizard", false));
+    }
+    {
+        TPlanForm form;
+        dialogs.Modal([](QDialog& d) {
+            dynamic_cast<TWizardForm&>(d).SpeedButton1->click();   // "Create a New Chart Image"
+            return int(platform::mrOk);
+        });
+        dialogs.Modal([](QDialog& d) {
+            auto& n = dynamic_cast<TNewImageForm&>(d);
+            EXPECT_EQ(n.windowTitle(), "Create New Image");
+            return int(platform::mrCancel);
+        });
+        form.FormActivate();
+    }
+    {
+        // Closed with the window's close box: no command, the box's state still written.
+        TPlanForm form;
+        dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });
+        form.FormActivate();
+        EXPECT_TRUE(form.OpeningWizard);
+        EXPECT_TRUE(form.ChartPicture().Empty());
+    }
+}
+
+TEST_F(HelpTest, F1OnAMenuItemAndTheFirstActivation)
+{
+    TPlanForm form;
+    form.File1->setActiveAction(form.New1);
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.File1, &f1);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(Page(0), "index.html#new");
+
+    // The wizard follows the window's first activation, once.
+    dialogs.Modal([](QDialog& d) { return dynamic_cast<TWizardForm&>(d).SpeedButton4->click(), int(platform::mrOk); });
+    for (int i = 0; i < 2; ++i) {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&form, &activate);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(form.FormActivateAttached);
+}

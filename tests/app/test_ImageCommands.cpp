@@ -1,0 +1,627 @@
+// The main window's picture commands driven headless: New, crop, change of
+// size (content moved through the shift), the image information reports and
+// their window, and the swatch pictures.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "app/CropChartImage.h"
+#include "app/ImageDetails.h"
+#include "app/ImageReport.h"
+#include "app/IncreaseSize.h"
+#include "app/NewImage.h"
+#include "app/StitchForm.h"
+#include "document/PrintPreview.h"
+#include "platform/AppFolder.h"
+#include "platform/Clipboard.h"
+#include "platform/IniFile.h"
+#include "platform/Printer.h"
+#include "platform/TextLines.h"
+#include "threads/BackgroundColour.h"
+#include "threads/ColourSwatch.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Also records the file name a save dialog proposes.
+class RecordingResponder : public ScriptedResponder {
+public:
+    using ScriptedResponder::SaveFile;
+    bool SaveFile(platform::FileDialogOptions& options, QString& fileName) override
+    {
+        proposed = fileName;
+        return ScriptedResponder::SaveFile(options, fileName);
+    }
+    QString proposed;
+};
+
+constexpr int32_t Red = 0x0000FF;
+
+class ImageCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { form = std::make_unique<TPlanForm>(); }
+
+    int32_t Thread(const std::string& number) const
+    {
+        for (const DMCColourData& t : form->Catalogue.RangeThreads)
+            if (t.Number == number)
+                return t.Colour;
+        ADD_FAILURE() << "no thread " << number;
+        return 0;
+    }
+    int32_t White() const { return form->Catalogue.FabricColours.at(0).Colour; }
+
+    // A fabric-white chart with a block of 310 at (10..19, 5..14), with a
+    // back stitch, a pencil object and a kept editor picture.
+    void MakeChart(int width, int height)
+    {
+        platform::Bitmap chart(width, height);
+        chart.Fill(White());
+        for (int y = 5; y < 15; ++y)
+            for (int x = 10; x < 20; ++x)
+                chart.SetPixel(x, y, Thread("310"));
+        form->ChartPicture() = chart;
+        form->Image1->PictureChanged();
+        BackStitchData b;
+        b.StartX = 12.5f;
+        b.StartY = 6;
+        b.EndX = 20;
+        b.EndY = 15;
+        b.Colour = Thread("310");
+        form->BackStitches = {b};
+        form->PointList = {pointitem{7, Thread("310"), {QPoint(12, 7)}}};
+        form->EditorBaseImage = chart;
+        form->EditorBaseImage.SetPixel(10, 5, Red);
+        form->BuildUsedThreadList();
+        form->AddBackStitchLengths();
+        form->NumberKeyEntries();
+        form->UpdatePageLayout();
+        form->ChartModified = form->ProjectModified = false;
+    }
+
+    TempAppFolder folder{true};
+    RecordingResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+};
+
+} // namespace
+
+// ---- New ----------------------------------------------------------------------
+
+TEST_F(ImageCommandsTest, NewMakesAWhiteChartOfTheAskedSize)
+{
+    MakeChart(40, 30);
+    const struct {
+        const char *Width, *Height;
+        int W, H;
+    } cases[] = {{"100", "100", 100, 100}, {"250", "abc", 250, 100}, {"0", "-5", 1, 1}, {"99999", "7", 5000, 7}};
+    for (const auto& c : cases) {
+        dialogs.Modal([&](QDialog& d) {
+            auto& f = dynamic_cast<TNewImageForm&>(d);
+            EXPECT_FALSE(f.FabricColour->isHidden());
+            EXPECT_TRUE(f.UserSelectsFabricColour);
+            f.ImageWidth->setText(c.Width);
+            f.ImageHeight->setText(c.Height);
+            return int(platform::mrOk);
+        });
+        form->New1Click();
+        EXPECT_EQ(form->ChartPicture().Width(), c.W) << c.Width;
+        EXPECT_EQ(form->ChartPicture().Height(), c.H) << c.Height;
+    }
+    EXPECT_EQ(form->ChartPicture().Pixel(4999, 6), White());
+    EXPECT_EQ(form->ChartFileName, "New Image.bmp");
+    EXPECT_EQ(form->windowTitle(), "New Image.bmp");
+    EXPECT_TRUE(form->ChartModified);
+    EXPECT_TRUE(form->UserSelectsFabricColour);
+    EXPECT_TRUE(form->BackStitches.empty());
+    EXPECT_TRUE(form->PointList.empty());
+    EXPECT_TRUE(form->EditorBaseImage.Empty());
+    EXPECT_TRUE(form->OriginalPicture.Empty());
+    ASSERT_EQ(form->UsedThreads.size(), 1u);
+    EXPECT_EQ(form->UsedThreads[0].Colour, White());
+    EXPECT_TRUE(form->CropImage1->isEnabled());
+}
+
+TEST_F(ImageCommandsTest, NewWithAnotherRangeAndCancel)
+{
+    MakeChart(40, 30);
+    const platform::Bitmap before = form->ChartPicture();
+    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });
+    form->New1Click();
+    EXPECT_EQ(form->ChartPicture(), before);
+    EXPECT_EQ(form->BackStitches.size(), 1u);
+
+    dialogs.Modal([](QDialog& d) {
+        auto& f = dynamic_cast<TNewImageForm&>(d);
+        f.ThreadComboBox->setCurrentIndex(2);
+        f.ThreadComboBoxChange();
+        EXPECT_EQ(f.CurrentRange, 2);
+        EXPECT_FALSE(f.RangeThreads.empty());
+        f.SelectedFabric = f.RangeThreads.back();
+        return int(platform::mrOk);
+    });
+    form->New1Click();
+    EXPECT_EQ(form->Catalogue.CurrentRange, 2);
+    EXPECT_EQ(platform::IniFile(platform::SettingsFilePath()).ReadInteger("ThreadSettings", "CurrentRange", 0), 2);
+    EXPECT_EQ(form->ChartPicture().Pixel(0, 0), form->Catalogue.RangeThreads.back().Colour);
+}
+
+TEST_F(ImageCommandsTest, NewDialogReportsAMissingRangeFile)
+{
+    folder.write("ChartCreator.ini", {"[ThreadSettings]", "NumberofRanges=4", "RangeTitle3=Silk",
+                                      "RangeFilename3=" + folder.file("missing")});
+    dialogs.AllowMessages();
+    TNewImageForm f(nullptr);
+    ASSERT_EQ(f.ThreadComboBox->count(), 4);
+    EXPECT_EQ(f.ThreadComboBox->itemText(3), "Silk");
+    f.ThreadComboBox->setCurrentIndex(3);
+    f.ThreadComboBoxChange();
+    EXPECT_EQ(f.CurrentRange, 3);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Text,
+              "Thread Colour List (" + folder.file("missing") + ".csv) not found in the application directory");
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Error");
+}
+
+// ---- Crop ---------------------------------------------------------------------
+
+TEST_F(ImageCommandsTest, CropMovesEverythingAndAddsUpTheOffsets)
+{
+    MakeChart(120, 80);
+    form->OriginalImage.ScaleFactor = 2.5;
+    form->OriginalImage.OffsetX = 100;
+    dialogs.Modal([](QDialog& d) {
+        auto& c = dynamic_cast<TCropChartImageForm&>(d);
+        EXPECT_EQ(c.StatusBar1[0]->text(), " 0,0->120,80");
+        EXPECT_EQ(c.StatusBar1[1]->text(), " X = ---");
+        c.Image1MouseDown(Qt::LeftButton, 10, 5);
+        EXPECT_EQ(c.Image1->Picture, c.SourcePicture);   // the old outline is gone
+        c.Image1MouseMove(50, 40);
+        EXPECT_EQ(c.StatusBar1[0]->text(), " 10,5->50,40");
+        EXPECT_EQ(c.StatusBar1[2]->text(), " Y = 40");
+        c.Image1MouseUp(Qt::LeftButton, 50, 40);
+        EXPECT_EQ(c.Image2->Picture.Width(), 40);
+        EXPECT_EQ(c.Image2->Picture.Height(), 35);
+        EXPECT_TRUE(c.Cropped);
+        return int(platform::mrOk);
+    });
+    form->CropImage1Click();
+    EXPECT_EQ(form->ChartPicture().Width(), 40);
+    EXPECT_EQ(form->ChartPicture().Height(), 35);
+    EXPECT_EQ(form->ChartPicture().Pixel(0, 0), Thread("310"));
+    EXPECT_FLOAT_EQ(form->BackStitches[0].StartX, 2.5f);
+    EXPECT_FLOAT_EQ(form->BackStitches[0].StartY, 1.f);
+    EXPECT_EQ(form->PointList[0].Points[0], QPoint(2, 2));
+    EXPECT_EQ(form->CropOffsetX, 10);
+    EXPECT_EQ(form->CropOffsetY, 5);
+    EXPECT_EQ(form->OriginalImage.OffsetX, 125);
+    EXPECT_EQ(form->OriginalImage.OffsetY, 12);   // 5 x 2.5 truncated
+    EXPECT_EQ(form->OriginalPicture.Width(), 120);
+    EXPECT_EQ(form->EditorBaseImageOriginal.Width(), 120);
+    EXPECT_EQ(form->EditorBaseImage.Width(), 40);
+    EXPECT_EQ(form->EditorBaseImage.Pixel(0, 0), Red);
+    EXPECT_TRUE(form->ChartModified);
+    EXPECT_TRUE(form->ProjectModified);
+
+    dialogs.Modal([](QDialog& d) {
+        auto& c = dynamic_cast<TCropChartImageForm&>(d);
+        c.Image1MouseDown(Qt::LeftButton, 3, 2);
+        c.Image1MouseUp(Qt::LeftButton, 30, 30);
+        return int(platform::mrOk);
+    });
+    form->CropImage1Click();
+    EXPECT_EQ(form->CropOffsetX, 13);
+    EXPECT_EQ(form->CropOffsetY, 7);
+    EXPECT_EQ(form->OriginalPicture.Width(), 120);   // never cropped: Revert returns to it
+}
+
+TEST_F(ImageCommandsTest, CropAtTheRightEdgeMovesNothing)
+{
+    MakeChart(120, 80);
+    dialogs.Modal([](QDialog& d) {
+        auto& c = dynamic_cast<TCropChartImageForm&>(d);
+        c.Image1MouseDown(Qt::LeftButton, 121, 40);   // within a pixel of the right edge
+        EXPECT_EQ(c.DragEdge, 2);
+        c.Image1MouseMove(100, 40);
+        c.Image1MouseUp(Qt::LeftButton, 100, 40);
+        return int(platform::mrOk);
+    });
+    form->CropImage1Click();
+    EXPECT_EQ(form->ChartPicture().Width(), 100);
+    EXPECT_FLOAT_EQ(form->BackStitches[0].StartX, 12.5f);
+    EXPECT_EQ(form->CropOffsetX, 0);
+    EXPECT_EQ(form->EditorBaseImage.Width(), 100);
+    EXPECT_EQ(form->EditorBaseImage.Pixel(10, 5), Red);
+}
+
+TEST_F(ImageCommandsTest, CropSelectionRules)
+{
+    TCropChartImageForm c(nullptr);
+    c.SourcePicture = platform::Bitmap(120, 80);
+    c.SetupCropDialog();
+    auto select = [&](int x0, int y0, int x1, int y1) {
+        c.Image1MouseDown(Qt::LeftButton, x0, y0);
+        c.Image1MouseMove(x1, y1);
+        c.Image1MouseUp(Qt::LeftButton, x1, y1);
+    };
+    select(10, 20, 50, 60);
+    // Within one pixel of the left edge grabs it, at any height.
+    for (const int x : {9, 10, 11}) {
+        c.Image1MouseDown(Qt::LeftButton, x, 75);
+        EXPECT_EQ(c.DragEdge, 1) << x;
+        c.Image1MouseUp(Qt::LeftButton, 10, 75);
+    }
+    c.Image1MouseDown(Qt::LeftButton, 30, 40);
+    EXPECT_EQ(c.DragEdge, 0);
+    c.Image1MouseUp(Qt::LeftButton, 30, 40);
+    // A click without a drag selects nothing, and OK would take nothing.
+    EXPECT_TRUE(c.Selection().isEmpty());
+    EXPECT_FALSE(c.Cropped);
+    EXPECT_TRUE(c.Image2->Picture.Empty());
+
+    select(10, 20, 50, 60);
+    c.Image1MouseDown(Qt::LeftButton, 10, 40);   // the left edge, dragged past the right one
+    c.Image1MouseUp(Qt::LeftButton, 70, 40);
+    EXPECT_EQ(c.Selection(), QRect(50, 20, 20, 40));
+
+    // A new selection dragged up and left keeps the old right and bottom edges.
+    select(10, 20, 50, 60);
+    select(40, 50, 30, 45);
+    EXPECT_EQ(c.Selection(), QRect(30, 45, 20, 15));
+    // Edges dragged off the picture select only what lies on it.
+    select(100, 70, 200, 150);
+    EXPECT_EQ(c.Selection(), QRect(100, 70, 20, 10));
+    EXPECT_EQ(c.Image2->Picture.Width(), 20);
+}
+
+TEST_F(ImageCommandsTest, CropCancelledOrUncutChangesNothing)
+{
+    MakeChart(120, 80);
+    const platform::Bitmap before = form->ChartPicture();
+    dialogs.Modal([](QDialog&) { return int(platform::mrOk); });
+    form->CropImage1Click();
+    dialogs.Modal([](QDialog& d) {
+        auto& c = dynamic_cast<TCropChartImageForm&>(d);
+        c.Image1MouseDown(Qt::LeftButton, 30, 30);
+        c.Image1MouseUp(Qt::LeftButton, 30, 30);
+        return int(platform::mrOk);
+    });
+    form->CropImage1Click();
+    EXPECT_EQ(form->ChartPicture(), before);
+    EXPECT_FALSE(form->ChartModified);
+    EXPECT_EQ(form->OriginalPicture, before);   // taken on the first use
+}
+
+// ---- Change size --------------------------------------------------------------
+
+TEST_F(ImageCommandsTest, ChangeSizeCentresAndMovesEverything)
+{
+    MakeChart(100, 80);
+    form->OriginalImage.Loaded = true;
+    form->OriginalImage.ScaleFactor = 1.5;
+    form->OriginalImage.OffsetX = form->OriginalImage.OffsetY = 50;
+    const int32_t background = form->Catalogue.RangeThreads[0].Colour;
+    dialogs.Modal([&](QDialog& d) {
+        auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
+        EXPECT_EQ(s.BackgroundColour, background);
+        EXPECT_EQ(s.WidthUpDown->value(), 100);
+        s.WidthUpDown->setValue(120);
+        s.HeightUpDown->setValue(100);
+        s.WidthUpDownMouseUp();
+        EXPECT_EQ(s.OldImageX, 10);
+        EXPECT_EQ(s.TopLeftYUpDown->value(), 10);
+        EXPECT_FALSE(s.TopLeftXUpDown->isEnabled());
+        s.OKButtonClick();
+        return s.result();
+    });
+    form->ChangeChartImageSize1Click();
+    EXPECT_EQ(form->ChartPicture().Width(), 120);
+    EXPECT_EQ(form->ChartPicture().Height(), 100);
+    EXPECT_EQ(form->ChartPicture().Pixel(0, 0), background);
+    EXPECT_EQ(form->ChartPicture().Pixel(20, 15), Thread("310"));
+    EXPECT_FLOAT_EQ(form->BackStitches[0].StartX, 22.5f);
+    EXPECT_EQ(form->PointList[0].Points[0], QPoint(22, 17));
+    EXPECT_EQ(form->OriginalImage.OffsetX, 35);
+    EXPECT_EQ(form->EditorBaseImage.Width(), 120);
+    EXPECT_EQ(form->EditorBaseImage.Pixel(20, 15), Red);
+    EXPECT_EQ(form->EditorBaseImage.Pixel(0, 0), background);
+    EXPECT_TRUE(form->ChartModified);
+    EXPECT_FALSE(form->ProjectModified);
+}
+
+TEST_F(ImageCommandsTest, ChangeSizePlacements)
+{
+    // Shrink, centred; enlarge by one column; drag the old picture; typed position.
+    const struct {
+        int Width;
+        std::function<void(TIncreaseSizeForm&)> Place;
+        int Dx, Dy;
+    } cases[] = {
+        {90, [](TIncreaseSizeForm&) {}, -5, 0},
+        {101, [](TIncreaseSizeForm&) {}, 0, 0},
+        {120,
+         [](TIncreaseSizeForm& s) {
+             s.Image1MouseDown(20, 20);
+             s.Image1MouseMove(27, 23);
+             s.Image1MouseUp();
+             EXPECT_FALSE(s.CentreX->isChecked());
+             EXPECT_TRUE(s.TopLeftXUpDown->isEnabled());
+         },
+         17, 3},
+        {100,
+         [](TIncreaseSizeForm& s) {
+             s.CentreX->setChecked(false);
+             s.TopLeftXUpDown->setValue(20);   // typed: no redraw yet
+             EXPECT_EQ(s.OldImageX, 0);
+         },
+         20, 0},
+    };
+    for (const auto& c : cases) {
+        MakeChart(100, 80);
+        dialogs.Modal([&](QDialog& d) {
+            auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
+            s.WidthUpDown->setValue(c.Width);
+            s.WidthUpDownMouseUp();
+            c.Place(s);
+            s.OKButtonClick();
+            return s.result();
+        });
+        form->ChangeChartImageSize1Click();
+        EXPECT_EQ(form->ChartPicture().Width(), c.Width);
+        EXPECT_FLOAT_EQ(form->BackStitches[0].StartX, 12.5f + c.Dx) << c.Width;
+        EXPECT_FLOAT_EQ(form->BackStitches[0].StartY, 6.f + c.Dy) << c.Width;
+    }
+}
+
+TEST_F(ImageCommandsTest, ChangeSizeUnchangedOrWideKeepsTheChart)
+{
+    MakeChart(2100, 12);
+    const platform::Bitmap before = form->ChartPicture();
+    dialogs.Modal([](QDialog& d) {
+        auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
+        EXPECT_EQ(s.WidthUpDown->value(), 2100);
+        // The picker closed without a pick keeps the colour.
+        const int32_t colour = s.BackgroundColour;
+        s.Shape1MouseDown(5, 5);
+        EXPECT_EQ(s.BackgroundColour, colour);
+        s.OKButtonClick();
+        return s.result();
+    });
+    dialogs.Modal([](QDialog& d) {
+        EXPECT_NE(dynamic_cast<TBackgroundColourForm*>(&d), nullptr);
+        return int(platform::mrCancel);
+    });
+    form->ChangeChartImageSize1Click();
+    EXPECT_EQ(form->ChartPicture(), before);
+    EXPECT_FALSE(form->ChartModified);
+    EXPECT_EQ(form->OriginalPicture, before);
+}
+
+// ---- Image information --------------------------------------------------------
+
+TEST(ImageReport, BlendThreadTally)
+{
+    std::vector<DMCColourData> range(4);
+    const char* numbers[] = {"310", "B5", "72", "99"};
+    for (int i = 0; i < 4; ++i)
+        range[i].Number = numbers[i];
+    std::vector<TweedColourData> blends(2);
+    blends[0].Pairs = {QPoint(0, 3)};
+    blends[1].Pairs = {QPoint(1, 2)};
+    std::vector<DMCColourData> key(5);
+    const int32_t counts[] = {100, 7, 10, 11, 50};
+    for (int i = 0; i < 5; ++i)
+        key[i].Count = counts[i];
+    std::vector<BlendXRef> xref(5);
+    xref[0] = {BlendXRef::RangeThread, "", "", 0};
+    xref[1] = {BlendXRef::Blend, "", "", 0};
+    xref[2] = {BlendXRef::Blend, "", "", 1};
+    xref[3] = {BlendXRef::Blend, "", "", 1};
+    xref[4] = {BlendXRef::Fabric, "", "", 0};   // credits no thread
+    const std::vector<usedcolour> tally = BlendThreadTally(key, xref, range, blends);
+    ASSERT_EQ(tally.size(), 4u);
+    // By number read as an integer, "B5" counting as 1.
+    EXPECT_EQ(tally[0].RangeIndex, 1);
+    EXPECT_EQ(tally[1].RangeIndex, 2);
+    EXPECT_EQ(tally[2].RangeIndex, 3);
+    EXPECT_EQ(tally[3].RangeIndex, 0);
+    EXPECT_EQ(tally[3].Count, 104);   // 100 alone + 7 div 2 + 1
+    EXPECT_EQ(tally[3].UsedIndex, 0);
+    EXPECT_EQ(tally[0].Count, 12);    // 10 div 2 + 1 + 11 div 2 + 1
+    EXPECT_EQ(tally[0].UsedIndex, -1);
+    EXPECT_TRUE(tally[2].Used);
+}
+
+TEST(ImageReport, SquareSectionOfOneColour)
+{
+    platform::Bitmap picture(10, 10);
+    const std::vector<std::string> lines = ImageSquareSection(ScanSquares(picture, false, 0));
+    ASSERT_EQ(lines.size(), 106u);
+    EXPECT_EQ(lines[1], "Max. No. colours in 10 x 10 square: 1 at X = 0 Y = 0");
+    EXPECT_EQ(lines[2], "Ave. No. colours in 10 x 10 square: 1.0");
+    EXPECT_EQ(lines[3], "Min. No. colours in 10 x 10 square: 1 at X = 0 Y = 0");
+    EXPECT_EQ(lines[5], "Breakdown of number of colours in a 10x10 square (rounded to nearest %):");
+    EXPECT_EQ(lines[6], "1\t>" + std::string(200, '>') + "   100%");
+    EXPECT_EQ(lines[7], "2\t>   0%");
+    // Only the unstitched fabric: no square counts, so no "Min." line.
+    EXPECT_EQ(ImageSquareSection(ScanSquares(picture, true, 0xFFFFFF)).size(), 105u);
+}
+
+TEST_F(ImageCommandsTest, ImageDetailsWindowSavesRichAndPlainText)
+{
+    form->ImageInfo1Click();
+    EXPECT_FALSE(form->ImageDetails1->isEnabled());   // no chart yet
+    MakeChart(40, 30);
+    form->ImageInfo1Click();
+    EXPECT_TRUE(form->ImageDetails1->isEnabled());
+    EXPECT_TRUE(form->ImageColourCountDetails2->isEnabled());
+
+    const QString rtf = folder.file("details.RTF"), txt = folder.file("details.txt"), pdf = folder.file("details.pdf");
+    QStringList text;
+    dialogs.Modal([&](QDialog& d) {
+        auto& w = dynamic_cast<TImageDetailsForm&>(d);
+        text = w.RichEdit1->toPlainText().split('\n');
+        EXPECT_EQ(w.RichEdit1->textCursor().position(), 0);
+        const QTextBlock title = w.RichEdit1->document()->begin();
+        EXPECT_EQ(title.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+        EXPECT_EQ(title.next().begin().fragment().charFormat().fontWeight(), QFont::Normal);
+        dialogs.SaveFile(rtf);
+        w.SaveAs1Click();
+        dialogs.SaveFile(txt);
+        w.SaveAs1Click();
+        dialogs.SaveFile(txt).Answer(platform::IDNO);
+        w.RichEdit1->setPlainText("changed");
+        w.SaveAs1Click();
+        platform::Printer().SetOutputFile(pdf);
+        w.Print1Click();
+        platform::Printer().SetOutputFile(QString());
+        return int(platform::mrOk);
+    });
+    form->ImageDetails1Click(form->ImageThreadDetails1);
+    ASSERT_GE(text.size(), 8);
+    EXPECT_EQ(text[0], "Image Details for ''");
+    EXPECT_EQ(text[2], "Image is 40 Stitches Wide and 30 Stitches High.");
+    EXPECT_EQ(text[4], "There are 2 Colours in the image. The thread colours used are:");
+    EXPECT_EQ(text[5], "Ref #\tDMC#\tDMC Name & Number of stitches");
+    EXPECT_EQ(text[6].toStdString(), "1\t310\t" + form->UsedThreads[1].Name + ", " +
+                                         std::to_string(form->UsedThreads[1].Count) + " Stitches");
+    EXPECT_EQ(text.back(), "The image is of 'Low Complexity'.");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Text, "The File Already Exists\n\n  Overwrite?");
+
+    QFile rich(rtf);
+    ASSERT_TRUE(rich.open(QIODevice::ReadOnly));
+    const QByteArray bytes = rich.readAll();
+    EXPECT_TRUE(bytes.startsWith("{\\rtf1\\ansi"));
+    EXPECT_TRUE(bytes.contains("\\b Image Details for '"));
+    EXPECT_TRUE(bytes.contains("'\\par\r\n\\b0  \\par"));   // the title alone in bold
+    EXPECT_TRUE(bytes.contains("Ref #\\tab DMC#\\tab DMC Name"));
+    platform::TextLines plain;
+    plain.LoadFromFile(txt);
+    EXPECT_EQ(plain.Lines.size(), size_t(text.size()));   // not overwritten by the refused save
+    EXPECT_EQ(plain.Lines[2], "Image is 40 Stitches Wide and 30 Stitches High.");
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+TEST_F(ImageCommandsTest, AllImageDetailsHoldBothSections)
+{
+    MakeChart(40, 30);
+    form->ChartFileName = "/charts/rose.garden.bmp";
+    QStringList text;
+    dialogs.Modal([&](QDialog& d) {
+        text = dynamic_cast<TImageDetailsForm&>(d).RichEdit1->toPlainText().split('\n');
+        return int(platform::mrOk);
+    });
+    form->ImageDetails1Click(form->ImageDetails1);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_EQ(text[0], "Image Details for '/charts/rose.garden'");
+    EXPECT_TRUE(text.contains("Max. No. colours in 10 x 10 square: 1 at X = 10 Y = 0"));
+    EXPECT_EQ(text.back(), "100\t>   0%");
+}
+
+// ---- Swatches -----------------------------------------------------------------
+
+TEST_F(ImageCommandsTest, SwatchPictures)
+{
+    const struct {
+        int Kind, Count, Width, Height;
+    } cases[] = {{0, 15, 150, 20}, {0, 16, 150, 20}, {0, 0, 150, 10}, {1, 30, 150, 30}, {2, 250, 1000, 30}};
+    for (const auto& c : cases) {
+        std::vector<DMCColourData> colours(c.Count);
+        for (int i = 0; i < c.Count; ++i)
+            colours[i].Colour = i + 1;
+        if (c.Kind == 0)
+            form->Catalogue.FabricColours = colours;
+        else if (c.Kind == 1)
+            form->Catalogue.RangeThreads = colours;
+        else {
+            form->Catalogue.RangeBlends.assign(c.Count, TweedColourData());
+            for (int i = 0; i < c.Count; ++i)
+                form->Catalogue.RangeBlends[i].Blend = colours[i];
+        }
+        platform::Bitmap swatch;
+        form->DrawSwatch(swatch, c.Kind);
+        EXPECT_EQ(swatch.Width(), c.Width) << c.Count;
+        EXPECT_EQ(swatch.Height(), c.Height) << c.Count;
+        if (c.Count == 0)
+            continue;
+        const int per = c.Kind == 2 ? 100 : 15;
+        const int last = c.Count - 1, x = 10 * (last % per), y = 10 * (last / per);
+        EXPECT_EQ(swatch.Pixel(x, y), c.Count);
+        EXPECT_EQ(swatch.Pixel(x + 7, y + 7), c.Count);
+        EXPECT_EQ(swatch.Pixel(x + 8, y), 0xFFFFFF);   // the white gap
+        EXPECT_EQ(swatch.Pixel(x, y + 8), 0xFFFFFF);
+    }
+    form->CopySwatch(form->CopyBlendedThreadSwatch1);
+    platform::Bitmap copied;
+    ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
+    EXPECT_EQ(copied.Width(), 1000);
+}
+
+TEST_F(ImageCommandsTest, SavedSwatchNames)
+{
+    const QString saved = folder.file("threads.bmp");
+    dialogs.SaveFile(saved);
+    form->SaveSwatch(form->SaveThreadSwatch1);
+    EXPECT_EQ(dialogs.proposed, "DMCCottonFloss Thread Swatch");
+    EXPECT_EQ(dialogs.shown().back().Text, "Save Thread Swatch");
+    platform::Bitmap file;
+    file.LoadFromFile(saved);
+    EXPECT_EQ(file.Width(), 150);
+
+    const struct {
+        int Range;
+        QStringList Ini;
+        const char* Proposal;
+    } cases[] = {{1, {}, "DMCCottonFloss Monochrome Background Fabric Swatch"},
+                 {2, {}, "AnchorCottonFloss Background Fabric Swatch"},
+                 {3, {"[ThreadSettings]", "RangeTitle3=Silk"}, "Silk Background Fabric Swatch"},
+                 {3, {"[ThreadSettings]"}, "DMCCottonFloss Background Fabric Swatch"}};
+    for (const auto& c : cases) {
+        folder.write("ChartCreator.ini", c.Ini);
+        form->Catalogue.CurrentRange = c.Range;
+        dialogs.SaveFile(QString());
+        form->SaveSwatch(form->SaveBackgroundFabricSwatch1);
+        EXPECT_EQ(dialogs.proposed, c.Proposal);
+    }
+}
+
+// ---- Chart preview --------------------------------------------------------------
+
+TEST_F(ImageCommandsTest, ChartPreviewOpensOnTheClickedPage)
+{
+    MakeChart(120, 80);
+    form->PrintCount->setCurrentIndex(form->PrintCount->findText("3"));
+    form->PrintCountChange();
+    const pagegrid grid = form->GetPageGrid();
+    ASSERT_GE(grid.PagesAcross, 2);
+    ASSERT_GE(grid.PagesDown, 2);
+    // The second tile of the second row.
+    const int x = grid.StitchesAcross + 1 + 2, y = grid.StitchesDown + 1 + 2;
+    form->PrintColour->setChecked(false);
+    dialogs.Modal([&](QDialog& d) {
+        auto& p = dynamic_cast<TPrintPreviewForm&>(d);
+        EXPECT_EQ(p.windowTitle(), "Chart Preview");
+        EXPECT_EQ(p.CurrentPage, grid.PagesAcross + 1);
+        EXPECT_EQ(p.Pages.size(), size_t(grid.PagesAcross * grid.PagesDown));
+        platform::PrinterDevice& printer = platform::Printer();
+        EXPECT_EQ(p.PageWidth, 96 * printer.PageWidth() / printer.Resolution());
+        EXPECT_EQ(p.PageHeight, 96 * printer.PageHeight() / printer.Resolution());
+        return int(platform::mrOk);
+    });
+    const int32_t cellSize = form->CellSize;
+    form->Image4MouseUp(Qt::LeftButton, x, y);
+    EXPECT_EQ(form->CellSize, cellSize);
+    EXPECT_TRUE(form->PrintColour->isChecked());
+    EXPECT_TRUE(form->Image4->toolTip().isEmpty());
+    form->Image4MouseUp(Qt::RightButton, x, y);   // nothing scripted: nothing opens
+}

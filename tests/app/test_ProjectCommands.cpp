@@ -1,0 +1,403 @@
+// The main window's project commands driven headless: Save Chart Image As,
+// the hidden Save Project Data, Save and Open Project File in both forms,
+// the picture dialogue of Open Chart Image, and the save prompt of closing.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "app/StitchForm.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
+#include "platform/TextLines.h"
+#include "project/OpenDialogue.h"
+#include "project/OpenImageDialogue.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class ProjectCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { form = std::make_unique<TPlanForm>(); }
+
+    int32_t Colour(const std::string& number) const
+    {
+        for (const DMCColourData& t : form->Catalogue.RangeThreads)
+            if (t.Number == number)
+                return t.Colour;
+        ADD_FAILURE() << "no thread " << number;
+        return 0;
+    }
+
+    // A 20 x 10 chart in three thread colours, opened through the system dialog.
+    void OpenChart(const QString& name = "garden.png")
+    {
+        platform::Bitmap b(20, 10);
+        b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+        for (int x = 0; x < 20; ++x)
+            b.SetPixel(x, 3, Colour("310"));
+        b.SetPixel(5, 5, Colour("321"));
+        chart = b;
+        b.Image().save(folder.file(name));
+        dialogs.OpenFile(folder.file(name));
+        form->SystemDialogues = true;
+        form->Open1Click();
+        ASSERT_GE(form->UsedThreads.size(), 3u);
+    }
+
+    // Open Project File through the program's own dialogue.
+    // `message`: the project is refused with a message box.
+    void OpenProject(const QString& path, bool message = false)
+    {
+        dialogs.Modal([path](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Open Project File");
+            auto& dialogue = static_cast<TOpenDialogueForm&>(d);
+            dialogue.FilterComboBox->setCurrentIndex(path.endsWith(".bs") ? 1 : 0);
+            emit dialogue.FilterComboBox->activated(dialogue.FilterComboBox->currentIndex());
+            dialogue.ApplyFilePath(path);
+            return int(platform::mrOk);
+        });
+        if (message)
+            dialogs.Answer(platform::IDOK);
+        form->SystemDialogues = false;
+        form->Open2Click();
+    }
+
+    std::string Text(const QString& path) const
+    {
+        platform::TextLines lines;
+        lines.LoadFromFile(path);
+        std::string all;
+        for (const std::string& l : lines.Lines)
+            all += l + "\n";
+        return all;
+    }
+
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+    platform::Bitmap chart;
+};
+
+} // namespace
+
+TEST_F(ProjectCommandsTest, SaveChartImageAsAndOpenTheTextProject)
+{
+    OpenChart();
+    form->BackStitches = {{0.5f, 0.5f, 4.5f, 0.5f, 0, Colour("321"), 3, 0}};
+    form->Printout.Title = "Roses, red";
+    form->Printout.LeftMargin = 12.5;
+    form->EditorBaseImage = chart;
+    form->PointList = {{7, 0x0000FF, {QPoint(1, 1), QPoint(2, 2)}}};
+    form->TextList = {{8, "Hi, there", "Arial", -12, false, false, false, false, 0, 0, QPoint(3, 4), {}}};
+    form->DisplayList = {{7, DisplayType::PencilObject, {1, 1, 3, 3}, "Point (7)", false, true},
+                         {8, DisplayType::Text, {3, 4, 5, 6}, "Text (8)", true, true}};
+    form->ChartModified = form->ProjectModified = true;
+
+    dialogs.SaveFile(folder.file("Roses.bmp"));
+    form->Save1Click();
+    EXPECT_EQ(dialogs.shown().back().Text, "Save As");
+    EXPECT_TRUE(QFileInfo(folder.file("Roses.bmp")).isFile());
+    EXPECT_TRUE(QFileInfo(folder.file("RosesImageEditorBaseImage.bmp")).isFile());
+    const std::string project = Text(folder.file("Roses.bs"));
+    EXPECT_NE(project.find("Stitch,0.5,0.5,4.5,0.5," + std::to_string(Colour("321")) + ",3,\n"), std::string::npos);
+    EXPECT_NE(project.find("Title,Roses, red\n"), std::string::npos);
+    EXPECT_NE(project.find("ImageEditorBaseImage," + folder.file("RosesImageEditorBaseImage.bmp").toStdString()),
+              std::string::npos);
+    EXPECT_EQ(form->windowTitle(), "Roses.bmp");
+    EXPECT_EQ(form->ChartFileName, folder.file("Roses.bmp").toStdString());
+    EXPECT_FALSE(form->ChartModified || form->ProjectModified);
+
+    // Another chart, then the project again.
+    OpenChart("other.png");
+    EXPECT_EQ(form->Printout.Title, "This Chart");
+    EXPECT_TRUE(form->PointList.empty());
+    OpenProject(folder.file("Roses.bs"));
+    EXPECT_FALSE(form->ProjectIsBinary);
+    EXPECT_FALSE(form->CheckNewImage);
+    EXPECT_EQ(form->ChartPicture(), chart);
+    EXPECT_EQ(form->windowTitle(), "Roses.bmp");
+    ASSERT_EQ(form->BackStitches.size(), 1u);
+    EXPECT_EQ(form->BackStitches[0].NumberOfThreads, 3);
+    EXPECT_EQ(form->UsedThreads.at(size_t(form->BackStitches[0].ThreadIndex)).Colour, Colour("321"));
+    EXPECT_EQ(form->Printout.Title, "Roses, red");
+    EXPECT_EQ(form->Printout.LeftMargin, 12.5);
+    EXPECT_EQ(form->EditorBaseImage, chart);
+    ASSERT_EQ(form->TextList.size(), 1u);
+    EXPECT_EQ(form->TextList[0].Text, "Hi, there");
+    EXPECT_EQ(form->DisplayList.size(), 2u);
+    EXPECT_EQ(form->PointList.at(0).Points.size(), 2u);
+    EXPECT_TRUE(dialogs.messages().empty());
+    // Last File of the open dialogue.
+    EXPECT_EQ(platform::IniFile(platform::SettingsFilePath()).ReadString("InitialSettings", "Last File", ""),
+              folder.file("Roses.bs").toStdString());
+}
+
+TEST_F(ProjectCommandsTest, PastedPictureHighResolutionFile)
+{
+    OpenChart();
+    form->OriginalImage = {0, 0, 2.0, "Pasted Picture.bmp", true, false};
+    form->HighResPicture = platform::Bitmap(40, 20);
+    dialogs.SaveFile(folder.file("Roses.bmp"));
+    form->Save1Click();
+    const QString highRes = folder.file("Roses High Res.bmp");
+    EXPECT_TRUE(QFileInfo(highRes).isFile());
+    EXPECT_EQ(form->OriginalImage.FileName, highRes.toStdString());
+    EXPECT_TRUE(form->OriginalImage.Saved);
+    EXPECT_NE(Text(folder.file("Roses.bs")).find("OriginalImageFile,0,0,2," + highRes.toStdString()),
+              std::string::npos);
+
+    // An existing file of that name is not replaced.
+    form->OriginalImage = {0, 0, 2.0, "Pasted Picture.bmp", true, false};
+    folder.write("Tulips High Res.bmp", {"kept"});
+    dialogs.SaveFile(folder.file("Tulips.bmp"));
+    form->Save1Click();
+    EXPECT_EQ(form->OriginalImage.FileName, "Pasted Picture.bmp");
+    EXPECT_EQ(Text(folder.file("Tulips High Res.bmp")), "kept\n");
+}
+
+TEST_F(ProjectCommandsTest, HiddenSaveProjectData)
+{
+    OpenChart();
+    form->ProjectModified = true;
+    // A picture name is turned into a project name: the picture is not overwritten with text.
+    dialogs.SaveFile(folder.file("copy.bmp"));
+    form->SaveBackStitches1Click();
+    EXPECT_TRUE(QFileInfo(folder.file("copy.bs")).isFile());
+    platform::Bitmap written;
+    written.LoadFromFile(folder.file("copy.bmp"));
+    EXPECT_EQ(written, chart);
+    EXPECT_FALSE(form->ProjectIsBinary);
+    EXPECT_TRUE(form->ProjectModified);   // saved beside another picture
+
+    dialogs.SaveFile(folder.file("garden.bs"));
+    form->SaveBackStitches1Click();
+    EXPECT_FALSE(form->ProjectModified);
+}
+
+TEST_F(ProjectCommandsTest, BinaryProjectRoundTrip)
+{
+    OpenChart();
+    form->BackStitches = {{1, 1, 2, 2, 1, Colour("310"), 2, 0}};
+    form->Printout.Title = "Binary";
+    form->UserSelectsFabricColour = true;
+    form->Catalogue.SelectedFabric.Colour = 0x80FF40;
+    form->Catalogue.SelectedFabric.Number = "F1";
+    const std::vector<DMCColourData> key = form->UsedThreads;
+
+    dialogs.SaveFile(folder.file("Roses.BSB"));   // the extension is compared in lower case
+    form->SaveBinaryProjectClick();
+    EXPECT_EQ(dialogs.shown().back().Text, "Save Project File");
+    ASSERT_TRUE(QFileInfo(folder.file("Roses.BSB")).isFile());
+    EXPECT_EQ(form->windowTitle(), "Project: Roses");
+    EXPECT_EQ(form->ChartFileName, folder.file("Roses").toStdString());
+    EXPECT_TRUE(form->ProjectIsBinary);
+    EXPECT_FALSE(form->ChartModified || form->ProjectModified);
+
+    OpenChart("other.png");
+    EXPECT_EQ(form->Printout.Title, "This Chart");
+    OpenProject(folder.file("Roses.BSB"));
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_TRUE(form->ProjectIsBinary);
+    EXPECT_FALSE(form->CheckNewImage);
+    EXPECT_EQ(form->ChartPicture(), chart);
+    EXPECT_EQ(form->EditorBaseImage, chart);
+    EXPECT_EQ(form->Printout.Title, "Binary");
+    EXPECT_EQ(form->windowTitle(), "Project: Roses");   // the chart name stored in the file
+    EXPECT_EQ(form->HeightLabel->text(), "10 Pixels");
+    EXPECT_EQ(form->UsedThreads.size(), key.size());
+    ASSERT_EQ(form->BackStitches.size(), 1u);
+    EXPECT_EQ(form->BackStitches[0].Colour, Colour("310"));
+    EXPECT_EQ(form->Catalogue.SelectedFabric.Colour, 0x80FF40);
+    EXPECT_EQ(form->Catalogue.SelectedFabric.Green, 0xFF);
+    EXPECT_EQ(form->Catalogue.SelectedFabric.Number, "F1");
+    EXPECT_TRUE(form->ChartModified);   // the key refresh marks it changed
+
+    // A project file moved elsewhere is saved back where it was opened, not
+    // under the chart name stored inside it.
+    ASSERT_TRUE(QFile::copy(folder.file("Roses.BSB"), folder.file("Moved.bsb")));
+    OpenProject(folder.file("Moved.bsb"));
+    EXPECT_EQ(form->ChartFileName, folder.file("Roses.bmp").toStdString());
+    QFile::remove(folder.file("Moved.bsb"));
+    dialogs.Answer(platform::IDYES);
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_TRUE(QFileInfo(folder.file("Moved.bsb")).isFile());
+    EXPECT_FALSE(QFileInfo(folder.file("Roses.bsb")).exists());
+}
+
+TEST_F(ProjectCommandsTest, BadBinaryFilesLeaveTheChart)
+{
+    OpenChart();
+    const std::string title = form->Printout.Title = "Kept";
+    form->ProjectIsBinary = false;
+    folder.write("foreign.bsb", {"Not a project at all"});
+    OpenProject(folder.file("foreign.bsb"), true);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Error");
+    EXPECT_EQ(dialogs.messages()[0].Text.toStdString(), ("Sorry, unable to read Project File.\n\n" + folder.file("foreign.bsb") +
+                                              " is not a Ostravellinor Chart Creator Project File.\n\nCannot proceed "
+                                              "with opening the file.").toStdString());
+    EXPECT_EQ(form->Printout.Title, title);
+    EXPECT_FALSE(form->ProjectIsBinary);
+
+    // A real project cut short.
+    dialogs.SaveFile(folder.file("whole.bsb"));
+    form->SaveBinaryProjectClick();
+    QFile whole(folder.file("whole.bsb"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile cut(folder.file("cut.bsb"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 2));
+    cut.close();
+    form->Printout.Title = "Still kept";
+    dialogs.clear();
+    OpenProject(folder.file("cut.bsb"), true);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains(" is damaged: ")) << dialogs.messages()[0].Text.toStdString();
+    EXPECT_EQ(form->Printout.Title, "Still kept");
+    EXPECT_EQ(form->ChartPicture(), chart);
+}
+
+TEST_F(ProjectCommandsTest, TextProjectSwitchesTheRangeAndKeepsItsSymbols)
+{
+    // A chart in greys, so that the monochrome range holds its colours.
+    platform::Bitmap b(8, 8);
+    b.Fill(Colour("White"));
+    b.SetPixel(2, 2, Colour("310"));
+    b.Image().save(folder.file("mono.png"));
+    folder.write("mono.bs", {"Floss,1," + QString::fromStdString(form->Catalogue.RangeFiles[1]),
+                             "SetSymbol,3,65,Arial", "Count,28,10", "MultiplesofTen,0", "ThreadSortMethod,3"});
+    form->SystemDialogues = true;
+    dialogs.OpenFile(folder.file("mono.png"));
+    form->Open1Click();
+    EXPECT_EQ(form->Catalogue.CurrentRange, 1);
+    EXPECT_EQ(form->Catalogue.RangeThreads.size(), 19u);
+    EXPECT_EQ(platform::IniFile(platform::SettingsFilePath()).ReadInteger("ThreadSettings", "CurrentRange", 0), 1);
+    EXPECT_TRUE(form->ChartSymbols);
+    EXPECT_EQ(form->SymbolMap.at(3), (symboltoglyphxref{1, 65, "Arial"}));
+    EXPECT_EQ(form->StitchCount->currentText(), "28");
+    EXPECT_EQ(form->ThreadNumberComboBox->currentIndex(), 0);
+    EXPECT_EQ(form->FabricComboBox->currentIndex(), 2);
+    EXPECT_FALSE(form->MultiplesofTenCheckBox->isChecked());
+    EXPECT_EQ(form->SortMethod, 3);
+    EXPECT_EQ(form->Stitching.FabricCount, 28);
+    EXPECT_EQ(form->ChartFileName, folder.file("mono.bmp").toStdString());
+}
+
+TEST_F(ProjectCommandsTest, DamagedTextProjectIsNotApplied)
+{
+    OpenChart();
+    form->BackStitches = {{1, 1, 2, 2, 1, Colour("310"), 2, 0}};
+    folder.write("garden.bs", {"Title,Damaged", "Stitch,1,2,3,4,255", "PointList,1,255,99,1,2"});
+    form->SystemDialogues = true;
+    dialogs.OpenFile(folder.file("garden.png")).Answer(platform::IDOK);
+    form->Open1Click();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("line 3")) << dialogs.messages()[0].Text.toStdString();
+    EXPECT_EQ(form->Printout.Title, "This Chart");
+    EXPECT_EQ(form->BackStitches.size(), 1u);
+    EXPECT_TRUE(form->PointList.empty());
+}
+
+TEST_F(ProjectCommandsTest, ClosePromptAnswers)
+{
+    OpenChart();
+    ASSERT_TRUE(form->ChartModified);
+    const QString question = "Save changes to '" + folder.file("garden") + "'?";
+
+    QFile::remove(folder.file("garden.bmp"));
+    dialogs.Answer(platform::IDCANCEL);
+    EXPECT_FALSE(form->FormCloseQuery());
+    EXPECT_EQ(dialogs.messages().back().Text, question);
+    dialogs.Answer(platform::IDNO);
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_FALSE(QFileInfo(folder.file("garden.bmp")).exists());
+
+    // Yes for a text project writes the chart picture; the project file only when it changed.
+    form->ProjectIsBinary = false;
+    form->ProjectModified = false;
+    dialogs.Answer(platform::IDYES);
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_TRUE(QFileInfo(folder.file("garden.bmp")).isFile());
+    EXPECT_FALSE(QFileInfo(folder.file("garden.bs")).exists());
+
+    // Only the project changed: the other question, and only the project file.
+    form->ChartModified = false;
+    form->ProjectModified = true;
+    form->OriginalImage = {0, 0, 1.0, "", true, false};
+    form->HighResPicture = platform::Bitmap(4, 4);
+    QFile::remove(folder.file("garden.bmp"));
+    dialogs.clear();
+    dialogs.Answer(platform::IDCANCEL).Answer(platform::IDYES);
+    EXPECT_FALSE(form->FormCloseQuery());
+    EXPECT_EQ(dialogs.messages()[0].Text, "Save changes to " + folder.file("garden.bmp") + " Project?");
+    EXPECT_FALSE(QFileInfo(folder.file("garden.bs")).exists());
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_TRUE(QFileInfo(folder.file("garden.bs")).isFile());
+    EXPECT_FALSE(QFileInfo(folder.file("garden.bmp")).exists());
+    EXPECT_TRUE(QFileInfo(folder.file("gardenhigh res image.bmp")).isFile());
+
+    // A high-resolution picture named after the chart is not written over it.
+    form->ChartModified = true;
+    form->OriginalImage = {0, 0, 1.0, folder.file("garden.bmp").toStdString(), true, false};
+    QFile::remove(folder.file("gardenhigh res image.bmp"));
+    dialogs.Answer(platform::IDYES);
+    EXPECT_TRUE(form->FormCloseQuery());
+    platform::Bitmap saved;
+    saved.LoadFromFile(folder.file("garden.bmp"));
+    EXPECT_EQ(saved, chart);
+    EXPECT_TRUE(QFileInfo(folder.file("gardenhigh res image.bmp")).isFile());
+
+    // A bare high-resolution name ("Pasted Picture.bmp") goes beside the chart.
+    form->OriginalImage = {0, 0, 1.0, "Pasted Picture.bmp", true, false};
+    dialogs.Answer(platform::IDYES);
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_TRUE(QFileInfo(folder.file("Pasted Picture.bmp")).isFile());
+
+    // A binary project writes the binary file alone.
+    form->ProjectIsBinary = true;
+    form->ChartFileName = folder.file("bin.bmp").toStdString();
+    dialogs.Answer(platform::IDYES);
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_TRUE(QFileInfo(folder.file("bin.bsb")).isFile());
+    EXPECT_FALSE(QFileInfo(folder.file("bin.bmp")).exists());
+
+    // A binary file that cannot be written keeps the window open.
+    form->ChartModified = true;
+    form->ChartFileName = folder.file("no such folder/bin.bmp").toStdString();
+    dialogs.Answer(platform::IDYES).Answer(platform::IDOK);
+    EXPECT_FALSE(form->FormCloseQuery());
+    EXPECT_EQ(dialogs.messages().back().Text,
+              "Sorry, unable to write Project File. \n\nPlease check file write permissions for this file/directory.");
+
+    // Nothing changed: no question.
+    form->ChartModified = form->ProjectModified = false;
+    dialogs.clear();
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(ProjectCommandsTest, OpenChartImageThroughThePictureDialogue)
+{
+    platform::Bitmap b(6, 4);
+    b.Fill(Colour("310"));
+    b.Image().save(folder.file("plain.png"));
+    dialogs.Modal([&](QDialog& d) {
+        auto& dialogue = static_cast<TOpenImageDialogueForm&>(d);
+        EXPECT_EQ(d.windowTitle(), "Open Chart Image");
+        EXPECT_TRUE(dialogue.UserSelectsFabricColour);
+        dialogue.ThreadComboBox->setCurrentIndex(0);
+        dialogue.ThreadComboBoxChange();
+        dialogue.ApplyFilePath(folder.file("plain.png"));
+        return int(platform::mrOk);
+    });
+    form->SystemDialogues = false;
+    form->Open1Click();
+    EXPECT_TRUE(form->UserSelectsFabricColour);
+    EXPECT_EQ(form->ChartPicture().Width(), 6);
+    EXPECT_EQ(form->windowTitle(), "plain.bmp");
+}

@@ -1,0 +1,227 @@
+// The main window's floss range commands: choosing the current range, the
+// range list menu, registering, de-registering and the range editor commands.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "app/StitchForm.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
+#include "project/OpenDialogue.h"
+#include "threads/AddThreadRange.h"
+#include "threads/DeleteThreadRange.h"
+#include "threads/ObtainRGB.h"
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class RangeCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { form = std::make_unique<TPlanForm>(); }
+
+    // A small range file of the user's, beside the shipped ones.
+    QString UserRange(const QString& name)
+    {
+        return folder.write(name, {"# DO NOT DELETE THIS LINE Short Title=Mine", "1,Red,200,10,10,657096,Comment",
+                                   "2,Red Two,190,12,12,789694,Comment"});
+    }
+    // Registers two ranges in the settings file and reads them in.
+    void RegisterTwo()
+    {
+        ini.WriteInteger("ThreadSettings", "NumberofRanges", 5);
+        ini.WriteString("ThreadSettings", "RangeTitle3", "Mine");
+        ini.WriteString("ThreadSettings", "RangeFilename3", folder.file("Mine").toStdString());
+        ini.WriteString("ThreadSettings", "RangeTitle4", "Yours");
+        ini.WriteString("ThreadSettings", "RangeFilename4", folder.file("Yours").toStdString());
+        form->ReadRangeFiles();
+    }
+    QAction* RangeItem(int tag)
+    {
+        for (QAction* a : form->Range1->actions())
+            if (a->property("Tag").toInt() == tag)
+                return a;
+        return nullptr;
+    }
+
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    platform::IniFile ini{platform::SettingsFilePath()};
+    std::unique_ptr<TPlanForm> form;
+};
+
+} // namespace
+
+TEST_F(RangeCommandsTest, RangeMenuListsTheRegisteredRanges)
+{
+    UserRange("Mine.csv");
+    RegisterTwo();
+    ASSERT_EQ(form->Catalogue.RangeFiles.size(), 5u);
+    form->Range1Click();
+    const QList<QAction*> items = form->Range1->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[0]->text(), "DMC Cotton Floss");
+    EXPECT_EQ(items[2]->text(), "Anchor Floss");
+    EXPECT_EQ(items[4]->text(), "Yours");
+    EXPECT_EQ(items[4]->property("Tag").toInt(), 4);
+    EXPECT_EQ(items[3]->statusTip(), "Open Floss defined by '" + folder.file("Mine") + ".csv'");
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[3]->isChecked());
+    form->Range1Click();   // rebuilt, not added to
+    EXPECT_EQ(form->Range1->actions().size(), 5);
+
+    form->FlossTypeClick();
+    EXPECT_TRUE(form->DeleteRange1->isEnabled());
+}
+
+TEST_F(RangeCommandsTest, ChoosingARangeLoadsItAndRebuildsTheKey)
+{
+    form->Range1Click();
+    form->OpenFlossRange(RangeItem(0));   // already current: nothing
+    EXPECT_FALSE(form->ChartModified);
+    EXPECT_FALSE(ini.ValueExists("ThreadSettings", "CurrentRange"));
+
+    const size_t cotton = form->Catalogue.RangeThreads.size();
+    form->OpenFlossRange(RangeItem(1));
+    EXPECT_EQ(form->Catalogue.CurrentRange, 1);
+    EXPECT_EQ(ini.ReadInteger("ThreadSettings", "CurrentRange", 0), 1);
+    EXPECT_TRUE(form->ChartModified);
+    EXPECT_LT(form->Catalogue.RangeThreads.size(), cotton);
+    form->Range1Click();
+    EXPECT_TRUE(RangeItem(1)->isChecked());
+    EXPECT_FALSE(RangeItem(0)->isChecked());
+
+    // A tag beyond the known ranges is ignored.
+    QAction stray("Stray");
+    stray.setProperty("Tag", 7);
+    form->OpenFlossRange(&stray);
+    EXPECT_EQ(form->Catalogue.CurrentRange, 1);
+
+    form->FlossTypeClick();
+    EXPECT_FALSE(form->DeleteRange1->isEnabled());
+}
+
+TEST_F(RangeCommandsTest, RegisterAddsTheRangeWithoutSwitchingToIt)
+{
+    const QString path = UserRange("Mine.csv");
+    // The program's own open dialogue, then the register dialog.
+    dialogs.Modal([&path](QDialog& d) {
+              auto& open = dynamic_cast<TOpenDialogueForm&>(d);
+              EXPECT_EQ(open.windowTitle(), "Open New Thread Range");
+              EXPECT_TRUE(open.ApplyFilePath(path));
+              return platform::mrOk;
+          })
+        .Modal([](QDialog& d) {
+            auto& reg = dynamic_cast<TAddThreadRangeForm&>(d);
+            EXPECT_EQ(reg.Threads.size(), 2u);
+            reg.ThreadName->setText("My Reds");
+            reg.OKButtonClick();
+            return reg.result();
+        });
+    form->AddFlossRange1Click();
+    ASSERT_EQ(form->Catalogue.RangeFiles.size(), 4u);
+    EXPECT_EQ(form->Catalogue.RangeFiles[3], folder.file("Mine").toStdString());
+    EXPECT_EQ(form->Catalogue.CurrentRange, 0);
+    form->Range1Click();
+    EXPECT_EQ(RangeItem(3)->text(), "My Reds");
+    EXPECT_FALSE(RangeItem(3)->isChecked());
+
+    // With the system dialogs; a cancelled choice ends the command.
+    form->SystemDialogues = true;
+    dialogs.OpenFile(QString());
+    form->AddFlossRange1Click();
+    EXPECT_EQ(form->Catalogue.RangeFiles.size(), 4u);
+}
+
+TEST_F(RangeCommandsTest, DeRegisterMovesTheCurrentRangeNumber)
+{
+    UserRange("Yours.csv");
+    RegisterTwo();
+    form->Catalogue.CurrentRange = 4;
+    ini.WriteInteger("ThreadSettings", "CurrentRange", 4);
+    const size_t threads = form->Catalogue.RangeThreads.size();
+    dialogs.Modal([](QDialog& d) {
+        auto& del = dynamic_cast<TDeleteThreadRangeForm&>(d);
+        del.ListBox1->setCurrentRow(0);
+        del.ListBox1DblClick();
+        del.OKButtonClick();
+        return del.result();
+    });
+    form->DeleteRange1Click();
+    EXPECT_EQ(form->Catalogue.CurrentRange, 3);
+    ASSERT_EQ(form->Catalogue.RangeFiles.size(), 4u);
+    EXPECT_EQ(form->Catalogue.RangeFiles[3], folder.file("Yours").toStdString());
+    EXPECT_EQ(form->Catalogue.RangeThreads.size(), threads);   // not loaded again
+}
+
+TEST_F(RangeCommandsTest, EditRangeColoursRefusesKnownRangesAndBlendFiles)
+{
+    ini.WriteBool("InitialSettings", "SystemDialogues", true);
+    const QString mine = UserRange("Mine.csv");
+    const QString registered = UserRange("Yours.csv");
+    RegisterTwo();
+    const struct {
+        QString file, message;
+    } refusals[] = {
+        {folder.file("DMCCottonFlossBlend.csv"), "Sorry, that file is a blend reference file & cannot be copied."},
+        {folder.file("AnchorFloss.csv"),
+         "Sorry, you cannot edit the Anchor, DMC or DMC Monochrome thread definitions supplied with the program."},
+        {registered, "Sorry, you cannot edit a registered thread definition, please de-register it first.\n\n"
+                     "The reason for this is that the blend colours can get in a terrible muddle."},
+    };
+    for (const auto& r : refusals) {
+        dialogs.OpenFile(r.file).Answer(platform::IDOK);
+        form->EditARange1Click();
+        ASSERT_FALSE(dialogs.messages().empty());
+        EXPECT_EQ(dialogs.messages().back().Text, r.message);
+        EXPECT_EQ(dialogs.messages().back().Caption, "Warning");
+    }
+    dialogs.OpenFile(QString());   // cancelled: no editor
+    form->EditARange1Click();
+
+    // The user's own file is edited in place.
+    dialogs.OpenFile(mine).Modal([](QDialog& d) {
+        auto& editor = dynamic_cast<TObtainRGBForm&>(d);
+        EXPECT_EQ(editor.windowTitle(), "Edit Thread Range");
+        EXPECT_TRUE(editor.Save1->isEnabled());
+        EXPECT_FALSE(editor.SaveAs1->isEnabled());
+        EXPECT_TRUE(editor.RegisterDefinitionFile1->isEnabled());
+        EXPECT_EQ(editor.Colours.size(), 2u);
+        return platform::mrOk;
+    });
+    form->Catalogue.RangeFiles.resize(3);
+    form->EditARange1Click();
+}
+
+TEST_F(RangeCommandsTest, CopyAndScratchShowTheEditor)
+{
+    ini.WriteBool("InitialSettings", "SystemDialogues", true);
+    dialogs.OpenFile(QString()).Modal([](QDialog& d) {
+        auto& editor = dynamic_cast<TObtainRGBForm&>(d);
+        EXPECT_EQ(editor.windowTitle(), "Copy a Thread Range");
+        EXPECT_TRUE(editor.Colours.empty());
+        EXPECT_FALSE(editor.Save1->isEnabled());
+        return platform::mrOk;
+    });
+    form->CopyARange1Click();
+    EXPECT_EQ(dialogs.shown()[0].Text, "Enter Name of Range to Copy");
+
+    // A range made from scratch and registered without blends is listed at once.
+    const QString path = folder.file("Scratch.csv");
+    dialogs.Modal([&path](QDialog& d) {
+        auto& editor = dynamic_cast<TObtainRGBForm&>(d);
+        EXPECT_EQ(editor.windowTitle(), "Create Thread Definition File");
+        EXPECT_EQ(editor.RangeFiles.size(), 3u);
+        editor.Skein.CanBeBlended = false;
+        editor.ThreadName->setText("Scratch");
+        editor.SaveDialog1FileName = path;
+        editor.RegisterDefinitionFile1Click();
+        return editor.result();
+    });
+    form->FromScratch1Click();
+    ASSERT_EQ(form->Catalogue.RangeFiles.size(), 4u);
+    EXPECT_EQ(form->Catalogue.RangeFiles[3], folder.file("Scratch").toStdString());
+    EXPECT_EQ(form->Catalogue.CurrentRange, 0);
+}

@@ -1,0 +1,135 @@
+// Save PDF File: the PDF definition dialog, the save dialog, the written
+// document and what the command leaves in the main window.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "app/StitchForm.h"
+#include "document/DefinePDF.h"
+#include "platform/Shell.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString Run(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    if (exitCode)
+        *exitCode = process.exitCode();
+    return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
+class SavePDFTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SetOpenDocumentHook([this](const QString& url) {
+            opened << url;
+            return true;
+        });
+        form = std::make_unique<TPlanForm>();
+        // A 60 x 40 chart of fabric with a block of 310 and a line of 321.
+        platform::Bitmap b(60, 40);
+        b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+        for (int y = 10; y < 30; ++y)
+            for (int x = 20; x < 40; ++x)
+                b.SetPixel(x, y, Thread("310"));
+        for (int x = 0; x < 60; ++x)
+            b.SetPixel(x, 35, Thread("321"));
+        b.Image().save(folder.file("garden.png"));
+        form->OpenDialog1FileName = folder.file("garden.png");
+        form->OpenChartImage();
+        form->ProjectModified = false;
+    }
+    void TearDown() override { platform::SetOpenDocumentHook(nullptr); }
+
+    int32_t Thread(const std::string& number) const
+    {
+        for (const DMCColourData& t : form->Catalogue.RangeThreads)
+            if (t.Number == number)
+                return t.Colour;
+        ADD_FAILURE() << number;
+        return 0;
+    }
+
+    QTemporaryDir dir;
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(SavePDFTest, WritesTheDocumentAndOpensIt)
+{
+    EXPECT_TRUE(form->SavePDFFile1->isEnabled());
+    form->Printout.ChartFont = "Verdana";
+    form->PrintColour->setChecked(false);
+    const QString file = dir.filePath("garden.pdf");
+    dialogs.Modal([](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        pdf.Title->setText("Garden");
+        pdf.FullSize->setChecked(true);
+        return int(platform::mrOk);
+    });
+    dialogs.SaveFile(file);
+    form->SavePDFFile1Click();
+
+    ASSERT_TRUE(QFileInfo::exists(file));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.front().endsWith("/garden.pdf"));
+    int status = -1;
+    const QString check = Run("qpdf", {"--check", file}, &status);
+    EXPECT_EQ(status, 0) << check.toStdString();
+    EXPECT_TRUE(check.contains("No syntax or stream encoding errors found")) << check.toStdString();
+    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(Run("pdfinfo", {file}));
+    ASSERT_TRUE(pages.hasMatch());
+    EXPECT_GE(pages.captured(1).toInt(), 7);
+    EXPECT_TRUE(Run("pdfinfo", {file}).contains("Cross Stitch Chart of Garden"));
+
+    // The definition, the font the writer offers and the working copy stay;
+    // the chart counts as changed and prints in colour again.
+    EXPECT_EQ(form->Printout.Title, "Garden");
+    EXPECT_EQ(form->Printout.ChartFont, "Arial");
+    EXPECT_TRUE(form->MockupFullSize);
+    EXPECT_EQ(form->PagePrintout, form->Printout);
+    EXPECT_TRUE(form->ProjectModified);
+    EXPECT_TRUE(form->PrintColour->isChecked());
+}
+
+TEST_F(SavePDFTest, CancelInEitherDialog)
+{
+    const printout before = form->Printout;
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TDefinePDFForm&>(d).Title->setText("Roses");
+        return int(platform::mrCancel);
+    });
+    form->SavePDFFile1Click();
+    EXPECT_EQ(form->Printout, before);
+
+    // Cancelling the file name keeps what the dialog stored; nothing is written.
+    dialogs.Modal([](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        pdf.Title->setText("Roses");
+        pdf.FullSize->setChecked(true);
+        return int(platform::mrOk);
+    });
+    dialogs.SaveFile(QString());
+    form->SavePDFFile1Click();
+    EXPECT_EQ(form->Printout.Title, "Roses");
+    EXPECT_TRUE(form->MockupFullSize);
+    EXPECT_FALSE(form->ProjectModified);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.pdf"}).isEmpty());
+}

@@ -1,0 +1,421 @@
+// The conversion dialog driven headless through its controls.
+#include "ConversionFixtures.h"
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "conversion/ConversionEngine.h"
+#include "conversion/CustomDitherForm.h"
+#include "conversion/ThreadConversion.h"
+#include "threads/ColourSwatch.h"
+#include "threads/FabricSelection.h"
+#include "threads/PictureView.h"
+#include "threads/ThreadColourCombo.h"
+#include "platform/Clipboard.h"
+#include "platform/IniFile.h"
+#include "platform/AppFolder.h"
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+std::vector<DMCColourData> Threads()
+{
+    return {MakeThread("W", 255, 255, 255), MakeThread("K", 0, 0, 0), MakeThread("R", 200, 30, 30),
+            MakeThread("G", 30, 160, 60), MakeThread("B", 40, 60, 190), MakeThread("Y", 240, 220, 40)};
+}
+
+// A smooth picture with many colours.
+platform::Bitmap Gradient(int w, int h)
+{
+    platform::Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.SetPixel(x, y, MakeColour(x * 255 / std::max(1, w - 1), y * 255 / std::max(1, h - 1), (x + y) * 4 % 256));
+    return b;
+}
+
+// A second range the owner switches to.
+class FakeOwner : public ConversionOwner {
+public:
+    std::vector<std::vector<DMCColourData>> Ranges = {Threads(), {MakeThread("Grey", 128, 128, 128)}};
+    std::vector<TweedColourData> Blends;
+    int32_t Current = 0;
+    int HistogramsShown = 0;
+    ColourHistogram LastHistogram;
+
+    void LoadThreadRange(int32_t index) override { Current = index; }
+    const std::vector<DMCColourData>& RangeThreads() const override { return Ranges[Current]; }
+    const std::vector<TweedColourData>& RangeBlends() const override { return Blends; }
+    void ShowColourHistogram(QWidget*, const ColourHistogram& h) override
+    {
+        ++HistogramsShown;
+        LastHistogram = h;
+    }
+};
+
+class ConversionFormTest : public ::testing::Test {
+protected:
+    // A dialog for `picture` at its own size, set up (the first conversion runs).
+    void Open(const platform::Bitmap& picture, bool autoUpdate = true)
+    {
+        form = std::make_unique<TThreadConversionForm>(nullptr, &owner);
+        form->RangeThreads = Threads();
+        form->RangeTitles = {"DMC Cotton Floss", "DMC Monochrome Floss", "Anchor Floss"};
+        form->Settings.Width = picture.Width();
+        form->Settings.Height = picture.Height();
+        form->Settings.AutoUpdate = autoUpdate;
+        form->SelectedFabric = Threads()[0];
+        form->Image1->Picture = picture;
+        form->SetupConversionDialog();
+    }
+
+    // What the engine makes of the dialog's picture at the given settings.
+    platform::Bitmap Engine(int32_t divisions, int method = 5, bool dither = true)
+    {
+        ConversionInput in;
+        in.Source = form->SourcePicture;
+        in.RequestedWidth = form->SourcePicture.Width();
+        in.RequestedHeight = form->SourcePicture.Height();
+        in.SelectionPolygon = form->SelectionPolygon;
+        const std::vector<DMCColourData> threads = Threads();
+        in.Threads = threads;
+        in.FabricColour = threads[0].Colour;
+        in.Divisions = divisions;
+        in.DitherMethod = method;
+        in.Dithering = dither;
+        platform::Bitmap out;
+        EXPECT_TRUE(ConversionEngine::Convert(in, out).Converted);
+        return out;
+    }
+
+    static void Type(QLineEdit* edit, const QString& text)
+    {
+        edit->setText(text);
+        emit edit->textEdited(text);
+    }
+
+    TempAppFolder folder;
+    ScriptedResponder dialogs;
+    FakeOwner owner;
+    std::unique_ptr<TThreadConversionForm> form;
+};
+
+} // namespace
+
+TEST_F(ConversionFormTest, ConvertsAsTheEngineAndUndoesStepByStep)
+{
+    Open(Gradient(30, 20));
+    EXPECT_EQ(form->Image2->Picture, Engine(11));
+    EXPECT_EQ(form->Label2->text(), "Possible numbers of Colours  2197");
+    EXPECT_TRUE(form->Label3->text().startsWith("Actual # of Thread Colours   "));
+    // The first conversion keeps the blank picture of set-up as its undo step.
+    ASSERT_EQ(form->UndoPictures.size(), 1u);
+    EXPECT_EQ(form->UndoPictures[0], platform::Bitmap(30, 20));
+    const platform::Bitmap first = form->Image2->Picture;
+
+    Type(form->NumberofColoursEdit, "3");
+    EXPECT_EQ(form->Divisions, 3);
+    EXPECT_EQ(form->Image2->Picture, Engine(3));
+    form->DitherButtons->button(0)->click();
+    EXPECT_EQ(form->Image2->Picture, Engine(3, 0));
+    EXPECT_EQ(form->UndoPictures.size(), 3u);
+
+    // Undo brings back the picture before while the settings are those of
+    // the conversion undone.
+    form->UndoButton->click();
+    EXPECT_EQ(form->Image2->Picture, Engine(3));
+    EXPECT_EQ(form->DitherButtons->checkedId(), 0);
+    form->UndoButton->click();
+    EXPECT_EQ(form->Image2->Picture, first);
+    EXPECT_EQ(form->NumberofColoursEdit->text(), "3");
+    form->UndoButton->click();
+    EXPECT_EQ(form->Image2->Picture, platform::Bitmap(30, 20));
+    EXPECT_FALSE(form->UndoButton->isEnabled());
+    form->UndoButtonClick();   // nothing left: nothing changes
+    EXPECT_EQ(form->Image2->Picture, platform::Bitmap(30, 20));
+}
+
+TEST_F(ConversionFormTest, WithoutAutomaticUpdateOnlyUpdateConverts)
+{
+    Open(Gradient(12, 8), false);
+    EXPECT_TRUE(form->UpdateButton->isVisibleTo(form.get()));
+    const platform::Bitmap first = form->Image2->Picture;
+    form->Dithering->click();
+    Type(form->NumberofColoursEdit, "2");
+    EXPECT_EQ(form->Image2->Picture, first);
+    EXPECT_EQ(form->UndoPictures.size(), 1u);
+    form->UpdateButton->click();
+    EXPECT_EQ(form->Image2->Picture, Engine(2, 5, false));
+    // Settings changed since the last conversion return to its values on Undo.
+    form->UndoButton->click();
+    EXPECT_EQ(form->Divisions, 2);
+    EXPECT_FALSE(form->Dithering->isChecked());
+}
+
+TEST_F(ConversionFormTest, TypedValuesAreHeldToTheirRanges)
+{
+    Open(Gradient(200, 100));
+    const struct {
+        const char* typed;
+        int divisions;
+    } divisions[] = {{"abc", 11}, {"0", 1}, {"500", 100}, {"7", 7}};
+    for (const auto& c : divisions) {
+        Type(form->NumberofColoursEdit, c.typed);
+        EXPECT_EQ(form->Divisions, c.divisions) << c.typed;
+        EXPECT_EQ(form->NumberofColoursEdit->text(), QString::number(c.divisions));
+    }
+    Type(form->NumberofColoursEdit, "1");
+    form->DownButton1->click();
+    EXPECT_EQ(form->Divisions, 1);
+    EXPECT_EQ(form->Label2->text(), "Possible numbers of Colours  27");
+
+    form->MergeColours->click();
+    EXPECT_TRUE(form->Edit9->isEnabled());
+    const struct {
+        const char* typed;
+        int threshold;
+    } merges[] = {{"x", 11}, {"1", 2}, {"30", 25}};
+    for (const auto& c : merges) {
+        Type(form->Edit9, c.typed);
+        EXPECT_EQ(form->MergeThreshold, c.threshold) << c.typed;
+    }
+
+    // The size edits keep the picture's proportions, never beyond its size.
+    const struct {
+        const char* width;
+        const char* height;
+    } sizes[] = {{"50", "25"}, {"3", "2"}, {"500", "100"}};
+    for (const auto& c : sizes) {
+        Type(form->ImageWidth, c.width);
+        EXPECT_EQ(form->ImageHeight->text(), c.height) << c.width;
+    }
+    EXPECT_EQ(form->Image2->Picture.Width(), 200);
+    EXPECT_EQ(form->ImageWidth->text(), "500");
+    Type(form->ImageHeight, "20");
+    EXPECT_EQ(form->ImageWidth->text(), "40");
+    EXPECT_EQ(form->Image2->Picture.Width(), 40);
+    EXPECT_EQ(form->Image2->Picture.Height(), 20);
+    // Half a number keeps the other size and the picture as they are.
+    Type(form->ImageWidth, "");
+    EXPECT_EQ(form->ImageHeight->text(), "100");
+
+    // A weight that is no number is stored as its default, never as a failure.
+    Type(form->Edit(2), "abc");
+    Type(form->Edit(5), "");
+    Type(form->Edit(6), "");
+    form->StoreConversionSettings();
+    EXPECT_EQ(form->Settings.RedWeight, 100.0);
+    EXPECT_EQ(form->Settings.HSBWeight, 0.0);
+    EXPECT_EQ(form->Settings.HueWeight, 100.0);
+    // All weights 0: the red/green/blue weights come back at 100.
+    for (int i = 1; i <= 8; ++i)
+        Type(form->Edit(i), "0");
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(form->Edit(i)->text(), "100");
+}
+
+TEST_F(ConversionFormTest, ExtremeColourNumbers)
+{
+    form = std::make_unique<TThreadConversionForm>(nullptr, &owner);
+    form->RangeThreads = Threads();
+    form->Settings.ColourSpace = 200;
+    form->Settings.Width = 10;
+    form->Settings.Height = 10;
+    form->Image1->Picture = Gradient(10, 10);
+    form->SetupConversionDialog();
+    EXPECT_TRUE(form->AllowExtremeColours1->isChecked());
+    EXPECT_EQ(form->Divisions, 200);
+    form->AllowExtremeColours1->trigger();
+    EXPECT_EQ(form->Divisions, 99);
+    EXPECT_EQ(form->DivisionsMaximum, 100);
+
+    // Ticking it converts with 254 divisions, blends and the custom dither,
+    // whose dialog opens first since it was never shown.
+    bool customShown = false;
+    dialogs.Modal([&](QDialog& d) {
+        customShown = dynamic_cast<TCustomDitherForm*>(&d) != nullptr;
+        return int(platform::mrCancel);
+    });
+    form->AllowExtremeColours1->trigger();
+    EXPECT_TRUE(customShown);
+    EXPECT_EQ(form->Divisions, 254);
+    EXPECT_TRUE(form->BlendCheckBox->isChecked());
+    EXPECT_EQ(form->DitherButtons->checkedId(), 8);
+    EXPECT_TRUE(form->CustomDitherDefined);
+    form->StoreConversionSettings();
+    EXPECT_EQ(form->Settings.ColourSpace, 254);
+}
+
+TEST_F(ConversionFormTest, AreaSelectionAndFill)
+{
+    Open(Gradient(20, 20));
+    form->BitBtn3->click();
+    EXPECT_EQ(form->StatusPanels[0]->text(), " Selection Method = Rectangle");
+    // A drag from right to left beyond the picture is held to it.
+    form->Image1MouseDown(15, 12);
+    form->Image1MouseMove(9, 3);
+    EXPECT_NE(form->Image1->Picture, form->SourcePicture);   // the rubber band shows
+    form->Image1MouseUp(-5, 4);
+    const std::vector<QPoint> expected = {QPoint(15, 12), QPoint(0, 12), QPoint(0, 4), QPoint(15, 4)};
+    EXPECT_EQ(form->SelectionPolygon, expected);
+
+    // With the fill on, stitches outside the area take the chosen thread.
+    form->BlankOutsideSelection->setChecked(true);
+    form->FillColour->setCurrentIndex(2);
+    form->UpdateButtonClick(form->UpdateButton);
+    const int32_t red = Threads()[2].Colour;
+    EXPECT_EQ(form->Image2->Picture.Pixel(17, 17), red);
+    EXPECT_EQ(form->Image2->Picture.Pixel(5, 1), red);
+    const platform::Bitmap full = Engine(11);
+    EXPECT_EQ(form->Image2->Picture.Pixel(0, 4), full.Pixel(0, 4));
+    EXPECT_EQ(form->Image2->Picture.Pixel(14, 11), full.Pixel(14, 11));
+
+    // A lasso closes with a click within two pixels of its first corner.
+    form->BitBtn4->click();
+    EXPECT_EQ(form->Image1->Picture, form->SourcePicture);
+    form->Image1MouseDown(2, 2);
+    form->Image1MouseMove(10, 2);
+    form->Image1MouseDown(10, 2);
+    form->Image1MouseMove(5, 3);
+    form->Image1MouseDown(5, 5);
+    form->Image1MouseDown(4, 0);   // x0 + 2, y0 - 2
+    EXPECT_FALSE(form->Selecting);
+    EXPECT_EQ(form->SelectionPolygon.size(), 3u);
+    // A lasso closed after one corner converts the whole picture.
+    form->BitBtn4->click();
+    form->Image1MouseDown(2, 2);
+    form->Image1MouseDown(3, 2);
+    form->BlankOutsideSelection->setChecked(false);
+    form->UpdateButtonClick(form->UpdateButton);
+    EXPECT_EQ(form->SelectionMethod, 0);
+    EXPECT_EQ(form->Image2->Picture, full);
+    EXPECT_EQ(form->Image1->Picture, form->SourcePicture);
+}
+
+TEST_F(ConversionFormTest, RangeSwitchTakesTheOwnersThreads)
+{
+    Open(Gradient(8, 8));
+    form->FillColour->setCurrentIndex(5);
+    form->ThreadRangeList->setCurrentIndex(1);
+    emit form->ThreadRangeList->activated(1);
+    EXPECT_EQ(owner.Current, 1);
+    EXPECT_EQ(platform::IniFile(platform::SettingsFilePath()).ReadInteger("ThreadSettings", "CurrentRange", -1), 1);
+    ASSERT_EQ(form->RangeThreads.size(), 1u);
+    // The fill list follows the threads and names one of them.
+    EXPECT_EQ(form->FillColour->count(), 1);
+    EXPECT_EQ(form->FillColour->currentIndex(), 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(form->Image2->Picture.Pixel(x, y), MakeColour(128, 128, 128));
+}
+
+TEST_F(ConversionFormTest, FabricColourReplacesOnlyTheOldFabric)
+{
+    const int32_t white = Threads()[0].Colour, black = Threads()[1].Colour;
+    Open(MakePicture({{white, black}, {0xFEFEFE, white}}));
+    folder.write("background.csv", {"Cream,Cream,250,240,220"});
+    dialogs.Modal([](QDialog& d) {
+        auto& fabric = dynamic_cast<TFabricSelectionForm&>(d);
+        fabric.ThreadListBox->setCurrentRow(2);
+        fabric.ThreadListBoxDblClick();
+        fabric.Button3->click();
+        return fabric.result();
+    });
+    form->FabricColour->OnMouseUp(Qt::LeftButton);
+    EXPECT_TRUE(form->UserSelectsFabricColour);
+    const int32_t red = Threads()[2].Colour;
+    EXPECT_EQ(form->SelectedFabric.Colour, red);
+    EXPECT_EQ(form->FabricColour->Colour(), red);
+    EXPECT_EQ(form->SourcePicture.Pixel(0, 0), red);
+    EXPECT_EQ(form->SourcePicture.Pixel(0, 1), 0xFEFEFE);
+    EXPECT_EQ(form->Image1->Picture.Pixel(1, 1), red);
+    EXPECT_EQ(form->Image2->Picture.Pixel(0, 0), red);
+    EXPECT_EQ(form->Image2->Picture.Pixel(1, 0), black);
+}
+
+TEST_F(ConversionFormTest, FinishedSizeHistogramAndHelp)
+{
+    Open(Gradient(140, 100));
+    form->StitchCount->setCurrentIndex(form->StitchCount->findText("14ct"));
+    emit form->StitchCount->activated(form->StitchCount->currentIndex());
+    EXPECT_EQ(form->Label28->text(), "25.4cm W x 18.14cm H (10\"W x 7.14\"H)");
+    form->StitchCount->setCurrentIndex(form->StitchCount->findText("28ct"));
+    form->StitchCountChange();
+    EXPECT_EQ(form->Label28->text(), "12.7cm W x 9.07cm H (5\"W x 3.57\"H)");
+
+    form->HistogramButton->click();
+    EXPECT_EQ(owner.HistogramsShown, 1);
+    EXPECT_EQ(owner.LastHistogram.Counted, 14 * 10);
+
+    form->PopupMenu3Popup(" Colour Weighting ");
+    EXPECT_EQ(form->HelpPage(), "thread.html#weighting");
+    form->PopupMenu3Popup("Fill Colour");
+    EXPECT_EQ(form->HelpPage(), "thread.html#area");
+    form->PopupMenu3Popup("Undo Last Action");
+    EXPECT_EQ(form->HelpPage(), "thread.html#start");
+}
+
+TEST(ColourHistogram, SquaresCountedColumnByColumn)
+{
+    // 25 x 12: squares of 10x10, 10x2, 10x10, 10x2, 5x10, 5x2. The last
+    // column gets a second colour in its lower square only.
+    platform::Bitmap picture(25, 12);
+    picture.SetPixel(22, 11, 0);
+    const ColourHistogram h = ColourHistogram::Of(picture);
+    EXPECT_EQ(h.Counted, 6);
+    EXPECT_EQ(h.Counters[1], 5);
+    EXPECT_EQ(h.Counters[2], 1);
+    EXPECT_EQ(h.Largest, 2);
+    EXPECT_EQ(h.LargestX, 20);
+    EXPECT_EQ(h.LargestY, 10);
+
+    const ColourHistogram one = ColourHistogram::Of(platform::Bitmap(10, 10));
+    const std::vector<QString> lines = one.Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "Max. No. colours in 10 x 10 square: 1 at X = 0 Y = 0");
+    EXPECT_EQ(lines[2], "Ave. No. colours in 10 x 10 square: 1.0");
+    EXPECT_EQ(lines[3], "Min. No. colours in 10 x 10 square: 1 at X = 0 Y = 0");
+    EXPECT_EQ(one.Points().at(0), std::make_pair(1.0, 100.0));
+
+    const ColourHistogram none = ColourHistogram::Of(platform::Bitmap());
+    EXPECT_EQ(none.Lines().size(), 4u);
+    EXPECT_TRUE(none.Points().empty());
+}
+
+TEST_F(ConversionFormTest, PasteConvertsTheNewPictureAtItsOwnSize)
+{
+    Open(Gradient(10, 10));
+    ASSERT_TRUE(platform::ClipboardSetBitmap(Gradient(16, 6)));
+    form->PastefromClipboard1Click();
+    EXPECT_TRUE(form->Pasted);
+    EXPECT_EQ(form->SourcePicture, Gradient(16, 6));
+    EXPECT_EQ(form->ImageWidth->text(), "16");
+    EXPECT_EQ(form->Image2->Picture, Engine(11));
+    platform::ClipboardSetText("no picture");
+    form->PastefromClipboard1Click();
+    EXPECT_EQ(form->SourcePicture, Gradient(16, 6));
+}
+
+TEST_F(ConversionFormTest, NoConversionIsNeverHandedBack)
+{
+    form = std::make_unique<TThreadConversionForm>(nullptr, &owner);
+    form->Settings.Width = form->Settings.Height = 4;
+    form->Image1->Picture = Gradient(4, 4);
+    form->SetupConversionDialog();   // no threads to convert to
+    EXPECT_EQ(form->StatusPanels[3]->text(), " The thread list is empty.");
+    EXPECT_TRUE(form->UndoPictures.empty());
+    dialogs.Answer(platform::IDOK);
+    form->OKButton->click();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Warning");
+    EXPECT_EQ(form->result(), 0);
+}

@@ -1,0 +1,363 @@
+// The merge dialog driven headless through its controls.
+#include "ThreadMergeFixtures.h"
+#include "conversion/MergePictureView.h"
+#include "conversion/ThreadMerge.h"
+#include "threads/ColourSwatch.h"
+#include "threads/ThreadColourCombo.h"
+#include "threads/ThreadColourDelegate.h"
+#include "platform/Colour.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace mergefixture;
+
+namespace {
+
+class MergeFormTest : public ::testing::Test {
+protected:
+    void Open(const std::vector<DMCColourData>& key = Key(), const platform::Bitmap& picture = Chart())
+    {
+        form = std::make_unique<TThreadMergeForm>();
+        Fill(*form);
+        form->UsedThreads = key;
+        form->InitialPicture = picture;
+        form->ModifiedPicture = picture;
+        form->SetupMergeDialog();
+    }
+
+    // A user's choice in a combo.
+    static void Choose(QComboBox* combo, int index)
+    {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    // A 20 x 10 chart whose column x has the colour of key entry x mod 4.
+    static platform::Bitmap Stripes()
+    {
+        platform::Bitmap b(20, 10);
+        const std::vector<DMCColourData> key = Key();
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x)
+                b.SetPixel(x, y, key[size_t(x % 4)].Colour);
+        return b;
+    }
+
+    QString Panel(int i) const { return form->StatusPanels[size_t(i)]->text(); }
+
+    std::unique_ptr<TThreadMergeForm> form;
+};
+
+} // namespace
+
+TEST_F(MergeFormTest, OpensWithTheDefaultSelections)
+{
+    std::vector<DMCColourData> key = Key();
+    key.push_back(Range()[4]);   // 666
+    key.back().Count = 40;
+    Open(key);
+    EXPECT_EQ(form->windowTitle(), "Merge Thread Colours and Substitute Colours.");
+    EXPECT_EQ(form->MergeColour1->currentIndex(), 4);
+    EXPECT_EQ(form->MergeColour2->currentIndex(), 1);        // 321 is nearest to 666
+    EXPECT_EQ(form->ReplacementColour->currentIndex(), 4);   // equal counts: the first colour survives
+    EXPECT_EQ(form->SubstituteColour->currentIndex(), 4);
+    EXPECT_EQ(form->ReplacementColour2->currentIndex(), 0);
+    EXPECT_EQ(form->ReplacementColour2->count(), 7);
+    EXPECT_EQ(form->MergeColour1->itemText(0), "DMC310 Thread 310  100 Stitches");
+    EXPECT_TRUE(form->MergeColour1->itemData(0, ThreadColourDelegate::DarkRole).toBool());
+    EXPECT_FALSE(form->MergeColour1->itemData(3, ThreadColourDelegate::DarkRole).toBool());
+    EXPECT_EQ(form->MergeColour1->itemData(1, ThreadColourDelegate::ColourRole).toInt(), C("321"));
+    EXPECT_EQ(form->ReplacementColour2->itemText(4), "DMC666 Thread 666");
+    EXPECT_EQ(form->MergeColour1->statusTip(), "Suggested Merge Colour = DMC321 Thread 321  40 Stitches");
+    EXPECT_EQ(Panel(0), "No. Colours = 5");
+    EXPECT_EQ(Panel(2), " Scale = 1");
+    EXPECT_EQ(form->Label12->text(), "Nearest DMC Colour");
+    EXPECT_EQ(form->UseDMCButton->text(), "Replace with DMC");
+    EXPECT_EQ(form->Image2->width(), 4);
+    EXPECT_EQ(form->Image2->y(), form->Image1->y() + form->Image1->height() + 24);
+    EXPECT_FALSE(form->UndoButton->isEnabled());
+    EXPECT_FALSE(form->Undo1->isEnabled());
+
+    // Two colours: both merge combos start on the first; the suggestion moves the second.
+    Open({Key()[0], Key()[1]});
+    EXPECT_EQ(form->MergeColour1->currentIndex(), 0);
+    EXPECT_EQ(form->MergeColour2->currentIndex(), 1);
+    EXPECT_TRUE(form->MergeButton->isEnabled());
+
+    // One colour leaves nothing to merge; an empty key nothing to replace.
+    Open({Key()[0]});
+    EXPECT_FALSE(form->MergeButton->isEnabled());
+    EXPECT_TRUE(form->ReplaceButton->isEnabled());
+    Open({});
+    EXPECT_FALSE(form->ReplaceButton->isEnabled());
+    EXPECT_FALSE(form->UseDMCButton->isEnabled());
+    form->MergeButtonClick();
+    form->ReplaceButtonClick();
+    form->FindButton2Click();
+    EXPECT_FALSE(form->Changed);
+}
+
+TEST_F(MergeFormTest, ChoosingTheMergeColours)
+{
+    Open();
+    Choose(form->MergeColour1, 0);   // 310: 3371 is nearest, 310 has more stitches
+    EXPECT_EQ(form->MergeColour2->currentIndex(), 2);
+    EXPECT_EQ(form->ReplacementColour->currentIndex(), 0);
+    Choose(form->MergeColour1, 3);   // Blanc (20) and its nearest, 321 (40): 321 survives
+    EXPECT_EQ(form->MergeColour2->currentIndex(), 1);
+    EXPECT_EQ(form->ReplacementColour->currentIndex(), 1);
+    Choose(form->MergeColour2, 2);   // chosen by hand: the second colour survives
+    EXPECT_EQ(form->MergeColour1->currentIndex(), 3);
+    EXPECT_EQ(form->ReplacementColour->currentIndex(), 2);
+    EXPECT_EQ(form->MergeColour2->statusTip(), "Suggested Merge Colour = DMC310 Thread 310  100 Stitches");
+}
+
+TEST_F(MergeFormTest, MergeAndUndoThroughTheButtons)
+{
+    Open();
+    Choose(form->MergeColour1, 0);
+    form->MergeButton->click();   // 310 + 3371 = 310
+    EXPECT_TRUE(form->Changed);
+    EXPECT_EQ(form->MergeColour1->count(), 3);
+    EXPECT_EQ(form->MergeColour1->currentIndex(), 2);
+    EXPECT_EQ(Panel(0), "No. Colours = 3");
+    EXPECT_EQ(form->MergeColour1->itemText(0), "DMC310 Thread 310  140 Stitches");
+    EXPECT_TRUE(form->UndoButton->isEnabled());
+    EXPECT_TRUE(form->Undo1->isEnabled());
+    EXPECT_EQ(form->UndoButton->statusTip(), "Merge DMC310 + DMC3371 = DMC310");
+    EXPECT_EQ(form->ModifiedPicture.Pixel(2, 0), C("310"));
+
+    // The hint of the control under the mouse shows after a blank.
+    QStatusTipEvent tip(form->UndoButton->statusTip());
+    QApplication::sendEvent(form.get(), &tip);
+    EXPECT_EQ(Panel(3), " Merge DMC310 + DMC3371 = DMC310");
+
+    // The same colour twice changes nothing.
+    form->MergeColour2->setCurrentIndex(form->MergeColour1->currentIndex());
+    form->MergeButton->click();
+    EXPECT_EQ(form->UndoLevels, 1);
+
+    form->UndoButton->click();
+    EXPECT_EQ(form->MergeColour1->count(), 4);
+    EXPECT_FALSE(form->UndoButton->isEnabled());
+    EXPECT_EQ(form->UndoButton->statusTip(), "No More to Undo");
+    EXPECT_TRUE(form->ModifiedPicture == Chart());
+    EXPECT_TRUE(form->Changed);
+}
+
+TEST_F(MergeFormTest, ReplacingThroughTheDialog)
+{
+    Open();
+    Choose(form->SubstituteColour, 1);
+    EXPECT_EQ(form->FindButton2->statusTip(), "Find DMC321");
+    Choose(form->ReplacementColour2, 4);
+    EXPECT_EQ(form->ReplaceButton->statusTip(), "Replace DMC321 with DMC666");
+    form->ReplaceButton->click();
+    EXPECT_EQ(form->UsedThreads[1].Number, "666");
+    EXPECT_EQ(form->ModifiedPicture.Pixel(1, 0), C("666"));
+    EXPECT_EQ(form->UndoButton->statusTip(), "Replace DMC321 with DMC666");
+    EXPECT_EQ(form->SubstituteColour->currentIndex(), 3);   // back to the default selection
+
+    // Out-of-range and unreadable values count as the limits and as 255.
+    form->RedEdit->setText("300");
+    form->GreenEdit->setText("-7");
+    form->BlueEdit->setText("abc");
+    EXPECT_EQ(form->Shape1->Colour(), 0xFF00FF);
+    EXPECT_EQ(form->Shape1->statusTip(), "Entered Colour R:255 G:0 B:255");
+    EXPECT_EQ(form->RedEdit->text(), "300");
+    EXPECT_EQ(form->NearestThread, 4);   // 666
+    EXPECT_EQ(form->Shape2->statusTip(), "DMC 666 R:227 G:29 B:66");
+    EXPECT_EQ(form->UseDMCButton->statusTip(), "Replace DMCBlanc with DMC666");
+
+    // The closest blends, with the first pair's threads shown.
+    ASSERT_EQ(form->TweedPallette->count(), 3);
+    const DMCColourData& first = form->RangeBlends[size_t(form->ClosestBlends[0].Index)].Blend;
+    EXPECT_EQ(form->TweedPallette->itemText(0),
+              QString::fromStdString(first.Number) + QString(" R:%1 G:%2 B:%3").arg(first.Red).arg(first.Green).arg(first.Blue));
+    EXPECT_EQ(first.Number, "321+666");
+    EXPECT_EQ(form->Shape3->Colour(), C("321"));
+    EXPECT_EQ(form->Shape4->Colour(), C("666"));
+    EXPECT_EQ(form->Shape3->statusTip(), "321 Thread 321 R:200 G:16 B:46");
+    EXPECT_EQ(form->BlendReplaceButton->statusTip(), "Replace DMCBlanc with Blend 321+666");
+    Choose(form->TweedPallette, 1);
+    EXPECT_NE(form->BlendReplaceButton->statusTip(), "Replace DMCBlanc with Blend 321+666");
+    Choose(form->TweedPallette, 0);
+
+    // 666 is in the key now: "Replace with DMC" merges Blanc into it.
+    form->UseDMCButton->click();
+    EXPECT_EQ(Numbers(form->UsedThreads), (std::vector<std::string>{"310", "666", "3371"}));
+    EXPECT_EQ(form->UndoButton->statusTip(), "Merge DMC666 + DMCBlanc = DMC666");
+    EXPECT_FALSE(form->UseBlends);
+
+    form->BlendReplaceButton->click();   // replaces 3371, the last entry
+    EXPECT_TRUE(form->UseBlends);
+    EXPECT_EQ(form->UsedThreads[2].Number, "321+666");
+    EXPECT_EQ(form->UndoLevels, 3);
+    EXPECT_EQ(form->PixelLog.size(), 3u);
+    EXPECT_EQ(form->PixelLog[2].ItemNumber, 123);
+}
+
+TEST_F(MergeFormTest, ZoomPanAndTheStitchUnderTheMouse)
+{
+    Open(Key(), Stripes());
+    TThreadMergeForm::WheelUpCount = 0;
+    TThreadMergeForm::WheelDownCount = 0;
+    form->FormMouseWheelUp();
+    form->FormMouseWheelUp();
+    EXPECT_EQ(form->Scale, 1);
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.get(), &wheel);   // the third notch
+    EXPECT_EQ(form->Scale, 2);
+    EXPECT_EQ(Panel(2), " Scale = 2");
+
+    form->Image1MouseMove(form->Image2, 7, 5);
+    EXPECT_EQ(Panel(1), " X = 3 Y = 2");
+    form->Image1MouseMove(form->Image2, 1000, -50);
+    EXPECT_EQ(Panel(1), " X = 19 Y = 0");
+
+    // A drag moves the views by whole stitches and never past the picture's edge.
+    form->Image1MouseDown(form->Image2, 10, 6);
+    EXPECT_TRUE(form->Dragging);
+    form->Image1MouseMove(form->Image2, 4, 6);
+    EXPECT_EQ(form->PanX, 3);
+    const QImage shown = form->Image2->grab().toImage();
+    EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, platform::toQRgb(form->ModifiedPicture.Pixel(3, 0)) & 0xFFFFFF);
+    EXPECT_EQ(shown.pixel(1, 0) & 0xFFFFFF, platform::toQRgb(form->ModifiedPicture.Pixel(3, 0)) & 0xFFFFFF);
+    EXPECT_EQ(shown.pixel(2, 0) & 0xFFFFFF, platform::toQRgb(form->ModifiedPicture.Pixel(4, 0)) & 0xFFFFFF);
+    form->Image1MouseUp(form->Image2, -100, -100);
+    EXPECT_FALSE(form->Dragging);
+    EXPECT_EQ(form->PanX, 10);   // 20 stitches at scale 2 show 10
+    EXPECT_EQ(form->PanY, 5);
+    form->Image1MouseMove(form->Image2, 39, 19);
+    EXPECT_EQ(Panel(1), " X = 19 Y = 9");
+
+    for (int i = 0; i < 40; ++i)
+        form->FormMouseWheelUp();
+    EXPECT_EQ(form->Scale, 10);
+    form->ResetImageClick();
+    EXPECT_EQ(form->Scale, 1);
+    EXPECT_EQ(form->PanX, 0);
+    EXPECT_EQ(Panel(2), " Scale = 1");
+
+    // At scale 1 a drag does not move the picture.
+    form->Image1MouseDown(form->Image2, 10, 5);
+    form->Image1MouseMove(form->Image2, 2, 1);
+    form->Image1MouseUp(form->Image2, 2, 1);
+    EXPECT_EQ(form->PanX, 0);
+    EXPECT_EQ(form->PanY, 0);
+}
+
+TEST_F(MergeFormTest, PickingColoursFromTheViews)
+{
+    Open(Key(), Stripes());
+    form->SpeedButtons[3]->click();
+    EXPECT_EQ(form->PickTarget, 3);
+    form->Image1MouseDown(form->Image2, 1, 0);   // a stitch of 321
+    EXPECT_EQ(form->SubstituteColour->currentIndex(), 1);
+    EXPECT_EQ(form->FindButton2->statusTip(), "Find DMC321");
+    EXPECT_EQ(form->PickTarget, 5);
+    EXPECT_FALSE(form->SpeedButtons[3]->isChecked());
+    form->Image1MouseDown(form->Image2, 1, 0);   // the next click drags
+    EXPECT_TRUE(form->Dragging);
+    form->Image1MouseUp(form->Image2, 1, 0);
+
+    // Escape first leaves pick mode, then cancels the dialog.
+    form->SpeedButtons[0]->click();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &escape);
+    EXPECT_EQ(form->PickTarget, 5);
+    EXPECT_EQ(form->result(), 0);
+
+    // Double clicks fill the first merge colour, then the second, in turn.
+    form->Image1MouseMove(form->Image1, 2, 0);   // 3371
+    form->Image1DblClick(form->Image1);
+    EXPECT_EQ(form->MergeColour1->currentIndex(), 2);
+    form->Image1MouseMove(form->Image1, 0, 0);   // 310
+    form->Image1DblClick(form->Image1);
+    EXPECT_EQ(form->MergeColour2->currentIndex(), 0);
+    EXPECT_EQ(form->ReplacementColour->currentIndex(), 0);
+    form->MergeButton->click();
+    // 3371 is gone from the key: a double click on it in the original reports so and takes its turn.
+    form->Image1MouseMove(form->Image1, 2, 0);
+    form->Image1DblClick(form->Image1);
+    EXPECT_EQ(Panel(2), " Colour has already been merged into another colour.");
+    EXPECT_FALSE(form->PickIntoFirst);
+
+    QApplication::sendEvent(form.get(), &escape);
+    EXPECT_EQ(form->result(), platform::mrCancel);
+}
+
+TEST_F(MergeFormTest, FindFlashesTheChosenColours)
+{
+    Open(Key(), Stripes());
+    Choose(form->SubstituteColour, 1);
+    form->FindButton2->click();
+    EXPECT_TRUE(form->FindActive);
+    EXPECT_TRUE(form->Image3->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->FindButton2->text(), "Stop");
+    EXPECT_EQ(form->FlashInverted.Pixel(1, 0), C("321") ^ 0xFFFFFF);
+    EXPECT_EQ(form->FlashInverted.Pixel(0, 0), C("310"));
+    EXPECT_TRUE(form->FlashPhase);
+    form->Timer1Timer();
+    EXPECT_FALSE(form->FlashPhase);
+
+    // Another colour to be replaced flashes instead.
+    Choose(form->SubstituteColour, 2);
+    EXPECT_EQ(form->FlashInverted.Pixel(1, 0), C("321"));
+    EXPECT_EQ(form->FlashInverted.Pixel(2, 0), C("3371") ^ 0xFFFFFF);
+
+    // The other find takes over with the three merge colours.
+    form->FindButton1->click();
+    EXPECT_EQ(form->FindButton1->text(), "Stop");
+    EXPECT_EQ(form->FindButton2->text(), "Find");
+    for (const QComboBox* c : {form->MergeColour1, form->MergeColour2, form->ReplacementColour}) {
+        const int32_t colour = form->UsedThreads[size_t(c->currentIndex())].Colour;
+        const int x = c->currentIndex();
+        EXPECT_EQ(form->FlashInverted.Pixel(x, 0), colour ^ 0xFFFFFF);
+    }
+
+    // An operation ends the find; an undo does not.
+    form->MergeButton->click();
+    EXPECT_FALSE(form->FindActive);
+    EXPECT_FALSE(form->Image3->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(form->FindButton1->text(), "Find");
+    form->FindButton1->click();
+    form->UndoButton->click();
+    EXPECT_TRUE(form->FindActive);
+    form->FindButton1->click();
+    EXPECT_FALSE(form->FindActive);
+}
+
+TEST_F(MergeFormTest, DialogCommands)
+{
+    Open();
+    QString opened;
+    platform::SetOpenDocumentHook([&](const QString& url) {
+        opened = url;
+        return true;
+    });
+    form->HelpButton->click();
+    platform::SetOpenDocumentHook(nullptr);
+    EXPECT_TRUE(opened.endsWith("help/mergecolours.html#start")) << opened.toStdString();
+
+    form->Accept1->trigger();
+    EXPECT_EQ(form->result(), platform::mrOk);
+    Open();
+    form->CancelButton->click();
+    EXPECT_EQ(form->result(), platform::mrCancel);
+}

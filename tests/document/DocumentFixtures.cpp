@@ -1,0 +1,174 @@
+#include "DocumentFixtures.h"
+#include <QFontMetricsF>
+#include <QTextItem>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingEngine : public QPaintEngine {
+public:
+    explicit RecordingEngine(RecordingPage& page) : QPaintEngine(AllFeatures), page_(page) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    Type type() const override { return User; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawEllipse(const QRect&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawPoints(const QPoint*, int) override {}
+    void drawLines(const QLine* lines, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            page_.Lines.push_back(QLineF(lines[i]));
+    }
+    void drawLines(const QLineF* lines, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            page_.Lines.push_back(lines[i]);
+    }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        const QFontMetricsF metrics(item.font());
+        page_.Texts.push_back({item.text(), int(std::lround(p.x())), int(std::lround(p.y() - metrics.ascent()))});
+    }
+
+private:
+    RecordingPage& page_;
+};
+
+} // namespace
+
+RecordingPage::RecordingPage(int width, int height, int dpi)
+    : width_(width), height_(height), dpi_(dpi), engine_(std::make_unique<RecordingEngine>(*this))
+{
+}
+
+RecordingPage::~RecordingPage() = default;
+
+QPaintEngine* RecordingPage::paintEngine() const
+{
+    return engine_.get();
+}
+
+int RecordingPage::metric(PaintDeviceMetric metric) const
+{
+    switch (metric) {
+    case PdmWidth: return width_;
+    case PdmHeight: return height_;
+    case PdmWidthMM: return int(width_ * 25.4 / dpi_);
+    case PdmHeightMM: return int(height_ * 25.4 / dpi_);
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY: return dpi_;
+    case PdmDepth: return 32;
+    case PdmNumColors: return INT_MAX;
+    case PdmDevicePixelRatio: return 1;
+    case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+    }
+    return 0;
+}
+
+std::vector<RecordingPage::Text> RecordingPage::Find(const QString& value) const
+{
+    std::vector<Text> found;
+    for (const Text& t : Texts)
+        if (t.Value == value)
+            found.push_back(t);
+    return found;
+}
+
+RecordingPage::Text RecordingPage::Starting(const QString& prefix) const
+{
+    std::vector<Text> found;
+    for (const Text& t : Texts)
+        if (t.Value.startsWith(prefix))
+            found.push_back(t);
+    EXPECT_EQ(found.size(), 1u) << prefix.toStdString();
+    return found.empty() ? Text{} : found.front();
+}
+
+namespace {
+
+DMCColourData Thread(const char* number, const char* name, int32_t colour, bool dark = false)
+{
+    DMCColourData t;
+    t.Number = number;
+    t.Name = name;
+    t.Colour = colour;
+    t.Dark = dark;
+    return t;
+}
+
+} // namespace
+
+ChartFixture::ChartFixture() : Picture(40, 30)
+{
+    Picture.Fill(FixtureWhite);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            int32_t c = FixtureWhite;
+            if (y >= 4 && y < 8)
+                c = FixtureRed;                     // a band across the chart
+            else if (x >= 10 && x < 20 && y >= 12 && y < 22)
+                c = FixtureGreen;                   // a block in the middle
+            else if (x >= 34 && x < 36)
+                c = FixtureBlue;                    // a column near the right edge
+            else if (x >= 36 && y >= 26)
+                c = FixtureNavy;                    // the bottom right corner
+            Picture.SetPixel(x, y, c);
+        }
+    UsedThreads = {Thread("White", "White", FixtureWhite), Thread("321", "Red", FixtureRed),
+                   Thread("700", "Bright Green", FixtureGreen), Thread("820", "Very Dark Royal Blue", FixtureBlue),
+                   Thread("939", "Very Dark Navy Blue", FixtureNavy, true)};
+    CountStitches();
+}
+
+void ChartFixture::CountStitches()
+{
+    for (DMCColourData& t : UsedThreads)
+        t.Count = 0;
+    for (int y = 0; y < Picture.Height(); ++y)
+        for (int x = 0; x < Picture.Width(); ++x)
+            for (DMCColourData& t : UsedThreads)
+                if (t.Colour == Picture.Pixel(x, y)) {
+                    ++t.Count;
+                    break;
+                }
+}
+
+DocumentSource ChartFixture::Source() const
+{
+    DocumentSource s{Picture, UsedThreads, SymbolMap, BackStitches, KeyXRef, RangeThreads, RangeBlends, Definition};
+    s.RangeTitle = "DMC";
+    s.FabricInKey = true;
+    s.CellSize = 12;
+    s.StitchTotal = std::to_string(40 * 30 - UsedThreads[0].Count);
+    return s;
+}
+
+void ChartFixture::MakeBlendMode()
+{
+    RangeThreads = {Thread("3865", "Winter White", FixtureWhite), Thread("310", "Black", 0x000000, true),
+                    Thread("Ecru", "Ecru", 0xD0E0F0), Thread("5", "Light Driftwood", 0x90A0B0),
+                    Thread("B5200", "Snow White", 0xFEFEFE), Thread("321", "Red", FixtureRed)};
+    TweedColourData blend;
+    blend.Blend = Thread("Blend 1", "Ecru and 5", FixtureGreen);
+    blend.Pairs = {QPoint(2, 3)};
+    RangeBlends = {blend};
+    UsedThreads[2].Number = "Blend 1";
+    UsedThreads[2].Name = "Ecru + Light Driftwood Blend";
+    KeyXRef.assign(UsedThreads.size(), BlendXRef{});
+    KeyXRef[0] = {BlendXRef::Fabric, "White", "White", 0};
+    KeyXRef[1] = {BlendXRef::RangeThread, "Red", "321", 5};
+    KeyXRef[2] = {BlendXRef::Blend, "Blend", "Blend 1", 0};
+    KeyXRef[3] = {BlendXRef::Unknown, "", "", 0};
+    KeyXRef[4] = {BlendXRef::RangeThread, "Black", "310", 1};
+}

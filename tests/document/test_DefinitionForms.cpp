@@ -1,0 +1,300 @@
+// The print and PDF definition dialogs: the record shown in and read from
+// their controls, the page choice, margins, and the pages their previews draw.
+#include "FakeDocumentOwner.h"
+#include "ScriptedResponder.h"
+#include "document/DefinePDF.h"
+#include "document/DefinePrintout.h"
+#include "document/MarginSet.h"
+#include "document/PageSize.h"
+#include "document/PaperSize.h"
+#include "document/PrintPreview.h"
+#include "platform/Printer.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the preview and returns what its pages were drawn with.
+std::vector<std::string> PreviewPages(TDocumentDefinitionForm& form, FakeDocumentOwner& owner, int* pages = nullptr,
+                                      QSize* mockupSize = nullptr)
+{
+    ScriptedResponder dialogs;
+    dialogs.Modal([&](QDialog& d) {
+        auto& preview = dynamic_cast<TPrintPreviewForm&>(d);
+        if (pages)
+            *pages = int(preview.Pages.size());
+        if (mockupSize)
+            *mockupSize = QSize(preview.Pages.back().Width(), preview.Pages.back().Height());
+        return platform::mrOk;
+    });
+    owner.Calls.clear();
+    form.PreviewDocument();
+    return owner.Calls;
+}
+
+} // namespace
+
+TEST(DefinePrintoutForm, LoadAndStoreTheRecord)
+{
+    FakeDocumentOwner owner;
+    TDefinePrintoutForm form(owner);
+    printout d;
+    d.Title = "Roses \xA9 2024";
+    d.TitleSize = 26;                 // not offered: no selection, stored as 20
+    d.ImageFontSize = 72;
+    d.ChartFont = "courier new";      // chosen ignoring case
+    d.ImageFont = "No Such Font";     // not installed: stored empty
+    d.ChartFontSize = 16;
+    d.MonochromeKey = true;
+    d.FrontSheet = false;
+    d.ContentsPage = false;
+    d.TopMargin = 12.5;
+    d.DisplayUnits = 1;
+    d.LabelBackStitches = true;
+    form.Printout = d;
+    form.LoadPrintout();
+    EXPECT_EQ(form.TitleSize->currentIndex(), -1);
+    EXPECT_EQ(form.ChartFont->currentText(), "Courier New");
+    EXPECT_EQ(form.ImageCopyrightFont->currentIndex(), -1);
+    EXPECT_EQ(form.Title->text(), QString::fromUtf8("Roses \u00A9 2024"));
+    EXPECT_FALSE(form.Title->isEnabled());          // the front sheet's texts follow its box
+    EXPECT_FALSE(form.ChartPageXRef->isEnabled());  // and the picture the contents page
+    EXPECT_EQ(form.TitleSize->count(), 32);
+    EXPECT_EQ(form.TitleSize->findText("26"), -1);
+
+    const printout stored = form.StorePrintout();
+    printout expected = d;
+    expected.TitleSize = 20;
+    expected.ChartFont = "Courier New";
+    expected.ImageFont = "";
+    EXPECT_EQ(stored, expected);   // margins and units pass through unchanged
+
+    form.FrontSheet->setChecked(true);
+    EXPECT_TRUE(form.Title->isEnabled());
+    form.IndexPage->setChecked(true);
+    EXPECT_TRUE(form.ChartPageXRef->isEnabled());
+}
+
+TEST(DefinePrintoutForm, AcceptAndMargins)
+{
+    FakeDocumentOwner owner;
+    TDefinePrintoutForm form(owner);
+    form.AcceptButtonClick();
+    EXPECT_TRUE(form.Accepted);
+    EXPECT_EQ(form.result(), platform::mrOk);
+
+    // Margins changes the dialog's copy and refreshes the page list from it.
+    ScriptedResponder dialogs;
+    dialogs.Modal([](QDialog& d) {
+        auto& margins = dynamic_cast<TMarginSetForm&>(d);
+        margins.Left->setText("2");
+        return platform::mrOk;
+    });
+    form.FillPageList(owner.PageListEntries(), 3);
+    form.MarginsButtonClick();
+    EXPECT_DOUBLE_EQ(form.Printout.LeftMargin, 20);
+    EXPECT_DOUBLE_EQ(owner.Working.LeftMargin, 20);
+    EXPECT_EQ(form.PageNumber->count(), 7);
+    EXPECT_EQ(form.PageNumber->currentIndex(), 0);
+    EXPECT_EQ(owner.Calls.front(), "layout");
+
+    dialogs.Modal([](QDialog&) { return platform::mrCancel; });
+    form.MarginsButtonClick();
+    EXPECT_DOUBLE_EQ(form.Printout.LeftMargin, 20);
+}
+
+TEST(DefinePrintoutForm, PreviewDrawsEveryPageInDocumentOrder)
+{
+    FakeDocumentOwner owner;
+    TDefinePrintoutForm form(owner);
+    form.Printout = printout{};
+    form.Printout.LabelBackStitches = true;
+    form.LoadPrintout();
+    form.FillPageList(owner.PageListEntries(), 0);
+    owner.Colour = false;
+    int pages = 0;
+    const std::vector<std::string> calls = PreviewPages(form, owner, &pages);
+    // 1 + 1 + 6 colour + 6 mono + 6 back + 2 key + 1 info + fabric + mock-up.
+    EXPECT_EQ(pages, 25);
+    ASSERT_EQ(calls.size(), 26u);   // the page tables are built once
+    EXPECT_EQ(calls[0], "tables");
+    EXPECT_EQ(calls[1], "front");
+    EXPECT_EQ(calls[2], "contents 0");
+    // The cell keeps its printed size on the screen page; the printer's is restored after.
+    const platform::PrinterDevice& printer = platform::Printer();
+    const int screenCell = 60 * 96 / std::max(1, int(printer.Resolution() * 13.517 / 13.34));
+    EXPECT_NEAR(std::stoi(calls[3].substr(calls[3].rfind(' ') + 1)), screenCell, 1);
+    EXPECT_EQ(calls[3].substr(0, 10), "colour 0,0");
+    EXPECT_EQ(calls[8].substr(0, 10), "colour 1,2");
+    EXPECT_EQ(calls[9].substr(0, 8), "mono 0,0");
+    EXPECT_EQ(calls[15], "back 0,0 labelled");
+    EXPECT_EQ(calls[21].substr(0, 5), "key 0");
+    EXPECT_EQ(calls[23], "info 0");
+    EXPECT_EQ(calls[24], "fabric");
+    EXPECT_EQ(owner.Cell, 60);
+    EXPECT_FALSE(owner.Colour);
+    EXPECT_TRUE(form.Label10->text().isEmpty());
+    EXPECT_TRUE(owner.Working.LabelBackStitches);
+
+    // Page 5 of a grid three across: one sheet per chart section, page row 1, column 1.
+    form.PageNumber->setCurrentIndex(5);
+    form.BackStitches->setEnabled(false);   // a chart without back stitches
+    const std::vector<std::string> one = PreviewPages(form, owner, &pages);
+    EXPECT_EQ(pages, 1 + 1 + 1 + 1 + 2 + 1 + 1 + 1);
+    EXPECT_EQ(one[2], "contents 5");
+    EXPECT_EQ(one[3].substr(0, 10), "colour 1,1");
+    EXPECT_EQ(one[4].substr(0, 8), "mono 1,1");
+    EXPECT_EQ(one[5].substr(0, 5), "key 0");
+}
+
+TEST(DefinePrintoutForm, PreviewCountsAndEmptyDocuments)
+{
+    FakeDocumentOwner owner;
+    TDefinePrintoutForm form(owner);
+    printout none;
+    for (bool printout::*f : {&printout::FrontSheet, &printout::ContentsPage, &printout::ColourChart,
+                              &printout::MonochromeChart, &printout::DetailedKey, &printout::BackStitches,
+                              &printout::StitchInfo, &printout::FabricDetails, &printout::Mockup})
+        none.*f = false;
+    form.Printout = none;
+    form.LoadPrintout();
+    {
+        // Nothing chosen: no window opens (the responder would fail on one).
+        ScriptedResponder dialogs;
+        form.PreviewDocument();
+        EXPECT_TRUE(form.Label10->text().isEmpty());
+    }
+    // Only the fabric details: the tables are built for it; one page.
+    form.FabricDetails->setChecked(true);
+    int pages = 0;
+    EXPECT_EQ(PreviewPages(form, owner, &pages), (std::vector<std::string>{"tables", "fabric"}));
+    EXPECT_EQ(pages, 1);
+    // A detailed key of no pages adds nothing; blend mode adds the threads pages.
+    form.FabricDetails->setChecked(false);
+    form.DetailedKey->setChecked(true);
+    form.StitchesPerPage->setChecked(true);
+    owner.KeyPages = 0;
+    owner.Blends = true;
+    EXPECT_EQ(PreviewPages(form, owner, &pages), (std::vector<std::string>{"tables", "info 0", "threads 0"}));
+}
+
+TEST(DefinePDFForm, FontsAreMappedToThePDFFonts)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"Courier", "Courier New"}, {"Times New Roman", "Times New Roman"}, {"ROMAN Script", "Times New Roman"},
+                 {"Verdana", "Arial"}, {"", "Arial"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PDFFontName(c.stored), c.shown) << c.stored;
+
+    FakeDocumentOwner owner;
+    TDefinePDFForm form(owner);
+    EXPECT_EQ(form.ChartFont->count(), 3);
+    form.Printout.ChartFont = "Verdana";
+    form.Printout.ImageFont = "courier";
+    form.Printout.TitleFont = "No Such Font";
+    form.MockupFullSize = true;
+    form.LoadPrintout();
+    EXPECT_EQ(form.ChartFont->currentText(), "Arial");
+    EXPECT_TRUE(form.FullSize->isChecked());
+    form.FullSize->setChecked(false);
+    const printout stored = form.StorePrintout();
+    EXPECT_EQ(stored.ChartFont, "Arial");
+    EXPECT_EQ(stored.ImageFont, "Courier New");
+    EXPECT_EQ(stored.TitleFont, "");
+    EXPECT_FALSE(form.MockupFullSize);
+}
+
+TEST(DefinePDFForm, PageSizeAndMargins)
+{
+    FakeDocumentOwner owner;
+    TDefinePDFForm form(owner);
+    form.Printout.LeftMargin = 10;
+    form.Printout.DisplayUnits = 1;
+    ScriptedResponder dialogs;
+    dialogs.Modal([](QDialog& d) {
+        auto& pageSize = dynamic_cast<TPageSizeForm&>(d);
+        EXPECT_TRUE(pageSize.Resolution->isVisibleTo(&pageSize));
+        EXPECT_EQ(pageSize.LeftEdit->text(), "1.00");
+        pageSize.PageSize->setCurrentIndex(3);
+        pageSize.PageSizeChange();
+        pageSize.TopEdit->setText("2");
+        return platform::mrOk;
+    });
+    form.SpeedButton1Click();
+    EXPECT_EQ(form.PDFPage.PaperSize, 3);
+    EXPECT_DOUBLE_EQ(form.Printout.TopMargin, 20);
+    EXPECT_EQ(form.Printout.DisplayUnits, 1);
+}
+
+TEST(DefinePDFForm, LargerPapersOfTheSameFamily)
+{
+    EXPECT_EQ(LargerPaperTypes(4), (std::vector<int32_t>{3, 2, 1, 0}));
+    EXPECT_EQ(LargerPaperTypes(8), (std::vector<int32_t>{7}));
+    EXPECT_EQ(LargerPaperTypes(13), (std::vector<int32_t>{12, 11, 10, 9}));
+    EXPECT_EQ(LargerPaperTypes(21).back(), 15);
+    EXPECT_EQ(LargerPaperTypes(26).size(), 4u);
+    for (int32_t largest : {0, 7, 9, 15, 22, 27})
+        EXPECT_TRUE(LargerPaperTypes(largest).empty()) << largest;
+}
+
+TEST(DefinePDFForm, PreviewOnThePaperWithAFullSizeMockup)
+{
+    FakeDocumentOwner owner;
+    TDefinePDFForm form(owner);
+    printout onlyMockup;
+    for (bool printout::*f : {&printout::FrontSheet, &printout::ContentsPage, &printout::ColourChart,
+                              &printout::MonochromeChart, &printout::DetailedKey, &printout::BackStitches,
+                              &printout::StitchInfo, &printout::FabricDetails})
+        onlyMockup.*f = false;
+    form.Printout = onlyMockup;
+    form.PDFPage = GetPaperSize(4);
+    form.LoadPrintout();
+    form.LayoutPDFPages = [&](const printout&, const pagesizedata&) { return owner.Grid; };
+    // A4 at 96 ppi: 793 x 1122 pixels.
+    int pages = 0;
+    QSize mockup;
+    PreviewPages(form, owner, &pages, &mockup);
+    EXPECT_EQ(mockup, QSize(793, 1122));
+
+    // 120 x 100 stitches at count 14 (6 pixels a stitch) over two holes: 1440 x 1200
+    // pixels and the caption; A3 (1122 x 1587) is too narrow, A2 (1587 x 2245) fits.
+    form.Stitching.FabricCount = 14;
+    form.Stitching.HolesSkipped = 1;
+    form.FullSize->setChecked(true);
+    PreviewPages(form, owner, &pages, &mockup);
+    EXPECT_EQ(mockup, QSize(int(420 * 96 / 25.4), int(594 * 96 / 25.4)));
+    // Too large for any paper of the family: A0.
+    form.Stitching.FabricCount = 1;
+    PreviewPages(form, owner, &pages, &mockup);
+    EXPECT_EQ(mockup, QSize(int(841 * 96 / 25.4), int(1189 * 96 / 25.4)));
+    // The largest of a family is never enlarged.
+    form.PDFPage = GetPaperSize(0);
+    PreviewPages(form, owner, &pages, &mockup);
+    EXPECT_EQ(mockup, QSize(int(841 * 96 / 25.4), int(1189 * 96 / 25.4)));
+    form.PDFPage = GetPaperSize(7);
+    PreviewPages(form, owner, &pages, &mockup);
+    EXPECT_EQ(mockup, QSize(int(215.9 * 96 / 25.4), int(355.6 * 96 / 25.4)));
+}
+
+TEST(DefinePDFForm, PreviewCellAndKeyRowGapAtScreenScale)
+{
+    FakeDocumentOwner owner;
+    TDefinePDFForm form(owner);
+    form.Printout = printout{};
+    form.Printout.FrontSheet = form.Printout.ContentsPage = form.Printout.MonochromeChart = false;
+    form.Printout.BackStitches = form.Printout.StitchInfo = form.Printout.FabricDetails = false;
+    form.Printout.Mockup = false;
+    form.LoadPrintout();
+    form.PageNumber->addItems(owner.PageListEntries().mid(1));
+    form.PageNumber->setCurrentIndex(1);
+    form.LayoutPDFPages = [&](const printout&, const pagesizedata&) { return owner.Grid; };
+    const std::vector<std::string> calls = PreviewPages(form, owner);
+    // Count 16 at 96 ppi: 6 pixels a cell; row gap trunc(96 / 25.4) = 3.
+    EXPECT_EQ(calls, (std::vector<std::string>{"colour 0,0 cell 6", "key 0 gap 3", "key 1 gap 3"}));
+}

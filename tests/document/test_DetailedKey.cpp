@@ -1,0 +1,121 @@
+// Skein estimates, thread totals in blend mode and the lines of the detailed key.
+#include "DocumentFixtures.h"
+#include "document/DetailedKey.h"
+#include "document/NameFitting.h"
+#include "platform/Numbers.h"
+#include <gtest/gtest.h>
+
+TEST(DetailedKey, StitchesPerSkein)
+{
+    ChartFixture f;
+    struct Case {
+        const char* count;
+        int strands, holes, type, complexity, expected;
+    } cases[] = {
+        {"14", 1, 0, 0, 0, 1570}, {"14", 1, 0, 0, 1, 1174}, {"14", 1, 0, 0, 3, 469},
+        {"14", 1, 0, 1, 0, 3140}, {"14", 0, 0, 0, 0, 3140}, {"28", 1, 1, 0, 0, 1570},
+        {"14", -1, 0, 0, 0, 3140},   // no strand count selected: taken as one strand
+        {"", 1, 0, 0, 0, 1009},      // no fabric count selected: 9
+    };
+    for (const Case& c : cases) {
+        DocumentSource s = f.Source();
+        s.FabricCountText = c.count;
+        s.StrandsIndex = c.strands;
+        s.HolesIndex = c.holes;
+        s.StitchTypeIndex = c.type;
+        s.Complexity = c.complexity;
+        EXPECT_EQ(StitchesPerSkein(s), c.expected) << c.count << " " << c.strands << " " << c.complexity;
+    }
+}
+
+TEST(DetailedKey, EstimateTexts)
+{
+    EXPECT_EQ(SkeinEstimateText(2000, 1570), "2  (1.3)");
+    EXPECT_EQ(SkeinEstimateText(1570, 1570), "2  (1.1)");
+    EXPECT_EQ(SkeinEstimateText(0, 1570), "1  (0.1)");
+    EXPECT_EQ(LengthEstimateText(2000, 1570), "6115cm/ 200' 7.5\"");
+    platform::SetDecimalSeparator(',');
+    EXPECT_EQ(LengthEstimateText(2000, 1570), "6115cm/ 200' 7,5\"");
+    platform::SetDecimalSeparator('.');
+}
+
+TEST(DetailedKey, NameFitting)
+{
+    const auto width = [](const std::string& s) { return int(s.size()) * 10; };
+    EXPECT_EQ(FitName("Red", 30, width), "Red");
+    EXPECT_EQ(FitName("Very Dark Red", 100, width), "Very Da...");   // ten characters with the dots
+    EXPECT_EQ(FitName("Red", 20, width), "...");
+}
+
+TEST(DetailedKey, ThreadTotalsInBlendMode)
+{
+    ChartFixture f;
+    f.MakeBlendMode();
+    f.UsedThreads[2].Count = 101;   // the blend of Ecru and 5
+    f.KeyXRef.push_back({BlendXRef::RangeThread, "Ecru", "Ecru", 2});   // Ecru also on its own
+    DMCColourData ecru = f.RangeThreads[2];
+    ecru.Count = 7;
+    f.UsedThreads.push_back(ecru);
+    DocumentSource s = f.Source();
+    s.UseBlends = true;
+    const std::vector<usedcolour> totals = ThreadTotals(s);
+    ASSERT_EQ(totals.size(), 4u);   // Ecru, 5, 310, 321: the unused and the fabric's thread left out
+    EXPECT_EQ(f.RangeThreads[size_t(totals[0].RangeIndex)].Number, "Ecru");
+    EXPECT_EQ(totals[0].Count, 51 + 7);
+    EXPECT_EQ(totals[0].UsedIndex, 5);
+    EXPECT_EQ(totals[1].Count, 51);
+    EXPECT_EQ(totals[1].UsedIndex, -1);
+}
+
+TEST(DetailedKey, PageLines)
+{
+    ChartFixture f;
+    f.UsedThreads[3].Name = std::string(200, 'W');   // far wider than half a page allows
+    DocumentSource s = f.Source();
+    RecordingPage page(794, 1123);
+    platform::Canvas canvas(&page, 96);
+    DrawDetailedKey(canvas, 794, 1123, 0, 10, s);
+    EXPECT_TRUE(page.Has("Ref#"));
+    EXPECT_TRUE(page.Has("DMC Name"));
+    EXPECT_TRUE(page.Has("Approx Number of Skeins"));
+    // The fabric is not listed: the first line is entry 1.
+    const int first = page.Find("1").front().Y;
+    EXPECT_EQ(page.Find("Red").front().Y, first);
+    EXPECT_FALSE(page.Has("White"));
+    EXPECT_TRUE(page.Has("160"));                 // the red entry's stitches
+    EXPECT_TRUE(page.Has("1  (0.2)"));            // 160 / 1570 skeins
+    // The long name ends in "..." and the count column moved left to stay on the page.
+    bool shortened = false;
+    for (const RecordingPage::Text& t : page.Texts)
+        shortened |= t.Value.startsWith("WWW") && t.Value.endsWith("...");
+    EXPECT_TRUE(shortened);
+    const int estimate = page.Find("Approx Number of Skeins").front().X;
+    EXPECT_LE(estimate + canvas.TextWidth("Approx Number of Skeins"), 794);
+
+    // A page beyond the section draws nothing.
+    RecordingPage empty(794, 1123);
+    platform::Canvas emptyCanvas(&empty, 96);
+    DrawDetailedKey(emptyCanvas, 794, 1123, 1, 10, s);
+    EXPECT_TRUE(empty.Texts.empty());
+}
+
+TEST(DetailedKey, TotalsPagesFollowTheKeyInBlendMode)
+{
+    ChartFixture f;
+    f.MakeBlendMode();
+    DocumentSource s = f.Source();
+    s.UseBlends = true;
+    RecordingPage page(794, 1123);
+    platform::Canvas canvas(&page, 96);
+    DrawDetailedKey(canvas, 794, 1123, 0, 10, s);
+    EXPECT_TRUE(page.Has("DMC Name/Blend Options"));
+    EXPECT_TRUE(page.Has("Approx Length Used"));
+    RecordingPage totals(794, 1123);
+    platform::Canvas totalsCanvas(&totals, 96);
+    DrawDetailedKey(totalsCanvas, 794, 1123, 1, 10, s);
+    EXPECT_TRUE(totals.Has("#"));
+    EXPECT_TRUE(totals.Has("Light Driftwood"));   // a thread used only in a blend
+    EXPECT_TRUE(totals.Has("Ecru"));
+    EXPECT_FALSE(totals.Has("Snow White"));       // unused
+    EXPECT_EQ(totals.Find("4").size(), 2u);       // line 4 (321) and the navy entry's reference 4
+}

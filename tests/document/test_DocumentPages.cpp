@@ -1,0 +1,260 @@
+// Front sheet, contents page, fabric details and mock-up page: their worked
+// examples, and one page of every kind drawn (saved as PNG files into the
+// folder named by CHART_DOCUMENT_PAGES when it is set, to look at them).
+#include "DocumentFixtures.h"
+#include "document/BackStitchSheet.h"
+#include "document/ChartSheet.h"
+#include "document/ContentsPage.h"
+#include "document/DetailedKey.h"
+#include "document/FabricDetails.h"
+#include "document/FrontSheet.h"
+#include "document/MockupPage.h"
+#include "document/StitchInfoPage.h"
+#include "document/ThreadsPerPage.h"
+#include "platform/Numbers.h"
+#include <QDir>
+#include <gtest/gtest.h>
+#include <functional>
+
+TEST(FrontSheet, PictureScale)
+{
+    struct Case {
+        const char* what;
+        int pageW, pageH, margin, w, h;
+        bool high;
+        FrontSheetTarget target;
+        QRect expected;
+    } cases[] = {
+        {"chart picture, half of 47", 4700, 6500, 0, 100, 50, false, FrontSheetTarget::AnyCanvas,
+         QRect(1175, 2662, 2350, 1175)},
+        {"printer, larger quotient", 4700, 6500, 0, 3000, 2000, true, FrontSheetTarget::Printer,
+         QRect(100, 1750, 4500, 3000)},
+        {"any canvas, whole page", 4960, 7016, 0, 3000, 2000, true, FrontSheetTarget::AnyCanvas,
+         QRect(1730, 3008, 1500, 1000)},
+        {"printer, would run off the page: fitted", 4700, 6500, 0, 1000, 4000, true, FrontSheetTarget::Printer,
+         QRect(1537, 0, 1625, 6500)},
+        {"larger than the page: fitted, not vanished", 1000, 1000, 100, 1600, 400, false,
+         FrontSheetTarget::AnyCanvas, QRect(100, 400, 800, 200)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FrontSheetPictureRect(c.pageW, c.pageH, c.margin, c.margin, c.margin, c.margin, c.w, c.h, c.high,
+                                        c.target),
+                  c.expected)
+            << c.what;
+}
+
+TEST(ContentsPage, PageNumbers)
+{
+    printout d;
+    ContentsCounts counts;
+    counts.ChartPages = 6;
+    counts.HasBackStitches = true;
+    counts.KeyPages = 2;
+    counts.StitchInfoPages = 4;
+    const auto pages = [&] {
+        std::vector<std::pair<std::string, int>> result;
+        for (const ContentsEntry& e : ContentsEntries(d, counts))
+            result.push_back({e.Text, e.Page});
+        return result;
+    };
+    using P = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(pages(), (P{{"Front Sheet", 1}, {"Contents", 2}, {"Colour Chart", 3}, {"Monochrome Chart", 9},
+                          {"Back Stitches", 15}, {"Detailed Key", 21}, {"Stitch Information for Each Page", 23},
+                          {"Fabric Details", 27}, {"Mock-up of Stitched Image", 28}}));
+    counts.HasBackStitches = false;
+    EXPECT_EQ(pages()[4], (std::pair<std::string, int>{"Detailed Key", 15}));
+
+    counts.ChartPages = 1;
+    counts.SelectedPage = 4;
+    EXPECT_EQ(pages()[2].first, "Colour Chart, Sheet 4");
+    EXPECT_EQ(pages()[3].second, 4);
+
+    // The index shows with any chart section asked for, back stitches or not.
+    d.ColourChart = d.MonochromeChart = false;
+    EXPECT_TRUE(ContentsShowsPageIndex(d));
+    d.BackStitches = false;
+    EXPECT_FALSE(ContentsShowsPageIndex(d));
+}
+
+TEST(ContentsPage, ListFontAndIndexPicture)
+{
+    ChartFixture f;
+    pagegrid grid;
+    grid.StitchesAcross = 30;
+    grid.StitchesDown = 20;
+    grid.PagesAcross = grid.PagesDown = 2;
+    RecordingPage page(794, 1123);
+    platform::Canvas canvas(&page, 96);
+    DrawContentsPage(canvas, 794, 1123, f.Definition, grid, ContentsCounts{4, 0, false, 1, 1}, f.Picture);
+    EXPECT_TRUE(page.Has("Contents") && page.Has("Section") && page.Has("Chart Page Index"));
+    EXPECT_EQ(canvas.font.Size, 12);   // a title of 20 points, the list at 12
+    EXPECT_TRUE(page.Has("Mock-up of Stitched Image"));
+
+    // The index picture is enlarged by whole factors; one larger than the page is shrunk to fit.
+    for (int width : {40, 2000}) {
+        f.Picture.SetSize(width, 30);
+        grid.PagesAcross = (width + 29) / 30;
+        platform::Bitmap bitmap(794, 1123);
+        platform::Canvas c(bitmap);
+        DrawContentsPage(c, 794, 1123, f.Definition, grid, ContentsCounts{4, 0, false, 1, 1}, f.Picture);
+        int reds = 0;
+        for (int x = 0; x < 794; ++x)
+            for (int y = 0; y < 1123; ++y)
+                reds += bitmap.Pixel(x, y) == 0x0000FF;
+        EXPECT_GT(reds, 0) << width;
+    }
+}
+
+TEST(FabricDetails, Texts)
+{
+    ChartFixture f;
+    f.Picture.SetSize(140, 100);
+    DocumentSource s = f.Source();
+    complexityresult stats;
+    stats.MaxColours = 4;
+    stats.MaxX = 10;
+    stats.AverageColours = 2.25;
+    const auto value = [&](const std::string& label) {
+        const std::vector<FabricDetailsText> texts = FabricDetailsTexts(s, stats, 3);
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i].Text == label)
+                for (size_t j = i + 1; j < texts.size(); ++j)
+                    if (texts[j].Place == FabricDetailsText::Value)
+                        return texts[j].Line == texts[i].Line ? texts[j].Text : std::string("(none)");
+        return std::string("(missing)");
+    };
+    const auto has = [&](const std::string& text) {
+        for (const FabricDetailsText& t : FabricDetailsTexts(s, stats, 3))
+            if (t.Text == text)
+                return true;
+        return false;
+    };
+    EXPECT_EQ(value("Picture Size"), "25.4cm (10 Inches, 140 Stitches) Wide.");
+    EXPECT_EQ(value("Minimum Fabric Size"), "38.1cm (15 Inches) Wide.");
+    EXPECT_EQ(value("Fabric Type"), "Aida");
+    EXPECT_EQ(value("Number of Stitch Colours"), "4");
+    EXPECT_EQ(value("Ave. No. colours in 10 x 10 square"), "2.3");
+    EXPECT_EQ(value("Max. No. colours in 10 x 10 square"), "4 at X = 10 Y = 0");
+    EXPECT_FALSE(has("Min. No. colours in 10 x 10 square"));
+    EXPECT_FALSE(has("Made from 3 floss colours"));
+    EXPECT_TRUE(has("DMC Colour Number"));   // the fabric shows through
+    EXPECT_TRUE(has("Stitched 2 threads over 1 (skipping 0 holes), full cross."));
+
+    s.HolesIndex = 1;
+    EXPECT_EQ(value("Picture Size"), "50.8cm (20 Inches, 140 Stitches) Wide.");
+    EXPECT_EQ(value("Minimum Fabric Size"), "76.2cm (30 Inches) Wide.");
+    s.HolesIndex = 0;
+    f.Picture.SetSize(100, 100);
+    EXPECT_EQ(value("Picture Size"), "18.1cm (7.14 Inches, 100 Stitches) Wide.");
+
+    s.FabricTypeIndex = 0;
+    s.UseBlends = true;
+    s.Background = true;
+    f.UsedThreads[0].Name = "Ecru Blend";
+    stats.MinColours = 1;
+    EXPECT_FALSE(has("Fabric Type"));
+    EXPECT_TRUE(has("Made from 3 floss colours"));
+    EXPECT_TRUE(has("All fabric is covered by image, so colour not critical."));
+    EXPECT_FALSE(has("DMC Colour Number"));
+    EXPECT_EQ(value("Number of Stitch Colours"), "5");
+    EXPECT_TRUE(has("Min. No. colours in 10 x 10 square"));
+}
+
+TEST(MockupPage, TitleAndScale)
+{
+    struct Case {
+        int pw, ph, aw, ah;
+        const char* title;
+        int w, h;
+    } cases[] = {
+        {420, 300, 700, 900, "Mock-up of Stitched Image, Scale 1:1", 420, 300},
+        {700, 300, 700, 900, "Mock-up of Stitched Image, Scale 1:1.00", 700, 300},
+        {1400, 600, 700, 900, "Mock-up of Stitched Image, Scale 1:2.00", 700, 300},
+        {420, 300, 0, 900, "Mock-up of Stitched Image", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const MockupPlacement m = PlaceMockup(c.pw, c.ph, c.aw, c.ah);
+        EXPECT_EQ(m.Title, c.title);
+        EXPECT_EQ(m.Width, c.w);
+        EXPECT_EQ(m.Height, c.h);
+    }
+    const double ppmm = 600 / 25.4;
+    EXPECT_EQ(MockupRulerTens(int(100 * ppmm) + 1, ppmm), 10);
+    EXPECT_EQ(MockupRulerTens(int(100 * ppmm), ppmm), 5);
+    EXPECT_EQ(MockupRulerTens(int(50 * ppmm), ppmm), 0);
+}
+
+TEST(DocumentPages, OneOfEveryKind)
+{
+    ChartFixture f;
+    f.MakeBlendMode();
+    f.Definition.LeftMargin = f.Definition.RightMargin = f.Definition.TopMargin = f.Definition.BottomMargin = 8;
+    f.Definition.LabelBackStitches = true;
+    f.BackStitches = {};
+    for (float x : {3.0f, 12.0f, 25.0f}) {
+        BackStitchData b;
+        b.StartX = x;
+        b.StartY = 2;
+        b.EndX = x + 8;
+        b.EndY = 9;
+        b.ThreadIndex = 4;
+        b.NumberOfThreads = x > 20 ? 2 : 1;
+        f.BackStitches.push_back(b);
+    }
+    DocumentSource s = f.Source();
+    s.UseBlends = true;
+    s.CellSize = 14;
+    pagegrid grid;
+    grid.StitchesAcross = 40;
+    grid.StitchesDown = 30;
+    PageTables tables;
+    CountPageStitches(tables, s, grid);
+    QImage surface(16, 16, QImage::Format_RGB32);
+    platform::Canvas measure(&surface, 96, platform::CanvasUse::MeasureOnly);
+    LayoutKeyTables(tables, measure, 794, 1123, s);
+    ComplexityFigures figures;
+    figures.Stats.MaxColours = 3;
+    figures.Stats.MinColours = 1;
+    figures.Stats.AverageColours = 1.6;
+    figures.Histogram.assign(101, 0);
+    figures.Histogram[1] = 7;
+    figures.Histogram[2] = 3;
+    figures.Histogram[3] = 2;
+    figures.Samples = 12;
+    platform::Bitmap mockup(40 * 6, 30 * 6);
+    {
+        platform::Canvas c(mockup);
+        c.StretchDraw(QRect(0, 0, 240, 180), f.Picture);
+    }
+    BackStitchCrossing crossing;
+
+    const std::vector<std::pair<const char*, std::function<void(platform::Canvas&)>>> pages = {
+        {"front", [&](platform::Canvas& c) { DrawFrontSheet(c, 794, 1123, f.Definition, f.Picture, platform::Bitmap()); }},
+        {"contents", [&](platform::Canvas& c) {
+             DrawContentsPage(c, 794, 1123, f.Definition, grid, ContentsCounts{1, 0, true, 2, 2}, f.Picture);
+         }},
+        {"chart", [&](platform::Canvas& c) { DrawChartSheet(c, 794, 1123, 0, 0, 40, 30, s); }},
+        {"backstitch", [&](platform::Canvas& c) { DrawBackStitchSheet(c, 794, 1123, 0, 0, 40, 30, true, s, crossing); }},
+        {"key", [&](platform::Canvas& c) { DrawDetailedKey(c, 794, 1123, 0, 10, s); }},
+        {"totals", [&](platform::Canvas& c) { DrawDetailedKey(c, 794, 1123, 1, 10, s); }},
+        {"stitchinfo", [&](platform::Canvas& c) { DrawStitchInfoPage(c, 0, tables.KeyLayout.UnitsPerMm, tables, s); }},
+        {"threads", [&](platform::Canvas& c) { DrawThreadsPerPage(c, 0, tables.KeyLayout.UnitsPerMm, tables, s); }},
+        {"fabric", [&](platform::Canvas& c) { DrawFabricDetails(c, 794, 1123, s, figures, 0); }},
+        {"mockup", [&](platform::Canvas& c) { DrawMockupPage(c, 794, 1123, f.Definition, mockup, 96); }},
+    };
+    const QString folder = qEnvironmentVariable("CHART_DOCUMENT_PAGES");
+    for (const auto& [name, draw] : pages) {
+        platform::Bitmap page(794, 1123);
+        {
+            platform::Canvas canvas(page);
+            draw(canvas);
+        }
+        int ink = 0;
+        for (int y = 0; y < page.Height(); y += 3)
+            for (int x = 0; x < page.Width(); x += 3)
+                ink += page.Pixel(x, y) != 0xFFFFFF;
+        EXPECT_GT(ink, 100) << name;
+        if (!folder.isEmpty())
+            page.Image().save(QDir(folder).filePath(QString(name) + ".png"));
+    }
+}

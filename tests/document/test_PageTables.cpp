@@ -1,0 +1,134 @@
+// Stitches per key entry and page, range threads per page in blend mode, the
+// sort by thread number, the key table layouts and the detailed key's pages.
+#include "DocumentFixtures.h"
+#include "document/PageTables.h"
+#include "document/StitchInfoPage.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+
+namespace {
+
+pagegrid Grid(int across, int down, int width = 40, int height = 30)
+{
+    pagegrid g;
+    g.StitchesAcross = across;
+    g.StitchesDown = down;
+    g.PagesAcross = width / across + (width % across ? 1 : 0);
+    g.PagesDown = height / down + (height % down ? 1 : 0);
+    return g;
+}
+
+} // namespace
+
+TEST(PageTables, StitchesPerEntryAndPage)
+{
+    ChartFixture f;
+    PageTables t;
+    CountPageStitches(t, f.Source(), Grid(30, 20));
+    ASSERT_EQ(t.PageStitchCounts.size(), 5u);
+    // Page order: row by row. Red band on pages 1 and 2, green on 1 and 3,
+    // blue and navy on the narrow right-hand pages.
+    EXPECT_EQ(t.PageStitchCounts[1], (std::vector<int32_t>{120, 40, 0, 0}));
+    EXPECT_EQ(t.PageStitchCounts[2], (std::vector<int32_t>{80, 0, 20, 0}));
+    EXPECT_EQ(t.PageStitchCounts[3], (std::vector<int32_t>{0, 32, 0, 20}));
+    EXPECT_EQ(t.PageStitchCounts[4], (std::vector<int32_t>{0, 0, 0, 16}));
+    for (size_t e = 0; e < 5; ++e) {
+        int32_t sum = 0;
+        for (int32_t v : t.PageStitchCounts[e])
+            sum += v;
+        EXPECT_EQ(sum, f.UsedThreads[e].Count) << e;
+    }
+    EXPECT_TRUE(t.PageRangeThreads.empty());
+
+    // One page: each entry's single value is its count.
+    CountPageStitches(t, f.Source(), Grid(40, 30));
+    EXPECT_EQ(t.PageStitchCounts[0], (std::vector<int32_t>{f.UsedThreads[0].Count}));
+}
+
+TEST(PageTables, ThreadNumberOrder)
+{
+    std::vector<std::string> numbers = {"5", "310", "Ecru", "B5200", "3865"};
+    SortByThreadNumber(numbers, [](const std::string& n) -> const std::string& { return n; });
+    EXPECT_EQ(numbers, (std::vector<std::string>{"B5200", "Ecru", "5", "310", "3865"}));
+}
+
+TEST(PageTables, RangeThreadsPerPageInBlendMode)
+{
+    ChartFixture f;
+    f.MakeBlendMode();
+    DocumentSource s = f.Source();
+    s.UseBlends = true;
+    PageTables t;
+    CountPageStitches(t, s, Grid(30, 20));
+    // Used: 321 (red alone), 310 (navy alone), Ecru and 5 (in the green blend).
+    // The unstitched fabric uses no thread; the unknown blue none either.
+    std::vector<std::string> rows;
+    for (const blenddataxref& x : t.BlendComponents)
+        rows.push_back(f.RangeThreads[size_t(x.RangeIndex)].Number);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Ecru", "5", "310", "321"}));
+    ASSERT_EQ(t.PageRangeThreads.size(), 4u);
+    EXPECT_EQ(t.PageRangeThreads[0], (std::vector<bool>{true, false, true, false}));   // Ecru: green pages
+    EXPECT_EQ(t.PageRangeThreads[2], (std::vector<bool>{false, false, false, true}));  // 310: navy's page
+    EXPECT_FALSE(t.BlendComponents[0].InKey);    // a blend makes neither thread a key entry
+    EXPECT_TRUE(t.BlendComponents[3].InKey);
+    EXPECT_EQ(t.BlendComponents[3].KeyIndex, 1);
+
+    // A stitched background uses the range thread of the fabric's colour.
+    s.Background = true;
+    CountPageStitches(t, s, Grid(30, 20));
+    ASSERT_EQ(t.BlendComponents.size(), 5u);
+    EXPECT_EQ(f.RangeThreads[size_t(t.BlendComponents[4].RangeIndex)].Number, "3865");
+    EXPECT_EQ(t.BlendComponents[4].KeyIndex, 0);
+    EXPECT_EQ(CountUsedRangeThreads(s), 5);
+}
+
+TEST(PageTables, KeyTableLayout)
+{
+    ChartFixture f;
+    DocumentSource s = f.Source();
+    QImage surface(16, 16, QImage::Format_RGB32);
+    platform::Canvas canvas(&surface, 600, platform::CanvasUse::MeasureOnly);
+    s.CellSize = 60;
+    const PageTables t = BuildPageTables(canvas, 4960, 7016, Grid(30, 20), s);
+    const keypagelayout& k = t.KeyLayout;
+    const int gap = canvas.TextWidth("88");
+    EXPECT_EQ(k.Left, gap);
+    EXPECT_EQ(k.RowHeight, std::max(canvas.TextHeight("Tq"), 120));
+    EXPECT_EQ(k.RowPitch, k.RowHeight + 10);
+    EXPECT_EQ(k.PageColumnWidth, canvas.TextWidth("P888") + gap);   // never narrower than "P888"
+    EXPECT_EQ(k.ChartPages, 4);
+    EXPECT_EQ(k.PagesAcross, 4 / k.ColumnsPerPage + (4 % k.ColumnsPerPage ? 1 : 0));
+    EXPECT_EQ(k.PageCount, k.PagesAcross * k.PagesDown);
+    EXPECT_EQ(t.BlendKeyLayout.PageCount, 0);
+    EXPECT_NEAR(k.UnitsPerMm, 600 / 25.4, 1.0);
+
+    // A page too small for any row still lays out one row and one column per page.
+    const PageTables tiny = BuildPageTables(canvas, 100, 100, Grid(30, 20), s);
+    EXPECT_EQ(tiny.KeyLayout.RowsPerPage, 1);
+    EXPECT_EQ(tiny.KeyLayout.ColumnsPerPage, 1);
+    EXPECT_EQ(tiny.KeyLayout.PageCount, 4 * 5);
+
+    // Blend mode adds pages for the used range threads.
+    f.MakeBlendMode();
+    DocumentSource b = f.Source();
+    b.UseBlends = true;
+    b.CellSize = 60;
+    const int plain = CountKeyPages(canvas, 7016, s);
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(CountKeyPages(canvas, 7016, b), 2);
+    EXPECT_EQ(CountKeyPages(canvas, 100, b), 5 + 4);   // a row per page at least
+}
+
+TEST(PageTables, PrintedPagesOfATable)
+{
+    keypagelayout k;
+    k.ChartPages = 7;
+    k.ColumnsPerPage = 5;
+    k.RowsPerPage = 20;
+    k.PagesAcross = 2;
+    EXPECT_EQ(KeyTablePageAt(k, 0).FirstChartPage, 0);
+    EXPECT_EQ(KeyTablePageAt(k, 1).FirstChartPage, 5);
+    EXPECT_EQ(KeyTablePageAt(k, 1).FirstRow, 0);
+    EXPECT_EQ(KeyTablePageAt(k, 2).FirstChartPage, 0);
+    EXPECT_EQ(KeyTablePageAt(k, 2).FirstRow, 20);
+}

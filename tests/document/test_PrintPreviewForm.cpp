@@ -1,0 +1,147 @@
+// The print preview window: wheel zoom, paging, page number entry, the
+// first fit to the page, panning and copying the page.
+#include "ScriptedResponder.h"
+#include "document/PrintPreview.h"
+#include "platform/Clipboard.h"
+#include "threads/PictureView.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrintPreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TPrintPreviewForm::WheelUpEvents = TPrintPreviewForm::WheelDownEvents = 0;
+        form.PageCapacity = 10;
+        form.PageWidth = 200;
+        form.PageHeight = 150;
+        form.CreatePreviewPages();
+        form.CurrentPage = 0;
+        form.ShowPreviewPage();
+    }
+    TPrintPreviewForm form;
+};
+
+} // namespace
+
+TEST_F(PrintPreviewTest, FirstShowFitsTheWindowToASmallPage)
+{
+    ASSERT_EQ(form.Pages.size(), 10u);
+    EXPECT_EQ(form.Pages[3].Pixel(5, 5), 0xFFFFFF);
+    EXPECT_EQ(form.width(), 204);
+    EXPECT_EQ(form.height(), 154);
+    EXPECT_FALSE(form.FirstShow);
+    EXPECT_EQ(form.Label2->text(), "of 10");
+    EXPECT_EQ(form.Label1->text(), " Scale 1 : 1");
+    EXPECT_EQ(form.PageNumberEdit->text(), "1");
+}
+
+TEST_F(PrintPreviewTest, WheelZoomsEveryThirdEventWithinLimits)
+{
+    form.FormMouseWheelUp();
+    form.FormMouseWheelUp();
+    EXPECT_EQ(form.ScaleUp, 1);
+    form.FormMouseWheelUp();
+    EXPECT_EQ(form.Label1->text(), " Scale 2 : 1");
+    // Back through 1 : 1 to 1 : 2, then in again.
+    for (int i = 0; i < 6; ++i)
+        form.FormMouseWheelDown();
+    EXPECT_EQ(form.Label1->text(), " Scale 1 : 2");
+    for (int i = 0; i < 3; ++i)
+        form.FormMouseWheelUp();
+    EXPECT_EQ(form.Label1->text(), " Scale 1 : 1");
+    for (int i = 0; i < 3 * 40; ++i)
+        form.FormMouseWheelUp();
+    EXPECT_EQ(form.ScaleUp, 30);
+    form.ResetButtonClick();
+    for (int i = 0; i < 3 * 40; ++i)
+        form.FormMouseWheelDown();
+    EXPECT_EQ(form.ScaleDown, 30);
+    EXPECT_EQ(form.OffsetX, 0);   // zooming keeps the offset Reset gave
+}
+
+TEST_F(PrintPreviewTest, PagingWrapsAndTheNumberBoxIsBounded)
+{
+    form.PreviousBtnClick();
+    EXPECT_EQ(form.CurrentPage, 9);
+    form.NextBtnClick();
+    EXPECT_EQ(form.CurrentPage, 0);
+    form.LastBtnClick();
+    EXPECT_EQ(form.PageNumberEdit->text(), "10");
+    form.FirstBtn1Click();
+    EXPECT_EQ(form.CurrentPage, 0);
+
+    const struct {
+        const char* typed;
+        int page;
+    } cases[] = {{"0", 0}, {"-3", 0}, {"abc", 0}, {"99", 9}, {"4", 3}};
+    for (const auto& c : cases) {
+        form.PageNumberEdit->setText(c.typed);
+        form.PageNumberEditKeyPress(Qt::Key_Return);
+        EXPECT_EQ(form.CurrentPage, c.page) << c.typed;
+    }
+    EXPECT_EQ(form.PageNumberEdit->text(), "4");
+    form.PageNumberEdit->setText("7");
+    form.PageNumberEditKeyPress(Qt::Key_A);   // other keys do nothing
+    EXPECT_EQ(form.CurrentPage, 3);
+}
+
+TEST_F(PrintPreviewTest, DraggingPansByTheScale)
+{
+    form.ResetButtonClick();
+    form.ScaleDown = 3;
+    form.Image1MouseDown(50, 50);
+    form.Image1MouseMove(60, 50);
+    EXPECT_EQ(form.OffsetX, -30);
+    form.Image1MouseUp();
+    form.Image1MouseMove(90, 90);   // no button: nothing moves
+    EXPECT_EQ(form.OffsetX, -30);
+
+    form.ResetButtonClick();
+    form.ScaleUp = 3;
+    form.Image1MouseDown(50, 50);
+    form.Image1MouseMove(60, 40);
+    EXPECT_EQ(form.OffsetX, -3);
+    EXPECT_EQ(form.OffsetY, 3);
+}
+
+TEST_F(PrintPreviewTest, ViewShowsThePageAtItsOffset)
+{
+    form.Pages[0].SetPixel(0, 0, 0x0000FF);
+    form.ResetButtonClick();
+    EXPECT_EQ(form.Image1->Picture.Pixel(0, 0), 0x0000FF);
+    form.ScaleUp = 2;
+    form.ShowPreviewPage();
+    EXPECT_EQ(form.Image1->Picture.Pixel(1, 1), 0x0000FF);
+    EXPECT_EQ(form.Image1->Picture.Pixel(2, 2), 0xFFFFFF);
+}
+
+TEST_F(PrintPreviewTest, CopyPageToClipboard)
+{
+    form.CurrentPage = 2;
+    form.Pages[2].SetPixel(3, 3, 0x00FF00);
+    form.CopyPagetoClipboard1Click();
+    platform::Bitmap copied;
+    ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
+    EXPECT_EQ(copied.Width(), 200);
+    EXPECT_EQ(copied.Pixel(3, 3), 0x00FF00);
+}
+
+TEST(PrintPreviewEmpty, NavigationOnNoPagesDrawsNothing)
+{
+    ScriptedResponder dialogs;
+    TPrintPreviewForm form;
+    form.ShowPreviewPage();
+    form.LastBtnClick();
+    form.PreviousBtnClick();
+    form.PageNumberEditKeyPress(Qt::Key_Return);
+    EXPECT_EQ(form.CurrentPage, 0);
+    EXPECT_TRUE(form.FirstShow);
+    dialogs.AllowMessages();
+    form.CopyPagetoClipboard1Click();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Text, "Sorry, Failed to copy image to clipboard.");
+}

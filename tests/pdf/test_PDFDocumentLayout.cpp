@@ -1,0 +1,126 @@
+// The PDF page grid, the key page count and the symbol images.
+#include "PDFTestSupport.h"
+#include "document/PaperSize.h"
+#include "pdf/PDFDocumentLayout.h"
+#include "pdf/PDFSymbolImages.h"
+#include "test_PDFDocumentFixture.h"
+#include <gtest/gtest.h>
+
+TEST(PDFDocumentLayout, CountsAndBaseFonts)
+{
+    const struct {
+        const char* text;
+        double real;
+        int whole;
+    } counts[] = {{"10", 10, 10}, {"14", 14, 14}, {"", 10, 10}, {"abc", 10, 10}, {"0", 10, 10}};
+    for (const auto& c : counts) {
+        EXPECT_DOUBLE_EQ(PDFChartCount(c.text), c.real) << c.text;
+        EXPECT_EQ(PDFWholeChartCount(c.text), c.whole) << c.text;
+    }
+    const std::pair<const char*, const char*> fonts[] = {{"Arial", "Helvetica"},     {"arial", "arial"},
+                                                         {"Times New Roman", "Times"}, {"Courier New", "Courier"},
+                                                         {"Tahoma", "Tahoma"}};
+    for (const auto& [name, base] : fonts)
+        EXPECT_EQ(PDFBaseFont(name), base);
+}
+
+TEST(PDFDocumentLayout, GridFollowsThePaperAndTheKey)
+{
+    PDFChartFixture chart(400, 300);
+    const DocumentSource source = chart.Source();
+    const pagegrid a4 = LayoutPDFPages(chart.Definition, GetPaperSize(4), source, "10", true);
+    const pagegrid a3 = LayoutPDFPages(chart.Definition, GetPaperSize(3), source, "10", true);
+    EXPECT_TRUE(a4.ShowSimpleKey);
+    EXPECT_GT(a3.StitchesAcross, a4.StitchesAcross);
+    EXPECT_GT(a3.StitchesDown, a4.StitchesDown);
+    EXPECT_EQ(a4.StitchesAcross % 10, 0);
+    EXPECT_EQ(a4.PagesAcross, (400 + a4.StitchesAcross - 1) / a4.StitchesAcross);
+    EXPECT_EQ(a4.PagesDown, (300 + a4.StitchesDown - 1) / a4.StitchesDown);
+
+    // A chart exactly two pages wide needs two columns of pages, one stitch more three.
+    PDFChartFixture two(2 * a4.StitchesAcross, 30), three(2 * a4.StitchesAcross + 1, 30);
+    EXPECT_EQ(LayoutPDFPages(two.Definition, GetPaperSize(4), two.Source(), "10", true).PagesAcross, 2);
+    EXPECT_EQ(LayoutPDFPages(three.Definition, GetPaperSize(4), three.Source(), "10", true).PagesAcross, 3);
+
+    // A key too tall for the page is left off the chart pages; the grid still
+    // has at least one stitch each way, however large the font.
+    chart.Definition.ChartFontSize = 400;
+    const pagegrid huge = LayoutPDFPages(chart.Definition, GetPaperSize(4), chart.Source(), "10", false);
+    EXPECT_FALSE(huge.ShowSimpleKey);
+    EXPECT_GE(huge.StitchesAcross, 1);
+    EXPECT_GE(huge.StitchesDown, 1);
+}
+
+TEST(PDFDocumentLayout, KeyPagesLeaveTheBaseFontSet)
+{
+    PDFChartFixture chart;
+    TPDFObject pdf;
+    pdf.OpenAfterClose = false;
+    EXPECT_EQ(CountPDFKeyPages(pdf, 0.21, chart.Source(), "10"), 1);
+    EXPECT_EQ(pdf.Font.Name, "Helvetica");
+    EXPECT_EQ(pdf.Font.Size, 10);
+
+    // Rows of 2 x 2.54 mm at count 10 on a page of 40 mm: 40 / 5.29 = 7, less one.
+    pdf.PageHeight = 40;
+    EXPECT_EQ(PDFKeyRowsPerPage(pdf, 0.21, chart.Definition, "10"), 6);
+    chart.UsedThreads.resize(13, chart.UsedThreads.back());
+    EXPECT_EQ(CountPDFKeyPages(pdf, 0.21, chart.Source(), "10"), 3);
+}
+
+class PDFSymbolImagesTest : public PDFDocumentTest {};
+
+TEST_F(PDFSymbolImagesTest, VariantsFollowTheSections)
+{
+    EXPECT_EQ(PDFSymbolImages::ImageSide(600, "10"), 60);
+    EXPECT_EQ(PDFSymbolImages::ImageSide(600, "14"), 42);
+    EXPECT_EQ(PDFSymbolImages::ImageSide(300, "x"), 30);
+
+    const auto flags = [](printout& d) {
+        d.FrontSheet = d.ContentsPage = d.ColourChart = d.MonochromeChart = d.DetailedKey = d.BackStitches =
+            d.StitchInfo = d.FabricDetails = d.Mockup = d.MonochromeKey = false;
+    };
+    PDFChartFixture chart;
+    {
+        flags(chart.Definition);
+        chart.Definition.ColourChart = true;
+        auto pdf = BegunWriter(path("colour.pdf"));
+        PDFSymbolImages images;
+        EXPECT_TRUE(images.Make(*pdf, chart.Source(), 600, "10"));
+        ASSERT_EQ(images.SymbolImages.size(), 5u);
+        for (const auto& entry : images.SymbolImages) {
+            EXPECT_NE(entry[0], 0);
+            EXPECT_NE(entry[1], 0);
+            EXPECT_EQ(entry[2], 0);
+            EXPECT_EQ(entry[3], 0);
+        }
+        // Images come before any page, numbered from 5 in the order of the passes.
+        EXPECT_EQ(images.SymbolImages[0][0], 5);
+        EXPECT_EQ(images.SymbolImages[0][1], 10);
+        EXPECT_EQ(images.Tick, 0);
+        EXPECT_EQ(images.Image(5, 0), 0);
+        EXPECT_TRUE(pdf->EndDoc());
+    }
+    {
+        flags(chart.Definition);
+        chart.Definition.DetailedKey = chart.Definition.MonochromeKey = chart.Definition.StitchInfo = true;
+        chart.MakeBlendMode();
+        auto pdf = BegunWriter(path("mono.pdf"));
+        PDFSymbolImages images;
+        EXPECT_TRUE(images.Make(*pdf, chart.Source(), 600, "14"));
+        EXPECT_NE(images.SymbolImages[4][2], 0);
+        EXPECT_NE(images.SymbolImages[4][3], 0);
+        EXPECT_NE(images.Tick, 0);
+        EXPECT_NE(images.Cross, 0);
+        EXPECT_EQ(pdf->Images.size(), 5u * 4 + 2);
+        EXPECT_TRUE(pdf->EndDoc());
+    }
+    {
+        flags(chart.Definition);
+        chart.Definition.FrontSheet = chart.Definition.FabricDetails = chart.Definition.Mockup = true;
+        auto pdf = BegunWriter(path("none.pdf"));
+        PDFSymbolImages images;
+        EXPECT_FALSE(images.Make(*pdf, chart.Source(), 600, "10"));
+        EXPECT_TRUE(pdf->Images.empty());
+        EXPECT_TRUE(pdf->EndDoc());
+    }
+}

@@ -1,0 +1,235 @@
+// The sections of the PDF document, one page at a time: the worked examples of
+// their layouts, read from the page's content lines.
+#include "PDFTestSupport.h"
+#include "ScriptedResponder.h"
+#include "pdf/PDFDocumentLayout.h"
+#include "test_PDFDocumentFixture.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+class PDFDocumentPages : public PDFDocumentTest {
+protected:
+    // A document begun on a file of the test's folder, sections ready to write.
+    PDFDocument& Begin(PDFChartFixture& chart, const QString& name)
+    {
+        pdf_ = BegunWriter(path(name));
+        source_ = std::make_unique<DocumentSource>(chart.Source());
+        document_ = std::make_unique<PDFDocument>(*pdf_, chart.Definition, *source_, chart.Settings);
+        document_->MakePDFSymbolImages();
+        document_->Prepare();
+        return *document_;
+    }
+    void End() { EXPECT_TRUE(pdf_->EndDoc()); }
+    TPDFObject& pdf() { return *pdf_; }
+
+private:
+    std::unique_ptr<TPDFObject> pdf_;
+    std::unique_ptr<DocumentSource> source_;
+    std::unique_ptr<PDFDocument> document_;
+};
+
+TEST_F(PDFDocumentPages, FrontSheetFillsTheWidthOrHalfTheHeight)
+{
+    const struct {
+        int w, h;
+        const char* placement;
+    } cases[] = {
+        // 190 x 95 mm at (10, 101) on A4 with 10 mm margins.
+        {200, 100, "538.574 0 0 269.287 28.346 286.295 cm"},
+        // 100 x 400: 34.625 x 138.5 mm, half the usable height.
+        {100, 400, "98.148 0 0 392.592 248.559 224.642 cm"},
+    };
+    for (const auto& c : cases) {
+        PDFChartFixture chart(c.w, c.h);
+        chart.Definition.LeftMargin = chart.Definition.RightMargin = 10;
+        chart.Definition.TopMargin = chart.Definition.BottomMargin = 10;
+        chart.Definition.ImageFont = "Times New Roman";
+        PDFDocument& document = Begin(chart, QString("front%1.pdf").arg(c.w));
+        const size_t symbols = pdf().Images.size();
+        document.WritePDFFrontSheet();
+        EXPECT_TRUE(Has(pdf().Content, c.placement)) << pdf().Content;
+        End();
+        // The picture, then the title rendered at 600 dpi as a picture of its own.
+        EXPECT_EQ(pdf().Images.size(), symbols + 2);
+        EXPECT_TRUE(std::any_of(pdf().Fonts.begin(), pdf().Fonts.end(),
+                                [](const resourcelist& f) { return f.BaseFont == "Times-Roman"; }));
+    }
+}
+
+TEST_F(PDFDocumentPages, ChartSheetLinesAndNumbers)
+{
+    PDFChartFixture chart(40, 34);
+    PDFDocument& document = Begin(chart, "sheet.pdf");
+    ASSERT_EQ(document.Grid.PagesAcross * document.Grid.PagesDown, 1);
+    document.WritePDFChartSheets();
+    const std::string& content = pdf().Content;
+    // Count 10: frame and tenth lines 0.127 mm, centre lines 0.254 mm, the star 0.508 mm.
+    EXPECT_TRUE(Has(content, "0.36 w"));
+    EXPECT_TRUE(Has(content, "0.72 w"));
+    EXPECT_TRUE(Has(content, "1.44 w"));
+    EXPECT_TRUE(Has(content, "0.50 0.00 0.50 RG"));
+    // The last row, 34, is written once below the frame's end; 30 only beside its line.
+    EXPECT_EQ(Occurrences(content, "(34) Tj"), 1u);
+    EXPECT_EQ(Occurrences(content, "(30) Tj"), 2u);   // column 30 and row 30
+    EXPECT_TRUE(Has(content, "(336 of 336 Stitches on this Page.) Tj"));
+    EXPECT_EQ(pdf().Fonts.front().BaseFont, "Helvetica");
+    End();
+}
+
+TEST_F(PDFDocumentPages, ChartSheetOfAColourOutsideTheKey)
+{
+    PDFChartFixture chart;
+    chart.Picture.SetPixel(0, 0, 0x123456);
+    PDFDocument& document = Begin(chart, "unknown.pdf");
+    document.WritePDFChartSheets();
+    // The cell shows an empty cell of its own and counts as a stitch.
+    EXPECT_EQ(pdf().Images.size(), 5u * 4 + 1);
+    EXPECT_TRUE(Has(pdf().Content, "(329 of "));
+    End();
+}
+
+TEST_F(PDFDocumentPages, BackStitchSheet)
+{
+    PDFChartFixture chart;
+    chart.Definition.LabelBackStitches = true;
+    PDFDocument& document = Begin(chart, "backstitch.pdf");
+    document.Source.PrintColour = false;
+    document.WritePDFBackStitchSheets(0, 0, 40, 30, true);
+    const std::string& content = pdf().Content;
+    // Two threads at count 10: 1.016 mm wide.
+    EXPECT_TRUE(Has(content, "2.88 w"));
+    EXPECT_TRUE(Has(content, "((1)) Tj"));
+    EXPECT_TRUE(Has(content, "((3x2W)) Tj"));
+    EXPECT_TRUE(Has(content, "(3 of 328 Stitches on this Page.) Tj"));
+    EXPECT_TRUE(document.Source.PrintColour);
+
+    // A stitch crossing the page's top edge is cut there; a page no stitch
+    // touches counts none.
+    document.WritePDFBackStitchSheets(1, 0, 20, 15, false);
+    EXPECT_TRUE(Has(pdf().Content, "(1 of 328 Stitches on this Page.) Tj"));
+    document.WritePDFBackStitchSheets(1, 1, 20, 15, false);
+    EXPECT_TRUE(Has(pdf().Content, "(0 of 328 Stitches on this Page.) Tj"));
+    End();
+}
+
+TEST_F(PDFDocumentPages, DetailedKeyJoinsTheEstimatesWithOr)
+{
+    PDFChartFixture chart;
+    chart.UsedThreads[1].Count = 2000;   // 1570 stitches per skein at 14 count, two strands
+    PDFDocument& document = Begin(chart, "key.pdf");
+    document.WritePDFDetailedKey(0, 0.21);
+    EXPECT_TRUE(Has(pdf().Content, "(2 or 1.3) Tj"));
+    EXPECT_TRUE(Has(pdf().Content, "(Approx Number of Skeins) Tj"));
+    EXPECT_EQ(pdf().Font.Name, "Helvetica");
+    EXPECT_FALSE(pdf().TextOpen);
+    // A page beyond the section is still a page.
+    document.WritePDFDetailedKey(5, 0.21);
+    EXPECT_EQ(pdf().NextPage, 3);
+    End();
+}
+
+TEST_F(PDFDocumentPages, BlendTotalsAndTables)
+{
+    PDFChartFixture chart;
+    chart.MakeBlendMode();
+    chart.UsedThreads[1].Count = 2000;
+    PDFDocument& document = Begin(chart, "blend.pdf");
+    const int keyPages = document.CountPDFKeyPages(0.21);
+    ASSERT_EQ(keyPages, 2);
+    document.WritePDFDetailedKey(1, 0.21);
+    EXPECT_TRUE(Has(pdf().Content, "(2  or 1.3) Tj"));
+
+    document.WritePDFStitchInfo(0);
+    // A blend's name that lists alternatives shows the first; the colour key
+    // shows the blend's two threads beside its symbol.
+    EXPECT_TRUE(Has(pdf().Content, "(Ecru + Light"));
+    EXPECT_FALSE(Has(pdf().Content, "Snow White"));
+    EXPECT_TRUE(Has(pdf().Content, " re"));
+    EXPECT_FALSE(pdf().TextOpen);
+
+    ASSERT_GE(document.Tables.BlendKeyLayout.PageCount, 1);
+    document.WritePDFThreadsPerPage(0, document.Symbols.Tick, document.Symbols.Cross);
+    EXPECT_TRUE(Has(pdf().Content, "(Thread Used On Page) Tj"));
+    EXPECT_FALSE(pdf().TextOpen);
+    End();
+}
+
+TEST_F(PDFDocumentPages, TableRowsStandAtWholeMillimetres)
+{
+    PDFChartFixture chart;
+    chart.Background = true;
+    PDFDocument& document = Begin(chart, "rows.pdf");
+    keypagelayout& k = document.Tables.KeyLayout;
+    k.UnitsPerMm = 10;
+    k.Top = 100;
+    k.RowPitch = 46;
+    k.RowHeight = 40;
+    k.RowsPerPage = 3;
+    document.WritePDFStitchInfo(0);
+    // Rows at 19.2, 23.8 and 28.4 mm start at 19, 23 and 28 mm (font 10 points).
+    for (const char* y : {" 778.019 Tm", " 766.680 Tm", " 752.507 Tm"})
+        EXPECT_TRUE(Has(pdf().Content, y)) << y;
+    End();
+
+    // Outside blend mode the thread table adds no page.
+    const int32_t pages = pdf().NextPage;
+    document.WritePDFThreadsPerPage(0, 0, 0);
+    EXPECT_EQ(pdf().NextPage, pages);
+}
+
+TEST_F(PDFDocumentPages, FabricDetailsWithoutBrackets)
+{
+    PDFChartFixture chart(140, 100);
+    chart.Definition.ChartFont = "Tahoma";
+    chart.Settings.Complexity.Samples = 140;
+    chart.Settings.Complexity.Histogram = {0, 40, 60, 30, 10};
+    PDFDocument& document = Begin(chart, "fabric.pdf");
+    document.Source.FabricCountText = "14";
+    document.WritePDFFabricDetails();
+    const std::string& content = pdf().Content;
+    EXPECT_TRUE(Has(content, "(25.4cm 10 Inches, 140 Stitches Wide.) Tj"));
+    EXPECT_TRUE(Has(content, "(38.1cm 15 Inches Wide.) Tj"));
+    EXPECT_EQ(pdf().Fonts.front().BaseFont, "Tahoma");
+    EXPECT_EQ(pdf().Images.size(), 5u * 4 + 1);   // the graph
+    End();
+}
+
+TEST_F(PDFDocumentPages, MockupPageFindsAPaperForFullSize)
+{
+    const struct {
+        bool fullSize;
+        const char* title;
+        double pageWidth;
+    } cases[] = {
+        {true, "(Mock-up of Stitched Image, Scale 1:1 on A2 paper.) Tj", 594},
+        {false, "(Mock-up of Stitched Image, Scale 1:2.42 on A4 paper) Tj", 210},
+    };
+    for (const auto& c : cases) {
+        PDFChartFixture chart(280, 200);
+        chart.Settings.MockupFullSize = c.fullSize;
+        chart.Settings.MockupPicture = platform::Bitmap(280, 200);
+        PDFDocument& document = Begin(chart, c.fullSize ? "full.pdf" : "scaled.pdf");
+        document.WritePDFMockupPage();
+        EXPECT_TRUE(Has(pdf().Content, c.title)) << pdf().Content.substr(0, 600);
+        EXPECT_DOUBLE_EQ(pdf().PageWidth, c.pageWidth);
+        // The chart font is used as it is named.
+        EXPECT_EQ(pdf().Fonts.back().BaseFont, "Arial");
+        End();
+    }
+}

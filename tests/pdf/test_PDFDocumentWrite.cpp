@@ -1,0 +1,190 @@
+// Whole PDF documents: section order, page numbers of the contents page,
+// document information, the font mapping, and the failures of a write.
+#include "PDFTestSupport.h"
+#include "ScriptedResponder.h"
+#include "platform/Shell.h"
+#include "test_PDFDocumentFixture.h"
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+// The first page of each section, as the contents page lists it.
+std::map<QString, int> ContentsPages(const QString& file, int contentsPage)
+{
+    std::map<QString, int> pages;
+    const QRegularExpression entry("^\\s*(\\d+)\\s+(\\S.*\\S)\\s*$");
+    for (const QString& line : PageText(file, contentsPage).split('\n')) {
+        const QRegularExpressionMatch m = entry.match(line);
+        if (m.hasMatch())
+            pages[m.captured(2)] = m.captured(1).toInt();
+    }
+    return pages;
+}
+
+} // namespace
+
+class PDFDocumentWrite : public PDFDocumentTest {
+protected:
+    PDFDocumentWrite()
+    {
+        platform::SetOpenDocumentHook([this](const QString& url) {
+            opened_ << url;
+            return true;
+        });
+    }
+    ~PDFDocumentWrite() override { platform::SetOpenDocumentHook(nullptr); }
+
+    PDFDocumentResult Write(PDFChartFixture& chart, const QString& name)
+    {
+        const DocumentSource source = chart.Source();
+        PDFDocumentEvents events;
+        events.SectionsStart = [this] { steps_ << "start"; };
+        events.Progress = [this](const QString& step) { steps_ << step; };
+        events.SectionsEnd = [this] { steps_ << "end"; };
+        return WritePDFDocument(path(name), chart.Definition, source, chart.Settings, events);
+    }
+
+    QStringList opened_, steps_;
+};
+
+TEST_F(PDFDocumentWrite, EverySectionInOrderWithContentsNumbers)
+{
+    PDFChartFixture chart(200, 150);
+    chart.Definition.Title = "Roses";
+    chart.Definition.ImageFont = "Verdana";
+    chart.Definition.TitleFont = "Verdana";
+    chart.Definition.ChartFont = "courier new";
+    chart.Settings.MockupPicture = platform::Bitmap(200, 150);
+    const PDFDocumentResult result = Write(chart, "roses.pdf");
+    ASSERT_TRUE(result.Written);
+    EXPECT_TRUE(result.SectionsWritten);
+    EXPECT_TRUE(result.PrintColour);
+    ASSERT_EQ(opened_.size(), 1);
+    EXPECT_TRUE(opened_.front().endsWith("/roses.pdf")) << opened_.front().toStdString();
+
+    const QString file = path("roses.pdf");
+    const std::map<QString, int> contents = ContentsPages(file, 2);
+    ASSERT_EQ(contents.size(), 9u) << PageText(file, 2).toStdString();
+    EXPECT_EQ(contents.at("Front Sheet"), 1);
+    EXPECT_EQ(contents.at("Contents"), 2);
+    EXPECT_EQ(contents.at("Colour Chart"), 3);
+    // Each section starts where the contents page says, and the mock-up is the last page.
+    const int chartPages = contents.at("Monochrome Chart") - contents.at("Colour Chart");
+    EXPECT_GT(chartPages, 1);
+    EXPECT_EQ(contents.at("Back Stitches") - contents.at("Monochrome Chart"), chartPages);
+    EXPECT_TRUE(PageText(file, contents.at("Detailed Key")).contains("Approx Number of Skeins"));
+    EXPECT_TRUE(PageText(file, contents.at("Stitch Information for Each Page")).contains("Number of Stitches"));
+    EXPECT_TRUE(PageText(file, contents.at("Fabric Details")).contains("Fabric Thread Count"));
+    EXPECT_TRUE(PageText(file, contents.at("Mock-up of Stitched Image")).contains("Mock-up of Stitched Image"));
+    EXPECT_EQ(PageCount(file), contents.at("Mock-up of Stitched Image"));
+
+    const std::string bytes = readBytes(file);
+    for (const char* info : {"/Title (Roses) ", "/Subject (Cross Stitch Chart of Roses) ",
+                             "/Keywords (Cross Stitch Chart Pattern) ", "/Author (Chart \\251 The Author) ",
+                             "/Creator (Ostravellinor Cross Stitch Chart Creator) "})
+        EXPECT_NE(bytes.find(info), std::string::npos) << info;
+    // The fonts the writer offers: the mapping stays in the definition.
+    EXPECT_EQ(chart.Definition.ImageFont, "Arial");
+    EXPECT_EQ(chart.Definition.ChartFont, "Courier New");
+    EXPECT_EQ(chart.Definition.TitleFont, "Verdana");
+    EXPECT_NE(bytes.find("/BaseFont /Courier "), std::string::npos);
+
+    EXPECT_EQ(steps_.front(), "start");
+    EXPECT_EQ(steps_.at(1), "Calculating Numbers of Sheets");
+    EXPECT_TRUE(steps_.contains("Writing Detailed Key Page 1"));
+    EXPECT_EQ(steps_.at(steps_.size() - 2), "Writing Mockup Page");
+    EXPECT_EQ(steps_.back(), "end");
+}
+
+TEST_F(PDFDocumentWrite, BlendModeAndOneSelectedPage)
+{
+    PDFChartFixture chart(200, 150);
+    chart.MakeBlendMode();
+    chart.Settings.SelectedPage = 3;
+    const PDFDocumentResult result = Write(chart, "blend.pdf");
+    ASSERT_TRUE(result.Written);
+    const QString file = path("blend.pdf");
+    const std::map<QString, int> contents = ContentsPages(file, 2);
+    ASSERT_TRUE(contents.count("Colour Chart, Sheet 3")) << PageText(file, 2).toStdString();
+    EXPECT_EQ(contents.at("Monochrome Chart, Sheet 3") - contents.at("Colour Chart, Sheet 3"), 1);
+    EXPECT_EQ(contents.at("Back Stitches, Sheet 3") - contents.at("Monochrome Chart, Sheet 3"), 1);
+    EXPECT_TRUE(PageText(file, contents.at("Colour Chart, Sheet 3")).contains("This is Page 3 of"));
+    // Key pages, then the totals of the range threads.
+    EXPECT_EQ(contents.at("Stitch Information for Each Page") - contents.at("Detailed Key"), 2);
+    EXPECT_TRUE(PageText(file, contents.at("Fabric Details") - 1).contains("Thread Used On Page"));
+    EXPECT_EQ(PageCount(file), contents.at("Mock-up of Stitched Image"));
+    // The threads-per-page pages go on counting after the stitch information pages.
+    const int infoPages = contents.at("Fabric Details") - contents.at("Stitch Information for Each Page");
+    EXPECT_TRUE(steps_.contains(QString("Writing Stitch Information Page %1").arg(infoPages)));
+}
+
+TEST_F(PDFDocumentWrite, NoSectionOrOnlyTheMockup)
+{
+    PDFChartFixture chart;
+    printout& d = chart.Definition;
+    d.FrontSheet = d.ContentsPage = d.ColourChart = d.MonochromeChart = d.DetailedKey = d.BackStitches =
+        d.StitchInfo = d.FabricDetails = d.Mockup = false;
+    const PDFDocumentResult none = Write(chart, "none.pdf");
+    EXPECT_TRUE(none.Written);
+    EXPECT_FALSE(none.SectionsWritten);
+    EXPECT_TRUE(steps_.isEmpty());
+    EXPECT_EQ(opened_.size(), 1);
+
+    d.Mockup = true;
+    chart.Settings.MockupPicture = platform::Bitmap(40, 30);
+    ASSERT_TRUE(Write(chart, "mockup.pdf").Written);
+    EXPECT_EQ(PageCount(path("mockup.pdf")), 1);
+    EXPECT_EQ(readBytes(path("mockup.pdf")).find("/Width 60 "), std::string::npos);   // no symbol image
+}
+
+TEST_F(PDFDocumentWrite, FailuresLeaveNoFileAndOpenNothing)
+{
+    PDFChartFixture chart;
+    {
+        ScriptedResponder dialogs;
+        dialogs.Answer(platform::IDOK);
+        EXPECT_FALSE(Write(chart, "missing/folder.pdf").Written);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].Text, "Sorry,\nFor some reason the PDF file could not be created.");
+        EXPECT_EQ(dialogs.messages()[0].Caption, "Error");
+    }
+    {
+        // A name that is taken and cannot be replaced.
+        ASSERT_TRUE(QDir(path("")).mkdir("taken.pdf"));
+        ScriptedResponder dialogs;
+        dialogs.Answer(platform::IDCANCEL);
+        EXPECT_FALSE(Write(chart, "taken.pdf").Written);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].Text, "Sorry, the PDF file could not be over-written.\nPlease check whether "
+                                              "it is in use, or whether it is read-only.");
+        ASSERT_TRUE(QDir(path("")).rmdir("taken.pdf"));
+    }
+    EXPECT_EQ(chart.Definition.ChartFont, "Arial");
+    EXPECT_TRUE(opened_.isEmpty());
+
+    // An error while the sections are written: the window comes back, and
+    // neither a partial file nor an old one is touched.
+    QFile old(path("interrupted.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    const DocumentSource source = chart.Source();
+    PDFDocumentEvents events;
+    bool ended = false;
+    events.Progress = [](const QString& step) {
+        if (step == "Writing Monochrome Chart")
+            throw std::runtime_error("stopped");
+    };
+    events.SectionsEnd = [&] { ended = true; };
+    EXPECT_THROW(WritePDFDocument(path("interrupted.pdf"), chart.Definition, source, chart.Settings, events),
+                 std::runtime_error);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(readBytes(path("interrupted.pdf")), "old");
+    QFile::remove(path("interrupted.pdf"));
+    EXPECT_TRUE(opened_.isEmpty());
+}

@@ -1,0 +1,234 @@
+// The binary project file: its layout, a round trip of every item, the
+// versions the reader understands, and files that are no project or damaged.
+#include "ProjectFixtures.h"
+#include "TempAppFolder.h"
+#include "project/BinaryProjectReader.h"
+#include "project/BinaryProjectWriter.h"
+#include "project/ByteWriter.h"
+#include <QFile>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString WriteBytes(const TempAppFolder& folder, const QString& name, const std::string& bytes)
+{
+    const QString path = folder.file(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes.data(), qint64(bytes.size()));
+    return path;
+}
+
+BinaryReadResult ReadBytes(const TempAppFolder& folder, const std::string& bytes, BinaryProject& p)
+{
+    std::string problem;
+    return ReadBinaryProjectFile(WriteBytes(folder, "p.bsb", bytes), p, problem);
+}
+
+void SetVersion(std::string& bytes, int32_t version)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[size_t(164 + i)] = char(uint32_t(version) >> (8 * i));
+}
+
+// The version-3 part: editor colours, ruler units and one french knot.
+std::string VersionThreeTail()
+{
+    ByteWriter w;
+    w.Int(0x112233);
+    w.Int(0x445566);
+    w.Flag(false);
+    w.Flag(true);
+    w.Int(1);
+    w.Int(1);
+    for (int32_t v : {-1, 2, 3, 4, 0x0000FF})
+        w.Int(v);
+    return w.Bytes();
+}
+
+// The bytes of a version-2 file without its 512 trailing zeros.
+std::string Body(const BinaryProject& p)
+{
+    const std::string bytes = BinaryProjectBytes(p);
+    return bytes.substr(0, bytes.size() - 512);
+}
+
+} // namespace
+
+TEST(BinaryProjectWriter, HeaderPicturesAndTail)
+{
+    BinaryProject p;
+    p.Printout.Title = std::string(79, 'T');
+    const std::string bytes = BinaryProjectBytes(p);
+    std::string magic(80, '\0');
+    std::memcpy(magic.data(), BinaryProjectMagic, std::strlen(BinaryProjectMagic));
+    EXPECT_EQ(bytes.substr(0, 80), magic);
+    EXPECT_EQ(bytes.substr(80, 2), "\r\n");
+    EXPECT_EQ(bytes.substr(82, 79), std::string(79, 'T'));
+    EXPECT_EQ(bytes[161], '\0');
+    EXPECT_EQ(bytes.substr(162, 2), "\r\n");
+    EXPECT_EQ(bytes.substr(164, 4), std::string("\x02\0\0\0", 4));
+    EXPECT_EQ(bytes.substr(bytes.size() - 512), std::string(512, '\0'));
+
+    ByteWriter empty, one;
+    empty.Picture(platform::Bitmap());
+    one.Picture(SamplePicture(1, 1, 0x0A0B0C));
+    EXPECT_EQ(empty.Size(), 1u);
+    EXPECT_EQ(one.Size(), 13u);
+    EXPECT_EQ(one.Bytes().substr(9), std::string("\x0C\x0B\x0A\x00", 4));   // red in the lowest byte
+    ByteWriter text;
+    text.Text(std::string(300, 'x'), 256);   // too long: cut, the field stays 256 bytes
+    EXPECT_EQ(text.Size(), 256u);
+    EXPECT_EQ(text.Bytes().back(), '\0');
+}
+
+TEST(BinaryProjectFile, RoundTripOfEveryItem)
+{
+    TempAppFolder folder;
+    const BinaryProject p = SampleProject();
+    ASSERT_TRUE(WriteBinaryProjectFile(folder.file("Roses.bsb"), p));
+    BinaryProject r;
+    std::string problem;
+    ASSERT_EQ(ReadBinaryProjectFile(folder.file("Roses.bsb"), r, problem), BinaryReadResult::Read) << problem;
+
+    EXPECT_EQ(r.Version, 2);
+    EXPECT_EQ(r.RangeThreads, p.RangeThreads);
+    EXPECT_EQ(r.RangeBlends, p.RangeBlends);
+    EXPECT_EQ(r.FabricColours, p.FabricColours);
+    EXPECT_EQ(r.SymbolMap, p.SymbolMap);
+    EXPECT_EQ(r.ChartSymbols, p.ChartSymbols);
+    EXPECT_EQ(r.NumberofSymbols, p.NumberofSymbols);
+    EXPECT_EQ(r.UsedThreads, p.UsedThreads);
+    EXPECT_EQ(r.KeyXRef, p.KeyXRef);
+    EXPECT_EQ(r.HighResPicture, p.HighResPicture);
+    EXPECT_EQ(r.OriginalPicture, p.OriginalPicture);
+    EXPECT_EQ(r.ChartPicture, p.ChartPicture);
+    EXPECT_EQ(r.PageIndexPicture, p.PageIndexPicture);
+    EXPECT_EQ(r.BackStitches, p.BackStitches);
+    EXPECT_EQ(r.RangeTitle, p.RangeTitle);
+    EXPECT_EQ(r.FabricListLoaded, p.FabricListLoaded);
+    EXPECT_EQ(r.FabricInKey, p.FabricInKey);
+    EXPECT_EQ(r.BackStitchPageMode, p.BackStitchPageMode);
+    EXPECT_EQ(r.OriginalImage, p.OriginalImage);
+    EXPECT_EQ(r.ProjectModified, p.ProjectModified);
+    EXPECT_EQ(r.ChartFileName, p.ChartFileName);
+    EXPECT_EQ(r.ChartModified, p.ChartModified);
+    EXPECT_EQ(r.Printout, p.Printout);
+    EXPECT_EQ(r.SortMethod, p.SortMethod);
+    EXPECT_EQ(r.Complexity, p.Complexity);
+    EXPECT_EQ(r.OverrideComplexity, p.OverrideComplexity);
+    EXPECT_EQ(r.PDFPage.PaperSize, 27);
+    EXPECT_EQ(r.PDFPage.Width, 297);
+    EXPECT_EQ(r.PDFPage.Dpi, 1200);
+    EXPECT_EQ(r.MockupFullSize, p.MockupFullSize);
+    EXPECT_EQ(r.CropOffsetY, -5);
+    EXPECT_EQ(r.ConversionSettings, p.ConversionSettings);
+    EXPECT_EQ(r.UseBlends, p.UseBlends);
+    EXPECT_EQ(r.Stitching, p.Stitching);
+    EXPECT_EQ(r.CellSize, p.CellSize);
+    EXPECT_EQ(r.RangeFiles, p.RangeFiles);
+    EXPECT_EQ(r.CurrentRange, p.CurrentRange);
+    EXPECT_EQ(r.SimpleKey, p.SimpleKey);
+    EXPECT_EQ(r.MultiplesofTen, p.MultiplesofTen);
+    EXPECT_EQ(r.FabricPictureImage, p.FabricPictureImage);
+    EXPECT_EQ(r.EditorBaseImage, p.EditorBaseImage);
+    EditorLists expected = p.Editor;
+    for (textitem& t : expected.TextList) {   // not stored
+        t.FontAngle = 0;
+        t.StartPoint = QPoint();
+    }
+    EXPECT_EQ(r.Editor, expected);
+    EXPECT_EQ(r.UserSelectsFabricColour, true);
+    EXPECT_EQ(r.SelectedFabric.Number, "Aida 14");
+    EXPECT_EQ(r.SelectedFabric.Name, "Cream");
+    EXPECT_EQ(r.SelectedFabric.Colour, 0xDDEEFF);
+    EXPECT_TRUE(r.FrenchKnots.empty());   // version 3 only
+
+    platform::Bitmap chart;
+    ASSERT_TRUE(ReadBinaryProjectChartPicture(folder.file("Roses.bsb"), chart));
+    EXPECT_EQ(chart, p.ChartPicture);
+}
+
+TEST(BinaryProjectReader, Versions)
+{
+    TempAppFolder folder;
+    const BinaryProject p = SampleProject();
+    for (int32_t version : {1, 0, -1}) {
+        // A version-1 file ends after item 34; what follows is not read.
+        std::string bytes = Body(p);
+        SetVersion(bytes, version);
+        BinaryProject r;
+        ASSERT_EQ(ReadBytes(folder, bytes, r), BinaryReadResult::Read) << version;
+        EXPECT_EQ(r.Version, version);
+        EXPECT_TRUE(r.Editor.Empty());
+        EXPECT_TRUE(r.EditorBaseImage.Empty());
+        EXPECT_FALSE(r.UserSelectsFabricColour);
+        EXPECT_EQ(r.MultiplesofTen, p.MultiplesofTen);
+    }
+    for (int32_t version : {3, 4, 100}) {
+        std::string bytes = Body(p) + VersionThreeTail();
+        SetVersion(bytes, version);
+        BinaryProject r;
+        ASSERT_EQ(ReadBytes(folder, bytes, r), BinaryReadResult::Read) << version;
+        EXPECT_EQ(r.EditorForeColour, 0x112233);
+        EXPECT_EQ(r.EditorBackColour, 0x445566);
+        EXPECT_TRUE(r.EditorFillDiagonals);
+        EXPECT_EQ(r.EditorRulerUnits, 1);
+        ASSERT_EQ(r.FrenchKnots.size(), 1u);
+        EXPECT_EQ(r.FrenchKnots[0].Reserved, (std::array<int32_t, 4>{-1, 2, 3, 4}));
+        EXPECT_EQ(r.FrenchKnots[0].Colour, 0x0000FF);
+    }
+}
+
+TEST(BinaryProjectReader, MagicIsComparedUpToItsZero)
+{
+    TempAppFolder folder;
+    std::string bytes = BinaryProjectBytes(SampleProject());
+    std::memcpy(&bytes[60], "anything", 8);   // after the magic's zero byte
+    BinaryProject r;
+    EXPECT_EQ(ReadBytes(folder, bytes, r), BinaryReadResult::Read);
+    bytes[0] = 'o';   // other letter case
+    EXPECT_EQ(ReadBytes(folder, bytes, r), BinaryReadResult::NotAProject);
+    std::string problem;
+    EXPECT_EQ(ReadBinaryProjectFile(folder.file("missing.bsb"), r, problem), BinaryReadResult::CannotOpen);
+    platform::Bitmap chart;
+    EXPECT_FALSE(ReadBinaryProjectChartPicture(WriteBytes(folder, "x.bsb", bytes), chart));
+}
+
+TEST(BinaryProjectReader, DamagedFilesAreRefusedWhole)
+{
+    TempAppFolder folder;
+    const BinaryProject sample = SampleProject();
+    const std::string good = Body(sample);
+    BinaryProject r;
+    r.RangeTitle = "untouched";
+    // Cut anywhere inside the version-2 part.
+    for (size_t cut : {size_t(100), size_t(168), size_t(1000), good.size() / 2, good.size() - 1}) {
+        EXPECT_EQ(ReadBytes(folder, good.substr(0, cut), r), BinaryReadResult::Damaged) << cut;
+        EXPECT_EQ(r.RangeTitle, "untouched");
+    }
+    // A huge count, a huge picture and bad indexes.
+    std::string huge = good;
+    std::memcpy(&huge[168], "\xFF\xFF\xFF\x7F", 4);   // item 1's count
+    EXPECT_EQ(ReadBytes(folder, huge, r), BinaryReadResult::Damaged);
+    BinaryProject badPicture;
+    badPicture.ChartPicture = SamplePicture(2, 2, 0);
+    std::string picture = Body(badPicture);
+    const size_t chartAt = 168 + 6 * 4 + 1 + 4 + 2;   // empty lists, flags and numbers of items 1 to 10
+    ASSERT_EQ(picture.substr(chartAt, 8), std::string("\x02\0\0\0\x02\0\0\0", 8));
+    std::memcpy(&picture[chartAt], "\x00\x00\x01\x00\x00\x00\x01\x00", 8);   // 65536 x 65536
+    EXPECT_EQ(ReadBytes(folder, picture, r), BinaryReadResult::Damaged);
+
+    BinaryProject badPair = sample;
+    badPair.RangeBlends[0].Pairs = {QPoint(0, 9)};
+    BinaryProject badStitch = sample;
+    badStitch.BackStitches[0].ThreadIndex = 2;
+    BinaryProject badKey = sample;
+    badKey.KeyXRef[1].Index = 5;
+    BinaryProject badId = sample;
+    badId.Editor.PointList[0].ItemNumber = -1;
+    for (const BinaryProject* bad : {&badPair, &badStitch, &badKey, &badId})
+        EXPECT_EQ(ReadBytes(folder, BinaryProjectBytes(*bad), r), BinaryReadResult::Damaged);
+    EXPECT_EQ(r.RangeTitle, "untouched");
+}

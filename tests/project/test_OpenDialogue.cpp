@@ -1,0 +1,180 @@
+// The open dialogues driven headless: the last file remembered, the lists,
+// the previews and the picture dialogue's fabric and range choice.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "platform/AppFolder.h"
+#include "platform/Clipboard.h"
+#include "platform/IniFile.h"
+#include "project/OpenDialogue.h"
+#include "project/OpenImageDialogue.h"
+#include "threads/ColourSwatch.h"
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string LastFile()
+{
+    return platform::IniFile(platform::SettingsFilePath()).ReadString("InitialSettings", "Last File", "<none>");
+}
+
+QStringList Files(const TOpenDialogueForm& d)
+{
+    QStringList names;
+    for (int i = 0; i < d.FileListBox->count(); ++i)
+        names << d.FileListBox->item(i)->text();
+    return names;
+}
+
+} // namespace
+
+TEST(OpenDialogue, RemembersTheLastFile)
+{
+    TempAppFolder app;
+    QDir(app.path()).mkdir("charts");
+    const QString chart = app.file("charts/Roses.bsb");
+    app.write("charts/Roses.bsb", {"x"});
+    {
+        TOpenDialogueForm d(nullptr);   // no key yet: the application folder
+        EXPECT_EQ(d.Folder(), QDir(app.path()).absolutePath());
+        EXPECT_TRUE(d.SelectedFile().isEmpty());
+        ASSERT_TRUE(d.ApplyFilePath(chart));
+        EXPECT_EQ(d.SelectedFile(), chart);
+        EXPECT_EQ(d.FileName->text(), "Roses.bsb");
+    }   // closed with Cancel: stored all the same
+    EXPECT_EQ(LastFile(), chart.toStdString());
+    {
+        TOpenDialogueForm d(nullptr);
+        EXPECT_EQ(d.SelectedFile(), chart);
+        d.FormShow();
+        EXPECT_FALSE(d.FirstShow);
+        d.FileListBox->clearSelection();
+        d.FileListBox->setCurrentRow(-1);
+    }   // no file chosen: an empty text
+    EXPECT_EQ(LastFile(), "");
+
+    // A remembered file that has gone: the dialogue opens quietly in its folder.
+    platform::IniFile(platform::SettingsFilePath()).WriteString("InitialSettings", "Last File",
+                                                                 app.file("charts/Gone.bsb").toStdString());
+    TOpenDialogueForm d(nullptr);
+    EXPECT_EQ(d.Folder(), QDir(app.file("charts")).absolutePath());
+    EXPECT_TRUE(d.SelectedFile().isEmpty());
+}
+
+TEST(OpenDialogue, FilterFolderListAndPreview)
+{
+    TempAppFolder app;
+    app.write("a.bsb", {"x"});
+    app.write("b.BS", {"x"});
+    app.write("c.txt", {"line one", "line two"});
+    platform::Bitmap picture(60, 20);
+    picture.Fill(0x0000FF);
+    picture.SaveToFile(app.file("d.bmp"));
+    QDir(app.path()).mkdir("sub");
+
+    TOpenDialogueForm d(nullptr);
+    d.SetFilter("Project Files (Binary)|*.bsb|Project Files (Text)|*.bs");
+    EXPECT_EQ(Files(d), QStringList{"a.bsb"});
+    EXPECT_EQ(d.FileName->text(), "*.bsb");
+    d.FilterComboBox->setCurrentIndex(1);
+    emit d.FilterComboBox->activated(1);
+    EXPECT_EQ(Files(d), QStringList{"b.BS"});   // masks match without regard to case
+
+    d.SetFilter("All|*.*");
+    for (const char* name : {"a.bsb", "b.BS", "c.txt", "d.bmp"})
+        EXPECT_TRUE(Files(d).contains(name)) << name;
+    d.PreviewImage->resize(100, 80);
+    ASSERT_TRUE(d.ApplyFilePath(app.file("d.bmp")));
+    EXPECT_EQ(d.DirectoryEdit->text(), QDir(app.path()).absolutePath());
+    EXPECT_EQ(d.PreviewImage->Picture.Width(), 100);
+    EXPECT_EQ(d.PreviewImage->Picture.Pixel(59, 19), 0x0000FF);
+    EXPECT_EQ(d.PreviewImage->Picture.Pixel(60, 20), 0xFFFFFF);
+    d.PreviewImage->resize(40, 80);   // a narrower area: drawn again, scaled by 1.5
+    d.FileListBoxChange();
+    EXPECT_EQ(d.PreviewImage->Picture.Width(), 40);
+    EXPECT_EQ(d.PreviewImage->Picture.Pixel(39, 12), 0x0000FF);
+    EXPECT_EQ(d.PreviewImage->Picture.Pixel(39, 13), 0xFFFFFF);
+
+    d.CopytoClipboard1Click();
+    platform::Bitmap copied;
+    ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
+    EXPECT_EQ(copied.Width(), 40);
+    EXPECT_EQ(copied.Height(), 80);
+
+    // Into a sub-folder through the folder list; the process's current folder follows.
+    QListWidgetItem* sub = nullptr;
+    for (int i = 0; i < d.DirectoryListBox->count(); ++i)
+        if (d.DirectoryListBox->item(i)->data(Qt::UserRole).toString() == QDir(app.file("sub")).absolutePath())
+            sub = d.DirectoryListBox->item(i);
+    ASSERT_NE(sub, nullptr);
+    emit d.DirectoryListBox->itemActivated(sub);
+    EXPECT_EQ(d.Folder(), QDir(app.file("sub")).absolutePath());
+    EXPECT_EQ(QDir::currentPath(), d.Folder());
+    EXPECT_TRUE(Files(d).isEmpty());
+}
+
+TEST(OpenDialogue, ExecuteGivesAnExistingFileOnOpenOnly)
+{
+    TempAppFolder app;
+    app.write("a.csv", {"x"});
+    ScriptedResponder dialogs;
+    const auto choose = [&](int result) {
+        return [&app, result](QDialog& d) {
+            static_cast<TOpenDialogueForm&>(d).ApplyFilePath(app.file("a.csv"));
+            return result;
+        };
+    };
+    QString name;
+    dialogs.Modal(choose(platform::mrOk));
+    ASSERT_TRUE(TOpenDialogueForm::Execute(nullptr, "Open New Thread Range", "Thread Definition Files (*.csv)|*.csv",
+                                           QString(), name));
+    EXPECT_EQ(name, app.file("a.csv"));
+    EXPECT_EQ(dialogs.shown().back().Text, "Open New Thread Range");
+    dialogs.Modal(choose(platform::mrCancel));
+    EXPECT_FALSE(TOpenDialogueForm::Execute(nullptr, "x", "All|*.*", QString(), name));
+    dialogs.Modal([](QDialog&) { return int(platform::mrOk); });   // nothing chosen
+    EXPECT_FALSE(TOpenDialogueForm::Execute(nullptr, "x", "All|*.*", app.path(), name));
+}
+
+TEST(OpenImageDialogue, RangesFabricAndNoLastFile)
+{
+    TempAppFolder app(true);
+    app.write("ChartCreator.ini", {"[ThreadSettings]", "NumberofRanges=5", "RangeTitle3=Mine",
+                                   "RangeFilename3=" + app.file("Mine"), "CurrentRange=1",
+                                   "[InitialSettings]", "Last File=" + app.file("ChartCreator.ini")});
+    ScriptedResponder dialogs;
+    {
+        TOpenImageDialogueForm d(nullptr);
+        EXPECT_EQ(d.windowTitle(), "Open Chart Image");
+        ASSERT_EQ(d.ThreadComboBox->count(), 5);
+        EXPECT_EQ(d.ThreadComboBox->itemText(3), "Mine");
+        EXPECT_EQ(d.ThreadComboBox->itemText(4), "DMC Cotton Floss");
+        EXPECT_EQ(d.RangeFiles[4], "DMCCottonFloss");
+        EXPECT_EQ(d.CurrentRange, 1);
+        EXPECT_EQ(d.ThreadComboBox->currentIndex(), 1);
+        EXPECT_FALSE(d.UserSelectsFabricColour);
+        EXPECT_TRUE(d.SelectedFile().isEmpty());   // the last file is not restored
+
+        d.SelectedFabric.Colour = 0x00FFFF;
+        d.ShowFabricAndRange();
+        EXPECT_TRUE(d.UserSelectsFabricColour);
+        EXPECT_EQ(d.FabricColour->Colour(), 0x00FFFF);
+
+        d.ThreadComboBox->setCurrentIndex(1);
+        d.ThreadComboBoxChange();
+        EXPECT_EQ(d.RangeThreads.size(), 19u);   // the monochrome range
+        d.ThreadComboBox->setCurrentIndex(3);
+        dialogs.Answer(platform::IDOK);
+        d.ThreadComboBoxChange();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].Text.startsWith("Thread Colour List ("));
+        EXPECT_EQ(d.CurrentRange, 3);
+        EXPECT_EQ(d.RangeThreads.size(), 19u);
+
+        d.ApplyFilePath(app.file("ChartCreator.ini"));
+    }
+    EXPECT_EQ(LastFile(), app.file("ChartCreator.ini").toStdString());   // unchanged by this dialogue
+}

@@ -1,0 +1,327 @@
+// The text project file: its header, the chart and editor lines written and
+// read back, the spec's example lines, and damaged lines.
+#include "ProjectFixtures.h"
+#include "project/EditorLines.h"
+#include "project/FieldCursor.h"
+#include "project/ProjectFormatError.h"
+#include "project/TextProjectApply.h"
+#include "project/TextProjectReader.h"
+#include "project/TextProjectWriter.h"
+#include "symbols/SymbolMapFile.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+TextProjectSettings PlainChart()
+{
+    TextProjectSettings s;
+    s.ChartPicturePath = "/charts/Roses.bmp";
+    s.ImageWidth = 40;
+    s.ImageHeight = 30;
+    s.RangeFile = "/app/DMCCottonFloss";
+    return s;
+}
+
+std::vector<std::string> ChartLines(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> chart;
+    for (const std::string& l : lines)
+        if (l.empty() || l[0] != '#')
+            chart.push_back(l);
+    return chart;
+}
+
+TextProjectFile Read(std::vector<std::string> lines)
+{
+    return ReadTextProjectLines(lines);
+}
+
+} // namespace
+
+TEST(FieldCursor, CutsAsTheFieldFunctionsDo)
+{
+    // An empty field lends the next field's text, which is then read again in its own place.
+    FieldCursor c("a,,b,c,");
+    EXPECT_EQ(c.Next(), "a");
+    EXPECT_EQ(c.Next(), "b");
+    EXPECT_EQ(c.Next(), "b");
+    EXPECT_EQ(c.Next(), "c");
+    EXPECT_EQ(c.Next(), "");
+    EXPECT_TRUE(c.AtEnd());
+    FieldCursor last("tail");   // no comma follows: no field
+    EXPECT_EQ(last.Peek(), "");
+}
+
+TEST(TextProjectWriter, PlainChartHasTheFourteenChartLines)
+{
+    const std::vector<std::string> lines = TextProjectLines(PlainChart(), EditorLists(), "");
+    EXPECT_EQ(lines.size() - ChartLines(lines).size(), 44u);   // 30 header lines and 14 editor documentation lines
+    EXPECT_EQ(lines[0], "# Ostravellinor Cross Stitch Project File");
+    EXPECT_EQ(lines[1], "# Image Filename = /charts/Roses.bmp");
+    EXPECT_EQ(lines[2], "# Image Size = 40W x 30H");
+    EXPECT_EQ(lines[3], "# Image Title = This Chart");
+    EXPECT_EQ(ChartLines(lines), (std::vector<std::string>{
+                                     "Title,This Chart",
+                                     "ImageCopyright,Image \xA9 The Artist",
+                                     "ChartCopyright,Chart \xA9 The Author",
+                                     "Fonts,Arial,20,Arial,12,Arial,12,Arial,8",
+                                     "Pages,1,1,1,1,1,1,1,1,1,0,0,1",
+                                     "Count,14,10,1,0,1,0",
+                                     "Fabriccolour,0,,,0",
+                                     "MultiplesofTen,0",
+                                     "Varnocombery,0",
+                                     "ShowBackground,0",
+                                     "ThreadSortMethod,0",
+                                     "Floss,0,/app/DMCCottonFloss",
+                                     "Margins,0,0,0,0,0",
+                                     "PDFPage,4,0,600,0",
+                                 }));
+}
+
+TEST(TextProjectWriter, ConditionalLinesAndRealsWithAPoint)
+{
+    TextProjectSettings s = PlainChart();
+    s.BackStitches = {{0.5f, 1.25f, 2.0f, 3.0f, 0, 255, 3, 0}};
+    s.OriginalImage = {3, 4, 2.5, "/charts/Roses High Res.bmp", true, true};
+    s.OverrideComplexity = true;
+    s.Complexity = 2;
+    s.ChartSymbols = true;
+    s.NumberofSymbols = 2;
+    s.SymbolMap = {{0, 5, ""}, {1, 65, "Arial"}};
+    s.FabricPictureFile = "/charts/linen, fine.png";
+    s.Printout.LeftMargin = 12.5;
+    const std::vector<std::string> lines = ChartLines(TextProjectLines(s, EditorLists(), ""));
+    const auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_EQ(lines[0], "Stitch,0.5,1.25,2,3,255,3,");
+    EXPECT_TRUE(has("OriginalImageFile,3,4,2.5,/charts/Roses High Res.bmp"));
+    EXPECT_TRUE(has("OverrideComplexity,1,2,"));
+    EXPECT_TRUE(has("SetNumberofSymbols,2"));
+    EXPECT_TRUE(has("SetSymbol,0,5"));
+    EXPECT_TRUE(has("SetSymbol,1,65,Arial"));
+    EXPECT_TRUE(has("Margins,0,0,12.5,0,0"));
+    EXPECT_TRUE(has("MockupBackgroundPicture,/charts/linen, fine.png"));
+    // The symbol lines stand before the Floss line.
+    EXPECT_LT(std::find(lines.begin(), lines.end(), "SetSymbol,1,65,Arial"),
+              std::find(lines.begin(), lines.end(), "Floss,0,/app/DMCCottonFloss"));
+}
+
+TEST(TextProjectFile, RoundTripOfEveryLine)
+{
+    TextProjectSettings s = PlainChart();
+    s.BackStitches = {{0.5f, 1, 2, 3, 0, 255, 2, 0}, {4, 4, 5, 5, 0, 0, 1, 0}};
+    s.OriginalImage = {3, -4, 2.5, "/charts/hi,res.bmp", true, false};
+    s.Printout.Title = "Roses, red, and more";
+    s.Printout.ChartFont = "Times New Roman";
+    s.Printout.ChartFontSize = 9;
+    s.Printout.MonochromeKey = true;
+    s.Printout.LabelBackStitches = true;
+    s.Printout.Mockup = false;
+    s.Printout.BottomMargin = 7.25;
+    s.Printout.DisplayUnits = 1;
+    s.FabricCountText = "18";
+    s.ChartCountText = "12";
+    s.StrandIndex = 3;
+    s.HolesIndex = 1;
+    s.FabricTypeIndex = 2;
+    s.StitchTypeIndex = 1;
+    s.UserSelectsFabricColour = true;
+    s.SelectedFabric.Number = "B5200";
+    s.SelectedFabric.Name = "Snow White";
+    s.SelectedFabric.Colour = 0xFEFEFE;
+    s.MultiplesofTen = true;
+    s.UseBlends = true;
+    s.OverrideComplexity = true;
+    s.Complexity = 3;
+    s.ShowBackground = true;
+    s.SortMethod = 2;
+    s.CurrentRange = 2;
+    s.RangeFile = "/app/AnchorFloss";
+    s.FabricPictureFile = "/charts/linen.png";
+    s.PDFPage = {13, 1, 0, 0, 300, 0};
+    s.MockupFullSize = true;
+    const EditorLists editor = SampleEditorLists();
+
+    const TextProjectFile f = Read(TextProjectLines(s, editor, "/charts/RosesImageEditorBaseImage.bmp"));
+    ASSERT_EQ(f.BackStitches.size(), 2u);
+    EXPECT_EQ(f.BackStitches[0].StartX, 0.5f);
+    EXPECT_EQ(f.BackStitches[0].NumberOfThreads, 2);
+    EXPECT_EQ(f.BackStitches[1].ItemNumber, 1);
+    ASSERT_TRUE(f.Original);
+    EXPECT_EQ(f.Original->OffsetY, -4);
+    EXPECT_EQ(f.Original->ScaleFactor, 2.5);
+    EXPECT_EQ(f.Original->FileName, "/charts/hi,res.bmp");
+    EXPECT_EQ(*f.Title, "Roses, red, and more");
+    EXPECT_EQ(f.Fonts->ChartFont, "Times New Roman");
+    EXPECT_EQ(f.Fonts->ChartFontSize, 9);
+    EXPECT_EQ(*f.Pages, (std::array<bool, 12>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(f.Count->FabricCountText, "18");
+    EXPECT_EQ(f.Count->ChartCountText, "12");
+    EXPECT_EQ(f.Count->StrandIndex, 3);
+    EXPECT_EQ(f.Count->HolesIndex, 1);
+    EXPECT_EQ(f.Count->FabricTypeIndex, 2);
+    EXPECT_EQ(f.Count->StitchTypeIndex, 1);
+    EXPECT_EQ(f.Fabric->Name, "Snow White");
+    EXPECT_EQ(f.Fabric->Colour, 0xFEFEFE);
+    EXPECT_TRUE(*f.MultiplesofTen && *f.UseBlends && *f.ShowBackground && f.Complexity->Override);
+    EXPECT_EQ(f.Complexity->Complexity, 3);
+    EXPECT_EQ(*f.SortMethod, 2);
+    ASSERT_EQ(f.Floss.size(), 1u);
+    EXPECT_EQ(f.Floss[0].Index, 2);
+    EXPECT_EQ(f.Floss[0].Path, "/app/AnchorFloss");
+    EXPECT_EQ(f.Margins->Bottom, 7.25);
+    EXPECT_EQ(f.Margins->DisplayUnits, 1);
+    EXPECT_EQ(*f.MockupBackgroundPicture, "/charts/linen.png");
+    EXPECT_EQ(f.PDFPage->PaperSize, 13);
+    EXPECT_EQ(f.PDFPage->Orientation, 1);
+    EXPECT_EQ(f.PDFPage->Dpi, 300);
+    EXPECT_TRUE(f.PDFPage->MockupFullSize);
+    EXPECT_EQ(f.EditorBaseImagePaths, std::vector<std::string>{"/charts/RosesImageEditorBaseImage.bmp"});
+    EXPECT_EQ(f.Editor, editor);
+}
+
+TEST(TextProjectReader, ExampleLines)
+{
+    const TextProjectFile f = Read({"# a comment", "Stitch,1,2,3,4,255", "Stitch,1,2,3,4,255,3,",
+                                    "Pages,1,0,1,0,1,0,1,0,1", "Titles,taken as a title, with commas",
+                                    "Fonts,Arial,20,Arial,12,Courier,10", "PDFPage,30,2,600,1", "ThreadSort,7",
+                                    "Nonsense line,1,2", ""});
+    ASSERT_EQ(f.BackStitches.size(), 2u);
+    EXPECT_EQ(f.BackStitches[0].NumberOfThreads, 1);
+    EXPECT_EQ(f.BackStitches[1].NumberOfThreads, 3);
+    EXPECT_EQ(*f.Pages, (std::array<bool, 12>{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 1}));
+    EXPECT_EQ(*f.Title, "taken as a title, with commas");
+    EXPECT_EQ(f.Fonts->ChartCopyrightFont, "Courier");
+    EXPECT_EQ(f.Fonts->ChartFont, "Arial");
+    EXPECT_EQ(f.Fonts->ChartFontSize, 8);
+    EXPECT_EQ(f.PDFPage->PaperSize, 30);
+    EXPECT_FALSE(f.SortMethod);
+}
+
+TEST(TextProjectReader, OldCountLines)
+{
+    struct Case {
+        std::string line;
+        int32_t strands, fabricType;
+    } cases[] = {{"Count,14,10", 1, 1}, {"Count,28,10", 0, 2}, {"Count,6,10", 5, 1}, {"Count,8,10", 4, 1},
+                 {"Count,5,10", 3, 1},  {"Count,12,10", 2, 1}, {"Count,44,10", 3, 1}};
+    for (const Case& c : cases) {
+        const TextProjectFile f = Read({c.line});
+        ASSERT_TRUE(f.Count) << c.line;
+        EXPECT_EQ(f.Count->StrandIndex, c.strands) << c.line;
+        EXPECT_EQ(f.Count->FabricTypeIndex, c.fabricType) << c.line;
+        EXPECT_EQ(f.Count->HolesIndex, 0);
+        EXPECT_EQ(f.Count->StitchTypeIndex, 0);
+    }
+}
+
+TEST(TextProjectReader, RealsThatAreNoNumberStopTheReading)
+{
+    EXPECT_THROW(Read({"Title,fine", "Margins,1,x,3,4,0"}), ProjectFormatError);
+    EXPECT_EQ(Read({"Margins,1.5,2,3,4,1"}).Margins->Top, 1.5);
+}
+
+TEST(EditorLines, FieldQuirksAndDefaults)
+{
+    EditorLists l;
+    std::string base;
+    ReadEditorLine("DisplayList,5,1,0,0,3,3,,1,1,", l, base);   // empty name
+    ReadEditorLine("TextList,6,Arial,-10,0,0,0,0,255,0,1,1,0,,", l, base);   // empty text
+    ReadEditorLine("RectangleList,7,", l, base);
+    ReadEditorLine("CircleList,8,", l, base);
+    ReadEditorLine("FreeFormList,9,", l, base);
+    ReadEditorLine("ImageEditorBaseImage,/a/b, c.bmp,", l, base);
+    EXPECT_EQ(l.DisplayList[0].UndoName, "1");
+    EXPECT_TRUE(l.DisplayList[0].Selected);
+    EXPECT_TRUE(l.DisplayList[0].Visible);
+    EXPECT_EQ(l.TextList[0].Text, "");
+    EXPECT_EQ(l.TextList[0].TextHeight, -10);
+    EXPECT_EQ(l.RectangleList[0].Shape, 2);
+    EXPECT_EQ(l.CircleList[0].Shape, 1);
+    EXPECT_TRUE(l.RectangleList[0].Filled);
+    EXPECT_EQ(l.RectangleList[0].Area.Right, 1);
+    EXPECT_TRUE(l.FreeFormList[0].Closed && l.FreeFormList[0].Filled);
+    EXPECT_EQ(base, "/a/b, c.bmp");
+
+    // An undo name's commas come back as blanks.
+    std::vector<std::string> lines;
+    EditorLists named;
+    named.DisplayList = {{1, 5, {0, 0, 1, 1}, "Text (1), big", false, true}};
+    AppendEditorObjectLines(named, lines);
+    EditorLists back;
+    ReadEditorLine(lines[0] + ",", back, base);
+    EXPECT_EQ(back.DisplayList[0].UndoName, "Text (1)  big");
+    // Keys are compared letter for letter.
+    EXPECT_FALSE(IsEditorLine("pointlist,1,2,0"));
+}
+
+TEST(EditorLines, DamagedLinesAreRefused)
+{
+    const std::string bad[] = {
+        "PointList,1,255,-1,",                     // negative count
+        "PointList,1,255,2000000000,1,2,",         // a count the line cannot hold
+        "BlockList,1,0,0,1,1,0,0,0,0,0,0,0,2,0,0,3,1,2,3,4,5,0,",   // three stitches claimed, one held
+        "DisplayList,-3,1,0,0,1,1,x,0,1,",         // negative identifier
+        "LineList,2147483647,0,1,0,0,1,1,0,",      // an identifier no index can hold
+    };
+    for (const std::string& line : bad) {
+        EditorLists l;
+        std::string base;
+        EXPECT_THROW(ReadEditorLine(line, l, base), ProjectFormatError) << line;
+    }
+    EXPECT_THROW(Read({"Title,ok", "PointList,1,255,-1"}), ProjectFormatError);
+}
+
+TEST(TextProjectApply, SymbolLines)
+{
+    std::vector<symboltoglyphxref> map = DefaultSymbolMap(602);
+    int32_t count = 602;
+    bool chartSymbols = false;
+    ApplySymbolLine({false, 700, 5, std::nullopt, std::nullopt}, map, count, chartSymbols);
+    EXPECT_TRUE(chartSymbols);
+    EXPECT_EQ(map.size(), 701u);
+    EXPECT_EQ(count, 701);
+    EXPECT_EQ(map[650], (symboltoglyphxref{0, 650, ""}));
+    EXPECT_EQ(map[700].Glyph, 5);
+    // A character code is no position: a symbol font's code does not lengthen the map.
+    ApplySymbolLine({false, 3, 61473, std::string("Wingdings"), std::nullopt}, map, count, chartSymbols);
+    EXPECT_EQ(map.size(), 701u);
+    EXPECT_EQ(map[3], (symboltoglyphxref{1, 61473, "Wingdings"}));
+    ApplySymbolLine({false, 3, 65, std::nullopt, std::nullopt}, map, count, chartSymbols);
+    EXPECT_EQ(map[3], (symboltoglyphxref{0, 65, ""}));
+    // Missing values: the last position, and the position's own shape.
+    ApplySymbolLine({false, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, map, count, chartSymbols);
+    EXPECT_EQ(map[700].Glyph, 700);
+    // Negative positions and lengths are passed over.
+    ApplySymbolLine({false, -1, 3, std::nullopt, std::nullopt}, map, count, chartSymbols);
+    ApplySymbolLine({true, std::nullopt, std::nullopt, std::nullopt, -5}, map, count, chartSymbols);
+    EXPECT_EQ(map.size(), 701u);
+    ApplySymbolLine({true, std::nullopt, std::nullopt, std::nullopt, 10}, map, count, chartSymbols);
+    EXPECT_EQ(map.size(), 10u);
+    EXPECT_EQ(count, 10);
+    ApplySymbolLine({true, std::nullopt, std::nullopt, std::nullopt, 12}, map, count, chartSymbols);
+    EXPECT_EQ(map[11], (symboltoglyphxref{0, 11, ""}));
+}
+
+TEST(TextProjectApply, BackStitchThreads)
+{
+    std::vector<DMCColourData> key{SampleThread("White", 0xFFFFFF)};
+    const std::vector<DMCColourData> range{SampleThread("310", 0), SampleThread("321", 0x2B21C7)};
+    BackStitchData a, b, c;
+    a.Colour = b.Colour = 0x2B21C7;
+    c.Colour = 0x123456;
+    AssignBackStitchThread(a, key, range);
+    AssignBackStitchThread(b, key, range);
+    AssignBackStitchThread(c, key, range);
+    ASSERT_EQ(key.size(), 3u);
+    EXPECT_EQ(a.ThreadIndex, 1);
+    EXPECT_EQ(b.ThreadIndex, 1);
+    EXPECT_EQ(key[1].Number, "321");
+    EXPECT_EQ(key[1].Count, 0);
+    EXPECT_EQ(key[1].RefNumber, 0);
+    EXPECT_EQ(key[1].AnchorCount, 3);
+    EXPECT_EQ(c.ThreadIndex, 2);
+    EXPECT_EQ(key[2].Number, "None");
+    EXPECT_EQ(key[2].Name, "Not Available");
+    EXPECT_EQ(key[2].AnchorNumber, "Not Available");
+    EXPECT_EQ(key[2].Colour, 0x123456);
+}

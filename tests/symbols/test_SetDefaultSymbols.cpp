@@ -1,0 +1,255 @@
+// The default symbols dialog: exchanging two symbols by two clicks, Factory
+// Reset, adding and deleting font characters, and undoing step by step; and
+// the drag cursor the symbol dialogs build.
+#include "symbols/AddSymbol.h"
+#include "symbols/DeleteSymbol.h"
+#include "symbols/OwnerDrawList.h"
+#include "symbols/SetDefaultSymbols.h"
+#include "symbols/SymbolDragCursor.h"
+#include "symbols/SymbolMapFile.h"
+#include "ScriptedResponder.h"
+#include "platform/Shell.h"
+#include <QBitmap>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const symboltoglyphxref A{1, 65, "Courier New"};
+const symboltoglyphxref B{1, 66, "Courier New"};
+
+class SetDefaultSymbolsTest : public ::testing::Test {
+protected:
+    void open(std::vector<symboltoglyphxref> map)
+    {
+        form = std::make_unique<TSetDefaultSymbolsForm>(nullptr);
+        form->Symbols = std::move(map);
+        form->FillSymbolLists();
+        form->show();
+    }
+    void clickAt(OwnerDrawList* list, int index) { form->ListBox1MouseDown(list, list->ItemPoint(index)); }
+    void clickBelow(OwnerDrawList* list)
+    {
+        const QPoint last = list->ItemPoint(list->count() - 1);
+        form->ListBox1MouseDown(list, last + QPoint(0, 40));
+    }
+    bool dragCursorShown() const { return form->ListBox2->viewport()->cursor().shape() == Qt::BitmapCursor; }
+
+    std::unique_ptr<TSetDefaultSymbolsForm> form;
+};
+
+} // namespace
+
+TEST_F(SetDefaultSymbolsTest, OpensWithNumberedListsAndNoUndo)
+{
+    open(DefaultSymbolMap(5));
+    EXPECT_EQ(form->windowTitle(), "Set Default Symbols for All Charts");
+    EXPECT_EQ(form->ListBox1->count(), 5);
+    EXPECT_EQ(form->ListBox2->item(4)->text(), "4");
+    EXPECT_FALSE(form->UndoButton->isEnabled());
+    EXPECT_EQ(form->DragCursor, 10);
+    EXPECT_EQ(form->DragSource, -1);
+    EXPECT_FALSE(form->Dragging);
+}
+
+TEST_F(SetDefaultSymbolsTest, TwoClicksExchangeAcrossTheListsAndUndoPutsThemBack)
+{
+    open({{0, 0, ""}, {0, 1, ""}, A, {0, 3, ""}});
+    const auto before = form->Symbols;
+    clickAt(form->ListBox1, 2);
+    EXPECT_TRUE(form->Dragging);
+    EXPECT_EQ(form->DragSource, 2);
+    EXPECT_TRUE(dragCursorShown());
+    EXPECT_EQ(form->cursor().shape(), Qt::BitmapCursor);
+
+    clickAt(form->ListBox2, 0);
+    EXPECT_EQ(form->Symbols[0], A);
+    EXPECT_EQ(form->Symbols[2], (symboltoglyphxref{0, 0, ""}));
+    EXPECT_FALSE(form->Dragging);
+    EXPECT_EQ(form->DragSource, -1);
+    EXPECT_FALSE(dragCursorShown());
+    EXPECT_TRUE(form->UndoButton->isEnabled());
+    EXPECT_EQ(form->UndoJournal.size(), 3u);
+
+    form->UndoButtonClick();
+    EXPECT_EQ(form->Symbols, before);
+    EXPECT_TRUE(form->UndoJournal.empty());
+    EXPECT_FALSE(form->UndoButton->isEnabled());
+}
+
+TEST_F(SetDefaultSymbolsTest, AClickBelowTheLastEntryDropsNothing)
+{
+    open(DefaultSymbolMap(3));
+    clickBelow(form->ListBox1);   // nothing to pick up
+    EXPECT_FALSE(form->Dragging);
+    clickAt(form->ListBox1, 1);
+    clickBelow(form->ListBox2);
+    EXPECT_EQ(form->Symbols, DefaultSymbolMap(3));
+    EXPECT_TRUE(form->UndoJournal.empty());
+    EXPECT_FALSE(form->Dragging);
+    EXPECT_FALSE(dragCursorShown());
+}
+
+TEST_F(SetDefaultSymbolsTest, DroppingOnItsOwnPositionIsAStepThatChangesNothing)
+{
+    open(DefaultSymbolMap(3));
+    clickAt(form->ListBox1, 1);
+    clickAt(form->ListBox1, 1);
+    EXPECT_TRUE(form->UndoButton->isEnabled());
+    form->UndoButtonClick();
+    EXPECT_EQ(form->Symbols, DefaultSymbolMap(3));
+    EXPECT_FALSE(form->UndoButton->isEnabled());
+}
+
+TEST_F(SetDefaultSymbolsTest, FactoryResetGives602ShapesAndEachResetIsOneUndo)
+{
+    std::vector<symboltoglyphxref> map = DefaultSymbolMap(610);
+    map[3] = A;
+    map[609] = B;
+    std::swap(map[10], map[11]);
+    open(map);
+    form->ResetButtonClick();
+    EXPECT_EQ(form->Symbols, DefaultSymbolMap(602));
+    EXPECT_EQ(form->ListBox1->count(), 602);
+    form->ResetButtonClick();
+    form->UndoButtonClick();
+    EXPECT_EQ(form->Symbols, DefaultSymbolMap(602));
+    EXPECT_TRUE(form->UndoButton->isEnabled());
+    form->UndoButtonClick();
+    EXPECT_EQ(form->Symbols, map);
+    EXPECT_EQ(form->ListBox2->count(), 610);
+    EXPECT_FALSE(form->UndoButton->isEnabled());
+}
+
+TEST_F(SetDefaultSymbolsTest, AddSymbolsAppendsInChosenOrderAndOneUndoRemovesThem)
+{
+    open({{0, 0, ""}, A});
+    ScriptedResponder dialogs;
+    dialogs.Modal([](QDialog& d) {
+        auto& add = dynamic_cast<TAddSymbolForm&>(d);
+        EXPECT_EQ(add.ExistingSymbols, (std::vector<symboltoglyphxref>{A}));
+        add.ChosenSymbols = {{1, 90, "Courier New"}, {1, 33, "Courier New"}};
+        return int(platform::mrOk);
+    });
+    form->AddSymbolButton1Click();
+    EXPECT_EQ(form->Symbols,
+              (std::vector<symboltoglyphxref>{{0, 0, ""}, A, {1, 90, "Courier New"}, {1, 33, "Courier New"}}));
+    EXPECT_EQ(form->ListBox1->count(), 4);
+    form->UndoButtonClick();
+    EXPECT_EQ(form->Symbols, (std::vector<symboltoglyphxref>{{0, 0, ""}, A}));
+    EXPECT_EQ(form->ListBox1->count(), 2);
+
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TAddSymbolForm&>(d).ChosenSymbols = {B};
+        return int(platform::mrCancel);
+    });
+    form->AddSymbolButton1Click();
+    EXPECT_EQ(form->Symbols.size(), 2u);
+    EXPECT_FALSE(form->UndoButton->isEnabled());
+}
+
+TEST_F(SetDefaultSymbolsTest, DeleteSymbolsRemovesFirstOccurrencesAndUndoInsertsThemAgain)
+{
+    const std::vector<symboltoglyphxref> map = {{0, 0, ""}, A, {0, 2, ""}, B, A, {0, 5, ""}};
+    open(map);
+    ScriptedResponder dialogs;
+    dialogs.Modal([](QDialog& d) {
+        auto& remove = dynamic_cast<TDeleteSymbolForm&>(d);
+        EXPECT_EQ(remove.ExistingSymbols, (std::vector<symboltoglyphxref>{A, B, A}));
+        remove.ChosenSymbols = {B, A, {1, 67, "Courier New"}};
+        return int(platform::mrOk);
+    });
+    form->DeleteSymbolButton2Click();
+    EXPECT_EQ(form->Symbols, (std::vector<symboltoglyphxref>{{0, 0, ""}, {0, 2, ""}, A, {0, 5, ""}}));
+    EXPECT_EQ(form->ListBox2->count(), 4);
+    form->UndoButtonClick();
+    EXPECT_EQ(form->Symbols, map);
+
+    // OK with nothing chosen still records a step, whose undo changes nothing.
+    dialogs.Modal([](QDialog&) { return int(platform::mrOk); });
+    form->DeleteSymbolButton2Click();
+    EXPECT_TRUE(form->UndoButton->isEnabled());
+    form->UndoButtonClick();
+    EXPECT_EQ(form->Symbols, map);
+    EXPECT_FALSE(form->UndoButton->isEnabled());
+}
+
+TEST_F(SetDefaultSymbolsTest, APickWhosePositionWasDeletedWaitsUntilUndoBringsItBack)
+{
+    open({{0, 0, ""}, A, B});
+    clickAt(form->ListBox1, 2);
+    ScriptedResponder dialogs;
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TDeleteSymbolForm&>(d).ChosenSymbols = {A, B};
+        return int(platform::mrOk);
+    });
+    form->DeleteSymbolButton2Click();
+    ASSERT_EQ(form->Symbols.size(), 1u);
+    clickAt(form->ListBox1, 0);
+    EXPECT_TRUE(form->Dragging);
+    EXPECT_TRUE(dragCursorShown());
+    EXPECT_EQ(form->Symbols, (std::vector<symboltoglyphxref>{{0, 0, ""}}));
+
+    form->UndoButtonClick();
+    clickAt(form->ListBox2, 0);
+    EXPECT_EQ(form->Symbols, (std::vector<symboltoglyphxref>{B, A, {0, 0, ""}}));
+    EXPECT_FALSE(form->Dragging);
+}
+
+TEST(SymbolDragCursor, MasksHoldTheCrossAndTheSymbolCell)
+{
+    const platform::Bitmap mask = SymbolCursorMask({0, 1, ""}, 0x000000, 0xFFFFFF);   // shape 1
+    ASSERT_EQ(mask.Width(), 32);
+    ASSERT_EQ(mask.Height(), 64);
+    for (QPoint p : {QPoint(1, 0), QPoint(1, 1), QPoint(0, 1)})
+        EXPECT_EQ(mask.Pixel(p.x(), p.y()), 0x000000);
+    EXPECT_EQ(mask.Pixel(0, 0), 0xFFFFFF);
+    EXPECT_EQ(mask.Pixel(20, 20), 0xFFFFFF);
+    int black = 0;
+    for (int y = 32; y < 64; ++y)
+        for (int x = 0; x < 32; ++x)
+            black += mask.Pixel(x, y) == 0;
+    EXPECT_GT(black, 0);
+
+    const platform::Bitmap first = FirstCursorMask();
+    EXPECT_EQ(first.Pixel(0, 32), 0x000000);    // outside the disc
+    EXPECT_EQ(first.Pixel(15, 47), 0xFFFFFF);   // its middle
+    EXPECT_EQ(first.Pixel(2, 47), 0x000000);    // its outline
+}
+
+TEST(SymbolDragCursor, WindowsMasksBecomeQtBitmaps)
+{
+    // Row 0 of the AND mask is white but at (1, 0); the XOR mask white at (0, 0) and (1, 0).
+    platform::Bitmap mask(32, 64);
+    mask.Fill(0x000000);
+    for (int x = 0; x < 32; ++x)
+        mask.SetPixel(x, 0, 0xFFFFFF);
+    mask.SetPixel(1, 0, 0x000000);
+    mask.SetPixel(0, 32, 0xFFFFFF);
+    mask.SetPixel(1, 32, 0xFFFFFF);
+    const QCursor cursor = MonochromeCursor(mask);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(1, 1));
+    const QImage bits = cursor.bitmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = cursor.mask().toImage().convertToFormat(QImage::Format_RGB32);
+    auto set = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    // (0,0) AND 1 XOR 1: inverted; (1,0) AND 0 XOR 1: white; (2,0) AND 1 XOR 0: transparent; (0,1) AND 0 XOR 0: black.
+    EXPECT_TRUE(set(bits, 0, 0));
+    EXPECT_FALSE(set(shown, 0, 0));
+    EXPECT_FALSE(set(bits, 1, 0));
+    EXPECT_TRUE(set(shown, 1, 0));
+    EXPECT_FALSE(set(bits, 2, 0));
+    EXPECT_FALSE(set(shown, 2, 0));
+    EXPECT_TRUE(set(bits, 0, 1));
+    EXPECT_TRUE(set(shown, 0, 1));
+}
+
+TEST_F(SetDefaultSymbolsTest, HelpOpensItsPage)
+{
+    QString opened;
+    platform::SetOpenDocumentHook([&](const QString& url) { opened = url; return true; });
+    open(DefaultSymbolMap(2));
+    form->HelpButtonClick();
+    EXPECT_TRUE(opened.endsWith("/help/symbolxrefformat.html#start")) << opened.toStdString();
+    platform::SetOpenDocumentHook(nullptr);
+}

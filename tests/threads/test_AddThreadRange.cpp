@@ -1,0 +1,189 @@
+// The register dialog: reading the range file, the swatches and hints, the
+// limit edits, and what Register writes (short title, blend file, settings).
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
+#include "platform/TextLines.h"
+#include "threads/AddThreadRange.h"
+#include "threads/PictureView.h"
+#include "threads/RangeRegistry.h"
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Fifteen greys and reds: one full swatch row.
+QStringList FifteenThreads(bool titled)
+{
+    QStringList lines{"# Bead Colours"};
+    if (titled)
+        lines << "# DO NOT DELETE THIS LINE Short Title=Bd";
+    for (int i = 0; i < 15; ++i) {
+        const int v = 10 + i * 16;
+        lines << QString("%1,Shade %1,%2,%3,%4,%5,Comment").arg(100 + i).arg(v).arg(v / 2).arg(v / 2).arg(v + 256 * (v / 2) + 65536 * (v / 2));
+    }
+    return lines;
+}
+
+std::vector<std::string> Lines(const QString& path)
+{
+    platform::TextLines t;
+    t.LoadFromFile(path);
+    return t.Lines;
+}
+
+class AddThreadRangeTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TAddThreadRangeForm> Open(const QString& path)
+    {
+        auto form = std::make_unique<TAddThreadRangeForm>(nullptr);
+        form->RangeFile = path.toStdString();
+        form->SetupRegisterDialog();
+        return form;
+    }
+    platform::IniFile Ini() const { return platform::IniFile(platform::SettingsFilePath()); }
+
+    TempAppFolder folder;
+    ScriptedResponder dialogs;
+};
+
+} // namespace
+
+TEST_F(AddThreadRangeTest, SetupReadsTheFileAndDrawsTheSwatches)
+{
+    const QString path = folder.write("Beads.csv", FifteenThreads(false));
+    auto form = Open(path);
+    EXPECT_EQ(form->windowTitle(), "Register Thread Range - Define Blends");
+    EXPECT_EQ(form->Label5->text(), path);
+    EXPECT_EQ(form->Label6->text(), folder.file("BeadsBlend.csv"));
+    EXPECT_EQ(form->ThreadName->text(), "Beads");
+    EXPECT_EQ(form->ShortThreadName->text(), "Beads");
+    EXPECT_FALSE(form->TitleInFile);
+    EXPECT_TRUE(form->ShortThreadName->isEnabled());
+    ASSERT_EQ(form->Threads.size(), 15u);
+    EXPECT_EQ(form->Threads[0].Number, "100");
+    EXPECT_TRUE(form->Threads[0].Dark);
+    EXPECT_FALSE(form->Threads[14].Dark);
+    EXPECT_FALSE(form->Blends.empty());
+    EXPECT_EQ(form->Label11->text(), "Number of Blends = " + QString::number(form->Blends.size()));
+
+    // Fifteen threads fill a row, and an empty row follows.
+    EXPECT_EQ(form->Image2->Picture.Width(), 150);
+    EXPECT_EQ(form->Image2->Picture.Height(), 20);
+    EXPECT_EQ(form->Image2->Picture.Pixel(17, 7), form->Threads[1].Colour);   // 8 x 8 squares on a 10 pitch
+    EXPECT_EQ(form->Image2->Picture.Pixel(18, 7), 0xFFFFFF);
+    EXPECT_EQ(form->Image3->Picture.Height(), int(form->Blends.size() / 75) * 2 + 2);
+    EXPECT_EQ(form->Image3->Picture.Pixel(3, 1), form->Blends[1].Blend.Colour);
+
+    form->Image2MouseMove(12, 3);
+    const QString hint = " Beads 101  Shade 101  R:26  G:13  B:13";
+    EXPECT_EQ(form->Image2->toolTip(), hint);
+    EXPECT_EQ(form->StatusBar1->currentMessage(), " " + hint);
+    form->Image2MouseMove(5, 15);   // below the last swatch: the hint stays
+    EXPECT_EQ(form->Image2->toolTip(), hint);
+}
+
+TEST_F(AddThreadRangeTest, LimitEditsAreHeldWithinTheirRanges)
+{
+    auto form = Open(folder.write("Beads.csv", FifteenThreads(false)));
+    const struct {
+        QLineEdit* edit;
+        QString typed, shown;
+    } cases[] = {{form->Edit1, "0", "0.1"},   {form->Edit1, "200", "180"}, {form->Edit1, "30", "30"},
+                 {form->Edit1, "", ""},       {form->Edit2, "1.5", "1"},   {form->Edit3, "0", "0.01"},
+                 {form->Edit3, "abc", "abc"}, {form->Edit2, "0.5", "0.5"}};
+    for (const auto& c : cases) {
+        c.edit->setText(c.typed);
+        EXPECT_EQ(c.edit->text(), c.shown) << c.typed.toStdString();
+    }
+    // Unreadable limits fall back to the generator's wide defaults.
+    form->Edit1->setText("");
+    form->Edit2->setText("");
+    form->Edit3->setText("");
+    const size_t narrow = form->Blends.size();
+    form->CalculateButtonClick();
+    EXPECT_GE(form->Blends.size(), narrow);
+}
+
+TEST_F(AddThreadRangeTest, RegisterWritesTitleBlendFileAndSettings)
+{
+    const QString path = folder.write("Beads.csv", FifteenThreads(false));
+    auto form = Open(path);
+    form->ThreadName->setText("My Beads");
+    form->ShortThreadName->setText("Bead");
+    form->OKButtonClick();
+    EXPECT_EQ(form->result(), platform::mrOk);
+
+    const std::vector<std::string> range = Lines(path);
+    EXPECT_EQ(range.back(), "# DO NOT DELETE THIS LINE Short Title=Bead");
+    const std::vector<std::string> blends = Lines(folder.file("BeadsBlend.csv"));
+    EXPECT_EQ(blends.size(), form->Blends.size() + 3);
+    EXPECT_NE(blends[0].find(path.toStdString()), std::string::npos);
+
+    platform::IniFile ini = Ini();
+    EXPECT_EQ(ini.ReadInteger("ThreadSettings", "NumberofRanges", 0), 4);
+    EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "My Beads");
+    EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeFilename3", ""), folder.file("Beads").toStdString());
+    EXPECT_FALSE(ini.ValueExists("ThreadSettings", "CurrentRange"));
+
+    // The same file again, named with other letter case: a new title only.
+    auto again = Open(path);
+    EXPECT_TRUE(again->TitleInFile);
+    EXPECT_FALSE(again->ShortThreadName->isEnabled());
+    EXPECT_EQ(again->ShortThreadName->text(), "Bead");
+    again->RangeFile = folder.file("BEADS.CSV").toStdString();
+    again->ThreadName->setText("Beads Renamed");
+    again->OKButtonClick();
+    EXPECT_EQ(ini.ReadInteger("ThreadSettings", "NumberofRanges", 0), 4);
+    EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "Beads Renamed");
+    EXPECT_EQ(Lines(path).size(), range.size());   // no second title line
+}
+
+TEST_F(AddThreadRangeTest, TitledFileKeepsItsTitle)
+{
+    const QString path = folder.write("Beads.csv", FifteenThreads(true));
+    auto form = Open(path);
+    EXPECT_TRUE(form->TitleInFile);
+    EXPECT_EQ(form->ShortThreadName->text(), "Bd");
+    EXPECT_FALSE(form->ShortThreadName->isEnabled());
+    const size_t before = Lines(path).size();
+    form->OKButtonClick();
+    EXPECT_EQ(Lines(path).size(), before);
+}
+
+TEST_F(AddThreadRangeTest, MissingFileIsReportedAndStillRegistered)
+{
+    dialogs.Answer(platform::IDOK);
+    auto form = Open(folder.file("Gone.csv"));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Text, "Thread List (" + folder.file("Gone.csv") + ") not found.");
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Error");
+    EXPECT_TRUE(form->Threads.empty());
+    EXPECT_EQ(form->Label11->text(), "Number of Blends = 0");
+    form->OKButtonClick();
+    EXPECT_FALSE(QFileInfo::exists(folder.file("Gone.csv")));
+    EXPECT_EQ(Lines(folder.file("GoneBlend.csv")).size(), 3u);
+    EXPECT_EQ(Ini().ReadString("ThreadSettings", "RangeFilename3", ""), folder.file("Gone").toStdString());
+}
+
+TEST_F(AddThreadRangeTest, RegistrationRuleMatchesTrimmedLowerCaseKeys)
+{
+    platform::IniFile ini = Ini();
+    ini.WriteInteger("ThreadSettings", "NumberofRanges", 5);
+    ini.WriteString("ThreadSettings", "RangeFilename3", "/a/One");
+    ini.WriteString("ThreadSettings", "RangeTitle3", "One");
+    // Entry 4 has no file name: it reads as the supplied default.
+    EXPECT_EQ(RegisterRange(ini, " /A/one\t", "First").Entry, 3);
+    EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "First");
+    const RangeRegistration added = RegisterRange(ini, "/a/Two", "Second");
+    EXPECT_TRUE(added.Added);
+    EXPECT_EQ(added.Entry, 5);
+    EXPECT_EQ(ini.ReadInteger("ThreadSettings", "NumberofRanges", 0), 6);
+    EXPECT_EQ(RegisterRange(ini, "dmccottonfloss", "Hmm").Entry, 4);
+    EXPECT_EQ(WithoutExtension("/x.y/file"), "/x.y/file");
+    EXPECT_EQ(WithoutExtension("/x/file.csv"), "/x/file");
+}

@@ -1,0 +1,111 @@
+// The de-register dialog: removing with the current range kept in step,
+// undo, and the settings section it writes.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
+#include "threads/DeleteThreadRange.h"
+#include <QListWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DeleteThreadRangeTest : public ::testing::Test {
+protected:
+    void Register(int count, int current)
+    {
+        ini.WriteString("Other", "Key", "kept");
+        ini.WriteInteger("ThreadSettings", "NumberofRanges", 3 + count);
+        ini.WriteInteger("ThreadSettings", "CurrentRange", current);
+        for (int n = 3; n < 3 + count; ++n) {
+            ini.WriteString("ThreadSettings", "RangeTitle" + std::to_string(n), "Range " + std::to_string(n));
+            ini.WriteString("ThreadSettings", "RangeFilename" + std::to_string(n), "/r/R" + std::to_string(n));
+        }
+    }
+    void Remove(TDeleteThreadRangeForm& form, int row)
+    {
+        form.ListBox1->setCurrentRow(row);
+        form.ListBox1DblClick();
+    }
+    QStringList Rows(const TDeleteThreadRangeForm& form) const
+    {
+        QStringList rows;
+        for (int i = 0; i < form.ListBox1->count(); ++i)
+            rows << form.ListBox1->item(i)->text();
+        return rows;
+    }
+
+    TempAppFolder folder;
+    ScriptedResponder dialogs;
+    platform::IniFile ini{platform::SettingsFilePath()};
+};
+
+} // namespace
+
+TEST_F(DeleteThreadRangeTest, RemovingBeforeTheCurrentRangeMovesItsNumber)
+{
+    Register(3, 5);
+    TDeleteThreadRangeForm form(nullptr);
+    EXPECT_EQ(form.windowTitle(), "De-Register Thread Range");
+    EXPECT_EQ(Rows(form), QStringList({"Range 3", "Range 4", "Range 5  (Current - Can't Delete)"}));
+    EXPECT_FALSE(form.UndoButton->isEnabled());
+
+    Remove(form, 2);   // the current range stays
+    EXPECT_EQ(form.Ranges.size(), 3u);
+    Remove(form, 0);
+    EXPECT_EQ(form.CurrentRange, 4);
+    EXPECT_EQ(Rows(form), QStringList({"Range 4", "Range 5  (Current - Can't Delete)"}));
+    EXPECT_TRUE(form.UndoButton->isEnabled());
+    EXPECT_TRUE(form.ListBox1->toolTip().isEmpty());
+    form.UndoButtonClick();
+    EXPECT_EQ(form.CurrentRange, 5);
+    EXPECT_FALSE(form.UndoButton->isEnabled());
+
+    // Every range but the current one removed.
+    Remove(form, 0);
+    Remove(form, 0);
+    form.OKButtonClick();
+    EXPECT_EQ(form.result(), platform::mrOk);
+    EXPECT_EQ(ini.ReadInteger("ThreadSettings", "NumberofRanges", 0), 4);
+    EXPECT_EQ(ini.ReadInteger("ThreadSettings", "CurrentRange", 0), 3);
+    EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "Range 5");
+    EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeFilename3", ""), "/r/R5");
+    EXPECT_FALSE(ini.ValueExists("ThreadSettings", "RangeFilename4"));
+    EXPECT_FALSE(ini.ValueExists("ThreadSettings", "RangeTitle5"));
+    EXPECT_EQ(ini.ReadString("Other", "Key", ""), "kept");
+}
+
+TEST_F(DeleteThreadRangeTest, UndosRestoreTheOrder)
+{
+    Register(4, 1);   // a supplied range is current: every row can go
+    TDeleteThreadRangeForm form(nullptr);
+    const QStringList before = Rows(form);
+    Remove(form, 1);
+    Remove(form, 2);
+    Remove(form, 0);
+    EXPECT_EQ(Rows(form), QStringList({"Range 5"}));
+    EXPECT_EQ(form.CurrentRange, 1);
+    form.UndoButtonClick();
+    form.UndoButtonClick();
+    form.UndoButtonClick();
+    form.UndoButtonClick();   // nothing left to undo
+    EXPECT_EQ(Rows(form), before);
+    for (size_t p = 0; p < form.Ranges.size(); ++p)
+        EXPECT_EQ(form.Ranges[p].Index, int(p));
+}
+
+TEST_F(DeleteThreadRangeTest, MissingKeysAndCancel)
+{
+    ini.WriteInteger("ThreadSettings", "NumberofRanges", 4);
+    TDeleteThreadRangeForm form(nullptr);
+    ASSERT_EQ(form.Ranges.size(), 1u);
+    EXPECT_EQ(form.Ranges[0].Title, "DMC Cotton Floss");
+    EXPECT_EQ(form.Ranges[0].FileName, "DMCCottonFloss");
+    form.ListBox1->setCurrentRow(-1);
+    form.ListBox1DblClick();   // no row selected
+    EXPECT_EQ(form.Ranges.size(), 1u);
+    form.OKButtonClick();
+    EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeFilename3", ""), "DMCCottonFloss");
+    EXPECT_EQ(ini.ReadInteger("ThreadSettings", "CurrentRange", -1), 0);
+}

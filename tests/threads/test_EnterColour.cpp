@@ -1,0 +1,158 @@
+// The Enter Colour dialog: the entered colour and its nearest thread and
+// blend (asked of the owner), the searches and their orders, and the picks.
+#include "ScriptedResponder.h"
+#include "threads/ColourMaths.h"
+#include "threads/ColourSwatch.h"
+#include "threads/EnterColour.h"
+#include "threads/EnterColourOwner.h"
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+DMCColourData Entry(const std::string& number, const std::string& name, int32_t r, int32_t g, int32_t b,
+                    double hue = 0)
+{
+    DMCColourData c;
+    c.Number = number;
+    c.Name = name;
+    c.Red = r;
+    c.Green = g;
+    c.Blue = b;
+    c.Colour = MakeColour(r, g, b);
+    c.Dark = IsDarkColour(r, g, b);
+    c.Hue = hue;
+    return c;
+}
+
+// Answers with fixed colours and counts the questions.
+class FixedMatcher : public EnterColourOwner {
+public:
+    std::optional<int32_t> Standard = 0x010203, Blended = 0x040506;
+    std::optional<int32_t> NearestStandardColour(int32_t) override { return Standard; }
+    std::optional<int32_t> NearestStandardOrBlendColour(int32_t) override { return Blended; }
+};
+
+class EnterColourTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Listed() const
+    {
+        std::vector<std::string> numbers;
+        for (const DMCColourData& o : form.Options)
+            numbers.push_back(o.Number);
+        return numbers;
+    }
+    ScriptedResponder dialogs;
+    FixedMatcher matcher;
+    TEnterColourForm form{nullptr, matcher};
+};
+
+} // namespace
+
+TEST_F(EnterColourTest, EnteredColourIsHeldInRangeAndMatched)
+{
+    EXPECT_EQ(form.windowTitle(), "Enter Colour");
+    form.Red->setText("300");
+    EXPECT_EQ(form.Red->text(), "255");
+    form.Green->setText("-3");
+    EXPECT_EQ(form.Green->text(), "0");
+    form.Blue->setText("q");
+    EXPECT_EQ(form.Blue->text(), "q");
+    EXPECT_EQ(form.Shape1->Colour(), 255);
+    EXPECT_EQ(form.Shape2->Colour(), 0x010203);
+    EXPECT_EQ(form.Shape2->toolTip(), "R:3  G:2  B:1");
+    EXPECT_EQ(form.Shape3->Colour(), 0x040506);
+
+    // Without a palette the swatches show the entered colour and cannot be taken.
+    matcher.Standard.reset();
+    matcher.Blended.reset();
+    form.RedChange();
+    EXPECT_EQ(form.Shape2->Colour(), 255);
+    EXPECT_FALSE(form.DMCButton->isEnabled());
+    EXPECT_FALSE(form.BlendButton->isEnabled());
+}
+
+TEST_F(EnterColourTest, SearchesListThreadsThenBlends)
+{
+    for (int i = 0; i < 120; ++i)
+        form.Threads.push_back(Entry("G", "Grey", 100, 100, 100));
+    form.Threads.push_back(Entry("310", "Black", 0, 0, 0));
+    form.Threads.push_back(Entry("3031", "Mocha Brown", 80, 60, 40));
+    form.Blends.push_back(Entry("310+3865", "Blend 310 + 3865", 120, 120, 120));
+
+    form.ColourNumber->setText("31");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"310", "3031", "310+3865"}));
+    EXPECT_EQ(form.OptionListBox->item(0)->text(), "310   Black  R:0 G:0 B:0");
+    form.ColourName->setText("grey");
+    EXPECT_EQ(form.Options.size(), 100u);
+    form.ColourNumber->setText("");
+    EXPECT_TRUE(form.Options.empty());
+    EXPECT_EQ(form.OptionListBox->count(), 0);
+
+    for (const char* typed : {"black", "BLACK", "Black"}) {
+        form.ColourName->setText(typed);
+        ASSERT_EQ(form.Options.size(), 1u) << typed;
+        EXPECT_EQ(form.Options[0].Number, "310");
+    }
+}
+
+TEST_F(EnterColourTest, SortOrders)
+{
+    const struct {
+        int32_t method;
+        std::vector<DMCColourData> threads, blends;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {1, {Entry("5200", "White", 1, 1, 1), Entry("B5200", "Snow", 1, 1, 1)},
+         {Entry("310+5200", "Blend 310 + 5200", 1, 1, 1)}, {"B5200", "310+5200", "5200"}},
+        {1, {Entry("Ecru", "Ecru", 1, 1, 1), Entry("B5200", "Snow", 1, 1, 1)}, {}, {"B5200", "Ecru"}},
+        {2, {Entry("3865", "Winter White", 1, 1, 1), Entry("310", "Black", 1, 1, 1)},
+         {Entry("310+3865", "Blend 310 + 3865", 1, 1, 1)}, {"310", "310+3865", "3865"}},
+        {0, {Entry("3865", "Winter White", 1, 1, 1), Entry("310", "Black", 1, 1, 1)}, {}, {"3865", "310"}},
+        {3, {Entry("A1", "", 1, 1, 1, 400), Entry("A2", "", 1, 1, 1, 300), Entry("A3", "", 1, 1, 1, 400)}, {},
+         {"A2", "A1", "A3"}},
+    };
+    for (const auto& c : cases) {
+        form.Options = c.threads;
+        form.Options.insert(form.Options.end(), c.blends.begin(), c.blends.end());
+        form.SortMethod = c.method;
+        form.SortOptions();
+        EXPECT_EQ(Listed(), c.listed) << "method " << c.method;
+    }
+}
+
+TEST_F(EnterColourTest, DoubleClickingAMatchPicksIt)
+{
+    form.RedChange();
+    form.Threads.push_back(Entry("321", "Red", 200, 20, 30));
+    form.Blends.push_back(Entry("321+666", "Blend 321 + 666", 210, 20, 30));
+    form.ColourNumber->setText("321");
+    form.OptionListBoxDblClick();   // nothing selected yet
+    EXPECT_EQ(form.result(), 0);
+    form.OptionListBox->setCurrentRow(1);
+    form.OptionListBoxDblClick();
+    EXPECT_TRUE(form.UseBlend);
+    EXPECT_EQ(form.Shape3->Colour(), MakeColour(210, 20, 30));
+    EXPECT_EQ(form.Shape2->Colour(), 0x010203);   // keeps its nearest colour
+    EXPECT_EQ(form.result(), platform::mrOk);
+
+    TEnterColourForm used(nullptr, matcher);
+    used.UsedColours = {Entry("310", "Black", 0, 0, 0), Entry("321", "Red", 200, 20, 30),
+                        Entry("310+321", "Blend 310 + 321", 100, 10, 15)};
+    used.UsedThreadCount = 2;
+    used.FillUsedColoursList();
+    EXPECT_EQ(used.UsedColoursListBox->item(1)->text(), "321 Red");
+    used.UsedColoursListBox->setCurrentRow(1);
+    used.UsedColoursListBoxDblClick();
+    EXPECT_FALSE(used.UseBlend);
+    EXPECT_EQ(used.Shape2->Colour(), MakeColour(200, 20, 30));
+    used.UsedColoursListBox->setCurrentRow(2);
+    used.UsedColoursListBoxDblClick();
+    EXPECT_TRUE(used.UseBlend);
+    EXPECT_EQ(used.Shape3->Colour(), MakeColour(100, 10, 15));
+
+    form.DMCButtonClick();
+    EXPECT_FALSE(form.UseBlend);
+}

@@ -1,0 +1,199 @@
+// The fabric colour dialog, the background colour picker and the colour entry dialog.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "threads/BackgroundColour.h"
+#include "threads/ColourEntry.h"
+#include "threads/ColourSwatch.h"
+#include "threads/FabricSelection.h"
+#include "threads/FlossRangeFile.h"
+#include "threads/PictureView.h"
+#include "platform/TextLines.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+int32_t MakeColourForTest(int r, int g, int b)
+{
+    return r + 256 * g + 65536 * b;
+}
+} // namespace
+
+namespace {
+
+std::vector<DMCColourData> Threads()
+{
+    return {ReadThreadLine("White,White,255,255,255,16777215"), ReadThreadLine("310,Black,0,0,0,0"),
+            ReadThreadLine("D,Navy,20,30,90,5906964"), ReadThreadLine("G,Grey,90,90,90,5921370"),
+            ReadThreadLine("S,Sand,208,208,208,13684944")};
+}
+
+class FabricDialogTest : public ::testing::Test {
+protected:
+    void Load(const QStringList& fabricLines)
+    {
+        folder.write("background.csv", fabricLines);
+        form.Threads = Threads();
+        form.SelectedColour = Threads()[0];
+        form.ColourDivisions = 11;
+        form.LoadFabricColours();
+    }
+
+    TempAppFolder folder;
+    ScriptedResponder dialogs;
+    TFabricSelectionForm form{nullptr};
+};
+
+} // namespace
+
+TEST_F(FabricDialogTest, FabricsSnapAndAreDarkOnlyWhenBothColoursAre)
+{
+    Load({"# comment", "W,Snow,255,255,255", "N,Night,0,0,100", "P,Pewter,101,90,90", ""});
+    ASSERT_EQ(form.Fabrics.size(), 4u);
+    EXPECT_EQ(form.Fabrics[0].Colour, Threads()[0].Colour);
+    EXPECT_FALSE(form.Fabrics[0].Dark);
+    EXPECT_EQ(form.Fabrics[1].Colour, Threads()[2].Colour);
+    EXPECT_TRUE(form.Fabrics[1].Dark);
+    EXPECT_EQ(form.Fabrics[2].Colour, Threads()[3].Colour);
+    EXPECT_FALSE(form.Fabrics[2].Dark);   // the file's red is above 100
+    EXPECT_EQ(form.Fabrics[3].Colour, 0);  // a blank line is the thread nearest to black
+    EXPECT_EQ(form.FabricListBox->count(), 4);
+    EXPECT_EQ(form.FabricListBox->item(0)->text(), "  W  Snow  R:255  G:255  B:255");
+    EXPECT_EQ(form.Shape5->Colour(), Threads()[0].Colour);
+    EXPECT_EQ(form.UseColourButton->toolTip(), "Use Colour: W  Snow  R:255  G:255  B:255");
+
+    // A single click only moves the selection: Use Colour takes the fabric last double-clicked.
+    form.FabricListBox->setCurrentRow(2);
+    form.UseColourButton->click();
+    EXPECT_EQ(form.result(), platform::mrOk);
+    EXPECT_EQ(form.SelectedColour.Number, "W");
+}
+
+TEST_F(FabricDialogTest, MissingFileIsReportedAndLeavesTheFabricPanelIdle)
+{
+    dialogs.Answer(platform::IDOK);
+    form.Threads = Threads();
+    form.LoadFabricColours();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Text,
+              "Background Fabric Colour List (background.csv) not found in the application directory");
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Error");
+    EXPECT_TRUE(form.Fabrics.empty());
+    EXPECT_FALSE(form.UseColourButton->isEnabled());
+    EXPECT_TRUE(form.Button3->isEnabled());
+}
+
+TEST_F(FabricDialogTest, EnteredColourSeeksTheNearestQuantisedThread)
+{
+    Load({"W,Snow,255,255,255"});
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"300", "255"}, {"-4", "0"}, {"7x", "7x"}, {"12", "12"}};
+    for (const auto& c : cases) {
+        form.Red->setText(c.typed);
+        EXPECT_EQ(form.Red->text(), c.shown) << c.typed;
+    }
+    // 200 quantised with 11 divisions is 208: the sand thread, not the white one.
+    form.Red->setText("200");
+    form.Green->setText("200");
+    form.Blue->setText("200");
+    EXPECT_EQ(form.Shape3->Colour(), MakeColourForTest(200, 200, 200));
+    EXPECT_EQ(form.NearestThreadIndex, 4);
+    form.DMCButton->click();
+    EXPECT_EQ(form.SelectedColour.Name, "Sand");
+}
+
+TEST_F(FabricDialogTest, NewColourIsCleanedUsedAndAdded)
+{
+    Load({"W,Snow,255,255,255"});
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"12a", ""}, {"300", "255"}, {"+5", ""}, {"-4", "0"}, {"100", "100"}};
+    for (const auto& c : cases) {
+        form.Red2->setText(c.typed);
+        EXPECT_EQ(form.Red2->text(), c.shown) << c.typed;
+    }
+    form.Green2->setText("100");
+    form.Blue2->setText("100");
+    form.UseNewColourButton->click();
+    EXPECT_TRUE(form.SelectedColour.Dark);
+    EXPECT_EQ(form.SelectedColour.Colour, MakeColourForTest(100, 100, 100));
+
+    form.ColourNumber->setText("C1");
+    form.ColourName->setText("Cream");
+    form.Red2->setText("250");
+    form.Green2->setText("240");
+    form.Blue2->setText("220");
+    form.AddColourButton->click();
+    EXPECT_FALSE(form.SelectedColour.Dark);
+    EXPECT_EQ(form.SelectedColour.Name, "Cream");
+    platform::TextLines file;
+    file.LoadFromFile(folder.file("background.csv"));
+    ASSERT_EQ(file.Lines.size(), 2u);
+    EXPECT_EQ(file.Lines[1], "C1,Cream,250,240,220");
+}
+
+TEST_F(FabricDialogTest, CurrentColourSwatchKeepsTheCallersRecord)
+{
+    Load({"W,Snow,255,255,255"});
+    form.SelectedColour.Name = "Mine";
+    form.Shape5->OnMouseUp(Qt::LeftButton);
+    EXPECT_EQ(form.result(), platform::mrOk);
+    EXPECT_EQ(form.SelectedColour.Name, "Mine");
+}
+
+TEST(BackgroundColourPicker, SquaresRowsAndPicks)
+{
+    TBackgroundColourForm picker(nullptr);
+    picker.Colours = std::vector<DMCColourData>(16, ReadThreadLine("R,Red,255,0,0,255"));
+    picker.Colours[15] = ReadThreadLine("B,Blue,0,0,255,16711680");
+    picker.DrawSwatches();
+    EXPECT_EQ(picker.Image1->Picture.Width(), 150);
+    EXPECT_EQ(picker.Image1->Picture.Height(), 20);
+    EXPECT_EQ(picker.Image1->Picture.Pixel(8, 8), 255);
+    EXPECT_EQ(picker.Image1->Picture.Pixel(9, 9), 0xFFFFFF);   // the gap between squares
+    EXPECT_EQ(picker.Image1->Picture.Pixel(5, 15), 16711680);
+    EXPECT_EQ(picker.Image1->Picture.Pixel(15, 15), 0xFFFFFF);
+
+    // The gap belongs to its square; the first release never picks.
+    picker.Image1MouseMove(9, 19);
+    EXPECT_EQ(picker.Label1->text(), "B Blue");
+    picker.Image1MouseUp(5, 15);
+    EXPECT_FALSE(picker.Picked);
+    picker.Image1MouseUp(5, 15);
+    EXPECT_TRUE(picker.Picked);
+    EXPECT_EQ(picker.ChosenColour, 16711680);
+
+    TBackgroundColourForm empty(nullptr);
+    empty.Colours = std::vector<DMCColourData>(15, ReadThreadLine("R,Red,255,0,0,255"));
+    empty.DrawSwatches();
+    EXPECT_EQ(empty.Image1->Picture.Height(), 20);
+    empty.IgnoreNextRelease = false;
+    empty.Image1MouseUp(5, 15);   // outside every square
+    EXPECT_FALSE(empty.Picked);
+    EXPECT_EQ(empty.ChosenColour, 0);
+}
+
+TEST(ColourEntryDialog, ValuesHeldToChannelsAndLastWindowColour)
+{
+    TColourEntryForm form(nullptr);
+    form.Red->setText("300");
+    EXPECT_EQ(form.Red->text(), "255");
+    form.Green->setText("-2");
+    EXPECT_EQ(form.Green->text(), "0");
+    form.Blue->setText("abc");
+    EXPECT_EQ(form.Blue->text(), "abc");
+    EXPECT_EQ(form.Shape1->Colour(), MakeColourForTest(255, 0, 255));
+    form.LastWindowRed = 255;
+    form.LastWindowGreen = 0;
+    form.LastWindowBlue = 128;
+    form.Useselectedcolour1->trigger();
+    EXPECT_EQ(form.Red->text(), "255");
+    EXPECT_EQ(form.Green->text(), "0");
+    EXPECT_EQ(form.Blue->text(), "128");
+    EXPECT_EQ(form.Shape1->Colour(), MakeColourForTest(255, 0, 128));
+}

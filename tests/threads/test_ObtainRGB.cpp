@@ -1,0 +1,427 @@
+// The range editor window driven headless: sampling, zoom and pan, the colour
+// edits and list commands, loading, saving and registering.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "platform/AppFolder.h"
+#include "platform/Clipboard.h"
+#include "platform/IniFile.h"
+#include "platform/TextLines.h"
+#include "threads/AddThreadRange.h"
+#include "threads/ColourEntry.h"
+#include "threads/ColourSwatch.h"
+#include "threads/ObtainRGB.h"
+#include "threads/RangePictureArea.h"
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ObtainRGBTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        editor = std::make_unique<TObtainRGBForm>(nullptr);
+        editor->resize(885, 700);
+    }
+    // A 6 x 4 picture: column x has red 40 x, row y green 50 y, blue 7.
+    void Picture()
+    {
+        platform::Bitmap picture(6, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x)
+                picture.SetPixel(x, y, 40 * x + 256 * 50 * y + 65536 * 7);
+        editor->SourcePicture = picture;
+        editor->DrawPicture();
+    }
+    QString Colour() const
+    {
+        return editor->Red->text() + "," + editor->Green->text() + "," + editor->Blue->text();
+    }
+    void Add(const QString& number, const QString& name, int r, int g, int b)
+    {
+        editor->ColourNumber->setText(number);
+        editor->ColourName->setText(name);
+        editor->SetColourEdits(r, g, b);
+        editor->AddButtonClick();
+    }
+    std::vector<std::string> Lines(const QString& path) const
+    {
+        platform::TextLines t;
+        t.LoadFromFile(path);
+        return t.Lines;
+    }
+
+    TempAppFolder folder;
+    ScriptedResponder dialogs;
+    std::unique_ptr<TObtainRGBForm> editor;
+};
+
+} // namespace
+
+TEST_F(ObtainRGBTest, StartsEmpty)
+{
+    EXPECT_EQ(editor->windowTitle(), "Create Thread Definition File");
+    EXPECT_EQ(editor->PickMode, RangePickMode::None);
+    EXPECT_EQ(editor->Zoom, 1);
+    EXPECT_FALSE(editor->Save1->isEnabled());
+    EXPECT_FALSE(editor->SaveButton->isEnabled());
+    EXPECT_TRUE(editor->SaveAs1->isEnabled());
+    EXPECT_FALSE(editor->RegisterDefinitionFile1->isEnabled());
+    EXPECT_FALSE(editor->AppendColoursto1->isVisible());
+    EXPECT_EQ(Colour(), "255,255,255");
+    EXPECT_EQ(editor->Shape1->Colour(), 0xFFFFFF);
+    EXPECT_EQ(editor->CountLabel->text(), "Number of Colours = 0");
+    // Presses before a pick mode is chosen do nothing.
+    Picture();
+    editor->Image1MouseDown(Qt::LeftButton, QPoint(1, 1));
+    EXPECT_FALSE(editor->MouseIsDown);
+}
+
+TEST_F(ObtainRGBTest, EyeDropperReadsOnePixel)
+{
+    Picture();
+    editor->PickEyeDropperClick();
+    EXPECT_EQ(editor->PickMode, RangePickMode::EyeDropper);
+    EXPECT_TRUE(editor->PickEyeDropper->isChecked());
+    editor->ZoomInClick();
+    editor->ZoomInClick();
+    EXPECT_EQ(editor->ZoomLabel->text(), "Zoom = 300%");
+    editor->Image1MouseDown(Qt::LeftButton, QPoint(7, 10));   // pixel (2, 3)
+    EXPECT_EQ(Colour(), "80,150,7");
+    EXPECT_EQ(editor->Shape1->Colour(), 80 + 256 * 150 + 65536 * 7);
+    editor->Image1MouseDown(Qt::LeftButton, QPoint(18, 0));   // the extra column reads white
+    EXPECT_EQ(Colour(), "255,255,255");
+    editor->SetColourEdits(1, 2, 3);
+    editor->Image1MouseDown(Qt::LeftButton, QPoint(21, 0));   // off the picture
+    EXPECT_EQ(Colour(), "1,2,3");
+}
+
+TEST_F(ObtainRGBTest, AreaSelectionAveragesOnRelease)
+{
+    Picture();
+    editor->PickRectangleClick();
+    editor->ZoomInClick();   // zoom 2
+    const QImage clean = (editor->DrawPicture(), editor->Image1->Surface);
+    editor->Image1MouseDown(Qt::LeftButton, QPoint(3, 1));   // pixel (1, 0), not at its corner
+    EXPECT_FALSE(editor->FocusRectHidden);
+    editor->Image1MouseMove(QPoint(9, 7));
+    editor->Image1MouseMove(QPoint(40, 40));                  // off the picture: the band stays
+    editor->Image1MouseUp(Qt::LeftButton, QPoint(40, 40));   // off the picture: still selecting
+    EXPECT_TRUE(editor->MouseIsDown);
+    editor->Image1MouseUp(Qt::LeftButton, QPoint(9, 7));     // pixel (4, 3)
+    EXPECT_FALSE(editor->MouseIsDown);
+    EXPECT_TRUE(editor->FocusRectHidden);
+    EXPECT_EQ(editor->Image1->Surface, clean);                // the band is gone
+    // Columns 1..4 (red 40..160), rows 0..3 (green 0..150).
+    EXPECT_EQ(Colour(), "100,75,7");
+
+    // A selection running over the extra column and row averages the inside only.
+    editor->Image1MouseDown(Qt::LeftButton, QPoint(10, 6));   // pixel (5, 3)
+    editor->Image1MouseUp(Qt::LeftButton, QPoint(12, 8));     // pixel (6, 4)
+    EXPECT_EQ(Colour(), "200,150,7");
+}
+
+TEST_F(ObtainRGBTest, ZoomStaysWithinItsLimitsAndTheWheelZoomsEveryThirdNotch)
+{
+    for (int i = 0; i < 40; ++i)
+        editor->ZoomInClick();
+    EXPECT_EQ(editor->Zoom, 30);
+    EXPECT_EQ(editor->ZoomLabel->text(), "Zoom = 3000%");
+    for (int i = 0; i < 40; ++i)
+        editor->ZoomOutClick();
+    EXPECT_EQ(editor->Zoom, 1);
+    editor->FormMouseWheelDown();   // first notch zooms in
+    EXPECT_EQ(editor->Zoom, 2);
+    editor->FormMouseWheelDown();
+    editor->FormMouseWheelDown();
+    EXPECT_EQ(editor->Zoom, 2);
+    editor->FormMouseWheelDown();   // fourth
+    EXPECT_EQ(editor->Zoom, 3);
+    editor->FormMouseWheelUp();     // the other direction counts on its own
+    EXPECT_EQ(editor->Zoom, 2);
+    editor->FormMouseWheelUp();
+    EXPECT_EQ(editor->Zoom, 2);
+
+    // Counting goes on across openings of the window.
+    TObtainRGBForm second(nullptr);
+    second.FormMouseWheelDown();   // fifth
+    second.FormMouseWheelDown();   // sixth
+    EXPECT_EQ(second.Zoom, 1);
+    second.FormMouseWheelDown();   // seventh
+    EXPECT_EQ(second.Zoom, 2);
+}
+
+TEST_F(ObtainRGBTest, PanStaysWithinThePicture)
+{
+    Picture();
+    editor->PanButtonClick();
+    editor->Image1MouseDown(Qt::LeftButton, QPoint(2, 2));
+    editor->Image1MouseMove(QPoint(-50, -50));   // dragging far left and up
+    EXPECT_EQ(editor->PanOffset, QPoint(4, 2));   // width - 2, height - 2
+    editor->Image1MouseMove(QPoint(300, 300));
+    EXPECT_EQ(editor->PanOffset, QPoint(0, 0));
+    editor->Image1MouseUp(Qt::LeftButton, QPoint(300, 300));
+    EXPECT_FALSE(editor->MouseIsDown);
+    editor->Image1MouseMove(QPoint(-50, -50));
+    EXPECT_EQ(editor->PanOffset, QPoint(0, 0));
+}
+
+TEST_F(ObtainRGBTest, PasteTakesTheClipboardPicture)
+{
+    platform::Bitmap pasted(3, 2);
+    pasted.Fill(0x123456);
+    ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
+    editor->ZoomInClick();
+    editor->PanOffset = QPoint(1, 1);
+    editor->Edit1Click();
+    EXPECT_TRUE(editor->PasteImage1->isEnabled());
+    EXPECT_FALSE(editor->Undo2->isEnabled());
+    editor->PasteImage1Click();
+    EXPECT_EQ(editor->SourcePicture.Width(), 3);
+    EXPECT_EQ(editor->SourcePicture.Pixel(2, 1), 0x123456);
+    EXPECT_EQ(editor->Zoom, 1);
+    EXPECT_EQ(editor->PanOffset, QPoint(0, 0));
+    EXPECT_EQ(editor->ZoomLabel->text(), "Zoom = 100%");
+}
+
+TEST_F(ObtainRGBTest, ColourEditsAreHeldWithinRange)
+{
+    const struct {
+        QLineEdit* edit;
+        QString typed, shown;
+        int32_t swatch;
+    } cases[] = {{editor->Red, "300", "255", 0xFFFFFF},
+                 {editor->Green, "-5", "0", 0xFF00FF},
+                 {editor->Blue, "", "", 0xFF00FF},   // empty paints as 255
+                 {editor->Blue, "x", "x", 0xFF00FF},
+                 {editor->Blue, "16", "16", 0x1000FF}};
+    for (const auto& c : cases) {
+        c.edit->setText(c.typed);
+        EXPECT_EQ(c.edit->text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(editor->Shape1->Colour(), c.swatch) << c.typed.toStdString();
+    }
+}
+
+TEST_F(ObtainRGBTest, AddColourChecksReplacesAndUndoes)
+{
+    dialogs.Answer(platform::IDOK).Answer(platform::IDCANCEL);
+    editor->ColourNumber->setText("  ");
+    editor->AddButtonClick();
+    editor->ColourNumber->setText("310");
+    editor->AddButtonClick();
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(dialogs.messages()[0].Text, "Colour Number required");
+    EXPECT_EQ(dialogs.messages()[1].Text, "Colour Name required");
+    EXPECT_EQ(dialogs.messages()[1].Caption, "Error");
+    EXPECT_TRUE(editor->Colours.empty());
+
+    editor->ColourName->setText("Ecru, light");
+    EXPECT_EQ(editor->ColourName->text(), "Ecru  light");   // commas turn into blanks
+    Add("310", "Black", 0, 0, 0);
+    Add("B5200", "Snow", 250, 250, 250);
+    EXPECT_EQ(Colour(), "255,255,255");                      // reset after adding
+    EXPECT_EQ(editor->ColourNumber->text(), "B5200");         // kept
+    Add(" 310 ", "Black Again", 5, 5, 5);
+    ASSERT_EQ(editor->Colours.size(), 2u);
+    EXPECT_EQ(editor->Colours[0].Name, "Black Again");
+    EXPECT_EQ(editor->CountLabel->text(), "Number of Colours = 2. Entry for 310 replaced.");
+    EXPECT_EQ(editor->ListBox1->item(0)->text(), "310,Black Again,R5,G5,B5,");
+    EXPECT_TRUE(editor->ListBox1->selectedItems().isEmpty());
+    EXPECT_EQ(editor->ListBox1->currentRow(), 1);
+
+    editor->Undo1Click();
+    EXPECT_EQ(editor->Colours[0].Name, "Black");
+    editor->Edit1Click();
+    EXPECT_TRUE(editor->Undo2->isEnabled());
+}
+
+TEST_F(ObtainRGBTest, ListCommandsWorkOnTheSelection)
+{
+    for (int i = 0; i < 10; ++i)
+        Add(QString::number(100 + i), "C", i, i, i);
+    editor->PopupMenu1Popup();
+    EXPECT_FALSE(editor->Delete1->isEnabled());
+    for (int row : {2, 5, 9})
+        editor->ListBox1->item(row)->setSelected(true);
+    editor->PopupMenu1Popup();
+    EXPECT_TRUE(editor->Delete1->isEnabled());
+    EXPECT_FALSE(editor->MoveUpOne1->isEnabled());
+    editor->Delete1Click();
+    EXPECT_EQ(editor->Colours.size(), 7u);
+    editor->Undo1Click();
+    ASSERT_EQ(editor->Colours.size(), 10u);
+    EXPECT_EQ(editor->Colours[5].Number, "105");
+
+    editor->ListBox1->item(3)->setSelected(true);
+    editor->MoveUpOne1Click();
+    EXPECT_EQ(editor->Colours[2].Number, "103");
+    editor->ListBox1->item(9)->setSelected(true);
+    editor->MoveDownOne1Click();   // the last entry stays
+    EXPECT_EQ(editor->Colours[9].Number, "109");
+    editor->ListBox1->clearSelection();
+    editor->ListBox1->item(4)->setSelected(true);
+    editor->SetColourEdits(200, 10, 20);
+    editor->SetAsCurrentColour1Click();
+    EXPECT_EQ(editor->Colours[4].Colour, 200 + 256 * 10 + 65536 * 20);
+    EXPECT_EQ(editor->Colours[4].Number, "104");
+    EXPECT_TRUE(editor->ListBox1->selectedItems().isEmpty());
+
+    // Edit Colour Data: a comma typed in the entry dialog becomes a blank.
+    editor->ListBox1->item(0)->setSelected(true);
+    dialogs.Modal([](QDialog& d) {
+        auto& entry = dynamic_cast<TColourEntryForm&>(d);
+        EXPECT_EQ(entry.ColourNumber->text(), "100");
+        EXPECT_EQ(entry.LastWindowRed, 200);
+        entry.ColourName->setText("Red, dark");
+        entry.Red->setText("150");
+        return platform::mrOk;
+    });
+    editor->ListBox1DblClick();
+    EXPECT_EQ(editor->Colours[0].Name, "Red  dark");
+    EXPECT_EQ(editor->Colours[0].Red, 150);
+    EXPECT_FALSE(editor->Colours[0].Dark);
+    editor->Undo1Click();
+    EXPECT_EQ(editor->Colours[0].Name, "C");
+    editor->Undo1Click();   // the recolour
+    editor->Undo1Click();   // the move
+    EXPECT_EQ(editor->Colours[2].Number, "102");
+}
+
+TEST_F(ObtainRGBTest, LoadSaveAndLoadAgainGiveTheSameRange)
+{
+    const QString path = folder.write("Mine.csv", {"# Mine Colours", "# DO NOT DELETE THIS LINE Short Title=Mine",
+                                                   "# DO NOT DELETE THIS LINE SkeinLengthmm=9000",
+                                                   "# DO NOT DELETE THIS LINE ThreadWidthmm=thin",
+                                                   "310,Black,0,0,0,0,403", "", "White,White,252,251,248,16317436"});
+    dialogs.OpenFile(path);
+    editor->AppendColoursto1Click();
+    EXPECT_FALSE(editor->NoFileChosen);
+    EXPECT_EQ(editor->SaveDialog1FileName, path);
+    EXPECT_EQ(editor->ShortThreadName->text(), "Mine");
+    EXPECT_EQ(editor->Skein.SkeinLengthmm, 9000);
+    EXPECT_DOUBLE_EQ(editor->Skein.ThreadWidthmm, 0.4535714);   // unreadable: the default
+    ASSERT_EQ(editor->Colours.size(), 3u);
+    EXPECT_EQ(editor->Colours[1].Number, "");   // the empty line
+    EXPECT_EQ(editor->Colours[2].Colour, 16317436);
+    EXPECT_EQ(editor->CountLabel->text(), "Number of Colours = 3");
+
+    const QString copy = folder.file("Copy.csv");
+    dialogs.SaveFile(copy);
+    editor->SaveAs1Click();
+    EXPECT_TRUE(editor->Save1->isEnabled());
+    EXPECT_TRUE(editor->RegisterDefinitionFile1->isEnabled());
+    const std::vector<std::string> written = Lines(copy);
+    EXPECT_EQ(written[0], "# Mine Colours");
+    EXPECT_EQ(written[1], "# DO NOT DELETE THIS LINE Short Title=Mine");
+
+    TObtainRGBForm again(nullptr);
+    dialogs.OpenFile(copy);
+    again.AppendColoursto1Click();
+    ASSERT_EQ(again.Colours.size(), 3u);
+    // The empty entry is written as ",,0,..." and its empty fields read as the
+    // next non-empty one, as every reader of these files cuts fields.
+    for (size_t i : {0, 2}) {
+        EXPECT_EQ(again.Colours[i].Number, editor->Colours[i].Number);
+        EXPECT_EQ(again.Colours[i].Colour, editor->Colours[i].Colour);
+    }
+    EXPECT_EQ(again.Skein.SkeinLengthmm, 9000);
+    EXPECT_EQ(again.ShortThreadName->text(), "Mine");
+
+    // No file chosen: nothing changes.
+    dialogs.OpenFile(QString());
+    again.AppendColoursto1Click();
+    EXPECT_TRUE(again.NoFileChosen);
+    EXPECT_EQ(again.Colours.size(), 3u);
+}
+
+TEST_F(ObtainRGBTest, SaveAsRefusesTheKnownRanges)
+{
+    Add("1", "One", 1, 2, 3);
+    editor->RangeFiles = {folder.file("DMCCottonFloss").toStdString(), folder.file("DMCMonochromeFloss").toStdString(),
+                          folder.file("AnchorFloss").toStdString(), folder.file("Reg").toStdString()};
+    const struct {
+        QString file, message;
+    } cases[] = {{folder.file("dmccottonfloss.CSV"), "Sorry, that would overwrite one of the Anchor, DMC or DMC "
+                                                     "Monochrome thread definitions supplied with the program."},
+                 {folder.file("AnchorFlossBlend.csv"), "Sorry, that would overwrite one of the Anchor, DMC or DMC "
+                                                       "Monochrome thread definitions supplied with the program."},
+                 {folder.file("reg.csv"), "Sorry, That would overwrite a registered thread file."}};
+    for (const auto& c : cases) {
+        dialogs.SaveFile(c.file).Answer(platform::IDOK);
+        editor->SaveAs1Click();
+        ASSERT_FALSE(dialogs.messages().empty());
+        EXPECT_EQ(dialogs.messages().back().Text, c.message);
+        EXPECT_EQ(dialogs.messages().back().Caption, "SaveAs Aborted");
+        EXPECT_FALSE(QFileInfo::exists(c.file));
+        EXPECT_FALSE(editor->Save1->isEnabled());
+    }
+    dialogs.clear();
+    dialogs.SaveFile(QString());   // cancelled: nothing written, nothing said
+    editor->SaveAs1Click();
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(ObtainRGBTest, RegisteringWithoutBlendsWritesTheSettingsDirectly)
+{
+    Add("1", "One", 1, 2, 3);
+    editor->Skein.CanBeBlended = false;
+    editor->ThreadName->setText("Plain Beads");
+    editor->SaveDialog1FileName = folder.file("Plain.csv");
+    editor->RegisterDefinitionFile1Click();
+    EXPECT_TRUE(editor->RangeRegistered);
+    EXPECT_EQ(editor->result(), platform::mrOk);
+    platform::IniFile ini(platform::SettingsFilePath());
+    EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeFilename3", ""), folder.file("Plain").toStdString());
+    EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "Plain Beads");
+    EXPECT_NE(Lines(folder.file("Plain.csv")).size(), 0u);
+
+    // Already registered: a new title only, and the window stays open.
+    TObtainRGBForm second(nullptr);
+    second.Skein.CanBeBlended = false;
+    second.ThreadName->setText("Renamed");
+    second.SaveDialog1FileName = folder.file("Plain.csv");
+    second.RegisterDefinitionFile1Click();
+    EXPECT_FALSE(second.RangeRegistered);
+    EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "Renamed");
+    EXPECT_EQ(ini.ReadInteger("ThreadSettings", "NumberofRanges", 0), 4);
+}
+
+TEST_F(ObtainRGBTest, RegisteringWithBlendsGoesThroughTheRegisterDialog)
+{
+    Add("1", "Red", 200, 10, 10);
+    Add("2", "Red Two", 190, 12, 12);
+    editor->ThreadName->setText("Reds");
+    editor->SaveDialog1FileName = folder.file("Reds.csv");
+    dialogs.Modal([this](QDialog& d) {
+        auto& form = dynamic_cast<TAddThreadRangeForm&>(d);
+        EXPECT_EQ(form.ThreadName->text(), "Reds");
+        EXPECT_EQ(form.Threads.size(), 2u);
+        form.OKButtonClick();
+        return form.result();
+    });
+    editor->RegisterDefinitionFile1Click();
+    EXPECT_TRUE(editor->RangeRegistered);
+    EXPECT_TRUE(QFileInfo::exists(folder.file("RedsBlend.csv")));
+}
+
+TEST_F(ObtainRGBTest, LeavingAChangedListAsksToSaveIt)
+{
+    Add("1", "One", 1, 2, 3);
+    dialogs.Answer(platform::IDCANCEL);
+    editor->Exit1Click();
+    EXPECT_EQ(dialogs.messages().back().Caption, "Create Thread Definition File");
+    EXPECT_EQ(editor->result(), 0);   // still open
+    dialogs.Answer(platform::IDYES).SaveFile(folder.file("Kept.csv"));
+    editor->Exit1Click();
+    EXPECT_EQ(editor->result(), platform::mrOk);
+    EXPECT_TRUE(QFileInfo::exists(folder.file("Kept.csv")));
+
+    TObtainRGBForm unchanged(nullptr);
+    unchanged.Exit1Click();   // nothing to lose: no question
+    EXPECT_EQ(unchanged.result(), platform::mrOk);
+}

@@ -1,0 +1,323 @@
+#include "AddThreadRange.h"
+#include "BlendFile.h"
+#include "BlendGenerator.h"
+#include "FlossRangeFile.h"
+#include "PictureView.h"
+#include "RangeRegistry.h"
+#include "TextHelpers.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Application.h"
+#include "platform/Colour.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include "platform/Shell.h"
+#include "platform/TextLines.h"
+#include <QFileInfo>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <algorithm>
+
+namespace {
+
+constexpr int kPanelWidth = 236;
+constexpr int kLeftWidth = 390;   // the two swatch pictures side by side
+
+QLabel* Caption(QWidget* parent, const QString& text, int x, int y)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* Edit(QWidget* parent, int x, int y, int width, const QString& text = QString())
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setGeometry(x, y, width, 22);
+    return edit;
+}
+
+QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int width = 100)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(x, y, width, 25);
+    return button;
+}
+
+QString SwatchHint(const QString& shortName, const DMCColourData& c)
+{
+    return " " + shortName + " " + platform::FromAnsi(c.Number) + "  " + platform::FromAnsi(c.Name) +
+           "  R:" + QString::number(c.Red) + "  G:" + QString::number(c.Green) + "  B:" + QString::number(c.Blue);
+}
+
+} // namespace
+
+TAddThreadRangeForm::TAddThreadRangeForm(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle("Register Thread Range - Define Blends");
+
+    Label1 = Caption(this, "Range Filename", 8, 8);
+    Label5 = Caption(this, QString(), 120, 8);
+    Label2 = Caption(this, "Blend Filename", 8, 30);
+    Label6 = Caption(this, QString(), 120, 30);
+    setHint(Label6, "Filename used for Blend List");
+    Label12 = Caption(this, "Range Name", 8, 60);
+    ThreadName = Edit(this, 120, 56, 260);
+    setHint(ThreadName, "'Range Name' Appears in the 'Choose Floss Range' Menu");
+    Label13 = Caption(this, "Short Range Name", 8, 90);
+    ShortThreadName = Edit(this, 120, 86, 80);
+    ShortThreadName->setMaxLength(6);
+    setHint(ShortThreadName, "Maximum 6 Characters");
+
+    Label3 = Caption(this, "Range Colours", 8, 120);
+    scroll2_ = new QScrollArea(this);
+    scroll2_->setGeometry(8, 138, 172, 260);
+    Image2 = new PictureView;
+    scroll2_->setWidget(Image2);
+    Label4 = Caption(this, "Blend Colours", 200, 120);
+    scroll3_ = new QScrollArea(this);
+    scroll3_->setGeometry(200, 138, 172, 260);
+    Image3 = new PictureView;
+    scroll3_->setWidget(Image3);
+
+    Panel1 = new QFrame(this);
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1->resize(kPanelWidth, 392);
+    Label7 = Caption(Panel1, "Creating Blends", 8, 8);
+    QFont underlined = Label7->font();
+    underlined.setUnderline(true);
+    Label7->setFont(underlined);
+    Label8 = Caption(Panel1, "Max Hue Angle", 8, 40);
+    Edit1 = Edit(Panel1, 160, 36, 64, "45");
+    setHint(Edit1, "Minimum 1, Maximum 180 degrees");
+    Label9 = Caption(Panel1, "Max Saturation Difference", 8, 70);
+    Edit2 = Edit(Panel1, 160, 66, 64, "0.26");
+    setHint(Edit2, "Value 0.01 to 1.0");
+    Label10 = Caption(Panel1, "Max Brightness Difference", 8, 100);
+    Edit3 = Edit(Panel1, 160, 96, 64, "0.26");
+    setHint(Edit3, "Value 0.01 to 1.0");
+    CalculateButton = Button(Panel1, "Calculate Blends", 8, 132, 216);
+    setHint(CalculateButton, "Calculate Blends");
+    Label11 = Caption(Panel1, "Number of Blends", 8, 170);
+    Label11->resize(216, Label11->height());
+    setHint(Label11, "Aim for less than 12000 blends.");
+    OKButton = Button(Panel1, "Register", 8, 280, 216);
+    setHint(OKButton, "Accept These Settings");
+    OKButton->setDefault(true);
+    CancelButton = Button(Panel1, "Cancel", 8, 314, 216);
+    setHint(CancelButton, "Exit this window");
+    HelpButton = Button(Panel1, "Help", 8, 348, 216);
+    setHint(HelpButton, "HELP!!!!");
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+
+    Image2->OnMouseMove = [this](int x, int y) { Image2MouseMove(x, y); };
+    Image3->OnMouseMove = [this](int x, int y) { Image3MouseMove(x, y); };
+    connect(Edit1, &QLineEdit::textChanged, this, &TAddThreadRangeForm::Edit1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { Edit2Change(Edit2); });
+    connect(Edit3, &QLineEdit::textChanged, this, [this] { Edit2Change(Edit3); });
+    connect(CalculateButton, &QPushButton::clicked, this, &TAddThreadRangeForm::CalculateButtonClick);
+    connect(OKButton, &QPushButton::clicked, this, &TAddThreadRangeForm::OKButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    connect(HelpButton, &QPushButton::clicked, this, &TAddThreadRangeForm::HelpButtonClick);
+
+    // The width follows the path labels once they are known.
+    const int width = kLeftWidth + kPanelWidth + 3;
+    setFixedSize(width, 430);
+    Panel1->move(width - kPanelWidth - 3, 4);
+    StatusBar1->setGeometry(0, height() - 22, width, 22);
+}
+
+void TAddThreadRangeForm::setHint(QWidget* control, const QString& hint)
+{
+    control->setToolTip(hint);
+    control->setStatusTip(hint);
+}
+
+bool TAddThreadRangeForm::event(QEvent* e)
+{
+    if (e->type() == QEvent::StatusTip) {
+        ShowHintInStatusBar(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+void TAddThreadRangeForm::ShowHintInStatusBar(const QString& hint)
+{
+    StatusBar1->showMessage(" " + hint.section('|', -1));
+}
+
+std::string TAddThreadRangeForm::BlendFile() const
+{
+    return WithoutExtension(RangeFile) + "Blend.csv";
+}
+
+void TAddThreadRangeForm::SetupRegisterDialog()
+{
+    Label5->setText(platform::FromAnsi(RangeFile));
+    Label5->adjustSize();
+    Label6->setText(platform::FromAnsi(BlendFile()));
+    Label6->adjustSize();
+    const QString name = QFileInfo(platform::FromAnsi(WithoutExtension(RangeFile))).fileName();
+    ThreadName->setText(name);
+    ShortThreadName->setText(name.left(6));
+    LoadRangeThreads();
+    DrawRangeSwatches();
+    CalculateButtonClick();
+    const int width = std::max(Label6->x() + Label6->width(), kLeftWidth) + kPanelWidth + 3;
+    setFixedSize(width, height());
+    Panel1->move(width - kPanelWidth - 3, 4);
+    StatusBar1->setGeometry(0, height() - 22, width, 22);
+}
+
+void TAddThreadRangeForm::LoadRangeThreads()
+{
+    const QString path = platform::FromAnsi(RangeFile);
+    if (!QFileInfo(path).isFile()) {
+        platform::MessageBox("Thread List (" + path + ") not found.", "Error",
+                             platform::MB_OKCANCEL | platform::MB_ICONERROR);
+        return;
+    }
+    platform::TextLines text;
+    try {
+        text.LoadFromFile(path);
+    } catch (const platform::FileError& e) {
+        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
+        return;
+    }
+    Threads.clear();
+    for (const std::string& line : text.Lines) {
+        if (!line.empty() && line[0] == '#') {
+            if (line.find("Title=") != std::string::npos) {
+                ShortThreadName->setText(platform::FromAnsi(line.substr(line.find('=') + 1)));
+                TitleInFile = true;
+                ShortThreadName->setEnabled(false);
+            }
+            continue;
+        }
+        Threads.push_back(ReadThreadLine(line));
+    }
+}
+
+void TAddThreadRangeForm::CalculateBlends()
+{
+    const BlendLimits limits = BlendLimitsFromTexts(platform::ToAnsi(Edit1->text()), platform::ToAnsi(Edit2->text()),
+                                                    platform::ToAnsi(Edit3->text()));
+    Blends = ::CalculateBlends(Threads, limits, [this](int count) {
+        Label11->setText("Number of Blends = " + QString::number(count));
+        Label11->repaint();
+    });
+}
+
+void TAddThreadRangeForm::CalculateButtonClick()
+{
+    CalculateBlends();
+    Label11->setText("Number of Blends = " + QString::number(Blends.size()));
+    DrawBlendSwatches();
+}
+
+void TAddThreadRangeForm::DrawRangeSwatches()
+{
+    const int n = int(Threads.size());
+    Image2->Picture = platform::Bitmap(150, (n / 15) * 10 + 10);
+    {
+        QPainter painter(&Image2->Picture.Image());
+        for (int k = 0; k < n; ++k)
+            painter.fillRect(10 * (k % 15), 10 * (k / 15), 8, 8, QColor(platform::toQRgb(Threads[size_t(k)].Colour)));
+    }
+    Image2->PictureChanged();
+}
+
+void TAddThreadRangeForm::DrawBlendSwatches()
+{
+    const int b = int(Blends.size());
+    Image3->Picture = platform::Bitmap(150, (b / 75) * 2 + 2);
+    for (int k = 0; k < b; ++k) {
+        const QRgb colour = platform::toQRgb(Blends[size_t(k)].Blend.Colour);
+        const int c = k % 75, r = k / 75;
+        for (int y = 2 * r; y < 2 * r + 2; ++y) {
+            QRgb* row = Image3->Picture.ScanLine(y);
+            row[2 * c] = row[2 * c + 1] = colour;
+        }
+    }
+    Image3->PictureChanged();
+}
+
+void TAddThreadRangeForm::Image2MouseMove(int x, int y)
+{
+    if (x < 0 || y < 0 || x >= 150)
+        return;
+    const size_t index = size_t(x / 10 + (y / 10) * 15);
+    if (index >= Threads.size())
+        return;
+    const QString hint = SwatchHint(ShortThreadName->text(), Threads[index]);
+    setHint(Image2, hint);
+    ShowHintInStatusBar(hint);
+}
+
+void TAddThreadRangeForm::Image3MouseMove(int x, int y)
+{
+    if (x < 0 || y < 0 || x >= 150)
+        return;
+    const size_t index = size_t(x / 2 + (y / 2) * 75);
+    if (index >= Blends.size())
+        return;
+    const QString hint = SwatchHint(ShortThreadName->text(), Blends[index].Blend);
+    setHint(Image3, hint);
+    ShowHintInStatusBar(hint);
+}
+
+void TAddThreadRangeForm::clampEdit(QLineEdit* edit, double def, double low, double high)
+{
+    const double typed = AnsiToFloatDef(platform::ToAnsi(edit->text()), def);
+    const double value = std::clamp(typed, low, high);
+    if (value != typed)
+        edit->setText(platform::FromAnsi(platform::FloatToStr(value)));
+}
+
+void TAddThreadRangeForm::Edit1Change()
+{
+    // The floor is 0.1 degrees.
+    clampEdit(Edit1, 45.0, 0.1, 180.0);
+}
+
+void TAddThreadRangeForm::Edit2Change(QLineEdit* sender)
+{
+    clampEdit(sender, 0.26, 0.01, 1.0);
+}
+
+void TAddThreadRangeForm::OKButtonClick()
+{
+    try {
+        const QString rangePath = platform::FromAnsi(RangeFile);
+        if (!TitleInFile && QFileInfo(rangePath).isFile())
+            AddShortTitleLine(rangePath, platform::ToAnsi(ShortThreadName->text()));
+        platform::TextLines blendFile;
+        blendFile.Lines = WriteBlendFileLines(RangeFile, Blends);
+        blendFile.SaveToFile(platform::FromAnsi(BlendFile()));
+        platform::IniFile ini(platform::SettingsFilePath());
+        RegisterRange(ini, WithoutExtension(RangeFile), platform::ToAnsi(ThreadName->text()));
+    } catch (const std::exception& e) {
+        // The steps after the failing one are not done; the dialog stays open.
+        platform::Application::ShowTopLevelError(QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    done(platform::mrOk);
+}
+
+void TAddThreadRangeForm::HelpButtonClick()
+{
+    platform::OpenDocument("mk:@MSITStore:" + platform::ApplicationFolder() +
+                           "\\BackStitch.chm::/addthreadrange.html#start");
+}

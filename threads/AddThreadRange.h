@@ -1,0 +1,70 @@
+#pragma once
+// "Register Thread Range - Define Blends": reads a floss range file, shows its
+// threads and the blends the generator makes of them, and on "Register" gives
+// the file a short title (when it has none), writes the range's blend file
+// beside it and records the range in the settings file.
+//
+//   TAddThreadRangeForm form(owner);
+//   form.RangeFile = path;                 // full path with ".csv"
+//   form.SetupRegisterDialog();
+//   form.ThreadName->setText(name);        // optional: a caller's own range name
+//   if (platform::ShowModal(form) == platform::mrOk) ... the range is registered
+#include "common/Stitchstructures.h"
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class PictureView;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStatusBar;
+
+class TAddThreadRangeForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAddThreadRangeForm(QWidget* owner);
+
+    std::vector<DMCColourData> Threads;     // the range file's threads, in file order
+    std::vector<TweedColourData> Blends;    // the generated blends
+    std::string RangeFile;                  // full path of the range file, with extension
+    bool TitleInFile = false;               // the file already holds a "Title=" line
+
+    void SetupRegisterDialog();
+    void LoadRangeThreads();
+    void CalculateBlends();
+    void DrawRangeSwatches();
+    void DrawBlendSwatches();
+    // "<range file without extension>Blend.csv".
+    std::string BlendFile() const;
+
+    // Handlers, named as the form's events.
+    void CalculateButtonClick();
+    void Image2MouseMove(int x, int y);
+    void Image3MouseMove(int x, int y);
+    void Edit1Change();
+    void Edit2Change(QLineEdit* sender);
+    void OKButtonClick();
+    void HelpButtonClick();
+    // The status bar shows a blank and the long part of the hint.
+    void ShowHintInStatusBar(const QString& hint);
+
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+           *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr,
+           *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
+    QLineEdit *ThreadName = nullptr, *ShortThreadName = nullptr, *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr;
+    PictureView *Image2 = nullptr, *Image3 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QPushButton *CalculateButton = nullptr, *OKButton = nullptr, *CancelButton = nullptr, *HelpButton = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void setHint(QWidget* control, const QString& hint);
+    void clampEdit(QLineEdit* edit, double def, double low, double high);
+    QScrollArea *scroll2_ = nullptr, *scroll3_ = nullptr;
+};

@@ -1,0 +1,128 @@
+#include "DeleteThreadRange.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <algorithm>
+
+TDeleteThreadRangeForm::TDeleteThreadRangeForm(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle("De-Register Thread Range");
+    setFixedSize(440, 400);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setGeometry(8, 8, 424, 170);
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setBackgroundRole(QPalette::Button);
+    Memo1->viewport()->setBackgroundRole(QPalette::Button);
+    Memo1->setPlainText("Note:\n"
+                        "This only removes access to the thread range and doesn't delete the \n"
+                        "thread definition files. Double click on range to de-register it.\n"
+                        "\n"
+                        "List of Thread Definitions:\n"
+                        "\n"
+                        "\n"
+                        "DMC Cotton Floss  (Can't De-Register)\n"
+                        "DMC Monochrome Floss  (Can't De-Register)\n"
+                        "Anchor Floss  (Can't De-Register)");
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setGeometry(8, 184, 424, 160);
+    ListBox1->setToolTip("Double Click to De-Register");
+
+    UndoButton = new QToolButton(this);
+    UndoButton->setGeometry(8, 356, 32, 32);
+    UndoButton->setAutoRaise(true);
+    UndoButton->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    UndoButton->setToolTip("Undo");
+    UndoButton->setEnabled(false);
+
+    OKButton = new QPushButton("OK", this);
+    OKButton->setGeometry(256, 360, 80, 25);
+    CancelButton = new QPushButton("Cancel", this);
+    CancelButton->setGeometry(350, 360, 80, 25);
+
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TDeleteThreadRangeForm::ListBox1DblClick);
+    connect(ListBox1, &QListWidget::itemClicked, this, &TDeleteThreadRangeForm::ListBox1Click);
+    connect(UndoButton, &QToolButton::clicked, this, &TDeleteThreadRangeForm::UndoButtonClick);
+    connect(OKButton, &QPushButton::clicked, this, &TDeleteThreadRangeForm::OKButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+
+    FormCreate();
+}
+
+void TDeleteThreadRangeForm::FormCreate()
+{
+    const platform::IniFile ini(platform::SettingsFilePath());
+    CurrentRange = ReadCurrentRange(ini);
+    Ranges = ReadRegisteredRanges(ini);
+    FillRangeList();
+}
+
+void TDeleteThreadRangeForm::FillRangeList()
+{
+    ListBox1->clear();
+    for (size_t p = 0; p < Ranges.size(); ++p) {
+        QString text = platform::FromAnsi(Ranges[p].Title);
+        if (int32_t(p) + 3 == CurrentRange)
+            text += "  (Current - Can't Delete)";
+        ListBox1->addItem(text);
+    }
+}
+
+void TDeleteThreadRangeForm::ListBox1DblClick()
+{
+    const int s = ListBox1->currentRow();
+    if (s >= 0 && s + 3 != CurrentRange && s < int(Ranges.size())) {
+        Removed.push_back(Ranges[size_t(s)]);
+        UndoButton->setEnabled(true);
+        Ranges.erase(Ranges.begin() + s);
+        for (size_t p = size_t(s); p < Ranges.size(); ++p)
+            Ranges[p].Index = int32_t(p);
+        if (s + 3 < CurrentRange)
+            --CurrentRange;
+        FillRangeList();
+    }
+    ListBox1->setToolTip(QString());
+}
+
+void TDeleteThreadRangeForm::ListBox1Click()
+{
+    ListBox1->setToolTip(QString());
+}
+
+void TDeleteThreadRangeForm::UndoButtonClick()
+{
+    if (Removed.empty())
+        return;
+    const threadfile r = Removed.back();
+    const size_t at = std::min(size_t(std::max(r.Index, 0)), Ranges.size());
+    Ranges.insert(Ranges.begin() + long(at), r);
+    for (size_t p = at; p < Ranges.size(); ++p)
+        Ranges[p].Index = int32_t(p);
+    if (CurrentRange >= r.Index + 3)
+        ++CurrentRange;
+    Removed.pop_back();
+    UndoButton->setEnabled(!Removed.empty());
+    FillRangeList();
+}
+
+void TDeleteThreadRangeForm::OKButtonClick()
+{
+    try {
+        platform::IniFile ini(platform::SettingsFilePath());
+        WriteRegisteredRanges(ini, Ranges, CurrentRange);
+    } catch (const std::exception& e) {
+        // The section is written in one go, so a refused write keeps it whole.
+        platform::Application::ShowTopLevelError(QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    done(platform::mrOk);
+}

@@ -1,0 +1,296 @@
+#include "EnterColour.h"
+#include "ColourMaths.h"
+#include "ColourSwatch.h"
+#include "EnterColourOwner.h"
+#include "TextHelpers.h"
+#include "ThreadColourDelegate.h"
+#include "platform/Ansi.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <utility>
+
+namespace {
+
+constexpr size_t kMaxOptions = 100;
+
+QLabel* Caption(QWidget* parent, const QString& text, int x, int y)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* Edit(QWidget* parent, int x, int y, int width, const QString& text = QString())
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setGeometry(x, y, width, 22);
+    return edit;
+}
+
+QListWidget* ColourList(QWidget* parent, int x, int y, int w, int h)
+{
+    auto* list = new QListWidget(parent);
+    list->setGeometry(x, y, w, h);
+    list->setItemDelegate(new ThreadColourDelegate(13, list));
+    list->setToolTip("Double Click to Select Colour");
+    return list;
+}
+
+void Bevel(QWidget* parent, int y)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Raised);
+    line->setGeometry(8, y, 493, 4);
+}
+
+QListWidgetItem* ColourItem(const QString& text, const DMCColourData& c)
+{
+    auto* item = new QListWidgetItem(text);
+    item->setData(ThreadColourDelegate::ColourRole, c.Colour);
+    item->setData(ThreadColourDelegate::DarkRole, c.Dark);
+    return item;
+}
+
+// The first and second integers of a thread number: 310+311 gives 310 and
+// 311, B5200 gives 5200 and 0, Ecru 0 and 0.
+std::pair<int32_t, int32_t> NumberKey(const std::string& number)
+{
+    const int32_t first = FirstInteger(number);
+    const size_t at = number.find(std::to_string(first));
+    const int32_t second = at == std::string::npos ? 0 : FirstInteger(number.substr(at + std::to_string(first).size()));
+    return {first, second};
+}
+
+bool IsBlendOption(const DMCColourData& c)
+{
+    return platform::AnsiLowerCase(c.Name).find("blend") != std::string::npos;
+}
+
+// Whether `b`, directly after `a`, is out of order.
+bool OutOfOrder(int32_t method, const DMCColourData& a, const DMCColourData& b)
+{
+    switch (method) {
+    case 1: {
+        const int32_t wholeA = platform::StrToIntDef(a.Number, 0), wholeB = platform::StrToIntDef(b.Number, 0);
+        if (wholeA != 0 || wholeB != 0)
+            return wholeB < wholeA;
+        const std::pair<int32_t, int32_t> none{0, 0};
+        const auto keyA = IsBlendOption(a) ? NumberKey(a.Number) : none;
+        const auto keyB = IsBlendOption(b) ? NumberKey(b.Number) : none;
+        if (keyA == none && keyB == none)
+            return a.Number > b.Number;
+        return keyB < keyA;
+    }
+    case 2:
+        return NumberKey(b.Number) < NumberKey(a.Number);
+    case 3:
+        return b.Hue < a.Hue;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TEnterColourForm::TEnterColourForm(QWidget* owner, EnterColourOwner& matcher) : QDialog(owner), matcher_(matcher)
+{
+    setWindowTitle("Enter Colour");
+    setWindowFlag(Qt::Tool);
+    resize(509, 583);
+
+    Caption(this, "Enter RGB values of the Colour Here", 8, 8);
+    Caption(this, "R", 8, 34);
+    Red = Edit(this, 24, 30, 50, "0");
+    Caption(this, "G", 8, 60);
+    Green = Edit(this, 24, 56, 50, "0");
+    Caption(this, "B", 8, 86);
+    Blue = Edit(this, 24, 82, 50, "0");
+    Shape1 = new ColourSwatch(this);
+    Shape1->setGeometry(88, 30, 74, 74);
+    Shape1->SetColour(0);
+    Caption(this, "Nearest Standard Colour", 180, 8);
+    Shape2 = new ColourSwatch(this);
+    Shape2->setGeometry(180, 30, 74, 74);
+    DMCButton = new QPushButton("Use Colour", this);
+    DMCButton->setGeometry(180, 110, 90, 25);
+    Caption(this, "Nearest Blended Colour", 340, 8);
+    Shape3 = new ColourSwatch(this);
+    Shape3->setGeometry(340, 30, 74, 74);
+    BlendButton = new QPushButton("Use Blend", this);
+    BlendButton->setGeometry(340, 110, 90, 25);
+    Bevel(this, 146);
+
+    Caption(this, "Enter Colour Number", 8, 162);
+    ColourNumber = Edit(this, 150, 158, 120);
+    Caption(this, "Enter Colour Name", 8, 190);
+    ColourName = Edit(this, 150, 186, 200);
+    OptionListBox = ColourList(this, 8, 216, 493, 160);
+    Bevel(this, 384);
+    Caption(this, "Currently Used Colours", 8, 394);
+    UsedColoursListBox = ColourList(this, 8, 412, 493, 126);
+    CancelButton = new QPushButton("Cancel", this);
+    CancelButton->setGeometry(421, 548, 80, 25);
+
+    for (QLineEdit* e : {Red, Green, Blue})
+        connect(e, &QLineEdit::textChanged, this, &TEnterColourForm::RedChange);
+    connect(DMCButton, &QPushButton::clicked, this, &TEnterColourForm::DMCButtonClick);
+    connect(BlendButton, &QPushButton::clicked, this, &TEnterColourForm::BlendButtonClick);
+    Shape2->OnMouseUp = [this](Qt::MouseButton) {
+        if (DMCButton->isEnabled())
+            DMCButtonClick();
+    };
+    Shape3->OnMouseUp = [this](Qt::MouseButton) {
+        if (BlendButton->isEnabled())
+            BlendButtonClick();
+    };
+    connect(ColourNumber, &QLineEdit::textChanged, this, &TEnterColourForm::ColourNumberChange);
+    connect(ColourName, &QLineEdit::textChanged, this, &TEnterColourForm::ColourNameChange);
+    connect(OptionListBox, &QListWidget::itemDoubleClicked, this, &TEnterColourForm::OptionListBoxDblClick);
+    connect(UsedColoursListBox, &QListWidget::itemDoubleClicked, this,
+            &TEnterColourForm::UsedColoursListBoxDblClick);
+    connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+}
+
+void TEnterColourForm::FillUsedColoursList()
+{
+    UsedColoursListBox->clear();
+    for (const DMCColourData& c : UsedColours)
+        UsedColoursListBox->addItem(ColourItem(platform::FromAnsi(c.Number + " " + c.Name), c));
+}
+
+void TEnterColourForm::ShowNearest(ColourSwatch* swatch, QPushButton* button, bool found, int32_t colour)
+{
+    // Without a palette to match against the swatch shows the entered colour
+    // and cannot be taken.
+    swatch->SetColour(colour);
+    button->setEnabled(found);
+    const rgbvalues c = SplitColour(colour);
+    swatch->setToolTip("R:" + QString::number(c.Red) + "  G:" + QString::number(c.Green) +
+                       "  B:" + QString::number(c.Blue));
+}
+
+void TEnterColourForm::RedChange()
+{
+    int32_t values[3] = {0, 0, 0};
+    QLineEdit* edits[3] = {Red, Green, Blue};
+    for (int i = 0; i < 3; ++i) {
+        int v = 0;
+        if (!platform::TryStrToInt(platform::ToAnsi(edits[i]->text()), v))
+            continue;   // stays as typed and counts as 0
+        if (v >= 256) {
+            edits[i]->setText("255");
+            v = 255;
+        } else if (v < 0) {
+            edits[i]->setText("0");
+            v = 0;
+        }
+        values[i] = v;
+    }
+    const int32_t colour = MakeColour(values[0], values[1], values[2]);
+    Shape1->SetColour(colour);
+    const std::optional<int32_t> standard = matcher_.NearestStandardColour(colour);
+    ShowNearest(Shape2, DMCButton, standard.has_value(), standard.value_or(colour));
+    const std::optional<int32_t> blended = matcher_.NearestStandardOrBlendColour(colour);
+    ShowNearest(Shape3, BlendButton, blended.has_value(), blended.value_or(colour));
+}
+
+void TEnterColourForm::DMCButtonClick()
+{
+    UseBlend = false;
+    done(platform::mrOk);
+}
+
+void TEnterColourForm::BlendButtonClick()
+{
+    UseBlend = true;
+    done(platform::mrOk);
+}
+
+template <typename Match>
+void TEnterColourForm::Search(Match matches)
+{
+    Options.clear();
+    for (const std::vector<DMCColourData>* list : {&Threads, &Blends})
+        for (const DMCColourData& c : *list) {
+            if (Options.size() >= kMaxOptions)
+                break;
+            if (matches(c)) {
+                DMCColourData option;
+                option.Number = c.Number;
+                option.Name = c.Name;
+                option.Colour = c.Colour;
+                option.Dark = c.Dark;
+                option.Count = c.Count;
+                option.Red = c.Red;
+                option.Green = c.Green;
+                option.Blue = c.Blue;
+                option.Hue = c.Hue;
+                Options.push_back(std::move(option));
+            }
+        }
+    SortOptions();
+    OptionListBox->clear();
+    for (const DMCColourData& o : Options)
+        OptionListBox->addItem(ColourItem(platform::FromAnsi(o.Number + "   " + o.Name + "  R:" + std::to_string(o.Red) +
+                                                             " G:" + std::to_string(o.Green) +
+                                                             " B:" + std::to_string(o.Blue)),
+                                          o));
+}
+
+void TEnterColourForm::ColourNumberChange()
+{
+    const std::string text = platform::ToAnsi(ColourNumber->text());
+    Search([&text](const DMCColourData& c) { return !text.empty() && c.Number.find(text) != std::string::npos; });
+}
+
+void TEnterColourForm::ColourNameChange()
+{
+    const std::string text = platform::AnsiLowerCase(platform::ToAnsi(ColourName->text()));
+    Search([&text](const DMCColourData& c) {
+        return !text.empty() && platform::AnsiLowerCase(c.Name).find(text) != std::string::npos;
+    });
+}
+
+void TEnterColourForm::SortOptions()
+{
+    // Passes that exchange neighbours out of order until one exchanges
+    // nothing, so equal entries keep the order in which they were found.
+    bool exchanged = true;
+    while (exchanged) {
+        exchanged = false;
+        for (size_t i = 0; i + 1 < Options.size(); ++i) {
+            if (OutOfOrder(SortMethod, Options[i], Options[i + 1])) {
+                std::swap(Options[i], Options[i + 1]);
+                exchanged = true;
+            }
+        }
+    }
+}
+
+void TEnterColourForm::OptionListBoxDblClick()
+{
+    const int row = OptionListBox->currentRow();
+    if (row < 0 || row >= int(Options.size()) || !OptionListBox->item(row)->isSelected())
+        return;
+    const DMCColourData& option = Options[size_t(row)];
+    UseBlend = option.Name.find("Blend") != std::string::npos;
+    (UseBlend ? Shape3 : Shape2)->SetColour(option.Colour);
+    done(platform::mrOk);
+}
+
+void TEnterColourForm::UsedColoursListBoxDblClick()
+{
+    const int row = UsedColoursListBox->currentRow();
+    if (row < 0 || row >= int(UsedColours.size()) || !UsedColoursListBox->item(row)->isSelected())
+        return;
+    UseBlend = row >= UsedThreadCount;
+    (UseBlend ? Shape3 : Shape2)->SetColour(UsedColours[size_t(row)].Colour);
+    done(platform::mrOk);
+}

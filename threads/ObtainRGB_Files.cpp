@@ -1,0 +1,203 @@
+// The range editor's files: loading a range into the list, Save As, Save,
+// writing the range file, registering it, the skein settings and leaving.
+#include "AddThreadRange.h"
+#include "FlossRangeFile.h"
+#include "ObtainRGB.h"
+#include "RangePictureArea.h"
+#include "RangeRegistry.h"
+#include "SkeinSettings.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "platform/TextLines.h"
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+// A path as Save As compares it with the known ranges: absolute, without its
+// extension, in lower case.
+std::string ComparablePath(const std::string& path)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(platform::FromAnsi(path)).absoluteFilePath());
+    return platform::AnsiLowerCase(WithoutExtension(platform::ToAnsi(absolute)));
+}
+
+} // namespace
+
+void TObtainRGBForm::AppendColoursto1Click()
+{
+    QString chosen;
+    if (UseSystemDialogues || !OpenDialogue) {
+        QString name = OpenDialog1FileName;
+        if (platform::Dialogs().OpenFile(OpenDialog1, name)) {
+            chosen = name;
+            OpenDialog1FileName = name;
+        }
+    } else {
+        const QString folder = OpenDialog1FileName.isEmpty() ? QString() : QFileInfo(OpenDialog1FileName).path();
+        QString name;
+        if (OpenDialogue(OpenDialog1.Caption, OpenDialog1.Filter, folder, name) && QFileInfo(name).isFile()) {
+            chosen = name;
+            OpenDialog1FileName = name;
+        }
+    }
+    NoFileChosen = chosen.isEmpty();
+    if (NoFileChosen)
+        return;
+    SaveDialog1FileName = chosen;
+
+    if (QFileInfo(chosen).isFile()) {
+        platform::TextLines text;
+        try {
+            text.LoadFromFile(chosen);
+        } catch (const platform::FileError& e) {
+            platform::Application::ShowTopLevelError(QString::fromLocal8Bit(e.what()));
+            RefreshColourList();
+            return;
+        }
+        std::vector<DMCColourData> loaded;
+        for (const std::string& line : text.Lines) {
+            if (!line.empty() && line[0] == '#') {
+                std::string title;
+                if (ReadRangeHeaderLine(line, Skein, title))
+                    ShortThreadName->setText(platform::FromAnsi(title));
+            } else {
+                loaded.push_back(ReadThreadLine(line));
+            }
+        }
+        Colours = std::move(loaded);
+        ListChanged = false;
+    }
+    RefreshColourList();
+}
+
+void TObtainRGBForm::EnableFileCommands(bool enabled)
+{
+    Save1->setEnabled(enabled);
+    SaveButton->setEnabled(enabled);
+    RegisterDefinitionFile1->setEnabled(enabled);
+}
+
+void TObtainRGBForm::SaveAs1Click()
+{
+    QString name = SaveDialog1FileName;
+    if (!platform::Dialogs().SaveFile(SaveDialog1, name))
+        return;
+    SaveDialog1FileName = name;
+    const std::string chosen = ComparablePath(platform::ToAnsi(name));
+    int match = -1;
+    for (int i = 0; i < int(RangeFiles.size()); ++i) {
+        const std::string base = ComparablePath(RangeFiles[size_t(i)] + ".csv");
+        if (chosen == base || chosen == base + "blend")
+            match = i;
+    }
+    if (match < 0) {
+        if (WriteRangeFile())
+            EnableFileCommands(true);
+        return;
+    }
+    platform::MessageBox(match <= 2 ? "Sorry, that would overwrite one of the Anchor, DMC or DMC Monochrome thread "
+                                      "definitions supplied with the program."
+                                    : "Sorry, That would overwrite a registered thread file.",
+                         "SaveAs Aborted", platform::MB_OKCANCEL | platform::MB_ICONWARNING);
+    EnableFileCommands(false);
+}
+
+void TObtainRGBForm::SaveButtonClick()
+{
+    SaveButton->setToolTip(QString());
+    WriteRangeFile();
+}
+
+bool TObtainRGBForm::WriteRangeFile()
+{
+    platform::TextLines text;
+    text.Lines = FlossRangeFileLines(platform::ToAnsi(ShortThreadName->text()), Skein, Colours);
+    try {
+        text.SaveToFile(SaveDialog1FileName);
+    } catch (const platform::FileError& e) {
+        platform::Application::ShowTopLevelError(QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+    ListChanged = false;
+    return true;
+}
+
+void TObtainRGBForm::RegisterDefinitionFile1Click()
+{
+    EnableFileCommands(true);
+    if (!WriteRangeFile())
+        return;
+    const std::string rangeFile = platform::ToAnsi(SaveDialog1FileName);
+    if (Skein.CanBeBlended) {
+        TAddThreadRangeForm form(this);
+        form.RangeFile = rangeFile;
+        form.SetupRegisterDialog();
+        form.ThreadName->setText(ThreadName->text());
+        if (platform::ShowModal(form) == platform::mrOk)
+            RangeRegistered = true;
+    } else {
+        try {
+            platform::IniFile ini(platform::SettingsFilePath());
+            if (RegisterRange(ini, WithoutExtension(rangeFile), platform::ToAnsi(ThreadName->text())).Added)
+                RangeRegistered = true;
+        } catch (const std::exception& e) {
+            platform::Application::ShowTopLevelError(QString::fromLocal8Bit(e.what()));
+            return;
+        }
+    }
+    if (RangeRegistered) {
+        leaving_ = true;
+        done(platform::mrOk);
+    }
+}
+
+void TObtainRGBForm::Settings1Click()
+{
+    TSkeinSettingsForm form(this);
+    form.Skein = Skein;
+    form.ShowSkeinData();
+    if (platform::ShowModal(form) != platform::mrOk)
+        return;
+    form.StoreSkeinData(Skein);
+    ListChanged = true;
+}
+
+bool TObtainRGBForm::ConfirmLeave()
+{
+    if (!ListChanged)
+        return true;
+    const int answer = platform::MessageBox("The thread list has changed since it was last saved.\n\nSave it now?",
+                                            windowTitle(), platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    if (answer == platform::IDNO)
+        return true;
+    if (answer != platform::IDYES)
+        return false;
+    if (Save1->isEnabled())
+        WriteRangeFile();
+    else
+        SaveAs1Click();
+    return !ListChanged;
+}
+
+void TObtainRGBForm::Exit1Click()
+{
+    if (!ConfirmLeave())
+        return;
+    leaving_ = true;
+    Image1->OnResize = nullptr;
+    done(platform::mrOk);
+}
+
+void TObtainRGBForm::reject()
+{
+    if (!leaving_ && !ConfirmLeave())
+        return;
+    leaving_ = true;
+    QDialog::reject();
+}

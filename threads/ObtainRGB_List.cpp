@@ -1,0 +1,176 @@
+// The range editor's colour list: adding, editing, recolouring, moving and
+// deleting entries, and undoing those steps.
+#include "ColourEntry.h"
+#include "ObtainRGB.h"
+#include "TextHelpers.h"
+#include "ThreadColourDelegate.h"
+#include "platform/Ansi.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+
+namespace {
+
+int32_t ChannelOf(const QLineEdit* edit)
+{
+    return std::clamp(platform::StrToIntDef(platform::ToAnsi(edit->text()), 255), 0, 255);
+}
+
+} // namespace
+
+void TObtainRGBForm::RefreshColourList(bool keepTop, int topShift)
+{
+    const int top = ListBox1->verticalScrollBar()->value();
+    CountLabel->setText("Number of Colours = " + QString::number(Colours.size()));
+    ListBox1->clear();
+    for (const DMCColourData& c : Colours) {
+        auto* item = new QListWidgetItem(platform::FromAnsi(RangeColourItemText(c)));
+        item->setData(ThreadColourDelegate::ColourRole, c.Colour);
+        item->setData(ThreadColourDelegate::DarkRole, c.Dark);
+        ListBox1->addItem(item);
+    }
+    if (!Colours.empty())
+        ListBox1->setCurrentRow(int(Colours.size()) - 1, QItemSelectionModel::NoUpdate);
+    ListBox1->clearSelection();
+    if (keepTop)
+        ListBox1->verticalScrollBar()->setValue(std::max(0, top - topShift));
+    else
+        ListBox1->scrollToBottom();
+}
+
+int TObtainRGBForm::FirstSelected() const
+{
+    for (int i = 0; i < ListBox1->count(); ++i)
+        if (ListBox1->item(i)->isSelected())
+            return i;
+    return -1;
+}
+
+void TObtainRGBForm::AddButtonClick()
+{
+    const std::string number = platform::ToAnsi(ColourNumber->text().trimmed());
+    if (number.empty()) {
+        platform::MessageBox("Colour Number required", "Error", platform::MB_OKCANCEL);
+        return;
+    }
+    const std::string name = platform::ToAnsi(ColourName->text().trimmed());
+    if (name.empty()) {
+        platform::MessageBox("Colour Name required", "Error", platform::MB_OKCANCEL);
+        return;
+    }
+    bool replaced = false;
+    AddRangeColour(Colours, UndoJournal, number, name, CurrentRed(), CurrentGreen(), CurrentBlue(), replaced);
+    ListChanged = true;
+    RefreshColourList();
+    if (replaced)
+        CountLabel->setText(CountLabel->text() + ". Entry for " + platform::FromAnsi(number) + " replaced.");
+    SetColourEdits(255, 255, 255);
+}
+
+void TObtainRGBForm::ColourNumberChange(QLineEdit* sender)
+{
+    // A comma would split the thread's line in the range file.
+    if (!sender->text().contains(','))
+        return;
+    const int cursor = sender->cursorPosition();
+    const QSignalBlocker detached(sender);
+    sender->setText(QString(sender->text()).replace(',', ' '));
+    sender->setCursorPosition(cursor);
+}
+
+void TObtainRGBForm::ListBox1DblClick()
+{
+    const int index = FirstSelected();
+    if (index < 0)
+        return;
+    ListBox1->clearSelection();
+    const DMCColourData& entry = Colours[size_t(index)];
+    TColourEntryForm form(this);
+    form.ColourNumber->setText(platform::FromAnsi(entry.Number));
+    form.ColourName->setText(platform::FromAnsi(entry.Name));
+    form.Red->setText(QString::number(entry.Red));
+    form.Green->setText(QString::number(entry.Green));
+    form.Blue->setText(QString::number(entry.Blue));
+    form.LastWindowRed = CurrentRed();
+    form.LastWindowGreen = CurrentGreen();
+    form.LastWindowBlue = CurrentBlue();
+    form.AttachPopupMenu();
+    if (platform::ShowModal(form) != platform::mrOk)
+        return;
+    DMCColourData changed = entry;
+    // Taken as typed, but a comma becomes a blank so the range file keeps its fields.
+    changed.Number = CommasToSpaces(platform::ToAnsi(form.ColourNumber->text()));
+    changed.Name = CommasToSpaces(platform::ToAnsi(form.ColourName->text()));
+    SetRangeColourRGB(changed, ChannelOf(form.Red), ChannelOf(form.Green), ChannelOf(form.Blue));
+    ChangeRangeColour(Colours, UndoJournal, index, changed);
+    ListChanged = true;
+    RefreshColourList(true);
+}
+
+void TObtainRGBForm::PopupMenu1Popup()
+{
+    const int selected = int(ListBox1->selectedItems().size());
+    Undo1->setEnabled(!UndoJournal.empty());
+    for (QAction* single : {MoveUpOne1, MoveDownOne1, EditColourData1, SetAsCurrentColour1})
+        single->setEnabled(selected == 1);
+    Delete1->setEnabled(selected >= 1);
+}
+
+void TObtainRGBForm::SetAsCurrentColour1Click()
+{
+    const int index = FirstSelected();
+    if (index < 0)
+        return;
+    ListBox1->clearSelection();
+    DMCColourData changed = Colours[size_t(index)];
+    SetRangeColourRGB(changed, CurrentRed(), CurrentGreen(), CurrentBlue());
+    ChangeRangeColour(Colours, UndoJournal, index, changed);
+    ListChanged = true;
+    RefreshColourList(true);
+}
+
+void TObtainRGBForm::MoveUpOne1Click()
+{
+    const int p = FirstSelected();
+    if (p <= 0)
+        return;
+    MoveRangeColour(Colours, UndoJournal, p, p - 1);
+    ListChanged = true;
+    RefreshColourList(true);
+}
+
+void TObtainRGBForm::MoveDownOne1Click()
+{
+    const int p = FirstSelected();
+    if (p < 0 || p >= int(Colours.size()) - 1)
+        return;
+    MoveRangeColour(Colours, UndoJournal, p, p + 1);
+    ListChanged = true;
+    RefreshColourList(true);
+}
+
+void TObtainRGBForm::Delete1Click()
+{
+    std::vector<bool> selected(Colours.size(), false);
+    for (int i = 0; i < ListBox1->count() && i < int(Colours.size()); ++i)
+        selected[size_t(i)] = ListBox1->item(i)->isSelected();
+    const int deleted = DeleteRangeColours(Colours, UndoJournal, selected);
+    if (deleted == 0)
+        return;
+    ListChanged = true;
+    RefreshColourList(true, deleted);
+}
+
+void TObtainRGBForm::Undo1Click()
+{
+    if (!UndoRangeColourStep(Colours, UndoJournal))
+        return;
+    ListChanged = true;
+    RefreshColourList(true);
+}

@@ -1,0 +1,87 @@
+#include "RangeRegistry.h"
+#include "platform/Ansi.h"
+#include <algorithm>
+#include <set>
+
+namespace {
+
+const char* const kSection = "ThreadSettings";
+constexpr int32_t kMaxRanges = 1000;
+
+std::string titleKey(int32_t n) { return "RangeTitle" + std::to_string(n); }
+std::string fileKey(int32_t n) { return "RangeFilename" + std::to_string(n); }
+
+} // namespace
+
+int32_t ReadNumberofRanges(const platform::IniFile& ini)
+{
+    return std::clamp(ini.ReadInteger(kSection, "NumberofRanges", 3), 3, kMaxRanges);
+}
+
+int32_t ReadCurrentRange(const platform::IniFile& ini)
+{
+    return ini.ReadInteger(kSection, "CurrentRange", 0);
+}
+
+std::string WithoutExtension(const std::string& path)
+{
+    const size_t dot = path.find_last_of('.');
+    const size_t folder = path.find_last_of("/\\");
+    if (dot == std::string::npos || (folder != std::string::npos && dot < folder))
+        return path;
+    return path.substr(0, dot);
+}
+
+std::string RangeKey(const std::string& path)
+{
+    size_t first = 0, last = path.size();
+    while (first < last && static_cast<unsigned char>(path[first]) <= ' ')
+        ++first;
+    while (last > first && static_cast<unsigned char>(path[last - 1]) <= ' ')
+        --last;
+    return platform::AnsiLowerCase(path.substr(first, last - first));
+}
+
+RangeRegistration RegisterRange(platform::IniFile& ini, const std::string& baseName, const std::string& title)
+{
+    const int32_t n = ReadNumberofRanges(ini);
+    const std::string key = RangeKey(baseName);
+    for (int32_t k = 3; k < n; ++k) {
+        if (RangeKey(ini.ReadString(kSection, fileKey(k), "DMCCottonFloss")) == key) {
+            ini.WriteString(kSection, titleKey(k), title);
+            return {k, false};
+        }
+    }
+    ini.WriteInteger(kSection, "NumberofRanges", n + 1);
+    ini.WriteString(kSection, titleKey(n), title);
+    ini.WriteString(kSection, fileKey(n), baseName);
+    return {n, true};
+}
+
+std::vector<threadfile> ReadRegisteredRanges(const platform::IniFile& ini)
+{
+    std::vector<threadfile> ranges;
+    const int32_t n = ReadNumberofRanges(ini);
+    // Missing keys take their defaults without another look at the file.
+    std::set<std::string> present;
+    for (const std::string& key : ini.ReadSection(kSection))
+        present.insert(platform::AnsiLowerCase(key));
+    auto read = [&](const std::string& key, const char* def) {
+        return present.count(platform::AnsiLowerCase(key)) ? ini.ReadString(kSection, key, def) : std::string(def);
+    };
+    for (int32_t k = 3; k < n; ++k)
+        ranges.push_back({k - 3, read(fileKey(k), "DMCCottonFloss"), read(titleKey(k), "DMC Cotton Floss")});
+    return ranges;
+}
+
+void WriteRegisteredRanges(platform::IniFile& ini, const std::vector<threadfile>& ranges, int32_t currentRange)
+{
+    std::vector<std::pair<std::string, std::string>> values;
+    values.emplace_back("NumberofRanges", std::to_string(ranges.size() + 3));
+    values.emplace_back("CurrentRange", std::to_string(currentRange));
+    for (size_t p = 0; p < ranges.size(); ++p) {
+        values.emplace_back(titleKey(int32_t(p) + 3), ranges[p].Title);
+        values.emplace_back(fileKey(int32_t(p) + 3), ranges[p].FileName);
+    }
+    ini.ReplaceSection(kSection, values);
+}

@@ -1,0 +1,282 @@
+#include "SkeinSettings.h"
+#include "TextHelpers.h"
+#include "platform/Ansi.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <cmath>
+
+namespace {
+
+const QStringList kCounts = {"6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15",
+                             "16", "18", "20", "22", "25", "28", "30", "32", "36", "40"};
+
+QLabel* Caption(QWidget* parent, const QString& text, int x, int y)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* Edit(QWidget* parent, int x, int y, int width)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(x, y, width, 22);
+    return edit;
+}
+
+QComboBox* List(QWidget* parent, const QStringList& items, int chosen, int x, int y, int width)
+{
+    auto* list = new QComboBox(parent);
+    list->addItems(items);
+    list->setCurrentIndex(chosen);
+    list->setGeometry(x, y, width, 22);
+    list->setMaxVisibleItems(20);
+    return list;
+}
+
+QGroupBox* RadioGroup(QWidget* parent, const QString& caption, const QStringList& items, QButtonGroup*& group,
+                      int x, int y, int w, int h)
+{
+    auto* box = new QGroupBox(caption, parent);
+    box->setGeometry(x, y, w, h);
+    group = new QButtonGroup(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* radio = new QRadioButton(items[i], box);
+        radio->setGeometry(12, 20 + 22 * i, w - 24, 20);
+        group->addButton(radio, i);
+    }
+    group->button(0)->setChecked(true);
+    return box;
+}
+
+double Real(const QLineEdit* edit, double def)
+{
+    return AnsiToFloatDef(platform::ToAnsi(edit->text()), def);
+}
+
+QString Shortest(double value)
+{
+    return platform::FromAnsi(platform::FloatToStr(value));
+}
+
+} // namespace
+
+TSkeinSettingsForm::TSkeinSettingsForm(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle("Define Thread Settings");
+    setFixedSize(600, 480);
+
+    Label1 = Caption(this, "Name of Single Stitch/Brick/Sequin", 8, 12);
+    StitchName = Edit(this, 270, 8, 120);
+    StitchName->setMaxLength(10);
+    CountIndividually = RadioGroup(this, " Each Stitch/Brick/Sequin comes from a Larger Quantity ",
+                                   {"Yes, as part of a Skein/Hank.", "No, on its own; Count individually."},
+                                   CountIndividuallyItems, 8, 38, 584, 70);
+    FixedSize = RadioGroup(this, " Size of Stitch/Brick/Sequin is ", {"Variable", "Fixed"}, FixedSizeItems, 8, 114,
+                           260, 70);
+    Label4 = Caption(this, "Fixed Size", 280, 136);
+    StitchSize = Edit(this, 350, 132, 70);
+    Units2 = List(this, {"mm", "cm", "inches"}, 0, 426, 132, 80);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label4, StitchSize, Units2})
+        w->setEnabled(false);
+    Blendable = new QCheckBox("Colours CAN be Blended", this);
+    Blendable->setGeometry(8, 192, 250, 22);
+
+    Label2 = Caption(this, "Name of Skein/Hank", 8, 226);
+    SkeinName = Edit(this, 270, 222, 120);
+    SkeinName->setMaxLength(10);
+    Label3 = Caption(this, "Length of Skein/Hank", 8, 256);
+    SkeinLength = Edit(this, 270, 252, 80);
+    Units = List(this, {"mm", "cm", "metres", "inches", "feet", "yards"}, -1, 356, 252, 90);
+    Label5 = Caption(this, "Number of Strands in Skein/Hank", 8, 286);
+    SkeinStrands = Edit(this, 270, 282, 60);
+
+    Label6 = Caption(this, "To Obtain Floss Width:", 8, 318);
+    Label7 = Caption(this, "Direct Entry:", 24, 346);
+    DirectWidth = Edit(this, 120, 342, 90);
+    Units3 = List(this, {"mm", "cm", "inches"}, 0, 216, 342, 80);
+    Label8 = Caption(this, "Indirect Entry:", 24, 376);
+    QStringList strands{"1 Thread"};
+    for (int i = 2; i <= 10; ++i)
+        strands << QString::number(i) + " Threads";
+    IndirectEntry1 = List(this, strands, 1, 120, 372, 100);
+    Label11 = Caption(this, "Fill a", 226, 376);
+    IndirectEntry2 = List(this, kCounts, kCounts.indexOf("28"), 262, 372, 60);
+    Label9 = Caption(this, "Count Square when using Tent Stitch", 328, 376);
+
+    Label10 = Caption(this, "Default Display Style of the Stitch/Brick/Sequin in the Mock-up is to be ", 8, 410);
+    DisplayStyle =
+        List(this, {"Rectangle", "Small Rectangle", "Stitch", "5D Diamond", "Lego Brick"}, 2, 0, 406, 130);
+    DisplayStyle->move(Label10->x() + Label10->width() + 8, 406);
+
+    OKButton = new QPushButton("OK", this);
+    OKButton->setGeometry(326, 444, 80, 25);
+    OKButton->setDefault(true);
+    HelpButton = new QPushButton("Help", this);
+    HelpButton->setGeometry(416, 444, 80, 25);
+    CancelButton = new QPushButton("Cancel", this);
+    CancelButton->setGeometry(506, 444, 80, 25);
+
+    connect(StitchName, &QLineEdit::textChanged, this, &TSkeinSettingsForm::StitchNameChange);
+    connect(SkeinName, &QLineEdit::textChanged, this, &TSkeinSettingsForm::SkeinNameChange);
+    connect(CountIndividuallyItems, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on)
+            CountIndividuallyClick();
+    });
+    connect(FixedSizeItems, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on)
+            FixedSizeClick();
+    });
+    connect(IndirectEntry1, &QComboBox::activated, this, &TSkeinSettingsForm::IndirectEntry1Click);
+    connect(IndirectEntry2, &QComboBox::activated, this, &TSkeinSettingsForm::IndirectEntry1Click);
+    connect(DirectWidth, &QLineEdit::textChanged, this, &TSkeinSettingsForm::DirectWidthClick);
+    connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+}
+
+double TSkeinSettingsForm::LengthFactor(int unitIndex)
+{
+    static const double factors[] = {1, 10, 1000, 25.4, 304.8, 914.4};
+    return unitIndex >= 0 && unitIndex < 6 ? factors[unitIndex] : 1;
+}
+
+double TSkeinSettingsForm::SizeFactor(int unitIndex)
+{
+    static const double factors[] = {1, 10, 25.4};
+    return unitIndex >= 0 && unitIndex < 3 ? factors[unitIndex] : 1;
+}
+
+void TSkeinSettingsForm::SetItemIndex(QButtonGroup* group, int index)
+{
+    group->button(index)->setChecked(true);
+}
+
+void TSkeinSettingsForm::ShowSkeinData()
+{
+    StitchName->setText(platform::FromAnsi(Skein.StitchName));
+    SkeinName->setText(platform::FromAnsi(Skein.SkeinName));
+    SetItemIndex(CountIndividuallyItems, Skein.CountIndividually ? 1 : 0);
+    SetItemIndex(FixedSizeItems, Skein.FixedSize ? 1 : 0);
+    StitchSize->setText(Shortest(Skein.StitchSize));
+    Blendable->setChecked(Skein.CanBeBlended);
+    SkeinLength->setText(QString::number(Skein.SkeinLengthmm));
+    SkeinStrands->setText(QString::number(Skein.NumberOfStrandsInSkein));
+    DisplayStyle->setCurrentIndex(Skein.DefaultDisplayStyle >= 0 && Skein.DefaultDisplayStyle < DisplayStyle->count()
+                                      ? Skein.DefaultDisplayStyle
+                                      : -1);
+    {
+        const QSignalBlocker detached(DirectWidth);
+        DirectWidth->setText(Shortest(Skein.ThreadWidthmm));
+    }
+    StitchNameChange();
+    FixedSizeClick();
+    DirectWidthClick();
+}
+
+skeindata& TSkeinSettingsForm::StoreSkeinData(skeindata& record)
+{
+    Skein.StitchName = platform::ToAnsi(StitchName->text());
+    Skein.SkeinName = platform::ToAnsi(SkeinName->text());
+    Skein.CountIndividually = CountIndividuallyItems->checkedId() == 1;
+    Skein.FixedSize = FixedSizeItems->checkedId() == 1;
+    Skein.StitchSize = Real(StitchSize, 2.54) * SizeFactor(Units2->currentIndex());
+    Skein.CanBeBlended = Blendable->isChecked();
+    // Cut toward zero, not rounded.
+    Skein.SkeinLengthmm = int32_t(std::trunc(Real(SkeinLength, 8000.0) * LengthFactor(Units->currentIndex())));
+    Skein.NumberOfStrandsInSkein = platform::StrToIntDef(platform::ToAnsi(SkeinStrands->text()), 6);
+    Skein.ThreadWidthmm = Real(DirectWidth, 0.4535714) * SizeFactor(Units3->currentIndex());
+    Skein.DefaultDisplayStyle = DisplayStyle->currentIndex();
+    Skein.SmallestFabricCount = platform::StrToIntDef(platform::ToAnsi(IndirectEntry2->currentText()), 28) *
+                                (IndirectEntry1->currentIndex() + 1);
+    record = Skein;
+    return record;
+}
+
+void TSkeinSettingsForm::StitchNameChange()
+{
+    const QString s = StitchName->text();
+    CountIndividually->setTitle(" Each " + s + " comes from a Larger Quantity ");
+    FixedSize->setTitle(" Size of " + s + " is ");
+    Label10->setText("Default Display Style of the " + s + " in the Mock-up is to be");
+    Label10->adjustSize();
+    DisplayStyle->move(Label10->x() + Label10->width() + 8, DisplayStyle->y());
+}
+
+void TSkeinSettingsForm::SkeinNameChange()
+{
+    const QString s = SkeinName->text();
+    Label3->setText("Length of " + s);
+    Label3->adjustSize();
+    Label5->setText("Number of Strands in " + s);
+    Label5->adjustSize();
+}
+
+void TSkeinSettingsForm::CountIndividuallyClick()
+{
+    const bool fromSkein = CountIndividuallyItems->checkedId() == 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label2, Label3, Label5, SkeinName, SkeinLength, Units, SkeinStrands})
+        w->setEnabled(fromSkein);
+}
+
+void TSkeinSettingsForm::FixedSizeClick()
+{
+    // A stitch of fixed size has no floss width to enter.
+    const bool fixed = FixedSizeItems->checkedId() == 1;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label4, StitchSize, Units2})
+        w->setEnabled(fixed);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label7, Label8, Label9, Label11, DirectWidth, Units3,
+                                                      IndirectEntry1, IndirectEntry2})
+        w->setEnabled(!fixed);
+}
+
+void TSkeinSettingsForm::IndirectEntry1Click()
+{
+    const int strands = IndirectEntry1->currentIndex() + 1;
+    const double count = AnsiToFloatDef(platform::ToAnsi(IndirectEntry2->currentText()), 28.0);
+    static const double perInch[] = {25.4, 2.54, 1};
+    const int unit = Units3->currentIndex();
+    const double factor = unit >= 0 && unit < 3 ? perInch[unit] : 25.4;
+    const QSignalBlocker detached(DirectWidth);
+    DirectWidth->setText(Shortest(1.0 / strands / count * factor));
+}
+
+bool TSkeinSettingsForm::BestIndirectEntry(double widthmm, int& strandIndex, int& countIndex)
+{
+    if (!(widthmm > 0))
+        return false;
+    double best = 999.9;
+    strandIndex = countIndex = 0;
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < kCounts.size(); ++j) {
+            const double candidate = 25.4 / ((i + 1) * platform::StrToIntDef(kCounts[j].toStdString(), 28));
+            const double misfit = std::max(candidate, widthmm) / std::min(candidate, widthmm);
+            if (misfit < best) {
+                best = misfit;
+                strandIndex = i;
+                countIndex = j;
+            }
+        }
+    }
+    return true;
+}
+
+void TSkeinSettingsForm::DirectWidthClick()
+{
+    const double w = Real(DirectWidth, 0.4535714) * SizeFactor(Units3->currentIndex());
+    int strands = 0, count = 0;
+    if (!BestIndirectEntry(w, strands, count))
+        return;
+    // Setting a choice from code runs no handler, so the typed text stays.
+    IndirectEntry1->setCurrentIndex(strands);
+    IndirectEntry2->setCurrentIndex(count);
+}
