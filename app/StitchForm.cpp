@@ -337,6 +337,8 @@ void TPlanForm::CreateMenus()
     InstallPrintCommands();
     InstallProjectCommands();
     InstallPDFCommands();
+    InstallBackStitchCommands();
+    InstallMockupCommands();
 }
 
 void TPlanForm::FormCreate()

@@ -328,6 +328,38 @@ public:
     pagegrid LayoutPDFPages(const printout& definition, const pagesizedata& paper);
     platform::FileDialogOptions SaveDialog2;   // the PDF file's save dialog
 
+    // ---- Back stitches and the high-resolution picture
+    // The back-stitch editor and the back stitches over the high-resolution
+    // picture get copies of the chart and give back what changed on OK.
+    void InstallBackStitchCommands();
+    void BackStitch1Click();
+    void TransparencyBackStitch1Click();
+    void OpenImage1Click();
+    void SaveHighResImage1Click();
+    void CopyHighResImage1Click();
+    void PasteHighResImage1Click();
+    // Every key entry's count from the chart picture's stitches.
+    void RecountStitches();
+    // The key made again from a back-stitch window's current palette;
+    // `warning` is shown for each entry no range thread names.
+    void TakeBackPalette(const std::vector<ColourData>& palette, const QString& warning);
+    // Enables the Edit and File items of this topic as the menus open.
+    void BackStitchMenusOpen();
+
+    // ---- Mock-up
+    // "Full Size Mock-up Preview", also run by a left press on the chart picture.
+    void InstallMockupCommands();
+    void Preview1Click();
+    void Image1MouseDown(Qt::MouseButton button);
+    // The conversion dialog's mock-up of its converted picture, owned by
+    // `dialog`; after OK a non-empty fabric picture of the window comes back
+    // in `fabricPicture`.
+    void ShowConversionMockup(QWidget* dialog, const platform::Bitmap& chart,
+                              const std::vector<BackStitchData>& backStitches, const stitchingdata& stitching,
+                              bool userSelectsFabricColour, const DMCColourData& selectedFabric,
+                              platform::Bitmap& fabricPicture);
+    QAction* Preview1 = nullptr;
+
     // ---- Controls
     PictureBox *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr;
     QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr;

@@ -75,6 +75,14 @@ public:
         platform::ShowModal(window);
     }
 
+    void ShowMockup(QWidget* dialog, const platform::Bitmap& chart, const std::vector<BackStitchData>& backStitches,
+                    const stitchingdata& stitching, bool userSelectsFabricColour, const DMCColourData& selectedFabric,
+                    platform::Bitmap& fabricPicture) override
+    {
+        form_.ShowConversionMockup(dialog, chart, backStitches, stitching, userSelectsFabricColour, selectedFabric,
+                                   fabricPicture);
+    }
+
 private:
     TPlanForm& form_;
 };

@@ -181,6 +181,7 @@ void TPlanForm::EnableChartCommands(bool pasted)
     ColourReduction1->setEnabled(true);
     MergeSubstituteColours1->setEnabled(true);
     OpenFabricPicture1->setEnabled(true);
+    BackStitch1->setEnabled(true);
 }
 
 void TPlanForm::Edit1Click()

@@ -1,10 +1,10 @@
 // The main window's floss range commands (Settings > "Floss Type"): choosing
 // the current range, registering and de-registering ranges, and making or
 // editing a range in the range editor.
+#include "ChartSettings.h"
 #include "StitchForm.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
-#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "project/OpenDialogue.h"
@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -114,7 +115,7 @@ void TPlanForm::OpenFlossRange(QAction* item)
     item->setChecked(true);
     {
         platform::IniFile ini(platform::SettingsFilePath());
-        ini.WriteInteger("ThreadSettings", "CurrentRange", t);
+        ChartSettings::WriteCurrentRange(ini, t);
     }
     LoadThreadRange();
     BuildUsedThreadList();

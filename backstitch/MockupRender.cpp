@@ -202,7 +202,10 @@ void MockupRender::RenderMockup()
         throw platform::PictureError(
             QString("A mock-up of %1 x %2 pixels is too large: choose a finer fabric count.").arg(width).arg(height)
                 .toStdString());
-    MockupPicture = platform::Bitmap(int(width), int(height));
+    // The fabric covers every pixel, so the picture is not cleared first; a
+    // picture of the same size that nobody else holds is painted over again.
+    if (MockupPicture.Width() != width || MockupPicture.Height() != height || !MockupPicture.Image().isDetached())
+        MockupPicture = platform::Bitmap(QImage(int(width), int(height), QImage::Format_RGB32));
     if (width > 0 && height > 0 && MockupPicture.Empty())
         throw platform::PictureError(
             QString("There is not enough memory for a mock-up of %1 x %2 pixels.").arg(width).arg(height)
@@ -348,12 +351,21 @@ void MockupRender::DrawStitch(platform::Canvas& canvas, int x, int y, int32_t co
         canvas.MoveTo(x1, y1);
         canvas.LineTo(x2, y2);
     };
+    // The shadow's edge up the right side, from (x, fromY) to (x, toY) without
+    // its last point, set as the pixels it covers.
+    auto upward = [&canvas](int32_t c, int x, int fromY, int toY) {
+        const platform::Brush kept = canvas.brush;
+        canvas.SetBrushColour(c);
+        canvas.FillRect(x, toY + 1, x + 1, fromY + 1);
+        canvas.brush = kept;
+        canvas.MoveTo(x, toY);
+    };
     switch (DisplayStyle) {
     case 1: {   // small square with a shadow along its bottom and right edges
         const int d = C * 85 / 100;
         canvas.Rectangle(x, y, x + d, y + d);
         line(s, x, y + d, x + d, y + d);
-        canvas.LineTo(x + d, y);
+        upward(s, x + d, y + d, y);
         break;
     }
     case 2: {   // stitch: each leg's shadow is drawn before the leg
@@ -389,7 +401,7 @@ void MockupRender::DrawStitch(platform::Canvas& canvas, int x, int y, int32_t co
     case 4: {   // brick with a stud
         canvas.Rectangle(x, y, x + C - 1, y + C - 1);
         line(s, x, y + C - 1, x + C - 1, y + C - 1);
-        canvas.LineTo(x + C - 1, y);
+        upward(s, x + C - 1, y + C - 1, y);
         canvas.SetBrushColour(s);
         canvas.Ellipse(x + 3 * C / 10, y + 3 * C / 10, x + C - 2 * C / 10, y + C - 2 * C / 10);
         canvas.SetBrushColour(k);

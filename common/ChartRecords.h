@@ -291,3 +291,52 @@ struct blockitem {
 
     bool operator==(const blockitem&) const = default;
 };
+
+// ---- The image editor's libraries (kept by the editor only, never in a project).
+
+// One entry of the block library: a named pattern whose stitches lie relative
+// to its top-left corner; Block.Area's right and bottom are its width and height.
+struct blocklibrary {
+    int32_t LibraryNumber = 0;
+    int32_t SectionNumber = -1;   // index of its section title; outside the titles: in no section
+    std::string Name;
+    blockitem Block;
+    bool UseBlendedColours = false;
+
+    bool operator==(const blocklibrary&) const = default;
+};
+
+// One straight segment of a speciality stitch, in stitch units from the item's origin.
+struct stitch {
+    float StartX = 0;
+    float StartY = 0;
+    float EndX = 0;
+    float EndY = 0;
+    int32_t NumberOfThreads = 1;
+    int32_t StitchColour = 0;
+
+    bool operator==(const stitch&) const = default;
+};
+
+// A rectangle of four reals.
+struct floatrect {
+    float Left = 0;
+    float Top = 0;
+    float Right = 0;
+    float Bottom = 0;
+
+    bool operator==(const floatrect&) const = default;
+};
+
+// One speciality stitch of the stitch library.
+struct librarydata {
+    int32_t LibraryNumber = -1;
+    int32_t SectionNumber = -1;
+    std::string Name;
+    QPoint HotSpot;
+    floatrect Area;               // Right and Bottom: width and height in stitch units
+    int32_t ColoursOutsidePalette = 1;
+    std::vector<stitch> Stitches;
+
+    bool operator==(const librarydata&) const = default;
+};

@@ -1,9 +1,10 @@
 #pragma once
 // What the conversion dialog asks of the window that opened it: the floss
-// range switch of its range list and the colour-count graph of its
-// Histogram command.
+// range switch of its range list, the colour-count graph of its Histogram
+// command and the full-size mock-up of its Mock-up button.
 #include "ColourHistogram.h"
 #include "common/Stitchstructures.h"
+#include "platform/Bitmap.h"
 #include <vector>
 
 class QWidget;
@@ -21,4 +22,16 @@ public:
     // Shows the window "Chart Complexity Graph" for the histogram of a
     // converted picture, owned by `dialog`, modally.
     virtual void ShowColourHistogram(QWidget* dialog, const ColourHistogram& histogram) = 0;
+    // Shows the window "Full Size Mock-up Preview", owned by `dialog`,
+    // modally for the converted picture `chart` with the back stitches laid
+    // on it, the stitching settings and the dialog's fabric choice. After OK
+    // a non-empty fabric picture of the window comes back in `fabricPicture`
+    // (which also goes in when not empty). An owner without a mock-up window
+    // shows nothing.
+    virtual void ShowMockup(QWidget* /*dialog*/, const platform::Bitmap& /*chart*/,
+                            const std::vector<BackStitchData>& /*backStitches*/, const stitchingdata& /*stitching*/,
+                            bool /*userSelectsFabricColour*/, const DMCColourData& /*selectedFabric*/,
+                            platform::Bitmap& /*fabricPicture*/)
+    {
+    }
 };

@@ -244,8 +244,6 @@ void TThreadConversionForm::CreateControls()
     HistogramButton = Button(p, "Histogram", 172, 0);
     DefineDitherButton = Button(p, "Edit Custom Dither", 172, 0, 130);
     MockupButton = Button(p, "Mock-up", 172, 0);
-    // The mock-up window is not part of the program yet.
-    MockupButton->setEnabled(false);
     RangeLabel = Caption(p, "Floss Range to Use", 304, 0);
     ThreadRangeList = new QComboBox(p);
     ThreadRangeList->resize(148, 22);
@@ -286,6 +284,7 @@ void TThreadConversionForm::CreateControls()
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn2Click(1); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn2Click(2); });
     connect(HistogramButton, &QPushButton::clicked, this, &TThreadConversionForm::HistogramButtonClick);
+    connect(MockupButton, &QPushButton::clicked, this, &TThreadConversionForm::MockupButtonClick);
     connect(DefineDitherButton, &QPushButton::clicked, this, [this] { RadioGroup1Click(DefineDitherButton); });
     connect(ThreadRangeList, &QComboBox::activated, this, &TThreadConversionForm::ThreadRangeListChange);
     FabricColour->OnMouseUp = [this](Qt::MouseButton) { FabricColourMouseUp(); };
@@ -320,8 +319,8 @@ void TThreadConversionForm::CreateMenus()
     QMenu* view = MainMenu1->addMenu("View");
     Histogram1 = view->addAction("Histogram");
     FullSizeMockUp1 = view->addAction("Full Size Mock-Up");
-    FullSizeMockUp1->setEnabled(false);
     connect(Histogram1, &QAction::triggered, this, &TThreadConversionForm::HistogramButtonClick);
+    connect(FullSizeMockUp1, &QAction::triggered, this, &TThreadConversionForm::MockupButtonClick);
 
     Settings1 = MainMenu1->addMenu("Settings");
     ShowAreaSelectionMehod1 = Settings1->addAction("Show Area Selection Mehod");

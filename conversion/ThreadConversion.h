@@ -119,11 +119,12 @@ public:
     void Image1MouseMove(int x, int y);
     void Image1MouseUp(int x, int y);
     void UndoButtonClick();
-    // Histogram, finished size, floss range, fabric.
+    // Histogram, finished size, floss range, fabric, mock-up.
     void HistogramButtonClick();
     void StitchCountChange();
     void ThreadRangeListChange();
     void FabricColourMouseUp();
+    void MockupButtonClick();
     // Context help: the page for a hint of the table, "thread.html#start" otherwise.
     void PopupMenu3Popup(const QString& hint);
     void HelpItemClick();

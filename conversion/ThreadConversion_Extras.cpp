@@ -1,5 +1,6 @@
 // The conversion dialog's commands around the conversion: the colour-count
-// histogram, the finished size, the floss range and the fabric colour.
+// histogram, the finished size, the floss range, the fabric colour and the
+// full-size mock-up.
 #include "ThreadConversion.h"
 #include "threads/ColourSwatch.h"
 #include "threads/FabricSelection.h"
@@ -85,4 +86,36 @@ void TThreadConversionForm::FabricColourMouseUp()
     ReplaceColour(Image2->Picture, old, SelectedFabric.Colour);
     Image1->update();
     Image2->update();
+}
+
+void TThreadConversionForm::MockupButtonClick()
+{
+    if (owner_ == nullptr)
+        return;
+    stitchingdata s;
+    s.FabricUnstitched = false;
+    s.StitchBackground = false;
+    s.FabricColour = 0xFFFFFF;
+    s.FabricCount = 14;
+    if (StitchCount->currentIndex() >= 0)
+        s.FabricCount = platform::StrToIntDef(FirstField(platform::ToAnsi(StitchCount->currentText()), "ct"), 14);
+    // The strands a fabric count is usually stitched with.
+    const int32_t c = s.FabricCount;
+    s.Strands = c == 6 ? 6 : c >= 7 && c <= 8 ? 5 : c >= 9 && c <= 10 ? 4 : c >= 11 && c <= 13 ? 3
+              : c >= 14 && c <= 20 ? 2 : c >= 21 && c <= 40 ? 1 : 4;
+    s.HolesSkipped = 0;
+    s.StitchType = 0;
+    s.DisplayStyle = 2;
+    s.FabricType = 1;
+    s.FabricPictureFile.clear();
+    // Back stitches laid out on the chart picture land on the converted picture.
+    std::vector<BackStitchData> stitches = BackStitches;
+    const double f = BackStitchWidth > 0 ? double(Image2->Picture.Width()) / BackStitchWidth : 1.0;
+    for (BackStitchData& b : stitches) {
+        b.StartX = float(b.StartX * f);
+        b.StartY = float(b.StartY * f);
+        b.EndX = float(b.EndX * f);
+        b.EndY = float(b.EndY * f);
+    }
+    owner_->ShowMockup(this, Image2->Picture, stitches, s, UserSelectsFabricColour, SelectedFabric, FabricPicture);
 }

@@ -238,10 +238,10 @@ void TEnterColourForm::Search(Match matches)
     SortOptions();
     OptionListBox->clear();
     for (const DMCColourData& o : Options)
-        OptionListBox->addItem(ColourItem(platform::FromAnsi(o.Number + "   " + o.Name + "  R:" + std::to_string(o.Red) +
-                                                             " G:" + std::to_string(o.Green) +
-                                                             " B:" + std::to_string(o.Blue)),
-                                          o));
+        OptionListBox->addItem(
+            ColourItem(platform::FromAnsi(o.Number + "   " + o.Name + "  R:" + std::to_string(o.Red) +
+                                          " G:" + std::to_string(o.Green) + " B:" + std::to_string(o.Blue)),
+                       o));
 }
 
 void TEnterColourForm::ColourNumberChange()

@@ -9,13 +9,11 @@
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
-#include "platform/Colour.h"
 #include "platform/Cursors.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -137,13 +135,12 @@ void TObtainRGBForm::CreateControls()
         b->setCheckable(true);
         PickButtons->addButton(b);
     }
-    SaveButton = SpeedButton(Panel1, style()->standardIcon(QStyle::SP_DialogSaveButton), "Save Current Thread List", 116);
+    SaveButton =
+        SpeedButton(Panel1, style()->standardIcon(QStyle::SP_DialogSaveButton), "Save Current Thread List", 116);
     SaveButton->setEnabled(false);
     PasteButton = SpeedButton(Panel1, style()->standardIcon(QStyle::SP_FileDialogContentsView), "Paste", 152);
     ZoomIn = SpeedButton(Panel1, style()->standardIcon(QStyle::SP_ArrowUp), "Zoom In", 188);
-    ZoomIn->setText("+");
     ZoomOut = SpeedButton(Panel1, style()->standardIcon(QStyle::SP_ArrowDown), "Zoom Out", 224);
-    ZoomOut->setText("-");
     ZoomLabel = Caption(Panel1, "Zoom = 100%", 8, 46);
     ZoomLabel->resize(200, ZoomLabel->height());
 
@@ -446,7 +443,8 @@ void TObtainRGBForm::Image1MouseUp(Qt::MouseButton, const QPoint& point)
         FocusRectHidden = true;
     }
     MouseIsDown = false;
-    const rgbvalues average = AverageOfArea(SourcePicture, DragStartPixel.x(), DragStartPixel.y(), pixel.x(), pixel.y());
+    const rgbvalues average =
+        AverageOfArea(SourcePicture, DragStartPixel.x(), DragStartPixel.y(), pixel.x(), pixel.y());
     SetColourEdits(average.Red, average.Green, average.Blue);
 }
 
@@ -559,7 +557,8 @@ void TObtainRGBForm::SetColourEdits(int32_t red, int32_t green, int32_t blue)
 
 void TObtainRGBForm::Help2Click()
 {
-    platform::OpenDocument("mk:@MSITStore:" + platform::ApplicationFolder() + "\\BackStitch.chm::/obtainrgb.html#start");
+    platform::OpenDocument("mk:@MSITStore:" + platform::ApplicationFolder() +
+                           "\\BackStitch.chm::/obtainrgb.html#start");
 }
 
 void TObtainRGBForm::keyPressEvent(QKeyEvent* event)

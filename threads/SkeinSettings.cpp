@@ -224,7 +224,8 @@ void TSkeinSettingsForm::SkeinNameChange()
 void TSkeinSettingsForm::CountIndividuallyClick()
 {
     const bool fromSkein = CountIndividuallyItems->checkedId() == 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{Label2, Label3, Label5, SkeinName, SkeinLength, Units, SkeinStrands})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label2, Label3, Label5, SkeinName, SkeinLength, Units, SkeinStrands})
         w->setEnabled(fromSkein);
 }
 

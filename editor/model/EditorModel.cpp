@@ -1,5 +1,6 @@
 #include "EditorModel.h"
 #include "EditorModel_Lists.h"
+#include "ObjectGeometry.h"
 #include "ObjectRecordFields.h"
 #include <algorithm>
 #include <climits>

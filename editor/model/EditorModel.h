@@ -225,10 +225,11 @@ private:
     displaylist CopyOfKind(int32_t kind, std::vector<T>& list, int32_t id, int32_t dx, int32_t dy,
                            const char* title, Fill fill);
     bool BeginTransform(int32_t kind, int32_t id, int& position, int& entry);
+    // With Deselect After Operation on, a selected entry is deselected and
+    // "Select," logged, so that undo selects it again.
     void DeselectForUndo(int entry);
     template <class T, class Fill>
     void MirrorOfKind(int32_t kind, std::vector<T>& list, int32_t id, const char* title, Fill fill);
-    int32_t ReadBase(QPoint at, int32_t outside) const;
     void ReplaceColours(int32_t from, int32_t to, bool logChanges);
 
     EditorServices& services_;

@@ -2,6 +2,7 @@
 // Reaching the kind lists of the editor model by kind number (used only by
 // the model's own source files).
 #include "EditorModel.h"
+#include <utility>
 
 // The kinds in the order the identifier index is built from their lists.
 inline constexpr int32_t IndexOrder[] = {

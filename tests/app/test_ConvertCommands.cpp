@@ -221,9 +221,10 @@ TEST_F(ConvertCommandsTest, FabricCommands)
     // The submenu sits after "Floss Type"; the reload closes the Settings menu.
     const QList<QAction*> items = form->Settings1->actions();
     EXPECT_EQ(items.back()->text(), "Re-load Background Fabric Definitions");
-    for (int i = 0; i + 1 < items.size(); ++i)
+    for (int i = 0; i + 1 < items.size(); ++i) {
         if (items[i]->text() == "Floss Type")
             EXPECT_EQ(items[i + 1]->menu(), form->FabricColour);
+    }
 
     form->FabricColourSelection1Click();
     EXPECT_TRUE(form->AutoFabricColour->isChecked());

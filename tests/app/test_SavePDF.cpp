@@ -19,7 +19,7 @@
 
 namespace {
 
-QString Run(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
+QString RunTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
 {
     QProcess process;
     process.start(program, arguments);
@@ -90,13 +90,13 @@ TEST_F(SavePDFTest, WritesTheDocumentAndOpensIt)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.front().endsWith("/garden.pdf"));
     int status = -1;
-    const QString check = Run("qpdf", {"--check", file}, &status);
+    const QString check = RunTool("qpdf", {"--check", file}, &status);
     EXPECT_EQ(status, 0) << check.toStdString();
     EXPECT_TRUE(check.contains("No syntax or stream encoding errors found")) << check.toStdString();
-    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(Run("pdfinfo", {file}));
+    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(RunTool("pdfinfo", {file}));
     ASSERT_TRUE(pages.hasMatch());
     EXPECT_GE(pages.captured(1).toInt(), 7);
-    EXPECT_TRUE(Run("pdfinfo", {file}).contains("Cross Stitch Chart of Garden"));
+    EXPECT_TRUE(RunTool("pdfinfo", {file}).contains("Cross Stitch Chart of Garden"));
 
     // The definition, the font the writer offers and the working copy stay;
     // the chart counts as changed and prints in colour again.

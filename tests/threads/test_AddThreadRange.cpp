@@ -24,7 +24,12 @@ QStringList FifteenThreads(bool titled)
         lines << "# DO NOT DELETE THIS LINE Short Title=Bd";
     for (int i = 0; i < 15; ++i) {
         const int v = 10 + i * 16;
-        lines << QString("%1,Shade %1,%2,%3,%4,%5,Comment").arg(100 + i).arg(v).arg(v / 2).arg(v / 2).arg(v + 256 * (v / 2) + 65536 * (v / 2));
+        lines << QString("%1,Shade %1,%2,%3,%4,%5,Comment")
+                     .arg(100 + i)
+                     .arg(v)
+                     .arg(v / 2)
+                     .arg(v / 2)
+                     .arg(v + 256 * (v / 2) + 65536 * (v / 2));
     }
     return lines;
 }

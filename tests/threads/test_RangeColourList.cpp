@@ -20,7 +20,8 @@ std::vector<DMCColourData> TenColours(std::vector<colourdefineundo>& journal)
     std::vector<DMCColourData> colours;
     bool replaced = false;
     for (char digit = '0'; digit <= '9'; ++digit)
-        AddRangeColour(colours, journal, std::string{'N', digit}, "Name", digit - '0', digit - '0', digit - '0', replaced);
+        AddRangeColour(colours, journal, std::string{'N', digit}, "Name", digit - '0', digit - '0', digit - '0',
+                       replaced);
     journal.clear();
     return colours;
 }

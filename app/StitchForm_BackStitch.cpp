@@ -1,0 +1,264 @@
+// The main window's back-stitch windows and high-resolution picture: the
+// chart handed to the back-stitch editor and to the back stitches over the
+// high-resolution picture, and what comes back on OK; the picture's open,
+// save, copy and paste; the recount of the key after the windows.
+#include "StitchForm.h"
+#include "UsedThreadKey.h"
+#include "backstitch/Backstitchedit.h"
+#include "backstitch/PaletteTransfer.h"
+#include "backstitch/Transparency.h"
+#include "platform/Ansi.h"
+#include "platform/Clipboard.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <algorithm>
+
+namespace {
+
+// A message the recount would show once per stitch is shown for the first
+// few stitches, then once as a summary.
+constexpr int64_t MaxRecountMessages = 3;
+
+} // namespace
+
+void TPlanForm::InstallBackStitchCommands()
+{
+    OpenImage1->setStatusTip("Open a high resolution version of the chart image.");
+    OpenImage1->setToolTip(OpenImage1->statusTip());
+    OpenImage1->setEnabled(true);
+    connect(BackStitch1, &QAction::triggered, this, &TPlanForm::BackStitch1Click);
+    connect(TransparencyBackStitch1, &QAction::triggered, this, &TPlanForm::TransparencyBackStitch1Click);
+    connect(OpenImage1, &QAction::triggered, this, &TPlanForm::OpenImage1Click);
+    connect(SaveHighResImage1, &QAction::triggered, this, &TPlanForm::SaveHighResImage1Click);
+    connect(CopyHighResImage1, &QAction::triggered, this, &TPlanForm::CopyHighResImage1Click);
+    connect(PasteHighResImage1, &QAction::triggered, this, &TPlanForm::PasteHighResImage1Click);
+    connect(Edit1, &QMenu::aboutToShow, this, &TPlanForm::BackStitchMenusOpen);
+    connect(File1, &QMenu::aboutToShow, this, &TPlanForm::BackStitchMenusOpen);
+}
+
+void TPlanForm::BackStitchMenusOpen()
+{
+    PasteHighResImage1->setEnabled(platform::ClipboardHasBitmap());
+    CopyHighResImage1->setEnabled(!HighResPicture.Empty());
+    SaveHighResImage1->setEnabled(!HighResPicture.Empty());
+    TransparencyBackStitch1->setEnabled(OriginalImage.Loaded);
+}
+
+void TPlanForm::RecountStitches()
+{
+    for (DMCColourData& entry : UsedThreads) {
+        entry.Count = 0;
+        entry.AnchorCount = 0;
+    }
+    int64_t unknown = 0;
+    for (const ColourTally& t : TallyColoursByColumn(ChartPicture())) {
+        const auto entry = std::find_if(UsedThreads.begin(), UsedThreads.end(),
+                                        [&](const DMCColourData& d) { return d.Colour == t.Colour; });
+        if (entry != UsedThreads.end())
+            entry->Count += int32_t(t.Count);
+        else
+            unknown += t.Count;
+    }
+    for (int64_t i = 0; i < std::min(unknown, MaxRecountMessages); ++i)
+        platform::MessageBox("Unknown Colours Found While Counting Stitches", "Error", platform::MB_ICONWARNING);
+    if (unknown > MaxRecountMessages)
+        platform::MessageBox("Unknown Colours Found While Counting Stitches (" + QString::number(unknown) +
+                                 " stitches in all)",
+                             "Error", platform::MB_ICONWARNING);
+}
+
+void TPlanForm::TakeBackPalette(const std::vector<ColourData>& palette, const QString& warning)
+{
+    const size_t before = UsedThreads.size();
+    const std::vector<size_t> unknown = RebuildKeyFromPalette(UsedThreads, palette, Catalogue.RangeThreads);
+    for (size_t i = 0; i < unknown.size(); ++i)
+        platform::MessageBox(warning, "Error", platform::MB_ICONWARNING);
+    // In blend mode the key's cross-reference runs beside the key: the new
+    // entries are range threads, or unknown where the range has no such name.
+    if (Catalogue.UseBlends && KeyXRef.size() == before) {
+        for (size_t i = before; i < UsedThreads.size(); ++i) {
+            BlendXRef x;
+            x.Name = UsedThreads[i].Name;
+            x.Number = UsedThreads[i].Number;
+            const auto& threads = Catalogue.RangeThreads;
+            const auto t = std::find_if(threads.begin(), threads.end(),
+                                        [&](const DMCColourData& d) { return d.Name == x.Name; });
+            x.Kind = t == threads.end() ? BlendXRef::Unknown : BlendXRef::RangeThread;
+            x.Index = t == threads.end() ? 0 : int32_t(t - threads.begin());
+            KeyXRef.push_back(x);
+        }
+    }
+}
+
+void TPlanForm::BackStitch1Click()
+{
+    if (OriginalPicture.Empty())
+        OriginalPicture = ChartPicture();
+    TBackStitchForm form(this);
+    form.FullPalette = MakePalette(Catalogue.RangeThreads);
+    form.FillFullPalette();
+    form.CurrentPalette = MakePalette(UsedThreads);
+    form.FillCurrentPalette();
+    form.BackStitches = BackStitches;
+    form.ChartPicture = ChartPicture();
+    if (!FabricPictureImage.Empty())
+        form.FabricPicture = FabricPictureImage;
+    form.Fabric = Catalogue.SelectedFabric;
+    form.Stitching = Stitching;
+    form.SetFabricCount(SelectedNumber(StitchCount, 14));
+    form.Prepare();
+    if (platform::ShowModal(form) != platform::mrOk)
+        return;
+
+    // Any change to the stitches counts, also one that keeps their number.
+    if (form.BackStitches != BackStitches)
+        ProjectModified = true;
+    BackStitches = form.BackStitches;
+    RemoveZeroLengthBackStitches();
+    if (form.FabricPictureLoaded)
+        FabricPictureImage = form.FabricPicture;
+    if (form.PictureChanged) {
+        ChartPicture() = form.ChartPicture;
+        Image1->PictureChanged();
+        ChartModified = true;
+        BuildUsedThreadList();
+        AddBackStitchLengths();
+        NumberKeyEntries();
+        UpdatePageLayout();
+    } else {
+        if (form.CurrentPalette.size() != UsedThreads.size())
+            TakeBackPalette(form.CurrentPalette, "Unknown Colours Found on returning from Back Stitch Form");
+        RecountStitches();
+        AddBackStitchLengths();
+        NumberKeyEntries();
+    }
+    PrintBackStitches1->setEnabled(!BackStitches.empty());
+}
+
+void TPlanForm::TransparencyBackStitch1Click()
+{
+    TTransparencyForm form(this);
+    form.ChartPicture = ChartPicture();
+    form.HighResPicture = HighResPicture;
+    form.NudgeX = OriginalImage.OffsetX;
+    form.NudgeY = OriginalImage.OffsetY;
+    // A scale of zero or below would leave the chart layer without size.
+    form.ChartScale = OriginalImage.ScaleFactor > 0 ? OriginalImage.ScaleFactor : 1.0;
+    form.FullPalette = MakePalette(Catalogue.RangeThreads);
+    form.FillFullPalette();
+    form.CurrentPalette = MakePalette(UsedThreads);
+    form.FillCurrentPalette();
+    form.BackStitches = BackStitches;
+    form.Fabric = Catalogue.SelectedFabric;
+    form.SyncTransparencyControls();
+    form.ComposeTransparencyView();
+    if (platform::ShowModal(form) != platform::mrOk)
+        return;
+
+    const platform::BusyCursor busy;
+    if (form.BackStitches.size() != BackStitches.size() || form.NudgeX != OriginalImage.OffsetX ||
+        form.NudgeY != OriginalImage.OffsetY || form.ChartScale != OriginalImage.ScaleFactor || form.StitchesChanged)
+        ProjectModified = true;
+    OriginalImage.OffsetX = form.NudgeX;
+    OriginalImage.OffsetY = form.NudgeY;
+    OriginalImage.ScaleFactor = form.ChartScale;
+    if (form.StitchesChanged)
+        BackStitches = form.BackStitches;
+    if (form.CurrentPalette.size() != UsedThreads.size())
+        TakeBackPalette(form.CurrentPalette,
+                        "Unknown Colours Found on returning from 'Back Stitches over High Res Image'");
+    if (form.PictureChanged) {
+        ChartPicture() = form.ChartPicture;
+        Image1->PictureChanged();
+        ChartModified = true;
+    }
+    RecountStitches();
+    AddBackStitchLengths();
+    NumberKeyEntries();
+    PrintBackStitches1->setEnabled(!BackStitches.empty());
+    UpdatePageLayout();
+}
+
+void TPlanForm::OpenImage1Click()
+{
+    QString fileName = OpenDialog1FileName;
+    if (!platform::Dialogs().OpenFile(OpenDialog1, fileName))
+        return;
+    OpenDialog1FileName = fileName;
+    const platform::BusyCursor busy;
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    static const QStringList pictures = {"bmp", "jpg", "jpeg", "emf", "gif", "png"};
+    if (pictures.contains(extension)) {
+        platform::Bitmap picture;
+        try {
+            picture.LoadFromFile(fileName);
+        } catch (const platform::PictureError& e) {
+            // A picture that will not decode leaves the high-resolution picture as it was.
+            platform::MessageBox("Sorry, the picture " + QFileInfo(fileName).fileName() +
+                                     " could not be opened.\n\n" + QString::fromLocal8Bit(e.what()),
+                                 "Error", platform::MB_OK | platform::MB_ICONERROR);
+            return;
+        }
+        HighResPicture = std::move(picture);
+    }
+    OriginalImage.Loaded = true;
+    OriginalImage.FileName = platform::ToAnsi(fileName);
+    OriginalImage.Saved = true;
+    ProjectModified = true;
+}
+
+void TPlanForm::SaveHighResImage1Click()
+{
+    platform::FileDialogOptions options;
+    options.Caption = "Save High Res. Image";
+    options.Filter = "Bitmaps (*.bmp)|*.bmp";
+    options.DefaultExt = "bmp";
+    QString fileName = platform::FromAnsi(OriginalImage.FileName);
+    if (!platform::Dialogs().SaveFile(options, fileName))
+        return;
+    {
+        const platform::BusyCursor busy;
+        try {
+            HighResPicture.SaveToFile(fileName);
+        } catch (const platform::PictureError& e) {
+            platform::SetBusy(false);
+            platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+            return;
+        }
+    }
+    OriginalImage.FileName = platform::ToAnsi(fileName);
+    OriginalImage.Saved = true;
+    ProjectModified = true;
+}
+
+void TPlanForm::CopyHighResImage1Click()
+{
+    const platform::Bitmap copy = HighResPicture;
+    if (copy.Empty() || !platform::ClipboardSetBitmap(copy))
+        platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
+}
+
+void TPlanForm::PasteHighResImage1Click()
+{
+    if (!platform::ClipboardHasBitmap())
+        return;
+    const platform::BusyCursor busy;
+    platform::Bitmap picture;
+    if (!platform::ClipboardGetBitmap(picture) || picture.Empty()) {
+        platform::SetBusy(false);
+        platform::ShowMessage("Error during Paste Operation");
+        return;
+    }
+    HighResPicture = std::move(picture);
+    OriginalImage.Loaded = true;
+    const QString folder =
+        OpenDialog1FileName.isEmpty() ? QString() : QFileInfo(OpenDialog1FileName).absolutePath() + QDir::separator();
+    OriginalImage.FileName = platform::ToAnsi(folder + "High Res Image.bmp");
+    OriginalImage.Saved = false;
+    ProjectModified = true;
+}

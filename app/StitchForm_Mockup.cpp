@@ -1,0 +1,75 @@
+// "Full Size Mock-up Preview" of the main window (also a left press on the
+// chart picture) and the mock-up the conversion dialog shows of its
+// converted picture: copies of the chart go to the mock-up window, and only
+// its "Exit && Keep Current Settings" brings settings back.
+#include "EventHook.h"
+#include "StitchForm.h"
+#include "backstitch/Mockup.h"
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+
+void TPlanForm::InstallMockupCommands()
+{
+    Preview1 = ImageInfo1->addAction("Full Size Mock-up Preview");
+    Preview1->setData(10126);
+    Preview1->setEnabled(false);
+    connect(Preview1, &QAction::triggered, this, &TPlanForm::Preview1Click);
+    connect(ImageInfo1, &QMenu::aboutToShow, this,
+            [this] { Preview1->setEnabled(ChartPicture().Width() > 1 && ChartPicture().Height() > 1); });
+
+    auto* hook = new EventHook(this, [this](QObject*, QEvent* event) {
+        if (event->type() == QEvent::MouseButtonPress)
+            Image1MouseDown(static_cast<QMouseEvent*>(event)->button());
+        return false;
+    });
+    hook->Watch(Image1);
+}
+
+void TPlanForm::Image1MouseDown(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton)
+        Preview1Click();
+}
+
+void TPlanForm::Preview1Click()
+{
+    TMockupForm mockup(this);
+    ReadStitchingDataFromControls();
+    mockup.ChartPicture = ChartPicture();
+    mockup.BackStitches = BackStitches;
+    mockup.FrenchKnots = FrenchKnots;
+    mockup.Stitching = Stitching;
+    if (!FabricPictureImage.Empty())
+        mockup.FabricPicture = FabricPictureImage;
+    mockup.UserSelectsFabricColour = UserSelectsFabricColour;
+    mockup.SelectedFabric = Catalogue.SelectedFabric;
+    mockup.PrepareMockup();
+    if (platform::ShowModal(mockup) == platform::mrOk) {
+        Stitching = mockup.Stitching;
+        ShowStitchingDataInControls();
+        if (!mockup.FabricPicture.Empty())
+            FabricPictureImage = mockup.FabricPicture;
+        ProjectModified = true;
+    }
+    // The user has found the mock-up: the chart picture's hint has done its work.
+    Image1->setToolTip(QString());
+}
+
+void TPlanForm::ShowConversionMockup(QWidget* dialog, const platform::Bitmap& chart,
+                                     const std::vector<BackStitchData>& backStitches, const stitchingdata& stitching,
+                                     bool userSelectsFabricColour, const DMCColourData& selectedFabric,
+                                     platform::Bitmap& fabricPicture)
+{
+    TMockupForm mockup(dialog);
+    mockup.ChartPicture = chart;
+    mockup.BackStitches = backStitches;
+    mockup.Stitching = stitching;
+    if (!fabricPicture.Empty())
+        mockup.FabricPicture = fabricPicture;
+    mockup.UserSelectsFabricColour = userSelectsFabricColour;
+    mockup.SelectedFabric = selectedFabric;
+    mockup.PrepareMockup();
+    if (platform::ShowModal(mockup) == platform::mrOk && !mockup.FabricPicture.Empty())
+        fabricPicture = mockup.FabricPicture;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// "Restore Deleted Stitches": lists deleted back stitches, each in its
+// thread's colour, and keeps which of them the user chooses to bring back.
+// The back-stitch window restores the chosen ones itself.
+#include "BackStitchRecords.h"
+#include <QDialog>
+#include <vector>
+
+class QListWidget;
+class QPushButton;
+
+class TRestoreStitchesForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TRestoreStitchesForm(QWidget* owner = nullptr);
+    ~TRestoreStitchesForm() override;
+
+    std::vector<restorestitch> Stitches;   // one per list line, in order
+
+    // One line per stitch: "   Start = x , y   End = x , y".
+    void FillList();
+    // A mouse press: inverts the choice of the line the list holds selected.
+    void ListBox1MouseDown();
+    void InvertButtonClick();
+
+    QListWidget* ListBox1 = nullptr;
+    QPushButton *OKButton = nullptr, *InvertButton = nullptr, *CancelButton = nullptr;
+};

@@ -1,0 +1,168 @@
+#pragma once
+// "Back Stitch Creation over High Resolution Image": back stitches drawn over
+// the high-resolution picture, with the chart laid over it as a layer the
+// user scales, moves and makes partly transparent. Works on copies the main
+// window hands in and takes back on OK.
+#include "BackStitchRecords.h"
+#include "common/Stitchstructures.h"
+#include "platform/Bitmap.h"
+#include <QDialog>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class PaletteList;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QScrollBar;
+class QSlider;
+class QToolButton;
+class StatusPanels;
+class StitchSurface;
+class UpDown;
+
+class TTransparencyForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTransparencyForm(QWidget* owner = nullptr);
+    ~TTransparencyForm() override;
+
+    // ---- Members
+    platform::Bitmap CompositePicture;     // the picture with the chart layer, no stitches
+    int32_t ViewScale = 1;                 // 1..20
+    int32_t ScrollX = 0, ScrollY = 0;      // composite pixel at the view's left and top edge
+    std::vector<BackStitchData> DeletedStitches;
+    int32_t TargetCursor = 10, DropperCursor = 11, DrawCursor = 12;
+    bool WindowActive = true;
+    int32_t CurrentColour = 0;
+    bool LineStarted = false, LineHidden = true;
+    QPoint LineStartScreen, LineEndScreen;
+    QPointF LineStart, LineEnd;            // chart coordinates, quarter steps
+    bool AwaitingStart = false;
+    int32_t LastMouseX = 0, LastMouseY = 0;
+    bool AddMode = false, ChangeColourMode = false, DeleteMode = false;
+    int32_t LastAddCount = 0;
+    bool PickColourMode = false, PixelEditMode = false;
+    std::vector<pixeleditundo> PixelEdits;
+    int32_t StitchThreads = 1;
+    bool ShowFabric = true;
+    platform::Bitmap ChartPicture;
+    platform::Bitmap HighResPicture;
+    int32_t NudgeX = 0, NudgeY = 0;        // the layer's top-left corner in high-resolution pixels
+    double ChartScale = 1.0;               // high-resolution pixels per stitch
+    std::vector<ColourData> FullPalette;
+    std::vector<ColourData> CurrentPalette;
+    std::vector<BackStitchData> BackStitches;
+    bool StitchesChanged = false, PictureChanged = false;
+    DMCColourData Fabric;                  // only its colour is used
+
+    // ---- Offered to the caller
+    void FillFullPalette();
+    void FillCurrentPalette();
+    void SyncTransparencyControls();
+    void ComposeTransparencyView();
+
+    // ---- View
+    void RedrawView();
+    void DrawBackStitches();
+    struct ChartPoint {
+        double X = 0, Y = 0;
+        bool Inside = false;
+    };
+    ChartPoint ScreenToChart(int x, int y) const;
+    QPoint ChartToScreen(double x, double y) const;
+    void ShowCurrentColour();
+    void ShowPointerPosition(int x, int y);
+    void Image1MouseMove(int x, int y);
+    void ScrollBar1Change();
+    void ScrollBar2Change();
+    void UpDown4Click();
+    void Edit2Change();
+    void UpDown3Click();
+    void Edit1Change();
+    void UpDown1Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void TrackBar1Change();
+    void ShowFabric1Click();
+    void FixButtonClick();
+    void CurrentPalletteDblClick();
+    void FullPalletteDblClick();
+    void CopyDisplayedImage1Click();
+    void CopyFullDisplayImage1Click();
+    void CopyChartImage1Click();
+    void CopyHighResImage1Click();
+    void Help1Click();
+    void PopupMenu2Popup();
+    void WhatsThis1Click();
+    void ShowHintInStatusBar(const QString& hint);
+    void Exit1Click();
+    void Cancel1Click();
+
+    // ---- Editing
+    void AddStitchesButtonClick();
+    void DeleteStitches1Click();
+    void ChangeColourClick();
+    void PickColour1Click();
+    void PixelEditor1Click();
+    void UndolastPixelEdits1Click();
+    void UndoLastAddStitchOperation1Click();
+    void DeleteAllStitches1Click();
+    void SelectDeletedStitchestoRedo1Click();
+    void NumberofThreadsinBackStitch1Click();
+    void N11Click(QAction* sender);
+    void Edit3Click();
+    void Image1Click();
+    void FormKeyPress(char key);
+    void FormKeyDown(int key);
+
+    // ---- Components
+    StitchSurface* Image1 = nullptr;
+    QScrollBar *ScrollBar1 = nullptr, *ScrollBar2 = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    QLabel *TransparencyLabel = nullptr, *OpaqueLabel = nullptr, *ClearLabel = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr;
+    UpDown *UpDown1 = nullptr, *UpDown2 = nullptr, *UpDown3 = nullptr, *UpDown4 = nullptr;
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
+    QPushButton *FixButton = nullptr, *AddStitchesButton = nullptr, *ChangeColour = nullptr, *BitBtn1 = nullptr;
+    QPushButton *DeleteStitchesButton = nullptr, *BitBtn2 = nullptr, *OKButton = nullptr, *CancelButton = nullptr;
+    PaletteList *CurrentPallette = nullptr, *FullPallette = nullptr;
+    StatusPanels* StatusBar1 = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu *File1 = nullptr, *Edit3 = nullptr, *View1 = nullptr, *Help2 = nullptr, *Copy1 = nullptr;
+    QMenu *NumberofThreadsinBackStitch1 = nullptr, *PopupMenu1 = nullptr, *PopupMenu2 = nullptr;
+    QAction *Cancel1 = nullptr, *Exit1 = nullptr;
+    QAction *CopyDisplayedImage1 = nullptr, *CopyFullDisplayImage1 = nullptr, *CopyChartImage1 = nullptr;
+    QAction* CopyHighResImage1 = nullptr;
+    QAction *AddStitches1 = nullptr, *DeleteStitches1 = nullptr, *PickStitchtoChangeStitchColour1 = nullptr;
+    QAction *PickColour1 = nullptr, *PixelEditor1 = nullptr, *UndolastPixelEdits1 = nullptr;
+    QAction *UndoLastAddStitchOperation1 = nullptr, *DeleteAllStitches1 = nullptr;
+    QAction* SelectDeletedStitchestoRedo1 = nullptr;
+    std::vector<QAction*> ThreadItems;     // "1" ... "6", tags 1 ... 6
+    QAction *ShowFabric1 = nullptr, *Help3 = nullptr, *WhatsThis1 = nullptr;
+
+protected:
+    void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void SetModeCaptions();
+    void SetSurfaceCursor(const char* name);
+    void DrawBand(QPoint from, QPoint to);
+    void AppendStitch(double x1, double y1, double x2, double y2);
+    void CopyToClipboard(const platform::Bitmap& picture);
+    static int FirstOfColour(const std::vector<ColourData>& palette, int32_t colour);
+};

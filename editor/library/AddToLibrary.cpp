@@ -1,0 +1,131 @@
+#include "AddToLibrary.h"
+#include "LibraryFiles.h"
+#include "platform/Ansi.h"
+#include "platform/Dialogs.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+
+TAddToLibraryForm::TAddToLibraryForm(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle("Add Selected Back Stitches To Speciality Stitch Library");
+    setFixedSize(497, 370);
+    QFont formFont("MS Sans Serif");
+    formFont.setPointSize(8);
+    setFont(formFont);
+
+    Label1 = new QLabel("Stitch Library Category", this);
+    Label1->setGeometry(8, 8, 300, 16);
+    SectionName = new QComboBox(this);
+    SectionName->setGeometry(8, 26, 320, 24);
+    NewButton = new QPushButton("New Category", this);
+    NewButton->setGeometry(340, 24, 110, 28);
+    NewButton->setAutoDefault(false);
+    Label4 = new QLabel("Current Speciality Stitches in this Category", this);
+    Label4->setGeometry(8, 60, 480, 16);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setGeometry(8, 78, 481, 140);
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->viewport()->setCursor(Qt::ArrowCursor);
+    Memo1->setBackgroundRole(QPalette::Button);
+    Memo1->viewport()->setBackgroundRole(QPalette::Button);
+    Memo1->viewport()->installEventFilter(this);
+    Label2 = new QLabel("Name of Stitches (e.g. \"Diamond\"), - commas are deleted.", this);
+    Label2->setGeometry(8, 228, 480, 16);
+    Edit1 = new QLineEdit(this);
+    Edit1->setGeometry(8, 246, 481, 24);
+    CheckBox1 = new QCheckBox("Automatically Include Stitch Size in Name", this);
+    CheckBox1->setGeometry(8, 278, 400, 20);
+    CheckBox1->setChecked(true);
+    Label3 = new QLabel("Full Stitch Name:", this);
+    Label3->setGeometry(8, 304, 481, 16);
+    OKButton = new QPushButton("OK", this);
+    OKButton->setGeometry(310, 334, 85, 28);
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton("Cancel", this);
+    CancelButton->setGeometry(404, 334, 85, 28);
+    CancelButton->setAutoDefault(false);
+
+    connect(NewButton, &QPushButton::clicked, this, [this] { NewButtonClick(); });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(CheckBox1, &QCheckBox::toggled, this, [this] { Edit1Change(); });
+    connect(SectionName, &QComboBox::activated, this, [this] { SectionNameChange(); });
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TAddToLibraryForm::~TAddToLibraryForm()
+{
+    LibraryItems.clear();
+}
+
+void TAddToLibraryForm::NewButtonClick()
+{
+    QString title = "New Category";
+    if (!platform::Dialogs().InputQuery("New Stitch Library Category", "Enter New Library Category", title))
+        return;
+    SectionName->addItem(title);
+    SectionName->setCurrentIndex(SectionName->count() - 1);
+    SectionNameChange();
+}
+
+std::string TAddToLibraryForm::EntryName() const
+{
+    std::string name = CleanLibraryName(platform::ToAnsi(Edit1->text()));
+    if (CheckBox1->isChecked())
+        name += " " + SizeText;
+    return name;
+}
+
+void TAddToLibraryForm::Edit1Change()
+{
+    Label3->setText(platform::FromAnsi("Full " + ItemWord + " Name: " + EntryName()));
+}
+
+void TAddToLibraryForm::SectionNameChange()
+{
+    const int section = SectionName->currentIndex();
+    QStringList names;
+    if (section < 0) {
+        Memo1->clear();
+        return;
+    }
+    for (const librarydata& item : LibraryItems)
+        if (item.SectionNumber == section)
+            names << platform::FromAnsi(item.Name);
+    Memo1->setPlainText(names.join('\n'));
+}
+
+void TAddToLibraryForm::Memo1Click()
+{
+    Edit1->setText(Memo1->textCursor().block().text());
+}
+
+std::vector<std::string> TAddToLibraryForm::SectionTitles() const
+{
+    std::vector<std::string> titles;
+    for (int i = 0; i < SectionName->count(); ++i)
+        titles.push_back(platform::ToAnsi(SectionName->itemText(i)));
+    return titles;
+}
+
+void TAddToLibraryForm::SetSectionTitles(const std::vector<std::string>& titles)
+{
+    SectionName->clear();
+    for (const std::string& title : titles)
+        SectionName->addItem(platform::FromAnsi(title));
+}
+
+bool TAddToLibraryForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click places the caret first; the line it stands on is then taken.
+    if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonRelease)
+        Memo1Click();
+    return QDialog::eventFilter(watched, event);
+}

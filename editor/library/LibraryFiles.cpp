@@ -1,0 +1,103 @@
+#include "LibraryFiles.h"
+#include "LibraryLineReader.h"
+#include "platform/Ansi.h"
+#include <QFileInfo>
+#include <algorithm>
+
+bool HasLibraryKeyword(const std::string& line, std::string_view lowerKeyword)
+{
+    if (line.size() < lowerKeyword.size())
+        return false;
+    return platform::AnsiLowerCase(line.substr(0, lowerKeyword.size())) == lowerKeyword;
+}
+
+void DropCommentLines(std::vector<std::string>& lines)
+{
+    std::erase_if(lines, [](const std::string& line) { return !line.empty() && line[0] == '#'; });
+}
+
+void TakeSectionTitles(std::vector<std::string>& lines, std::vector<std::string>& titles, int32_t offset)
+{
+    std::vector<std::string> rest;
+    rest.reserve(lines.size());
+    for (std::string& line : lines) {
+        if (!HasLibraryKeyword(line, "sectiontitle")) {
+            rest.push_back(std::move(line));
+            continue;
+        }
+        const size_t first = line.find(',');
+        const size_t second = first == std::string::npos ? first : line.find(',', first + 1);
+        if (second == std::string::npos)
+            continue;   // no title follows the number
+        LibraryLineReader number(line.substr(first + 1, second - first));
+        const int32_t n = number.Integer(0);
+        const int64_t place = int64_t(offset) + n;
+        if (n < 0 || place > LargestSectionNumber)
+            continue;
+        if (titles.size() <= size_t(place))
+            titles.resize(size_t(place) + 1);
+        titles[size_t(place)] = line.substr(second + 1);
+    }
+    lines = std::move(rest);
+}
+
+void NameEmptySections(std::vector<std::string>& titles)
+{
+    for (size_t i = 0; i < titles.size(); ++i)
+        if (titles[i].empty())
+            titles[i] = "Library Category " + std::to_string(i);
+}
+
+namespace {
+
+std::string Comparable(const std::string& title)
+{
+    size_t begin = 0, end = title.size();
+    while (begin < end && static_cast<unsigned char>(title[begin]) <= ' ')
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(title[end - 1]) <= ' ')
+        --end;
+    return platform::AnsiLowerCase(title.substr(begin, end - begin));
+}
+
+} // namespace
+
+void RenameClashingSections(std::vector<std::string>& titles, size_t firstNew)
+{
+    firstNew = std::min(firstNew, titles.size());
+    std::vector<std::string> old;
+    old.reserve(firstNew);
+    for (size_t i = 0; i < firstNew; ++i)
+        old.push_back(Comparable(titles[i]));
+    for (size_t j = firstNew; j < titles.size(); ++j)
+        while (std::find(old.begin(), old.end(), Comparable(titles[j])) != old.end())
+            titles[j] += " (2)";
+}
+
+std::string CleanLibraryName(std::string_view text)
+{
+    std::string name;
+    name.reserve(text.size());
+    for (char c : text)
+        if (c != ',' && c != '(' && c != ')')
+            name += c;
+    return name;
+}
+
+std::string ExportSectionTitle(const QString& path)
+{
+    return platform::ToAnsi(QFileInfo(path).completeBaseName());
+}
+
+std::string SectionTitleLine(size_t number, const std::string& title)
+{
+    return "SectionTitle," + std::to_string(number) + "," + title;
+}
+
+int32_t ImportedNumber(int32_t read, int32_t offset, int32_t largest)
+{
+    if (read < 0)
+        return -1;
+    const int64_t number = int64_t(read) + offset;
+    return number > largest ? -1 : int32_t(number);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// What the block library and the speciality-stitch library files have in
+// common: comment lines, section-title lines, the titles of sections that no
+// line names, renaming imported titles that clash with the library's own,
+// numbering, and dropping the sections that no entry uses any more.
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Bounds that keep a damaged file from asking for unbounded room: a section
+// line numbered higher is ignored, a library number higher is read as missing,
+// a coordinate or size beyond the limit is read as 0.
+inline constexpr int32_t LargestSectionNumber = 9999;
+inline constexpr int32_t LargestLibraryNumber = (1 << 20) - 1;
+inline constexpr int32_t LargestLibraryCoordinate = 100000;
+
+// Whether the line begins with `lowerKeyword`, in any letter case.
+bool HasLibraryKeyword(const std::string& line, std::string_view lowerKeyword);
+
+// Drops every line whose first character is "#".
+void DropCommentLines(std::vector<std::string>& lines);
+
+// Takes every "SectionTitle,<n>,<title>" line out of `lines` and stores its
+// title at `offset` + n of `titles` (growing the list with empty titles); a
+// negative n, or a place beyond LargestSectionNumber, stores nothing, so an
+// import never overwrites a title of its own. A later line for the same
+// place replaces an earlier one.
+void TakeSectionTitles(std::vector<std::string>& lines, std::vector<std::string>& titles, int32_t offset);
+
+// Every empty title becomes "Library Category " + its index.
+void NameEmptySections(std::vector<std::string>& titles);
+
+// Titles from `firstNew` on that match a title before it (both trimmed of
+// blanks and lower-cased) get " (2)" appended until none matches.
+void RenameClashingSections(std::vector<std::string>& titles, size_t firstNew);
+
+// A name as the libraries store it: no commas (the field separator) and no
+// parentheses (the readers drop them from a line), so it reads back as written.
+std::string CleanLibraryName(std::string_view text);
+
+// The export file's name without its folder and extension: the title of the
+// one section an export file holds.
+std::string ExportSectionTitle(const QString& path);
+
+// "SectionTitle," + number + "," + title.
+std::string SectionTitleLine(size_t number, const std::string& title);
+
+// The number a new entry takes: the largest in use + 1, 0 when there is none.
+template <class Entry> int32_t NextLibraryNumber(const std::vector<Entry>& entries)
+{
+    int32_t largest = -1;
+    for (const Entry& e : entries)
+        if (e.LibraryNumber > largest)
+            largest = e.LibraryNumber;
+    return largest + 1;
+}
+
+// Removes every entry whose number is one of `numbers`; the others keep their order.
+template <class Entry> void RemoveLibraryEntries(std::vector<Entry>& entries, const std::vector<int32_t>& numbers)
+{
+    std::erase_if(entries, [&](const Entry& e) {
+        for (int32_t n : numbers)
+            if (e.LibraryNumber == n)
+                return true;
+        return false;
+    });
+}
+
+// Removes every section that no entry uses, from the last down; the entries
+// of later sections move down one section for each section removed before them.
+template <class Entry> void RemoveUnusedSections(std::vector<std::string>& titles, std::vector<Entry>& entries)
+{
+    for (int32_t s = int32_t(titles.size()) - 1; s >= 0; --s) {
+        bool used = false;
+        for (const Entry& e : entries)
+            used = used || e.SectionNumber == s;
+        if (used)
+            continue;
+        for (Entry& e : entries)
+            if (e.SectionNumber > s)
+                --e.SectionNumber;
+        titles.erase(titles.begin() + s);
+    }
+}
+
+// The library number of an imported entry: missing (negative) stays missing,
+// otherwise shifted past the library's own numbers; beyond the bound it is missing.
+int32_t ImportedNumber(int32_t read, int32_t offset, int32_t largest);

@@ -1,0 +1,225 @@
+#include "StitchLibraryStore.h"
+#include "LibraryFiles.h"
+#include "LibraryLineReader.h"
+#include "platform/AppFolder.h"
+#include "platform/Numbers.h"
+#include "platform/TextLines.h"
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+const char* const LibraryHeader[] = {
+    "# Speciality Stitch Definitions for the Ostravellinor Chart Creator Program",
+    "# This file may be edited by hand if you are CAREFUL",
+    "# File format on each line is one of the styles below:",
+    "# ",
+    "# SectionTitle,+ve int Section Number, string Section Title",
+    "# Stitch,+ve int Library Number, Section Number, string Name (NO COMMA'S),int HotSpot X,Y, float Area Left, "
+    "Top, Right, Bottom, (float Stitch Start X,Y, Stitch End, X,Y, int numberofthreads, RGB StitchColour), "
+    "repeated for as many stitches as there are in the speciality stitch. The brackets are unnecessary but make "
+    "reading easier.",
+    "# ",
+    "# Lines may be in any order. If the order is changed, then so will the display order next time the program "
+    "opens.",
+    "# ",
+    "# Notes.",
+    "# If a Section Title Number is missing, (eg 1,2,3,5,6 are present) then any speciality stitches referencing "
+    "the missing title will be in a section with a default title name.",
+    "# If two sections have the same number, only the last name specified will be used.",
+    "# If a section title number is below zero, it will never be used.",
+    "# If any speciality stitches reference a section title number past the maximum section title number listed or "
+    "refer to a section title number below zero, they will never be available.",
+    "# If two speciality stitches have the same number, only the last in the list will be available.",
+    "# If there is a gap in the speciality stitch numbering, it doesn't matter.",
+};
+
+constexpr int32_t LargestThreadCount = 6;
+
+// A single-precision value widened to double, up to 15 significant digits, with ".".
+std::string Real(float value)
+{
+    return platform::FloatToStrPoint(double(value));
+}
+
+float ReadReal(LibraryLineReader& in)
+{
+    return in.Real(0.0f, float(LargestLibraryCoordinate));
+}
+
+} // namespace
+
+QString StitchLibraryStore::LibraryFilePath()
+{
+    return platform::AppFile("SpecialityStitches.csv");
+}
+
+std::string StitchLibraryStore::StitchLine(const librarydata& item, int32_t number, int32_t section)
+{
+    std::string line = "Stitch," + std::to_string(number) + "," + std::to_string(section) + "," + item.Name + "," +
+                       std::to_string(item.HotSpot.x()) + "," + std::to_string(item.HotSpot.y()) + "," +
+                       Real(item.Area.Left) + "," + Real(item.Area.Top) + "," + Real(item.Area.Right) + "," +
+                       Real(item.Area.Bottom) + ",";
+    for (const stitch& s : item.Stitches) {
+        line += '(';
+        for (float end : {s.StartX, s.StartY, s.EndX, s.EndY}) {
+            line += Real(end);
+            line += ',';
+        }
+        line += std::to_string(s.NumberOfThreads);
+        line += ',';
+        line += std::to_string(s.StitchColour);
+        line += "),";
+    }
+    return line;
+}
+
+librarydata StitchLibraryStore::ReadStitchLine(std::string line)
+{
+    if (line.empty() || line.back() != ',')
+        line += ',';
+    const size_t keywordEnd = line.find(',');
+    std::string rest;
+    rest.reserve(line.size() - keywordEnd);
+    for (size_t i = keywordEnd + 1; i < line.size(); ++i)
+        if (line[i] != '(' && line[i] != ')')
+            rest += line[i];
+
+    LibraryLineReader in(std::move(rest));
+    librarydata item;
+    item.LibraryNumber = in.Integer(-1);
+    item.SectionNumber = in.Integer(-1);
+    item.Name = in.Text();
+    const int32_t hx = in.Integer(0, -LargestLibraryCoordinate, LargestLibraryCoordinate);
+    item.HotSpot = QPoint(hx, in.Integer(0, -LargestLibraryCoordinate, LargestLibraryCoordinate));
+    item.Area.Left = ReadReal(in);
+    item.Area.Top = ReadReal(in);
+    item.Area.Right = ReadReal(in);
+    item.Area.Bottom = ReadReal(in);
+    item.ColoursOutsidePalette = 1;
+    while (!in.AtEnd()) {
+        stitch s;
+        s.StartX = ReadReal(in);
+        s.StartY = ReadReal(in);
+        s.EndX = ReadReal(in);
+        s.EndY = ReadReal(in);
+        s.NumberOfThreads = std::clamp(in.Integer(0), 0, LargestThreadCount);
+        s.StitchColour = in.Integer(0, 0, 0xFFFFFF);
+        item.Stitches.push_back(s);
+    }
+    return item;
+}
+
+void StitchLibraryStore::ReadLines(std::vector<std::string> lines, std::vector<std::string>& titles,
+                                   std::vector<librarydata>& items, int32_t titleOffset, int32_t numberOffset)
+{
+    DropCommentLines(lines);
+    TakeSectionTitles(lines, titles, titleOffset);
+    NameEmptySections(titles);
+    RenameClashingSections(titles, size_t(titleOffset));
+    for (std::string& line : lines) {
+        if (!HasLibraryKeyword(line, "stitch"))
+            continue;
+        librarydata item = ReadStitchLine(std::move(line));
+        item.LibraryNumber = ImportedNumber(item.LibraryNumber, numberOffset, LargestLibraryNumber);
+        item.SectionNumber = ImportedNumber(item.SectionNumber, titleOffset, LargestSectionNumber);
+        items.push_back(std::move(item));
+    }
+}
+
+bool StitchLibraryStore::LoadSpecialityStitchLibrary(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    platform::TextLines file;
+    file.LoadFromFile(path);
+    std::vector<std::string> titles;
+    std::vector<librarydata> items;
+    ReadLines(std::move(file.Lines), titles, items, 0, 0);
+    StitchSectionTitles = std::move(titles);
+    SpecialityStitchLibrary = std::move(items);
+    BuildLibraryIndex();
+    return true;
+}
+
+void StitchLibraryStore::ImportStitchLibrary(const QString& path)
+{
+    platform::TextLines file;
+    file.LoadFromFile(path);
+    std::vector<std::string> titles = StitchSectionTitles;
+    std::vector<librarydata> items;
+    ReadLines(std::move(file.Lines), titles, items, int32_t(StitchSectionTitles.size()), NextLibraryNumber());
+    StitchSectionTitles = std::move(titles);
+    SpecialityStitchLibrary.insert(SpecialityStitchLibrary.end(), std::make_move_iterator(items.begin()),
+                                   std::make_move_iterator(items.end()));
+    BuildLibraryIndex();
+}
+
+void StitchLibraryStore::WriteSpecialityStitchLibrary(const QString& path) const
+{
+    platform::TextLines file;
+    for (const char* line : LibraryHeader)
+        file.Add(line);
+    for (size_t i = 0; i < StitchSectionTitles.size(); ++i)
+        file.Add(SectionTitleLine(i, StitchSectionTitles[i]));
+    for (const librarydata& item : SpecialityStitchLibrary)
+        file.Add(StitchLine(item, item.LibraryNumber, item.SectionNumber));
+    file.SaveToFile(path);
+}
+
+void StitchLibraryStore::WriteSelectedStitches(const QString& path, const std::vector<int32_t>& numbers) const
+{
+    platform::TextLines file;
+    for (size_t i = 0; i < 7; ++i)
+        file.Add(LibraryHeader[i]);
+    file.Add(SectionTitleLine(0, ExportSectionTitle(path)));
+    int32_t written = 0;
+    for (int32_t number : numbers) {
+        const auto first = std::find_if(SpecialityStitchLibrary.begin(), SpecialityStitchLibrary.end(),
+                                        [number](const librarydata& item) { return item.LibraryNumber == number; });
+        if (first != SpecialityStitchLibrary.end())
+            file.Add(StitchLine(*first, written++, 0));
+    }
+    file.SaveToFile(path);
+}
+
+void StitchLibraryStore::BuildLibraryIndex()
+{
+    int32_t largest = -1;
+    for (const librarydata& item : SpecialityStitchLibrary)
+        largest = std::max(largest, item.LibraryNumber);
+    LibraryIndex.assign(size_t(largest + 1), 0);
+    for (size_t i = 0; i < SpecialityStitchLibrary.size(); ++i) {
+        const int32_t number = SpecialityStitchLibrary[i].LibraryNumber;
+        if (number >= 0)
+            LibraryIndex[size_t(number)] = int32_t(i);
+    }
+}
+
+int StitchLibraryStore::Find(int32_t number) const
+{
+    if (number < 0 || size_t(number) >= LibraryIndex.size())
+        return -1;
+    const int32_t p = LibraryIndex[size_t(number)];
+    if (p < 0 || size_t(p) >= SpecialityStitchLibrary.size() || SpecialityStitchLibrary[size_t(p)].LibraryNumber != number)
+        return -1;
+    return p;
+}
+
+const librarydata* StitchLibraryStore::Item(int32_t number) const
+{
+    const int p = Find(number);
+    return p < 0 ? nullptr : &SpecialityStitchLibrary[size_t(p)];
+}
+
+int32_t StitchLibraryStore::NextLibraryNumber() const
+{
+    return ::NextLibraryNumber(SpecialityStitchLibrary);
+}
+
+void StitchLibraryStore::DeleteItems(const std::vector<int32_t>& numbers)
+{
+    RemoveLibraryEntries(SpecialityStitchLibrary, numbers);
+    RemoveUnusedSections(StitchSectionTitles, SpecialityStitchLibrary);
+    BuildLibraryIndex();
+}
