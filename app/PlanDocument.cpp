@@ -1,5 +1,6 @@
 #include "app/PlanDocument.h"
 #include "app/StitchForm.h"
+#include "backstitch/MockupRender.h"
 #include "document/BackStitchSheet.h"
 #include "document/ChartSheet.h"
 #include "document/ContentsPage.h"
@@ -221,20 +222,12 @@ void PlanDocument::DrawFabricDetails(platform::Canvas& canvas, int width, int he
 
 void PlanDocument::DrawMockupPage(platform::Canvas& canvas, int width, int height)
 {
-    // The stitches at their size on the fabric for the screen: one cell of
-    // screen pixels per inch over the fabric count per stitch, twice that
-    // when each stitch covers two holes.
+    // The mock-up as the mock-up window would open with it, rendered for the
+    // screen; the fabric picture named in the settings is loaded when it exists.
     form_.ReadStitchingDataFromControls();
     const int ppi = ScreenPixelsPerInch();
-    const int cell = form_.Stitching.FabricCount > 0 ? std::max(1, ppi / form_.Stitching.FabricCount) : 1;
-    const int k = form_.Stitching.HolesSkipped != 0 ? 2 : 1;
-    const platform::Bitmap& chart = form_.ChartPicture();
-    platform::Bitmap mockup;
-    if (!chart.Empty()) {
-        mockup = platform::Bitmap(chart.Width() * cell * k, chart.Height() * cell * k);
-        platform::Canvas picture(mockup);
-        picture.StretchDraw(QRect(0, 0, mockup.Width(), mockup.Height()), chart);
-    }
+    const platform::Bitmap mockup =
+        RenderMockupPicture(form_.ChartPicture(), form_.BackStitches, form_.Stitching, platform::Bitmap(), ppi);
     ::DrawMockupPage(canvas, width, height, form_.PagePrintout, mockup, ppi);
 }
 

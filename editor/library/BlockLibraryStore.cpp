@@ -197,3 +197,25 @@ void BlockLibraryStore::DeleteEntries(const std::vector<int32_t>& numbers)
     RemoveLibraryEntries(BlockLibrary, numbers);
     RemoveUnusedSections(BlockSectionTitles, BlockLibrary);
 }
+
+blocklibrary& BlockLibraryStore::AddEntry(int32_t section, const std::string& name, const blockitem& source,
+                                          const arearect& box, const std::function<bool(int32_t)>& isStandardColour)
+{
+    blocklibrary entry;
+    entry.LibraryNumber = NextLibraryNumber();
+    entry.SectionNumber = section;
+    entry.Name = name;
+    entry.Block.ItemNumber = entry.LibraryNumber;
+    entry.Block.Area = {0, 0, box.Right - box.Left, box.Bottom - box.Top};
+    for (const transpixel& p : source.Points) {
+        if (p.Transparent)
+            continue;
+        const int32_t x = p.X - box.Left;
+        const int32_t y = p.Y - box.Top;
+        entry.Block.Points.push_back({x, y, x, y, p.Colour, false});
+        if (!entry.UseBlendedColours && !isStandardColour(p.Colour))
+            entry.UseBlendedColours = true;
+    }
+    BlockLibrary.push_back(std::move(entry));
+    return BlockLibrary.back();
+}

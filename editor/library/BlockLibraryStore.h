@@ -6,6 +6,7 @@
 #include "common/ChartRecords.h"
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ public:
     int32_t NextLibraryNumber() const;
     // Removes the entries with `numbers`, then every section no entry uses.
     void DeleteEntries(const std::vector<int32_t>& numbers);
+    // Add to Block Library: appends an entry with the next number holding
+    // `source` as it looks now (current positions, holes left out), relative
+    // to the top-left of `box`, the block's display box, whose size it takes.
+    // It uses blended colours as soon as one colour is not a standard thread's.
+    blocklibrary& AddEntry(int32_t section, const std::string& name, const blockitem& source, const arearect& box,
+                           const std::function<bool(int32_t colour)>& isStandardColour);
 
     // One block line as the file holds it ("Block," ... ","), with the number
     // and section given; transparent stitches are left out.

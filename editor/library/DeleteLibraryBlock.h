@@ -51,5 +51,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The lists and the combo box follow the window's size; the buttons keep to its bottom right.
+    void PlaceControls(int width, int height);
     const std::vector<blocklibrary>& library_;
 };

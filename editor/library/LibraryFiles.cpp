@@ -101,3 +101,18 @@ int32_t ImportedNumber(int32_t read, int32_t offset, int32_t largest)
     const int64_t number = int64_t(read) + offset;
     return number > largest ? -1 : int32_t(number);
 }
+
+bool AdoptDialogSectionTitles(std::vector<std::string>& titles, const std::vector<std::string>& dialogTitles)
+{
+    if (dialogTitles.size() == titles.size())
+        return false;
+    titles.clear();
+    for (const std::string& title : dialogTitles) {
+        std::string kept;
+        for (char c : title)
+            if (c != ',')
+                kept += c;
+        titles.push_back(std::move(kept));
+    }
+    return true;
+}

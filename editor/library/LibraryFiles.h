@@ -85,6 +85,11 @@ template <class Entry> void RemoveUnusedSections(std::vector<std::string>& title
     }
 }
 
+// After the add dialogs: when the dialog's section list has another number
+// of titles than the library (a category was added), the library takes the
+// dialog's titles, each without commas. True when the titles changed.
+bool AdoptDialogSectionTitles(std::vector<std::string>& titles, const std::vector<std::string>& dialogTitles);
+
 // The library number of an imported entry: missing (negative) stays missing,
 // otherwise shifted past the library's own numbers; beyond the bound it is missing.
 int32_t ImportedNumber(int32_t read, int32_t offset, int32_t largest);

@@ -1,6 +1,7 @@
 #include "StitchLibraryStore.h"
 #include "LibraryFiles.h"
 #include "LibraryLineReader.h"
+#include "editor/model/ObjectGeometry.h"
 #include "platform/AppFolder.h"
 #include "platform/Numbers.h"
 #include "platform/TextLines.h"
@@ -222,4 +223,44 @@ void StitchLibraryStore::DeleteItems(const std::vector<int32_t>& numbers)
     RemoveLibraryEntries(SpecialityStitchLibrary, numbers);
     RemoveUnusedSections(StitchSectionTitles, SpecialityStitchLibrary);
     BuildLibraryIndex();
+}
+
+librarydata& StitchLibraryStore::AddItem(librarydata item, int32_t section, const std::string& name)
+{
+    item.LibraryNumber = NextLibraryNumber();
+    item.SectionNumber = section;
+    item.Name = name;
+    item.HotSpot = QPoint(0, 0);
+    item.ColoursOutsidePalette = 0;
+    SpecialityStitchLibrary.push_back(std::move(item));
+    BuildLibraryIndex();
+    return SpecialityStitchLibrary.back();
+}
+
+librarydata StitchItemFromBackStitches(const std::vector<BackStitchData>& backStitches)
+{
+    librarydata item;
+    item.ColoursOutsidePalette = 0;
+    if (backStitches.empty())
+        return item;
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX;
+    for (const BackStitchData& b : backStitches) {
+        const arearect box = BackStitchBox(b);
+        x0 = std::min(x0, box.Left);
+        y0 = std::min(y0, box.Top);
+    }
+    float width = 0, height = 0;
+    for (const BackStitchData& b : backStitches) {
+        stitch s{b.StartX - x0, b.StartY - y0, b.EndX - x0, b.EndY - y0, b.NumberOfThreads, b.Colour};
+        width = std::max({width, s.StartX, s.EndX});
+        height = std::max({height, s.StartY, s.EndY});
+        item.Stitches.push_back(s);
+    }
+    item.Area = {0, 0, width, height};
+    return item;
+}
+
+std::string StitchSizeText(const librarydata& item)
+{
+    return platform::FloatToStrPoint(item.Area.Right) + "x" + platform::FloatToStrPoint(item.Area.Bottom);
 }

@@ -43,6 +43,11 @@ public:
     // rebuilds the index.
     void DeleteItems(const std::vector<int32_t>& numbers);
 
+    // Create Speciality Stitch Library Item: appends `item` under the next
+    // number in `section` with `name`, its colours the editor's own, and
+    // rebuilds the index.
+    librarydata& AddItem(librarydata item, int32_t section, const std::string& name);
+
     static std::string StitchLine(const librarydata& item, int32_t number, int32_t section);
     // Numbers that cannot be read take their defaults; reals that are missing
     // or no number read as 0. ColoursOutsidePalette is 1.
@@ -52,3 +57,11 @@ private:
     static void ReadLines(std::vector<std::string> lines, std::vector<std::string>& titles,
                           std::vector<librarydata>& items, int32_t titleOffset, int32_t numberOffset);
 };
+
+// The item that back stitches make (the selected visible ones, in display
+// order): its origin is the smallest whole stitch under them, its segments
+// lie relative to it, its width and height are their extent.
+librarydata StitchItemFromBackStitches(const std::vector<BackStitchData>& backStitches);
+// The size text of such an item, as in 2x1.5, always with "." so that the
+// name it goes into holds no comma.
+std::string StitchSizeText(const librarydata& item);

@@ -79,6 +79,15 @@ TEST_F(SavePDFTest, WritesTheDocumentAndOpensIt)
     const QString file = dir.filePath("garden.pdf");
     dialogs.Modal([](QDialog& d) {
         auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        // The preview lays the pages out on the dialog's paper.
+        EXPECT_TRUE(bool(pdf.LayoutPDFPages));
+        if (pdf.LayoutPDFPages) {
+            pagesizedata a3 = pdf.PDFPage;
+            a3.Width = 297;
+            a3.Height = 420;
+            EXPECT_GT(pdf.LayoutPDFPages(pdf.Printout, a3).StitchesAcross,
+                      pdf.LayoutPDFPages(pdf.Printout, pdf.PDFPage).StitchesAcross);
+        }
         pdf.Title->setText("Garden");
         pdf.FullSize->setChecked(true);
         return int(platform::mrOk);

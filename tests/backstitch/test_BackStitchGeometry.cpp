@@ -81,9 +81,9 @@ TEST(BackStitchGeometry, LongLinesAreCutIntoPiecesOfAboutTwoStitches)
 
 TEST(BackStitchGeometry, DeleteTestFindsTheNearestStitchWithinHalfAStitch)
 {
-    const std::vector<BackStitchData> stitches = {Stitch(0, 0, 4, 0), Stitch(0, 1, 4, 1), Stitch(2, 2, 2, 2)};
-    EXPECT_EQ(NearestStitch(stitches, 2, 0.5f), 0);     // equal distance: the earlier one
-    EXPECT_EQ(NearestStitch(stitches, 2, 0.6f), 1);
+    const std::vector<BackStitchData> stitches = {Stitch(0, 0, 4, 0), Stitch(0, 0.5f, 4, 0.5f), Stitch(2, 2, 2, 2)};
+    EXPECT_EQ(NearestStitch(stitches, 2, 0.25f), 0);    // equal distance: the earlier one
+    EXPECT_EQ(NearestStitch(stitches, 2, 0.3f), 1);
     EXPECT_EQ(NearestStitch(stitches, 2, -0.5f), -1);   // half a stitch away is too far
     EXPECT_EQ(NearestStitch(stitches, 2, -0.49f), 0);
     EXPECT_EQ(NearestStitch(stitches, 4.9f, 0), 0);     // beyond the end by less than a quarter of its length
@@ -151,7 +151,9 @@ TEST(ChartViewRender, GridAndRulerRules)
     EXPECT_EQ(GridLineCount(100, 0.5), 102);
     const platform::Bitmap ruler = RenderTopRuler(30, 30, s);
     EXPECT_EQ(ruler.Width(), 210);
-    EXPECT_EQ(ruler.Pixel(0, 29), 0);         // the first tick
+    EXPECT_EQ(ruler.Pixel(0, 25), 0);         // the ten-unit tick at 0
+    EXPECT_EQ(ruler.Pixel(7, 27), 0);         // a unit tick (r > 3)
+    EXPECT_EQ(ruler.Pixel(7, 22), White);
 }
 
 TEST(TransparencyComposer, LayerBlendsScalesAndLeavesFabricOut)

@@ -93,6 +93,11 @@ TEST_F(PDFDocumentWrite, EverySectionInOrderWithContentsNumbers)
     EXPECT_EQ(chart.Definition.ChartFont, "Courier New");
     EXPECT_EQ(chart.Definition.TitleFont, "Verdana");
     EXPECT_NE(bytes.find("/BaseFont /Courier "), std::string::npos);
+    // Every section name but the contents page's own is a link to its first page.
+    size_t links = 0;
+    for (size_t at = bytes.find("/Subtype /Link"); at != std::string::npos; at = bytes.find("/Subtype /Link", at + 1))
+        ++links;
+    EXPECT_EQ(links, contents.size() - 1);
 
     EXPECT_EQ(steps_.front(), "start");
     EXPECT_EQ(steps_.at(1), "Calculating Numbers of Sheets");

@@ -1,0 +1,81 @@
+#pragma once
+// What the editor's tools need of the editor window: view coordinates, the
+// inverting feedback drawn straight onto the view, drawing single objects,
+// the prompt panel, the cursor, the tool buttons, the palettes and swatches,
+// and the window settings the tools read. The window implements it; tests
+// use a fake that records what was drawn.
+#include "ToolMode.h"
+#include "common/ChartRecords.h"
+#include "platform/Bitmap.h"
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+#include <cstdint>
+
+class BlockLibraryStore;
+class StitchLibraryStore;
+
+class ToolHost {
+public:
+    virtual ~ToolHost() = default;
+
+    // ---- View coordinates (the window's Zoom, PanX, PanY and picture size)
+    // The off flag: outside 0..width by 0..height of the base picture (the
+    // width and height themselves count as on the picture).
+    virtual QPoint ViewToStitch(int vx, int vy, bool* off = nullptr) const = 0;
+    virtual QPointF ViewToStitchF(int vx, int vy, bool* off = nullptr) const = 0;
+    virtual QPoint StitchToView(int x, int y) const = 0;
+    virtual QPoint StitchToViewF(double x, double y) const = 0;
+    virtual arearect StitchRectToView(const arearect& stitches) const = 0;
+    virtual int Zoom() const = 0;
+
+    // ---- Inverting feedback: drawing the same figure twice restores the view.
+    virtual void InvertLine(QPoint from, QPoint to) = 0;
+    // The dotted frame of the rectangle from (Left, Top) to (Right, Bottom),
+    // taken as given.
+    virtual void DrawFocusRect(const arearect& rect) = 0;
+    // The inverting outline of the ellipse inscribed in the rectangle.
+    virtual void InvertEllipse(const arearect& rect) = 0;
+
+    // ---- Drawing
+    virtual void RedrawImage() = 0;
+    // One object straight onto the view, without a full redraw (a back stitch
+    // is drawn as not selected).
+    virtual void DrawObjectOnView(int32_t kind, int32_t id) = 0;
+    virtual void DrawBlockLinks() = 0;
+    // The base picture with every visible object drawn over it at one pixel
+    // per stitch (back stitches and speciality stitches left out).
+    virtual platform::Bitmap FlattenedPicture() = 0;
+    // The bitmap kept while a pan drag runs is no longer needed.
+    virtual void ReleasePanSnapshot() = 0;
+
+    // ---- Window parts
+    virtual void ShowPrompt(const QString& text) = 0;   // the prompt panel of the status bar
+    virtual void StartPromptTimer() = 0;                // clears the prompt 5 seconds later
+    // Cursor of the picture by resource name: "TARGET" (idle), "DRAWCURSOR",
+    // "DRAWBLOCK", the tools' own names, "ARROW", and "SPECIALITYSTITCH" and
+    // "LIBRARYBLOCK" for the two cursors built at run time.
+    virtual void SetImageCursor(const QString& name) = 0;
+    virtual void SetObjectPopupMenu(bool attached) = 0;
+    virtual void SetToolButtonDown(ToolButton button, bool down) = 0;
+    virtual bool IsToolButtonDown(ToolButton button) const = 0;
+    // The width buttons: the one of `width` (1, 2 or 4) down, the others up;
+    // LineWidthButtonDown gives the width of the one down (0 when none is).
+    virtual void SetLineWidthButtons(int32_t width) = 0;
+    virtual int32_t LineWidthButtonDown() const = 0;
+    virtual void MakeSpecialityStitchCursor() = 0;
+    virtual void ShowBlendPalette(bool show) = 0;
+    // Hides the palettes while an object is edited, or shows them again (the
+    // blend palette only where the chart uses blends).
+    virtual void ShowPalettes(bool show) = 0;
+    // During an object edit the Background swatch shows the checker pattern
+    // and the Foreground swatch `foreground` (its own colour when negative).
+    virtual void ShowEditSwatches(int32_t foreground) = 0;
+    virtual void RestoreSwatches() = 0;
+
+    // ---- Window settings the tools read
+    virtual int32_t SnapInterval() const = 0;   // 1 half, 2 whole, otherwise quarter stitches
+    virtual bool IsStandardColour(int32_t colour) const = 0;   // a thread of the range
+    virtual const BlockLibraryStore& BlockLibrary() const = 0;
+    virtual const StitchLibraryStore& StitchLibrary() const = 0;
+};

@@ -1,0 +1,174 @@
+#include "RulersAndGrid.h"
+#include "platform/Ansi.h"
+#include "platform/Numbers.h"
+#include <algorithm>
+
+RulerScale RulerScaleFor(int32_t unit, int zoom, int fabricCount, int width, int height)
+{
+    const int count = std::max(fabricCount, 1);
+    RulerScale s;
+    switch (unit) {
+    case RulerUnits::Centimetres:
+        s.Step = zoom * count / 25.4;
+        s.Across = width * 254 / (count * 10) + 1;
+        s.Down = height * 254 / (count * 10) + 1;
+        break;
+    case RulerUnits::Inches:
+        s.Step = zoom * count / 10.0;
+        s.Across = width * 10 / count + 1;
+        s.Down = height * 10 / count + 1;
+        break;
+    default:
+        s.Step = zoom;
+        s.Across = width;
+        s.Down = height;
+        break;
+    }
+    return s;
+}
+
+void DrawGridOnCanvas(platform::Canvas& canvas, int canvasWidth, int canvasHeight, const GridView& v, bool every1,
+                      bool every5)
+{
+    const RulerScale scale = RulerScaleFor(v.Unit, v.Zoom, v.FabricCount, v.Width, v.Height);
+    const double s = scale.Step;
+    canvas.pen = platform::Pen{0, 1, platform::PenStyle::Solid, platform::PenMode::Copy};
+    const int bottom = (v.Height - v.PanY) * v.Zoom, right = (v.Width - v.PanX) * v.Zoom;
+    const auto pass = [&](bool vertical, int every, int32_t colour) {
+        canvas.pen.Colour = colour;
+        const int steps = vertical ? scale.Across : scale.Down;
+        for (int i = 0; i < steps; i += every) {
+            if (vertical) {
+                const int x = int(i * s) - v.PanX * v.Zoom;
+                if (x < 0 || x >= canvasWidth)
+                    continue;
+                canvas.MoveTo(x, 0);
+                canvas.LineTo(x, std::min(bottom, canvasHeight + 1));
+            } else {
+                const int y = int(i * s) - v.PanY * v.Zoom;
+                if (y < 0 || y >= canvasHeight)
+                    continue;
+                canvas.MoveTo(0, y);
+                canvas.LineTo(std::min(right, canvasWidth + 1), y);
+            }
+        }
+    };
+    for (bool vertical : {true, false}) {
+        if (every1 && s > 10)
+            pass(vertical, 1, 0xC0C0C0);
+        if ((every5 || every1) && s > 2)
+            pass(vertical, 5, 0xA0A0A0);
+        pass(vertical, 10, 0x808080);
+    }
+}
+
+namespace {
+
+// The label of step i: the number of stitches, or tenths as a real number.
+QString Label(int32_t unit, int i, bool withUnit)
+{
+    if (unit == RulerUnits::Stitches)
+        return QString::number(i);
+    QString text = platform::FromAnsi(platform::FloatToStr(i / 10.0));
+    if (withUnit)
+        text += unit == RulerUnits::Centimetres ? QStringLiteral("cm") : QStringLiteral("\"");
+    return text;
+}
+
+void StartRuler(platform::Bitmap& ruler, int width, int height, platform::Canvas& canvas)
+{
+    ruler = platform::Bitmap(std::max(width, 0), std::max(height, 0));
+    canvas.pen = platform::Pen{0, 1, platform::PenStyle::Solid, platform::PenMode::Copy};
+    canvas.brush.Style = platform::BrushStyle::Clear;
+    canvas.font = platform::FontSpec{};
+    canvas.font.Name = "Arial";
+    canvas.font.Size = 8;
+}
+
+} // namespace
+
+void DrawTopRuler(platform::Bitmap& ruler, int hb, int viewWidth, const GridView& v)
+{
+    platform::Bitmap picture;
+    {
+        platform::Canvas canvas(picture);
+        StartRuler(picture, std::min((v.Width - v.PanX) * v.Zoom, viewWidth), hb, canvas);
+        const RulerScale scale = RulerScaleFor(v.Unit, v.Zoom, v.FabricCount, v.Width, v.Height);
+        const double r = scale.Step;
+        const int n = scale.Across;
+        const auto p = [&](int i) { return int(i * r) - v.PanX * v.Zoom; };
+        const auto visible = [&](int x) { return x >= -200 && x < picture.Width() + 1; };
+        if (!picture.Empty()) {
+            const int ly = hb - canvas.TextHeight("1234567890") - 12;
+            const auto tick = [&](int i, int length) {
+                canvas.MoveTo(p(i), hb - 1);
+                canvas.LineTo(p(i), hb - length);
+            };
+            for (int i = 0; i < n; ++i) {
+                if (!visible(p(i)))
+                    continue;
+                if (r > 3)
+                    tick(i, 5);
+                if (i % 5 == 0)
+                    tick(i, 7);
+                if (i % 10 == 0) {
+                    tick(i, 10);
+                    const bool withUnit = v.Unit == RulerUnits::Centimetres ? r > 4 : r > 3;
+                    if (i % 20 == 0 || r > 3)
+                        canvas.TextOut(p(i), ly, Label(v.Unit, i, withUnit));
+                }
+            }
+            if (r > 10) {
+                canvas.font.Size = 7;
+                for (int i = 5; i < n; i += 10)
+                    if (visible(p(i)))
+                        canvas.TextOut(p(i), ly + 4, Label(v.Unit, i, true));
+            }
+        }
+    }
+    ruler = std::move(picture);
+}
+
+void DrawLeftRuler(platform::Bitmap& ruler, int wb, int viewHeight, const GridView& v)
+{
+    platform::Bitmap picture;
+    {
+        platform::Canvas canvas(picture);
+        StartRuler(picture, wb, std::min((v.Height - v.PanY) * v.Zoom, viewHeight), canvas);
+        const RulerScale scale = RulerScaleFor(v.Unit, v.Zoom, v.FabricCount, v.Width, v.Height);
+        const double r = scale.Step;
+        const int m = scale.Down;
+        const auto p = [&](int j) { return int(j * r) - v.PanY * v.Zoom; };
+        const auto visible = [&](int y) { return y >= -50 && y < picture.Height() + 1; };
+        if (!picture.Empty()) {
+            const auto tick = [&](int j, int length) {
+                canvas.MoveTo(wb - 1, p(j));
+                canvas.LineTo(wb - length, p(j));
+            };
+            for (int j = 0; j < m; ++j) {
+                if (!visible(p(j)))
+                    continue;
+                if (v.Zoom > 3)
+                    tick(j, 5);
+                if (j % 5 == 0)
+                    tick(j, 7);
+                if (j % 10 == 0) {
+                    tick(j, 10);
+                    if (j % 20 == 0 || v.Zoom > 3) {
+                        const QString text = Label(v.Unit, j, false);
+                        canvas.TextOut(wb - canvas.TextWidth(text) - 12, p(j), text);
+                    }
+                }
+            }
+            if (v.Zoom > 10) {
+                canvas.font.Size = 7;
+                for (int j = 5; j < m; j += 10)
+                    if (visible(p(j))) {
+                        const QString text = Label(v.Unit, j, false);
+                        canvas.TextOut(wb - canvas.TextWidth(text) - 10, p(j), text);
+                    }
+            }
+        }
+    }
+    ruler = std::move(picture);
+}

@@ -1,0 +1,253 @@
+// The main window's back-stitch windows and high-resolution picture: the
+// windows get copies, OK hands back stitches, palette and picture, Cancel
+// hands back nothing; the picture's open, save, copy and paste.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "app/StitchForm.h"
+#include "backstitch/Backstitchedit.h"
+#include "backstitch/PaletteList.h"
+#include "backstitch/Transparency.h"
+#include "platform/Ansi.h"
+#include "platform/Clipboard.h"
+#include <QAction>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class BackStitchCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TPlanForm>();
+        // A 20 x 10 chart: white fabric with a 4 x 4 block of 310.
+        platform::Bitmap b(20, 10);
+        b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+        for (int y = 2; y < 6; ++y)
+            for (int x = 2; x < 6; ++x)
+                b.SetPixel(x, y, Thread("310").Colour);
+        const QString path = folder.file("garden.png");
+        b.Image().save(path);
+        dialogs.OpenFile(path);
+        form->SystemDialogues = true;
+        form->Open1Click();
+        ASSERT_EQ(form->UsedThreads.size(), 2u);
+        BackStitchData s;
+        s.StartX = 1;
+        s.EndX = 4;
+        s.ThreadIndex = KeyIndex("310");
+        s.Colour = Thread("310").Colour;
+        form->BackStitches = {s};
+        form->ProjectModified = false;
+        form->ChartModified = false;
+    }
+
+    const DMCColourData& Thread(const std::string& number) const
+    {
+        for (const DMCColourData& t : form->Catalogue.RangeThreads)
+            if (t.Number == number)
+                return t;
+        ADD_FAILURE() << "no thread " << number;
+        return form->Catalogue.RangeThreads.front();
+    }
+    int RangeIndex(const std::string& number) const { return int(&Thread(number) - &form->Catalogue.RangeThreads[0]); }
+    int KeyIndex(const std::string& number) const
+    {
+        for (size_t i = 0; i < form->UsedThreads.size(); ++i)
+            if (form->UsedThreads[i].Number == number)
+                return int(i);
+        return -1;
+    }
+
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+};
+
+} // namespace
+
+TEST_F(BackStitchCommandsTest, EditorOkHandsBackStitchesAndTheExtendedKey)
+{
+    const size_t keySize = form->UsedThreads.size();
+    dialogs.Modal([this, keySize](QDialog& d) {
+        auto& editor = dynamic_cast<TBackStitchForm&>(d);
+        EXPECT_EQ(editor.CurrentPalette.size(), keySize);
+        EXPECT_EQ(editor.FullPalette.size(), form->Catalogue.RangeThreads.size());
+        EXPECT_EQ(editor.BackStitches, form->BackStitches);
+        EXPECT_EQ(editor.ChartPicture, form->ChartPicture());
+        // A thread of the range taken into the current palette and used for a stitch.
+        editor.FullPallette->setCurrentRow(RangeIndex("321"));
+        editor.FullPalletteDblClick();
+        editor.Add1Click();
+        editor.Image1StartRubberBand(Qt::LeftButton, 0, 0);
+        editor.Image1ContinueRubberBand(Qt::LeftButton, editor.Zoom * 2, 0);
+        BackStitchData zero = editor.BackStitches.back();
+        zero.EndX = zero.StartX;
+        editor.BackStitches.push_back(zero);
+        editor.Accept1Click();
+        return editor.result();
+    });
+    form->BackStitch1Click();
+    ASSERT_EQ(form->BackStitches.size(), 2u);   // the stitch of no length is dropped
+    EXPECT_TRUE(form->ProjectModified);
+    ASSERT_EQ(form->UsedThreads.size(), keySize + 1);
+    const DMCColourData& added = form->UsedThreads.back();
+    EXPECT_EQ(added.Number, "321");
+    EXPECT_EQ(added.AnchorNumber, Thread("321").AnchorNumber);
+    EXPECT_EQ(form->BackStitches[1].ThreadIndex, int(keySize));
+    // Counts recounted from the picture, with the back stitches' lengths.
+    EXPECT_EQ(form->UsedThreads[KeyIndex("310")].Count, 16 + 3);
+    EXPECT_EQ(added.Count, 2);
+    EXPECT_TRUE(form->PrintBackStitches1->isEnabled());
+    EXPECT_FALSE(form->ChartModified);
+}
+
+TEST_F(BackStitchCommandsTest, EditorChangesThatKeepTheNumberStillMarkTheProject)
+{
+    dialogs.Modal([](QDialog& d) {
+        auto& editor = dynamic_cast<TBackStitchForm&>(d);
+        editor.BackStitches[0].EndY = 3;
+        return int(platform::mrOk);
+    });
+    form->BackStitch1Click();
+    EXPECT_EQ(form->BackStitches[0].EndY, 3);
+    EXPECT_TRUE(form->ProjectModified);
+
+    form->ProjectModified = false;
+    dialogs.Modal([](QDialog&) { return int(platform::mrOk); });
+    form->BackStitch1Click();
+    EXPECT_FALSE(form->ProjectModified);
+}
+
+TEST_F(BackStitchCommandsTest, EditorCancelAndPixelEdits)
+{
+    const auto stitches = form->BackStitches;
+    const auto key = form->UsedThreads;
+    const platform::Bitmap chart = form->ChartPicture();
+    dialogs.Modal([](QDialog& d) {
+        auto& editor = dynamic_cast<TBackStitchForm&>(d);
+        editor.ClearAll1Click();
+        editor.ChartPicture.SetPixel(0, 0, 0);
+        editor.PictureChanged = true;
+        return int(platform::mrCancel);
+    });
+    form->BackStitch1Click();
+    EXPECT_EQ(form->BackStitches, stitches);
+    EXPECT_EQ(form->UsedThreads, key);
+    EXPECT_EQ(form->ChartPicture(), chart);
+
+    // A pixel edit: the picture comes back and the key is built from it again.
+    dialogs.Modal([this](QDialog& d) {
+        auto& editor = dynamic_cast<TBackStitchForm&>(d);
+        editor.CurrentPallette->setCurrentRow(KeyIndex("310"));
+        editor.CurrentPalletteDblClick();
+        editor.PixelEditor1Click();
+        editor.PixelEditMouseUp(Qt::LeftButton, editor.Zoom * 10, editor.Zoom * 8);
+        return int(platform::mrOk);
+    });
+    form->BackStitch1Click();
+    EXPECT_EQ(form->ChartPicture().Pixel(10, 8), Thread("310").Colour);
+    EXPECT_TRUE(form->ChartModified);
+    EXPECT_EQ(form->UsedThreads[KeyIndex("310")].Count, 17 + 3);
+}
+
+TEST_F(BackStitchCommandsTest, HighResolutionWindowHandsBackPlacementAndStitches)
+{
+    form->HighResPicture = platform::Bitmap(200, 100);
+    form->OriginalImage.Loaded = true;
+    form->OriginalImage.ScaleFactor = 10;
+    form->BackStitchMenusOpen();
+    EXPECT_TRUE(form->TransparencyBackStitch1->isEnabled());
+
+    dialogs.Modal([](QDialog& d) {
+        auto& window = dynamic_cast<TTransparencyForm&>(d);
+        EXPECT_DOUBLE_EQ(window.ChartScale, 10);
+        window.SpeedButton1Click();
+        window.DeleteStitches1Click();
+        window.Image1MouseMove(25, 0);   // (2.5, 0) on the stitch
+        window.Image1Click();
+        return int(platform::mrCancel);
+    });
+    form->TransparencyBackStitch1Click();
+    EXPECT_EQ(form->OriginalImage.OffsetX, 0);
+    EXPECT_EQ(form->BackStitches.size(), 1u);
+    EXPECT_FALSE(form->ProjectModified);
+
+    dialogs.Modal([](QDialog& d) {
+        auto& window = dynamic_cast<TTransparencyForm&>(d);
+        window.SpeedButton1Click();
+        window.DeleteStitches1Click();
+        window.Image1MouseMove(35, 0);   // nudged by 10
+        window.Image1Click();
+        window.Exit1Click();
+        return window.result();
+    });
+    form->TransparencyBackStitch1Click();
+    EXPECT_EQ(form->OriginalImage.OffsetX, 10);
+    EXPECT_TRUE(form->BackStitches.empty());
+    EXPECT_TRUE(form->ProjectModified);
+    EXPECT_FALSE(form->PrintBackStitches1->isEnabled());
+}
+
+TEST_F(BackStitchCommandsTest, UnknownColoursAreReportedAFewTimesThenSummed)
+{
+    platform::Bitmap chart = form->ChartPicture();
+    for (int x = 10; x < 20; ++x)
+        chart.SetPixel(x, 0, 0x123456);
+    form->ChartPicture() = chart;
+    dialogs.AllowMessages();
+    form->RecountStitches();
+    const auto shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].Text, "Unknown Colours Found While Counting Stitches");
+    EXPECT_EQ(shown[0].Caption, "Error");
+    EXPECT_TRUE(shown[3].Text.contains("10 stitches"));
+}
+
+TEST_F(BackStitchCommandsTest, HighResolutionPictureOpenSaveCopyPaste)
+{
+    platform::Bitmap picture(30, 20);
+    picture.SetPixel(1, 2, 0x0000FF);
+    const QString png = folder.file("photo.png");
+    picture.Image().save(png);
+    dialogs.OpenFile(png);
+    form->OpenImage1Click();
+    EXPECT_EQ(form->HighResPicture, picture);
+    EXPECT_TRUE(form->OriginalImage.Loaded);
+    EXPECT_TRUE(form->OriginalImage.Saved);
+    EXPECT_EQ(form->OriginalImage.FileName, platform::ToAnsi(png));
+    EXPECT_TRUE(form->ProjectModified);
+
+    // Saved as a Windows bitmap whatever the name.
+    const QString saved = folder.file("copy.png");
+    dialogs.SaveFile(saved);
+    form->SaveHighResImage1Click();
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(2), QByteArray("BM"));
+    EXPECT_EQ(form->OriginalImage.FileName, platform::ToAnsi(saved));
+
+    form->CopyHighResImage1Click();
+    platform::Bitmap clip;
+    ASSERT_TRUE(platform::ClipboardGetBitmap(clip));
+    EXPECT_EQ(clip, picture);
+
+    platform::Bitmap other(8, 8);
+    other.Fill(0x00FF00);
+    ASSERT_TRUE(platform::ClipboardSetBitmap(other));
+    form->ProjectModified = false;
+    form->PasteHighResImage1Click();
+    EXPECT_EQ(form->HighResPicture, other);
+    EXPECT_FALSE(form->OriginalImage.Saved);
+    EXPECT_TRUE(QString::fromStdString(form->OriginalImage.FileName).endsWith("/High Res Image.bmp"));
+    EXPECT_TRUE(QString::fromStdString(form->OriginalImage.FileName).startsWith(folder.path()));
+    EXPECT_TRUE(form->ProjectModified);
+
+    // Another kind of file records the name without a picture.
+    const QString text = folder.file("notes.txt");
+    dialogs.OpenFile(text);
+    form->OpenImage1Click();
+    EXPECT_EQ(form->HighResPicture, other);
+    EXPECT_EQ(form->OriginalImage.FileName, platform::ToAnsi(text));
+}

@@ -1,0 +1,156 @@
+// The main window's mock-up command, the left press on the chart picture and
+// the conversion dialog's Mock-up button, with the mock-up window scripted.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "app/StitchForm.h"
+#include "backstitch/Mockup.h"
+#include "conversion/ThreadConversion.h"
+#include "threads/PictureView.h"
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+platform::Bitmap Chart(int w, int h)
+{
+    platform::Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.SetPixel(x, y, (x * 7 % 256) + 256 * (y * 11 % 256) + 65536 * 90);
+    return b;
+}
+
+class MockupCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TPlanForm>();
+        form->ChartPicture() = Chart(12, 9);
+        form->BackStitches.push_back({1, 1, 4, 2, 0, 0x202020, 2, 0});
+        form->FrenchKnots.push_back({});
+    }
+
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+};
+
+} // namespace
+
+TEST_F(MockupCommandTest, ThePreviewGetsCopiesAndKeepSettingsBringsThemBack)
+{
+    form->StitchCount->setCurrentIndex(form->StitchCount->findText("14"));
+    form->FabricPictureImage = platform::Bitmap(400, 300);
+    form->UserSelectsFabricColour = true;
+    form->Catalogue.SelectedFabric.Colour = 0x8090A0;
+    platform::Bitmap chosenFabric(50, 40);
+    chosenFabric.Fill(0x445566);
+    dialogs.Modal([&](QDialog& d) {
+        auto& m = dynamic_cast<TMockupForm&>(d);
+        EXPECT_EQ(m.windowTitle(), "Full Size Mock-up Preview");
+        EXPECT_TRUE(m.ChartPicture == form->ChartPicture());
+        EXPECT_EQ(m.BackStitches, form->BackStitches);
+        EXPECT_EQ(m.FrenchKnots.size(), 1u);
+        EXPECT_EQ(m.Stitching.FabricCount, 14);
+        EXPECT_EQ(m.FabricColour, 0x8090A0);
+        EXPECT_EQ(m.FabricType, 4);   // the fabric picture given
+        EXPECT_EQ(m.MockupPicture.Width(), 12 * 6);
+        m.N61Click(18);
+        m.N01Click(1);
+        m.FabricPicture = chosenFabric;
+        m.ExitKeepSettings1Click();
+        return d.result();
+    });
+    form->Preview1Click();
+    EXPECT_EQ(form->Stitching.FabricCount, 18);
+    EXPECT_EQ(form->Stitching.HolesSkipped, 1);
+    EXPECT_EQ(form->StitchCount->currentText(), "18");
+    EXPECT_EQ(form->HolesComboBox->currentIndex(), 1);
+    EXPECT_TRUE(form->FabricPictureImage == chosenFabric);
+    EXPECT_TRUE(form->ProjectModified);
+    EXPECT_TRUE(form->Image1->toolTip().isEmpty());
+}
+
+TEST_F(MockupCommandTest, ExitKeepsNothingAndALeftPressOpensThePreview)
+{
+    form->StitchCount->setCurrentIndex(form->StitchCount->findText("14"));
+    const stitchingdata before = [&] {
+        form->ReadStitchingDataFromControls();
+        return form->Stitching;
+    }();
+    dialogs.Modal([](QDialog& d) {
+        auto& m = dynamic_cast<TMockupForm&>(d);
+        m.N61Click(32);
+        m.Exit1Click();
+        return d.result();
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(form->Image1, &press);
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(form->Stitching, before);
+    EXPECT_FALSE(form->ProjectModified);
+    EXPECT_TRUE(form->FabricPictureImage.Empty());
+
+    // Other buttons do nothing.
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(form->Image1, &right);
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+TEST_F(MockupCommandTest, TheMenuItemNeedsAChartOfMoreThanOneStitchEachWay)
+{
+    const struct {
+        int w, h;
+        bool enabled;
+    } cases[] = {{12, 9, true}, {1, 9, false}, {9, 1, false}, {2, 2, true}};
+    for (const auto& c : cases) {
+        form->ChartPicture() = Chart(c.w, c.h);
+        emit form->ImageInfo1->aboutToShow();
+        EXPECT_EQ(form->Preview1->isEnabled(), c.enabled) << c.w << " x " << c.h;
+    }
+}
+
+TEST_F(MockupCommandTest, TheConversionDialogsMockupUsesItsFabricCount)
+{
+    form->ChartPicture() = Chart(600, 10);   // converted at 300 x 5
+    form->CheckNewImage = true;
+    platform::Bitmap chosenFabric(30, 30);
+    chosenFabric.Fill(0x336699);
+    dialogs.Modal([&](QDialog& d) {
+        auto& c = dynamic_cast<TThreadConversionForm&>(d);
+        EXPECT_TRUE(c.MockupButton->isEnabled());
+        c.StitchCount->setCurrentIndex(c.StitchCount->findText("22ct"));
+        c.MockupButton->click();
+        c.OKButton->click();
+        return c.result();
+    });
+    dialogs.Modal([&](QDialog& d) {
+        auto& m = dynamic_cast<TMockupForm&>(d);
+        EXPECT_EQ(m.Stitching.FabricCount, 22);
+        EXPECT_EQ(m.Stitching.Strands, 1);
+        EXPECT_EQ(m.Stitching.FabricType, 1);
+        EXPECT_EQ(m.Stitching.DisplayStyle, 2);
+        EXPECT_EQ(m.Stitching.FabricColour, 0xFFFFFF);
+        EXPECT_EQ(m.ChartPicture.Width(), 300);
+        // Back stitches laid on the chart land on the converted picture.
+        EXPECT_EQ(m.BackStitches.size(), 1u);
+        if (!m.BackStitches.empty()) {
+            EXPECT_FLOAT_EQ(m.BackStitches[0].EndX, 2.0f);
+            EXPECT_FLOAT_EQ(m.BackStitches[0].EndY, 1.0f);
+        }
+        m.FabricPicture = chosenFabric;
+        m.ExitKeepSettings1Click();
+        return d.result();
+    });
+    form->ColourReduction1Click();
+    // The dialog took the mock-up's fabric picture, and the main window the dialog's.
+    EXPECT_TRUE(form->FabricPictureImage == chosenFabric);
+}

@@ -1,0 +1,254 @@
+// The back-stitch editor window driven headless: settings, zoom, drawing
+// chains with snapping, deleting and the three undos, Pick Colour, the
+// palettes and the pixel editor.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "backstitch/Backstitchedit.h"
+#include "backstitch/PaletteList.h"
+#include "backstitch/StatusPanels.h"
+#include "backstitch/StitchSurface.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int32_t White = 0xFFFFFF, Black = 0x000000, Red = 0x0000FF, Green = 0x00FF00;
+
+class BackStitchFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { Open(); }
+
+    // A 20 x 10 white chart with a red pixel at (3, 2), at zoom 10.
+    void Open()
+    {
+        form = std::make_unique<TBackStitchForm>();
+        form->FullPalette = {{"White", White, false, 0}, {"Black", Black, true, 0}, {"Red", Red, false, 0},
+                             {"Green", Green, false, 0}};
+        form->FillFullPalette();
+        form->CurrentPalette = {{"White", White, false, 190}, {"Red", Red, false, 1}};
+        form->FillCurrentPalette();
+        form->ChartPicture = platform::Bitmap(20, 10);
+        form->ChartPicture.SetPixel(3, 2, Red);
+        form->Fabric.Colour = White;
+        form->SetFabricCount(14);
+        form->Prepare();
+        form->Zoom = 10;
+        form->RenderNeeded = true;
+        form->RedrawView();
+        form->CurrentColour = 1;
+    }
+
+    // A click of the left button at a surface pixel: the press and release handlers in force.
+    void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        if (form->Image1->OnMouseDown)
+            form->Image1->OnMouseDown(button, x, y);
+        if (form->Image1->OnMouseUp)
+            form->Image1->OnMouseUp(button, x, y);
+    }
+
+    static BackStitchData Stitch(float x1, float y1, float x2, float y2)
+    {
+        BackStitchData b;
+        b.StartX = x1;
+        b.StartY = y1;
+        b.EndX = x2;
+        b.EndY = y2;
+        return b;
+    }
+
+    TempAppFolder folder;
+    std::unique_ptr<TBackStitchForm> form;
+};
+
+} // namespace
+
+TEST_F(BackStitchFormTest, SettingsAreReadAndWritten)
+{
+    // No keys: whole-stitch snapping and the fabric shown.
+    EXPECT_EQ(form->SnapInterval, 2);
+    EXPECT_TRUE(form->ShowFabric);
+    EXPECT_FALSE(form->GridEvery1);
+    form->ChangeSnap(form->N025Stitches1);
+    form->SetGridEvery1(true);
+    EXPECT_TRUE(form->GridEvery5);
+    platform::IniFile ini(platform::SettingsFilePath());
+    EXPECT_EQ(ini.ReadString("ImageEditorSettings", "SnapInterval", ""), "0");
+    // Both grid keys are kept in step with what was shown.
+    EXPECT_EQ(ini.ReadString("ImageEditorSettings", "GridEvery1", ""), "1");
+    EXPECT_EQ(ini.ReadString("ImageEditorSettings", "GridEvery5", ""), "1");
+    form->SetGridEvery5(false);
+    EXPECT_FALSE(form->GridEvery1);
+    ini.WriteBool("ImageEditorSettings", "ShowFabric", false);
+    Open();
+    EXPECT_EQ(form->SnapInterval, 0);
+    EXPECT_FALSE(form->ShowFabric);
+    EXPECT_FALSE(form->GridEvery1);
+    EXPECT_FALSE(form->GridEvery5);
+}
+
+TEST_F(BackStitchFormTest, ZoomFollowsTheFabricCountAndStaysWithinBounds)
+{
+    form->SetFabricCount(14);
+    EXPECT_EQ(form->FullSizeZoom, form->Zoom);
+    form->Zoom = 7;
+    form->FullSizeZoom = 7;
+    form->ZoomIn1Click();
+    EXPECT_EQ(form->StatusBar1->Text(0), " Zoom = 114%");
+    form->Zoom1001Click();
+    EXPECT_EQ(form->Zoom, 7);
+    EXPECT_EQ(form->StatusBar1->Text(0), " Zoom = 100%");
+    form->Zoom = 1;
+    form->ZoomOut1Click();
+    EXPECT_EQ(form->Zoom, 1);
+    // Near the right edge zooming out keeps the chart's last column at the view's edge.
+    form->Zoom = 20;
+    form->ScrollX = 15;
+    form->ZoomOut1Click();
+    const int visible = form->Image1->width() / form->Zoom;
+    EXPECT_EQ(form->ScrollX, visible > 20 ? 0 : 20 - visible);
+    // Three wheel notches zoom once; wheel down zooms in.
+    const int zoom = form->Zoom;
+    form->FormMouseWheelDown();
+    form->FormMouseWheelDown();
+    EXPECT_EQ(form->Zoom, zoom);
+    form->FormMouseWheelDown();
+    EXPECT_EQ(form->Zoom, zoom + 1);
+}
+
+TEST_F(BackStitchFormTest, ChainsAreSnappedAndCutIntoPieces)
+{
+    form->N11Click(form->ThreadItems[1]);   // two threads
+    form->Add1Click();
+    EXPECT_EQ(form->StatusBar1->Text(4), " Click to Add Stitches");
+    Click(3, 4);   // (0.3, 0.4) snaps to (0, 0)
+    EXPECT_TRUE(form->LineStarted);
+    EXPECT_EQ(form->StatusBar1->Text(4), " Back Stitch started at X = 0  Y = 0");
+    form->Image1MouseMove(40, 20);
+    EXPECT_FALSE(form->LineHidden);
+    Click(52, 28);   // (5.2, 2.8) snaps to (5, 3): three stitches
+    ASSERT_EQ(form->BackStitches.size(), 3u);
+    EXPECT_EQ(form->LastAddCount, 3);
+    const BackStitchData& b = form->BackStitches[1];
+    EXPECT_EQ(b.StartX, 2);
+    EXPECT_EQ(b.StartY, 1);
+    EXPECT_EQ(b.EndX, 3);
+    EXPECT_EQ(b.EndY, 2);
+    EXPECT_EQ(b.ThreadIndex, 1);
+    EXPECT_EQ(b.Colour, Red);
+    EXPECT_EQ(b.NumberOfThreads, 2);
+    // The chain goes on from the last point; a click on that point adds nothing.
+    Click(50, 30);
+    EXPECT_EQ(form->BackStitches.size(), 3u);
+    Click(80, 30);
+    EXPECT_EQ(form->BackStitches.size(), 4u);
+    EXPECT_EQ(form->LastAddCount, 1);
+    // The stitch is drawn in its palette colour: 2 threads at zoom 10, count 14 -> 4 pixels wide.
+    EXPECT_EQ(form->Image1->Picture.Pixel(65, 30), Red);
+
+    // Undo of the last add, then one more stitch per undo.
+    form->Undo1->trigger();
+    EXPECT_EQ(form->BackStitches.size(), 3u);
+    form->Undo1->trigger();
+    EXPECT_EQ(form->BackStitches.size(), 2u);
+
+    // A double click ends the mode; Add again starts a new chain.
+    form->Image1->OnDblClick();
+    EXPECT_FALSE(form->AddMode);
+    EXPECT_FALSE(form->LineStarted);
+    EXPECT_EQ(form->Image1->OnMouseUp, nullptr);
+
+    // Quarter snapping.
+    form->SnapInterval = 0;
+    form->Add1Click();
+    Click(12, 12);
+    Click(37, 12);   // (1.25, 1.25) to (3.75, 1.25): one stitch
+    ASSERT_EQ(form->BackStitches.size(), 3u);
+    EXPECT_EQ(form->BackStitches[2].StartX, 1.25f);
+    EXPECT_EQ(form->BackStitches[2].EndX, 3.75f);
+}
+
+TEST_F(BackStitchFormTest, DeletingAndItsUndo)
+{
+    form->BackStitches = {Stitch(0, 0, 4, 0), Stitch(0, 2, 4, 2), Stitch(0, 4, 4, 4)};
+    form->LastAddCount = 2;
+    form->Delete1Click();
+    EXPECT_EQ(form->Undo1->text(), "&Undo Last Stitch Deletion");
+    Click(20, 19, Qt::RightButton);   // any button deletes; (2, 1.9) is nearest the second
+    ASSERT_EQ(form->BackStitches.size(), 2u);
+    EXPECT_EQ(form->BackStitches[1].StartY, 4);
+    EXPECT_EQ(form->LastAddCount, 1);   // the deleted stitch was one of the last add
+    Click(20, 10);                      // a stitch away from both: nothing
+    EXPECT_EQ(form->BackStitches.size(), 2u);
+    form->Undo1->trigger();             // comes back at the end of the list
+    ASSERT_EQ(form->BackStitches.size(), 3u);
+    EXPECT_EQ(form->BackStitches[2].StartY, 2);
+    EXPECT_TRUE(form->DeletedStitches.empty());
+
+    form->ClearAll1Click();
+    EXPECT_TRUE(form->BackStitches.empty());
+}
+
+TEST_F(BackStitchFormTest, PickColourAndThePalettes)
+{
+    form->CurrentColour = 0;
+    form->Add1Click();
+    form->PickColour1Click();
+    Click(35, 25);   // the red pixel at (3, 2); the release goes to the add tool
+    EXPECT_EQ(form->CurrentColour, 1);
+    EXPECT_EQ(form->StatusBar1->Text(1), " Colour = Red");
+    EXPECT_EQ(form->FullPallette->FirstSelected(), 2);
+    EXPECT_TRUE(form->LineStarted);
+
+    // A thread of the full palette is added to the current palette once.
+    form->FullPallette->setCurrentRow(3);
+    form->FullPalletteDblClick();
+    ASSERT_EQ(form->CurrentPalette.size(), 3u);
+    EXPECT_EQ(form->CurrentColour, 2);
+    form->FullPalletteDblClick();
+    EXPECT_EQ(form->CurrentPalette.size(), 3u);
+    EXPECT_EQ(form->StatusBar1->Text(1), " Colour = Green");
+    form->CurrentPallette->setCurrentRow(0);
+    form->CurrentPalletteDblClick();
+    EXPECT_EQ(form->CurrentColour, 0);
+    EXPECT_EQ(form->FullPallette->FirstSelected(), 0);
+}
+
+TEST_F(BackStitchFormTest, PixelEditorAndItsUndo)
+{
+    form->PixelEditor1Click();
+    EXPECT_EQ(form->Undo1->text(), "&Undo Last Pixel Edits");
+    Click(124, 74);   // (12.4, 7.4) snaps to (12, 7)
+    EXPECT_EQ(form->ChartPicture.Pixel(12, 7), Red);
+    ASSERT_EQ(form->PixelEditLog.size(), 1u);
+    EXPECT_EQ(form->PixelEditLog[0], "12,7,16777215,");
+    EXPECT_TRUE(form->PictureChanged);
+    Click(197, 50);   // snaps onto the right edge: no pixel there, nothing logged
+    EXPECT_EQ(form->PixelEditLog.size(), 1u);
+    form->Undo1->trigger();
+    EXPECT_EQ(form->ChartPicture.Pixel(12, 7), White);
+    EXPECT_TRUE(form->PictureChanged);
+
+    // Switching the editor off and on forgets the earlier edits.
+    Click(124, 74);
+    form->PixelEditor1Click();
+    form->PixelEditor1Click();
+    form->Undo1->trigger();
+    EXPECT_EQ(form->ChartPicture.Pixel(12, 7), Red);
+}
+
+TEST_F(BackStitchFormTest, EscapeAndEnterNeverCloseTheWindow)
+{
+    for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.get(), &press);
+    }
+    EXPECT_EQ(form->result(), 0);
+    form->Accept1Click();
+    EXPECT_EQ(form->result(), platform::mrOk);
+}

@@ -1,0 +1,267 @@
+// The window over the high-resolution picture driven headless: coordinates,
+// the layer controls, chains of stitches, deleting, recolouring, restoring,
+// picking, pixel edits and Escape; and the restore dialog on its own.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "backstitch/PaletteList.h"
+#include "backstitch/RestoreStitches.h"
+#include "backstitch/StatusPanels.h"
+#include "backstitch/StitchSurface.h"
+#include "backstitch/Transparency.h"
+#include "backstitch/UpDown.h"
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int32_t White = 0xFFFFFF, Red = 0x0000FF, Blue = 0xFF0000, Green = 0x00FF00;
+
+class TransparencyFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TTransparencyForm>();
+        // A 12 x 8 chart over a 240 x 160 picture at 10 picture pixels per stitch, nudged by (20, 0).
+        form->ChartPicture = platform::Bitmap(12, 8);
+        form->ChartPicture.SetPixel(3, 2, Red);
+        form->HighResPicture = platform::Bitmap(240, 160);
+        form->HighResPicture.Fill(Blue);
+        form->NudgeX = 20;
+        form->NudgeY = 0;
+        form->ChartScale = 10;
+        form->FullPalette = {{"White", White, false, 0}, {"Red", Red, false, 0}, {"Green", Green, false, 0}};
+        form->FillFullPalette();
+        form->CurrentPalette = {{"White", White, false, 0}, {"Red", Red, false, 0}};
+        form->FillCurrentPalette();
+        form->Fabric.Colour = White;
+        form->CurrentColour = 1;
+        form->SyncTransparencyControls();
+        form->ComposeTransparencyView();
+    }
+
+    // A click at a surface pixel: the pointer moves there, then clicks.
+    void Click(int x, int y)
+    {
+        form->Image1MouseMove(x, y);
+        form->Image1Click();
+    }
+    // The surface pixel of a chart point.
+    void ClickChart(double x, double y) { Click(int(x * 10 + 20), int(y * 10)); }
+
+    static BackStitchData Stitch(float x1, float y1, float x2, float y2)
+    {
+        BackStitchData b;
+        b.StartX = x1;
+        b.StartY = y1;
+        b.EndX = x2;
+        b.EndY = y2;
+        return b;
+    }
+
+    TempAppFolder folder;
+    ScriptedResponder dialogs;
+    std::unique_ptr<TTransparencyForm> form;
+};
+
+} // namespace
+
+TEST_F(TransparencyFormTest, CoordinatesAndThePointerPosition)
+{
+    const auto p = form->ScreenToChart(20 + 33, 17);
+    EXPECT_DOUBLE_EQ(p.X, 3.25);   // 3.3 to the nearest quarter
+    EXPECT_DOUBLE_EQ(p.Y, 1.75);
+    EXPECT_TRUE(p.Inside);
+    EXPECT_EQ(form->ChartToScreen(3.25, 1.75), QPoint(52, 17));
+    form->Image1MouseMove(20 + 120, 40);   // on the right edge: inside
+    EXPECT_EQ(form->StatusBar1->Text(1), " X = 12.00");
+    form->Image1MouseMove(10, 40);
+    EXPECT_EQ(form->StatusBar1->Text(1), " X = ---");
+    // The layer shows through: chart pixel (3, 2) over the picture at (50..59, 20..29).
+    EXPECT_NE(form->CompositePicture.Pixel(55, 25), Blue);
+    form->TrackBar1->setValue(0);
+    EXPECT_EQ(form->CompositePicture.Pixel(55, 25), Blue);
+}
+
+TEST_F(TransparencyFormTest, ScaleAndNudgeControls)
+{
+    form->Edit1->setText("0");
+    EXPECT_DOUBLE_EQ(form->ChartScale, 0.01);
+    EXPECT_EQ(form->Edit1->text(), "0.01");
+    form->Edit1->setText("");
+    EXPECT_DOUBLE_EQ(form->ChartScale, 1.0);
+    form->Edit1->setText("1.3");
+    EXPECT_DOUBLE_EQ(form->ChartScale, 1.3);
+    form->Edit1->setText("abc");  // not a number: the scale stays
+    EXPECT_DOUBLE_EQ(form->ChartScale, 1.3);
+    form->UpDown3->Click(1);      // the up-down sets the scale from its own position
+    EXPECT_DOUBLE_EQ(form->ChartScale, 1.05);
+    EXPECT_EQ(form->Edit1->text(), "1.05");
+    for (int i = 0; i < 30; ++i)
+        form->UpDown3->Click(-1);
+    EXPECT_GT(form->ChartScale, 0);
+
+    form->Edit2->setText("25");
+    EXPECT_EQ(form->ViewScale, 20);
+    EXPECT_EQ(form->Edit2->text(), "20");
+    form->Edit2->setText("0");
+    EXPECT_EQ(form->Edit2->text(), "20");
+    EXPECT_EQ(form->ViewScale, 20);
+
+    form->SpeedButton1Click();
+    EXPECT_EQ(form->NudgeX, 30);
+    form->SpeedButton3Click();
+    EXPECT_EQ(form->NudgeY, -10);   // up: y grows downwards
+
+    form->FixButtonClick();
+    EXPECT_EQ(form->FixButton->text(), "Enable");
+    EXPECT_FALSE(form->Edit1->isEnabled());
+    EXPECT_TRUE(form->Edit2->isEnabled());
+    form->FixButtonClick();
+    EXPECT_EQ(form->FixButton->text(), "Disable");
+
+    form->ShowFabric1Click();
+    EXPECT_FALSE(form->TrackBar1->isEnabled());
+}
+
+TEST_F(TransparencyFormTest, ANudgeHandedInOutsideTheRangeIsUsedUntilTheNextChange)
+{
+    form->NudgeX = 1500;
+    form->SyncTransparencyControls();
+    form->ComposeTransparencyView();
+    EXPECT_EQ(form->NudgeX, 1500);
+    form->SpeedButton2Click();
+    EXPECT_EQ(form->NudgeX, 1000);
+}
+
+TEST_F(TransparencyFormTest, ChainsOfStitches)
+{
+    form->AddStitchesButtonClick();
+    EXPECT_EQ(form->AddStitchesButton->text(), "Stop Stitches");
+    EXPECT_TRUE(form->AwaitingStart);
+    Click(5, 5);   // outside the chart: no start
+    EXPECT_FALSE(form->LineStarted);
+    ClickChart(0, 0);
+    EXPECT_TRUE(form->LineStarted);
+    ClickChart(5, 0);   // two stitches 0-2.5 and 2.5-5
+    ASSERT_EQ(form->BackStitches.size(), 2u);
+    EXPECT_EQ(form->BackStitches[0].EndX, 2.5f);
+    EXPECT_EQ(form->BackStitches[1].Colour, Red);
+    EXPECT_EQ(form->LastAddCount, 2);
+    EXPECT_TRUE(form->StitchesChanged);
+    ClickChart(5, 0);   // the same point adds no stitch of no length
+    EXPECT_EQ(form->BackStitches.size(), 2u);
+    ClickChart(5, 3.25);
+    EXPECT_EQ(form->BackStitches.size(), 3u);
+    EXPECT_EQ(form->LastAddCount, 1);
+    form->UndoLastAddStitchOperation1Click();   // only the last click's pieces
+    EXPECT_EQ(form->BackStitches.size(), 2u);
+    form->Edit3Click();
+    EXPECT_FALSE(form->UndoLastAddStitchOperation1->isEnabled());
+
+    form->FormKeyDown(27);   // Escape ends the chain, the window stays
+    EXPECT_FALSE(form->AddMode);
+    EXPECT_FALSE(form->LineStarted);
+    EXPECT_EQ(form->AddStitchesButton->text(), "Add Stitches");
+    EXPECT_EQ(form->result(), 0);
+}
+
+TEST_F(TransparencyFormTest, DeleteRecolourRestore)
+{
+    form->BackStitches = {Stitch(0, 0, 4, 0), Stitch(0, 2, 4, 2), Stitch(0, 4, 4, 4)};
+    form->ChangeColourClick();
+    form->CurrentColour = 0;
+    ClickChart(2, 2.2);
+    EXPECT_EQ(form->BackStitches[1].ThreadIndex, 0);
+    EXPECT_EQ(form->BackStitches[1].Colour, White);
+    EXPECT_EQ(form->ChangeColour->text(), "Stop Change");
+
+    form->DeleteStitches1Click();
+    EXPECT_EQ(form->ChangeColour->text(), "Change Colour");
+    ClickChart(2, 0);   // A
+    ClickChart(2, 2);   // B
+    ClickChart(2, 4);   // C
+    EXPECT_TRUE(form->BackStitches.empty());
+    ASSERT_EQ(form->DeletedStitches.size(), 3u);
+
+    // Restoring all three appends them newest first: C, B, A.
+    dialogs.Modal([](QDialog& d) {
+        auto& restore = dynamic_cast<TRestoreStitchesForm&>(d);
+        EXPECT_EQ(restore.ListBox1->count(), 3);
+        EXPECT_EQ(restore.Stitches[1].Colour, White);   // recoloured B
+        restore.InvertButtonClick();
+        return int(platform::mrOk);
+    });
+    form->SelectDeletedStitchestoRedo1Click();
+    ASSERT_EQ(form->BackStitches.size(), 3u);
+    EXPECT_EQ(form->BackStitches[0].StartY, 4);
+    EXPECT_EQ(form->BackStitches[1].StartY, 2);
+    EXPECT_EQ(form->BackStitches[2].StartY, 0);
+    EXPECT_TRUE(form->DeletedStitches.empty());
+
+    form->DeleteAllStitches1Click();
+    EXPECT_EQ(form->DeletedStitches.size(), 3u);
+    form->Edit3Click();
+    EXPECT_FALSE(form->DeleteAllStitches1->isEnabled());
+    EXPECT_TRUE(form->SelectDeletedStitchestoRedo1->isEnabled());
+}
+
+TEST_F(TransparencyFormTest, PickColourAndPixelEdits)
+{
+    form->CurrentColour = 0;
+    form->PickColour1Click();
+    ClickChart(3.9, 2.5);   // 3.9 snaps to 4: the neighbouring pixel (white)
+    EXPECT_EQ(form->CurrentColour, 0);
+    EXPECT_FALSE(form->PickColourMode);
+    form->PickColour1Click();
+    ClickChart(3.5, 2.5);
+    EXPECT_EQ(form->CurrentColour, 1);
+    EXPECT_EQ(form->StatusBar1->Text(0), " Colour = Red");
+    EXPECT_EQ(form->FullPallette->FirstSelected(), 1);
+
+    form->PixelEditor1Click();
+    ClickChart(5.5, 5.5);
+    EXPECT_EQ(form->ChartPicture.Pixel(5, 5), Red);
+    EXPECT_TRUE(form->PictureChanged);
+    EXPECT_EQ(form->CompositePicture.Pixel(75, 55), form->CompositePicture.Pixel(55, 25));
+    ClickChart(12, 4);   // the far edge holds no pixel
+    EXPECT_EQ(form->PixelEdits.size(), 1u);
+    form->UndolastPixelEdits1Click();
+    EXPECT_EQ(form->ChartPicture.Pixel(5, 5), White);
+    EXPECT_TRUE(form->PictureChanged);
+
+    // Full palette: a new thread is appended once.
+    form->FullPallette->setCurrentRow(2);
+    form->FullPalletteDblClick();
+    form->FullPalletteDblClick();
+    EXPECT_EQ(form->CurrentPalette.size(), 3u);
+    EXPECT_EQ(form->CurrentColour, 2);
+}
+
+TEST(RestoreStitchesForm, LinesAndChoices)
+{
+    TRestoreStitchesForm dialog;
+    restorestitch line;
+    line.DeletedStitch.StartX = 2;
+    line.DeletedStitch.StartY = 3.5f;
+    line.DeletedStitch.EndX = 4.25f;
+    line.DeletedStitch.EndY = 3.5f;
+    dialog.Stitches = {line, line, line};
+    dialog.FillList();
+    EXPECT_EQ(dialog.ListBox1->item(0)->text(), "   Start = 2 , 3.5   End = 4.25 , 3.5");
+    dialog.ListBox1->setCurrentRow(1);
+    dialog.ListBox1MouseDown();
+    EXPECT_TRUE(dialog.Stitches[1].Selected);
+    dialog.ListBox1MouseDown();
+    EXPECT_FALSE(dialog.Stitches[1].Selected);
+    dialog.ListBox1MouseDown();
+    dialog.InvertButtonClick();
+    EXPECT_TRUE(dialog.Stitches[0].Selected);
+    EXPECT_FALSE(dialog.Stitches[1].Selected);
+    dialog.InvertButtonClick();
+    EXPECT_TRUE(dialog.Stitches[1].Selected);
+}

@@ -1,0 +1,336 @@
+#include "ScriptedResponder.h"
+#include "editor/library/AddToLibrary.h"
+#include "editor/library/DeleteLibraryBlock.h"
+#include "editor/library/DeleteSpecialityStitch.h"
+#include "editor/library/LibraryListBox.h"
+#include "editor/library/LibraryPreviews.h"
+#include "editor/library/PickerPlacement.h"
+#include "editor/library/SelectLibraryBlock.h"
+#include "editor/library/SelectSpecialityStitch.h"
+#include "editor/library/StitchLibraryStore.h"
+#include "platform/Ansi.h"
+#include "platform/Shell.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t Red = 0x0000FF;
+
+// A block entry of `w` x `h` stitches with a red stitch in its first and last column of row 0.
+blocklibrary Block(int32_t number, int32_t section, int32_t w, int32_t h)
+{
+    blocklibrary e;
+    e.LibraryNumber = number;
+    e.SectionNumber = section;
+    e.Name = "Block " + std::to_string(number);
+    e.Block.Area = {0, 0, w, h};
+    e.Block.Points = {{0, 0, 0, 0, Red, false}, {w - 1, 0, w - 1, 0, Red, false}};
+    return e;
+}
+
+librarydata Stitch(int32_t number, int32_t section, float w, float h)
+{
+    librarydata item;
+    item.LibraryNumber = number;
+    item.SectionNumber = section;
+    item.Name = "Stitch " + std::to_string(number);
+    item.Area = {0, 0, w, h};
+    item.Stitches = {{0, 0, w, 0, 1, Red}};
+    return item;
+}
+
+// Sections 0 and 1 hold five entries; the current one is the third of section 2.
+template <class Entry, class Make> std::vector<Entry> ThreeSections(Make make)
+{
+    const int32_t sections[] = {0, 2, 1, 0, 2, 1, 0, 2, 1};
+    std::vector<Entry> entries;
+    for (int32_t i = 0; i < 9; ++i)
+        entries.push_back(make(10 + i, sections[i]));
+    return entries;
+}
+
+const std::vector<std::string> Titles = {"Zero", "One", "Two"};
+
+struct HelpRecorder {
+    QString Opened;
+    HelpRecorder()
+    {
+        platform::SetOpenDocumentHook([this](const QString& url) { Opened = url; return true; });
+    }
+    ~HelpRecorder() { platform::SetOpenDocumentHook(nullptr); }
+};
+
+} // namespace
+
+TEST(AddToLibraryForm, ShowsTheFullNameAndTheSectionsEntries)
+{
+    TAddToLibraryForm form(nullptr);
+    form.SetSectionTitles({"Flowers", "Hearts"});
+    form.LibraryItems = {Stitch(0, 1, 1, 1), Stitch(1, 0, 1, 1), Stitch(2, 1, 1, 1)};
+    form.SizeText = "12x9";
+    form.ItemWord = "Block";
+    form.SectionName->setCurrentIndex(1);
+    form.Edit1Change();
+    form.SectionNameChange();
+    EXPECT_EQ(form.Label3->text(), "Full Block Name:  12x9");
+    EXPECT_EQ(form.Memo1->toPlainText(), "Stitch 0\nStitch 2");
+
+    form.Edit1->setText("Rose, red");
+    EXPECT_EQ(form.Label3->text(), "Full Block Name: Rose red 12x9");
+    form.CheckBox1->setChecked(false);
+    EXPECT_EQ(form.Label3->text(), "Full Block Name: Rose red");
+    form.Edit1->setText("Rose (red)");
+    EXPECT_EQ(form.EntryName(), "Rose red");
+
+    // A click on a listed name takes it as the new name.
+    QTextCursor caret(form.Memo1->document()->findBlockByNumber(1));
+    form.Memo1->setTextCursor(caret);
+    form.Memo1Click();
+    EXPECT_EQ(form.Edit1->text(), "Stitch 2");
+}
+
+TEST(AddToLibraryForm, NewCategoryIsAddedAndChosenUnlessCancelled)
+{
+    ScriptedResponder script;
+    script.Input(false, "").Input(true, "Knots");
+    TAddToLibraryForm form(nullptr);
+    form.SetSectionTitles({"Flowers"});
+    form.LibraryItems = {Stitch(0, 0, 1, 1)};
+    form.SectionNameChange();
+    form.NewButtonClick();
+    EXPECT_EQ(form.SectionTitles(), (std::vector<std::string>{"Flowers"}));
+    form.NewButtonClick();
+    EXPECT_EQ(form.SectionTitles(), (std::vector<std::string>{"Flowers", "Knots"}));
+    EXPECT_EQ(form.SectionName->currentIndex(), 1);
+    EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[0].Kind, "input");
+}
+
+TEST(AddToLibraryForm, RunsModallyThroughTheDialogService)
+{
+    ScriptedResponder script;
+    script.Modal([](QDialog& d) {
+        auto& form = dynamic_cast<TAddToLibraryForm&>(d);
+        form.Edit1->setText("Star");
+        return int(platform::mrOk);
+    });
+    TAddToLibraryForm form(nullptr);
+    form.SizeText = "2x1.5";
+    EXPECT_EQ(platform::ShowModal(form), platform::mrOk);
+    EXPECT_EQ(form.EntryName(), "Star 2x1.5");
+    EXPECT_EQ(script.shown()[0].Text, "Add Selected Back Stitches To Speciality Stitch Library");
+}
+
+TEST(BlockLibraryDialogs, OpenOnTheCurrentEntrysSectionAndCollectEntriesOnce)
+{
+    const auto library = ThreeSections<blocklibrary>([](int32_t n, int32_t s) { return Block(n, s, 3, 3); });
+    TDeleteLibraryBlockForm form(library, nullptr);
+    form.SetSectionTitles(Titles);
+    form.CurrentBlock = 17;   // the third entry of section 2
+    form.SelectCurrentBlockCategory();
+    EXPECT_EQ(form.SectionName->currentIndex(), 2);
+    EXPECT_EQ(form.ListedBlocks, (std::vector<int32_t>{11, 14, 17}));
+    EXPECT_EQ(form.BlockName->currentRow(), 2);
+
+    form.BlockNameDblClick();
+    form.BlockNameDblClick();
+    form.BlockName->setCurrentRow(0);
+    form.BlockNameDblClick();
+    EXPECT_EQ(form.ChosenBlocks, (std::vector<int32_t>{17, 11}));
+    EXPECT_EQ(form.DeletedItemsListBox->item(1)->text(), "Block 11");
+    form.DeletedItemsListBox->setCurrentRow(0);
+    form.DeletedItemsListBoxClick();
+    form.DeletedItemsListBoxClick();   // nothing is highlighted any more
+    EXPECT_EQ(form.ChosenBlocks, (std::vector<int32_t>{11}));
+    EXPECT_EQ(form.DeletedItemsListBox->count(), 1);
+
+    HelpRecorder help;
+    form.HelpButtonClick();
+    EXPECT_TRUE(help.Opened.endsWith("imageeditor.html#BlockLibrary")) << help.Opened.toStdString();
+
+    TSelectLibraryBlockForm picker(library, nullptr);
+    picker.SetSectionTitles(Titles);
+    picker.SelectedBlock = 17;
+    picker.SelectCurrentBlockCategory();
+    EXPECT_EQ(picker.SectionName->currentIndex(), 2);
+    EXPECT_EQ(picker.ListBox1->currentRow(), 2);
+}
+
+TEST(BlockLibraryDialogs, RowsAreAsHighAsTheBlockWithinLimits)
+{
+    std::vector<blocklibrary> library = {Block(0, 0, 5, 12), Block(1, 0, 5, 60), Block(2, 0, 5, 150),
+                                         Block(3, 0, 130, 10)};
+    TSelectLibraryBlockForm picker(library, nullptr);
+    picker.SetSectionTitles({"Only"});
+    picker.SelectCurrentBlockCategory();
+    ASSERT_EQ(picker.ListBox1->count(), 4);
+    EXPECT_EQ(picker.ListBox1->ItemHeight(0), 27);
+    EXPECT_EQ(picker.ListBox1->ItemHeight(1), 62);
+    EXPECT_EQ(picker.ListBox1->ItemHeight(2), 100);
+    EXPECT_EQ(LibraryBlockItemHeight(library, 99), 27);
+
+    // A block 130 stitches wide is cut at 100 pixels; the row keeps the window colour.
+    platform::Bitmap row(249, 27);
+    {
+        platform::Canvas canvas(row);
+        picker.ListBox1DrawItem(canvas, 3, QRect(0, 0, 249, 27));
+    }
+    EXPECT_EQ(row.Pixel(5, 1), Red);
+    EXPECT_EQ(row.Pixel(104, 1), ListWindowColour());   // column 99 holds no stitch
+    EXPECT_NE(row.Pixel(134, 1), Red);                  // column 129 is cut off
+    EXPECT_EQ(row.Pixel(0, 26), ListRuleColour);
+    EXPECT_EQ(row.Pixel(248, 26), ListRuleColour);
+    EXPECT_EQ(row.Pixel(248, 0), ListWindowColour());
+}
+
+TEST(BlockLibraryDialogs, ThePickerClosesOnAClickOnAnEntryOnly)
+{
+    const std::vector<blocklibrary> library = {Block(4, 0, 2, 2), Block(8, 0, 2, 2), Block(9, 1, 2, 2)};
+    ScriptedResponder script;
+    script.Modal([](QDialog& d) {
+        auto& picker = dynamic_cast<TSelectLibraryBlockForm&>(d);
+        picker.SectionName->setCurrentIndex(1);
+        picker.SectionNameChange();
+        EXPECT_EQ(picker.result(), 0);
+        picker.SectionName->setCurrentIndex(0);
+        picker.SectionNameChange();
+        picker.ListBox1->setCurrentRow(1);
+        picker.ListBox1Click();
+        return picker.result();
+    });
+    script.Modal([](QDialog& d) {
+        dynamic_cast<TSelectLibraryBlockForm&>(d).SpeedButton1Click();
+        return d.result() == QDialog::Rejected ? int(platform::mrCancel) : d.result();
+    });
+    TSelectLibraryBlockForm picker(library, nullptr);
+    picker.SetSectionTitles({"A", "B"});
+    picker.SelectCurrentBlockCategory();
+    EXPECT_EQ(platform::ShowModal(picker), platform::mrOk);
+    EXPECT_EQ(picker.SelectedBlock, 8);
+    TSelectLibraryBlockForm second(library, nullptr);
+    EXPECT_EQ(platform::ShowModal(second), platform::mrCancel);
+}
+
+TEST(BlockLibraryDialogs, AnEmptyLibraryListsNothing)
+{
+    const std::vector<blocklibrary> library;
+    TDeleteLibraryBlockForm form(library, nullptr);
+    form.SelectCurrentBlockCategory();
+    form.BlockNameDblClick();
+    EXPECT_EQ(form.BlockName->count(), 0);
+    EXPECT_TRUE(form.ChosenBlocks.empty());
+}
+
+TEST(PickerPlacement, BesideTheButtonAndAboveTheScreensBottom)
+{
+    EXPECT_EQ(PickerPosition(QRect(100, 300, 16, 25), QSize(249, 449), 1000), QPoint(121, 300 - 224));
+    EXPECT_EQ(PickerPosition(QRect(100, 800, 16, 25), QSize(249, 449), 1000), QPoint(121, 1000 - 449 - 10));
+}
+
+TEST(StitchLibraryDialogs, RowsFollowTheScaleRule)
+{
+    struct Case {
+        float W, H;
+        int ListWidth;
+        int Scale, TextOffset, Height;
+    } cases[] = {
+        {4, 3, 361, 8, 49, 26},
+        {8, 3, 201, 6, 65, 21},
+        {8, 3, 361, 8, 81, 26},
+        {20, 3, 361, 5, 117, 361 * 26 / 531},
+        {1000, 3, 201, 1, 1017, 13},   // trunc(H) + 2 = 5, raised to the standard row
+        {1, 0, 361, 8, 25, 13},   // never lower than the standard row
+    };
+    for (const Case& c : cases) {
+        const StitchRowLayout row = StitchRow(c.W, c.H, c.ListWidth, 13);
+        EXPECT_EQ(row.Scale, c.Scale) << c.W << " in " << c.ListWidth;
+        EXPECT_EQ(row.TextOffset, c.TextOffset) << c.W << " in " << c.ListWidth;
+        EXPECT_EQ(row.Height, c.Height) << c.W << " in " << c.ListWidth;
+    }
+}
+
+TEST(StitchLibraryDialogs, OpenOnTheCurrentItemsSectionAndCollectItemsOnce)
+{
+    StitchLibraryStore library;
+    library.SpecialityStitchLibrary =
+        ThreeSections<librarydata>([](int32_t n, int32_t s) { return Stitch(n, s, n == 17 ? 8.0f : 4.0f, 3); });
+    library.SpecialityStitchLibrary.push_back(Stitch(-1, 2, 1, 1));
+    library.BuildLibraryIndex();
+    TDeleteSpecialityStitchForm form(library, nullptr);
+    form.SetSectionTitles(Titles);
+    form.CurrentStitch = 17;
+    form.SelectCurrentStitchCategory();
+    EXPECT_EQ(form.SectionName->currentIndex(), 2);
+    EXPECT_EQ(form.ListedStitches, (std::vector<int32_t>{11, 14, 17, -1}));
+    EXPECT_EQ(form.StitchName->currentRow(), 2);
+    EXPECT_EQ(form.StitchName->ItemHeight(0), 26);
+    EXPECT_EQ(form.StitchName->ItemHeight(2), 26);
+    EXPECT_EQ(form.StitchName->ItemHeight(3), LibraryListBox::StandardItemHeight);   // not found: no preview
+
+    form.StitchNameDblClick();
+    form.StitchNameDblClick();
+    EXPECT_EQ(form.ChosenStitches, (std::vector<int32_t>{17}));
+    EXPECT_EQ(form.DeletedItemsListBox->ItemHeight(0), 21);
+    form.DeletedItemsListBox->setCurrentRow(0);
+    form.DeletedItemsListBoxDblClick();
+    EXPECT_TRUE(form.ChosenStitches.empty());
+    EXPECT_EQ(form.DeletedItemsListBox->count(), 0);
+
+    HelpRecorder help;
+    form.HelpButtonClick();
+    EXPECT_TRUE(help.Opened.endsWith("imageeditor.html#specialitystitch")) << help.Opened.toStdString();
+
+    TSelectSpecialityStitchForm picker(library, nullptr);
+    picker.SetSectionTitles(Titles);
+    picker.SelectedStitch = 17;
+    picker.SelectCurrentStitchCategory();
+    EXPECT_EQ(picker.ListBox1->currentRow(), 2);
+    EXPECT_EQ(picker.ListBox1->ItemHeight(0), TSelectSpecialityStitchForm::RowHeight);
+    picker.ListBox1->setCurrentRow(0);
+    picker.ListBox1Click();
+    EXPECT_EQ(picker.SelectedStitch, 11);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+}
+
+TEST(StitchLibraryDialogs, RowsDrawTheSegmentsAtTheirScaleInTheirColours)
+{
+    librarydata item = Stitch(0, 0, 2, 1);
+    item.Stitches = {{0, 0, 2, 0, 3, Red}, {0, 1, 2, 1, 1, 0xFFFFFF}};
+    platform::Bitmap row(361, 26);
+    {
+        platform::Canvas canvas(row);
+        DrawStitchRow(&item, canvas, QRect(0, 0, 361, 26), false, 361, 0xFFFFFF, "Bar");
+    }
+    EXPECT_EQ(row.Pixel(5, 1), Red);    // one pixel wide, whatever the threads
+    EXPECT_EQ(row.Pixel(20, 1), Red);
+    EXPECT_EQ(row.Pixel(21, 1), ListWindowColour());   // the end point is left out
+    EXPECT_EQ(row.Pixel(5, 2), ListWindowColour());
+    EXPECT_EQ(row.Pixel(10, 9), ListWindowColour());   // the fabric-coloured segment is hidden
+    EXPECT_EQ(row.Pixel(100, 25), ListRuleColour);
+    {
+        platform::Canvas canvas(row);
+        DrawStitchRow(&item, canvas, QRect(0, 0, 361, 26), true, 361, -1, "Bar");
+    }
+    EXPECT_EQ(row.Pixel(300, 3), ListHighlightColour());
+    EXPECT_EQ(row.Pixel(10, 9), 0xFFFFFF);
+
+    // Drawn at scale 4 with pen widths by threads and one forced colour.
+    platform::Bitmap picture(40, 40);
+    {
+        platform::Canvas canvas(picture);
+        canvas.pen.Colour = 0x123456;
+        DrawLibraryStitch(item, canvas, 4, 10, 10, false, 1, true, 0x00FF00, -1);
+        EXPECT_EQ(canvas.pen.Colour, 0x123456);
+    }
+    EXPECT_EQ(picture.Pixel(12, 10), 0x00FF00);
+    EXPECT_EQ(picture.Pixel(12, 11), 0x00FF00);   // three threads: three pixels wide
+    EXPECT_EQ(picture.Pixel(12, 14), 0x00FF00);
+    EXPECT_EQ(picture.Pixel(12, 16), 0xFFFFFF);
+}
