@@ -227,7 +227,7 @@ void PlanDocument::DrawMockupPage(platform::Canvas& canvas, int width, int heigh
     form_.ReadStitchingDataFromControls();
     const int ppi = ScreenPixelsPerInch();
     const platform::Bitmap mockup =
-        RenderMockupPicture(form_.ChartPicture(), form_.BackStitches, form_.Stitching, platform::Bitmap(), ppi);
+        RenderMockupPicture(form_.ChartPicture(), form_.BackStitches, form_.Stitching, form_.FabricPictureImage, ppi);
     ::DrawMockupPage(canvas, width, height, form_.PagePrintout, mockup, ppi);
 }
 

@@ -339,6 +339,7 @@ void TPlanForm::CreateMenus()
     InstallPDFCommands();
     InstallBackStitchCommands();
     InstallMockupCommands();
+    InstallEditorCommands();
 }
 
 void TPlanForm::FormCreate()

@@ -360,6 +360,15 @@ public:
                               platform::Bitmap& fabricPicture);
     QAction* Preview1 = nullptr;
 
+    // ---- Image editor
+    // "Image Editor": the editor on copies of the chart's state; Accept takes its result.
+    void InstallEditorCommands();
+    void ImageEditor1Click();
+    // Takes the editor's baked picture, objects, back stitches and settings.
+    // With `editorStaysOpen` (Save Project inside the editor) the editor's own
+    // base picture and view stay as they are and a baked copy is taken.
+    void ImportImageEditorResult(class TImageEditorForm& editor, bool editorStaysOpen = false);
+
     // ---- Controls
     PictureBox *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr;
     QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr;

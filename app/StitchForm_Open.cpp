@@ -182,6 +182,7 @@ void TPlanForm::EnableChartCommands(bool pasted)
     MergeSubstituteColours1->setEnabled(true);
     OpenFabricPicture1->setEnabled(true);
     BackStitch1->setEnabled(true);
+    ImageEditor1->setEnabled(true);
 }
 
 void TPlanForm::Edit1Click()

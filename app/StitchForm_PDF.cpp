@@ -1,6 +1,7 @@
 // The main window's Save PDF File command: the PDF definition dialog, the
 // file name, and the chart document written through the program's PDF writer.
 #include "StitchForm.h"
+#include "backstitch/MockupRender.h"
 #include "document/DocumentDefinitionForm.h"
 #include "document/Printing.h"
 #include "pdf/PDFDocument.h"
@@ -14,26 +15,6 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <memory>
-
-namespace {
-
-// The mock-up of the stitched chart at screen resolution: one cell of screen
-// pixels per inch over the fabric count per stitch, twice that when each
-// stitch covers two holes.
-platform::Bitmap MockupPicture(const platform::Bitmap& chart, const stitchingdata& stitching, int ppi)
-{
-    platform::Bitmap mockup;
-    if (chart.Empty())
-        return mockup;
-    const int cell = stitching.FabricCount > 0 ? std::max(1, ppi / stitching.FabricCount) : 1;
-    const int k = stitching.HolesSkipped != 0 ? 2 : 1;
-    mockup = platform::Bitmap(chart.Width() * cell * k, chart.Height() * cell * k);
-    platform::Canvas canvas(mockup);
-    canvas.StretchDraw(QRect(0, 0, mockup.Width(), mockup.Height()), chart);
-    return mockup;
-}
-
-} // namespace
 
 void TPlanForm::InstallPDFCommands()
 {
@@ -75,7 +56,8 @@ void TPlanForm::WritePDFDocument(const QString& fileName)
     if (Printout.Mockup) {
         ReadStitchingDataFromControls();
         settings.Stitching = Stitching;
-        settings.MockupPicture = MockupPicture(ChartPicture(), Stitching, settings.ScreenPixelsPerInch);
+        settings.MockupPicture = RenderMockupPicture(ChartPicture(), BackStitches, Stitching, FabricPictureImage,
+                                                     settings.ScreenPixelsPerInch);
     }
     if (Printout.FabricDetails) {
         settings.Complexity.Stats = AnalyseComplexity();

@@ -19,7 +19,7 @@ namespace {
 
 // The rendered view is kept whole; its size is bounded so that zooming a
 // large chart cannot exhaust memory.
-constexpr int64_t MaxViewPixels = 40'000'000;
+constexpr int64_t MaxViewPixels = 25'000'000;
 
 // Wheel notches counted for every back-stitch editor of the run.
 int WheelUpCount = 0;

@@ -391,7 +391,7 @@ void TTransparencyForm::ComposeTransparencyView()
     layer.ChartScale = ChartScale;
     layer.ShowFabric = ShowFabric;
     layer.FabricColour = Fabric.Colour;
-    CompositePicture = ComposeTransparency(HighResPicture, ChartPicture, layer);
+    ComposeTransparency(HighResPicture, ChartPicture, layer, CompositePicture);
     RedrawView();
 }
 

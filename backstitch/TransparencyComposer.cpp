@@ -1,7 +1,6 @@
 #include "TransparencyComposer.h"
 #include "platform/Colour.h"
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -10,36 +9,43 @@ namespace {
 // The blend of one channel at a fixed weight, looked up per pair of values.
 class ChannelBlend {
 public:
-    explicit ChannelBlend(int alpha)
+    explicit ChannelBlend(int alpha) : table_(256 * 256)
     {
-        for (int v = 0; v < 256; ++v) {
-            layer_[v] = v * alpha;
-            picture_[v] = v * (255 - alpha);
-        }
+        for (int l = 0; l < 256; ++l)
+            for (int p = 0; p < 256; ++p)
+                table_[l * 256 + p] = uint8_t((l * alpha + p * (255 - alpha) + 127) / 255);
     }
-    int operator()(int layer, int picture) const { return (layer_[layer] + picture_[picture] + 127) / 255; }
+    int operator()(int layer, int picture) const { return table_[layer * 256 + picture]; }
 
 private:
-    std::array<int, 256> layer_{}, picture_{};
+    std::vector<uint8_t> table_;
 };
 
 } // namespace
 
-platform::Bitmap ComposeTransparency(const platform::Bitmap& highRes, const platform::Bitmap& chart,
-                                     const ChartLayer& layer)
+void ComposeTransparency(const platform::Bitmap& highRes, const platform::Bitmap& chart, const ChartLayer& layer,
+                         platform::Bitmap& composite)
 {
-    platform::Bitmap composite = highRes;
-    if (composite.Empty() || chart.Empty() || !(layer.ChartScale > 0))
-        return composite;
+    if (highRes.Empty()) {
+        composite = highRes;
+        return;
+    }
+    if (composite.Width() != highRes.Width() || composite.Height() != highRes.Height())
+        composite = platform::Bitmap(highRes.Width(), highRes.Height());
+    const int width = highRes.Width();
+    for (int y = 0; y < highRes.Height(); ++y)
+        std::copy_n(highRes.ScanLine(y), width, composite.ScanLine(y));
+    if (chart.Empty() || !(layer.ChartScale > 0))
+        return;
     const double lw = std::trunc(chart.Width() * layer.ChartScale), lh = std::trunc(chart.Height() * layer.ChartScale);
     if (lw < 1 || lh < 1)
-        return composite;
+        return;
     // Only the part of the layer over the picture is worked out.
     const int64_t x0 = std::max<int64_t>(0, layer.NudgeX), y0 = std::max<int64_t>(0, layer.NudgeY);
-    const int64_t x1 = std::min<int64_t>(composite.Width(), layer.NudgeX + int64_t(lw));
+    const int64_t x1 = std::min<int64_t>(width, layer.NudgeX + int64_t(lw));
     const int64_t y1 = std::min<int64_t>(composite.Height(), layer.NudgeY + int64_t(lh));
     if (x0 >= x1 || y0 >= y1)
-        return composite;
+        return;
 
     std::vector<int> xs(size_t(x1 - x0));
     for (int64_t x = x0; x < x1; ++x)
@@ -47,19 +53,21 @@ platform::Bitmap ComposeTransparency(const platform::Bitmap& highRes, const plat
     const int alpha = std::clamp(layer.Opacity, 0, 255);
     const ChannelBlend blend(alpha);
     const QRgb fabric = platform::toQRgb(layer.FabricColour);
+    const int n = int(x1 - x0);
     for (int64_t y = y0; y < y1; ++y) {
         const QRgb* src = chart.ScanLine(int((y - layer.NudgeY) * int64_t(chart.Height()) / int64_t(lh)));
-        QRgb* row = composite.ScanLine(int(y));
-        for (int64_t x = x0; x < x1; ++x) {
-            const QRgb l = src[xs[size_t(x - x0)]] | 0xFF000000u;
-            QRgb& p = row[x];
-            if (!layer.ShowFabric) {
+        QRgb* row = composite.ScanLine(int(y)) + x0;
+        if (!layer.ShowFabric) {
+            for (int i = 0; i < n; ++i) {
+                const QRgb l = src[xs[i]] | 0xFF000000u;
                 if (l != fabric)
-                    p = l;
-                continue;
+                    row[i] = l;
             }
-            p = qRgb(blend(qRed(l), qRed(p)), blend(qGreen(l), qGreen(p)), blend(qBlue(l), qBlue(p)));
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            const QRgb l = src[xs[i]], p = row[i];
+            row[i] = qRgb(blend(qRed(l), qRed(p)), blend(qGreen(l), qGreen(p)), blend(qBlue(l), qBlue(p)));
         }
     }
-    return composite;
 }

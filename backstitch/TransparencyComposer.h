@@ -17,6 +17,6 @@ struct ChartLayer {
 // repeated or dropped, never mixed) to trunc(width x scale) by trunc(height x
 // scale) pixels. With ShowFabric each channel becomes (layer x a + picture x
 // (255 - a) + 127) / 255, a = Opacity; without it the layer is opaque except
-// for the fabric colour.
-platform::Bitmap ComposeTransparency(const platform::Bitmap& highRes, const platform::Bitmap& chart,
-                                     const ChartLayer& layer);
+// for the fabric colour. `composite` is reused when it has the picture's size.
+void ComposeTransparency(const platform::Bitmap& highRes, const platform::Bitmap& chart, const ChartLayer& layer,
+                         platform::Bitmap& composite);

@@ -31,38 +31,59 @@ platform::Bitmap MakeChart()
     return chart;
 }
 
-void BM_Mockup(benchmark::State& state)
+MockupRender Renderer(int style, int fabric)
 {
     static const platform::Bitmap chart = MakeChart();
     MockupRender r;
     r.ChartPicture = chart;
     r.PixelsPerInch = 96;
     r.Stitching.FabricCount = 14;
-    r.Stitching.FabricType = int32_t(state.range(1));
-    r.Stitching.DisplayStyle = int32_t(state.range(0));
+    r.Stitching.FabricType = fabric;
+    r.Stitching.DisplayStyle = style;
     r.Stitching.StitchBackground = false;
     for (int i = 0; i < 2000; ++i) {
         const float x = float(i % 997), y = float(i * 7 % 991);
         r.BackStitches.push_back({x, y, x + 2, y + 1, 0, 0x202020, 1 + i % 3, 0});
     }
     r.PrepareSettings();
+    return r;
+}
+
+// A settings change in the open window: the picture of the same size is painted again.
+void BM_MockupAgain(benchmark::State& state)
+{
+    MockupRender r = Renderer(int(state.range(0)), int(state.range(1)));
+    r.RenderMockup();
     for (auto _ : state) {
         r.RenderMockup();
         benchmark::DoNotOptimize(r.MockupPicture.Image().constBits());
     }
-    state.counters["stitches"] =
-        benchmark::Counter(double(ChartSide) * ChartSide * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-// Display styles 0 to 4 on Aida (fabric 1); the stitch style also on evenweave (fabric 2).
-BENCHMARK(BM_Mockup)
+// Display styles 0 to 4 on Aida (fabric 1); the stitch style also on evenweave (2) and plain fabric (0).
+BENCHMARK(BM_MockupAgain)
     ->Args({0, 1})
     ->Args({1, 1})
     ->Args({2, 1})
     ->Args({3, 1})
     ->Args({4, 1})
     ->Args({2, 2})
+    ->Args({2, 0})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(3);
+
+// Opening the window: the 6000 x 6000 picture (144 MB) is made anew.
+void BM_MockupFirst(benchmark::State& state)
+{
+    MockupRender r = Renderer(2, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.MockupPicture = platform::Bitmap();
+        state.ResumeTiming();
+        r.RenderMockup();
+        benchmark::DoNotOptimize(r.MockupPicture.Image().constBits());
+    }
+}
+BENCHMARK(BM_MockupFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

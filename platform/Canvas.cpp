@@ -242,10 +242,54 @@ void Canvas::LineTo(int x, int y)
     penPos_ = QPoint(x, y);
     if (!begin() || pen.Style == PenStyle::Clear)
         return;
-    applyPen(false);
     applyMode(pen.Mode);
+    if (pen.Width <= 1 && pen.Style == PenStyle::Solid) {
+        solidLine(from, penPos_);
+        return;
+    }
+    applyPen(false);
     const PixelCentres centred(*painter_, pen);
     painter_->drawLine(from, penPos_);
+}
+
+void Canvas::solidLine(QPoint from, QPoint to)
+{
+    // Every point from the start up to, but not including, the end, in
+    // whichever direction the line runs; runs along the major axis are
+    // filled as one rectangle each.
+    const QColor colour = qcolour(pen.Colour);
+    const int dx = std::abs(to.x() - from.x()), dy = std::abs(to.y() - from.y());
+    const int sx = to.x() >= from.x() ? 1 : -1, sy = to.y() >= from.y() ? 1 : -1;
+    const bool flat = dx >= dy;
+    const int steps = flat ? dx : dy;
+    const int minor = flat ? dy : dx;
+    int x = from.x(), y = from.y();
+    int error = steps / 2;
+    int runStart = flat ? x : y;
+    auto flush = [&](int runEnd) {
+        const int lo = std::min(runStart, runEnd), len = std::abs(runEnd - runStart) + 1;
+        painter_->fillRect(flat ? QRect(lo, y, len, 1) : QRect(x, lo, 1, len), colour);
+    };
+    for (int i = 0; i < steps; ++i) {
+        const int here = flat ? x : y;
+        error -= minor;
+        const bool sideStep = error < 0;
+        if (sideStep || i + 1 == steps)
+            flush(here);
+        if (flat)
+            x += sx;
+        else
+            y += sy;
+        if (sideStep) {
+            error += steps;
+            if (flat)
+                y += sy;
+            else
+                x += sx;
+        }
+        if (sideStep)
+            runStart = flat ? x : y;
+    }
 }
 
 void Canvas::Rectangle(int left, int top, int right, int bottom)

@@ -109,6 +109,7 @@ private:
     enum class PainterPen { Unknown, Canvas, Text };
     bool begin();
     void applyPen(bool closedShape);
+    void solidLine(QPoint from, QPoint to);
     void applyBrush();
     void applyMode(PenMode mode);
     void applyFont();

@@ -60,11 +60,6 @@ TAddToLibraryForm::TAddToLibraryForm(QWidget* owner) : QDialog(owner)
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TAddToLibraryForm::~TAddToLibraryForm()
-{
-    LibraryItems.clear();
-}
-
 void TAddToLibraryForm::NewButtonClick()
 {
     QString title = "New Category";

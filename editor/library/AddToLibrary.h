@@ -20,7 +20,6 @@ class TAddToLibraryForm : public QDialog {
     Q_OBJECT
 public:
     explicit TAddToLibraryForm(QWidget* owner);
-    ~TAddToLibraryForm() override;
 
     std::string SizeText;                   // as the caller formats it, e.g. 12x9
     std::string ItemWord = "Stitch";        // the word in the full-name label

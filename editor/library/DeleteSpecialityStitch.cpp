@@ -65,7 +65,7 @@ void TDeleteSpecialityStitchForm::PlaceControls(int width, int height)
     SectionName->setGeometry(8, 8, 361 + dw, 24);
     Label1->setGeometry(8, 40, 361, 16);
     StitchName->setGeometry(8, 58, 361 + dw, 409 + dh);
-    Label2->setGeometry(384 + dw, 13, 220, 16);
+    Label2->setGeometry(376 + dw, 13, 230, 16);
     DeletedItemsListBox->setGeometry(384 + dw, 31, 201, 436 + dh);
     OKButton->setGeometry(310 + dw, 488 + dh, 85, 28);
     HelpButton->setGeometry(404 + dw, 488 + dh, 85, 28);

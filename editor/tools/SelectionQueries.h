@@ -27,13 +27,7 @@ inline int32_t CountSelectedPointObjects(const EditorModel& m) { return CountSel
 inline int32_t CountSelectedRectangles(const EditorModel& m) { return CountSelected(m, DisplayType::Rectangle); }
 inline int32_t CountSelectedLines(const EditorModel& m) { return CountSelected(m, DisplayType::Line); }
 inline int32_t CountSelectedFreeForms(const EditorModel& m) { return CountSelected(m, DisplayType::FreeForm); }
-inline int32_t CountSelectedFloodFills(const EditorModel& m) { return CountSelected(m, DisplayType::FloodFill); }
-inline int32_t CountSelectedEraseObjects(const EditorModel& m) { return CountSelected(m, DisplayType::EraseObject); }
 inline int32_t CountSelectedCircles(const EditorModel& m) { return CountSelected(m, DisplayType::Circle); }
 inline int32_t CountSelectedBlocks(const EditorModel& m) { return CountSelected(m, DisplayType::Block); }
 inline int32_t CountSelectedPolyLines(const EditorModel& m) { return CountSelected(m, DisplayType::PolyLine); }
 inline int32_t CountSelectedBackStitches(const EditorModel& m) { return CountSelected(m, DisplayType::BackStitch); }
-inline int32_t CountSelectedSpecialityStitches(const EditorModel& m)
-{
-    return CountSelected(m, DisplayType::SpecialityStitch);
-}

@@ -11,9 +11,12 @@
 #include <QPointF>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
+struct DMCColourData;
 class BlockLibraryStore;
 class StitchLibraryStore;
+class QWidget;
 
 class ToolHost {
 public:
@@ -73,9 +76,40 @@ public:
     virtual void ShowEditSwatches(int32_t foreground) = 0;
     virtual void RestoreSwatches() = 0;
 
+    // ---- What the press and move handlers show and read
+    // Panels 0 and 1 of the status bar: the pointer's " X = ..." and " Y = ...".
+    virtual void ShowPosition(const QString& x, const QString& y) = 0;
+    // The hint of the editing view: the name of the object under the pointer.
+    virtual void SetImageHint(const QString& hint) = 0;
+    // Every visible object at one pixel per stitch on white, the base picture
+    // left out (back stitches and speciality stitches left out too).
+    virtual platform::Bitmap FlattenedObjects() = 0;
+    // The stitches a flood fill reaches from `seed` over stitches of colour
+    // `target` of `picture`, seed first (nothing for a seed off the picture).
+    virtual std::vector<QPoint> GrowRegion(const platform::Bitmap& picture, QPoint seed, int32_t target,
+                                           bool diagonals) = 0;
+    // During a pan drag: the picture as it was when the pan tool was chosen,
+    // shifted by `offset` view pixels, the uncovered rest in the button colour.
+    virtual void DrawPanPreview(QPoint offset) = 0;
+    // The first thread of the standard palette (with `blend`, of the blend
+    // palette) whose colour is `colour`; null when there is none.
+    virtual const DMCColourData* PaletteEntry(int32_t colour, bool blend) const = 0;
+    virtual bool UseBlends() const = 0;
+    virtual QString RangeTitle() const = 0;
+    // Replace Colour: the colour to be replaced is kept; the replacement then
+    // makes the pencil object that covers it and ends the mode.
+    virtual void SetReplaceFromColour(int32_t colour) = 0;
+    virtual void MakeReplacementPencilObject(int32_t replacement) = 0;
+    // The speciality-stitch tool button shows the current library stitch.
+    virtual void UpdateSpecialityStitchButton(int32_t libraryNumber) = 0;
+    // Moves a library picker beside the tool panel's speciality-stitch select button.
+    virtual void PlaceStitchPicker(QWidget& picker) = 0;
+
     // ---- Window settings the tools read
     virtual int32_t SnapInterval() const = 0;   // 1 half, 2 whole, otherwise quarter stitches
     virtual bool IsStandardColour(int32_t colour) const = 0;   // a thread of the range
     virtual const BlockLibraryStore& BlockLibrary() const = 0;
     virtual const StitchLibraryStore& StitchLibrary() const = 0;
+    // The owner of the dialogs the tools open.
+    virtual QWidget* DialogOwner() = 0;
 };

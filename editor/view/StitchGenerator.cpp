@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 namespace {
 
@@ -165,7 +166,14 @@ std::vector<pixel> StitchGenerator::AntiAliased(const Shape& shape, const QRect&
         shape.Draw(canvas, box.topLeft(), 1, shape.Outline, shape.Fill);
     }
     const bool mixed = shape.IsText || s == 2 || s == 4;
-    const Nearest& nearest = settings_.AntiAliasMode == 2 ? nearestAny_ : nearestStandard_;
+    const Nearest& search = settings_.AntiAliasMode == 2 ? nearestAny_ : nearestStandard_;
+    // The same mixed colour recurs all over a shape: each is looked up once
+    // (the search's only side effect, switching blend mode on, is the same every time).
+    std::unordered_map<int32_t, int32_t> found;
+    const auto nearest = [&](int32_t colour) {
+        const auto known = found.find(colour);
+        return known != found.end() ? known->second : found.emplace(colour, search(colour)).first->second;
+    };
     std::vector<pixel> points;
     for (int x = 0; x < box.width(); ++x)
         for (int y = 0; y < box.height(); ++y) {

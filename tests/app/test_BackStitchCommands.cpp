@@ -60,6 +60,15 @@ protected:
         return -1;
     }
 
+    // The item is hidden, and a hidden action reads as disabled: show it to read its own state.
+    bool PrintBackStitchesEnabled()
+    {
+        form->PrintBackStitches1->setVisible(true);
+        const bool enabled = form->PrintBackStitches1->isEnabled();
+        form->PrintBackStitches1->setVisible(false);
+        return enabled;
+    }
+
     TempAppFolder folder{true};
     ScriptedResponder dialogs;
     std::unique_ptr<TPlanForm> form;
@@ -99,7 +108,7 @@ TEST_F(BackStitchCommandsTest, EditorOkHandsBackStitchesAndTheExtendedKey)
     // Counts recounted from the picture, with the back stitches' lengths.
     EXPECT_EQ(form->UsedThreads[KeyIndex("310")].Count, 16 + 3);
     EXPECT_EQ(added.Count, 2);
-    EXPECT_TRUE(form->PrintBackStitches1->isEnabled());
+    EXPECT_TRUE(PrintBackStitchesEnabled());
     EXPECT_FALSE(form->ChartModified);
 }
 
@@ -187,7 +196,7 @@ TEST_F(BackStitchCommandsTest, HighResolutionWindowHandsBackPlacementAndStitches
     EXPECT_EQ(form->OriginalImage.OffsetX, 10);
     EXPECT_TRUE(form->BackStitches.empty());
     EXPECT_TRUE(form->ProjectModified);
-    EXPECT_FALSE(form->PrintBackStitches1->isEnabled());
+    EXPECT_FALSE(PrintBackStitchesEnabled());
 }
 
 TEST_F(BackStitchCommandsTest, UnknownColoursAreReportedAFewTimesThenSummed)

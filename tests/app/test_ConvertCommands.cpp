@@ -222,8 +222,9 @@ TEST_F(ConvertCommandsTest, FabricCommands)
     const QList<QAction*> items = form->Settings1->actions();
     EXPECT_EQ(items.back()->text(), "Re-load Background Fabric Definitions");
     for (int i = 0; i + 1 < items.size(); ++i) {
-        if (items[i]->text() == "Floss Type")
+        if (items[i]->text() == "Floss Type") {
             EXPECT_EQ(items[i + 1]->menu(), form->FabricColour);
+        }
     }
 
     form->FabricColourSelection1Click();

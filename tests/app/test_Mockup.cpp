@@ -122,34 +122,50 @@ TEST_F(MockupCommandTest, TheConversionDialogsMockupUsesItsFabricCount)
 {
     form->ChartPicture() = Chart(600, 10);   // converted at 300 x 5
     form->CheckNewImage = true;
+    ASSERT_FALSE(form->Catalogue.RangeThreads.empty());
+    form->BackStitches[0].Colour = form->Catalogue.RangeThreads.front().Colour;   // a thread of the range
     platform::Bitmap chosenFabric(30, 30);
     chosenFabric.Fill(0x336699);
+    // The strands assumed for a fabric count; the last mock-up is kept with a fabric picture.
+    const struct {
+        const char* count;
+        int strands;
+    } counts[] = {{"6ct", 6}, {"8ct", 5}, {"10ct", 4}, {"13ct", 3}, {"20ct", 2}, {"22ct", 1}};
     dialogs.Modal([&](QDialog& d) {
         auto& c = dynamic_cast<TThreadConversionForm&>(d);
         EXPECT_TRUE(c.MockupButton->isEnabled());
-        c.StitchCount->setCurrentIndex(c.StitchCount->findText("22ct"));
-        c.MockupButton->click();
+        for (const auto& count : counts) {
+            c.StitchCount->setCurrentIndex(c.StitchCount->findText(count.count));
+            c.MockupButton->click();
+        }
         c.OKButton->click();
         return c.result();
     });
-    dialogs.Modal([&](QDialog& d) {
-        auto& m = dynamic_cast<TMockupForm&>(d);
-        EXPECT_EQ(m.Stitching.FabricCount, 22);
-        EXPECT_EQ(m.Stitching.Strands, 1);
-        EXPECT_EQ(m.Stitching.FabricType, 1);
-        EXPECT_EQ(m.Stitching.DisplayStyle, 2);
-        EXPECT_EQ(m.Stitching.FabricColour, 0xFFFFFF);
-        EXPECT_EQ(m.ChartPicture.Width(), 300);
-        // Back stitches laid on the chart land on the converted picture.
-        EXPECT_EQ(m.BackStitches.size(), 1u);
-        if (!m.BackStitches.empty()) {
-            EXPECT_FLOAT_EQ(m.BackStitches[0].EndX, 2.0f);
-            EXPECT_FLOAT_EQ(m.BackStitches[0].EndY, 1.0f);
-        }
-        m.FabricPicture = chosenFabric;
-        m.ExitKeepSettings1Click();
-        return d.result();
-    });
+    for (const auto& count : counts) {
+        const bool last = &count == &counts[std::size(counts) - 1];
+        dialogs.Modal([&, last](QDialog& d) {
+            auto& m = dynamic_cast<TMockupForm&>(d);
+            EXPECT_EQ(m.Stitching.FabricCount, QString(count.count).chopped(2).toInt());
+            EXPECT_EQ(m.Stitching.Strands, count.strands) << count.count;
+            EXPECT_EQ(m.Stitching.FabricType, 1);
+            EXPECT_EQ(m.Stitching.DisplayStyle, 2);
+            EXPECT_EQ(m.Stitching.FabricColour, 0xFFFFFF);
+            EXPECT_EQ(m.ChartPicture.Width(), 300);
+            // Back stitches laid on the chart land on the converted picture.
+            EXPECT_EQ(m.BackStitches.size(), 1u);
+            if (!m.BackStitches.empty()) {
+                EXPECT_FLOAT_EQ(m.BackStitches[0].EndX, 2.0f);
+                EXPECT_FLOAT_EQ(m.BackStitches[0].EndY, 1.0f);
+            }
+            if (!last) {
+                m.Exit1Click();
+                return d.result();
+            }
+            m.FabricPicture = chosenFabric;
+            m.ExitKeepSettings1Click();
+            return d.result();
+        });
+    }
     form->ColourReduction1Click();
     // The dialog took the mock-up's fabric picture, and the main window the dialog's.
     EXPECT_TRUE(form->FabricPictureImage == chosenFabric);

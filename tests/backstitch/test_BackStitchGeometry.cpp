@@ -168,16 +168,21 @@ TEST(TransparencyComposer, LayerBlendsScalesAndLeavesFabricOut)
     layer.NudgeY = 1;
     layer.ChartScale = 2;   // each stitch 2 x 2 pixels
     layer.Opacity = 0;
-    EXPECT_EQ(ComposeTransparency(high, chart, layer), high);
+    auto compose = [&] {
+        platform::Bitmap composite;
+        ComposeTransparency(high, chart, layer, composite);
+        return composite;
+    };
+    EXPECT_EQ(compose(), high);
 
     layer.Opacity = 250;    // track bar at 10: the picture still shows faintly
-    const platform::Bitmap blended = ComposeTransparency(high, chart, layer);
+    const platform::Bitmap blended = compose();
     EXPECT_EQ(blended.Pixel(0, 0), Blue);
     EXPECT_EQ(blended.Pixel(3, 2), 250 + 0 * 256 + ((255 * 5 + 127) / 255) * 65536);
     EXPECT_EQ(blended.Pixel(1, 1), 250 + 250 * 256 + 255 * 65536);
 
     layer.ShowFabric = false;
-    const platform::Bitmap keyed = ComposeTransparency(high, chart, layer);
+    const platform::Bitmap keyed = compose();
     EXPECT_EQ(keyed.Pixel(1, 1), Blue);   // fabric stitches let the picture through
     EXPECT_EQ(keyed.Pixel(4, 2), Red);    // the rest is opaque whatever the opacity
     EXPECT_EQ(keyed.Pixel(5, 2), Blue);   // beyond the layer

@@ -173,6 +173,25 @@ TEST(Canvas, OnePixelLineLeavesOutItsLastPoint)
                              "......"}));
 }
 
+TEST(Canvas, OnePixelLineKeepsItsStartInEveryDirection)
+{
+    // Leftward, upward and steep lines keep their first point and leave out the last.
+    Bitmap b(6, 6);
+    Canvas c(b);
+    c.MoveTo(5, 0);
+    c.LineTo(1, 0);
+    c.MoveTo(0, 5);
+    c.LineTo(0, 1);
+    c.MoveTo(5, 5);
+    c.LineTo(3, 1);
+    EXPECT_EQ(grid(b), rows({"..####",
+                             "......",
+                             "#...#.",
+                             "#...#.",
+                             "#....#",
+                             "#....#"}));
+}
+
 TEST(Canvas, WideLineHasRoundEnds)
 {
     Bitmap b(13, 7);

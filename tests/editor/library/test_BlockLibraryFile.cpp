@@ -235,3 +235,38 @@ TEST(BlockLibraryFile, DeletingEntriesDropsEverySectionLeftEmpty)
     EXPECT_TRUE(store.BlockSectionTitles.empty());
     EXPECT_EQ(store.NextLibraryNumber(), 0);
 }
+
+TEST(BlockLibraryFile, AddingABlockStoresItAsItLooksNow)
+{
+    // A block turned by 900 about its corner: the library keeps the turned pattern.
+    blockitem source;
+    source.ItemNumber = 8;
+    source.Area = {10, 10, 13, 11};
+    source.Points = {{10, 10, 10, 10, 255, false}, {10, 9, 11, 10, 255, true}, {10, 8, 12, 10, 65280, false}};
+    const arearect box{10, 8, 11, 11};   // the display box of the turned stitches
+    BlockLibraryStore store;
+    store.BlockLibrary = {Entry(6, 0, "Old", {})};
+    const auto standard = [](int32_t colour) { return colour == 255; };
+    const blocklibrary& added = store.AddEntry(1, "Rose 1x3", source, box, standard);
+    EXPECT_EQ(added.LibraryNumber, 7);
+    EXPECT_EQ(added.SectionNumber, 1);
+    EXPECT_EQ(added.Name, "Rose 1x3");
+    EXPECT_EQ(added.Block.Area, (arearect{0, 0, 1, 3}));
+    EXPECT_EQ(added.Block.Points, (std::vector<transpixel>{At(0, 2, 255), At(0, 0, 65280)}));
+    EXPECT_TRUE(added.UseBlendedColours);   // 65280 is no standard thread's colour
+    EXPECT_EQ(added.Block.Axis, 2);
+    EXPECT_FALSE(added.Block.Linked);
+
+    BlockLibraryStore empty;
+    EXPECT_EQ(empty.AddEntry(-1, "First", source, box, [](int32_t) { return true; }).LibraryNumber, 0);
+    EXPECT_FALSE(empty.BlockLibrary[0].UseBlendedColours);
+}
+
+TEST(BlockLibraryFile, TitlesFromTheAddDialogReplaceTheLibrarysWhenOneWasAdded)
+{
+    std::vector<std::string> titles = {"A", "B"};
+    EXPECT_FALSE(AdoptDialogSectionTitles(titles, {"A", "Changed"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(AdoptDialogSectionTitles(titles, {"A", "B", "Roses, red"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"A", "B", "Roses red"}));
+}

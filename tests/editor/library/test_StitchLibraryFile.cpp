@@ -175,3 +175,27 @@ TEST(StitchLibraryFile, AMissingFileIsNoError)
     EXPECT_TRUE(store.SpecialityStitchLibrary.empty());
     EXPECT_TRUE(store.StitchSectionTitles.empty());
 }
+
+TEST(StitchLibraryFile, ItemsMadeOfBackStitchesLieFromTheirSmallestWholeStitch)
+{
+    const auto back = [](float sx, float sy, float ex, float ey) { return BackStitchData{sx, sy, ex, ey, 0, 255, 2, 0}; };
+    librarydata one = StitchItemFromBackStitches({back(3, 2, 3, 5)});
+    EXPECT_EQ(one.Area, (floatrect{0, 0, 0, 3}));
+    EXPECT_EQ(one.Stitches, (std::vector<stitch>{{0, 0, 0, 3, 2, 255}}));
+
+    librarydata two = StitchItemFromBackStitches({back(2.5f, 1, 4, 1), back(2, 3, 2, 4)});
+    EXPECT_EQ(two.Area, (floatrect{0, 0, 2, 3}));
+    EXPECT_EQ(two.Stitches, (std::vector<stitch>{{0.5f, 0, 2, 0, 2, 255}, {0, 2, 0, 3, 2, 255}}));
+    SeparatorGuard guard;
+    platform::SetDecimalSeparator(',');
+    two.Area.Right = 1.5f;
+    EXPECT_EQ(StitchSizeText(two), "1.5x3");
+
+    StitchLibraryStore store;
+    store.SpecialityStitchLibrary = {Item(4, 0, "Old")};
+    store.BuildLibraryIndex();
+    const librarydata& added = store.AddItem(two, 1, "Corner 1.5x3");
+    EXPECT_EQ(added.LibraryNumber, 5);
+    EXPECT_EQ(added.ColoursOutsidePalette, 0);
+    EXPECT_EQ(store.Item(5)->Name, "Corner 1.5x3");
+}

@@ -1,0 +1,192 @@
+// The main window's side of the image editor: "Image Editor" fills a new
+// editor window with copies of the chart's state and shows it; Accept takes
+// the baked picture, the objects, the back stitches and the editor's
+// settings back. The editor's Save Project takes the same result without
+// closing the editor.
+#include "IncreaseSize.h"
+#include "StitchForm.h"
+#include "editor/view/ImageEditor.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// What the editor asks of the main window while it is open.
+class PlanEditorOwner : public ImageEditorOwner {
+public:
+    explicit PlanEditorOwner(TPlanForm& form) : form_(form) {}
+
+    void SaveProjectFromImageEditor(TImageEditorForm& editor) override
+    {
+        form_.SaveProjectFromImageEditor([&] { form_.ImportImageEditorResult(editor, true); });
+    }
+
+    bool ChooseImageSize(QWidget* editor, const platform::Bitmap& picture, int32_t fillColour,
+                         const std::vector<DMCColourData>& palette, ImageSizeChoice& choice) override
+    {
+        TIncreaseSizeForm form(editor);
+        form.SourcePicture = picture;
+        form.BackgroundColour = fillColour;
+        form.InitialiseFromImage();
+        form.PickerColours = palette;
+        if (platform::ShowModal(form) != platform::mrOk)
+            return false;
+        choice.Width = form.WidthUpDown->value();
+        choice.Height = form.HeightUpDown->value();
+        choice.OffsetX = form.OldImageX;
+        choice.OffsetY = form.OldImageY;
+        choice.FillColour = form.BackgroundColour;
+        return true;
+    }
+
+    const std::vector<TweedColourData>& RangeBlends() const override { return form_.Catalogue.RangeBlends; }
+
+private:
+    TPlanForm& form_;
+};
+
+// The fields of a thread that the editor's palettes carry.
+DMCColourData PaletteEntry(const DMCColourData& thread)
+{
+    DMCColourData entry;
+    entry.Number = thread.Number;
+    entry.Name = thread.Name;
+    entry.Colour = thread.Colour;
+    entry.Dark = thread.Dark;
+    entry.Count = thread.Count;
+    entry.Red = thread.Red;
+    entry.Green = thread.Green;
+    entry.Blue = thread.Blue;
+    entry.Hue = thread.Hue;
+    return entry;
+}
+
+} // namespace
+
+void TPlanForm::InstallEditorCommands()
+{
+    connect(ImageEditor1, &QAction::triggered, this, &TPlanForm::ImageEditor1Click);
+}
+
+void TPlanForm::ImageEditor1Click()
+{
+    if (OriginalPicture.Empty())
+        OriginalPicture = ChartPicture();
+    if (EditorBaseImage.Empty())
+        EditorBaseImage = ChartPicture();
+
+    PlanEditorOwner owner(*this);
+    TImageEditorForm editor(this, &owner);
+    for (const DMCColourData& thread : Catalogue.RangeThreads)
+        editor.StandardPalette.push_back(PaletteEntry(thread));
+    for (const TweedColourData& blend : Catalogue.RangeBlends)
+        editor.BlendPalette.push_back(PaletteEntry(blend.Blend));
+    editor.BasePicture = EditorBaseImage;
+    editor.DisplayList = DisplayList;
+    editor.PointList = PointList;
+    editor.FloodFillList = FloodFillList;
+    editor.TextList = TextList;
+    editor.LineList = LineList;
+    editor.PolyLineList = PolyLineList;
+    editor.EraseList = EraseList;
+    editor.RectangleList = RectangleList;
+    editor.CircleList = CircleList;
+    editor.FreeFormList = FreeFormList;
+    editor.BlockList = BlockList;
+    editor.SetFabricCount(SelectedNumber(StitchCount, 14));
+    editor.ShowBlendPalette(Catalogue.UseBlends);
+    editor.ColourSpaceDivisions = ConversionSettings.ColourSpace;
+    editor.ConversionSettings = ConversionSettings;
+    editor.RangeTitle = Catalogue.RangeTitle;
+    ReadStitchingDataFromControls();
+    editor.Stitching = Stitching;
+    if (!FabricPictureImage.Empty())
+        editor.FabricPicture = FabricPictureImage;
+    editor.BackStitches = BackStitches;
+    editor.KeySortMethod = SortMethod;
+    editor.RulerUnit = EditorRulerUnits;
+    editor.FrenchKnots = FrenchKnots;
+    editor.FabricChosen = UserSelectsFabricColour;
+    editor.FabricThread = Catalogue.SelectedFabric;
+
+    editor.show();
+    editor.InitialiseEditor();
+    editor.hide();
+    if (!EditorColoursUnset) {
+        if (EditorForeColour != 0)
+            editor.ForegroundColour = EditorForeColour;
+        if (EditorBackColour != 0xFFFFFF)
+            editor.BackgroundColour = EditorBackColour;
+    }
+    editor.UpdateColourSwatches();
+    editor.FillDiagonals = EditorFillDiagonals;
+    editor.setWindowState(editor.windowState() | Qt::WindowMaximized);
+    if (platform::ShowModal(editor) == platform::mrOk)
+        ImportImageEditorResult(editor);
+}
+
+void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorStaysOpen)
+{
+    if (editor.PictureChanged) {
+        EditorBaseImageOriginal = EditorBaseImage;
+        EditorBaseImage = editor.BasePicture;
+    }
+    // An editor that stays open goes on with its own base picture and view:
+    // the chart takes a baked copy.
+    platform::Bitmap baked;
+    if (editorStaysOpen) {
+        baked = editor.ComposeAtStitchScale();
+    } else {
+        editor.BakeObjects();
+        baked = editor.BasePicture;
+    }
+    DisplayList = editor.DisplayList;
+    std::erase_if(DisplayList, [](const displaylist& e) { return e.DisplayType == DisplayType::BackStitch; });
+    PointList = editor.PointList;
+    FloodFillList = editor.FloodFillList;
+    TextList = editor.TextList;
+    LineList = editor.LineList;
+    PolyLineList = editor.PolyLineList;
+    EraseList = editor.EraseList;
+    RectangleList = editor.RectangleList;
+    CircleList = editor.CircleList;
+    FreeFormList = editor.FreeFormList;
+    BlockList = editor.BlockList;
+    ChartPicture() = baked;
+    Image1->PictureChanged();
+    Catalogue.UseBlends = editor.UseBlends;
+    ChartModified = true;
+    UseAnchor->setEnabled(!Catalogue.UseBlends);
+    if (Catalogue.UseBlends)
+        UseAnchor->setChecked(false);
+    BackStitches = editorStaysOpen ? editor.BackStitchesWithSpecialityStitches() : editor.BackStitches;
+    RemoveZeroLengthBackStitches();
+    EditorColoursUnset = false;
+    EditorForeColour = editor.ForegroundColour;
+    EditorBackColour = editor.BackgroundColour;
+    EditorFillDiagonals = editor.FillDiagonals;
+    if (OriginalImage.Loaded) {
+        OriginalImage.OffsetX += int32_t(std::trunc(editor.BaseOffsetX * OriginalImage.ScaleFactor));
+        OriginalImage.OffsetY += int32_t(std::trunc(editor.BaseOffsetY * OriginalImage.ScaleFactor));
+    }
+    Stitching = editor.Stitching;
+    if (!editor.FabricPicture.Empty())
+        FabricPictureImage = editor.FabricPicture;
+    ShowStitchingDataInControls();
+    BuildUsedThreadList();
+    AddBackStitchLengths();
+    NumberKeyEntries();
+    UpdatePageLayout();
+    BackStitch1->setEnabled(true);
+    MergeSubstituteColours1->setEnabled(true);
+    ChangeChartImageSize1->setEnabled(true);
+    CropImage1->setEnabled(ChartPicture().Width() > 1 && ChartPicture().Height() > 1);
+    EditorRulerUnits = editor.RulerUnit;
+    FrenchKnots = editor.FrenchKnots;
+    UserSelectsFabricColour = editor.FabricChosen;
+    Catalogue.SelectedFabric = editor.FabricThread;
+}

@@ -1,0 +1,208 @@
+// The tool state, tool buttons, keys, and the feedback primitives shared by
+// the release, cancel and finish handling.
+#include "EditorTools.h"
+#include "HitTest.h"
+#include "SelectionQueries.h"
+#include "editor/model/EditorModel.h"
+#include "editor/model/EditorServices.h"
+#include "editor/model/ObjectGeometry.h"
+#include <algorithm>
+
+EditorTools::EditorTools(EditorModel& model, EditorServices& services, ToolHost& host)
+    : model_(model), services_(services), host_(host)
+{
+    TextTemplate.Text = "Hello World";
+    TextTemplate.FontName = "Arial";
+    TextTemplate.TextHeight = -12;
+}
+
+int EditorTools::FindObjectAt(int32_t sx, int32_t sy, int vx, int vy) const
+{
+    const QPointF p = host_.ViewToStitchF(vx, vy);
+    return HitTest(model_, &host_.StitchLibrary()).FindObjectAt(sx, sy, float(p.x()), float(p.y()));
+}
+
+bool EditorTools::FormKeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (ToolMode != ToolMode::Select || !AnyObjectSelected(model_))
+            return false;
+        Cut1Click();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        FinishCurrentOperation();
+        return true;
+    case Qt::Key_Escape:
+        CancelCurrentOperation();
+        ReleaseToolButtons();
+        ToolMode = ToolMode::None;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void EditorTools::ReleaseToolButtons()
+{
+    for (int b = int(ToolButton::PixelEdit); b <= int(ToolButton::InsertBlockLibrary); ++b)
+        host_.SetToolButtonDown(ToolButton(b), false);
+}
+
+void EditorTools::ToolButtonClick(ToolButton button)
+{
+    struct Tool {
+        ToolButton Button;
+        int32_t Mode;
+        const char* Cursor;
+    };
+    static const Tool tools[] = {
+        {ToolButton::PixelEdit, ToolMode::Pencil, "DRAWCURSOR"},
+        {ToolButton::Line, ToolMode::Line, "LINE"},
+        {ToolButton::PolyLine, ToolMode::PolyLine, "LINE"},
+        {ToolButton::FloodFill, ToolMode::FloodFill, "FILL"},
+        {ToolButton::ReplaceColour, ToolMode::ReplaceColour, "DROPPER"},
+        {ToolButton::Text, ToolMode::Text, "TEXT"},
+        {ToolButton::Rectangle, ToolMode::Rectangle, "DRAWRECTANGLE"},
+        {ToolButton::Circle, ToolMode::Circle, "DRAWCIRCLE"},
+        {ToolButton::FreeForm, ToolMode::FreeForm, "DRAWFREEFORM"},
+        {ToolButton::BackStitch, ToolMode::BackStitch, "DRAWBACKSTITCH"},
+        {ToolButton::SpecialityStitch, ToolMode::SpecialityStitch, "SPECIALITYSTITCH"},
+        {ToolButton::Select, ToolMode::Select, "ARROW"},
+        {ToolButton::Erase, ToolMode::Erase, "DRAWCURSOR"},
+        {ToolButton::Block, ToolMode::CreateBlock, "DRAWBLOCK"},
+        {ToolButton::Pan, ToolMode::Pan, "PANCURSOR"},
+        {ToolButton::InsertBlockLibrary, ToolMode::InsertLibraryBlock, "LIBRARYBLOCK"},
+        {ToolButton::Eyedropper, ToolMode::Eyedropper, "DROPPER"},
+    };
+    CancelCurrentOperation();
+    const bool down = host_.IsToolButtonDown(button);
+    const bool pencilOrErase = button == ToolButton::PixelEdit || button == ToolButton::Erase;
+    StartNewObject = pencilOrErase && down;
+    if (button == ToolButton::BackStitch || (button == ToolButton::Text && down))
+        RubberBandHidden = true;
+    if (!down) {
+        ToolMode = ToolMode::None;
+        host_.SetImageCursor("TARGET");
+        return;
+    }
+    const Tool& tool = *std::find_if(std::begin(tools), std::end(tools), [button](const Tool& t) { return t.Button == button; });
+    ToolMode = tool.Mode;
+    switch (button) {
+    case ToolButton::PolyLine: Dragging = false; break;
+    case ToolButton::SpecialityStitch: host_.MakeSpecialityStitchCursor(); break;
+    case ToolButton::Select: host_.SetObjectPopupMenu(true); break;
+    case ToolButton::ReplaceColour: host_.ShowPrompt(" Select Colour to be Replaced."); break;
+    default: break;
+    }
+    host_.SetImageCursor(tool.Cursor);
+}
+
+void EditorTools::DrawingToolsItemClick(ToolButton button)
+{
+    host_.SetToolButtonDown(button, !host_.IsToolButtonDown(button));
+    ToolButtonClick(button);
+}
+
+// ---- Feedback primitives
+
+void EditorTools::Line(QPoint from, QPoint to)
+{
+    if (from != to)
+        host_.InvertLine(from, to);
+}
+
+void EditorTools::Box(QPoint a, QPoint b)
+{
+    host_.DrawFocusRect({std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y())});
+}
+
+void EditorTools::BoxAndEllipse(QPoint a, QPoint b)
+{
+    Box(a, b);
+    host_.InvertEllipse({std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y())});
+}
+
+void EditorTools::BackStitchCross(bool withLine)
+{
+    const QPoint e = RubberBandEnd;
+    host_.InvertLine(QPoint(e.x() - 10, e.y()), QPoint(e.x() + 10, e.y()));
+    host_.InvertLine(QPoint(e.x(), e.y() - 10), QPoint(e.x(), e.y() + 10));
+    if (withLine)
+        Line(RubberBandStart, RubberBandEnd);
+}
+
+void EditorTools::CopyMoveFeedback()
+{
+    Line(RubberBandStart, RubberBandEnd);
+    const QPoint shift = RubberBandEnd - RubberBandStart;
+    for (const displaylist& e : model_.DisplayList)
+        if (e.Selected) {
+            const arearect r = host_.StitchRectToView(e.Area);
+            Box(QPoint(r.Left, r.Top) + shift, QPoint(r.Right, r.Bottom) + shift);
+        }
+}
+
+void EditorTools::RotateFeedback()
+{
+    Line(RubberBandStart, RubberBandEnd);
+    const int32_t cx = RubberBandStart.x(), cy = RubberBandStart.y();
+    for (const displaylist& e : model_.DisplayList) {
+        if (!e.Selected)
+            continue;
+        const arearect r = host_.StitchRectToView(e.Area);
+        const QPoint corners[] = {RotatePointAboutCentre(RubberBandAngle, cx, cy, r.Left, r.Top),
+                                  RotatePointAboutCentre(RubberBandAngle, cx, cy, r.Left, r.Bottom),
+                                  RotatePointAboutCentre(RubberBandAngle, cx, cy, r.Right, r.Bottom),
+                                  RotatePointAboutCentre(RubberBandAngle, cx, cy, r.Right, r.Top)};
+        for (int k = 0; k < 4; ++k)
+            Line(corners[k], corners[(k + 1) % 4]);
+    }
+}
+
+void EditorTools::MirrorFeedback()
+{
+    const QPoint d = RubberBandEnd - RubberBandStart;
+    const bool vertical = std::abs(d.y()) > std::abs(d.x());
+    Line(RubberBandStart, RubberBandStart + (vertical ? QPoint(0, d.y()) : QPoint(d.x(), 0)));
+    for (const displaylist& e : model_.DisplayList) {
+        if (!e.Selected || !e.Visible)
+            continue;
+        const arearect v = host_.StitchRectToView(e.Area);
+        const arearect m = MirrorRectAboutLine(vertical ? 1 : 0, RubberBandStart.x(), RubberBandStart.y(), v.Left, v.Top,
+                                               v.Right, v.Bottom);
+        Box(QPoint(m.Left, m.Top), QPoint(m.Right, m.Bottom));
+    }
+}
+
+void EditorTools::LinearArrayFeedback(const displaylist& block)
+{
+    Line(RubberBandStart, RubberBandEnd);
+    const int32_t nx = LinearArrayCount.x(), ny = LinearArrayCount.y();
+    const int32_t stepX = nx >= 2 ? (RubberBandEnd.x() - RubberBandStart.x()) / (nx - 1) : 0;
+    const int32_t stepY = ny >= 2 ? (RubberBandEnd.y() - RubberBandStart.y()) / (ny - 1) : 0;
+    const arearect r = host_.StitchRectToView(block.Area);
+    for (int32_t i = 0; i < nx; ++i)
+        for (int32_t j = 0; j < ny; ++j) {
+            const QPoint shift(i * stepX, j * stepY);
+            Box(QPoint(r.Left, r.Top) + shift, QPoint(r.Right, r.Bottom) + shift);
+        }
+}
+
+void EditorTools::VertexHandles(const std::vector<QPoint>& corners, bool all, bool active)
+{
+    const int zoom = host_.Zoom();
+    const auto frame = [&](QPoint corner, int margin) {
+        const QPoint v = host_.StitchToView(corner.x(), corner.y());
+        host_.DrawFocusRect({v.x() - margin, v.y() - margin, v.x() + zoom + margin, v.y() + zoom + margin});
+    };
+    for (size_t k = 0; k < corners.size(); ++k)
+        if (all || int32_t(k) != ActiveVertex)
+            frame(corners[k], 1);
+    if (active && ActiveVertex >= 0 && size_t(ActiveVertex) < corners.size()) {
+        frame(corners[size_t(ActiveVertex)], 3);
+        frame(corners[size_t(ActiveVertex)], 5);
+    }
+}

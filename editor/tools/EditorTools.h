@@ -1,0 +1,250 @@
+#pragma once
+// The image editor's tools: the tool mode and the interaction state that the
+// press, move and release handlers of the editing view share; the release of
+// every tool; abandoning the operation in progress (Escape) and finishing it
+// (Enter); the object edit modes; and the commands of the editor's menus that
+// act on the selection and on the tool settings. It works on the editor's
+// model and reaches the window only through ToolHost. The window owns one,
+// forwards its mouse, key and menu events to it, and implements the model's
+// CancelCurrentOperation and ReleaseToolButtons services by calling it.
+#include "ToolHost.h"
+#include "ToolMode.h"
+#include "common/ChartRecords.h"
+#include <QPoint>
+#include <QPointF>
+#include <Qt>
+#include <cstdint>
+#include <vector>
+
+class EditorModel;
+class EditorServices;
+
+class EditorTools {
+public:
+    EditorTools(EditorModel& model, EditorServices& services, ToolHost& host);
+
+    // ---- Tool state
+    int32_t ToolMode = ToolMode::None;
+    bool StartNewObject = false;        // the next pencil or erase press starts a new object
+    bool ForegroundIsBlend = false;     // the colour came from the blend palette, which is not shown yet
+    bool BackgroundIsBlend = false;
+
+    // ---- Interaction state (stitch cells, the corner grid, view pixels)
+    QPoint MouseDownPoint;              // the cell under the press
+    QPointF MouseDownPointF;            // the snapped press point of the back-stitch tool
+    QPoint RubberBandStart;             // the fixed end of the feedback, view pixels
+    QPoint RubberBandEnd;               // the moving end as last drawn
+    QPoint RubberBandNext;              // third point of a two-segment feedback; last pan position
+    QPoint NextVertexPoint;
+    bool RubberBandHidden = true;       // no feedback of the operation is on the view
+    bool Dragging = false;
+    double RubberBandAngle = 0;         // degrees at which the rotation feedback was drawn
+    int32_t ActiveVertex = -1;
+    std::vector<QPoint> FreeFormRubberBand;   // last vertex, pointer, first vertex
+
+    // ---- Settings the tools and menus show
+    bool ShowBackgroundImage = true;
+    bool FillDiagonals = false;
+    bool ShowBlockLinks = true;
+    bool ContinuousBackStitches = false;
+    int32_t ColourDivisions = 17;
+    QPoint LinearArrayCount{2, 1};      // copies across and down
+    textitem TextTemplate;              // what new text objects take
+    int32_t CurrentLibraryBlock = 0;
+    int32_t LibraryLinkMaster = -1;     // further library placements follow it; -1 none
+
+    // ---- Pointer
+    void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // The display position of the topmost visible object under the stitch
+    // cell (sx, sy) at view pixel (vx, vy); -1 when none.
+    int FindObjectAt(int32_t sx, int32_t sy, int vx, int vy) const;
+
+    // ---- Press, move and double click on the editing view (view pixels x, y)
+    bool LinkLibraryBlocks = true;          // library placements of one run follow the first
+    int32_t CurrentLibraryStitch = 0;       // library number of the speciality stitch placed
+    bool UseDefaultStitchColours = false;   // placed speciality stitches keep the item's colours
+    void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    void Image1DblClick();
+    // Commands that start a tool on the selection or an area.
+    void Copy1Click();
+    void Move1Click();
+    void Rotate1Click();
+    void Mirror1Click();
+    void MirrorArea1Click();
+    void FlipArea1Click();
+    void ChangeSize1Click();                    // rectangle
+    void ChangeSize2Click();                    // ellipse
+    void SelectStitchButtonClick();
+
+    // ---- Keys: Escape, Enter, Delete and Backspace; true when the key was used.
+    bool FormKeyDown(int key);
+
+    // ---- Ending operations
+    void CancelCurrentOperation();
+    void FinishCurrentOperation();
+    void ReleaseToolButtons();
+
+    // ---- Tool buttons: the button's down state has just changed.
+    void ToolButtonClick(ToolButton button);
+    // A Drawing Tools menu item: turns its button over, then as a click.
+    void DrawingToolsItemClick(ToolButton button);
+
+    // ---- Object edit modes
+    void EditPencilObjectPoints1Click();
+    void EditEraseItem1Click();
+    void EditBlock1Click();
+    void MoveStartPoint1Click(int32_t tag);     // 21 start, 22 end of the selected line
+    void MovePolyLinePoints();
+    void MoveFreeFormPoints();
+    void LinearArray1Click();
+
+    // ---- Selection, visibility and deletion (kind 0: every object)
+    void SelectObjectsClick(int32_t kind, bool viewMenu);
+    void DeselectObjectsClick(int32_t kind);
+    void InvertSelection1Click();
+    void ShowObjectsClick(int32_t kind);
+    void HideObjectsClick(int32_t kind);
+    void SelectedItems1Click();                 // Hide Selected Objects
+    void Cut1Click();                           // Delete Selected Items
+    void SelectTool1Click();
+    void ShowBackground1Click();
+
+    // ---- Display order
+    void BringtoFront1Click();
+    void ForwardOne1Click();
+    void BackOne1Click();
+    void SendtoBack1Click();
+
+    // ---- Tool options
+    void LineWidth1ButtonClick(int32_t width, bool fromMenu);
+    void FontButtonClick();
+    void FontHeightComboBoxChange(const QString& text);
+    void DeselectafterOperation1Click();
+    void FloodFillFillDiagonalstoo1Click();
+    QString LineButtonHint() const;
+    QString RectangleButtonHint() const;
+    QString CircleButtonHint() const;
+
+    // ---- Line width, fill and font of selected objects
+    void ChangeLineWidthClick(int32_t kind, int32_t width);
+    void FilledClick(int32_t kind, bool filled);
+    void ChangeFont1Click();
+    void FillShapeButtonClick();
+
+    // ---- Blocks
+    void RotateBlock90Click(int32_t tenths);    // 900, 1800 or 2700
+    enum class BlockEdge { Right, Bottom, Left, Top };
+    void MirrorBlockClick(BlockEdge edge);
+
+    // ---- Back stitches
+    void Uses1Thread1Click(int32_t threads);
+    void MoveStartPoint2Click(int32_t tag);     // 39 start, 40 end of the selected back stitch
+    void MoveEndstoWholeNumbers1Click();
+    void TypedEntryofEndPoints1Click();
+    void ContinuousBackStitches1Click();
+
+    // ---- Rasterisation settings and help
+    void AntiAliasClick(int32_t mode);
+    void SamplingClick(int32_t sampling);
+    void SetColourSpaceDivisions1Click();
+    void ShowLinksBetweenBlocks1Click();
+    void Help2Click();
+
+private:
+    // Feedback primitives; a line whose ends coincide draws nothing.
+    void Line(QPoint from, QPoint to);
+    void Box(QPoint a, QPoint b);               // the focus rectangle, normalised
+    void BoxAndEllipse(QPoint a, QPoint b);
+    void BackStitchCross(bool withLine);
+    void CopyMoveFeedback();
+    void RotateFeedback();
+    void MirrorFeedback();
+    void LinearArrayFeedback(const displaylist& block);
+    void VertexHandles(const std::vector<QPoint>& corners, bool all, bool active);
+
+    // Release of each tool.
+    void ReleaseLine(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off);
+    void ReleaseShape(bool circle, Qt::KeyboardModifiers shift, QPoint cell, bool off);
+    void ReleaseBackStitch(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y);
+    void ReleasePan(int x, int y);
+    void ReleaseSelect(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y);
+    void ReleaseAreaBlock(Qt::KeyboardModifiers shift, QPoint cell, bool off);
+    void ReleaseCopyMove(Qt::KeyboardModifiers shift, QPoint cell);
+    void ReleaseRotate(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void ReleaseMirror(Qt::MouseButton button, int x, int y);
+    void ReleaseVertexMove(QPoint cell);
+    void EndTransformCommand();
+    QPoint Square(QPoint cell) const;
+    // The drawing colour of a button; the blend palette is shown the first time a blend is used.
+    int32_t ButtonColour(Qt::MouseButton button);
+    void UseColour(bool foreground);
+
+    // Ending the modes.
+    void RollBackEdit(bool palettesHidden);
+    void EndVertexMove(int32_t kind);
+    void CancelPaste();
+    void AcceptPointEdit(int32_t kind);
+    void PlacePastedBlock();
+    void PlaceLibraryBlock();
+    void CompleteBlockEdit();
+
+    void EnterObjectEdit(int32_t kind, int32_t mode, const char* prompt, int32_t foreground);
+    void ActivateSelectTool();
+    void ResetAfterCommand();
+
+    // Press and move of each tool (cell: the stitch under the pointer; view: the pointer).
+    void StartRubberBand(QPoint cell, QPoint view);
+    void DrawRubberBand();                      // the mode's line, box or box and ellipse
+    void PressPencil(Qt::MouseButton button, QPoint cell);
+    void PressErase(QPoint cell);
+    void AddPencilStitch(QPoint cell, bool always);
+    void AddEraseStitch(QPoint cell, bool always);
+    void PressFloodFill(Qt::MouseButton button, QPoint cell);
+    void PressEyedropper(Qt::MouseButton button, QPoint cell);
+    void PressText(Qt::MouseButton button, QPoint cell);
+    void PressCopyMove(QPoint cell, QPoint view);
+    void PressPickColour(Qt::MouseButton button, QPoint cell);
+    void EditPointsAt(int32_t kind, bool add, bool remove, QPoint cell, bool redrawAlways);
+    void EditBlockAt(bool paint, bool remove, QPoint cell);
+    void PressLineEnd(QPoint cell);
+    void PressLinearArray(QPoint cell, QPoint view);
+    void PressRotate(QPoint cell, QPoint view);
+    void PressMirror(QPoint cell, QPoint view);
+    void PressChangeSize(Qt::KeyboardModifiers shift, QPoint cell);
+    void PressPolyLine(Qt::MouseButton button, QPoint cell, QPoint view);
+    void PressFreeForm(QPoint cell, QPoint view);
+    void PressVertex(QPoint cell, QPoint view);
+    void PressPasteBlock(QPoint cell);
+    void PressReplaceColour(QPoint cell);
+    void PressBackStitch(QPoint view);
+    void PressBackStitchEnd(Qt::KeyboardModifiers shift, QPoint view);
+    void PressSpecialityStitch(Qt::MouseButton button, QPoint cell);
+    void PressLibraryBlock(QPoint cell, QPoint view);
+    void PressAutoOutline(Qt::MouseButton button, QPoint cell);
+    void ShowReadOut(QPoint cell, QPoint view);
+    void DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
+    void DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
+    void DragCopyMove(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
+    void HoverEyedropper(QPoint cell);
+    void HoverText(QPoint cell);
+    void DragLinearArray(QPoint view);
+    void DragRotate(Qt::KeyboardModifiers shift, QPoint view);
+    void DragFreeForm(QPoint view);
+    void MoveVertex(QPoint cell, QPoint view);
+    void DragBlockOutline(const arearect& area, QPoint view);
+    void MoveBackStitch(Qt::KeyboardModifiers shift, QPoint view);
+    void MoveBackStitchEnd(Qt::KeyboardModifiers shift, QPoint view);
+    void MoveSpecialityStitch(QPoint cell);
+    void FreeFormPath(const std::vector<QPoint>& path);
+    void EnterSelectionTool(int32_t mode, const char* prompt);
+    void EnterAreaTool(int32_t mode, const char* cursor, const char* prompt);
+    void EnterChangeSize(int32_t kind, int32_t mode);
+    const librarydata* CurrentStitchItem() const;
+    platform::Bitmap ComposeAtStitchScale(bool withBase);
+
+    EditorModel& model_;
+    EditorServices& services_;
+    ToolHost& host_;
+    bool vertexMoved_ = false;          // a vertex move was logged since Move Points began
+};

@@ -1,0 +1,418 @@
+// The pointer moving over the editing view, with or without a button held:
+// the position read-out, the hint of the object under the pointer, and each
+// tool's drag (its feedback follows the pointer) or hover.
+#include "EditorTools.h"
+#include "SelectionQueries.h"
+#include "ToolConstraints.h"
+#include "editor/library/BlockLibraryStore.h"
+#include "editor/library/StitchLibraryStore.h"
+#include "editor/model/EditorModel.h"
+#include "editor/model/ObjectGeometry.h"
+#include "platform/Ansi.h"
+#include "platform/Canvas.h"
+#include "platform/Numbers.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString Decimal(double value) { return QString::fromStdString(platform::FloatToStr(value)); }
+
+// "R:" 1 " G:" 2 " B:" 3 of a colour value.
+QString Channels(int32_t colour)
+{
+    return QString(" R:%1 G:%2 B:%3").arg(colour & 0xFF).arg((colour >> 8) & 0xFF).arg((colour >> 16) & 0xFF);
+}
+
+} // namespace
+
+void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y)
+{
+    bool off = false;
+    const QPoint cell = host_.ViewToStitch(x, y, &off);
+    if (off) {
+        // A drag under way is neither extended nor ended off the picture.
+        host_.ShowPosition(" X = ---", " Y = ---");
+        return;
+    }
+    const QPoint view(x, y);
+    ShowReadOut(cell, view);
+    const bool paint = buttons & (Qt::LeftButton | Qt::MiddleButton);
+    const bool clear = !paint && (buttons & Qt::RightButton);
+    switch (ToolMode) {
+    case ToolMode::Pencil:
+        if (Dragging)
+            AddPencilStitch(cell, false);
+        break;
+    case ToolMode::Erase:
+        // Only while the stroke's object is still the one on top.
+        if (Dragging && !model_.DisplayList.empty() && !model_.EraseList.empty() &&
+            model_.DisplayList.back().DisplayType == DisplayType::EraseObject &&
+            model_.DisplayList.back().ItemNumber == model_.EraseList.back().ItemNumber)
+            AddEraseStitch(cell, false);
+        break;
+    case ToolMode::Line:
+    case ToolMode::MoveLineStart:
+    case ToolMode::MoveLineEnd:
+    case ToolMode::PolyLine:
+        if (Dragging)
+            DragLine(shift, cell, view);
+        break;
+    case ToolMode::Rectangle:
+    case ToolMode::Circle:
+    case ToolMode::Select:
+    case ToolMode::CreateBlock:
+    case ToolMode::ChangeRectangleSize:
+    case ToolMode::ChangeCircleSize:
+    case ToolMode::MirrorArea:
+    case ToolMode::FlipArea:
+        if (Dragging)
+            DragBox(shift, cell, view);
+        break;
+    case ToolMode::Eyedropper: HoverEyedropper(cell); break;
+    case ToolMode::Text: HoverText(cell); break;
+    case ToolMode::CopyObjects:
+    case ToolMode::MoveObjects:
+        if (Dragging)
+            DragCopyMove(shift, cell, view);
+        break;
+    case ToolMode::EditPencilObjectPoints: EditPointsAt(DisplayType::PencilObject, paint, clear, cell, false); break;
+    case ToolMode::EditEraseItem: EditPointsAt(DisplayType::EraseObject, paint, clear, cell, false); break;
+    case ToolMode::EditBlock:
+        if (paint || clear) {
+            EditBlockAt(paint, clear, cell);
+            host_.RedrawImage();
+        }
+        break;
+    case ToolMode::LinearArray: DragLinearArray(view); break;
+    case ToolMode::RotateObjects:
+        if (Dragging && (buttons & Qt::LeftButton))
+            DragRotate(shift, view);
+        break;
+    case ToolMode::MirrorObjects:
+        if (Dragging && (buttons & Qt::LeftButton)) {
+            if (!RubberBandHidden)
+                MirrorFeedback();
+            RubberBandEnd = view;
+            MirrorFeedback();
+            RubberBandHidden = false;
+        }
+        break;
+    case ToolMode::FreeForm:
+        if (Dragging)
+            DragFreeForm(view);
+        break;
+    case ToolMode::MovePolyLinePoints:
+    case ToolMode::MoveFreeFormPoints: MoveVertex(cell, view); break;
+    case ToolMode::PasteAsBlock: {
+        const auto& list = model_.DisplayList;
+        if (!list.empty() && list.back().Selected && !list.back().Visible &&
+            list.back().DisplayType == DisplayType::Block)
+            DragBlockOutline(list.back().Area, view);
+        break;
+    }
+    case ToolMode::MoveBackStitchStart:
+    case ToolMode::MoveBackStitchEnd:
+        if (Dragging)
+            MoveBackStitchEnd(shift, view);
+        break;
+    case ToolMode::BackStitch: MoveBackStitch(shift, view); break;
+    case ToolMode::SpecialityStitch: MoveSpecialityStitch(cell); break;
+    case ToolMode::Pan:
+        // The picture follows the pointer; the pan itself is taken at the release.
+        if (Dragging) {
+            host_.DrawPanPreview(view - RubberBandEnd);
+            RubberBandNext = view;
+        }
+        break;
+    case ToolMode::InsertLibraryBlock: {
+        const BlockLibraryStore& library = host_.BlockLibrary();
+        const int found = library.Find(CurrentLibraryBlock);
+        if (found >= 0)
+            DragBlockOutline(library.BlockLibrary[size_t(found)].Block.Area, view);
+        break;
+    }
+    default: break;
+    }
+}
+
+void EditorTools::ShowReadOut(QPoint cell, QPoint view)
+{
+    const bool backStitch = ToolMode == ToolMode::MoveBackStitchStart || ToolMode == ToolMode::MoveBackStitchEnd ||
+                            ToolMode == ToolMode::BackStitch;
+    if (backStitch) {
+        const QPointF p = SnapToGrid(host_.ViewToStitchF(view.x(), view.y()), host_.SnapInterval());
+        host_.ShowPosition(" X = " + Decimal(p.x()), " Y = " + Decimal(p.y()));
+    } else {
+        host_.ShowPosition(" X = " + QString::number(cell.x()), " Y = " + QString::number(cell.y()));
+    }
+    const int hit = FindObjectAt(cell.x(), cell.y(), view.x(), view.y());
+    host_.SetImageHint(hit >= 0 ? platform::FromAnsi(model_.DisplayList[size_t(hit)].UndoName) : "Background Image");
+}
+
+// ---- Rubber bands
+
+void EditorTools::DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view)
+{
+    QPoint end = view;
+    if (shift & Qt::ShiftModifier) {
+        const QPoint c = ConstrainToLine(cell, MouseDownPoint);
+        end = host_.StitchToView(c.x(), c.y());
+    }
+    if (!RubberBandHidden) {
+        DrawRubberBand();
+        RubberBandHidden = true;
+    }
+    RubberBandEnd = end;
+    DrawRubberBand();
+    RubberBandHidden = false;
+}
+
+void EditorTools::DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view)
+{
+    QPoint end = view;
+    if ((shift & Qt::ShiftModifier) && ToolMode != ToolMode::Select) {
+        const QPoint c = ConstrainToSquare(cell, MouseDownPoint, model_.BasePicture.Width(), model_.BasePicture.Height());
+        end = host_.StitchToView(c.x(), c.y());
+    }
+    if (!RubberBandHidden) {
+        DrawRubberBand();
+        RubberBandHidden = true;
+    }
+    RubberBandEnd = end;
+    DrawRubberBand();
+    RubberBandHidden = false;
+}
+
+void EditorTools::DragCopyMove(Qt::KeyboardModifiers shift, QPoint cell, QPoint view)
+{
+    QPoint end = view;
+    if (shift & Qt::ShiftModifier) {
+        const QPoint c = ConstrainToAxisMove(cell, MouseDownPoint);
+        end = host_.StitchToView(c.x(), c.y());
+    }
+    if (!RubberBandHidden) {
+        CopyMoveFeedback();
+        RubberBandHidden = true;
+    }
+    RubberBandEnd = end;
+    CopyMoveFeedback();
+    RubberBandHidden = false;
+}
+
+void EditorTools::DragLinearArray(QPoint view)
+{
+    const int entry = FirstSelectedVisible(model_, DisplayType::Block);
+    if (entry < 0)
+        return;
+    const displaylist& block = model_.DisplayList[size_t(entry)];
+    if (!RubberBandHidden)
+        LinearArrayFeedback(block);
+    RubberBandEnd = view;
+    LinearArrayFeedback(block);
+    RubberBandHidden = false;
+}
+
+void EditorTools::DragRotate(Qt::KeyboardModifiers shift, QPoint view)
+{
+    if (!RubberBandHidden) {
+        RotateFeedback();
+        RubberBandHidden = true;
+    }
+    const int32_t dx = view.x() - RubberBandStart.x(), dy = view.y() - RubberBandStart.y();
+    double angle = VectorAngleDegrees(dx, dy);
+    if (shift & Qt::ShiftModifier)
+        angle = std::floor(angle / 15 + 0.5) * 15;
+    RubberBandAngle = angle;
+    // The radius line points in the (snapped) direction at the pointer's distance.
+    const int32_t radius = int32_t(std::trunc(std::sqrt(double(dx) * dx + double(dy) * dy) + 0.5));
+    RubberBandEnd = RotatePointAboutCentre(angle, RubberBandStart.x(), RubberBandStart.y(), RubberBandStart.x() + radius,
+                                           RubberBandStart.y());
+    RotateFeedback();
+    RubberBandHidden = false;
+}
+
+// ---- Hover tools
+
+void EditorTools::HoverEyedropper(QPoint cell)
+{
+    const platform::Bitmap composed = ComposeAtStitchScale(ShowBackgroundImage);
+    if (cell.x() >= composed.Width() || cell.y() >= composed.Height())
+        return;
+    const int32_t colour = composed.Pixel(cell.x(), cell.y());
+    if (const DMCColourData* thread = host_.PaletteEntry(colour, false)) {
+        host_.ShowPrompt(host_.RangeTitle() + platform::FromAnsi(thread->Number) + " " +
+                         platform::FromAnsi(thread->Name) + Channels(thread->Colour));
+        host_.StartPromptTimer();
+    } else if (host_.UseBlends()) {
+        if (const DMCColourData* blend = host_.PaletteEntry(colour, true)) {
+            host_.ShowPrompt("Blend " + host_.RangeTitle() + platform::FromAnsi(blend->Number) + Channels(blend->Colour));
+            host_.StartPromptTimer();
+        }
+    }
+}
+
+void EditorTools::HoverText(QPoint cell)
+{
+    // The box the sample text covers in the current font, at the current zoom.
+    platform::Bitmap scratch(1, 1);
+    platform::Canvas canvas(scratch);
+    canvas.font.Name = platform::FromAnsi(TextTemplate.FontName);
+    canvas.font.Height = std::max(1, std::abs(TextTemplate.TextHeight));
+    const QString sample = platform::FromAnsi(TextTemplate.Text);
+    const int width = canvas.TextWidth(sample), height = canvas.TextHeight(sample);
+    if (!RubberBandHidden) {
+        host_.DrawFocusRect({RubberBandStart.x(), RubberBandStart.y(), RubberBandEnd.x(), RubberBandEnd.y()});
+        RubberBandHidden = true;
+    }
+    const int zoom = host_.Zoom();
+    RubberBandStart = host_.StitchToView(cell.x(), cell.y());
+    RubberBandEnd = RubberBandStart + QPoint(width * zoom, height * zoom);
+    host_.DrawFocusRect({RubberBandStart.x(), RubberBandStart.y(), RubberBandEnd.x(), RubberBandEnd.y()});
+    RubberBandHidden = false;
+}
+
+// ---- Free-form shapes and corners
+
+void EditorTools::DragFreeForm(QPoint view)
+{
+    if (model_.FreeFormList.empty())
+        return;
+    if (!RubberBandHidden) {
+        FreeFormPath(FreeFormRubberBand);
+        RubberBandHidden = true;
+    }
+    RubberBandEnd = view;
+    const auto& corners = model_.FreeFormList.back().Corners;
+    std::vector<QPoint> path{RubberBandStart, RubberBandEnd};
+    if (corners.size() >= 2)
+        path.push_back(host_.StitchToView(corners.front().x(), corners.front().y()));
+    FreeFormRubberBand.clear();
+    const bool onePoint = std::all_of(path.begin(), path.end(), [&](const QPoint& p) { return p == path.front(); });
+    RubberBandHidden = onePoint;
+    if (!onePoint) {
+        FreeFormRubberBand = path;
+        FreeFormPath(FreeFormRubberBand);
+    }
+}
+
+void EditorTools::MoveVertex(QPoint cell, QPoint view)
+{
+    const bool polyline = ToolMode == ToolMode::MovePolyLinePoints;
+    int item;
+    if (FirstSelectedVisibleObject(model_, polyline ? DisplayType::PolyLine : DisplayType::FreeForm, item) < 0)
+        return;
+    const auto& corners = (polyline ? model_.PolyLineList : model_.FreeFormList)[size_t(item)].Corners;
+    if (corners.empty())
+        return;
+    if (!Dragging) {
+        if (!RubberBandHidden) {
+            VertexHandles(corners, true, true);
+            RubberBandHidden = true;
+        }
+        // The nearest corner; of equally near ones the first.
+        const auto distance = [cell](QPoint c) {
+            const int64_t dx = c.x() - cell.x(), dy = c.y() - cell.y();
+            return dx * dx + dy * dy;
+        };
+        ActiveVertex = 0;
+        for (size_t k = 1; k < corners.size(); ++k)
+            if (distance(corners[k]) < distance(corners[size_t(ActiveVertex)]))
+                ActiveVertex = int32_t(k);
+        RubberBandEnd = view;
+        VertexHandles(corners, true, true);
+        RubberBandHidden = false;
+        return;
+    }
+    if (ActiveVertex < 0 || size_t(ActiveVertex) >= corners.size())
+        return;
+    const auto feedback = [&] {
+        VertexHandles(corners, false, false);
+        Line(RubberBandStart, RubberBandEnd);
+        Line(RubberBandEnd, RubberBandNext);
+    };
+    if (!RubberBandHidden) {
+        feedback();
+        RubberBandHidden = true;
+    }
+    RubberBandEnd = view;
+    if (ActiveVertex == 0) {
+        MouseDownPoint = cell;
+        RubberBandStart = view;
+    }
+    if (size_t(ActiveVertex) + 1 == corners.size()) {
+        NextVertexPoint = cell;
+        RubberBandNext = view;
+    }
+    feedback();
+    RubberBandHidden = false;
+}
+
+// ---- Outlines that follow the pointer
+
+void EditorTools::DragBlockOutline(const arearect& area, QPoint view)
+{
+    const arearect v = host_.StitchRectToView(area);
+    const QPoint size(v.Right - v.Left, v.Bottom - v.Top);
+    const auto outline = [&] {
+        host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandEnd.x() + size.x(), RubberBandEnd.y() + size.y()});
+    };
+    if (!RubberBandHidden) {
+        outline();
+        RubberBandHidden = true;
+    }
+    RubberBandEnd = view;
+    outline();
+    RubberBandHidden = false;
+}
+
+void EditorTools::MoveBackStitch(Qt::KeyboardModifiers shift, QPoint view)
+{
+    QPointF p = SnapToGrid(host_.ViewToStitchF(view.x(), view.y()), host_.SnapInterval());
+    if (Dragging) {
+        if (shift & Qt::ShiftModifier)
+            p = ConstrainToStitchLine(p, MouseDownPointF);
+        if (!RubberBandHidden)
+            BackStitchCross(true);
+        RubberBandEnd = host_.StitchToViewF(p.x(), p.y());
+        BackStitchCross(true);
+    } else {
+        // Hovering: the cross-hair jumps from snap point to snap point.
+        if (!RubberBandHidden)
+            BackStitchCross(false);
+        RubberBandEnd = host_.StitchToViewF(p.x(), p.y());
+        BackStitchCross(false);
+    }
+    RubberBandHidden = false;
+}
+
+void EditorTools::MoveBackStitchEnd(Qt::KeyboardModifiers shift, QPoint view)
+{
+    QPoint end = view;
+    if (shift & Qt::ShiftModifier) {
+        const QPointF p = ConstrainToStitchLine(SnapToGrid(host_.ViewToStitchF(view.x(), view.y()), host_.SnapInterval()),
+                                                MouseDownPointF);
+        end = host_.StitchToViewF(p.x(), p.y());
+    }
+    if (!RubberBandHidden)
+        Line(RubberBandStart, RubberBandEnd);
+    RubberBandEnd = end;
+    Line(RubberBandStart, RubberBandEnd);
+    RubberBandHidden = false;
+}
+
+void EditorTools::MoveSpecialityStitch(QPoint cell)
+{
+    if (!RubberBandHidden) {
+        host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandStart.x(), RubberBandStart.y()});
+        RubberBandHidden = true;
+    }
+    const librarydata* item = CurrentStitchItem();
+    if (!item)
+        return;
+    // The item's extent, its origin on the top-left corner of the stitch.
+    RubberBandEnd = host_.StitchToView(cell.x(), cell.y());
+    RubberBandStart = host_.StitchToViewF(cell.x() + double(item->Area.Right), cell.y() + double(item->Area.Bottom));
+    host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandStart.x(), RubberBandStart.y()});
+    RubberBandHidden = false;
+}

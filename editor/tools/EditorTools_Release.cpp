@@ -1,0 +1,480 @@
+// The release of the mouse on the editing view: it erases the feedback that
+// the press and move handlers left and commits the tool's result as one undo
+// step.
+#include "EditorTools.h"
+#include "HitTest.h"
+#include "SelectionQueries.h"
+#include "editor/model/EditorModel.h"
+#include "editor/model/EditorServices.h"
+#include "editor/model/ObjectGeometry.h"
+#include "platform/Colour.h"
+#include "platform/Numbers.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::string Num(int32_t value) { return std::to_string(value); }
+
+displaylist NewEntry(int32_t id, int32_t kind)
+{
+    displaylist entry;
+    entry.ItemNumber = id;
+    entry.DisplayType = kind;
+    return entry;
+}
+
+// Each coordinate on the snap grid, halves upward.
+float Snap(double value, int32_t interval)
+{
+    const double step = interval == 1 ? 0.5 : interval == 2 ? 1.0 : 0.25;
+    return float(step * std::trunc((value + step / 2) / step));
+}
+
+} // namespace
+
+void EditorTools::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+{
+    bool off = false;
+    const QPoint cell = host_.ViewToStitch(x, y, &off);
+    switch (ToolMode) {
+    case ToolMode::Pencil:
+    case ToolMode::Erase: Dragging = false; break;
+    case ToolMode::Line: ReleaseLine(button, shift, cell, off); break;
+    case ToolMode::Rectangle: ReleaseShape(false, shift, cell, off); break;
+    case ToolMode::Circle: ReleaseShape(true, shift, cell, off); break;
+    case ToolMode::Select: ReleaseSelect(button, shift, cell, off, x, y); break;
+    case ToolMode::CreateBlock:
+    case ToolMode::MirrorArea:
+    case ToolMode::FlipArea: ReleaseAreaBlock(shift, cell, off); break;
+    case ToolMode::CopyObjects:
+    case ToolMode::MoveObjects: ReleaseCopyMove(shift, cell); break;
+    case ToolMode::RotateObjects: ReleaseRotate(button, shift, x, y); break;
+    case ToolMode::MirrorObjects: ReleaseMirror(button, x, y); break;
+    case ToolMode::MovePolyLinePoints:
+    case ToolMode::MoveFreeFormPoints: ReleaseVertexMove(cell); break;
+    case ToolMode::BackStitch: ReleaseBackStitch(button, shift, cell, off, x, y); break;
+    case ToolMode::Pan: ReleasePan(x, y); break;
+    default: break;
+    }
+}
+
+void EditorTools::UseColour(bool foreground)
+{
+    bool& blend = foreground ? ForegroundIsBlend : BackgroundIsBlend;
+    if (blend) {
+        host_.ShowBlendPalette(true);
+        blend = false;
+    }
+}
+
+int32_t EditorTools::ButtonColour(Qt::MouseButton button)
+{
+    return button == Qt::RightButton ? model_.BackgroundColour : model_.ForegroundColour;
+}
+
+QPoint EditorTools::Square(QPoint cell) const
+{
+    const int32_t side = std::min(std::abs(cell.x() - MouseDownPoint.x()), std::abs(cell.y() - MouseDownPoint.y()));
+    return QPoint(cell.x() < MouseDownPoint.x() ? MouseDownPoint.x() - side : MouseDownPoint.x() + side,
+                  cell.y() < MouseDownPoint.y() ? MouseDownPoint.y() - side : MouseDownPoint.y() + side);
+}
+
+void EditorTools::ReleaseLine(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off)
+{
+    if (off)
+        return;
+    if (shift & Qt::ShiftModifier) {
+        if (std::abs(cell.x() - MouseDownPoint.x()) > std::abs(cell.y() - MouseDownPoint.y()))
+            cell.setY(MouseDownPoint.y());
+        else
+            cell.setX(MouseDownPoint.x());
+    }
+    if (!RubberBandHidden) {
+        Line(RubberBandStart, RubberBandEnd);
+        RubberBandHidden = true;
+    }
+    Dragging = false;
+    const int32_t colour = ButtonColour(button);
+    UseColour(button != Qt::RightButton);
+
+    const int32_t id = model_.NextItemNumber;
+    model_.DisplayList.push_back(NewEntry(id, DisplayType::Line));
+    lineitem line;
+    line.ItemNumber = id;
+    line.Colour = colour;
+    line.LineWidth = model_.CurrentLineWidth;
+    line.Start = MouseDownPoint;
+    line.End = cell;
+    model_.LineList.push_back(line);
+    services_.GenerateLineStitches(int(model_.LineList.size()) - 1, id);
+    model_.AddUndoTitle("Add Line " + Num(id));
+    model_.AddUndoRecord("Delete," + Num(id) + ",");
+    ++model_.NextItemNumber;
+    model_.RebuildIdIndex();
+    model_.RefreshDisplayItem(id);
+    host_.DrawObjectOnView(DisplayType::Line, id);
+}
+
+void EditorTools::ReleaseShape(bool circle, Qt::KeyboardModifiers shift, QPoint cell, bool off)
+{
+    if (off)
+        return;
+    if (shift & Qt::ShiftModifier)
+        cell = Square(cell);
+    if (!RubberBandHidden) {
+        if (circle)
+            BoxAndEllipse(RubberBandStart, RubberBandEnd);
+        else
+            Box(RubberBandStart, RubberBandEnd);
+        RubberBandHidden = true;
+    }
+    Dragging = false;
+    UseColour(true);
+    UseColour(false);
+
+    const int32_t id = model_.NextItemNumber;
+    const int32_t kind = circle ? DisplayType::Circle : DisplayType::Rectangle;
+    model_.DisplayList.push_back(NewEntry(id, kind));
+    stdshapeitem shape;
+    shape.ItemNumber = id;
+    shape.OutlineColour = model_.ForegroundColour;
+    shape.FillColour = model_.BackgroundColour;
+    shape.OutlineWidth = model_.CurrentLineWidth;
+    // A rectangle's right and bottom are its last column and row, an ellipse's one past them.
+    const int32_t past = circle ? 1 : 0;
+    shape.Area = {std::min(MouseDownPoint.x(), cell.x()), std::min(MouseDownPoint.y(), cell.y()),
+                  std::max(MouseDownPoint.x(), cell.x()) + past, std::max(MouseDownPoint.y(), cell.y()) + past};
+    shape.Shape = circle ? 4 : 0;
+    shape.Filled = model_.FillShapes;
+    auto& list = circle ? model_.CircleList : model_.RectangleList;
+    list.push_back(shape);
+    if (circle)
+        services_.GenerateCircleStitches(int(list.size()) - 1, id);
+    else
+        services_.GenerateRectangleStitches(int(list.size()) - 1, id);
+    model_.RebuildIdIndex();
+    model_.RefreshDisplayItem(id);
+    model_.AddUndoTitle((circle ? "Add Ellipse/Circle " : "Add Rectangle ") + Num(id));
+    model_.AddUndoRecord("Delete," + Num(id) + ",");
+    ++model_.NextItemNumber;
+    host_.DrawObjectOnView(kind, id);
+}
+
+void EditorTools::ReleaseBackStitch(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x,
+                                    int y)
+{
+    const int32_t colour = ButtonColour(button);
+    if (!host_.IsStandardColour(colour)) {
+        host_.ShowPrompt(" Stitch Colour is a Blended Colour, please pick a standard colour.");
+        host_.StartPromptTimer();
+        return;
+    }
+    if (off)
+        return;
+    QPointF end = host_.ViewToStitchF(x, y);
+    if (shift & Qt::ShiftModifier) {
+        if (std::abs(cell.x() - MouseDownPoint.x()) > std::abs(cell.y() - MouseDownPoint.y()))
+            end.setY(MouseDownPointF.y());
+        else
+            end.setX(MouseDownPointF.x());
+    }
+    const int32_t interval = host_.SnapInterval();
+    const float endX = Snap(end.x(), interval);
+    const float endY = Snap(end.y(), interval);
+    if (!RubberBandHidden) {
+        BackStitchCross(true);
+        RubberBandHidden = true;
+    }
+    Dragging = false;
+
+    const float startX = float(MouseDownPointF.x()), startY = float(MouseDownPointF.y());
+    if (!((shift & Qt::ControlModifier) && ContinuousBackStitches) && (endX != startX || endY != startY)) {
+        const int32_t id = model_.NextItemNumber;
+        model_.DisplayList.push_back(NewEntry(id, DisplayType::BackStitch));
+        model_.BackStitches.push_back({startX, startY, endX, endY, 0, colour, model_.CurrentLineWidth, id});
+        model_.AddUndoTitle("Add Back Stitch " + Num(id));
+        model_.AddUndoRecord("Delete," + Num(id) + ",");
+        ++model_.NextItemNumber;
+        model_.RebuildIdIndex();
+        model_.RefreshDisplayItem(id);
+        host_.DrawObjectOnView(DisplayType::BackStitch, id);
+    }
+
+    if (ContinuousBackStitches) {
+        // The next stitch of the chain starts where this one ended.
+        RubberBandEnd = QPoint(x, y);
+        MouseDownPointF = QPointF(endX, endY);
+        MouseDownPoint = QPoint(int32_t(std::trunc(endX)), int32_t(std::trunc(endY)));
+        RubberBandStart = host_.StitchToViewF(endX, endY);
+        if (RubberBandStart != RubberBandEnd) {
+            BackStitchCross(true);
+            RubberBandHidden = false;
+        } else {
+            RubberBandHidden = true;
+        }
+        Dragging = true;
+    }
+}
+
+void EditorTools::ReleasePan(int x, int y)
+{
+    if (!Dragging)
+        return;
+    const int32_t oldX = model_.PanX, oldY = model_.PanY;
+    const int zoom = std::max(host_.Zoom(), 1);
+    model_.PanX += (RubberBandEnd.x() - x) / zoom;
+    model_.PanY += (RubberBandEnd.y() - y) / zoom;
+    host_.RedrawImage();
+    model_.AddUndoTitle("Pan image from " + Num(oldX) + "," + Num(oldY) + " to " + Num(model_.PanX) + "," +
+                        Num(model_.PanY));
+    model_.AddUndoRecord("Pan," + Num(oldX) + "," + Num(oldY) + ",");
+    Dragging = false;
+}
+
+void EditorTools::ReleaseSelect(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y)
+{
+    if (!RubberBandHidden) {
+        Box(RubberBandStart, RubberBandEnd);
+        RubberBandHidden = true;
+    }
+    Dragging = false;
+    if (button != Qt::LeftButton || off)
+        return;
+    const bool ctrl = shift & Qt::ControlModifier;
+    auto& list = model_.DisplayList;
+    const auto clearSelection = [&] {
+        for (displaylist& e : list)
+            if (e.Selected) {
+                model_.AddUndoRecord("Select," + Num(e.ItemNumber) + ",");
+                e.Selected = false;
+            }
+    };
+
+    if (cell == MouseDownPoint) {
+        const int p = FindObjectAt(cell.x(), cell.y(), x, y);
+        if (p >= 0) {
+            const displaylist& hit = list[size_t(p)];
+            model_.AddUndoTitle(std::string(hit.Selected && ctrl ? "Deselect Item " : "Select Item ") + Num(hit.ItemNumber));
+            model_.AddUndoRecord(std::string(hit.Selected ? "Select," : "Deselect,") + Num(hit.ItemNumber) + ",");
+            if (!ctrl)
+                clearSelection();
+            list[size_t(p)].Selected = !list[size_t(p)].Selected;
+        } else if (!ctrl && AnyObjectSelected(model_)) {
+            // A click beside every object clears the selection as a step of its own.
+            model_.AddUndoTitle("Deselect All Objects");
+            clearSelection();
+        }
+        host_.RedrawImage();
+        return;
+    }
+
+    model_.AddUndoTitle("Select Objects");
+    if (!ctrl)
+        clearSelection();
+    const arearect band{std::min(MouseDownPoint.x(), cell.x()), std::min(MouseDownPoint.y(), cell.y()),
+                        std::max(MouseDownPoint.x(), cell.x()), std::max(MouseDownPoint.y(), cell.y())};
+    // Dragged to the right: what lies inside the band; to the left: what it touches.
+    const bool window = cell.x() >= MouseDownPoint.x();
+    const HitTest test(model_, &host_.StitchLibrary());
+    for (displaylist& e : list) {
+        if (!e.Visible)
+            continue;
+        const bool caught = window ? e.Area.Left >= band.Left && e.Area.Right <= band.Right && e.Area.Top >= band.Top &&
+                                         e.Area.Bottom <= band.Bottom
+                                   : test.InRect(e.DisplayType, e.ItemNumber, band);
+        if (!caught)
+            continue;
+        if (!e.Selected)
+            model_.AddUndoRecord("Deselect," + Num(e.ItemNumber) + ",");
+        e.Selected = true;
+    }
+    host_.RedrawImage();
+}
+
+void EditorTools::ReleaseAreaBlock(Qt::KeyboardModifiers shift, QPoint cell, bool off)
+{
+    if (off)
+        return;
+    if (shift & Qt::ShiftModifier)
+        cell = Square(cell);
+    if (!RubberBandHidden) {
+        Box(RubberBandStart, RubberBandEnd);
+        RubberBandHidden = true;
+    }
+    Dragging = false;
+
+    const platform::Bitmap flat = host_.FlattenedPicture();
+    // The band is kept to the picture: cells beyond it have no colour to copy.
+    const int32_t left = std::clamp(std::min(MouseDownPoint.x(), cell.x()), 0, std::max(flat.Width() - 1, 0));
+    const int32_t right = std::clamp(std::max(MouseDownPoint.x(), cell.x()), 0, std::max(flat.Width() - 1, 0));
+    const int32_t top = std::clamp(std::min(MouseDownPoint.y(), cell.y()), 0, std::max(flat.Height() - 1, 0));
+    const int32_t bottom = std::clamp(std::max(MouseDownPoint.y(), cell.y()), 0, std::max(flat.Height() - 1, 0));
+    const int32_t mode = ToolMode;
+
+    const int32_t id = model_.NextItemNumber;
+    model_.DisplayList.push_back(NewEntry(id, DisplayType::Block));
+    blockitem block;
+    block.ItemNumber = id;
+    block.Area = {left, top, right, bottom};
+    block.RotationCentre = QPoint(left, top);
+    block.MirrorCentre = block.RotationCentre;
+    if (!flat.Empty()) {
+        const int32_t height = bottom - top + 1;
+        block.Points.resize(size_t(right - left + 1) * size_t(height));
+        for (int32_t y = top; y <= bottom; ++y) {
+            const QRgb* row = flat.ScanLine(y);
+            for (int32_t x = left; x <= right; ++x) {
+                const int32_t px = mode == ToolMode::MirrorArea ? left + right - x : x;
+                const int32_t py = mode == ToolMode::FlipArea ? top + bottom - y : y;
+                block.Points[size_t(x - left) * size_t(height) + size_t(y - top)] =
+                    {px, py, px, py, platform::toColourValue(row[x]), false};
+            }
+        }
+    }
+    model_.BlockList.push_back(std::move(block));
+    const char* title = mode == ToolMode::MirrorArea ? "Mirror Area " : mode == ToolMode::FlipArea ? "Flip Area " : "Add Block ";
+    model_.AddUndoTitle(title + Num(id));
+    model_.AddUndoRecord("Delete," + Num(id) + ",");
+    ++model_.NextItemNumber;
+    model_.RebuildIdIndex();
+    model_.RefreshDisplayItem(id);
+    host_.DrawObjectOnView(DisplayType::Block, id);
+    host_.DrawBlockLinks();
+    if (mode != ToolMode::CreateBlock) {
+        CancelCurrentOperation();
+        ReleaseToolButtons();
+    }
+}
+
+void EditorTools::EndTransformCommand()
+{
+    Dragging = false;
+    ToolMode = ToolMode::None;
+    ReleaseToolButtons();
+    model_.RecordUndoTitles = true;
+    host_.RedrawImage();
+}
+
+void EditorTools::ReleaseCopyMove(Qt::KeyboardModifiers shift, QPoint cell)
+{
+    if (shift & Qt::ShiftModifier) {
+        if (std::abs(cell.y() - MouseDownPoint.y()) <= std::abs(cell.x() - MouseDownPoint.x()))
+            cell.setY(MouseDownPoint.y());
+        else
+            cell.setX(MouseDownPoint.x());
+    }
+    if (!RubberBandHidden) {
+        CopyMoveFeedback();
+        RubberBandHidden = true;
+    }
+    const int32_t dx = cell.x() - MouseDownPoint.x(), dy = cell.y() - MouseDownPoint.y();
+    const bool copy = ToolMode == ToolMode::CopyObjects;
+    const size_t n = model_.DisplayList.size();
+    model_.RecordUndoTitles = false;
+    model_.AddUndoTitle((copy ? "Copy Selected Items X" : "Move Selected Objects X") + Num(dx) + " Y" + Num(dy));
+    for (size_t i = 0; i < n; ++i) {
+        displaylist& e = model_.DisplayList[i];
+        if (!e.Selected)
+            continue;
+        const int32_t id = e.ItemNumber, kind = e.DisplayType;
+        if (model_.DeselectAfterOperation) {
+            e.Selected = false;
+            model_.AddUndoRecord("Select," + Num(id) + ",");
+        }
+        if (copy) {
+            const displaylist entry = model_.CopyObject(kind, id, dx, dy);
+            if (entry.ItemNumber < 0)
+                continue;
+            model_.DisplayList.push_back(entry);
+            model_.RefreshDisplayItem(entry.ItemNumber);
+        } else {
+            model_.MoveObject(kind, id, dx, dy);
+        }
+    }
+    EndTransformCommand();
+}
+
+void EditorTools::ReleaseRotate(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+{
+    if (button != Qt::LeftButton)
+        return;
+    if (!RubberBandHidden) {
+        RotateFeedback();
+        RubberBandHidden = true;
+    }
+    double angle = VectorAngleDegrees(x - RubberBandStart.x(), y - RubberBandStart.y());
+    if (shift & Qt::ShiftModifier)
+        angle = 15.0 * std::floor((angle + 7.5) / 15.0);
+    RubberBandAngle = angle;
+    const int32_t tenths = int32_t(std::floor(angle * 10 + 0.5));
+    model_.RecordUndoTitles = false;
+    model_.AddUndoTitle("Rotate Selected Items " + platform::FloatToStr(angle) + " degrees.");
+    for (size_t i = 0; i < model_.DisplayList.size(); ++i) {
+        const displaylist& e = model_.DisplayList[i];
+        if (e.Selected && e.DisplayType >= DisplayType::PencilObject && e.DisplayType <= DisplayType::BackStitch)
+            model_.RotateObject(e.DisplayType, e.ItemNumber, tenths, MouseDownPoint.x(), MouseDownPoint.y());
+    }
+    EndTransformCommand();
+}
+
+void EditorTools::ReleaseMirror(Qt::MouseButton button, int x, int y)
+{
+    if (button != Qt::LeftButton)
+        return;
+    if (!RubberBandHidden) {
+        MirrorFeedback();
+        RubberBandHidden = true;
+    }
+    const int32_t axis = std::abs(x - RubberBandStart.x()) < std::abs(y - RubberBandStart.y()) ? 1 : 0;
+    model_.RecordUndoTitles = false;
+    model_.AddUndoTitle(std::string(axis == 1 ? "Vertical" : "Horizontal") + " Mirror of Selected Items.");
+    const size_t n = model_.DisplayList.size();
+    for (size_t i = 0; i < n; ++i) {
+        const displaylist& e = model_.DisplayList[i];
+        const int32_t kind = e.DisplayType;
+        if (e.Selected && e.Visible && kind >= DisplayType::PencilObject && kind <= DisplayType::BackStitch &&
+            kind != DisplayType::Text)
+            model_.MirrorCopyObject(kind, e.ItemNumber, axis, MouseDownPoint.x(), MouseDownPoint.y());
+    }
+    EndTransformCommand();
+}
+
+void EditorTools::ReleaseVertexMove(QPoint cell)
+{
+    const bool polyline = ToolMode == ToolMode::MovePolyLinePoints;
+    const int32_t kind = polyline ? DisplayType::PolyLine : DisplayType::FreeForm;
+    int item;
+    const int entry = FirstSelectedVisibleObject(model_, kind, item);
+    if (entry < 0)
+        return;
+    auto& list = polyline ? model_.PolyLineList : model_.FreeFormList;
+    freeformshapeitem& shape = list[size_t(item)];
+    if (!Dragging || ActiveVertex < 0 || size_t(ActiveVertex) >= shape.Corners.size())
+        return;
+    if (!RubberBandHidden) {
+        VertexHandles(shape.Corners, false, false);
+        Line(RubberBandStart, RubberBandEnd);
+        Line(RubberBandEnd, RubberBandNext);
+        RubberBandHidden = true;
+    }
+    Dragging = false;
+    const int32_t id = shape.ItemNumber;
+    if (polyline) {
+        model_.AddUndoTitle("Move Polyline Point");
+        model_.SavePolyLineContentsForUndo(id);
+    } else {
+        model_.AddUndoTitle("Move Free-Form Shape Point");
+        model_.SaveFreeFormContentsForUndo(id);
+    }
+    vertexMoved_ = true;
+    shape.Corners[size_t(ActiveVertex)] = cell;
+    if (polyline)
+        services_.GeneratePolyLineStitches(item, id);
+    else
+        services_.GenerateFreeFormStitches(item, id);
+    model_.RefreshDisplayItem(id);
+    host_.RedrawImage();
+    VertexHandles(list[size_t(item)].Corners, true, true);
+    RubberBandHidden = false;
+}

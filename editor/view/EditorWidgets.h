@@ -1,0 +1,76 @@
+#pragma once
+// The image editor's small controls: a drawing surface that shows a picture
+// unscaled from its top-left corner, a colour swatch, and the five-panel
+// status bar whose last panel can show a palette colour behind its text.
+#include "platform/Bitmap.h"
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+// A picture painted at (0, 0) and clipped; the pointer handlers get view
+// pixels, the held buttons and the modifiers.
+class EditorImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditorImage(QWidget* parent = nullptr);
+
+    platform::Bitmap Picture;
+
+    std::function<void(Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, int, int)> OnMouseDown;
+    std::function<void(Qt::MouseButtons, Qt::KeyboardModifiers, int, int)> OnMouseMove;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int, int)> OnMouseUp;
+    std::function<void()> OnDoubleClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// A shape filled with one colour, or with a pattern in the edit modes.
+class SwatchShape : public QWidget {
+    Q_OBJECT
+public:
+    explicit SwatchShape(QWidget* parent = nullptr);
+    void SetBrushColour(int32_t colour);
+    int32_t BrushColour() const { return colour_; }
+    // An 8 x 8 checker of black and white in place of the colour; false clears it.
+    void SetCheckerPattern(bool on);
+    bool HasPattern() const { return pattern_; }
+
+    std::function<void(Qt::MouseButton)> OnMouseDown;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    int32_t colour_ = 0xFFFFFF;
+    bool pattern_ = false;
+};
+
+// Five panels: X, Y, zoom, hint, prompt. Panel 4 is owner-drawn while it
+// shows a palette colour: the colour behind the text, white text on dark
+// colours.
+class EditorStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditorStatusBar(QWidget* parent = nullptr);
+    void SetText(int panel, const QString& text);
+    QString Text(int panel) const { return texts_[size_t(panel)]; }
+    // Owner drawing of panel 4 with this background and text colour; off when not given.
+    void SetColourPanel(bool on, int32_t background = 0, bool darkBackground = false);
+    bool ColourPanel() const { return colourPanel_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::array<QString, 5> texts_;
+    bool colourPanel_ = false;
+    int32_t background_ = 0;
+    bool dark_ = false;
+};

@@ -1,0 +1,1085 @@
+#include "ImageEditor.h"
+#include "editor/library/BlockTransforms.h"
+#include "editor/model/ObjectGeometry.h"
+#include "platform/AppFolder.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int RulerThickness = 30;
+constexpr int ToolPanelWidth = 110;
+constexpr int PalettePanelWidth = 170;
+
+int ScreenDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int dpi = screen ? int(screen->logicalDotsPerInch() + 0.5) : 0;
+    return dpi > 0 ? dpi : 96;
+}
+
+} // namespace
+
+TImageEditorForm::TImageEditorForm(QWidget* parent, ImageEditorOwner* owner)
+    : QDialog(parent), EditorModel(static_cast<EditorServices&>(*this)), owner_(owner), matcher_(*this)
+{
+    setWindowTitle("Image Editor");
+    setSizeGripEnabled(true);
+    resize(1364, 665);
+    ScreenPixelsPerInch = ScreenDpi();
+    CreateControls();
+    CreateMenus();
+    FormCreate();
+}
+
+TImageEditorForm::~TImageEditorForm() { FormDestroy(); }
+
+void TImageEditorForm::FormCreate()
+{
+    Stitching = stitchingdata{};
+    Stitching.StitchBackground = true;
+    LayoutReady = true;
+    StitchLibrary = StitchLibraryStore{};
+    BlockLibraryFile = BlockLibraryStore{};
+    // The libraries are optional files; a damaged one leaves its library empty.
+    try {
+        StitchLibrary.LoadSpecialityStitchLibrary(StitchLibraryStore::LibraryFilePath());
+    } catch (const std::exception&) {
+        StitchLibrary = StitchLibraryStore{};
+    }
+    try {
+        BlockLibraryFile.LoadBlockLibrary(BlockLibraryStore::LibraryFilePath());
+    } catch (const std::exception&) {
+        BlockLibraryFile = BlockLibraryStore{};
+    }
+    const platform::IniFile ini(platform::SettingsFilePath());
+    GridEvery1 = ini.ReadBool("ImageEditorSettings", "GridEvery1", false);
+    GridEvery5 = ini.ReadBool("ImageEditorSettings", "GridEvery5", false);
+    SnapInterval = std::clamp(ini.ReadInteger("ImageEditorSettings", "SnapInterval", 0), 0, 2);
+    ShowFabric = ini.ReadBool("ImageEditorSettings", "ShowFabric", true);
+    SystemDialogues = ini.ReadBool("InitialSettings", "SystemDialogues", false);
+}
+
+void TImageEditorForm::FormDestroy()
+{
+    LayoutReady = false;
+    if (Timer1)
+        Timer1->stop();
+    if (Timer2)
+        Timer2->stop();
+}
+
+// ---- Controls
+
+QAction* TImageEditorForm::MenuItem(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+QToolButton* TImageEditorForm::ToolButton(const QString& name) const
+{
+    const auto found = ToolButtons.find(name);
+    return found == ToolButtons.end() ? nullptr : found->second;
+}
+
+void TImageEditorForm::SetHint(QWidget* widget, const QString& hint)
+{
+    widget->setToolTip(hint);
+    widget->setStatusTip(hint);
+}
+
+void TImageEditorForm::CreateControls()
+{
+    MainMenu1 = new QMenuBar(this);
+    Panel2 = new QScrollArea(this);
+    Panel2->setObjectName("Panel2");
+    Panel2->setWidgetResizable(true);
+    auto* tools = new QWidget;
+    Panel2->setWidget(tools);
+    CreateToolButtons(tools);
+
+    Panel3 = new QWidget(this);
+    LeftRuler = new EditorImage(Panel3);
+    Panel4 = new QWidget(this);
+    TopRuler = new EditorImage(Panel4);
+    Image1 = new EditorImage(this);
+    SetHint(Image1, "Chart Image");
+    HorizontalScrollBar = new QScrollBar(Qt::Horizontal, this);
+    VerticalScrollBar = new QScrollBar(Qt::Vertical, this);
+    connect(HorizontalScrollBar, &QScrollBar::valueChanged, this, [this] { HorizontalScrollBarScroll(); });
+    connect(VerticalScrollBar, &QScrollBar::valueChanged, this, [this] { VerticalScrollBarScroll(); });
+
+    Panel1 = new QScrollArea(this);
+    Panel1Contents = new QWidget;
+    static_cast<QScrollArea*>(Panel1)->setWidget(Panel1Contents);
+    Panel1Contents->resize(PalettePanelWidth - 20, 900);
+    Label1 = new QLabel("Standard Palette", Panel1Contents);
+    Label1->move(8, 4);
+    Image2 = new EditorImage(Panel1Contents);
+    Image2->setGeometry(8, 20, 150, 300);
+    SetHint(Image2, "Pick Colour from DMC Threads");
+    Image2->setCursor(platform::NamedCursor("DROPPER"));
+    Foreground = new SwatchShape(Panel1Contents);
+    Background = new SwatchShape(Panel1Contents);
+    FabricColour = new SwatchShape(Panel1Contents);
+    SetHint(Foreground, "Foreground Colour");
+    SetHint(Background, "Background Colour");
+    SetHint(FabricColour, "Fabric Colour");
+    Label2 = new QLabel("Blend Palette", Panel1Contents);
+    Image3 = new EditorImage(Panel1Contents);
+    Image3->resize(150, 270);
+    SetHint(Image3, "Pick Colour from Blend Palette.");
+    Image3->setCursor(platform::NamedCursor("DROPPER"));
+    Image3->setVisible(false);
+    Label2->setVisible(false);
+
+    StatusBar1 = new EditorStatusBar(this);
+    StatusBar1->SetText(0, "X = 0");
+    StatusBar1->SetText(1, "Y = 0");
+    StatusBar1->SetText(2, " Zoom = 100%");
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setVisible(false);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(120000);
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+
+    Image1->setCursor(platform::NamedCursor("TARGET"));
+    Image1->OnMouseMove = [this](Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
+        bool off = false;
+        const QPoint s = ViewToStitch(x, y, &off);
+        SetStatus(0, off ? QString(" X = ---") : " X = " + QString::number(s.x()));
+        SetStatus(1, off ? QString(" Y = ---") : " Y = " + QString::number(s.y()));
+    };
+    Image2->OnMouseDown = [this](Qt::MouseButton, Qt::MouseButtons held, Qt::KeyboardModifiers, int x, int y) {
+        Image2MouseMove(held, x, y);
+    };
+    Image2->OnMouseMove = [this](Qt::MouseButtons held, Qt::KeyboardModifiers, int x, int y) {
+        Image2MouseMove(held, x, y);
+    };
+    Image3->OnMouseDown = [this](Qt::MouseButton, Qt::MouseButtons held, Qt::KeyboardModifiers, int x, int y) {
+        Image3MouseMove(held, x, y);
+    };
+    Image3->OnMouseMove = [this](Qt::MouseButtons held, Qt::KeyboardModifiers, int x, int y) {
+        Image3MouseMove(held, x, y);
+    };
+    Foreground->OnMouseDown = [this](Qt::MouseButton) { ForegroundMouseDown(true); };
+    Background->OnMouseDown = [this](Qt::MouseButton) { ForegroundMouseDown(false); };
+    FabricColour->OnMouseDown = [this](Qt::MouseButton button) { FabricColourMouseDown(button); };
+
+    setMouseTracking(true);
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+namespace {
+
+struct ToolButtonSpec {
+    const char* Name;
+    const char* Hint;
+    int HelpTag;      // the "What's This?" item, -1 for none
+    bool Checkable;
+};
+
+// The tool buttons of the left panel in their groups, with their hints.
+const std::vector<std::pair<const char*, std::vector<ToolButtonSpec>>>& ToolGroups()
+{
+    static const std::vector<std::pair<const char*, std::vector<ToolButtonSpec>>> groups = {
+        {"Drawing Tools",
+         {{"PixelEditButton", "Pencil Tool", 0, true},
+          {"EyedropperButton", "Colour Picker", 1, true},
+          {"LineButton", "Line Tool", 2, true},
+          {"PolyLineButton", "Polyline Tool", 3, true},
+          {"FloodFillButton", "Flood Fill", 4, true},
+          {"ReplaceColourButton", "Replace Colour", 20, true}}},
+        {"Text Tools", {{"TextButton", "Text Tool", 5, true}, {"FontButton", "Select Font", 6, false}}},
+        {"Shape Tools",
+         {{"RectangleButton", "Draw Rectangle", 8, true},
+          {"CircleButton", "Draw Ellipse/Circle", 9, true},
+          {"FreeFormButton", "Draw Free Form Shape", 10, true},
+          {"BackStitchButton", "Draw Back Stitch", -1, true},
+          {"SpecialityStitchButton", "Draw Speciality Stitch", 22, true},
+          {"SelectStitchButton", "Select Speciality Stitch to Draw", -1, false},
+          {"LineWidth1Button", "Line Width 1", 11, true},
+          {"LineWidth2Button", "Line Width 2", 11, true},
+          {"LineWidth4Button", "Line Width 4", 11, true},
+          {"FillShapeButton", "Toggles Shape Filling", 12, true}}},
+        {"Editing Tools",
+         {{"UndoButton", "No Undo's Available", 13, false},
+          {"SelectButton", "Select", 14, true},
+          {"EraseButton", "Erase through to Background Image.", 15, true},
+          {"BlockButton", "Create Block", 16, true},
+          {"InsertBlockLibraryButton", "Draw Block Library Item", 23, true},
+          {"SelectBlockLibraryButton", "Select Block Library Item to Draw", -1, false}}},
+        {"Zoom Tools",
+         {{"ZoomInButton", "Zoom In", 17, false},
+          {"ZoomOutButton", "Zoom Out", 18, false},
+          {"Zoom1to1Button", "Zoom 100%", 19, false},
+          {"PanButton", "Pan Image", 21, true}}},
+    };
+    return groups;
+}
+
+const char* ButtonCaption(const QString& name)
+{
+    static const std::map<QString, const char*> captions = {
+        {"PixelEditButton", "Pencil"}, {"EyedropperButton", "Picker"}, {"LineButton", "Line"},
+        {"PolyLineButton", "Polyline"}, {"FloodFillButton", "Fill"}, {"ReplaceColourButton", "Replace"},
+        {"TextButton", "Text"}, {"FontButton", "Font"}, {"RectangleButton", "Rectangle"},
+        {"CircleButton", "Ellipse"}, {"FreeFormButton", "Free Form"}, {"BackStitchButton", "Back Stitch"},
+        {"SpecialityStitchButton", "Speciality"}, {"SelectStitchButton", "..."}, {"LineWidth1Button", "1"},
+        {"LineWidth2Button", "2"}, {"LineWidth4Button", "4"}, {"FillShapeButton", "Fill Shapes"},
+        {"UndoButton", "Undo"}, {"SelectButton", "Select"}, {"EraseButton", "Erase"}, {"BlockButton", "Block"},
+        {"InsertBlockLibraryButton", "Library Block"}, {"SelectBlockLibraryButton", "..."},
+        {"ZoomInButton", "Zoom In"}, {"ZoomOutButton", "Zoom Out"}, {"Zoom1to1Button", "100%"},
+        {"PanButton", "Pan"}};
+    const auto found = captions.find(name);
+    return found == captions.end() ? "" : found->second;
+}
+
+// The help context of each tool button: its page of the editor's help.
+int32_t ButtonHelpContext(const QString& name)
+{
+    static const std::map<QString, int32_t> contexts = {
+        {"PixelEditButton", 11002}, {"EyedropperButton", 11003}, {"LineButton", 11004},
+        {"PolyLineButton", 11005}, {"FloodFillButton", 11006}, {"ReplaceColourButton", 11007},
+        {"TextButton", 11010}, {"FontButton", 11011}, {"RectangleButton", 11014}, {"CircleButton", 11015},
+        {"FreeFormButton", 11016}, {"BackStitchButton", 11017}, {"SpecialityStitchButton", 11018},
+        {"SelectStitchButton", 11018}, {"LineWidth1Button", 11019}, {"LineWidth2Button", 11019},
+        {"LineWidth4Button", 11019}, {"FillShapeButton", 11020}, {"UndoButton", 11022}, {"SelectButton", 11023},
+        {"EraseButton", 11024}, {"BlockButton", 11025}, {"ZoomInButton", 11027}, {"ZoomOutButton", 11028},
+        {"Zoom1to1Button", 11029}, {"PanButton", 11030}, {"InsertBlockLibraryButton", 11033},
+        {"SelectBlockLibraryButton", 11033}};
+    const auto found = contexts.find(name);
+    return found == contexts.end() ? 11001 : found->second;
+}
+
+} // namespace
+
+void TImageEditorForm::CreateToolButtons(QWidget* panel)
+{
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
+    PopupMenu2 = new QMenu(this);
+    static const char* helpItems[] = {"PointHelp", "EyeDropperHelp", "LineHelp", "PolyLineHelp", "FloodFillHelp",
+                                      "TextHelp", "FontHelp", "TextHeightHelp", "RectangleHelp", "CircleHelp",
+                                      "FreeFormHelp", "LineWidthHelp", "FilledHelp", "UndoHelp", "SelectHelp",
+                                      "EraseHelp", "BlockHelp", "ZoomInHelp", "ZoomOutHelp", "Zoom1to1Help",
+                                      "ReplaceHelp", "PanHelp", "SpecialityStitchHelp", "BlockLibraryHelp"};
+    for (int tag = 0; tag < 24; ++tag) {
+        QAction* item = PopupMenu2->addAction("What's This?");
+        item->setObjectName(helpItems[tag]);
+        item->setProperty("Tag", tag);
+        connect(item, &QAction::triggered, this, [this, tag] { PointHelpClick(tag); });
+    }
+    connect(PopupMenu2, &QMenu::aboutToShow, this, [this] { PopupMenu2Popup(); });
+    for (const auto& [title, buttons] : ToolGroups()) {
+        layout->addWidget(new QLabel(title, panel));
+        for (const ToolButtonSpec& spec : buttons) {
+            auto* button = new QToolButton(panel);
+            button->setObjectName(spec.Name);
+            button->setText(ButtonCaption(spec.Name));
+            button->setCheckable(spec.Checkable);
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            button->setMinimumWidth(ToolPanelWidth - 30);
+            SetHint(button, spec.Hint);
+            if (spec.HelpTag >= 0) {
+                button->setContextMenuPolicy(Qt::CustomContextMenu);
+                connect(button, &QWidget::customContextMenuRequested, this,
+                        [this, button](const QPoint& at) { PopupMenu2->popup(button->mapToGlobal(at)); });
+            }
+            button->setProperty("HelpContext", ButtonHelpContext(spec.Name));
+            layout->addWidget(button);
+            ToolButtons[spec.Name] = button;
+        }
+        if (QString(title) == "Text Tools") {
+            FontHeightComboBox = new QComboBox(panel);
+            for (const char* size : {"5", "6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "28",
+                                     "32", "36", "48", "72"})
+                FontHeightComboBox->addItem(size);
+            SetHint(FontHeightComboBox, "Select Text Height");
+            FontHeightComboBox->setProperty("HelpContext", 11012);
+            FontHeightComboBox->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(FontHeightComboBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+                PopupMenu2->popup(FontHeightComboBox->mapToGlobal(at));
+            });
+            connect(FontHeightComboBox, &QComboBox::activated, this, [this] {
+                bool ok = false;
+                const int height = FontHeightComboBox->currentText().toInt(&ok);
+                TextFontHeight = -(ok ? height : 12);
+            });
+            layout->addWidget(FontHeightComboBox);
+        }
+    }
+    layout->addStretch(1);
+    connect(ToolButton("ZoomInButton"), &QToolButton::clicked, this, [this] { ZoomIn1Click(); });
+    connect(ToolButton("ZoomOutButton"), &QToolButton::clicked, this, [this] { ZoomOut1Click(); });
+    connect(ToolButton("Zoom1to1Button"), &QToolButton::clicked, this, [this] { Zoom111Click(); });
+    connect(ToolButton("UndoButton"), &QToolButton::clicked, this, [this] { Undo1Click(); });
+    connect(ToolButton("PanButton"), &QToolButton::clicked, this, [this] {
+        // One tool at a time: the other buttons of the group go up.
+        const bool down = ToolButton("PanButton")->isChecked();
+        ReleaseToolButtons();
+        ToolButton("PanButton")->setChecked(down);
+        PanImageButtonClick();
+    });
+    ToolButton("UndoButton")->installEventFilter(this);
+    ToolButton("FillShapeButton")->setChecked(true);
+    ToolButton("LineWidth1Button")->setChecked(true);
+}
+
+QAction* TImageEditorForm::AddItem(QMenu* menu, const QString& caption, const QString& name, int32_t tag,
+                                   int32_t helpContext)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    item->setProperty("Tag", tag);
+    if (helpContext)
+        item->setProperty("HelpContext", helpContext);
+    return item;
+}
+
+void TImageEditorForm::CreateMenus()
+{
+    using namespace DisplayType;
+    // The kinds of the Select, Deselect, Show and Hide submenus, with their Tags.
+    struct Kind {
+        const char* Plural;
+        int32_t Tag;
+        bool SeparatorBefore;
+    };
+    static const Kind kinds[] = {{"Pencil Objects", PencilObject, false}, {"Lines", Line, false},
+                                 {"Polylines", PolyLine, false},          {"Flood Fills", FloodFill, false},
+                                 {"Text Objects", Text, true},            {"Rectangles", Rectangle, true},
+                                 {"Ellipses/Circles", Circle, false},     {"Free-Form Shapes", FreeForm, false},
+                                 {"Back Stitches", BackStitch, false},    {"Speciality Stitches", SpecialityStitch, false},
+                                 {"Erase Objects", EraseObject, true},    {"Blocks", Block, false}};
+    const auto kindItems = [&](QMenu* menu, const QString& prefix, const QString& namePrefix, bool edit) {
+        for (const Kind& k : kinds) {
+            if (edit && k.Tag == PolyLine)
+                continue;
+            if (k.SeparatorBefore)
+                menu->addSeparator();
+            QString plural = k.Plural;
+            if (edit && k.Tag == FreeForm)
+                plural = "Free Form Shapes";
+            AddItem(menu, (edit ? prefix : QString("All ")) + plural,
+                    namePrefix + QString(k.Plural).remove(' ').remove('-').remove('/'), k.Tag);
+        }
+    };
+
+    File1 = MainMenu1->addMenu("&File");
+    AddItem(File1, "Save Speciality Stitch Library", "SaveSpecialityStitchLibrary1", 0, 11101);
+    AddItem(File1, "Save Block Library", "SaveBlockLibrary1", 0, 11101);
+    File1->addSeparator();
+    AddItem(File1, "Import Stitch Library", "ImportStitchLibrary1", 0, 11101);
+    QMenu* exportStitches = File1->addMenu("Export Stitch Library");
+    AddItem(exportStitches, "Export Selected Stitches", "ExportSelectedStitches1", 0, 11101);
+    AddItem(exportStitches, "Export All Stitches", "ExportAllStitches1", 0, 11101);
+    File1->addSeparator();
+    AddItem(File1, "Import Block Library", "ImportBlockLibrary1", 0, 11101);
+    QMenu* exportBlocks = File1->addMenu("Export Block Library");
+    AddItem(exportBlocks, "Export Certain Blocks", "ExportCertainBlocks1", 0, 11101);
+    AddItem(exportBlocks, "Export All Blocks", "ExportAllBlocks1", 0, 11101);
+    File1->addSeparator();
+    connect(AddItem(File1, "Save Project", "SaveProject", 0, 11119), &QAction::triggered, this,
+            [this] { SaveProjectClick(); });
+    File1->addSeparator();
+    connect(AddItem(File1, "Cancel", "Cancel1", 0, 11101), &QAction::triggered, this, [this] { Cancel1Click(); });
+    File1->addSeparator();
+    connect(AddItem(File1, "Accept and Exit", "Exit1", 0, 11101), &QAction::triggered, this,
+            [this] { Exit1Click(); });
+
+    Edit1 = MainMenu1->addMenu("&Edit");
+    Cut1 = AddItem(Edit1, "Delete Selected Items", "Cut1", 0, 11102);
+    Cut1->setStatusTip("Delete Selected Objects - no 'Undo' for this.");
+    SelectionItems = {Cut1, AddItem(Edit1, "Copy", "Copy2", 0, 11102), AddItem(Edit1, "Mirror Copy", "Mirror2", 0, 11102),
+                      AddItem(Edit1, "Move", "Move2", 0, 11102), AddItem(Edit1, "Rotate", "Rotate2", 0, 11102)};
+    MenuItem("Move2")->setVisible(false);
+    Edit1->addSeparator();
+    Undo1 = AddItem(Edit1, "Undo", "Undo1", 0, 11022);
+    Undo1->setShortcut(QKeySequence("Ctrl+Z"));
+    connect(Undo1, &QAction::triggered, this, [this] { Undo1Click(); });
+    Edit1->addSeparator();
+    connect(AddItem(Edit1, "Copy Chart Image", "CopyChartImage1", 0, 11103), &QAction::triggered, this,
+            [this] { CopyChartImage1Click(); });
+    connect(AddItem(Edit1, "Copy Standard Palette", "CopyDMCPalette1", 0, 11103), &QAction::triggered, this,
+            [this] { CopyPaletteImage2Click(); });
+    CopyBlendPalette1 = AddItem(Edit1, "Copy Blend Palette", "CopyBlendPalette1", 0, 11103);
+    connect(CopyBlendPalette1, &QAction::triggered, this, [this] { CopyPaletteImage3Click(); });
+    connect(AddItem(Edit1, "Copy Displayed Image", "CopyDisplayedImage1", 0, 11103), &QAction::triggered, this,
+            [this] { CopyDisplayedImage1Click(); });
+    connect(AddItem(Edit1, "Copy Background Image", "CopyBackgroundImage1", 0, 11103), &QAction::triggered, this,
+            [this] { CopyBackgroundImage1Click(); });
+    Edit1->addSeparator();
+    PasteAsBackgroundImage1 = AddItem(Edit1, "Paste As Background Image", "PasteAsBackgroundImage1", 0, 11104);
+    connect(PasteAsBackgroundImage1, &QAction::triggered, this, [this] { PasteAsBackgroundImage1Click(); });
+    PasteAsBlock1 = AddItem(Edit1, "Paste As Block", "PasteAsBlock1", 0, 11104);
+    connect(PasteAsBlock1, &QAction::triggered, this, [this] { PasteAsBlock1Click(); });
+    Edit1->addSeparator();
+    QMenu* select = Edit1->addMenu("Select");
+    Select2 = select->menuAction();
+    Select2->setObjectName("Select2");
+    Select2->setProperty("HelpContext", 11105);
+    AddItem(select, "Select Tool", "SelectTool1", 0, 11023);
+    select->addSeparator();
+    AddItem(select, "Select All", "SelectAll1");
+    select->addSeparator();
+    kindItems(select, "Select All ", "SelectAll", true);
+    QMenu* deselect = Edit1->addMenu("Deselect");
+    Deselect2 = deselect->menuAction();
+    Deselect2->setObjectName("Deselect2");
+    Deselect2->setProperty("HelpContext", 11105);
+    SelectionItems.push_back(Deselect2);
+    AddItem(deselect, "Deselect All", "DeselectAll1");
+    deselect->addSeparator();
+    kindItems(deselect, "Deselect All ", "DeselectAll", true);
+    connect(Edit1, &QMenu::aboutToShow, this, [this] { Edit1Click(); });
+
+    View1 = MainMenu1->addMenu("&View");
+    connect(AddItem(View1, "Zoom 100%", "Zoom1001", 0, 11029), &QAction::triggered, this, [this] { Zoom111Click(); });
+    QAction* zoomIn = AddItem(View1, "Zoom In", "ZoomIn1", 0, 11027);
+    zoomIn->setShortcut(QKeySequence("Ctrl+I"));
+    connect(zoomIn, &QAction::triggered, this, [this] { ZoomIn1Click(); });
+    QAction* zoomOut = AddItem(View1, "Zoom Out", "ZoomOut1", 0, 11028);
+    zoomOut->setShortcut(QKeySequence("Ctrl+O"));
+    connect(zoomOut, &QAction::triggered, this, [this] { ZoomOut1Click(); });
+    connect(AddItem(View1, "Zoom Minimum Size", "ZoomMinimumSize1"), &QAction::triggered, this,
+            [this] { ZoomMinimumSize1Click(); });
+    View1->addSeparator();
+    PanImage1 = AddItem(View1, "Pan Image", "PanImage1");
+    PanImage1->setCheckable(true);
+    connect(PanImage1, &QAction::triggered, this, [this] { PanImage1Click(); });
+    View1->addSeparator();
+    BlendColours1 = AddItem(View1, "Blended Colour Palette", "BlendColours1", 0, 11106);
+    BlendColours1->setCheckable(true);
+    connect(BlendColours1, &QAction::triggered, this, [this] { BlendColours1Click(); });
+    ShowBackground1 = AddItem(View1, "Show Background", "ShowBackground1", 0, 11106);
+    ShowBackground1->setCheckable(true);
+    connect(ShowBackground1, &QAction::triggered, this, [this] { ShowBackground1Click(); });
+    ShowLinksBetweenBlocks1 = AddItem(View1, "Show Links Between Blocks", "ShowLinksBetweenBlocks1", 0, 11106);
+    ShowLinksBetweenBlocks1->setCheckable(true);
+    connect(ShowLinksBetweenBlocks1, &QAction::triggered, this, [this] { ShowLinksBetweenBlocks1Click(); });
+    ShowGrid1 = AddItem(View1, "Show Grid", "ShowGrid1", 0, 11106);
+    ShowGrid1->setCheckable(true);
+    connect(ShowGrid1, &QAction::triggered, this, [this] { ShowGrid1Click(); });
+    ShowFabric1 = AddItem(View1, "Show Fabric", "ShowFabric1");
+    ShowFabric1->setCheckable(true);
+    ShowFabric1->setStatusTip("Toggles Showing the Fabric");
+    connect(ShowFabric1, &QAction::triggered, this, [this] { ShowFabric1Click(); });
+    DisplayStyle1 = View1->addMenu("Display Style");
+    DisplayStyle1->menuAction()->setObjectName("DisplayStyle1");
+    DisplayStyle1->menuAction()->setProperty("HelpContext", 11106);
+    const char* styles[][2] = {{"Squares (Fast)", "Squares1"},
+                               {"Small Squares (Slow)", "SmallSquares1"},
+                               {"Stitches (Very Slow)", "Stitches1"},
+                               {"5D Diamond (Very Slow)", "N5DDiamond1"},
+                               {"Stud Brick (Slow)", "StudBrick1"}};
+    for (int32_t style = 0; style < 5; ++style) {
+        QAction* item = AddItem(DisplayStyle1, styles[style][0], styles[style][1], style);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, style] { Squares1Click(style); });
+    }
+    connect(DisplayStyle1, &QMenu::aboutToShow, this, [this] {
+        for (QAction* item : DisplayStyle1->actions())
+            item->setChecked(item->property("Tag").toInt() == DisplayStyle);
+    });
+    QAction* orderSeparator = View1->addSeparator();
+    OrderItems = {orderSeparator, AddItem(View1, "Bring to Front", "BringtoFront1", 0, 11107),
+                  AddItem(View1, "Forward One", "ForwardOne1", 0, 11107), AddItem(View1, "Back One", "BackOne1", 0, 11107),
+                  AddItem(View1, "Send to Back", "SendtoBack1", 0, 11107)};
+    View1->addSeparator();
+    const auto kindMenu = [&](const QString& caption, const QString& name, const QString& prefix,
+                              const char* extraCaption, const char* extraName) {
+        QMenu* menu = View1->addMenu(caption);
+        menu->menuAction()->setObjectName(name);
+        menu->menuAction()->setProperty("HelpContext", 11108);
+        AddItem(menu, "All", prefix + "All1");
+        menu->addSeparator();
+        kindItems(menu, "", prefix, false);
+        if (extraCaption) {
+            menu->addSeparator();
+            AddItem(menu, extraCaption, extraName);
+        }
+        return menu->menuAction();
+    };
+    Show1 = kindMenu("Show", "Show1", "Show", nullptr, nullptr);
+    Hide1 = kindMenu("Hide", "Hide1", "Hide", "Selected Objects", "HideSelectedObjects1");
+    View1->addSeparator();
+    Select3 = kindMenu("Select", "Select3", "ViewSelect", "Invert Selection", "InvertSelection1");
+    Deselect3 = kindMenu("Deselect", "Deselect3", "ViewDeselect", nullptr, nullptr);
+    View1->addSeparator();
+    connect(AddItem(View1, "Count Colours", "CountColours1", 0, 11109), &QAction::triggered, this,
+            [this] { CountColours1Click(); });
+    View1->addSeparator();
+    connect(AddItem(View1, "Full Size Mock-up Preview", "Mockup1", 0, 11110), &QAction::triggered, this,
+            [this] { Mockup1Click(); });
+    connect(View1, &QMenu::aboutToShow, this, [this] { View1Click(); });
+
+    DrawingTools1 = MainMenu1->addMenu("&Drawing Tools");
+    DrawingTools1->menuAction()->setProperty("HelpContext", 11008);
+    AddItem(DrawingTools1, "Pencil Tool", "Pencil1", 0, 11002);
+    AddItem(DrawingTools1, "Colour Picker", "EyeDropper1", 0, 11003);
+    AddItem(DrawingTools1, "Line Tool", "Line1", 0, 11004);
+    AddItem(DrawingTools1, "Polyline Tool", "PolylineTool1", 0, 11005);
+    AddItem(DrawingTools1, "Flood Fill", "FloodFill1", 0, 11006);
+    AddItem(DrawingTools1, "Replace Colour", "ReplaceColour1", 0, 11007);
+    DrawingTools1->addSeparator();
+    AddItem(DrawingTools1, "Text", "Text1", 0, 11010);
+    AddItem(DrawingTools1, "Font", "Font1", 0, 11011);
+    DrawingTools1->addSeparator();
+    AddItem(DrawingTools1, "Rectangle", "Rectangle1", 0, 11014);
+    AddItem(DrawingTools1, "Ellipse/Circle", "Ellipse1", 0, 11015);
+    AddItem(DrawingTools1, "Free-Form Shape", "FreeForm1", 0, 11016);
+    QMenu* backStitches = DrawingTools1->addMenu("Back Stitches");
+    backStitches->menuAction()->setObjectName("BackStitches1");
+    AddItem(backStitches, "Draw Back Stitches", "BackStitches2", 0, 11017);
+    connect(AddItem(backStitches, "Auto-Outline Area", "NAutoOutlineArea1", 0, 11017), &QAction::triggered, this,
+            [this] { NAutoOutlineArea1Click(); });
+    backStitches->addSeparator();
+    SnapInterval1 = backStitches->addMenu("Snap Interval");
+    SnapInterval1->menuAction()->setObjectName("SnapInterval1");
+    const char* snaps[] = {"Every Quarter Stitch", "Every Half Stitch", "Every Whole Stitch"};
+    for (int32_t i = 0; i < 3; ++i) {
+        QAction* item = AddItem(SnapInterval1, snaps[i], QString("SnapInterval%1").arg(i + 2), i);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, i] { ChangeSnap(i); });
+    }
+    connect(SnapInterval1, &QMenu::aboutToShow, this, [this] { SnapInterval1Click(); });
+    QMenu* speciality = DrawingTools1->addMenu("Speciality Stitches");
+    speciality->menuAction()->setObjectName("SpecialityStitches1");
+    AddItem(speciality, "Draw Speciality Stitch", "AddSpecialityStitch1", 0, 11018);
+    AddItem(speciality, "Select Speciality Stitch to Draw", "SpecialityStitchSelect", 0, 11018);
+    QMenu* blockLibrary = DrawingTools1->addMenu("Block Library");
+    blockLibrary->menuAction()->setObjectName("BlockLibrary1");
+    AddItem(blockLibrary, "Draw Block Library Item", "DrawBlockLibraryItem1", 0, 11033);
+    AddItem(blockLibrary, "Select Block Library Item to Draw", "SelectBlockLibraryItem1", 0, 11033);
+    QMenu* lineWidth = DrawingTools1->addMenu("Line Width");
+    lineWidth->menuAction()->setObjectName("LineWidth1");
+    AddItem(lineWidth, "One Stitch/ Thread", "OneStitch1", 1, 11019);
+    AddItem(lineWidth, "Two Stitches/ Threads", "TwoStitches1", 2, 11019);
+    AddItem(lineWidth, "Four Stitches/ Threads", "FourStitches1", 4, 11019);
+    AddItem(DrawingTools1, "Fill Shape", "FillShape1", 0, 11020);
+    DrawingTools1->addSeparator();
+    AddItem(DrawingTools1, "Mirror Area", "MirrorArea1", 45, 11032);
+    AddItem(DrawingTools1, "Flip Area", "FlipArea1", 46, 11032);
+    connect(AddItem(DrawingTools1, "Mirror Whole Image", "MirrorWholeImage1", 45), &QAction::triggered, this,
+            [this] { MirrorWholeImage1Click(45); });
+    connect(AddItem(DrawingTools1, "Flip Whole Image", "FlipWholeImage1", 46), &QAction::triggered, this,
+            [this] { MirrorWholeImage1Click(46); });
+    DrawingTools1->addSeparator();
+    connect(AddItem(DrawingTools1, "Undo", "Undo2", 0, 11022), &QAction::triggered, this, [this] { Undo1Click(); });
+    AddItem(DrawingTools1, "Select", "Select1", 0, 11023);
+    AddItem(DrawingTools1, "Erase Tool", "Erase1", 0, 11024);
+    AddItem(DrawingTools1, "Create Block", "Block1", 0, 11025);
+    DrawingTools1->addSeparator();
+    CollapseAllEditsintoOneBlock1 =
+        AddItem(DrawingTools1, "Collapse All Edits into One Block", "CollapseAllEditsintoOneBlock1", 0, 11031);
+    connect(CollapseAllEditsintoOneBlock1, &QAction::triggered, this, [this] { CollapseAllEditsintoOneBlock1Click(); });
+    connect(DrawingTools1, &QMenu::aboutToShow, this,
+            [this] { CollapseAllEditsintoOneBlock1->setEnabled(DisplayList.size() > 2); });
+
+    Settings1 = MainMenu1->addMenu("&Settings");
+    Settings1->menuAction()->setProperty("HelpContext", 11111);
+    QAction* deselectAfter = AddItem(Settings1, "Deselect After Operation", "DeselectafterOperation1", 0, 11111);
+    deselectAfter->setCheckable(true);
+    connect(deselectAfter, &QAction::triggered, this, [this] { DeselectAfterOperation = !DeselectAfterOperation; });
+    QAction* showBackground2 = AddItem(Settings1, "Show Background", "ShowBackground2", 0, 11111);
+    showBackground2->setCheckable(true);
+    connect(showBackground2, &QAction::triggered, this, [this] { ShowBackground1Click(); });
+    RulerUnits1 = Settings1->addMenu("Ruler and Grid Settings");
+    RulerUnits1->menuAction()->setObjectName("RulerUnits1");
+    const char* units[][2] = {{"Units: Stitches", "Stitches2"}, {"Units: Centimetres", "Centimetres1"},
+                              {"Units: Inches", "Inches1"}};
+    for (int32_t unit = 0; unit < 3; ++unit) {
+        QAction* item = AddItem(RulerUnits1, units[unit][0], units[unit][1], unit);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, unit] { Stitches2Click(unit); });
+    }
+    RulerUnits1->addSeparator();
+    ShowGridLineEvery5Units1 = AddItem(RulerUnits1, "Show Grid Line Every 5 Units", "ShowGridLineEvery5Units1");
+    ShowGridLineEvery5Units1->setCheckable(true);
+    connect(ShowGridLineEvery5Units1, &QAction::triggered, this, [this] { ShowGridLineEvery5Units1Click(); });
+    ShowGridLineEveryUnit1 = AddItem(RulerUnits1, "Show Grid Line Every Unit", "ShowGridLineEveryUnit1");
+    ShowGridLineEveryUnit1->setCheckable(true);
+    connect(ShowGridLineEveryUnit1, &QAction::triggered, this, [this] { ShowGridLineEveryUnit1Click(); });
+    connect(RulerUnits1, &QMenu::aboutToShow, this, [this] { RulerUnitsClick(); });
+    QAction* diagonals = AddItem(Settings1, "Flood Fill - Fill Diagonals too", "FloodFillFillDiagonalstoo1");
+    diagonals->setCheckable(true);
+    QAction* outlineDiagonals = AddItem(Settings1, "Auto-Outline - Consider Diagonals too", "AutoOutlineDiagonals1");
+    outlineDiagonals->setCheckable(true);
+    for (QAction* item : {diagonals, outlineDiagonals})
+        connect(item, &QAction::triggered, this, [this] { FillDiagonals = !FillDiagonals; });
+    QAction* links2 = AddItem(Settings1, "Show Links Between Blocks", "ShowLinksBetweenBlocks2", 0, 11111);
+    links2->setCheckable(true);
+    connect(links2, &QAction::triggered, this, [this] { ShowLinksBetweenBlocks1Click(); });
+    AddItem(Settings1, "Fill Shapes", "FillShapes1", 0, 11113)->setCheckable(true);
+    AddItem(Settings1, "Continuous Back Stitch Drawing", "ContinuousBackStitches1", 0, 11017)->setCheckable(true);
+    AddItem(Settings1, "Speciality Stitches - Use Default Colours", "SpecialityStitchesUseDefCols1", 0, 11018)
+        ->setCheckable(true);
+    connect(AddItem(Settings1, "Change Fabric Colour", "ChangeFabricColour1"), &QAction::triggered, this,
+            [this] { ChangeFabricColour1Click(); });
+    Settings1->addSeparator();
+    QMenu* antiAlias = Settings1->addMenu("Anti Alias Colours");
+    antiAlias->menuAction()->setObjectName("AntiAliasing1");
+    antiAlias->menuAction()->setProperty("HelpContext", 11114);
+    AddItem(antiAlias, "None", "None1", 0)->setCheckable(true);
+    AddItem(antiAlias, "Standard Colours Only", "StandardColoursOnly1", 1)->setCheckable(true);
+    AddItem(antiAlias, "Standard and Blended Threads", "StandardandBlendedThreads1", 2)->setCheckable(true);
+    AddItem(Settings1, "Set # of Colour Space Divisions", "SetColourSpaceDivisions1", 0, 11114);
+    QMenu* sampling = Settings1->addMenu("Subspace Sampling");
+    sampling->menuAction()->setObjectName("SubspaceSampling1");
+    sampling->menuAction()->setProperty("HelpContext", 11114);
+    AddItem(sampling, "0 (Low Quality)", "N0LowQuality1", 0)->setCheckable(true);
+    AddItem(sampling, "2x (Medium Quality)", "N2xMediumQuality1", 2)->setCheckable(true);
+    AddItem(sampling, "4x (High Quality)", "N4xHighQuality1", 4)->setCheckable(true);
+    Settings1->addSeparator();
+    connect(AddItem(Settings1, "Change Image Size", "ChangeImageSize1", 0, 11115), &QAction::triggered, this,
+            [this] { ChangeImageSize1Click(); });
+    Settings1->addSeparator();
+    QMenu* stitchLibrary = Settings1->addMenu("Speciality Stitch Library");
+    stitchLibrary->menuAction()->setObjectName("SpeciallityStitchLibrary1");
+    stitchLibrary->menuAction()->setProperty("HelpContext", 11117);
+    AddItem(stitchLibrary, "Create Speciality Stitch Library Item", "CreateSpecialityStitch1", 0, 11116);
+    AddItem(stitchLibrary, "Delete Speciality Stitch from Library", "DeleteSpecialityStitch1");
+    QMenu* blocks = Settings1->addMenu("Block Library");
+    blocks->menuAction()->setObjectName("BlockLibrary2");
+    AddItem(blocks, "Add Block to Library", "AddBlocktoLibrary1");
+    AddItem(blocks, "Delete Block from Library", "DeleteBlockfromLibrary1");
+    blocks->addSeparator();
+    AddItem(blocks, "Automatically Link Library Blocks", "LinkLibraryBlocks1")->setCheckable(true);
+    connect(Settings1, &QMenu::aboutToShow, this, [this, deselectAfter, showBackground2, diagonals, outlineDiagonals, links2] {
+        deselectAfter->setChecked(DeselectAfterOperation);
+        showBackground2->setChecked(ShowBackgroundImage);
+        diagonals->setChecked(FillDiagonals);
+        outlineDiagonals->setChecked(FillDiagonals);
+        links2->setChecked(ShowBlockLinks);
+    });
+
+    Help1 = MainMenu1->addMenu("&Help");
+    Help1->menuAction()->setProperty("HelpContext", 11118);
+    connect(AddItem(Help1, "Help", "Help2", 0, 11118), &QAction::triggered, this, [this] { PointHelpClick(-1); });
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+}
+
+// ---- Hand-over
+
+int32_t TImageEditorForm::HighestItemNumber() const
+{
+    int32_t highest = 0;
+    const auto take = [&](const auto& list) {
+        for (const auto& item : list)
+            highest = std::max(highest, item.ItemNumber);
+    };
+    take(DisplayList);
+    take(PointList);
+    take(FloodFillList);
+    take(TextList);
+    take(LineList);
+    take(PolyLineList);
+    take(EraseList);
+    take(RectangleList);
+    take(CircleList);
+    take(FreeFormList);
+    take(BlockList);
+    return highest;
+}
+
+void TImageEditorForm::SetFabricCount(int32_t count)
+{
+    // A count of 0 or less would divide by zero: such a chart is taken as 14-count.
+    FabricCount = count > 0 ? count : 14;
+    ActualSizeZoom = FabricCountZoom(ScreenPixelsPerInch, FabricCount);
+    Zoom = ActualSizeZoom;
+    if (LayoutReady)
+        RedrawImage();
+}
+
+void TImageEditorForm::InitialiseEditor()
+{
+    DrawPalettes();
+    FontHeightComboBox->setCurrentIndex(7);
+
+    const int32_t highest = HighestItemNumber();
+    for (size_t k = 0; k < BackStitches.size(); ++k) {
+        BackStitchData& b = BackStitches[k];
+        b.ItemNumber = highest + 1 + int32_t(k);
+        displaylist entry;
+        entry.ItemNumber = b.ItemNumber;
+        entry.DisplayType = DisplayType::BackStitch;
+        entry.Selected = false;
+        entry.Visible = true;
+        entry.UndoName = "Add BackStitch " + std::to_string(b.ItemNumber);
+        entry.Area = BackStitchBox(b);
+        DisplayList.push_back(entry);
+    }
+    NextItemNumber = highest + int32_t(BackStitches.size()) + 2;
+    RebuildIdIndex();
+
+    ActualSizeZoom = ActualSizeZoomFor(ScreenPixelsPerInch, Stitching.FabricCount, Stitching.HolesSkipped);
+    Zoom = ActualSizeZoom;
+    DisplayStyle = 0;
+    UpdateScrollBars();
+    LayoutReady = true;
+    FormResize();
+    ContinuousBackStitches = true;
+
+    // Library entries drawn only in palette colours can use their own colours.
+    for (librarydata& item : StitchLibrary.SpecialityStitchLibrary) {
+        const bool inPalette = std::all_of(item.Stitches.begin(), item.Stitches.end(), [&](const stitch& s) {
+            return std::any_of(StandardPalette.begin(), StandardPalette.end(),
+                               [&](const DMCColourData& t) { return t.Colour == s.StitchColour; });
+        });
+        if (inPalette)
+            item.ColoursOutsidePalette = 0;
+    }
+    UseDefaultStitchColours = !StitchLibrary.SpecialityStitchLibrary.empty() &&
+                              std::none_of(StitchLibrary.SpecialityStitchLibrary.begin(),
+                                           StitchLibrary.SpecialityStitchLibrary.end(),
+                                           [](const librarydata& d) { return d.ColoursOutsidePalette != 0; });
+    if (!StandardPalette.empty())
+        for (blocklibrary& entry : BlockLibraryFile.BlockLibrary)
+            for (transpixel& p : entry.Block.Points)
+                p.Colour = entry.UseBlendedColours ? NearestStandardOrBlendColour(p.Colour)
+                                                   : NearestStandardColour(p.Colour);
+
+    RedrawImage();
+    Timer2Timer();
+}
+
+std::vector<BackStitchData> TImageEditorForm::BackStitchesWithSpecialityStitches() const
+{
+    std::vector<BackStitchData> stitches = BackStitches;
+    for (const libraryreference& placed : LibraryReferences) {
+        const librarydata* item = StitchLibrary.Item(placed.LibraryNumber);
+        if (!item)
+            continue;
+        for (const stitch& s : item->Stitches) {
+            BackStitchData b;
+            b.StartX = float(placed.Area.Left + s.StartX);
+            b.StartY = float(placed.Area.Top + s.StartY);
+            b.EndX = float(placed.Area.Left + s.EndX);
+            b.EndY = float(placed.Area.Top + s.EndY);
+            b.Colour = placed.UseOwnColour == 1 ? placed.OwnColour : s.StitchColour;
+            b.NumberOfThreads = s.NumberOfThreads;
+            b.ThreadIndex = 0;
+            b.ItemNumber = 0;
+            stitches.push_back(b);
+        }
+    }
+    return stitches;
+}
+
+void TImageEditorForm::Exit1Click()
+{
+    BackStitches = BackStitchesWithSpecialityStitches();
+    LibraryReferences.clear();
+    done(platform::mrOk);
+}
+
+void TImageEditorForm::Cancel1Click() { done(platform::mrCancel); }
+
+void TImageEditorForm::SaveProjectClick()
+{
+    if (owner_)
+        owner_->SaveProjectFromImageEditor(*this);
+    Timer2Timer();
+}
+
+platform::Bitmap TImageEditorForm::ComposeAtStitchScale(bool withBase) const
+{
+    platform::Bitmap composed = withBase ? BasePicture : platform::Bitmap(BasePicture.Width(), BasePicture.Height());
+    PaintSettings settings;
+    ObjectPainter painter(*this, &StitchLibrary, settings, composed);
+    painter.DrawObjects();
+    return composed;
+}
+
+void TImageEditorForm::BakeObjects()
+{
+    Zoom = 1;
+    PanX = 0;
+    PanY = 0;
+    DrawObjects(BasePicture, false);
+}
+
+void TImageEditorForm::NAutoOutlineArea1Click()
+{
+    CancelCurrentOperation();
+    ReleaseToolButtons();
+    ToolMode = 48;
+    SetViewCursor("AUTOOUTLINE");
+    NewObjectPending = false;
+}
+
+// ---- Tool state
+
+void TImageEditorForm::SetViewCursor(const QString& name)
+{
+    Image1->setCursor(name.isEmpty() ? QCursor(Qt::ArrowCursor) : platform::NamedCursor(name));
+}
+
+void TImageEditorForm::CancelCurrentOperation()
+{
+    switch (ToolMode) {
+    case 19:
+    case 20:
+    case 23:
+    case 34:
+        // The edit's (or the unplaced paste's) undo group takes it back; the
+        // mode ends first so that the replay's own cancel finds nothing to do.
+        ToolMode = 0;
+        Undo1Click();
+        Image2->setVisible(true);
+        Label1->setVisible(true);
+        Image3->setVisible(UseBlends || !BlendColours1->isEnabled() || Image3->isVisible());
+        Label2->setVisible(Image3->isVisible());
+        Background->SetCheckerPattern(false);
+        UpdateColourSwatches();
+        SetViewCursor("TARGET");
+        RedrawImage();
+        break;
+    case 25:
+        break;
+    default:
+        DragActive = false;
+        if (ToolMode != 0)
+            SetViewCursor("TARGET");
+        ToolMode = 0;
+        if (!FeedbackHidden)
+            RedrawImage();
+        break;
+    }
+}
+
+void TImageEditorForm::FinishCurrentOperation()
+{
+    if (ToolMode == 19 || ToolMode == 20 || ToolMode == 23) {
+        Image2->setVisible(true);
+        Label1->setVisible(true);
+        Background->SetCheckerPattern(false);
+        UpdateColourSwatches();
+    }
+    DragActive = false;
+    ToolMode = 0;
+    SetViewCursor("TARGET");
+    RedrawImage();
+}
+
+void TImageEditorForm::ReleaseToolButtons()
+{
+    static const char* buttons[] = {"PixelEditButton", "LineButton",          "PolyLineButton",
+                                    "FloodFillButton", "ReplaceColourButton", "TextButton",
+                                    "RectangleButton", "CircleButton",        "FreeFormButton",
+                                    "BackStitchButton", "SpecialityStitchButton", "SelectButton",
+                                    "EraseButton",     "BlockButton",         "PanButton",
+                                    "InsertBlockLibraryButton"};
+    for (const char* name : buttons)
+        if (QToolButton* button = ToolButton(name)) {
+            const QSignalBlocker blocker(button);
+            button->setChecked(false);
+        }
+}
+
+void TImageEditorForm::ApplyBlockTransform(int index, int32_t id) { ::ApplyBlockTransform(BlockList, index, id); }
+
+void TImageEditorForm::SetBlockLink(int32_t id, bool linked, int32_t master) { ::SetBlockLink(*this, id, linked, master); }
+
+void TImageEditorForm::ShowShapeFill(bool filled)
+{
+    if (QToolButton* button = ToolButton("FillShapeButton")) {
+        const QSignalBlocker blocker(button);
+        button->setChecked(filled);
+    }
+}
+
+void TImageEditorForm::SetElasticBandStart(QPoint stitch)
+{
+    AnchorStitch = stitch;
+    AnchorView = StitchToView(stitch.x(), stitch.y());
+}
+
+// ---- Stitch generation
+
+StitchGenerator TImageEditorForm::Generator()
+{
+    return StitchGenerator(
+        *this, GeneratorSettings{AntiAliasMode, Sampling}, [this](int32_t c) { return NearestStandardColour(c); },
+        [this](int32_t c) { return NearestStandardOrBlendColour(c); });
+}
+
+namespace {
+template <class List> bool Holds(const List& list, int index, int32_t id)
+{
+    return index >= 0 && size_t(index) < list.size() && list[size_t(index)].ItemNumber == id;
+}
+} // namespace
+
+void TImageEditorForm::GenerateLineStitches(int index, int32_t id)
+{
+    if (Holds(LineList, index, id))
+        LineList[size_t(index)].Points = Generator().Line(LineList[size_t(index)]);
+}
+
+void TImageEditorForm::GeneratePolyLineStitches(int index, int32_t id)
+{
+    if (Holds(PolyLineList, index, id))
+        PolyLineList[size_t(index)].Points = Generator().PolyLine(PolyLineList[size_t(index)]);
+}
+
+void TImageEditorForm::GenerateFreeFormStitches(int index, int32_t id)
+{
+    if (Holds(FreeFormList, index, id))
+        FreeFormList[size_t(index)].Points = Generator().FreeForm(FreeFormList[size_t(index)]);
+}
+
+void TImageEditorForm::GenerateTextStitches(int index, int32_t id)
+{
+    if (Holds(TextList, index, id))
+        TextList[size_t(index)].Points = Generator().Text(TextList[size_t(index)]);
+}
+
+void TImageEditorForm::GenerateRectangleStitches(int index, int32_t id)
+{
+    if (Holds(RectangleList, index, id))
+        RectangleList[size_t(index)].Points = Generator().Rectangle(RectangleList[size_t(index)]);
+}
+
+void TImageEditorForm::GenerateCircleStitches(int index, int32_t id)
+{
+    if (Holds(CircleList, index, id))
+        CircleList[size_t(index)].Points = Generator().Circle(CircleList[size_t(index)]);
+}
+
+void TImageEditorForm::RegenerateObject(int32_t kind)
+{
+    RebuildIdIndex();
+    CancelCurrentOperation();
+    const char* title = nullptr;
+    switch (kind) {
+    case DisplayType::Line: title = "Regenerate Selected Line(s)"; break;
+    case DisplayType::PolyLine: title = "Regenerate Selected Polyline(s)"; break;
+    case DisplayType::Text: title = "Regenerate Selected Text"; break;
+    case DisplayType::Rectangle: title = "Regenerate Selected Rectangles"; break;
+    case DisplayType::Circle: title = "Regenerate Selected Ellipses/Circles"; break;
+    case DisplayType::FreeForm: title = "Regenerate Selected Free-Form Shapes"; break;
+    default: break;
+    }
+    if (title) {
+        AddUndoTitle(title);
+        RecordUndoTitles = false;
+        for (size_t i = 0; i < DisplayList.size(); ++i) {
+            const displaylist entry = DisplayList[i];
+            if (!entry.Selected || !entry.Visible || entry.DisplayType != kind || entry.ItemNumber < 0 ||
+                size_t(entry.ItemNumber) >= XRef.size() || XRef[size_t(entry.ItemNumber)].DisplayType != kind)
+                continue;
+            const int32_t id = entry.ItemNumber;
+            const int index = XRef[size_t(id)].ItemIndex;
+            switch (kind) {
+            case DisplayType::Line: SaveLineContentsForUndo(id); GenerateLineStitches(index, id); break;
+            case DisplayType::PolyLine: SavePolyLineContentsForUndo(id); GeneratePolyLineStitches(index, id); break;
+            case DisplayType::Text: SaveTextContentsForUndo(id); GenerateTextStitches(index, id); break;
+            case DisplayType::Rectangle: SaveRectangleContentsForUndo(id); GenerateRectangleStitches(index, id); break;
+            case DisplayType::Circle: SaveCircleContentsForUndo(id); GenerateCircleStitches(index, id); break;
+            case DisplayType::FreeForm: SaveFreeFormContentsForUndo(id); GenerateFreeFormStitches(index, id); break;
+            default: break;
+            }
+            RefreshDisplayItem(id);
+            if (DeselectAfterOperation) {
+                AddUndoRecord("Select," + std::to_string(id) + ",");
+                DisplayList[i].Selected = false;
+            }
+        }
+        RecordUndoTitles = true;
+    }
+    SetViewCursor("TARGET");
+    NewObjectPending = false;
+    ReleaseToolButtons();
+    RedrawImage();
+}
+
+// ---- Events
+
+bool TImageEditorForm::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+            // F1 opens the page of the control with the focus, or the editor's first page.
+            const QVariant context = watched->property("HelpContext");
+            FormHelp(context.isValid() ? context.toInt() : 11001);
+            return true;
+        }
+        // The form sees every key first and passes it on.
+        if (static_cast<QWidget*>(watched)->window() == this && watched != this)
+            FormKeyDown(static_cast<QKeyEvent*>(event)->key());
+        break;
+    case QEvent::StatusTip:
+        ShowHintInStatusBar(static_cast<QStatusTipEvent*>(event)->tip());
+        break;
+    case QEvent::Enter:
+        if (watched == ToolButton("UndoButton"))
+            UndoButtonMouseMove();
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->statusTip().isEmpty())
+            ShowHintInStatusBar(widget->statusTip());
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TImageEditorForm::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Escape and Enter end the tool operation, never the window. Keys of
+        // a focused control reached FormKeyDown through the event filter.
+        if (!focusWidget() || focusWidget() == this)
+            FormKeyDown(event->key());
+        event->accept();
+        return;
+    default:
+        if (!focusWidget() || focusWidget() == this)
+            FormKeyDown(event->key());
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TImageEditorForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TImageEditorForm::mouseMoveEvent(QMouseEvent* event)
+{
+    FormMouseMove();
+    QDialog::mouseMoveEvent(event);
+}

@@ -1,0 +1,306 @@
+#pragma once
+// "Image Editor": the modal window in which the user draws over a copy of the
+// chart picture (one pixel per stitch). It holds the drawing model (objects,
+// identifier index, undo log), the view (zoom, pan, display styles, grid,
+// rulers), the thread and blend palettes with the drawing colours, and the
+// settings of the stitch generators. The main window fills it, calls
+// InitialiseEditor, shows it, and on OK takes the baked picture and the
+// objects back.
+#include "EditorWidgets.h"
+#include "ImageEditorOwner.h"
+#include "ObjectPainter.h"
+#include "StitchGenerator.h"
+#include "ViewGeometry.h"
+#include "editor/library/BlockLibraryStore.h"
+#include "editor/library/StitchLibraryStore.h"
+#include "editor/model/EditorModel.h"
+#include "editor/model/EditorServices.h"
+#include "threads/EnterColourOwner.h"
+#include <QDialog>
+#include <QPoint>
+#include <QPointF>
+#include <map>
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QScrollArea;
+class QScrollBar;
+class QTimer;
+class QToolButton;
+
+class TImageEditorForm : public QDialog, public EditorServices, public EditorModel {
+    Q_OBJECT
+public:
+    // `owner` may be null (no Save Project, no size dialog, no conversion dialog).
+    TImageEditorForm(QWidget* parent, ImageEditorOwner* owner);
+    ~TImageEditorForm() override;
+
+    // ---- Hand-over and lifecycle
+    void FormCreate();
+    void FormDestroy();
+    void SetFabricCount(int32_t count);
+    void ShowBlendPalette(bool blends);
+    void InitialiseEditor();
+    void Exit1Click();        // "Accept and Exit"
+    void Cancel1Click();      // "Cancel"
+    void SaveProjectClick();  // "Save Project"
+    // Draws every visible object into BasePicture at zoom 1 and no pan.
+    void BakeObjects();
+    // BasePicture with every visible object drawn in, one pixel per stitch.
+    platform::Bitmap ComposeAtStitchScale(bool withBase = true) const;
+    int32_t HighestItemNumber() const;
+    // The back stitches with every placed speciality stitch turned into back
+    // stitches after them, as Accept hands them over.
+    std::vector<BackStitchData> BackStitchesWithSpecialityStitches() const;
+    void NAutoOutlineArea1Click();
+
+    // ---- Document (besides the model's)
+    bool PictureChanged = false;
+
+    // ---- Palettes and colours
+    std::vector<DMCColourData> StandardPalette;
+    std::vector<DMCColourData> BlendPalette;
+    bool UseBlends = false;
+    int32_t ColourSpaceDivisions = 17;
+    threadconvsettings ConversionSettings;
+    std::string RangeTitle;
+    int32_t KeySortMethod = 0;
+    stitchingdata Stitching;
+    platform::Bitmap FabricPicture;
+    int32_t StatusColourIndex = 0;
+    bool StatusColourStandard = true;
+    bool ForegroundBlendPending = false, BackgroundBlendPending = false;
+    int32_t ReplaceFromColour = 0, ReplaceToColour = 0;
+
+    // ---- View
+    int32_t Zoom = 5;
+    int32_t ActualSizeZoom = 7;
+    int32_t FabricCount = 14;
+    int32_t DisplayStyle = 0;
+    bool ShowBackgroundImage = true;
+    bool ShowGrid = true;
+    bool ShowBlockLinks = true;
+    int32_t RulerUnit = 0;
+    bool GridEvery1 = false, GridEvery5 = false;
+    int32_t SnapInterval = 0;
+    bool ShowFabric = true;
+    bool LayoutReady = true;
+    platform::Bitmap PanPicture;
+    int ScreenPixelsPerInch = 96;   // the screen's; tests pin it
+
+    // ---- Tools (their mouse handling lives with the tools)
+    int32_t ToolMode = 0;
+    bool NewObjectPending = false;
+    bool DragActive = false;
+    bool FeedbackHidden = true;
+    QPoint AnchorStitch, AnchorView, LastView;
+    double RotationAngle = 0;
+    bool FillDiagonals = false;
+    int32_t LinearArrayCopiesX = 2, LinearArrayCopiesY = 1;
+    bool ContinuousBackStitches = false;
+    std::string DefaultText = "Hello World";
+    std::string TextFontName = "Arial";
+    int32_t TextFontHeight = -12;
+    bool TextBold = false, TextItalic = false, TextUnderlined = false, TextStrikeout = false;
+    bool SystemDialogues = false;
+    bool UseDefaultStitchColours = false;
+
+    // ---- Libraries
+    StitchLibraryStore StitchLibrary;
+    BlockLibraryStore BlockLibraryFile;
+
+    // ---- View geometry
+    ViewGeometry Geometry() const;
+    QPoint ViewToStitch(int vx, int vy, bool* off = nullptr) const { return Geometry().ViewToStitch(vx, vy, off); }
+    QPointF ViewToStitchF(int vx, int vy, bool* off = nullptr) const { return Geometry().ViewToStitchF(vx, vy, off); }
+    QPoint StitchToView(int x, int y, bool* off = nullptr) const { return Geometry().StitchToView(x, y, off); }
+    QPoint StitchToViewF(double x, double y, bool* off = nullptr) const { return Geometry().StitchToViewF(x, y, off); }
+    arearect StitchRectToView(const arearect& r) const { return Geometry().StitchRectToView(r); }
+    void ZoomIn1Click();
+    void ZoomOut1Click();
+    void Zoom111Click();
+    void ZoomMinimumSize1Click();
+    void FormMouseWheelUp();
+    void FormMouseWheelDown();
+    void HorizontalScrollBarScroll();
+    void VerticalScrollBarScroll();
+    void PanImageButtonClick();
+    void PanImage1Click();
+    void UpdateScrollBars();
+    void FormResize();
+
+    // ---- Redraw (EditorServices::RedrawImage too)
+    void RedrawImage() override;
+    void DrawBackground();
+    void DrawBackgroundOnCanvas(platform::Bitmap& target, int width, int height);
+    void DrawGrid();
+    void DrawObjects(platform::Bitmap& target, bool displayCanvas);
+    void Squares1Click(int32_t style);
+    void ShowGrid1Click();
+    void ShowFabric1Click();
+    void ShowBackground1Click();
+    void ShowLinksBetweenBlocks1Click();
+    int ThreadPenWidth() const;
+    PaintSettings ViewPaintSettings() const;
+
+    // ---- Rulers, status bar and settings
+    void DrawRulers();
+    void SetStatus(int panel, const QString& text);   // panel 4 starts the prompt timer
+    void Timer1Timer();
+    void FormMouseMove();
+    void ShowHintInStatusBar(const QString& hint);
+    void Stitches2Click(int32_t unit);
+    void ShowGridLineEvery5Units1Click();
+    void ShowGridLineEveryUnit1Click();
+    void SetGridEvery1(bool on);
+    void SetGridEvery5(bool on);
+    void ChangeSnap(int32_t interval);
+    void View1Click();
+    void RulerUnitsClick();
+    void SnapInterval1Click();
+    void FormKeyDown(int key);
+
+    // ---- Help and hints
+    static QString HelpPageFor(int32_t context);
+    static QString WhatsThisAnchor(int32_t tag);
+    bool FormHelp(int32_t context);
+    void PointHelpClick(int32_t tag);
+    void PopupMenu2Popup();
+    void UndoButtonMouseMove();
+    void Edit1Click();
+
+    // ---- Stitch generation (EditorServices)
+    void GenerateLineStitches(int index, int32_t id) override;
+    void GeneratePolyLineStitches(int index, int32_t id) override;
+    void GenerateFreeFormStitches(int index, int32_t id) override;
+    void GenerateTextStitches(int index, int32_t id) override;
+    void GenerateRectangleStitches(int index, int32_t id) override;
+    void GenerateCircleStitches(int index, int32_t id) override;
+    void RegenerateObject(int32_t kind);
+
+    // ---- Nearest thread colour
+    int32_t NearestStandardColour(int32_t colour) const;
+    int32_t NearestStandardOrBlendColour(int32_t colour);
+
+    // ---- Palettes and swatches
+    void DrawPalettes();
+    void Image2MouseMove(Qt::MouseButtons buttons, int x, int y);
+    void Image3MouseMove(Qt::MouseButtons buttons, int x, int y);
+    void BlendColours1Click();
+    void ForegroundMouseDown(bool foreground);
+    void Timer2Timer();
+    void UpdateColourSwatches() override;
+    void RepaintBackgroundSwatch() override;
+    void MakeReplacementPencilObject();
+
+    // ---- Clipboard
+    void CopyChartImage1Click();
+    void CopyPaletteImage2Click();
+    void CopyPaletteImage3Click();
+    void CopyDisplayedImage1Click();
+    void CopyBackgroundImage1Click();
+    void PasteAsBackgroundImage1Click();
+    void PasteAsBlock1Click();
+
+    // ---- Picture-level commands
+    void CountColours1Click();
+    void ChangeImageSize1Click();
+    void Mockup1Click();
+    void CollapseAllEditsintoOneBlock1Click();
+    void MirrorWholeImage1Click(int32_t tag);
+
+    // ---- Fabric colour and flood fill
+    void FabricColourMouseDown(Qt::MouseButton button);
+    void ChangeFabricColour1Click();
+    void RegenerateFloodFill1Click();
+
+    // ---- Tool state shared with the tools (EditorServices)
+    void CancelCurrentOperation() override;
+    void FinishCurrentOperation();
+    void ReleaseToolButtons() override;
+    void ApplyBlockTransform(int index, int32_t id) override;
+    void SetBlockLink(int32_t id, bool linked, int32_t master) override;
+    void ShowShapeFill(bool filled) override;
+    void SetElasticBandStart(QPoint stitch) override;
+    void SetViewCursor(const QString& name);
+
+    // ---- Controls
+    EditorImage *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *TopRuler = nullptr, *LeftRuler = nullptr;
+    QScrollBar *HorizontalScrollBar = nullptr, *VerticalScrollBar = nullptr;
+    QWidget *Panel1 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr, *Panel1Contents = nullptr;
+    QScrollArea* Panel2 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    SwatchShape *Foreground = nullptr, *Background = nullptr, *FabricColour = nullptr;
+    EditorStatusBar* StatusBar1 = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu *File1 = nullptr, *Edit1 = nullptr, *View1 = nullptr, *DrawingTools1 = nullptr, *Settings1 = nullptr,
+          *Help1 = nullptr, *PopupMenu1 = nullptr, *PopupMenu2 = nullptr;
+    QMenu *DisplayStyle1 = nullptr, *RulerUnits1 = nullptr, *SnapInterval1 = nullptr;
+    QTimer *Timer1 = nullptr, *Timer2 = nullptr;
+    QComboBox* FontHeightComboBox = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QAction *Undo1 = nullptr, *Cut1 = nullptr, *Select2 = nullptr, *Deselect2 = nullptr, *CopyBlendPalette1 = nullptr;
+    QAction *PasteAsBackgroundImage1 = nullptr, *PasteAsBlock1 = nullptr;
+    QAction *PanImage1 = nullptr, *BlendColours1 = nullptr, *ShowBackground1 = nullptr, *ShowLinksBetweenBlocks1 = nullptr;
+    QAction *ShowGrid1 = nullptr, *ShowFabric1 = nullptr, *Show1 = nullptr, *Hide1 = nullptr, *Select3 = nullptr,
+            *Deselect3 = nullptr;
+    QAction *ShowGridLineEvery5Units1 = nullptr, *ShowGridLineEveryUnit1 = nullptr;
+    QAction *CollapseAllEditsintoOneBlock1 = nullptr;
+    std::vector<QAction*> OrderItems;   // Bring to Front, Forward One, Back One, Send to Back and their separator
+    std::vector<QAction*> SelectionItems;   // the Edit menu's items that need a selection
+    std::map<QString, QToolButton*> ToolButtons;   // by name: "PixelEditButton", ...
+    // A menu item by its name ("Undo1", "CopyChartImage1", ...); null when there is none.
+    QAction* MenuItem(const QString& name) const;
+    QToolButton* ToolButton(const QString& name) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    // Answers the Enter Colour dialog without switching the editor into blend
+    // mode: only a blend actually chosen does that.
+    class ColourMatcher : public EnterColourOwner {
+    public:
+        explicit ColourMatcher(TImageEditorForm& form) : form_(form) {}
+        std::optional<int32_t> NearestStandardColour(int32_t colour) override;
+        std::optional<int32_t> NearestStandardOrBlendColour(int32_t colour) override;
+
+    private:
+        TImageEditorForm& form_;
+    };
+
+    void CreateControls();
+    void CreateMenus();
+    void CreateToolButtons(QWidget* panel);
+    QAction* AddItem(QMenu* menu, const QString& caption, const QString& name, int32_t tag = 0,
+                     int32_t helpContext = 0);
+    StitchGenerator Generator();
+    void AfterZoom();
+    void PaletteMove(bool standard, Qt::MouseButtons buttons, int x, int y);
+    void PaletteForegroundPick(int32_t colour, bool foreground, bool withTitle);
+    void RecolourSelected(int32_t kind, int32_t colour, bool left, const char* title);
+    void RecolourSelection(int32_t colour, bool left, bool blendPalette);
+    void PickEnded(bool fromBlends);
+    std::vector<uint8_t> UsedColourFlags(const platform::Bitmap& composed) const;
+    void ScrollBarMoved(bool horizontal);
+    void SetHint(QWidget* widget, const QString& hint);
+    int32_t FindBlockEntry(int32_t id) const;
+
+    ImageEditorOwner* owner_;
+    ColourMatcher matcher_;
+    static int wheelUpCount_, wheelDownCount_;
+    int wheelRemainder_ = 0;
+    int lastHorizontal_ = 0, lastVertical_ = 0;
+    bool settingScrollBars_ = false;
+    QString foregroundHint_, backgroundHint_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// What the image editor asks of the window that opens it (the main window):
+// saving the project from inside the editor, the picture-size dialog and the
+// range's blends with their threads.
+#include "common/Stitchstructures.h"
+#include "platform/Bitmap.h"
+#include <cstdint>
+#include <vector>
+
+class QWidget;
+class TImageEditorForm;
+
+class ImageEditorOwner {
+public:
+    virtual ~ImageEditorOwner() = default;
+
+    // Takes the editor's work in as an Accept would (the editor's own base
+    // picture and view stay as they are) and saves the project.
+    virtual void SaveProjectFromImageEditor(TImageEditorForm& editor) = 0;
+
+    // The new size of the picture and the old picture's place in it.
+    struct ImageSizeChoice {
+        int Width = 0, Height = 0;
+        int OffsetX = 0, OffsetY = 0;
+        int32_t FillColour = 0xFFFFFF;
+    };
+    // "Increase or Decrease Image Size" over `picture`, owned by `editor`;
+    // false when it was cancelled.
+    virtual bool ChooseImageSize(QWidget* editor, const platform::Bitmap& picture, int32_t fillColour,
+                                 const std::vector<DMCColourData>& palette, ImageSizeChoice& choice) = 0;
+
+    // The current range's blends, each with its two threads.
+    virtual const std::vector<TweedColourData>& RangeBlends() const = 0;
+};

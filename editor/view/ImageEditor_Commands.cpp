@@ -1,0 +1,422 @@
+// The image editor's clipboard commands, its commands on the whole picture
+// (count colours, change size, mock-up, collapse, mirror and flip), the
+// fabric colour, and Regenerate Flood Fill.
+#include "ImageEditor.h"
+#include "NearestThread.h"
+#include "RegionGrowing.h"
+#include "backstitch/Mockup.h"
+#include "conversion/ThreadConversion.h"
+#include "platform/Ansi.h"
+#include "platform/Clipboard.h"
+#include "platform/Colour.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include "threads/FabricSelection.h"
+#include "threads/PictureView.h"
+#include "threads/TextHelpers.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QToolButton>
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+void CopyToClipboard(const platform::Bitmap& picture)
+{
+    if (picture.Empty() || !platform::ClipboardSetBitmap(picture))
+        platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
+}
+
+} // namespace
+
+// ---- Clipboard
+
+void TImageEditorForm::CopyChartImage1Click() { CopyToClipboard(ComposeAtStitchScale()); }
+
+void TImageEditorForm::CopyPaletteImage2Click() { CopyToClipboard(Image2->Picture); }
+
+void TImageEditorForm::CopyPaletteImage3Click() { CopyToClipboard(Image3->Picture); }
+
+void TImageEditorForm::CopyDisplayedImage1Click()
+{
+    platform::Bitmap copy = Image1->Picture;
+    const int z = std::max(Zoom, 1);
+    const int width = std::min(copy.Width(), std::max((BasePicture.Width() - PanX) * z, 0));
+    const int height = std::min(copy.Height(), std::max((BasePicture.Height() - PanY) * z, 0));
+    copy.SetSize(width, height);
+    CopyToClipboard(copy);
+}
+
+void TImageEditorForm::CopyBackgroundImage1Click() { CopyToClipboard(BasePicture); }
+
+void TImageEditorForm::PasteAsBackgroundImage1Click()
+{
+    if (!platform::ClipboardHasBitmap())
+        return;
+    // The conversion dialog without an owner: the editor's range stays the range.
+    TThreadConversionForm dialog(parentWidget() ? parentWidget() : this, nullptr);
+    try {
+        platform::Bitmap pasted;
+        if (!platform::ClipboardGetBitmap(pasted))
+            return;
+        dialog.Image1->Picture = pasted;
+        dialog.Image1->PictureChanged();
+        dialog.RangeThreads = StandardPalette;
+        if (owner_)
+            dialog.RangeBlends = owner_->RangeBlends();
+        ConversionSettings.Height = pasted.Height();
+        ConversionSettings.Width = pasted.Width();
+        ConversionSettings.ColourSpace = ColourSpaceDivisions;
+        dialog.Settings = ConversionSettings;
+        dialog.BlendCheckBox->setChecked(UseBlends);
+        dialog.RangeTitles = QStringList{"DMC Cotton Floss", "DMC Monochrome Floss", "Anchor Floss"};
+        dialog.RangeIndex = 0;
+        dialog.StitchCount->setCurrentIndex(dialog.StitchCount->findText(QString::number(FabricCount) + "ct"));
+        dialog.SetupConversionDialog();
+        if (platform::ShowModal(dialog) != platform::mrOk)
+            return;
+        BasePicture = dialog.Image2->Picture;
+        if (dialog.BlendCheckBox->isChecked())
+            ShowBlendPalette(true);
+        // Without a chosen count the fabric count stays as it was.
+        if (dialog.StitchCount->currentIndex() >= 0) {
+            const int count = platform::StrToIntDef(
+                FirstField(platform::ToAnsi(dialog.StitchCount->currentText()), "ct"), 28);
+            if (count != FabricCount)
+                SetFabricCount(count);
+        }
+        PictureChanged = true;
+        RedrawImage();
+    } catch (const std::exception&) {
+        platform::ShowMessage("Error during Paste Operation");
+    }
+}
+
+void TImageEditorForm::PasteAsBlock1Click()
+{
+    if (!platform::ClipboardHasBitmap())
+        return;
+    try {
+        platform::Bitmap pasted;
+        if (!platform::ClipboardGetBitmap(pasted) || pasted.Empty())
+            return;
+        // The tool operation in progress ends before the paste's own undo step begins.
+        CancelCurrentOperation();
+        ReleaseToolButtons();
+        const int W = pasted.Width(), H = pasted.Height();
+        AddUndoTitle("Paste Bitmap as Block");
+        for (displaylist& e : DisplayList)
+            if (e.Selected) {
+                e.Selected = false;
+                AddUndoRecord("Select," + std::to_string(e.ItemNumber) + ",");
+            }
+        const int32_t id = NextItemNumber;
+        displaylist entry;
+        entry.ItemNumber = id;
+        entry.DisplayType = DisplayType::Block;
+        entry.UndoName = "Block (" + std::to_string(id) + ")";
+        entry.Selected = true;
+        entry.Visible = false;
+        DisplayList.push_back(entry);
+        blockitem block;
+        block.ItemNumber = id;
+        block.Area = {0, 0, W, H};
+        block.Linked = false;
+        block.LinkedBlock = -1;
+        block.RotationCentre = QPoint(0, 0);
+        block.Angle = 0;
+        block.MirrorCentre = block.RotationCentre;
+        block.Axis = 2;
+        block.delta = QPoint(0, 0);
+        block.Points.reserve(size_t(W) * size_t(H));
+        static const std::vector<DMCColourData> none;
+        NearestThreadCache nearest(UseBlends ? BlendPalette : none, StandardPalette, ColourSpaceDivisions);
+        bool blendWon = false;
+        for (int x = 0; x < W; ++x)
+            for (int y = 0; y < H; ++y) {
+                const int32_t c = platform::toColourValue(pasted.ScanLine(y)[x]);
+                const NearestResult r = nearest.Find(c);
+                blendWon = blendWon || (UseBlends && r.InFirst);
+                block.Points.push_back({x, y, x, y, r.Index < 0 ? c : r.Colour, false});
+            }
+        if (blendWon)
+            ShowBlendPalette(true);
+        BlockList.push_back(std::move(block));
+        AddUndoRecord("Delete," + std::to_string(id) + ",");
+        ++NextItemNumber;
+        RefreshDisplayItem(id);
+        ToolMode = 34;
+        AnchorStitch = QPoint(0, 0);
+        AnchorView = StitchToView(0, 0);
+        LastView = AnchorView;
+        FeedbackHidden = true;
+        DragActive = false;
+        SetStatus(4, "Click or 'Enter' to position Block, 'Esc' to abandon paste.");
+    } catch (const std::exception&) {
+        platform::ShowMessage("Error during 'Paste As Block' Operation");
+    }
+}
+
+// ---- Picture-level commands
+
+void TImageEditorForm::CountColours1Click()
+{
+    std::unordered_set<int32_t> colours;
+    const platform::Bitmap composed = ComposeAtStitchScale();
+    for (int y = 0; y < composed.Height(); ++y) {
+        const QRgb* row = composed.ScanLine(y);
+        for (int x = 0; x < composed.Width(); ++x)
+            colours.insert(platform::toColourValue(row[x]));
+    }
+    const size_t p = colours.size();
+    for (const BackStitchData& b : BackStitches)
+        colours.insert(b.Colour);
+    for (const libraryreference& placed : LibraryReferences) {
+        if (placed.UseOwnColour == 1) {
+            colours.insert(placed.OwnColour);
+            continue;
+        }
+        if (const librarydata* item = StitchLibrary.Item(placed.LibraryNumber))
+            for (const stitch& s : item->Stitches)
+                colours.insert(s.StitchColour);
+    }
+    const size_t t = colours.size();
+    QString text = p == 1 ? QString("There is 1 colour in the Background Stitched Picture.")
+                          : QString("There are %1 colours in the Background Stitched Picture.").arg(p);
+    if (t > p) {
+        text += t - p == 1 ? QString("\nThere is 1 additional colour used in the Back & Speciality Stitches.")
+                           : QString("\nThere are %1 additional colours used in the Back & Speciality Stitches.")
+                                 .arg(t - p);
+        text += QString("\nGiving %1 colours in total.").arg(t);
+    }
+    platform::MessageBox(text, "Number of Colours", platform::MB_OK | platform::MB_ICONINFORMATION);
+    Timer2Timer();
+}
+
+void TImageEditorForm::ChangeImageSize1Click()
+{
+    ImageEditorOwner::ImageSizeChoice choice;
+    if (owner_ && owner_->ChooseImageSize(this, ComposeAtStitchScale(), BackgroundColour, StandardPalette, choice) &&
+        !(choice.Width == BasePicture.Width() && choice.Height == BasePicture.Height() && choice.OffsetX == 0 &&
+          choice.OffsetY == 0)) {
+        const int dx = choice.OffsetX, dy = choice.OffsetY;
+        RecordUndoTitles = false;
+        BaseOffsetX += dx;
+        BaseOffsetY += dy;
+        AddUndoTitle("Change Image Size");
+        UndoBitmaps.push_back(BasePicture);
+        platform::Bitmap resized(choice.Width, choice.Height);
+        resized.Fill(choice.FillColour);
+        {
+            platform::Canvas canvas(resized);
+            canvas.Draw(dx, dy, UndoBitmaps.back());
+        }
+        BasePicture = std::move(resized);
+        PictureChanged = true;
+        const std::vector<displaylist> entries = DisplayList;
+        for (const displaylist& e : entries)
+            MoveObject(e.DisplayType, e.ItemNumber, dx, dy);
+        // Written after the moves, so Undo puts the old picture back first and
+        // the erase objects moving back read their colours from it.
+        AddUndoRecord("ChangeBackground," + std::to_string(-dx) + "," + std::to_string(-dy) + ",");
+        DragActive = false;
+        ToolMode = 0;
+        ReleaseToolButtons();
+        RecordUndoTitles = true;
+        RedrawImage();
+    }
+    Timer2Timer();
+}
+
+void TImageEditorForm::Mockup1Click()
+{
+    TMockupForm form(this);
+    form.ChartPicture = ComposeAtStitchScale();
+    form.BackStitches = BackStitchesWithSpecialityStitches();
+    form.FrenchKnots = FrenchKnots;
+    form.Stitching = Stitching;
+    if (!FabricPicture.Empty())
+        form.FabricPicture = FabricPicture;
+    form.UserSelectsFabricColour = FabricChosen;
+    form.SelectedFabric = FabricThread;
+    form.PrepareMockup();
+    if (platform::ShowModal(form) == platform::mrOk) {
+        Stitching = form.Stitching;
+        if (!form.FabricPicture.Empty())
+            FabricPicture = form.FabricPicture;
+    }
+    Timer2Timer();
+}
+
+void TImageEditorForm::CollapseAllEditsintoOneBlock1Click()
+{
+    const platform::BusyCursor busy;
+    const platform::Bitmap composed = ComposeAtStitchScale();
+    AddUndoTitle("Collapse All Edits into One Block");
+    for (displaylist& e : DisplayList)
+        if (e.Visible) {
+            e.Visible = false;
+            AddUndoRecord("Show," + std::to_string(e.ItemNumber) + ",");
+        }
+    const int32_t id = NextItemNumber;
+    displaylist entry;
+    entry.ItemNumber = id;
+    entry.DisplayType = DisplayType::Block;
+    entry.UndoName = "Block (" + std::to_string(id) + ")";
+    entry.Selected = false;
+    entry.Visible = true;
+    blockitem block;
+    block.ItemNumber = id;
+    block.Linked = false;
+    block.LinkedBlock = -1;
+    block.Angle = 0;
+    block.Axis = 2;
+    block.delta = QPoint(0, 0);
+    int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (int x = 0; x < BasePicture.Width(); ++x)
+        for (int y = 0; y < BasePicture.Height(); ++y) {
+            const QRgb c = composed.ScanLine(y)[x];
+            if ((c & 0xFFFFFF) == (BasePicture.ScanLine(y)[x] & 0xFFFFFF))
+                continue;
+            block.Points.push_back({x, y, x, y, platform::toColourValue(c), false});
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
+        }
+    block.Area = block.Points.empty() ? arearect{0, 0, BasePicture.Width(), BasePicture.Height()}
+                                      : arearect{left, top, right, bottom};
+    entry.Area = block.Area;
+    block.RotationCentre = QPoint(block.Area.Left, block.Area.Top);
+    block.MirrorCentre = block.RotationCentre;
+    DisplayList.push_back(entry);
+    BlockList.push_back(std::move(block));
+    AddUndoRecord("Delete," + std::to_string(id) + ",");
+    ++NextItemNumber;
+    RebuildIdIndex();
+    RefreshDisplayItem(id);
+    RedrawImage();
+}
+
+void TImageEditorForm::MirrorWholeImage1Click(int32_t tag)
+{
+    const platform::BusyCursor busy;
+    // The tool operation in progress ends before this command's undo step begins.
+    CancelCurrentOperation();
+    ReleaseToolButtons();
+    const platform::Bitmap composed = ComposeAtStitchScale();
+    const int W = composed.Width(), H = composed.Height();
+    const bool mirror = tag == 45;
+    const int32_t id = NextItemNumber;
+    displaylist entry;
+    entry.ItemNumber = id;
+    entry.DisplayType = DisplayType::Block;
+    entry.UndoName = (mirror ? "Mirror Image Block (" : "Flip Image Block (") + std::to_string(id) + ")";
+    entry.Selected = false;
+    entry.Visible = true;
+    entry.Area = {0, 0, W - 1, H - 1};
+    DisplayList.push_back(entry);
+    blockitem block;
+    block.ItemNumber = id;
+    block.Area = entry.Area;
+    block.Linked = false;
+    block.LinkedBlock = -1;
+    block.RotationCentre = QPoint(0, 0);
+    block.Angle = 0;
+    block.MirrorCentre = QPoint(0, 0);
+    block.Axis = 2;
+    block.delta = QPoint(0, 0);
+    block.Points.reserve(size_t(W) * size_t(H));
+    for (int x = 0; x < W; ++x)
+        for (int y = 0; y < H; ++y) {
+            const int px = mirror ? W - 1 - x : x, py = mirror ? y : H - 1 - y;
+            block.Points.push_back({px, py, px, py, platform::toColourValue(composed.ScanLine(y)[x]), false});
+        }
+    BlockList.push_back(std::move(block));
+    AddUndoTitle((mirror ? "Mirror Image " : "Flip Image ") + std::to_string(id));
+    AddUndoRecord("Delete," + std::to_string(id) + ",");
+    ++NextItemNumber;
+    RebuildIdIndex();
+    RefreshDisplayItem(id);
+    RedrawImage();
+}
+
+// ---- Fabric colour
+
+void TImageEditorForm::FabricColourMouseDown(Qt::MouseButton button)
+{
+    if (ToolMode == 36) {
+        ReplaceFromColour = FabricThread.Colour;
+        ToolMode = 37;
+        SetStatus(4, " Select Replacement Colour.");
+    } else if (ToolMode == 37) {
+        ReplaceToColour = FabricThread.Colour;
+        MakeReplacementPencilObject();
+    } else {
+        if (button == Qt::LeftButton)
+            ForegroundColour = FabricThread.Colour;
+        else
+            BackgroundColour = FabricThread.Colour;
+        UpdateColourSwatches();
+    }
+}
+
+void TImageEditorForm::ChangeFabricColour1Click()
+{
+    TFabricSelectionForm form(this);
+    form.Threads = StandardPalette;
+    form.SelectedColour = FabricThread;
+    form.ColourDivisions = ColourSpaceDivisions;
+    form.LoadFabricColours();
+    if (platform::ShowModal(form) != platform::mrOk)
+        return;
+    ChangeFabricColour(form.SelectedColour);
+    RedrawImage();
+    UpdateColourSwatches();
+}
+
+// ---- Regenerate Flood Fill
+
+void TImageEditorForm::RegenerateFloodFill1Click()
+{
+    const auto entry = std::find_if(DisplayList.begin(), DisplayList.end(), [](const displaylist& e) {
+        return e.Selected && e.DisplayType == DisplayType::FloodFill;
+    });
+    if (entry == DisplayList.end()) {
+        RedrawImage();
+        return;
+    }
+    if (DeselectAfterOperation)
+        entry->Selected = false;
+    const int position = int(entry - DisplayList.begin());
+    const int32_t id = entry->ItemNumber;
+    platform::Bitmap composed = BasePicture;
+    {
+        PaintSettings settings;
+        ObjectPainter painter(*this, &StitchLibrary, settings, composed);
+        painter.DrawObjectsBelow(position);
+    }
+    const auto fill = std::find_if(FloodFillList.begin(), FloodFillList.end(),
+                                   [id](const floodfillitem& f) { return f.ItemNumber == id; });
+    // A seed off the picture has no region to grow.
+    const int32_t seedColour = fill == FloodFillList.end() ? -1 : composed.Pixel(fill->SeedPoint.x(), fill->SeedPoint.y());
+    if (fill == FloodFillList.end() || seedColour < 0 || seedColour == fill->FillColour) {
+        RedrawImage();
+        return;
+    }
+    AddUndoTitle("Regenerate Flood Fill");
+    SaveFloodFillContentsForUndo(id);
+    fill->FilledColour = seedColour;
+    fill->Points = GrowRegion(composed, fill->SeedPoint, seedColour, FillDiagonals);
+    arearect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const QPoint& p : fill->Points) {
+        box.Left = std::min(box.Left, p.x());
+        box.Top = std::min(box.Top, p.y());
+        box.Right = std::max(box.Right, p.x() + 1);
+        box.Bottom = std::max(box.Bottom, p.y() + 1);
+    }
+    DisplayList[size_t(position)].Area = box;
+    RedrawImage();
+}

@@ -1,0 +1,126 @@
+// The image editor's help pages (F1 by help context, the "What's This?" menu
+// of the tool buttons, the Help menu) and the undo hints and Edit menu state.
+#include "ImageEditor.h"
+#include "platform/AppFolder.h"
+#include "platform/Ansi.h"
+#include "platform/Clipboard.h"
+#include "platform/Shell.h"
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+QString HelpLink(const QString& page)
+{
+    return "mk:@MSITStore:" + QDir::toNativeSeparators(platform::ApplicationFolder()) + "\\BackStitch.chm::/" + page;
+}
+
+const char* const EditorAnchors[] = {
+    "start",        "PencilTool", "ColourPicker", "LineTool",     "PolyLineTool", "FloodFillTool",
+    "ReplaceColourTool", "DrawingTools", "TextTools", "TextTool",   "FontPicker",   "TextHeight",
+    "ShapeTools",   "Rectangle",  "Circle",       "FreeForm",     "BackStitchTool", "SpecialityStitchTool",
+    "LineWidth",    "FillSetting", "EditingTools", "Undo",        "Select",       "EraseTool",
+    "BlockTool",    "ZoomTools",  "ZoomIn",       "ZoomOut",      "ZoomOneToOne", "Pan",
+    "Collapse",     "MirrorArea", "BlockLibrary"};
+
+const char* const MenuPages[] = {"imageeditor.html#FileMenu",          "imageeditor.html#EditMenu",
+                                 "imageeditor.html#editcopychart",     "imageeditor.html#editpaste",
+                                 "imageeditor.html#editselect",        "imageeditor.html#viewblendpalette",
+                                 "imageeditor.html#viewbringtofront",  "imageeditor.html#viewshow",
+                                 "imageeditor.html#viewcountcolours",  "mockup.html#start",
+                                 "imageeditor.html#SettingsMenu",      "imageeditor.html#diagonals",
+                                 "imageeditor.html#FillSetting",       "imageeditor.html#settingsantialias",
+                                 "changeimagesize.html#start",         "imageeditor.html#createspecialitystitch",
+                                 "imageeditor.html#specialitystitch",  "imageeditor.html#HelpMenu",
+                                 "imageeditor.html#SaveProject"};
+
+// The "What's This?" anchors by Tag, and the tool buttons whose hint shows each item.
+const char* const WhatsThis[][2] = {
+    {"PencilTool", "PixelEditButton"},   {"ColourPicker", "EyedropperButton"}, {"LineTool", "LineButton"},
+    {"PolyLineTool", "PolyLineButton"},  {"FloodFillTool", "FloodFillButton"}, {"TextTool", "TextButton"},
+    {"FontPicker", "FontButton"},        {"TextHeight", ""},                   {"Rectangle", "RectangleButton"},
+    {"Circle", "CircleButton"},          {"FreeForm", "FreeFormButton"},       {"LineWidth", "LineWidth1Button"},
+    {"FillSetting", "FillShapeButton"},  {"Undo", "UndoButton"},               {"Select", "SelectButton"},
+    {"EraseTool", "EraseButton"},        {"BlockTool", "BlockButton"},         {"ZoomIn", "ZoomInButton"},
+    {"ZoomOut", "ZoomOutButton"},        {"ZoomOneToOne", "Zoom1to1Button"},   {"ReplaceColourTool", "ReplaceColourButton"},
+    {"Pan", "PanButton"},                {"SpecialityStitchTool", "SpecialityStitchButton"},
+    {"BlockLibrary", "InsertBlockLibraryButton"}};
+
+} // namespace
+
+QString TImageEditorForm::HelpPageFor(int32_t context)
+{
+    if (context >= 11001 && context <= 11033)
+        return QString("imageeditor.html#") + EditorAnchors[context - 11001];
+    if (context >= 11101 && context <= 11119)
+        return MenuPages[context - 11101];
+    return "imageeditor.html#Start";
+}
+
+QString TImageEditorForm::WhatsThisAnchor(int32_t tag)
+{
+    return tag >= 0 && tag < 24 ? WhatsThis[tag][0] : "start";
+}
+
+bool TImageEditorForm::FormHelp(int32_t context)
+{
+    platform::OpenDocument(HelpLink(HelpPageFor(context)));
+    return false;
+}
+
+void TImageEditorForm::PointHelpClick(int32_t tag)
+{
+    platform::OpenDocument(HelpLink("imageeditor.html#" + WhatsThisAnchor(tag)));
+}
+
+void TImageEditorForm::PopupMenu2Popup()
+{
+    const QString shown = StatusBar1->Text(3).trimmed();
+    const QList<QAction*> items = PopupMenu2->actions();
+    for (QAction* item : items) {
+        const int tag = item->property("Tag").toInt();
+        bool visible = false;
+        if (tag == 7) {
+            visible = FontHeightComboBox->statusTip() == shown;
+        } else if (tag == 11) {
+            for (const char* name : {"LineWidth1Button", "LineWidth2Button", "LineWidth4Button"})
+                visible = visible || ToolButton(name)->statusTip() == shown;
+        } else if (QToolButton* button = ToolButton(WhatsThis[tag][1])) {
+            visible = button->statusTip() == shown;
+        }
+        item->setVisible(visible);
+    }
+}
+
+void TImageEditorForm::UndoButtonMouseMove()
+{
+    const std::string title = GetLastUndoTitle();
+    const QString hint = title == "No Undo's Available" ? platform::FromAnsi(title)
+                                                         : "Undo '" + platform::FromAnsi(title) + "'";
+    SetHint(ToolButton("UndoButton"), hint);
+}
+
+void TImageEditorForm::Edit1Click()
+{
+    const std::string title = GetLastUndoTitle();
+    if (title == "No Undo's Available") {
+        Undo1->setText("Undo: " + platform::FromAnsi(title));
+        Undo1->setEnabled(false);
+    } else {
+        Undo1->setText("Undo '" + platform::FromAnsi(title) + "'");
+        Undo1->setEnabled(true);
+    }
+    Select2->setEnabled(!DisplayList.empty());
+    const bool selected =
+        std::any_of(DisplayList.begin(), DisplayList.end(), [](const displaylist& e) { return e.Selected; });
+    for (QAction* item : SelectionItems)
+        item->setEnabled(selected);
+    CopyBlendPalette1->setVisible(Image3->isVisible());
+    const bool bitmap = platform::ClipboardHasBitmap();
+    PasteAsBackgroundImage1->setEnabled(bitmap);
+    PasteAsBlock1->setEnabled(bitmap);
+}

@@ -1,0 +1,531 @@
+// The image editor's view: zoom, pan and scroll bars, the window layout, the
+// redraw in five display styles with grid and rulers, the status bar, the
+// view and grid settings, and the keys the form sees first.
+#include "ImageEditor.h"
+#include "RulersAndGrid.h"
+#include "StitchCell.h"
+#include "backstitch/ChartViewRender.h"
+#include "platform/AppFolder.h"
+#include "platform/Colour.h"
+#include "platform/Cursors.h"
+#include "platform/IniFile.h"
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
+
+int TImageEditorForm::wheelUpCount_ = 0;
+int TImageEditorForm::wheelDownCount_ = 0;
+
+ViewGeometry TImageEditorForm::Geometry() const
+{
+    ViewGeometry g;
+    g.Zoom = std::max(Zoom, 1);
+    g.PanX = PanX;
+    g.PanY = PanY;
+    g.PictureWidth = BasePicture.Width();
+    g.PictureHeight = BasePicture.Height();
+    g.ViewWidth = Image1 ? Image1->width() : 0;
+    g.ViewHeight = Image1 ? Image1->height() : 0;
+    return g;
+}
+
+// ---- Zoom
+
+void TImageEditorForm::AfterZoom()
+{
+    SetStatus(2, " Zoom = " + QString::number(ZoomPercent(Zoom, ActualSizeZoom)) + "%");
+}
+
+void TImageEditorForm::ZoomIn1Click()
+{
+    if (Zoom >= 50)
+        return;
+    ++Zoom;
+    RedrawImage();
+    UpdateScrollBars();
+    FeedbackHidden = true;
+    AfterZoom();
+}
+
+void TImageEditorForm::ZoomOut1Click()
+{
+    if (Zoom < 2)
+        return;
+    Zoom = std::max(Zoom - 1, 1);
+    PanX = PanInsidePicture(PanX, BasePicture.Width(), Image1->width(), Zoom);
+    PanY = PanInsidePicture(PanY, BasePicture.Height(), Image1->height(), Zoom);
+    FeedbackHidden = true;
+    RedrawImage();
+    UpdateScrollBars();
+    AfterZoom();
+}
+
+void TImageEditorForm::Zoom111Click()
+{
+    Zoom = ActualSizeZoom + 1;
+    ZoomOut1Click();
+}
+
+void TImageEditorForm::ZoomMinimumSize1Click()
+{
+    if (Zoom < 2)
+        return;
+    Zoom = 1;
+    PanX = 0;
+    PanY = 0;
+    RedrawImage();
+    UpdateScrollBars();
+    FeedbackHidden = true;
+    AfterZoom();
+}
+
+void TImageEditorForm::FormMouseWheelUp()
+{
+    if (++wheelUpCount_ >= 3) {
+        wheelUpCount_ = 0;
+        ZoomOut1Click();
+    }
+}
+
+void TImageEditorForm::FormMouseWheelDown()
+{
+    if (++wheelDownCount_ >= 3) {
+        wheelDownCount_ = 0;
+        ZoomIn1Click();
+    }
+}
+
+void TImageEditorForm::wheelEvent(QWheelEvent* event)
+{
+    // One event per notch of 120; finer wheels add up to whole notches.
+    wheelRemainder_ += event->angleDelta().y();
+    while (wheelRemainder_ >= 120) {
+        wheelRemainder_ -= 120;
+        FormMouseWheelUp();
+    }
+    while (wheelRemainder_ <= -120) {
+        wheelRemainder_ += 120;
+        FormMouseWheelDown();
+    }
+    event->ignore();
+}
+
+// ---- Scrolling and pan
+
+void TImageEditorForm::UpdateScrollBars()
+{
+    const auto set = [this](QScrollBar* bar, int pictureSize, int viewSize, int32_t& pan, int& last) {
+        const ScrollBarState state = ScrollBarFor(pictureSize, viewSize, Zoom, pan);
+        pan = state.Pan;
+        const QSignalBlocker blocker(bar);
+        bar->setEnabled(state.Enabled);
+        bar->setRange(0, state.Max);
+        bar->setPageStep(state.LargeChange);
+        bar->setValue(state.Position);
+        last = bar->value();
+    };
+    set(HorizontalScrollBar, BasePicture.Width(), Image1->width(), PanX, lastHorizontal_);
+    set(VerticalScrollBar, BasePicture.Height(), Image1->height(), PanY, lastVertical_);
+    AnchorView = StitchToView(AnchorStitch.x(), AnchorStitch.y());
+}
+
+void TImageEditorForm::ScrollBarMoved(bool horizontal)
+{
+    const int32_t oldX = PanX, oldY = PanY;
+    if (horizontal)
+        PanX = HorizontalScrollBar->value();
+    else
+        PanY = VerticalScrollBar->value();
+    FeedbackHidden = true;
+    RedrawImage();
+    AddUndoTitle("Pan image from " + std::to_string(oldX) + "," + std::to_string(oldY) + " to " +
+                 std::to_string(PanX) + "," + std::to_string(PanY));
+    AddUndoRecord("Pan," + std::to_string(oldX) + "," + std::to_string(oldY) + ",");
+}
+
+void TImageEditorForm::HorizontalScrollBarScroll() { ScrollBarMoved(true); }
+
+void TImageEditorForm::VerticalScrollBarScroll() { ScrollBarMoved(false); }
+
+void TImageEditorForm::PanImageButtonClick()
+{
+    CancelCurrentOperation();
+    QToolButton* button = ToolButton("PanButton");
+    if (button->isChecked()) {
+        ToolMode = 44;
+        SetViewCursor("PANCURSOR");
+        // The pan tool shows the view as it is while it is dragged; the whole
+        // picture at this zoom could be far too large to hold (W x Zoom by H x Zoom).
+        PanPicture = Image1->Picture;
+    } else {
+        ToolMode = 0;
+        NewObjectPending = false;
+        SetViewCursor("TARGET");
+        PanPicture = platform::Bitmap();
+    }
+}
+
+void TImageEditorForm::PanImage1Click()
+{
+    QToolButton* button = ToolButton("PanButton");
+    const bool down = !button->isChecked();
+    ReleaseToolButtons();
+    button->setChecked(down);
+    PanImageButtonClick();
+}
+
+// ---- Layout
+
+void TImageEditorForm::FormResize()
+{
+    if (!LayoutReady || !Image1)
+        return;
+    const int w = width(), menu = MainMenu1->sizeHint().height();
+    const int status = StatusBar1->height();
+    const int h = height() - menu;
+    MainMenu1->setGeometry(0, 0, w, menu);
+    StatusBar1->setGeometry(0, height() - status, w, status);
+    const int columnHeight = h - status;
+    Panel2->setGeometry(0, menu, 110, columnHeight);
+    Panel1->setGeometry(w - 170, menu, 170, columnHeight);
+    Panel3->setGeometry(Panel2->width(), menu, 30, columnHeight);
+    Panel4->setGeometry(Panel3->x() + Panel3->width() + 1, menu, Panel1->x() - (Panel3->x() + Panel3->width() + 1), 30);
+    const int sb = HorizontalScrollBar->sizeHint().height(), vb = VerticalScrollBar->sizeHint().width();
+    Image1->setGeometry(Panel4->x(), menu + Panel4->height() + 1, std::max(Panel4->width() - vb - 2, 1),
+                        std::max(Panel3->height() - Panel4->height() - sb - 2, 1));
+    HorizontalScrollBar->setGeometry(Image1->x(), menu + Panel3->height() - sb, Image1->width(), sb);
+    VerticalScrollBar->setGeometry(Panel1->x() - vb - 1, Image1->y(), vb, Image1->height());
+    UpdateScrollBars();
+    LeftRuler->setGeometry(0, Image1->y() - menu, Panel3->width(), Image1->height());
+    TopRuler->setGeometry(Image1->x() - Panel4->x(), 0, Image1->width(), Panel4->height());
+}
+
+// ---- Redraw
+
+int TImageEditorForm::ThreadPenWidth() const
+{
+    const int w = int(ScreenPixelsPerInch * Stitching.ThreadWidth) * Zoom / std::max(ActualSizeZoom, 1);
+    return w < 1 ? 1 : w;
+}
+
+PaintSettings TImageEditorForm::ViewPaintSettings() const
+{
+    PaintSettings s;
+    s.Zoom = std::max(Zoom, 1);
+    s.PanX = PanX;
+    s.PanY = PanY;
+    s.DisplayStyle = DisplayStyle;
+    s.DisplayCanvas = true;
+    s.ShowFabric = ShowFabric;
+    s.FabricColour = FabricThread.Colour;
+    s.ThreadPenWidth = ThreadPenWidth();
+    return s;
+}
+
+void TImageEditorForm::DrawObjects(platform::Bitmap& target, bool displayCanvas)
+{
+    PaintSettings s = ViewPaintSettings();
+    s.DisplayCanvas = displayCanvas;
+    ObjectPainter painter(*this, &StitchLibrary, s, target);
+    painter.DrawObjects();
+}
+
+void TImageEditorForm::RedrawImage()
+{
+    if (!Image1)
+        return;
+    if (ToolMode == 19 || ToolMode == 20 || ToolMode == 23) {
+        DrawRulers();
+        const int32_t kind = ToolMode == 19 ? DisplayType::PencilObject
+                             : ToolMode == 20 ? DisplayType::Block
+                                              : DisplayType::EraseObject;
+        ObjectPainter painter(*this, &StitchLibrary, ViewPaintSettings(), Image1->Picture);
+        painter.DrawCheckerBackground();
+        for (const displaylist& e : DisplayList)
+            if (e.Selected && e.Visible && e.DisplayType == kind) {
+                if (kind == DisplayType::Block)
+                    painter.DrawBlockForEdit(e.ItemNumber);
+                else
+                    painter.DrawObject(kind, e.ItemNumber);
+                break;
+            }
+    } else {
+        const platform::BusyCursor busy;
+        DrawRulers();
+        if (ShowBackgroundImage) {
+            DrawBackground();
+        } else {
+            // Only the view's part of the picture can show.
+            Image1->Picture = platform::Bitmap(
+                std::clamp((BasePicture.Width() - PanX) * Zoom, 0, std::max(Image1->width(), 1)),
+                std::clamp((BasePicture.Height() - PanY) * Zoom, 0, std::max(Image1->height(), 1)));
+        }
+        ObjectPainter painter(*this, &StitchLibrary, ViewPaintSettings(), Image1->Picture);
+        painter.DrawObjects();
+        if (LayoutReady)
+            painter.DrawSelectionFrames();
+        if (ShowBlockLinks && !BlockList.empty())
+            painter.DrawBlockLinks();
+        if (ShowGrid)
+            DrawGrid();
+    }
+    AnchorView = StitchToView(AnchorStitch.x(), AnchorStitch.y());
+    FeedbackHidden = true;
+    Image1->update();
+}
+
+void TImageEditorForm::DrawBackground()
+{
+    DrawBackgroundOnCanvas(Image1->Picture, std::max(Image1->width(), 1), std::max(Image1->height(), 1));
+}
+
+void TImageEditorForm::DrawBackgroundOnCanvas(platform::Bitmap& target, int width, int height)
+{
+    target = platform::Bitmap(std::max(width, 0), std::max(height, 0));
+    target.Fill(ButtonFaceColour);
+    const int W = BasePicture.Width(), H = BasePicture.Height(), z = std::max(Zoom, 1);
+    if (W <= 0 || H <= 0 || target.Empty())
+        return;
+    // The picture's rectangle in the view, cut to the target.
+    const int left = std::max(-PanX * z, 0), top = std::max(-PanY * z, 0);
+    const int right = std::min((W - PanX) * z, target.Width()), bottom = std::min((H - PanY) * z, target.Height());
+    if (left >= right || top >= bottom)
+        return;
+    const bool hidden = !ShowFabric && &target == &Image1->Picture;
+    if (DisplayStyle < DisplayStyles::SmallSquares || DisplayStyle > DisplayStyles::StudBrick) {
+        const QRgb fabric = platform::toQRgb(FabricThread.Colour) & 0xFFFFFF;
+        const QRgb face = platform::toQRgb(ButtonFaceColour), white = platform::toQRgb(0xFFFFFF);
+        const int half = z / 2;
+        for (int vy = top; vy < bottom; ++vy) {
+            const int sy = (vy + PanY * z) / z;
+            const QRgb* source = BasePicture.ScanLine(sy);
+            QRgb* row = target.ScanLine(vy);
+            const int cy = vy % z;
+            for (int vx = left; vx < right; ++vx) {
+                const QRgb c = source[(vx + PanX * z) / z];
+                if (hidden && (c & 0xFFFFFF) == fabric) {
+                    // The hidden-fabric checker, aligned with the view.
+                    const int cx = vx % z;
+                    row[vx] = z == 1 ? face : ((cx < half && cy < half) || (cx >= half && cy >= half) ? face : white);
+                } else {
+                    row[vx] = c;
+                }
+            }
+        }
+        return;
+    }
+    const int32_t fill = Stitching.FabricColour;
+    const int32_t dim = (fill & 0xFF) * 19 / 20 | (((fill >> 8) & 0xFF) * 19 / 20) << 8 |
+                        (((fill >> 16) & 0xFF) * 19 / 20) << 16;
+    const QRgb dimmed = platform::toQRgb(dim);
+    for (int y = top; y < bottom; ++y)
+        std::fill(target.ScanLine(y) + left, target.ScanLine(y) + right, dimmed);
+    const int factor = DisplayStyle == DisplayStyles::Stitches ? 7 : 6;
+    const int lineSize = std::max(z / 3, 1);
+    // Every cell that can reach the target, one more each way for the
+    // stitch lines that reach over their cell's edge.
+    const int firstI = std::max(0, -PanX - 1), firstJ = std::max(0, -PanY - 1);
+    const int lastI = std::min(W - PanX - 1, target.Width() / z + 1);
+    const int lastJ = std::min(H - PanY - 1, target.Height() / z + 1);
+    platform::Canvas canvas(target);
+    for (int i = firstI; i <= lastI; ++i)
+        for (int j = firstJ; j <= lastJ; ++j) {
+            const int32_t c = BasePicture.Pixel(i + PanX, j + PanY);
+            if (c < 0)
+                continue;
+            DrawStitchCell(canvas, i * z, j * z, c, ShadeColour(c, factor), z, lineSize, DisplayStyle);
+        }
+}
+
+void TImageEditorForm::DrawGrid()
+{
+    platform::Canvas canvas(Image1->Picture);
+    GridView view{RulerUnit, std::max(Zoom, 1), FabricCount, PanX, PanY, BasePicture.Width(), BasePicture.Height()};
+    DrawGridOnCanvas(canvas, Image1->Picture.Width(), Image1->Picture.Height(), view, GridEvery1, GridEvery5);
+    Image1->update();
+}
+
+void TImageEditorForm::Squares1Click(int32_t style)
+{
+    DisplayStyle = style;
+    RedrawImage();
+}
+
+void TImageEditorForm::ShowGrid1Click()
+{
+    ShowGrid = !ShowGrid;
+    RedrawImage();
+}
+
+void TImageEditorForm::ShowFabric1Click()
+{
+    ShowFabric = !ShowFabric;
+    RedrawImage();
+    platform::IniFile(platform::SettingsFilePath()).WriteBool("ImageEditorSettings", "ShowFabric", ShowFabric);
+}
+
+void TImageEditorForm::ShowBackground1Click()
+{
+    ShowBackgroundImage = !ShowBackgroundImage;
+    RedrawImage();
+}
+
+void TImageEditorForm::ShowLinksBetweenBlocks1Click()
+{
+    ShowBlockLinks = !ShowBlockLinks;
+    RedrawImage();
+}
+
+// ---- Rulers and status bar
+
+void TImageEditorForm::DrawRulers()
+{
+    GridView view{RulerUnit, std::max(Zoom, 1), FabricCount, PanX, PanY, BasePicture.Width(), BasePicture.Height()};
+    const int thickness = TopRuler->height();
+    DrawTopRuler(TopRuler->Picture, thickness, Image1->width(), view);
+    DrawLeftRuler(LeftRuler->Picture, thickness, Image1->height(), view);
+    TopRuler->update();
+    LeftRuler->update();
+}
+
+void TImageEditorForm::SetStatus(int panel, const QString& text)
+{
+    if (panel == 4) {
+        StatusBar1->SetColourPanel(false);
+        Timer1->start();
+    }
+    StatusBar1->SetText(panel, text);
+}
+
+void TImageEditorForm::Timer1Timer()
+{
+    StatusBar1->SetText(4, "");
+    StatusBar1->SetColourPanel(false);
+    Timer1->stop();
+}
+
+void TImageEditorForm::FormMouseMove()
+{
+    StatusBar1->SetText(0, " X = ---");
+    StatusBar1->SetText(1, " Y = ---");
+}
+
+void TImageEditorForm::ShowHintInStatusBar(const QString& hint)
+{
+    const int bar = hint.indexOf('|');
+    StatusBar1->SetText(3, " " + (bar >= 0 ? hint.mid(bar + 1) : hint));
+}
+
+// ---- Ruler, grid and snap settings
+
+void TImageEditorForm::RulerUnitsClick()
+{
+    for (QAction* item : RulerUnits1->actions())
+        if (item->property("Tag").isValid() && !item->isSeparator() && item != ShowGridLineEvery5Units1 &&
+            item != ShowGridLineEveryUnit1)
+            item->setChecked(item->property("Tag").toInt() == RulerUnit);
+    ShowGridLineEvery5Units1->setChecked(GridEvery5);
+    ShowGridLineEveryUnit1->setChecked(GridEvery1);
+}
+
+void TImageEditorForm::Stitches2Click(int32_t unit)
+{
+    RulerUnit = unit;
+    if (ShowGrid)
+        RedrawImage();
+    DrawRulers();
+}
+
+void TImageEditorForm::ShowGridLineEvery5Units1Click() { SetGridEvery5(!GridEvery5); }
+
+void TImageEditorForm::ShowGridLineEveryUnit1Click() { SetGridEvery1(!GridEvery1); }
+
+void TImageEditorForm::SetGridEvery1(bool on)
+{
+    GridEvery1 = on;
+    if (on) {
+        GridEvery5 = true;
+        DrawGrid();
+    } else {
+        RedrawImage();
+    }
+    platform::IniFile(platform::SettingsFilePath()).WriteBool("ImageEditorSettings", "GridEvery1", on);
+}
+
+void TImageEditorForm::SetGridEvery5(bool on)
+{
+    GridEvery5 = on;
+    if (on) {
+        DrawGrid();
+    } else {
+        GridEvery1 = false;
+        RedrawImage();
+    }
+    platform::IniFile(platform::SettingsFilePath()).WriteBool("ImageEditorSettings", "GridEvery5", on);
+}
+
+void TImageEditorForm::SnapInterval1Click()
+{
+    for (QAction* item : SnapInterval1->actions())
+        item->setChecked(item->property("Tag").toInt() == SnapInterval);
+}
+
+void TImageEditorForm::ChangeSnap(int32_t interval)
+{
+    SnapInterval = interval;
+    platform::IniFile(platform::SettingsFilePath()).WriteInteger("ImageEditorSettings", "SnapInterval", interval);
+}
+
+void TImageEditorForm::View1Click()
+{
+    PanImage1->setChecked(ToolButton("PanButton")->isChecked());
+    if (UseBlends) {
+        BlendColours1->setEnabled(false);
+        Image3->setVisible(true);
+    }
+    BlendColours1->setChecked(Image3->isVisible());
+    Label2->setVisible(Image3->isVisible());
+    const bool nonBackStitch = std::any_of(DisplayList.begin(), DisplayList.end(), [](const displaylist& e) {
+        return e.Selected && e.DisplayType != DisplayType::BackStitch;
+    });
+    for (QAction* item : OrderItems) {
+        item->setEnabled(nonBackStitch);
+        item->setVisible(nonBackStitch);
+    }
+    for (QAction* item : {Show1, Hide1, Select3, Deselect3})
+        item->setEnabled(!DisplayList.empty());
+    ShowBackground1->setChecked(ShowBackgroundImage);
+    ShowLinksBetweenBlocks1->setChecked(ShowBlockLinks);
+    ShowGrid1->setChecked(ShowGrid);
+    ShowFabric1->setChecked(ShowFabric);
+}
+
+void TImageEditorForm::FormKeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (ToolMode == 7 && std::any_of(DisplayList.begin(), DisplayList.end(),
+                                         [](const displaylist& e) { return e.Selected; }))
+            Cut1->trigger();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        FinishCurrentOperation();
+        break;
+    case Qt::Key_Escape:
+        CancelCurrentOperation();
+        ReleaseToolButtons();
+        ToolMode = 0;
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,154 @@
+// "Image Editor" from the main window: the editor works on copies; Accept
+// brings the baked picture, the objects and the back stitches back, Cancel
+// leaves the chart as it was, and Save Project from inside the editor leaves
+// the editor's own picture and view alone.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "app/StitchForm.h"
+#include "editor/view/ImageEditor.h"
+#include <QAction>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class EditorHandOverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TPlanForm>();
+        platform::Bitmap b(12, 8);
+        b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+        for (int x = 2; x < 6; ++x)
+            b.SetPixel(x, 4, Thread("310").Colour);
+        const QString path = folder.file("leaf.png");
+        b.Image().save(path);
+        dialogs.OpenFile(path);
+        form->SystemDialogues = true;
+        form->Open1Click();
+        chart = form->ChartPicture();
+        BackStitchData stitch;
+        stitch.StartX = 1;
+        stitch.StartY = 1;
+        stitch.EndX = 3;
+        stitch.EndY = 1;
+        stitch.Colour = Thread("310").Colour;
+        form->BackStitches = {stitch};
+    }
+
+    const DMCColourData& Thread(const std::string& number) const
+    {
+        for (const DMCColourData& t : form->Catalogue.RangeThreads)
+            if (t.Number == number)
+                return t;
+        ADD_FAILURE() << "no thread " << number;
+        return form->Catalogue.RangeThreads.front();
+    }
+
+    // Adds a pencil object of one stitch to the editor, as the pencil tool does.
+    static void Draw(TImageEditorForm& editor, QPoint at, int32_t colour)
+    {
+        const int32_t id = editor.NextItemNumber++;
+        pointitem pencil;
+        pencil.ItemNumber = id;
+        pencil.Colour = colour;
+        pencil.Points = {at};
+        editor.PointList.push_back(pencil);
+        displaylist entry;
+        entry.ItemNumber = id;
+        entry.DisplayType = DisplayType::PencilObject;
+        editor.DisplayList.push_back(entry);
+        editor.RefreshDisplayItem(id);
+    }
+
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+    platform::Bitmap chart;
+};
+
+} // namespace
+
+TEST_F(EditorHandOverTest, AcceptBringsTheWorkBackAndReopeningContinuesIt)
+{
+    ASSERT_TRUE(form->ImageEditor1->isEnabled());
+    const int32_t red = Thread("321").Colour;
+    dialogs.Modal([&](QDialog& d) {
+        auto& editor = dynamic_cast<TImageEditorForm&>(d);
+        EXPECT_TRUE(editor.BasePicture == chart);
+        EXPECT_EQ(editor.StandardPalette.size(), form->Catalogue.RangeThreads.size());
+        EXPECT_TRUE(editor.StandardPalette[0].AnchorNumber.empty());
+        // The back stitch has a display entry of its own while the editor is open.
+        EXPECT_EQ(editor.DisplayList.size(), 1u);
+        EXPECT_EQ(editor.DisplayList[0].DisplayType, DisplayType::BackStitch);
+        Draw(editor, QPoint(1, 1), red);
+        editor.ForegroundColour = red;
+        editor.Exit1Click();
+        return platform::mrOk;
+    });
+    form->ImageEditor1->trigger();
+    EXPECT_EQ(form->ChartPicture().Pixel(1, 1), red);
+    EXPECT_TRUE(form->EditorBaseImage == chart);   // kept without the objects
+    ASSERT_EQ(form->DisplayList.size(), 1u);
+    EXPECT_EQ(form->DisplayList[0].DisplayType, DisplayType::PencilObject);
+    EXPECT_EQ(form->PointList.size(), 1u);
+    EXPECT_EQ(form->BackStitches.size(), 1u);
+    EXPECT_FALSE(form->EditorColoursUnset);
+    EXPECT_EQ(form->EditorForeColour, red);
+    EXPECT_TRUE(form->ChartModified);
+
+    // The next opening starts from the kept base picture and objects, with
+    // the back stitches numbered afresh above them.
+    dialogs.Modal([&](QDialog& d) {
+        auto& editor = dynamic_cast<TImageEditorForm&>(d);
+        EXPECT_TRUE(editor.BasePicture == chart);
+        EXPECT_EQ(editor.DisplayList.size(), 2u);
+        EXPECT_GT(editor.BackStitches[0].ItemNumber, editor.PointList[0].ItemNumber);
+        EXPECT_EQ(editor.ForegroundColour, red);
+        return platform::mrOk;
+    });
+    form->ImageEditor1->trigger();
+    EXPECT_EQ(form->DisplayList.size(), 1u);
+}
+
+TEST_F(EditorHandOverTest, CancelLeavesTheChartAsItWas)
+{
+    const std::vector<BackStitchData> stitches = form->BackStitches;
+    dialogs.Modal([&](QDialog& d) {
+        auto& editor = dynamic_cast<TImageEditorForm&>(d);
+        Draw(editor, QPoint(3, 3), Thread("321").Colour);
+        editor.BackStitches.clear();
+        editor.BasePicture.Fill(0);
+        editor.Cancel1Click();
+        return platform::mrCancel;
+    });
+    form->ImageEditor1->trigger();
+    EXPECT_TRUE(form->ChartPicture() == chart);
+    EXPECT_TRUE(form->DisplayList.empty());
+    EXPECT_TRUE(form->PointList.empty());
+    EXPECT_EQ(form->BackStitches, stitches);
+    EXPECT_TRUE(form->EditorColoursUnset);
+    // The copies made before the editor opened stay.
+    EXPECT_TRUE(form->OriginalPicture == chart);
+    EXPECT_TRUE(form->EditorBaseImage == chart);
+}
+
+TEST_F(EditorHandOverTest, SaveProjectInsideTheEditorBakesACopy)
+{
+    const int32_t red = Thread("321").Colour;
+    dialogs.Modal([&](QDialog& d) {
+        auto& editor = dynamic_cast<TImageEditorForm&>(d);
+        Draw(editor, QPoint(2, 2), red);
+        editor.Zoom = 9;
+        dialogs.SaveFile("");   // the project file's name is not asked for here
+        editor.SaveProjectClick();
+        // The main window has the result; the editor goes on as it was.
+        EXPECT_EQ(form->ChartPicture().Pixel(2, 2), red);
+        EXPECT_TRUE(editor.BasePicture == chart);
+        EXPECT_EQ(editor.Zoom, 9);
+        EXPECT_EQ(editor.PointList.size(), 1u);
+        return platform::mrCancel;
+    });
+    form->ImageEditor1->trigger();
+    EXPECT_EQ(form->PointList.size(), 1u);
+}

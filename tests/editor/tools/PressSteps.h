@@ -1,0 +1,40 @@
+#pragma once
+// Pointer steps for the press and move tests: the pointer over stitch cell
+// (x, y) of the fixture's view (zoom 5, no pan), `inside` pixels right of and
+// below the cell's top-left pixel.
+#include "ToolFixture.h"
+
+inline QPoint ViewOf(const Editor& e, QPoint cell, int inside = 0)
+{
+    return QPoint(cell.x() * e.Host.ZoomValue + inside, cell.y() * e.Host.ZoomValue + inside);
+}
+
+inline void Down(Editor& e, QPoint cell, Qt::MouseButton button = Qt::LeftButton,
+                 Qt::KeyboardModifiers mods = Qt::NoModifier, int inside = 0)
+{
+    const QPoint v = ViewOf(e, cell, inside);
+    e.Tools.Image1MouseDown(button, mods, v.x(), v.y());
+}
+
+inline void MoveTo(Editor& e, QPoint cell, Qt::MouseButtons buttons = Qt::LeftButton,
+                   Qt::KeyboardModifiers mods = Qt::NoModifier, int inside = 0)
+{
+    const QPoint v = ViewOf(e, cell, inside);
+    e.Tools.Image1MouseMove(buttons, mods, v.x(), v.y());
+}
+
+inline void Up(Editor& e, QPoint cell, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers mods = Qt::NoModifier, int inside = 0)
+{
+    const QPoint v = ViewOf(e, cell, inside);
+    e.Tools.Image1MouseUp(button, mods, v.x(), v.y());
+}
+
+// Down, move and up in one stroke.
+inline void Drag(Editor& e, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton,
+                 Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    Down(e, from, button, mods);
+    MoveTo(e, to, button, mods);
+    Up(e, to, button, mods);
+}

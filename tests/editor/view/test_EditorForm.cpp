@@ -1,0 +1,479 @@
+// The editor window: set-up from the hand-over, palettes and picks, zoom and
+// keys, settings in the settings file, help pages, clipboard and picture-level
+// commands, Accept.
+#include "EditorFixture.h"
+#include "ScriptedResponder.h"
+#include "platform/AppFolder.h"
+#include "platform/Clipboard.h"
+#include "platform/IniFile.h"
+#include "platform/Shell.h"
+#include <QAction>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t Red = 0x0000FF, Blue = 0xFF0000, Green = 0x00FF00, White = 0xFFFFFF;
+
+BackStitchData Stitch(float x1, float y1, float x2, float y2, int32_t colour = 0)
+{
+    BackStitchData b;
+    b.StartX = x1;
+    b.StartY = y1;
+    b.EndX = x2;
+    b.EndY = y2;
+    b.Colour = colour;
+    return b;
+}
+
+displaylist Entry(int32_t id, int32_t kind, arearect area = {}, bool selected = false)
+{
+    displaylist e;
+    e.ItemNumber = id;
+    e.DisplayType = kind;
+    e.Area = area;
+    e.Selected = selected;
+    return e;
+}
+
+void AddPencil(TImageEditorForm& e, int32_t id, int32_t colour, std::vector<QPoint> points)
+{
+    pointitem p;
+    p.ItemNumber = id;
+    p.Colour = colour;
+    p.Points = std::move(points);
+    e.PointList.push_back(p);
+    e.DisplayList.push_back(Entry(id, DisplayType::PencilObject));
+    e.NextItemNumber = std::max(e.NextItemNumber, id + 1);
+    e.RefreshDisplayItem(id);
+}
+
+} // namespace
+
+TEST(EditorForm, InitialiseNumbersBackStitchesAfterTheObjects)
+{
+    EditorFixture f;
+    f->InitialiseEditor();
+    EXPECT_EQ(f->NextItemNumber, 2);   // an empty document
+    EXPECT_EQ(f->ForegroundColour, 0);            // the thread nearest to black
+    EXPECT_EQ(f->BackgroundColour, White);        // ... and to white
+
+    EditorFixture g;
+    AddPencil(*g, 7, Red, {QPoint(0, 0)});
+    g->BackStitches = {Stitch(2.5f, 3, 2.5f, 7), Stitch(1, 1, 4.25f, 1)};
+    g->InitialiseEditor();
+    ASSERT_EQ(g->DisplayList.size(), 3u);
+    EXPECT_EQ(g->BackStitches[0].ItemNumber, 8);
+    EXPECT_EQ(g->BackStitches[1].ItemNumber, 9);
+    EXPECT_EQ(g->DisplayList[1].Area, (arearect{2, 3, 3, 7}));
+    EXPECT_EQ(g->DisplayList[2].Area, (arearect{1, 1, 5, 2}));
+    EXPECT_EQ(g->DisplayList[2].UndoName, "Add BackStitch 9");
+    EXPECT_EQ(g->NextItemNumber, 7 + 2 + 2);
+    EXPECT_EQ(g->Zoom, g->ActualSizeZoom);
+}
+
+TEST(EditorForm, PaletteCellsAndPicks)
+{
+    EditorFixture f;
+    f->StandardPalette.clear();
+    for (int i = 0; i < 16; ++i)
+        f->StandardPalette.push_back(TestThread(std::to_string(100 + i), i * 10, 0, 0));
+    for (int j = 0; j < 76; ++j)
+        f->BlendPalette.push_back(TestThread(std::to_string(1000 + j), 0, j, 0));
+    f->RangeTitle = "DMC";
+    f->InitialiseEditor();
+    EXPECT_EQ(f->Image2->Picture.Height(), 20);
+    EXPECT_EQ(f->Image2->Picture.Pixel(1, 11), f->StandardPalette[15].Colour);
+    EXPECT_EQ(f->Image2->Picture.Pixel(8, 18), White);   // the cell's gap
+    f->Image2MouseMove(Qt::NoButton, 149, 9);
+    EXPECT_TRUE(f->StatusBar1->Text(4).startsWith(" DMC 114  Thread 114  R:140"));
+    f->Image2MouseMove(Qt::NoButton, 0, 10);
+    EXPECT_EQ(f->StatusColourIndex, 15);
+    f->Image2MouseMove(Qt::NoButton, 10, 10);   // no thread there: nothing changes
+    EXPECT_EQ(f->StatusColourIndex, 15);
+    f->Image3MouseMove(Qt::NoButton, 1, 3);
+    EXPECT_EQ(f->StatusColourIndex, 75);
+    EXPECT_FALSE(f->StatusColourStandard);
+
+    // Three foreground picks are one undo step back to the colour before them.
+    const int32_t before = f->ForegroundColour;
+    f->Image2MouseMove(Qt::LeftButton, 15, 5);
+    f->Image2MouseMove(Qt::LeftButton, 25, 5);
+    f->Image2MouseMove(Qt::LeftButton, 35, 5);
+    EXPECT_EQ(f->ForegroundColour, f->StandardPalette[3].Colour);
+    EXPECT_EQ(std::count(f->UndoLog.begin(), f->UndoLog.end(), "Title,Change Foreground Colour"), 1);
+    f->Undo1Click();
+    EXPECT_EQ(f->ForegroundColour, before);
+
+    // A blend picked as a drawing colour waits for its first use before blend mode starts.
+    f->Image3MouseMove(Qt::RightButton, 0, 0);
+    EXPECT_EQ(f->BackgroundColour, f->BlendPalette[0].Colour);
+    EXPECT_TRUE(f->BackgroundBlendPending);
+    EXPECT_FALSE(f->UseBlends);
+}
+
+TEST(EditorForm, SelectModeRecoloursOutlineOrFill)
+{
+    EditorFixture f;
+    f->InitialiseEditor();
+    stdshapeitem box;
+    box.ItemNumber = 0;
+    box.Area = {1, 1, 3, 3};
+    box.OutlineColour = Red;
+    box.FillColour = Blue;
+    box.Filled = true;
+    f->RectangleList.push_back(box);
+    f->DisplayList.push_back(Entry(0, DisplayType::Rectangle, {1, 1, 4, 4}, true));
+    f->NextItemNumber = 3;
+    f->RebuildIdIndex();
+    f->DeselectAfterOperation = false;
+    f->ToolMode = 7;
+    f->Image2MouseMove(Qt::LeftButton, 35, 5);   // thread 3: outline
+    EXPECT_EQ(f->RectangleList[0].OutlineColour, f->StandardPalette[3].Colour);
+    EXPECT_EQ(f->RectangleList[0].FillColour, Blue);
+    f->Image2MouseMove(Qt::RightButton, 25, 5);  // thread 2: fill
+    EXPECT_EQ(f->RectangleList[0].FillColour, f->StandardPalette[2].Colour);
+    EXPECT_EQ(f->ToolMode, 7);
+    EXPECT_EQ(f->GetLastUndoTitle(), "Change Colour of Selected Items");
+}
+
+TEST(EditorForm, ZoomWheelAndKeys)
+{
+    EditorFixture f(300, 200);
+    f->InitialiseEditor();
+    f->Zoom = 50;
+    f->ZoomIn1Click();
+    EXPECT_EQ(f->Zoom, 50);
+    f->ZoomMinimumSize1Click();
+    EXPECT_EQ(f->Zoom, 1);
+    f->PanX = 4;
+    f->ZoomOut1Click();
+    f->ZoomMinimumSize1Click();
+    EXPECT_EQ(f->Zoom, 1);
+    EXPECT_EQ(f->PanX, 4);
+    f->Zoom111Click();
+    EXPECT_EQ(f->Zoom, f->ActualSizeZoom);
+    EXPECT_EQ(f->StatusBar1->Text(2), " Zoom = 100%");
+    // Every third notch of the wheel zooms.
+    const int zoom = f->Zoom;
+    for (int i = 0; i < 3; ++i)
+        f->FormMouseWheelDown();
+    const int once = f->Zoom;
+    EXPECT_EQ(once, zoom + 1);
+    f->FormMouseWheelDown();
+    f->FormMouseWheelDown();
+    EXPECT_EQ(f->Zoom, once);
+    f->FormMouseWheelDown();
+    EXPECT_EQ(f->Zoom, once + 1);
+
+    f->ToolMode = 2;
+    f->FormKeyDown(Qt::Key_Escape);
+    EXPECT_EQ(f->ToolMode, 0);
+}
+
+TEST(EditorForm, SettingsAreWrittenKeyByKey)
+{
+    EditorFixture f;
+    f->InitialiseEditor();
+    f->SetGridEvery1(true);
+    EXPECT_TRUE(f->GridEvery5);
+    platform::IniFile ini(platform::SettingsFilePath());
+    EXPECT_EQ(ini.ReadString("ImageEditorSettings", "GridEvery1", ""), "1");
+    EXPECT_FALSE(ini.ValueExists("ImageEditorSettings", "GridEvery5"));
+    f->SetGridEvery5(false);
+    EXPECT_FALSE(f->GridEvery1);
+    EXPECT_EQ(ini.ReadString("ImageEditorSettings", "GridEvery5", ""), "0");
+    f->ChangeSnap(2);
+    f->ShowFabric1Click();
+    EXPECT_EQ(ini.ReadString("ImageEditorSettings", "ShowFabric", ""), "0");
+    // A new editor reads them back.
+    TImageEditorForm again(nullptr, nullptr);
+    EXPECT_EQ(again.SnapInterval, 2);
+    EXPECT_FALSE(again.ShowFabric);
+    EXPECT_TRUE(again.GridEvery1);
+}
+
+TEST(EditorForm, HelpPagesAndUndoCaption)
+{
+    EXPECT_EQ(TImageEditorForm::HelpPageFor(11110), "mockup.html#start");
+    EXPECT_EQ(TImageEditorForm::HelpPageFor(11050), "imageeditor.html#Start");
+    EXPECT_EQ(TImageEditorForm::HelpPageFor(11001), "imageeditor.html#start");
+    EXPECT_EQ(TImageEditorForm::HelpPageFor(11115), "changeimagesize.html#start");
+    EXPECT_EQ(TImageEditorForm::WhatsThisAnchor(22), "SpecialityStitchTool");
+    EXPECT_EQ(TImageEditorForm::WhatsThisAnchor(40), "start");
+
+    EditorFixture f;
+    f->InitialiseEditor();
+    QString opened;
+    platform::SetOpenDocumentHook([&](const QString& url) {
+        opened = url;
+        return true;
+    });
+    EXPECT_FALSE(f->FormHelp(11110));
+    platform::SetOpenDocumentHook(nullptr);
+    EXPECT_TRUE(opened.endsWith("/help/mockup.html#start")) << opened.toStdString();
+
+    f->Edit1Click();
+    EXPECT_EQ(f->Undo1->text(), "Undo: No Undo's Available");
+    EXPECT_FALSE(f->Undo1->isEnabled());
+    f->AddUndoTitle("Delete Selected Items");
+    f->Edit1Click();
+    EXPECT_EQ(f->Undo1->text(), "Undo 'Delete Selected Items'");
+    EXPECT_TRUE(f->Undo1->isEnabled());
+
+    // Right-clicking a line-width button shows only the line-width item.
+    f->ShowHintInStatusBar("Line Width 2");
+    f->PopupMenu2Popup();
+    int shown = 0;
+    for (QAction* item : f->PopupMenu2->actions())
+        if (item->isVisible()) {
+            ++shown;
+            EXPECT_EQ(item->objectName(), "LineWidthHelp");
+        }
+    EXPECT_EQ(shown, 1);
+}
+
+TEST(EditorForm, ClipboardCopiesAndPasteAsBlock)
+{
+    EditorFixture f(6, 4);
+    f->InitialiseEditor();
+    AddPencil(*f, 0, Red, {QPoint(2, 1)});
+    f->Zoom = 8;
+    f->PanX = 3;
+    f->PanY = 2;
+    f->CopyChartImage1Click();
+    platform::Bitmap copied;
+    ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
+    EXPECT_EQ(copied.Width(), 6);
+    EXPECT_EQ(copied.Pixel(2, 1), Red);
+    EXPECT_EQ(f->Zoom, 8);
+    EXPECT_EQ(f->PanX, 3);
+
+    // The displayed copy never shows the empty area past the picture.
+    f->RedrawImage();
+    f->CopyDisplayedImage1Click();
+    ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
+    EXPECT_EQ(copied.Width(), std::min(3 * 8, f->Image1->Picture.Width()));
+    EXPECT_EQ(copied.Height(), std::min(2 * 8, f->Image1->Picture.Height()));
+
+    platform::Bitmap pasted(3, 2);
+    pasted.SetPixel(1, 0, 0x0000F0);   // near red 321? nearer black: a thread either way
+    ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
+    f->DisplayList[0].Selected = true;
+    const int32_t id = f->NextItemNumber;
+    f->PasteAsBlock1Click();
+    ASSERT_EQ(f->BlockList.size(), 1u);
+    const blockitem& block = f->BlockList[0];
+    EXPECT_EQ(block.Area, (arearect{0, 0, 3, 2}));
+    std::vector<QPoint> order;
+    for (const transpixel& p : block.Points)
+        order.emplace_back(p.X, p.Y);
+    EXPECT_EQ(order, (std::vector<QPoint>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}));
+    for (const transpixel& p : block.Points)
+        EXPECT_TRUE(p.Colour == White || p.Colour == 0 || p.Colour == (200 | 20 << 8 | 40 << 16));
+    EXPECT_EQ(f->ToolMode, 34);
+    const std::vector<std::string> tail(f->UndoLog.end() - 3, f->UndoLog.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Title,Paste Bitmap as Block", "Select,0,",
+                                              "Delete," + std::to_string(id) + ","}));
+    // Escape abandons the unplaced paste through its undo step.
+    f->FormKeyDown(Qt::Key_Escape);
+    EXPECT_TRUE(f->BlockList.empty());
+    EXPECT_TRUE(f->DisplayList[0].Selected);
+}
+
+TEST(EditorForm, CountColoursMirrorAndCollapse)
+{
+    EditorFixture f(3, 1);
+    f->BasePicture.SetPixel(0, 0, Red);
+    f->BasePicture.SetPixel(1, 0, Green);
+    f->BasePicture.SetPixel(2, 0, Blue);
+    f->InitialiseEditor();
+    ScriptedResponder dialogs;
+    dialogs.Answer(platform::IDOK);
+    f->CountColours1Click();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Text, "There are 3 colours in the Background Stitched Picture.");
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Number of Colours");
+
+    f->MirrorWholeImage1Click(45);
+    ASSERT_EQ(f->BlockList.size(), 1u);
+    std::map<int, int32_t> at;
+    for (const transpixel& p : f->BlockList[0].Points)
+        at[p.X] = p.Colour;
+    EXPECT_EQ(at, (std::map<int, int32_t>{{0, Blue}, {1, Green}, {2, Red}}));
+    EXPECT_EQ(f->GetLastUndoTitle(), "Mirror Image " + std::to_string(f->BlockList[0].ItemNumber));
+    f->Undo1Click();
+    EXPECT_TRUE(f->BlockList.empty());
+
+    // Nothing changes a stitch: the collapsed block is empty and covers the picture.
+    f->CollapseAllEditsintoOneBlock1Click();
+    ASSERT_EQ(f->BlockList.size(), 1u);
+    EXPECT_TRUE(f->BlockList[0].Points.empty());
+    EXPECT_EQ(f->BlockList[0].Area, (arearect{0, 0, 3, 1}));
+}
+
+TEST(EditorForm, CountColoursAddsBackStitches)
+{
+    EditorFixture f(4, 4);
+    f->BackStitches = {Stitch(0, 0, 2, 0, Red)};
+    f->InitialiseEditor();
+    ScriptedResponder dialogs;
+    dialogs.Answer(platform::IDOK);
+    f->CountColours1Click();
+    EXPECT_EQ(dialogs.messages().at(0).Text,
+              "There is 1 colour in the Background Stitched Picture.\nThere is 1 additional colour used in the "
+              "Back & Speciality Stitches.\nGiving 2 colours in total.");
+}
+
+TEST(EditorForm, AcceptTurnsSpecialityStitchesIntoBackStitches)
+{
+    EditorFixture f;
+    for (int32_t n = 0; n < 2; ++n) {
+        librarydata item;
+        item.LibraryNumber = n;
+        for (int s = 0; s < 3 + n; ++s)
+            item.Stitches.push_back({float(s), 0, float(s) + 0.5f, 1, 2, Green});
+        f->StitchLibrary.SpecialityStitchLibrary.push_back(item);
+    }
+    f->StitchLibrary.BuildLibraryIndex();
+    f->BackStitches = {Stitch(0, 0, 1, 1)};
+    f->InitialiseEditor();
+    libraryreference placed;
+    placed.ItemNumber = 20;
+    placed.LibraryNumber = 0;
+    placed.Area = {5, 6, 6, 7};
+    f->LibraryReferences.push_back(placed);
+    placed.ItemNumber = 21;
+    placed.LibraryNumber = 1;
+    placed.UseOwnColour = 1;
+    placed.OwnColour = Blue;
+    f->LibraryReferences.push_back(placed);
+    f->Exit1Click();
+    EXPECT_EQ(f->result(), platform::mrOk);
+    ASSERT_EQ(f->BackStitches.size(), 1u + 3 + 4);
+    EXPECT_EQ(f->BackStitches[1].StartX, 5);
+    EXPECT_EQ(f->BackStitches[1].EndY, 7);
+    EXPECT_EQ(f->BackStitches[1].Colour, Green);
+    EXPECT_EQ(f->BackStitches[1].NumberOfThreads, 2);
+    EXPECT_EQ(f->BackStitches[7].Colour, Blue);
+}
+
+namespace {
+
+class SizeOwner : public ImageEditorOwner {
+public:
+    ImageSizeChoice Choice;
+    void SaveProjectFromImageEditor(TImageEditorForm&) override {}
+    bool ChooseImageSize(QWidget*, const platform::Bitmap&, int32_t, const std::vector<DMCColourData>&,
+                         ImageSizeChoice& choice) override
+    {
+        choice = Choice;
+        return true;
+    }
+    const std::vector<TweedColourData>& RangeBlends() const override { return blends_; }
+
+private:
+    std::vector<TweedColourData> blends_;
+};
+
+} // namespace
+
+TEST(EditorForm, ChangeImageSizeMovesEverythingAndUndoes)
+{
+    TempAppFolder folder;
+    SizeOwner owner;
+    owner.Choice = {20, 20, 5, 5, White};
+    TImageEditorForm editor(nullptr, &owner);
+    editor.StandardPalette = {TestThread("310", 0, 0, 0)};
+    editor.BasePicture = platform::Bitmap(10, 10);
+    editor.BasePicture.SetPixel(2, 2, Red);
+    editor.InitialiseEditor();
+    AddPencil(editor, 0, Green, {QPoint(1, 1)});
+    eraseitem erase;
+    erase.ItemNumber = 1;
+    erase.Points = {{2, 2, Red}};
+    editor.EraseList.push_back(erase);
+    editor.DisplayList.push_back(Entry(1, DisplayType::EraseObject));
+    editor.NextItemNumber = 2;
+    editor.RefreshDisplayItem(1);
+    const platform::Bitmap before = editor.BasePicture;
+
+    editor.ChangeImageSize1Click();
+    EXPECT_EQ(editor.BasePicture.Width(), 20);
+    EXPECT_EQ(editor.BasePicture.Pixel(7, 7), Red);
+    EXPECT_EQ(editor.PointList[0].Points[0], QPoint(6, 6));
+    EXPECT_EQ(editor.EraseList[0].Points[0], (pixel{7, 7, Red}));
+    EXPECT_TRUE(editor.PictureChanged);
+    EXPECT_EQ(editor.BaseOffsetX, 5);
+
+    editor.Undo1Click();
+    EXPECT_TRUE(editor.BasePicture == before);
+    EXPECT_EQ(editor.PointList[0].Points[0], QPoint(1, 1));
+    // The erase stitch reads its colour from the picture it was made on.
+    EXPECT_EQ(editor.EraseList[0].Points[0], (pixel{2, 2, Red}));
+    EXPECT_EQ(editor.BaseOffsetX, 0);
+}
+
+TEST(EditorForm, RegenerateFloodFillGrowsOverWhatIsBelow)
+{
+    EditorFixture f(5, 1);
+    f->InitialiseEditor();
+    AddPencil(*f, 0, Red, {QPoint(2, 0)});
+    floodfillitem fill;
+    fill.ItemNumber = 1;
+    fill.FillColour = Green;
+    fill.FilledColour = White;
+    fill.SeedPoint = QPoint(0, 0);
+    fill.Points = {QPoint(0, 0), QPoint(1, 0)};
+    f->FloodFillList.push_back(fill);
+    f->DisplayList.push_back(Entry(1, DisplayType::FloodFill, {0, 0, 2, 1}, true));
+    f->NextItemNumber = 2;
+    f->RebuildIdIndex();
+    f->PointList[0].Points = {QPoint(3, 0)};   // the object below moved
+    f->RegenerateFloodFill1Click();
+    EXPECT_EQ(f->FloodFillList[0].Points, (std::vector<QPoint>{{0, 0}, {1, 0}, {2, 0}}));
+    EXPECT_EQ(f->DisplayList[1].Area, (arearect{0, 0, 3, 1}));
+    EXPECT_EQ(f->GetLastUndoTitle(), "Regenerate Flood Fill");
+    f->Undo1Click();
+    EXPECT_EQ(f->FloodFillList[0].Points.size(), 2u);
+}
+
+TEST(EditorForm, ReplaceColourMakesOnePencilObject)
+{
+    EditorFixture f(3, 2);
+    f->BasePicture.SetPixel(1, 0, Red);
+    f->BasePicture.SetPixel(0, 1, Red);
+    f->InitialiseEditor();
+    f->ToolMode = 36;
+    f->Image2MouseMove(Qt::LeftButton, 25, 5);   // not red: thread 321
+    EXPECT_EQ(f->ToolMode, 37);
+    f->ReplaceFromColour = Red;
+    f->Image2MouseMove(Qt::LeftButton, 5, 5);    // thread 310
+    ASSERT_EQ(f->PointList.size(), 1u);
+    EXPECT_EQ(f->PointList[0].Points, (std::vector<QPoint>{{0, 1}, {1, 0}}));
+    EXPECT_EQ(f->PointList[0].Colour, 0);
+    EXPECT_EQ(f->ToolMode, 0);
+    EXPECT_EQ(f->GetLastUndoTitle(), "Replace Colour using a Pencil Object");
+}
+
+TEST(EditorForm, CancelledDialogsChangeNothing)
+{
+    EditorFixture f(4, 4);
+    f->InitialiseEditor();
+    const platform::Bitmap before = f->BasePicture;
+    platform::Bitmap pasted(2, 2);
+    ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
+    ScriptedResponder dialogs;
+    dialogs.Modal([](QDialog&) { return platform::mrCancel; });
+    f->PasteAsBackgroundImage1Click();
+    EXPECT_TRUE(f->BasePicture == before);
+    EXPECT_EQ(f->FabricCount, 14);
+    EXPECT_FALSE(f->PictureChanged);
+    EXPECT_EQ(f->ConversionSettings.Width, 2);   // the size set for the dialog stays
+
+    dialogs.Modal([](QDialog&) { return platform::mrCancel; });
+    const size_t logged = f->UndoLog.size();
+    f->ChangeFabricColour1Click();
+    EXPECT_EQ(f->UndoLog.size(), logged);
+    EXPECT_FALSE(f->FabricChosen);
+}
