@@ -1,5 +1,5 @@
 // The text project file: its header, the chart and editor lines written and
-// read back, the spec's example lines, and damaged lines.
+// read back, the documented example lines, and damaged lines.
 #include "ProjectFixtures.h"
 #include "project/EditorLines.h"
 #include "project/FieldCursor.h"

@@ -471,6 +471,7 @@ TEST(EditorForm, CancelledDialogsChangeNothing)
     EXPECT_FALSE(f->PictureChanged);
     EXPECT_EQ(f->ConversionSettings.Width, 2);   // the size set for the dialog stays
 
+    dialogs.AllowMessages();   // no fabric colour file in this folder
     dialogs.Modal([](QDialog&) { return platform::mrCancel; });
     const size_t logged = f->UndoLog.size();
     f->ChangeFabricColour1Click();
