@@ -79,27 +79,7 @@ void TPlanForm::ImageColourCountDetails2Click()
     if (scan.Squares > 0 && total > 0) {
         TGraphObject graph(this);
         graph.SetSize(window.Image1->width(), window.Image1->height());
-        graph.Title = "Chart Complexity Graph";
-        graph.TitlePosition = 2;
-        graph.TitleFont.Colour = 0;
-        graph.TitleFont.Size = 16;
-        graph.SetLeftMargin(30);
-        graph.SetTopMargin(30);
-        graph.SetRightMargin(30);
-        graph.SetBottomMargin(30);
-        graph.XAxisTitle = "Colours in a 10 x 10 Square";
-        graph.XAxisFont.Colour = 0x808080;
-        graph.XAxisFont.Size = 12;
-        graph.SetXLabelPosition(4);
-        graph.YAxisTitle = "Percentage of 10 x 10 Squares";
-        graph.YAxisFont.Colour = 0x808080;
-        graph.YAxisFont.Size = 12;
-        graph.SetYLabelPosition(1);
-        graph.GraphStyle = 1;
-        graph.SetAxisPenWidth(1);
-        graph.AxisColour = 0;
-        graph.GridColour = 0x808080;
-        graph.PlotColour = 15987699;
+        StyleComplexityGraph(graph);
         for (int c = 1; c <= 100; ++c)
             graph.AddPoint(c, double(int64_t(scan.Histogram[c]) * 1000 / total) / 10);
         graph.Draw();   // a graph without a scale shows what it drew

@@ -44,27 +44,7 @@ public:
         if (!points.empty()) {
             TGraphObject graph(dialog);
             graph.SetSize(window.Image1->width(), window.Image1->height());
-            graph.Title = "Chart Complexity Graph";
-            graph.TitlePosition = 2;
-            graph.TitleFont.Colour = 0;
-            graph.TitleFont.Size = 16;
-            graph.SetLeftMargin(30);
-            graph.SetTopMargin(30);
-            graph.SetRightMargin(30);
-            graph.SetBottomMargin(30);
-            graph.XAxisTitle = "Colours in a 10 x 10 Square";
-            graph.XAxisFont.Colour = 0x808080;
-            graph.XAxisFont.Size = 12;
-            graph.SetXLabelPosition(4);
-            graph.YAxisTitle = "Percentage of 10 x 10 Squares";
-            graph.YAxisFont.Colour = 0x808080;
-            graph.YAxisFont.Size = 12;
-            graph.SetYLabelPosition(1);
-            graph.GraphStyle = 1;
-            graph.SetAxisPenWidth(1);
-            graph.AxisColour = 0;
-            graph.GridColour = 0x808080;
-            graph.PlotColour = 15987699;
+            StyleComplexityGraph(graph);
             for (const auto& [x, y] : points)
                 graph.AddPoint(x, y);
             if (graph.Draw()) {   // a graph that fails to draw leaves the window's picture as it was

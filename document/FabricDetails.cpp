@@ -146,33 +146,9 @@ void DrawComplexityGraph(platform::Canvas& canvas, const QRect& box, const Compl
     double ratio = screenHiThere > 0 ? double(canvas.TextWidth("Hi There")) / screenHiThere : 1.0;
     if (ratio > 0.95 && ratio < 1.05)
         ratio = 1;
-    const auto scaled = [ratio](double size) { return int(std::trunc(size * ratio)); };
-
     TGraphObject graph(nullptr);
     graph.SetSize(box.width(), box.height());
-    graph.Title = "Chart Complexity Graph";
-    graph.TitlePosition = 2;
-    graph.TitleFont.Colour = 0;
-    graph.TitleFont.Size = scaled(16);
-    graph.SetLeftMargin(scaled(30));
-    graph.SetTopMargin(scaled(30));
-    graph.SetRightMargin(scaled(30));
-    graph.SetBottomMargin(scaled(30));
-    graph.XAxisTitle = "Colours in a 10 x 10 Square";
-    graph.XAxisFont.Colour = 0x808080;
-    graph.XAxisFont.Size = scaled(12);
-    graph.SetXLabelPosition(4);
-    graph.YAxisTitle = "Percentage of 10 x 10 Squares";
-    graph.YAxisFont.Colour = 0x808080;
-    graph.YAxisFont.Size = scaled(12);
-    graph.SetYLabelPosition(1);
-    graph.GraphStyle = 1;
-    graph.SetAxisPenWidth(scaled(graph.AxisWidth));
-    graph.AxisColour = 0;
-    graph.SetMarkerSize(scaled(graph.LineWidth));
-    graph.SetGridPenWidth(scaled(graph.GridWidth));
-    graph.GridColour = 0x808080;
-    graph.PlotColour = 0xF3F3F3;
+    StyleComplexityGraph(graph, ratio);
     const int last = std::min<int>(100, int(figures.Histogram.size()) - 1);
     for (int i = 1; i <= last; ++i) {
         const int perMille = int(int64_t(figures.Histogram[size_t(i)]) * 1000 / figures.Samples);

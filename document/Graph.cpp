@@ -307,3 +307,31 @@ bool TGraphObject::Draw()
     }
     return true;
 }
+
+void StyleComplexityGraph(TGraphObject& graph, double scale)
+{
+    const auto scaled = [scale](int size) { return int(std::trunc(size * scale)); };
+    graph.Title = "Chart Complexity Graph";
+    graph.TitlePosition = 2;
+    graph.TitleFont.Colour = 0;
+    graph.TitleFont.Size = scaled(16);
+    graph.SetLeftMargin(scaled(30));
+    graph.SetTopMargin(scaled(30));
+    graph.SetRightMargin(scaled(30));
+    graph.SetBottomMargin(scaled(30));
+    graph.XAxisTitle = "Colours in a 10 x 10 Square";
+    graph.XAxisFont.Colour = 0x808080;
+    graph.XAxisFont.Size = scaled(12);
+    graph.SetXLabelPosition(4);
+    graph.YAxisTitle = "Percentage of 10 x 10 Squares";
+    graph.YAxisFont.Colour = 0x808080;
+    graph.YAxisFont.Size = scaled(12);
+    graph.SetYLabelPosition(1);
+    graph.GraphStyle = 1;
+    graph.SetAxisPenWidth(scaled(graph.AxisWidth));
+    graph.AxisColour = 0;
+    graph.SetMarkerSize(scaled(graph.LineWidth));
+    graph.SetGridPenWidth(scaled(graph.GridWidth));
+    graph.GridColour = 0x808080;
+    graph.PlotColour = 0xF3F3F3;
+}

@@ -56,3 +56,7 @@ public:
     platform::Bitmap Bitmap;
     platform::FontSpec TitleFont, XAxisFont, YAxisFont;
 };
+
+// Gives a graph the look of the chart complexity graph: its titles, fonts,
+// margins, pens and colours, with sizes scaled by `scale` (1 on the screen).
+void StyleComplexityGraph(TGraphObject& graph, double scale = 1.0);

@@ -66,27 +66,7 @@ void PDFDocument::WritePDFFabricDetails()
     TGraphObject graph(nullptr);
     graph.SetSize(int(std::trunc((right - left) * screenPixelsPerMm)) + 1,
                   int(std::trunc((bottom - top) * screenPixelsPerMm)) + 1);
-    graph.Title = "Chart Complexity Graph";
-    graph.TitlePosition = 2;
-    graph.TitleFont.Colour = 0;
-    graph.TitleFont.Size = 16;
-    graph.SetLeftMargin(30);
-    graph.SetTopMargin(30);
-    graph.SetRightMargin(30);
-    graph.SetBottomMargin(30);
-    graph.XAxisTitle = "Colours in a 10 x 10 Square";
-    graph.XAxisFont.Colour = 0x808080;
-    graph.XAxisFont.Size = 12;
-    graph.SetXLabelPosition(4);
-    graph.YAxisTitle = "Percentage of 10 x 10 Squares";
-    graph.YAxisFont.Colour = 0x808080;
-    graph.YAxisFont.Size = 12;
-    graph.SetYLabelPosition(1);
-    graph.GraphStyle = 1;
-    graph.SetAxisPenWidth(1);
-    graph.AxisColour = 0;
-    graph.GridColour = 0x808080;
-    graph.PlotColour = 0xF3F3F3;
+    StyleComplexityGraph(graph);
     const int lastColours = std::min<int>(100, int(figures.Histogram.size()) - 1);
     for (int i = 1; i <= lastColours; ++i)
         graph.AddPoint(i, int(int64_t(figures.Histogram[size_t(i)]) * 1000 / figures.Samples) / 10.0);
