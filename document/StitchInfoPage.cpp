@@ -20,15 +20,12 @@ KeyTablePage KeyTablePageAt(const keypagelayout& layout, int page)
     return {layout.RowsPerPage * (page / across), layout.ColumnsPerPage * (page % across)};
 }
 
-void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm, const PageTables& tables,
-                        const DocumentSource& source)
+void DrawKeyTableHeadings(platform::Canvas& canvas, const keypagelayout& k, const KeyTablePage& at,
+                          const PageTables& tables, const DocumentSource& source, const QString& columnsTitle)
 {
-    const keypagelayout k = ScaleKeyLayout(tables.KeyLayout, unitsPerMm);
-    const KeyTablePage at = KeyTablePageAt(tables.KeyLayout, page);
-    const printout& d = source.Definition;
     canvas.font = platform::FontSpec();
-    canvas.font.Name = platform::FromAnsi(d.ChartFont);
-    canvas.font.Size = d.ChartFontSize + 2;
+    canvas.font.Name = platform::FromAnsi(source.Definition.ChartFont);
+    canvas.font.Size = source.Definition.ChartFontSize + 2;
     canvas.font.Colour = 0;
 
     const int chartPages = tables.PageStitchCounts.empty() ? 0 : int(tables.PageStitchCounts.front().size());
@@ -37,10 +34,20 @@ void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm, c
     canvas.TextOut(k.SymbolX, k.Top + k.RowPitch, "Shape");
     canvas.TextOut(k.NumberX, k.Top + k.RowPitch, title + "#");
     canvas.TextOut(k.NameX, k.Top + k.RowPitch, title + " Name");
-    canvas.TextOut(k.PageColumnsX, k.Top, "Number of Stitches");
+    canvas.TextOut(k.PageColumnsX, k.Top, columnsTitle);
     for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < chartPages; ++j)
         canvas.TextOut(k.PageColumnsX + j * k.PageColumnWidth, k.Top + k.RowPitch,
                        "P" + QString::number(at.FirstChartPage + j + 1));
+}
+
+void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm, const PageTables& tables,
+                        const DocumentSource& source)
+{
+    const keypagelayout k = ScaleKeyLayout(tables.KeyLayout, unitsPerMm);
+    const KeyTablePage at = KeyTablePageAt(tables.KeyLayout, page);
+    const printout& d = source.Definition;
+    DrawKeyTableHeadings(canvas, k, at, tables, source, "Number of Stitches");
+    const int chartPages = tables.PageStitchCounts.empty() ? 0 : int(tables.PageStitchCounts.front().size());
 
     const ChartSymbolSource symbols = source.Symbols(!d.MonochromeKey);
     const int n = int(tables.PageStitchCounts.size());

@@ -18,6 +18,11 @@ struct KeyTablePage {
 };
 KeyTablePage KeyTablePageAt(const keypagelayout& layout, int page);
 
+// Sets the table font and draws the headings of a per-page table: the
+// thread columns, `columnsTitle` over the page columns and "P1", "P2", ...
+void DrawKeyTableHeadings(platform::Canvas& canvas, const keypagelayout& k, const KeyTablePage& at,
+                          const PageTables& tables, const DocumentSource& source, const QString& columnsTitle);
+
 // Draws printed page `page` of the table from tables.KeyLayout and
 // tables.PageStitchCounts; symbols follow the definition's monochrome-key choice.
 void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm, const PageTables& tables,

@@ -17,21 +17,8 @@ void DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm, c
     const keypagelayout k = ScaleKeyLayout(tables.BlendKeyLayout, unitsPerMm);
     const KeyTablePage at = KeyTablePageAt(tables.BlendKeyLayout, page);
     const printout& d = source.Definition;
-    canvas.font = platform::FontSpec();
-    canvas.font.Name = platform::FromAnsi(d.ChartFont);
-    canvas.font.Size = d.ChartFontSize + 2;
-    canvas.font.Colour = 0;
-
+    DrawKeyTableHeadings(canvas, k, at, tables, source, "Thread Used On Page");
     const int chartPages = tables.PageStitchCounts.empty() ? 0 : int(tables.PageStitchCounts.front().size());
-    const QString title = platform::FromAnsi(source.RangeTitle);
-    canvas.TextOut(k.Left, k.Top + k.RowPitch, "Ref#");
-    canvas.TextOut(k.SymbolX, k.Top + k.RowPitch, "Shape");
-    canvas.TextOut(k.NumberX, k.Top + k.RowPitch, title + "#");
-    canvas.TextOut(k.NameX, k.Top + k.RowPitch, title + " Name");
-    canvas.TextOut(k.PageColumnsX, k.Top, "Thread Used On Page");
-    for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < chartPages; ++j)
-        canvas.TextOut(k.PageColumnsX + j * k.PageColumnWidth, k.Top + k.RowPitch,
-                       "P" + QString::number(at.FirstChartPage + j + 1));
 
     const ChartSymbolSource symbols = source.Symbols(!d.MonochromeKey);
     const int rows = int(tables.PageRangeThreads.size());
