@@ -123,7 +123,7 @@ void TPlanForm::ImageEditor1Click()
             editor.BackgroundColour = EditorBackColour;
     }
     editor.UpdateColourSwatches();
-    editor.FillDiagonals = EditorFillDiagonals;
+    editor.Tools.FillDiagonals = EditorFillDiagonals;
     editor.setWindowState(editor.windowState() | Qt::WindowMaximized);
     if (platform::ShowModal(editor) == platform::mrOk)
         ImportImageEditorResult(editor);
@@ -168,7 +168,7 @@ void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorSta
     EditorColoursUnset = false;
     EditorForeColour = editor.ForegroundColour;
     EditorBackColour = editor.BackgroundColour;
-    EditorFillDiagonals = editor.FillDiagonals;
+    EditorFillDiagonals = editor.Tools.FillDiagonals;
     if (OriginalImage.Loaded) {
         OriginalImage.OffsetX += int32_t(std::trunc(editor.BaseOffsetX * OriginalImage.ScaleFactor));
         OriginalImage.OffsetY += int32_t(std::trunc(editor.BaseOffsetY * OriginalImage.ScaleFactor));

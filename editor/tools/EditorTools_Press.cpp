@@ -150,6 +150,7 @@ void EditorTools::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
     case ToolMode::SpecialityStitch: PressSpecialityStitch(button, cell); break;
     case ToolMode::Pan:
         RubberBandEnd = view;
+        RubberBandNext = view;
         Dragging = true;
         break;
     case ToolMode::InsertLibraryBlock: PressLibraryBlock(cell, view); break;
@@ -196,9 +197,11 @@ void EditorTools::PressPencil(Qt::MouseButton button, QPoint cell)
     const int32_t colour = ButtonColour(button);
     UseColour(button != Qt::RightButton);
     const auto& list = model_.DisplayList;
-    // Strokes in one colour go on building the pencil object on top.
+    // Strokes in one colour go on building the pencil object on top (the
+    // last one made, unless the display order has put another on top).
     const bool newObject = StartNewObject || list.empty() || list.back().DisplayType != DisplayType::PencilObject ||
-                           model_.PointList.empty() || model_.PointList.back().Colour != colour;
+                           model_.PointList.empty() || model_.PointList.back().ItemNumber != list.back().ItemNumber ||
+                           model_.PointList.back().Colour != colour;
     if (newObject) {
         const int32_t id = model_.NextItemNumber;
         model_.DisplayList.push_back(NewEntry(id, DisplayType::PencilObject));
@@ -234,7 +237,7 @@ void EditorTools::PressErase(QPoint cell)
         return;
     const auto& list = model_.DisplayList;
     if (StartNewObject || list.empty() || list.back().DisplayType != DisplayType::EraseObject ||
-        model_.EraseList.empty()) {
+        model_.EraseList.empty() || model_.EraseList.back().ItemNumber != list.back().ItemNumber) {
         const int32_t id = model_.NextItemNumber;
         model_.DisplayList.push_back(NewEntry(id, DisplayType::EraseObject));
         eraseitem erase;

@@ -32,14 +32,14 @@ QPointF ConstrainToStitchLine(QPointF point, QPointF anchor)
     return QPointF(anchor.x(), point.y());
 }
 
-double SnapStep(int32_t snapInterval)
+double ToolSnapStep(int32_t snapInterval)
 {
     return snapInterval == 1 ? 0.5 : snapInterval == 2 ? 1.0 : 0.25;
 }
 
 double SnapToGrid(double value, int32_t snapInterval)
 {
-    const double step = SnapStep(snapInterval);
+    const double step = ToolSnapStep(snapInterval);
     return step * std::trunc((value + step / 2) / step);
 }
 

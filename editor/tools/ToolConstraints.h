@@ -19,7 +19,7 @@ QPoint ConstrainToSquare(QPoint cell, QPoint anchor, int32_t width, int32_t heig
 QPointF ConstrainToStitchLine(QPointF point, QPointF anchor);
 
 // The snap step of the snap interval: 0.5 (1), 1 (2), otherwise 0.25.
-double SnapStep(int32_t snapInterval);
+double ToolSnapStep(int32_t snapInterval);
 // The nearest multiple of the snap step, halves upward: s * trunc((v + s/2) / s).
 double SnapToGrid(double value, int32_t snapInterval);
 QPointF SnapToGrid(QPointF point, int32_t snapInterval);

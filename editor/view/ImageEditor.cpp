@@ -46,6 +46,8 @@ TImageEditorForm::TImageEditorForm(QWidget* parent, ImageEditorOwner* owner)
     ScreenPixelsPerInch = ScreenDpi();
     CreateControls();
     CreateMenus();
+    InstallToolCommands();
+    InstallLibraryCommands();
     FormCreate();
 }
 
@@ -69,6 +71,8 @@ void TImageEditorForm::FormCreate()
     } catch (const std::exception&) {
         BlockLibraryFile = BlockLibraryStore{};
     }
+    ShowLoadedBlockLibrary();
+    ShowLoadedStitchLibrary();
     const platform::IniFile ini(platform::SettingsFilePath());
     GridEvery1 = ini.ReadBool("ImageEditorSettings", "GridEvery1", false);
     GridEvery5 = ini.ReadBool("ImageEditorSettings", "GridEvery5", false);
@@ -325,11 +329,6 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
             connect(FontHeightComboBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
                 PopupMenu2->popup(FontHeightComboBox->mapToGlobal(at));
             });
-            connect(FontHeightComboBox, &QComboBox::activated, this, [this] {
-                bool ok = false;
-                const int height = FontHeightComboBox->currentText().toInt(&ok);
-                TextFontHeight = -(ok ? height : 12);
-            });
             layout->addWidget(FontHeightComboBox);
         }
     }
@@ -338,13 +337,6 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
     connect(ToolButton("ZoomOutButton"), &QToolButton::clicked, this, [this] { ZoomOut1Click(); });
     connect(ToolButton("Zoom1to1Button"), &QToolButton::clicked, this, [this] { Zoom111Click(); });
     connect(ToolButton("UndoButton"), &QToolButton::clicked, this, [this] { Undo1Click(); });
-    connect(ToolButton("PanButton"), &QToolButton::clicked, this, [this] {
-        // One tool at a time: the other buttons of the group go up.
-        const bool down = ToolButton("PanButton")->isChecked();
-        ReleaseToolButtons();
-        ToolButton("PanButton")->setChecked(down);
-        PanImageButtonClick();
-    });
     ToolButton("UndoButton")->installEventFilter(this);
     ToolButton("FillShapeButton")->setChecked(true);
     ToolButton("LineWidth1Button")->setChecked(true);
@@ -631,7 +623,7 @@ void TImageEditorForm::CreateMenus()
     QAction* outlineDiagonals = AddItem(Settings1, "Auto-Outline - Consider Diagonals too", "AutoOutlineDiagonals1");
     outlineDiagonals->setCheckable(true);
     for (QAction* item : {diagonals, outlineDiagonals})
-        connect(item, &QAction::triggered, this, [this] { FillDiagonals = !FillDiagonals; });
+        connect(item, &QAction::triggered, this, [this] { Tools.FillDiagonals = !Tools.FillDiagonals; });
     QAction* links2 = AddItem(Settings1, "Show Links Between Blocks", "ShowLinksBetweenBlocks2", 0, 11111);
     links2->setCheckable(true);
     connect(links2, &QAction::triggered, this, [this] { ShowLinksBetweenBlocks1Click(); });
@@ -672,10 +664,10 @@ void TImageEditorForm::CreateMenus()
     AddItem(blocks, "Automatically Link Library Blocks", "LinkLibraryBlocks1")->setCheckable(true);
     connect(Settings1, &QMenu::aboutToShow, this, [this, deselectAfter, showBackground2, diagonals, outlineDiagonals, links2] {
         deselectAfter->setChecked(DeselectAfterOperation);
-        showBackground2->setChecked(ShowBackgroundImage);
-        diagonals->setChecked(FillDiagonals);
-        outlineDiagonals->setChecked(FillDiagonals);
-        links2->setChecked(ShowBlockLinks);
+        showBackground2->setChecked(Tools.ShowBackgroundImage);
+        diagonals->setChecked(Tools.FillDiagonals);
+        outlineDiagonals->setChecked(Tools.FillDiagonals);
+        links2->setChecked(Tools.ShowBlockLinks);
     });
 
     Help1 = MainMenu1->addMenu("&Help");
@@ -746,7 +738,7 @@ void TImageEditorForm::InitialiseEditor()
     UpdateScrollBars();
     LayoutReady = true;
     FormResize();
-    ContinuousBackStitches = true;
+    Tools.ContinuousBackStitches = true;
 
     // Library entries drawn only in palette colours can use their own colours.
     for (librarydata& item : StitchLibrary.SpecialityStitchLibrary) {
@@ -757,7 +749,7 @@ void TImageEditorForm::InitialiseEditor()
         if (inPalette)
             item.ColoursOutsidePalette = 0;
     }
-    UseDefaultStitchColours = !StitchLibrary.SpecialityStitchLibrary.empty() &&
+    Tools.UseDefaultStitchColours = !StitchLibrary.SpecialityStitchLibrary.empty() &&
                               std::none_of(StitchLibrary.SpecialityStitchLibrary.begin(),
                                            StitchLibrary.SpecialityStitchLibrary.end(),
                                            [](const librarydata& d) { return d.ColoursOutsidePalette != 0; });
@@ -831,9 +823,9 @@ void TImageEditorForm::NAutoOutlineArea1Click()
 {
     CancelCurrentOperation();
     ReleaseToolButtons();
-    ToolMode = 48;
+    Tools.ToolMode = 48;
     SetViewCursor("AUTOOUTLINE");
-    NewObjectPending = false;
+    Tools.StartNewObject = false;
 }
 
 // ---- Tool state
@@ -843,66 +835,14 @@ void TImageEditorForm::SetViewCursor(const QString& name)
     Image1->setCursor(name.isEmpty() ? QCursor(Qt::ArrowCursor) : platform::NamedCursor(name));
 }
 
-void TImageEditorForm::CancelCurrentOperation()
-{
-    switch (ToolMode) {
-    case 19:
-    case 20:
-    case 23:
-    case 34:
-        // The edit's (or the unplaced paste's) undo group takes it back; the
-        // mode ends first so that the replay's own cancel finds nothing to do.
-        ToolMode = 0;
-        Undo1Click();
-        Image2->setVisible(true);
-        Label1->setVisible(true);
-        Image3->setVisible(UseBlends || !BlendColours1->isEnabled() || Image3->isVisible());
-        Label2->setVisible(Image3->isVisible());
-        Background->SetCheckerPattern(false);
-        UpdateColourSwatches();
-        SetViewCursor("TARGET");
-        RedrawImage();
-        break;
-    case 25:
-        break;
-    default:
-        DragActive = false;
-        if (ToolMode != 0)
-            SetViewCursor("TARGET");
-        ToolMode = 0;
-        if (!FeedbackHidden)
-            RedrawImage();
-        break;
-    }
-}
+void TImageEditorForm::CancelCurrentOperation() { Tools.CancelCurrentOperation(); }
 
-void TImageEditorForm::FinishCurrentOperation()
-{
-    if (ToolMode == 19 || ToolMode == 20 || ToolMode == 23) {
-        Image2->setVisible(true);
-        Label1->setVisible(true);
-        Background->SetCheckerPattern(false);
-        UpdateColourSwatches();
-    }
-    DragActive = false;
-    ToolMode = 0;
-    SetViewCursor("TARGET");
-    RedrawImage();
-}
+void TImageEditorForm::FinishCurrentOperation() { Tools.FinishCurrentOperation(); }
 
 void TImageEditorForm::ReleaseToolButtons()
 {
-    static const char* buttons[] = {"PixelEditButton", "LineButton",          "PolyLineButton",
-                                    "FloodFillButton", "ReplaceColourButton", "TextButton",
-                                    "RectangleButton", "CircleButton",        "FreeFormButton",
-                                    "BackStitchButton", "SpecialityStitchButton", "SelectButton",
-                                    "EraseButton",     "BlockButton",         "PanButton",
-                                    "InsertBlockLibraryButton"};
-    for (const char* name : buttons)
-        if (QToolButton* button = ToolButton(name)) {
-            const QSignalBlocker blocker(button);
-            button->setChecked(false);
-        }
+    Tools.ReleaseToolButtons();
+    ToolSurface.SetToolButtonDown(::ToolButton::Eyedropper, false);
 }
 
 void TImageEditorForm::ApplyBlockTransform(int index, int32_t id) { ::ApplyBlockTransform(BlockList, index, id); }
@@ -919,8 +859,8 @@ void TImageEditorForm::ShowShapeFill(bool filled)
 
 void TImageEditorForm::SetElasticBandStart(QPoint stitch)
 {
-    AnchorStitch = stitch;
-    AnchorView = StitchToView(stitch.x(), stitch.y());
+    Tools.MouseDownPoint = stitch;
+    Tools.RubberBandStart = StitchToView(stitch.x(), stitch.y());
 }
 
 // ---- Stitch generation
@@ -1017,7 +957,7 @@ void TImageEditorForm::RegenerateObject(int32_t kind)
         RecordUndoTitles = true;
     }
     SetViewCursor("TARGET");
-    NewObjectPending = false;
+    Tools.StartNewObject = false;
     ReleaseToolButtons();
     RedrawImage();
 }

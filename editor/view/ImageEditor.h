@@ -6,6 +6,7 @@
 // settings of the stitch generators. The main window fills it, calls
 // InitialiseEditor, shows it, and on OK takes the baked picture and the
 // objects back.
+#include "EditorToolHost.h"
 #include "EditorWidgets.h"
 #include "ImageEditorOwner.h"
 #include "ObjectPainter.h"
@@ -15,6 +16,8 @@
 #include "editor/library/StitchLibraryStore.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"
+#include "editor/tools/EditorTools.h"
+#include "editor/tools/MenuStates.h"
 #include "threads/EnterColourOwner.h"
 #include <QDialog>
 #include <QPoint>
@@ -94,26 +97,43 @@ public:
     platform::Bitmap PanPicture;
     int ScreenPixelsPerInch = 96;   // the screen's; tests pin it
 
-    // ---- Tools (their mouse handling lives with the tools)
-    int32_t ToolMode = 0;
-    bool NewObjectPending = false;
-    bool DragActive = false;
-    bool FeedbackHidden = true;
-    QPoint AnchorStitch, AnchorView, LastView;
-    double RotationAngle = 0;
-    bool FillDiagonals = false;
-    int32_t LinearArrayCopiesX = 2, LinearArrayCopiesY = 1;
-    bool ContinuousBackStitches = false;
-    std::string DefaultText = "Hello World";
-    std::string TextFontName = "Arial";
-    int32_t TextFontHeight = -12;
-    bool TextBold = false, TextItalic = false, TextUnderlined = false, TextStrikeout = false;
+    // ---- Tools: the tool mode, interaction state and tool settings live in
+    // Tools; the window forwards its pointer, key and menu events to them.
+    EditorToolHost ToolSurface{*this};
+    EditorTools Tools{*this, *this, ToolSurface};
     bool SystemDialogues = false;
-    bool UseDefaultStitchColours = false;
+    void InstallToolCommands();
+    // The menu states of one menu applied to its items (by object name, else caption).
+    void ApplyMenuState(QMenu* menu, const MenuState& state);
 
     // ---- Libraries
     StitchLibraryStore StitchLibrary;
     BlockLibraryStore BlockLibraryFile;
+    bool BlockLibraryModified = false;   // enables "Save Block Library"
+    // Block library: the tool buttons and glyph after loading, the picker,
+    // saving, and the commands that add, delete, export and import entries.
+    void ShowLoadedBlockLibrary();
+    void UpdateLibraryBlockButton();
+    void SelectBlockLibraryButtonClick();
+    void SaveBlockLibrary1Click();
+    void LinkLibraryBlocks1Click();
+    void AddtoBlockLibrary1Click();
+    void DeleteBlockfromLibrary1Click();
+    void NExportLibraryBlocks1Click();
+    void NExportAllBlocks1Click();
+    void NImportBlockLibrary1Click();
+    // Speciality-stitch library: the tool buttons after loading, saving,
+    // creating an item from back stitches, export and import.
+    bool StitchLibraryModified = false;   // enables "Save Speciality Stitch Library"
+    void ShowLoadedStitchLibrary();
+    void SaveSpecialityStitchLibrary1Click();
+    void CreateSpeciality1Click();
+    // Placed copies of the deleted items become back stitches first.
+    void DeleteSpecialityStitch1Click();
+    void ExportSelectedStitches1Click();
+    void ExportAllStitches1Click();
+    void NImportStitchLibrary1Click();
+    void InstallLibraryCommands();
 
     // ---- View geometry
     ViewGeometry Geometry() const;

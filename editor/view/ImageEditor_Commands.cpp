@@ -147,12 +147,12 @@ void TImageEditorForm::PasteAsBlock1Click()
         AddUndoRecord("Delete," + std::to_string(id) + ",");
         ++NextItemNumber;
         RefreshDisplayItem(id);
-        ToolMode = 34;
-        AnchorStitch = QPoint(0, 0);
-        AnchorView = StitchToView(0, 0);
-        LastView = AnchorView;
-        FeedbackHidden = true;
-        DragActive = false;
+        Tools.ToolMode = ToolMode::PasteAsBlock;
+        Tools.MouseDownPoint = QPoint(0, 0);
+        Tools.RubberBandStart = StitchToView(0, 0);
+        Tools.RubberBandEnd = Tools.RubberBandStart;
+        Tools.RubberBandHidden = true;
+        Tools.Dragging = false;
         SetStatus(4, "Click or 'Enter' to position Block, 'Esc' to abandon paste.");
     } catch (const std::exception&) {
         platform::ShowMessage("Error during 'Paste As Block' Operation");
@@ -221,8 +221,8 @@ void TImageEditorForm::ChangeImageSize1Click()
         // Written after the moves, so Undo puts the old picture back first and
         // the erase objects moving back read their colours from it.
         AddUndoRecord("ChangeBackground," + std::to_string(-dx) + "," + std::to_string(-dy) + ",");
-        DragActive = false;
-        ToolMode = 0;
+        Tools.Dragging = false;
+        Tools.ToolMode = 0;
         ReleaseToolButtons();
         RecordUndoTitles = true;
         RedrawImage();
@@ -347,11 +347,11 @@ void TImageEditorForm::MirrorWholeImage1Click(int32_t tag)
 
 void TImageEditorForm::FabricColourMouseDown(Qt::MouseButton button)
 {
-    if (ToolMode == 36) {
+    if (Tools.ToolMode == 36) {
         ReplaceFromColour = FabricThread.Colour;
-        ToolMode = 37;
+        Tools.ToolMode = 37;
         SetStatus(4, " Select Replacement Colour.");
-    } else if (ToolMode == 37) {
+    } else if (Tools.ToolMode == 37) {
         ReplaceToColour = FabricThread.Colour;
         MakeReplacementPencilObject();
     } else {
@@ -409,7 +409,7 @@ void TImageEditorForm::RegenerateFloodFill1Click()
     AddUndoTitle("Regenerate Flood Fill");
     SaveFloodFillContentsForUndo(id);
     fill->FilledColour = seedColour;
-    fill->Points = GrowRegion(composed, fill->SeedPoint, seedColour, FillDiagonals);
+    fill->Points = GrowRegion(composed, fill->SeedPoint, seedColour, Tools.FillDiagonals);
     arearect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     for (const QPoint& p : fill->Points) {
         box.Left = std::min(box.Left, p.x());

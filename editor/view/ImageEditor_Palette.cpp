@@ -195,12 +195,12 @@ void TImageEditorForm::PaletteMove(bool standard, Qt::MouseButtons buttons, int 
         {38, BackStitch, "Change Selected Back Stitch Colour", false},
         {43, SpecialityStitch, "Change Selected Speciality Stitch Colour", false}};
     for (const Recolour& r : recolours)
-        if (ToolMode == r.Mode && (standard || r.FromBlends)) {
+        if (Tools.ToolMode == r.Mode && (standard || r.FromBlends)) {
             RecolourSelected(r.Kind, colour, left, r.Title);
             PickEnded(!standard);
             return;
         }
-    switch (ToolMode) {
+    switch (Tools.ToolMode) {
     case 7:
         if (std::any_of(DisplayList.begin(), DisplayList.end(), [](const displaylist& e) { return e.Selected; }))
             RecolourSelection(colour, left, !standard);
@@ -218,7 +218,7 @@ void TImageEditorForm::PaletteMove(bool standard, Qt::MouseButtons buttons, int 
         return;
     case 36:
         ReplaceFromColour = colour;
-        ToolMode = 37;
+        Tools.ToolMode = 37;
         SetStatus(4, " Select Replacement Colour.");
         return;
     case 37:
@@ -271,7 +271,7 @@ void TImageEditorForm::PaletteForegroundPick(int32_t colour, bool foreground, bo
 
 void TImageEditorForm::PickEnded(bool fromBlends)
 {
-    ToolMode = 0;
+    Tools.ToolMode = 0;
     SetViewCursor("TARGET");
     if (fromBlends)
         ShowBlendPalette(true);
@@ -431,13 +431,13 @@ void TImageEditorForm::ForegroundMouseDown(bool foreground)
         return;
     const bool blend = form.UseBlend;
     const int32_t chosen = blend ? form.Shape3->Colour() : form.Shape2->Colour();
-    if (ToolMode == 36) {
+    if (Tools.ToolMode == 36) {
         ReplaceFromColour = chosen;
-        ToolMode = 37;
+        Tools.ToolMode = 37;
         SetStatus(4, " Select Replacement Colour.");
         return;
     }
-    if (ToolMode == 37) {
+    if (Tools.ToolMode == 37) {
         ReplaceToColour = chosen;
         if (blend)
             ShowBlendPalette(true);
@@ -473,8 +473,8 @@ void TImageEditorForm::Timer2Timer()
 
 void TImageEditorForm::MakeReplacementPencilObject()
 {
-    const platform::Bitmap composed = ComposeAtStitchScale(ShowBackgroundImage);
-    ToolMode = 0;
+    const platform::Bitmap composed = ComposeAtStitchScale(Tools.ShowBackgroundImage);
+    Tools.ToolMode = 0;
     const int32_t id = NextItemNumber;
     displaylist entry;
     entry.ItemNumber = id;
@@ -507,8 +507,8 @@ void TImageEditorForm::MakeReplacementPencilObject()
         const QSignalBlocker blocker(button);
         button->setChecked(false);
     }
-    ToolMode = 0;
+    Tools.ToolMode = 0;
     SetViewCursor("TARGET");
-    NewObjectPending = false;
+    Tools.StartNewObject = false;
     StatusBar1->SetText(4, "");
 }

@@ -50,7 +50,7 @@ void TImageEditorForm::ZoomIn1Click()
     ++Zoom;
     RedrawImage();
     UpdateScrollBars();
-    FeedbackHidden = true;
+    Tools.RubberBandHidden = true;
     AfterZoom();
 }
 
@@ -61,7 +61,7 @@ void TImageEditorForm::ZoomOut1Click()
     Zoom = std::max(Zoom - 1, 1);
     PanX = PanInsidePicture(PanX, BasePicture.Width(), Image1->width(), Zoom);
     PanY = PanInsidePicture(PanY, BasePicture.Height(), Image1->height(), Zoom);
-    FeedbackHidden = true;
+    Tools.RubberBandHidden = true;
     RedrawImage();
     UpdateScrollBars();
     AfterZoom();
@@ -82,7 +82,7 @@ void TImageEditorForm::ZoomMinimumSize1Click()
     PanY = 0;
     RedrawImage();
     UpdateScrollBars();
-    FeedbackHidden = true;
+    Tools.RubberBandHidden = true;
     AfterZoom();
 }
 
@@ -133,7 +133,6 @@ void TImageEditorForm::UpdateScrollBars()
     };
     set(HorizontalScrollBar, BasePicture.Width(), Image1->width(), PanX, lastHorizontal_);
     set(VerticalScrollBar, BasePicture.Height(), Image1->height(), PanY, lastVertical_);
-    AnchorView = StitchToView(AnchorStitch.x(), AnchorStitch.y());
 }
 
 void TImageEditorForm::ScrollBarMoved(bool horizontal)
@@ -143,7 +142,7 @@ void TImageEditorForm::ScrollBarMoved(bool horizontal)
         PanX = HorizontalScrollBar->value();
     else
         PanY = VerticalScrollBar->value();
-    FeedbackHidden = true;
+    Tools.RubberBandHidden = true;
     RedrawImage();
     AddUndoTitle("Pan image from " + std::to_string(oldX) + "," + std::to_string(oldY) + " to " +
                  std::to_string(PanX) + "," + std::to_string(PanY));
@@ -156,20 +155,10 @@ void TImageEditorForm::VerticalScrollBarScroll() { ScrollBarMoved(false); }
 
 void TImageEditorForm::PanImageButtonClick()
 {
-    CancelCurrentOperation();
-    QToolButton* button = ToolButton("PanButton");
-    if (button->isChecked()) {
-        ToolMode = 44;
-        SetViewCursor("PANCURSOR");
-        // The pan tool shows the view as it is while it is dragged; the whole
-        // picture at this zoom could be far too large to hold (W x Zoom by H x Zoom).
-        PanPicture = Image1->Picture;
-    } else {
-        ToolMode = 0;
-        NewObjectPending = false;
-        SetViewCursor("TARGET");
-        PanPicture = platform::Bitmap();
-    }
+    Tools.ToolButtonClick(::ToolButton::Pan);
+    // The pan tool shows the view as it is while it is dragged; the whole
+    // picture at this zoom could be far too large to hold (W x Zoom by H x Zoom).
+    PanPicture = Tools.ToolMode == ToolMode::Pan ? Image1->Picture : platform::Bitmap();
 }
 
 void TImageEditorForm::PanImage1Click()
@@ -241,10 +230,10 @@ void TImageEditorForm::RedrawImage()
 {
     if (!Image1)
         return;
-    if (ToolMode == 19 || ToolMode == 20 || ToolMode == 23) {
+    if (Tools.ToolMode == 19 || Tools.ToolMode == 20 || Tools.ToolMode == 23) {
         DrawRulers();
-        const int32_t kind = ToolMode == 19 ? DisplayType::PencilObject
-                             : ToolMode == 20 ? DisplayType::Block
+        const int32_t kind = Tools.ToolMode == 19 ? DisplayType::PencilObject
+                             : Tools.ToolMode == 20 ? DisplayType::Block
                                               : DisplayType::EraseObject;
         ObjectPainter painter(*this, &StitchLibrary, ViewPaintSettings(), Image1->Picture);
         painter.DrawCheckerBackground();
@@ -259,7 +248,7 @@ void TImageEditorForm::RedrawImage()
     } else {
         const platform::BusyCursor busy;
         DrawRulers();
-        if (ShowBackgroundImage) {
+        if (Tools.ShowBackgroundImage) {
             DrawBackground();
         } else {
             // Only the view's part of the picture can show.
@@ -271,13 +260,12 @@ void TImageEditorForm::RedrawImage()
         painter.DrawObjects();
         if (LayoutReady)
             painter.DrawSelectionFrames();
-        if (ShowBlockLinks && !BlockList.empty())
+        if (Tools.ShowBlockLinks && !BlockList.empty())
             painter.DrawBlockLinks();
         if (ShowGrid)
             DrawGrid();
     }
-    AnchorView = StitchToView(AnchorStitch.x(), AnchorStitch.y());
-    FeedbackHidden = true;
+    Tools.RubberBandHidden = true;
     Image1->update();
 }
 
@@ -371,17 +359,9 @@ void TImageEditorForm::ShowFabric1Click()
     platform::IniFile(platform::SettingsFilePath()).WriteBool("ImageEditorSettings", "ShowFabric", ShowFabric);
 }
 
-void TImageEditorForm::ShowBackground1Click()
-{
-    ShowBackgroundImage = !ShowBackgroundImage;
-    RedrawImage();
-}
+void TImageEditorForm::ShowBackground1Click() { Tools.ShowBackground1Click(); }
 
-void TImageEditorForm::ShowLinksBetweenBlocks1Click()
-{
-    ShowBlockLinks = !ShowBlockLinks;
-    RedrawImage();
-}
+void TImageEditorForm::ShowLinksBetweenBlocks1Click() { Tools.ShowLinksBetweenBlocks1Click(); }
 
 // ---- Rulers and status bar
 
@@ -501,31 +481,10 @@ void TImageEditorForm::View1Click()
     }
     for (QAction* item : {Show1, Hide1, Select3, Deselect3})
         item->setEnabled(!DisplayList.empty());
-    ShowBackground1->setChecked(ShowBackgroundImage);
-    ShowLinksBetweenBlocks1->setChecked(ShowBlockLinks);
+    ShowBackground1->setChecked(Tools.ShowBackgroundImage);
+    ShowLinksBetweenBlocks1->setChecked(Tools.ShowBlockLinks);
     ShowGrid1->setChecked(ShowGrid);
     ShowFabric1->setChecked(ShowFabric);
 }
 
-void TImageEditorForm::FormKeyDown(int key)
-{
-    switch (key) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        if (ToolMode == 7 && std::any_of(DisplayList.begin(), DisplayList.end(),
-                                         [](const displaylist& e) { return e.Selected; }))
-            Cut1->trigger();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        FinishCurrentOperation();
-        break;
-    case Qt::Key_Escape:
-        CancelCurrentOperation();
-        ReleaseToolButtons();
-        ToolMode = 0;
-        break;
-    default:
-        break;
-    }
-}
+void TImageEditorForm::FormKeyDown(int key) { Tools.FormKeyDown(key); }

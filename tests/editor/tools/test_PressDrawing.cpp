@@ -403,3 +403,18 @@ TEST(PressReadOut, PositionAndHintOfThePointer)
     MoveTo(e, {20, 20}, Qt::NoButton);
     EXPECT_EQ(e.Host.Hint, "Background Image");
 }
+
+TEST(PressPencil, AnOlderPencilObjectBroughtToTheTopIsNotExtendedByAccident)
+{
+    Editor e;
+    e.AddPencil({{1, 1}}, 0);
+    const int32_t newer = e.AddPencil({{2, 2}}, 0);
+    ChooseTool(e, ToolButton::PixelEdit);
+    e.Tools.StartNewObject = false;
+    std::swap(e.Model.DisplayList[0], e.Model.DisplayList[1]);   // the older object brought to the top
+    e.Model.RebuildIdIndex();
+    Down(e, {5, 5});
+    ASSERT_EQ(e.Model.PointList.size(), 3u);
+    EXPECT_EQ(e.Model.PointList[1].ItemNumber, newer);
+    EXPECT_EQ(e.Model.PointList[1].Points.size(), 1u);
+}

@@ -127,13 +127,13 @@ TEST(EditorForm, SelectModeRecoloursOutlineOrFill)
     f->NextItemNumber = 3;
     f->RebuildIdIndex();
     f->DeselectAfterOperation = false;
-    f->ToolMode = 7;
+    f->Tools.ToolMode = 7;
     f->Image2MouseMove(Qt::LeftButton, 35, 5);   // thread 3: outline
     EXPECT_EQ(f->RectangleList[0].OutlineColour, f->StandardPalette[3].Colour);
     EXPECT_EQ(f->RectangleList[0].FillColour, Blue);
     f->Image2MouseMove(Qt::RightButton, 25, 5);  // thread 2: fill
     EXPECT_EQ(f->RectangleList[0].FillColour, f->StandardPalette[2].Colour);
-    EXPECT_EQ(f->ToolMode, 7);
+    EXPECT_EQ(f->Tools.ToolMode, 7);
     EXPECT_EQ(f->GetLastUndoTitle(), "Change Colour of Selected Items");
 }
 
@@ -166,9 +166,9 @@ TEST(EditorForm, ZoomWheelAndKeys)
     f->FormMouseWheelDown();
     EXPECT_EQ(f->Zoom, once + 1);
 
-    f->ToolMode = 2;
+    f->Tools.ToolMode = 2;
     f->FormKeyDown(Qt::Key_Escape);
-    EXPECT_EQ(f->ToolMode, 0);
+    EXPECT_EQ(f->Tools.ToolMode, 0);
 }
 
 TEST(EditorForm, SettingsAreWrittenKeyByKey)
@@ -271,7 +271,7 @@ TEST(EditorForm, ClipboardCopiesAndPasteAsBlock)
     EXPECT_EQ(order, (std::vector<QPoint>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}));
     for (const transpixel& p : block.Points)
         EXPECT_TRUE(p.Colour == White || p.Colour == 0 || p.Colour == (200 | 20 << 8 | 40 << 16));
-    EXPECT_EQ(f->ToolMode, 34);
+    EXPECT_EQ(f->Tools.ToolMode, 34);
     const std::vector<std::string> tail(f->UndoLog.end() - 3, f->UndoLog.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"Title,Paste Bitmap as Block", "Select,0,",
                                               "Delete," + std::to_string(id) + ","}));
@@ -444,15 +444,15 @@ TEST(EditorForm, ReplaceColourMakesOnePencilObject)
     f->BasePicture.SetPixel(1, 0, Red);
     f->BasePicture.SetPixel(0, 1, Red);
     f->InitialiseEditor();
-    f->ToolMode = 36;
+    f->Tools.ToolMode = 36;
     f->Image2MouseMove(Qt::LeftButton, 25, 5);   // not red: thread 321
-    EXPECT_EQ(f->ToolMode, 37);
+    EXPECT_EQ(f->Tools.ToolMode, 37);
     f->ReplaceFromColour = Red;
     f->Image2MouseMove(Qt::LeftButton, 5, 5);    // thread 310
     ASSERT_EQ(f->PointList.size(), 1u);
     EXPECT_EQ(f->PointList[0].Points, (std::vector<QPoint>{{0, 1}, {1, 0}}));
     EXPECT_EQ(f->PointList[0].Colour, 0);
-    EXPECT_EQ(f->ToolMode, 0);
+    EXPECT_EQ(f->Tools.ToolMode, 0);
     EXPECT_EQ(f->GetLastUndoTitle(), "Replace Colour using a Pencil Object");
 }
 

@@ -1,0 +1,470 @@
+// The libraries in the editor: the block library's tool glyph, picker,
+// saving, and the commands that add, delete, export and import its entries;
+// the speciality-stitch library's tool buttons, saving, creating an item
+// from back stitches, export and import.
+#include "ImageEditor.h"
+#include "editor/library/AddToLibrary.h"
+#include "editor/library/DeleteLibraryBlock.h"
+#include "editor/library/DeleteSpecialityStitch.h"
+#include "editor/library/LibraryFiles.h"
+#include "editor/library/SelectLibraryBlock.h"
+#include "editor/tools/SelectionQueries.h"
+#include "editor/library/PickerPlacement.h"
+#include "platform/Ansi.h"
+#include "platform/Dialogs.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+constexpr int32_t ButtonFaceColour = 0xF0F0F0;
+const QString BlockFilter = "Block Libraries (*.csv)|*.csv";
+
+const QString StitchFilter = "Stitch Libraries (*.csv)|*.csv";
+
+void EnableStitchButtons(TImageEditorForm& form, bool on)
+{
+    for (const char* name : {"SpecialityStitchButton", "SelectStitchButton"})
+        if (QToolButton* button = form.ToolButton(name))
+            button->setEnabled(on);
+}
+
+bool AskSaveFile(const QString& caption, const QString& filter, QString& path)
+{
+    platform::FileDialogOptions options;
+    options.Caption = caption;
+    options.Filter = filter;
+    options.DefaultExt = "csv";
+    return platform::Dialogs().SaveFile(options, path);
+}
+
+bool AskOpenFile(const QString& caption, const QString& filter, QString& path)
+{
+    platform::FileDialogOptions options;
+    options.Caption = caption;
+    options.Filter = filter;
+    options.DefaultExt = "csv";
+    options.MustExist = true;
+    return platform::Dialogs().OpenFile(options, path) && QFileInfo::exists(path);
+}
+
+void EnableBlockButtons(TImageEditorForm& form, bool on)
+{
+    for (const char* name : {"InsertBlockLibraryButton", "SelectBlockLibraryButton"})
+        if (QToolButton* button = form.ToolButton(name))
+            button->setEnabled(on);
+}
+} // namespace
+
+void TImageEditorForm::ShowLoadedBlockLibrary()
+{
+    const auto& library = BlockLibraryFile.BlockLibrary;
+    EnableBlockButtons(*this, !library.empty());
+    Tools.CurrentLibraryBlock = library.empty() ? 0 : library.front().LibraryNumber;
+    Tools.LibraryLinkMaster = -1;
+    BlockLibraryModified = false;
+    if (!library.empty())
+        UpdateLibraryBlockButton();
+}
+
+void TImageEditorForm::UpdateLibraryBlockButton()
+{
+    QToolButton* button = ToolButton("InsertBlockLibraryButton");
+    if (!button)
+        return;
+    const int found = BlockLibraryFile.Find(Tools.CurrentLibraryBlock);
+    button->setEnabled(found >= 0);
+    if (found < 0) {
+        button->setIcon(QIcon());
+        return;
+    }
+    platform::Bitmap glyph(32, 16);
+    glyph.Fill(ButtonFaceColour);
+    for (const transpixel& p : BlockLibraryFile.BlockLibrary[size_t(found)].Block.Points)
+        if (p.X >= 0 && p.Y >= 0 && p.X < 32 && p.Y < 16)
+            glyph.SetPixel(p.X, p.Y, p.Colour);
+    button->setIcon(QIcon(QPixmap::fromImage(glyph.Image())));
+}
+
+void TImageEditorForm::SelectBlockLibraryButtonClick()
+{
+    TSelectLibraryBlockForm picker(BlockLibraryFile.BlockLibrary, this);
+    picker.SetSectionTitles(BlockLibraryFile.BlockSectionTitles);
+    picker.SelectedBlock = Tools.CurrentLibraryBlock;
+    picker.SelectCurrentBlockCategory();
+    if (QToolButton* button = ToolButton("SelectBlockLibraryButton"))
+        PlacePickerBeside(picker, *button);
+    if (platform::ShowModal(picker) != platform::mrOk)
+        return;
+    // Choosing an entry, even the current one again, chooses the tool and starts a new link group.
+    Tools.CurrentLibraryBlock = picker.SelectedBlock;
+    UpdateLibraryBlockButton();
+    ReleaseToolButtons();
+    ToolSurface.SetToolButtonDown(::ToolButton::InsertBlockLibrary, true);
+    Tools.ToolButtonClick(::ToolButton::InsertBlockLibrary);
+    Tools.LibraryLinkMaster = -1;
+}
+
+void TImageEditorForm::SaveBlockLibrary1Click()
+{
+    BlockLibraryFile.WriteBlockLibrary(BlockLibraryStore::LibraryFilePath());
+    BlockLibraryModified = false;
+}
+
+void TImageEditorForm::LinkLibraryBlocks1Click()
+{
+    Tools.LinkLibraryBlocks = !Tools.LinkLibraryBlocks;
+    if (!Tools.LinkLibraryBlocks)
+        Tools.LibraryLinkMaster = -1;
+}
+
+void TImageEditorForm::AddtoBlockLibrary1Click()
+{
+    BlockLibraryStore& store = BlockLibraryFile;
+    TAddToLibraryForm dialog(this);
+    dialog.SetSectionTitles(store.BlockSectionTitles);
+    for (const blocklibrary& entry : store.BlockLibrary) {
+        librarydata item;
+        item.LibraryNumber = entry.LibraryNumber;
+        item.SectionNumber = entry.SectionNumber;
+        item.Name = entry.Name;
+        dialog.LibraryItems.push_back(item);
+    }
+    if (const int current = store.Find(Tools.CurrentLibraryBlock); current >= 0)
+        dialog.SectionName->setCurrentIndex(store.BlockLibrary[size_t(current)].SectionNumber);
+
+    RebuildIdIndex();
+    const displaylist* source = nullptr;
+    const blockitem* block = nullptr;
+    for (const displaylist& e : DisplayList)
+        if (e.Selected && e.Visible && e.DisplayType == DisplayType::Block) {
+            const int index = FindObject(DisplayType::Block, e.ItemNumber);
+            if (index >= 0) {
+                source = &e;
+                block = &BlockList[size_t(index)];
+                break;
+            }
+        }
+    if (source)
+        dialog.SizeText = std::to_string(source->Area.Right - source->Area.Left) + "x" +
+                          std::to_string(source->Area.Bottom - source->Area.Top);
+    dialog.setWindowTitle("Add Selected Block to Block Library");
+    dialog.Label1->setText("Block Library Category");
+    dialog.Label4->setText("Current Blocks in this Category");
+    dialog.Label2->setText("Name of Block (eg 'Rose') - commas are deleted");
+    dialog.CheckBox1->setText("Automatically Include Block Size in Name");
+    dialog.ItemWord = "Block";
+    dialog.Edit1Change();
+    dialog.SectionNameChange();
+    if (platform::ShowModal(dialog) != platform::mrOk || !source)
+        return;
+    AdoptDialogSectionTitles(store.BlockSectionTitles, dialog.SectionTitles());
+    const arearect box = source->Area;
+    store.AddEntry(dialog.SectionName->currentIndex(), dialog.EntryName(), *block, box,
+                   [this](int32_t colour) { return ToolSurface.IsStandardColour(colour); });
+    if (DeselectAfterOperation) {
+        // This title is written even where operations write none of their own.
+        const bool titles = RecordUndoTitles;
+        RecordUndoTitles = true;
+        AddUndoTitle("Deselect Block after creating Block Library Item");
+        RecordUndoTitles = titles;
+        for (displaylist& e : DisplayList)
+            if (e.Selected && e.Visible && e.DisplayType == DisplayType::Block) {
+                AddUndoRecord("Select," + std::to_string(e.ItemNumber) + ",");
+                e.Selected = false;
+            }
+    }
+    BlockLibraryModified = true;
+    RedrawImage();
+    EnableBlockButtons(*this, true);
+    UpdateLibraryBlockButton();
+}
+
+void TImageEditorForm::DeleteBlockfromLibrary1Click()
+{
+    CancelCurrentOperation();
+    BlockLibraryStore& store = BlockLibraryFile;
+    TDeleteLibraryBlockForm dialog(store.BlockLibrary, this);
+    dialog.SetSectionTitles(store.BlockSectionTitles);
+    dialog.CurrentBlock = Tools.CurrentLibraryBlock;
+    dialog.SelectCurrentBlockCategory();
+    if (platform::ShowModal(dialog) != platform::mrOk)
+        return;
+    store.DeleteEntries(dialog.ChosenBlocks);
+    BlockLibraryModified = true;
+    if (store.BlockLibrary.empty()) {
+        EnableBlockButtons(*this, false);
+        Tools.CurrentLibraryBlock = 0;
+        UpdateLibraryBlockButton();
+        return;
+    }
+    // A deleted current block gives way to the first remaining entry.
+    if (store.Find(Tools.CurrentLibraryBlock) < 0)
+        Tools.CurrentLibraryBlock = store.BlockLibrary.front().LibraryNumber;
+    UpdateLibraryBlockButton();
+}
+
+void TImageEditorForm::NExportLibraryBlocks1Click()
+{
+    CancelCurrentOperation();
+    const BlockLibraryStore& store = BlockLibraryFile;
+    TDeleteLibraryBlockForm dialog(store.BlockLibrary, this);
+    dialog.setWindowTitle("Select Blocks to Export");
+    dialog.Label2->setText("Blocks that will be Exported");
+    dialog.SetSectionTitles(store.BlockSectionTitles);
+    dialog.CurrentBlock = Tools.CurrentLibraryBlock;
+    dialog.SelectCurrentBlockCategory();
+    if (platform::ShowModal(dialog) != platform::mrOk)
+        return;
+    QString path;
+    if (AskSaveFile("Export Selected Blocks, File Name = Block Category Name When Imported", BlockFilter, path))
+        store.WriteChosenBlocks(path, dialog.ChosenBlocks);
+}
+
+void TImageEditorForm::NExportAllBlocks1Click()
+{
+    QString path;
+    if (AskSaveFile("Export All Blocks", BlockFilter, path))
+        BlockLibraryFile.WriteBlockLibrary(path);
+}
+
+void TImageEditorForm::NImportBlockLibrary1Click()
+{
+    QString path;
+    if (!AskOpenFile("Import Block Library", "Block Library (*.csv)|*.csv", path))
+        return;
+    const bool wasEmpty = BlockLibraryFile.BlockLibrary.empty();
+    BlockLibraryFile.ImportBlockLibrary(path);
+    BlockLibraryModified = true;
+    // An import into an empty library makes the tool usable, as loading does.
+    if (wasEmpty && !BlockLibraryFile.BlockLibrary.empty())
+    {
+        ShowLoadedBlockLibrary();
+        BlockLibraryModified = true;
+    }
+}
+
+// ---- Speciality-stitch library
+
+void TImageEditorForm::ShowLoadedStitchLibrary()
+{
+    const auto& library = StitchLibrary.SpecialityStitchLibrary;
+    EnableStitchButtons(*this, !library.empty());
+    Tools.CurrentLibraryStitch = library.empty() ? 0 : library.front().LibraryNumber;
+    StitchLibraryModified = false;
+    if (!library.empty())
+        ToolSurface.UpdateSpecialityStitchButton(Tools.CurrentLibraryStitch);
+}
+
+void TImageEditorForm::SaveSpecialityStitchLibrary1Click()
+{
+    StitchLibrary.WriteSpecialityStitchLibrary(StitchLibraryStore::LibraryFilePath());
+    StitchLibraryModified = false;
+}
+
+void TImageEditorForm::CreateSpeciality1Click()
+{
+    std::vector<BackStitchData> chosen;
+    RebuildIdIndex();
+    for (const displaylist& e : DisplayList)
+        if (e.Selected && e.Visible && e.DisplayType == DisplayType::BackStitch)
+            if (const int index = FindObject(DisplayType::BackStitch, e.ItemNumber); index >= 0)
+                chosen.push_back(BackStitches[size_t(index)]);
+    const librarydata item = StitchItemFromBackStitches(chosen);
+
+    TAddToLibraryForm dialog(this);
+    dialog.SetSectionTitles(StitchLibrary.StitchSectionTitles);
+    for (const librarydata& entry : StitchLibrary.SpecialityStitchLibrary) {
+        librarydata copy;
+        copy.LibraryNumber = entry.LibraryNumber;
+        copy.SectionNumber = entry.SectionNumber;
+        copy.Name = entry.Name;
+        dialog.LibraryItems.push_back(copy);
+    }
+    if (const librarydata* current = StitchLibrary.Item(Tools.CurrentLibraryStitch))
+        dialog.SectionName->setCurrentIndex(current->SectionNumber);
+    dialog.SizeText = StitchSizeText(item);
+    dialog.Edit1Change();
+    dialog.SectionNameChange();
+    if (platform::ShowModal(dialog) != platform::mrOk || chosen.empty())
+        return;
+    AdoptDialogSectionTitles(StitchLibrary.StitchSectionTitles, dialog.SectionTitles());
+    const bool firstItem = StitchLibrary.SpecialityStitchLibrary.empty();
+    StitchLibrary.AddItem(item, dialog.SectionName->currentIndex(), dialog.EntryName());
+    if (DeselectAfterOperation) {
+        AddUndoTitle("Deselect Back Stitches after creating Speciality Stitch");
+        for (displaylist& e : DisplayList)
+            if (e.Selected && e.Visible && e.DisplayType == DisplayType::BackStitch) {
+                AddUndoRecord("Select," + std::to_string(e.ItemNumber) + ",");
+                e.Selected = false;
+            }
+    }
+    StitchLibraryModified = true;
+    RedrawImage();
+    EnableStitchButtons(*this, true);
+    if (firstItem || StitchLibrary.Item(Tools.CurrentLibraryStitch) == nullptr) {
+        // The first item of a library that had none becomes the current one.
+        Tools.CurrentLibraryStitch = StitchLibrary.SpecialityStitchLibrary.front().LibraryNumber;
+        ToolSurface.UpdateSpecialityStitchButton(Tools.CurrentLibraryStitch);
+    }
+}
+
+void TImageEditorForm::DeleteSpecialityStitch1Click()
+{
+    CancelCurrentOperation();
+    TDeleteSpecialityStitchForm dialog(StitchLibrary, this);
+    dialog.SetSectionTitles(StitchLibrary.StitchSectionTitles);
+    dialog.CurrentStitch = Tools.CurrentLibraryStitch;
+    dialog.SelectCurrentStitchCategory();
+    if (platform::ShowModal(dialog) != platform::mrOk)
+        return;
+    const std::vector<int32_t>& chosen = dialog.ChosenStitches;
+    const auto isChosen = [&](int32_t number) { return std::find(chosen.begin(), chosen.end(), number) != chosen.end(); };
+    // Each placed copy of a chosen item turns into back stitches in one undo
+    // step that deletes them again.
+    for (size_t i = 0; i < LibraryReferences.size();) {
+        const libraryreference placed = LibraryReferences[i];
+        const librarydata* item = StitchLibrary.Item(placed.LibraryNumber);
+        if (!isChosen(placed.LibraryNumber) || !item) {
+            ++i;
+            continue;
+        }
+        const int entry = FindDisplayEntry(DisplayType::SpecialityStitch, placed.ItemNumber);
+        const displaylist shown = entry >= 0 ? DisplayList[size_t(entry)] : displaylist{};
+        AddUndoTitle("Delete Speciality Stitch Library Items " + std::to_string(NextItemNumber));
+        for (const stitch& segment : item->Stitches) {
+            const int32_t id = NextItemNumber;
+            AddUndoRecord("Delete," + std::to_string(id) + ",");
+            BackStitchData back;
+            back.StartX = segment.StartX + float(placed.Area.Left);
+            back.StartY = segment.StartY + float(placed.Area.Top);
+            back.EndX = segment.EndX + float(placed.Area.Left);
+            back.EndY = segment.EndY + float(placed.Area.Top);
+            back.Colour = placed.UseOwnColour == 1 ? placed.OwnColour : segment.StitchColour;
+            back.NumberOfThreads = segment.NumberOfThreads;
+            back.ItemNumber = id;
+            BackStitches.push_back(back);
+            displaylist e;
+            e.ItemNumber = id;
+            e.DisplayType = DisplayType::BackStitch;
+            e.UndoName = "Back Stitch (" + std::to_string(id) + ")";
+            e.Selected = shown.Selected;
+            e.Visible = shown.Visible;
+            DisplayList.push_back(e);
+            ++NextItemNumber;
+            RebuildIdIndex();
+            RefreshDisplayItem(id);
+        }
+        if (entry >= 0)
+            DisplayList.erase(DisplayList.begin() + entry);
+        LibraryReferences.erase(LibraryReferences.begin() + std::ptrdiff_t(i));
+        RebuildIdIndex();
+    }
+    StitchLibrary.DeleteItems(chosen);
+    StitchLibraryModified = true;
+    if (StitchLibrary.SpecialityStitchLibrary.empty()) {
+        EnableStitchButtons(*this, false);
+        Tools.CurrentLibraryStitch = 0;
+    } else {
+        // A deleted current stitch gives way to the first remaining item.
+        if (StitchLibrary.Item(Tools.CurrentLibraryStitch) == nullptr)
+            Tools.CurrentLibraryStitch = StitchLibrary.SpecialityStitchLibrary.front().LibraryNumber;
+        ToolSurface.UpdateSpecialityStitchButton(Tools.CurrentLibraryStitch);
+    }
+    RedrawImage();
+}
+
+void TImageEditorForm::ExportSelectedStitches1Click()
+{
+    CancelCurrentOperation();
+    TDeleteSpecialityStitchForm dialog(StitchLibrary, this);
+    dialog.setWindowTitle("Select Speciality Stitches to Export");
+    dialog.Label2->setText("Stitches that will be Exported");
+    dialog.SetSectionTitles(StitchLibrary.StitchSectionTitles);
+    dialog.CurrentStitch = Tools.CurrentLibraryStitch;
+    dialog.SelectCurrentStitchCategory();
+    if (platform::ShowModal(dialog) != platform::mrOk)
+        return;
+    QString path;
+    if (AskSaveFile("Export Selected Speciality Stitches, File Name = Stitch Category Name When Imported", StitchFilter,
+                    path))
+        StitchLibrary.WriteSelectedStitches(path, dialog.ChosenStitches);
+}
+
+void TImageEditorForm::ExportAllStitches1Click()
+{
+    QString path;
+    if (AskSaveFile("Export All Speciality Stitches", StitchFilter, path))
+        StitchLibrary.WriteSpecialityStitchLibrary(path);
+}
+
+void TImageEditorForm::NImportStitchLibrary1Click()
+{
+    QString path;
+    if (!AskOpenFile("Import Speciality Stitch Library", "Stitch Library (*.csv)|*.csv", path))
+        return;
+    StitchLibrary.ImportStitchLibrary(path);
+    if (!StitchLibrary.SpecialityStitchLibrary.empty()) {
+        EnableStitchButtons(*this, true);
+        if (StitchLibrary.Item(Tools.CurrentLibraryStitch) == nullptr)
+            Tools.CurrentLibraryStitch = StitchLibrary.SpecialityStitchLibrary.front().LibraryNumber;
+        ToolSurface.UpdateSpecialityStitchButton(Tools.CurrentLibraryStitch);
+    }
+    StitchLibraryModified = true;
+}
+
+void TImageEditorForm::InstallLibraryCommands()
+{
+    const auto on = [this](const QString& name, void (TImageEditorForm::*handler)()) {
+        if (QAction* item = MenuItem(name))
+            connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    on("SelectBlockLibraryItem1", &TImageEditorForm::SelectBlockLibraryButtonClick);
+    on("SaveBlockLibrary1", &TImageEditorForm::SaveBlockLibrary1Click);
+    on("AddBlocktoLibrary1", &TImageEditorForm::AddtoBlockLibrary1Click);
+    on("DeleteBlockfromLibrary1", &TImageEditorForm::DeleteBlockfromLibrary1Click);
+    on("ExportCertainBlocks1", &TImageEditorForm::NExportLibraryBlocks1Click);
+    on("ExportAllBlocks1", &TImageEditorForm::NExportAllBlocks1Click);
+    on("ImportBlockLibrary1", &TImageEditorForm::NImportBlockLibrary1Click);
+    on("LinkLibraryBlocks1", &TImageEditorForm::LinkLibraryBlocks1Click);
+    on("SaveSpecialityStitchLibrary1", &TImageEditorForm::SaveSpecialityStitchLibrary1Click);
+    on("CreateSpecialityStitch1", &TImageEditorForm::CreateSpeciality1Click);
+    on("DeleteSpecialityStitch1", &TImageEditorForm::DeleteSpecialityStitch1Click);
+    on("ExportSelectedStitches1", &TImageEditorForm::ExportSelectedStitches1Click);
+    on("ExportAllStitches1", &TImageEditorForm::ExportAllStitches1Click);
+    on("ImportStitchLibrary1", &TImageEditorForm::NImportStitchLibrary1Click);
+    if (QToolButton* button = ToolButton("SelectBlockLibraryButton"))
+        connect(button, &QToolButton::clicked, this, [this] { SelectBlockLibraryButtonClick(); });
+    for (QMenu* menu : findChildren<QMenu*>())
+        if (menu->menuAction()->objectName() == "BlockLibrary2")
+            connect(menu, &QMenu::aboutToShow, this, [this] {
+                const bool anyBlock = std::any_of(DisplayList.begin(), DisplayList.end(), [](const displaylist& e) {
+                    return e.Selected && e.DisplayType == DisplayType::Block;
+                });
+                MenuItem("AddBlocktoLibrary1")->setEnabled(anyBlock);
+                MenuItem("DeleteBlockfromLibrary1")->setEnabled(!BlockLibraryFile.BlockLibrary.empty());
+                MenuItem("LinkLibraryBlocks1")->setChecked(Tools.LinkLibraryBlocks);
+            });
+    for (QMenu* menu : findChildren<QMenu*>())
+        if (menu->menuAction()->objectName() == "SpeciallityStitchLibrary1")
+            connect(menu, &QMenu::aboutToShow, this, [this] {
+                MenuItem("CreateSpecialityStitch1")->setEnabled(CountSelected(*this, DisplayType::BackStitch) != 0);
+            });
+    connect(File1, &QMenu::aboutToShow, this, [this] {
+        MenuItem("SaveBlockLibrary1")->setEnabled(BlockLibraryModified);
+        MenuItem("SaveSpecialityStitchLibrary1")->setEnabled(StitchLibraryModified);
+        for (QMenu* menu : File1->findChildren<QMenu*>()) {
+            if (menu->title() == "Export Block Library")
+                menu->menuAction()->setEnabled(!BlockLibraryFile.BlockLibrary.empty());
+            if (menu->title() == "Export Stitch Library")
+                menu->menuAction()->setEnabled(!StitchLibrary.SpecialityStitchLibrary.empty());
+        }
+    });
+}

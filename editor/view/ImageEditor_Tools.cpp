@@ -1,0 +1,171 @@
+// The window's side of the tools: the editing view's pointer events, the
+// tool buttons and the menu items go to Tools; the menus show the tools'
+// states each time they open.
+#include "ImageEditor.h"
+#include "platform/Ansi.h"
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QToolButton>
+#include <functional>
+
+namespace {
+// The menu of a submenu item, found by the item's object name.
+QMenu* Submenu(const QWidget& form, const QString& name)
+{
+    for (QMenu* menu : form.findChildren<QMenu*>())
+        if (menu->menuAction()->objectName() == name)
+            return menu;
+    return nullptr;
+}
+} // namespace
+
+void TImageEditorForm::ApplyMenuState(QMenu* menu, const MenuState& state)
+{
+    if (!menu)
+        return;
+    for (QAction* item : menu->actions()) {
+        QString key = item->objectName();
+        if (key.isEmpty())
+            key = item->text();
+        const auto it = state.find(key.toStdString());
+        if (it == state.end())
+            continue;
+        const MenuItemState& s = it->second;
+        if (s.Visible)
+            item->setVisible(*s.Visible);
+        if (s.Enabled)
+            item->setEnabled(*s.Enabled);
+        if (s.Checked) {
+            item->setCheckable(true);
+            item->setChecked(*s.Checked);
+        }
+        if (s.Caption)
+            item->setText(platform::FromAnsi(*s.Caption));
+    }
+}
+
+void TImageEditorForm::InstallToolCommands()
+{
+    // ---- The editing view
+    Image1->OnMouseDown = [this](Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers shift, int x, int y) {
+        Tools.Image1MouseDown(button, shift, x, y);
+    };
+    Image1->OnMouseMove = [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) {
+        Tools.Image1MouseMove(buttons, shift, x, y);
+    };
+    Image1->OnMouseUp = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        Tools.Image1MouseUp(button, shift, x, y);
+    };
+    Image1->OnDoubleClick = [this] { Tools.Image1DblClick(); };
+    connect(Image1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(Image1->mapToGlobal(at)); });
+
+    // ---- Tool buttons: one tool at a time, the others go up.
+    for (int b = int(::ToolButton::PixelEdit); b <= int(::ToolButton::Eyedropper); ++b) {
+        const ::ToolButton tool = ::ToolButton(b);
+        QToolButton* button = ToolButtons[EditorToolHost::ButtonName(tool)];
+        if (!button)
+            continue;
+        connect(button, &QToolButton::clicked, this, [this, tool, button] {
+            const bool down = button->isChecked();
+            ReleaseToolButtons();
+            ToolSurface.SetToolButtonDown(tool, down);
+            if (tool == ::ToolButton::Pan)
+                PanImageButtonClick();
+            else
+                Tools.ToolButtonClick(tool);
+        });
+    }
+    for (const auto& [name, width] : {std::pair{"LineWidth1Button", 1}, {"LineWidth2Button", 2}, {"LineWidth4Button", 4}})
+        connect(ToolButton(name), &QToolButton::clicked, this, [this, w = width] { Tools.LineWidth1ButtonClick(w, false); });
+    connect(ToolButton("FillShapeButton"), &QToolButton::clicked, this, [this] { Tools.FillShapeButtonClick(); });
+    connect(ToolButton("FontButton"), &QToolButton::clicked, this, [this] { Tools.FontButtonClick(); });
+    connect(ToolButton("SelectStitchButton"), &QToolButton::clicked, this, [this] { Tools.SelectStitchButtonClick(); });
+    connect(FontHeightComboBox, &QComboBox::activated, this,
+            [this] { Tools.FontHeightComboBoxChange(FontHeightComboBox->currentText()); });
+
+    // ---- Menu items
+    const auto on = [this](const QString& name, std::function<void()> handler) {
+        if (QAction* item = MenuItem(name))
+            connect(item, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    };
+    const std::pair<const char*, ::ToolButton> toolItems[] = {
+        {"Pencil1", ::ToolButton::PixelEdit},       {"EyeDropper1", ::ToolButton::Eyedropper},
+        {"Line1", ::ToolButton::Line},              {"PolylineTool1", ::ToolButton::PolyLine},
+        {"FloodFill1", ::ToolButton::FloodFill},    {"ReplaceColour1", ::ToolButton::ReplaceColour},
+        {"Text1", ::ToolButton::Text},              {"Rectangle1", ::ToolButton::Rectangle},
+        {"Ellipse1", ::ToolButton::Circle},         {"FreeForm1", ::ToolButton::FreeForm},
+        {"BackStitches2", ::ToolButton::BackStitch}, {"AddSpecialityStitch1", ::ToolButton::SpecialityStitch},
+        {"DrawBlockLibraryItem1", ::ToolButton::InsertBlockLibrary}, {"Select1", ::ToolButton::Select},
+        {"Erase1", ::ToolButton::Erase},            {"Block1", ::ToolButton::Block}};
+    for (const auto& [name, tool] : toolItems)
+        on(name, [this, t = tool] {
+            // The other tools go up; DrawingToolsItemClick turns this one over.
+            const bool wasDown = ToolSurface.IsToolButtonDown(t);
+            ReleaseToolButtons();
+            ToolSurface.SetToolButtonDown(t, wasDown);
+            Tools.DrawingToolsItemClick(t);
+        });
+    on("Font1", [this] { Tools.FontButtonClick(); });
+    on("SpecialityStitchSelect", [this] { Tools.SelectStitchButtonClick(); });
+    for (const auto& [name, width] : {std::pair{"OneStitch1", 1}, {"TwoStitches1", 2}, {"FourStitches1", 4}})
+        on(name, [this, w = width] { Tools.LineWidth1ButtonClick(w, true); });
+    on("FillShape1", [this] { Tools.FillShapeButtonClick(); });
+    on("FillShapes1", [this] { Tools.FillShapeButtonClick(); });
+    on("MirrorArea1", [this] { Tools.MirrorArea1Click(); });
+    on("FlipArea1", [this] { Tools.FlipArea1Click(); });
+    on("Cut1", [this] { Tools.Cut1Click(); });
+    on("Copy2", [this] { Tools.Copy1Click(); });
+    on("Mirror2", [this] { Tools.Mirror1Click(); });
+    on("Move2", [this] { Tools.Move1Click(); });
+    on("Rotate2", [this] { Tools.Rotate1Click(); });
+    on("SelectTool1", [this] { Tools.SelectTool1Click(); });
+    on("HideSelectedObjects1", [this] { Tools.SelectedItems1Click(); });
+    on("InvertSelection1", [this] { Tools.InvertSelection1Click(); });
+    on("BringtoFront1", [this] { Tools.BringtoFront1Click(); });
+    on("ForwardOne1", [this] { Tools.ForwardOne1Click(); });
+    on("BackOne1", [this] { Tools.BackOne1Click(); });
+    on("SendtoBack1", [this] { Tools.SendtoBack1Click(); });
+    on("ContinuousBackStitches1", [this] { Tools.ContinuousBackStitches1Click(); });
+    on("SpecialityStitchesUseDefCols1", [this] { Tools.UseDefaultStitchColours = !Tools.UseDefaultStitchColours; });
+    on("SetColourSpaceDivisions1", [this] { Tools.SetColourSpaceDivisions1Click(); });
+    for (const char* name : {"None1", "StandardColoursOnly1", "StandardandBlendedThreads1"})
+        on(name, [this, item = MenuItem(name)] { Tools.AntiAliasClick(item->property("Tag").toInt()); });
+    for (const char* name : {"N0LowQuality1", "N2xMediumQuality1", "N4xHighQuality1"})
+        on(name, [this, item = MenuItem(name)] { Tools.SamplingClick(item->property("Tag").toInt()); });
+
+    // The kind submenus: "All" (tag 0) or one kind by its tag.
+    const auto kindMenu = [this](QAction* submenu, std::function<void(int32_t)> handler) {
+        for (QAction* item : submenu->menu()->actions())
+            if (!item->isSeparator() && item->property("Tag").isValid() && !item->menu() &&
+                item->objectName() != "SelectTool1" && item->objectName() != "HideSelectedObjects1" &&
+                item->objectName() != "InvertSelection1")
+                connect(item, &QAction::triggered, this, [handler, item] { handler(item->property("Tag").toInt()); });
+    };
+    kindMenu(Select2, [this](int32_t kind) { Tools.SelectObjectsClick(kind, false); });
+    kindMenu(Deselect2, [this](int32_t kind) { Tools.DeselectObjectsClick(kind); });
+    kindMenu(Show1, [this](int32_t kind) { Tools.ShowObjectsClick(kind); });
+    kindMenu(Hide1, [this](int32_t kind) { Tools.HideObjectsClick(kind); });
+    kindMenu(Select3, [this](int32_t kind) { Tools.SelectObjectsClick(kind, true); });
+    kindMenu(Deselect3, [this](int32_t kind) { Tools.DeselectObjectsClick(kind); });
+
+    // ---- Menu states when a menu opens
+    const auto states = [this](QMenu* menu, std::function<MenuState()> state) {
+        if (menu)
+            connect(menu, &QMenu::aboutToShow, this, [this, menu, state = std::move(state)] { ApplyMenuState(menu, state()); });
+    };
+    states(Select2->menu(), [this] { return Select2Click(*this); });
+    states(Deselect2->menu(), [this] { return Deselect1Click(*this); });
+    states(Show1->menu(), [this] { return Show1Click(*this); });
+    states(Hide1->menu(), [this] { return Hide1Click(*this); });
+    states(Select3->menu(), [this] { return Select3Click(*this); });
+    states(Deselect3->menu(), [this] { return Deselect2Click(*this); });
+    states(DrawingTools1, [this] { return DrawingTools1Click(*this, ToolSurface); });
+    states(Submenu(*this, "LineWidth1"), [this] { return LineWidth1Click(ToolSurface); });
+    states(Settings1, [this] {
+        return Settings1Click(*this, Tools, !StitchLibrary.SpecialityStitchLibrary.empty(), Tools.UseDefaultStitchColours);
+    });
+    states(Submenu(*this, "AntiAliasing1"), [this] { return AntiAliasing1Click(*this); });
+    states(Submenu(*this, "SubspaceSampling1"), [this] { return SubspaceSampling1Click(*this); });
+}

@@ -1,0 +1,200 @@
+// The block library commands of the editor window: add the selected block,
+// place library blocks with the tool, delete entries, save.
+#include "EditorFixture.h"
+#include "ScriptedResponder.h"
+#include "editor/library/AddToLibrary.h"
+#include "editor/library/DeleteLibraryBlock.h"
+#include "editor/library/DeleteSpecialityStitch.h"
+#include "platform/Dialogs.h"
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int32_t Red = 0x2814C8;   // thread 321 of the fixture
+
+// One selected block of 3 x 2 stitches at (2, 2), one stitch of it a hole.
+void AddSelectedBlock(TImageEditorForm& f)
+{
+    blockitem block;
+    block.ItemNumber = 0;
+    block.Area = {2, 2, 5, 4};
+    block.Points = {{2, 2, 2, 2, Red, false}, {4, 3, 4, 3, Red, false}, {3, 2, 3, 2, Red, true}};
+    f.BlockList.push_back(block);
+    displaylist e;
+    e.ItemNumber = 0;
+    e.DisplayType = DisplayType::Block;
+    e.Area = block.Area;
+    e.Visible = true;
+    e.Selected = true;
+    f.DisplayList.push_back(e);
+    f.NextItemNumber = 1;
+    f.RebuildIdIndex();
+}
+} // namespace
+
+TEST(LibraryCommands, AddPlaceDeleteAndSave)
+{
+    EditorFixture f;
+    f->InitialiseEditor();
+    f->Zoom = 5;
+    EXPECT_FALSE(f->ToolButton("InsertBlockLibraryButton")->isEnabled());   // no library file
+    AddSelectedBlock(*f);
+    f->DeselectAfterOperation = true;
+
+    ScriptedResponder dialogs;
+    dialogs.Modal([](QDialog& d) {
+        auto& add = dynamic_cast<TAddToLibraryForm&>(d);
+        EXPECT_EQ(add.SizeText, "3x2");
+        add.Edit1->setText("Ro,se");
+        add.CheckBox1->setChecked(true);
+        add.Edit1Change();
+        return platform::mrOk;
+    });
+    f->AddtoBlockLibrary1Click();
+    const auto& library = f->BlockLibraryFile.BlockLibrary;
+    ASSERT_EQ(library.size(), 1u);
+    EXPECT_EQ(library[0].LibraryNumber, 0);
+    EXPECT_EQ(library[0].Name, "Rose 3x2");
+    EXPECT_EQ(library[0].Block.Area, (arearect{0, 0, 3, 2}));
+    ASSERT_EQ(library[0].Block.Points.size(), 2u);   // the hole is left out
+    EXPECT_EQ(library[0].Block.Points[1].X, 2);
+    EXPECT_EQ(library[0].Block.Points[1].Y, 1);
+    EXPECT_FALSE(f->DisplayList[0].Selected);
+    EXPECT_TRUE(f->BlockLibraryModified);
+    EXPECT_TRUE(f->ToolButton("InsertBlockLibraryButton")->isEnabled());
+
+    // The tool places the current library block where the pointer is pressed.
+    f->ToolButton("InsertBlockLibraryButton")->click();
+    EXPECT_EQ(f->Tools.ToolMode, ToolMode::InsertLibraryBlock);
+    f->Image1->OnMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, 6 * 5 + 2, 5 * 5 + 2);
+    f->Image1->OnMouseUp(Qt::LeftButton, Qt::NoModifier, 6 * 5 + 2, 5 * 5 + 2);
+    ASSERT_EQ(f->BlockList.size(), 2u);
+    EXPECT_EQ(f->BlockList[1].Points.size(), 2u);
+
+    f->SaveBlockLibrary1Click();
+    EXPECT_TRUE(QFileInfo::exists(BlockLibraryStore::LibraryFilePath()));
+    EXPECT_FALSE(f->BlockLibraryModified);
+
+    // Cancel deletes nothing; OK deletes the chosen entries, and an empty
+    // library leaves the tool buttons disabled.
+    dialogs.Modal([](QDialog&) { return platform::mrCancel; });
+    f->DeleteBlockfromLibrary1Click();
+    EXPECT_EQ(library.size(), 1u);
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TDeleteLibraryBlockForm&>(d).ChosenBlocks = {0};
+        return platform::mrOk;
+    });
+    f->DeleteBlockfromLibrary1Click();
+    EXPECT_TRUE(library.empty());
+    EXPECT_FALSE(f->ToolButton("InsertBlockLibraryButton")->isEnabled());
+    EXPECT_FALSE(f->ToolButton("SelectBlockLibraryButton")->isEnabled());
+}
+
+TEST(LibraryCommands, ExportAndImportGoThroughTheFileDialogs)
+{
+    EditorFixture f;
+    f->InitialiseEditor();
+    AddSelectedBlock(*f);
+    ScriptedResponder dialogs;
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TAddToLibraryForm&>(d).Edit1->setText("Star");
+        return platform::mrOk;
+    });
+    f->AddtoBlockLibrary1Click();
+    const QString path = f.folder.file("Stars.csv");
+    dialogs.SaveFile(path);
+    f->NExportAllBlocks1Click();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    dialogs.OpenFile(path);
+    f->NImportBlockLibrary1Click();
+    EXPECT_EQ(f->BlockLibraryFile.BlockLibrary.size(), 2u);   // appended, never merged into the old
+    dialogs.OpenFile(QString());                             // cancelled
+    f->NImportBlockLibrary1Click();
+    EXPECT_EQ(f->BlockLibraryFile.BlockLibrary.size(), 2u);
+}
+
+TEST(LibraryCommands, SpecialityStitchItemsFromBackStitches)
+{
+    EditorFixture f;
+    f->InitialiseEditor();
+    EXPECT_FALSE(f->ToolButton("SpecialityStitchButton")->isEnabled());   // no library file
+    const auto addBackStitch = [&](int32_t id, float sx, float sy, float ex, float ey) {
+        f->BackStitches.push_back({sx, sy, ex, ey, 0, Red, 2, id});
+        displaylist e;
+        e.ItemNumber = id;
+        e.DisplayType = DisplayType::BackStitch;
+        e.Visible = true;
+        e.Selected = true;
+        f->DisplayList.push_back(e);
+    };
+    addBackStitch(0, 2.5f, 1, 4, 1);
+    addBackStitch(1, 2, 3, 2, 4);
+    f->NextItemNumber = 2;
+    f->RebuildIdIndex();
+    for (int32_t id : {0, 1})
+        f->RefreshDisplayItem(id);
+
+    ScriptedResponder dialogs;
+    dialogs.Modal([](QDialog& d) {
+        auto& add = dynamic_cast<TAddToLibraryForm&>(d);
+        EXPECT_EQ(add.SizeText, "2x3");
+        add.Edit1->setText("Cross");
+        return platform::mrOk;
+    });
+    f->CreateSpeciality1Click();
+    const auto& library = f->StitchLibrary.SpecialityStitchLibrary;
+    ASSERT_EQ(library.size(), 1u);
+    EXPECT_EQ(library[0].Area.Right, 2.0f);
+    EXPECT_EQ(library[0].Area.Bottom, 3.0f);
+    ASSERT_EQ(library[0].Stitches.size(), 2u);
+    EXPECT_EQ(library[0].Stitches[0].StartX, 0.5f);
+    EXPECT_EQ(library[0].Stitches[1].EndY, 3.0f);
+    EXPECT_EQ(f->BackStitches.size(), 2u);   // the back stitches stay
+    EXPECT_TRUE(f->StitchLibraryModified);
+    EXPECT_TRUE(f->ToolButton("SpecialityStitchButton")->isEnabled());
+    EXPECT_EQ(f->Tools.CurrentLibraryStitch, library[0].LibraryNumber);
+    EXPECT_EQ(f->ToolButton("SpecialityStitchButton")->toolTip().toStdString(), "Insert 'Cross 2x3'");   // the size goes into the name
+
+    f->SaveSpecialityStitchLibrary1Click();
+    EXPECT_TRUE(QFileInfo::exists(StitchLibraryStore::LibraryFilePath()));
+    EXPECT_FALSE(f->StitchLibraryModified);
+
+    const QString path = f.folder.file("Crosses.csv");
+    dialogs.SaveFile(path);
+    f->ExportAllStitches1Click();
+    dialogs.OpenFile(path);
+    f->NImportStitchLibrary1Click();
+    EXPECT_EQ(library.size(), 2u);
+    EXPECT_TRUE(f->StitchLibraryModified);
+
+    // Deleting the items turns their placed copies into back stitches at the
+    // placement, in the copy's own colour; undo takes those away again.
+    const int32_t id = f->NextItemNumber;
+    f->LibraryReferences.push_back({id, library[0].LibraryNumber, {10, 20, 12, 23}, 1, 0x123456});
+    displaylist placed;
+    placed.ItemNumber = id;
+    placed.DisplayType = DisplayType::SpecialityStitch;
+    f->DisplayList.push_back(placed);
+    f->NextItemNumber = id + 1;
+    f->RebuildIdIndex();
+    const size_t backStitches = f->BackStitches.size();
+    dialogs.Modal([&](QDialog& d) {
+        dynamic_cast<TDeleteSpecialityStitchForm&>(d).ChosenStitches = {library[0].LibraryNumber, library[1].LibraryNumber};
+        return platform::mrOk;
+    });
+    f->DeleteSpecialityStitch1Click();
+    EXPECT_TRUE(library.empty());
+    EXPECT_TRUE(f->LibraryReferences.empty());
+    ASSERT_EQ(f->BackStitches.size(), backStitches + 2);
+    const BackStitchData& first = f->BackStitches[backStitches];
+    EXPECT_EQ(first.StartX, 10.5f);
+    EXPECT_EQ(first.StartY, 20.0f);
+    EXPECT_EQ(first.Colour, 0x123456);
+    EXPECT_EQ(first.NumberOfThreads, 2);
+    EXPECT_FALSE(f->ToolButton("SpecialityStitchButton")->isEnabled());
+    f->Undo1Click();
+    EXPECT_EQ(f->BackStitches.size(), backStitches);
+}

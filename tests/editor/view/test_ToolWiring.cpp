@@ -1,0 +1,136 @@
+// The window hands its pointer, keys, tool buttons and menu items to its tools.
+#include "EditorFixture.h"
+#include "ScriptedResponder.h"
+#include "platform/Dialogs.h"
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+struct WiredEditor : EditorFixture {
+    WiredEditor() : EditorFixture(20, 10)
+    {
+        editor->InitialiseEditor();
+        editor->Zoom = 5;
+        editor->PanX = 0;
+        editor->PanY = 0;
+        editor->RedrawImage();
+    }
+    // The middle of stitch (x, y) on the editing view.
+    static QPoint View(int x, int y) { return QPoint(x * 5 + 2, y * 5 + 2); }
+    void Press(QPoint v, Qt::MouseButton button = Qt::LeftButton)
+    {
+        editor->Image1->OnMouseDown(button, button, Qt::NoModifier, v.x(), v.y());
+    }
+    void Move(QPoint v, Qt::MouseButtons held = Qt::LeftButton)
+    {
+        editor->Image1->OnMouseMove(held, Qt::NoModifier, v.x(), v.y());
+    }
+    void Release(QPoint v, Qt::MouseButton button = Qt::LeftButton)
+    {
+        editor->Image1->OnMouseUp(button, Qt::NoModifier, v.x(), v.y());
+    }
+    void Key(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor.get(), &press);
+    }
+};
+} // namespace
+
+TEST(ToolWiring, DrawingOnTheViewReachesTheTools)
+{
+    WiredEditor f;
+    f->ToolButton("PixelEditButton")->click();
+    EXPECT_EQ(f->Tools.ToolMode, ToolMode::Pencil);
+    f.Press(WiredEditor::View(2, 3));
+    f.Move(WiredEditor::View(3, 3));
+    f.Release(WiredEditor::View(3, 3));
+    ASSERT_EQ(f->PointList.size(), 1u);
+    EXPECT_EQ(f->PointList[0].Points.front(), QPoint(2, 3));
+    EXPECT_EQ(f->PointList[0].Points.back(), QPoint(3, 3));
+    EXPECT_EQ(f->DisplayList.size(), 1u);
+
+    // Another tool: the pencil button goes up, the line tool draws a line.
+    f->ToolButton("LineButton")->click();
+    EXPECT_FALSE(f->ToolButton("PixelEditButton")->isChecked());
+    EXPECT_TRUE(f->ToolButton("LineButton")->isChecked());
+    f.Press(WiredEditor::View(1, 1));
+    f.Move(WiredEditor::View(6, 1));
+    f.Release(WiredEditor::View(6, 1));
+    ASSERT_EQ(f->LineList.size(), 1u);
+    EXPECT_EQ(f->LineList[0].Start, QPoint(1, 1));
+    EXPECT_EQ(f->LineList[0].End, QPoint(6, 1));
+}
+
+TEST(ToolWiring, PanningMovesTheModelsPan)
+{
+    WiredEditor f;
+    f->BasePicture = platform::Bitmap(400, 300);
+    f->RedrawImage();
+    f->ToolButton("PanButton")->click();
+    EXPECT_EQ(f->Tools.ToolMode, ToolMode::Pan);
+    // A press without a drag leaves the picture where it is.
+    f.Press(QPoint(100, 100));
+    EXPECT_EQ(f->Tools.RubberBandNext, QPoint(100, 100));
+    f.Release(QPoint(100, 100));
+    EXPECT_EQ(f->PanX, 0);
+    f.Press(QPoint(100, 100));
+    f.Move(QPoint(60, 80));
+    f.Release(QPoint(60, 80));
+    EXPECT_EQ(f->PanX, 8);
+    EXPECT_EQ(f->PanY, 4);
+    EXPECT_EQ(f->ViewToStitch(0, 0), QPoint(8, 4));   // the view follows the model's pan
+}
+
+TEST(ToolWiring, MenuItemsReachTheTools)
+{
+    WiredEditor f;
+    f->MenuItem("Pencil1")->trigger();
+    EXPECT_EQ(f->Tools.ToolMode, ToolMode::Pencil);
+    EXPECT_TRUE(f->ToolButton("PixelEditButton")->isChecked());
+    f.Press(WiredEditor::View(4, 4));
+    f.Release(WiredEditor::View(4, 4));
+    ASSERT_EQ(f->DisplayList.size(), 1u);
+    f->DisplayList[0].Selected = false;
+
+    f->MenuItem("SelectAll1")->trigger();
+    EXPECT_TRUE(f->DisplayList[0].Selected);
+    f->MenuItem("DeselectAll1")->trigger();
+    EXPECT_FALSE(f->DisplayList[0].Selected);
+
+    const bool linking = f->Tools.LinkLibraryBlocks;
+    f->MenuItem("LinkLibraryBlocks1")->trigger();
+    EXPECT_NE(f->Tools.LinkLibraryBlocks, linking);
+
+    const bool diagonals = f->Tools.FillDiagonals;
+    f->MenuItem("FloodFillFillDiagonalstoo1")->trigger();
+    EXPECT_NE(f->Tools.FillDiagonals, diagonals);
+
+    // The menus show the tools' states when they open.
+    f->ToolButton("LineButton")->click();
+    emit f->DrawingTools1->aboutToShow();
+    EXPECT_TRUE(f->MenuItem("Line1")->isChecked());
+    EXPECT_FALSE(f->MenuItem("Pencil1")->isChecked());
+}
+
+TEST(ToolWiring, EscapeAndEnterGoToTheToolsFirst)
+{
+    WiredEditor f;
+    f->ToolButton("LineButton")->click();
+    f.Press(WiredEditor::View(1, 1));
+    f.Move(WiredEditor::View(4, 4));
+    f.Key(Qt::Key_Escape);
+    EXPECT_EQ(f->Tools.ToolMode, ToolMode::None);
+    EXPECT_FALSE(f->ToolButton("LineButton")->isChecked());
+    EXPECT_TRUE(f->LineList.empty());
+    EXPECT_EQ(f->result(), 0);   // the window stays open
+
+    f->Tools.ToolMode = ToolMode::Pencil;
+    f.Key(Qt::Key_Return);
+    EXPECT_EQ(f->result(), 0);
+    EXPECT_EQ(f->Tools.ToolMode, ToolMode::Pencil);   // nothing to finish
+}
