@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -368,8 +369,33 @@ void TImageEditorForm::CreateMenus()
                                  {"Ellipses/Circles", Circle, false},     {"Free-Form Shapes", FreeForm, false},
                                  {"Back Stitches", BackStitch, false},    {"Speciality Stitches", SpecialityStitch, false},
                                  {"Erase Objects", EraseObject, true},    {"Blocks", Block, false}};
-    const auto kindItems = [&](QMenu* menu, const QString& prefix, const QString& namePrefix, bool edit) {
-        for (const Kind& k : kinds) {
+    // The items' names, in the order of the kinds above.
+    using KindNames = const char* const[12];
+    static KindNames editSelectNames = {"SelectAllPencilTools1", "SelectAllLines1", "", "SelectAllFloodFills1",
+                                        "SelectAllTextObjects1", "SelectAllRectangles1", "SelectAllEllipsesCircles1",
+                                        "SelectAllFreeFormShapes1", "SelectAllBackStitches1",
+                                        "SelectAllSpecialityStitches1", "SelectAllEraseObjects1", "SelectAllBlocks1"};
+    static KindNames editDeselectNames = {
+        "DeselectAllPencilObjects1", "DeselectAllLines1", "", "DeselectAllFloodFills1", "DeselectAllTextObjects1",
+        "DeselectAllRectangles1", "DeselectAllEllipsesCircles1", "DeselectAllFreeFormShapes1",
+        "DeselectAllBackStitches1", "DeselectAllSpecialityStitches1", "DeselectallEraseObjects1", "DeselectAllBlocks1"};
+    static KindNames showNames = {"AllPoints1", "AllLines1", "AllPolylines1", "AllFloodFills1", "AllTextObjects1",
+                                  "AllRectangles1", "AllEllipsesCircles1", "AllFreeFormShapes1", "AllBackStitches1",
+                                  "AllSpecialityStitches1", "AllEraseObjects1", "AllBlocks1"};
+    static KindNames hideNames = {"AllPencilObjects1", "AllLines2", "AllPolylines2", "AllFloodFills2", "AllText1",
+                                  "AllRectangles2", "AllEllipsesCircles2", "AllFreeFormShapes2", "AllBackStitches2",
+                                  "AllSpecialityStitches2", "AllEraseObjects2", "AllBlocks2"};
+    static KindNames viewSelectNames = {"AllPencilObjects2", "AllLines3", "AllPolylines3", "AllFloodFills3",
+                                        "AllTextObjects2", "AllRectangles3", "AllEllipsesCircles3",
+                                        "AllFreeFormShapes3", "AllBackStitches3", "AllSpecialityStitches3",
+                                        "AllEraseObjects3", "AllBlocks3"};
+    static KindNames viewDeselectNames = {"AllPencilObjects3", "AllLines4", "AllPolylines4", "AllFloodFills4",
+                                          "AllTextObjects3", "AllRectangles4", "AllEllipsesCircles4",
+                                          "AllFreeFormShapes4", "AllBackStitches4", "AllSpecialityStitches4",
+                                          "AllEraseObjects4", "AllBlocks4"};
+    const auto kindItems = [&](QMenu* menu, const QString& prefix, KindNames& names, bool edit) {
+        for (size_t i = 0; i < std::size(kinds); ++i) {
+            const Kind& k = kinds[i];
             if (edit && k.Tag == PolyLine)
                 continue;
             if (k.SeparatorBefore)
@@ -377,8 +403,7 @@ void TImageEditorForm::CreateMenus()
             QString plural = k.Plural;
             if (edit && k.Tag == FreeForm)
                 plural = "Free Form Shapes";
-            AddItem(menu, (edit ? prefix : QString("All ")) + plural,
-                    namePrefix + QString(k.Plural).remove(' ').remove('-').remove('/'), k.Tag);
+            AddItem(menu, (edit ? prefix : QString("All ")) + plural, names[i], k.Tag);
         }
     };
 
@@ -439,7 +464,7 @@ void TImageEditorForm::CreateMenus()
     select->addSeparator();
     AddItem(select, "Select All", "SelectAll1");
     select->addSeparator();
-    kindItems(select, "Select All ", "SelectAll", true);
+    kindItems(select, "Select All ", editSelectNames, true);
     QMenu* deselect = Edit1->addMenu("Deselect");
     Deselect2 = deselect->menuAction();
     Deselect2->setObjectName("Deselect2");
@@ -447,7 +472,7 @@ void TImageEditorForm::CreateMenus()
     SelectionItems.push_back(Deselect2);
     AddItem(deselect, "Deselect All", "DeselectAll1");
     deselect->addSeparator();
-    kindItems(deselect, "Deselect All ", "DeselectAll", true);
+    kindItems(deselect, "Deselect All ", editDeselectNames, true);
     connect(Edit1, &QMenu::aboutToShow, this, [this] { Edit1Click(); });
 
     View1 = MainMenu1->addMenu("&View");
@@ -503,25 +528,25 @@ void TImageEditorForm::CreateMenus()
                   AddItem(View1, "Forward One", "ForwardOne1", 0, 11107), AddItem(View1, "Back One", "BackOne1", 0, 11107),
                   AddItem(View1, "Send to Back", "SendtoBack1", 0, 11107)};
     View1->addSeparator();
-    const auto kindMenu = [&](const QString& caption, const QString& name, const QString& prefix,
+    const auto kindMenu = [&](const QString& caption, const QString& name, const char* allName, KindNames& names,
                               const char* extraCaption, const char* extraName) {
         QMenu* menu = View1->addMenu(caption);
         menu->menuAction()->setObjectName(name);
         menu->menuAction()->setProperty("HelpContext", 11108);
-        AddItem(menu, "All", prefix + "All1");
+        AddItem(menu, "All", allName);
         menu->addSeparator();
-        kindItems(menu, "", prefix, false);
+        kindItems(menu, "", names, false);
         if (extraCaption) {
             menu->addSeparator();
             AddItem(menu, extraCaption, extraName);
         }
         return menu->menuAction();
     };
-    Show1 = kindMenu("Show", "Show1", "Show", nullptr, nullptr);
-    Hide1 = kindMenu("Hide", "Hide1", "Hide", "Selected Objects", "HideSelectedObjects1");
+    Show1 = kindMenu("Show", "Show1", "All1", showNames, nullptr, nullptr);
+    Hide1 = kindMenu("Hide", "Hide1", "All2", hideNames, "Selected Objects", "SelectedItems1");
     View1->addSeparator();
-    Select3 = kindMenu("Select", "Select3", "ViewSelect", "Invert Selection", "InvertSelection1");
-    Deselect3 = kindMenu("Deselect", "Deselect3", "ViewDeselect", nullptr, nullptr);
+    Select3 = kindMenu("Select", "Select3", "All3", viewSelectNames, "Invert Selection", "InvertSelection1");
+    Deselect3 = kindMenu("Deselect", "Deselect3", "All4", viewDeselectNames, nullptr, nullptr);
     View1->addSeparator();
     connect(AddItem(View1, "Count Colours", "CountColours1", 0, 11109), &QAction::triggered, this,
             [this] { CountColours1Click(); });
@@ -674,8 +699,7 @@ void TImageEditorForm::CreateMenus()
     Help1->menuAction()->setProperty("HelpContext", 11118);
     connect(AddItem(Help1, "Help", "Help2", 0, 11118), &QAction::triggered, this, [this] { PointHelpClick(-1); });
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
+    CreatePopupMenu1();
 }
 
 // ---- Hand-over

@@ -301,6 +301,7 @@ private:
 
     void CreateControls();
     void CreateMenus();
+    void CreatePopupMenu1();
     void CreateToolButtons(QWidget* panel);
     QAction* AddItem(QMenu* menu, const QString& caption, const QString& name, int32_t tag = 0,
                      int32_t helpContext = 0);

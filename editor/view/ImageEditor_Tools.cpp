@@ -121,7 +121,7 @@ void TImageEditorForm::InstallToolCommands()
     on("Move2", [this] { Tools.Move1Click(); });
     on("Rotate2", [this] { Tools.Rotate1Click(); });
     on("SelectTool1", [this] { Tools.SelectTool1Click(); });
-    on("HideSelectedObjects1", [this] { Tools.SelectedItems1Click(); });
+    on("SelectedItems1", [this] { Tools.SelectedItems1Click(); });
     on("InvertSelection1", [this] { Tools.InvertSelection1Click(); });
     on("BringtoFront1", [this] { Tools.BringtoFront1Click(); });
     on("ForwardOne1", [this] { Tools.ForwardOne1Click(); });
@@ -139,7 +139,7 @@ void TImageEditorForm::InstallToolCommands()
     const auto kindMenu = [this](QAction* submenu, std::function<void(int32_t)> handler) {
         for (QAction* item : submenu->menu()->actions())
             if (!item->isSeparator() && item->property("Tag").isValid() && !item->menu() &&
-                item->objectName() != "SelectTool1" && item->objectName() != "HideSelectedObjects1" &&
+                item->objectName() != "SelectTool1" && item->objectName() != "SelectedItems1" &&
                 item->objectName() != "InvertSelection1")
                 connect(item, &QAction::triggered, this, [handler, item] { handler(item->property("Tag").toInt()); });
     };

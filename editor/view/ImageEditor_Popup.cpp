@@ -1,0 +1,75 @@
+#include "ImageEditor.h"
+#include "editor/tools/MenuStates.h"
+#include <QMenu>
+#include <functional>
+
+// The objects' pop-up menu: commands on the selection and the object edit
+// submenus. It is the picture's pop-up menu while the Select tool is current.
+void TImageEditorForm::CreatePopupMenu1()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    const auto item = [this](QMenu* menu, const QString& caption, const QString& name, std::function<void()> handler) {
+        QAction* action = AddItem(menu, caption, name);
+        connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+        return action;
+    };
+    const auto separator = [](QMenu* menu, const QString& name) { menu->addSeparator()->setObjectName(name); };
+    const auto submenu = [this](QMenu* menu, const QString& caption, const QString& name,
+                                MenuState (*state)(const EditorModel&)) {
+        QMenu* sub = menu->addMenu(caption);
+        sub->menuAction()->setObjectName(name);
+        if (state)
+            connect(sub, &QMenu::aboutToShow, this, [this, sub, state] { ApplyMenuState(sub, state(*this)); });
+        return sub;
+    };
+
+    item(PopupMenu1, "Bring to Front", "BringtoFront1", [this] { Tools.BringtoFront1Click(); });
+    item(PopupMenu1, "Forward One", "ForwardOne1", [this] { Tools.ForwardOne1Click(); });
+    item(PopupMenu1, "Back One", "BackOne1", [this] { Tools.BackOne1Click(); });
+    item(PopupMenu1, "Send to Back", "SendtoBack1", [this] { Tools.SendtoBack1Click(); });
+    separator(PopupMenu1, "N45");
+    item(PopupMenu1, "Hide Selected Objects", "HideSelected1", [this] { Tools.SelectedItems1Click(); });
+    separator(PopupMenu1, "N10");
+    item(PopupMenu1, "Delete", "Cut2", [this] { Tools.Cut1Click(); });
+    item(PopupMenu1, "Copy", "Copy2", [this] { Tools.Copy1Click(); });
+    item(PopupMenu1, "Mirror Copy", "Mirror2", [this] { Tools.Mirror1Click(); });
+    item(PopupMenu1, "Move", "Move2", [this] { Tools.Move1Click(); });
+    item(PopupMenu1, "Rotate", "Rotate1", [this] { Tools.Rotate1Click(); });
+
+    separator(PopupMenu1, "N30");
+    QMenu* pencil = submenu(PopupMenu1, "Edit Pencil Object", "EditPencilObject1", &EditPencilObject1Click);
+    item(pencil, "Edit Pencil Object Points", "EditPencilObjectPoints1", [this] { Tools.EditPencilObjectPoints1Click(); });
+    QMenu* line = submenu(PopupMenu1, "Edit Line", "EditLine1", &EditLine1Click);
+    item(line, "Move Start Point", "MoveStartPoint1", [this] { Tools.MoveStartPoint1Click(::ToolMode::MoveLineStart); });
+    item(line, "Move End Point", "MoveEndPoint1", [this] { Tools.MoveStartPoint1Click(::ToolMode::MoveLineEnd); });
+    QMenu* fill = submenu(PopupMenu1, "Edit Flood Fill", "EditFloodFill", nullptr);
+    item(fill, "Regenerate Flood Fill", "RegenerateFloodFill1", [this] { RegenerateFloodFill1Click(); });
+    // Items without a name of their own are keyed by their captions.
+    QMenu* back = submenu(PopupMenu1, "Edit Back Stitches", "EditBackStitches1", &EditBackStitches1Click);
+    item(back, "Move Start Point", "", [this] { Tools.MoveStartPoint2Click(::ToolMode::MoveBackStitchStart); });
+    item(back, "Move End Point", "", [this] { Tools.MoveStartPoint2Click(::ToolMode::MoveBackStitchEnd); });
+    item(back, "Move Ends to Whole Numbers", "", [this] { Tools.MoveEndstoWholeNumbers1Click(); });
+    item(back, "Create Speciality Stitch Library Item", "CreateSpeciality1", [this] { CreateSpeciality1Click(); });
+    for (int32_t threads = 1; threads <= 6; ++threads)
+        item(back, threads == 1 ? QString("Stitch with 1 Thread") : QString("Stitch with %1 Threads").arg(threads), "",
+             [this, threads] { Tools.Uses1Thread1Click(threads); });
+    item(back, "Edit End Points", "", [this] { Tools.TypedEntryofEndPoints1Click(); });
+    item(PopupMenu1, "Edit Erase Object", "EditEraseItem1", [this] { Tools.EditEraseItem1Click(); });
+
+    separator(PopupMenu1, "N31");
+    QMenu* blocks = submenu(PopupMenu1, "Edit Blocks", "EditBlock2", &EditBlock2Click);
+    item(blocks, "Linear Array", "LinearArray1", [this] { Tools.LinearArray1Click(); });
+    item(blocks, "Add to Block Library", "AddtoBlockLibrary1", [this] { AddtoBlockLibrary1Click(); });
+    item(blocks, "Rotate Block 90 Degrees  Anticlockwise", "RotateBlock90", [this] { Tools.RotateBlock90Click(900); });
+    item(blocks, "Rotate Block 180 Degrees", "RotateBlock180", [this] { Tools.RotateBlock90Click(1800); });
+    item(blocks, "Rotate Block 90 Degrees Clockwise", "RotateBlock270", [this] { Tools.RotateBlock90Click(2700); });
+    using Edge = EditorTools::BlockEdge;
+    item(blocks, "Copy Mirror About Right Edge", "MirrorVertical", [this] { Tools.MirrorBlockClick(Edge::Right); });
+    item(blocks, "Copy Mirror About Bottom Edge", "MirrorHorizontal", [this] { Tools.MirrorBlockClick(Edge::Bottom); });
+    item(blocks, "Copy Mirror About Left Edge", "MirrorVertical2", [this] { Tools.MirrorBlockClick(Edge::Left); });
+    item(blocks, "Copy Mirror About Top Edge", "MirrorHorizontal2", [this] { Tools.MirrorBlockClick(Edge::Top); });
+    item(PopupMenu1, "Edit Block", "EditBlock1", [this] { Tools.EditBlock1Click(); });
+
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { ApplyMenuState(PopupMenu1, PopupMenu1Popup(*this)); });
+}
