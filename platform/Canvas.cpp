@@ -418,19 +418,15 @@ void Canvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 
 void Canvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
-    const QRect box = normalisedBox(x1, y1, x2, y2);
-    if (box.isEmpty() || !begin())
-        return;
-    int start = 0, sweep = 0;
-    arcAngles(box, x3, y3, x4, y4, start, sweep);
-    applyPen(true);
-    applyBrush();
-    applyMode(pen.Mode);
-    const PixelCentres centred(*painter_, pen, true);
-    painter_->drawPie(box.adjusted(0, 0, -1, -1), start, sweep);
+    filledArc(false, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
 void Canvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    filledArc(true, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void Canvas::filledArc(bool chord, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
     const QRect box = normalisedBox(x1, y1, x2, y2);
     if (box.isEmpty() || !begin())
@@ -441,7 +437,10 @@ void Canvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
     applyBrush();
     applyMode(pen.Mode);
     const PixelCentres centred(*painter_, pen, true);
-    painter_->drawChord(box.adjusted(0, 0, -1, -1), start, sweep);
+    if (chord)
+        painter_->drawChord(box.adjusted(0, 0, -1, -1), start, sweep);
+    else
+        painter_->drawPie(box.adjusted(0, 0, -1, -1), start, sweep);
 }
 
 void Canvas::TextOut(int x, int y, const QString& text)

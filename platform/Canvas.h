@@ -110,6 +110,8 @@ private:
     bool begin();
     void applyPen(bool closedShape);
     void solidLine(QPoint from, QPoint to);
+    // A pie (to the centre) or a chord (straight across), filled and outlined.
+    void filledArc(bool chord, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     void applyBrush();
     void applyMode(PenMode mode);
     void applyFont();
