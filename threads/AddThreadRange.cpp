@@ -24,26 +24,15 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <algorithm>
+#include "FormControls.h"
 
 namespace {
 
+using forms::Caption;
+using forms::Edit;
+
 constexpr int kPanelWidth = 236;
 constexpr int kLeftWidth = 390;   // the two swatch pictures side by side
-
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, parent);
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit* Edit(QWidget* parent, int x, int y, int width, const QString& text = QString())
-{
-    auto* edit = new QLineEdit(text, parent);
-    edit->setGeometry(x, y, width, 22);
-    return edit;
-}
 
 QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int width = 100)
 {

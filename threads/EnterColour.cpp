@@ -13,25 +13,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <utility>
+#include "FormControls.h"
 
 namespace {
 
+using forms::Caption;
+using forms::Edit;
+
 constexpr size_t kMaxOptions = 100;
-
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, parent);
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit* Edit(QWidget* parent, int x, int y, int width, const QString& text = QString())
-{
-    auto* edit = new QLineEdit(text, parent);
-    edit->setGeometry(x, y, width, 22);
-    return edit;
-}
 
 QListWidget* ColourList(QWidget* parent, int x, int y, int w, int h)
 {

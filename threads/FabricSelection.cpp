@@ -18,28 +18,17 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <cmath>
+#include "FormControls.h"
 
 namespace {
+
+using forms::Caption;
+using forms::Edit;
 
 QString ColourText(const DMCColourData& c)
 {
     return platform::FromAnsi(c.Number) + "  " + platform::FromAnsi(c.Name) + "  R:" + QString::number(c.Red) +
            "  G:" + QString::number(c.Green) + "  B:" + QString::number(c.Blue);
-}
-
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, parent);
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit* Edit(QWidget* parent, int x, int y, int width, const QString& text = QString())
-{
-    auto* edit = new QLineEdit(text, parent);
-    edit->setGeometry(x, y, width, 22);
-    return edit;
 }
 
 QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int width = 80)

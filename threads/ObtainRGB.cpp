@@ -31,8 +31,12 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include "FormControls.h"
 
 namespace {
+
+using forms::Caption;
+using forms::Edit;
 
 // Notches of the mouse wheel in each direction, counted for as long as the
 // program runs: the first notch and then every third one zooms.
@@ -60,21 +64,6 @@ public:
         painter->restore();
     }
 };
-
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, parent);
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit* Edit(QWidget* parent, int x, int y, int width, const QString& text = QString())
-{
-    auto* edit = new QLineEdit(text, parent);
-    edit->setGeometry(x, y, width, 22);
-    return edit;
-}
 
 QToolButton* SpeedButton(QWidget* parent, const QIcon& icon, const QString& hint, int x)
 {

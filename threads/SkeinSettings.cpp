@@ -13,26 +13,15 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <cmath>
+#include "FormControls.h"
 
 namespace {
 
+using forms::Caption;
+using forms::Edit;
+
 const QStringList kCounts = {"6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15",
                              "16", "18", "20", "22", "25", "28", "30", "32", "36", "40"};
-
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, parent);
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit* Edit(QWidget* parent, int x, int y, int width)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setGeometry(x, y, width, 22);
-    return edit;
-}
 
 QComboBox* List(QWidget* parent, const QStringList& items, int chosen, int x, int y, int width)
 {
