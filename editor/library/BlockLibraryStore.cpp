@@ -72,16 +72,7 @@ std::string BlockLibraryStore::BlockLine(const blocklibrary& entry, int32_t numb
 
 blocklibrary BlockLibraryStore::ReadBlockLine(std::string line)
 {
-    if (line.empty() || line.back() != ',')
-        line += ',';
-    const size_t keywordEnd = line.find(',');
-    std::string rest;
-    rest.reserve(line.size() - keywordEnd);
-    for (size_t i = keywordEnd + 1; i < line.size(); ++i)
-        if (line[i] != '(' && line[i] != ')')
-            rest += line[i];
-
-    LibraryLineReader in(std::move(rest));
+    LibraryLineReader in = LibraryEntryFields(std::move(line));
     blocklibrary entry;
     entry.LibraryNumber = in.Integer(-1);
     entry.SectionNumber = in.Integer(-1);

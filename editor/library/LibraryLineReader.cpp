@@ -39,3 +39,16 @@ float LibraryLineReader::Real(float def, float limit)
         return def;
     return float(value);
 }
+
+LibraryLineReader LibraryEntryFields(std::string line)
+{
+    if (line.empty() || line.back() != ',')
+        line += ',';
+    const size_t keywordEnd = line.find(',');
+    std::string rest;
+    rest.reserve(line.size() - keywordEnd);
+    for (size_t i = keywordEnd + 1; i < line.size(); ++i)
+        if (line[i] != '(' && line[i] != ')')
+            rest += line[i];
+    return LibraryLineReader(std::move(rest));
+}

@@ -27,3 +27,7 @@ private:
     std::string line_;
     size_t pos_ = 0;
 };
+
+// The fields of a library entry line after its keyword, with the brackets
+// around groups of values dropped; a missing final comma is supplied.
+LibraryLineReader LibraryEntryFields(std::string line);

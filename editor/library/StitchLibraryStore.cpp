@@ -77,16 +77,7 @@ std::string StitchLibraryStore::StitchLine(const librarydata& item, int32_t numb
 
 librarydata StitchLibraryStore::ReadStitchLine(std::string line)
 {
-    if (line.empty() || line.back() != ',')
-        line += ',';
-    const size_t keywordEnd = line.find(',');
-    std::string rest;
-    rest.reserve(line.size() - keywordEnd);
-    for (size_t i = keywordEnd + 1; i < line.size(); ++i)
-        if (line[i] != '(' && line[i] != ')')
-            rest += line[i];
-
-    LibraryLineReader in(std::move(rest));
+    LibraryLineReader in = LibraryEntryFields(std::move(line));
     librarydata item;
     item.LibraryNumber = in.Integer(-1);
     item.SectionNumber = in.Integer(-1);
