@@ -5,11 +5,12 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6-dev qt6-base-dev-tools
-  libemf2svg-dev zlib1g-dev
+  libemf2svg-dev libwmf-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
-  qpdf poppler-utils
+  qpdf poppler-utils ccache
   xvfb xauth
+  cups printer-driver-cups-pdf
 )
 missing=()
 for p in "${packages[@]}"; do
