@@ -964,11 +964,7 @@ void EditorTools::PressSpecialityStitch(Qt::MouseButton button, QPoint cell)
     model_.AddUndoTitle("Add Speciality Stitch '" + item->Name + "'");
     model_.AddUndoRecord("Delete," + Num(id) + ",");
     model_.DisplayList.push_back(NewEntry(id, DisplayType::SpecialityStitch, item->Name + " (" + Num(id) + ")"));
-    const StitchLibraryStore& library = host_.StitchLibrary();
-    const bool defaultsAvailable =
-        !library.SpecialityStitchLibrary.empty() &&
-        std::none_of(library.SpecialityStitchLibrary.begin(), library.SpecialityStitchLibrary.end(),
-                     [](const librarydata& d) { return d.ColoursOutsidePalette != 0; });
+    const bool defaultsAvailable = host_.StitchLibrary().DefaultStitchColoursAvailable();
     libraryreference placed;
     placed.ItemNumber = id;
     placed.LibraryNumber = CurrentLibraryStitch;

@@ -773,10 +773,7 @@ void TImageEditorForm::InitialiseEditor()
         if (inPalette)
             item.ColoursOutsidePalette = 0;
     }
-    Tools.UseDefaultStitchColours = !StitchLibrary.SpecialityStitchLibrary.empty() &&
-                              std::none_of(StitchLibrary.SpecialityStitchLibrary.begin(),
-                                           StitchLibrary.SpecialityStitchLibrary.end(),
-                                           [](const librarydata& d) { return d.ColoursOutsidePalette != 0; });
+    Tools.UseDefaultStitchColours = StitchLibrary.DefaultStitchColoursAvailable();
     if (!StandardPalette.empty())
         for (blocklibrary& entry : BlockLibraryFile.BlockLibrary)
             for (transpixel& p : entry.Block.Points)

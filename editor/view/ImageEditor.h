@@ -129,6 +129,10 @@ public:
     // Placed copies of the deleted items become back stitches first.
     void DeleteSpecialityStitch1Click();
     void RestoreStitchLibrary(int32_t key) override;
+    // "Use Default Stitch Colour" and "Explode into Back Stitches" of the
+    // selected placed speciality stitches.
+    void UseDefaultStitchColour1Click();
+    void Explode1Click();
     void ExportSelectedStitches1Click();
     void ExportAllStitches1Click();
     void NImportStitchLibrary1Click();
@@ -315,6 +319,11 @@ private:
     void ScrollBarMoved(bool horizontal);
     void SetHint(QWidget* widget, const QString& hint);
     int32_t FindBlockEntry(int32_t id) const;
+    // The back stitches a placed speciality stitch is made of, appended with
+    // the undo records that delete them again.
+    void AddBackStitchesOf(const libraryreference& placed, const librarydata& item, bool selected, bool visible);
+    // The placed stitch is consistent with the id index and its entry is selected and visible.
+    bool SelectedPlacedStitch(const libraryreference& placed) const;
 
     ImageEditorOwner* owner_;
     ColourMatcher matcher_;

@@ -350,29 +350,7 @@ void TImageEditorForm::DeleteSpecialityStitch1Click()
         }
         const int entry = FindDisplayEntry(DisplayType::SpecialityStitch, placed.ItemNumber);
         const displaylist shown = entry >= 0 ? DisplayList[size_t(entry)] : displaylist{};
-        for (const stitch& segment : item->Stitches) {
-            const int32_t id = NextItemNumber;
-            AddUndoRecord("Delete," + std::to_string(id) + ",");
-            BackStitchData back;
-            back.StartX = segment.StartX + float(placed.Area.Left);
-            back.StartY = segment.StartY + float(placed.Area.Top);
-            back.EndX = segment.EndX + float(placed.Area.Left);
-            back.EndY = segment.EndY + float(placed.Area.Top);
-            back.Colour = placed.UseOwnColour == 1 ? placed.OwnColour : segment.StitchColour;
-            back.NumberOfThreads = segment.NumberOfThreads;
-            back.ItemNumber = id;
-            BackStitches.push_back(back);
-            displaylist e;
-            e.ItemNumber = id;
-            e.DisplayType = DisplayType::BackStitch;
-            e.UndoName = "Back Stitch (" + std::to_string(id) + ")";
-            e.Selected = shown.Selected;
-            e.Visible = shown.Visible;
-            DisplayList.push_back(e);
-            ++NextItemNumber;
-            RebuildIdIndex();
-            RefreshDisplayItem(id);
-        }
+        AddBackStitchesOf(placed, *item, shown.Selected, shown.Visible);
         // Logs what re-creates the placed copy where it stood.
         DeleteSpecialityStitchObject(placed.ItemNumber);
         if (i < LibraryReferences.size() && LibraryReferences[i].ItemNumber == placed.ItemNumber)
@@ -391,6 +369,95 @@ void TImageEditorForm::DeleteSpecialityStitch1Click()
             Tools.CurrentLibraryStitch = StitchLibrary.SpecialityStitchLibrary.front().LibraryNumber;
         ToolSurface.UpdateSpecialityStitchButton(Tools.CurrentLibraryStitch);
     }
+    RedrawImage();
+}
+
+void TImageEditorForm::AddBackStitchesOf(const libraryreference& placed, const librarydata& item, bool selected,
+                                         bool visible)
+{
+    for (const stitch& segment : item.Stitches) {
+        const int32_t id = NextItemNumber;
+        AddUndoRecord("Delete," + std::to_string(id) + ",");
+        BackStitchData back;
+        back.StartX = segment.StartX + float(placed.Area.Left);
+        back.StartY = segment.StartY + float(placed.Area.Top);
+        back.EndX = segment.EndX + float(placed.Area.Left);
+        back.EndY = segment.EndY + float(placed.Area.Top);
+        back.Colour = placed.UseOwnColour == 1 ? placed.OwnColour : segment.StitchColour;
+        back.NumberOfThreads = segment.NumberOfThreads;
+        back.ItemNumber = id;
+        BackStitches.push_back(back);
+        displaylist e;
+        e.ItemNumber = id;
+        e.DisplayType = DisplayType::BackStitch;
+        e.UndoName = "Back Stitch (" + std::to_string(id) + ")";
+        e.Selected = selected;
+        e.Visible = visible;
+        DisplayList.push_back(e);
+        ++NextItemNumber;
+        RebuildIdIndex();
+        RefreshDisplayItem(id);
+    }
+}
+
+bool TImageEditorForm::SelectedPlacedStitch(const libraryreference& placed) const
+{
+    const int32_t id = placed.ItemNumber;
+    if (id < 0 || size_t(id) >= XRef.size())
+        return false;
+    const xref& index = XRef[size_t(id)];
+    if (index.DisplayType != DisplayType::SpecialityStitch || index.DisplayIndex < 0 ||
+        size_t(index.DisplayIndex) >= DisplayList.size())
+        return false;
+    const displaylist& e = DisplayList[size_t(index.DisplayIndex)];
+    return e.ItemNumber == id && e.DisplayType == DisplayType::SpecialityStitch && e.Selected && e.Visible;
+}
+
+void TImageEditorForm::UseDefaultStitchColour1Click()
+{
+    if (CountSelected(*this, DisplayType::SpecialityStitch) == 0)
+        return;
+    AddUndoTitle("Change Speciality Stitch Colour");
+    for (displaylist& e : DisplayList) {
+        if (!e.Selected || !e.Visible || e.DisplayType != DisplayType::SpecialityStitch)
+            continue;
+        const int p = FindObject(DisplayType::SpecialityStitch, e.ItemNumber);
+        if (p < 0)
+            continue;
+        SaveSpecialityStitchContentsForUndo(e.ItemNumber);
+        LibraryReferences[size_t(p)].UseOwnColour = 0;
+        if (DeselectAfterOperation) {
+            AddUndoRecord("Select," + std::to_string(e.ItemNumber) + ",");
+            e.Selected = false;
+        }
+    }
+    RedrawImage();
+}
+
+void TImageEditorForm::Explode1Click()
+{
+    RebuildIdIndex();
+    const auto explodable = [this](const libraryreference& placed) -> const librarydata* {
+        return placed.LibraryNumber >= 0 && SelectedPlacedStitch(placed) ? StitchLibrary.Item(placed.LibraryNumber)
+                                                                         : nullptr;
+    };
+    size_t segments = 0;
+    for (const libraryreference& placed : LibraryReferences)
+        if (const librarydata* item = explodable(placed))
+            segments += item->Stitches.size();
+    if (segments == 0)
+        return;
+    AddUndoTitle("Explode Selected Speciality Stitches");
+    RecordUndoTitles = false;
+    for (size_t i = LibraryReferences.size(); i-- > 0;) {
+        const libraryreference placed = LibraryReferences[i];
+        const librarydata* item = explodable(placed);
+        if (!item)
+            continue;
+        AddBackStitchesOf(placed, *item, false, true);
+        DeleteSpecialityStitchObject(placed.ItemNumber);
+    }
+    RecordUndoTitles = true;
     RedrawImage();
 }
 
