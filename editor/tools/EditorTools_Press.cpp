@@ -519,11 +519,9 @@ void EditorTools::PressChangeSize(Qt::KeyboardModifiers shift, QPoint cell)
         model_.AddUndoTitle("Change Size of Rectangle");
         model_.SaveRectangleContentsForUndo(id);
     }
-    // The pressed stitch is the new far corner, kept as the shape tools keep
-    // it: a rectangle's last column and row, an ellipse's one past them.
-    const int32_t past = circle ? 1 : 0;
-    shape.Area.Right = cell.x() + past;
-    shape.Area.Bottom = cell.y() + past;
+    // The pressed stitch is the new far corner: the shape's last column and row.
+    shape.Area.Right = cell.x();
+    shape.Area.Bottom = cell.y();
     if (circle)
         services_.GenerateCircleStitches(item, id);
     else

@@ -232,3 +232,29 @@ TEST(ToolWiring, ColourSpaceDivisionsReachTheNearestThreadSearch)
     EXPECT_EQ(f->MenuItem("SetColourSpaceDivisions1")->text(), "Set # of Colour Space Divisions (2)");
     EXPECT_EQ(f->NearestStandardColour(grey), f->StandardPalette[0].Colour);   // 60 becomes 0: black
 }
+
+TEST(ToolWiring, AnEllipseKeepsTheBoxOfItsTwoStitches)
+{
+    WiredEditor f;
+    f->ToolButton("CircleButton")->click();
+    f.Press(WiredEditor::View(2, 2));
+    f.Move(WiredEditor::View(6, 5));
+    f.Release(WiredEditor::View(6, 5));
+    ASSERT_EQ(f->CircleList.size(), 1u);
+    EXPECT_EQ(f->CircleList[0].Area, (arearect{2, 2, 6, 5}));
+    const auto& stitches = f->CircleList[0].Points;
+    ASSERT_FALSE(stitches.empty());
+    for (const pixel& p : stitches) {
+        EXPECT_TRUE(p.X >= 2 && p.X <= 6 && p.Y >= 2 && p.Y <= 5) << p.X << "," << p.Y;
+    }
+
+    // Change Size from the pop-up menu stores the pressed stitch the same way.
+    f->DisplayList[0].Selected = true;
+    emit f->PopupMenu1->aboutToShow();
+    QAction* submenu = f->PopupMenu1->findChild<QAction*>("EditEllipseCircle1");
+    ASSERT_TRUE(submenu && submenu->isEnabled());
+    emit submenu->menu()->aboutToShow();
+    f->MenuItem("ChangeSize2")->trigger();
+    f.Press(WiredEditor::View(8, 7));
+    EXPECT_EQ(f->CircleList[0].Area, (arearect{2, 2, 8, 7}));
+}
