@@ -3,6 +3,7 @@
 #include "ScriptedResponder.h"
 #include "platform/Dialogs.h"
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -257,4 +258,28 @@ TEST(ToolWiring, AnEllipseKeepsTheBoxOfItsTwoStitches)
     f->MenuItem("ChangeSize2")->trigger();
     f.Press(WiredEditor::View(8, 7));
     EXPECT_EQ(f->CircleList[0].Area, (arearect{2, 2, 8, 7}));
+}
+
+TEST(ToolWiring, TextHeightsAndWidthHints)
+{
+    WiredEditor f;
+    QComboBox* heights = f->FontHeightComboBox;
+    ASSERT_EQ(heights->count(), 77);
+    EXPECT_EQ(heights->itemText(0), "5");
+    EXPECT_EQ(heights->itemText(26), "32");
+    EXPECT_EQ(heights->itemText(41), "63");
+    EXPECT_EQ(heights->itemText(76), "300");
+    EXPECT_EQ(heights->currentText(), "12");
+    heights->setCurrentText("150");
+    emit heights->activated(heights->currentIndex());
+    EXPECT_EQ(f->Tools.TextTemplate.TextHeight, -150);
+
+    f->MenuItem("FourStitches1")->trigger();
+    for (const char* name : {"LineButton", "RectangleButton", "CircleButton"}) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(f->ToolButton(name), &enter);
+    }
+    EXPECT_EQ(f->ToolButton("LineButton")->toolTip(), "Line Tool, Width = 4");
+    EXPECT_EQ(f->ToolButton("RectangleButton")->toolTip(), "Draw Rectangle, Line Width = 4");
+    EXPECT_EQ(f->ToolButton("CircleButton")->toolTip(), "Draw Ellipse/Circle, Line Width = 4");
 }
