@@ -19,6 +19,7 @@
 #include "editor/tools/EditorTools.h"
 #include "editor/tools/MenuStates.h"
 #include "threads/EnterColourOwner.h"
+#include <QCursor>
 #include <QDialog>
 #include <QPoint>
 #include <QPointF>
@@ -112,6 +113,12 @@ public:
     // saving, and the commands that add, delete, export and import entries.
     void ShowLoadedBlockLibrary();
     void UpdateLibraryBlockButton();
+    // The placing tools' cursors, built from the current library block and
+    // stitch; each stays as it was while its current item is not found.
+    QCursor LibraryBlockCursor{Qt::CrossCursor};
+    QCursor SpecialityStitchCursor{Qt::CrossCursor};
+    void MakeLibraryBlockCursor();
+    void MakeSpecialityStitchCursor();
     void SelectBlockLibraryButtonClick();
     void SaveBlockLibrary1Click();
     void LinkLibraryBlocks1Click();

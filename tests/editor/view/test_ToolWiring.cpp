@@ -283,3 +283,36 @@ TEST(ToolWiring, TextHeightsAndWidthHints)
     EXPECT_EQ(f->ToolButton("RectangleButton")->toolTip(), "Draw Rectangle, Line Width = 4");
     EXPECT_EQ(f->ToolButton("CircleButton")->toolTip(), "Draw Ellipse/Circle, Line Width = 4");
 }
+
+TEST(ToolWiring, PlacingToolsShowTheirItemsAsCursorAndGlyph)
+{
+    WiredEditor f;
+    const auto pixelOf = [&](QPoint at) { return f->Image1->cursor().pixmap().toImage().pixelColor(at); };
+
+    // The stitch's segment, 30 pixels per stitch, and the hot spot's mark.
+    f.LoadStitchLibrary();
+    f->ToolButton("SpecialityStitchButton")->click();
+    ASSERT_EQ(f->Image1->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(f->Image1->cursor().hotSpot(), QPoint(1, 1));
+    EXPECT_EQ(pixelOf({20, 0}), QColor(Qt::black));
+    EXPECT_EQ(pixelOf({20, 10}).alpha(), 0);
+    EXPECT_EQ(pixelOf({2, 2}), QColor(Qt::black));
+
+    // The library block: its stitches 3 pixels off the hot spot, holes left clear.
+    blocklibrary entry;
+    entry.LibraryNumber = 4;
+    entry.Name = "Pair";
+    entry.Block.Area = {0, 0, 2, 1};
+    entry.Block.Points = {{0, 0, 0, 0, 0x0000FF, false}, {1, 0, 1, 0, 0x00FF00, true}};
+    f->BlockLibraryFile.BlockLibrary = {entry};
+    f->ShowLoadedBlockLibrary();
+    QToolButton* button = f->ToolButton("InsertBlockLibraryButton");
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    button->click();
+    ASSERT_EQ(f->Tools.ToolMode, ToolMode::InsertLibraryBlock);
+    ASSERT_EQ(f->Image1->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(pixelOf({3, 3}), QColor(Qt::red));
+    EXPECT_EQ(pixelOf({4, 3}).alpha(), 0);
+    EXPECT_EQ(pixelOf({1, 1}), QColor(Qt::black));
+}
