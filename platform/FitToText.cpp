@@ -223,6 +223,34 @@ void Fitter::FitScrolled(QScrollArea* scroll)
         lacking_ = lacking_.expandedTo(needs - before);
 }
 
+// Whether `frame` is drawn around `inner`, as a bevel or panel drawn behind controls.
+bool Encloses(const Placed& frame, const Placed& inner)
+{
+    return &frame != &inner && !ShowsText(frame.widget) && frame.before.contains(inner.before.topLeft()) &&
+           frame.before.contains(inner.before.bottomLeft()) &&
+           frame.before.width() * frame.before.height() > inner.before.width() * inner.before.height();
+}
+
+// Moves a control together with what is drawn inside it.
+void Shift(std::vector<Placed>& placed, size_t moved, int dx, int dy)
+{
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (i == moved || Encloses(placed[moved], placed[i]))
+            placed[i].after.translate(dx, dy);
+}
+
+// What moves when `pushed` must make room for `pusher`: the largest frame
+// around it that does not also hold the pusher, or the control itself.
+size_t Unit(const std::vector<Placed>& placed, size_t pushed, size_t pusher)
+{
+    size_t unit = pushed;
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (i != pusher && Encloses(placed[i], placed[pushed]) && !Encloses(placed[i], placed[pusher]) &&
+            (unit == pushed || Encloses(placed[i], placed[unit])))
+            unit = i;
+    return unit;
+}
+
 void Fitter::MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy)
 {
     // Controls of one column (or one row) of the same kind and size move together.
@@ -233,10 +261,10 @@ void Fitter::MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy
             continue;
         if (dx > 0 && std::abs(p.before.left() - m.before.left()) <= 1 &&
             std::abs(p.before.width() - m.before.width()) <= 1 && p.after.left() < m.after.left())
-            p.after.moveLeft(m.after.left());
+            Shift(placed, i, m.after.left() - p.after.left(), 0);
         if (dy > 0 && std::abs(p.before.top() - m.before.top()) <= 1 &&
             std::abs(p.before.height() - m.before.height()) <= 1 && p.after.top() < m.after.top())
-            p.after.moveTop(m.after.top());
+            Shift(placed, i, 0, m.after.top() - p.after.top());
     }
 }
 
@@ -248,12 +276,13 @@ void Fitter::Separate(std::vector<Placed>& placed)
         bool moved = false;
         for (size_t a = 0; a < placed.size(); ++a)
             for (size_t b = 0; b < placed.size(); ++b) {
-                if (a == b || !placed[a].after.intersects(placed[b].after))
+                if (a == b || !placed[a].after.intersects(placed[b].after) || Encloses(placed[a], placed[b]) ||
+                    Encloses(placed[b], placed[a]))
                     continue;
                 const QRect& wasA = placed[a].before;
                 const QRect& wasB = placed[b].before;
                 const QRect& nowA = placed[a].after;
-                QRect& nowB = placed[b].after;
+                const QRect& nowB = placed[b].after;
                 int dx = INT_MAX, dy = INT_MAX;
                 if (wasA.intersects(wasB)) {
                     // Text never lies on text; other controls may lie on one another as placed.
@@ -274,15 +303,40 @@ void Fitter::Separate(std::vector<Placed>& placed)
                 }
                 if (dx == INT_MAX && dy == INT_MAX)
                     continue;
+                const size_t unit = Unit(placed, b, a);
                 if (dx <= dy) {
-                    nowB.translate(dx, 0);
-                    MoveAlong(placed, b, dx, 0);
+                    Shift(placed, unit, dx, 0);
+                    MoveAlong(placed, unit, dx, 0);
                 } else {
-                    nowB.translate(0, dy);
-                    MoveAlong(placed, b, 0, dy);
+                    Shift(placed, unit, 0, dy);
+                    MoveAlong(placed, unit, 0, dy);
                 }
                 moved = true;
             }
+        // A frame drawn around controls keeps them inside as they move and grow.
+        for (Placed& frame : placed)
+            for (const Placed& inner : placed) {
+                if (!Encloses(frame, inner))
+                    continue;
+                const int right = inner.after.right() + std::max(frame.before.right() - inner.before.right(), 4);
+                const int bottom = inner.after.bottom() + std::max(frame.before.bottom() - inner.before.bottom(), 2);
+                if (right > frame.after.right() || bottom > frame.after.bottom()) {
+                    frame.after.setRight(std::max(frame.after.right(), right));
+                    frame.after.setBottom(std::max(frame.after.bottom(), bottom));
+                    moved = true;
+                }
+            }
+        // Stacked panels and group boxes of one width keep one width.
+        for (Placed& p : placed)
+            for (const Placed& q : placed)
+                if (!PlacesItsOwnChildren(p.widget) && !qobject_cast<QLabel*>(p.widget) &&
+                    p.widget->metaObject() == q.widget->metaObject() &&
+                    std::abs(p.before.left() - q.before.left()) <= 1 &&
+                    std::abs(p.before.width() - q.before.width()) <= 1 && p.after.left() == q.after.left() &&
+                    q.after.width() > p.after.width()) {
+                    p.after.setWidth(q.after.width());
+                    moved = true;
+                }
         if (!moved)
             return;
     }
@@ -310,14 +364,6 @@ QSize Fitter::FitContainer(QWidget* container)
     if (placed.empty())
         return needs;
     Separate(placed);
-
-    // Stacked panels and group boxes of one width keep one width.
-    for (Placed& p : placed)
-        for (const Placed& q : placed)
-            if (PlacesItsOwnChildren(p.widget) == false && p.widget->metaObject() == q.widget->metaObject() &&
-                std::abs(p.before.left() - q.before.left()) <= 1 && std::abs(p.before.width() - q.before.width()) <= 1 &&
-                p.after.left() == q.after.left())
-                p.after.setWidth(std::max(p.after.width(), q.after.width()));
 
     QRect before, after;
     for (const Placed& p : placed) {
@@ -354,7 +400,7 @@ protected:
     {
         const QEvent::Type type = event->type();
         if (type != QEvent::Show && type != QEvent::LayoutRequest && type != QEvent::ShowToParent &&
-            type != QEvent::Resize)
+            type != QEvent::Resize && type != QEvent::Move)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w)
@@ -366,7 +412,7 @@ protected:
         }
         // A caption changed in a hand-placed form, a hidden control appeared, or
         // the form's own code placed or sized a panel anew.
-        QWidget* container = type == QEvent::ShowToParent ? w->parentWidget() : w;
+        QWidget* container = (type == QEvent::ShowToParent || type == QEvent::Move) ? w->parentWidget() : w;
         if (type == QEvent::Resize && !w->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             return false;
         if (!container || w->isWindow() || container->layout())

@@ -16,9 +16,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -51,6 +54,7 @@ const Opening openings[] = {
     {"Edit|Image Editor", "Image Editor", "Delete Block from Library",
      "Select Blocks to Delete from Block Library"},
     {"Edit|Image Editor", "Image Editor", "Change Image Size", "Increase or Decrease Image Size"},
+    {"Edit|Image Editor", "Image Editor", "SwatchShape", "Enter Colour"},   // the foreground colour
     {"Edit|Convert Picture to Thread Colours", "Convert Picture to Thread Colours", "Mock-up",
      "Full Size Mock-up Preview"},
     {"Edit|Convert Picture to Thread Colours", "Convert Picture to Thread Colours", "Edit Custom Dither",
@@ -66,7 +70,8 @@ const Opening openings[] = {
     {"Settings|Default Settings", "Default Settings"},
     {"Settings|Floss Type|Register Floss Range", "Register Thread Range - Define Blends", nullptr, nullptr,
      "DMCCottonFloss.csv"},
-    {"Settings|Floss Type|Create Floss Range|From Scratch", "Create Thread Definition File"},
+    {"Settings|Floss Type|Create Floss Range|From Scratch", "Create Thread Definition File", "Settings",
+     "Define Thread Settings"},
     {"Settings|Floss Type|Edit Range Colours", "Append Threads to Current Thread File"},
     {"Settings|Fabric Colour|Select Fabric Colour", "Select Fabric Colour Using One Method Below"},
     {"Settings|Manage Symbols|Set Default Symbols", "Set Default Symbols for All Charts"},
@@ -163,6 +168,10 @@ QStringList Faults(QWidget& window)
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (w->isWindow() || !w->isVisible())
             continue;
+        // A column of controls that scrolls sideways hides the ends of its captions.
+        auto* column = qobject_cast<QScrollArea*>(w);
+        if (column && column->widgetResizable() && column->horizontalScrollBar()->isVisible())
+            faults << where + column->objectName() + " scrolls sideways";
         const QSize needs = TextNeeds(w);
         if (!needs.isValid())
             continue;
@@ -223,17 +232,29 @@ public:
     bool InputQuery(const QString&, const QString&, QString&) override { return false; }
     bool PrinterSetup() override { return false; }
 
-    // Presses the button or runs the command of that caption in the window.
+    // Runs the command or presses the button of that caption in the window.
     static void Run(QWidget& window, const QString& caption)
     {
+        for (QAction* action : window.findChildren<QAction*>())
+            if (Plain(action->text()) == caption && action->isEnabled()) {
+                action->trigger();
+                return;
+            }
         for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
             if (Plain(button->text()) == caption && button->isEnabled()) {
                 button->click();
                 return;
             }
-        for (QAction* action : window.findChildren<QAction*>())
-            if (Plain(action->text()) == caption && action->isEnabled()) {
-                action->trigger();
+        // A swatch or picture, named by its kind, is clicked in its middle.
+        for (QWidget* w : window.findChildren<QWidget*>())
+            if (caption == w->metaObject()->className()) {
+                const QPointF centre = QRectF(w->rect()).center();
+                QMouseEvent press(QEvent::MouseButtonPress, centre, w->mapToGlobal(centre), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &press);
+                QMouseEvent release(QEvent::MouseButtonRelease, centre, w->mapToGlobal(centre), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &release);
                 return;
             }
         ADD_FAILURE() << "no " << caption.toStdString() << " in " << window.windowTitle().toStdString();
@@ -322,11 +343,10 @@ TEST_P(FormsFitText, EveryWindowShowsItsCaptionsWhole)
         ASSERT_NE(command, nullptr) << opening.Command;
         EXPECT_TRUE(command->isEnabled()) << opening.Command;
         command->trigger();
-        EXPECT_TRUE(!opening.Window || inspector.seen.contains(opening.Window)) << opening.Command << " showed "
-                                                             << inspector.seen.join(", ").toStdString();
-        if (opening.InnerWindow)
-            EXPECT_TRUE(inspector.seen.contains(opening.InnerWindow))
-                << opening.Inner << " showed " << inspector.seen.join(", ").toStdString();
+        const std::string shown = inspector.seen.join(", ").toStdString();
+        EXPECT_TRUE(!opening.Window || inspector.seen.contains(opening.Window)) << opening.Command << ": " << shown;
+        EXPECT_TRUE(!opening.InnerWindow || inspector.seen.contains(opening.InnerWindow)) << opening.Inner << ": "
+                                                                                          << shown;
     }
     EXPECT_TRUE(inspector.faults.isEmpty()) << inspector.faults.join("\n").toStdString();
 }
