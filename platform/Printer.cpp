@@ -91,6 +91,19 @@ QString queueRefusal(const QString& printerName)
         .arg(printerName, why);
 }
 
+// The name of the page size the document is laid out for when the printer
+// has no such paper (and takes no custom size); empty when it has.
+QString missingPaper(const QPrinter& printer, const QString& printerName)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    const QPageSize page = printer.pageLayout().pageSize();
+    if (info.isNull() || info.supportsCustomPageSizes())
+        return QString();
+    const QList<QPageSize> sizes = info.supportedPageSizes();
+    const bool found = std::any_of(sizes.begin(), sizes.end(), [&](const QPageSize& s) { return s.isEquivalentTo(page); });
+    return found ? QString() : page.name();
+}
+
 // The newest of this user's jobs on the queue; 0 for none, -1 when the
 // server cannot be asked.
 int lastJobId(const QString& printerName)
@@ -236,6 +249,13 @@ void PrinterDevice::BeginDoc()
                                .arg(d->name)
                                .toStdString());
     if (!d->isVirtual) {
+        const QString paper = missingPaper(*d->printer, d->name);
+        if (!paper.isEmpty())
+            throw PrinterError(QString("The printer \"%1\" has no paper that matches the page size %2, so the chart "
+                                       "document was not printed. Choose one of its papers with Print Setup and print "
+                                       "again.")
+                                   .arg(d->name, paper)
+                                   .toStdString());
         const QString refusal = queueRefusal(d->name);
         if (!refusal.isEmpty())
             throw PrinterError(refusal.toStdString());

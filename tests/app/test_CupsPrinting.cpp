@@ -165,6 +165,36 @@ public:
         QFile f(dir_.filePath("log/error_log"));
         return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
     }
+    // A copy of a printer description without A4 paper, without custom sizes
+    // and with a default paper no program knows.
+    QString WithoutA4(const QString& ppd)
+    {
+        QFile in(ppd);
+        if (!in.open(QIODevice::ReadOnly))
+            return ppd;
+        QByteArray out;
+        const QRegularExpression a4("^\\*(PageSize|PageRegion|ImageableArea|PaperDimension) A4[/:]");
+        const QRegularExpression defaults("^\\*Default(PageSize|PageRegion|ImageableArea|PaperDimension):");
+        bool inCustomSize = false;   // the custom size's code runs on to its "*End"
+        for (const QByteArray& line : in.readAll().split('\n')) {
+            const QString text = QString::fromLatin1(line);
+            if (text.startsWith("*CustomPageSize"))
+                inCustomSize = true;
+            if (inCustomSize) {
+                inCustomSize = !text.startsWith("*End");
+                continue;
+            }
+            if (a4.match(text).hasMatch() || text.contains("CustomPageSize") || text.startsWith("*MaxMedia") ||
+                text.startsWith("*VariablePaperSize"))
+                continue;
+            const QRegularExpressionMatch d = defaults.match(text);
+            out += d.hasMatch() ? "*Default" + d.captured(1).toLatin1() + ": Bogus" : line;
+            out += '\n';
+        }
+        Write("etc/noa4.ppd", QString::fromLatin1(out));
+        return dir_.filePath("etc/noa4.ppd");
+    }
+
     // Runs an administration tool against this server.
     void Admin(const QString& tool, const QStringList& args)
     {
@@ -187,7 +217,8 @@ private:
 };
 
 PrivateCups* server = nullptr;
-QString skipReason;
+QString skipReason;   // CUPS is not there to test with
+QString setupError;   // CUPS is there but the test's server could not be set up
 
 int PdfPages(const QString& path)
 {
@@ -234,10 +265,13 @@ protected:
         skipReason = server->Start();
         if (skipReason.isEmpty()) {
             QString output;
-            if (RunTool("lpadmin", {"-h", server->Server(), "-p", "PDF", "-E", "-v", "cups-pdf:/", "-P", kPPD}, &output))
-                skipReason = "the PDF queue could not be added: " + output;
+            if (RunTool("lpadmin", {"-h", server->Server(), "-p", "PDF", "-E", "-v", "cups-pdf:/", "-P", kPPD}, &output) ||
+                RunTool("lpadmin", {"-h", server->Server(), "-p", "NoA4", "-E", "-v", "cups-pdf:/", "-P",
+                                    server->WithoutA4(kPPD)},
+                        &output))
+                setupError = "the queues could not be added: " + output;
         }
-        if (!skipReason.isEmpty()) {
+        if (!skipReason.isEmpty() || !setupError.isEmpty()) {
             delete server;
             server = nullptr;
         }
@@ -251,6 +285,7 @@ protected:
 
     void SetUp() override
     {
+        ASSERT_TRUE(setupError.isEmpty()) << setupError.toStdString();
         if (!server)
             GTEST_SKIP() << "CUPS printing not tested: " << skipReason.toStdString();
         form = std::make_unique<TPlanForm>();
@@ -437,21 +472,26 @@ TEST_F(CupsPrinting, WholeDocumentOnTheQueueMatchesThePreview)
 TEST_F(CupsPrinting, RefusedJobIsReportedNotPrinted)
 {
     struct Case {
-        const char* name;
+        QString queue;        // chosen with Print Setup
         QStringList before;   // the queue as the user finds it
         QStringList during;   // what happens to it while the pages are drawn
         QStringList after;    // put back for the next case
         QString message;
     };
     const Case cases[] = {
-        {"stopped", {"cupsdisable", "PDF"}, {}, {"cupsenable", "PDF"}, "is stopped"},
-        {"rejecting", {"cupsreject", "PDF"}, {}, {"cupsaccept", "PDF"}, "is not accepting jobs"},
-        {"rejects the finished job", {}, {"cupsreject", "PDF"}, {"cupsaccept", "PDF"}, "did not take the chart document"},
+        {"PDF", {"cupsdisable", "PDF"}, {}, {"cupsenable", "PDF"}, "is stopped"},
+        {"PDF", {"cupsreject", "PDF"}, {}, {"cupsaccept", "PDF"}, "is not accepting jobs"},
+        {"PDF", {}, {"cupsreject", "PDF"}, {"cupsaccept", "PDF"}, "did not take the chart document"},
+        {"NoA4", {}, {}, {}, "has no paper that matches the page size A4"},
     };
     form->OpeningWizard = false;   // no opening wizard when the window first shows
     form->show();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.message.toStdString());
+        platform::Printer().Select(c.queue);
+        ASSERT_EQ(platform::Printer().Name(), c.queue);
+        dialogs.Printer(true);
+        form->PrintSetup1->trigger();
         if (!c.before.isEmpty())
             server->Admin(c.before.first(), c.before.mid(1));
         dialogs.Modal([](QDialog& dialog) {
@@ -468,12 +508,13 @@ TEST_F(CupsPrinting, RefusedJobIsReportedNotPrinted)
             during.start(0);
         form->Printout.Title = "This Chart";
         ClickPrint();
-        server->Admin(c.after.first(), c.after.mid(1));
+        if (!c.after.isEmpty())
+            server->Admin(c.after.first(), c.after.mid(1));
 
         const std::vector<ScriptedResponder::Shown> shown = dialogs.messages();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_TRUE(shown[0].Text.contains(c.message)) << shown[0].Text.toStdString();
-        EXPECT_TRUE(shown[0].Text.contains("\"PDF\"")) << shown[0].Text.toStdString();
+        EXPECT_TRUE(shown[0].Text.contains("\"" + c.queue + "\"")) << shown[0].Text.toStdString();
         EXPECT_EQ(form->Printout.Title, "Roses");
         EXPECT_TRUE(form->isVisible());
         EXPECT_FALSE(platform::Printer().Printing());
