@@ -158,8 +158,14 @@ struct PrinterDevice::Impl {
         // The measuring font stays what the program last set.
         const FontSpec font = measuring ? measuring->font : FontSpec();
         measuring.reset();
+        const bool wasVirtual = isVirtual;
+        const QString wasName = name;
         isVirtual = printer->outputFormat() == QPrinter::PdfFormat;
         name = isVirtual ? QString(kVirtualName) : printer->printerName();
+        // The page is the whole area the printer can print on, as a printer
+        // reports it; the document's own margins lie inside it.
+        if (!isVirtual && (wasVirtual || name != wasName))
+            printer->setPageMargins(printer->pageLayout().minimumMargins(), printer->pageLayout().units());
         resolution = printer->resolution();
         measuring = std::make_unique<Canvas>(printer.get(), resolution, CanvasUse::MeasureOnly);
         measuring->font = font;

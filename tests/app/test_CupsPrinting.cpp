@@ -400,8 +400,9 @@ TEST_F(CupsPrinting, WholeDocumentOnTheQueueMatchesThePreview)
     const int dpi = printer.Resolution();
     const QPageLayout paper = printer.Qt()->pageLayout();
     EXPECT_EQ(paper.pageSize().id(), QPageSize::A4);
-    EXPECT_EQ(printer.PageWidth(), paper.paintRectPixels(dpi).width());
-    EXPECT_EQ(printer.PageHeight(), paper.paintRectPixels(dpi).height());
+    // cups-pdf prints to the edges: the printable page is the whole sheet.
+    EXPECT_NEAR(printer.PageWidth(), paper.fullRectPixels(dpi).width(), 1);
+    EXPECT_NEAR(printer.PageHeight(), paper.fullRectPixels(dpi).height(), 1);
     const pagegrid grid = form->GetPageGrid();
     const int chartPages = grid.PagesAcross * grid.PagesDown;
     ASSERT_GE(chartPages, 4);
@@ -488,10 +489,11 @@ TEST_F(CupsPrinting, RefusedJobIsReportedNotPrinted)
     form->show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        platform::Printer().Select(c.queue);
-        ASSERT_EQ(platform::Printer().Name(), c.queue);
+        // The set-up dialog changes the printer in place, as the user's choice there does.
+        platform::Printer().Qt()->setPrinterName(c.queue);
         dialogs.Printer(true);
         form->PrintSetup1->trigger();
+        ASSERT_EQ(platform::Printer().Name(), c.queue);
         if (!c.before.isEmpty())
             server->Admin(c.before.first(), c.before.mid(1));
         dialogs.Modal([](QDialog& dialog) {
