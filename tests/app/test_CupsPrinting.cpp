@@ -295,7 +295,7 @@ protected:
         for (int y = 5; y < 190; y += 9)
             for (int x = 3; x < 140; x += 7)
                 b.SetPixel(x, y, Thread((x + y) % 2 ? "310" : "321"));
-        token = QString("cups%1").arg(QDateTime::currentMSecsSinceEpoch());
+        token = QString("cups%1x%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch());
         b.Image().save(folder.file(token + ".png"));
         form->MultiplesofTenCheckBox->setChecked(true);
         form->OpenDialog1FileName = folder.file(token + ".png");
@@ -314,8 +314,9 @@ protected:
 
     void TearDown() override
     {
+        // Only this test's own: other runs may share the folder.
         for (const QString& f : Outputs())
-            if (!before.contains(f))
+            if (!before.contains(f) && f.contains(token))
                 QFile::remove(f);
     }
 
