@@ -180,7 +180,6 @@ void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorSta
     BuildUsedThreadList();
     AddBackStitchLengths();
     NumberKeyEntries();
-    UpdatePageLayout();
     BackStitch1->setEnabled(true);
     MergeSubstituteColours1->setEnabled(true);
     ChangeChartImageSize1->setEnabled(true);
