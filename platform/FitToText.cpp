@@ -406,7 +406,10 @@ protected:
         if (!w)
             return false;
         if (type == QEvent::Show) {
-            if (w->isWindow() && !w->property(kFitted).toBool())
+            // Forms and dialogs; menus, tool tips and drop-down lists size themselves.
+            const Qt::WindowType kind = w->windowType();
+            if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool) &&
+                !w->property(kFitted).toBool())
                 FitFormToText(w);
             return false;
         }
