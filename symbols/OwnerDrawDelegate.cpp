@@ -1,6 +1,7 @@
 #include "OwnerDrawDelegate.h"
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 OwnerDrawDelegate::OwnerDrawDelegate(int itemHeight, DrawItem draw, QObject* parent)
     : QStyledItemDelegate(parent), itemHeight_(itemHeight), draw_(std::move(draw))
@@ -14,7 +15,8 @@ void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 QSize OwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return {option.rect.width(), itemHeight_};
+    // Never lower than a caption in the list's font.
+    return {option.rect.width(), std::max(itemHeight_, option.fontMetrics.height() + 2)};
 }
 
 void OwnerDrawDelegate::PaintItem(QPainter& painter, const QRect& rect, int index, bool selected, const DrawItem& draw)
