@@ -463,7 +463,8 @@ TEST_F(CupsPrinting, WholeDocumentOnTheQueueMatchesThePreview)
     ASSERT_EQ(int(lines.size()), grid.StitchesAcross / 10 + 1);
     const int stitches = grid.StitchesAcross;
     const double measured = lines.back() - lines.front();
-    EXPECT_NEAR(measured, stitches * double(form->CellSize), 1 + stitches / 100.0) << "cell " << form->CellSize;
+    // Within one device pixel per hundred stitches of the chosen count of ten per inch.
+    EXPECT_NEAR(measured, stitches * dpi / 10.0, 1 + stitches / 100.0) << "cell " << form->CellSize;
 }
 
 // A queue that cannot take the job: the user is told why, the definition
