@@ -249,7 +249,8 @@ void PrinterDevice::BeginDoc()
     if (Printing())
         throw PrinterError("Printing in progress");
     d->follow();
-    const QString paper = PageWidth() <= 0 || PageHeight() <= 0 ? d->printer->pageLayout().pageSize().name()
+    const QString layoutPaper = d->printer->pageLayout().pageSize().name();
+    const QString paper = PageWidth() <= 0 || PageHeight() <= 0 ? (layoutPaper.isEmpty() ? "Custom" : layoutPaper)
                           : d->isVirtual                        ? QString()
                                                                 : missingPaper(*d->printer, d->name);
     if (!paper.isEmpty())
