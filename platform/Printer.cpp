@@ -75,7 +75,7 @@ QString queueRefusal(const QString& printerName)
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.queue.constData(),
                                          name.instance.isEmpty() ? nullptr : name.instance.constData());
     if (!dest)
-        return QString("The printer \"%1\" cannot be reached, so the chart document was not printed. %2")
+        return QString("The printer \"%1\" is not available, so the chart document was not printed. %2")
             .arg(printerName, cupsReason())
             .trimmed();
     const QByteArray state = cupsGetOption("printer-state", dest->num_options, dest->options);
