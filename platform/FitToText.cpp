@@ -410,13 +410,12 @@ void FitWindow(QWidget* window, bool mayResize)
     const QSize bounded = needs.boundedTo(AvailableFor(window));
     if (bounded == window->size())
         return;
-    const bool fixed = window->minimumSize() == window->maximumSize();
-    if (fixed)
+    if (window->minimumSize() == window->maximumSize()) {   // a window of fixed size stays fixed
         window->setFixedSize(bounded);
-    else {
-        window->setMinimumSize(window->minimumSize().boundedTo(bounded));
-        window->resize(bounded);
+        return;
     }
+    window->setMinimumSize(window->minimumSize().boundedTo(bounded));
+    window->resize(bounded);
 }
 
 class WindowWatcher : public QObject {
