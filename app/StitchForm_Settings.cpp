@@ -7,6 +7,7 @@
 #include "platform/TextLines.h"
 #include "symbols/SymbolMapFile.h"
 #include "symbols/SymbolStrip.h"
+#include "symbols/SymbolStripView.h"
 #include "platform/IniFile.h"
 #include "platform/Printer.h"
 #include <QAbstractButton>
@@ -66,8 +67,9 @@ void TPlanForm::DrawSymbolStrip()
                                  ChartPicture().Height(),
                                  Background->isChecked(),
                                  PrintColour->isChecked()};
-    const SymbolStripResult result = ::DrawSymbolStrip(input, Image2->Picture);
-    Image2->PictureChanged();
+    SymbolStripCells cells;
+    const SymbolStripResult result = ::DrawSymbolStrip(input, cells);
+    ScrollBox1->SetCells(std::move(cells));
     CellSize = result.CellSize;
     Label5->setText(result.StitchCount);
 }

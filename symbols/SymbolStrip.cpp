@@ -1,6 +1,4 @@
 #include "SymbolStrip.h"
-#include "SymbolCells.h"
-#include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include <algorithm>
 #include <cmath>
@@ -22,7 +20,7 @@ QString TooManyColoursMessage(int NumberofSymbols)
         .arg(NumberofSymbols);
 }
 
-SymbolStripResult DrawSymbolStrip(const SymbolStripInput& input, platform::Bitmap& strip)
+SymbolStripResult DrawSymbolStrip(const SymbolStripInput& input, SymbolStripCells& strip)
 {
     const int entries = int(input.UsedThreads.size());
     if (input.NumberofSymbols < entries)
@@ -31,13 +29,7 @@ SymbolStripResult DrawSymbolStrip(const SymbolStripInput& input, platform::Bitma
 
     SymbolStripResult result;
     result.CellSize = std::max(SymbolCellSize(input.HiThereWidth, input.PrintCountText), 0);
-    strip.SetSize(result.CellSize * entries, result.CellSize);
-    if (!strip.Empty()) {
-        platform::Canvas canvas(strip);
-        const ChartSymbolSource source{input.UsedThreads, input.SymbolMap, input.PrintColour, false};
-        for (int i = 0; i < entries; ++i)
-            DrawChartSymbol(canvas, result.CellSize * i, 0, result.CellSize, i, false, source);
-    }
+    strip = SymbolStripCells(result.CellSize, input.UsedThreads, input.SymbolMap, input.PrintColour);
 
     if (entries > 0) {
         int64_t total = int64_t(input.ChartWidth) * input.ChartHeight;
