@@ -153,7 +153,6 @@ void TPlanForm::OpenChartImage()
 
     AddBackStitchLengths();
     NumberKeyEntries();
-    UpdatePageLayout();
     BackgroundClick();
     EnableChartCommands(false);
 
@@ -189,7 +188,6 @@ void TPlanForm::Paste1Click()
     BuildUsedThreadList();
     ProjectModified = false;
     NumberKeyEntries();
-    UpdatePageLayout();
     EnableChartCommands(true);
     CropOffsetX = CropOffsetY = 0;
 }

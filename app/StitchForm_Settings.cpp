@@ -9,7 +9,6 @@
 #include "symbols/SymbolStrip.h"
 #include "symbols/SymbolStripView.h"
 #include "platform/IniFile.h"
-#include "platform/Printer.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -57,12 +56,11 @@ void TPlanForm::LoadSymbolToGlyphXRef()
 void TPlanForm::DrawSymbolStrip()
 {
     BackStitchPageMode = false;
-    platform::Canvas& printer = platform::Printer().MeasuringCanvas();
+    FixCellSize();
     const SymbolStripInput input{UsedThreads,
                                  SymbolMap,
                                  NumberofSymbols,
-                                 PrintCount->currentText(),
-                                 printer.TextWidth(CellSizeMeasureText),
+                                 CellSize,
                                  ChartPicture().Width(),
                                  ChartPicture().Height(),
                                  Background->isChecked(),
@@ -70,8 +68,10 @@ void TPlanForm::DrawSymbolStrip()
     SymbolStripCells cells;
     const SymbolStripResult result = ::DrawSymbolStrip(input, cells);
     ScrollBox1->SetCells(std::move(cells));
-    CellSize = result.CellSize;
     Label5->setText(result.StitchCount);
+    // Whatever redrew the strip changed the key, its symbols or the count:
+    // the pages, their list and the page index follow at once.
+    UpdatePageLayout();
 }
 
 void TPlanForm::SetSortMethodButton(int index)

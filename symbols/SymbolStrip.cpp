@@ -1,17 +1,7 @@
 #include "SymbolStrip.h"
 #include "platform/Dialogs.h"
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-
-int SymbolCellSize(int HiThereWidth, const QString& PrintCountText)
-{
-    bool ok = false;
-    int count = PrintCountText.trimmed().toInt(&ok);
-    if (!ok || count < 1)
-        count = 1;
-    return int(std::trunc(HiThereWidth * 25.4 / (count * 13.517)));
-}
 
 QString TooManyColoursMessage(int NumberofSymbols)
 {
@@ -28,8 +18,7 @@ SymbolStripResult DrawSymbolStrip(const SymbolStripInput& input, SymbolStripCell
                              platform::MB_ICONERROR | platform::MB_OKCANCEL);
 
     SymbolStripResult result;
-    result.CellSize = std::max(SymbolCellSize(input.HiThereWidth, input.PrintCountText), 0);
-    strip = SymbolStripCells(result.CellSize, input.UsedThreads, input.SymbolMap, input.PrintColour);
+    strip = SymbolStripCells(std::max(input.CellSize, 0), input.UsedThreads, input.SymbolMap, input.PrintColour);
 
     if (entries > 0) {
         int64_t total = int64_t(input.ChartWidth) * input.ChartHeight;
