@@ -92,7 +92,7 @@ void TDefinePDFForm::FormCreate()
 
 void TDefinePDFForm::showEvent(QShowEvent* event)
 {
-    PreviewButton->setEnabled(bool(LayoutPDFPages));
+    PreviewButton->setEnabled(bool(LayoutPDFPages) && bool(CountPDFKeyPages) && bool(BuildPDFPageTables));
     TDocumentDefinitionForm::showEvent(event);
 }
 
@@ -133,7 +133,7 @@ void TDefinePDFForm::SpeedButton1Click()
 
 void TDefinePDFForm::PreviewButtonClick()
 {
-    if (LayoutPDFPages)
+    if (LayoutPDFPages && CountPDFKeyPages && BuildPDFPageTables)
         PreviewDocument();
 }
 
@@ -145,6 +145,16 @@ void TDefinePDFForm::HelpButtonClick()
 pagegrid TDefinePDFForm::PreviewGrid()
 {
     return LayoutPDFPages(Printout, PDFPage);
+}
+
+int32_t TDefinePDFForm::CountDetailedKeyPages()
+{
+    return CountPDFKeyPages(Printout, PDFPage);
+}
+
+void TDefinePDFForm::BuildPreviewPageTables()
+{
+    BuildPDFPageTables(Printout, PDFPage);
 }
 
 TDocumentDefinitionForm::PreviewScale TDefinePDFForm::PreviewPageScale(int, int ppi)

@@ -222,6 +222,16 @@ void TDocumentDefinitionForm::IndexPageClick()
 
 void TDocumentDefinitionForm::PrepareMockupPage(platform::Bitmap&, int) {}
 
+int32_t TDocumentDefinitionForm::CountDetailedKeyPages()
+{
+    return owner_.CountKeyPages();
+}
+
+void TDocumentDefinitionForm::BuildPreviewPageTables()
+{
+    owner_.BuildPageTables();
+}
+
 int TDocumentDefinitionForm::CountPreviewPages(const pagegrid& grid, int32_t& keyPages)
 {
     const int chartPages = grid.PagesDown * grid.PagesAcross;
@@ -239,11 +249,11 @@ int TDocumentDefinitionForm::CountPreviewPages(const pagegrid& grid, int32_t& ke
         n += perChart;
     keyPages = 0;
     if (DetailedKey->isChecked()) {
-        keyPages = owner_.CountKeyPages();
+        keyPages = CountDetailedKeyPages();
         n += keyPages;
     }
     if (StitchesPerPage->isChecked() || FabricDetails->isChecked())
-        owner_.BuildPageTables();
+        BuildPreviewPageTables();
     if (StitchesPerPage->isChecked()) {
         n += owner_.KeyPageCount();
         if (owner_.BlendMode())

@@ -4,6 +4,7 @@
 #include "TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "document/DefinePDF.h"
+#include "document/PrintPreview.h"
 #include "platform/Shell.h"
 #include <QAction>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -141,4 +143,37 @@ TEST_F(SavePDFTest, CancelInEitherDialog)
     EXPECT_FALSE(form->ProjectModified);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.pdf"}).isEmpty());
+}
+
+TEST_F(SavePDFTest, PreviewShowsThePagesTheFileHas)
+{
+    // A chart of 108 threads in stripes: a detailed key of two PDF pages, which
+    // would take three at the printer's scale, and stitch tables of several pages.
+    platform::Bitmap b(108, 150);
+    for (int x = 0; x < 108; ++x)
+        for (int y = 0; y < 150; ++y)
+            b.SetPixel(x, y, form->Catalogue.RangeThreads.at(size_t(x * 3)).Colour);
+    b.Image().save(folder.file("stripes.png"));
+    form->OpenDialog1FileName = folder.file("stripes.png");
+    form->OpenChartImage();
+    ASSERT_EQ(form->UsedThreads.size(), 108u);
+
+    const QString file = dir.filePath("stripes.pdf");
+    int previewPages = 0;
+    dialogs.Modal([&](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        dialogs.Modal([&](QDialog& p) {
+            previewPages = int(dynamic_cast<TPrintPreviewForm&>(p).Pages.size());
+            return int(platform::mrOk);
+        });
+        pdf.PreviewButton->click();
+        dialogs.SaveFile(file);
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    form->SavePDFFile1->trigger();
+    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(RunTool("pdfinfo", {file}));
+    ASSERT_TRUE(pages.hasMatch());
+    EXPECT_GT(previewPages, 8);
+    EXPECT_EQ(previewPages, pages.captured(1).toInt());
 }
