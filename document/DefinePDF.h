@@ -35,6 +35,9 @@ public:
     void SpeedButton1Click();
     void PreviewButtonClick();
     void HelpButtonClick();
+    // False, after telling the user, when the page chosen in the page list is
+    // not a page of the PDF document on its paper.
+    bool ChosenPageIsInTheDocument();
 
     QCheckBox* FullSize = nullptr;
     QToolButton* SpeedButton1 = nullptr;

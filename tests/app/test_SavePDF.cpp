@@ -4,6 +4,7 @@
 #include "TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "document/DefinePDF.h"
+#include "document/PaperSize.h"
 #include "document/PrintPreview.h"
 #include "platform/Shell.h"
 #include <QAction>
@@ -176,4 +177,45 @@ TEST_F(SavePDFTest, PreviewShowsThePagesTheFileHas)
     ASSERT_TRUE(pages.hasMatch());
     EXPECT_GT(previewPages, 8);
     EXPECT_EQ(previewPages, pages.captured(1).toInt());
+}
+
+TEST_F(SavePDFTest, APageThePDFDoesNotHaveIsReported)
+{
+    // 200 x 150 stitches: six printer pages at count 10, two on A3.
+    platform::Bitmap b(200, 150);
+    b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+    for (int x = 0; x < 200; ++x)
+        b.SetPixel(x, 75, Thread("310"));
+    b.Image().save(folder.file("wide.png"));
+    form->OpenDialog1FileName = folder.file("wide.png");
+    form->OpenChartImage();
+    const int printerPages = form->PageNumber->count() - 1;
+    ASSERT_GT(printerPages, 2);
+
+    const QString file = dir.filePath("wide.pdf");
+    dialogs.Modal([&](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        pdf.PDFPage = GetPaperSize(3);   // A3
+        const pagegrid a3 = pdf.LayoutPDFPages(pdf.Printout, pdf.PDFPage);
+        const int pdfPages = a3.PagesDown * a3.PagesAcross;
+        EXPECT_LT(pdfPages, printerPages);
+        pdf.PageNumber->setCurrentIndex(printerPages);
+        dialogs.Answer(platform::IDOK);
+        pdf.PreviewButton->click();   // no preview of a page the PDF does not have
+        dialogs.Answer(platform::IDOK);
+        pdf.OKButton->click();        // nor a file: the dialog stays open
+        EXPECT_EQ(pdf.result(), 0);
+        pdf.PageNumber->setCurrentIndex(pdfPages);
+        dialogs.SaveFile(file);
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    form->SavePDFFile1->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(dialogs.messages()[0].Text, QString("Page %1 is not a page of the PDF document: on this paper the "
+                                                  "chart has 2 page(s).\n\nPlease choose All, or a page from 1 to 2.")
+                                              .arg(printerPages));
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Warning");
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(form->PageNumber->currentIndex(), 2);
 }
