@@ -335,8 +335,8 @@ void TPlanForm::CreateMenus()
     InstallPrintCommands();
     InstallProjectCommands();
     InstallPDFCommands();
-    InstallBackStitchCommands();
     InstallMockupCommands();
+    InstallBackStitchCommands();
     InstallEditorCommands();
 }
 
