@@ -160,11 +160,16 @@ void TPlanForm::CreateControls()
     Label11 = Text(GroupBox2, "", 100, 104, 200);
     Text(GroupBox2, "Stitch Count", 320, 84);
     Label5 = Text(GroupBox2, "", 400, 84, 120);
+    // The chart in miniature, numbered at its corners as the chart pages are.
     Image3 = new PictureBox(GroupBox2);
     Image3->AutoSize = false;
-    Image3->setGeometry(700, 56, 63, 63);
+    Image3->setGeometry(710, 64, 63, 63);
+    Label14 = Text(GroupBox2, "", 710, 48);
+    Label15 = Text(GroupBox2, "", 710, 48);
+    Label16 = Text(GroupBox2, "", 690, 64);
+    Label17 = Text(GroupBox2, "", 690, 112);
     Background = new QCheckBox("Stitch Background", GroupBox2);
-    Background->setGeometry(540, 84, 150, 22);
+    Background->setGeometry(540, 108, 125, 22);
     Background->setToolTip("Show Background stitches in plan");
     FabricComboBox->setCurrentIndex(1);
     ThreadNumberComboBox->setCurrentIndex(1);
