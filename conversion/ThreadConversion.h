@@ -35,6 +35,7 @@ class QMenuBar;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
+class UpDown;
 class QStatusBar;
 class QToolButton;
 class ThreadColourCombo;
@@ -141,7 +142,7 @@ public:
     QComboBox* StitchCount = nullptr;
     QCheckBox* MergeColours = nullptr;
     QLineEdit* Edit9 = nullptr;
-    QScrollBar* UpDown2 = nullptr;
+    UpDown* UpDown2 = nullptr;
     QCheckBox* Dithering = nullptr;
     QGroupBox* RadioGroup1 = nullptr;
     QButtonGroup* DitherButtons = nullptr;
