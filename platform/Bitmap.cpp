@@ -1,5 +1,6 @@
 #include "Bitmap.h"
 #include "Colour.h"
+#include "WmfPicture.h"
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -229,7 +230,7 @@ void Bitmap::Fill(int32_t colour)
 void Bitmap::LoadFromFile(const QString& path, int32_t background)
 {
     const QString ext = lowerExtension(path);
-    if (!IsPictureExtension(ext))
+    if (!IsPictureExtension(ext) && ext != ".wmf")
         throw PictureError(QString("Unknown picture file extension (%1)").arg(ext).toStdString());
     if (!QFileInfo(path).isFile())
         throw PictureError(QString("The picture file %1 does not exist").arg(path).toStdString());
@@ -237,6 +238,8 @@ void Bitmap::LoadFromFile(const QString& path, int32_t background)
     QImage loaded;
     if (ext == ".emf") {
         loaded = readMetafile(path, toQRgb(background));
+    } else if (ext == ".wmf") {
+        loaded = ReadWindowsMetafile(path, toQRgb(background));
     } else {
         // The codec follows the file's content; the extension only decides
         // whether the file is offered as a picture at all.

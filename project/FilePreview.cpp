@@ -85,8 +85,8 @@ private:
 
 bool IsPicture(const std::string& ext)
 {
-    // Windows metafiles have no codec on this platform: they get no preview.
-    return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".emf" || ext == ".gif" || ext == ".png";
+    return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".wmf" || ext == ".emf" || ext == ".gif" ||
+           ext == ".png";
 }
 
 platform::Bitmap LoadPicture(const QString& path)
