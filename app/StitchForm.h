@@ -98,6 +98,9 @@ public:
     void ImageColourCountDetails2Click();
 
     // ---- Page layout and page index
+    // The one place the printed cell is sized: from the chosen chart count,
+    // measured in the layout's own font on the printer.
+    void FixCellSize();
     void UpdatePageLayout();
     pagegrid GetPageGrid();
     void PrintCountChange();

@@ -266,7 +266,6 @@ void TPlanForm::ColourReduction1Click()
         BuildUsedThreadList();
         AddBackStitchLengths();
         NumberKeyEntries();
-        UpdatePageLayout();
     } else if (Catalogue.CurrentRange != rememberedRange) {
         // Cancel puts back the range, the chart's symbols and the settings
         // file's current range as they were before the dialog.
@@ -308,7 +307,6 @@ void TPlanForm::ReverttoOriginalImage1Click()
     BuildUsedThreadList();
     AddBackStitchLengths();
     NumberKeyEntries();
-    UpdatePageLayout();
 }
 
 void TPlanForm::ShiftChartContent(int32_t dx, int32_t dy)

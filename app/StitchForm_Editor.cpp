@@ -105,7 +105,7 @@ void TPlanForm::ImageEditor1Click()
     editor.BlockList = BlockList;
     editor.SetFabricCount(SelectedNumber(StitchCount, 14));
     editor.ShowBlendPalette(Catalogue.UseBlends);
-    editor.ColourSpaceDivisions = ConversionSettings.ColourSpace;
+    editor.Tools.ColourDivisions = ConversionSettings.ColourSpace;
     editor.ConversionSettings = ConversionSettings;
     editor.RangeTitle = Catalogue.RangeTitle;
     ReadStitchingDataFromControls();
@@ -186,7 +186,6 @@ void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorSta
     BuildUsedThreadList();
     AddBackStitchLengths();
     NumberKeyEntries();
-    UpdatePageLayout();
     BackStitch1->setEnabled(true);
     MergeSubstituteColours1->setEnabled(true);
     ChangeChartImageSize1->setEnabled(true);

@@ -126,7 +126,6 @@ void TPlanForm::OpenChartImage()
 
     AddBackStitchLengths();
     NumberKeyEntries();
-    UpdatePageLayout();
     BackgroundClick();
     EnableChartCommands(false);
 
@@ -162,7 +161,6 @@ void TPlanForm::Paste1Click()
     BuildUsedThreadList();
     ProjectModified = false;
     NumberKeyEntries();
-    UpdatePageLayout();
     EnableChartCommands(true);
     CropOffsetX = CropOffsetY = 0;
 }

@@ -342,12 +342,12 @@ void EditorTools::PressEyedropper(Qt::MouseButton button, QPoint cell)
         model_.AddUndoTitle("Change Background Colour");
         model_.AddUndoRecord("Background," + Num(model_.BackgroundColour) + ",");
         model_.BackgroundColour = colour;
-        BackgroundIsBlend = false;
+        BackgroundBlendPending = false;
     } else {
         model_.AddUndoTitle("Change Foreground Colour");
         model_.AddUndoRecord("Foreground," + Num(model_.ForegroundColour) + ",");
         model_.ForegroundColour = colour;
-        ForegroundIsBlend = false;
+        ForegroundBlendPending = false;
     }
     services_.UpdateColourSwatches();
 }
@@ -952,7 +952,7 @@ void EditorTools::PressSpecialityStitch(Qt::MouseButton button, QPoint cell)
     }
     const librarydata* item = CurrentStitchItem();
     const bool foreground = button != Qt::RightButton;
-    if (foreground ? ForegroundIsBlend : BackgroundIsBlend) {
+    if (foreground ? ForegroundBlendPending : BackgroundBlendPending) {
         host_.ShowPrompt(" Blended Colours cannot be used in Speciality Stitches");
         host_.StartPromptTimer();
         return;

@@ -61,7 +61,7 @@ void EditorTools::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers sh
 
 void EditorTools::UseColour(bool foreground)
 {
-    bool& blend = foreground ? ForegroundIsBlend : BackgroundIsBlend;
+    bool& blend = foreground ? ForegroundBlendPending : BackgroundBlendPending;
     if (blend) {
         host_.ShowBlendPalette(true);
         blend = false;

@@ -70,7 +70,6 @@ public:
     std::vector<DMCColourData> StandardPalette;
     std::vector<DMCColourData> BlendPalette;
     bool UseBlends = false;
-    int32_t ColourSpaceDivisions = 17;
     threadconvsettings ConversionSettings;
     std::string RangeTitle;
     int32_t KeySortMethod = 0;
@@ -78,7 +77,6 @@ public:
     platform::Bitmap FabricPicture;
     int32_t StatusColourIndex = 0;
     bool StatusColourStandard = true;
-    bool ForegroundBlendPending = false, BackgroundBlendPending = false;
     int32_t ReplaceFromColour = 0, ReplaceToColour = 0;
 
     // ---- View
@@ -134,6 +132,7 @@ public:
     void CreateSpeciality1Click();
     // Placed copies of the deleted items become back stitches first.
     void DeleteSpecialityStitch1Click();
+    void RestoreStitchLibrary(int32_t key) override;
     void ExportSelectedStitches1Click();
     void ExportAllStitches1Click();
     void NImportStitchLibrary1Click();
@@ -328,4 +327,13 @@ private:
     int lastHorizontal_ = 0, lastVertical_ = 0;
     bool settingScrollBars_ = false;
     QString foregroundHint_, backgroundHint_;
+    // The library as it was before each Delete Speciality Stitch from Library
+    // that turned placed copies into back stitches, until that step is undone.
+    struct DeletedStitchLibrary {
+        std::vector<librarydata> Items;
+        std::vector<std::string> Titles;
+        int32_t Current = 0;
+    };
+    std::map<int32_t, DeletedStitchLibrary> deletedStitchLibraries_;
+    int32_t nextStitchLibraryKey_ = 0;
 };

@@ -68,7 +68,7 @@ void TImageEditorForm::PasteAsBackgroundImage1Click()
             dialog.RangeBlends = owner_->RangeBlends();
         ConversionSettings.Height = pasted.Height();
         ConversionSettings.Width = pasted.Width();
-        ConversionSettings.ColourSpace = ColourSpaceDivisions;
+        ConversionSettings.ColourSpace = Tools.ColourDivisions;
         dialog.Settings = ConversionSettings;
         dialog.BlendCheckBox->setChecked(UseBlends);
         dialog.RangeTitles = QStringList{"DMC Cotton Floss", "DMC Monochrome Floss", "Anchor Floss"};
@@ -132,7 +132,7 @@ void TImageEditorForm::PasteAsBlock1Click()
         block.delta = QPoint(0, 0);
         block.Points.reserve(size_t(W) * size_t(H));
         static const std::vector<DMCColourData> none;
-        NearestThreadCache nearest(UseBlends ? BlendPalette : none, StandardPalette, ColourSpaceDivisions);
+        NearestThreadCache nearest(UseBlends ? BlendPalette : none, StandardPalette, Tools.ColourDivisions);
         bool blendWon = false;
         for (int x = 0; x < W; ++x)
             for (int y = 0; y < H; ++y) {
@@ -368,7 +368,7 @@ void TImageEditorForm::ChangeFabricColour1Click()
     TFabricSelectionForm form(this);
     form.Threads = StandardPalette;
     form.SelectedColour = FabricThread;
-    form.ColourDivisions = ColourSpaceDivisions;
+    form.ColourDivisions = Tools.ColourDivisions;
     form.LoadFabricColours();
     if (platform::ShowModal(form) != platform::mrOk)
         return;

@@ -341,8 +341,20 @@ void TImageEditorForm::DeleteSpecialityStitch1Click()
         return;
     const std::vector<int32_t>& chosen = dialog.ChosenStitches;
     const auto isChosen = [&](int32_t number) { return std::find(chosen.begin(), chosen.end(), number) != chosen.end(); };
-    // Each placed copy of a chosen item turns into back stitches in one undo
-    // step that deletes them again.
+    // Placed copies of the chosen items become back stitches. Undo takes
+    // those away and puts back both the placed copies and the library items
+    // they show, so that nothing drawn is lost.
+    const bool placedCopies = std::any_of(LibraryReferences.begin(), LibraryReferences.end(),
+                                          [&](const libraryreference& r) { return isChosen(r.LibraryNumber); });
+    if (placedCopies) {
+        const int32_t key = nextStitchLibraryKey_++;
+        deletedStitchLibraries_[key] = {StitchLibrary.SpecialityStitchLibrary, StitchLibrary.StitchSectionTitles,
+                                        Tools.CurrentLibraryStitch};
+        AddUndoTitle("Delete Speciality Stitch Library Items " + std::to_string(NextItemNumber));
+        AddUndoRecord("StitchLibrary,Restore," + std::to_string(key) + ",");
+    }
+    const bool titles = RecordUndoTitles;
+    RecordUndoTitles = false;
     for (size_t i = 0; i < LibraryReferences.size();) {
         const libraryreference placed = LibraryReferences[i];
         const librarydata* item = StitchLibrary.Item(placed.LibraryNumber);
@@ -352,7 +364,6 @@ void TImageEditorForm::DeleteSpecialityStitch1Click()
         }
         const int entry = FindDisplayEntry(DisplayType::SpecialityStitch, placed.ItemNumber);
         const displaylist shown = entry >= 0 ? DisplayList[size_t(entry)] : displaylist{};
-        AddUndoTitle("Delete Speciality Stitch Library Items " + std::to_string(NextItemNumber));
         for (const stitch& segment : item->Stitches) {
             const int32_t id = NextItemNumber;
             AddUndoRecord("Delete," + std::to_string(id) + ",");
@@ -376,11 +387,13 @@ void TImageEditorForm::DeleteSpecialityStitch1Click()
             RebuildIdIndex();
             RefreshDisplayItem(id);
         }
-        if (entry >= 0)
-            DisplayList.erase(DisplayList.begin() + entry);
-        LibraryReferences.erase(LibraryReferences.begin() + std::ptrdiff_t(i));
+        // Logs what re-creates the placed copy where it stood.
+        DeleteSpecialityStitchObject(placed.ItemNumber);
+        if (i < LibraryReferences.size() && LibraryReferences[i].ItemNumber == placed.ItemNumber)
+            LibraryReferences.erase(LibraryReferences.begin() + std::ptrdiff_t(i));
         RebuildIdIndex();
     }
+    RecordUndoTitles = titles;
     StitchLibrary.DeleteItems(chosen);
     StitchLibraryModified = true;
     if (StitchLibrary.SpecialityStitchLibrary.empty()) {
@@ -393,6 +406,43 @@ void TImageEditorForm::DeleteSpecialityStitch1Click()
         ToolSurface.UpdateSpecialityStitchButton(Tools.CurrentLibraryStitch);
     }
     RedrawImage();
+}
+
+void TImageEditorForm::RestoreStitchLibrary(int32_t key)
+{
+    const auto found = deletedStitchLibraries_.find(key);
+    if (found == deletedStitchLibraries_.end())
+        return;
+    DeletedStitchLibrary kept = std::move(found->second);
+    deletedStitchLibraries_.erase(found);
+    // Items added since the delete stay, in their own sections.
+    for (const librarydata& item : StitchLibrary.SpecialityStitchLibrary) {
+        if (std::any_of(kept.Items.begin(), kept.Items.end(),
+                        [&](const librarydata& k) { return k.LibraryNumber == item.LibraryNumber; }))
+            continue;
+        librarydata added = item;
+        const std::vector<std::string>& titles = StitchLibrary.StitchSectionTitles;
+        const std::string title = item.SectionNumber >= 0 && size_t(item.SectionNumber) < titles.size()
+                                      ? titles[size_t(item.SectionNumber)]
+                                      : std::string();
+        const auto section = std::find(kept.Titles.begin(), kept.Titles.end(), title);
+        added.SectionNumber = int32_t(section - kept.Titles.begin());
+        if (section == kept.Titles.end())
+            kept.Titles.push_back(title);
+        kept.Items.push_back(added);
+    }
+    StitchLibrary.SpecialityStitchLibrary = std::move(kept.Items);
+    StitchLibrary.StitchSectionTitles = std::move(kept.Titles);
+    StitchLibrary.BuildLibraryIndex();
+    StitchLibraryModified = true;
+    if (StitchLibrary.SpecialityStitchLibrary.empty())
+        return;
+    EnableStitchButtons(*this, true);
+    if (StitchLibrary.Item(kept.Current) != nullptr)
+        Tools.CurrentLibraryStitch = kept.Current;
+    else if (StitchLibrary.Item(Tools.CurrentLibraryStitch) == nullptr)
+        Tools.CurrentLibraryStitch = StitchLibrary.SpecialityStitchLibrary.front().LibraryNumber;
+    ToolSurface.UpdateSpecialityStitchButton(Tools.CurrentLibraryStitch);
 }
 
 void TImageEditorForm::ExportSelectedStitches1Click()

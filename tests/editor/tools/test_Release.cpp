@@ -100,7 +100,7 @@ TEST(ReleaseDrawing, RectanglesAndEllipses)
 TEST(ReleaseDrawing, BlendPaletteShowsOnTheFirstUseOfABlend)
 {
     Editor e;
-    e.Tools.ForegroundIsBlend = true;
+    e.Tools.ForegroundBlendPending = true;
     e.Tools.ToolMode = ToolMode::Line;
     e.Press(QPoint(1, 1));
     e.Release(QPoint(2, 2), Qt::RightButton);      // the background colour: no blend
@@ -108,7 +108,7 @@ TEST(ReleaseDrawing, BlendPaletteShowsOnTheFirstUseOfABlend)
     e.Press(QPoint(1, 1));
     e.Release(QPoint(2, 2));
     EXPECT_TRUE(e.Host.BlendPaletteShown);
-    EXPECT_FALSE(e.Tools.ForegroundIsBlend);
+    EXPECT_FALSE(e.Tools.ForegroundBlendPending);
 }
 
 TEST(ReleaseBackStitch, SnapsLocksAndRefusesBlends)

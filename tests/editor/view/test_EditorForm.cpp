@@ -108,7 +108,7 @@ TEST(EditorForm, PaletteCellsAndPicks)
     // A blend picked as a drawing colour waits for its first use before blend mode starts.
     f->Image3MouseMove(Qt::RightButton, 0, 0);
     EXPECT_EQ(f->BackgroundColour, f->BlendPalette[0].Colour);
-    EXPECT_TRUE(f->BackgroundBlendPending);
+    EXPECT_TRUE(f->Tools.BackgroundBlendPending);
     EXPECT_FALSE(f->UseBlends);
 }
 

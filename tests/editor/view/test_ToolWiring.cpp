@@ -33,6 +33,20 @@ struct WiredEditor : EditorFixture {
     {
         editor->Image1->OnMouseUp(button, Qt::NoModifier, v.x(), v.y());
     }
+    // A one-segment library stitch, so that the speciality-stitch tool is available.
+    void LoadStitchLibrary()
+    {
+        librarydata item;
+        item.LibraryNumber = 0;
+        item.SectionNumber = 0;
+        item.Name = "Dash";
+        item.Area = {0, 0, 1, 0};
+        item.Stitches = {{0, 0, 1, 0, 1, 0}};
+        editor->StitchLibrary.StitchSectionTitles = {"Lines"};
+        editor->StitchLibrary.SpecialityStitchLibrary = {item};
+        editor->StitchLibrary.BuildLibraryIndex();
+        editor->ShowLoadedStitchLibrary();
+    }
     void Key(int key)
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -133,4 +147,88 @@ TEST(ToolWiring, EscapeAndEnterGoToTheToolsFirst)
     f.Key(Qt::Key_Return);
     EXPECT_EQ(f->result(), 0);
     EXPECT_EQ(f->Tools.ToolMode, ToolMode::Pencil);   // nothing to finish
+}
+
+TEST(ToolWiring, EveryToolButtonTakesOverFromEveryOther)
+{
+    struct Tool {
+        const char* Button;
+        int32_t Mode;
+    };
+    const Tool tools[] = {{"PixelEditButton", ToolMode::Pencil},       {"LineButton", ToolMode::Line},
+                          {"PolyLineButton", ToolMode::PolyLine},       {"FloodFillButton", ToolMode::FloodFill},
+                          {"ReplaceColourButton", ToolMode::ReplaceColour}, {"TextButton", ToolMode::Text},
+                          {"RectangleButton", ToolMode::Rectangle},     {"CircleButton", ToolMode::Circle},
+                          {"FreeFormButton", ToolMode::FreeForm},       {"BackStitchButton", ToolMode::BackStitch},
+                          {"SpecialityStitchButton", ToolMode::SpecialityStitch},
+                          {"SelectButton", ToolMode::Select},           {"EraseButton", ToolMode::Erase},
+                          {"BlockButton", ToolMode::CreateBlock},       {"PanButton", ToolMode::Pan},
+                          {"EyedropperButton", ToolMode::Eyedropper}};
+    WiredEditor f;
+    f.LoadStitchLibrary();
+    for (const Tool& from : tools)
+        for (const Tool& to : tools) {
+            if (&from == &to)
+                continue;
+            SCOPED_TRACE(std::string(from.Button) + " then " + to.Button);
+            f->ToolButton(from.Button)->click();
+            ASSERT_EQ(f->Tools.ToolMode, from.Mode);
+            f->ToolButton(to.Button)->click();
+            EXPECT_TRUE(f->ToolButton(to.Button)->isChecked());
+            EXPECT_FALSE(f->ToolButton(from.Button)->isChecked());
+            EXPECT_EQ(f->Tools.ToolMode, to.Mode);
+            f->ToolButton(to.Button)->click();   // up again
+            EXPECT_EQ(f->Tools.ToolMode, ToolMode::None);
+        }
+
+    // Straight from the Select tool to the Rectangle tool, a drag draws.
+    f->ToolButton("SelectButton")->click();
+    f->ToolButton("RectangleButton")->click();
+    f.Press(WiredEditor::View(1, 1));
+    f.Move(WiredEditor::View(4, 3));
+    f.Release(WiredEditor::View(4, 3));
+    EXPECT_EQ(f->RectangleList.size(), 1u);
+}
+
+TEST(ToolWiring, DrawingWithABlendFromThePaletteStartsBlendMode)
+{
+    WiredEditor f;
+    f.LoadStitchLibrary();
+    f->BlendPalette = {TestThread("1001", 120, 60, 30)};
+    f->MenuItem("BlendColours1")->trigger();
+    ASSERT_TRUE(f->Image3->isVisibleTo(f.editor.get()));
+    f->DrawPalettes();
+    f->Image3->OnMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, 0, 0);
+    ASSERT_EQ(f->ForegroundColour, f->BlendPalette[0].Colour);
+    EXPECT_FALSE(f->UseBlends);
+
+    // The speciality stitch refuses the blend and places nothing.
+    f->ToolButton("SpecialityStitchButton")->click();
+    f.Press(WiredEditor::View(2, 2));
+    EXPECT_EQ(f->StatusBar1->Text(4), " Blended Colours cannot be used in Speciality Stitches");
+    EXPECT_TRUE(f->LibraryReferences.empty());
+
+    // The pencil draws with it and the editor is in blend mode from then on.
+    f->ToolButton("PixelEditButton")->click();
+    f.Press(WiredEditor::View(2, 2));
+    f.Release(WiredEditor::View(2, 2));
+    ASSERT_EQ(f->PointList.size(), 1u);
+    EXPECT_EQ(f->PointList[0].Colour, f->BlendPalette[0].Colour);
+    EXPECT_TRUE(f->UseBlends);
+}
+
+TEST(ToolWiring, ColourSpaceDivisionsReachTheNearestThreadSearch)
+{
+    WiredEditor f;
+    f->MenuItem("StandardColoursOnly1")->trigger();
+    emit f->Settings1->aboutToShow();
+    EXPECT_EQ(f->MenuItem("SetColourSpaceDivisions1")->text(), "Set # of Colour Space Divisions (17)");
+    const int32_t grey = 60 | 60 << 8 | 60 << 16;
+    EXPECT_EQ(f->NearestStandardColour(grey), f->StandardPalette[3].Colour);   // 60 stays 60: "699" is nearer
+    ScriptedResponder dialogs;
+    dialogs.Input(true, "2");
+    f->MenuItem("SetColourSpaceDivisions1")->trigger();
+    emit f->Settings1->aboutToShow();
+    EXPECT_EQ(f->MenuItem("SetColourSpaceDivisions1")->text(), "Set # of Colour Space Divisions (2)");
+    EXPECT_EQ(f->NearestStandardColour(grey), f->StandardPalette[0].Colour);   // 60 becomes 0: black
 }
