@@ -150,6 +150,11 @@ void TPlanForm::CreateConversionAndFabricMenus()
             &TPlanForm::ReloadBackgroundFabricDefinitions1Click);
 }
 
+std::unique_ptr<ConversionOwner> TPlanForm::NewConversionOwner()
+{
+    return std::make_unique<PlanConversionOwner>(*this);
+}
+
 void TPlanForm::ColourReduction1Click()
 {
     PlanConversionOwner owner(*this);

@@ -5,6 +5,7 @@
 // closing the editor.
 #include "IncreaseSize.h"
 #include "StitchForm.h"
+#include "conversion/ConversionOwner.h"
 #include "editor/view/ImageEditor.h"
 #include <QAction>
 #include <QCheckBox>
@@ -18,7 +19,7 @@ namespace {
 // What the editor asks of the main window while it is open.
 class PlanEditorOwner : public ImageEditorOwner {
 public:
-    explicit PlanEditorOwner(TPlanForm& form) : form_(form) {}
+    explicit PlanEditorOwner(TPlanForm& form) : form_(form), conversion_(form.NewConversionOwner()) {}
 
     void SaveProjectFromImageEditor(TImageEditorForm& editor) override
     {
@@ -51,8 +52,11 @@ public:
         return form_.OpenWithOwnDialogue(editor, caption, filter, folder, fileName);
     }
 
+    ConversionOwner& ConversionDialogOwner() override { return *conversion_; }
+
 private:
     TPlanForm& form_;
+    std::unique_ptr<ConversionOwner> conversion_;
 };
 
 // The fields of a thread that the editor's palettes carry.

@@ -3,10 +3,10 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
-#include <QApplication>
-#include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -15,7 +15,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -35,14 +34,15 @@ namespace platform {
 
 namespace {
 
-// Set on a window once it has been fitted before its first showing.
+// Set on a window once it has been fitted for its first showing.
 constexpr char kFitted[] = "fittedToText";
 
 // Controls that arrange their own inner widgets.
 bool PlacesItsOwnChildren(const QWidget* w)
 {
-    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
-           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QAbstractScrollArea*>(w) ||
            qobject_cast<const QTabBar*>(w) || qobject_cast<const QTabWidget*>(w) ||
            qobject_cast<const QStackedWidget*>(w) || qobject_cast<const QSplitter*>(w) ||
            qobject_cast<const QMenuBar*>(w) || qobject_cast<const QToolBar*>(w) ||
@@ -406,7 +406,10 @@ protected:
         if (!w)
             return false;
         if (type == QEvent::Show) {
-            if (w->isWindow() && !w->property(kFitted).toBool())
+            // Forms and dialogs, each time they show (a hidden form's captions may
+            // have changed); menus, tool tips and drop-down lists size themselves.
+            const Qt::WindowType kind = w->windowType();
+            if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool))
                 FitFormToText(w);
             return false;
         }

@@ -158,8 +158,14 @@ struct PrinterDevice::Impl {
         // The measuring font stays what the program last set.
         const FontSpec font = measuring ? measuring->font : FontSpec();
         measuring.reset();
+        const bool wasVirtual = isVirtual;
+        const QString wasName = name;
         isVirtual = printer->outputFormat() == QPrinter::PdfFormat;
         name = isVirtual ? QString(kVirtualName) : printer->printerName();
+        // The page is the whole area the printer can print on, as a printer
+        // reports it; the document's own margins lie inside it.
+        if (!isVirtual && (wasVirtual || name != wasName))
+            printer->setPageMargins(printer->pageLayout().minimumMargins(), printer->pageLayout().units());
         resolution = printer->resolution();
         measuring = std::make_unique<Canvas>(printer.get(), resolution, CanvasUse::MeasureOnly);
         measuring->font = font;
@@ -243,26 +249,23 @@ void PrinterDevice::BeginDoc()
     if (Printing())
         throw PrinterError("Printing in progress");
     d->follow();
-    if (PageWidth() <= 0 || PageHeight() <= 0)
-        throw PrinterError(QString("The printer \"%1\" has no paper size that matches a page it can print, so the "
-                                   "chart document was not printed. Choose another paper with Print Setup.")
-                               .arg(d->name)
+    const QString paper = PageWidth() <= 0 || PageHeight() <= 0 ? d->printer->pageLayout().pageSize().name()
+                          : d->isVirtual                        ? QString()
+                                                                : missingPaper(*d->printer, d->name);
+    if (!paper.isEmpty())
+        throw PrinterError(QString("The printer \"%1\" has no paper that matches the page size %2, so the chart "
+                                   "document was not printed. Choose one of its papers with Print Setup and print "
+                                   "again.")
+                               .arg(d->name, paper)
                                .toStdString());
-    if (!d->isVirtual) {
-        const QString paper = missingPaper(*d->printer, d->name);
-        if (!paper.isEmpty())
-            throw PrinterError(QString("The printer \"%1\" has no paper that matches the page size %2, so the chart "
-                                       "document was not printed. Choose one of its papers with Print Setup and print "
-                                       "again.")
-                                   .arg(d->name, paper)
-                                   .toStdString());
+    if (d->isVirtual) {
+        d->printer->setOutputFileName(d->outputFile.isEmpty() ? defaultOutputFile(Title) : d->outputFile);
+    } else {
         const QString refusal = queueRefusal(d->name);
         if (!refusal.isEmpty())
             throw PrinterError(refusal.toStdString());
         d->jobsBefore = lastJobId(d->name);
     }
-    if (d->isVirtual)
-        d->printer->setOutputFileName(d->outputFile.isEmpty() ? defaultOutputFile(Title) : d->outputFile);
     d->printer->setDocName(Title);
     // One printer canvas to the program: the job takes over what was set for measuring.
     auto canvas = std::make_unique<Canvas>(d->printer.get(), Resolution());

@@ -98,6 +98,10 @@ public:
     void MovePolyLinePoints();
     void MoveFreeFormPoints();
     void LinearArray1Click();
+    // The pick-colour items of the object submenus (kind: the object kind):
+    // the next press on the picture or a palette recolours the selected
+    // objects of that kind.
+    void PickObjectColourClick(int32_t kind);
 
     // ---- Selection, visibility and deletion (kind 0: every object)
     void SelectObjectsClick(int32_t kind, bool viewMenu);

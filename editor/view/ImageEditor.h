@@ -19,6 +19,7 @@
 #include "editor/tools/EditorTools.h"
 #include "editor/tools/MenuStates.h"
 #include "threads/EnterColourOwner.h"
+#include <QCursor>
 #include <QDialog>
 #include <QPoint>
 #include <QPointF>
@@ -116,6 +117,12 @@ public:
     // saving, and the commands that add, delete, export and import entries.
     void ShowLoadedBlockLibrary();
     void UpdateLibraryBlockButton();
+    // The placing tools' cursors, built from the current library block and
+    // stitch; each stays as it was while its current item is not found.
+    QCursor LibraryBlockCursor{Qt::CrossCursor};
+    QCursor SpecialityStitchCursor{Qt::CrossCursor};
+    void MakeLibraryBlockCursor();
+    void MakeSpecialityStitchCursor();
     void SelectBlockLibraryButtonClick();
     void SaveBlockLibrary1Click();
     void LinkLibraryBlocks1Click();
@@ -133,6 +140,10 @@ public:
     // Placed copies of the deleted items become back stitches first.
     void DeleteSpecialityStitch1Click();
     void RestoreStitchLibrary(int32_t key) override;
+    // "Use Default Stitch Colour" and "Explode into Back Stitches" of the
+    // selected placed speciality stitches.
+    void UseDefaultStitchColour1Click();
+    void Explode1Click();
     void ExportSelectedStitches1Click();
     void ExportAllStitches1Click();
     void NImportStitchLibrary1Click();
@@ -319,6 +330,11 @@ private:
     void ScrollBarMoved(bool horizontal);
     void SetHint(QWidget* widget, const QString& hint);
     int32_t FindBlockEntry(int32_t id) const;
+    // The back stitches a placed speciality stitch is made of, appended with
+    // the undo records that delete them again.
+    void AddBackStitchesOf(const libraryreference& placed, const librarydata& item, bool selected, bool visible);
+    // The placed stitch is consistent with the id index and its entry is selected and visible.
+    bool SelectedPlacedStitch(const libraryreference& placed) const;
 
     ImageEditorOwner* owner_;
     ColourMatcher matcher_;

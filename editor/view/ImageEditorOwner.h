@@ -1,13 +1,15 @@
 #pragma once
 // What the image editor asks of the window that opens it (the main window):
 // saving the project from inside the editor, the picture-size dialog, the
-// range's blends with their threads and the program's own open dialogue.
+// range's blends with their threads, the program's own open dialogue and the
+// owner of the conversion dialog.
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include <QString>
 #include <cstdint>
 #include <vector>
 
+class ConversionOwner;
 class QWidget;
 class TImageEditorForm;
 
@@ -38,4 +40,8 @@ public:
     // `fileName` set, when it closes with Open on a file that exists.
     virtual bool OpenWithOwnDialogue(QWidget* editor, const QString& caption, const QString& filter,
                                      const QString& folder, QString& fileName) = 0;
+
+    // Owner of the conversion dialog that Paste As Background Image opens:
+    // its histogram and mock-up. The dialog's range list is not offered.
+    virtual ConversionOwner& ConversionDialogOwner() = 0;
 };

@@ -17,6 +17,7 @@
 #include "threads/TextHelpers.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QToolButton>
 #include <algorithm>
 #include <unordered_set>
@@ -55,8 +56,10 @@ void TImageEditorForm::PasteAsBackgroundImage1Click()
 {
     if (!platform::ClipboardHasBitmap())
         return;
-    // The conversion dialog without an owner: the editor's range stays the range.
-    TThreadConversionForm dialog(parentWidget() ? parentWidget() : this, nullptr);
+    // The main window owns the dialog's histogram and mock-up; the editor's
+    // range stays the range, so the range list is not offered.
+    TThreadConversionForm dialog(parentWidget() ? parentWidget() : this,
+                                 owner_ ? &owner_->ConversionDialogOwner() : nullptr);
     try {
         platform::Bitmap pasted;
         if (!platform::ClipboardGetBitmap(pasted))
@@ -74,7 +77,12 @@ void TImageEditorForm::PasteAsBackgroundImage1Click()
         dialog.RangeTitles = QStringList{"DMC Cotton Floss", "DMC Monochrome Floss", "Anchor Floss"};
         dialog.RangeIndex = 0;
         dialog.StitchCount->setCurrentIndex(dialog.StitchCount->findText(QString::number(FabricCount) + "ct"));
+        // The mock-up shows the fabric the editor has.
+        dialog.UserSelectsFabricColour = FabricChosen;
+        dialog.SelectedFabric = FabricThread;
         dialog.SetupConversionDialog();
+        dialog.ThreadRangeList->setVisible(false);
+        dialog.RangeLabel->setVisible(false);
         if (platform::ShowModal(dialog) != platform::mrOk)
             return;
         BasePicture = dialog.Image2->Picture;

@@ -7,10 +7,12 @@
 #include "editor/library/DeleteLibraryBlock.h"
 #include "editor/library/DeleteSpecialityStitch.h"
 #include "editor/library/LibraryFiles.h"
+#include "editor/library/LibraryPreviews.h"
 #include "editor/library/SelectLibraryBlock.h"
 #include "editor/tools/SelectionQueries.h"
 #include "editor/library/PickerPlacement.h"
 #include "platform/Ansi.h"
+#include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include <QAction>
 #include <QCheckBox>
@@ -97,6 +99,7 @@ void TImageEditorForm::UpdateLibraryBlockButton()
     button->setEnabled(found >= 0);
     if (found < 0) {
         button->setIcon(QIcon());
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         return;
     }
     platform::Bitmap glyph(32, 16);
@@ -105,6 +108,76 @@ void TImageEditorForm::UpdateLibraryBlockButton()
         if (p.X >= 0 && p.Y >= 0 && p.X < 32 && p.Y < 16)
             glyph.SetPixel(p.X, p.Y, p.Colour);
     button->setIcon(QIcon(QPixmap::fromImage(glyph.Image())));
+    button->setIconSize(QSize(glyph.Width(), glyph.Height()));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+namespace {
+// A cursor from a picture drawn on white: white becomes transparent.
+QCursor CursorFromPicture(const platform::Bitmap& picture, int hotX, int hotY)
+{
+    QImage image = picture.Image().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(255, 255, 255))
+                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    return QCursor(QPixmap::fromImage(image), hotX, hotY);
+}
+} // namespace
+
+void TImageEditorForm::MakeLibraryBlockCursor()
+{
+    const int found = BlockLibraryFile.Find(Tools.CurrentLibraryBlock);
+    if (found < 0)
+        return;
+    const blockitem& block = BlockLibraryFile.BlockLibrary[size_t(found)].Block;
+    // At most 100 pixels each way; a small block sits 3 pixels off the hot spot.
+    int width = std::min(block.Area.Right, 100), height = std::min(block.Area.Bottom, 100);
+    int shiftX = 0, shiftY = 0;
+    if (width < 32) {
+        width = 32;
+        shiftX = 3;
+    }
+    if (height < 32) {
+        height = 32;
+        shiftY = 3;
+    }
+    platform::Bitmap picture(width, height);
+    picture.Fill(0xFFFFFF);
+    for (const transpixel& p : block.Points)
+        if (!p.Transparent && p.X + shiftX >= 0 && p.Y + shiftY >= 0 && p.X + shiftX < width && p.Y + shiftY < height)
+            picture.SetPixel(p.X + shiftX, p.Y + shiftY, p.Colour == 0xFFFFFF ? 0xFEFEFE : p.Colour);
+    // The hot spot's cross.
+    for (const QPoint& at : {QPoint(1, 0), QPoint(1, 1), QPoint(1, 2), QPoint(0, 1), QPoint(2, 1)})
+        picture.SetPixel(at.x(), at.y(), 0);
+    LibraryBlockCursor = CursorFromPicture(picture, 1, 1);
+}
+
+void TImageEditorForm::MakeSpecialityStitchCursor()
+{
+    const librarydata* item = StitchLibrary.Item(Tools.CurrentLibraryStitch);
+    if (!item)
+        return;
+    // The largest whole scale that fits 30 pixels; a direction in which the
+    // item has no extent is left out. A larger item shows only the hot spot.
+    const double w = item->Area.Right, h = item->Area.Bottom;
+    int scale = 30;
+    if (w > 0)
+        scale = std::min(scale, int(30 / w));
+    if (h > 0)
+        scale = std::min(scale, int(30 / h));
+    platform::Bitmap picture(32, 32);
+    picture.Fill(0xFFFFFF);
+    {
+        platform::Canvas canvas(picture);
+        if (scale > 0)
+            DrawLibraryStitch(*item, canvas, scale, 0, 0, true, 1, true, 0, ShowFabric ? -1 : FabricThread.Colour);
+    }
+    const int cx = item->HotSpot.x() * scale + 2, cy = item->HotSpot.y() * scale + 2;
+    for (const QPoint& at : {QPoint(cx, cy - 1), QPoint(cx, cy), QPoint(cx - 1, cy)})
+        if (at.x() >= 0 && at.y() >= 0 && at.x() < 32 && at.y() < 32)
+            picture.SetPixel(at.x(), at.y(), 0);
+    SpecialityStitchCursor = CursorFromPicture(picture, 1, 1);
 }
 
 void TImageEditorForm::SelectBlockLibraryButtonClick()
@@ -364,29 +437,7 @@ void TImageEditorForm::DeleteSpecialityStitch1Click()
         }
         const int entry = FindDisplayEntry(DisplayType::SpecialityStitch, placed.ItemNumber);
         const displaylist shown = entry >= 0 ? DisplayList[size_t(entry)] : displaylist{};
-        for (const stitch& segment : item->Stitches) {
-            const int32_t id = NextItemNumber;
-            AddUndoRecord("Delete," + std::to_string(id) + ",");
-            BackStitchData back;
-            back.StartX = segment.StartX + float(placed.Area.Left);
-            back.StartY = segment.StartY + float(placed.Area.Top);
-            back.EndX = segment.EndX + float(placed.Area.Left);
-            back.EndY = segment.EndY + float(placed.Area.Top);
-            back.Colour = placed.UseOwnColour == 1 ? placed.OwnColour : segment.StitchColour;
-            back.NumberOfThreads = segment.NumberOfThreads;
-            back.ItemNumber = id;
-            BackStitches.push_back(back);
-            displaylist e;
-            e.ItemNumber = id;
-            e.DisplayType = DisplayType::BackStitch;
-            e.UndoName = "Back Stitch (" + std::to_string(id) + ")";
-            e.Selected = shown.Selected;
-            e.Visible = shown.Visible;
-            DisplayList.push_back(e);
-            ++NextItemNumber;
-            RebuildIdIndex();
-            RefreshDisplayItem(id);
-        }
+        AddBackStitchesOf(placed, *item, shown.Selected, shown.Visible);
         // Logs what re-creates the placed copy where it stood.
         DeleteSpecialityStitchObject(placed.ItemNumber);
         if (i < LibraryReferences.size() && LibraryReferences[i].ItemNumber == placed.ItemNumber)
@@ -405,6 +456,95 @@ void TImageEditorForm::DeleteSpecialityStitch1Click()
             Tools.CurrentLibraryStitch = StitchLibrary.SpecialityStitchLibrary.front().LibraryNumber;
         ToolSurface.UpdateSpecialityStitchButton(Tools.CurrentLibraryStitch);
     }
+    RedrawImage();
+}
+
+void TImageEditorForm::AddBackStitchesOf(const libraryreference& placed, const librarydata& item, bool selected,
+                                         bool visible)
+{
+    for (const stitch& segment : item.Stitches) {
+        const int32_t id = NextItemNumber;
+        AddUndoRecord("Delete," + std::to_string(id) + ",");
+        BackStitchData back;
+        back.StartX = segment.StartX + float(placed.Area.Left);
+        back.StartY = segment.StartY + float(placed.Area.Top);
+        back.EndX = segment.EndX + float(placed.Area.Left);
+        back.EndY = segment.EndY + float(placed.Area.Top);
+        back.Colour = placed.UseOwnColour == 1 ? placed.OwnColour : segment.StitchColour;
+        back.NumberOfThreads = segment.NumberOfThreads;
+        back.ItemNumber = id;
+        BackStitches.push_back(back);
+        displaylist e;
+        e.ItemNumber = id;
+        e.DisplayType = DisplayType::BackStitch;
+        e.UndoName = "Back Stitch (" + std::to_string(id) + ")";
+        e.Selected = selected;
+        e.Visible = visible;
+        DisplayList.push_back(e);
+        ++NextItemNumber;
+        RebuildIdIndex();
+        RefreshDisplayItem(id);
+    }
+}
+
+bool TImageEditorForm::SelectedPlacedStitch(const libraryreference& placed) const
+{
+    const int32_t id = placed.ItemNumber;
+    if (id < 0 || size_t(id) >= XRef.size())
+        return false;
+    const xref& index = XRef[size_t(id)];
+    if (index.DisplayType != DisplayType::SpecialityStitch || index.DisplayIndex < 0 ||
+        size_t(index.DisplayIndex) >= DisplayList.size())
+        return false;
+    const displaylist& e = DisplayList[size_t(index.DisplayIndex)];
+    return e.ItemNumber == id && e.DisplayType == DisplayType::SpecialityStitch && e.Selected && e.Visible;
+}
+
+void TImageEditorForm::UseDefaultStitchColour1Click()
+{
+    if (CountSelected(*this, DisplayType::SpecialityStitch) == 0)
+        return;
+    AddUndoTitle("Change Speciality Stitch Colour");
+    for (displaylist& e : DisplayList) {
+        if (!e.Selected || !e.Visible || e.DisplayType != DisplayType::SpecialityStitch)
+            continue;
+        const int p = FindObject(DisplayType::SpecialityStitch, e.ItemNumber);
+        if (p < 0)
+            continue;
+        SaveSpecialityStitchContentsForUndo(e.ItemNumber);
+        LibraryReferences[size_t(p)].UseOwnColour = 0;
+        if (DeselectAfterOperation) {
+            AddUndoRecord("Select," + std::to_string(e.ItemNumber) + ",");
+            e.Selected = false;
+        }
+    }
+    RedrawImage();
+}
+
+void TImageEditorForm::Explode1Click()
+{
+    RebuildIdIndex();
+    const auto explodable = [this](const libraryreference& placed) -> const librarydata* {
+        return placed.LibraryNumber >= 0 && SelectedPlacedStitch(placed) ? StitchLibrary.Item(placed.LibraryNumber)
+                                                                         : nullptr;
+    };
+    size_t segments = 0;
+    for (const libraryreference& placed : LibraryReferences)
+        if (const librarydata* item = explodable(placed))
+            segments += item->Stitches.size();
+    if (segments == 0)
+        return;
+    AddUndoTitle("Explode Selected Speciality Stitches");
+    RecordUndoTitles = false;
+    for (size_t i = LibraryReferences.size(); i-- > 0;) {
+        const libraryreference placed = LibraryReferences[i];
+        const librarydata* item = explodable(placed);
+        if (!item)
+            continue;
+        AddBackStitchesOf(placed, *item, false, true);
+        DeleteSpecialityStitchObject(placed.ItemNumber);
+    }
+    RecordUndoTitles = true;
     RedrawImage();
 }
 

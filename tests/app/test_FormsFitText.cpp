@@ -44,6 +44,7 @@ const Opening openings[] = {
     {"File|New", "Create New Image"},
     {"File|Open Project File", "Open Project File"},
     {"File|Save PDF File", "Define PDF Components to be Saved.", "PDF Preview", "Print Preview"},
+    {"File|Save PDF File", "Define PDF Components to be Saved.", "Page Size & Margins", "Define Page Size and Margins"},
     {"File|Print Chart Document", "Define Chart Document Components to be Printed", "Print Preview", "Print Preview"},
     {"File|Print Chart Document", "Define Chart Document Components to be Printed", "Margins", "Set Page Margins"},
     {"File|Set Page Margins", "Set Page Margins"},
@@ -83,9 +84,10 @@ const Opening openings[] = {
     {"File|Open Chart Image", "Large Image Loaded", nullptr, nullptr, "large.png"},
 };
 
+// A caption as shown: without its mnemonic marks, a doubled "&" showing as one.
 QString Plain(QString caption)
 {
-    return caption.remove('&');
+    return caption.replace("&&", QChar(0)).remove('&').replace(QChar(0), '&');
 }
 
 // The size a text-bearing control needs for its text; an invalid size for any other control.

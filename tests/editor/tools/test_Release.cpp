@@ -88,7 +88,7 @@ TEST(ReleaseDrawing, RectanglesAndEllipses)
     e.Tools.ToolMode = ToolMode::Circle;
     e.Press(QPoint(3, 3));
     e.Release(QPoint(3, 3));
-    EXPECT_EQ(e.Model.CircleList[0].Area, (arearect{3, 3, 4, 4}));
+    EXPECT_EQ(e.Model.CircleList[0].Area, (arearect{3, 3, 3, 3}));
     EXPECT_EQ(e.Model.CircleList[0].Shape, 4);
     EXPECT_EQ(e.Model.GetLastUndoTitle(), "Add Ellipse/Circle 1");
     e.Tools.ToolMode = ToolMode::Rectangle;

@@ -3,6 +3,7 @@
 #include "ScriptedResponder.h"
 #include "platform/Dialogs.h"
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -231,4 +232,87 @@ TEST(ToolWiring, ColourSpaceDivisionsReachTheNearestThreadSearch)
     emit f->Settings1->aboutToShow();
     EXPECT_EQ(f->MenuItem("SetColourSpaceDivisions1")->text(), "Set # of Colour Space Divisions (2)");
     EXPECT_EQ(f->NearestStandardColour(grey), f->StandardPalette[0].Colour);   // 60 becomes 0: black
+}
+
+TEST(ToolWiring, AnEllipseKeepsTheBoxOfItsTwoStitches)
+{
+    WiredEditor f;
+    f->ToolButton("CircleButton")->click();
+    f.Press(WiredEditor::View(2, 2));
+    f.Move(WiredEditor::View(6, 5));
+    f.Release(WiredEditor::View(6, 5));
+    ASSERT_EQ(f->CircleList.size(), 1u);
+    EXPECT_EQ(f->CircleList[0].Area, (arearect{2, 2, 6, 5}));
+    const auto& stitches = f->CircleList[0].Points;
+    ASSERT_FALSE(stitches.empty());
+    for (const pixel& p : stitches) {
+        EXPECT_TRUE(p.X >= 2 && p.X <= 6 && p.Y >= 2 && p.Y <= 5) << p.X << "," << p.Y;
+    }
+
+    // Change Size from the pop-up menu stores the pressed stitch the same way.
+    f->DisplayList[0].Selected = true;
+    emit f->PopupMenu1->aboutToShow();
+    QAction* submenu = f->PopupMenu1->findChild<QAction*>("EditEllipseCircle1");
+    ASSERT_TRUE(submenu && submenu->isEnabled());
+    emit submenu->menu()->aboutToShow();
+    f->MenuItem("ChangeSize2")->trigger();
+    f.Press(WiredEditor::View(8, 7));
+    EXPECT_EQ(f->CircleList[0].Area, (arearect{2, 2, 8, 7}));
+}
+
+TEST(ToolWiring, TextHeightsAndWidthHints)
+{
+    WiredEditor f;
+    QComboBox* heights = f->FontHeightComboBox;
+    ASSERT_EQ(heights->count(), 77);
+    EXPECT_EQ(heights->itemText(0), "5");
+    EXPECT_EQ(heights->itemText(26), "32");
+    EXPECT_EQ(heights->itemText(41), "63");
+    EXPECT_EQ(heights->itemText(76), "300");
+    EXPECT_EQ(heights->currentText(), "12");
+    heights->setCurrentText("150");
+    emit heights->activated(heights->currentIndex());
+    EXPECT_EQ(f->Tools.TextTemplate.TextHeight, -150);
+
+    f->MenuItem("FourStitches1")->trigger();
+    for (const char* name : {"LineButton", "RectangleButton", "CircleButton"}) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(f->ToolButton(name), &enter);
+    }
+    EXPECT_EQ(f->ToolButton("LineButton")->toolTip(), "Line Tool, Width = 4");
+    EXPECT_EQ(f->ToolButton("RectangleButton")->toolTip(), "Draw Rectangle, Line Width = 4");
+    EXPECT_EQ(f->ToolButton("CircleButton")->toolTip(), "Draw Ellipse/Circle, Line Width = 4");
+}
+
+TEST(ToolWiring, PlacingToolsShowTheirItemsAsCursorAndGlyph)
+{
+    WiredEditor f;
+    const auto pixelOf = [&](QPoint at) { return f->Image1->cursor().pixmap().toImage().pixelColor(at); };
+
+    // The stitch's segment, 30 pixels per stitch, and the hot spot's mark.
+    f.LoadStitchLibrary();
+    f->ToolButton("SpecialityStitchButton")->click();
+    ASSERT_EQ(f->Image1->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(f->Image1->cursor().hotSpot(), QPoint(1, 1));
+    EXPECT_EQ(pixelOf({20, 0}), QColor(Qt::black));
+    EXPECT_EQ(pixelOf({20, 10}).alpha(), 0);
+    EXPECT_EQ(pixelOf({2, 2}), QColor(Qt::black));
+
+    // The library block: its stitches 3 pixels off the hot spot, holes left clear.
+    blocklibrary entry;
+    entry.LibraryNumber = 4;
+    entry.Name = "Pair";
+    entry.Block.Area = {0, 0, 2, 1};
+    entry.Block.Points = {{0, 0, 0, 0, 0x0000FF, false}, {1, 0, 1, 0, 0x00FF00, true}};
+    f->BlockLibraryFile.BlockLibrary = {entry};
+    f->ShowLoadedBlockLibrary();
+    QToolButton* button = f->ToolButton("InsertBlockLibraryButton");
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    button->click();
+    ASSERT_EQ(f->Tools.ToolMode, ToolMode::InsertLibraryBlock);
+    ASSERT_EQ(f->Image1->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(pixelOf({3, 3}), QColor(Qt::red));
+    EXPECT_EQ(pixelOf({4, 3}).alpha(), 0);
+    EXPECT_EQ(pixelOf({1, 1}), QColor(Qt::black));
 }
