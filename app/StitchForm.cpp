@@ -337,8 +337,8 @@ void TPlanForm::CreateMenus()
     InstallPrintCommands();
     InstallProjectCommands();
     InstallPDFCommands();
-    InstallBackStitchCommands();
     InstallMockupCommands();
+    InstallBackStitchCommands();
     InstallEditorCommands();
 }
 

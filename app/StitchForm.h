@@ -343,6 +343,8 @@ public:
     void SaveHighResImage1Click();
     void CopyHighResImage1Click();
     void PasteHighResImage1Click();
+    // "View High Res. Image": the picture alone in the preview window.
+    void ViewHighResImage1Click();
     // Every key entry's count from the chart picture's stitches.
     void RecountStitches();
     // The key made again from a back-stitch window's current palette;
@@ -366,7 +368,7 @@ public:
                               const std::vector<BackStitchData>& backStitches, const stitchingdata& stitching,
                               bool userSelectsFabricColour, const DMCColourData& selectedFabric,
                               platform::Bitmap& fabricPicture);
-    QAction* Preview1 = nullptr;
+    QAction *Preview1 = nullptr, *ViewHighResImage1 = nullptr;
 
     // ---- Image editor
     // "Image Editor": the editor on copies of the chart's state; Accept takes its result.

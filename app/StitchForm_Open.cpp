@@ -188,7 +188,9 @@ void TPlanForm::Edit1Click()
     const bool clipboard = platform::ClipboardHasBitmap();
     Paste1->setEnabled(clipboard);
     Paste2->setEnabled(clipboard);
+    // By the chart's size, whichever command made the chart.
     const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
+    ImageEditor1->setEnabled(chart);
     Copy1->setEnabled(chart);
 }
 

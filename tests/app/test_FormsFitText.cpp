@@ -56,6 +56,9 @@ const Opening openings[] = {
      "Select Blocks to Delete from Block Library"},
     {"Edit|Image Editor", "Image Editor", "Change Image Size", "Increase or Decrease Image Size"},
     {"Edit|Image Editor", "Image Editor", "SwatchShape", "Enter Colour"},   // the foreground colour
+    {"Edit|Image Editor", "Image Editor", "Add Block to Library", "Add Selected Block to Block Library"},
+    {"Edit|Image Editor", "Image Editor", "Create Speciality Stitch Library Item",
+     "Add Selected Back Stitches To Speciality Stitch Library"},
     {"Edit|Convert Picture to Thread Colours", "Convert Picture to Thread Colours", "Mock-up",
      "Full Size Mock-up Preview"},
     {"Edit|Convert Picture to Thread Colours", "Convert Picture to Thread Colours", "Edit Custom Dither",
@@ -81,6 +84,8 @@ const Opening openings[] = {
     {"Help|About", nullptr},
     {"File|Open High Res. Image", nullptr, nullptr, nullptr, "chart.png"},
     {"Edit|Back Stitches over High Res. Image", "Back Stitch Creation over High Resolution Image"},
+    {"Edit|Back Stitches over High Res. Image", "Back Stitch Creation over High Resolution Image",
+     "Select Deleted Stitches to Redo", "Restore Deleted Stitches"},
     {"File|Open Chart Image", "Large Image Loaded", nullptr, nullptr, "large.png"},
 };
 
