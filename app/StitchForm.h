@@ -27,6 +27,7 @@ class QMenu;
 class QPainter;
 class QPlainTextEdit;
 class QScrollArea;
+class SymbolStripView;
 class TPaletteListForm;
 class TBackStitchListForm;
 class TDMCListForm;
@@ -380,7 +381,7 @@ public:
     void ImportImageEditorResult(class TImageEditorForm& editor, bool editorStaysOpen = false);
 
     // ---- Controls
-    PictureBox *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr;
+    PictureBox *Image1 = nullptr, *Image3 = nullptr, *Image4 = nullptr;
     QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr;
     QLabel *HeightLabel = nullptr, *WidthLabel = nullptr, *Label13 = nullptr;
     QLabel *Label10 = nullptr, *Label11 = nullptr, *Label5 = nullptr;
@@ -393,7 +394,7 @@ public:
     QComboBox* PageNumber = nullptr;
     QCheckBox *Background = nullptr, *SimpleKey = nullptr, *MultiplesofTenCheckBox = nullptr;
     QCheckBox *PrintColour = nullptr, *UseAnchor = nullptr;
-    QScrollArea* ScrollBox1 = nullptr;
+    SymbolStripView* ScrollBox1 = nullptr;   // the symbol strip, drawn as it is shown
 
     // ---- Menus
     QMenu *File1 = nullptr, *Edit1 = nullptr, *ImageInfo1 = nullptr, *Settings1 = nullptr, *Help2 = nullptr;

@@ -66,6 +66,11 @@ bool wellFormed(const QByteArray& data)
     return false;
 }
 
+std::string unreadable(const QString& path)
+{
+    return QString("The picture file %1 is not a readable Windows metafile").arg(path).toStdString();
+}
+
 // One player for one file; destroyed on every way out.
 class Player {
 public:
@@ -91,21 +96,29 @@ private:
     wmfAPI* api_ = nullptr;
 };
 
-// The metafile as a drawing of `size`, played by the library into SVG text.
-QByteArray playToSvg(QByteArray& data, QSize& size)
+QByteArray readChecked(const QString& path)
 {
-    Player player;
-    wmfAPI* api = player.Api();
-    if (!api)
-        return {};
-    wmfD_Rect box{};
-    if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(data.data()), long(data.size())) != wmf_E_None
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PictureError(QString("Cannot open the picture file %1").arg(path).toStdString());
+    QByteArray data = file.readAll();
+    if (!wellFormed(data))
+        throw PictureError(unreadable(path));
+    return data;
+}
+
+// Opens the player on the file's bytes and scans them: the size the
+// metafile is shown at, and the frame to draw in the player's units.
+bool scan(wmfAPI* api, QByteArray& data, QSize& size, wmfD_Rect& box)
+{
+    box = wmfD_Rect{};
+    if (!api || wmf_mem_open(api, reinterpret_cast<unsigned char*>(data.data()), long(data.size())) != wmf_E_None
         || wmf_scan(api, 0, &box) != wmf_E_None)
-        return {};
+        return false;
     unsigned width = 0, height = 0;
     if (wmf_display_size(api, &width, &height, kDotsPerInch, kDotsPerInch) != wmf_E_None || width == 0
         || height == 0 || width > kMaxSide || height > kMaxSide)
-        return {};
+        return false;
     // A placeable metafile is shown whole, blank margins included: its frame
     // starts at the window origin, in points. Any other shows what it draws.
     if (api->File->placeable) {
@@ -114,13 +127,25 @@ QByteArray playToSvg(QByteArray& data, QSize& size)
         box.BR.x = float(width * 72.0 / kDotsPerInch);
         box.BR.y = float(height * 72.0 / kDotsPerInch);
     }
+    size = QSize(int(width), int(height));
+    return true;
+}
+
+// The metafile as a drawing of `size`, played by the library into SVG text.
+QByteArray playToSvg(QByteArray& data, QSize& size)
+{
+    Player player;
+    wmfAPI* api = player.Api();
+    wmfD_Rect box;
+    if (!scan(api, data, size, box))
+        return {};
     wmf_svg_t* device = WMF_SVG_GetData(api);
     device->out = wmf_stream_create(api, nullptr);
     if (!device->out)
         return {};
     device->bbox = box;
-    device->width = width;
-    device->height = height;
+    device->width = unsigned(size.width());
+    device->height = unsigned(size.height());
     // Raster records go into the drawing itself, never into files beside it.
     device->flags |= WMF_SVG_INLINE_IMAGES;
     const bool played = wmf_play(api, 0, &box) == wmf_E_None;
@@ -129,7 +154,6 @@ QByteArray playToSvg(QByteArray& data, QSize& size)
     wmf_stream_destroy(api, device->out, &text, &length);
     if (!played || !text)
         return {};
-    size = QSize(int(width), int(height));
     QByteArray svg(text, qsizetype(length));
     // A poly-line is an open line, but the drawing leaves its fill unsaid,
     // which in SVG means black.
@@ -139,21 +163,26 @@ QByteArray playToSvg(QByteArray& data, QSize& size)
 
 } // namespace
 
-QImage ReadWindowsMetafile(const QString& path, QRgb background)
+QSize WindowsMetafileSize(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PictureError(QString("Cannot open the picture file %1").arg(path).toStdString());
-    QByteArray data = file.readAll();
-    const std::string unreadable =
-        QString("The picture file %1 is not a readable Windows metafile").arg(path).toStdString();
-    if (!wellFormed(data))
-        throw PictureError(unreadable);
+    QByteArray data = readChecked(path);
+    Player player;
     QSize size;
-    const QByteArray svg = playToSvg(data, size);
+    wmfD_Rect box;
+    if (!scan(player.Api(), data, size, box))
+        throw PictureError(unreadable(path));
+    return size;
+}
+
+QImage ReadWindowsMetafile(const QString& path, QRgb background, QSize reducedTo)
+{
+    QByteArray data = readChecked(path);
+    QSize natural;
+    const QByteArray svg = playToSvg(data, natural);
     QSvgRenderer renderer(svg);
     if (svg.isEmpty() || !renderer.isValid())
-        throw PictureError(unreadable);
+        throw PictureError(unreadable(path));
+    const QSize size = reducedTo.isValid() && !reducedTo.isEmpty() ? reducedTo : natural;
     QImage picture(size, QImage::Format_RGB32);
     picture.setDotsPerMeterX(kDotsPerMeter);
     picture.setDotsPerMeterY(kDotsPerMeter);
