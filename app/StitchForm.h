@@ -433,6 +433,7 @@ private:
 
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
+    size_t keyListHash_ = 0;   // of the listing Memo1 holds
     TPaletteListForm* paletteList_ = nullptr;
     TBackStitchListForm* backStitchList_ = nullptr;
     TDMCListForm* dmcList_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 void TPlanForm::BuildUsedThreadList()
 {
@@ -123,7 +124,15 @@ void TPlanForm::ShowKeyList()
             text += '\n';
         text += line;
     }
-    Memo1->setPlainText(platform::FromAnsi(text));
+    // Filling the memo costs microseconds a line, and a key of a photograph's
+    // raw colours has hundreds of thousands: a listing the memo holds already
+    // is not filled in again.
+    const QString listing = platform::FromAnsi(text);
+    const size_t listingHash = qHash(listing);
+    if (listingHash != keyListHash_ || Memo1->document()->characterCount() != listing.size() + 1) {
+        Memo1->setPlainText(listing);
+        keyListHash_ = listingHash;
+    }
     Memo1->moveCursor(QTextCursor::Start);
 }
 

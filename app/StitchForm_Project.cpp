@@ -21,6 +21,7 @@
 #include "project/TextProjectReader.h"
 #include "project/TextProjectWriter.h"
 #include "threads/ColourMaths.h"
+#include "platform/FormControls.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
@@ -30,6 +31,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalBlocker>
+
+using forms::SelectIndex;
 
 namespace {
 
@@ -66,12 +69,6 @@ void SelectExactText(QComboBox* list, const std::string& text)
 {
     const QSignalBlocker blocker(list);
     list->setCurrentIndex(list->findText(Q(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
-}
-
-void SelectIndex(QComboBox* list, int32_t index)
-{
-    const QSignalBlocker blocker(list);
-    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
 }
 
 std::string ChoiceText(const QComboBox* list, const std::string& fallback)
@@ -296,6 +293,8 @@ void TPlanForm::LoadProjectData(const std::string& chartPath)
         const TextProjectFile::CountLine& c = *file.Count;
         SelectExactText(StitchCount, c.FabricCountText);
         SelectExactText(PrintCount, c.ChartCountText);
+        const QSignalBlocker strands(ThreadNumberComboBox), holes(HolesComboBox), fabric(FabricComboBox),
+            stitch(StitchTypeComboBox);
         SelectIndex(ThreadNumberComboBox, c.StrandIndex);
         SelectIndex(HolesComboBox, c.HolesIndex);
         SelectIndex(FabricComboBox, c.FabricTypeIndex);

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -173,16 +174,23 @@ void CancelConversion(benchmark::State& state)
     const QString& path = Photograph(1000, 750);
     Folder folder;
     Answers answers;
-    TPlanForm form;
-    form.OpenDialog1FileName = path;
-    double peak = 0;
+    double peak = 0, entries = 0;
     for (auto _ : state) {
+        // A new window each time, as the user's first opening of the photograph.
+        state.PauseTiming();
+        auto form = std::make_unique<TPlanForm>();
+        form->OpenDialog1FileName = path;
         benchmem::ResetPeak();
-        form.OpenChartImage();
+        state.ResumeTiming();
+        form->OpenChartImage();
+        state.PauseTiming();
         peak = benchmem::PeakMB();
+        entries = double(form->UsedThreads.size());
+        form.reset();
+        state.ResumeTiming();
     }
     state.counters["peak MB"] = peak;
-    state.counters["key entries"] = double(form.UsedThreads.size());
+    state.counters["key entries"] = entries;
 }
 BENCHMARK(CancelConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
 
