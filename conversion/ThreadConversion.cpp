@@ -620,22 +620,17 @@ void TThreadConversionForm::ConvertToThreadColours()
     // The undo entry: the picture before and the settings this conversion runs with.
     const bool pushed = !Image2->Picture.Empty();
     if (pushed) {
-        UndoPictures.push_back(Image2->Picture);
         StoreConversionSettings();
-        UndoSettings.push_back(Settings);
-        undoConverted_.push_back(converted_);
+        UndoSteps.Push({Image2->Picture, Settings, converted_});
         UndoButton->setEnabled(true);
     }
     const ConversionInput in = GatherInput();
     const ConversionResult result = ConversionEngine::Convert(in, Image2->Picture);
     if (!result.Converted) {
         // Nothing was converted: no step to undo, and the reason in the status bar.
-        if (pushed) {
-            UndoPictures.pop_back();
-            UndoSettings.pop_back();
-            undoConverted_.pop_back();
-        }
-        UndoButton->setEnabled(!UndoPictures.empty());
+        if (pushed)
+            UndoSteps.Pop();
+        UndoButton->setEnabled(!UndoSteps.empty());
         ConversionRefusal = result.Refusal;
         SetStatus(3, " " + ConversionRefusal);
         return;

@@ -355,7 +355,7 @@ void TThreadMergeForm::EnableOperations()
 
 void TThreadMergeForm::UpdateUndoButton()
 {
-    const bool undo = UndoLevels > 0;
+    const bool undo = UndoLevels() > 0;
     const QString hint = undo ? platform::FromAnsi(NewestTitle()) : QStringLiteral("No More to Undo");
     UndoButton->setToolTip(hint);
     UndoButton->setStatusTip(hint);
