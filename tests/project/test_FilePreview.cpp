@@ -1,6 +1,7 @@
 // The previews of the open dialogue, drawn headless into bitmaps.
 #include "ProjectFixtures.h"
 #include "TempAppFolder.h"
+#include "TestMetafile.h"
 #include "platform/Canvas.h"
 #include "project/BinaryProjectWriter.h"
 #include "project/FilePreview.h"
@@ -51,6 +52,9 @@ TEST(FilePreview, PicturesFitTheTopLeftCorner)
     const platform::Bitmap small = RenderFilePreview(folder.file("small.bmp"), 249, 313);
     EXPECT_EQ(small.Pixel(9, 9), 0x00FF00);
     EXPECT_EQ(small.Pixel(10, 10), 0xFFFFFF);
+    const platform::Bitmap metafile = RenderFilePreview(WriteTestMetafile(folder.file("drawing.wmf")), 249, 313);
+    EXPECT_EQ(metafile.Pixel(30, 30), TestMetafileRed);
+    EXPECT_EQ(metafile.Pixel(145, 70), TestMetafileBlue);
 
     // A text project shows the chart picture beside it, a binary one the chart it holds.
     folder.write("small.bs", {"Title,x"});
