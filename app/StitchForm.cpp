@@ -144,11 +144,16 @@ void TPlanForm::CreateControls()
     Label11 = Caption(GroupBox2, "", 100, 104, 200);
     Caption(GroupBox2, "Stitch Count", 320, 84);
     Label5 = Caption(GroupBox2, "", 400, 84, 120);
+    // The chart in miniature, numbered at its corners as the chart pages are.
     Image3 = new PictureBox(GroupBox2);
     Image3->AutoSize = false;
-    Image3->setGeometry(700, 56, 63, 63);
+    Image3->setGeometry(710, 64, 63, 63);
+    Label14 = Caption(GroupBox2, "", 710, 48);
+    Label15 = Caption(GroupBox2, "", 710, 48);
+    Label16 = Caption(GroupBox2, "", 690, 64);
+    Label17 = Caption(GroupBox2, "", 690, 112);
     Background = new QCheckBox("Stitch Background", GroupBox2);
-    Background->setGeometry(540, 84, 150, 22);
+    Background->setGeometry(540, 108, 125, 22);
     Background->setToolTip("Show Background stitches in plan");
     FabricComboBox->setCurrentIndex(1);
     ThreadNumberComboBox->setCurrentIndex(1);

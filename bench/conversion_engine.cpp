@@ -141,7 +141,8 @@ void nearestThreads(benchmark::State& state)
 {
     const platform::Bitmap& picture = millionColours();
     for (auto _ : state) {
-        const ThreadMatcher matcher(dmc().Threads, {}, ConversionWeights(), 1);
+        // As the conversion asks for it: a search for every stitch.
+        const ThreadMatcher matcher(dmc().Threads, {}, ConversionWeights(), 1, int64_t(picture.Width()) * picture.Height());
         int64_t sum = 0;
         for (int y = 0; y < picture.Height(); ++y) {
             const QRgb* row = picture.ScanLine(y);

@@ -2,7 +2,9 @@
 # Runs the benchmarks of large pictures and photographs in one go, each in a
 # process of its own under GNU time, and prints its figures with the
 # process's peak memory ("Maximum resident set size"). The benchmarks state
-# their own peak too, measured around the work alone.
+# their own peak too, measured around the work alone: they start the kernel's
+# peak afresh before each measured run, so GNU time's figure counts from the
+# last of them on (the making of the test photographs is left out).
 # Usage: tools/bench_photographs.sh [build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +25,7 @@ run() {
 run bench_app_photographs 'OpenLargePhotograph'
 run bench_app_photographs 'CancelConversion'
 run bench_app_photographs 'KeyOfMillionColours'
+run bench_app_photographs 'StripOfMillionColours'
 run bench_app_photographs 'KeyListAndStripOfMillionColours'
 run bench_conversion_engine 'nearestThreads'
 run bench_conversion_engine 'convertExact/0/0'

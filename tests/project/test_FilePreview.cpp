@@ -44,6 +44,11 @@ TEST(FilePreview, PicturesFitTheTopLeftCorner)
     ASSERT_EQ(wide.Height(), 313);
     EXPECT_EQ(wide.Pixel(248, 123), 0x0000FF);   // 500 x 250 scaled by 500 / 249 into 249 x 124
     EXPECT_EQ(wide.Pixel(248, 124), 0xFFFFFF);
+    // A photograph decoded at the size it is drawn at covers the same area.
+    ASSERT_TRUE(Plain(500, 250, 0x0000FF).Image().save(folder.file("wide.jpg"), "JPEG", 95));
+    const platform::Bitmap photo = RenderFilePreview(folder.file("wide.jpg"), 249, 313);
+    EXPECT_NEAR(photo.Pixel(248, 123) & 0xFF, 0xFF, 8);
+    EXPECT_EQ(photo.Pixel(248, 124), 0xFFFFFF);
     const platform::Bitmap small = RenderFilePreview(folder.file("small.bmp"), 249, 313);
     EXPECT_EQ(small.Pixel(9, 9), 0x00FF00);
     EXPECT_EQ(small.Pixel(10, 10), 0xFFFFFF);
