@@ -2,6 +2,8 @@
 // the release, cancel and finish handling.
 #include "EditorTools.h"
 #include "HitTest.h"
+#include "PanOutlineTool.h"
+#include "PencilEraseTool.h"
 #include "SelectionQueries.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"
@@ -14,6 +16,18 @@ EditorTools::EditorTools(EditorModel& model, EditorServices& services, ToolHost&
     TextTemplate.Text = "Hello World";
     TextTemplate.FontName = "Arial";
     TextTemplate.TextHeight = -12;
+    families_.push_back(std::make_unique<PencilEraseTool>(*this));
+    families_.push_back(std::make_unique<PanOutlineTool>(*this));
+}
+
+EditorTools::~EditorTools() = default;
+
+EditorTool* EditorTools::ToolFor(int32_t mode) const
+{
+    for (const std::unique_ptr<EditorTool>& family : families_)
+        if (family->Handles(mode))
+            return family.get();
+    return nullptr;
 }
 
 int EditorTools::FindObjectAt(int32_t sx, int32_t sy, int vx, int vy) const
@@ -56,10 +70,10 @@ void EditorTools::ToolButtonClick(ToolButton button)
     struct Tool {
         ToolButton Button;
         int32_t Mode;
-        const char* Cursor;
+        const char* Cursor;   // none: the tool's own
     };
     static const Tool tools[] = {
-        {ToolButton::PixelEdit, ToolMode::Pencil, "DRAWCURSOR"},
+        {ToolButton::PixelEdit, ToolMode::Pencil, nullptr},
         {ToolButton::Line, ToolMode::Line, "LINE"},
         {ToolButton::PolyLine, ToolMode::PolyLine, "LINE"},
         {ToolButton::FloodFill, ToolMode::FloodFill, "FILL"},
@@ -71,9 +85,9 @@ void EditorTools::ToolButtonClick(ToolButton button)
         {ToolButton::BackStitch, ToolMode::BackStitch, "DRAWBACKSTITCH"},
         {ToolButton::SpecialityStitch, ToolMode::SpecialityStitch, "SPECIALITYSTITCH"},
         {ToolButton::Select, ToolMode::Select, "ARROW"},
-        {ToolButton::Erase, ToolMode::Erase, "DRAWCURSOR"},
+        {ToolButton::Erase, ToolMode::Erase, nullptr},
         {ToolButton::Block, ToolMode::CreateBlock, "DRAWBLOCK"},
-        {ToolButton::Pan, ToolMode::Pan, "PANCURSOR"},
+        {ToolButton::Pan, ToolMode::Pan, nullptr},
         {ToolButton::InsertBlockLibrary, ToolMode::InsertLibraryBlock, "LIBRARYBLOCK"},
         {ToolButton::Eyedropper, ToolMode::Eyedropper, "DROPPER"},
     };
@@ -100,7 +114,8 @@ void EditorTools::ToolButtonClick(ToolButton button)
     case ToolButton::ReplaceColour: host_.ShowPrompt(" Select Colour to be Replaced."); break;
     default: break;
     }
-    host_.SetImageCursor(tool.Cursor);
+    const EditorTool* family = ToolFor(tool.Mode);
+    host_.SetImageCursor(family ? family->Cursor(tool.Mode) : QString(tool.Cursor));
 }
 
 void EditorTools::DrawingToolsItemClick(ToolButton button)

@@ -9,6 +9,10 @@
 
 void EditorTools::CancelCurrentOperation()
 {
+    if (EditorTool* tool = ToolFor(ToolMode)) {
+        tool->Cancel();
+        return;
+    }
     const auto erased = [this](auto&& draw) {
         if (!RubberBandHidden) {
             draw();
@@ -26,11 +30,6 @@ void EditorTools::CancelCurrentOperation()
     };
 
     switch (ToolMode) {
-    case ToolMode::Pencil:
-    case ToolMode::Erase:
-        Dragging = false;
-        reset(false);
-        break;
     case ToolMode::Line:
     case ToolMode::MoveLineStart:
     case ToolMode::MoveLineEnd:
@@ -136,7 +135,6 @@ void EditorTools::CancelCurrentOperation()
         break;
     case ToolMode::ReplaceColour:
     case ToolMode::PickReplacementColour:
-    case ToolMode::AutoOutlineArea:
         Dragging = false;
         reset(true);
         break;
@@ -149,18 +147,6 @@ void EditorTools::CancelCurrentOperation()
         erased([this] { host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandStart.x(), RubberBandStart.y()}); });
         reset(true);
         host_.SetToolButtonDown(ToolButton::SpecialityStitch, false);
-        break;
-    case ToolMode::Pan:
-        // A drag under way is completed: the view keeps the pan made so far.
-        if (Dragging) {
-            const int zoom = std::max(host_.Zoom(), 1);
-            model_.PanX += (RubberBandEnd.x() - RubberBandNext.x()) / zoom;
-            model_.PanY += (RubberBandEnd.y() - RubberBandNext.y()) / zoom;
-            host_.RedrawImage();
-            Dragging = false;
-        }
-        host_.ReleasePanSnapshot();
-        reset(true);
         break;
     case ToolMode::InsertLibraryBlock: {
         const BlockLibraryStore& library = host_.BlockLibrary();
@@ -244,6 +230,10 @@ void EditorTools::CancelPaste()
 
 void EditorTools::FinishCurrentOperation()
 {
+    if (EditorTool* tool = ToolFor(ToolMode)) {
+        tool->Finish();
+        return;
+    }
     switch (ToolMode) {
     case ToolMode::EditPencilObjectPoints: AcceptPointEdit(DisplayType::PencilObject); break;
     case ToolMode::EditEraseItem: AcceptPointEdit(DisplayType::EraseObject); break;

@@ -39,18 +39,11 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
     ShowReadOut(cell, view);
     const bool paint = buttons & (Qt::LeftButton | Qt::MiddleButton);
     const bool clear = !paint && (buttons & Qt::RightButton);
+    if (EditorTool* tool = ToolFor(ToolMode)) {
+        tool->Move({Qt::NoButton, buttons, shift, cell, view, false});
+        return;
+    }
     switch (ToolMode) {
-    case ToolMode::Pencil:
-        if (Dragging)
-            AddPencilStitch(cell, false);
-        break;
-    case ToolMode::Erase:
-        // Only while the stroke's object is still the one on top.
-        if (Dragging && !model_.DisplayList.empty() && !model_.EraseList.empty() &&
-            model_.DisplayList.back().DisplayType == DisplayType::EraseObject &&
-            model_.DisplayList.back().ItemNumber == model_.EraseList.back().ItemNumber)
-            AddEraseStitch(cell, false);
-        break;
     case ToolMode::Line:
     case ToolMode::MoveLineStart:
     case ToolMode::MoveLineEnd:
@@ -118,13 +111,6 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
         break;
     case ToolMode::BackStitch: MoveBackStitch(shift, view); break;
     case ToolMode::SpecialityStitch: MoveSpecialityStitch(cell); break;
-    case ToolMode::Pan:
-        // The picture follows the pointer; the pan itself is taken at the release.
-        if (Dragging) {
-            host_.DrawPanPreview(view - RubberBandEnd);
-            RubberBandNext = view;
-        }
-        break;
     case ToolMode::InsertLibraryBlock: {
         const BlockLibraryStore& library = host_.BlockLibrary();
         const int found = library.Find(CurrentLibraryBlock);

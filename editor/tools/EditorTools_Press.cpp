@@ -79,9 +79,12 @@ void EditorTools::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
     if (off)
         return;
     const QPoint view(x, y);
+    if (EditorTool* tool = ToolFor(ToolMode)) {
+        tool->Press({button, Qt::NoButton, shift, cell, view, false});
+        return;
+    }
     const bool left = button == Qt::LeftButton;
     switch (ToolMode) {
-    case ToolMode::Pencil: PressPencil(button, cell); break;
     case ToolMode::Line:
     case ToolMode::Rectangle:
     case ToolMode::Circle:
@@ -95,7 +98,6 @@ void EditorTools::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
     case ToolMode::FloodFill: PressFloodFill(button, cell); break;
     case ToolMode::Eyedropper: PressEyedropper(button, cell); break;
     case ToolMode::Text: PressText(button, cell); break;
-    case ToolMode::Erase: PressErase(cell); break;
     case ToolMode::CopyObjects:
     case ToolMode::MoveObjects:
         if (left)
@@ -148,13 +150,7 @@ void EditorTools::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
     case ToolMode::MoveBackStitchEnd: PressBackStitchEnd(shift, view); break;
     case ToolMode::BackStitch: PressBackStitch(view); break;
     case ToolMode::SpecialityStitch: PressSpecialityStitch(button, cell); break;
-    case ToolMode::Pan:
-        RubberBandEnd = view;
-        RubberBandNext = view;
-        Dragging = true;
-        break;
     case ToolMode::InsertLibraryBlock: PressLibraryBlock(cell, view); break;
-    case ToolMode::AutoOutlineArea: PressAutoOutline(button, cell); break;
     default: break;
     }
 }
@@ -188,84 +184,6 @@ void EditorTools::StartRubberBand(QPoint cell, QPoint view)
     if (!RubberBandHidden)
         DrawRubberBand();
     Dragging = true;
-}
-
-// ---- Pencil and erase
-
-void EditorTools::PressPencil(Qt::MouseButton button, QPoint cell)
-{
-    const int32_t colour = ButtonColour(button);
-    UseColour(button != Qt::RightButton);
-    const auto& list = model_.DisplayList;
-    // Strokes in one colour go on building the pencil object on top (the
-    // last one made, unless the display order has put another on top).
-    const bool newObject = StartNewObject || list.empty() || list.back().DisplayType != DisplayType::PencilObject ||
-                           model_.PointList.empty() || model_.PointList.back().ItemNumber != list.back().ItemNumber ||
-                           model_.PointList.back().Colour != colour;
-    if (newObject) {
-        const int32_t id = model_.NextItemNumber;
-        model_.DisplayList.push_back(NewEntry(id, DisplayType::PencilObject));
-        model_.PointList.push_back({id, colour, {}});
-        model_.AddUndoTitle("Add Pencil Object");
-        model_.AddUndoRecord("Delete," + Num(id) + ",");
-        ++model_.NextItemNumber;
-        model_.RebuildIdIndex();
-        StartNewObject = false;
-    }
-    AddPencilStitch(cell, true);
-    Dragging = true;
-}
-
-void EditorTools::AddPencilStitch(QPoint cell, bool always)
-{
-    if (model_.PointList.empty())
-        return;
-    pointitem& object = model_.PointList.back();
-    const bool present = std::find(object.Points.begin(), object.Points.end(), cell) != object.Points.end();
-    if (!present)
-        object.Points.push_back(cell);
-    if (present && !always)
-        return;
-    model_.RefreshDisplayItem(object.ItemNumber);
-    host_.DrawObjectOnView(DisplayType::PencilObject, object.ItemNumber);
-}
-
-void EditorTools::PressErase(QPoint cell)
-{
-    // A stitch beyond the picture has no base colour to show again.
-    if (!OnPicture(model_.BasePicture, cell))
-        return;
-    const auto& list = model_.DisplayList;
-    if (StartNewObject || list.empty() || list.back().DisplayType != DisplayType::EraseObject ||
-        model_.EraseList.empty() || model_.EraseList.back().ItemNumber != list.back().ItemNumber) {
-        const int32_t id = model_.NextItemNumber;
-        model_.DisplayList.push_back(NewEntry(id, DisplayType::EraseObject));
-        eraseitem erase;
-        erase.ItemNumber = id;
-        model_.EraseList.push_back(erase);
-        model_.AddUndoTitle("Add Erase Object");
-        model_.AddUndoRecord("Delete," + Num(id) + ",");
-        ++model_.NextItemNumber;
-        StartNewObject = false;
-        model_.RebuildIdIndex();
-    }
-    AddEraseStitch(cell, true);
-    Dragging = true;
-}
-
-void EditorTools::AddEraseStitch(QPoint cell, bool always)
-{
-    if (model_.EraseList.empty() || !OnPicture(model_.BasePicture, cell))
-        return;
-    eraseitem& object = model_.EraseList.back();
-    const bool present = std::any_of(object.Points.begin(), object.Points.end(),
-                                     [cell](const pixel& p) { return p.X == cell.x() && p.Y == cell.y(); });
-    if (!present)
-        object.Points.push_back({cell.x(), cell.y(), model_.BasePicture.Pixel(cell.x(), cell.y())});
-    if (present && !always)
-        return;
-    model_.RefreshDisplayItem(object.ItemNumber);
-    host_.DrawObjectOnView(DisplayType::EraseObject, object.ItemNumber);
 }
 
 // One stitch added to or taken from the selected pencil or erase object.
@@ -980,38 +898,3 @@ void EditorTools::PressSpecialityStitch(Qt::MouseButton button, QPoint cell)
 
 // ---- Auto-outline
 
-void EditorTools::PressAutoOutline(Qt::MouseButton button, QPoint cell)
-{
-    const bool foreground = button != Qt::RightButton;
-    const int32_t colour = foreground ? model_.ForegroundColour : model_.BackgroundColour;
-    UseColour(foreground);
-    std::vector<BackStitchData> segments = TraceColourArea(ComposeAtStitchScale(true), cell, FillDiagonals);
-    if (segments.empty())
-        return;
-    const int32_t first = model_.NextItemNumber;
-    if (int64_t(first) + int64_t(segments.size()) > LargestItemNumber) {
-        host_.ShowPrompt(" The area is too large to outline.");
-        host_.StartPromptTimer();
-        return;
-    }
-    for (size_t i = 0; i < segments.size(); ++i) {
-        BackStitchData& s = segments[i];
-        s.ItemNumber = first + int32_t(i);
-        s.Colour = colour;
-        s.NumberOfThreads = model_.CurrentLineWidth;
-        s.ThreadIndex = 0;
-    }
-    model_.NextItemNumber += int32_t(segments.size());
-    model_.AddUndoTitle("Auto Outline Colour Area");
-    model_.BackStitches.reserve(model_.BackStitches.size() + segments.size());
-    model_.DisplayList.reserve(model_.DisplayList.size() + segments.size());
-    for (const BackStitchData& s : segments) {
-        model_.BackStitches.push_back(s);
-        displaylist entry = NewEntry(s.ItemNumber, DisplayType::BackStitch, "Outline BackStitch " + Num(s.ItemNumber));
-        entry.Area = BackStitchBox(s);
-        model_.DisplayList.push_back(std::move(entry));
-        model_.AddUndoRecord("Delete," + Num(s.ItemNumber) + ",");
-    }
-    model_.RebuildIdIndex();
-    host_.RedrawImage();
-}
