@@ -40,9 +40,8 @@ void TPlanForm::Open1Click()
         OpenChartImage();
 }
 
-bool TPlanForm::LoadChartPicture(const QString& fileName)
+bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& picture)
 {
-    platform::Bitmap picture;
     try {
         picture.LoadFromFile(fileName, UserSelectsFabricColour ? Catalogue.SelectedFabric.Colour : 0xFFFFFF);
     } catch (const platform::PictureError& e) {
@@ -81,8 +80,6 @@ bool TPlanForm::LoadChartPicture(const QString& fileName)
             canvas.StretchDraw(QRect(0, 0, picture.Width(), picture.Height()), copy);
         }
     }
-    ChartPicture() = std::move(picture);
-    Image1->PictureChanged();
     return true;
 }
 
@@ -104,16 +101,26 @@ void TPlanForm::OpenChartImage()
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
-    // A picture that cannot be read leaves the chart as it was.
-    if (platform::IsPictureExtension(extension) && !LoadChartPicture(OpenDialog1FileName))
+    // A picture or a project file that cannot be read leaves the chart as it was.
+    platform::Bitmap picture;
+    const bool newPicture = platform::IsPictureExtension(extension);
+    if (newPicture && !LoadChartPicture(OpenDialog1FileName, picture))
         return;
+    std::optional<StagedProject> project;
+    if (!ReadProjectData(platform::ToAnsi(OpenDialog1FileName), project))
+        return;
+    if (newPicture) {
+        ChartPicture() = std::move(picture);
+        Image1->PictureChanged();
+    }
     ProjectIsBinary = false;
     CheckNewImage = !textProject;
 
     LoadSymbolToGlyphXRef();
     ResetChartState();
     OverrideComplexity = false;
-    LoadProjectData(platform::ToAnsi(OpenDialog1FileName));
+    if (project)
+        ApplyProjectData(std::move(*project));
 
     ConvertNewPicture();
     BuildUsedThreadList();
