@@ -15,6 +15,7 @@
 #include "threads/FabricFile.h"
 #include "threads/FlossRangeFile.h"
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <cstdio>
 
@@ -172,5 +173,17 @@ int main(int argc, char** argv)
     writePicture("photo.png", 1, encoded(picture, "PNG"));
     writePicture("photo.jpg", 2, encoded(picture, "JPEG"));
     writePicture("drawing.emf", 5, metafile());
+
+    // The open dialogue's previews of the files above: extension byte, then the file.
+    const std::pair<const char*, char> previews[] = {
+        {"stitch_library/SpecialityStitches.csv", 0}, {"block_library/BlockLibrary.csv", 0},
+        {"range/sample.csv", 0},                      {"blend/sampleBlend.csv", 0},
+        {"text_project/sample.bs", 2},                {"binary_project/bare.bsb", 3},
+    };
+    for (const auto& [name, extension] : previews) {
+        QFile file(root + "/" + name);
+        file.open(QIODevice::ReadOnly);
+        writeBytes(seed("file_preview", QFileInfo(name).fileName()), QByteArray(1, extension) + file.readAll());
+    }
     return 0;
 }
