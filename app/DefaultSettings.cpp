@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -243,14 +244,21 @@ TDefaultSettingsForm::TDefaultSettingsForm(QWidget* owner) : QDialog(owner)
     buttons->addStretch();
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
-    auto* columns = new QHBoxLayout;
+    // The settings scroll where the screen is too small for them at the desktop's font.
+    auto* page = new QWidget;
+    auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
     left->addWidget(chartBox);
     left->addWidget(printBox);
     columns->addLayout(left);
     columns->addWidget(conversionBox);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
+    layout->addWidget(scroll, 1);
     layout->addLayout(buttons);
 
     connect(OKButton, &QPushButton::clicked, this, &TDefaultSettingsForm::OKButtonClick);

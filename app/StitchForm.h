@@ -14,10 +14,12 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class ConversionOwner;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -101,6 +103,9 @@ public:
     void ImageColourCountDetails2Click();
 
     // ---- Page layout and page index
+    // The one place the printed cell is sized: from the chosen chart count,
+    // measured in the layout's own font on the printer.
+    void FixCellSize();
     void UpdatePageLayout();
     pagegrid GetPageGrid();
     void PrintCountChange();
@@ -366,6 +371,9 @@ public:
     // The conversion dialog's mock-up of its converted picture, owned by
     // `dialog`; after OK a non-empty fabric picture of the window comes back
     // in `fabricPicture`.
+    // The main window as owner of a conversion dialog opened elsewhere (the
+    // image editor's Paste As Background Image): histogram and mock-up.
+    std::unique_ptr<ConversionOwner> NewConversionOwner();
     void ShowConversionMockup(QWidget* dialog, const platform::Bitmap& chart,
                               const std::vector<BackStitchData>& backStitches, const stitchingdata& stitching,
                               bool userSelectsFabricColour, const DMCColourData& selectedFabric,

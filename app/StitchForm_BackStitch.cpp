@@ -129,7 +129,6 @@ void TPlanForm::BackStitch1Click()
         BuildUsedThreadList();
         AddBackStitchLengths();
         NumberKeyEntries();
-        UpdatePageLayout();
     } else {
         if (form.CurrentPalette.size() != UsedThreads.size())
             TakeBackPalette(form.CurrentPalette, "Unknown Colours Found on returning from Back Stitch Form");
@@ -181,7 +180,6 @@ void TPlanForm::TransparencyBackStitch1Click()
     AddBackStitchLengths();
     NumberKeyEntries();
     PrintBackStitches1->setEnabled(!BackStitches.empty());
-    UpdatePageLayout();
 }
 
 void TPlanForm::OpenImage1Click()

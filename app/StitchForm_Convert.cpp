@@ -150,6 +150,11 @@ void TPlanForm::CreateConversionAndFabricMenus()
             &TPlanForm::ReloadBackgroundFabricDefinitions1Click);
 }
 
+std::unique_ptr<ConversionOwner> TPlanForm::NewConversionOwner()
+{
+    return std::make_unique<PlanConversionOwner>(*this);
+}
+
 void TPlanForm::ColourReduction1Click()
 {
     PlanConversionOwner owner(*this);
@@ -266,7 +271,6 @@ void TPlanForm::ColourReduction1Click()
         BuildUsedThreadList();
         AddBackStitchLengths();
         NumberKeyEntries();
-        UpdatePageLayout();
     } else if (Catalogue.CurrentRange != rememberedRange) {
         // Cancel puts back the range, the chart's symbols and the settings
         // file's current range as they were before the dialog.
@@ -308,7 +312,6 @@ void TPlanForm::ReverttoOriginalImage1Click()
     BuildUsedThreadList();
     AddBackStitchLengths();
     NumberKeyEntries();
-    UpdatePageLayout();
 }
 
 void TPlanForm::ShiftChartContent(int32_t dx, int32_t dy)

@@ -5,6 +5,7 @@
 // closing the editor.
 #include "IncreaseSize.h"
 #include "StitchForm.h"
+#include "conversion/ConversionOwner.h"
 #include "editor/view/ImageEditor.h"
 #include <QAction>
 #include <QCheckBox>
@@ -18,7 +19,7 @@ namespace {
 // What the editor asks of the main window while it is open.
 class PlanEditorOwner : public ImageEditorOwner {
 public:
-    explicit PlanEditorOwner(TPlanForm& form) : form_(form) {}
+    explicit PlanEditorOwner(TPlanForm& form) : form_(form), conversion_(form.NewConversionOwner()) {}
 
     void SaveProjectFromImageEditor(TImageEditorForm& editor) override
     {
@@ -45,8 +46,11 @@ public:
 
     const std::vector<TweedColourData>& RangeBlends() const override { return form_.Catalogue.RangeBlends; }
 
+    ConversionOwner& ConversionDialogOwner() override { return *conversion_; }
+
 private:
     TPlanForm& form_;
+    std::unique_ptr<ConversionOwner> conversion_;
 };
 
 // The fields of a thread that the editor's palettes carry.
@@ -99,7 +103,7 @@ void TPlanForm::ImageEditor1Click()
     editor.BlockList = BlockList;
     editor.SetFabricCount(SelectedNumber(StitchCount, 14));
     editor.ShowBlendPalette(Catalogue.UseBlends);
-    editor.ColourSpaceDivisions = ConversionSettings.ColourSpace;
+    editor.Tools.ColourDivisions = ConversionSettings.ColourSpace;
     editor.ConversionSettings = ConversionSettings;
     editor.RangeTitle = Catalogue.RangeTitle;
     ReadStitchingDataFromControls();
@@ -180,7 +184,6 @@ void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorSta
     BuildUsedThreadList();
     AddBackStitchLengths();
     NumberKeyEntries();
-    UpdatePageLayout();
     BackStitch1->setEnabled(true);
     MergeSubstituteColours1->setEnabled(true);
     ChangeChartImageSize1->setEnabled(true);

@@ -203,11 +203,12 @@ void TPlanForm::New1Click()
     BuildUsedThreadList();
     AddBackStitchLengths();
     NumberKeyEntries();
-    UpdatePageLayout();
     EnableChartCommands(false);
     Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
     CropOffsetX = CropOffsetY = 0;
     platform::SetBusy(false);
+    // A new chart is drawn: the image editor opens on it at once.
+    ImageEditor1Click();
 }
 
 void TPlanForm::DefaultSettings1Click()
@@ -251,7 +252,6 @@ void TPlanForm::CropImage1Click()
     BuildUsedThreadList();
     AddBackStitchLengths();
     NumberKeyEntries();
-    UpdatePageLayout();
 }
 
 void TPlanForm::ChangeChartImageSize1Click()
@@ -296,7 +296,6 @@ void TPlanForm::ChangeChartImageSize1Click()
     BuildUsedThreadList();
     AddBackStitchLengths();
     NumberKeyEntries();
-    UpdatePageLayout();
 }
 
 void TPlanForm::ImageInfo1Click()

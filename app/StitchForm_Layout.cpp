@@ -76,9 +76,14 @@ int TPlanForm::SelectedNumber(const QComboBox* list, int fallback) const
     return ok ? n : fallback;
 }
 
-void TPlanForm::UpdatePageLayout()
+void TPlanForm::FixCellSize()
 {
     CellSize = PrinterCellSize(platform::Printer().MeasuringCanvas(), SelectedNumber(PrintCount, 1));
+}
+
+void TPlanForm::UpdatePageLayout()
+{
+    FixCellSize();
     const pagegrid grid = GetPageGrid();
     Label26->setText(QString::fromStdString(PageCountText(grid)));
     Label27->setText(QString::fromStdString(PageSizeText(grid)));
@@ -130,7 +135,6 @@ pagegrid TPlanForm::PageGridFor(const printout& definition)
 void TPlanForm::PrintCountChange()
 {
     DrawSymbolStrip();
-    UpdatePageLayout();
     ProjectModified = true;
 }
 

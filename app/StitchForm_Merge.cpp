@@ -96,5 +96,4 @@ void TPlanForm::MergeSubstituteColours1Click()
     BuildUsedThreadList();
     AddBackStitchLengths();
     NumberKeyEntries();
-    UpdatePageLayout();
 }

@@ -133,7 +133,6 @@ void TPlanForm::OpenChartImage()
 
     AddBackStitchLengths();
     NumberKeyEntries();
-    UpdatePageLayout();
     BackgroundClick();
     EnableChartCommands(false);
 
@@ -169,7 +168,6 @@ void TPlanForm::Paste1Click()
     BuildUsedThreadList();
     ProjectModified = false;
     NumberKeyEntries();
-    UpdatePageLayout();
     EnableChartCommands(true);
     CropOffsetX = CropOffsetY = 0;
 }

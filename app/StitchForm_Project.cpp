@@ -465,7 +465,6 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     setWindowTitle("Project: " + Q(ChangeFileExt(ExtractFileName(ChartFileName), "")));
     HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
-    UpdatePageLayout();
     UpdateFinishedSize();
     BackgroundClick();
     EnableChartCommands(false);

@@ -123,7 +123,6 @@ void TPlanForm::OpenFlossRange(QAction* item)
     LayoutChartSheetXRef();
     AddBackStitchLengths();
     NumberKeyEntries();
-    UpdatePageLayout();
 }
 
 bool TPlanForm::OpenWithOwnDialogue(QWidget* owner, const QString& caption, const QString& filter,

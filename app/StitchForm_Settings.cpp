@@ -8,7 +8,6 @@
 #include "symbols/SymbolMapFile.h"
 #include "symbols/SymbolStrip.h"
 #include "platform/IniFile.h"
-#include "platform/Printer.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -56,20 +55,21 @@ void TPlanForm::LoadSymbolToGlyphXRef()
 void TPlanForm::DrawSymbolStrip()
 {
     BackStitchPageMode = false;
-    platform::Canvas& printer = platform::Printer().MeasuringCanvas();
+    FixCellSize();
     const SymbolStripInput input{UsedThreads,
                                  SymbolMap,
                                  NumberofSymbols,
-                                 PrintCount->currentText(),
-                                 printer.TextWidth(CellSizeMeasureText),
+                                 CellSize,
                                  ChartPicture().Width(),
                                  ChartPicture().Height(),
                                  Background->isChecked(),
                                  PrintColour->isChecked()};
     const SymbolStripResult result = ::DrawSymbolStrip(input, Image2->Picture);
     Image2->PictureChanged();
-    CellSize = result.CellSize;
     Label5->setText(result.StitchCount);
+    // Whatever redrew the strip changed the key, its symbols or the count:
+    // the pages, their list and the page index follow at once.
+    UpdatePageLayout();
 }
 
 void TPlanForm::SetSortMethodButton(int index)

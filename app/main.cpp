@@ -3,14 +3,21 @@
 #include "app/DMCList.h"
 #include "app/PaletteList.h"
 #include "app/StitchForm.h"
+#include "platform/AppFolder.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     platform::Application app(argc, argv);
+    // The desktop entry finds the running program by this name (its window class).
+    QApplication::setApplicationName("ChartCreator");
+    QApplication::setOrganizationName("Ostravellinor");
+    QApplication::setApplicationVersion(CHART_VERSION);
+    QApplication::setWindowIcon(QIcon(platform::AppFile("ChartCreator.png")));
     platform::SetApplicationTitle("Ostravellinor Chart Creator with Thread Blending");
     platform::InstallFontSubstitutes();
     platform::UseLocaleDecimalSeparator();

@@ -401,8 +401,8 @@ void TThreadConversionForm::PlaceLowerControls(int h)
     OKButton->move(OKButton->x(), h + 399);
     for (QPushButton* b : {CancelButton, UpdateButton, UndoButton, HelpButton})
         b->move(b->x(), OKButton->y());
-    Bevel1->setGeometry(4, 264, PanelWidth - 8, h + 130);
-    Panel1->resize(PanelWidth, OKButton->y() + OKButton->height() + 10);
+    Bevel1->setGeometry(4, 264, std::max(PanelWidth, Panel1->width()) - 8, h + 130);
+    Panel1->resize(std::max(PanelWidth, Panel1->width()), OKButton->y() + OKButton->height() + 10);
 }
 
 void TThreadConversionForm::PlaceContent()
@@ -414,12 +414,14 @@ void TThreadConversionForm::PlaceContent()
     Image2->PictureChanged();
     const int viewportWidth = scroll_->viewport()->width();
     const int picturesRight = std::max(Image1->x() + Image1->width(), Image2->x() + Image2->width());
-    const int panelLeft = std::max(viewportWidth - PanelWidth, picturesRight + 8);
+    // The panel may be wider than designed where its captions need the room.
+    const int panelWidth = std::max(PanelWidth, Panel1->width());
+    const int panelLeft = std::max(viewportWidth - panelWidth, picturesRight + 8);
     const int panelBottom = Panel1->height();
     Panel1->move(panelLeft, 0);
     const int height = std::max(Image2->y() + Image2->height() + 10, panelBottom + 10);
-    content_->resize(panelLeft + PanelWidth, height);
-    if (panelLeft > viewportWidth - PanelWidth)
+    content_->resize(panelLeft + panelWidth, height);
+    if (panelLeft > viewportWidth - panelWidth)
         scroll_->horizontalScrollBar()->setValue(scroll_->horizontalScrollBar()->maximum());
 }
 

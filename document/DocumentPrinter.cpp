@@ -5,6 +5,8 @@
 namespace {
 
 // Ends the print job on every way out, so the pages already drawn are printed.
+// Only the finished run learns whether the printer took the job; a run that
+// an error interrupted goes on with that error.
 class PrintJob {
 public:
     PrintJob(platform::PrinterDevice& printer, const QString& title) : printer_(printer)
@@ -12,10 +14,16 @@ public:
         printer.Title = title;
         printer.BeginDoc();
     }
+    void Finish() { printer_.EndDoc(); }
     ~PrintJob()
     {
-        if (printer_.Printing())
+        if (!printer_.Printing())
+            return;
+        try {
             printer_.EndDoc();
+        } catch (const platform::PrinterError&) {
+            // The error that interrupted the run is the one the user is told.
+        }
     }
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;
@@ -50,7 +58,7 @@ void DocumentPrinter::NewPage()
 
 void DocumentPrinter::Print(const QString& jobTitle, int selectedPage)
 {
-    const PrintJob job(printer_, jobTitle);
+    PrintJob job(printer_, jobTitle);
     // The grid sets the printer's title again; the job keeps the name it began with.
     const pagegrid grid = owner_.PrinterPageGrid();
     if (OnStarted)
@@ -166,4 +174,5 @@ void DocumentPrinter::Print(const QString& jobTitle, int selectedPage)
         owner_.DrawMockupPage(canvas, pageWidth(), pageHeight());
         endSection();
     }
+    job.Finish();
 }

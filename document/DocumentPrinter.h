@@ -28,7 +28,8 @@ public:
 
     // Prints the stored definition with the chart pages of `selectedPage`
     // (0 all). The job is ended whatever happens; an error raised by a drawer
-    // goes on to the caller after that.
+    // goes on to the caller after that. A printer that cannot begin the job,
+    // or whose queue does not take it, raises platform::PrinterError.
     void Print(const QString& jobTitle, int selectedPage);
 
 private:

@@ -25,13 +25,17 @@ double PrinterPixelsPerMm(platform::Canvas& printerCanvas)
     return printerCanvas.TextWidth("Hi There") / 13.517;
 }
 
+int CellSizeFor(int hiThereWidth, int printCount)
+{
+    if (printCount <= 0)
+        printCount = 1;
+    return int(std::trunc(hiThereWidth * 25.4 / (printCount * 13.517)));
+}
+
 int PrinterCellSize(platform::Canvas& printerCanvas, int printCount)
 {
     SetMeasuringFont(printerCanvas);
-    if (printCount <= 0)
-        printCount = 1;
-    const int width = printerCanvas.TextWidth("Hi There");
-    return std::max(1, int(std::trunc(width * 25.4 / (printCount * 13.517))));
+    return std::max(1, CellSizeFor(printerCanvas.TextWidth("Hi There"), printCount));
 }
 
 PageGridResult ComputePageGrid(platform::Canvas& canvas, const PageGridRequest& r)

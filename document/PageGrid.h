@@ -41,7 +41,13 @@ struct PageGridResult {
 // Leaves the canvas font at Arial 10.
 double PrinterPixelsPerMm(platform::Canvas& printerCanvas);
 
-// The side of one chart cell in printer pixels for `printCount` cells per inch.
+// The side of one chart cell in printer pixels for `printCount` cells per inch,
+// from the width of "Hi There" in Arial 10 points: width × 25.4 / (count × 13.517),
+// truncated; a count below 1 counts as 1.
+int CellSizeFor(int hiThereWidth, int printCount);
+// The same measured on the printer canvas, whatever font it held before; the
+// printed chart follows the chosen count only through this. At least 1.
+// Leaves the canvas font at Arial 10.
 int PrinterCellSize(platform::Canvas& printerCanvas, int printCount);
 
 // The page grid. Leaves the canvas font at the chart font and size, black.

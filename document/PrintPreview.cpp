@@ -14,6 +14,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -50,6 +52,8 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* owner) : QDialog(owner)
                                        Image1);
     Image1->addAction(CopyPagetoClipboard1);
 
+    HorzScrollBar = new QScrollBar(Qt::Horizontal, this);
+    VertScrollBar = new QScrollBar(Qt::Vertical, this);
     Panel1 = new QWidget(this);
     FirstBtn1 = PageButton(Panel1, QStyle::SP_MediaSkipBackward, "First Page", 24);
     PreviousBtn = PageButton(Panel1, QStyle::SP_MediaSeekBackward, "Previous Page", 56);
@@ -80,16 +84,65 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* owner) : QDialog(owner)
     connect(LastBtn, &QToolButton::clicked, this, &TPrintPreviewForm::LastBtnClick);
     connect(ResetButton, &QPushButton::clicked, this, &TPrintPreviewForm::ResetButtonClick);
     connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
+    connect(HorzScrollBar, &QScrollBar::valueChanged, this, [this](int value) {
+        OffsetX = value;
+        ShowPreviewPage();
+    });
+    connect(VertScrollBar, &QScrollBar::valueChanged, this, [this](int value) {
+        OffsetY = value;
+        ShowPreviewPage();
+    });
     connect(PageNumberEdit, &QLineEdit::returnPressed, this, [this] { PageNumberEditKeyPress(Qt::Key_Return); });
     layoutControls();
 }
 
 TPrintPreviewForm::~TPrintPreviewForm() = default;
 
+QSize TPrintPreviewForm::ShownPageSize() const
+{
+    if (ScaleUp > 1)
+        return QSize(PageWidth * ScaleUp, PageHeight * ScaleUp);
+    const int down = std::max(ScaleDown, 1);
+    return QSize(PageWidth / down, PageHeight / down);
+}
+
 void TPrintPreviewForm::layoutControls()
 {
-    Image1->setGeometry(0, 0, width(), std::max(height() - PanelHeight, 1));
+    // Scroll bars beside and below the view, where the page at its scale is larger than the view.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const QSize page = ShownPageSize() + QSize(4, 4);
+    int viewWidth = width();
+    int viewHeight = std::max(height() - PanelHeight, 1);
+    bool across = page.width() > viewWidth;
+    const bool down = page.height() > (across ? viewHeight - bar : viewHeight);
+    if (down)
+        viewWidth = std::max(viewWidth - bar, 1);
+    across = across || page.width() > viewWidth;
+    if (across)
+        viewHeight = std::max(viewHeight - bar, 1);
+    Image1->setGeometry(0, 0, viewWidth, viewHeight);
+    HorzScrollBar->setGeometry(0, viewHeight, viewWidth, bar);
+    VertScrollBar->setGeometry(viewWidth, 0, bar, viewHeight);
+    HorzScrollBar->setVisible(across);
+    VertScrollBar->setVisible(down);
     Panel1->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
+}
+
+void TPrintPreviewForm::UpdateScrollBars()
+{
+    // The bars count page pixels, as the pan offset does.
+    const auto place = [](QScrollBar* bar, int offset, int page, int view) {
+        const QSignalBlocker quiet(bar);
+        bar->setRange(std::min(offset, -2), std::max(offset, page + 2 - view));
+        bar->setPageStep(std::max(view, 1));
+        bar->setSingleStep(std::max(view / 20, 1));
+        bar->setValue(offset);
+    };
+    const auto pagePixels = [this](int screen) {
+        return ScaleUp > 1 ? screen / ScaleUp : screen * std::max(ScaleDown, 1);
+    };
+    place(HorzScrollBar, OffsetX, PageWidth, pagePixels(Image1->width()));
+    place(VertScrollBar, OffsetY, PageHeight, pagePixels(Image1->height()));
 }
 
 void TPrintPreviewForm::resizeEvent(QResizeEvent* event)
@@ -122,10 +175,20 @@ void TPrintPreviewForm::ShowPreviewPage()
         if (PageWidth < screen.width() - 100)
             resize(PageWidth + 4, height());
         const int frame = frameGeometry().height() - height() + PanelHeight;
-        if (PageHeight < screen.height() - 100 - frame)
+        const bool fitsHigh = PageHeight < screen.height() - 100 - frame;
+        if (fitsHigh)
             resize(width(), PageHeight + 4);
-        layoutControls();
+        // A page larger than the screen opens reduced so that the whole page shows.
+        if (PageWidth >= screen.width() - 100 || !fitsHigh) {
+            const int viewWidth = std::max(width() - 4, 1);
+            const int viewHeight = std::max(height() - PanelHeight - 4, 1);
+            ScaleUp = 1;
+            const int across = (PageWidth + viewWidth - 1) / viewWidth;
+            const int down = (PageHeight + viewHeight - 1) / viewHeight;
+            ScaleDown = std::clamp(std::max(across, down), 1, MaxScale);
+        }
     }
+    layoutControls();
     const int w = Image1->width();
     const int h = Image1->height();
     Image1->Picture = platform::Bitmap(w, h);
@@ -145,6 +208,7 @@ void TPrintPreviewForm::ShowPreviewPage()
         canvas.StretchDraw(target, Pages[CurrentPage]);
     }
     Image1->PictureChanged();
+    UpdateScrollBars();
     Label1->setText(QString(" Scale %1 : %2").arg(ScaleUp).arg(ScaleDown));
     Label2->setText(QString("of %1").arg(Pages.size()));
     PageNumberEdit->setText(QString::number(CurrentPage + 1));

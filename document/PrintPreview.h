@@ -1,7 +1,8 @@
 #pragma once
 // "Print Preview": leafs through pages that the caller has drawn into
-// bitmaps, zooms with the mouse wheel, pans by dragging and copies the
-// current page to the clipboard. It draws nothing of the document itself.
+// bitmaps, zooms with the mouse wheel, pans by dragging or with the scroll
+// bars and copies the current page to the clipboard. It draws nothing of the
+// document itself.
 #include "platform/Bitmap.h"
 #include <QDialog>
 #include <cstdint>
@@ -12,6 +13,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollBar;
 class QToolButton;
 class QWidget;
 
@@ -65,6 +67,8 @@ public:
     QLineEdit* PageNumberEdit = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr;
     QPushButton *OKButton = nullptr, *ResetButton = nullptr;
+    // Pan the page as dragging does.
+    QScrollBar *HorzScrollBar = nullptr, *VertScrollBar = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -73,5 +77,7 @@ protected:
 
 private:
     void layoutControls();
+    void UpdateScrollBars();
+    QSize ShownPageSize() const;   // the page on the screen at the current scale
     int wheelRemainder_ = 0;
 };

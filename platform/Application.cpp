@@ -2,6 +2,7 @@
 
 #include "Ansi.h"
 #include "Dialogs.h"
+#include "FitToText.h"
 
 #include <QStringDecoder>
 #include <exception>
@@ -24,7 +25,10 @@ QString errorText(const char* what)
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    FitWindowsToTextWhenShown();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

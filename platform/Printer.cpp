@@ -7,7 +7,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
-#include <stdexcept>
+#include <algorithm>
+#include <cups/cups.h>
 
 namespace platform {
 
@@ -51,6 +52,74 @@ QString defaultOutputFile(const QString& title)
     return QDir(folder).filePath(name + ".pdf");
 }
 
+// A queue name as CUPS knows it: "PDF/draft" is instance "draft" of queue "PDF".
+struct QueueName {
+    QByteArray queue;
+    QByteArray instance;
+};
+
+QueueName queueName(const QString& printerName)
+{
+    return {printerName.section('/', 0, 0).toUtf8(), printerName.section('/', 1).toUtf8()};
+}
+
+QString cupsReason()
+{
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+// Why the queue cannot take a job now, in words for the user; empty when it can.
+QString queueRefusal(const QString& printerName)
+{
+    const QueueName name = queueName(printerName);
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.queue.constData(),
+                                         name.instance.isEmpty() ? nullptr : name.instance.constData());
+    if (!dest)
+        return QString("The printer \"%1\" cannot be reached (%2), so the chart document was not printed.")
+            .arg(printerName, cupsReason());
+    const QByteArray state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const QByteArray accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    cupsFreeDests(1, dest);
+    // printer-state 5 is "stopped": a job would wait in the queue without being printed.
+    const QString why = state == "5"            ? "is stopped"
+                        : accepting == "false" ? "is not accepting jobs"
+                                               : QString();
+    if (why.isEmpty())
+        return why;
+    return QString("The printer \"%1\" %2, so the chart document was not printed. Start the printer, or choose "
+                   "another one with Print Setup, and print again.")
+        .arg(printerName, why);
+}
+
+// The name of the page size the document is laid out for when the printer
+// has no such paper (and takes no custom size); empty when it has.
+QString missingPaper(const QPrinter& printer, const QString& printerName)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    const QPageSize page = printer.pageLayout().pageSize();
+    if (info.isNull() || info.supportsCustomPageSizes())
+        return QString();
+    const QList<QPageSize> sizes = info.supportedPageSizes();
+    const bool found = std::any_of(sizes.begin(), sizes.end(), [&](const QPageSize& s) { return s.isEquivalentTo(page); });
+    return found ? QString() : page.name();
+}
+
+// The newest of this user's jobs on the queue; 0 for none, -1 when the
+// server cannot be asked.
+int lastJobId(const QString& printerName)
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queueName(printerName).queue.constData(), 1,
+                                   CUPS_WHICHJOBS_ALL);
+    if (count < 0)
+        return -1;
+    int last = 0;
+    for (int i = 0; i < count; ++i)
+        last = std::max(last, jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    return last;
+}
+
 } // namespace
 
 QStringList PrinterNames()
@@ -70,20 +139,48 @@ struct PrinterDevice::Impl {
     std::unique_ptr<QPrinter> printer;
     bool isVirtual = true;
     QString name;
+    int resolution = 0;
     QString outputFile;
+    int jobsBefore = 0;   // the queue's newest job of ours when the job began
     std::unique_ptr<Canvas> measuring;
     std::unique_ptr<Canvas> job;
 
-    void use(std::unique_ptr<QPrinter> next, bool virtualPrinter, const QString& printerName)
+    void use(std::unique_ptr<QPrinter> next)
+    {
+        printer = std::move(next);
+        adopt();
+    }
+
+    // Takes the printer as it now is: its name, whether it writes a file, and
+    // a measuring canvas at its resolution.
+    void adopt()
     {
         // The measuring font stays what the program last set.
-        FontSpec font = measuring ? measuring->font : FontSpec();
+        const FontSpec font = measuring ? measuring->font : FontSpec();
         measuring.reset();
-        printer = std::move(next);
-        isVirtual = virtualPrinter;
-        name = printerName;
-        measuring = std::make_unique<Canvas>(printer.get(), printer->resolution(), CanvasUse::MeasureOnly);
+        const bool wasVirtual = isVirtual;
+        const QString wasName = name;
+        isVirtual = printer->outputFormat() == QPrinter::PdfFormat;
+        name = isVirtual ? QString(kVirtualName) : printer->printerName();
+        // The page is the whole area the printer can print on, as a printer
+        // reports it; the document's own margins lie inside it.
+        if (!isVirtual && (wasVirtual || name != wasName))
+            printer->setPageMargins(printer->pageLayout().minimumMargins(), printer->pageLayout().units());
+        resolution = printer->resolution();
+        measuring = std::make_unique<Canvas>(printer.get(), resolution, CanvasUse::MeasureOnly);
         measuring->font = font;
+    }
+
+    // The printer set-up dialog changes the printer in place (another queue,
+    // another resolution, a file): everything measured follows it.
+    void follow()
+    {
+        if (job)
+            return;
+        const bool nowVirtual = printer->outputFormat() == QPrinter::PdfFormat;
+        if (nowVirtual != isVirtual || printer->resolution() != resolution ||
+            (!nowVirtual && printer->printerName() != name))
+            adopt();
     }
 };
 
@@ -92,10 +189,7 @@ PrinterDevice::PrinterDevice() : d(std::make_unique<Impl>())
     const QPrinterInfo installed = QPrinterInfo::defaultPrinter().isNull() && !PrinterNames().isEmpty()
         ? QPrinterInfo::printerInfo(PrinterNames().first())
         : QPrinterInfo::defaultPrinter();
-    if (installed.isNull())
-        d->use(makeVirtualPrinter(), true, kVirtualName);
-    else
-        d->use(makeInstalledPrinter(installed), false, installed.printerName());
+    d->use(installed.isNull() ? makeVirtualPrinter() : makeInstalledPrinter(installed));
 }
 
 PrinterDevice::~PrinterDevice()
@@ -106,50 +200,72 @@ PrinterDevice::~PrinterDevice()
 
 QString PrinterDevice::Name() const
 {
+    d->follow();
     return d->name;
 }
 
 bool PrinterDevice::Virtual() const
 {
+    d->follow();
     return d->isVirtual;
 }
 
 void PrinterDevice::Select(const QString& printerName)
 {
-    if (Printing() || printerName == d->name)
+    if (Printing() || printerName == Name())
         return;
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull())
         return;
-    d->use(makeInstalledPrinter(info), false, info.printerName());
+    d->use(makeInstalledPrinter(info));
 }
 
 int PrinterDevice::Resolution() const
 {
-    return d->printer->resolution();
+    d->follow();
+    return d->resolution;
 }
 
 int PrinterDevice::PageWidth() const
 {
+    d->follow();
     return d->printer->width();
 }
 
 int PrinterDevice::PageHeight() const
 {
+    d->follow();
     return d->printer->height();
 }
 
 Canvas& PrinterDevice::MeasuringCanvas()
 {
+    d->follow();
     return *d->measuring;
 }
 
 void PrinterDevice::BeginDoc()
 {
     if (Printing())
-        throw std::runtime_error("Printing in progress");
-    if (d->isVirtual)
+        throw PrinterError("Printing in progress");
+    d->follow();
+    const QString paper = PageWidth() <= 0 || PageHeight() <= 0 ? d->printer->pageLayout().pageSize().name()
+                          : d->isVirtual                        ? QString()
+                                                                : missingPaper(*d->printer, d->name);
+    if (!paper.isEmpty())
+        throw PrinterError(QString("The printer \"%1\" has no paper that matches the page size %2, so the chart "
+                                   "document was not printed. Choose one of its papers with Print Setup and print "
+                                   "again.")
+                               .arg(d->name, paper)
+                               .toStdString());
+    if (d->isVirtual) {
         d->printer->setOutputFileName(d->outputFile.isEmpty() ? defaultOutputFile(Title) : d->outputFile);
+    } else {
+        const QString refusal = queueRefusal(d->name);
+        if (!refusal.isEmpty())
+            throw PrinterError(refusal.toStdString());
+        d->jobsBefore = lastJobId(d->name);
+    }
     d->printer->setDocName(Title);
     // One printer canvas to the program: the job takes over what was set for measuring.
     auto canvas = std::make_unique<Canvas>(d->printer.get(), Resolution());
@@ -157,7 +273,7 @@ void PrinterDevice::BeginDoc()
     canvas->pen = d->measuring->pen;
     canvas->brush = d->measuring->brush;
     if (!canvas->Painter().isActive())
-        throw std::runtime_error("The printer could not start printing");
+        throw PrinterError(QString("The printer \"%1\" could not start printing.").arg(d->name).toStdString());
     d->job = std::move(canvas);
 }
 
@@ -174,7 +290,15 @@ void PrinterDevice::EndDoc()
     d->measuring->font = d->job->font;
     d->measuring->pen = d->job->pen;
     d->measuring->brush = d->job->brush;
+    // Ending the painting hands the job to the printer's queue.
     d->job.reset();
+    if (d->isVirtual)
+        return;
+    const QString reason = cupsReason();
+    if (lastJobId(d->name) <= d->jobsBefore)
+        throw PrinterError(QString("The printer \"%1\" did not take the chart document (%2), so nothing was printed.")
+                               .arg(d->name, reason)
+                               .toStdString());
 }
 
 void PrinterDevice::Abort()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <stdexcept>
 
 class QPrinter;
 
@@ -13,6 +14,13 @@ QStringList PrinterNames();
 // The start-up choice: the first name that contains "PDF" or whose first three
 // letters are "pdf" in any case; empty when there is none (the default stays).
 QString ChooseDefaultPrinter(const QStringList& names);
+
+// A printer that cannot take or did not take a job: the text says why, in
+// words for the user.
+class PrinterError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The printer the document goes to. Without an installed printer a virtual
 // 600-dpi A4 printer stands in, so measuring and layout work everywhere.
@@ -32,9 +40,13 @@ public:
     // A canvas for measuring text when no job is open (keeps its font between calls).
     Canvas& MeasuringCanvas();
 
-    // A print job: BeginDoc opens the canvas on the first page.
+    // A print job: BeginDoc opens the canvas on the first page. It raises
+    // PrinterError, before anything is drawn, when the printer has no usable
+    // paper or its queue is stopped or refuses jobs.
     void BeginDoc();
     void NewPage();
+    // Ends the job and hands it to the printer. Raises PrinterError when the
+    // printer's queue did not take the job, so it is never reported as printed.
     void EndDoc();
     void Abort();
     bool Printing() const;

@@ -100,7 +100,7 @@ TSetDefaultSymbolsForm::TSetDefaultSymbolsForm(QWidget* owner) : QDialog(owner)
 void TSetDefaultSymbolsForm::FormCreate()
 {
     DragCursor = 10;
-    DragCursorHandle = MonochromeCursor(FirstCursorMask());
+    DragCursorHandle = DragCursorFromMask(FirstCursorMask());
     Dragging = false;
     DragSource = -1;
     UndoJournal.clear();
@@ -144,7 +144,7 @@ void TSetDefaultSymbolsForm::ListBox1MouseDown(OwnerDrawList* list, QPoint point
         DragSource = list->ItemAt(point);
         if (DragSource >= 0 && DragSource < count) {
             Dragging = true;
-            DragCursorHandle = MonochromeCursor(SymbolCursorMask(Symbols[size_t(DragSource)], Black, White));
+            DragCursorHandle = DragCursorFromMask(SymbolCursorMask(Symbols[size_t(DragSource)], Black, White));
             ShowDragCursor(true);
             return;
         }

@@ -99,7 +99,7 @@ TSetSymbolsForm::TSetSymbolsForm(QWidget* owner) : QDialog(owner)
 void TSetSymbolsForm::FormCreate()
 {
     DragCursor = 10;
-    DragCursorHandle = MonochromeCursor(FirstCursorMask());
+    DragCursorHandle = DragCursorFromMask(FirstCursorMask());
     Dragging = false;
     DragSource = -1;
     UndoJournal.clear();
@@ -164,10 +164,10 @@ void TSetSymbolsForm::SymbolListMouseDown(QPoint point)
         return;
     }
     Dragging = true;
-    // On the screen a shape's strokes invert what lies beneath; a character
-    // shows as an inverting square with its strokes letting the screen through.
+    // A shape is carried as a dark square with its strokes light; a character
+    // as dark strokes.
     const symboltoglyphxref& symbol = SpareSymbols[size_t(DragSource)];
-    DragCursorHandle = MonochromeCursor(symbol.Kind == 1 ? SymbolCursorMask(symbol, Black, White)
+    DragCursorHandle = DragCursorFromMask(symbol.Kind == 1 ? SymbolCursorMask(symbol, Black, White)
                                                          : SymbolCursorMask(symbol, White, Black));
     ShowDragCursor(true);
 }

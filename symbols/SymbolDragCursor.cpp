@@ -1,8 +1,8 @@
 #include "SymbolDragCursor.h"
 #include "SymbolCells.h"
 #include "platform/Canvas.h"
-#include <QBitmap>
 #include <QImage>
+#include <QPixmap>
 
 namespace {
 
@@ -17,14 +17,6 @@ platform::Bitmap AndMask()
     mask.SetPixel(1, 1, Black);
     mask.SetPixel(0, 1, Black);
     return mask;
-}
-
-QImage OneBit(int width, int height)
-{
-    QImage image(width, height, QImage::Format_MonoLSB);
-    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    image.fill(0);
-    return image;
 }
 
 } // namespace
@@ -49,22 +41,45 @@ platform::Bitmap FirstCursorMask()
     return mask;
 }
 
-QCursor MonochromeCursor(const platform::Bitmap& mask)
+QCursor DragCursorFromMask(const platform::Bitmap& mask)
 {
-    // Windows: AND 1 XOR 0 transparent, AND 0 XOR 0 black, AND 0 XOR 1 white,
-    // AND 1 XOR 1 inverted. Qt: mask 0 bitmap 0 transparent, mask 1 bitmap 1
-    // black, mask 1 bitmap 0 white, mask 0 bitmap 1 inverted.
-    QImage bits = OneBit(DragCursorSize, DragCursorSize);
-    QImage visible = OneBit(DragCursorSize, DragCursorSize);
+    // The mask's own black and white stay; what the mask would invert is drawn
+    // black, since the screen cannot invert under a cursor. A rim of the other
+    // colour around the drawing keeps it visible on dark and light alike.
+    constexpr QRgb Clear = qRgba(0, 0, 0, 0);
+    QImage picture(DragCursorSize, DragCursorSize, QImage::Format_ARGB32);
     for (int y = 0; y < DragCursorSize; ++y) {
         const QRgb* andRow = mask.ScanLine(y);
         const QRgb* xorRow = mask.ScanLine(y + DragCursorSize);
+        QRgb* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < DragCursorSize; ++x) {
             const bool andBit = (andRow[x] & 0xFFFFFF) == 0xFFFFFF;
             const bool xorBit = (xorRow[x] & 0xFFFFFF) == 0xFFFFFF;
-            bits.setPixel(x, y, andBit == xorBit ? 1 : 0);
-            visible.setPixel(x, y, andBit ? 0 : 1);
+            if (!andBit)
+                out[x] = xorBit ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+            else
+                out[x] = xorBit ? qRgb(0, 0, 0) : Clear;
         }
     }
-    return QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(visible), 1, 1);
+    const QImage drawn = picture.copy();
+    for (int y = 0; y < DragCursorSize; ++y)
+        for (int x = 0; x < DragCursorSize; ++x) {
+            if (qAlpha(drawn.pixel(x, y)) != 0)
+                continue;
+            bool nearBlack = false, nearWhite = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= DragCursorSize || ny >= DragCursorSize)
+                        continue;
+                    const QRgb near = drawn.pixel(nx, ny);
+                    if (qAlpha(near) != 0)
+                        (qRed(near) == 0 ? nearBlack : nearWhite) = true;
+                }
+            if (nearBlack)
+                picture.setPixel(x, y, qRgb(255, 255, 255));
+            else if (nearWhite)
+                picture.setPixel(x, y, qRgb(0, 0, 0));
+        }
+    return QCursor(QPixmap::fromImage(picture), 1, 1);
 }

@@ -1,10 +1,10 @@
 #pragma once
-// The cursors in which the symbol dialogs carry a picked symbol: monochrome
-// cursors of 32 x 32 pixels with the hot spot at (1, 1), built at run time
-// from one one-bit picture of 32 x 64 pixels whose upper half is the AND mask
-// and lower half the XOR mask. Where the AND mask is white the screen shows
-// through (inverted where the XOR mask is white); where it is black the XOR
-// mask's own black or white is shown.
+// The cursors in which the symbol dialogs carry a picked symbol: cursors of
+// 32 x 32 pixels with the hot spot at (1, 1), built at run time from one
+// one-bit picture of 32 x 64 pixels whose upper half is the AND mask and lower
+// half the XOR mask. Where the AND mask is white the screen shows through
+// (the symbol's strokes or cell, where the XOR mask is white, show black);
+// where it is black the XOR mask's own black or white is shown.
 #include "common/SymbolRecords.h"
 #include "platform/Bitmap.h"
 #include <QCursor>
@@ -21,5 +21,6 @@ platform::Bitmap SymbolCursorMask(const symboltoglyphxref& symbol, int32_t Symbo
 // black with a white disc, outlined in black, inscribed in (2, 34)-(29, 61).
 platform::Bitmap FirstCursorMask();
 
-// The cursor of a mask, its colours reduced to one bit (white or not white).
-QCursor MonochromeCursor(const platform::Bitmap& mask);
+// The cursor of a mask (its colours read as white or not white), as a colour
+// picture outlined so that it shows on dark and light backgrounds.
+QCursor DragCursorFromMask(const platform::Bitmap& mask);

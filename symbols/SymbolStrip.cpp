@@ -3,17 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-
-int SymbolCellSize(int HiThereWidth, const QString& PrintCountText)
-{
-    bool ok = false;
-    int count = PrintCountText.trimmed().toInt(&ok);
-    if (!ok || count < 1)
-        count = 1;
-    return int(std::trunc(HiThereWidth * 25.4 / (count * 13.517)));
-}
 
 QString TooManyColoursMessage(int NumberofSymbols)
 {
@@ -30,13 +20,13 @@ SymbolStripResult DrawSymbolStrip(const SymbolStripInput& input, platform::Bitma
                              platform::MB_ICONERROR | platform::MB_OKCANCEL);
 
     SymbolStripResult result;
-    result.CellSize = std::max(SymbolCellSize(input.HiThereWidth, input.PrintCountText), 0);
-    strip.SetSize(result.CellSize * entries, result.CellSize);
+    const int cell = std::max(input.CellSize, 0);
+    strip.SetSize(cell * entries, cell);
     if (!strip.Empty()) {
         platform::Canvas canvas(strip);
         const ChartSymbolSource source{input.UsedThreads, input.SymbolMap, input.PrintColour, false};
         for (int i = 0; i < entries; ++i)
-            DrawChartSymbol(canvas, result.CellSize * i, 0, result.CellSize, i, false, source);
+            DrawChartSymbol(canvas, cell * i, 0, cell, i, false, source);
     }
 
     if (entries > 0) {

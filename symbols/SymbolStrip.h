@@ -9,8 +9,7 @@ struct SymbolStripInput {
     const std::vector<DMCColourData>& UsedThreads;
     const std::vector<symboltoglyphxref>& SymbolMap;
     int NumberofSymbols = 602;
-    QString PrintCountText;        // the selected item of the printed chart count
-    int HiThereWidth = 0;          // width of "Hi There" on the printer's canvas, in dots
+    int CellSize = 0;              // the side of a printed stitch in printer dots
     int ChartWidth = 0;            // the chart picture, one pixel per stitch
     int ChartHeight = 0;
     bool StitchBackground = false; // "Stitch Background" ticked
@@ -19,25 +18,15 @@ struct SymbolStripInput {
 
 // What the main window takes from a redraw of the strip.
 struct SymbolStripResult {
-    int CellSize = 0;       // the side of one symbol cell in printer dots
     QString StitchCount;    // the stitch total shown beside "Stitch Count"; empty for an empty key
 };
-
-// The text measured on the printer's canvas to find its resolution: its width
-// stands for 13.517 mm of paper.
-inline constexpr const char* CellSizeMeasureText = "Hi There";
-
-// The side of a printed stitch in printer dots: the width of "Hi There"
-// × 25.4 / (count × 13.517), truncated; a count that is not a positive number
-// counts as 1.
-int SymbolCellSize(int HiThereWidth, const QString& PrintCountText);
 
 // The warning shown when the key has more entries than there are symbols.
 QString TooManyColoursMessage(int NumberofSymbols);
 
 // Redraws the symbol strip: warns (message box "Warning", error icon, OK and
 // Cancel; the answer is not used) when the key is longer than the number of
-// symbols, sizes `strip` to one row of cells, one per key entry in key order,
+// symbols, sizes `strip` to one row of cells of the printed stitch's size, one per key entry in key order,
 // and draws each cell's symbol without a grid edge in the colours of the print
 // mode (never as a back-stitch sheet).
 SymbolStripResult DrawSymbolStrip(const SymbolStripInput& input, platform::Bitmap& strip);

@@ -10,7 +10,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   qpdf poppler-utils ccache
   xvfb xauth
-  cups printer-driver-cups-pdf
+  cups printer-driver-cups-pdf libcups2-dev
 )
 missing=()
 for p in "${packages[@]}"; do

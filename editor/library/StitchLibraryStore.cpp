@@ -209,6 +209,13 @@ int32_t StitchLibraryStore::NextLibraryNumber() const
     return ::NextLibraryNumber(SpecialityStitchLibrary);
 }
 
+bool StitchLibraryStore::DefaultStitchColoursAvailable() const
+{
+    return !SpecialityStitchLibrary.empty() &&
+           std::none_of(SpecialityStitchLibrary.begin(), SpecialityStitchLibrary.end(),
+                        [](const librarydata& item) { return item.ColoursOutsidePalette != 0; });
+}
+
 void StitchLibraryStore::DeleteItems(const std::vector<int32_t>& numbers)
 {
     RemoveLibraryEntries(SpecialityStitchLibrary, numbers);

@@ -39,6 +39,9 @@ public:
     int Find(int32_t number) const;
     const librarydata* Item(int32_t number) const;
     int32_t NextLibraryNumber() const;
+    // Placed stitches may keep their segments' own colours: the library has
+    // items and every one is drawn in thread colours of the range.
+    bool DefaultStitchColoursAvailable() const;
     // Removes the items with `numbers`, then every section no item uses, and
     // rebuilds the index.
     void DeleteItems(const std::vector<int32_t>& numbers);

@@ -174,6 +174,8 @@ void EditorModel::ApplyUndoLine(std::string_view line)
         }
     } else if (keyword == "fabriccolourchange") {
         ApplyFabricColourChange(in);
+    } else if (keyword == "stitchlibrary" && Lower(in.Field()) == "restore") {
+        services_.RestoreStitchLibrary(in.Integer(-1));
     }
 }
 

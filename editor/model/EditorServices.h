@@ -33,4 +33,9 @@ public:
     virtual void CancelCurrentOperation() = 0;           // may run Undo1Click itself (object edits)
     virtual void ReleaseToolButtons() = 0;
     virtual void SetElasticBandStart(QPoint stitch) = 0; // anchor of the rubber line, and its view point
+
+    // Speciality-stitch library: undoing "Delete Speciality Stitch from Library"
+    // puts back the items it deleted, kept under `key`. Without a library there
+    // is nothing to put back.
+    virtual void RestoreStitchLibrary(int32_t key) { (void)key; }
 };

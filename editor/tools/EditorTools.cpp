@@ -77,8 +77,11 @@ void EditorTools::ToolButtonClick(ToolButton button)
         {ToolButton::InsertBlockLibrary, ToolMode::InsertLibraryBlock, "LIBRARYBLOCK"},
         {ToolButton::Eyedropper, ToolMode::Eyedropper, "DROPPER"},
     };
-    CancelCurrentOperation();
+    // Abandoning a rubber-band tool raises its buttons; the button just
+    // pressed must stay as the user left it.
     const bool down = host_.IsToolButtonDown(button);
+    CancelCurrentOperation();
+    host_.SetToolButtonDown(button, down);
     const bool pencilOrErase = button == ToolButton::PixelEdit || button == ToolButton::Erase;
     StartNewObject = pencilOrErase && down;
     if (button == ToolButton::BackStitch || (button == ToolButton::Text && down))

@@ -26,8 +26,8 @@ public:
     // ---- Tool state
     int32_t ToolMode = ToolMode::None;
     bool StartNewObject = false;        // the next pencil or erase press starts a new object
-    bool ForegroundIsBlend = false;     // the colour came from the blend palette, which is not shown yet
-    bool BackgroundIsBlend = false;
+    bool ForegroundBlendPending = false;    // the colour is a blend and blend mode may not be on yet
+    bool BackgroundBlendPending = false;
 
     // ---- Interaction state (stitch cells, the corner grid, view pixels)
     QPoint MouseDownPoint;              // the cell under the press
@@ -47,7 +47,7 @@ public:
     bool FillDiagonals = false;
     bool ShowBlockLinks = true;
     bool ContinuousBackStitches = false;
-    int32_t ColourDivisions = 17;
+    int32_t ColourDivisions = 17;       // of the nearest-thread search; the main window hands in the chart's
     QPoint LinearArrayCount{2, 1};      // copies across and down
     textitem TextTemplate;              // what new text objects take
     int32_t CurrentLibraryBlock = 0;
@@ -98,6 +98,10 @@ public:
     void MovePolyLinePoints();
     void MoveFreeFormPoints();
     void LinearArray1Click();
+    // The pick-colour items of the object submenus (kind: the object kind):
+    // the next press on the picture or a palette recolours the selected
+    // objects of that kind.
+    void PickObjectColourClick(int32_t kind);
 
     // ---- Selection, visibility and deletion (kind 0: every object)
     void SelectObjectsClick(int32_t kind, bool viewMenu);

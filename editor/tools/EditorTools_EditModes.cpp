@@ -5,6 +5,7 @@
 #include "LinearArrayForm.h"
 #include "SelectionQueries.h"
 #include "editor/model/EditorModel.h"
+#include "editor/model/PickColourModes.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include <QCheckBox>
@@ -210,4 +211,19 @@ void EditorTools::LinearArray1Click()
     host_.SetImageCursor("DRAWBLOCK");
     MouseDownPoint = QPoint(source.Area.Left, source.Area.Top);
     RubberBandStart = host_.StitchToView(MouseDownPoint.x(), MouseDownPoint.y());
+}
+
+void EditorTools::PickObjectColourClick(int32_t kind)
+{
+    PickColourMode mode;
+    if (!PickColourModeForKind(kind, host_.UseBlends(), mode))
+        return;
+    CancelCurrentOperation();
+    ReleaseToolButtons();
+    ToolMode = mode.Mode;
+    if (!mode.Prompt.empty())
+        host_.ShowPrompt(QString::fromStdString(mode.Prompt));
+    host_.SetImageCursor("DROPPER");
+    host_.StartPromptTimer();
+    StartNewObject = false;
 }

@@ -342,12 +342,12 @@ void EditorTools::PressEyedropper(Qt::MouseButton button, QPoint cell)
         model_.AddUndoTitle("Change Background Colour");
         model_.AddUndoRecord("Background," + Num(model_.BackgroundColour) + ",");
         model_.BackgroundColour = colour;
-        BackgroundIsBlend = false;
+        BackgroundBlendPending = false;
     } else {
         model_.AddUndoTitle("Change Foreground Colour");
         model_.AddUndoRecord("Foreground," + Num(model_.ForegroundColour) + ",");
         model_.ForegroundColour = colour;
-        ForegroundIsBlend = false;
+        ForegroundBlendPending = false;
     }
     services_.UpdateColourSwatches();
 }
@@ -519,11 +519,9 @@ void EditorTools::PressChangeSize(Qt::KeyboardModifiers shift, QPoint cell)
         model_.AddUndoTitle("Change Size of Rectangle");
         model_.SaveRectangleContentsForUndo(id);
     }
-    // The pressed stitch is the new far corner, kept as the shape tools keep
-    // it: a rectangle's last column and row, an ellipse's one past them.
-    const int32_t past = circle ? 1 : 0;
-    shape.Area.Right = cell.x() + past;
-    shape.Area.Bottom = cell.y() + past;
+    // The pressed stitch is the new far corner: the shape's last column and row.
+    shape.Area.Right = cell.x();
+    shape.Area.Bottom = cell.y();
     if (circle)
         services_.GenerateCircleStitches(item, id);
     else
@@ -952,7 +950,7 @@ void EditorTools::PressSpecialityStitch(Qt::MouseButton button, QPoint cell)
     }
     const librarydata* item = CurrentStitchItem();
     const bool foreground = button != Qt::RightButton;
-    if (foreground ? ForegroundIsBlend : BackgroundIsBlend) {
+    if (foreground ? ForegroundBlendPending : BackgroundBlendPending) {
         host_.ShowPrompt(" Blended Colours cannot be used in Speciality Stitches");
         host_.StartPromptTimer();
         return;
@@ -964,11 +962,7 @@ void EditorTools::PressSpecialityStitch(Qt::MouseButton button, QPoint cell)
     model_.AddUndoTitle("Add Speciality Stitch '" + item->Name + "'");
     model_.AddUndoRecord("Delete," + Num(id) + ",");
     model_.DisplayList.push_back(NewEntry(id, DisplayType::SpecialityStitch, item->Name + " (" + Num(id) + ")"));
-    const StitchLibraryStore& library = host_.StitchLibrary();
-    const bool defaultsAvailable =
-        !library.SpecialityStitchLibrary.empty() &&
-        std::none_of(library.SpecialityStitchLibrary.begin(), library.SpecialityStitchLibrary.end(),
-                     [](const librarydata& d) { return d.ColoursOutsidePalette != 0; });
+    const bool defaultsAvailable = host_.StitchLibrary().DefaultStitchColoursAvailable();
     libraryreference placed;
     placed.ItemNumber = id;
     placed.LibraryNumber = CurrentLibraryStitch;

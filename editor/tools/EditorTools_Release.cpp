@@ -61,7 +61,7 @@ void EditorTools::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers sh
 
 void EditorTools::UseColour(bool foreground)
 {
-    bool& blend = foreground ? ForegroundIsBlend : BackgroundIsBlend;
+    bool& blend = foreground ? ForegroundBlendPending : BackgroundBlendPending;
     if (blend) {
         host_.ShowBlendPalette(true);
         blend = false;
@@ -141,10 +141,9 @@ void EditorTools::ReleaseShape(bool circle, Qt::KeyboardModifiers shift, QPoint 
     shape.OutlineColour = model_.ForegroundColour;
     shape.FillColour = model_.BackgroundColour;
     shape.OutlineWidth = model_.CurrentLineWidth;
-    // A rectangle's right and bottom are its last column and row, an ellipse's one past them.
-    const int32_t past = circle ? 1 : 0;
+    // The shape's box: its first and last column and row.
     shape.Area = {std::min(MouseDownPoint.x(), cell.x()), std::min(MouseDownPoint.y(), cell.y()),
-                  std::max(MouseDownPoint.x(), cell.x()) + past, std::max(MouseDownPoint.y(), cell.y()) + past};
+                  std::max(MouseDownPoint.x(), cell.x()), std::max(MouseDownPoint.y(), cell.y())};
     shape.Shape = circle ? 4 : 0;
     shape.Filled = model_.FillShapes;
     auto& list = circle ? model_.CircleList : model_.RectangleList;

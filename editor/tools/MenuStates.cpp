@@ -192,6 +192,17 @@ MenuState EditBackStitches1Click(const EditorModel& model)
     return {{"Move Start Point", Enabled(one)}, {"Move End Point", Enabled(one)}, {"Edit End Points", Enabled(one)}};
 }
 
+MenuState EditText1Click(const EditorModel& model)
+{
+    const bool one = CountSelected(model, DisplayType::Text) == 1;
+    return {{"ChangeText1", Enabled(one)}, {"RotateText1", Enabled(one)}};
+}
+
+MenuState EditSpecialityStitches1Click(bool stitchColoursAvailable)
+{
+    return {{"UseDefaultStitchColour1", Enabled(stitchColoursAvailable)}};
+}
+
 MenuState Select2Click(const EditorModel& model)
 {
     return KindMenu(model, "SelectAll1", EditSelectItems);

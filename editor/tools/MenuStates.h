@@ -35,6 +35,9 @@ MenuState EditEllipseCircle1Click(const EditorModel& model);
 MenuState EditPolyLine1Click(const EditorModel& model);
 MenuState EditFreeFormShape1Click(const EditorModel& model);
 MenuState EditBackStitches1Click(const EditorModel& model);
+MenuState EditText1Click(const EditorModel& model);
+// `stitchColoursAvailable`: the library's own colours may be used.
+MenuState EditSpecialityStitches1Click(bool stitchColoursAvailable);
 
 // The Select and Deselect submenus of the Edit menu, and Show, Hide, Select
 // and Deselect of the View menu.

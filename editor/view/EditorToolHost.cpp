@@ -126,13 +126,17 @@ void EditorToolHost::StartPromptTimer() { form_.Timer1->start(); }
 
 void EditorToolHost::SetImageCursor(const QString& name)
 {
-    // The two run-time cursors have no resource of their own: the cross stands in.
-    if (name == "SPECIALITYSTITCH" || name == "LIBRARYBLOCK")
-        form_.Image1->setCursor(Qt::CrossCursor);
-    else if (name == "ARROW")
+    // The two placing cursors are built from the current library items.
+    if (name == "SPECIALITYSTITCH") {
+        form_.Image1->setCursor(form_.SpecialityStitchCursor);
+    } else if (name == "LIBRARYBLOCK") {
+        form_.MakeLibraryBlockCursor();
+        form_.Image1->setCursor(form_.LibraryBlockCursor);
+    } else if (name == "ARROW") {
         form_.SetViewCursor(QString());
-    else
+    } else {
         form_.SetViewCursor(name);
+    }
 }
 
 void EditorToolHost::SetObjectPopupMenu(bool attached)
@@ -171,7 +175,7 @@ int32_t EditorToolHost::LineWidthButtonDown() const
     return 0;
 }
 
-void EditorToolHost::MakeSpecialityStitchCursor() { form_.Image1->setCursor(Qt::CrossCursor); }
+void EditorToolHost::MakeSpecialityStitchCursor() { form_.MakeSpecialityStitchCursor(); }
 
 void EditorToolHost::ShowBlendPalette(bool show) { form_.ShowBlendPalette(show); }
 

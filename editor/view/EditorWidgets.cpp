@@ -2,6 +2,7 @@
 #include "platform/Colour.h"
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 EditorImage::EditorImage(QWidget* parent) : QWidget(parent)
 {
@@ -86,7 +87,11 @@ namespace {
 constexpr int PanelWidths[] = {75, 75, 110, 250};
 }
 
-EditorStatusBar::EditorStatusBar(QWidget* parent) : QWidget(parent) { setFixedHeight(19); }
+// As high as the desktop's font needs, and never lower than designed.
+EditorStatusBar::EditorStatusBar(QWidget* parent) : QWidget(parent)
+{
+    setFixedHeight(std::max(19, fontMetrics().height() + 4));
+}
 
 void EditorStatusBar::SetText(int panel, const QString& text)
 {
@@ -107,7 +112,9 @@ void EditorStatusBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     int left = 0;
     for (int i = 0; i < 5; ++i) {
-        const int width = i < 4 ? PanelWidths[i] : std::max(0, this->width() - left);
+        // A panel widens to its text where the designed width is too small for the font.
+        const int width = i < 4 ? std::max(PanelWidths[i], fontMetrics().horizontalAdvance(texts_[size_t(i)]) + 6)
+                                : std::max(0, this->width() - left);
         const QRect r(left, 0, width, height());
         painter.setPen(palette().mid().color());
         painter.drawRect(r.adjusted(0, 0, -1, -1));

@@ -263,6 +263,26 @@ const char* ButtonCaption(const QString& name)
     return found == captions.end() ? "" : found->second;
 }
 
+// The text heights offered for new text, in stitches: fine steps for small
+// text, coarser ones for large.
+std::vector<int> TextHeights()
+{
+    std::vector<int> heights;
+    for (int h = 5; h <= 30; ++h)
+        heights.push_back(h);
+    for (int h = 32; h <= 60; h += 2)
+        heights.push_back(h);
+    for (int h : {63, 65, 67, 70, 73, 75, 77, 80, 83, 85, 87, 90, 93, 95, 97, 100})
+        heights.push_back(h);
+    for (int h = 105; h <= 150; h += 5)
+        heights.push_back(h);
+    for (int h = 160; h <= 200; h += 10)
+        heights.push_back(h);
+    for (int h = 220; h <= 300; h += 20)
+        heights.push_back(h);
+    return heights;
+}
+
 // The help context of each tool button: its page of the editor's help.
 int32_t ButtonHelpContext(const QString& name)
 {
@@ -321,9 +341,8 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
         }
         if (QString(title) == "Text Tools") {
             FontHeightComboBox = new QComboBox(panel);
-            for (const char* size : {"5", "6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "28",
-                                     "32", "36", "48", "72"})
-                FontHeightComboBox->addItem(size);
+            for (int height : TextHeights())
+                FontHeightComboBox->addItem(QString::number(height));
             SetHint(FontHeightComboBox, "Select Text Height");
             FontHeightComboBox->setProperty("HelpContext", 11012);
             FontHeightComboBox->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -339,6 +358,9 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
     connect(ToolButton("Zoom1to1Button"), &QToolButton::clicked, this, [this] { Zoom111Click(); });
     connect(ToolButton("UndoButton"), &QToolButton::clicked, this, [this] { Undo1Click(); });
     ToolButton("UndoButton")->installEventFilter(this);
+    SetHint(ToolButton("LineButton"), Tools.LineButtonHint());
+    SetHint(ToolButton("RectangleButton"), Tools.RectangleButtonHint());
+    SetHint(ToolButton("CircleButton"), Tools.CircleButtonHint());
     ToolButton("FillShapeButton")->setChecked(true);
     ToolButton("LineWidth1Button")->setChecked(true);
 }
@@ -738,7 +760,7 @@ void TImageEditorForm::SetFabricCount(int32_t count)
 void TImageEditorForm::InitialiseEditor()
 {
     DrawPalettes();
-    FontHeightComboBox->setCurrentIndex(7);
+    FontHeightComboBox->setCurrentText("12");
 
     const int32_t highest = HighestItemNumber();
     for (size_t k = 0; k < BackStitches.size(); ++k) {
@@ -773,10 +795,7 @@ void TImageEditorForm::InitialiseEditor()
         if (inPalette)
             item.ColoursOutsidePalette = 0;
     }
-    Tools.UseDefaultStitchColours = !StitchLibrary.SpecialityStitchLibrary.empty() &&
-                              std::none_of(StitchLibrary.SpecialityStitchLibrary.begin(),
-                                           StitchLibrary.SpecialityStitchLibrary.end(),
-                                           [](const librarydata& d) { return d.ColoursOutsidePalette != 0; });
+    Tools.UseDefaultStitchColours = StitchLibrary.DefaultStitchColoursAvailable();
     if (!StandardPalette.empty())
         for (blocklibrary& entry : BlockLibraryFile.BlockLibrary)
             for (transpixel& p : entry.Block.Points)
@@ -1008,6 +1027,13 @@ bool TImageEditorForm::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Enter:
         if (watched == ToolButton("UndoButton"))
             UndoButtonMouseMove();
+        // The shape tools' hints say the width they draw with now.
+        if (watched == ToolButton("LineButton"))
+            SetHint(ToolButton("LineButton"), Tools.LineButtonHint());
+        if (watched == ToolButton("RectangleButton"))
+            SetHint(ToolButton("RectangleButton"), Tools.RectangleButtonHint());
+        if (watched == ToolButton("CircleButton"))
+            SetHint(ToolButton("CircleButton"), Tools.CircleButtonHint());
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->statusTip().isEmpty())
             ShowHintInStatusBar(widget->statusTip());
         break;

@@ -19,6 +19,7 @@
 #include "editor/tools/EditorTools.h"
 #include "editor/tools/MenuStates.h"
 #include "threads/EnterColourOwner.h"
+#include <QCursor>
 #include <QDialog>
 #include <QPoint>
 #include <QPointF>
@@ -70,7 +71,6 @@ public:
     std::vector<DMCColourData> StandardPalette;
     std::vector<DMCColourData> BlendPalette;
     bool UseBlends = false;
-    int32_t ColourSpaceDivisions = 17;
     threadconvsettings ConversionSettings;
     std::string RangeTitle;
     int32_t KeySortMethod = 0;
@@ -78,7 +78,6 @@ public:
     platform::Bitmap FabricPicture;
     int32_t StatusColourIndex = 0;
     bool StatusColourStandard = true;
-    bool ForegroundBlendPending = false, BackgroundBlendPending = false;
     int32_t ReplaceFromColour = 0, ReplaceToColour = 0;
 
     // ---- View
@@ -114,6 +113,12 @@ public:
     // saving, and the commands that add, delete, export and import entries.
     void ShowLoadedBlockLibrary();
     void UpdateLibraryBlockButton();
+    // The placing tools' cursors, built from the current library block and
+    // stitch; each stays as it was while its current item is not found.
+    QCursor LibraryBlockCursor{Qt::CrossCursor};
+    QCursor SpecialityStitchCursor{Qt::CrossCursor};
+    void MakeLibraryBlockCursor();
+    void MakeSpecialityStitchCursor();
     void SelectBlockLibraryButtonClick();
     void SaveBlockLibrary1Click();
     void LinkLibraryBlocks1Click();
@@ -130,6 +135,11 @@ public:
     void CreateSpeciality1Click();
     // Placed copies of the deleted items become back stitches first.
     void DeleteSpecialityStitch1Click();
+    void RestoreStitchLibrary(int32_t key) override;
+    // "Use Default Stitch Colour" and "Explode into Back Stitches" of the
+    // selected placed speciality stitches.
+    void UseDefaultStitchColour1Click();
+    void Explode1Click();
     void ExportSelectedStitches1Click();
     void ExportAllStitches1Click();
     void NImportStitchLibrary1Click();
@@ -316,6 +326,11 @@ private:
     void ScrollBarMoved(bool horizontal);
     void SetHint(QWidget* widget, const QString& hint);
     int32_t FindBlockEntry(int32_t id) const;
+    // The back stitches a placed speciality stitch is made of, appended with
+    // the undo records that delete them again.
+    void AddBackStitchesOf(const libraryreference& placed, const librarydata& item, bool selected, bool visible);
+    // The placed stitch is consistent with the id index and its entry is selected and visible.
+    bool SelectedPlacedStitch(const libraryreference& placed) const;
 
     ImageEditorOwner* owner_;
     ColourMatcher matcher_;
@@ -324,4 +339,13 @@ private:
     int lastHorizontal_ = 0, lastVertical_ = 0;
     bool settingScrollBars_ = false;
     QString foregroundHint_, backgroundHint_;
+    // The library as it was before each Delete Speciality Stitch from Library
+    // that turned placed copies into back stitches, until that step is undone.
+    struct DeletedStitchLibrary {
+        std::vector<librarydata> Items;
+        std::vector<std::string> Titles;
+        int32_t Current = 0;
+    };
+    std::map<int32_t, DeletedStitchLibrary> deletedStitchLibraries_;
+    int32_t nextStitchLibraryKey_ = 0;
 };

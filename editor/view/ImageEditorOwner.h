@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class ConversionOwner;
 class QWidget;
 class TImageEditorForm;
 
@@ -31,4 +32,8 @@ public:
 
     // The current range's blends, each with its two threads.
     virtual const std::vector<TweedColourData>& RangeBlends() const = 0;
+
+    // Owner of the conversion dialog that Paste As Background Image opens:
+    // its histogram and mock-up. The dialog's range list is not offered.
+    virtual ConversionOwner& ConversionDialogOwner() = 0;
 };

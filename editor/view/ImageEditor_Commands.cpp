@@ -17,6 +17,7 @@
 #include "threads/TextHelpers.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QToolButton>
 #include <algorithm>
 #include <unordered_set>
@@ -55,8 +56,10 @@ void TImageEditorForm::PasteAsBackgroundImage1Click()
 {
     if (!platform::ClipboardHasBitmap())
         return;
-    // The conversion dialog without an owner: the editor's range stays the range.
-    TThreadConversionForm dialog(parentWidget() ? parentWidget() : this, nullptr);
+    // The main window owns the dialog's histogram and mock-up; the editor's
+    // range stays the range, so the range list is not offered.
+    TThreadConversionForm dialog(parentWidget() ? parentWidget() : this,
+                                 owner_ ? &owner_->ConversionDialogOwner() : nullptr);
     try {
         platform::Bitmap pasted;
         if (!platform::ClipboardGetBitmap(pasted))
@@ -68,13 +71,18 @@ void TImageEditorForm::PasteAsBackgroundImage1Click()
             dialog.RangeBlends = owner_->RangeBlends();
         ConversionSettings.Height = pasted.Height();
         ConversionSettings.Width = pasted.Width();
-        ConversionSettings.ColourSpace = ColourSpaceDivisions;
+        ConversionSettings.ColourSpace = Tools.ColourDivisions;
         dialog.Settings = ConversionSettings;
         dialog.BlendCheckBox->setChecked(UseBlends);
         dialog.RangeTitles = QStringList{"DMC Cotton Floss", "DMC Monochrome Floss", "Anchor Floss"};
         dialog.RangeIndex = 0;
         dialog.StitchCount->setCurrentIndex(dialog.StitchCount->findText(QString::number(FabricCount) + "ct"));
+        // The mock-up shows the fabric the editor has.
+        dialog.UserSelectsFabricColour = FabricChosen;
+        dialog.SelectedFabric = FabricThread;
         dialog.SetupConversionDialog();
+        dialog.ThreadRangeList->setVisible(false);
+        dialog.RangeLabel->setVisible(false);
         if (platform::ShowModal(dialog) != platform::mrOk)
             return;
         BasePicture = dialog.Image2->Picture;
@@ -132,7 +140,7 @@ void TImageEditorForm::PasteAsBlock1Click()
         block.delta = QPoint(0, 0);
         block.Points.reserve(size_t(W) * size_t(H));
         static const std::vector<DMCColourData> none;
-        NearestThreadCache nearest(UseBlends ? BlendPalette : none, StandardPalette, ColourSpaceDivisions);
+        NearestThreadCache nearest(UseBlends ? BlendPalette : none, StandardPalette, Tools.ColourDivisions);
         bool blendWon = false;
         for (int x = 0; x < W; ++x)
             for (int y = 0; y < H; ++y) {
@@ -368,7 +376,7 @@ void TImageEditorForm::ChangeFabricColour1Click()
     TFabricSelectionForm form(this);
     form.Threads = StandardPalette;
     form.SelectedColour = FabricThread;
-    form.ColourDivisions = ColourSpaceDivisions;
+    form.ColourDivisions = Tools.ColourDivisions;
     form.LoadFabricColours();
     if (platform::ShowModal(form) != platform::mrOk)
         return;

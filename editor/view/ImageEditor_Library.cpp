@@ -7,10 +7,12 @@
 #include "editor/library/DeleteLibraryBlock.h"
 #include "editor/library/DeleteSpecialityStitch.h"
 #include "editor/library/LibraryFiles.h"
+#include "editor/library/LibraryPreviews.h"
 #include "editor/library/SelectLibraryBlock.h"
 #include "editor/tools/SelectionQueries.h"
 #include "editor/library/PickerPlacement.h"
 #include "platform/Ansi.h"
+#include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include <QAction>
 #include <QCheckBox>
@@ -83,6 +85,7 @@ void TImageEditorForm::UpdateLibraryBlockButton()
     button->setEnabled(found >= 0);
     if (found < 0) {
         button->setIcon(QIcon());
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         return;
     }
     platform::Bitmap glyph(32, 16);
@@ -91,6 +94,76 @@ void TImageEditorForm::UpdateLibraryBlockButton()
         if (p.X >= 0 && p.Y >= 0 && p.X < 32 && p.Y < 16)
             glyph.SetPixel(p.X, p.Y, p.Colour);
     button->setIcon(QIcon(QPixmap::fromImage(glyph.Image())));
+    button->setIconSize(QSize(glyph.Width(), glyph.Height()));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+namespace {
+// A cursor from a picture drawn on white: white becomes transparent.
+QCursor CursorFromPicture(const platform::Bitmap& picture, int hotX, int hotY)
+{
+    QImage image = picture.Image().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(255, 255, 255))
+                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    return QCursor(QPixmap::fromImage(image), hotX, hotY);
+}
+} // namespace
+
+void TImageEditorForm::MakeLibraryBlockCursor()
+{
+    const int found = BlockLibraryFile.Find(Tools.CurrentLibraryBlock);
+    if (found < 0)
+        return;
+    const blockitem& block = BlockLibraryFile.BlockLibrary[size_t(found)].Block;
+    // At most 100 pixels each way; a small block sits 3 pixels off the hot spot.
+    int width = std::min(block.Area.Right, 100), height = std::min(block.Area.Bottom, 100);
+    int shiftX = 0, shiftY = 0;
+    if (width < 32) {
+        width = 32;
+        shiftX = 3;
+    }
+    if (height < 32) {
+        height = 32;
+        shiftY = 3;
+    }
+    platform::Bitmap picture(width, height);
+    picture.Fill(0xFFFFFF);
+    for (const transpixel& p : block.Points)
+        if (!p.Transparent && p.X + shiftX >= 0 && p.Y + shiftY >= 0 && p.X + shiftX < width && p.Y + shiftY < height)
+            picture.SetPixel(p.X + shiftX, p.Y + shiftY, p.Colour == 0xFFFFFF ? 0xFEFEFE : p.Colour);
+    // The hot spot's cross.
+    for (const QPoint& at : {QPoint(1, 0), QPoint(1, 1), QPoint(1, 2), QPoint(0, 1), QPoint(2, 1)})
+        picture.SetPixel(at.x(), at.y(), 0);
+    LibraryBlockCursor = CursorFromPicture(picture, 1, 1);
+}
+
+void TImageEditorForm::MakeSpecialityStitchCursor()
+{
+    const librarydata* item = StitchLibrary.Item(Tools.CurrentLibraryStitch);
+    if (!item)
+        return;
+    // The largest whole scale that fits 30 pixels; a direction in which the
+    // item has no extent is left out. A larger item shows only the hot spot.
+    const double w = item->Area.Right, h = item->Area.Bottom;
+    int scale = 30;
+    if (w > 0)
+        scale = std::min(scale, int(30 / w));
+    if (h > 0)
+        scale = std::min(scale, int(30 / h));
+    platform::Bitmap picture(32, 32);
+    picture.Fill(0xFFFFFF);
+    {
+        platform::Canvas canvas(picture);
+        if (scale > 0)
+            DrawLibraryStitch(*item, canvas, scale, 0, 0, true, 1, true, 0, ShowFabric ? -1 : FabricThread.Colour);
+    }
+    const int cx = item->HotSpot.x() * scale + 2, cy = item->HotSpot.y() * scale + 2;
+    for (const QPoint& at : {QPoint(cx, cy - 1), QPoint(cx, cy), QPoint(cx - 1, cy)})
+        if (at.x() >= 0 && at.y() >= 0 && at.x() < 32 && at.y() < 32)
+            picture.SetPixel(at.x(), at.y(), 0);
+    SpecialityStitchCursor = CursorFromPicture(picture, 1, 1);
 }
 
 void TImageEditorForm::SelectBlockLibraryButtonClick()
@@ -327,8 +400,20 @@ void TImageEditorForm::DeleteSpecialityStitch1Click()
         return;
     const std::vector<int32_t>& chosen = dialog.ChosenStitches;
     const auto isChosen = [&](int32_t number) { return std::find(chosen.begin(), chosen.end(), number) != chosen.end(); };
-    // Each placed copy of a chosen item turns into back stitches in one undo
-    // step that deletes them again.
+    // Placed copies of the chosen items become back stitches. Undo takes
+    // those away and puts back both the placed copies and the library items
+    // they show, so that nothing drawn is lost.
+    const bool placedCopies = std::any_of(LibraryReferences.begin(), LibraryReferences.end(),
+                                          [&](const libraryreference& r) { return isChosen(r.LibraryNumber); });
+    if (placedCopies) {
+        const int32_t key = nextStitchLibraryKey_++;
+        deletedStitchLibraries_[key] = {StitchLibrary.SpecialityStitchLibrary, StitchLibrary.StitchSectionTitles,
+                                        Tools.CurrentLibraryStitch};
+        AddUndoTitle("Delete Speciality Stitch Library Items " + std::to_string(NextItemNumber));
+        AddUndoRecord("StitchLibrary,Restore," + std::to_string(key) + ",");
+    }
+    const bool titles = RecordUndoTitles;
+    RecordUndoTitles = false;
     for (size_t i = 0; i < LibraryReferences.size();) {
         const libraryreference placed = LibraryReferences[i];
         const librarydata* item = StitchLibrary.Item(placed.LibraryNumber);
@@ -338,35 +423,14 @@ void TImageEditorForm::DeleteSpecialityStitch1Click()
         }
         const int entry = FindDisplayEntry(DisplayType::SpecialityStitch, placed.ItemNumber);
         const displaylist shown = entry >= 0 ? DisplayList[size_t(entry)] : displaylist{};
-        AddUndoTitle("Delete Speciality Stitch Library Items " + std::to_string(NextItemNumber));
-        for (const stitch& segment : item->Stitches) {
-            const int32_t id = NextItemNumber;
-            AddUndoRecord("Delete," + std::to_string(id) + ",");
-            BackStitchData back;
-            back.StartX = segment.StartX + float(placed.Area.Left);
-            back.StartY = segment.StartY + float(placed.Area.Top);
-            back.EndX = segment.EndX + float(placed.Area.Left);
-            back.EndY = segment.EndY + float(placed.Area.Top);
-            back.Colour = placed.UseOwnColour == 1 ? placed.OwnColour : segment.StitchColour;
-            back.NumberOfThreads = segment.NumberOfThreads;
-            back.ItemNumber = id;
-            BackStitches.push_back(back);
-            displaylist e;
-            e.ItemNumber = id;
-            e.DisplayType = DisplayType::BackStitch;
-            e.UndoName = "Back Stitch (" + std::to_string(id) + ")";
-            e.Selected = shown.Selected;
-            e.Visible = shown.Visible;
-            DisplayList.push_back(e);
-            ++NextItemNumber;
-            RebuildIdIndex();
-            RefreshDisplayItem(id);
-        }
-        if (entry >= 0)
-            DisplayList.erase(DisplayList.begin() + entry);
-        LibraryReferences.erase(LibraryReferences.begin() + std::ptrdiff_t(i));
+        AddBackStitchesOf(placed, *item, shown.Selected, shown.Visible);
+        // Logs what re-creates the placed copy where it stood.
+        DeleteSpecialityStitchObject(placed.ItemNumber);
+        if (i < LibraryReferences.size() && LibraryReferences[i].ItemNumber == placed.ItemNumber)
+            LibraryReferences.erase(LibraryReferences.begin() + std::ptrdiff_t(i));
         RebuildIdIndex();
     }
+    RecordUndoTitles = titles;
     StitchLibrary.DeleteItems(chosen);
     StitchLibraryModified = true;
     if (StitchLibrary.SpecialityStitchLibrary.empty()) {
@@ -379,6 +443,132 @@ void TImageEditorForm::DeleteSpecialityStitch1Click()
         ToolSurface.UpdateSpecialityStitchButton(Tools.CurrentLibraryStitch);
     }
     RedrawImage();
+}
+
+void TImageEditorForm::AddBackStitchesOf(const libraryreference& placed, const librarydata& item, bool selected,
+                                         bool visible)
+{
+    for (const stitch& segment : item.Stitches) {
+        const int32_t id = NextItemNumber;
+        AddUndoRecord("Delete," + std::to_string(id) + ",");
+        BackStitchData back;
+        back.StartX = segment.StartX + float(placed.Area.Left);
+        back.StartY = segment.StartY + float(placed.Area.Top);
+        back.EndX = segment.EndX + float(placed.Area.Left);
+        back.EndY = segment.EndY + float(placed.Area.Top);
+        back.Colour = placed.UseOwnColour == 1 ? placed.OwnColour : segment.StitchColour;
+        back.NumberOfThreads = segment.NumberOfThreads;
+        back.ItemNumber = id;
+        BackStitches.push_back(back);
+        displaylist e;
+        e.ItemNumber = id;
+        e.DisplayType = DisplayType::BackStitch;
+        e.UndoName = "Back Stitch (" + std::to_string(id) + ")";
+        e.Selected = selected;
+        e.Visible = visible;
+        DisplayList.push_back(e);
+        ++NextItemNumber;
+        RebuildIdIndex();
+        RefreshDisplayItem(id);
+    }
+}
+
+bool TImageEditorForm::SelectedPlacedStitch(const libraryreference& placed) const
+{
+    const int32_t id = placed.ItemNumber;
+    if (id < 0 || size_t(id) >= XRef.size())
+        return false;
+    const xref& index = XRef[size_t(id)];
+    if (index.DisplayType != DisplayType::SpecialityStitch || index.DisplayIndex < 0 ||
+        size_t(index.DisplayIndex) >= DisplayList.size())
+        return false;
+    const displaylist& e = DisplayList[size_t(index.DisplayIndex)];
+    return e.ItemNumber == id && e.DisplayType == DisplayType::SpecialityStitch && e.Selected && e.Visible;
+}
+
+void TImageEditorForm::UseDefaultStitchColour1Click()
+{
+    if (CountSelected(*this, DisplayType::SpecialityStitch) == 0)
+        return;
+    AddUndoTitle("Change Speciality Stitch Colour");
+    for (displaylist& e : DisplayList) {
+        if (!e.Selected || !e.Visible || e.DisplayType != DisplayType::SpecialityStitch)
+            continue;
+        const int p = FindObject(DisplayType::SpecialityStitch, e.ItemNumber);
+        if (p < 0)
+            continue;
+        SaveSpecialityStitchContentsForUndo(e.ItemNumber);
+        LibraryReferences[size_t(p)].UseOwnColour = 0;
+        if (DeselectAfterOperation) {
+            AddUndoRecord("Select," + std::to_string(e.ItemNumber) + ",");
+            e.Selected = false;
+        }
+    }
+    RedrawImage();
+}
+
+void TImageEditorForm::Explode1Click()
+{
+    RebuildIdIndex();
+    const auto explodable = [this](const libraryreference& placed) -> const librarydata* {
+        return placed.LibraryNumber >= 0 && SelectedPlacedStitch(placed) ? StitchLibrary.Item(placed.LibraryNumber)
+                                                                         : nullptr;
+    };
+    size_t segments = 0;
+    for (const libraryreference& placed : LibraryReferences)
+        if (const librarydata* item = explodable(placed))
+            segments += item->Stitches.size();
+    if (segments == 0)
+        return;
+    AddUndoTitle("Explode Selected Speciality Stitches");
+    RecordUndoTitles = false;
+    for (size_t i = LibraryReferences.size(); i-- > 0;) {
+        const libraryreference placed = LibraryReferences[i];
+        const librarydata* item = explodable(placed);
+        if (!item)
+            continue;
+        AddBackStitchesOf(placed, *item, false, true);
+        DeleteSpecialityStitchObject(placed.ItemNumber);
+    }
+    RecordUndoTitles = true;
+    RedrawImage();
+}
+
+void TImageEditorForm::RestoreStitchLibrary(int32_t key)
+{
+    const auto found = deletedStitchLibraries_.find(key);
+    if (found == deletedStitchLibraries_.end())
+        return;
+    DeletedStitchLibrary kept = std::move(found->second);
+    deletedStitchLibraries_.erase(found);
+    // Items added since the delete stay, in their own sections.
+    for (const librarydata& item : StitchLibrary.SpecialityStitchLibrary) {
+        if (std::any_of(kept.Items.begin(), kept.Items.end(),
+                        [&](const librarydata& k) { return k.LibraryNumber == item.LibraryNumber; }))
+            continue;
+        librarydata added = item;
+        const std::vector<std::string>& titles = StitchLibrary.StitchSectionTitles;
+        const std::string title = item.SectionNumber >= 0 && size_t(item.SectionNumber) < titles.size()
+                                      ? titles[size_t(item.SectionNumber)]
+                                      : std::string();
+        const auto section = std::find(kept.Titles.begin(), kept.Titles.end(), title);
+        added.SectionNumber = int32_t(section - kept.Titles.begin());
+        if (section == kept.Titles.end())
+            kept.Titles.push_back(title);
+        kept.Items.push_back(added);
+    }
+    StitchLibrary.SpecialityStitchLibrary = std::move(kept.Items);
+    StitchLibrary.StitchSectionTitles = std::move(kept.Titles);
+    StitchLibrary.BuildLibraryIndex();
+    StitchLibraryModified = true;
+    if (StitchLibrary.SpecialityStitchLibrary.empty())
+        return;
+    EnableStitchButtons(*this, true);
+    if (StitchLibrary.Item(kept.Current) != nullptr)
+        Tools.CurrentLibraryStitch = kept.Current;
+    else if (StitchLibrary.Item(Tools.CurrentLibraryStitch) == nullptr)
+        Tools.CurrentLibraryStitch = StitchLibrary.SpecialityStitchLibrary.front().LibraryNumber;
+    ToolSurface.UpdateSpecialityStitchButton(Tools.CurrentLibraryStitch);
 }
 
 void TImageEditorForm::ExportSelectedStitches1Click()

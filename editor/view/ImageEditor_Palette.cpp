@@ -36,13 +36,13 @@ bool Flagged(const std::vector<uint8_t>& flags, int32_t colour)
 int32_t TImageEditorForm::NearestStandardColour(int32_t colour) const
 {
     static const std::vector<DMCColourData> none;
-    const NearestResult r = NearestThread(StandardPalette, none, colour, ColourSpaceDivisions);
+    const NearestResult r = NearestThread(StandardPalette, none, colour, Tools.ColourDivisions);
     return r.Index < 0 ? colour : r.Colour;
 }
 
 int32_t TImageEditorForm::NearestStandardOrBlendColour(int32_t colour)
 {
-    const NearestResult r = NearestThread(BlendPalette, StandardPalette, colour, ColourSpaceDivisions);
+    const NearestResult r = NearestThread(BlendPalette, StandardPalette, colour, Tools.ColourDivisions);
     if (r.Index < 0)
         return colour;
     if (r.InFirst)
@@ -62,7 +62,7 @@ std::optional<int32_t> TImageEditorForm::ColourMatcher::NearestStandardOrBlendCo
     if (form_.StandardPalette.empty())
         return std::nullopt;
     // A preview only: blend mode is switched on when a blend is taken.
-    return NearestThread(form_.BlendPalette, form_.StandardPalette, colour, form_.ColourSpaceDivisions).Colour;
+    return NearestThread(form_.BlendPalette, form_.StandardPalette, colour, form_.Tools.ColourDivisions).Colour;
 }
 
 void TImageEditorForm::ShowBlendPalette(bool blends)
@@ -213,7 +213,7 @@ void TImageEditorForm::PaletteMove(bool standard, Qt::MouseButtons buttons, int 
         if (left) {
             PaletteForegroundPick(colour, true, false);
             if (!standard)
-                ForegroundBlendPending = true;
+                Tools.ForegroundBlendPending = true;
         }
         return;
     case 36:
@@ -239,12 +239,12 @@ void TImageEditorForm::PaletteMove(bool standard, Qt::MouseButtons buttons, int 
     }
     if (left) {
         ForegroundColour = colour;
-        ForegroundBlendPending = true;
+        Tools.ForegroundBlendPending = true;
         UpdateColourSwatches();
     }
     if (right) {
         BackgroundColour = colour;
-        BackgroundBlendPending = true;
+        Tools.BackgroundBlendPending = true;
         UpdateColourSwatches();
     }
 }
@@ -261,10 +261,10 @@ void TImageEditorForm::PaletteForegroundPick(int32_t colour, bool foreground, bo
     }
     if (foreground) {
         ForegroundColour = colour;
-        ForegroundBlendPending = false;
+        Tools.ForegroundBlendPending = false;
     } else {
         BackgroundColour = colour;
-        BackgroundBlendPending = false;
+        Tools.BackgroundBlendPending = false;
     }
     UpdateColourSwatches();
 }
@@ -446,10 +446,10 @@ void TImageEditorForm::ForegroundMouseDown(bool foreground)
     }
     if (foreground) {
         ForegroundColour = chosen;
-        ForegroundBlendPending = ForegroundBlendPending || blend;
+        Tools.ForegroundBlendPending = Tools.ForegroundBlendPending || blend;
     } else {
         BackgroundColour = chosen;
-        BackgroundBlendPending = BackgroundBlendPending || blend;
+        Tools.BackgroundBlendPending = Tools.BackgroundBlendPending || blend;
     }
     UpdateColourSwatches();
 }

@@ -1,4 +1,5 @@
 #include "ImageEditor.h"
+#include "editor/library/BlockTransforms.h"
 #include "editor/tools/MenuStates.h"
 #include <QMenu>
 #include <functional>
@@ -38,15 +39,74 @@ void TImageEditorForm::CreatePopupMenu1()
     item(PopupMenu1, "Rotate", "Rotate1", [this] { Tools.Rotate1Click(); });
 
     separator(PopupMenu1, "N30");
+    // Items shared by several object submenus, each acting on its own kind.
+    const auto pickColour = [&](QMenu* menu, const QString& caption, int32_t kind, const QString& name = QString()) {
+        item(menu, caption, name, [this, kind] { Tools.PickObjectColourClick(kind); });
+    };
+    const auto lineWidths = [&](QMenu* menu, int32_t kind) {
+        for (int32_t width : {1, 2, 4})
+            item(menu, QString("Line Width %1").arg(width), "", [this, kind, width] { Tools.ChangeLineWidthClick(kind, width); });
+    };
+    const auto fill = [&](QMenu* menu, int32_t kind) {
+        item(menu, "Filled", "", [this, kind] { Tools.FilledClick(kind, true); });
+        item(menu, "Not Filled", "", [this, kind] { Tools.FilledClick(kind, false); });
+    };
+    const auto regenerate = [&](QMenu* menu, int32_t kind) {
+        item(menu, "Regenerate Anti-Aliasing", "", [this, kind] { RegenerateObject(kind); });
+    };
+
     QMenu* pencil = submenu(PopupMenu1, "Edit Pencil Object", "EditPencilObject1", &EditPencilObject1Click);
     item(pencil, "Edit Pencil Object Points", "EditPencilObjectPoints1", [this] { Tools.EditPencilObjectPoints1Click(); });
+    pickColour(pencil, "Pick Pencil Object Colour", DisplayType::PencilObject);
+
     QMenu* line = submenu(PopupMenu1, "Edit Line", "EditLine1", &EditLine1Click);
     item(line, "Move Start Point", "MoveStartPoint1", [this] { Tools.MoveStartPoint1Click(::ToolMode::MoveLineStart); });
     item(line, "Move End Point", "MoveEndPoint1", [this] { Tools.MoveStartPoint1Click(::ToolMode::MoveLineEnd); });
-    QMenu* fill = submenu(PopupMenu1, "Edit Flood Fill", "EditFloodFill", nullptr);
-    item(fill, "Regenerate Flood Fill", "RegenerateFloodFill1", [this] { RegenerateFloodFill1Click(); });
+    pickColour(line, "Pick Line Colour", DisplayType::Line);
+    lineWidths(line, DisplayType::Line);
+    regenerate(line, DisplayType::Line);
+
+    QMenu* polyline = submenu(PopupMenu1, "Edit Polyline", "EditPolyLine1", &EditPolyLine1Click);
+    item(polyline, "Move Points", "MovePoints1", [this] { Tools.MovePolyLinePoints(); });
+    pickColour(polyline, "Pick Polyline Colour", DisplayType::PolyLine);
+    lineWidths(polyline, DisplayType::PolyLine);
+    regenerate(polyline, DisplayType::PolyLine);
+
+    QMenu* floodFill = submenu(PopupMenu1, "Edit Flood Fill", "EditFloodFill", nullptr);
+    pickColour(floodFill, "Pick Flood Fill Colour", DisplayType::FloodFill, "EditFloodFill1");
+    item(floodFill, "Regenerate Flood Fill", "RegenerateFloodFill1", [this] { RegenerateFloodFill1Click(); });
+
+    QMenu* text = submenu(PopupMenu1, "Edit Text", "EditText1", &EditText1Click);
+    item(text, "Change Text", "ChangeText1", [this] { ChangeText1Click(); });
+    item(text, "Rotate Text, Typed Entry", "RotateText1", [this] { RotateText1Click(); });
+    item(text, "Change Font", "ChangeFont1", [this] { Tools.ChangeFont1Click(); });
+    pickColour(text, "Pick Text Colour", DisplayType::Text);
+    regenerate(text, DisplayType::Text);
+
+    QMenu* rectangle = submenu(PopupMenu1, "Edit Rectangle", "EditRectangle1", &EditRectangle1Click);
+    item(rectangle, "Change Size", "ChangeSize1", [this] { Tools.ChangeSize1Click(); });
+    pickColour(rectangle, "Pick Rectangle Colour", DisplayType::Rectangle);
+    fill(rectangle, DisplayType::Rectangle);
+    lineWidths(rectangle, DisplayType::Rectangle);
+    regenerate(rectangle, DisplayType::Rectangle);
+
+    QMenu* ellipse = submenu(PopupMenu1, "Edit Ellipse/Circle", "EditEllipseCircle1", &EditEllipseCircle1Click);
+    item(ellipse, "Change Size", "ChangeSize2", [this] { Tools.ChangeSize2Click(); });
+    pickColour(ellipse, "Pick Ellipse/Circle Colour", DisplayType::Circle);
+    fill(ellipse, DisplayType::Circle);
+    lineWidths(ellipse, DisplayType::Circle);
+    regenerate(ellipse, DisplayType::Circle);
+
+    QMenu* freeForm = submenu(PopupMenu1, "Edit Free-Form Shape", "EditFreeFormShape1", &EditFreeFormShape1Click);
+    item(freeForm, "Move Points", "MovePoints2", [this] { Tools.MoveFreeFormPoints(); });
+    pickColour(freeForm, "Pick Free-Form Shape Colour", DisplayType::FreeForm);
+    fill(freeForm, DisplayType::FreeForm);
+    lineWidths(freeForm, DisplayType::FreeForm);
+    regenerate(freeForm, DisplayType::FreeForm);
+
     // Items without a name of their own are keyed by their captions.
     QMenu* back = submenu(PopupMenu1, "Edit Back Stitches", "EditBackStitches1", &EditBackStitches1Click);
+    pickColour(back, "Pick Back Stitch Colour", DisplayType::BackStitch);
     item(back, "Move Start Point", "", [this] { Tools.MoveStartPoint2Click(::ToolMode::MoveBackStitchStart); });
     item(back, "Move End Point", "", [this] { Tools.MoveStartPoint2Click(::ToolMode::MoveBackStitchEnd); });
     item(back, "Move Ends to Whole Numbers", "", [this] { Tools.MoveEndstoWholeNumbers1Click(); });
@@ -55,6 +115,16 @@ void TImageEditorForm::CreatePopupMenu1()
         item(back, threads == 1 ? QString("Stitch with 1 Thread") : QString("Stitch with %1 Threads").arg(threads), "",
              [this, threads] { Tools.Uses1Thread1Click(threads); });
     item(back, "Edit End Points", "", [this] { Tools.TypedEntryofEndPoints1Click(); });
+
+    QMenu* speciality = submenu(PopupMenu1, "Edit Speciality Stitches", "EditSpecialityStitches1", nullptr);
+    connect(speciality, &QMenu::aboutToShow, this, [this, speciality] {
+        ApplyMenuState(speciality, EditSpecialityStitches1Click(StitchLibrary.DefaultStitchColoursAvailable()));
+    });
+    pickColour(speciality, "Pick Stitch Colour", DisplayType::SpecialityStitch);
+    item(speciality, "Use Default Stitch Colour", "UseDefaultStitchColour1", [this] { UseDefaultStitchColour1Click(); });
+    speciality->addSeparator();
+    item(speciality, "Explode into Back Stitches", "Explode1", [this] { Explode1Click(); });
+
     item(PopupMenu1, "Edit Erase Object", "EditEraseItem1", [this] { Tools.EditEraseItem1Click(); });
 
     separator(PopupMenu1, "N31");
@@ -70,6 +140,16 @@ void TImageEditorForm::CreatePopupMenu1()
     item(blocks, "Copy Mirror About Left Edge", "MirrorVertical2", [this] { Tools.MirrorBlockClick(Edge::Left); });
     item(blocks, "Copy Mirror About Top Edge", "MirrorHorizontal2", [this] { Tools.MirrorBlockClick(Edge::Top); });
     item(PopupMenu1, "Edit Block", "EditBlock1", [this] { Tools.EditBlock1Click(); });
+    item(PopupMenu1, "Break Link", "BreakLink1", [this] {
+        CancelCurrentOperation();
+        ReleaseToolButtons();
+        BreakSelectedBlockLinks(*this);
+        RedrawImage();
+    });
+    item(PopupMenu1, "Link Blocks", "LinkBlocks1", [this] {
+        LinkSelectedBlocks(*this);
+        RedrawImage();
+    });
 
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { ApplyMenuState(PopupMenu1, PopupMenu1Popup(*this)); });
 }

@@ -164,7 +164,7 @@ void TImageEditorForm::InstallToolCommands()
     states(DrawingTools1, [this] { return DrawingTools1Click(*this, ToolSurface); });
     states(Submenu(*this, "LineWidth1"), [this] { return LineWidth1Click(ToolSurface); });
     states(Settings1, [this] {
-        return Settings1Click(*this, Tools, !StitchLibrary.SpecialityStitchLibrary.empty(), Tools.UseDefaultStitchColours);
+        return Settings1Click(*this, Tools, StitchLibrary.DefaultStitchColoursAvailable(), Tools.UseDefaultStitchColours);
     });
     states(Submenu(*this, "AntiAliasing1"), [this] { return AntiAliasing1Click(*this); });
     states(Submenu(*this, "SubspaceSampling1"), [this] { return SubspaceSampling1Click(*this); });

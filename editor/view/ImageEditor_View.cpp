@@ -182,7 +182,10 @@ void TImageEditorForm::FormResize()
     MainMenu1->setGeometry(0, 0, w, menu);
     StatusBar1->setGeometry(0, height() - status, w, status);
     const int columnHeight = h - status;
-    Panel2->setGeometry(0, menu, 110, columnHeight);
+    // The tool column is as wide as its widest caption needs in the desktop's font.
+    const int toolWidth = std::max(110, Panel2->widget()->minimumSizeHint().width() +
+                                            Panel2->verticalScrollBar()->sizeHint().width() + 2 * Panel2->frameWidth());
+    Panel2->setGeometry(0, menu, toolWidth, columnHeight);
     Panel1->setGeometry(w - 170, menu, 170, columnHeight);
     Panel3->setGeometry(Panel2->width(), menu, 30, columnHeight);
     Panel4->setGeometry(Panel3->x() + Panel3->width() + 1, menu, Panel1->x() - (Panel3->x() + Panel3->width() + 1), 30);

@@ -10,6 +10,7 @@
 #include "app/NewImage.h"
 #include "app/StitchForm.h"
 #include "document/PrintPreview.h"
+#include "editor/view/ImageEditor.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/IniFile.h"
@@ -113,7 +114,18 @@ TEST_F(ImageCommandsTest, NewMakesAWhiteChartOfTheAskedSize)
             f.ImageHeight->setText(c.Height);
             return int(platform::mrOk);
         });
-        form->New1Click();
+        // The image editor opens at once on the new blank chart, without the
+        // previous chart's picture or drawn objects.
+        dialogs.Modal([&](QDialog& d) {
+            auto& editor = dynamic_cast<TImageEditorForm&>(d);
+            EXPECT_EQ(editor.BasePicture.Width(), c.W);
+            EXPECT_EQ(editor.BasePicture.Height(), c.H);
+            EXPECT_EQ(editor.BasePicture.Pixel(0, 0), White());
+            EXPECT_TRUE(editor.PointList.empty());
+            EXPECT_TRUE(editor.DisplayList.empty());
+            return int(platform::mrCancel);
+        });
+        form->New1->trigger();
         EXPECT_EQ(form->ChartPicture().Width(), c.W) << c.Width;
         EXPECT_EQ(form->ChartPicture().Height(), c.H) << c.Height;
     }
@@ -124,8 +136,8 @@ TEST_F(ImageCommandsTest, NewMakesAWhiteChartOfTheAskedSize)
     EXPECT_TRUE(form->UserSelectsFabricColour);
     EXPECT_TRUE(form->BackStitches.empty());
     EXPECT_TRUE(form->PointList.empty());
-    EXPECT_TRUE(form->EditorBaseImage.Empty());
-    EXPECT_TRUE(form->OriginalPicture.Empty());
+    EXPECT_EQ(form->EditorBaseImage, form->ChartPicture());   // the editor's base is the new chart
+    EXPECT_EQ(form->OriginalPicture, form->ChartPicture());
     ASSERT_EQ(form->UsedThreads.size(), 1u);
     EXPECT_EQ(form->UsedThreads[0].Colour, White());
     EXPECT_TRUE(form->CropImage1->isEnabled());
@@ -149,6 +161,7 @@ TEST_F(ImageCommandsTest, NewWithAnotherRangeAndCancel)
         f.SelectedFabric = f.RangeThreads.back();
         return int(platform::mrOk);
     });
+    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the image editor
     form->New1Click();
     EXPECT_EQ(form->Catalogue.CurrentRange, 2);
     EXPECT_EQ(platform::IniFile(platform::SettingsFilePath()).ReadInteger("ThreadSettings", "CurrentRange", 0), 2);

@@ -25,6 +25,19 @@ PageGridRequest A4(int chartWidth, int chartHeight, int cell)
 
 } // namespace
 
+TEST(PageGrid, CellSizeIsAPrintedStitchInPrinterDots)
+{
+    EXPECT_EQ(CellSizeFor(319, 10), 59);
+    EXPECT_EQ(CellSizeFor(319, 14), 42);
+    EXPECT_EQ(CellSizeFor(319, 0), 599);   // no count counts as 1
+    // Whatever font the printer canvas held, the cell is measured in Arial 10.
+    Page page;
+    const int cell = PrinterCellSize(page.canvas, 14);
+    page.canvas.font.Name = "Courier New";
+    page.canvas.font.Size = 8;
+    EXPECT_EQ(PrinterCellSize(page.canvas, 14), cell);
+}
+
 TEST(PageGrid, CellSizeAndGridOnTheVirtualPrinter)
 {
     Page page;

@@ -6,6 +6,7 @@
 #include "threads/PictureView.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,4 +145,28 @@ TEST(PrintPreviewEmpty, NavigationOnNoPagesDrawsNothing)
     form.CopyPagetoClipboard1Click();
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].Text, "Sorry, Failed to copy image to clipboard.");
+}
+
+TEST(PrintPreviewLargePage, OpensShowingTheWholePageAndScrollsAtFullSize)
+{
+    TPrintPreviewForm form;
+    form.PageCapacity = 1;
+    form.PageWidth = 2000;
+    form.PageHeight = 2800;
+    form.CreatePreviewPages();
+    form.CurrentPage = 0;
+    form.ShowPreviewPage();
+    EXPECT_EQ(form.ScaleUp, 1);
+    EXPECT_LE(form.PageWidth / form.ScaleDown + 4, form.Image1->width());
+    EXPECT_LE(form.PageHeight / form.ScaleDown + 4, form.Image1->height());
+    EXPECT_EQ(form.Label1->text(), QString(" Scale 1 : %1").arg(form.ScaleDown));
+
+    form.ResetButtonClick();   // 1 : 1, larger than the view
+    ASSERT_FALSE(form.VertScrollBar->isHidden());
+    ASSERT_FALSE(form.HorzScrollBar->isHidden());
+    EXPECT_EQ(form.VertScrollBar->maximum(), form.PageHeight + 2 - form.Image1->height());
+    form.VertScrollBar->setValue(700);
+    form.HorzScrollBar->setValue(300);
+    EXPECT_EQ(form.OffsetY, 700);
+    EXPECT_EQ(form.OffsetX, 300);
 }

@@ -1,4 +1,5 @@
 // The busy cursor and the named tool cursors.
+#include "CursorPicture.h"
 #include "platform/Cursors.h"
 #include <QGuiApplication>
 #include <QPixmap>
@@ -31,11 +32,15 @@ TEST(Cursors, BusyCursorIsSetNotStacked)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+namespace {
+const char* const names[] = {"TARGET",         "DROPPER",       "FILL",         "DRAWCURSOR",
+                             "TEXT",           "LINE",          "DRAWRECTANGLE", "DRAWCIRCLE",
+                             "DRAWBLOCK",      "DRAWFREEFORM",  "DRAWBACKSTITCH", "PANCURSOR",
+                             "MIRRORAREACURSOR", "FLIPAREACURSOR", "AUTOOUTLINE", "GRAB"};
+} // namespace
+
 TEST(Cursors, EveryToolHasItsOwnCursor)
 {
-    const char* names[] = {"TARGET", "DROPPER", "FILL", "DRAWCURSOR", "TEXT", "LINE", "DRAWRECTANGLE",
-                           "DRAWCIRCLE", "DRAWBLOCK", "DRAWFREEFORM", "DRAWBACKSTITCH", "PANCURSOR",
-                           "MIRRORAREACURSOR", "FLIPAREACURSOR", "AUTOOUTLINE", "GRAB"};
     QSet<qint64> pictures;
     for (const char* name : names) {
         const QCursor cursor = NamedCursor(name);
@@ -49,4 +54,17 @@ TEST(Cursors, EveryToolHasItsOwnCursor)
     EXPECT_EQ(pictures.size(), int(std::size(names)));
     EXPECT_EQ(NamedCursor("grab").pixmap().cacheKey(), NamedCursor("GRAB").pixmap().cacheKey());
     EXPECT_EQ(NamedCursor("NOSUCHCURSOR").shape(), Qt::ArrowCursor);
+}
+
+TEST(Cursors, EveryToolCursorShowsOnLightAndDarkScreens)
+{
+    // The whole drawing shows on both: what a white screen shows, a black one shows too.
+    for (const char* name : names) {
+        const CursorOnBackground light = CursorOver(NamedCursor(name), qRgb(255, 255, 255));
+        const CursorOnBackground dark = CursorOver(NamedCursor(name), qRgb(0, 0, 0));
+        EXPECT_GT(light.Visible, 30) << name;
+        EXPECT_GT(dark.Visible, 30) << name;
+        EXPECT_GE(std::max(light.Extent.width(), light.Extent.height()), 16) << name;
+        EXPECT_TRUE(dark.Extent.contains(light.Extent)) << name;
+    }
 }

@@ -39,6 +39,15 @@ TEST(Printer, VirtualPrinterIsA4At600Dpi)
     EXPECT_EQ(printer.PageWidth(), printer.Qt()->width());
     printer.Select("No Such Printer");
     EXPECT_TRUE(printer.Virtual());
+
+    // The printer set-up dialog changes the printer in place: measuring follows.
+    printer.Qt()->setResolution(300);
+    EXPECT_EQ(printer.Resolution(), 300);
+    EXPECT_NEAR(printer.PageWidth(), 2480, 2);
+    Canvas& measure = printer.MeasuringCanvas();
+    measure.font.Name = "Arial";
+    measure.font.Size = 10;
+    EXPECT_EQ(measure.QtFont().pixelSize(), PointsToPixels(10, 300));
 }
 
 TEST(Printer, MeasuringKeepsItsFontAndAJobWritesPages)

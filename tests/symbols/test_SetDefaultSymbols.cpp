@@ -7,9 +7,10 @@
 #include "symbols/SetDefaultSymbols.h"
 #include "symbols/SymbolDragCursor.h"
 #include "symbols/SymbolMapFile.h"
+#include "CursorPicture.h"
 #include "ScriptedResponder.h"
+#include "platform/Canvas.h"
 #include "platform/Shell.h"
-#include <QBitmap>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -218,30 +219,49 @@ TEST(SymbolDragCursor, MasksHoldTheCrossAndTheSymbolCell)
     EXPECT_EQ(first.Pixel(2, 47), 0x000000);    // its outline
 }
 
-TEST(SymbolDragCursor, WindowsMasksBecomeQtBitmaps)
+TEST(SymbolDragCursor, CarriedSymbolShowsOnLightAndDarkScreens)
+{
+    // A shape (a dark square, light strokes), a character (dark strokes) and the first cursor.
+    platform::Bitmap character = SymbolCursorMask({0, 1, ""}, 0x000000, 0x000000);
+    {
+        platform::Canvas canvas(character);
+        canvas.SetBrushColour(0xFFFFFF);
+        canvas.FillRect(10, 40, 14, 56);   // a white stroke in the XOR half: inverted on the screen
+    }
+    const platform::Bitmap masks[] = {SymbolCursorMask({0, 1, ""}, 0x000000, 0xFFFFFF), character, FirstCursorMask()};
+    for (const platform::Bitmap& mask : masks) {
+        const QCursor cursor = DragCursorFromMask(mask);
+        EXPECT_EQ(cursor.hotSpot(), QPoint(1, 1));
+        for (QRgb screen : {qRgb(255, 255, 255), qRgb(0, 0, 0)}) {
+            const CursorOnBackground seen = CursorOver(cursor, screen);
+            EXPECT_GT(seen.Visible, 40) << qRed(screen);
+            EXPECT_GE(seen.Extent.width(), 6) << qRed(screen);
+            EXPECT_GE(seen.Extent.height(), 6) << qRed(screen);
+        }
+    }
+}
+
+TEST(SymbolDragCursor, MaskColoursStayAndInvertedPixelsShowDark)
 {
     // Row 0 of the AND mask is white but at (1, 0); the XOR mask white at (0, 0) and (1, 0).
     platform::Bitmap mask(32, 64);
-    mask.Fill(0x000000);
-    for (int x = 0; x < 32; ++x)
-        mask.SetPixel(x, 0, 0xFFFFFF);
+    mask.Fill(0xFFFFFF);
+    {
+        platform::Canvas canvas(mask);
+        canvas.SetBrushColour(0x000000);
+        canvas.FillRect(0, 32, 32, 64);
+    }
     mask.SetPixel(1, 0, 0x000000);
     mask.SetPixel(0, 32, 0xFFFFFF);
     mask.SetPixel(1, 32, 0xFFFFFF);
-    const QCursor cursor = MonochromeCursor(mask);
-    EXPECT_EQ(cursor.hotSpot(), QPoint(1, 1));
-    const QImage bits = cursor.bitmap().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage shown = cursor.mask().toImage().convertToFormat(QImage::Format_RGB32);
-    auto set = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
-    // (0,0) AND 1 XOR 1: inverted; (1,0) AND 0 XOR 1: white; (2,0) AND 1 XOR 0: transparent; (0,1) AND 0 XOR 0: black.
-    EXPECT_TRUE(set(bits, 0, 0));
-    EXPECT_FALSE(set(shown, 0, 0));
-    EXPECT_FALSE(set(bits, 1, 0));
-    EXPECT_TRUE(set(shown, 1, 0));
-    EXPECT_FALSE(set(bits, 2, 0));
-    EXPECT_FALSE(set(shown, 2, 0));
-    EXPECT_TRUE(set(bits, 0, 1));
-    EXPECT_TRUE(set(shown, 0, 1));
+    const QImage picture = DragCursorFromMask(mask).pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(picture.size(), QSize(32, 32));
+    // (0,0) AND 1 XOR 1: dark; (1,0) AND 0 XOR 1: white; (20,20) AND 1 XOR 0: clear;
+    // (0,1) next to the dark pixel: the light rim.
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(picture.pixel(1, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(qAlpha(picture.pixel(20, 20)), 0);
+    EXPECT_EQ(picture.pixel(0, 1), qRgb(255, 255, 255));
 }
 
 TEST_F(SetDefaultSymbolsTest, HelpOpensItsPage)

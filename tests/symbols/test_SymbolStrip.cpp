@@ -1,4 +1,4 @@
-// The symbol strip: its cell size, its cells in key order, the stitch total
+// The symbol strip: its cells in key order, the stitch total
 // and the warning when the key has more entries than there are symbols.
 #include "symbols/SymbolCellCache.h"
 #include "symbols/SymbolCells.h"
@@ -39,14 +39,6 @@ platform::Bitmap shapeCell(int size, int shape, int32_t symbolColour, int32_t ce
 
 } // namespace
 
-TEST(SymbolStrip, CellSizeIsAPrintedStitchInPrinterDots)
-{
-    EXPECT_EQ(SymbolCellSize(319, "10"), 59);
-    EXPECT_EQ(SymbolCellSize(319, "14"), 42);
-    EXPECT_EQ(SymbolCellSize(319, "x"), 599);
-    EXPECT_EQ(SymbolCellSize(319, ""), 599);
-}
-
 TEST(SymbolStrip, DrawsEveryKeyEntryInThePrintModeAndCountsStitches)
 {
     const std::vector<DMCColourData> key = {
@@ -64,8 +56,7 @@ TEST(SymbolStrip, DrawsEveryKeyEntryInThePrintModeAndCountsStitches)
         ScriptedResponder noDialogs;
         platform::Bitmap strip;
         const SymbolStripResult result =
-            DrawSymbolStrip({key, map, 602, "14", 319, 100, 80, c.background, c.colour}, strip);
-        EXPECT_EQ(result.CellSize, 42);
+            DrawSymbolStrip({key, map, 602, 42, 100, 80, c.background, c.colour}, strip);
         EXPECT_EQ(result.StitchCount, c.total);
         ASSERT_EQ(strip.Width(), 3 * 42);
         ASSERT_EQ(strip.Height(), 42);
@@ -85,7 +76,7 @@ TEST(SymbolStrip, WarnsWhenTheKeyOutgrowsTheSymbols)
     ScriptedResponder dialogs;
     dialogs.Answer(platform::IDCANCEL);
     platform::Bitmap strip;
-    const SymbolStripResult result = DrawSymbolStrip({key, map, 602, "10", 40, 30, 30, false, true}, strip);
+    DrawSymbolStrip({key, map, 602, 7, 30, 30, false, true}, strip);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const auto& shown = dialogs.messages().front();
     EXPECT_EQ(shown.Text, "Too many colours, cannot create full pattern.\nThe first 602 colours will have symbols\n\n"
@@ -93,8 +84,7 @@ TEST(SymbolStrip, WarnsWhenTheKeyOutgrowsTheSymbols)
     EXPECT_EQ(shown.Caption, "Warning");
     EXPECT_EQ(shown.Flags, unsigned(platform::MB_ICONERROR | platform::MB_OKCANCEL));
     // The strip is drawn whatever the answer; the last cell has no symbol.
-    ASSERT_EQ(result.CellSize, 7);
-    EXPECT_EQ(strip.Width(), 603 * 7);
+    ASSERT_EQ(strip.Width(), 603 * 7);
     EXPECT_TRUE(cellOf(strip, 602, 7) == shapeCell(7, 602, 0, 0x00FF00));
     EXPECT_FALSE(cellOf(strip, 601, 7) == shapeCell(7, 602, 0, 0x00FF00));
 }
@@ -105,11 +95,11 @@ TEST(SymbolStrip, NoWarningWhileEveryEntryHasASymbolAndAnEmptyKeyShowsNothing)
     const std::vector<symboltoglyphxref> map = DefaultSymbolMap(602);
     const std::vector<DMCColourData> full(602, thread(0x00FF00, false, 1));
     platform::Bitmap strip;
-    DrawSymbolStrip({full, map, 602, "10", 40, 30, 30, false, true}, strip);
+    DrawSymbolStrip({full, map, 602, 7, 30, 30, false, true}, strip);
     EXPECT_EQ(strip.Width(), 602 * 7);
 
     const std::vector<DMCColourData> none;
-    const SymbolStripResult result = DrawSymbolStrip({none, map, 602, "10", 40, 30, 30, false, true}, strip);
+    const SymbolStripResult result = DrawSymbolStrip({none, map, 602, 7, 30, 30, false, true}, strip);
     EXPECT_EQ(strip.Width(), 0);
     EXPECT_EQ(result.StitchCount, "");
     EXPECT_TRUE(noDialogs.messages().empty());

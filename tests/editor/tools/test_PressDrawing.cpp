@@ -54,11 +54,11 @@ TEST(PressPencil, NewObjectAfterAnotherObjectOrAToolChoiceAndBlendShownOnce)
 {
     Editor e;
     ChooseTool(e, ToolButton::PixelEdit);
-    e.Tools.ForegroundIsBlend = true;
+    e.Tools.ForegroundBlendPending = true;
     Down(e, {1, 1});
     Up(e, {1, 1});
     EXPECT_TRUE(e.Host.BlendPaletteShown);
-    EXPECT_FALSE(e.Tools.ForegroundIsBlend);
+    EXPECT_FALSE(e.Tools.ForegroundBlendPending);
     e.AddLine({0, 5}, {5, 5});
     Down(e, {2, 1});                      // the line is on top now
     Up(e, {2, 1});
@@ -356,12 +356,12 @@ TEST(PressFreeForm, ColoursFromBothSwatchesAndAPressOnTheFirstCornerCloses)
     e.Model.ForegroundColour = 0x0000FF;
     e.Model.BackgroundColour = 0x00FF00;
     e.Model.FillShapes = false;
-    e.Tools.ForegroundIsBlend = true;
-    e.Tools.BackgroundIsBlend = true;
+    e.Tools.ForegroundBlendPending = true;
+    e.Tools.BackgroundBlendPending = true;
     ChooseTool(e, ToolButton::FreeForm);
     Down(e, {2, 2}, Qt::RightButton, Qt::NoModifier, 1);
     EXPECT_EQ(e.Host.Feedback, (std::set<std::string>{"line 10,10 11,11"}));
-    EXPECT_FALSE(e.Tools.ForegroundIsBlend || e.Tools.BackgroundIsBlend);
+    EXPECT_FALSE(e.Tools.ForegroundBlendPending || e.Tools.BackgroundBlendPending);
     MoveTo(e, {8, 2}, Qt::NoButton);
     EXPECT_EQ(e.Host.Feedback, (std::set<std::string>{"line 10,10 40,10"}));
     Down(e, {8, 2});

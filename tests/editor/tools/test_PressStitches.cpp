@@ -150,11 +150,11 @@ TEST(PressSpecialityStitch, PlacesTheItemAtThePressedStitch)
     e.Tools.UseDefaultStitchColours = true;       // every item's colours are threads: its own colours
     Down(e, {1, 1});
     EXPECT_EQ(e.Model.LibraryReferences[1].UseOwnColour, 0);
-    e.Tools.ForegroundIsBlend = true;
+    e.Tools.ForegroundBlendPending = true;
     Down(e, {5, 5});
     EXPECT_EQ(e.Model.LibraryReferences.size(), 2u);
     EXPECT_EQ(e.Host.Prompt, " Blended Colours cannot be used in Speciality Stitches");
-    EXPECT_TRUE(e.Tools.ForegroundIsBlend);
+    EXPECT_TRUE(e.Tools.ForegroundBlendPending);
     EXPECT_TRUE(e.Host.Feedback.empty());
 
     Editor outside;

@@ -88,7 +88,7 @@ TEST(ReleaseDrawing, RectanglesAndEllipses)
     e.Tools.ToolMode = ToolMode::Circle;
     e.Press(QPoint(3, 3));
     e.Release(QPoint(3, 3));
-    EXPECT_EQ(e.Model.CircleList[0].Area, (arearect{3, 3, 4, 4}));
+    EXPECT_EQ(e.Model.CircleList[0].Area, (arearect{3, 3, 3, 3}));
     EXPECT_EQ(e.Model.CircleList[0].Shape, 4);
     EXPECT_EQ(e.Model.GetLastUndoTitle(), "Add Ellipse/Circle 1");
     e.Tools.ToolMode = ToolMode::Rectangle;
@@ -100,7 +100,7 @@ TEST(ReleaseDrawing, RectanglesAndEllipses)
 TEST(ReleaseDrawing, BlendPaletteShowsOnTheFirstUseOfABlend)
 {
     Editor e;
-    e.Tools.ForegroundIsBlend = true;
+    e.Tools.ForegroundBlendPending = true;
     e.Tools.ToolMode = ToolMode::Line;
     e.Press(QPoint(1, 1));
     e.Release(QPoint(2, 2), Qt::RightButton);      // the background colour: no blend
@@ -108,7 +108,7 @@ TEST(ReleaseDrawing, BlendPaletteShowsOnTheFirstUseOfABlend)
     e.Press(QPoint(1, 1));
     e.Release(QPoint(2, 2));
     EXPECT_TRUE(e.Host.BlendPaletteShown);
-    EXPECT_FALSE(e.Tools.ForegroundIsBlend);
+    EXPECT_FALSE(e.Tools.ForegroundBlendPending);
 }
 
 TEST(ReleaseBackStitch, SnapsLocksAndRefusesBlends)

@@ -3,12 +3,16 @@
 // commands, Accept.
 #include "EditorFixture.h"
 #include "ScriptedResponder.h"
+#include "conversion/ConversionOwner.h"
+#include "conversion/ThreadConversion.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,7 +112,7 @@ TEST(EditorForm, PaletteCellsAndPicks)
     // A blend picked as a drawing colour waits for its first use before blend mode starts.
     f->Image3MouseMove(Qt::RightButton, 0, 0);
     EXPECT_EQ(f->BackgroundColour, f->BlendPalette[0].Colour);
-    EXPECT_TRUE(f->BackgroundBlendPending);
+    EXPECT_TRUE(f->Tools.BackgroundBlendPending);
     EXPECT_FALSE(f->UseBlends);
 }
 
@@ -360,9 +364,30 @@ TEST(EditorForm, AcceptTurnsSpecialityStitchesIntoBackStitches)
 
 namespace {
 
+// The main window's side of the conversion dialog: records what it is asked to show.
+class ShowingConversionOwner : public ConversionOwner {
+public:
+    int Histograms = 0, Mockups = 0;
+    void LoadThreadRange(int32_t) override { ADD_FAILURE() << "the editor offers no range list"; }
+    const std::vector<DMCColourData>& RangeThreads() const override { return threads_; }
+    const std::vector<TweedColourData>& RangeBlends() const override { return blends_; }
+    void ShowColourHistogram(QWidget*, const ColourHistogram&) override { ++Histograms; }
+    void ShowMockup(QWidget*, const platform::Bitmap&, const std::vector<BackStitchData>&, const stitchingdata&, bool,
+                    const DMCColourData&, platform::Bitmap&) override
+    {
+        ++Mockups;
+    }
+
+private:
+    std::vector<DMCColourData> threads_;
+    std::vector<TweedColourData> blends_;
+};
+
 class SizeOwner : public ImageEditorOwner {
 public:
     ImageSizeChoice Choice;
+    ShowingConversionOwner Conversion;
+    ConversionOwner& ConversionDialogOwner() override { return Conversion; }
     void SaveProjectFromImageEditor(TImageEditorForm&) override {}
     bool ChooseImageSize(QWidget*, const platform::Bitmap&, int32_t, const std::vector<DMCColourData>&,
                          ImageSizeChoice& choice) override
@@ -477,4 +502,28 @@ TEST(EditorForm, CancelledDialogsChangeNothing)
     f->ChangeFabricColour1Click();
     EXPECT_EQ(f->UndoLog.size(), logged);
     EXPECT_FALSE(f->FabricChosen);
+}
+
+TEST(EditorForm, PastedPictureConversionHasHistogramAndMockup)
+{
+    TempAppFolder folder;
+    SizeOwner owner;
+    TImageEditorForm editor(nullptr, &owner);
+    editor.StandardPalette = {TestThread("310", 0, 0, 0), TestThread("White", 255, 255, 255)};
+    editor.BasePicture = platform::Bitmap(4, 4);
+    editor.InitialiseEditor();
+    platform::Bitmap pasted(3, 3);
+    ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
+    ScriptedResponder dialogs;
+    dialogs.Modal([](QDialog& d) {
+        auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+        EXPECT_FALSE(conversion.ThreadRangeList->isVisibleTo(&conversion));
+        EXPECT_TRUE(conversion.HistogramButton->isEnabled());
+        conversion.HistogramButton->click();
+        conversion.MockupButton->click();
+        return platform::mrCancel;
+    });
+    editor.MenuItem("PasteAsBackgroundImage1")->trigger();
+    EXPECT_EQ(owner.Conversion.Histograms, 1);
+    EXPECT_EQ(owner.Conversion.Mockups, 1);
 }

@@ -185,7 +185,9 @@ TEST(LibraryCommands, SpecialityStitchItemsFromBackStitches)
         dynamic_cast<TDeleteSpecialityStitchForm&>(d).ChosenStitches = {library[0].LibraryNumber, library[1].LibraryNumber};
         return platform::mrOk;
     });
-    f->DeleteSpecialityStitch1Click();
+    const std::vector<librarydata> before = library;
+    const libraryreference placedBefore = f->LibraryReferences.front();
+    f->MenuItem("DeleteSpecialityStitch1")->trigger();
     EXPECT_TRUE(library.empty());
     EXPECT_TRUE(f->LibraryReferences.empty());
     ASSERT_EQ(f->BackStitches.size(), backStitches + 2);
@@ -195,6 +197,15 @@ TEST(LibraryCommands, SpecialityStitchItemsFromBackStitches)
     EXPECT_EQ(first.Colour, 0x123456);
     EXPECT_EQ(first.NumberOfThreads, 2);
     EXPECT_FALSE(f->ToolButton("SpecialityStitchButton")->isEnabled());
-    f->Undo1Click();
+    // Undo gives back exactly what was there: the placed copy, the items it
+    // shows, and no back stitches in its place.
+    f->MenuItem("Undo1")->trigger();
     EXPECT_EQ(f->BackStitches.size(), backStitches);
+    ASSERT_EQ(f->LibraryReferences.size(), 1u);
+    EXPECT_EQ(f->LibraryReferences[0], placedBefore);
+    EXPECT_EQ(f->DisplayList.back().ItemNumber, id);
+    EXPECT_EQ(f->DisplayList.back().DisplayType, DisplayType::SpecialityStitch);
+    EXPECT_EQ(library, before);
+    EXPECT_NE(f->StitchLibrary.Item(placedBefore.LibraryNumber), nullptr);
+    EXPECT_TRUE(f->ToolButton("SpecialityStitchButton")->isEnabled());
 }

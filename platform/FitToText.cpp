@@ -1,0 +1,511 @@
+#include "FitToText.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Set on a window once it has been fitted before its first showing.
+constexpr char kFitted[] = "fittedToText";
+
+// Controls that arrange their own inner widgets.
+bool PlacesItsOwnChildren(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
+           qobject_cast<const QTabBar*>(w) || qobject_cast<const QTabWidget*>(w) ||
+           qobject_cast<const QStackedWidget*>(w) || qobject_cast<const QSplitter*>(w) ||
+           qobject_cast<const QMenuBar*>(w) || qobject_cast<const QToolBar*>(w) ||
+           qobject_cast<const QStatusBar*>(w) || qobject_cast<const QAbstractSlider*>(w);
+}
+
+bool InLayout(const QLayout* layout, const QWidget* w)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w)
+            return true;
+        if (item->layout() && InLayout(item->layout(), w))
+            return true;
+    }
+    return false;
+}
+
+// Whether a layout, not the form's code, places `w`.
+bool PlacedByLayout(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    if (!parent || w->isWindow())
+        return false;
+    if (qobject_cast<const QMainWindow*>(parent))
+        return true;
+    return parent->layout() && InLayout(parent->layout(), w);
+}
+
+QSize ButtonTextNeeds(const QWidget* w, const QString& text, const QIcon& icon, QSize iconSize)
+{
+    const QFontMetrics metrics = w->fontMetrics();
+    QSize content = metrics.size(Qt::TextShowMnemonic, text);
+    if (!icon.isNull()) {
+        content.rwidth() += iconSize.width() + 4;
+        content.setHeight(std::max(content.height(), iconSize.height()));
+    }
+    return content + QSize(16, 6);
+}
+
+QSize ComboNeeds(const QComboBox* combo)
+{
+    // A short fixed list shows any of its entries whole; a long one at least the current entry.
+    const QFontMetrics metrics = combo->fontMetrics();
+    int textWidth = metrics.horizontalAdvance(combo->currentText());
+    if (combo->count() <= 30)
+        for (int i = 0; i < combo->count(); ++i)
+            textWidth = std::max(textWidth, metrics.horizontalAdvance(combo->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    const QSize needs =
+        combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(textWidth, metrics.height()), combo);
+    return QSize(needs.width(), combo->sizeHint().height());
+}
+
+bool ShowsText(const QWidget* w)
+{
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return !label->text().isEmpty() && label->pixmap().isNull();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return !button->text().isEmpty();
+    if (auto* box = qobject_cast<const QGroupBox*>(w))
+        return !box->title().isEmpty();
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// A plain left-aligned caption takes the width of its text, as auto-sized
+// labels do, so that the empty part of a wide caption covers nothing.
+bool SizesToItsText(const QWidget* w)
+{
+    auto* label = qobject_cast<const QLabel*>(w);
+    return label && ShowsText(label) && !label->wordWrap() && label->frameShape() == QFrame::NoFrame &&
+           !label->autoFillBackground() && (label->alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignLeft &&
+           label->textFormat() != Qt::RichText;
+}
+
+// One hand-placed control of a container: where the form put it, and where it goes.
+struct Placed {
+    QWidget* widget;
+    QRect before;
+    QRect after;
+};
+
+int Gap(int from, int to)
+{
+    return std::clamp(to - from - 1, 0, 4);
+}
+
+class Fitter {
+public:
+    explicit Fitter(bool firstShowing) : firstShowing_(firstShowing) {}
+
+    // Fits the hand-placed controls inside `container` and returns the size it needs.
+    QSize FitContainer(QWidget* container);
+    // What the containers that layouts place lack, which only a larger window gives.
+    QSize Lacking() const { return lacking_; }
+
+private:
+    QSize Needs(QWidget* w);
+    void FitPlacedByLayout(QWidget* w);
+    void FitScrolled(QScrollArea* scroll);
+    static void Separate(std::vector<Placed>& placed);
+    static void MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy);
+
+    bool firstShowing_;
+    QSize lacking_{0, 0};
+};
+
+QSize Fitter::Needs(QWidget* w)
+{
+    if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+        FitScrolled(scroll);
+        return w->size();
+    }
+    if (PlacesItsOwnChildren(w)) {
+        FitPlacedByLayout(w);   // pages of tab and stacked widgets, panes of splitters
+        return TextNeeds(w);
+    }
+    return FitContainer(w).expandedTo(TextNeeds(w));   // a panel, or a caption holding controls
+}
+
+void Fitter::FitPlacedByLayout(QWidget* w)
+{
+    if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+        FitScrolled(scroll);
+        return;
+    }
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            FitPlacedByLayout(tabs->widget(i));
+        return;
+    }
+    if (auto* stack = qobject_cast<QStackedWidget*>(w)) {
+        for (int i = 0; i < stack->count(); ++i)
+            FitPlacedByLayout(stack->widget(i));
+        return;
+    }
+    if (auto* splitter = qobject_cast<QSplitter*>(w)) {
+        for (int i = 0; i < splitter->count(); ++i)
+            FitPlacedByLayout(splitter->widget(i));
+        return;
+    }
+    if (PlacesItsOwnChildren(w))
+        return;
+    QSize needs = FitContainer(w);
+    if (w->layout())
+        needs = needs.expandedTo(w->layout()->minimumSize());
+    // A panel of fixed size keeps being fixed, at the size its controls need.
+    if (w->minimumWidth() == w->maximumWidth() && needs.width() > w->width())
+        w->setFixedWidth(needs.width());
+    if (w->minimumHeight() == w->maximumHeight() && needs.height() > w->height())
+        w->setFixedHeight(needs.height());
+    lacking_ = lacking_.expandedTo(needs - w->size());
+}
+
+void Fitter::FitScrolled(QScrollArea* scroll)
+{
+    QWidget* content = scroll->widget();
+    if (!content)
+        return;
+    if (content->layout() || scroll->widgetResizable()) {
+        FitPlacedByLayout(content);
+        // The window opens showing the whole content where the screen has room.
+        if (firstShowing_ && scroll->widgetResizable())
+            lacking_ = lacking_.expandedTo(content->sizeHint() - scroll->viewport()->size());
+        return;
+    }
+    const QSize before = content->size();
+    const QSize needs = FitContainer(content).expandedTo(before);
+    if (needs == before)
+        return;
+    content->resize(needs);
+    // The window opens showing as much of the content as it was designed to show.
+    if (firstShowing_)
+        lacking_ = lacking_.expandedTo(needs - before);
+}
+
+// Whether `frame` is drawn around `inner`, as a bevel or panel drawn behind controls.
+bool Encloses(const Placed& frame, const Placed& inner)
+{
+    return &frame != &inner && !ShowsText(frame.widget) && frame.before.contains(inner.before.topLeft()) &&
+           frame.before.contains(inner.before.bottomLeft()) &&
+           frame.before.width() * frame.before.height() > inner.before.width() * inner.before.height();
+}
+
+// Moves a control together with what is drawn inside it.
+void Shift(std::vector<Placed>& placed, size_t moved, int dx, int dy)
+{
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (i == moved || Encloses(placed[moved], placed[i]))
+            placed[i].after.translate(dx, dy);
+}
+
+// What moves when `pushed` must make room for `pusher`: the largest frame
+// around it that does not also hold the pusher, or the control itself.
+size_t Unit(const std::vector<Placed>& placed, size_t pushed, size_t pusher)
+{
+    size_t unit = pushed;
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (i != pusher && Encloses(placed[i], placed[pushed]) && !Encloses(placed[i], placed[pusher]) &&
+            (unit == pushed || Encloses(placed[i], placed[unit])))
+            unit = i;
+    return unit;
+}
+
+void Fitter::MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy)
+{
+    // Controls of one column (or one row) of the same kind and size move together.
+    const Placed& m = placed[moved];
+    for (size_t i = 0; i < placed.size(); ++i) {
+        Placed& p = placed[i];
+        if (i == moved || p.widget->metaObject() != m.widget->metaObject())
+            continue;
+        if (dx > 0 && std::abs(p.before.left() - m.before.left()) <= 1 &&
+            std::abs(p.before.width() - m.before.width()) <= 1 && p.after.left() < m.after.left())
+            Shift(placed, i, m.after.left() - p.after.left(), 0);
+        if (dy > 0 && std::abs(p.before.top() - m.before.top()) <= 1 &&
+            std::abs(p.before.height() - m.before.height()) <= 1 && p.after.top() < m.after.top())
+            Shift(placed, i, 0, m.after.top() - p.after.top());
+    }
+}
+
+void Fitter::Separate(std::vector<Placed>& placed)
+{
+    // A control that now covers one that lay to its right or below it pushes that
+    // one away, by the shorter way; controls that overlapped as placed stay so.
+    for (int round = 0; round < 200; ++round) {
+        bool moved = false;
+        for (size_t a = 0; a < placed.size(); ++a)
+            for (size_t b = 0; b < placed.size(); ++b) {
+                if (a == b || !placed[a].after.intersects(placed[b].after) || Encloses(placed[a], placed[b]) ||
+                    Encloses(placed[b], placed[a]))
+                    continue;
+                const QRect& wasA = placed[a].before;
+                const QRect& wasB = placed[b].before;
+                const QRect& nowA = placed[a].after;
+                const QRect& nowB = placed[b].after;
+                int dx = INT_MAX, dy = INT_MAX;
+                if (wasA.intersects(wasB)) {
+                    // Text never lies on text; other controls may lie on one another as placed.
+                    if (!ShowsText(placed[a].widget) || !ShowsText(placed[b].widget))
+                        continue;
+                    const QRect common = wasA & wasB;
+                    if (wasB.left() > wasA.left() && 2 * common.height() >= std::min(wasA.height(), wasB.height()))
+                        dx = nowA.right() + 1 + 4 - nowB.left();
+                    else if (wasB.top() > wasA.top())
+                        dy = nowA.bottom() + 1 + 2 - nowB.top();
+                    else if (wasB.left() > wasA.left())
+                        dx = nowA.right() + 1 + 4 - nowB.left();
+                } else {
+                    if (wasB.left() > wasA.right())
+                        dx = nowA.right() + 1 + Gap(wasA.right(), wasB.left()) - nowB.left();
+                    if (wasB.top() > wasA.bottom())
+                        dy = nowA.bottom() + 1 + Gap(wasA.bottom(), wasB.top()) - nowB.top();
+                }
+                if (dx == INT_MAX && dy == INT_MAX)
+                    continue;
+                const size_t unit = Unit(placed, b, a);
+                if (dx <= dy) {
+                    Shift(placed, unit, dx, 0);
+                    MoveAlong(placed, unit, dx, 0);
+                } else {
+                    Shift(placed, unit, 0, dy);
+                    MoveAlong(placed, unit, 0, dy);
+                }
+                moved = true;
+            }
+        // A frame drawn around controls keeps them inside as they move and grow.
+        for (Placed& frame : placed)
+            for (const Placed& inner : placed) {
+                if (!Encloses(frame, inner))
+                    continue;
+                const int right = inner.after.right() + std::max(frame.before.right() - inner.before.right(), 4);
+                const int bottom = inner.after.bottom() + std::max(frame.before.bottom() - inner.before.bottom(), 2);
+                if (right > frame.after.right() || bottom > frame.after.bottom()) {
+                    frame.after.setRight(std::max(frame.after.right(), right));
+                    frame.after.setBottom(std::max(frame.after.bottom(), bottom));
+                    moved = true;
+                }
+            }
+        // Stacked panels and group boxes of one width keep one width.
+        for (Placed& p : placed)
+            for (const Placed& q : placed)
+                if (!PlacesItsOwnChildren(p.widget) && !qobject_cast<QLabel*>(p.widget) &&
+                    p.widget->metaObject() == q.widget->metaObject() &&
+                    std::abs(p.before.left() - q.before.left()) <= 1 &&
+                    std::abs(p.before.width() - q.before.width()) <= 1 && p.after.left() == q.after.left() &&
+                    q.after.width() > p.after.width()) {
+                    p.after.setWidth(q.after.width());
+                    moved = true;
+                }
+        if (!moved)
+            return;
+    }
+}
+
+QSize Fitter::FitContainer(QWidget* container)
+{
+    std::vector<Placed> placed;
+    for (QObject* child : container->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow() || w->isHidden())
+            continue;
+        if (PlacedByLayout(w)) {
+            FitPlacedByLayout(w);
+            continue;
+        }
+        QSize size = Needs(w).expandedTo(w->size());
+        if (SizesToItsText(w))
+            size.setWidth(w->sizeHint().width());
+        placed.push_back({w, w->geometry(), QRect(w->pos(), size)});
+    }
+    QSize needs = container->size();
+    if (auto* box = qobject_cast<QGroupBox*>(container))
+        needs = needs.expandedTo(QSize(TextNeeds(box).width(), 0));
+    if (placed.empty())
+        return needs;
+    Separate(placed);
+
+    QRect before, after;
+    for (const Placed& p : placed) {
+        before |= p.before;
+        after |= p.after;
+        if (p.after != p.before)
+            p.widget->setGeometry(p.after);
+    }
+    const int marginRight = std::clamp(container->width() - before.right() - 1, 0, 8);
+    const int marginBottom = std::clamp(container->height() - before.bottom() - 1, 0, 8);
+    needs.setWidth(std::max(needs.width(), after.right() + 1 + marginRight));
+    needs.setHeight(std::max(needs.height(), after.bottom() + 1 + marginBottom));
+    return needs;
+}
+
+QSize AvailableFor(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(INT_MAX, INT_MAX);
+    // The frame is known once the window is shown; before that, room for a title bar.
+    const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size() : QSize(8, 32);
+    return screen->availableGeometry().size() - frame;
+}
+
+class WindowWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::LayoutRequest && type != QEvent::ShowToParent &&
+            type != QEvent::Resize && type != QEvent::Move)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w)
+            return false;
+        if (type == QEvent::Show) {
+            if (w->isWindow() && !w->property(kFitted).toBool())
+                FitFormToText(w);
+            return false;
+        }
+        // A caption changed in a hand-placed form, a hidden control appeared, or
+        // the form's own code placed or sized a panel anew.
+        QWidget* container = (type == QEvent::ShowToParent || type == QEvent::Move) ? w->parentWidget() : w;
+        if (type == QEvent::Resize && !w->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            return false;
+        if (!container || w->isWindow() || container->layout())
+            return false;
+        QWidget* window = container->window();
+        if (window->property(kFitted).toBool() && window->isVisible())
+            Refit(window);
+        return false;
+    }
+
+private:
+    void Refit(QWidget* window)
+    {
+        if (pending_.contains(window))
+            return;
+        pending_.append(window);
+        QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(window)] {
+            pending_.removeAll(target);
+            pending_.removeAll(nullptr);
+            if (target)
+                FitFormToText(target);
+        });
+    }
+
+    QList<QPointer<QWidget>> pending_;
+};
+
+} // namespace
+
+QSize TextNeeds(const QWidget* w)
+{
+    const QSize own = w->size();
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            return own;
+        if (label->wordWrap())
+            return QSize(own.width(), std::max(own.height(), label->heightForWidth(own.width())));
+        return own.expandedTo(label->sizeHint());
+    }
+    if (auto* button = qobject_cast<const QPushButton*>(w)) {
+        if (button->text().isEmpty())
+            return own;
+        return own.expandedTo(ButtonTextNeeds(button, button->text(), button->icon(), button->iconSize()));
+    }
+    if (auto* tool = qobject_cast<const QToolButton*>(w)) {
+        if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly ||
+            (tool->arrowType() != Qt::NoArrow) || (!tool->icon().isNull() && tool->toolButtonStyle() == Qt::ToolButtonFollowStyle))
+            return own;
+        return own.expandedTo(ButtonTextNeeds(tool, tool->text(), QIcon(), QSize()));
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))   // check boxes and radio buttons
+        return button->text().isEmpty() ? own : own.expandedTo(button->sizeHint());
+    if (auto* box = qobject_cast<const QGroupBox*>(w))
+        return box->title().isEmpty() ? own : QSize(std::max(own.width(), box->minimumSizeHint().width()), own.height());
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return QSize(own.width(), std::max(own.height(), edit->minimumSizeHint().height()));
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return QSize(own.width(), std::max(own.height(), spin->minimumSizeHint().height()));
+    if (auto* combo = qobject_cast<const QComboBox*>(w))
+        return own.expandedTo(ComboNeeds(combo));
+    return own;
+}
+
+void FitFormToText(QWidget* window)
+{
+    const bool firstShowing = !window->property(kFitted).toBool();
+    window->setProperty(kFitted, true);
+    Fitter fitter(firstShowing);
+    QSize needs = fitter.FitContainer(window);
+    needs = needs.expandedTo(window->size() + fitter.Lacking());
+    // A window meant to open maximised is as large as the screen allows even
+    // where the desktop does not maximise it.
+    if (firstShowing && (window->windowState() & Qt::WindowMaximized))
+        needs = AvailableFor(window);
+    const QSize bounded = needs.boundedTo(AvailableFor(window));
+    if (bounded == window->size())
+        return;
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    if (fixed)
+        window->setFixedSize(bounded);
+    else {
+        window->setMinimumSize(window->minimumSize().boundedTo(bounded));
+        window->resize(bounded);
+    }
+}
+
+void FitWindowsToTextWhenShown()
+{
+    static WindowWatcher* watcher = nullptr;
+    if (watcher || !QCoreApplication::instance())
+        return;
+    watcher = new WindowWatcher(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watcher);
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+#include <QSize>
+
+class QWidget;
+
+namespace platform {
+
+// Forms place their controls at fixed positions designed for one small font.
+// On a desktop whose font is larger, every caption must still show whole, the
+// way the class library's auto-sized labels did: each text-bearing control
+// grows to what its text needs in its own font, the controls to its right or
+// below move along when it would now cover them, panels and group boxes grow
+// to hold their controls, and the window grows to hold its content, never
+// beyond the screen's available area. Positions are otherwise kept.
+void FitFormToText(QWidget* window);
+
+// The size a control needs to show its text whole in its own font (its own
+// size where it needs no more, or where it holds no text).
+QSize TextNeeds(const QWidget* control);
+
+// Watches every window of the application: fits it just before it is first
+// shown, and fits it again when one of its captions changes or a hidden
+// control appears.
+void FitWindowsToTextWhenShown();
+
+} // namespace platform

@@ -1,0 +1,355 @@
+// Every window of the program, opened the way a user opens it, at the desktop
+// font sizes people use: each caption shows whole, inside its window, and
+// covers no other control.
+#include "TempAppFolder.h"
+#include "app/StitchForm.h"
+#include "platform/Dialogs.h"
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A window and how the user reaches it: a command of the main window's menus
+// ("Edit|Image Editor"), then, inside the window it opens, a button or
+// command opening the window named last.
+struct Opening {
+    const char* Command;
+    const char* Window;
+    const char* Inner = nullptr;
+    const char* InnerWindow = nullptr;
+    const char* OpenFile = nullptr;   // the answer to the open dialogue, in the test folder
+};
+
+const Opening openings[] = {
+    {"File|New", "Create New Image"},
+    {"File|Open Project File", "Open Project File"},
+    {"File|Save PDF File", "Define PDF Components to be Saved.", "PDF Preview", "Print Preview"},
+    {"File|Print Chart Document", "Define Chart Document Components to be Printed", "Print Preview", "Print Preview"},
+    {"File|Print Chart Document", "Define Chart Document Components to be Printed", "Margins", "Set Page Margins"},
+    {"File|Set Page Margins", "Set Page Margins"},
+    {"Edit|Image Editor", "Image Editor", "Select Speciality Stitch to Draw", ""},
+    {"Edit|Image Editor", "Image Editor", "Select Block Library Item to Draw", ""},
+    {"Edit|Image Editor", "Image Editor", "Delete Speciality Stitch from Library",
+     "Select Speciality Stitches to Delete from Library"},
+    {"Edit|Image Editor", "Image Editor", "Delete Block from Library",
+     "Select Blocks to Delete from Block Library"},
+    {"Edit|Image Editor", "Image Editor", "Change Image Size", "Increase or Decrease Image Size"},
+    {"Edit|Image Editor", "Image Editor", "SwatchShape", "Enter Colour"},   // the foreground colour
+    {"Edit|Convert Picture to Thread Colours", "Convert Picture to Thread Colours", "Mock-up",
+     "Full Size Mock-up Preview"},
+    {"Edit|Convert Picture to Thread Colours", "Convert Picture to Thread Colours", "Edit Custom Dither",
+     "Enter Factors for Custom Dither"},
+    {"Edit|Back Stitch Editor", "Back Stitch Editing and Drawing"},
+    {"Edit|Merge/Substitute Colours", "Merge Thread Colours and Substitute Colours."},
+    {"Edit|Crop Chart Image", "Crop Chart Image"},
+    {"Edit|Change Chart Image Size", "Increase or Decrease Image Size"},
+    {"Edit|Set Chart Symbols for This Chart Only", "Set Chart Symbols used for this Chart"},
+    {"Image Info|All Image Details", "Image Details"},
+    {"Image Info|10x10 Square Colour Count Graph", "Chart Complexity Graph"},
+    {"Image Info|Full Size Mock-up Preview", "Full Size Mock-up Preview"},
+    {"Settings|Default Settings", "Default Settings"},
+    {"Settings|Floss Type|Register Floss Range", "Register Thread Range - Define Blends", nullptr, nullptr,
+     "DMCCottonFloss.csv"},
+    {"Settings|Floss Type|Create Floss Range|From Scratch", "Create Thread Definition File", "Settings",
+     "Define Thread Settings"},
+    {"Settings|Floss Type|Edit Range Colours", "Append Threads to Current Thread File"},
+    {"Settings|Fabric Colour|Select Fabric Colour", "Select Fabric Colour Using One Method Below"},
+    {"Settings|Manage Symbols|Set Default Symbols", "Set Default Symbols for All Charts"},
+    {"Settings|Manage Symbols|Add Symbols", "Add Symbols"},
+    {"Settings|Manage Symbols|Delete Symbols", "Delete Symbols"},
+    {"Help|About", nullptr},
+    {"File|Open High Res. Image", nullptr, nullptr, nullptr, "chart.png"},
+    {"Edit|Back Stitches over High Res. Image", "Back Stitch Creation over High Resolution Image"},
+    {"File|Open Chart Image", "Large Image Loaded", nullptr, nullptr, "large.png"},
+};
+
+QString Plain(QString caption)
+{
+    return caption.remove('&');
+}
+
+// The size a text-bearing control needs for its text; an invalid size for any other control.
+QSize TextNeeds(const QWidget* w)
+{
+    if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<const QComboBox*>(w->parentWidget()))
+        return QSize();   // the inner edit of a spin or combo box
+    const QFontMetrics metrics = w->fontMetrics();
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            return QSize();
+        return label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width())) : label->sizeHint();
+    }
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+        return static_cast<const QAbstractButton*>(w)->text().isEmpty() ? QSize() : w->sizeHint();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        auto* tool = qobject_cast<const QToolButton*>(w);
+        if (button->text().isEmpty() || (tool && (tool->toolButtonStyle() == Qt::ToolButtonIconOnly ||
+                                                  tool->arrowType() != Qt::NoArrow || !tool->icon().isNull())))
+            return QSize();
+        QSize text = metrics.size(Qt::TextShowMnemonic, button->text());
+        if (!button->icon().isNull())
+            text.rwidth() += button->iconSize().width();
+        return text + QSize(8, 2);
+    }
+    if (auto* box = qobject_cast<const QGroupBox*>(w))
+        return box->title().isEmpty() ? QSize() : QSize(box->minimumSizeHint().width(), metrics.height());
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return QSize(0, edit->minimumSizeHint().height());
+    if (auto* combo = qobject_cast<const QComboBox*>(w)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        const int lacking = metrics.horizontalAdvance(combo->currentText()) - field.width();
+        return QSize(combo->width() + std::max(lacking, 0), combo->sizeHint().height());
+    }
+    return QSize();
+}
+
+// Where a control shows something: a left-aligned caption only as far as its text reaches.
+QRect Shown(const QWidget* w)
+{
+    auto* label = qobject_cast<const QLabel*>(w);
+    if (label && !label->wordWrap() && (label->alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignLeft &&
+        label->frameShape() == QFrame::NoFrame && !label->autoFillBackground())
+        return QRect(label->pos(), QSize(std::min(label->width(), label->sizeHint().width()), label->height()));
+    return w->geometry();
+}
+
+QString Describe(const QWidget* w)
+{
+    QString text;
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        text = label->text();
+    else if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        text = button->text();
+    else if (auto* box = qobject_cast<const QGroupBox*>(w))
+        text = box->title();
+    else if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        text = edit->text();
+    else if (auto* combo = qobject_cast<const QComboBox*>(w))
+        text = combo->currentText();
+    return QString("%1 \"%2\"").arg(w->metaObject()->className(), text.left(40));
+}
+
+QString Size(QSize s)
+{
+    return QString("%1x%2").arg(s.width()).arg(s.height());
+}
+
+// Shows the window and lists every caption that is cut, leaves its parent or covers a neighbour.
+QStringList Faults(QWidget& window)
+{
+    window.show();
+    QCoreApplication::processEvents();
+    QStringList faults;
+    const QString where = window.windowTitle() + ": ";
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisible())
+            continue;
+        // A column of controls that scrolls sideways hides the ends of its captions.
+        auto* column = qobject_cast<QScrollArea*>(w);
+        if (column && column->widgetResizable() && column->horizontalScrollBar()->isVisible())
+            faults << where + column->objectName() + " scrolls sideways";
+        const QSize needs = TextNeeds(w);
+        if (!needs.isValid())
+            continue;
+        if (needs.width() > w->width() || needs.height() > w->height())
+            faults << where + Describe(w) + " needs " + Size(needs) + ", has " + Size(w->size());
+        const QWidget* parent = w->parentWidget();
+        if (!parent->rect().contains(w->geometry()))
+            faults << where + Describe(w) + " lies outside its " + parent->metaObject()->className();
+        for (QObject* other : parent->children()) {
+            auto* sibling = qobject_cast<QWidget*>(other);
+            if (!sibling || sibling == w || sibling->isWindow() || !sibling->isVisible() ||
+                !TextNeeds(sibling).isValid() || !Shown(sibling).intersects(Shown(w)))
+                continue;
+            if (parent->children().indexOf(other) < parent->children().indexOf(w))
+                continue;   // the pair was named once already
+            faults << where + Describe(w) + " overlaps " + Describe(sibling);
+        }
+    }
+    return faults;
+}
+
+// Answers every dialog by inspecting the window shown and cancelling it.
+class FormInspector : public platform::DialogResponder {
+public:
+    FormInspector() : previous_(&platform::Dialogs()) { platform::SetDialogResponder(this); }
+    ~FormInspector() override { platform::SetDialogResponder(previous_); }
+
+    QStringList faults;
+    QStringList seen;
+    QString openFile;
+    QString innerWindow, inner;
+
+    int MessageBox(const QString&, const QString&, unsigned flags) override
+    {
+        return (flags & platform::MB_BUTTONMASK) == platform::MB_YESNO ? platform::IDNO : platform::IDCANCEL;
+    }
+    int ShowModal(QDialog& dialog) override
+    {
+        seen << dialog.windowTitle();
+        faults << Faults(dialog);
+        if (!inner.isEmpty() && dialog.windowTitle() == innerWindow) {
+            const QString command = inner;
+            inner.clear();
+            Run(dialog, command);
+        }
+        dialog.hide();
+        return platform::mrCancel;
+    }
+    bool OpenFile(platform::FileDialogOptions&, QString& fileName) override
+    {
+        fileName = openFile;
+        openFile.clear();
+        return !fileName.isEmpty();
+    }
+    bool SaveFile(platform::FileDialogOptions&, QString&) override { return false; }
+    bool PickColour(int32_t&) override { return false; }
+    bool PickFont(platform::FontSpec&) override { return false; }
+    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
+    bool PrinterSetup() override { return false; }
+
+    // Runs the command or presses the button of that caption in the window.
+    static void Run(QWidget& window, const QString& caption)
+    {
+        for (QAction* action : window.findChildren<QAction*>())
+            if (Plain(action->text()) == caption && action->isEnabled()) {
+                action->trigger();
+                return;
+            }
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            if (Plain(button->text()) == caption && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        // A swatch or picture, named by its kind, is clicked in its middle.
+        for (QWidget* w : window.findChildren<QWidget*>())
+            if (caption == w->metaObject()->className()) {
+                const QPointF centre = QRectF(w->rect()).center();
+                QMouseEvent press(QEvent::MouseButtonPress, centre, w->mapToGlobal(centre), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &press);
+                QMouseEvent release(QEvent::MouseButtonRelease, centre, w->mapToGlobal(centre), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &release);
+                return;
+            }
+        ADD_FAILURE() << "no " << caption.toStdString() << " in " << window.windowTitle().toStdString();
+    }
+
+private:
+    platform::DialogResponder* previous_;
+};
+
+QAction* MenuCommand(QMainWindow& window, const QString& path)
+{
+    const QStringList steps = path.split('|');
+    QList<QAction*> actions = window.menuBar()->actions();
+    QAction* found = nullptr;
+    for (const QString& step : steps) {
+        found = nullptr;
+        for (QAction* a : actions)
+            if (Plain(a->text()) == step)
+                found = a;
+        if (!found)
+            return nullptr;
+        if (QMenu* menu = found->menu()) {
+            emit menu->aboutToShow();   // menus set their items' states as they open
+            actions = menu->actions();
+        }
+    }
+    return found;
+}
+
+class FormsFitText : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        // A laptop's screen; the test's entries give the headless platform one.
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        if (screen.width() < 1366 || screen.height() < 768)
+            GTEST_SKIP() << "needs a screen of 1366 x 768 (the test entries give the headless platform one)";
+        font_ = QApplication::font();
+        QFont desktop = font_;
+        desktop.setPointSize(GetParam());
+        QApplication::setFont(desktop);
+    }
+    void TearDown() override { QApplication::setFont(font_); }
+
+    // A 60 x 40 picture of a few thread colours, opened as the chart.
+    void OpenChart(TPlanForm& form)
+    {
+        platform::Bitmap picture(60, 40);
+        const auto& threads = form.Catalogue.RangeThreads;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x)
+                picture.SetPixel(x, y, threads.at(size_t((x / 6 + y / 8) * 7) % threads.size()).Colour);
+        const QString path = folder.file("chart.png");
+        picture.Image().save(path);
+        inspector.openFile = path;
+        form.SystemDialogues = true;
+        MenuCommand(form, "File|Open Chart Image")->trigger();
+        platform::Bitmap large(1200, 900);
+        large.Fill(threads.at(0).Colour);
+        large.Image().save(folder.file("large.png"));
+    }
+
+    TempAppFolder folder{true};
+    FormInspector inspector;
+
+private:
+    QFont font_;
+};
+
+} // namespace
+
+TEST_P(FormsFitText, EveryWindowShowsItsCaptionsWhole)
+{
+    TPlanForm form;
+    OpenChart(form);
+    inspector.faults << Faults(form);
+    for (const Opening& opening : openings) {
+        inspector.seen.clear();
+        inspector.innerWindow = opening.Window ? opening.Window : "";
+        inspector.inner = opening.Inner ? opening.Inner : "";
+        // A command given a file answers the system's open dialog; the others show the program's own.
+        form.SystemDialogues = opening.OpenFile != nullptr;
+        if (opening.OpenFile)
+            inspector.openFile = folder.file(opening.OpenFile);
+        QAction* command = MenuCommand(form, opening.Command);
+        ASSERT_NE(command, nullptr) << opening.Command;
+        EXPECT_TRUE(command->isEnabled()) << opening.Command;
+        command->trigger();
+        const std::string shown = inspector.seen.join(", ").toStdString();
+        EXPECT_TRUE(!opening.Window || inspector.seen.contains(opening.Window)) << opening.Command << ": " << shown;
+        EXPECT_TRUE(!opening.InnerWindow || inspector.seen.contains(opening.InnerWindow)) << opening.Inner << ": "
+                                                                                          << shown;
+    }
+    EXPECT_TRUE(inspector.faults.isEmpty()) << inspector.faults.join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopFontSizes, FormsFitText, ::testing::Values(9, 10, 11, 12),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "pt"; });

@@ -1,0 +1,85 @@
+// Hand-placed forms make room for their captions when shown: a caption grows
+// to its text, pushes what it would cover, its group and the window grow, and
+// no window opens larger than the screen.
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small form placed for a narrow font: a caption with an edit beside it, a
+// check box below both, and a group box holding a radio button.
+struct SmallForm {
+    QDialog window;
+    QLabel* caption = new QLabel("Number of colour space divisions", &window);
+    QLineEdit* edit = new QLineEdit("11", &window);
+    QCheckBox* check = new QCheckBox("Fill Outside Selected Area", &window);
+    QGroupBox* group = new QGroupBox(" Dithering Technique to Use ", &window);
+    QRadioButton* radio = new QRadioButton("Hue/Sat/Brightness Deviation Weighting", group);
+
+    SmallForm()
+    {
+        window.resize(160, 120);
+        caption->setGeometry(8, 10, 60, 13);
+        edit->setGeometry(70, 6, 40, 22);
+        check->setGeometry(8, 34, 60, 20);
+        group->setGeometry(8, 60, 100, 50);
+        radio->setGeometry(8, 20, 80, 20);
+    }
+};
+
+} // namespace
+
+TEST(FitToText, CaptionsGrowAndPushTheirNeighbours)
+{
+    SmallForm form;
+    form.window.show();
+    for (QWidget* w : std::initializer_list<QWidget*>{form.caption, form.check, form.radio})
+        EXPECT_GE(w->width(), w->sizeHint().width()) << w->metaObject()->className();
+    EXPECT_EQ(form.caption->pos(), QPoint(8, 10));   // positions stay where nothing pushes
+    EXPECT_EQ(form.check->pos(), QPoint(8, 34));
+    EXPECT_GT(form.edit->x(), form.caption->geometry().right());
+    EXPECT_EQ(form.edit->y(), 6);
+    EXPECT_TRUE(form.group->rect().contains(form.radio->geometry()));
+    EXPECT_GE(form.group->width(), form.group->minimumSizeHint().width());
+    for (QWidget* w : form.window.findChildren<QWidget*>())
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << w->metaObject()->className();
+}
+
+TEST(FitToText, ACaptionChangedAfterShowingMakesRoomToo)
+{
+    SmallForm form;
+    form.window.show();
+    const int editLeft = form.edit->x();
+    form.caption->setText("Number of colour space divisions, and more besides");
+    QCoreApplication::processEvents();
+    EXPECT_GE(form.caption->width(), form.caption->sizeHint().width());
+    EXPECT_GT(form.edit->x(), editLeft);
+    EXPECT_GT(form.edit->x(), form.caption->geometry().right());
+}
+
+TEST(FitToText, WindowsOpenWithinTheScreenAndMaximisedOnesLarge)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QDialog wide;
+    auto* label = new QLabel(QString(400, 'W'), &wide);
+    label->move(8, 8);
+    wide.show();
+    EXPECT_LE(wide.width(), screen.width());
+
+    // Where no desktop maximises it, a window meant to open maximised is still large.
+    QDialog preview;
+    auto* layout = new QVBoxLayout(&preview);
+    layout->addWidget(new QWidget(&preview));
+    preview.setWindowState(Qt::WindowMaximized);
+    preview.show();
+    EXPECT_GE(preview.width(), screen.width() * 3 / 4);
+    EXPECT_GE(preview.height(), screen.height() * 3 / 4);
+}
