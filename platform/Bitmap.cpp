@@ -24,6 +24,9 @@ constexpr int kMaxMetafileSide = 20000;
 // Bytes of zeros after a metafile handed to the converter, which may look a
 // few bytes past the end of a record.
 constexpr qsizetype kMetafilePadding = 64;
+// The codecs may allocate the largest picture the program opens, at four
+// bytes a pixel (Qt's own limit of 128 MB stops at about 33 megapixels).
+constexpr int kDecodeLimitMB = int(LargestPicturePixels * 4 / (1024 * 1024)) + 1;
 
 QImage newWhiteImage(int width, int height)
 {
@@ -139,7 +142,7 @@ std::string tooLarge(const QString& path, QSize size)
         .toStdString();
 }
 
-QImage readMetafile(const QString& path, QRgb background)
+QByteArray readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -147,24 +150,43 @@ QImage readMetafile(const QString& path, QRgb background)
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw PictureError(QString("Cannot read the picture file %1").arg(path).toStdString());
-    const std::string unreadable =
-        QString("The picture file %1 is not a readable metafile").arg(path).toStdString();
+    return data;
+}
+
+std::string unreadableMetafile(const QString& path)
+{
+    return QString("The picture file %1 is not a readable metafile").arg(path).toStdString();
+}
+
+// The metafile's size, once its records are known to be sound.
+QSize checkedMetafileSize(const QString& path, const QByteArray& data)
+{
     if (!metafileWellFormed(data))
-        throw PictureError(unreadable);
+        throw PictureError(unreadableMetafile(path));
     const QSize size = metafileSize(data);
     if (size.width() <= 0 || size.height() <= 0 || size.width() > kMaxMetafileSide
         || size.height() > kMaxMetafileSide)
-        throw PictureError(unreadable);
+        throw PictureError(unreadableMetafile(path));
     if (int64_t(size.width()) * size.height() > LargestPicturePixels)
         throw PictureError(tooLarge(path, size));
+    return size;
+}
+
+// The metafile drawn at its own size, or at `reducedTo` when that is given.
+QImage readMetafile(const QString& path, QRgb background, QSize reducedTo)
+{
+    QByteArray data = readFile(path);
+    const std::string unreadable = unreadableMetafile(path);
+    const QSize natural = checkedMetafileSize(path, data);
+    const QSize size = reducedTo.isValid() && !reducedTo.isEmpty() ? reducedTo : natural;
 
     generatorOptions options{};
     options.nameSpace = nullptr;
     options.verbose = false;
     options.emfplus = true;
     options.svgDelimiter = true;
-    options.imgWidth = size.width();
-    options.imgHeight = size.height();
+    options.imgWidth = natural.width();
+    options.imgHeight = natural.height();
     char* svg = nullptr;
     size_t svgLength = 0;
     const qsizetype length = data.size();
@@ -276,7 +298,21 @@ void Bitmap::Fill(int32_t colour)
     img_.fill(toQRgb(colour));
 }
 
-void Bitmap::LoadFromFile(const QString& path, int32_t background)
+QSize PictureFileSize(const QString& path)
+{
+    if (lowerExtension(path) == ".emf")
+        return checkedMetafileSize(path, readFile(path));
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        throw PictureError(QString("The picture file %1 could not be read: %2")
+                               .arg(path, reader.errorString())
+                               .toStdString());
+    return size;
+}
+
+void Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reducedTo)
 {
     const QString ext = lowerExtension(path);
     if (!IsPictureExtension(ext))
@@ -286,7 +322,7 @@ void Bitmap::LoadFromFile(const QString& path, int32_t background)
 
     QImage loaded;
     if (ext == ".emf") {
-        loaded = readMetafile(path, toQRgb(background));
+        loaded = readMetafile(path, toQRgb(background), reducedTo);
     } else {
         // The codec follows the file's content; the extension only decides
         // whether the file is offered as a picture at all.
@@ -297,6 +333,12 @@ void Bitmap::LoadFromFile(const QString& path, int32_t background)
         const QSize declared = reader.size();
         if (declared.isValid() && int64_t(declared.width()) * declared.height() > LargestPicturePixels)
             throw PictureError(tooLarge(path, declared));
+        reader.setAllocationLimit(kDecodeLimitMB);
+        // The JPEG codec decodes at an eighth, a quarter or a half of the
+        // picture's size and scales from there; the other codecs would decode
+        // the whole picture first and blend neighbouring colours.
+        if (reducedTo.isValid() && !reducedTo.isEmpty() && reader.format() == "jpeg")
+            reader.setScaledSize(reducedTo);
         QImage raw = reader.read();
         if (raw.isNull())
             throw PictureError(QString("The picture file %1 could not be read: %2")

@@ -53,7 +53,12 @@ public:
     // Loads by the lower-cased extension: .bmp .jpg .jpeg .gif .png .emf.
     // Transparent parts are laid over `background` (a colour value).
     // Throws PictureError with a clear message when the file cannot be decoded.
-    void LoadFromFile(const QString& path, int32_t background = 0xFFFFFF);
+    // A picture that is only wanted smaller names that size in `reducedTo`:
+    // a JPEG is then decoded at a fraction of its size and scaled, and a
+    // metafile drawn, straight to it, which saves the time and memory of the
+    // whole picture; other pictures come whole (their colours stay exact), for
+    // the caller to shrink.
+    void LoadFromFile(const QString& path, int32_t background = 0xFFFFFF, QSize reducedTo = QSize());
     // Always writes a 24-bit Windows bitmap, whatever the extension. Throws PictureError.
     void SaveToFile(const QString& path) const;
     // The bytes SaveToFile writes. Throws PictureError.
@@ -70,6 +75,11 @@ private:
     void releasePainter();
     QImage img_;
 };
+
+// The size in pixels that a picture file declares, read from its header
+// without decoding the picture. Throws PictureError when the file holds no
+// picture header that the program reads.
+QSize PictureFileSize(const QString& path);
 
 // The picture file extensions the program opens (".bmp" or "bmp", lower case).
 bool IsPictureExtension(const QString& lowerCaseExtension);

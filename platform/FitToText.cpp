@@ -3,10 +3,10 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
-#include <QApplication>
-#include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -15,7 +15,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -35,14 +34,17 @@ namespace platform {
 
 namespace {
 
-// Set on a window once it has been fitted before its first showing.
+// Set on a window once it has been fitted for its first showing.
 constexpr char kFitted[] = "fittedToText";
+// How often refits made a window grow since it last showed.
+constexpr char kGrowths[] = "fitGrowths";
 
 // Controls that arrange their own inner widgets.
 bool PlacesItsOwnChildren(const QWidget* w)
 {
-    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
-           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QAbstractScrollArea*>(w) ||
            qobject_cast<const QTabBar*>(w) || qobject_cast<const QTabWidget*>(w) ||
            qobject_cast<const QStackedWidget*>(w) || qobject_cast<const QSplitter*>(w) ||
            qobject_cast<const QMenuBar*>(w) || qobject_cast<const QToolBar*>(w) ||
@@ -391,6 +393,31 @@ QSize AvailableFor(const QWidget* window)
     return screen->availableGeometry().size() - frame;
 }
 
+// Fits the window's controls; `mayResize` lets the window itself grow to its content.
+void FitWindow(QWidget* window, bool mayResize)
+{
+    const bool firstShowing = !window->property(kFitted).toBool();
+    window->setProperty(kFitted, true);
+    Fitter fitter(firstShowing);
+    QSize needs = fitter.FitContainer(window);
+    if (!mayResize)
+        return;
+    needs = needs.expandedTo(window->size() + fitter.Lacking());
+    // A window meant to open maximised is as large as the screen allows even
+    // where the desktop does not maximise it.
+    if (firstShowing && (window->windowState() & Qt::WindowMaximized))
+        needs = AvailableFor(window);
+    const QSize bounded = needs.boundedTo(AvailableFor(window));
+    if (bounded == window->size())
+        return;
+    if (window->minimumSize() == window->maximumSize()) {   // a window of fixed size stays fixed
+        window->setFixedSize(bounded);
+        return;
+    }
+    window->setMinimumSize(window->minimumSize().boundedTo(bounded));
+    window->resize(bounded);
+}
+
 class WindowWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -406,8 +433,13 @@ protected:
         if (!w)
             return false;
         if (type == QEvent::Show) {
-            if (w->isWindow() && !w->property(kFitted).toBool())
-                FitFormToText(w);
+            // Forms and dialogs, each time they show (a hidden form's captions may
+            // have changed); menus, tool tips and drop-down lists size themselves.
+            const Qt::WindowType kind = w->windowType();
+            if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool)) {
+                w->setProperty(kGrowths, 0);
+                FitWindow(w, true);
+            }
             return false;
         }
         // A caption changed in a hand-placed form, a hidden control appeared, or
@@ -432,11 +464,19 @@ private:
         QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(window)] {
             pending_.removeAll(target);
             pending_.removeAll(nullptr);
-            if (target)
-                FitFormToText(target);
+            if (!target)
+                return;
+            // A form whose own code shrinks what was fitted again and again stops
+            // making its window grow after a few rounds.
+            const QSize before = target->size();
+            const int growths = target->property(kGrowths).toInt();
+            FitWindow(target, growths < MaxGrowths);
+            if (target->size() != before)
+                target->setProperty(kGrowths, growths + 1);
         });
     }
 
+    static constexpr int MaxGrowths = 3;
     QList<QPointer<QWidget>> pending_;
 };
 
@@ -478,25 +518,7 @@ QSize TextNeeds(const QWidget* w)
 
 void FitFormToText(QWidget* window)
 {
-    const bool firstShowing = !window->property(kFitted).toBool();
-    window->setProperty(kFitted, true);
-    Fitter fitter(firstShowing);
-    QSize needs = fitter.FitContainer(window);
-    needs = needs.expandedTo(window->size() + fitter.Lacking());
-    // A window meant to open maximised is as large as the screen allows even
-    // where the desktop does not maximise it.
-    if (firstShowing && (window->windowState() & Qt::WindowMaximized))
-        needs = AvailableFor(window);
-    const QSize bounded = needs.boundedTo(AvailableFor(window));
-    if (bounded == window->size())
-        return;
-    const bool fixed = window->minimumSize() == window->maximumSize();
-    if (fixed)
-        window->setFixedSize(bounded);
-    else {
-        window->setMinimumSize(window->minimumSize().boundedTo(bounded));
-        window->resize(bounded);
-    }
+    FitWindow(window, true);
 }
 
 void FitWindowsToTextWhenShown()

@@ -18,9 +18,9 @@ void FitFormToText(QWidget* window);
 // size where it needs no more, or where it holds no text).
 QSize TextNeeds(const QWidget* control);
 
-// Watches every window of the application: fits it just before it is first
-// shown, and fits it again when one of its captions changes or a hidden
-// control appears.
+// Watches every window of the application: fits it just before it shows,
+// and again when one of its captions changes, a hidden control appears or
+// the form's own code places a control anew.
 void FitWindowsToTextWhenShown();
 
 } // namespace platform

@@ -75,20 +75,21 @@ QString queueRefusal(const QString& printerName)
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.queue.constData(),
                                          name.instance.isEmpty() ? nullptr : name.instance.constData());
     if (!dest)
-        return QString("The printer \"%1\" cannot be reached (%2), so the chart document was not printed.")
-            .arg(printerName, cupsReason());
+        return QString("The printer \"%1\" is not available, so the chart document was not printed. %2")
+            .arg(printerName, cupsReason())
+            .trimmed();
     const QByteArray state = cupsGetOption("printer-state", dest->num_options, dest->options);
     const QByteArray accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     cupsFreeDests(1, dest);
     // printer-state 5 is "stopped": a job would wait in the queue without being printed.
-    const QString why = state == "5"            ? "is stopped"
-                        : accepting == "false" ? "is not accepting jobs"
-                                               : QString();
-    if (why.isEmpty())
-        return why;
-    return QString("The printer \"%1\" %2, so the chart document was not printed. Start the printer, or choose "
-                   "another one with Print Setup, and print again.")
-        .arg(printerName, why);
+    const char* const message =
+        state == "5"          ? "The printer \"%1\" is stopped, so the chart document was not printed. Start the "
+                                "printer, or choose another one with Print Setup, and print again."
+        : accepting == "false" ? "The printer \"%1\" is not accepting jobs, so the chart document was not printed. "
+                                 "Let it accept jobs again, or choose another printer with Print Setup, and print "
+                                 "again."
+                               : nullptr;
+    return message ? QString(message).arg(printerName) : QString();
 }
 
 // The name of the page size the document is laid out for when the printer
@@ -249,7 +250,8 @@ void PrinterDevice::BeginDoc()
     if (Printing())
         throw PrinterError("Printing in progress");
     d->follow();
-    const QString paper = PageWidth() <= 0 || PageHeight() <= 0 ? d->printer->pageLayout().pageSize().name()
+    const QString layoutPaper = d->printer->pageLayout().pageSize().name();
+    const QString paper = PageWidth() <= 0 || PageHeight() <= 0 ? (layoutPaper.isEmpty() ? "Custom" : layoutPaper)
                           : d->isVirtual                        ? QString()
                                                                 : missingPaper(*d->printer, d->name);
     if (!paper.isEmpty())
@@ -296,8 +298,8 @@ void PrinterDevice::EndDoc()
         return;
     const QString reason = cupsReason();
     if (lastJobId(d->name) <= d->jobsBefore)
-        throw PrinterError(QString("The printer \"%1\" did not take the chart document (%2), so nothing was printed.")
-                               .arg(d->name, reason)
+        throw PrinterError(QString("The printer \"%1\" did not take the chart document, so nothing was printed.%2")
+                               .arg(d->name, reason.isEmpty() ? QString() : " " + reason)
                                .toStdString());
 }
 

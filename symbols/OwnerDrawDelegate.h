@@ -1,8 +1,8 @@
 #pragma once
 // Paints the items of a list or a drop-down list through a drawing function
 // on a canvas, as owner-drawn lists are painted: each item is drawn into a
-// picture of its own size, which is then shown in its place. Every item has
-// the same height.
+// picture of its own size, at the screen's resolution, which is then shown in
+// its place. Every item has the same height.
 #include "platform/Canvas.h"
 #include <QStyledItemDelegate>
 #include <functional>

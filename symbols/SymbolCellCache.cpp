@@ -142,7 +142,8 @@ bool SymbolCellCache::Draw(platform::Canvas& canvas, int x, int y, const Key& ke
         || !painter.combinedTransform().isIdentity())
         return false;
     QImage& image = *static_cast<QImage*>(painter.device());
-    if (image.depth() != 32)
+    // A picture for a high-resolution screen gets the cell drawn at its own resolution.
+    if (image.depth() != 32 || image.devicePixelRatio() != 1.0)
         return false;
 
     const Cell* cell = nullptr;

@@ -1,6 +1,7 @@
 #include "ThreadColourDelegate.h"
 #include "platform/Colour.h"
 #include <QPainter>
+#include <algorithm>
 
 ThreadColourDelegate::ThreadColourDelegate(int itemHeight, QObject* parent)
     : QStyledItemDelegate(parent), itemHeight_(itemHeight)
@@ -25,5 +26,7 @@ void ThreadColourDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
 QSize ThreadColourDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), itemHeight_);
+    // Never lower than its text in the list's font.
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width(),
+                 std::max(itemHeight_, option.fontMetrics.height() + 2));
 }

@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int RulerThickness = 30;
 constexpr int ToolPanelWidth = 110;
-constexpr int PalettePanelWidth = 170;
+constexpr int PalettePanelWidth = 166;
 
 int ScreenDpi()
 {
@@ -134,7 +135,8 @@ void TImageEditorForm::CreateControls()
     Panel1 = new QScrollArea(this);
     Panel1Contents = new QWidget;
     static_cast<QScrollArea*>(Panel1)->setWidget(Panel1Contents);
-    Panel1Contents->resize(PalettePanelWidth - 20, 900);
+    // The palettes, 150 pixels wide, with a margin of 8 each side.
+    Panel1Contents->resize(PalettePanelWidth, 900);
     Label1 = new QLabel("Standard Palette", Panel1Contents);
     Label1->move(8, 4);
     Image2 = new EditorImage(Panel1Contents);
@@ -320,15 +322,20 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
         connect(item, &QAction::triggered, this, [this, tag] { PointHelpClick(tag); });
     }
     connect(PopupMenu2, &QMenu::aboutToShow, this, [this] { PopupMenu2Popup(); });
+    // Two buttons a row, so that the whole column fits the window's height.
     for (const auto& [title, buttons] : ToolGroups()) {
         layout->addWidget(new QLabel(title, panel));
+        auto* grid = new QGridLayout;
+        grid->setSpacing(2);
+        layout->addLayout(grid);
         for (const ToolButtonSpec& spec : buttons) {
             auto* button = new QToolButton(panel);
             button->setObjectName(spec.Name);
             button->setText(ButtonCaption(spec.Name));
             button->setCheckable(spec.Checkable);
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            button->setMinimumWidth(ToolPanelWidth - 30);
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            button->setMinimumWidth(button->sizeHint().width());
             SetHint(button, spec.Hint);
             if (spec.HelpTag >= 0) {
                 button->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -336,7 +343,8 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
                         [this, button](const QPoint& at) { PopupMenu2->popup(button->mapToGlobal(at)); });
             }
             button->setProperty("HelpContext", ButtonHelpContext(spec.Name));
-            layout->addWidget(button);
+            const int k = grid->count();
+            grid->addWidget(button, k / 2, k % 2);
             ToolButtons[spec.Name] = button;
         }
         if (QString(title) == "Text Tools") {
@@ -349,7 +357,7 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
             connect(FontHeightComboBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
                 PopupMenu2->popup(FontHeightComboBox->mapToGlobal(at));
             });
-            layout->addWidget(FontHeightComboBox);
+            grid->addWidget(FontHeightComboBox, (grid->count() + 1) / 2, 0, 1, 2);
         }
     }
     layout->addStretch(1);

@@ -100,7 +100,7 @@ void TImageEditorForm::DrawPalettes()
     UpdateColourSwatches();
 
     const int m = int(BlendPalette.size());
-    Label2->move(Image2->x(), below + 84 + 24);
+    Label2->move(Image2->x(), FabricColour->y() + FabricColour->height() + 8);
     Image3->move(Image2->x(), Label2->y() + 16);
     Image3->Picture = platform::Bitmap(150, (m / 75) * 2 + 2);
     for (int j = 0; j < m; ++j) {

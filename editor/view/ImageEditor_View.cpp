@@ -186,7 +186,11 @@ void TImageEditorForm::FormResize()
     const int toolWidth = std::max(110, Panel2->widget()->minimumSizeHint().width() +
                                             Panel2->verticalScrollBar()->sizeHint().width() + 2 * Panel2->frameWidth());
     Panel2->setGeometry(0, menu, toolWidth, columnHeight);
-    Panel1->setGeometry(w - 170, menu, 170, columnHeight);
+    // The palette column shows its contents whole beside its scroll bar.
+    auto* palettes = static_cast<QScrollArea*>(Panel1);
+    const int paletteWidth =
+        Panel1Contents->width() + palettes->verticalScrollBar()->sizeHint().width() + 2 * palettes->frameWidth();
+    Panel1->setGeometry(w - paletteWidth, menu, paletteWidth, columnHeight);
     Panel3->setGeometry(Panel2->width(), menu, 30, columnHeight);
     Panel4->setGeometry(Panel3->x() + Panel3->width() + 1, menu, Panel1->x() - (Panel3->x() + Panel3->width() + 1), 30);
     const int sb = HorizontalScrollBar->sizeHint().height(), vb = VerticalScrollBar->sizeHint().width();

@@ -483,6 +483,7 @@ TEST_F(CupsPrinting, RefusedJobIsReportedNotPrinted)
         {"PDF", {"cupsreject", "PDF"}, {}, {"cupsaccept", "PDF"}, "is not accepting jobs"},
         {"PDF", {}, {"cupsreject", "PDF"}, {"cupsaccept", "PDF"}, "did not take the chart document"},
         {"NoA4", {}, {}, {}, "has no paper that matches the page size A4"},
+        {"NoA4", {"lpadmin", "-x", "NoA4"}, {}, {}, "is not available"},
     };
     form->OpeningWizard = false;   // no opening wizard when the window first shows
     form->show();

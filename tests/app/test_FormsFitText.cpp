@@ -44,6 +44,7 @@ const Opening openings[] = {
     {"File|New", "Create New Image"},
     {"File|Open Project File", "Open Project File"},
     {"File|Save PDF File", "Define PDF Components to be Saved.", "PDF Preview", "Print Preview"},
+    {"File|Save PDF File", "Define PDF Components to be Saved.", "Page Size & Margins", "Define Page Size and Margins"},
     {"File|Print Chart Document", "Define Chart Document Components to be Printed", "Print Preview", "Print Preview"},
     {"File|Print Chart Document", "Define Chart Document Components to be Printed", "Margins", "Set Page Margins"},
     {"File|Set Page Margins", "Set Page Margins"},
@@ -55,6 +56,9 @@ const Opening openings[] = {
      "Select Blocks to Delete from Block Library"},
     {"Edit|Image Editor", "Image Editor", "Change Image Size", "Increase or Decrease Image Size"},
     {"Edit|Image Editor", "Image Editor", "SwatchShape", "Enter Colour"},   // the foreground colour
+    {"Edit|Image Editor", "Image Editor", "Add Block to Library", "Add Selected Block to Block Library"},
+    {"Edit|Image Editor", "Image Editor", "Create Speciality Stitch Library Item",
+     "Add Selected Back Stitches To Speciality Stitch Library"},
     {"Edit|Convert Picture to Thread Colours", "Convert Picture to Thread Colours", "Mock-up",
      "Full Size Mock-up Preview"},
     {"Edit|Convert Picture to Thread Colours", "Convert Picture to Thread Colours", "Edit Custom Dither",
@@ -80,12 +84,15 @@ const Opening openings[] = {
     {"Help|About", nullptr},
     {"File|Open High Res. Image", nullptr, nullptr, nullptr, "chart.png"},
     {"Edit|Back Stitches over High Res. Image", "Back Stitch Creation over High Resolution Image"},
+    {"Edit|Back Stitches over High Res. Image", "Back Stitch Creation over High Resolution Image",
+     "Select Deleted Stitches to Redo", "Restore Deleted Stitches"},
     {"File|Open Chart Image", "Large Image Loaded", nullptr, nullptr, "large.png"},
 };
 
+// A caption as shown: without its mnemonic marks, a doubled "&" showing as one.
 QString Plain(QString caption)
 {
-    return caption.remove('&');
+    return caption.replace("&&", QChar(0)).remove('&').replace(QChar(0), '&');
 }
 
 // The size a text-bearing control needs for its text; an invalid size for any other control.

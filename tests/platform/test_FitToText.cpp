@@ -63,6 +63,13 @@ TEST(FitToText, ACaptionChangedAfterShowingMakesRoomToo)
     EXPECT_GE(form.caption->width(), form.caption->sizeHint().width());
     EXPECT_GT(form.edit->x(), editLeft);
     EXPECT_GT(form.edit->x(), form.caption->geometry().right());
+
+    // A form shown again after its caption changed while it was hidden.
+    form.window.hide();
+    form.check->setText("Fill Outside Selected Area, and the border too");
+    form.window.show();
+    EXPECT_GE(form.check->width(), form.check->sizeHint().width());
+    EXPECT_TRUE(form.window.rect().contains(form.check->geometry()));
 }
 
 TEST(FitToText, WindowsOpenWithinTheScreenAndMaximisedOnesLarge)

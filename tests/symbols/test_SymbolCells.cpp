@@ -1,11 +1,13 @@
 // Symbol cells: the colours of the print modes, which symbol a key position
 // shows, font characters, empty cells, and the cache of rendered cells.
+#include "symbols/OwnerDrawDelegate.h"
 #include "symbols/SymbolCellCache.h"
 #include "symbols/SymbolCells.h"
 #include "symbols/SymbolShape.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -245,4 +247,28 @@ TEST(SymbolCells, CachedCellsEqualCellsDrawnDirectly)
     }
     SymbolCellCache::Instance().SetEnabled(true);
     EXPECT_TRUE(directImage == cachedImage);
+}
+
+TEST(SymbolCells, ListItemsAreDrawnAtTheScreensResolution)
+{
+    // On a screen of ratio 2 a symbol cell in a list has its own fine strokes:
+    // some aligned 2 x 2 block of screen pixels is not one enlarged pixel.
+    QImage screen(2 * 40, 2 * 20, QImage::Format_RGB32);
+    screen.setDevicePixelRatio(2);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        OwnerDrawDelegate::PaintItem(painter, QRect(0, 0, 40, 20), 0, false,
+                                     [](platform::Canvas& canvas, int, const QRect& rect, bool) {
+                                         DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), {1, 'S', "Arial"},
+                                                        false, 0x000000, 0xFFFFFF);
+                                     });
+    }
+    bool finer = false;
+    for (int y = 0; y + 1 < screen.height() && !finer; y += 2)
+        for (int x = 0; x + 1 < screen.width() && !finer; x += 2) {
+            const QRgb p = screen.pixel(x, y);
+            finer = screen.pixel(x + 1, y) != p || screen.pixel(x, y + 1) != p || screen.pixel(x + 1, y + 1) != p;
+        }
+    EXPECT_TRUE(finer);
 }

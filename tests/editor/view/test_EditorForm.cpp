@@ -11,8 +11,13 @@
 #include "platform/Shell.h"
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -526,4 +531,35 @@ TEST(EditorForm, PastedPictureConversionHasHistogramAndMockup)
     editor.MenuItem("PasteAsBackgroundImage1")->trigger();
     EXPECT_EQ(owner.Conversion.Histograms, 1);
     EXPECT_EQ(owner.Conversion.Mockups, 1);
+}
+
+TEST(EditorForm, ToolsAndPalettesFitTheWindow)
+{
+    EditorFixture f(200, 150);
+    f->StandardPalette.clear();
+    for (int i = 0; i < 454; ++i)
+        f->StandardPalette.push_back(TestThread(std::to_string(i), i % 256, 0, 0));
+    for (int j = 0; j < 300; ++j)
+        f->BlendPalette.push_back(TestThread(std::to_string(1000 + j), 0, j % 256, 0));
+    f->resize(1364, 665);
+    f->show();
+    f->InitialiseEditor();
+    f->ShowBlendPalette(true);
+    QCoreApplication::processEvents();
+
+    // Every tool button shows without scrolling the tool column of a window 665 pixels high.
+    const auto* tools = static_cast<QScrollArea*>(f->Panel2);
+    const int column = 665 - f->MainMenu1->height() - f->StatusBar1->height();
+    for (const char* name : {"ZoomInButton", "ZoomOutButton", "Zoom1to1Button", "PanButton"}) {
+        const QToolButton* button = f->ToolButton(name);
+        EXPECT_LE(button->mapTo(tools->widget(), QPoint(0, button->height())).y(), column) << name;
+    }
+    // The standard palette's last column shows whole; the blend palette's caption clears the swatches.
+    const auto* palettes = static_cast<QScrollArea*>(f->Panel1);
+    EXPECT_LE(f->Image2->geometry().right() + 1, f->Panel1Contents->width());
+    EXPECT_LE(f->Image2->mapTo(palettes->viewport(), QPoint(150, 0)).x(), palettes->viewport()->width());
+    for (const QWidget* swatch : {static_cast<QWidget*>(f->Foreground), static_cast<QWidget*>(f->Background),
+                                  static_cast<QWidget*>(f->FabricColour)})
+        EXPECT_FALSE(swatch->geometry().intersects(f->Label2->geometry()));
+    EXPECT_GE(f->Image3->y(), f->Label2->y() + f->Label2->height());
 }
