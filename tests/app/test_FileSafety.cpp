@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -115,6 +116,7 @@ TEST_F(FileSafetyTest, ADamagedTextProjectLeavesTheOpenChartAsItWas)
 TEST_F(FileSafetyTest, SaveChartImageAsKeepsTheOldPairWhenOneCannotBeWritten)
 {
     OpenChart();
+    emit form->File1->aboutToShow();   // the menu sets its items' states as it opens
     dialogs.SaveFile(folder.file("Roses.bmp"));
     form->SaveAs1->trigger();
     const QByteArray picture = Bytes(folder.file("Roses.bmp"));
