@@ -28,12 +28,6 @@ bool PlanDocument::BlendMode() const
     return form_.Catalogue.UseBlends;
 }
 
-QSize PlanDocument::ChartSize() const
-{
-    const platform::Bitmap& chart = form_.ChartPicture();
-    return chart.Empty() ? QSize(0, 0) : QSize(chart.Width(), chart.Height());
-}
-
 QString PlanDocument::PrintCountText() const
 {
     return form_.PrintCount->currentText();

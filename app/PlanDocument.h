@@ -12,7 +12,6 @@ public:
 
     bool HasBackStitches() const override;
     bool BlendMode() const override;
-    QSize ChartSize() const override;
     QString PrintCountText() const override;
     const printout& StoredPrintout() const override;
     void SetPagePrintout(const printout& definition) override;

@@ -18,7 +18,6 @@ public:
     // The chart.
     virtual bool HasBackStitches() const = 0;
     virtual bool BlendMode() const = 0;
-    virtual QSize ChartSize() const = 0;              // stitches
     virtual QString PrintCountText() const = 0;       // the printed chart count as the list shows it
 
     // The stored definition, its working copy that the any-canvas drawers read,

@@ -23,7 +23,6 @@ public:
 
     bool HasBackStitches() const override { return BackStitchesPresent; }
     bool BlendMode() const override { return Blends; }
-    QSize ChartSize() const override { return {120, 100}; }
     QString PrintCountText() const override { return "16"; }
     const printout& StoredPrintout() const override { return Stored; }
     void SetPagePrintout(const printout& d) override { Working = d; }
