@@ -167,8 +167,8 @@ TEST_F(FileSafetyTest, InputsFoundByFuzzingAreRefusedCleanly)
                 EXPECT_EQ(dialogs.messages().size(), 1u) << name;
                 ExpectChartUnchanged(name);
             } else if (reader == "picture") {
-                static const char* const extensions[] = {".bmp", ".png", ".jpg", ".jpeg", ".gif", ".emf"};
-                const QString path = folder.file(QString("found") + extensions[uint8_t(bytes.at(0)) % 6]);
+                static const char* const extensions[] = {".bmp", ".png", ".jpg", ".jpeg", ".gif", ".emf", ".wmf"};
+                const QString path = folder.file(QString("found") + extensions[uint8_t(bytes.at(0)) % 7]);
                 QFile f(path);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 f.write(bytes.mid(1));

@@ -11,10 +11,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const char* const extensions[] = {".bmp", ".png", ".jpg", ".jpeg", ".gif", ".emf"};
+    static const char* const extensions[] = {".bmp", ".png", ".jpg", ".jpeg", ".gif", ".emf", ".wmf"};
     if (size == 0)
         return 0;
-    const QString path = fuzz::WriteInput(data + 1, size - 1, extensions[data[0] % 6]);
+    const QString path = fuzz::WriteInput(data + 1, size - 1, extensions[data[0] % 7]);
     try {
         platform::Bitmap picture;
         picture.LoadFromFile(path);
