@@ -49,7 +49,7 @@ public:
     void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm) override;
     void DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm) override;
     void DrawFabricDetails(platform::Canvas& canvas, int width, int height) override;
-    void DrawMockupPage(platform::Canvas& canvas, int width, int height) override;
+    void DrawMockupPage(platform::Canvas& canvas, int width, int height, bool asWritten) override;
 
     void PrintFrontSheet() override;
     void PrintContentsPage() override;

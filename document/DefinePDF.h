@@ -52,6 +52,7 @@ protected:
     PreviewScale PreviewPageScale(int printerCellSize, int ppi) override;
     void PrepareMockupPage(platform::Bitmap& page, int ppi) override;
     int32_t CountDetailedKeyPages() override;
+    bool MockupAsWritten() const override { return true; }
     void BuildPreviewPageTables() override;
 };
 

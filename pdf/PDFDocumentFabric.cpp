@@ -1,6 +1,7 @@
 // The fabric details page and the mock-up page of the PDF document.
 #include "document/DefinePDF.h"
 #include "document/Graph.h"
+#include "document/MockupPage.h"
 #include "document/PaperSize.h"
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFDocumentLayout.h"
@@ -72,13 +73,6 @@ void PDFDocument::WritePDFFabricDetails()
         graph.AddPoint(i, int(int64_t(figures.Histogram[size_t(i)]) * 1000 / figures.Samples) / 10.0);
     graph.Draw();   // a graph without a scale keeps what it drew
     pdf_.DrawBitmap(graph.Bitmap, left, top, right, bottom);
-}
-
-QSizeF MockupFullSize(int chartWidth, int chartHeight, const stitchingdata& stitching)
-{
-    const double count = stitching.FabricCount > 0 ? stitching.FabricCount : 14;
-    const double holes = stitching.HolesSkipped > 0 ? 2 : 1;
-    return QSizeF(chartWidth * 25.4 / count * holes, chartHeight * 25.4 / count * holes);
 }
 
 double MockupTitleHeight(TPDFObject& pdf, const printout& definition)

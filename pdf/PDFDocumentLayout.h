@@ -8,7 +8,6 @@
 #include "document/PageGrid.h"
 #include "document/PageTables.h"
 #include "platform/Canvas.h"
-#include <QSizeF>
 #include <string>
 
 class TPDFObject;
@@ -46,10 +45,7 @@ PageTables BuildPDFPageTables(const printout& definition, const pagesizedata& pa
 // `definition` as a base font, at its size + 2.
 int PDFKeyRowsPerPage(TPDFObject& pdf, double rowGap, const printout& definition, const std::string& printCountText);
 
-// The mock-up page. The stitched picture's exact size in mm: the chart's
-// stitches at the fabric count (14 when none), doubled over skipped holes.
-QSizeF MockupFullSize(int chartWidth, int chartHeight, const stitchingdata& stitching);
-// The height of the page's title line in mm; sets the writer's font to the
+// The mock-up page. The height of the page's title line in mm; sets the writer's font to the
 // chart font at its size + 2.
 double MockupTitleHeight(TPDFObject& pdf, const printout& definition);
 // The paper a full-size mock-up goes to: the first of the document's paper

@@ -270,7 +270,8 @@ void TOpenDialogueForm::OpenButtonClick()
 {
     const QString typed = FileName->text().trimmed();
     const QList<QListWidgetItem*> chosen = FileListBox->selectedItems();
-    if (!chosen.isEmpty() && (typed.isEmpty() || typed == chosen.first()->text())) {
+    // The chosen file, also when its name was typed in another letter case.
+    if (!chosen.isEmpty() && (typed.isEmpty() || typed.compare(chosen.first()->text(), Qt::CaseInsensitive) == 0)) {
         if (QFileInfo(SelectedFile()).isFile()) {
             done(platform::mrOk);
             return;

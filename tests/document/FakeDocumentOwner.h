@@ -76,9 +76,9 @@ public:
         Page(c, "threads " + std::to_string(page));
     }
     void DrawFabricDetails(platform::Canvas& c, int, int) override { Page(c, "fabric"); }
-    void DrawMockupPage(platform::Canvas& c, int w, int h) override
+    void DrawMockupPage(platform::Canvas& c, int w, int h, bool asWritten) override
     {
-        Page(c, "mockup " + std::to_string(w) + "x" + std::to_string(h));
+        Page(c, "mockup " + std::to_string(w) + "x" + std::to_string(h) + (asWritten ? " as written" : ""));
     }
     void PrintFrontSheet() override { Calls.push_back("print front"); }
     void PrintContentsPage() override { Calls.push_back("print contents"); }

@@ -276,8 +276,10 @@ TEST(DefinePDFForm, PreviewOnThePaperWithAFullSizeMockup)
     EXPECT_EQ(mockup, QSize(793, 1122));   // not asked for
     EXPECT_TRUE(asked.empty());
     form.FullSize->setChecked(true);
-    PreviewPages(form, owner, &pages, &mockup);
+    const std::vector<std::string> calls = PreviewPages(form, owner, &pages, &mockup);
     EXPECT_EQ(mockup, QSize(int(594 * 96 / 25.4), int(420 * 96 / 25.4)));
+    // The picture at the size the PDF document writes it.
+    EXPECT_EQ(calls.back(), "mockup 2245x1587 as written");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].FabricCount, 14);
 }

@@ -87,7 +87,8 @@ TEST(OpenDialogue, EveryWayOfChoosingAFileDrawsItsPreviewAtOnce)
     EXPECT_TRUE(d.PreviewImage->Picture == ExpectedPreview(d, app.file(next)));
 
     // A double click chooses and previews; only Open closes the dialogue.
-    QTest::mouseDClick(d.FileListBox->viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(d.FileListBox, "notes.txt"));
+    const QPoint notes = RowCentre(d.FileListBox, "notes.txt");
+    QTest::mouseDClick(d.FileListBox->viewport(), Qt::LeftButton, Qt::NoModifier, notes);
     EXPECT_EQ(d.SelectedFile(), app.file("notes.txt"));
     EXPECT_TRUE(d.PreviewImage->Picture == ExpectedPreview(d, app.file("notes.txt")));
     EXPECT_TRUE(d.isVisible());
@@ -115,6 +116,7 @@ TEST(OpenDialogue, EnterGoesToFoldersFiltersAndOpensButNeverClosesEmptyHanded)
     app.write("sub/b.csv", {"x"});
     app.write("sub/notes.txt", {"x"});
     app.write("sub/deeper/far.csv", {"x"});
+    app.write("top.csv", {"x"});
     const QString sub = QDir(app.file("sub")).absolutePath();
     ScriptedResponder dialogs;
 
@@ -133,8 +135,10 @@ TEST(OpenDialogue, EnterGoesToFoldersFiltersAndOpensButNeverClosesEmptyHanded)
         {"file name: a full file name", false, app.file("sub/deeper/far.csv"), true, app.file("sub/deeper/far.csv"),
          nullptr},
         {"file name: a relative file name", false, "sub/a.csv", true, app.file("sub/a.csv"), nullptr},
+        {"file name: a listed name in other letters", false, "TOP.CSV", true, app.file("top.csv"), nullptr},
         {"file name: no such file", false, "sub/c.csv", false, app.path(), "File not found: "},
-        {"file name: a file of another kind", false, "sub/notes.txt", false, sub, "notes.txt is not a file of the kind"},
+        {"file name: a file of another kind", false, "sub/notes.txt", false, sub,
+         "notes.txt is not a file of the kind"},
         {"file name: the mask", false, "*.csv", false, app.path(), nullptr},
     };
     for (const Case& c : cases) {
