@@ -11,6 +11,16 @@ ToolHost& EditorTool::Host() const
     return tools_.host_;
 }
 
+EditorServices& EditorTool::Services() const
+{
+    return tools_.services_;
+}
+
+platform::Bitmap EditorTool::Composed(bool withBase) const
+{
+    return tools_.ComposeAtStitchScale(withBase);
+}
+
 int32_t EditorTool::ButtonColour(Qt::MouseButton button) const
 {
     return tools_.ButtonColour(button);

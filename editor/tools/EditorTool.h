@@ -6,12 +6,15 @@
 // answers for its own modes. EditorTools owns one object per family and hands
 // each event to the family of the current mode; a tool reaches the editor's
 // model, the window (ToolHost) and the shared interaction state through it.
+#include "ToolMode.h"
+#include "platform/Bitmap.h"
 #include <QPoint>
 #include <QString>
 #include <Qt>
 #include <cstdint>
 
 class EditorModel;
+class EditorServices;
 class EditorTools;
 class ToolHost;
 
@@ -49,6 +52,10 @@ protected:
 
     EditorModel& Model() const;
     ToolHost& Host() const;
+    EditorServices& Services() const;
+    // The picture at one pixel per stitch: the objects over the base picture,
+    // or over nothing when `withBase` is off.
+    platform::Bitmap Composed(bool withBase) const;
     // The drawing colour of a button: right draws in the background colour.
     int32_t ButtonColour(Qt::MouseButton button) const;
     // The blend palette is shown the first time a blend colour is drawn with.

@@ -1,10 +1,13 @@
 // The tool state, tool buttons, keys, and the feedback primitives shared by
 // the release, cancel and finish handling.
 #include "EditorTools.h"
+#include "ColourPickTool.h"
+#include "FillEyedropperTool.h"
 #include "HitTest.h"
 #include "PanOutlineTool.h"
 #include "PencilEraseTool.h"
 #include "SelectionQueries.h"
+#include "TextTool.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"
 #include "editor/model/ObjectGeometry.h"
@@ -18,6 +21,9 @@ EditorTools::EditorTools(EditorModel& model, EditorServices& services, ToolHost&
     TextTemplate.TextHeight = -12;
     families_.push_back(std::make_unique<PencilEraseTool>(*this));
     families_.push_back(std::make_unique<PanOutlineTool>(*this));
+    families_.push_back(std::make_unique<FillEyedropperTool>(*this));
+    families_.push_back(std::make_unique<ColourPickTool>(*this));
+    families_.push_back(std::make_unique<TextTool>(*this));
 }
 
 EditorTools::~EditorTools() = default;
@@ -76,9 +82,9 @@ void EditorTools::ToolButtonClick(ToolButton button)
         {ToolButton::PixelEdit, ToolMode::Pencil, nullptr},
         {ToolButton::Line, ToolMode::Line, "LINE"},
         {ToolButton::PolyLine, ToolMode::PolyLine, "LINE"},
-        {ToolButton::FloodFill, ToolMode::FloodFill, "FILL"},
-        {ToolButton::ReplaceColour, ToolMode::ReplaceColour, "DROPPER"},
-        {ToolButton::Text, ToolMode::Text, "TEXT"},
+        {ToolButton::FloodFill, ToolMode::FloodFill, nullptr},
+        {ToolButton::ReplaceColour, ToolMode::ReplaceColour, nullptr},
+        {ToolButton::Text, ToolMode::Text, nullptr},
         {ToolButton::Rectangle, ToolMode::Rectangle, "DRAWRECTANGLE"},
         {ToolButton::Circle, ToolMode::Circle, "DRAWCIRCLE"},
         {ToolButton::FreeForm, ToolMode::FreeForm, "DRAWFREEFORM"},
@@ -89,7 +95,7 @@ void EditorTools::ToolButtonClick(ToolButton button)
         {ToolButton::Block, ToolMode::CreateBlock, "DRAWBLOCK"},
         {ToolButton::Pan, ToolMode::Pan, nullptr},
         {ToolButton::InsertBlockLibrary, ToolMode::InsertLibraryBlock, "LIBRARYBLOCK"},
-        {ToolButton::Eyedropper, ToolMode::Eyedropper, "DROPPER"},
+        {ToolButton::Eyedropper, ToolMode::Eyedropper, nullptr},
     };
     // Abandoning a rubber-band tool raises its buttons; the button just
     // pressed must stay as the user left it.

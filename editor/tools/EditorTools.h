@@ -208,11 +208,7 @@ private:
     // Press and move of each tool (cell: the stitch under the pointer; view: the pointer).
     void StartRubberBand(QPoint cell, QPoint view);
     void DrawRubberBand();                      // the mode's line, box or box and ellipse
-    void PressFloodFill(Qt::MouseButton button, QPoint cell);
-    void PressEyedropper(Qt::MouseButton button, QPoint cell);
-    void PressText(Qt::MouseButton button, QPoint cell);
     void PressCopyMove(QPoint cell, QPoint view);
-    void PressPickColour(Qt::MouseButton button, QPoint cell);
     void EditPointsAt(int32_t kind, bool add, bool remove, QPoint cell, bool redrawAlways);
     void EditBlockAt(bool paint, bool remove, QPoint cell);
     void PressLineEnd(QPoint cell);
@@ -224,7 +220,6 @@ private:
     void PressFreeForm(QPoint cell, QPoint view);
     void PressVertex(QPoint cell, QPoint view);
     void PressPasteBlock(QPoint cell);
-    void PressReplaceColour(QPoint cell);
     void PressBackStitch(QPoint view);
     void PressBackStitchEnd(Qt::KeyboardModifiers shift, QPoint view);
     void PressSpecialityStitch(Qt::MouseButton button, QPoint cell);
@@ -233,8 +228,6 @@ private:
     void DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
     void DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
     void DragCopyMove(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
-    void HoverEyedropper(QPoint cell);
-    void HoverText(QPoint cell);
     void DragLinearArray(QPoint view);
     void DragRotate(Qt::KeyboardModifiers shift, QPoint view);
     void DragFreeForm(QPoint view);

@@ -59,14 +59,6 @@ void EditorTools::CancelCurrentOperation()
         reset(true);
         releaseShapeButtons();
         break;
-    case ToolMode::Text:
-        // The outline at the pointer, as the move handler drew it.
-        if (!RubberBandHidden) {
-            host_.DrawFocusRect({RubberBandStart.x(), RubberBandStart.y(), RubberBandEnd.x(), RubberBandEnd.y()});
-            RubberBandHidden = true;
-            reset(false);
-        }
-        break;
     case ToolMode::CopyObjects:
     case ToolMode::MoveObjects:
         erased([this] { CopyMoveFeedback(); });
@@ -132,11 +124,6 @@ void EditorTools::CancelCurrentOperation()
     case ToolMode::PasteAsBlock:
         reset(false);
         CancelPaste();
-        break;
-    case ToolMode::ReplaceColour:
-    case ToolMode::PickReplacementColour:
-        Dragging = false;
-        reset(true);
         break;
     case ToolMode::BackStitch:
         erased([this] { BackStitchCross(Dragging); });

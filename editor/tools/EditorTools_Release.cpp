@@ -4,6 +4,7 @@
 #include "EditorTools.h"
 #include "HitTest.h"
 #include "SelectionQueries.h"
+#include "ToolRecords.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"
 #include "editor/model/ObjectGeometry.h"
@@ -12,17 +13,10 @@
 #include <algorithm>
 #include <cmath>
 
+using toolrecords::NewEntry;
+using toolrecords::Num;
+
 namespace {
-
-std::string Num(int32_t value) { return std::to_string(value); }
-
-displaylist NewEntry(int32_t id, int32_t kind)
-{
-    displaylist entry;
-    entry.ItemNumber = id;
-    entry.DisplayType = kind;
-    return entry;
-}
 
 // Each coordinate on the snap grid, halves upward.
 float Snap(double value, int32_t interval)
