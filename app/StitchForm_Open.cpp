@@ -219,7 +219,10 @@ void TPlanForm::EnableChartCommands(bool pasted)
     MergeSubstituteColours1->setEnabled(true);
     OpenFabricPicture1->setEnabled(true);
     BackStitch1->setEnabled(true);
-    ImageEditor1->setEnabled(true);
+    // These follow the chart's size; the menus check again as they open.
+    const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
+    for (QAction* item : {ImageEditor1, SaveAs1, SaveProjectFile1})
+        item->setEnabled(chart);
 }
 
 void TPlanForm::Edit1Click()
