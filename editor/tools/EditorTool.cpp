@@ -36,6 +36,11 @@ void EditorTool::Line(QPoint from, QPoint to) const
     tools_.Line(from, to);
 }
 
+void EditorTool::RollBackEdit(bool palettesHidden) const
+{
+    tools_.RollBackEdit(palettesHidden);
+}
+
 void EditorTool::EndMode(bool cursor) const
 {
     tools_.ToolMode = ToolMode::None;

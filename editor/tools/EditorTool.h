@@ -62,6 +62,8 @@ protected:
     void UseColour(bool foreground) const;
     // The inverting feedback line; nothing when its ends coincide.
     void Line(QPoint from, QPoint to) const;
+    // Takes back the undo step an edit mode opened.
+    void RollBackEdit(bool palettesHidden) const;
     // The mode ends: no tool, and the idle cursor when `cursor` is set.
     void EndMode(bool cursor) const;
 

@@ -1,6 +1,7 @@
 // The tool state, tool buttons, keys, and the feedback primitives shared by
 // the release, cancel and finish handling.
 #include "EditorTools.h"
+#include "BlockTool.h"
 #include "ColourPickTool.h"
 #include "FillEyedropperTool.h"
 #include "HitTest.h"
@@ -26,6 +27,7 @@ EditorTools::EditorTools(EditorModel& model, EditorServices& services, ToolHost&
     families_.push_back(std::make_unique<ColourPickTool>(*this));
     families_.push_back(std::make_unique<TextTool>(*this));
     families_.push_back(std::make_unique<StitchTools>(*this));
+    families_.push_back(std::make_unique<BlockTool>(*this));
 }
 
 EditorTools::~EditorTools() = default;
@@ -96,7 +98,7 @@ void EditorTools::ToolButtonClick(ToolButton button)
         {ToolButton::Erase, ToolMode::Erase, nullptr},
         {ToolButton::Block, ToolMode::CreateBlock, "DRAWBLOCK"},
         {ToolButton::Pan, ToolMode::Pan, nullptr},
-        {ToolButton::InsertBlockLibrary, ToolMode::InsertLibraryBlock, "LIBRARYBLOCK"},
+        {ToolButton::InsertBlockLibrary, ToolMode::InsertLibraryBlock, nullptr},
         {ToolButton::Eyedropper, ToolMode::Eyedropper, nullptr},
     };
     // Abandoning a rubber-band tool raises its buttons; the button just

@@ -193,11 +193,7 @@ private:
     // Ending the modes.
     void RollBackEdit(bool palettesHidden);
     void EndVertexMove(int32_t kind);
-    void CancelPaste();
     void AcceptPointEdit(int32_t kind);
-    void PlacePastedBlock();
-    void PlaceLibraryBlock();
-    void CompleteBlockEdit();
 
     void EnterObjectEdit(int32_t kind, int32_t mode, const char* prompt, int32_t foreground);
     void ActivateSelectTool();
@@ -208,7 +204,6 @@ private:
     void DrawRubberBand();                      // the mode's line, box or box and ellipse
     void PressCopyMove(QPoint cell, QPoint view);
     void EditPointsAt(int32_t kind, bool add, bool remove, QPoint cell, bool redrawAlways);
-    void EditBlockAt(bool paint, bool remove, QPoint cell);
     void PressLineEnd(QPoint cell);
     void PressLinearArray(QPoint cell, QPoint view);
     void PressRotate(QPoint cell, QPoint view);
@@ -217,8 +212,6 @@ private:
     void PressPolyLine(Qt::MouseButton button, QPoint cell, QPoint view);
     void PressFreeForm(QPoint cell, QPoint view);
     void PressVertex(QPoint cell, QPoint view);
-    void PressPasteBlock(QPoint cell);
-    void PressLibraryBlock(QPoint cell, QPoint view);
     void ShowReadOut(QPoint cell, QPoint view);
     void DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
     void DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
@@ -227,7 +220,6 @@ private:
     void DragRotate(Qt::KeyboardModifiers shift, QPoint view);
     void DragFreeForm(QPoint view);
     void MoveVertex(QPoint cell, QPoint view);
-    void DragBlockOutline(const arearect& area, QPoint view);
     void FreeFormPath(const std::vector<QPoint>& path);
     void EnterSelectionTool(int32_t mode, const char* prompt);
     void EnterAreaTool(int32_t mode, const char* cursor, const char* prompt);

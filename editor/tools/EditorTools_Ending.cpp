@@ -1,9 +1,7 @@
 // Abandoning the operation in progress (Escape, and the first step of every
 // command that starts a tool) and finishing it (Enter).
-#include "BlockEditCompletion.h"
 #include "EditorTools.h"
 #include "SelectionQueries.h"
-#include "editor/library/BlockLibraryStore.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"
 
@@ -68,10 +66,6 @@ void EditorTools::CancelCurrentOperation()
         reset(false);
         RollBackEdit(true);
         break;
-    case ToolMode::EditBlock:
-        reset(false);
-        RollBackEdit(false);
-        break;
     case ToolMode::LinearArray: {
         const int block = FirstSelectedVisible(model_, DisplayType::Block);
         if (block >= 0) {
@@ -119,23 +113,6 @@ void EditorTools::CancelCurrentOperation()
         EndVertexMove(DisplayType::FreeForm);
         reset(true);
         break;
-    case ToolMode::PasteAsBlock:
-        reset(false);
-        CancelPaste();
-        break;
-    case ToolMode::InsertLibraryBlock: {
-        const BlockLibraryStore& library = host_.BlockLibrary();
-        const int entry = library.Find(CurrentLibraryBlock);
-        if (entry >= 0)
-            erased([&] {
-                const arearect v = host_.StitchRectToView(library.BlockLibrary[size_t(entry)].Block.Area);
-                host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandEnd.x() + v.Right - v.Left,
-                                     RubberBandEnd.y() + v.Bottom - v.Top});
-            });
-        reset(true);
-        LibraryLinkMaster = -1;
-        break;
-    }
     default:
         break;
     }
@@ -174,33 +151,6 @@ void EditorTools::EndVertexMove(int32_t kind)
     host_.RedrawImage();
 }
 
-namespace {
-
-// The block that Paste As Block made and that still waits for its place:
-// the last display entry, selected, hidden and a block.
-bool PendingPaste(const EditorModel& model)
-{
-    if (model.DisplayList.empty())
-        return false;
-    const displaylist& e = model.DisplayList.back();
-    return e.Selected && !e.Visible && e.DisplayType == DisplayType::Block;
-}
-
-} // namespace
-
-void EditorTools::CancelPaste()
-{
-    if (!PendingPaste(model_))
-        return;
-    const arearect v = host_.StitchRectToView(model_.DisplayList.back().Area);
-    if (!RubberBandHidden) {
-        host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandEnd.x() + v.Right - v.Left,
-                             RubberBandEnd.y() + v.Bottom - v.Top});
-        RubberBandHidden = true;
-    }
-    model_.Undo1Click();
-}
-
 // ---- Enter
 
 void EditorTools::FinishCurrentOperation()
@@ -212,13 +162,10 @@ void EditorTools::FinishCurrentOperation()
     switch (ToolMode) {
     case ToolMode::EditPencilObjectPoints: AcceptPointEdit(DisplayType::PencilObject); break;
     case ToolMode::EditEraseItem: AcceptPointEdit(DisplayType::EraseObject); break;
-    case ToolMode::EditBlock: CompleteBlockEdit(); break;
     case ToolMode::PolyLine:
     case ToolMode::FreeForm:
     case ToolMode::MovePolyLinePoints:
     case ToolMode::MoveFreeFormPoints: CancelCurrentOperation(); break;
-    case ToolMode::PasteAsBlock: PlacePastedBlock(); break;
-    case ToolMode::InsertLibraryBlock: PlaceLibraryBlock(); break;
     default: break;
     }
 }
@@ -238,97 +185,5 @@ void EditorTools::AcceptPointEdit(int32_t kind)
     host_.SetImageCursor("TARGET");
     if (entry >= 0)
         model_.RefreshDisplayItem(model_.DisplayList[size_t(entry)].ItemNumber);
-    host_.RedrawImage();
-}
-
-void EditorTools::PlacePastedBlock()
-{
-    ToolMode = ToolMode::None;
-    host_.SetImageCursor("TARGET");
-    if (!PendingPaste(model_))
-        return;
-    displaylist& e = model_.DisplayList.back();
-    const arearect v = host_.StitchRectToView(e.Area);
-    if (!RubberBandHidden) {
-        host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandEnd.x() + v.Right - v.Left,
-                             RubberBandEnd.y() + v.Bottom - v.Top});
-        RubberBandHidden = true;
-    }
-    const QPoint at = host_.ViewToStitch(RubberBandEnd.x(), RubberBandEnd.y());
-    e.Visible = true;
-    const int32_t id = e.ItemNumber;
-    // Undoing the paste deletes the block wherever it stands: the move logs nothing.
-    model_.RebuildIdIndex();
-    model_.UndoInProgress = true;
-    model_.MoveBlockObject(id, at.x(), at.y());
-    model_.UndoInProgress = false;
-    if (model_.DeselectAfterOperation)
-        model_.DisplayList.back().Selected = false;
-    host_.RedrawImage();
-}
-
-void EditorTools::PlaceLibraryBlock()
-{
-    const BlockLibraryStore& library = host_.BlockLibrary();
-    const int found = library.Find(CurrentLibraryBlock);
-    if (found >= 0) {
-        const blockitem& source = library.BlockLibrary[size_t(found)].Block;
-        const QPoint at = host_.ViewToStitch(RubberBandEnd.x(), RubberBandEnd.y());
-        const arearect area{source.Area.Left + at.x(), source.Area.Top + at.y(), source.Area.Right + at.x(),
-                            source.Area.Bottom + at.y()};
-        if (!RubberBandHidden) {
-            const arearect v = host_.StitchRectToView(source.Area);
-            host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandEnd.x() + v.Right - v.Left,
-                                 RubberBandEnd.y() + v.Bottom - v.Top});
-            RubberBandHidden = true;
-        }
-        const int32_t id = model_.NextItemNumber;
-        displaylist entry;
-        entry.ItemNumber = id;
-        entry.DisplayType = DisplayType::Block;
-        entry.UndoName = "Block (" + std::to_string(id) + ")";
-        entry.Area = area;
-        model_.DisplayList.push_back(entry);
-        blockitem block;
-        block.ItemNumber = id;
-        block.Linked = LibraryLinkMaster != -1;
-        block.LinkedBlock = LibraryLinkMaster;
-        block.Area = area;
-        block.RotationCentre = QPoint(area.Left, area.Top);
-        block.MirrorCentre = block.RotationCentre;
-        for (const transpixel& p : source.Points) {
-            const int32_t x = p.X + at.x(), y = p.Y + at.y();
-            block.Points.push_back({x, y, x, y, p.Colour, false});
-        }
-        model_.BlockList.push_back(std::move(block));
-        model_.AddUndoTitle("Add Block " + std::to_string(id) + " from Library");
-        model_.AddUndoRecord("Delete," + std::to_string(id) + ",");
-        ++model_.NextItemNumber;
-        model_.RebuildIdIndex();
-        model_.RefreshDisplayItem(id);
-        host_.DrawObjectOnView(DisplayType::Block, id);
-        host_.DrawBlockLinks();
-    }
-    ToolMode = ToolMode::None;
-    host_.SetImageCursor("TARGET");
-    ReleaseToolButtons();
-    LibraryLinkMaster = -1;
-}
-
-void EditorTools::CompleteBlockEdit()
-{
-    ToolMode = ToolMode::None;
-    const int entry = FirstSelectedVisible(model_, DisplayType::Block);
-    if (entry >= 0 && model_.DeselectAfterOperation) {
-        displaylist& e = model_.DisplayList[size_t(entry)];
-        model_.AddUndoRecord("Select," + std::to_string(e.ItemNumber) + ",");
-        e.Selected = false;
-    }
-    host_.RestoreSwatches();
-    host_.StartPromptTimer();
-    host_.SetImageCursor("TARGET");
-    model_.RebuildIdIndex();
-    if (entry >= 0)
-        ::CompleteBlockEdit(model_, services_, model_.DisplayList[size_t(entry)].ItemNumber);
     host_.RedrawImage();
 }

@@ -4,8 +4,6 @@
 #include "EditorTools.h"
 #include "SelectionQueries.h"
 #include "ToolConstraints.h"
-#include "editor/library/BlockLibraryStore.h"
-#include "editor/library/StitchLibraryStore.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/ObjectGeometry.h"
 #include "platform/Ansi.h"
@@ -63,12 +61,6 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
         break;
     case ToolMode::EditPencilObjectPoints: EditPointsAt(DisplayType::PencilObject, paint, clear, cell, false); break;
     case ToolMode::EditEraseItem: EditPointsAt(DisplayType::EraseObject, paint, clear, cell, false); break;
-    case ToolMode::EditBlock:
-        if (paint || clear) {
-            EditBlockAt(paint, clear, cell);
-            host_.RedrawImage();
-        }
-        break;
     case ToolMode::LinearArray: DragLinearArray(view); break;
     case ToolMode::RotateObjects:
         if (Dragging && (buttons & Qt::LeftButton))
@@ -89,20 +81,6 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
         break;
     case ToolMode::MovePolyLinePoints:
     case ToolMode::MoveFreeFormPoints: MoveVertex(cell, view); break;
-    case ToolMode::PasteAsBlock: {
-        const auto& list = model_.DisplayList;
-        if (!list.empty() && list.back().Selected && !list.back().Visible &&
-            list.back().DisplayType == DisplayType::Block)
-            DragBlockOutline(list.back().Area, view);
-        break;
-    }
-    case ToolMode::InsertLibraryBlock: {
-        const BlockLibraryStore& library = host_.BlockLibrary();
-        const int found = library.Find(CurrentLibraryBlock);
-        if (found >= 0)
-            DragBlockOutline(library.BlockLibrary[size_t(found)].Block.Area, view);
-        break;
-    }
     default: break;
     }
 }
@@ -282,19 +260,3 @@ void EditorTools::MoveVertex(QPoint cell, QPoint view)
 }
 
 // ---- Outlines that follow the pointer
-
-void EditorTools::DragBlockOutline(const arearect& area, QPoint view)
-{
-    const arearect v = host_.StitchRectToView(area);
-    const QPoint size(v.Right - v.Left, v.Bottom - v.Top);
-    const auto outline = [&] {
-        host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandEnd.x() + size.x(), RubberBandEnd.y() + size.y()});
-    };
-    if (!RubberBandHidden) {
-        outline();
-        RubberBandHidden = true;
-    }
-    RubberBandEnd = view;
-    outline();
-    RubberBandHidden = false;
-}

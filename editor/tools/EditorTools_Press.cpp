@@ -5,8 +5,6 @@
 #include "SelectionQueries.h"
 #include "ToolConstraints.h"
 #include "ToolRecords.h"
-#include "editor/library/BlockLibraryStore.h"
-#include "editor/library/StitchLibraryStore.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"
 #include "editor/model/ObjectGeometry.h"
@@ -21,15 +19,6 @@ using toolrecords::Num;
 using toolrecords::OnPicture;
 
 namespace {
-
-// The block that Paste As Block made and that still waits for its place.
-bool PastePending(const EditorModel& model)
-{
-    if (model.DisplayList.empty())
-        return false;
-    const displaylist& e = model.DisplayList.back();
-    return e.Selected && !e.Visible && e.DisplayType == DisplayType::Block;
-}
 
 } // namespace
 
@@ -67,10 +56,6 @@ void EditorTools::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
     case ToolMode::EditEraseItem:
         EditPointsAt(DisplayType::EraseObject, button != Qt::RightButton, button == Qt::RightButton, cell, true);
         break;
-    case ToolMode::EditBlock:
-        EditBlockAt(button != Qt::RightButton, button == Qt::RightButton, cell);
-        host_.RedrawImage();
-        break;
     case ToolMode::MoveLineStart:
     case ToolMode::MoveLineEnd: PressLineEnd(cell); break;
     case ToolMode::LinearArray: PressLinearArray(cell, view); break;
@@ -91,8 +76,6 @@ void EditorTools::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
     case ToolMode::FreeForm: PressFreeForm(cell, view); break;
     case ToolMode::MovePolyLinePoints:
     case ToolMode::MoveFreeFormPoints: PressVertex(cell, view); break;
-    case ToolMode::PasteAsBlock: PressPasteBlock(cell); break;
-    case ToolMode::InsertLibraryBlock: PressLibraryBlock(cell, view); break;
     default: break;
     }
 }
@@ -471,114 +454,6 @@ void EditorTools::PressFreeForm(QPoint cell, QPoint view)
         FreeFormRubberBand = {RubberBandStart, RubberBandEnd, firstView};
         FreeFormPath(FreeFormRubberBand);
     }
-}
-
-// ---- Blocks
-
-void EditorTools::EditBlockAt(bool paint, bool remove, QPoint cell)
-{
-    int item;
-    if (FirstSelectedVisibleObject(model_, DisplayType::Block, item) < 0)
-        return;
-    blockitem& block = model_.BlockList[size_t(item)];
-    // The edit view shows the block untransformed: stitches are found by their source cell.
-    const auto hit = std::find_if(block.Points.begin(), block.Points.end(), [cell](const transpixel& p) {
-        return p.OriginalX == cell.x() && p.OriginalY == cell.y();
-    });
-    if (paint) {
-        if (hit != block.Points.end()) {
-            hit->Colour = model_.ForegroundColour;
-            hit->Transparent = false;
-        } else {
-            block.Points.push_back({cell.x(), cell.y(), cell.x(), cell.y(), model_.ForegroundColour, false});
-            services_.ApplyBlockTransform(item, block.ItemNumber);
-        }
-    } else if (remove && hit != block.Points.end()) {
-        block.Points.erase(hit);
-    }
-}
-
-void EditorTools::PressPasteBlock(QPoint cell)
-{
-    ToolMode = ToolMode::None;
-    host_.SetImageCursor("TARGET");
-    if (!PastePending(model_))
-        return;
-    if (!RubberBandHidden) {
-        const arearect v = host_.StitchRectToView(model_.DisplayList.back().Area);
-        host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandEnd.x() + v.Right - v.Left,
-                             RubberBandEnd.y() + v.Bottom - v.Top});
-        RubberBandHidden = true;
-    }
-    displaylist& entry = model_.DisplayList.back();
-    entry.Visible = true;
-    const int32_t id = entry.ItemNumber;
-    // The paste's own undo step deletes the block wherever it ends up, so the move logs nothing.
-    model_.RebuildIdIndex();
-    model_.UndoInProgress = true;
-    model_.MoveBlockObject(id, cell.x(), cell.y());
-    model_.UndoInProgress = false;
-    if (model_.DeselectAfterOperation)
-        model_.DisplayList.back().Selected = false;
-    host_.RedrawImage();
-}
-
-void EditorTools::PressLibraryBlock(QPoint cell, QPoint view)
-{
-    const BlockLibraryStore& library = host_.BlockLibrary();
-    const int found = library.Find(CurrentLibraryBlock);
-    if (found < 0)
-        return;
-    const blockitem& source = library.BlockLibrary[size_t(found)].Block;
-    const arearect outline = host_.StitchRectToView(source.Area);
-    const auto drawOutline = [&] {
-        host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandEnd.x() + outline.Right - outline.Left,
-                             RubberBandEnd.y() + outline.Bottom - outline.Top});
-    };
-    if (!RubberBandHidden) {
-        drawOutline();
-        RubberBandHidden = true;
-    }
-    const arearect area{source.Area.Left + cell.x(), source.Area.Top + cell.y(), source.Area.Right + cell.x(),
-                        source.Area.Bottom + cell.y()};
-    const int32_t id = model_.NextItemNumber;
-    displaylist entry = NewEntry(id, DisplayType::Block, "Block (" + Num(id) + ")");
-    entry.Area = area;
-    model_.DisplayList.push_back(entry);
-    blockitem block;
-    block.ItemNumber = id;
-    // The first copy of a run is the master that the later copies follow.
-    if (LibraryLinkMaster == -1) {
-        block.Linked = false;
-        block.LinkedBlock = -1;
-        if (LinkLibraryBlocks)
-            LibraryLinkMaster = id;
-    } else {
-        block.Linked = true;
-        block.LinkedBlock = LibraryLinkMaster;
-    }
-    block.Area = area;
-    block.RotationCentre = QPoint(area.Left, area.Top);
-    block.Angle = 0;
-    block.MirrorCentre = block.RotationCentre;
-    block.Axis = 2;
-    block.delta = QPoint(0, 0);
-    block.Points.reserve(source.Points.size());
-    for (const transpixel& p : source.Points) {
-        const int32_t x = p.X + cell.x(), y = p.Y + cell.y();
-        block.Points.push_back({x, y, x, y, p.Colour, false});
-    }
-    model_.BlockList.push_back(std::move(block));
-    model_.AddUndoTitle("Add Block " + Num(id) + " from Library");
-    model_.AddUndoRecord("Delete," + Num(id) + ",");
-    ++model_.NextItemNumber;
-    model_.RebuildIdIndex();
-    model_.RefreshDisplayItem(id);
-    host_.DrawObjectOnView(DisplayType::Block, id);
-    host_.DrawBlockLinks();
-    RubberBandEnd = view;
-    drawOutline();
-    RubberBandHidden = false;
 }
 
 // ---- Auto-outline
