@@ -36,6 +36,16 @@ void EditorTool::Line(QPoint from, QPoint to) const
     tools_.Line(from, to);
 }
 
+void EditorTool::StartRubberBand(QPoint cell, QPoint view) const
+{
+    tools_.StartRubberBand(cell, view);
+}
+
+void EditorTool::DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view) const
+{
+    tools_.DragLine(shift, cell, view);
+}
+
 void EditorTool::RollBackEdit(bool palettesHidden) const
 {
     tools_.RollBackEdit(palettesHidden);

@@ -62,6 +62,10 @@ protected:
     void UseColour(bool foreground) const;
     // The inverting feedback line; nothing when its ends coincide.
     void Line(QPoint from, QPoint to) const;
+    // The anchor of a rubber band at the press; its feedback while the pointer
+    // drags, constrained to the stitch line with Shift.
+    void StartRubberBand(QPoint cell, QPoint view) const;
+    void DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view) const;
     // Takes back the undo step an edit mode opened.
     void RollBackEdit(bool palettesHidden) const;
     // The mode ends: no tool, and the idle cursor when `cursor` is set.

@@ -7,6 +7,7 @@
 #include "HitTest.h"
 #include "PanOutlineTool.h"
 #include "PencilEraseTool.h"
+#include "PolyFreeFormTool.h"
 #include "SelectionQueries.h"
 #include "StitchTools.h"
 #include "TextTool.h"
@@ -28,6 +29,7 @@ EditorTools::EditorTools(EditorModel& model, EditorServices& services, ToolHost&
     families_.push_back(std::make_unique<TextTool>(*this));
     families_.push_back(std::make_unique<StitchTools>(*this));
     families_.push_back(std::make_unique<BlockTool>(*this));
+    families_.push_back(std::make_unique<PolyFreeFormTool>(*this));
 }
 
 EditorTools::~EditorTools() = default;
@@ -85,13 +87,13 @@ void EditorTools::ToolButtonClick(ToolButton button)
     static const Tool tools[] = {
         {ToolButton::PixelEdit, ToolMode::Pencil, nullptr},
         {ToolButton::Line, ToolMode::Line, "LINE"},
-        {ToolButton::PolyLine, ToolMode::PolyLine, "LINE"},
+        {ToolButton::PolyLine, ToolMode::PolyLine, nullptr},
         {ToolButton::FloodFill, ToolMode::FloodFill, nullptr},
         {ToolButton::ReplaceColour, ToolMode::ReplaceColour, nullptr},
         {ToolButton::Text, ToolMode::Text, nullptr},
         {ToolButton::Rectangle, ToolMode::Rectangle, "DRAWRECTANGLE"},
         {ToolButton::Circle, ToolMode::Circle, "DRAWCIRCLE"},
-        {ToolButton::FreeForm, ToolMode::FreeForm, "DRAWFREEFORM"},
+        {ToolButton::FreeForm, ToolMode::FreeForm, nullptr},
         {ToolButton::BackStitch, ToolMode::BackStitch, nullptr},
         {ToolButton::SpecialityStitch, ToolMode::SpecialityStitch, nullptr},
         {ToolButton::Select, ToolMode::Select, "ARROW"},

@@ -209,8 +209,6 @@ private:
     void PressRotate(QPoint cell, QPoint view);
     void PressMirror(QPoint cell, QPoint view);
     void PressChangeSize(Qt::KeyboardModifiers shift, QPoint cell);
-    void PressPolyLine(Qt::MouseButton button, QPoint cell, QPoint view);
-    void PressFreeForm(QPoint cell, QPoint view);
     void PressVertex(QPoint cell, QPoint view);
     void ShowReadOut(QPoint cell, QPoint view);
     void DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
@@ -218,9 +216,7 @@ private:
     void DragCopyMove(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
     void DragLinearArray(QPoint view);
     void DragRotate(Qt::KeyboardModifiers shift, QPoint view);
-    void DragFreeForm(QPoint view);
     void MoveVertex(QPoint cell, QPoint view);
-    void FreeFormPath(const std::vector<QPoint>& path);
     void EnterSelectionTool(int32_t mode, const char* prompt);
     void EnterAreaTool(int32_t mode, const char* cursor, const char* prompt);
     void EnterChangeSize(int32_t kind, int32_t mode);

@@ -85,26 +85,6 @@ void EditorTools::CancelCurrentOperation()
         Dragging = false;
         reset(false);
         break;
-    case ToolMode::PolyLine:
-        erased([this] { Line(RubberBandStart, RubberBandEnd); });
-        Dragging = false;
-        reset(true);
-        host_.SetToolButtonDown(ToolButton::PolyLine, false);
-        break;
-    case ToolMode::FreeForm:
-        erased([this] {
-            const auto& band = FreeFormRubberBand;
-            if (band.size() >= 2)
-                Line(band[0], band[1]);
-            if (band.size() == 3)
-                Line(band[1], band[2]);
-        });
-        FreeFormRubberBand.clear();
-        Dragging = false;
-        host_.RedrawImage();
-        reset(true);
-        host_.SetToolButtonDown(ToolButton::FreeForm, false);
-        break;
     case ToolMode::MovePolyLinePoints:
         EndVertexMove(DisplayType::PolyLine);
         reset(true);
@@ -162,8 +142,6 @@ void EditorTools::FinishCurrentOperation()
     switch (ToolMode) {
     case ToolMode::EditPencilObjectPoints: AcceptPointEdit(DisplayType::PencilObject); break;
     case ToolMode::EditEraseItem: AcceptPointEdit(DisplayType::EraseObject); break;
-    case ToolMode::PolyLine:
-    case ToolMode::FreeForm:
     case ToolMode::MovePolyLinePoints:
     case ToolMode::MoveFreeFormPoints: CancelCurrentOperation(); break;
     default: break;

@@ -39,7 +39,6 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
     case ToolMode::Line:
     case ToolMode::MoveLineStart:
     case ToolMode::MoveLineEnd:
-    case ToolMode::PolyLine:
         if (Dragging)
             DragLine(shift, cell, view);
         break;
@@ -74,10 +73,6 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
             MirrorFeedback();
             RubberBandHidden = false;
         }
-        break;
-    case ToolMode::FreeForm:
-        if (Dragging)
-            DragFreeForm(view);
         break;
     case ToolMode::MovePolyLinePoints:
     case ToolMode::MoveFreeFormPoints: MoveVertex(cell, view); break;
@@ -184,28 +179,6 @@ void EditorTools::DragRotate(Qt::KeyboardModifiers shift, QPoint view)
 // ---- Hover tools
 
 // ---- Free-form shapes and corners
-
-void EditorTools::DragFreeForm(QPoint view)
-{
-    if (model_.FreeFormList.empty())
-        return;
-    if (!RubberBandHidden) {
-        FreeFormPath(FreeFormRubberBand);
-        RubberBandHidden = true;
-    }
-    RubberBandEnd = view;
-    const auto& corners = model_.FreeFormList.back().Corners;
-    std::vector<QPoint> path{RubberBandStart, RubberBandEnd};
-    if (corners.size() >= 2)
-        path.push_back(host_.StitchToView(corners.front().x(), corners.front().y()));
-    FreeFormRubberBand.clear();
-    const bool onePoint = std::all_of(path.begin(), path.end(), [&](const QPoint& p) { return p == path.front(); });
-    RubberBandHidden = onePoint;
-    if (!onePoint) {
-        FreeFormRubberBand = path;
-        FreeFormPath(FreeFormRubberBand);
-    }
-}
 
 void EditorTools::MoveVertex(QPoint cell, QPoint view)
 {

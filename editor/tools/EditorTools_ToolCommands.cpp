@@ -97,8 +97,8 @@ void EditorTools::Image1DblClick()
         tool->DoubleClick();
         return;
     }
-    // Ends polyline drawing and the move of polyline corners; a double click
-    // is otherwise just its presses and releases.
-    if (ToolMode == ToolMode::PolyLine || ToolMode == ToolMode::MovePolyLinePoints)
+    // Ends the move of polyline corners; a double click is otherwise just its
+    // presses and releases.
+    if (ToolMode == ToolMode::MovePolyLinePoints)
         CancelCurrentOperation();
 }
