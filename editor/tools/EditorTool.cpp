@@ -46,6 +46,21 @@ void EditorTool::DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view)
     tools_.DragLine(shift, cell, view);
 }
 
+void EditorTool::DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view) const
+{
+    tools_.DragBox(shift, cell, view);
+}
+
+void EditorTool::DrawRubberBand() const
+{
+    tools_.DrawRubberBand();
+}
+
+bool& EditorTool::VertexMoved() const
+{
+    return tools_.vertexMoved_;
+}
+
 void EditorTool::RollBackEdit(bool palettesHidden) const
 {
     tools_.RollBackEdit(palettesHidden);

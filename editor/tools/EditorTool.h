@@ -66,6 +66,11 @@ protected:
     // drags, constrained to the stitch line with Shift.
     void StartRubberBand(QPoint cell, QPoint view) const;
     void DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view) const;
+    void DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view) const;
+    // The mode's line, box or box and ellipse between the rubber band's ends.
+    void DrawRubberBand() const;
+    // A corner move was logged since Move Points began.
+    bool& VertexMoved() const;
     // Takes back the undo step an edit mode opened.
     void RollBackEdit(bool palettesHidden) const;
     // The mode ends: no tool, and the idle cursor when `cursor` is set.

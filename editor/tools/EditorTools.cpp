@@ -9,6 +9,7 @@
 #include "PencilEraseTool.h"
 #include "PolyFreeFormTool.h"
 #include "SelectionQueries.h"
+#include "ShapeEditTool.h"
 #include "StitchTools.h"
 #include "TextTool.h"
 #include "editor/model/EditorModel.h"
@@ -30,6 +31,7 @@ EditorTools::EditorTools(EditorModel& model, EditorServices& services, ToolHost&
     families_.push_back(std::make_unique<StitchTools>(*this));
     families_.push_back(std::make_unique<BlockTool>(*this));
     families_.push_back(std::make_unique<PolyFreeFormTool>(*this));
+    families_.push_back(std::make_unique<ShapeEditTool>(*this));
 }
 
 EditorTools::~EditorTools() = default;
@@ -210,20 +212,4 @@ void EditorTools::LinearArrayFeedback(const displaylist& block)
             const QPoint shift(i * stepX, j * stepY);
             Box(QPoint(r.Left, r.Top) + shift, QPoint(r.Right, r.Bottom) + shift);
         }
-}
-
-void EditorTools::VertexHandles(const std::vector<QPoint>& corners, bool all, bool active)
-{
-    const int zoom = host_.Zoom();
-    const auto frame = [&](QPoint corner, int margin) {
-        const QPoint v = host_.StitchToView(corner.x(), corner.y());
-        host_.DrawFocusRect({v.x() - margin, v.y() - margin, v.x() + zoom + margin, v.y() + zoom + margin});
-    };
-    for (size_t k = 0; k < corners.size(); ++k)
-        if (all || int32_t(k) != ActiveVertex)
-            frame(corners[k], 1);
-    if (active && ActiveVertex >= 0 && size_t(ActiveVertex) < corners.size()) {
-        frame(corners[size_t(ActiveVertex)], 3);
-        frame(corners[size_t(ActiveVertex)], 5);
-    }
 }

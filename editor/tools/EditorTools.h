@@ -173,7 +173,6 @@ private:
     void RotateFeedback();
     void MirrorFeedback();
     void LinearArrayFeedback(const displaylist& block);
-    void VertexHandles(const std::vector<QPoint>& corners, bool all, bool active);
 
     // Release of each tool.
     void ReleaseLine(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off);
@@ -183,7 +182,6 @@ private:
     void ReleaseCopyMove(Qt::KeyboardModifiers shift, QPoint cell);
     void ReleaseRotate(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void ReleaseMirror(Qt::MouseButton button, int x, int y);
-    void ReleaseVertexMove(QPoint cell);
     void EndTransformCommand();
     QPoint Square(QPoint cell) const;
     // The drawing colour of a button; the blend palette is shown the first time a blend is used.
@@ -192,8 +190,6 @@ private:
 
     // Ending the modes.
     void RollBackEdit(bool palettesHidden);
-    void EndVertexMove(int32_t kind);
-    void AcceptPointEdit(int32_t kind);
 
     void EnterObjectEdit(int32_t kind, int32_t mode, const char* prompt, int32_t foreground);
     void ActivateSelectTool();
@@ -203,20 +199,15 @@ private:
     void StartRubberBand(QPoint cell, QPoint view);
     void DrawRubberBand();                      // the mode's line, box or box and ellipse
     void PressCopyMove(QPoint cell, QPoint view);
-    void EditPointsAt(int32_t kind, bool add, bool remove, QPoint cell, bool redrawAlways);
-    void PressLineEnd(QPoint cell);
     void PressLinearArray(QPoint cell, QPoint view);
     void PressRotate(QPoint cell, QPoint view);
     void PressMirror(QPoint cell, QPoint view);
-    void PressChangeSize(Qt::KeyboardModifiers shift, QPoint cell);
-    void PressVertex(QPoint cell, QPoint view);
     void ShowReadOut(QPoint cell, QPoint view);
     void DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
     void DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
     void DragCopyMove(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
     void DragLinearArray(QPoint view);
     void DragRotate(Qt::KeyboardModifiers shift, QPoint view);
-    void MoveVertex(QPoint cell, QPoint view);
     void EnterSelectionTool(int32_t mode, const char* prompt);
     void EnterAreaTool(int32_t mode, const char* cursor, const char* prompt);
     void EnterChangeSize(int32_t kind, int32_t mode);

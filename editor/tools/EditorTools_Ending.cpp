@@ -29,8 +29,6 @@ void EditorTools::CancelCurrentOperation()
 
     switch (ToolMode) {
     case ToolMode::Line:
-    case ToolMode::MoveLineStart:
-    case ToolMode::MoveLineEnd:
         erased([this] { Line(RubberBandStart, RubberBandEnd); });
         Dragging = false;
         reset(true);
@@ -40,7 +38,6 @@ void EditorTools::CancelCurrentOperation()
         [[fallthrough]];
     case ToolMode::Rectangle:
     case ToolMode::CreateBlock:
-    case ToolMode::ChangeRectangleSize:
     case ToolMode::MirrorArea:
     case ToolMode::FlipArea:
         erased([this] { Box(RubberBandStart, RubberBandEnd); });
@@ -49,7 +46,6 @@ void EditorTools::CancelCurrentOperation()
         releaseShapeButtons();
         break;
     case ToolMode::Circle:
-    case ToolMode::ChangeCircleSize:
         erased([this] { BoxAndEllipse(RubberBandStart, RubberBandEnd); });
         Dragging = false;
         reset(true);
@@ -60,11 +56,6 @@ void EditorTools::CancelCurrentOperation()
         erased([this] { CopyMoveFeedback(); });
         Dragging = false;
         reset(false);
-        break;
-    case ToolMode::EditPencilObjectPoints:
-    case ToolMode::EditEraseItem:
-        reset(false);
-        RollBackEdit(true);
         break;
     case ToolMode::LinearArray: {
         const int block = FirstSelectedVisible(model_, DisplayType::Block);
@@ -85,14 +76,6 @@ void EditorTools::CancelCurrentOperation()
         Dragging = false;
         reset(false);
         break;
-    case ToolMode::MovePolyLinePoints:
-        EndVertexMove(DisplayType::PolyLine);
-        reset(true);
-        break;
-    case ToolMode::MoveFreeFormPoints:
-        EndVertexMove(DisplayType::FreeForm);
-        reset(true);
-        break;
     default:
         break;
     }
@@ -111,26 +94,6 @@ void EditorTools::RollBackEdit(bool palettesHidden)
     host_.RedrawImage();
 }
 
-void EditorTools::EndVertexMove(int32_t kind)
-{
-    int item;
-    const int entry = FirstSelectedVisibleObject(model_, kind, item);
-    if (entry >= 0) {
-        Dragging = false;
-        displaylist& e = model_.DisplayList[size_t(entry)];
-        if (model_.DeselectAfterOperation && e.Selected) {
-            // The re-selection belongs to the last vertex move's step; without
-            // a move there is no step of the mode to join.
-            if (vertexMoved_)
-                model_.AddUndoRecord("Select," + std::to_string(e.ItemNumber) + ",");
-            e.Selected = false;
-        }
-    }
-    ActiveVertex = -1;
-    vertexMoved_ = false;
-    host_.RedrawImage();
-}
-
 // ---- Enter
 
 void EditorTools::FinishCurrentOperation()
@@ -140,28 +103,6 @@ void EditorTools::FinishCurrentOperation()
         return;
     }
     switch (ToolMode) {
-    case ToolMode::EditPencilObjectPoints: AcceptPointEdit(DisplayType::PencilObject); break;
-    case ToolMode::EditEraseItem: AcceptPointEdit(DisplayType::EraseObject); break;
-    case ToolMode::MovePolyLinePoints:
-    case ToolMode::MoveFreeFormPoints: CancelCurrentOperation(); break;
     default: break;
     }
-}
-
-void EditorTools::AcceptPointEdit(int32_t kind)
-{
-    ToolMode = ToolMode::None;
-    const int entry = FirstSelectedVisible(model_, kind);
-    if (entry >= 0 && model_.DeselectAfterOperation) {
-        displaylist& e = model_.DisplayList[size_t(entry)];
-        model_.AddUndoRecord("Select," + std::to_string(e.ItemNumber) + ",");
-        e.Selected = false;
-    }
-    host_.ShowPalettes(true);
-    host_.RestoreSwatches();
-    host_.StartPromptTimer();
-    host_.SetImageCursor("TARGET");
-    if (entry >= 0)
-        model_.RefreshDisplayItem(model_.DisplayList[size_t(entry)].ItemNumber);
-    host_.RedrawImage();
 }

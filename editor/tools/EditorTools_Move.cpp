@@ -29,16 +29,12 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
     }
     const QPoint view(x, y);
     ShowReadOut(cell, view);
-    const bool paint = buttons & (Qt::LeftButton | Qt::MiddleButton);
-    const bool clear = !paint && (buttons & Qt::RightButton);
     if (EditorTool* tool = ToolFor(ToolMode)) {
         tool->Move({Qt::NoButton, buttons, shift, cell, view, false});
         return;
     }
     switch (ToolMode) {
     case ToolMode::Line:
-    case ToolMode::MoveLineStart:
-    case ToolMode::MoveLineEnd:
         if (Dragging)
             DragLine(shift, cell, view);
         break;
@@ -46,8 +42,6 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
     case ToolMode::Circle:
     case ToolMode::Select:
     case ToolMode::CreateBlock:
-    case ToolMode::ChangeRectangleSize:
-    case ToolMode::ChangeCircleSize:
     case ToolMode::MirrorArea:
     case ToolMode::FlipArea:
         if (Dragging)
@@ -58,8 +52,6 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
         if (Dragging)
             DragCopyMove(shift, cell, view);
         break;
-    case ToolMode::EditPencilObjectPoints: EditPointsAt(DisplayType::PencilObject, paint, clear, cell, false); break;
-    case ToolMode::EditEraseItem: EditPointsAt(DisplayType::EraseObject, paint, clear, cell, false); break;
     case ToolMode::LinearArray: DragLinearArray(view); break;
     case ToolMode::RotateObjects:
         if (Dragging && (buttons & Qt::LeftButton))
@@ -74,8 +66,6 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
             RubberBandHidden = false;
         }
         break;
-    case ToolMode::MovePolyLinePoints:
-    case ToolMode::MoveFreeFormPoints: MoveVertex(cell, view); break;
     default: break;
     }
 }
@@ -179,57 +169,5 @@ void EditorTools::DragRotate(Qt::KeyboardModifiers shift, QPoint view)
 // ---- Hover tools
 
 // ---- Free-form shapes and corners
-
-void EditorTools::MoveVertex(QPoint cell, QPoint view)
-{
-    const bool polyline = ToolMode == ToolMode::MovePolyLinePoints;
-    int item;
-    if (FirstSelectedVisibleObject(model_, polyline ? DisplayType::PolyLine : DisplayType::FreeForm, item) < 0)
-        return;
-    const auto& corners = (polyline ? model_.PolyLineList : model_.FreeFormList)[size_t(item)].Corners;
-    if (corners.empty())
-        return;
-    if (!Dragging) {
-        if (!RubberBandHidden) {
-            VertexHandles(corners, true, true);
-            RubberBandHidden = true;
-        }
-        // The nearest corner; of equally near ones the first.
-        const auto distance = [cell](QPoint c) {
-            const int64_t dx = c.x() - cell.x(), dy = c.y() - cell.y();
-            return dx * dx + dy * dy;
-        };
-        ActiveVertex = 0;
-        for (size_t k = 1; k < corners.size(); ++k)
-            if (distance(corners[k]) < distance(corners[size_t(ActiveVertex)]))
-                ActiveVertex = int32_t(k);
-        RubberBandEnd = view;
-        VertexHandles(corners, true, true);
-        RubberBandHidden = false;
-        return;
-    }
-    if (ActiveVertex < 0 || size_t(ActiveVertex) >= corners.size())
-        return;
-    const auto feedback = [&] {
-        VertexHandles(corners, false, false);
-        Line(RubberBandStart, RubberBandEnd);
-        Line(RubberBandEnd, RubberBandNext);
-    };
-    if (!RubberBandHidden) {
-        feedback();
-        RubberBandHidden = true;
-    }
-    RubberBandEnd = view;
-    if (ActiveVertex == 0) {
-        MouseDownPoint = cell;
-        RubberBandStart = view;
-    }
-    if (size_t(ActiveVertex) + 1 == corners.size()) {
-        NextVertexPoint = cell;
-        RubberBandNext = view;
-    }
-    feedback();
-    RubberBandHidden = false;
-}
 
 // ---- Outlines that follow the pointer

@@ -50,14 +50,6 @@ void EditorTools::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
         if (left)
             PressCopyMove(cell, view);
         break;
-    case ToolMode::EditPencilObjectPoints:
-        EditPointsAt(DisplayType::PencilObject, button != Qt::RightButton, button == Qt::RightButton, cell, true);
-        break;
-    case ToolMode::EditEraseItem:
-        EditPointsAt(DisplayType::EraseObject, button != Qt::RightButton, button == Qt::RightButton, cell, true);
-        break;
-    case ToolMode::MoveLineStart:
-    case ToolMode::MoveLineEnd: PressLineEnd(cell); break;
     case ToolMode::LinearArray: PressLinearArray(cell, view); break;
     case ToolMode::RotateObjects:
         if (left)
@@ -67,13 +59,6 @@ void EditorTools::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
         if (left)
             PressMirror(cell, view);
         break;
-    case ToolMode::ChangeRectangleSize:
-    case ToolMode::ChangeCircleSize:
-        if (left && Dragging)
-            PressChangeSize(shift, cell);
-        break;
-    case ToolMode::MovePolyLinePoints:
-    case ToolMode::MoveFreeFormPoints: PressVertex(cell, view); break;
     default: break;
     }
 }
@@ -107,39 +92,6 @@ void EditorTools::StartRubberBand(QPoint cell, QPoint view)
     if (!RubberBandHidden)
         DrawRubberBand();
     Dragging = true;
-}
-
-// One stitch added to or taken from the selected pencil or erase object.
-void EditorTools::EditPointsAt(int32_t kind, bool add, bool remove, QPoint cell, bool redrawAlways)
-{
-    int item;
-    if (FirstSelectedVisibleObject(model_, kind, item) < 0)
-        return;
-    bool changed = false;
-    if (kind == DisplayType::PencilObject) {
-        auto& points = model_.PointList[size_t(item)].Points;
-        const auto found = std::find(points.begin(), points.end(), cell);
-        if (add && found == points.end()) {
-            points.push_back(cell);
-            changed = true;
-        } else if (!add && remove && found != points.end()) {
-            points.erase(found);
-            changed = true;
-        }
-    } else {
-        auto& points = model_.EraseList[size_t(item)].Points;
-        const auto found = std::find_if(points.begin(), points.end(),
-                                        [cell](const pixel& p) { return p.X == cell.x() && p.Y == cell.y(); });
-        if (add && found == points.end() && OnPicture(model_.BasePicture, cell)) {
-            points.push_back({cell.x(), cell.y(), model_.BasePicture.Pixel(cell.x(), cell.y())});
-            changed = true;
-        } else if (!add && remove && found != points.end()) {
-            points.erase(found);
-            changed = true;
-        }
-    }
-    if (changed || redrawAlways)
-        host_.RedrawImage();
 }
 
 // ---- Copy, move, rotate, mirror and the linear array
@@ -230,106 +182,6 @@ void EditorTools::PressLinearArray(QPoint cell, QPoint view)
 }
 
 // ---- Changing one selected object
-
-void EditorTools::PressLineEnd(QPoint cell)
-{
-    int item;
-    const int entry = FirstSelectedVisibleObject(model_, DisplayType::Line, item);
-    if (entry < 0)
-        return;
-    lineitem& line = model_.LineList[size_t(item)];
-    const int32_t id = line.ItemNumber;
-    model_.AddUndoTitle("Edit Line");
-    model_.SaveLineContentsForUndo(id);
-    if (ToolMode == ToolMode::MoveLineStart)
-        line.Start = cell;
-    else
-        line.End = cell;
-    services_.GenerateLineStitches(item, id);
-    model_.RefreshDisplayItem(id);
-    if (model_.DeselectAfterOperation) {
-        model_.AddUndoRecord("Select," + Num(id) + ",");
-        model_.DisplayList[size_t(entry)].Selected = false;
-    }
-    CancelCurrentOperation();
-    ReleaseToolButtons();
-    host_.RedrawImage();
-}
-
-void EditorTools::PressChangeSize(Qt::KeyboardModifiers shift, QPoint cell)
-{
-    const bool circle = ToolMode == ToolMode::ChangeCircleSize;
-    if (shift & Qt::ShiftModifier)
-        cell = ConstrainToSquare(cell, MouseDownPoint, model_.BasePicture.Width(), model_.BasePicture.Height());
-    if (!RubberBandHidden) {
-        DrawRubberBand();
-        RubberBandHidden = true;
-    }
-    Dragging = false;
-    int item;
-    const int entry = FirstSelectedVisibleObject(model_, circle ? DisplayType::Circle : DisplayType::Rectangle, item);
-    if (entry < 0)
-        return;
-    auto& list = circle ? model_.CircleList : model_.RectangleList;
-    stdshapeitem& shape = list[size_t(item)];
-    const int32_t id = shape.ItemNumber;
-    if (circle) {
-        model_.AddUndoTitle("Change Size of Circle");
-        model_.SaveCircleContentsForUndo(id);
-    } else {
-        model_.AddUndoTitle("Change Size of Rectangle");
-        model_.SaveRectangleContentsForUndo(id);
-    }
-    // The pressed stitch is the new far corner: the shape's last column and row.
-    shape.Area.Right = cell.x();
-    shape.Area.Bottom = cell.y();
-    if (circle)
-        services_.GenerateCircleStitches(item, id);
-    else
-        services_.GenerateRectangleStitches(item, id);
-    model_.RefreshDisplayItem(id);
-    if (model_.DeselectAfterOperation) {
-        model_.AddUndoRecord("Select," + Num(id) + ",");
-        model_.DisplayList[size_t(entry)].Selected = false;
-    }
-    CancelCurrentOperation();
-    host_.RedrawImage();
-}
-
-void EditorTools::PressVertex(QPoint cell, QPoint view)
-{
-    const bool polyline = ToolMode == ToolMode::MovePolyLinePoints;
-    int item;
-    if (FirstSelectedVisibleObject(model_, polyline ? DisplayType::PolyLine : DisplayType::FreeForm, item) < 0)
-        return;
-    const auto& corners = (polyline ? model_.PolyLineList : model_.FreeFormList)[size_t(item)].Corners;
-    if (ActiveVertex < 0 || size_t(ActiveVertex) >= corners.size())
-        return;
-    if (!RubberBandHidden)
-        VertexHandles(corners, true, true);
-    VertexHandles(corners, false, false);
-    RubberBandEnd = view;
-    // The corner's neighbours are the fixed ends of the rubber path; the
-    // first and the last corner have only one, and follow the pointer.
-    if (ActiveVertex > 0) {
-        MouseDownPoint = corners[size_t(ActiveVertex) - 1];
-        RubberBandStart = host_.StitchToView(MouseDownPoint.x(), MouseDownPoint.y());
-    } else {
-        MouseDownPoint = cell;
-        RubberBandStart = view;
-    }
-    if (size_t(ActiveVertex) + 1 == corners.size()) {
-        NextVertexPoint = cell;
-        RubberBandNext = view;
-    } else {
-        NextVertexPoint = corners[size_t(ActiveVertex) + 1];
-        RubberBandNext = host_.StitchToView(NextVertexPoint.x(), NextVertexPoint.y());
-    }
-    Line(RubberBandStart, RubberBandEnd);
-    Line(RubberBandEnd, RubberBandNext);
-    RubberBandHidden = false;
-    Dragging = true;
-}
 
 // ---- Polylines and free-form shapes
 

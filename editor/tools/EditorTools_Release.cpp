@@ -36,8 +36,6 @@ void EditorTools::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers sh
     case ToolMode::MoveObjects: ReleaseCopyMove(shift, cell); break;
     case ToolMode::RotateObjects: ReleaseRotate(button, shift, x, y); break;
     case ToolMode::MirrorObjects: ReleaseMirror(button, x, y); break;
-    case ToolMode::MovePolyLinePoints:
-    case ToolMode::MoveFreeFormPoints: ReleaseVertexMove(cell); break;
     default: break;
     }
 }
@@ -349,43 +347,4 @@ void EditorTools::ReleaseMirror(Qt::MouseButton button, int x, int y)
             model_.MirrorCopyObject(kind, e.ItemNumber, axis, MouseDownPoint.x(), MouseDownPoint.y());
     }
     EndTransformCommand();
-}
-
-void EditorTools::ReleaseVertexMove(QPoint cell)
-{
-    const bool polyline = ToolMode == ToolMode::MovePolyLinePoints;
-    const int32_t kind = polyline ? DisplayType::PolyLine : DisplayType::FreeForm;
-    int item;
-    const int entry = FirstSelectedVisibleObject(model_, kind, item);
-    if (entry < 0)
-        return;
-    auto& list = polyline ? model_.PolyLineList : model_.FreeFormList;
-    freeformshapeitem& shape = list[size_t(item)];
-    if (!Dragging || ActiveVertex < 0 || size_t(ActiveVertex) >= shape.Corners.size())
-        return;
-    if (!RubberBandHidden) {
-        VertexHandles(shape.Corners, false, false);
-        Line(RubberBandStart, RubberBandEnd);
-        Line(RubberBandEnd, RubberBandNext);
-        RubberBandHidden = true;
-    }
-    Dragging = false;
-    const int32_t id = shape.ItemNumber;
-    if (polyline) {
-        model_.AddUndoTitle("Move Polyline Point");
-        model_.SavePolyLineContentsForUndo(id);
-    } else {
-        model_.AddUndoTitle("Move Free-Form Shape Point");
-        model_.SaveFreeFormContentsForUndo(id);
-    }
-    vertexMoved_ = true;
-    shape.Corners[size_t(ActiveVertex)] = cell;
-    if (polyline)
-        services_.GeneratePolyLineStitches(item, id);
-    else
-        services_.GenerateFreeFormStitches(item, id);
-    model_.RefreshDisplayItem(id);
-    host_.RedrawImage();
-    VertexHandles(list[size_t(item)].Corners, true, true);
-    RubberBandHidden = false;
 }
