@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 TGraphDetailsForm::TGraphDetailsForm(QWidget* owner) : QDialog(owner)
 {
@@ -19,6 +20,18 @@ TGraphDetailsForm::TGraphDetailsForm(QWidget* owner) : QDialog(owner)
     connect(copy, &QAction::triggered, this, &TGraphDetailsForm::Copy1Click);
     RichEdit1 = new QPlainTextEdit(this);
     RichEdit1->setGeometry(0, 620 - 89, 940, 89);
+}
+
+void TGraphDetailsForm::AddLines(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    QTextCursor cursor(RichEdit1->document());
+    cursor.movePosition(QTextCursor::End);
+    if (hasLines_)
+        cursor.insertBlock();
+    cursor.insertText(lines.join('\n'));
+    hasLines_ = true;
 }
 
 void TGraphDetailsForm::Copy1Click()

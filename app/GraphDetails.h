@@ -3,6 +3,7 @@
 // below it; its picture's pop-up menu copies the graph to the clipboard.
 #include "PictureBox.h"
 #include <QDialog>
+#include <QStringList>
 
 class QPlainTextEdit;
 
@@ -11,7 +12,13 @@ class TGraphDetailsForm : public QDialog {
 public:
     explicit TGraphDetailsForm(QWidget* owner);
     void Copy1Click();
+    // Adds lines below those already in the text box, an empty first line
+    // included (an empty text box would swallow it).
+    void AddLines(const QStringList& lines);
 
     PictureBox* Image1 = nullptr;
     QPlainTextEdit* RichEdit1 = nullptr;
+
+private:
+    bool hasLines_ = false;
 };

@@ -2,6 +2,7 @@
 #include "platform/Numbers.h"
 #include "threads/TextHelpers.h"
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <string>
 #include <tuple>
@@ -101,6 +102,28 @@ bool Before(const EntryKey& a, const EntryKey& b, int method)
     }
 }
 
+// Moves the items into the order given (order[k]: the item that goes to
+// position k), one cycle of moves after another, without a second copy of
+// them: a key of a photograph's raw colours has a million entries.
+template <typename T>
+void Permute(std::vector<T>& items, std::vector<size_t>& order)
+{
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (order[k] == k)
+            continue;
+        T held = std::move(items[k]);
+        size_t j = k;
+        while (order[j] != k) {
+            const size_t from = order[j];
+            items[j] = std::move(items[from]);
+            order[j] = j;
+            j = from;
+        }
+        items[j] = std::move(held);
+        order[j] = j;
+    }
+}
+
 } // namespace
 
 void SortUsedThreads(std::vector<DMCColourData>& usedThreads, std::vector<BlendXRef>& keyXRef,
@@ -114,25 +137,31 @@ void SortUsedThreads(std::vector<DMCColourData>& usedThreads, std::vector<BlendX
     const size_t start = c.UserSelectsFabricColour ? 1 : 0;
     const size_t n = usedThreads.size();
     if (n > start + 1) {
-        std::vector<EntryKey> keys(n);
-        for (size_t i = start; i < n; ++i)
-            keys[i] = MakeKey(i, usedThreads, keyXRef, c);
         std::vector<size_t> order(n);
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin() + start, order.end(),
-                         [&](size_t a, size_t b) { return Before(keys[a], keys[b], c.SortMethod); });
-        std::vector<DMCColourData> sorted;
-        sorted.reserve(n);
-        for (size_t i : order)
-            sorted.push_back(std::move(usedThreads[i]));
-        usedThreads = std::move(sorted);
-        if (c.UseBlends && keyXRef.size() == n) {
-            std::vector<BlendXRef> x;
-            x.reserve(n);
-            for (size_t i : order)
-                x.push_back(std::move(keyXRef[i]));
-            keyXRef = std::move(x);
+        if (c.SortMethod == SortByCount) {
+            // One whole number per entry, the count's key above the position,
+            // sorts as the stable sort does and fastest: a key of a
+            // photograph's raw colours has a million entries.
+            std::vector<uint64_t> packed;
+            packed.reserve(n - start);
+            for (size_t i = start; i < n; ++i)
+                packed.push_back(uint64_t(uint32_t(MakeKey(i, usedThreads, keyXRef, c).A) ^ 0x80000000u) << 32 | i);
+            std::sort(packed.begin(), packed.end());
+            for (size_t k = start; k < n; ++k)
+                order[k] = size_t(packed[k - start] & 0xFFFFFFFFu);
+        } else {
+            std::vector<EntryKey> keys(n);
+            for (size_t i = start; i < n; ++i)
+                keys[i] = MakeKey(i, usedThreads, keyXRef, c);
+            std::stable_sort(order.begin() + start, order.end(),
+                             [&](size_t a, size_t b) { return Before(keys[a], keys[b], c.SortMethod); });
         }
+        if (c.UseBlends && keyXRef.size() == n) {
+            std::vector<size_t> xrefOrder = order;
+            Permute(keyXRef, xrefOrder);
+        }
+        Permute(usedThreads, order);
     }
     for (BackStitchData& b : backStitches) {
         b.ThreadIndex = 0;

@@ -5,6 +5,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+#include "symbols/SymbolStripView.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
@@ -192,11 +193,8 @@ void TPlanForm::CreateControls()
     MultiplesofTenCheckBox->setGeometry(540, 44, 230, 22);
     MultiplesofTenCheckBox->setChecked(true);
     Text(GroupBox3, "List of All Symbols Used in the Chart", 12, 70);
-    ScrollBox1 = new QScrollArea(GroupBox3);
+    ScrollBox1 = new SymbolStripView(GroupBox3);
     ScrollBox1->setGeometry(12, 90, 755, 88);
-    ScrollBox1->setWidgetResizable(false);
-    Image2 = new PictureBox;
-    ScrollBox1->setWidget(Image2);
     Label3 = Text(GroupBox3, "Print Page (s)", 12, 160);
     PageNumber = DropDownList(GroupBox3, {"All"}, 100, 156, 120);
     PrintColour = new QCheckBox("Print in Colour", GroupBox3);
@@ -337,8 +335,8 @@ void TPlanForm::CreateMenus()
     InstallPrintCommands();
     InstallProjectCommands();
     InstallPDFCommands();
-    InstallBackStitchCommands();
     InstallMockupCommands();
+    InstallBackStitchCommands();
     InstallEditorCommands();
 }
 

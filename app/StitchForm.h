@@ -27,6 +27,7 @@ class QMenu;
 class QPainter;
 class QPlainTextEdit;
 class QScrollArea;
+class SymbolStripView;
 class TPaletteListForm;
 class TBackStitchListForm;
 class TDMCListForm;
@@ -343,6 +344,8 @@ public:
     void SaveHighResImage1Click();
     void CopyHighResImage1Click();
     void PasteHighResImage1Click();
+    // "View High Res. Image": the picture alone in the preview window.
+    void ViewHighResImage1Click();
     // Every key entry's count from the chart picture's stitches.
     void RecountStitches();
     // The key made again from a back-stitch window's current palette;
@@ -366,7 +369,7 @@ public:
                               const std::vector<BackStitchData>& backStitches, const stitchingdata& stitching,
                               bool userSelectsFabricColour, const DMCColourData& selectedFabric,
                               platform::Bitmap& fabricPicture);
-    QAction* Preview1 = nullptr;
+    QAction *Preview1 = nullptr, *ViewHighResImage1 = nullptr;
 
     // ---- Image editor
     // "Image Editor": the editor on copies of the chart's state; Accept takes its result.
@@ -378,7 +381,7 @@ public:
     void ImportImageEditorResult(class TImageEditorForm& editor, bool editorStaysOpen = false);
 
     // ---- Controls
-    PictureBox *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr;
+    PictureBox *Image1 = nullptr, *Image3 = nullptr, *Image4 = nullptr;
     QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr;
     QLabel *HeightLabel = nullptr, *WidthLabel = nullptr, *Label13 = nullptr;
     QLabel *Label10 = nullptr, *Label11 = nullptr, *Label5 = nullptr;
@@ -391,7 +394,7 @@ public:
     QComboBox* PageNumber = nullptr;
     QCheckBox *Background = nullptr, *SimpleKey = nullptr, *MultiplesofTenCheckBox = nullptr;
     QCheckBox *PrintColour = nullptr, *UseAnchor = nullptr;
-    QScrollArea* ScrollBox1 = nullptr;
+    SymbolStripView* ScrollBox1 = nullptr;   // the symbol strip, drawn as it is shown
 
     // ---- Menus
     QMenu *File1 = nullptr, *Edit1 = nullptr, *ImageInfo1 = nullptr, *Settings1 = nullptr, *Help2 = nullptr;

@@ -7,6 +7,7 @@
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteTransfer.h"
 #include "backstitch/Transparency.h"
+#include "document/PrintPreview.h"
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"
 #include "platform/Cursors.h"
@@ -15,7 +16,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <algorithm>
 
 namespace {
@@ -39,6 +44,12 @@ void TPlanForm::InstallBackStitchCommands()
     connect(PasteHighResImage1, &QAction::triggered, this, &TPlanForm::PasteHighResImage1Click);
     connect(Edit1, &QMenu::aboutToShow, this, &TPlanForm::BackStitchMenusOpen);
     connect(File1, &QMenu::aboutToShow, this, &TPlanForm::BackStitchMenusOpen);
+
+    ViewHighResImage1 = ImageInfo1->addAction("View High Res. Image");
+    ViewHighResImage1->setData(10120);
+    ViewHighResImage1->setEnabled(false);
+    connect(ViewHighResImage1, &QAction::triggered, this, &TPlanForm::ViewHighResImage1Click);
+    connect(ImageInfo1, &QMenu::aboutToShow, this, [this] { ViewHighResImage1->setEnabled(!HighResPicture.Empty()); });
 }
 
 void TPlanForm::BackStitchMenusOpen()
@@ -47,6 +58,32 @@ void TPlanForm::BackStitchMenusOpen()
     CopyHighResImage1->setEnabled(!HighResPicture.Empty());
     SaveHighResImage1->setEnabled(!HighResPicture.Empty());
     TransparencyBackStitch1->setEnabled(OriginalImage.Loaded);
+}
+
+void TPlanForm::ViewHighResImage1Click()
+{
+    if (HighResPicture.Empty())
+        return;
+    // The print preview serves as a viewer of one page: the picture itself.
+    TPrintPreviewForm viewer(this);
+    viewer.PageCapacity = 1;
+    viewer.PageWidth = HighResPicture.Width();
+    viewer.PageHeight = HighResPicture.Height();
+    viewer.CreatePreviewPages();
+    viewer.Pages[0] = HighResPicture;
+    for (QWidget* navigation : std::initializer_list<QWidget*>{viewer.FirstBtn1, viewer.PreviousBtn,
+                                                               viewer.PageNumberEdit, viewer.Label2, viewer.NextBtn,
+                                                               viewer.LastBtn})
+        navigation->hide();
+    viewer.setWindowTitle("High Resolution Image");
+    const int shift = viewer.Label1->x() - 10;
+    viewer.Label1->move(10, viewer.Label1->y());
+    for (QWidget* button : std::initializer_list<QWidget*>{viewer.OKButton, viewer.ResetButton})
+        button->move(button->x() - shift, button->y());
+    viewer.CopyPagetoClipboard1->setText("Copy High Res. Image to Clipboard");
+    viewer.CurrentPage = 0;
+    viewer.ShowPreviewPage();
+    platform::ShowModal(viewer);
 }
 
 void TPlanForm::RecountStitches()

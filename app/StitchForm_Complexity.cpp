@@ -59,19 +59,18 @@ void TPlanForm::ImageColourCountDetails2Click()
     const complexityresult& r = scan.Result;
 
     TGraphDetailsForm window(this);
-    window.RichEdit1->appendPlainText(QString());
-    window.RichEdit1->appendPlainText(QString("Max. No. colours in 10 x 10 square: %1 at X = %2 Y = %3")
-                                          .arg(r.MaxColours)
-                                          .arg(r.MaxX)
-                                          .arg(r.MaxY));
-    window.RichEdit1->appendPlainText("Ave. No. colours in 10 x 10 square: " +
-                                      platform::FromAnsi(FloatToFixed(1, r.AverageColours)));
+    QStringList lines{QString(), QString("Max. No. colours in 10 x 10 square: %1 at X = %2 Y = %3")
+                                     .arg(r.MaxColours)
+                                     .arg(r.MaxX)
+                                     .arg(r.MaxY),
+                      "Ave. No. colours in 10 x 10 square: " + platform::FromAnsi(FloatToFixed(1, r.AverageColours))};
     if (scan.CountedSquares > 0)
-        window.RichEdit1->appendPlainText(QString("Min. No. colours in 10 x 10 square: %1 at X = %2 Y = %3")
-                                              .arg(r.MinColours)
-                                              .arg(r.MinX)
-                                              .arg(r.MinY));
-    window.RichEdit1->appendPlainText(QString());
+        lines << QString("Min. No. colours in 10 x 10 square: %1 at X = %2 Y = %3")
+                     .arg(r.MinColours)
+                     .arg(r.MinX)
+                     .arg(r.MinY);
+    lines << QString();
+    window.AddLines(lines);
 
     int64_t total = 0;
     for (int c = 1; c <= 100; ++c)

@@ -38,8 +38,8 @@ public:
     void ShowColourHistogram(QWidget* dialog, const ColourHistogram& histogram) override
     {
         TGraphDetailsForm window(dialog);
-        for (const QString& line : histogram.Lines())
-            window.RichEdit1->appendPlainText(line);
+        const std::vector<QString> lines = histogram.Lines();
+        window.AddLines(QStringList(lines.begin(), lines.end()));
         const std::vector<std::pair<double, double>> points = histogram.Points();
         if (!points.empty()) {
             TGraphObject graph(dialog);

@@ -53,8 +53,12 @@ void TPlanForm::StitchCountChange()
 
 void TPlanForm::File1Click()
 {
-    PrintImage1->setText(HighResPicture.Empty() ? "Print Chart Image" : "Print High Res. Image");
     SaveProjectData1->setEnabled(ProjectModified);
+    SavePDFFile1->setEnabled(PrintWholeChartDocument1->isEnabled());
+    PrintImage1->setText(HighResPicture.Empty() ? "Print Chart Image" : "Print High Res. Image");
+    const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
+    SaveAs1->setEnabled(chart);
+    SaveProjectFile1->setEnabled(chart);
 }
 
 double TPlanForm::RoundHalfUp(double value)

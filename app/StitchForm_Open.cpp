@@ -24,6 +24,14 @@ QString WithExtension(const QString& fileName, const QString& extension)
     return folder + info.completeBaseName() + extension;
 }
 
+// The size a large picture is shrunk to: 1000 on its longer side.
+QSize ShrunkPictureSize(int width, int height)
+{
+    if (width > height)
+        return QSize(1000, std::max(1, int(int64_t(height) * 1000 / width)));
+    return QSize(std::max(1, int(int64_t(width) * 1000 / height)), 1000);
+}
+
 } // namespace
 
 void TPlanForm::Open1Click()
@@ -42,13 +50,24 @@ void TPlanForm::Open1Click()
 
 bool TPlanForm::LoadChartPicture(const QString& fileName)
 {
-    platform::Bitmap picture;
-    try {
-        picture.LoadFromFile(fileName, UserSelectsFabricColour ? Catalogue.SelectedFabric.Colour : 0xFFFFFF);
-    } catch (const platform::PictureError& e) {
-        platform::MessageBox("Sorry, the picture " + QFileInfo(fileName).fileName() +
-                                 " could not be opened.\n\n" + QString::fromLocal8Bit(e.what()),
+    const int32_t background = UserSelectsFabricColour ? Catalogue.SelectedFabric.Colour : 0xFFFFFF;
+    auto cannotOpen = [&fileName](const platform::PictureError& e) {
+        platform::MessageBox("Sorry, the picture " + QFileInfo(fileName).fileName() + " could not be opened.\n\n" +
+                                 QString::fromLocal8Bit(e.what()),
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
+    };
+    platform::Bitmap picture;
+    QSize size, shrunk;
+    try {
+        // A large picture will most likely be shrunk: where the codec can,
+        // it is decoded at the shrunk size at once, and whole only when the
+        // user keeps the full size.
+        size = platform::PictureFileSize(fileName);
+        if (size.width() > 1000 || size.height() > 1000)
+            shrunk = ShrunkPictureSize(size.width(), size.height());
+        picture.LoadFromFile(fileName, background, shrunk);
+    } catch (const platform::PictureError& e) {
+        cannotOpen(e);
         return false;
     }
     if (picture.Empty()) {
@@ -56,7 +75,8 @@ bool TPlanForm::LoadChartPicture(const QString& fileName)
                              platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
-    const int w = picture.Width(), h = picture.Height();
+    const bool reduced = shrunk.isValid() && picture.Width() == shrunk.width() && picture.Height() == shrunk.height();
+    const int w = reduced ? size.width() : picture.Width(), h = reduced ? size.height() : picture.Height();
     if (w > 1000 || h > 1000) {
         TResizeImageForm question(this);
         question.PictureWidth = w;
@@ -72,13 +92,20 @@ bool TPlanForm::LoadChartPicture(const QString& fileName)
         question.Image1->PictureChanged();
         question.ShowPictureSize();
         if (platform::ShowModal(question) == platform::mrYes) {
-            const platform::Bitmap copy = picture;
-            if (w > h)
-                picture = platform::Bitmap(1000, std::max(1, int(int64_t(h) * 1000 / w)));
-            else
-                picture = platform::Bitmap(std::max(1, int(int64_t(w) * 1000 / h)), 1000);
-            platform::Canvas canvas(picture);
-            canvas.StretchDraw(QRect(0, 0, picture.Width(), picture.Height()), copy);
+            if (!reduced) {
+                const platform::Bitmap copy = picture;
+                const QSize target = ShrunkPictureSize(w, h);
+                picture = platform::Bitmap(target.width(), target.height());
+                platform::Canvas canvas(picture);
+                canvas.StretchDraw(QRect(0, 0, picture.Width(), picture.Height()), copy);
+            }
+        } else if (reduced) {
+            try {
+                picture.LoadFromFile(fileName, background);
+            } catch (const platform::PictureError& e) {
+                cannotOpen(e);
+                return false;
+            }
         }
     }
     ChartPicture() = std::move(picture);
@@ -188,7 +215,9 @@ void TPlanForm::Edit1Click()
     const bool clipboard = platform::ClipboardHasBitmap();
     Paste1->setEnabled(clipboard);
     Paste2->setEnabled(clipboard);
+    // By the chart's size, whichever command made the chart.
     const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
+    ImageEditor1->setEnabled(chart);
     Copy1->setEnabled(chart);
 }
 

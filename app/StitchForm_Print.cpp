@@ -7,6 +7,7 @@
 #include "document/DocumentPrinter.h"
 #include "document/MarginSet.h"
 #include "document/Printing.h"
+#include "pdf/PDFDocumentLayout.h"
 #include "platform/Ansi.h"
 #include "platform/Cursors.h"
 #include "platform/Printer.h"
@@ -125,6 +126,14 @@ bool TPlanForm::DefinePDFDocument(int& selectedPage)
     dialog.Stitching = Stitching;
     dialog.MockupFullSize = MockupFullSize;
     dialog.LayoutPDFPages = [this](const printout& d, const pagesizedata& paper) { return LayoutPDFPages(d, paper); };
+    dialog.CountPDFKeyPages = [this](const printout& d, const pagesizedata& paper) {
+        return ::CountPDFKeyPages(paper, DocumentView(d), platform::ToAnsi(PrintCount->currentText()));
+    };
+    dialog.BuildPDFPageTables = [this](const printout& d, const pagesizedata& paper) {
+        DocumentPageTables = ::BuildPDFPageTables(d, paper, DocumentView(d), platform::ToAnsi(PrintCount->currentText()),
+                                                  MultiplesofTenCheckBox->isChecked(),
+                                                  platform::Printer().MeasuringCanvas());
+    };
     dialog.LoadPrintout();
     if (platform::ShowModal(dialog) != platform::mrOk)
         return false;

@@ -125,8 +125,7 @@ void TakeEditorLists(TPlanForm& f, EditorLists&& l)
 
 void TPlanForm::InstallProjectCommands()
 {
-    for (QAction* item : {Open2, SaveAs1, SaveProjectFile1})
-        item->setEnabled(true);
+    Open2->setEnabled(true);
     SaveAs1->setShortcut(QKeySequence("Ctrl+A"));
     SaveAs1->setStatusTip("Save the picture");
     SaveProjectData1->setVisible(false);

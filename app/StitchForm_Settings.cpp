@@ -7,6 +7,7 @@
 #include "platform/TextLines.h"
 #include "symbols/SymbolMapFile.h"
 #include "symbols/SymbolStrip.h"
+#include "symbols/SymbolStripView.h"
 #include "platform/IniFile.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -64,8 +65,9 @@ void TPlanForm::DrawSymbolStrip()
                                  ChartPicture().Height(),
                                  Background->isChecked(),
                                  PrintColour->isChecked()};
-    const SymbolStripResult result = ::DrawSymbolStrip(input, Image2->Picture);
-    Image2->PictureChanged();
+    SymbolStripCells cells;
+    const SymbolStripResult result = ::DrawSymbolStrip(input, cells);
+    ScrollBox1->SetCells(std::move(cells));
     Label5->setText(result.StitchCount);
     // Whatever redrew the strip changed the key, its symbols or the count:
     // the pages, their list and the page index follow at once.

@@ -4,13 +4,16 @@
 #include "platform/Numbers.h"
 #include "threads/ColourMaths.h"
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
 // Colour value -> small integer, open addressing; colour values are 24-bit so
-// -1 marks an empty slot.
+// -1 marks an empty slot. Key and value share a slot: one memory access a probe.
 class ColourIndex {
 public:
     explicit ColourIndex(size_t expected = 64)
@@ -18,53 +21,53 @@ public:
         size_t n = 64;
         while (n < expected * 2)
             n <<= 1;
-        keys_.assign(n, -1);
-        values_.assign(n, 0);
+        slots_.assign(n, Slot{});
         mask_ = n - 1;
     }
     // The value stored for the colour, or -1.
     int Find(int32_t colour) const
     {
         for (size_t i = hash(colour);; i = (i + 1) & mask_) {
-            if (keys_[i] == colour)
-                return values_[i];
-            if (keys_[i] == -1)
+            if (slots_[i].Key == colour)
+                return slots_[i].Value;
+            if (slots_[i].Key == -1)
                 return -1;
         }
     }
-    // Stores the value unless the colour is there already (the first one wins).
-    void Insert(int32_t colour, int value)
+    // The value stored for the colour; a colour not there yet is stored with `value`.
+    int FindOrInsert(int32_t colour, int value)
     {
-        if ((size_ + 1) * 2 > keys_.size())
+        if ((size_ + 1) * 2 > slots_.size())
             grow();
         for (size_t i = hash(colour);; i = (i + 1) & mask_) {
-            if (keys_[i] == colour)
-                return;
-            if (keys_[i] == -1) {
-                keys_[i] = colour;
-                values_[i] = value;
+            if (slots_[i].Key == colour)
+                return slots_[i].Value;
+            if (slots_[i].Key == -1) {
+                slots_[i] = {colour, value};
                 ++size_;
-                return;
+                return value;
             }
         }
     }
+    // Stores the value unless the colour is there already (the first one wins).
+    void Insert(int32_t colour, int value) { FindOrInsert(colour, value); }
 
 private:
+    struct Slot {
+        int32_t Key = -1;
+        int Value = 0;
+    };
     size_t hash(int32_t colour) const { return (uint32_t(colour) * 2654435761u >> 7) & mask_; }
     void grow()
     {
-        std::vector<int32_t> keys = std::move(keys_);
-        std::vector<int> values = std::move(values_);
-        keys_.assign(keys.size() * 2, -1);
-        values_.assign(keys.size() * 2, 0);
-        mask_ = keys_.size() - 1;
+        const std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.size() * 2));
+        mask_ = slots_.size() - 1;
         size_ = 0;
-        for (size_t i = 0; i < keys.size(); ++i)
-            if (keys[i] != -1)
-                Insert(keys[i], values[i]);
+        for (const Slot& slot : old)
+            if (slot.Key != -1)
+                Insert(slot.Key, slot.Value);
     }
-    std::vector<int32_t> keys_;
-    std::vector<int> values_;
+    std::vector<Slot> slots_;
     size_t mask_ = 0;
     size_t size_ = 0;
 };
@@ -143,32 +146,50 @@ std::vector<ColourTally> TallyColoursByColumn(const platform::Bitmap& picture)
     const int w = picture.Width(), h = picture.Height();
     if (picture.Empty())
         return tally;
-    ColourIndex index(256);
+    // One bit for every colour value says which colours the picture has; the
+    // number of colours below a colour is then its place in the list. No
+    // hashing, and 3 MB of tables whatever the picture: a photograph has up
+    // to a million colours.
+    std::vector<uint64_t> seen(size_t(1) << 18, 0);
     for (int y = 0; y < h; ++y) {
         const QRgb* row = picture.ScanLine(y);
-        QRgb last = 0;
-        int lastSlot = -1;
         for (int x = 0; x < w; ++x) {
-            const QRgb q = row[x] | 0xFF000000u;
-            if (q != last || lastSlot < 0) {
-                const int32_t colour = platform::toColourValue(q);
-                lastSlot = index.Find(colour);
-                if (lastSlot < 0) {
-                    lastSlot = int(tally.size());
-                    index.Insert(colour, lastSlot);
-                    tally.push_back({colour, int64_t(x) * h + y, 0});
-                }
-                last = q;
-            }
-            ColourTally& t = tally[lastSlot];
-            ++t.Count;
-            const int64_t at = int64_t(x) * h + y;
-            if (at < t.FirstIndex)
-                t.FirstIndex = at;
+            const uint32_t c = uint32_t(platform::toColourValue(row[x]));
+            seen[c >> 6] |= uint64_t(1) << (c & 63);
         }
     }
-    std::sort(tally.begin(), tally.end(),
-              [](const ColourTally& a, const ColourTally& b) { return a.FirstIndex < b.FirstIndex; });
+    std::vector<uint32_t> below(seen.size());
+    uint32_t distinct = 0;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        below[i] = distinct;
+        distinct += uint32_t(std::popcount(seen[i]));
+    }
+    // The scan itself goes column by column, so each colour is listed where
+    // it is first met. Sixteen columns at a time share their rows' memory.
+    constexpr int Strip = 16;
+    std::vector<int32_t> listed(distinct, -1);
+    tally.reserve(distinct);
+    for (int left = 0; left < w; left += Strip) {
+        for (int x = left; x < std::min(left + Strip, w); ++x) {
+            QRgb last = 0;
+            ColourTally* t = nullptr;
+            for (int y = 0; y < h; ++y) {
+                const QRgb q = picture.ScanLine(y)[x] | 0xFF000000u;
+                if (q != last || t == nullptr) {
+                    const uint32_t c = uint32_t(platform::toColourValue(q));
+                    const uint64_t lower = seen[c >> 6] & ((uint64_t(1) << (c & 63)) - 1);
+                    int32_t& at = listed[below[c >> 6] + uint32_t(std::popcount(lower))];
+                    if (at < 0) {
+                        at = int32_t(tally.size());
+                        tally.push_back({int32_t(c), int64_t(x) * h + y, 0});
+                    }
+                    t = &tally[size_t(at)];
+                    last = q;
+                }
+                ++t->Count;
+            }
+        }
+    }
     return tally;
 }
 
@@ -198,6 +219,7 @@ bool BuildSolidKey(const std::vector<ColourTally>& tally, const std::vector<DMCC
                    std::vector<DMCColourData>& usedThreads)
 {
     usedThreads.clear();
+    usedThreads.reserve(tally.size() + 1);
     if (userSelectsFabric)
         usedThreads.push_back(selectedFabric);
     const ColourIndex threadIndex = IndexThreads(threads);
@@ -226,6 +248,8 @@ bool BuildBlendKey(const std::vector<ColourTally>& tally, int pictureHeight,
 {
     usedThreads.clear();
     keyXRef.clear();
+    usedThreads.reserve(tally.size() + 1);
+    keyXRef.reserve(tally.size() + 1);
     if (userSelectsFabric) {
         usedThreads.push_back(selectedFabric);
         keyXRef.push_back(XRef(BlendXRef::Fabric, selectedFabric.Name, selectedFabric.Number, 0));
@@ -333,16 +357,19 @@ void AddBackStitchLengths(std::vector<DMCColourData>& usedThreads, const std::ve
 
 void NumberKeyEntries(std::vector<DMCColourData>& usedThreads)
 {
-    std::unordered_map<std::string, int> heads;
-    heads.reserve(usedThreads.size());
+    std::unordered_map<std::string_view, int> heads;
     for (size_t i = 0; i < usedThreads.size(); ++i) {
         DMCColourData& e = usedThreads[i];
         e.AnchorCount = e.Count;
         e.AnchorGroup = int32_t(i);
-        auto [it, fresh] = heads.emplace(e.AnchorNumber, int(i));
-        if (!fresh) {
-            usedThreads[it->second].AnchorCount += e.AnchorCount;
-            e.AnchorGroup = it->second;
+        // Neighbours of one number (the unknown colours of a photograph, say)
+        // share the group without a lookup.
+        const int head = i > 0 && e.AnchorNumber == usedThreads[i - 1].AnchorNumber
+                             ? usedThreads[i - 1].AnchorGroup
+                             : heads.try_emplace(e.AnchorNumber, int(i)).first->second;
+        if (head != int(i)) {
+            usedThreads[head].AnchorCount += e.AnchorCount;
+            e.AnchorGroup = head;
             e.AnchorCount = 0;
         }
     }

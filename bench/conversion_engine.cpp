@@ -1,6 +1,10 @@
 // Conversion of a 1000 x 1000 photograph-like picture to the DMC range and
 // its blends, dithering on (Sierra 2-4a): at the dialog's default 11
-// colour-space divisions and at 100.
+// colour-space divisions (target: about 30 ms per megapixel) and at 100.
+// The exact conversion: 255 divisions and Floyd-Steinberg on a 1000 x 1000
+// picture of 10^6 distinct colours and on the photograph, single threads and
+// blends (target: 60 ms for 10^6 colours), with its peak memory.
+#include "PeakMemory.h"
 #include "conversion/ConversionEngine.h"
 #include "platform/TextLines.h"
 #include "threads/BlendFile.h"
@@ -59,6 +63,22 @@ const platform::Bitmap& photograph()
     return picture;
 }
 
+// 1000 x 1000 stitches, every one of its own colour: a smooth gradient in red
+// and green, the rest of each colour's bits spread over blue.
+const platform::Bitmap& millionColours()
+{
+    static const platform::Bitmap picture = [] {
+        platform::Bitmap b(1000, 1000);
+        for (int y = 0; y < 1000; ++y) {
+            QRgb* row = b.ScanLine(y);
+            for (int x = 0; x < 1000; ++x)
+                row[x] = qRgb(x / 4, y / 4, ((x % 4) * 4 + y % 4) * 16 + (x + y) % 16);
+        }
+        return b;
+    }();
+    return picture;
+}
+
 void convert(benchmark::State& state)
 {
     const Range& range = dmc();
@@ -84,6 +104,38 @@ void convert(benchmark::State& state)
 } // namespace
 
 BENCHMARK(convert)->Arg(11)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// state.range(0): the 10^6-colour picture (0) or the photograph (1);
+// state.range(1): blends on (1) or off (0).
+void convertExact(benchmark::State& state)
+{
+    const Range& range = dmc();
+    ConversionInput in;
+    in.Source = state.range(0) == 0 ? millionColours() : photograph();
+    in.RequestedWidth = in.Source.Width();
+    in.RequestedHeight = in.Source.Height();
+    in.SelectionPolygon = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+    in.Threads = range.Threads;
+    in.Blends = range.Blends;
+    in.BlendMode = state.range(1) != 0;
+    in.Divisions = 255;
+    in.DitherMethod = 0;
+    ConversionResult result;
+    double peak = 0;
+    for (auto _ : state) {
+        benchmem::ResetPeak();
+        platform::Bitmap out;
+        result = ConversionEngine::Convert(in, out);
+        benchmark::DoNotOptimize(out);
+        peak = benchmem::PeakMB();
+    }
+    state.counters["colours"] = result.ColourCount;
+    state.counters["peak MB"] = peak;
+    state.SetLabel(std::string(state.range(0) == 0 ? "10^6 colours" : "photograph")
+                   + (in.BlendMode ? ", blends" : ", single threads"));
+}
+
+BENCHMARK(convertExact)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

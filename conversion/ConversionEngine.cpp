@@ -9,6 +9,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -19,11 +20,13 @@ constexpr int32_t NoEntry = INT32_MIN;
 // finer divisions use an open-addressed table keyed by the colour itself.
 class KeyCache {
 public:
+    // Whether the key colours of `levels` levels a component fit a direct table.
+    static bool Direct(int32_t levels) { return int64_t(levels) * levels * levels <= DirectLimit; }
+
     explicit KeyCache(int32_t levels) : levels_(levels)
     {
-        const int64_t cells = int64_t(levels) * levels * levels;
-        if (cells <= DirectLimit) {
-            direct_.assign(static_cast<size_t>(cells), NoEntry);
+        if (Direct(levels)) {
+            direct_.assign(static_cast<size_t>(levels) * levels * levels, NoEntry);
         } else {
             keys_.assign(InitialCapacity, -1);
             values_.assign(InitialCapacity, NoEntry);
@@ -202,7 +205,11 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
     const QRgb fill = in.FillOutside ? platform::toQRgb(in.Threads[in.FillIndex].Colour) : 0;
     const ThreadMatcher matcher(in.Threads, in.BlendMode ? in.Blends : std::span<const TweedColourData>(),
                                 result.Weights, std::clamp(in.BlendPreference, 1, 4));
-    KeyCache cache(quantiser.Levels());
+    // With fine divisions nearly every stitch has a key colour of its own, and
+    // a quick search answers sooner than a hashed table of answers would.
+    std::optional<KeyCache> cache;
+    if (KeyCache::Direct(quantiser.Levels()) || !matcher.QuickSearch())
+        cache.emplace(quantiser.Levels());
     const ErrorDiffuser diffuser(in.DitherMethod, in.CustomDither);
     const int32_t fabric = in.FabricColour;
     std::vector<uint8_t> used(threadCount, 0);
@@ -213,6 +220,7 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
     };
 
     int32_t fabricEntry = NoEntry;
+    int32_t unremembered = NoEntry;
     for (int32_t y = 0; y < height; ++y) {
         int32_t* row = work.data() + static_cast<size_t>(y) * width;
         QRgb* out = converted.ScanLine(y);
@@ -227,7 +235,12 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
                 sg = quantiser.Quantise(g);
                 sb = quantiser.Quantise(b);
                 key = sr + 256 * sg + 65536 * sb;
-                entry = &cache.Entry(quantiser.Level(r), quantiser.Level(g), quantiser.Level(b), key);
+                if (cache) {
+                    entry = &cache->Entry(quantiser.Level(r), quantiser.Level(g), quantiser.Level(b), key);
+                } else {
+                    unremembered = NoEntry;
+                    entry = &unremembered;
+                }
             }
             if (*entry == NoEntry) {
                 if (key == fabric && in.UserSelectsFabricColour) {

@@ -401,7 +401,7 @@ void TThreadConversionForm::PlaceLowerControls(int h)
     OKButton->move(OKButton->x(), h + 399);
     for (QPushButton* b : {CancelButton, UpdateButton, UndoButton, HelpButton})
         b->move(b->x(), OKButton->y());
-    Bevel1->setGeometry(4, 264, std::max(PanelWidth, Panel1->width()) - 8, h + 130);
+    Bevel1->setGeometry(4, 264, std::max(PanelWidth, Panel1->width()) - 8, h + 136);
     Panel1->resize(std::max(PanelWidth, Panel1->width()), OKButton->y() + OKButton->height() + 10);
 }
 

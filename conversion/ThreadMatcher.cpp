@@ -1,6 +1,21 @@
 #include "ThreadMatcher.h"
 #include "threads/ColourMaths.h"
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+
+namespace {
+// Blocks of 32 and of 16 levels of each component, each taking its
+// candidates from the block around it; the searches use blocks of 8.
+constexpr int32_t OuterShifts[2] = {5, 4};
+constexpr int32_t FineShift = 3;
+
+size_t blockIndex(int32_t r, int32_t g, int32_t b, int32_t shift)
+{
+    const size_t side = size_t(256 >> shift);
+    return (size_t(r >> shift) * side + size_t(g >> shift)) * side + size_t(b >> shift);
+}
+} // namespace
 
 ThreadMatcher::ThreadMatcher(std::span<const DMCColourData> threads, std::span<const TweedColourData> blends,
                              const ConversionWeights& weights, int32_t blendPreference)
@@ -37,13 +52,16 @@ ThreadMatcher::ThreadMatcher(std::span<const DMCColourData> threads, std::span<c
     // difference and the trees give the linear search's answer.
     useTrees_ = !hsbOn_ && wRed_ >= 0 && wGreen_ >= 0 && wBlue_ >= 0 && wOverall_ >= 0;
     if (useTrees_) {
-        std::vector<ColourTree::Point> t, b;
-        t.reserve(threads_);
+        std::vector<ColourTree::Point> b;
         b.reserve(count - threads_);
-        for (int32_t i = 0; i < CandidateCount(); ++i)
-            (i < threads_ ? t : b).push_back({red_[i], green_[i], blue_[i], i});
-        threadTree_ = ColourTree(std::move(t));
+        for (int32_t i = threads_; i < CandidateCount(); ++i)
+            b.push_back({red_[i], green_[i], blue_[i], i});
         blendTree_ = ColourTree(std::move(b));
+        allThreads_.resize(size_t(threads_));
+        std::iota(allThreads_.begin(), allThreads_.end(), 0);
+        for (int level = 0; level < 2; ++level)
+            outer_[level].resize(size_t(1) << (3 * (8 - OuterShifts[level])));
+        fineBlocks_.resize(size_t(1) << (3 * (8 - FineShift)));
     }
 }
 
@@ -112,14 +130,83 @@ int32_t ThreadMatcher::chooseLinear(int32_t r, int32_t g, int32_t b) const
     return preferThread(thread, threadDistance, best, bestDistance);
 }
 
+// A thread nearest to some colour of a block is, at the block's point
+// nearest to it, no farther than the farthest point of the block is from some
+// other thread: those are the block's candidates. Ranks grow with distances,
+// so the candidates keep every thread of equal rank too. `from` holds the
+// threads to choose from (in thread order), which must hold every thread that
+// may be nearest to a colour of the block.
+void ThreadMatcher::blockCandidates(int32_t r, int32_t g, int32_t b, int32_t shift, const std::vector<int32_t>& from,
+                                    std::vector<int32_t>& candidates) const
+{
+    const int32_t lo[3] = {r >> shift << shift, g >> shift << shift, b >> shift << shift};
+    const int32_t side = 1 << shift;
+    const int64_t w[3] = {wRed_, wGreen_, wBlue_};
+    std::vector<int64_t>& nearest = scratchRanks_;
+    nearest.clear();
+    int64_t bound = ColourTree::NoRank;
+    for (const int32_t m : from) {
+        const int32_t c[3] = {red_[m], green_[m], blue_[m]};
+        int64_t near = 0, far = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int64_t hi = lo[k] + side - 1;
+            const int64_t gap = c[k] < lo[k] ? lo[k] - c[k] : (c[k] > hi ? c[k] - hi : 0);
+            const int64_t reach = std::max<int64_t>(c[k] - lo[k], hi - c[k]);
+            near += w[k] * gap * gap;
+            far += w[k] * reach * reach;
+        }
+        nearest.push_back(near);
+        bound = std::min(bound, far);
+    }
+    // The largest distance whose rank is no more than the bound's.
+    if (wOverall_ > 0)
+        bound = ((bound * wOverall_ / 10000 + 1) * 10000 - 1) / wOverall_;
+    else
+        bound = ColourTree::NoRank;   // every distance ranks 0
+    candidates.clear();
+    for (size_t i = 0; i < from.size(); ++i)
+        if (nearest[i] <= bound)
+            candidates.push_back(from[i]);
+}
+
+// The first thread of least distance, as the linear search finds it.
+int32_t ThreadMatcher::nearestThread(int32_t r, int32_t g, int32_t b, int64_t& rank) const
+{
+    Span& fine = fineBlocks_[blockIndex(r, g, b, FineShift)];
+    if (fine.Count == 0) {
+        const std::vector<int32_t>* from = &allThreads_;
+        for (int level = 0; level < 2; ++level) {
+            std::vector<int32_t>& outer = outer_[level][blockIndex(r, g, b, OuterShifts[level])];
+            if (outer.empty())
+                blockCandidates(r, g, b, OuterShifts[level], *from, outer);
+            from = &outer;
+        }
+        blockCandidates(r, g, b, FineShift, *from, scratch_);
+        fine = {uint32_t(fine_.size()), uint32_t(scratch_.size())};
+        for (const int32_t m : scratch_)
+            fine_.push_back({red_[m], green_[m], blue_[m], m});
+    }
+    int32_t best = 0;
+    rank = ColourTree::NoRank;
+    const Candidate* candidate = fine_.data() + fine.Start;
+    for (const Candidate* end = candidate + fine.Count; candidate != end; ++candidate) {
+        const int64_t dr = r - candidate->Red, dg = g - candidate->Green, db = b - candidate->Blue;
+        const int64_t k = (dr * dr * wRed_ + dg * dg * wGreen_ + db * db * wBlue_) * wOverall_ / 10000;
+        if (k < rank) {
+            rank = k;
+            best = candidate->Index;
+        }
+    }
+    return best;
+}
+
 int32_t ThreadMatcher::chooseTree(int32_t r, int32_t g, int32_t b) const
 {
     const ColourTree::Weights w{wRed_, wGreen_, wBlue_};
     const int64_t overall = wOverall_;
     auto rank = [overall](int64_t s) { return s * overall / 10000; };
-    int64_t bestDistance = ColourTree::NoRank;
-    int32_t best = ColourTree::NoIndex;
-    threadTree_.Nearest(r, g, b, w, rank, bestDistance, best);
+    int64_t bestDistance = 0;
+    int32_t best = nearestThread(r, g, b, bestDistance);
     const int32_t thread = best;
     const int64_t threadDistance = bestDistance;
     // Blends come after every thread, so one replaces the thread only when strictly nearer.

@@ -32,6 +32,10 @@ public:
     // The distance of one candidate, as the search computes it.
     int64_t Distance(int32_t candidate, int32_t r, int32_t g, int32_t b) const;
 
+    // A search costs a few candidates' distances, little enough to run once
+    // for every stitch rather than remember answers in a large table.
+    bool QuickSearch() const { return useTrees_; }
+
 private:
     struct PixelHSV {
         double Hue, Saturation, Value;
@@ -39,6 +43,9 @@ private:
     int64_t distance(int32_t m, int32_t r, int32_t g, int32_t b, const PixelHSV& hsv) const;
     int32_t chooseLinear(int32_t r, int32_t g, int32_t b) const;
     int32_t chooseTree(int32_t r, int32_t g, int32_t b) const;
+    int32_t nearestThread(int32_t r, int32_t g, int32_t b, int64_t& rank) const;
+    void blockCandidates(int32_t r, int32_t g, int32_t b, int32_t shift, const std::vector<int32_t>& from,
+                         std::vector<int32_t>& candidates) const;
     int32_t preferThread(int32_t thread, int64_t threadDistance, int32_t best, int64_t bestDistance) const;
 
     int32_t threads_ = 0;
@@ -47,7 +54,24 @@ private:
     bool hsbOn_;
     double wHue_, wSaturation_, wBrightness_, wHSB_;
     bool useTrees_ = false;
-    ColourTree threadTree_, blendTree_;
+    ColourTree blendTree_;
+    // The colour cube in blocks: for each block the threads that may be
+    // nearest to some colour of it, in thread order, found when a colour of
+    // the block is first searched (most pictures meet few blocks). Blocks of
+    // 8 levels a side take theirs from the block of 16 around them, which
+    // takes its own from the block of 32.
+    struct Candidate {
+        int32_t Red, Green, Blue, Index;
+    };
+    std::vector<int32_t> allThreads_;
+    mutable std::vector<std::vector<int32_t>> outer_[2];
+    struct Span {
+        uint32_t Start = 0, Count = 0;   // in fine_; no candidates: not found yet
+    };
+    mutable std::vector<Span> fineBlocks_;
+    mutable std::vector<Candidate> fine_;
+    mutable std::vector<int32_t> scratch_;
+    mutable std::vector<int64_t> scratchRanks_;
 
     // The candidates, component by component.
     std::vector<int32_t> red_, green_, blue_, colour_, firstThread_, secondThread_;

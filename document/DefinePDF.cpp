@@ -75,7 +75,10 @@ TDefinePDFForm::TDefinePDFForm(DocumentOwner& owner, QWidget* parent) : TDocumen
     connect(SpeedButton1, &QToolButton::clicked, this, &TDefinePDFForm::SpeedButton1Click);
     connect(PreviewButton, &QPushButton::clicked, this, &TDefinePDFForm::PreviewButtonClick);
     connect(HelpButton, &QPushButton::clicked, this, &TDefinePDFForm::HelpButtonClick);
-    connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
+    connect(OKButton, &QPushButton::clicked, this, [this] {
+        if (ChosenPageIsInTheDocument())
+            done(platform::mrOk);
+    });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
 
     FormCreate();
@@ -92,7 +95,7 @@ void TDefinePDFForm::FormCreate()
 
 void TDefinePDFForm::showEvent(QShowEvent* event)
 {
-    PreviewButton->setEnabled(bool(LayoutPDFPages));
+    PreviewButton->setEnabled(bool(LayoutPDFPages) && bool(CountPDFKeyPages) && bool(BuildPDFPageTables));
     TDocumentDefinitionForm::showEvent(event);
 }
 
@@ -133,8 +136,27 @@ void TDefinePDFForm::SpeedButton1Click()
 
 void TDefinePDFForm::PreviewButtonClick()
 {
-    if (LayoutPDFPages)
+    if (LayoutPDFPages && CountPDFKeyPages && BuildPDFPageTables && ChosenPageIsInTheDocument())
         PreviewDocument();
+}
+
+bool TDefinePDFForm::ChosenPageIsInTheDocument()
+{
+    // The page list is the printer's; the PDF paper may hold the chart on fewer pages.
+    const int selected = PageNumber->currentIndex();
+    if (selected < 1 || !LayoutPDFPages)
+        return true;
+    StorePrintout();
+    const pagegrid grid = LayoutPDFPages(Printout, PDFPage);
+    const int pages = grid.PagesDown * grid.PagesAcross;
+    if (selected <= pages)
+        return true;
+    platform::MessageBox(QString("Page %1 is not a page of the PDF document: on this paper the chart has %2 "
+                                 "page(s).\n\nPlease choose All, or a page from 1 to %2.")
+                             .arg(selected)
+                             .arg(pages),
+                         "Warning", platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
 }
 
 void TDefinePDFForm::HelpButtonClick()
@@ -145,6 +167,16 @@ void TDefinePDFForm::HelpButtonClick()
 pagegrid TDefinePDFForm::PreviewGrid()
 {
     return LayoutPDFPages(Printout, PDFPage);
+}
+
+int32_t TDefinePDFForm::CountDetailedKeyPages()
+{
+    return CountPDFKeyPages(Printout, PDFPage);
+}
+
+void TDefinePDFForm::BuildPreviewPageTables()
+{
+    BuildPDFPageTables(Printout, PDFPage);
 }
 
 TDocumentDefinitionForm::PreviewScale TDefinePDFForm::PreviewPageScale(int, int ppi)

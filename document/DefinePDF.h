@@ -21,6 +21,11 @@ public:
     // The page grid of the PDF document for a definition and a paper. The
     // preview needs it; while no layout is given the preview button is disabled.
     std::function<pagegrid(const printout&, const pagesizedata&)> LayoutPDFPages;
+    // The pages of the detailed key, and the per-page tables built into the
+    // owner, as the PDF document lays them out on a paper: the preview counts
+    // the pages the file will have.
+    std::function<int32_t(const printout&, const pagesizedata&)> CountPDFKeyPages;
+    std::function<void(const printout&, const pagesizedata&)> BuildPDFPageTables;
 
     // Maps the three fonts the PDF writer provides, then shows the record.
     void LoadPrintout() override;
@@ -30,6 +35,9 @@ public:
     void SpeedButton1Click();
     void PreviewButtonClick();
     void HelpButtonClick();
+    // False, after telling the user, when the page chosen in the page list is
+    // not a page of the PDF document on its paper.
+    bool ChosenPageIsInTheDocument();
 
     QCheckBox* FullSize = nullptr;
     QToolButton* SpeedButton1 = nullptr;
@@ -40,6 +48,8 @@ protected:
     pagegrid PreviewGrid() override;
     PreviewScale PreviewPageScale(int printerCellSize, int ppi) override;
     void PrepareMockupPage(platform::Bitmap& page, int ppi) override;
+    int32_t CountDetailedKeyPages() override;
+    void BuildPreviewPageTables() override;
 };
 
 // The name the PDF writer uses for a font: "Times New Roman" for a name that

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -103,7 +104,16 @@ TDocumentDefinitionForm::TDocumentDefinitionForm(DocumentOwner& owner, QWidget* 
     Label7 = new QLabel("}--{", this);
     Label7->setFont(platform::MakeFont("Arial", 64));
     Label7->setGeometry(176, 192, 84, 72);
-    label("Chart Pages to Print", 280, 196, 384);
+    const QLabel* pagesCaption = label("Chart Pages to Print", 280, 196, 384);
+    {
+        // The brace takes the room left of the caption, so the two never overlap.
+        const int room = pagesCaption->x() - 4 - Label7->x();
+        QFont braceFont = Label7->font();
+        while (braceFont.pixelSize() > 8 && QFontMetrics(braceFont).horizontalAdvance(Label7->text()) > room)
+            braceFont.setPixelSize(braceFont.pixelSize() - 1);
+        Label7->setFont(braceFont);
+        Label7->resize(QFontMetrics(braceFont).horizontalAdvance(Label7->text()), Label7->height());
+    }
     PageNumber = list(384, 192, 201);
     PageNumber->addItem("All");
     PageNumber->setCurrentIndex(0);
@@ -222,6 +232,16 @@ void TDocumentDefinitionForm::IndexPageClick()
 
 void TDocumentDefinitionForm::PrepareMockupPage(platform::Bitmap&, int) {}
 
+int32_t TDocumentDefinitionForm::CountDetailedKeyPages()
+{
+    return owner_.CountKeyPages();
+}
+
+void TDocumentDefinitionForm::BuildPreviewPageTables()
+{
+    owner_.BuildPageTables();
+}
+
 int TDocumentDefinitionForm::CountPreviewPages(const pagegrid& grid, int32_t& keyPages)
 {
     const int chartPages = grid.PagesDown * grid.PagesAcross;
@@ -239,11 +259,11 @@ int TDocumentDefinitionForm::CountPreviewPages(const pagegrid& grid, int32_t& ke
         n += perChart;
     keyPages = 0;
     if (DetailedKey->isChecked()) {
-        keyPages = owner_.CountKeyPages();
+        keyPages = CountDetailedKeyPages();
         n += keyPages;
     }
     if (StitchesPerPage->isChecked() || FabricDetails->isChecked())
-        owner_.BuildPageTables();
+        BuildPreviewPageTables();
     if (StitchesPerPage->isChecked()) {
         n += owner_.KeyPageCount();
         if (owner_.BlendMode())

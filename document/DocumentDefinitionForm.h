@@ -65,6 +65,10 @@ protected:
     virtual PreviewScale PreviewPageScale(int printerCellSize, int ppi) = 0;
     // May enlarge the mock-up page's bitmap before the mock-up is drawn.
     virtual void PrepareMockupPage(platform::Bitmap& page, int ppi);
+    // The pages of the detailed key, and the per-page tables, as the document
+    // being previewed lays them out: on the printer here.
+    virtual int32_t CountDetailedKeyPages();
+    virtual void BuildPreviewPageTables();
 
     DocumentOwner& owner_;
 

@@ -174,13 +174,7 @@ PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition
     pdf.Creator = "Ostravellinor Cross Stitch Chart Creator";
     pdf.Subject = "Cross Stitch Chart of " + definition.Title;
     pdf.Keywords = "Cross Stitch Chart Pattern";
-    pdf.SetPageSize(settings.PDFPage.PaperSize);
-    pdf.SetOrientation(settings.PDFPage.Orientation);
-    if (settings.PDFPage.PaperSize == CustomPaperSize && settings.PDFPage.Width > 0 && settings.PDFPage.Height > 0) {
-        // The table knows no custom measures: the paper record holds them.
-        pdf.PageWidth = settings.PDFPage.Width;
-        pdf.PageHeight = settings.PDFPage.Height;
-    }
+    SetPDFPaper(pdf, settings.PDFPage);
 
     const bool existed = QFileInfo::exists(fileName);
     if (!pdf.BeginDoc(fileName)) {

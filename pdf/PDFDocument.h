@@ -11,6 +11,7 @@
 #include "document/FabricDetails.h"
 #include "document/PageGrid.h"
 #include "document/PageTables.h"
+#include "pdf/PDFDocumentLayout.h"
 #include "pdf/PDFSymbolImages.h"
 #include "platform/Bitmap.h"
 #include <QString>
@@ -76,7 +77,7 @@ public:
     bool SymbolImagesMade = false;
     BackStitchCrossing Crossing;   // the crossing last found at a page edge
 
-    static constexpr double KeyRowGap = 0.21;   // mm between the rows of the detailed key
+    static constexpr double KeyRowGap = PDFKeyRowGap;
 
 private:
     TPDFObject& pdf_;

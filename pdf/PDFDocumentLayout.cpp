@@ -1,4 +1,5 @@
 #include "pdf/PDFDocumentLayout.h"
+#include "document/PaperSize.h"
 #include "pdf/PDFUnit.h"
 #include "platform/Numbers.h"
 #include "threads/TextHelpers.h"
@@ -105,4 +106,22 @@ int CountPDFKeyPages(TPDFObject& pdf, double rowGap, const DocumentSource& sourc
     if (source.UseBlends)
         pages += PagesForRows(CountUsedRangeThreads(source), rows);
     return pages;
+}
+
+void SetPDFPaper(TPDFObject& pdf, const pagesizedata& paper)
+{
+    pdf.SetPageSize(paper.PaperSize);
+    pdf.SetOrientation(paper.Orientation);
+    if (paper.PaperSize == CustomPaperSize && paper.Width > 0 && paper.Height > 0) {
+        // The table knows no custom measures: the paper record holds them.
+        pdf.PageWidth = paper.Width;
+        pdf.PageHeight = paper.Height;
+    }
+}
+
+int CountPDFKeyPages(const pagesizedata& paper, const DocumentSource& source, const std::string& printCountText)
+{
+    TPDFObject pdf;
+    SetPDFPaper(pdf, paper);
+    return CountPDFKeyPages(pdf, PDFKeyRowGap, source, printCountText);
 }

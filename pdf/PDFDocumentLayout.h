@@ -45,6 +45,16 @@ PageTables BuildPDFPageTables(const printout& definition, const pagesizedata& pa
 // `definition` as a base font, at its size + 2.
 int PDFKeyRowsPerPage(TPDFObject& pdf, double rowGap, const printout& definition, const std::string& printCountText);
 
+// Millimetres between the rows of the PDF document's detailed key.
+inline constexpr double PDFKeyRowGap = 0.21;
+
+// Gives the writer the paper of the document, custom measures included.
+void SetPDFPaper(TPDFObject& pdf, const pagesizedata& paper);
+
+// Pages of the detailed key on a PDF document of this paper, as the document
+// writer counts them (its row gap), for the preview.
+int CountPDFKeyPages(const pagesizedata& paper, const DocumentSource& source, const std::string& printCountText);
+
 // Pages of the detailed key on the writer's paper with `rowGap` mm between
 // rows, from the margins and chart font of source.Definition. Leaves the
 // writer's font at the chart font as a base font, at its size + 2.

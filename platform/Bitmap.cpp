@@ -20,6 +20,9 @@ namespace {
 constexpr int kDotsPerMeter = 3780;
 // Larger metafile sizes than this are taken for a damaged header.
 constexpr int kMaxMetafileSide = 20000;
+// The codecs may allocate the largest picture the program opens, at four
+// bytes a pixel (Qt's own limit of 128 MB stops at about 33 megapixels).
+constexpr int kDecodeLimitMB = int(LargestPicturePixels * 4 / (1024 * 1024)) + 1;
 
 QImage newWhiteImage(int width, int height)
 {
@@ -95,28 +98,46 @@ QSize metafileSize(const QByteArray& data)
                  int(int64_t(readI32(data, 20)) - readI32(data, 12) + 1));
 }
 
-QImage readMetafile(const QString& path, QRgb background)
+QByteArray readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw PictureError(QString("Cannot open the picture file %1").arg(path).toStdString());
-    QByteArray data = file.readAll();
-    const std::string unreadable =
-        QString("The picture file %1 is not a readable metafile").arg(path).toStdString();
+    return file.readAll();
+}
+
+std::string unreadableMetafile(const QString& path)
+{
+    return QString("The picture file %1 is not a readable metafile").arg(path).toStdString();
+}
+
+// The metafile's size, once its records are known to be sound.
+QSize checkedMetafileSize(const QString& path, const QByteArray& data)
+{
     if (!metafileWellFormed(data))
-        throw PictureError(unreadable);
+        throw PictureError(unreadableMetafile(path));
     const QSize size = metafileSize(data);
     if (size.width() <= 0 || size.height() <= 0 || size.width() > kMaxMetafileSide
         || size.height() > kMaxMetafileSide)
-        throw PictureError(unreadable);
+        throw PictureError(unreadableMetafile(path));
+    return size;
+}
+
+// The metafile drawn at its own size, or at `reducedTo` when that is given.
+QImage readMetafile(const QString& path, QRgb background, QSize reducedTo)
+{
+    QByteArray data = readFile(path);
+    const std::string unreadable = unreadableMetafile(path);
+    const QSize natural = checkedMetafileSize(path, data);
+    const QSize size = reducedTo.isValid() && !reducedTo.isEmpty() ? reducedTo : natural;
 
     generatorOptions options{};
     options.nameSpace = nullptr;
     options.verbose = false;
     options.emfplus = true;
     options.svgDelimiter = true;
-    options.imgWidth = size.width();
-    options.imgHeight = size.height();
+    options.imgWidth = natural.width();
+    options.imgHeight = natural.height();
     char* svg = nullptr;
     size_t svgLength = 0;
     const int ok = emf2svg(data.data(), size_t(data.size()), &svg, &svgLength, &options);
@@ -226,7 +247,21 @@ void Bitmap::Fill(int32_t colour)
     img_.fill(toQRgb(colour));
 }
 
-void Bitmap::LoadFromFile(const QString& path, int32_t background)
+QSize PictureFileSize(const QString& path)
+{
+    if (lowerExtension(path) == ".emf")
+        return checkedMetafileSize(path, readFile(path));
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        throw PictureError(QString("The picture file %1 could not be read: %2")
+                               .arg(path, reader.errorString())
+                               .toStdString());
+    return size;
+}
+
+void Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reducedTo)
 {
     const QString ext = lowerExtension(path);
     if (!IsPictureExtension(ext))
@@ -236,12 +271,18 @@ void Bitmap::LoadFromFile(const QString& path, int32_t background)
 
     QImage loaded;
     if (ext == ".emf") {
-        loaded = readMetafile(path, toQRgb(background));
+        loaded = readMetafile(path, toQRgb(background), reducedTo);
     } else {
         // The codec follows the file's content; the extension only decides
         // whether the file is offered as a picture at all.
         QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
+        reader.setAllocationLimit(kDecodeLimitMB);
+        // The JPEG codec decodes at an eighth, a quarter or a half of the
+        // picture's size and scales from there; the other codecs would decode
+        // the whole picture first and blend neighbouring colours.
+        if (reducedTo.isValid() && !reducedTo.isEmpty() && reader.format() == "jpeg")
+            reader.setScaledSize(reducedTo);
         QImage raw = reader.read();
         if (raw.isNull())
             throw PictureError(QString("The picture file %1 could not be read: %2")

@@ -6,6 +6,10 @@
 
 namespace platform {
 
+// The largest picture, in pixels, that a file may hold: a 12000 x 9000
+// photograph opens.
+inline constexpr int64_t LargestPicturePixels = 150'000'000;
+
 // Raised when a picture file cannot be read or written.
 class PictureError : public std::runtime_error {
 public:
@@ -47,7 +51,12 @@ public:
     // Loads by the lower-cased extension: .bmp .jpg .jpeg .gif .png .emf.
     // Transparent parts are laid over `background` (a colour value).
     // Throws PictureError with a clear message when the file cannot be decoded.
-    void LoadFromFile(const QString& path, int32_t background = 0xFFFFFF);
+    // A picture that is only wanted smaller names that size in `reducedTo`:
+    // a JPEG is then decoded at a fraction of its size and scaled, and a
+    // metafile drawn, straight to it, which saves the time and memory of the
+    // whole picture; other pictures come whole (their colours stay exact), for
+    // the caller to shrink.
+    void LoadFromFile(const QString& path, int32_t background = 0xFFFFFF, QSize reducedTo = QSize());
     // Always writes a 24-bit Windows bitmap, whatever the extension. Throws PictureError.
     void SaveToFile(const QString& path) const;
 
@@ -62,6 +71,11 @@ private:
     void releasePainter();
     QImage img_;
 };
+
+// The size in pixels that a picture file declares, read from its header
+// without decoding the picture. Throws PictureError when the file holds no
+// picture header that the program reads.
+QSize PictureFileSize(const QString& path);
 
 // The picture file extensions the program opens (".bmp" or "bmp", lower case).
 bool IsPictureExtension(const QString& lowerCaseExtension);

@@ -3,6 +3,7 @@
 #include "Colour.h"
 #include "Fonts.h"
 #include "Printer.h"
+#include "PrinterSetup.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -12,7 +13,6 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -171,10 +171,8 @@ public:
 
     bool PrinterSetup() override
     {
-        QPrinter* printer = Printer().Qt();
-        if (!printer)
-            return false;
-        QPrintDialog dialog(printer, dialogParent());
+        // A set-up dialog, not a print dialog: it only chooses the printer and its paper.
+        PrinterSetupDialog dialog(dialogParent());
         return dialog.exec() == QDialog::Accepted;
     }
 };

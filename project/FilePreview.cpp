@@ -43,6 +43,16 @@ public:
         c.TextOut(t, t, text);
     }
 
+    // The size a picture of w x h is drawn at: scaled down to the area,
+    // keeping its proportions, when it is larger.
+    QSize DrawnSize(int w, int h) const
+    {
+        if (w <= w_ && h <= h_)
+            return QSize(w, h);
+        const double s = std::max(double(w) / w_, double(h) / h_);
+        return QSize(int(std::trunc(w / s)), int(std::trunc(h / s)));
+    }
+
     void Fit(const platform::Bitmap& picture)
     {
         Clear();
@@ -50,12 +60,21 @@ public:
             return;
         const int w = picture.Width(), h = picture.Height();
         platform::Canvas c(bitmap_);
-        if (w > w_ || h > h_) {
-            const double s = std::max(double(w) / w_, double(h) / h_);
-            c.StretchDraw(QRect(0, 0, int(std::trunc(w / s)), int(std::trunc(h / s))), picture);
-        } else {
+        if (w > w_ || h > h_)
+            c.StretchDraw(QRect(QPoint(0, 0), DrawnSize(w, h)), picture);
+        else
             c.Draw(0, 0, picture);
-        }
+    }
+
+    // A picture file for Fit: a large photograph is decoded at the size it
+    // is drawn at, so a preview costs what it shows.
+    platform::Bitmap Load(const QString& path) const
+    {
+        const QSize size = platform::PictureFileSize(path);
+        const QSize drawn = DrawnSize(size.width(), size.height());
+        platform::Bitmap picture;
+        picture.LoadFromFile(path, 0xFFFFFF, drawn != size && !drawn.isEmpty() ? drawn : QSize());
+        return picture;
     }
 
     void Listing(const std::vector<std::string>& lines, int h)
@@ -87,13 +106,6 @@ bool IsPicture(const std::string& ext)
 {
     // Windows metafiles have no codec on this platform: they get no preview.
     return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".emf" || ext == ".gif" || ext == ".png";
-}
-
-platform::Bitmap LoadPicture(const QString& path)
-{
-    platform::Bitmap picture;
-    picture.LoadFromFile(path);
-    return picture;
 }
 
 // The sixth field of each data line, the colour value.
@@ -278,7 +290,7 @@ platform::Bitmap RenderFilePreview(const QString& path, int width, int height,
             progress(p.Bitmap());
     };
     if (IsPicture(ext)) {
-        p.Fit(LoadPicture(path));
+        p.Fit(p.Load(path));
     } else if (ext == ".txt" || ext == ".csv") {
         const int h = p.LineHeight();
         generating(h);
@@ -293,7 +305,7 @@ platform::Bitmap RenderFilePreview(const QString& path, int width, int height,
     } else if (ext == ".bs") {
         const QString chart = platform::FromAnsi(ChangeFileExt(ansiPath, ".bmp"));
         if (QFileInfo(chart).isFile())
-            p.Fit(LoadPicture(chart));
+            p.Fit(p.Load(chart));
         else
             p.Message("Chart Image Not Found");
     } else if (ext == ".bsb") {

@@ -1,6 +1,4 @@
 #include "SymbolStrip.h"
-#include "SymbolCells.h"
-#include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +10,7 @@ QString TooManyColoursMessage(int NumberofSymbols)
         .arg(NumberofSymbols);
 }
 
-SymbolStripResult DrawSymbolStrip(const SymbolStripInput& input, platform::Bitmap& strip)
+SymbolStripResult DrawSymbolStrip(const SymbolStripInput& input, SymbolStripCells& strip)
 {
     const int entries = int(input.UsedThreads.size());
     if (input.NumberofSymbols < entries)
@@ -20,14 +18,7 @@ SymbolStripResult DrawSymbolStrip(const SymbolStripInput& input, platform::Bitma
                              platform::MB_ICONERROR | platform::MB_OKCANCEL);
 
     SymbolStripResult result;
-    const int cell = std::max(input.CellSize, 0);
-    strip.SetSize(cell * entries, cell);
-    if (!strip.Empty()) {
-        platform::Canvas canvas(strip);
-        const ChartSymbolSource source{input.UsedThreads, input.SymbolMap, input.PrintColour, false};
-        for (int i = 0; i < entries; ++i)
-            DrawChartSymbol(canvas, cell * i, 0, cell, i, false, source);
-    }
+    strip = SymbolStripCells(std::max(input.CellSize, 0), input.UsedThreads, input.SymbolMap, input.PrintColour);
 
     if (entries > 0) {
         int64_t total = int64_t(input.ChartWidth) * input.ChartHeight;

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/Stitchstructures.h"
-#include "platform/Bitmap.h"
+#include "SymbolStripCells.h"
 #include <QString>
 #include <vector>
 
@@ -26,7 +26,8 @@ QString TooManyColoursMessage(int NumberofSymbols);
 
 // Redraws the symbol strip: warns (message box "Warning", error icon, OK and
 // Cancel; the answer is not used) when the key is longer than the number of
-// symbols, sizes `strip` to one row of cells of the printed stitch's size, one per key entry in key order,
-// and draws each cell's symbol without a grid edge in the colours of the print
-// mode (never as a back-stitch sheet).
-SymbolStripResult DrawSymbolStrip(const SymbolStripInput& input, platform::Bitmap& strip);
+// symbols, and gives `strip` one row of cells of the printed stitch's size,
+// one per key entry in key order, each showing its symbol without a grid edge
+// in the colours of the print mode (never as a back-stitch sheet). The cells
+// are drawn as they are shown.
+SymbolStripResult DrawSymbolStrip(const SymbolStripInput& input, SymbolStripCells& strip);

@@ -7,10 +7,15 @@
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteList.h"
 #include "backstitch/Transparency.h"
+#include "document/PrintPreview.h"
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"
 #include <QAction>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -259,4 +264,33 @@ TEST_F(BackStitchCommandsTest, HighResolutionPictureOpenSaveCopyPaste)
     form->OpenImage1Click();
     EXPECT_EQ(form->HighResPicture, other);
     EXPECT_EQ(form->OriginalImage.FileName, platform::ToAnsi(text));
+}
+
+TEST_F(BackStitchCommandsTest, ViewHighResImageShowsThePictureAlone)
+{
+    emit form->ImageInfo1->aboutToShow();
+    EXPECT_FALSE(form->ViewHighResImage1->isEnabled());   // no high-resolution picture yet
+
+    platform::Bitmap picture(300, 200);
+    picture.Fill(Thread("321").Colour);
+    ASSERT_TRUE(platform::ClipboardSetBitmap(picture));
+    emit form->Edit1->aboutToShow();
+    form->PasteHighResImage1->trigger();
+    emit form->ImageInfo1->aboutToShow();
+    ASSERT_TRUE(form->ViewHighResImage1->isEnabled());
+    dialogs.Modal([&](QDialog& d) {
+        auto& viewer = dynamic_cast<TPrintPreviewForm&>(d);
+        EXPECT_EQ(viewer.windowTitle(), "High Resolution Image");
+        EXPECT_EQ(viewer.Pages.size(), 1u);
+        EXPECT_TRUE(viewer.Pages.at(0) == picture);
+        EXPECT_EQ(viewer.CurrentPage, 0);
+        for (QWidget* navigation : std::initializer_list<QWidget*>{viewer.FirstBtn1, viewer.PreviousBtn,
+                                                                   viewer.PageNumberEdit, viewer.Label2,
+                                                                   viewer.NextBtn, viewer.LastBtn})
+            EXPECT_TRUE(navigation->isHidden());
+        EXPECT_EQ(viewer.Label1->x(), 10);
+        EXPECT_EQ(viewer.CopyPagetoClipboard1->text(), "Copy High Res. Image to Clipboard");
+        return int(platform::mrOk);
+    });
+    form->ViewHighResImage1->trigger();
 }

@@ -2,6 +2,7 @@
 // conversion dialog answered by scripted drivers.
 #include "ScriptedResponder.h"
 #include "TempAppFolder.h"
+#include "app/GraphDetails.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "threads/FabricSelection.h"
@@ -11,6 +12,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -274,4 +278,46 @@ TEST_F(ConvertCommandsTest, AutoSelectFabricMarksTheChartChanged)
     form->AutoFabricColourClick();
     EXPECT_TRUE(form->UserSelectsFabricColour);
     EXPECT_TRUE(form->ChartModified);
+}
+
+TEST_F(ConvertCommandsTest, GraphWindowsBeginWithTheirEmptyLineAndTheWeightsMoveTheBevel)
+{
+    const QString path = folder.file("cat.png");
+    Photo(40, 30).Image().save(path);
+    dialogs.OpenFile(path);
+    AcceptConversion();
+    form->SystemDialogues = true;
+    form->Open1Click();
+
+    QStringList histogram;
+    dialogs.Modal([&](QDialog& d) {
+        auto& c = dynamic_cast<TThreadConversionForm&>(d);
+        // The bevel encloses the lower controls, with and without the weights.
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(c.Bevel1->height(), (c.GroupBox1->isHidden() ? 0 : c.GroupBox1->height()) + 136);
+            c.ShowColourWeightings1->trigger();
+        }
+        dialogs.Modal([&](QDialog& g) {
+            histogram = dynamic_cast<TGraphDetailsForm&>(g).RichEdit1->toPlainText().split('\n');
+            return int(platform::mrOk);
+        });
+        c.HistogramButton->click();
+        return int(platform::mrCancel);
+    });
+    form->ColourReduction1->trigger();
+    ASSERT_GE(histogram.size(), 4);
+    EXPECT_EQ(histogram[0], "");
+    EXPECT_TRUE(histogram[1].startsWith("Max. No. colours in 10 x 10 square: ")) << histogram[1].toStdString();
+    EXPECT_EQ(histogram.back(), "");
+
+    QStringList graph;
+    dialogs.Modal([&](QDialog& g) {
+        graph = dynamic_cast<TGraphDetailsForm&>(g).RichEdit1->toPlainText().split('\n');
+        return int(platform::mrOk);
+    });
+    form->ImageColourCountDetails2->trigger();
+    ASSERT_GE(graph.size(), 4);
+    EXPECT_EQ(graph[0], "");
+    EXPECT_TRUE(graph[1].startsWith("Max. No. colours in 10 x 10 square: ")) << graph[1].toStdString();
+    EXPECT_EQ(graph.back(), "");
 }

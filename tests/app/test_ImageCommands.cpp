@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -637,4 +638,42 @@ TEST_F(ImageCommandsTest, ChartPreviewOpensOnTheClickedPage)
     EXPECT_TRUE(form->PrintColour->isChecked());
     EXPECT_TRUE(form->Image4->toolTip().isEmpty());
     form->Image4MouseUp(Qt::RightButton, x, y);   // nothing scripted: nothing opens
+}
+
+// ---- Menu enabling --------------------------------------------------------------
+
+TEST_F(ImageCommandsTest, ChartCommandsFollowTheChartsSizeWhicheverCommandMadeIt)
+{
+    auto states = [this] {
+        emit form->File1->aboutToShow();
+        emit form->Edit1->aboutToShow();
+        EXPECT_EQ(form->SavePDFFile1->isEnabled(), form->PrintWholeChartDocument1->isEnabled());
+        return std::vector<bool>{form->SaveAs1->isEnabled(), form->SaveProjectFile1->isEnabled(),
+                                 form->ImageEditor1->isEnabled(), form->Copy1->isEnabled()};
+    };
+    const std::vector<bool> none(4, false), all(4, true);
+    EXPECT_EQ(states(), none);   // a new window has no chart
+
+    const struct {
+        const char *Width, *Height;
+        bool Chart;
+    } cases[] = {{"1", "1", false}, {"1", "30", false}, {"30", "1", false}, {"2", "2", true}};
+    for (const auto& c : cases) {
+        dialogs.Modal([&](QDialog& d) {
+            auto& f = dynamic_cast<TNewImageForm&>(d);
+            f.ImageWidth->setText(c.Width);
+            f.ImageHeight->setText(c.Height);
+            return int(platform::mrOk);
+        });
+        dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the image editor
+        form->New1->trigger();
+        EXPECT_EQ(states(), c.Chart ? all : none) << c.Width << " x " << c.Height;
+    }
+
+    // A pasted chart larger than one stitch.
+    platform::Bitmap pasted(20, 10);
+    pasted.Fill(White());
+    ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
+    form->Paste1->trigger();
+    EXPECT_EQ(states(), all);
 }

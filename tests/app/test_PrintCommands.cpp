@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -231,4 +232,17 @@ TEST_F(PrintCommandsTest, PDFDefinitionExchange)
     EXPECT_EQ(form->Printout.ChartFont, "Arial");
     EXPECT_TRUE(form->MockupFullSize);
     EXPECT_EQ(selected, 1);
+}
+
+TEST_F(PrintCommandsTest, SetupButtonSetsThePrinterUpWithoutPrinting)
+{
+    Print([this](TDefinePrintoutForm& d) {
+        dialogs.Printer(true);
+        d.PrintSetupButton->click();
+        EXPECT_EQ(d.PageNumber->count(), form->PageNumber->count());   // the page list follows the printer
+        return int(platform::mrCancel);
+    });
+    ASSERT_GE(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[1].Kind, "printer");
+    EXPECT_FALSE(QFile::exists(output()));
 }

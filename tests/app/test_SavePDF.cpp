@@ -4,6 +4,8 @@
 #include "TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "document/DefinePDF.h"
+#include "document/PaperSize.h"
+#include "document/PrintPreview.h"
 #include "platform/Shell.h"
 #include <QAction>
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -141,4 +144,78 @@ TEST_F(SavePDFTest, CancelInEitherDialog)
     EXPECT_FALSE(form->ProjectModified);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.pdf"}).isEmpty());
+}
+
+TEST_F(SavePDFTest, PreviewShowsThePagesTheFileHas)
+{
+    // A chart of 108 threads in stripes: a detailed key of two PDF pages, which
+    // would take three at the printer's scale, and stitch tables of several pages.
+    platform::Bitmap b(108, 150);
+    for (int x = 0; x < 108; ++x)
+        for (int y = 0; y < 150; ++y)
+            b.SetPixel(x, y, form->Catalogue.RangeThreads.at(size_t(x * 3)).Colour);
+    b.Image().save(folder.file("stripes.png"));
+    form->OpenDialog1FileName = folder.file("stripes.png");
+    form->OpenChartImage();
+    ASSERT_EQ(form->UsedThreads.size(), 108u);
+
+    const QString file = dir.filePath("stripes.pdf");
+    int previewPages = 0;
+    dialogs.Modal([&](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        dialogs.Modal([&](QDialog& p) {
+            previewPages = int(dynamic_cast<TPrintPreviewForm&>(p).Pages.size());
+            return int(platform::mrOk);
+        });
+        pdf.PreviewButton->click();
+        dialogs.SaveFile(file);
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    form->SavePDFFile1->trigger();
+    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(RunTool("pdfinfo", {file}));
+    ASSERT_TRUE(pages.hasMatch());
+    EXPECT_GT(previewPages, 8);
+    EXPECT_EQ(previewPages, pages.captured(1).toInt());
+}
+
+TEST_F(SavePDFTest, APageThePDFDoesNotHaveIsReported)
+{
+    // 200 x 150 stitches: six printer pages at count 10, two on A3.
+    platform::Bitmap b(200, 150);
+    b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+    for (int x = 0; x < 200; ++x)
+        b.SetPixel(x, 75, Thread("310"));
+    b.Image().save(folder.file("wide.png"));
+    form->OpenDialog1FileName = folder.file("wide.png");
+    form->OpenChartImage();
+    const int printerPages = form->PageNumber->count() - 1;
+    ASSERT_GT(printerPages, 2);
+
+    const QString file = dir.filePath("wide.pdf");
+    dialogs.Modal([&](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        pdf.PDFPage = GetPaperSize(3);   // A3
+        const pagegrid a3 = pdf.LayoutPDFPages(pdf.Printout, pdf.PDFPage);
+        const int pdfPages = a3.PagesDown * a3.PagesAcross;
+        EXPECT_LT(pdfPages, printerPages);
+        pdf.PageNumber->setCurrentIndex(printerPages);
+        dialogs.Answer(platform::IDOK);
+        pdf.PreviewButton->click();   // no preview of a page the PDF does not have
+        dialogs.Answer(platform::IDOK);
+        pdf.OKButton->click();        // nor a file: the dialog stays open
+        EXPECT_EQ(pdf.result(), 0);
+        pdf.PageNumber->setCurrentIndex(pdfPages);
+        dialogs.SaveFile(file);
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    form->SavePDFFile1->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(dialogs.messages()[0].Text, QString("Page %1 is not a page of the PDF document: on this paper the "
+                                                  "chart has 2 page(s).\n\nPlease choose All, or a page from 1 to 2.")
+                                              .arg(printerPages));
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Warning");
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(form->PageNumber->currentIndex(), 2);
 }

@@ -299,6 +299,30 @@ TEST_F(StitchFormTest, LargePictureQuestion)
     EXPECT_EQ(form->ChartPicture().Width(), 1000);
 }
 
+TEST_F(StitchFormTest, LargePhotographIsDecodedWholeOnlyWhenKeptWhole)
+{
+    QImage photo(1500, 1200, QImage::Format_RGB32);
+    photo.fill(Qt::black);   // thread 310 throughout: no conversion follows
+    const QString path = folder.file("photo.jpg");
+    ASSERT_TRUE(photo.save(path, "JPEG", 100));
+    ASSERT_EQ(Colour("310"), 0);
+    for (const int answer : {int(platform::mrYes), int(platform::mrCancel)}) {
+        QString text;
+        dialogs.OpenFile(path).Modal([&](QDialog& d) {
+            text = static_cast<TResizeImageForm&>(d).Label2->text();
+            return answer;
+        });
+        form->SystemDialogues = true;   // the system's open dialog answers the script
+        form->Open1Click();
+        EXPECT_TRUE(text.startsWith("The Image is 1500 stitches Wide and 1200 stitches High.")) << answer;
+        const QSize expected = answer == platform::mrYes ? QSize(1000, 800) : QSize(1500, 1200);
+        EXPECT_EQ(form->ChartPicture().Width(), expected.width());
+        EXPECT_EQ(form->ChartPicture().Height(), expected.height());
+        ASSERT_EQ(form->UsedThreads.size(), 1u);
+        EXPECT_EQ(form->UsedThreads[0].Count, expected.width() * expected.height());
+    }
+}
+
 TEST_F(StitchFormTest, LargePictureText)
 {
     TResizeImageForm question(nullptr);

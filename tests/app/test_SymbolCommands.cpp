@@ -14,6 +14,7 @@
 #include "symbols/SetDefaultSymbols.h"
 #include "symbols/SetSymbols.h"
 #include "symbols/SymbolMapFile.h"
+#include "symbols/SymbolStripView.h"
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -56,9 +57,9 @@ protected:
     {
         return platform::IniFile(platform::SettingsFilePath()).ReadInteger("SymbolManagement", "NumberofSymbols", -1);
     }
-    // A strip of one pixel: any redraw of the key's cells replaces it.
-    void markStrip() { form->Image2->Picture = platform::Bitmap(1, 1); }
-    bool stripRedrawn() const { return form->Image2->Picture.Width() > 1; }
+    // A strip without cells: any redraw of the key's cells replaces it.
+    void markStrip() { form->ScrollBox1->SetCells(SymbolStripCells()); }
+    bool stripRedrawn() const { return form->ScrollBox1->Cells().Count() > 0; }
 
     TempAppFolder folder{true};
     ScriptedResponder dialogs;

@@ -158,8 +158,9 @@ TEST(ConversionEquivalence, EngineMatchesTheLiteralConversion)
 
 TEST(ConversionEquivalence, HashedCacheAndTreesOnManyColours)
 {
-    // Fine divisions on a picture of many colours use the hashed cache and
-    // run thousands of tree searches against a larger thread list.
+    // Fine divisions on a picture of many colours use the hashed cache or
+    // none, and run thousands of block and tree searches against a larger
+    // thread list, with weights whose ranks tie different distances.
     std::mt19937 rng(77);
     std::uniform_int_distribution<int> c(0, 255);
     std::vector<DMCColourData> threads;
@@ -173,25 +174,29 @@ TEST(ConversionEquivalence, HashedCacheAndTreesOnManyColours)
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x)
             source.SetPixel(x, y, MakeColour(c(rng), c(rng), c(rng)));
-    for (int divisions : {200, 255}) {
-        for (bool blendMode : {false, true}) {
-            ConversionInput in;
-            in.Source = source;
-            in.RequestedWidth = 64;
-            in.RequestedHeight = 48;
-            in.SelectionPolygon = {{0, 0}, {64, 0}, {64, 48}, {0, 48}};
-            in.Threads = threads;
-            in.Blends = blends;
-            in.BlendMode = blendMode;
-            in.BlendPreference = 2;
-            in.Divisions = divisions;
-            in.DitherMethod = 0;
-            platform::Bitmap fast, literal;
-            const ConversionResult r = ConversionEngine::Convert(in, fast);
-            const LiteralResult expected = LiteralConvert(in, literal);
-            EXPECT_TRUE(fast == literal) << divisions << (blendMode ? " blends" : "");
-            EXPECT_EQ(r.ColourCount, expected.ColourCount);
-            EXPECT_EQ(r.ThreadsInUse, expected.ThreadsInUse);
+    threads.push_back(threads[40]);   // the same colour twice: the first must win
+    for (const WeightCase& wc : {WeightCases[0], WeightCases[1]}) {
+        for (int divisions : {200, 255}) {
+            for (bool blendMode : {false, true}) {
+                ConversionInput in;
+                in.Source = source;
+                in.RequestedWidth = 64;
+                in.RequestedHeight = 48;
+                in.SelectionPolygon = {{0, 0}, {64, 0}, {64, 48}, {0, 48}};
+                in.Threads = threads;
+                in.Blends = blends;
+                in.BlendMode = blendMode;
+                in.BlendPreference = 2;
+                in.Divisions = divisions;
+                in.Weights = wc.Weights;
+                in.DitherMethod = 0;
+                platform::Bitmap fast, literal;
+                const ConversionResult r = ConversionEngine::Convert(in, fast);
+                const LiteralResult expected = LiteralConvert(in, literal);
+                EXPECT_TRUE(fast == literal) << divisions << (blendMode ? " blends, " : ", ") << wc.Name;
+                EXPECT_EQ(r.ColourCount, expected.ColourCount);
+                EXPECT_EQ(r.ThreadsInUse, expected.ThreadsInUse);
+            }
         }
     }
 }

@@ -256,6 +256,8 @@ TEST(DefinePDFForm, PreviewOnThePaperWithAFullSizeMockup)
     form.PDFPage = GetPaperSize(4);
     form.LoadPrintout();
     form.LayoutPDFPages = [&](const printout&, const pagesizedata&) { return owner.Grid; };
+    form.CountPDFKeyPages = [](const printout&, const pagesizedata&) { return 0; };
+    form.BuildPDFPageTables = [](const printout&, const pagesizedata&) {};
     // A4 at 96 ppi: 793 x 1122 pixels.
     int pages = 0;
     QSize mockup;
@@ -294,7 +296,30 @@ TEST(DefinePDFForm, PreviewCellAndKeyRowGapAtScreenScale)
     form.PageNumber->addItems(owner.PageListEntries().mid(1));
     form.PageNumber->setCurrentIndex(1);
     form.LayoutPDFPages = [&](const printout&, const pagesizedata&) { return owner.Grid; };
+    // The detailed key is counted as the PDF lays it out on its paper (3
+    // pages), not as the printer would (the owner's 2).
+    form.CountPDFKeyPages = [](const printout&, const pagesizedata& paper) { return paper.PaperSize == 4 ? 3 : 0; };
+    form.BuildPDFPageTables = [](const printout&, const pagesizedata&) {};
     const std::vector<std::string> calls = PreviewPages(form, owner);
     // Count 16 at 96 ppi: 6 pixels a cell; row gap trunc(96 / 25.4) = 3.
-    EXPECT_EQ(calls, (std::vector<std::string>{"colour 0,0 cell 6", "key 0 gap 3", "key 1 gap 3"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"colour 0,0 cell 6", "key 0 gap 3", "key 1 gap 3", "key 2 gap 3"}));
+}
+
+TEST(DefinitionForms, PageListCaptionStandsClearOfTheBrace)
+{
+    FakeDocumentOwner owner;
+    TDefinePrintoutForm print(owner);
+    TDefinePDFForm pdf(owner);
+    for (TDocumentDefinitionForm* form : std::initializer_list<TDocumentDefinitionForm*>{&print, &pdf}) {
+        const QLabel* caption = nullptr;
+        for (const QLabel* l : form->findChildren<QLabel*>())
+            if (l->text() == "Chart Pages to Print")
+                caption = l;
+        ASSERT_TRUE(caption);
+        const QFontMetrics brace(form->Label7->font());
+        const int braceRight = form->Label7->x() + brace.horizontalAdvance(form->Label7->text());
+        EXPECT_GE(caption->x(), braceRight) << form->windowTitle().toStdString();
+        EXPECT_LE(caption->x() + caption->sizeHint().width(), form->PageNumber->x());
+        EXPECT_GE(form->Label7->width(), brace.horizontalAdvance(form->Label7->text()));   // the brace is not cut
+    }
 }

@@ -138,6 +138,44 @@ TEST(Bitmap, LoadsAMetafileAtItsOwnSize)
     EXPECT_EQ(b.Pixel(15, 4), kGreen);
 }
 
+TEST(Bitmap, LargePicturesOpenAndDecodeReducedWhereTheCodecCan)
+{
+    QTemporaryDir dir;
+    // Just over 128 MB decoded, the most Qt's codecs allocate by default.
+    QImage photo(6000, 5600, QImage::Format_RGB32);
+    photo.fill(qRgb(30, 120, 200));
+    ASSERT_TRUE(photo.save(dir.filePath("large.jpg"), "JPEG", 95));
+    ASSERT_TRUE(QImage(1200, 800, QImage::Format_RGB32).save(dir.filePath("wide.png"), "PNG"));
+    photo = QImage();
+    EXPECT_EQ(PictureFileSize(dir.filePath("large.jpg")), QSize(6000, 5600));
+
+    Bitmap whole;
+    whole.LoadFromFile(dir.filePath("large.jpg"));
+    EXPECT_EQ(whole.Width(), 6000);
+    EXPECT_EQ(whole.Height(), 5600);
+    EXPECT_NEAR(whole.Pixel(5999, 5599) & 0xFF, 30, 4);
+    whole = Bitmap();
+
+    Bitmap reduced;
+    reduced.LoadFromFile(dir.filePath("large.jpg"), 0xFFFFFF, QSize(1000, 933));
+    EXPECT_EQ(reduced.Width(), 1000);
+    EXPECT_EQ(reduced.Height(), 933);
+    EXPECT_NEAR((reduced.Pixel(500, 500) >> 16) & 0xFF, 200, 4);
+    // Other codecs give the whole picture, for the caller to shrink.
+    Bitmap png;
+    png.LoadFromFile(dir.filePath("wide.png"), 0xFFFFFF, QSize(1000, 666));
+    EXPECT_EQ(png.Width(), 1200);
+    // A metafile is drawn at the size asked for.
+    writeBytes(dir.filePath("drawing.emf"), redHalfMetafile());
+    EXPECT_EQ(PictureFileSize(dir.filePath("drawing.emf")), QSize(20, 10));
+    Bitmap emf;
+    emf.LoadFromFile(dir.filePath("drawing.emf"), kGreen, QSize(10, 5));
+    EXPECT_EQ(emf.Width(), 10);
+    EXPECT_EQ(emf.Pixel(1, 2), kRed);
+    EXPECT_EQ(emf.Pixel(8, 2), kGreen);
+    EXPECT_THROW(PictureFileSize(dir.filePath("missing.png")), PictureError);
+}
+
 TEST(Bitmap, UnreadablePicturesRaisePictureError)
 {
     QTemporaryDir dir;

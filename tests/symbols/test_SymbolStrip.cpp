@@ -1,12 +1,15 @@
-// The symbol strip: its cells in key order, the stitch total
-// and the warning when the key has more entries than there are symbols.
+// The symbol strip: its cells in key order, the stitch total, the warning
+// when the key has more entries than there are symbols, and its drawing of
+// only the part in sight.
 #include "symbols/SymbolCellCache.h"
 #include "symbols/SymbolCells.h"
 #include "symbols/SymbolMapFile.h"
 #include "symbols/SymbolShape.h"
 #include "symbols/SymbolStrip.h"
+#include "symbols/SymbolStripView.h"
 #include "ScriptedResponder.h"
 #include "platform/Canvas.h"
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,12 +24,25 @@ DMCColourData thread(int32_t colour, bool dark, int count)
 }
 
 // The cell at key position i of the strip, as a picture of its own.
-platform::Bitmap cellOf(const platform::Bitmap& strip, int i, int size)
+platform::Bitmap cellOf(const SymbolStripCells& strip, int i, int size)
 {
-    platform::Bitmap cell(size, size);
-    platform::Canvas canvas(cell);
-    canvas.CopyRect(QRect(0, 0, size, size), strip, QRect(i * size, 0, size, size));
-    return cell;
+    return strip.Picture(int64_t(i) * size, size);
+}
+
+// The whole strip drawn cell after cell from the first on one picture.
+platform::Bitmap wholeStrip(const std::vector<DMCColourData>& key, const std::vector<symboltoglyphxref>& map, int size)
+{
+    platform::Bitmap strip(size * int(key.size()), size);
+    platform::Canvas canvas(strip);
+    const ChartSymbolSource source{key, map, true, false};
+    for (int i = 0; i < int(key.size()); ++i)
+        DrawChartSymbol(canvas, size * i, 0, size, i, false, source);
+    return strip;
+}
+
+platform::Bitmap columns(const platform::Bitmap& picture, int left, int width)
+{
+    return platform::Bitmap(picture.Image().copy(left, 0, width, picture.Height()));
 }
 
 platform::Bitmap shapeCell(int size, int shape, int32_t symbolColour, int32_t cellColour)
@@ -54,7 +70,7 @@ TEST(SymbolStrip, DrawsEveryKeyEntryInThePrintModeAndCountsStitches)
     } cases[] = {{false, true, "6500"}, {true, true, "8000"}, {false, false, "6500"}};
     for (const Case& c : cases) {
         ScriptedResponder noDialogs;
-        platform::Bitmap strip;
+        SymbolStripCells strip;
         const SymbolStripResult result =
             DrawSymbolStrip({key, map, 602, 42, 100, 80, c.background, c.colour}, strip);
         EXPECT_EQ(result.StitchCount, c.total);
@@ -75,7 +91,7 @@ TEST(SymbolStrip, WarnsWhenTheKeyOutgrowsTheSymbols)
     const std::vector<symboltoglyphxref> map = DefaultSymbolMap(602);
     ScriptedResponder dialogs;
     dialogs.Answer(platform::IDCANCEL);
-    platform::Bitmap strip;
+    SymbolStripCells strip;
     DrawSymbolStrip({key, map, 602, 7, 30, 30, false, true}, strip);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const auto& shown = dialogs.messages().front();
@@ -94,7 +110,7 @@ TEST(SymbolStrip, NoWarningWhileEveryEntryHasASymbolAndAnEmptyKeyShowsNothing)
     ScriptedResponder noDialogs;
     const std::vector<symboltoglyphxref> map = DefaultSymbolMap(602);
     const std::vector<DMCColourData> full(602, thread(0x00FF00, false, 1));
-    platform::Bitmap strip;
+    SymbolStripCells strip;
     DrawSymbolStrip({full, map, 602, 7, 30, 30, false, true}, strip);
     EXPECT_EQ(strip.Width(), 602 * 7);
 
@@ -103,4 +119,56 @@ TEST(SymbolStrip, NoWarningWhileEveryEntryHasASymbolAndAnEmptyKeyShowsNothing)
     EXPECT_EQ(strip.Width(), 0);
     EXPECT_EQ(result.StitchCount, "");
     EXPECT_TRUE(noDialogs.messages().empty());
+}
+
+TEST(SymbolStrip, AnyPartShowsWhatDrawingTheWholeStripGives)
+{
+    ScriptedResponder noDialogs;
+    // Every symbol shape, font characters and the positions past the map,
+    // on light and dark threads, at sizes where a symbol reaches past its cell.
+    std::vector<symboltoglyphxref> map = DefaultSymbolMap(602);
+    map[5] = {1, 'W', "Arial"};
+    map[6] = {1, 'g', "Times New Roman"};
+    std::vector<DMCColourData> key;
+    for (int i = 0; i < 610; ++i)
+        key.push_back(thread((i * 97 % 256) | ((i * 31 % 256) << 8) | ((i * 57 % 256) << 16), i % 3 == 0, 1));
+    for (const int size : {1, 3, 7, 30}) {
+        const SymbolStripCells strip(size, key, map, true);
+        const platform::Bitmap whole = wholeStrip(key, map, size);
+        ASSERT_EQ(strip.Width(), whole.Width());
+        EXPECT_TRUE(strip.Picture(0, whole.Width()) == whole) << "size " << size;
+        for (const int left : {0, 1, size * 4 + size / 2, size * 300 - 1, size * 605 + 1}) {
+            const int width = std::min(5 * size + 3, whole.Width() - left);
+            EXPECT_TRUE(strip.Picture(left, width) == columns(whole, left, width)) << "size " << size << " at " << left;
+        }
+    }
+}
+
+TEST(SymbolStrip, TheViewPaintsTheCellsInSightOfAStripOfAnyLength)
+{
+    ScriptedResponder dialogs;
+    const std::vector<symboltoglyphxref> map = DefaultSymbolMap(602);
+    // A key of raw photograph colours: a picture of the whole strip would take gigabytes.
+    std::vector<DMCColourData> key;
+    for (int i = 0; i < 1000000; ++i)
+        key.push_back(thread(i * 16 + 7, i % 2 == 0, 1));
+    SymbolStripView view;
+    view.resize(300, 88);
+    SymbolStripCells cells;
+    dialogs.Answer(platform::IDOK);   // more colours than symbols
+    DrawSymbolStrip({key, map, 602, 42, 100, 80, false, true}, cells);
+    view.SetCells(std::move(cells));
+    const SymbolStripCells& shown = view.Cells();
+    ASSERT_EQ(shown.Width(), int64_t(42) * 1000000);
+    QScrollBar* across = view.horizontalScrollBar();
+    EXPECT_EQ(across->maximum(), 42 * 1000000 - view.viewport()->width());
+
+    for (const int at : {0, 42 * 601 + 5, across->maximum()}) {
+        across->setValue(at);
+        const QImage seen = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const platform::Bitmap expected = shown.Picture(at, view.viewport()->width());
+        EXPECT_TRUE(platform::Bitmap(seen.copy(0, 0, expected.Width(), 42)) == expected) << "at " << at;
+    }
+    // The last cell, past the symbols, is an empty one of its thread's colour.
+    EXPECT_TRUE(shown.Picture(int64_t(42) * 999999, 42) == shapeCell(42, 999999, 0x000000, key.back().Colour));
 }

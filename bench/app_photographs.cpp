@@ -1,0 +1,257 @@
+// Photographs through the main window, with the time and the peak memory of
+// each road:
+// - opening a 12000 x 9000 JPEG photograph and answering "Yes, It Is OK" to
+//   the large-picture question, up to the moment the conversion dialog shows
+//   (target: well under 2 s and 1 GB);
+// - opening a 1000 x 750 JPEG photograph and cancelling its conversion, up to
+//   the finished chart of its raw colours (target: fast and light);
+// - the used-thread key and the symbol strip of a 1000 x 1000 picture with
+//   10^6 colours (target: the key under 200 ms).
+// The photographs are smooth gradients with noise, made here and saved as JPEG.
+#include "PeakMemory.h"
+#include "app/KeySort.h"
+#include "app/ResizeImage.h"
+#include "app/StitchForm.h"
+#include "app/UsedThreadKey.h"
+#include "conversion/ThreadConversion.h"
+#include "platform/AppFolder.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Numbers.h"
+#include "symbols/SymbolStrip.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// An application folder with the shipped ranges.
+struct Folder {
+    Folder()
+    {
+        const QDir res(CHART_RESOURCES);
+        for (const QString& f : res.entryList({"*.csv"}, QDir::Files))
+            QFile::copy(res.filePath(f), dir.filePath(f));
+        platform::SetApplicationFolder(dir.path());
+    }
+    ~Folder() { platform::SetApplicationFolder(QString()); }
+    QTemporaryDir dir;
+};
+
+// Answers every message with OK and every form through `modal` (Cancel when unset).
+class Answers : public platform::DialogResponder {
+public:
+    Answers() { platform::SetDialogResponder(this); }
+    ~Answers() override { platform::SetDialogResponder(nullptr); }
+    std::function<int(QDialog&)> modal;
+    int messages = 0;
+
+    int MessageBox(const QString&, const QString&, unsigned) override
+    {
+        ++messages;
+        return platform::IDOK;
+    }
+    int ShowModal(QDialog& dialog) override { return modal ? modal(dialog) : int(platform::mrCancel); }
+    bool OpenFile(platform::FileDialogOptions&, QString&) override { return false; }
+    bool SaveFile(platform::FileDialogOptions&, QString&) override { return false; }
+    bool PickColour(int32_t&) override { return false; }
+    bool PickFont(platform::FontSpec&) override { return false; }
+    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
+    bool PrinterSetup() override { return false; }
+};
+
+// A smooth gradient in each channel plus noise, as a photograph has it, saved
+// as a JPEG of good quality.
+void WritePhotograph(const QString& path, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    uint32_t state = 2463534242u;
+    auto noise = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return int(state % 29) - 14;
+    };
+    auto channel = [](double v) { return v < 0 ? 0 : (v > 255 ? 255 : int(v)); };
+    const double sx = 1000.0 / width, sy = 1000.0 / height;
+    for (int y = 0; y < height; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const double u = x * sx, v = y * sy;
+            row[x] = qRgb(channel(128 + 110 * std::sin(u / 160.0 + v / 370.0) + noise()),
+                          channel(120 + 100 * std::cos(v / 210.0 - u / 500.0) + noise()),
+                          channel(110 + 90 * std::sin((u + v) / 260.0 + 1.3) + noise()));
+        }
+    }
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(90);
+    if (!writer.write(image)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+// The photographs, made once per run.
+const QString& Photograph(int width, int height)
+{
+    static QTemporaryDir dir;
+    static std::map<std::pair<int, int>, QString> made;
+    QString& path = made[{width, height}];
+    if (path.isEmpty()) {
+        path = dir.filePath(QString("photograph %1x%2.jpg").arg(width).arg(height));
+        WritePhotograph(path, width, height);
+    }
+    return path;
+}
+
+// 1000 x 1000 stitches, every one of its own colour: a smooth gradient in red
+// and green, the rest of each colour's bits spread over blue.
+platform::Bitmap MillionColours()
+{
+    platform::Bitmap b(1000, 1000);
+    for (int y = 0; y < 1000; ++y) {
+        QRgb* row = b.ScanLine(y);
+        for (int x = 0; x < 1000; ++x)
+            row[x] = qRgb(x / 4, y / 4, ((x % 4) * 4 + y % 4) * 16 + (x + y) % 16);
+    }
+    return b;
+}
+
+void OpenLargePhotograph(benchmark::State& state)
+{
+    const QString& path = Photograph(12000, 9000);
+    Folder folder;
+    Answers answers;
+    TPlanForm form;
+    form.OpenDialog1FileName = path;
+    double toQuestion = 0, peak = 0;
+    int width = 0, height = 0;
+    for (auto _ : state) {
+        benchmem::ResetPeak();
+        const Clock::time_point start = Clock::now();
+        double toConversion = 0;
+        answers.modal = [&](QDialog& dialog) {
+            if (dynamic_cast<TResizeImageForm*>(&dialog)) {
+                toQuestion = Seconds(start);
+                return int(platform::mrYes);
+            }
+            if (toConversion == 0) {
+                // The picture is shrunk and the conversion dialog shows it: the road ends here.
+                toConversion = Seconds(start);
+                peak = benchmem::PeakMB();
+            }
+            return int(platform::mrCancel);
+        };
+        form.OpenChartImage();
+        state.SetIterationTime(toConversion);
+        width = form.ChartPicture().Width();
+        height = form.ChartPicture().Height();
+    }
+    state.counters["to question ms"] = toQuestion * 1000;
+    state.counters["peak MB"] = peak;
+    state.SetLabel(QString("shrunk to %1 x %2").arg(width).arg(height).toStdString());
+}
+BENCHMARK(OpenLargePhotograph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void CancelConversion(benchmark::State& state)
+{
+    const QString& path = Photograph(1000, 750);
+    Folder folder;
+    Answers answers;
+    TPlanForm form;
+    form.OpenDialog1FileName = path;
+    double peak = 0;
+    for (auto _ : state) {
+        benchmem::ResetPeak();
+        form.OpenChartImage();
+        peak = benchmem::PeakMB();
+    }
+    state.counters["peak MB"] = peak;
+    state.counters["key entries"] = double(form.UsedThreads.size());
+}
+BENCHMARK(CancelConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The key as the refresh chain builds it from a picture of unknown colours:
+// tally, solid key, order, fabric to the front, numbers.
+void KeyOfMillionColours(benchmark::State& state)
+{
+    const platform::Bitmap picture = MillionColours();
+    const std::vector<DMCColourData> threads;
+    const std::vector<DMCColourData> fabrics;
+    std::vector<DMCColourData> key;
+    std::vector<BlendXRef> xref;
+    std::vector<BackStitchData> backStitches;
+    double peak = 0;
+    for (auto _ : state) {
+        benchmem::ResetPeak();
+        key.clear();
+        const std::vector<ColourTally> tally = TallyColoursByColumn(picture);
+        BuildSolidKey(tally, threads, false, DMCColourData(), key);
+        SortUsedThreads(key, xref, backStitches, KeySortContext());
+        MoveFabricToFront(key, xref, false, false, 0xFFFFFF, false, fabrics);
+        NumberKeyEntries(key);
+        peak = benchmem::PeakMB();
+    }
+    state.counters["peak MB"] = peak;
+    state.counters["key entries"] = double(key.size());
+}
+BENCHMARK(KeyOfMillionColours)->Unit(benchmark::kMillisecond);
+
+// The main window's part once the key is built: the key list, the symbol
+// strip (its warning answered) and the strip shown on the screen.
+void KeyListAndStripOfMillionColours(benchmark::State& state)
+{
+    Folder folder;
+    Answers answers;
+    TPlanForm form;
+    form.ChartPicture() = MillionColours();
+    form.UsedThreads.clear();
+    for (const ColourTally& t : TallyColoursByColumn(form.ChartPicture())) {
+        DMCColourData entry;
+        entry.Colour = t.Colour;
+        entry.Count = t.Count;
+        form.UsedThreads.push_back(entry);
+    }
+    form.resize(1200, 800);
+    double peak = 0;
+    for (auto _ : state) {
+        benchmem::ResetPeak();
+        form.NumberKeyEntries();
+        form.grab();   // the window painted, the strip's visible cells with it
+        peak = benchmem::PeakMB();
+    }
+    state.counters["peak MB"] = peak;
+    state.counters["key entries"] = double(form.UsedThreads.size());
+}
+BENCHMARK(KeyListAndStripOfMillionColours)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::Application app(argc, argv);
+    platform::SetApplicationTitle("Ostravellinor Chart Creator with Thread Blending");
+    platform::InstallFontSubstitutes();
+    platform::SetDecimalSeparator('.');
+    std::printf("resident before the photographs are made: %.0f MB\n", benchmem::ResidentMB());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
