@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
+#include "platform/FormControls.h"
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,6 +22,8 @@
 #include <QToolButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+using forms::SelectIndex;
 
 namespace {
 
@@ -48,11 +51,6 @@ QStringList FontSizes()
 void SelectByText(QComboBox* list, const std::string& text)
 {
     list->setCurrentIndex(list->findText(QString::fromStdString(text), Qt::MatchFixedString));
-}
-
-void SelectIndex(QComboBox* list, int index)
-{
-    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
 }
 
 // The selected entry's text; empty without a selection.

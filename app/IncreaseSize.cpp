@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "threads/BackgroundColour.h"
 #include "threads/ColourSwatch.h"
+#include "platform/FormControls.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+
+using forms::Caption;
 
 namespace {
 
@@ -24,13 +27,6 @@ QSpinBox* NumberBox(QWidget* parent, int low, int high, int x, int y)
     box->setWrapping(false);
     box->setGeometry(x, y, 80, 22);
     return box;
-}
-
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, parent);
-    label->move(x, y);
-    return label;
 }
 
 } // namespace

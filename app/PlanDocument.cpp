@@ -28,12 +28,6 @@ bool PlanDocument::BlendMode() const
     return form_.Catalogue.UseBlends;
 }
 
-QSize PlanDocument::ChartSize() const
-{
-    const platform::Bitmap& chart = form_.ChartPicture();
-    return chart.Empty() ? QSize(0, 0) : QSize(chart.Width(), chart.Height());
-}
-
 QString PlanDocument::PrintCountText() const
 {
     return form_.PrintCount->currentText();
@@ -220,7 +214,7 @@ void PlanDocument::DrawFabricDetails(platform::Canvas& canvas, int width, int he
     ::DrawFabricDetails(canvas, width, height, form_.DocumentView(form_.PagePrintout), figures, screenHiThere);
 }
 
-void PlanDocument::DrawMockupPage(platform::Canvas& canvas, int width, int height)
+void PlanDocument::DrawMockupPage(platform::Canvas& canvas, int width, int height, bool asWritten)
 {
     // The mock-up as the mock-up window would open with it, rendered for the
     // screen; the fabric picture named in the settings is loaded when it exists.
@@ -228,7 +222,10 @@ void PlanDocument::DrawMockupPage(platform::Canvas& canvas, int width, int heigh
     const int ppi = ScreenPixelsPerInch();
     const platform::Bitmap mockup =
         RenderMockupPicture(form_.ChartPicture(), form_.BackStitches, form_.Stitching, form_.FabricPictureImage, ppi);
-    ::DrawMockupPage(canvas, width, height, form_.PagePrintout, mockup, ppi);
+    const QSizeF fullSize = asWritten ? MockupFullSize(form_.ChartPicture().Width(), form_.ChartPicture().Height(),
+                                                       form_.Stitching)
+                                      : QSizeF();
+    ::DrawMockupPage(canvas, width, height, form_.PagePrintout, mockup, ppi, fullSize);
 }
 
 void PlanDocument::PrintFrontSheet()

@@ -12,7 +12,6 @@ public:
 
     bool HasBackStitches() const override;
     bool BlendMode() const override;
-    QSize ChartSize() const override;
     QString PrintCountText() const override;
     const printout& StoredPrintout() const override;
     void SetPagePrintout(const printout& definition) override;
@@ -50,7 +49,7 @@ public:
     void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm) override;
     void DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm) override;
     void DrawFabricDetails(platform::Canvas& canvas, int width, int height) override;
-    void DrawMockupPage(platform::Canvas& canvas, int width, int height) override;
+    void DrawMockupPage(platform::Canvas& canvas, int width, int height, bool asWritten) override;
 
     void PrintFrontSheet() override;
     void PrintContentsPage() override;

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "symbols/SymbolStripView.h"
+#include "platform/FormControls.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
@@ -19,6 +20,9 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
+
+using forms::Caption;
+using forms::Item;
 
 namespace {
 
@@ -46,26 +50,6 @@ QComboBox* DropDownList(QWidget* parent, const QStringList& items, int x, int y,
     list->setGeometry(x, y, width, 22);
     list->setMaxVisibleItems(24);
     return list;
-}
-
-QLabel* Text(QWidget* parent, const QString& text, int x, int y, int width = -1)
-{
-    auto* label = new QLabel(text, parent);
-    label->move(x, y);
-    if (width > 0)
-        label->resize(width, label->sizeHint().height());
-    else
-        label->adjustSize();
-    return label;
-}
-
-QAction* Item(QMenu* menu, const QString& caption, int helpContext, const QString& hint = QString())
-{
-    QAction* a = menu->addAction(caption);
-    a->setData(helpContext);
-    if (!hint.isEmpty())
-        a->setStatusTip(hint);
-    return a;
 }
 
 } // namespace
@@ -110,12 +94,12 @@ void TPlanForm::CreateControls()
     // " Image Information "
     GroupBox1 = new QGroupBox(" Image Information ", content_);
     GroupBox1->setGeometry(160, 8, 779, 161);
-    Text(GroupBox1, "Height", 12, 24);
-    HeightLabel = Text(GroupBox1, "0 Pixels", 60, 24, 100);
-    Text(GroupBox1, "Width", 12, 44);
-    WidthLabel = Text(GroupBox1, "0 Pixels", 60, 44, 100);
-    Text(GroupBox1, "Number of Colours", 12, 64);
-    Label13 = Text(GroupBox1, "0", 130, 64, 60);
+    Caption(GroupBox1, "Height", 12, 24);
+    HeightLabel = Caption(GroupBox1, "0 Pixels", 60, 24, 100);
+    Caption(GroupBox1, "Width", 12, 44);
+    WidthLabel = Caption(GroupBox1, "0 Pixels", 60, 44, 100);
+    Caption(GroupBox1, "Number of Colours", 12, 64);
+    Label13 = Caption(GroupBox1, "0", 130, 64, 60);
     Memo1 = new QPlainTextEdit(GroupBox1);
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
@@ -141,30 +125,35 @@ void TPlanForm::CreateControls()
     // " Cross Stitch Picture Information "
     GroupBox2 = new QGroupBox(" Cross Stitch Picture Information ", content_);
     GroupBox2->setGeometry(160, 176, 779, 137);
-    Text(GroupBox2, "The picture will be stitched using", 12, 26);
+    Caption(GroupBox2, "The picture will be stitched using", 12, 26);
     ThreadNumberComboBox = DropDownList(GroupBox2, {"1", "2", "3", "4", "5", "6"}, 214, 22, 44);
     ThreadNumberComboBox->setItemDelegate(new StrandsDelegate(this));
-    Text(GroupBox2, "threads, skipping", 264, 26);
+    Caption(GroupBox2, "threads, skipping", 264, 26);
     HolesComboBox = DropDownList(GroupBox2, {"0", "1"}, 370, 22, 40);
-    Text(GroupBox2, "hole(s) on ", 416, 26);
+    Caption(GroupBox2, "hole(s) on ", 416, 26);
     StitchCount = DropDownList(GroupBox2,
                                {"6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "18", "20", "22", "25",
                                 "28", "30", "32", "36", "40"},
                                480, 22, 48);
-    Text(GroupBox2, "count (tpi) ", 534, 26);
+    Caption(GroupBox2, "count (tpi) ", 534, 26);
     FabricComboBox = DropDownList(GroupBox2, {"fabric", "aida", "evenweave", "linen"}, 604, 22, 90);
-    Text(GroupBox2, "with a ", 12, 56);
+    Caption(GroupBox2, "with a ", 12, 56);
     StitchTypeComboBox = DropDownList(GroupBox2, {"full cross", "half cross (tent stitch)"}, 60, 52, 170);
-    Text(GroupBox2, "Finished Size:", 12, 84);
-    Label10 = Text(GroupBox2, "", 100, 84, 200);
-    Label11 = Text(GroupBox2, "", 100, 104, 200);
-    Text(GroupBox2, "Stitch Count", 320, 84);
-    Label5 = Text(GroupBox2, "", 400, 84, 120);
+    Caption(GroupBox2, "Finished Size:", 12, 84);
+    Label10 = Caption(GroupBox2, "", 100, 84, 200);
+    Label11 = Caption(GroupBox2, "", 100, 104, 200);
+    Caption(GroupBox2, "Stitch Count", 320, 84);
+    Label5 = Caption(GroupBox2, "", 400, 84, 120);
+    // The chart in miniature, numbered at its corners as the chart pages are.
     Image3 = new PictureBox(GroupBox2);
     Image3->AutoSize = false;
-    Image3->setGeometry(700, 56, 63, 63);
+    Image3->setGeometry(710, 64, 63, 63);
+    Label14 = Caption(GroupBox2, "", 710, 48);
+    Label15 = Caption(GroupBox2, "", 710, 48);
+    Label16 = Caption(GroupBox2, "", 690, 64);
+    Label17 = Caption(GroupBox2, "", 690, 112);
     Background = new QCheckBox("Stitch Background", GroupBox2);
-    Background->setGeometry(540, 84, 150, 22);
+    Background->setGeometry(540, 108, 125, 22);
     Background->setToolTip("Show Background stitches in plan");
     FabricComboBox->setCurrentIndex(1);
     ThreadNumberComboBox->setCurrentIndex(1);
@@ -176,13 +165,13 @@ void TPlanForm::CreateControls()
     // " Cross Stitch Chart Information "
     GroupBox3 = new QGroupBox(" Cross Stitch Chart Information ", content_);
     GroupBox3->setGeometry(160, 320, 779, 185);
-    Text(GroupBox3, "Chart Stitch Count", 12, 26);
+    Caption(GroupBox3, "Chart Stitch Count", 12, 26);
     PrintCount = DropDownList(GroupBox3,
                               {"1", "2", "3", "4", "5", "6", "8", "10", "11", "12", "14", "15", "16", "18", "20", "22",
                                "25", "30", "32", "36", "40"},
                               130, 22, 48);
-    Label26 = Text(GroupBox3, "# Pages", 200, 26, 330);
-    Label27 = Text(GroupBox3, "# Symbols per page", 200, 46, 330);
+    Label26 = Caption(GroupBox3, "# Pages", 200, 26, 330);
+    Label27 = Caption(GroupBox3, "# Symbols per page", 200, 46, 330);
     Label26->setEnabled(false);
     Label27->setEnabled(false);
     SimpleKey = new QCheckBox("Simple Key on Each Page", GroupBox3);
@@ -192,10 +181,10 @@ void TPlanForm::CreateControls()
     MultiplesofTenCheckBox = new QCheckBox("Page is Multiples of Ten Stitches", GroupBox3);
     MultiplesofTenCheckBox->setGeometry(540, 44, 230, 22);
     MultiplesofTenCheckBox->setChecked(true);
-    Text(GroupBox3, "List of All Symbols Used in the Chart", 12, 70);
+    Caption(GroupBox3, "List of All Symbols Used in the Chart", 12, 70);
     ScrollBox1 = new SymbolStripView(GroupBox3);
     ScrollBox1->setGeometry(12, 90, 755, 88);
-    Label3 = Text(GroupBox3, "Print Page (s)", 12, 160);
+    Label3 = Caption(GroupBox3, "Print Page (s)", 12, 160);
     PageNumber = DropDownList(GroupBox3, {"All"}, 100, 156, 120);
     PrintColour = new QCheckBox("Print in Colour", GroupBox3);
     PrintColour->setChecked(true);

@@ -83,6 +83,8 @@ public:
     void BuildSolidThreadList();
     void BuildBlendThreadList();
     void UpdateFinishedSize();
+    // The chart's miniature and its corner numbers.
+    void ShowChartMiniature();
     void ReconcileBackStitchColours();
     void AddBackStitchLengths();
     void NumberKeyEntries();
@@ -388,6 +390,9 @@ public:
     QLabel *HeightLabel = nullptr, *WidthLabel = nullptr, *Label13 = nullptr;
     QLabel *Label10 = nullptr, *Label11 = nullptr, *Label5 = nullptr;
     QLabel *Label3 = nullptr, *Label26 = nullptr, *Label27 = nullptr;
+    // Beside the chart's miniature (Image3): its first and last column above
+    // it, its first and last row left of it.
+    QLabel *Label14 = nullptr, *Label15 = nullptr, *Label16 = nullptr, *Label17 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QGroupBox* ThreadSortMethod = nullptr;
     QButtonGroup* ThreadSortButtons = nullptr;
@@ -435,6 +440,7 @@ private:
 
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
+    size_t keyListHash_ = 0;   // of the listing Memo1 holds
     TPaletteListForm* paletteList_ = nullptr;
     TBackStitchListForm* backStitchList_ = nullptr;
     TDMCListForm* dmcList_ = nullptr;

@@ -46,6 +46,12 @@ public:
 
     const std::vector<TweedColourData>& RangeBlends() const override { return form_.Catalogue.RangeBlends; }
 
+    bool OpenWithOwnDialogue(QWidget* editor, const QString& caption, const QString& filter, const QString& folder,
+                             QString& fileName) override
+    {
+        return form_.OpenWithOwnDialogue(editor, caption, filter, folder, fileName);
+    }
+
     ConversionOwner& ConversionDialogOwner() override { return *conversion_; }
 
 private:

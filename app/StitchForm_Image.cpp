@@ -214,8 +214,11 @@ void TPlanForm::New1Click()
 void TPlanForm::DefaultSettings1Click()
 {
     TDefaultSettingsForm form(this);
-    if (platform::ShowModal(form) == platform::mrOk)
-        LoadSettings();
+    if (platform::ShowModal(form) != platform::mrOk)
+        return;
+    LoadSettings();
+    // The settings may bring another chart count: the strip and the pages follow it.
+    DrawSymbolStrip();
 }
 
 void TPlanForm::CropImage1Click()

@@ -4,6 +4,7 @@
 #include "StitchForm.h"
 #include "UsedThreadKey.h"
 #include "platform/Ansi.h"
+#include "platform/Canvas.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include <QButtonGroup>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 void TPlanForm::BuildUsedThreadList()
 {
@@ -91,6 +93,38 @@ void TPlanForm::UpdateFinishedSize()
     const bool skipped = HolesComboBox->currentIndex() == 1;
     Label10->setText(QString::fromStdString(FinishedSizeText(ChartPicture().Height(), count, skipped)));
     Label11->setText(QString::fromStdString(FinishedSizeText(ChartPicture().Width(), count, skipped)));
+    ShowChartMiniature();
+}
+
+void TPlanForm::ShowChartMiniature()
+{
+    const platform::Bitmap& chart = ChartPicture();
+    const int side = Image3->width();
+    Image3->Picture = platform::Bitmap(side, side);
+    Image3->Picture.Fill(0xFFFFFF);
+    QRect shown;
+    if (!chart.Empty()) {
+        // The whole chart in its proportions, centred.
+        const QSize size = QSize(chart.Width(), chart.Height()).scaled(side, side, Qt::KeepAspectRatio);
+        shown = QRect(QPoint((side - std::max(size.width(), 1)) / 2, (side - std::max(size.height(), 1)) / 2),
+                      size.expandedTo(QSize(1, 1)));
+        platform::Canvas canvas(Image3->Picture);
+        canvas.StretchDraw(shown, chart);
+    }
+    Image3->PictureChanged();
+    const bool any = !chart.Empty();
+    Label14->setText(any ? "1" : QString());
+    Label15->setText(any ? QString::number(chart.Width()) : QString());
+    Label16->setText(any ? "1" : QString());
+    Label17->setText(any ? QString::number(chart.Height()) : QString());
+    for (QLabel* l : {Label14, Label15, Label16, Label17})
+        l->adjustSize();
+    const QRect place = shown.translated(Image3->pos());
+    Label14->move(place.left(), Image3->y() - Label14->height() - 1);
+    Label15->move(std::max(place.right() + 1 - Label15->width(), Label14->x() + Label14->width() + 4), Label14->y());
+    Label16->move(Image3->x() - Label16->width() - 3, place.top());
+    Label17->move(Image3->x() - Label17->width() - 3,
+                  std::max(place.bottom() + 1 - Label17->height(), Label16->y() + Label16->height()));
 }
 
 void TPlanForm::ReconcileBackStitchColours()
@@ -123,7 +157,15 @@ void TPlanForm::ShowKeyList()
             text += '\n';
         text += line;
     }
-    Memo1->setPlainText(platform::FromAnsi(text));
+    // Filling the memo costs microseconds a line, and a key of a photograph's
+    // raw colours has hundreds of thousands: a listing the memo holds already
+    // is not filled in again.
+    const QString listing = platform::FromAnsi(text);
+    const size_t listingHash = qHash(listing);
+    if (listingHash != keyListHash_ || Memo1->document()->characterCount() != listing.size() + 1) {
+        Memo1->setPlainText(listing);
+        keyListHash_ = listingHash;
+    }
     Memo1->moveCursor(QTextCursor::Start);
 }
 

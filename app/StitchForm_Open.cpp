@@ -88,7 +88,12 @@ bool TPlanForm::LoadChartPicture(const QString& fileName)
             const int width = int(int64_t(w) * ph / h);
             question.Image1->setGeometry(question.Image1->x() + (pw - width) / 2, question.Image1->y(), width, ph);
         }
-        question.Image1->Picture = picture;
+        // The preview stretches its picture over itself: a copy of that size
+        // (twice over, for screens of two device pixels a point) serves, where
+        // the whole of a large picture would be copied again for the screen.
+        platform::Bitmap preview(std::max(2, 2 * question.Image1->width()), std::max(2, 2 * question.Image1->height()));
+        platform::Canvas(preview).StretchDraw(QRect(0, 0, preview.Width(), preview.Height()), picture);
+        question.Image1->Picture = std::move(preview);
         question.Image1->PictureChanged();
         question.ShowPictureSize();
         if (platform::ShowModal(question) == platform::mrYes) {

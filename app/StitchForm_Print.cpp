@@ -129,6 +129,9 @@ bool TPlanForm::DefinePDFDocument(int& selectedPage)
     dialog.CountPDFKeyPages = [this](const printout& d, const pagesizedata& paper) {
         return ::CountPDFKeyPages(paper, DocumentView(d), platform::ToAnsi(PrintCount->currentText()));
     };
+    dialog.FullSizeMockupPaper = [this](const printout& d, const pagesizedata& paper, const stitchingdata& stitching) {
+        return PDFMockupPagePaper(d, paper, stitching, ChartPicture().Width(), ChartPicture().Height(), true);
+    };
     dialog.BuildPDFPageTables = [this](const printout& d, const pagesizedata& paper) {
         DocumentPageTables = ::BuildPDFPageTables(d, paper, DocumentView(d), platform::ToAnsi(PrintCount->currentText()),
                                                   MultiplesofTenCheckBox->isChecked(),

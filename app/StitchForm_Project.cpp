@@ -21,6 +21,7 @@
 #include "project/TextProjectReader.h"
 #include "project/TextProjectWriter.h"
 #include "threads/ColourMaths.h"
+#include "platform/FormControls.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
@@ -30,6 +31,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalBlocker>
+
+using forms::SelectIndex;
 
 namespace {
 
@@ -68,12 +71,6 @@ void SelectExactText(QComboBox* list, const std::string& text)
     list->setCurrentIndex(list->findText(Q(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
-void SelectIndex(QComboBox* list, int32_t index)
-{
-    const QSignalBlocker blocker(list);
-    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
-}
-
 std::string ChoiceText(const QComboBox* list, const std::string& fallback)
 {
     return list->currentIndex() >= 0 ? platform::ToAnsi(list->currentText()) : fallback;
@@ -85,17 +82,21 @@ bool IsHighResPicture(const std::string& ext)
 }
 
 // Loads a picture named by a project file: nothing when the file is missing or
-// its extension is not one of the list (a Windows metafile has no codec here,
-// so its name is kept without a picture). Throws PictureError when the file
-// exists but cannot be decoded.
-bool LoadNamedPicture(const std::string& path, bool metafileListed, platform::Bitmap& picture)
+// its extension is not one of the list (Windows metafiles are listed only for
+// the fabric picture). A bare name is the picture beside the project, where
+// the close prompt writes a pasted picture's high-resolution picture. Throws
+// PictureError when the file exists but cannot be decoded.
+bool LoadNamedPicture(const std::string& path, const std::string& projectPath, bool metafileListed,
+                      platform::Bitmap& picture)
 {
     const std::string ext = LowerCaseExt(path);
-    if (!Exists(path) || !(IsHighResPicture(ext) || (metafileListed && ext == ".wmf")))
+    if (!IsHighResPicture(ext) && !(metafileListed && ext == ".wmf"))
         return false;
-    if (ext == ".wmf")
+    const std::string beside = projectPath.substr(0, projectPath.size() - ExtractFileName(projectPath).size()) + path;
+    const std::string found = ExtractFileName(path) == path && Exists(beside) ? beside : path;
+    if (!Exists(found))
         return false;
-    picture.LoadFromFile(Q(path));
+    picture.LoadFromFile(Q(found));
     return true;
 }
 
@@ -213,9 +214,9 @@ void TPlanForm::LoadProjectData(const std::string& chartPath)
         text.LoadFromFile(Q(projectPath));
         file = ReadTextProjectLines(text.Lines);
         if (file.Original)
-            highResLoaded = LoadNamedPicture(file.Original->FileName, false, highRes);
+            highResLoaded = LoadNamedPicture(file.Original->FileName, projectPath, false, highRes);
         if (file.MockupBackgroundPicture)
-            mockupLoaded = LoadNamedPicture(*file.MockupBackgroundPicture, true, mockup);
+            mockupLoaded = LoadNamedPicture(*file.MockupBackgroundPicture, projectPath, true, mockup);
         for (const std::string& path : file.EditorBaseImagePaths)
             if (Exists(path)) {
                 editorBase.LoadFromFile(Q(path));
@@ -292,6 +293,8 @@ void TPlanForm::LoadProjectData(const std::string& chartPath)
         const TextProjectFile::CountLine& c = *file.Count;
         SelectExactText(StitchCount, c.FabricCountText);
         SelectExactText(PrintCount, c.ChartCountText);
+        const QSignalBlocker strands(ThreadNumberComboBox), holes(HolesComboBox), fabric(FabricComboBox),
+            stitch(StitchTypeComboBox);
         SelectIndex(ThreadNumberComboBox, c.StrandIndex);
         SelectIndex(HolesComboBox, c.HolesIndex);
         SelectIndex(FabricComboBox, c.FabricTypeIndex);
@@ -718,9 +721,11 @@ bool TPlanForm::FormCloseQuery()
                 highRes = ChangeFileExt(ChartFileName, "high res image.bmp");
                 OriginalImage.FileName = highRes;
             } else if (ExtractFileName(highRes) == highRes) {
-                // A bare name ("Pasted Picture.bmp") goes beside the chart.
+                // A bare name ("Pasted Picture.bmp") goes beside the chart, and
+                // the project file written next names it there.
                 highRes = ChartFileName.substr(0, ChartFileName.size() - ExtractFileName(ChartFileName).size()) +
                           highRes;
+                OriginalImage.FileName = highRes;
             }
             HighResPicture.SaveToFile(Q(highRes));
         }

@@ -12,10 +12,13 @@
 #include "threads/DeleteThreadRange.h"
 #include "threads/ObtainRGB.h"
 #include "threads/RangeRegistry.h"
+#include "platform/FormControls.h"
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
 #include <algorithm>
+
+using forms::Item;
 
 namespace {
 
@@ -27,13 +30,6 @@ QAction* RangeItem(QMenu* menu, const QString& caption, int tag)
     a->setData(kRangeHelp);
     a->setProperty("Tag", tag);
     a->setCheckable(true);
-    return a;
-}
-
-QAction* Item(QMenu* menu, const QString& caption, int helpContext)
-{
-    QAction* a = menu->addAction(caption);
-    a->setData(helpContext);
     return a;
 }
 

@@ -9,6 +9,7 @@
 #include "symbols/SymbolStrip.h"
 #include "symbols/SymbolStripView.h"
 #include "platform/IniFile.h"
+#include "platform/FormControls.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <QPalette>
 #include <QSignalBlocker>
 
+using forms::SelectIndex;
+
 namespace {
 
 // Selects the entry with this text, compared without regard to case; a text
@@ -27,11 +30,6 @@ namespace {
 void SelectByText(QComboBox* list, const std::string& text)
 {
     list->setCurrentIndex(list->findText(QString::fromStdString(text), Qt::MatchFixedString));
-}
-
-void SelectIndex(QComboBox* list, int index)
-{
-    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
 }
 
 } // namespace

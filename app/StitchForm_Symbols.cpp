@@ -12,18 +12,14 @@
 #include "symbols/SetDefaultSymbols.h"
 #include "symbols/SetSymbols.h"
 #include "symbols/SymbolMapFile.h"
+#include "platform/FormControls.h"
 #include <QAction>
 #include <QMenu>
 #include <algorithm>
 
-namespace {
+using forms::Item;
 
-QAction* Item(QMenu* menu, const QString& caption, int helpContext)
-{
-    QAction* a = menu->addAction(caption);
-    a->setData(helpContext);
-    return a;
-}
+namespace {
 
 void ShowWriteError(const std::exception& e)
 {

@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
+#include "platform/FormControls.h"
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -24,6 +25,8 @@
 #include <QToolButton>
 #include <algorithm>
 
+using forms::Item;
+
 namespace {
 
 constexpr int StatusHeight = 20, BarSize = 17, LeftRulerWidth = 34, TopRulerHeight = 30, PaletteWidth = 185;
@@ -33,14 +36,6 @@ int ScreenPixelsPerInch()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int ppi = screen ? int(screen->logicalDotsPerInch() + 0.5) : 0;
     return ppi > 0 ? ppi : 96;
-}
-
-QAction* Item(QMenu* menu, const QString& caption, const char* shortcut = nullptr)
-{
-    QAction* a = menu->addAction(caption);
-    if (shortcut)
-        a->setShortcut(QKeySequence(shortcut));
-    return a;
 }
 
 } // namespace

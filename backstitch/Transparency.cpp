@@ -8,7 +8,6 @@
 #include "StatusPanels.h"
 #include "StitchSurface.h"
 #include "TransparencyComposer.h"
-#include "UpDown.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Canvas.h"
@@ -18,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
+#include "platform/UpDown.h"
 #include "threads/TextHelpers.h"
 #include <QAction>
 #include <QGridLayout>
@@ -107,13 +107,13 @@ void TTransparencyForm::CreateControls()
     ends->addWidget(ClearLabel);
     l->addLayout(ends);
 
-    auto buttonRow = [&](const QString& caption, QToolButton*& first, UpDown*& upDown, Qt::Orientation o,
+    auto buttonRow = [&](const QString& caption, QToolButton*& first, UpDown*& upDown,
                          QToolButton*& second, const QString& firstText, const QString& secondText) {
         l->addWidget(new QLabel(caption, left));
         auto* row = new QHBoxLayout;
         first = new QToolButton(left);
         first->setText(firstText);
-        upDown = new UpDown(o, -1000, 1000, 0, left);
+        upDown = new UpDown(-1000, 1000, 0, left);
         second = new QToolButton(left);
         second->setText(secondText);
         for (QWidget* w : std::initializer_list<QWidget*>{first, upDown, second})
@@ -124,13 +124,13 @@ void TTransparencyForm::CreateControls()
         row->addStretch();
         l->addLayout(row);
     };
-    buttonRow("Nudge Chart Image Left/Right", SpeedButton2, UpDown1, Qt::Horizontal, SpeedButton1, "<<", ">>");
-    buttonRow("Nudge Chart Image Up/Down", SpeedButton3, UpDown2, Qt::Vertical, SpeedButton4, "Up", "Down");
+    buttonRow("Nudge Chart Image Left/Right", SpeedButton2, UpDown1, SpeedButton1, "<<", ">>");
+    buttonRow("Nudge Chart Image Up/Down", SpeedButton3, UpDown2, SpeedButton4, "Up", "Down");
 
     l->addWidget(new QLabel("Chart Image Scale", left));
     auto* scaleRow = new QHBoxLayout;
     Edit1 = new QLineEdit("1.0", left);
-    UpDown3 = new UpDown(Qt::Vertical, -19, 1000, 0, left);
+    UpDown3 = new UpDown(-19, 1000, 0, left);
     SetHint(Edit1, "Scale Chart Image");
     SetHint(UpDown3, "Scale Chart Image");
     scaleRow->addWidget(Edit1);
@@ -143,7 +143,7 @@ void TTransparencyForm::CreateControls()
     l->addWidget(new QLabel("Overall Picture Scale", left));
     auto* viewRow = new QHBoxLayout;
     Edit2 = new QLineEdit("1", left);
-    UpDown4 = new UpDown(Qt::Vertical, 1, 20, 1, left);
+    UpDown4 = new UpDown(1, 20, 1, left);
     UpDown4->SetAssociate(Edit2);
     SetHint(Edit2, "Scale Overall Picture");
     SetHint(UpDown4, "Scale Overall Picture");

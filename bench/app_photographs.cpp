@@ -6,7 +6,9 @@
 // - opening a 1000 x 750 JPEG photograph and cancelling its conversion, up to
 //   the finished chart of its raw colours (target: fast and light);
 // - the used-thread key and the symbol strip of a 1000 x 1000 picture with
-//   10^6 colours (target: the key under 200 ms).
+//   10^6 colours (target: the key under 200 ms; the strip costs what it
+//   shows), and the whole window's part after the key's build (its listing
+//   included).
 // The photographs are smooth gradients with noise, made here and saved as JPEG.
 #include "PeakMemory.h"
 #include "app/KeySort.h"
@@ -20,6 +22,7 @@
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
 #include "symbols/SymbolStrip.h"
+#include "symbols/SymbolStripView.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -30,6 +33,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -173,16 +177,23 @@ void CancelConversion(benchmark::State& state)
     const QString& path = Photograph(1000, 750);
     Folder folder;
     Answers answers;
-    TPlanForm form;
-    form.OpenDialog1FileName = path;
-    double peak = 0;
+    double peak = 0, entries = 0;
     for (auto _ : state) {
+        // A new window each time, as the user's first opening of the photograph.
+        state.PauseTiming();
+        auto form = std::make_unique<TPlanForm>();
+        form->OpenDialog1FileName = path;
         benchmem::ResetPeak();
-        form.OpenChartImage();
+        state.ResumeTiming();
+        form->OpenChartImage();
+        state.PauseTiming();
         peak = benchmem::PeakMB();
+        entries = double(form->UsedThreads.size());
+        form.reset();
+        state.ResumeTiming();
     }
     state.counters["peak MB"] = peak;
-    state.counters["key entries"] = double(form.UsedThreads.size());
+    state.counters["key entries"] = entries;
 }
 BENCHMARK(CancelConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -218,26 +229,60 @@ void KeyListAndStripOfMillionColours(benchmark::State& state)
 {
     Folder folder;
     Answers answers;
+    const platform::Bitmap picture = MillionColours();
+    std::vector<DMCColourData> key;
+    for (const ColourTally& t : TallyColoursByColumn(picture)) {
+        DMCColourData entry;
+        entry.Colour = t.Colour;
+        entry.Count = t.Count;
+        key.push_back(entry);
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        // A new window each time: one that shows this key already lists it.
+        state.PauseTiming();
+        auto form = std::make_unique<TPlanForm>();
+        form->ChartPicture() = picture;
+        form->UsedThreads = key;
+        form->resize(1200, 800);
+        benchmem::ResetPeak();
+        state.ResumeTiming();
+        form->NumberKeyEntries();
+        form->grab();   // the window painted, the strip's visible cells with it
+        state.PauseTiming();
+        peak = benchmem::PeakMB();
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak MB"] = peak;
+    state.counters["key entries"] = double(key.size());
+}
+// The strip's redraw from the main window (its cell size, the warning
+// answered, the page layout that follows it) and its painting on the screen.
+void StripOfMillionColours(benchmark::State& state)
+{
+    Folder folder;
+    Answers answers;
     TPlanForm form;
     form.ChartPicture() = MillionColours();
-    form.UsedThreads.clear();
     for (const ColourTally& t : TallyColoursByColumn(form.ChartPicture())) {
         DMCColourData entry;
         entry.Colour = t.Colour;
         entry.Count = t.Count;
         form.UsedThreads.push_back(entry);
     }
-    form.resize(1200, 800);
     double peak = 0;
     for (auto _ : state) {
         benchmem::ResetPeak();
-        form.NumberKeyEntries();
-        form.grab();   // the window painted, the strip's visible cells with it
+        form.DrawSymbolStrip();
+        form.ScrollBox1->viewport()->grab();
         peak = benchmem::PeakMB();
     }
     state.counters["peak MB"] = peak;
-    state.counters["key entries"] = double(form.UsedThreads.size());
+    state.counters["strip width"] = double(form.ScrollBox1->Cells().Width());
 }
+BENCHMARK(StripOfMillionColours)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(KeyListAndStripOfMillionColours)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -78,7 +78,7 @@ void settingChange(benchmark::State& state)
         form.DitherButtons->button(method)->click();
         method = (method + 1) % 6;
     }
-    state.counters["undo steps"] = double(form.UndoPictures.size());
+    state.counters["undo steps"] = double(form.UndoSteps.size());
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 // colour-space divisions (target: about 30 ms per megapixel) and at 100.
 // The exact conversion: 255 divisions and Floyd-Steinberg on a 1000 x 1000
 // picture of 10^6 distinct colours and on the photograph, single threads and
-// blends (target: 60 ms for 10^6 colours), with its peak memory.
+// blends (target: 60 ms for 10^6 colours), with its peak memory; and the
+// nearest-thread search alone, once for each of the 10^6 colours.
 #include "PeakMemory.h"
 #include "conversion/ConversionEngine.h"
+#include "conversion/ThreadMatcher.h"
 #include "platform/TextLines.h"
 #include "threads/BlendFile.h"
 #include "threads/FlossRangeFile.h"
@@ -134,6 +136,25 @@ void convertExact(benchmark::State& state)
     state.SetLabel(std::string(state.range(0) == 0 ? "10^6 colours" : "photograph")
                    + (in.BlendMode ? ", blends" : ", single threads"));
 }
+
+void nearestThreads(benchmark::State& state)
+{
+    const platform::Bitmap& picture = millionColours();
+    for (auto _ : state) {
+        // As the conversion asks for it: a search for every stitch.
+        const ThreadMatcher matcher(dmc().Threads, {}, ConversionWeights(), 1, int64_t(picture.Width()) * picture.Height());
+        int64_t sum = 0;
+        for (int y = 0; y < picture.Height(); ++y) {
+            const QRgb* row = picture.ScanLine(y);
+            for (int x = 0; x < picture.Width(); ++x)
+                sum += matcher.Choose(qRed(row[x]), qGreen(row[x]), qBlue(row[x]));
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetLabel("10^6 colours, single threads");
+}
+
+BENCHMARK(nearestThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(convertExact)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 

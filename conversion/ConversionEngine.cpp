@@ -203,8 +203,11 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
 
     const int32_t threadCount = static_cast<int32_t>(in.Threads.size());
     const QRgb fill = in.FillOutside ? platform::toQRgb(in.Threads[in.FillIndex].Colour) : 0;
+    // A search for each key colour met, at most one for each stitch.
+    const int64_t levels = quantiser.Levels();
+    const int64_t searches = std::min(int64_t(width) * height, levels * levels * levels);
     const ThreadMatcher matcher(in.Threads, in.BlendMode ? in.Blends : std::span<const TweedColourData>(),
-                                result.Weights, std::clamp(in.BlendPreference, 1, 4));
+                                result.Weights, std::clamp(in.BlendPreference, 1, 4), searches);
     // With fine divisions nearly every stitch has a key colour of its own, and
     // a quick search answers sooner than a hashed table of answers would.
     std::optional<KeyCache> cache;

@@ -32,6 +32,8 @@ template <class Weight, class Share>
 inline void spread(int32_t* picture, int32_t width, int32_t height, int32_t x, int32_t y, int32_t fabric,
                    Weight weight, Share share)
 {
+    // Unrolled, a fixed kernel's empty positions drop out at compile time.
+#pragma GCC unroll 12
     for (int k = 0; k < 12; ++k) {
         const int64_t w = weight(k);
         if (w == 0)

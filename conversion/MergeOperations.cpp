@@ -84,16 +84,6 @@ void MergeOperations::EnterColour(int32_t red, int32_t green, int32_t blue)
         ClosestBlends.resize(MaxClosestBlends);
 }
 
-void MergeOperations::PushUndoLevel()
-{
-    UndoLevels = std::min(UndoLevels + 1, MaxUndoLevels);
-    // The oldest picture drops out; the rest move one level older.
-    for (int32_t k = MaxUndoLevels - 1; k >= 1; --k)
-        if (!UndoPictures[size_t(k - 1)].Empty())
-            UndoPictures[size_t(k)] = UndoPictures[size_t(k - 1)];
-    UndoPictures[0] = ModifiedPicture;
-}
-
 void MergeOperations::RecolourPixels(int32_t from1, int32_t from2, int32_t to)
 {
     pointitem entry;
@@ -119,13 +109,13 @@ bool MergeOperations::Merge(int32_t i1, int32_t i2, int32_t i3)
     const size_t n = UsedThreads.size();
     if (i1 == i2 || !InList(i1, n) || !InList(i2, n) || !InList(i3, n))
         return false;
-    PushUndoLevel();
     mergeundoentry undo;
     undo.Type = mergeundoentry::Merge;
     for (int32_t p : {i1, i2, i3})
         undo.Records.push_back({p, UsedThreads[size_t(p)]});
     undo.Title = "Merge " + RangeTitle + UsedThreads[size_t(i1)].Number + " + " + RangeTitle +
                  UsedThreads[size_t(i2)].Number + " = " + RangeTitle + UsedThreads[size_t(i3)].Number;
+    UndoPictures.Push(ModifiedPicture, undo.Title);
     UndoJournal.push_back(std::move(undo));
 
     RecolourPixels(UsedThreads[size_t(i1)].Colour, UsedThreads[size_t(i2)].Colour, UsedThreads[size_t(i3)].Colour);
@@ -167,12 +157,12 @@ bool MergeOperations::ReplaceColour(int32_t s, const DMCColourData& with, bool b
 
     if (blend)
         UseBlends = true;
-    PushUndoLevel();
     DMCColourData& entry = UsedThreads[size_t(s)];
     mergeundoentry undo;
     undo.Type = mergeundoentry::Replace;
     undo.Records.push_back({s, entry});
     undo.Title = "Replace " + RangeTitle + entry.Number + (blend ? " with Blend " : " with " + RangeTitle) + with.Number;
+    UndoPictures.Push(ModifiedPicture, undo.Title);
     UndoJournal.push_back(std::move(undo));
 
     RecolourPixels(entry.Colour, entry.Colour, with.Colour);
@@ -183,14 +173,9 @@ bool MergeOperations::ReplaceColour(int32_t s, const DMCColourData& with, bool b
 
 bool MergeOperations::Undo()
 {
-    if (UndoLevels < 1)
+    if (UndoPictures.empty())
         return false;
-    --UndoLevels;
-    ModifiedPicture = UndoPictures[0];
-    // The oldest level keeps its picture; the counter tells how many are valid.
-    for (int32_t k = 1; k < MaxUndoLevels; ++k)
-        if (!UndoPictures[size_t(k)].Empty())
-            UndoPictures[size_t(k - 1)] = UndoPictures[size_t(k)];
+    ModifiedPicture = UndoPictures.Pop();
 
     mergeundoentry undo = std::move(UndoJournal.back());
     UndoJournal.pop_back();
@@ -218,5 +203,5 @@ bool MergeOperations::Undo()
 
 std::string MergeOperations::NewestTitle() const
 {
-    return UndoLevels > 0 && !UndoJournal.empty() ? UndoJournal.back().Title : std::string();
+    return UndoPictures.NewestCaption();
 }

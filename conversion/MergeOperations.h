@@ -3,9 +3,9 @@
 // any window: a copy of the chart picture and of the used-thread key that
 // merges and replacements change, an undo of the last eight operations, and
 // one pencil object per operation listing the stitches it set.
+#include "common/SnapshotHistory.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,8 +54,9 @@ public:
     // ---- Results and undo
     bool Changed = false;                      // an operation was carried out (undo keeps it set)
     std::vector<pointitem> PixelLog;           // one pencil object per operation, newest last
-    std::array<platform::Bitmap, MaxUndoLevels> UndoPictures;   // [0] is level 1, the newest
-    int32_t UndoLevels = 0;                    // operations that can still be undone
+    // The picture before each operation that can still be undone, captioned
+    // with the operation's title.
+    SnapshotHistory<platform::Bitmap> UndoPictures{MaxUndoLevels};
     std::vector<mergeundoentry> UndoJournal;   // one entry per operation; never trimmed
 
     // ---- The entered colour
@@ -85,13 +86,14 @@ public:
     // Undoes the newest operation; false when there is none.
     bool Undo();
 
+    // Operations that can still be undone.
+    int32_t UndoLevels() const { return int32_t(UndoPictures.size()); }
     // The title of the newest undo step, empty when none can be undone.
     std::string NewestTitle() const;
     // Copies the colour fields of `with` into `entry`, keeping Count, AnchorCount and RefNumber.
     static void TakeThreadFields(DMCColourData& entry, const DMCColourData& with);
 
 private:
-    void PushUndoLevel();
     // Sets every pixel of `from1` or `from2` to `to`, logging each as a new pencil object.
     void RecolourPixels(int32_t from1, int32_t from2, int32_t to);
 };

@@ -12,6 +12,8 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
+#include "platform/FormControls.h"
+#include "platform/UpDown.h"
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,35 +33,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using forms::Button;
+using forms::Caption;
+
 namespace {
 
 constexpr int PanelWidth = 460;
 constexpr int WeightGroupHeight = 129;
-
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int width = -1)
-{
-    auto* label = new QLabel(text, parent);
-    label->move(x, y);
-    if (width > 0)
-        label->resize(width, label->sizeHint().height());
-    else
-        label->adjustSize();
-    return label;
-}
-
-QLineEdit* NewEdit(QWidget* parent, int x, int y, int width, const QString& text)
-{
-    auto* edit = new QLineEdit(text, parent);
-    edit->setGeometry(x, y, width, 22);
-    return edit;
-}
-
-QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int width = 100)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setGeometry(x, y, width, 27);
-    return button;
-}
 
 // The number of distinct colours of a picture.
 int CountColours(const platform::Bitmap& picture)
@@ -147,7 +127,7 @@ void TThreadConversionForm::CreateControls()
     QWidget* p = Panel1;
 
     Caption(p, "Number of colour space divisions", 8, 10);
-    NumberofColoursEdit = NewEdit(p, 200, 6, 44, "11");
+    NumberofColoursEdit = forms::Edit(p, 200, 6, 44, "11");
     Hint(NumberofColoursEdit, "Number of Colour Space Divisions");
     UpButton1 = new QToolButton(p);
     UpButton1->setArrowType(Qt::UpArrow);
@@ -161,9 +141,9 @@ void TThreadConversionForm::CreateControls()
     Label3 = Caption(p, "Actual # of Thread Colours", 8, 54, 440);
 
     Caption(p, "Size of converted picture in Stitches", 8, 78);
-    ImageWidth = NewEdit(p, 8, 96, 50, QString());
+    ImageWidth = forms::Edit(p, 8, 96, 50, QString());
     Caption(p, "W x ", 62, 100);
-    ImageHeight = NewEdit(p, 92, 96, 50, QString());
+    ImageHeight = forms::Edit(p, 92, 96, 50, QString());
     Caption(p, "H", 146, 100);
     for (QLineEdit* e : {ImageWidth, ImageHeight}) {
         Hint(e, "Size of Picture");
@@ -177,12 +157,9 @@ void TThreadConversionForm::CreateControls()
 
     MergeColours = new QCheckBox("Merge Colours with fewer than", p);
     MergeColours->setGeometry(8, 146, 190, 22);
-    Edit9 = NewEdit(p, 198, 146, 26, "3");
-    UpDown2 = new QScrollBar(Qt::Vertical, p);
-    UpDown2->setRange(2, 25);
-    UpDown2->setInvertedAppearance(true);
-    UpDown2->setInvertedControls(false);
-    UpDown2->setGeometry(224, 146, 14, 22);
+    Edit9 = forms::Edit(p, 198, 146, 26, "3");
+    UpDown2 = new UpDown(2, 25, 2, p);
+    UpDown2->setGeometry(224, 146, 18, 22);
     Caption(p, "Stitches", 198, 170);
     Dithering = new QCheckBox("Dither Converted Image", p);
     Dithering->setGeometry(8, 192, 200, 22);
@@ -213,10 +190,10 @@ void TThreadConversionForm::CreateControls()
     GroupBox2->setGeometry(234, 282, 218, WeightGroupHeight);
     for (int i = 0; i < 4; ++i) {
         Caption(GroupBox1, rgbLabels[i], 10, 26 + 24 * i);
-        WeightEdits[i] = NewEdit(GroupBox1, 90, 22 + 24 * i, 60, "100");
+        WeightEdits[i] = forms::Edit(GroupBox1, 90, 22 + 24 * i, 60, "100");
         Caption(GroupBox1, "%", 154, 26 + 24 * i);
         Caption(GroupBox2, hsbLabels[i], 10, 26 + 24 * i);
-        WeightEdits[4 + i] = NewEdit(GroupBox2, 90, 22 + 24 * i, 60, "0");
+        WeightEdits[4 + i] = forms::Edit(GroupBox2, 90, 22 + 24 * i, 60, "0");
         Caption(GroupBox2, "%", 154, 26 + 24 * i);
     }
     for (QGroupBox* g : {GroupBox1, GroupBox2}) {
@@ -227,9 +204,9 @@ void TThreadConversionForm::CreateControls()
     GroupBox3 = new QGroupBox(" Area Selection Method ", p);
     GroupBox3->resize(160, 104);
     Hint(GroupBox3, "Area Selection");
-    BitBtn2 = Button(GroupBox3, "Full", 8, 20, 46);
-    BitBtn3 = Button(GroupBox3, "Rect", 56, 20, 46);
-    BitBtn4 = Button(GroupBox3, "Lasso", 104, 20, 48);
+    BitBtn2 = Button(GroupBox3, "Full", 8, 20, 46, 27);
+    BitBtn3 = Button(GroupBox3, "Rect", 56, 20, 46, 27);
+    BitBtn4 = Button(GroupBox3, "Lasso", 104, 20, 48, 27);
     Hint(BitBtn2, "Select Full Picture");
     Hint(BitBtn3, "Select Rectangle");
     Hint(BitBtn4, "Select With a Lasso");
@@ -241,9 +218,9 @@ void TThreadConversionForm::CreateControls()
     Hint(FillColour, "Fill Colour");
     GroupBox3->setVisible(false);
 
-    HistogramButton = Button(p, "Histogram", 172, 0);
-    DefineDitherButton = Button(p, "Edit Custom Dither", 172, 0, 130);
-    MockupButton = Button(p, "Mock-up", 172, 0);
+    HistogramButton = Button(p, "Histogram", 172, 0, 100, 27);
+    DefineDitherButton = Button(p, "Edit Custom Dither", 172, 0, 130, 27);
+    MockupButton = Button(p, "Mock-up", 172, 0, 100, 27);
     RangeLabel = Caption(p, "Floss Range to Use", 304, 0);
     ThreadRangeList = new QComboBox(p);
     ThreadRangeList->resize(148, 22);
@@ -253,16 +230,16 @@ void TThreadConversionForm::CreateControls()
     FabricColour = new ColourSwatch(p);
     FabricColour->resize(60, 27);
     Hint(FabricColour, "Click to Change Fabric Colour");
-    OKButton = Button(p, "OK", 8, 0, 80);
+    OKButton = Button(p, "OK", 8, 0, 80, 27);
     OKButton->setDefault(true);
-    CancelButton = Button(p, "Cancel", 96, 0, 80);
-    UpdateButton = Button(p, "Update", 184, 0, 80);
+    CancelButton = Button(p, "Cancel", 96, 0, 80, 27);
+    UpdateButton = Button(p, "Update", 184, 0, 80, 27);
     UpdateButton->setObjectName("UpdateButton");
     UpdateButton->setVisible(false);
-    UndoButton = Button(p, "Undo", 272, 0, 80);
+    UndoButton = Button(p, "Undo", 272, 0, 80, 27);
     Hint(UndoButton, "Undo Last Action");
     UndoButton->setEnabled(false);
-    HelpButton = Button(p, "Help", 360, 0, 80);
+    HelpButton = Button(p, "Help", 360, 0, 80, 27);
 
     // Handlers. Only the user's own actions run them: the dialog's code sets
     // controls without running their handlers.
@@ -274,7 +251,7 @@ void TThreadConversionForm::CreateControls()
     connect(StitchCount, &QComboBox::activated, this, &TThreadConversionForm::StitchCountChange);
     connect(MergeColours, &QCheckBox::clicked, this, &TThreadConversionForm::MergeColoursClick);
     connect(Edit9, &QLineEdit::textEdited, this, &TThreadConversionForm::Edit9Change);
-    connect(UpDown2, &QScrollBar::valueChanged, this, &TThreadConversionForm::UpDown2Click);
+    UpDown2->OnClick = [this](int) { UpDown2Click(); };
     connect(Dithering, &QCheckBox::clicked, this, [this] { UpdateButtonClick(Dithering); });
     connect(DitherButtons, &QButtonGroup::idClicked, this, [this] { UpdateButtonClick(RadioGroup1); });
     for (QLineEdit* e : WeightEdits)
@@ -510,10 +487,7 @@ void TThreadConversionForm::SetupConversionDialog()
     MergeColours->setChecked(Settings.MergeColours);
     MergeThreshold = std::clamp(Settings.MergeColourNumber, 2, 25);
     Edit9->setText(QString::number(MergeThreshold));
-    {
-        const QSignalBlocker quiet(UpDown2);
-        UpDown2->setValue(MergeThreshold);
-    }
+    UpDown2->SetPosition(MergeThreshold);
     SetMergeNumberEnabled();
     // 5.
     AutoUpdating = Settings.AutoUpdate;
@@ -646,22 +620,17 @@ void TThreadConversionForm::ConvertToThreadColours()
     // The undo entry: the picture before and the settings this conversion runs with.
     const bool pushed = !Image2->Picture.Empty();
     if (pushed) {
-        UndoPictures.push_back(Image2->Picture);
         StoreConversionSettings();
-        UndoSettings.push_back(Settings);
-        undoConverted_.push_back(converted_);
+        UndoSteps.Push({Image2->Picture, Settings, converted_});
         UndoButton->setEnabled(true);
     }
     const ConversionInput in = GatherInput();
     const ConversionResult result = ConversionEngine::Convert(in, Image2->Picture);
     if (!result.Converted) {
         // Nothing was converted: no step to undo, and the reason in the status bar.
-        if (pushed) {
-            UndoPictures.pop_back();
-            UndoSettings.pop_back();
-            undoConverted_.pop_back();
-        }
-        UndoButton->setEnabled(!UndoPictures.empty());
+        if (pushed)
+            UndoSteps.Pop();
+        UndoButton->setEnabled(!UndoSteps.empty());
         ConversionRefusal = result.Refusal;
         SetStatus(3, " " + ConversionRefusal);
         return;

@@ -12,6 +12,7 @@
 // Image2->Picture back.
 #include "ConversionOwner.h"
 #include "ConversionEngine.h"
+#include "common/SnapshotHistory.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include <QDialog>
@@ -35,6 +36,7 @@ class QMenuBar;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
+class UpDown;
 class QStatusBar;
 class QToolButton;
 class ThreadColourCombo;
@@ -79,8 +81,15 @@ public:
     bool Selecting = false;
     bool FirstMove = true;
     int32_t LastPointX = 0, LastPointY = 0;
-    std::vector<platform::Bitmap> UndoPictures;
-    std::vector<threadconvsettings> UndoSettings;
+    // One undo step: the converted picture before a conversion, the settings
+    // that conversion ran with, and whether the picture was a finished conversion.
+    struct ConversionStep {
+        platform::Bitmap Picture;
+        threadconvsettings Settings;
+        bool Converted = false;
+    };
+    static constexpr size_t UndoLimit = 100;
+    SnapshotHistory<ConversionStep> UndoSteps{UndoLimit};
     // The largest number of divisions offered: 100, 254 with extreme colour
     // numbers, or a larger number a record brought.
     int32_t DivisionsMaximum = 100;
@@ -141,7 +150,7 @@ public:
     QComboBox* StitchCount = nullptr;
     QCheckBox* MergeColours = nullptr;
     QLineEdit* Edit9 = nullptr;
-    QScrollBar* UpDown2 = nullptr;
+    UpDown* UpDown2 = nullptr;
     QCheckBox* Dithering = nullptr;
     QGroupBox* RadioGroup1 = nullptr;
     QButtonGroup* DitherButtons = nullptr;
@@ -204,7 +213,6 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
     bool converted_ = false;                 // Image2 holds a finished conversion
-    std::vector<bool> undoConverted_;        // converted_ for each undo picture
     std::vector<std::vector<QPoint>> rubberBand_;   // outline pieces now on Image1's picture that the next move removes
     QString helpPage_ = QStringLiteral("thread.html#start");
 };

@@ -150,18 +150,16 @@ void TThreadConversionForm::Image1MouseUp(int px, int py)
 
 void TThreadConversionForm::UndoButtonClick()
 {
-    if (!UndoPictures.empty()) {
-        Image2->Picture = std::move(UndoPictures.back());
-        UndoPictures.pop_back();
-        Settings = UndoSettings.back();
-        UndoSettings.pop_back();
-        converted_ = undoConverted_.back();
-        undoConverted_.pop_back();
+    if (!UndoSteps.empty()) {
+        ConversionStep step = UndoSteps.Pop();
+        Image2->Picture = std::move(step.Picture);
+        Settings = std::move(step.Settings);
+        converted_ = step.Converted;
         SetDivisionsFromRecord(Settings.ColourSpace);
         SelectDitherMethod(Settings.DitherSetting);
         Dithering->setChecked(Settings.Dither);
         SetWeightEdits(Settings);
         PlaceContent();
     }
-    UndoButton->setEnabled(!UndoPictures.empty());
+    UndoButton->setEnabled(!UndoSteps.empty());
 }

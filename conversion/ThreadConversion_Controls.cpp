@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
+#include "platform/UpDown.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QEvent>
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QStatusTipEvent>
 #include <cmath>
@@ -77,17 +77,14 @@ void TThreadConversionForm::MergeColoursClick()
 void TThreadConversionForm::Edit9Change()
 {
     MergeThreshold = std::clamp(platform::StrToIntDef(platform::ToAnsi(Edit9->text()), 11), 2, 25);
-    {
-        const QSignalBlocker quiet(UpDown2);
-        UpDown2->setValue(MergeThreshold);
-    }
+    UpDown2->SetPosition(MergeThreshold);
     repaint();
     UpdateButtonClick(Edit9);
 }
 
 void TThreadConversionForm::UpDown2Click()
 {
-    MergeThreshold = UpDown2->value();
+    MergeThreshold = UpDown2->Position();
     Edit9->setText(QString::number(MergeThreshold));
     repaint();
     UpdateButtonClick(UpDown2);

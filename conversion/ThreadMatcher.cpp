@@ -9,6 +9,8 @@ namespace {
 // candidates from the block around it; the searches use blocks of 8.
 constexpr int32_t OuterShifts[2] = {5, 4};
 constexpr int32_t FineShift = 3;
+// About where searching blocks begins to pay.
+constexpr int64_t BlockSearches = 30000;
 
 size_t blockIndex(int32_t r, int32_t g, int32_t b, int32_t shift)
 {
@@ -18,7 +20,7 @@ size_t blockIndex(int32_t r, int32_t g, int32_t b, int32_t shift)
 } // namespace
 
 ThreadMatcher::ThreadMatcher(std::span<const DMCColourData> threads, std::span<const TweedColourData> blends,
-                             const ConversionWeights& weights, int32_t blendPreference)
+                             const ConversionWeights& weights, int32_t blendPreference, int64_t searches)
     : threads_(static_cast<int32_t>(threads.size())),
       preference_(blendPreference),
       wRed_(weights.Red), wGreen_(weights.Green), wBlue_(weights.Blue), wOverall_(weights.RGB),
@@ -52,16 +54,22 @@ ThreadMatcher::ThreadMatcher(std::span<const DMCColourData> threads, std::span<c
     // difference and the trees give the linear search's answer.
     useTrees_ = !hsbOn_ && wRed_ >= 0 && wGreen_ >= 0 && wBlue_ >= 0 && wOverall_ >= 0;
     if (useTrees_) {
-        std::vector<ColourTree::Point> b;
-        b.reserve(count - threads_);
-        for (int32_t i = threads_; i < CandidateCount(); ++i)
-            b.push_back({red_[i], green_[i], blue_[i], i});
+        std::vector<ColourTree::Point> t, b;
+        for (int32_t i = 0; i < CandidateCount(); ++i)
+            (i < threads_ ? t : b).push_back({red_[i], green_[i], blue_[i], i});
         blendTree_ = ColourTree(std::move(b));
-        allThreads_.resize(size_t(threads_));
-        std::iota(allThreads_.begin(), allThreads_.end(), 0);
-        for (int level = 0; level < 2; ++level)
-            outer_[level].resize(size_t(1) << (3 * (8 - OuterShifts[level])));
-        fineBlocks_.resize(size_t(1) << (3 * (8 - FineShift)));
+        // The blocks' candidates cost some thousand searches of the tree to
+        // find, and then a search costs a fifth of a tree search.
+        useBlocks_ = searches >= BlockSearches;
+        if (useBlocks_) {
+            allThreads_.resize(size_t(threads_));
+            std::iota(allThreads_.begin(), allThreads_.end(), 0);
+            for (int level = 0; level < 2; ++level)
+                outer_[level].resize(size_t(1) << (3 * (8 - OuterShifts[level])));
+            fineBlocks_.resize(size_t(1) << (3 * (8 - FineShift)));
+        } else {
+            threadTree_ = ColourTree(std::move(t));
+        }
     }
 }
 
@@ -205,8 +213,12 @@ int32_t ThreadMatcher::chooseTree(int32_t r, int32_t g, int32_t b) const
     const ColourTree::Weights w{wRed_, wGreen_, wBlue_};
     const int64_t overall = wOverall_;
     auto rank = [overall](int64_t s) { return s * overall / 10000; };
-    int64_t bestDistance = 0;
-    int32_t best = nearestThread(r, g, b, bestDistance);
+    int64_t bestDistance = ColourTree::NoRank;
+    int32_t best = ColourTree::NoIndex;
+    if (useBlocks_)
+        best = nearestThread(r, g, b, bestDistance);
+    else
+        threadTree_.Nearest(r, g, b, w, rank, bestDistance, best);
     const int32_t thread = best;
     const int64_t threadDistance = bestDistance;
     // Blends come after every thread, so one replaces the thread only when strictly nearer.

@@ -15,8 +15,10 @@ class ThreadMatcher {
 public:
     // `weights` are used as given (the reset rule already applied). The blends'
     // pairs must name threads of `threads` (the engine checks this).
+    // `searches` is about how many searches will be asked for: many pay for
+    // finding the candidates of each part of the colour cube once.
     ThreadMatcher(std::span<const DMCColourData> threads, std::span<const TweedColourData> blends,
-                  const ConversionWeights& weights, int32_t blendPreference);
+                  const ConversionWeights& weights, int32_t blendPreference, int64_t searches = 0);
 
     // The candidate chosen for the search components (r, g, b): an index below
     // ThreadCount() names a thread, one above a blend (index - ThreadCount()).
@@ -34,7 +36,7 @@ public:
 
     // A search costs a few candidates' distances, little enough to run once
     // for every stitch rather than remember answers in a large table.
-    bool QuickSearch() const { return useTrees_; }
+    bool QuickSearch() const { return useBlocks_; }
 
 private:
     struct PixelHSV {
@@ -54,7 +56,8 @@ private:
     bool hsbOn_;
     double wHue_, wSaturation_, wBrightness_, wHSB_;
     bool useTrees_ = false;
-    ColourTree blendTree_;
+    bool useBlocks_ = false;
+    ColourTree threadTree_, blendTree_;
     // The colour cube in blocks: for each block the threads that may be
     // nearest to some colour of it, in thread order, found when a colour of
     // the block is first searched (most pictures meet few blocks). Blocks of

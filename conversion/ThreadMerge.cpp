@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Shell.h"
+#include "platform/FormControls.h"
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -28,32 +29,26 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+using forms::Button;
+using forms::Caption;
+
 namespace {
 
 constexpr int PanelWidth = 301;
 constexpr int ComboWidth = 250;
 constexpr int ItemHeight = 18;
 
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y, bool heading = false)
+// An underlined section heading.
+QLabel* Heading(QWidget* parent, const QString& text, int x, int y)
 {
     auto* label = new QLabel(text, parent);
-    if (heading) {
-        QFont f = label->font();
-        f.setPointSize(9);
-        f.setUnderline(true);
-        label->setFont(f);
-    }
+    QFont f = label->font();
+    f.setPointSize(9);
+    f.setUnderline(true);
+    label->setFont(f);
     label->move(x, y);
     label->adjustSize();
     return label;
-}
-
-QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int width = 120)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setGeometry(x, y, width, 25);
-    button->setAutoDefault(false);
-    return button;
 }
 
 ThreadColourCombo* ColourCombo(QWidget* parent, int y, int width = ComboWidth)
@@ -147,20 +142,20 @@ void TThreadMergeForm::CreateControls()
     middle->addWidget(Panel1);
     QWidget* p = Panel1;
 
-    Caption(p, "Merge Colours", 8, 8, true);
+    Heading(p, "Merge Colours", 8, 8);
     MergeColour1 = ColourCombo(p, 32);
     MergeColour2 = ColourCombo(p, 62);
     Caption(p, "Replacement Colour", 8, 92);
     ReplacementColour = ColourCombo(p, 110);
-    MergeButton = Button(p, "Merge", 8, 142);
-    FindButton1 = Button(p, "Find", 138, 142);
+    MergeButton = Button(p, "Merge", 8, 142, 120);
+    FindButton1 = Button(p, "Find", 138, 142, 120);
     FindButton1->setStatusTip("Show the colours to be merged with flashing pixels");
     Rule(p, 176);
 
-    Caption(p, "Replace Colours:", 8, 186, true);
+    Heading(p, "Replace Colours:", 8, 186);
     Caption(p, "Colour to be Replaced", 8, 208);
     SubstituteColour = ColourCombo(p, 226);
-    FindButton2 = Button(p, "Find", 8, 256);
+    FindButton2 = Button(p, "Find", 8, 256, 120);
     const int speedTops[4] = {32, 62, 110, 226};
     for (int tag = 0; tag < 4; ++tag) {
         auto* b = new QToolButton(p);
@@ -181,7 +176,7 @@ void TThreadMergeForm::CreateControls()
     bevel4->setGeometry(4, 288, PanelWidth - 8, 360);
     Caption(p, "Standard Replacement Colour", 8, 294);
     ReplacementColour2 = ColourCombo(p, 312, ComboWidth + 30);
-    ReplaceButton = Button(p, "Replace", 8, 342);
+    ReplaceButton = Button(p, "Replace", 8, 342, 120);
     Rule(p, 374);
     Caption(p, "Enter RGB Replacement Colour", 8, 382);
     RedEdit = new QLineEdit("255", p);
@@ -221,6 +216,9 @@ void TThreadMergeForm::CreateControls()
     HelpButton = Button(p, "Help", 102, 710, 90);
     CancelButton = Button(p, "Cancel", 196, 710, 90);
     CancelButton->setStatusTip("Cancel Changes");
+    // Enter in the RGB and colour fields presses no button of the panel.
+    for (QPushButton* button : p->findChildren<QPushButton*>())
+        button->setAutoDefault(false);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
@@ -357,7 +355,7 @@ void TThreadMergeForm::EnableOperations()
 
 void TThreadMergeForm::UpdateUndoButton()
 {
-    const bool undo = UndoLevels > 0;
+    const bool undo = UndoLevels() > 0;
     const QString hint = undo ? platform::FromAnsi(NewestTitle()) : QStringLiteral("No More to Undo");
     UndoButton->setToolTip(hint);
     UndoButton->setStatusTip(hint);

@@ -192,34 +192,11 @@ TDocumentDefinitionForm::PreviewScale TDefinePDFForm::PreviewPageScale(int, int 
 
 void TDefinePDFForm::PrepareMockupPage(platform::Bitmap& page, int ppi)
 {
-    if (!FullSize->isChecked())
+    // The page the PDF document gives its mock-up: a larger paper of the
+    // family when the full size does not fit on the document's own.
+    if (!FullSize->isChecked() || !FullSizeMockupPaper)
         return;
+    const pagesizedata paper = FullSizeMockupPaper(Printout, PDFPage, Stitching);
     const double pixelsPerMm = ppi / 25.4;
-    const int cell = Stitching.FabricCount != 0 ? ppi / Stitching.FabricCount : 10;
-    const int factor = Stitching.HolesSkipped != 0 ? 2 : 1;
-    int captionHeight = 0;
-    {
-        platform::Canvas canvas(page);
-        canvas.font.Name = platform::FromAnsi(Printout.ChartFont);
-        canvas.font.Size = Printout.ChartFontSize + 2;
-        captionHeight = canvas.TextHeight("Mock-up of Stitched Image") + canvas.TextWidth(" ");
-    }
-    const QSize chart = owner_.ChartSize();
-    const int neededWidth = chart.width() * cell * factor + int(Printout.LeftMargin * pixelsPerMm) +
-                            int(Printout.RightMargin * pixelsPerMm);
-    const int neededHeight = chart.height() * cell * factor + int(Printout.TopMargin * pixelsPerMm) +
-                             int(Printout.BottomMargin * pixelsPerMm) + captionHeight;
-    if (page.Width() >= neededWidth && page.Height() >= neededHeight)
-        return;
-    const std::vector<int32_t> larger = LargerPaperTypes(PDFPage.PaperSize);
-    if (larger.empty())
-        return;
-    // The first larger paper that fits, or the largest of the family.
-    pagesizedata paper;
-    for (int32_t type : larger) {
-        paper = GetOrientedPaperSize(type, PDFPage.Orientation);
-        if (int(paper.Width * pixelsPerMm) > neededWidth && int(paper.Height * pixelsPerMm) > neededHeight)
-            break;
-    }
     page = platform::Bitmap(int(paper.Width * pixelsPerMm), int(paper.Height * pixelsPerMm));
 }

@@ -26,6 +26,9 @@ public:
     // the pages the file will have.
     std::function<int32_t(const printout&, const pagesizedata&)> CountPDFKeyPages;
     std::function<void(const printout&, const pagesizedata&)> BuildPDFPageTables;
+    // The paper the PDF document writes its full-size mock-up page on, for a
+    // definition, the document's paper and the stitching settings.
+    std::function<pagesizedata(const printout&, const pagesizedata&, const stitchingdata&)> FullSizeMockupPaper;
 
     // Maps the three fonts the PDF writer provides, then shows the record.
     void LoadPrintout() override;
@@ -49,6 +52,7 @@ protected:
     PreviewScale PreviewPageScale(int printerCellSize, int ppi) override;
     void PrepareMockupPage(platform::Bitmap& page, int ppi) override;
     int32_t CountDetailedKeyPages() override;
+    bool MockupAsWritten() const override { return true; }
     void BuildPreviewPageTables() override;
 };
 

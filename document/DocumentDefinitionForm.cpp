@@ -373,6 +373,6 @@ void TDocumentDefinitionForm::DrawPreviewPages(TPrintPreviewForm& preview, const
         platform::Bitmap& mockup = preview.Pages[next++];
         PrepareMockupPage(mockup, ppi);
         platform::Canvas canvas(mockup);
-        owner_.DrawMockupPage(canvas, mockup.Width(), mockup.Height());
+        owner_.DrawMockupPage(canvas, mockup.Width(), mockup.Height(), MockupAsWritten());
     }
 }

@@ -68,6 +68,9 @@ protected:
     // The pages of the detailed key, and the per-page tables, as the document
     // being previewed lays them out: on the printer here.
     virtual int32_t CountDetailedKeyPages();
+    // Whether the mock-up is drawn at the size the document writes it (the
+    // PDF's exact size) rather than at the screen's whole pixels per stitch.
+    virtual bool MockupAsWritten() const { return false; }
     virtual void BuildPreviewPageTables();
 
     DocumentOwner& owner_;

@@ -18,7 +18,6 @@ public:
     // The chart.
     virtual bool HasBackStitches() const = 0;
     virtual bool BlendMode() const = 0;
-    virtual QSize ChartSize() const = 0;              // stitches
     virtual QString PrintCountText() const = 0;       // the printed chart count as the list shows it
 
     // The stored definition, its working copy that the any-canvas drawers read,
@@ -66,7 +65,8 @@ public:
     virtual void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm) = 0;
     virtual void DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm) = 0;
     virtual void DrawFabricDetails(platform::Canvas& canvas, int width, int height) = 0;
-    virtual void DrawMockupPage(platform::Canvas& canvas, int width, int height) = 0;
+    // With `asWritten` the mock-up has the exact size the PDF document gives it.
+    virtual void DrawMockupPage(platform::Canvas& canvas, int width, int height, bool asWritten) = 0;
 
     // On the printer's current page inside an open job, from the stored
     // definition. PrintChartPages starts new pages between its sheets.

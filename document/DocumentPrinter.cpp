@@ -171,7 +171,7 @@ void DocumentPrinter::Print(const QString& jobTitle, int selectedPage)
     if (d.Mockup) {
         Progress("Printing Mock-up of Stitched Image");
         owner_.SetPagePrintout(d);
-        owner_.DrawMockupPage(canvas, pageWidth(), pageHeight());
+        owner_.DrawMockupPage(canvas, pageWidth(), pageHeight(), false);
         endSection();
     }
     job.Finish();

@@ -142,7 +142,7 @@ void TMarginSetForm::ShowMargins()
 
 void TMarginSetForm::TopChange(QLineEdit* sender)
 {
-    UndoList.push_back(Printout);
+    UndoList.Push(Printout);
     // A text that is no number (a lone "-" on the way to a negative margin)
     // counts as 6 units rather than raising an error at each keystroke.
     const double value = AnsiToFloatDef(platform::ToAnsi(sender->text()), 6) * UnitFactor(Printout.DisplayUnits);
@@ -163,7 +163,7 @@ void TMarginSetForm::UnitsChange()
 
 void TMarginSetForm::ResetButtonClick()
 {
-    UndoList.push_back(Printout);
+    UndoList.Push(Printout);
     Printout.TopMargin = Printout.BottomMargin = Printout.LeftMargin = Printout.RightMargin = 0;
     ShowMargins();
 }
@@ -172,8 +172,7 @@ void TMarginSetForm::UndoButtonClick()
 {
     if (UndoList.empty())
         return;
-    Printout = UndoList.back();
-    UndoList.pop_back();
+    Printout = UndoList.Pop();
     ShowMargins();
 }
 

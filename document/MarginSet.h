@@ -3,6 +3,7 @@
 // in centimetres or inches and kept in millimetres, with a picture of the
 // printer's page and an undo list of its own.
 #include "common/DocumentRecords.h"
+#include "common/SnapshotHistory.h"
 #include <QDialog>
 #include <vector>
 
@@ -20,7 +21,8 @@ public:
     ~TMarginSetForm() override;
 
     printout Printout;
-    std::vector<printout> UndoList;   // whole-record snapshots, newest last
+    static constexpr size_t UndoLimit = 100;
+    SnapshotHistory<printout> UndoList{UndoLimit};   // whole-record snapshots
 
     // Shows the margins in the units of DisplayUnits and redraws the preview.
     void ShowMargins();

@@ -33,8 +33,15 @@ int MockupRulerTens(int freeSpace, double ppmm)
     return int(std::trunc(100 * ppmm)) < freeSpace ? 10 : 5;
 }
 
+QSizeF MockupFullSize(int chartWidth, int chartHeight, const stitchingdata& stitching)
+{
+    const double count = stitching.FabricCount > 0 ? stitching.FabricCount : 14;
+    const double holes = stitching.HolesSkipped > 0 ? 2 : 1;
+    return QSizeF(chartWidth * 25.4 / count * holes, chartHeight * 25.4 / count * holes);
+}
+
 void DrawMockupPage(platform::Canvas& canvas, int pageWidth, int pageHeight, const printout& d,
-                    const platform::Bitmap& mockup, double screenPixelsPerInch)
+                    const platform::Bitmap& mockup, double screenPixelsPerInch, const QSizeF& fullSizeMm)
 {
     const double k = PrinterPixelsPerMm(canvas);
     const int L = int(std::trunc(k * d.LeftMargin)), R = int(std::trunc(k * d.RightMargin));
@@ -48,8 +55,13 @@ void DrawMockupPage(platform::Canvas& canvas, int pageWidth, int pageHeight, con
     const int th = canvas.TextHeight("Mock-up of Stitched Image") + canvas.TextWidth(" ");
     const int ah = pageHeight - T - B - th;
     const double screenPpmm = (screenPixelsPerInch > 0 ? screenPixelsPerInch : 96) / 25.4;
-    const int pw = mockup.Empty() ? 0 : int(std::trunc(mockup.Width() * k / screenPpmm));
-    const int ph = mockup.Empty() ? 0 : int(std::trunc(mockup.Height() * k / screenPpmm));
+    const bool exact = !fullSizeMm.isEmpty();
+    const int pw = mockup.Empty() ? 0
+                   : exact        ? int(std::trunc(fullSizeMm.width() * k))
+                                  : int(std::trunc(mockup.Width() * k / screenPpmm));
+    const int ph = mockup.Empty() ? 0
+                   : exact        ? int(std::trunc(fullSizeMm.height() * k))
+                                  : int(std::trunc(mockup.Height() * k / screenPpmm));
 
     const MockupPlacement place = PlaceMockup(pw, ph, aw, ah);
     canvas.TextOut(L, T, place.Title);

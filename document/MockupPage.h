@@ -6,6 +6,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 
 // The title and the picture's rectangle for a mock-up of pictureWidth x
@@ -21,7 +22,13 @@ MockupPlacement PlaceMockup(int pictureWidth, int pictureHeight, int availableWi
 // `freeSpace` pixels: 10, 5, or 0 for no ruler.
 int MockupRulerTens(int freeSpace, double pixelsPerMm);
 
+// The stitched picture's exact size in mm: the chart's stitches at the
+// fabric count (14 when none), doubled over skipped holes.
+QSizeF MockupFullSize(int chartWidth, int chartHeight, const stitchingdata& stitching);
+
 // Draws the page from `mockup`, the mock-up rendered for a screen of
-// `screenPixelsPerInch` (each of its pixels stands for 25.4 / that mm).
+// `screenPixelsPerInch` (each of its pixels stands for 25.4 / that mm). With
+// `fullSizeMm` given, the picture stands for that size instead: the size the
+// PDF document writes it at.
 void DrawMockupPage(platform::Canvas& canvas, int pageWidth, int pageHeight, const printout& definition,
-                    const platform::Bitmap& mockup, double screenPixelsPerInch);
+                    const platform::Bitmap& mockup, double screenPixelsPerInch, const QSizeF& fullSizeMm = QSizeF());

@@ -1,6 +1,7 @@
 // The fabric details page and the mock-up page of the PDF document.
 #include "document/DefinePDF.h"
 #include "document/Graph.h"
+#include "document/MockupPage.h"
 #include "document/PaperSize.h"
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFDocumentLayout.h"
@@ -74,6 +75,60 @@ void PDFDocument::WritePDFFabricDetails()
     pdf_.DrawBitmap(graph.Bitmap, left, top, right, bottom);
 }
 
+double MockupTitleHeight(TPDFObject& pdf, const printout& definition)
+{
+    pdf.Font.Name = definition.ChartFont;
+    pdf.Font.Size = definition.ChartFontSize + 2;
+    return pdf.FontHeight() + pdf.TextWidth(" ");
+}
+
+MockupPaper ChooseMockupPaper(int32_t documentPaper, double pageWidth, double pageHeight, double pictureWidth,
+                              double pictureHeight, const printout& definition, double titleHeight)
+{
+    // A larger paper of the same family on which the mock-up fits at full
+    // size; the largest of the family when none does. The largest paper of a
+    // family and a custom paper have only themselves to offer.
+    const int32_t orientation = pictureWidth > pictureHeight ? 1 : 0;
+    std::vector<int32_t> candidates{documentPaper};
+    for (int32_t type : LargerPaperTypes(documentPaper))
+        candidates.push_back(type);
+    MockupPaper chosen;
+    for (int32_t type : candidates) {
+        chosen.Paper = GetOrientedPaperSize(type, orientation);
+        chosen.Paper.PaperSize = type;
+        chosen.Paper.Orientation = orientation;
+        if (type == CustomPaperSize) {
+            chosen.Paper.Width = orientation == 1 ? std::max(pageWidth, pageHeight) : std::min(pageWidth, pageHeight);
+            chosen.Paper.Height = orientation == 1 ? std::min(pageWidth, pageHeight) : std::max(pageWidth, pageHeight);
+        }
+        if (chosen.Paper.Width - definition.LeftMargin - definition.RightMargin > pictureWidth &&
+            chosen.Paper.Height - definition.TopMargin - definition.BottomMargin - titleHeight > pictureHeight) {
+            chosen.Fits = true;
+            break;
+        }
+    }
+    return chosen;
+}
+
+pagesizedata PDFMockupPagePaper(const printout& definition, const pagesizedata& paper, const stitchingdata& stitching,
+                                int chartWidth, int chartHeight, bool fullSize)
+{
+    TPDFObject pdf;
+    SetPDFPaper(pdf, paper);
+    pagesizedata page = paper;
+    page.Width = pdf.PageWidth;
+    page.Height = pdf.PageHeight;
+    const QSizeF full = MockupFullSize(chartWidth, chartHeight, stitching);
+    const double titleHeight = MockupTitleHeight(pdf, definition);
+    const bool fits = full.width() < pdf.PageWidth - definition.LeftMargin - definition.RightMargin &&
+                      full.height() < pdf.PageHeight - definition.TopMargin - definition.BottomMargin - titleHeight;
+    if (fits || !fullSize)
+        return page;
+    return ChooseMockupPaper(paper.PaperSize, pdf.PageWidth, pdf.PageHeight, full.width(), full.height(), definition,
+                             titleHeight)
+        .Paper;
+}
+
 void PDFDocument::WritePDFMockupPage()
 {
     const printout& d = definition_;
@@ -81,16 +136,9 @@ void PDFDocument::WritePDFMockupPage()
     const double Left = d.LeftMargin, Right = d.RightMargin, Top = d.TopMargin, Bottom = d.BottomMargin;
     double availableWidth = pdf_.PageWidth - Left - Right;
 
-    // The exact size of the stitched picture on the fabric.
-    const stitchingdata& stitching = Settings.Stitching;
-    const double count = stitching.FabricCount > 0 ? stitching.FabricCount : 14;
-    const double holes = stitching.HolesSkipped > 0 ? 2 : 1;
-    double pw = Source.ChartWidth() * 25.4 / count * holes;
-    double ph = Source.ChartHeight() * 25.4 / count * holes;
-
-    pdf_.Font.Name = d.ChartFont;
-    pdf_.Font.Size = d.ChartFontSize + 2;
-    const double titleHeight = pdf_.FontHeight() + pdf_.TextWidth(" ");
+    const QSizeF full = MockupFullSize(Source.ChartWidth(), Source.ChartHeight(), Settings.Stitching);
+    double pw = full.width(), ph = full.height();
+    const double titleHeight = MockupTitleHeight(pdf_, d);
     double availableHeight = pdf_.PageHeight - Top - Bottom - titleHeight;
 
     const auto scaled = [&](const std::string& paper, const char* end) {
@@ -107,37 +155,16 @@ void PDFDocument::WritePDFMockupPage()
     if (pw < availableWidth && ph < availableHeight) {
         title = "Mock-up of Stitched Image, Scale 1:1 on " + GetPaperName(pdf_.PageSize) + " paper";
     } else if (Settings.MockupFullSize) {
-        // A larger paper of the same family on which the mock-up fits at full
-        // size; the largest of the family when none does. The largest paper
-        // of a family and a custom paper have only themselves to offer.
-        const int32_t orientation = pw > ph ? 1 : 0;
-        const int32_t own = Settings.PDFPage.PaperSize;
-        std::vector<int32_t> candidates{own};
-        for (int32_t type : LargerPaperTypes(own))
-            candidates.push_back(type);
-        int32_t chosen = own;
-        bool fits = false;
-        for (int32_t type : candidates) {
-            chosen = type;
-            pagesizedata paper = GetOrientedPaperSize(type, orientation);
-            if (type == CustomPaperSize) {
-                paper.Width = orientation == 1 ? std::max(pdf_.PageWidth, pdf_.PageHeight)
-                                               : std::min(pdf_.PageWidth, pdf_.PageHeight);
-                paper.Height = orientation == 1 ? std::min(pdf_.PageWidth, pdf_.PageHeight)
-                                                : std::max(pdf_.PageWidth, pdf_.PageHeight);
-            }
-            if (paper.Width - Left - Right > pw && paper.Height - Top - Bottom - titleHeight > ph) {
-                fits = true;
-                break;
-            }
-        }
-        if (chosen != CustomPaperSize)
-            pdf_.SetPageSize(chosen);
-        pdf_.SetOrientation(orientation);
+        const MockupPaper chosen =
+            ChooseMockupPaper(Settings.PDFPage.PaperSize, pdf_.PageWidth, pdf_.PageHeight, pw, ph, d, titleHeight);
+        if (chosen.Paper.PaperSize != CustomPaperSize)
+            pdf_.SetPageSize(chosen.Paper.PaperSize);
+        pdf_.SetOrientation(chosen.Paper.Orientation);
         availableWidth = pdf_.PageWidth - Left - Right;
         availableHeight = pdf_.PageHeight - Top - Bottom - titleHeight;
-        title = fits ? "Mock-up of Stitched Image, Scale 1:1 on " + GetPaperName(chosen) + " paper."
-                     : scaled(GetPaperName(chosen), ".");
+        const std::string paperName = GetPaperName(chosen.Paper.PaperSize);
+        title = chosen.Fits ? "Mock-up of Stitched Image, Scale 1:1 on " + paperName + " paper."
+                            : scaled(paperName, ".");
     } else {
         title = scaled(GetPaperName(pdf_.PageSize), "");
     }

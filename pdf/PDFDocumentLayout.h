@@ -45,6 +45,24 @@ PageTables BuildPDFPageTables(const printout& definition, const pagesizedata& pa
 // `definition` as a base font, at its size + 2.
 int PDFKeyRowsPerPage(TPDFObject& pdf, double rowGap, const printout& definition, const std::string& printCountText);
 
+// The mock-up page. The height of the page's title line in mm; sets the writer's font to the
+// chart font at its size + 2.
+double MockupTitleHeight(TPDFObject& pdf, const printout& definition);
+// The paper a full-size mock-up goes to: the first of the document's paper
+// and the larger ones of its family on which the picture fits within the
+// margins below the title (the last tried when none does), landscape for a
+// picture wider than high. A custom paper keeps the page's measures.
+struct MockupPaper {
+    pagesizedata Paper;   // PaperSize, Orientation, Width and Height as oriented
+    bool Fits = false;
+};
+MockupPaper ChooseMockupPaper(int32_t documentPaper, double pageWidth, double pageHeight, double pictureWidth,
+                              double pictureHeight, const printout& definition, double titleHeight);
+// The paper of the mock-up page as the PDF document writes it, for the preview:
+// the document's own unless a full size is asked for and the picture does not fit.
+pagesizedata PDFMockupPagePaper(const printout& definition, const pagesizedata& paper, const stitchingdata& stitching,
+                                int chartWidth, int chartHeight, bool fullSize);
+
 // Millimetres between the rows of the PDF document's detailed key.
 inline constexpr double PDFKeyRowGap = 0.21;
 

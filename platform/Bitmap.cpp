@@ -1,5 +1,6 @@
 #include "Bitmap.h"
 #include "Colour.h"
+#include "WmfPicture.h"
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -290,6 +291,8 @@ QSize PictureFileSize(const QString& path)
 {
     if (lowerExtension(path) == ".emf")
         return checkedMetafileSize(path, readFile(path));
+    if (lowerExtension(path) == ".wmf")
+        return WindowsMetafileSize(path);
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
@@ -303,7 +306,7 @@ QSize PictureFileSize(const QString& path)
 void Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reducedTo)
 {
     const QString ext = lowerExtension(path);
-    if (!IsPictureExtension(ext))
+    if (!IsPictureExtension(ext) && ext != ".wmf")
         throw PictureError(QString("Unknown picture file extension (%1)").arg(ext).toStdString());
     if (!QFileInfo(path).isFile())
         throw PictureError(QString("The picture file %1 does not exist").arg(path).toStdString());
@@ -311,6 +314,8 @@ void Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
     QImage loaded;
     if (ext == ".emf") {
         loaded = readMetafile(path, toQRgb(background), reducedTo);
+    } else if (ext == ".wmf") {
+        loaded = ReadWindowsMetafile(path, toQRgb(background), reducedTo);
     } else {
         // The codec follows the file's content; the extension only decides
         // whether the file is offered as a picture at all.

@@ -66,7 +66,7 @@ public:
     QRgb* ScanLine(int y) { return reinterpret_cast<QRgb*>(img_.scanLine(y)); }
     const QRgb* ScanLine(int y) const { return reinterpret_cast<const QRgb*>(img_.constScanLine(y)); }
 
-    // Loads by the lower-cased extension: .bmp .jpg .jpeg .gif .png .emf.
+    // Loads by the lower-cased extension: .bmp .jpg .jpeg .gif .png .emf .wmf.
     // Transparent parts are laid over `background` (a colour value).
     // Throws PictureError with a clear message when the file cannot be decoded.
     // A picture that is only wanted smaller names that size in `reducedTo`:
@@ -103,7 +103,8 @@ inline int DeviceScale(const QPaintDevice& device)
 // picture header that the program reads.
 QSize PictureFileSize(const QString& path);
 
-// The picture file extensions the program opens (".bmp" or "bmp", lower case).
+// The picture file extensions the program opens as chart pictures (".bmp" or
+// "bmp", lower case); Windows metafiles load only where a command lists them.
 bool IsPictureExtension(const QString& lowerCaseExtension);
 
 } // namespace platform

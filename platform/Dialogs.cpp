@@ -48,9 +48,9 @@ QMessageBox::StandardButtons buttonsFor(unsigned flags)
 }
 
 // Starts a file dialog in the folder of the proposed name, or the given folder.
+// The dialog is the desktop's own where the desktop has one.
 void prepareFileDialog(QFileDialog& dialog, const FileDialogOptions& options, const QString& fileName)
 {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowTitle(options.Caption);
     const QStringList filters = QtFilter(options.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     if (!filters.isEmpty()) {

@@ -92,13 +92,22 @@ int32_t ItemNumber(FieldCursor& c, const char* key)
     return id;
 }
 
-// The count before a group of `values` numbers each, bounded by what the line holds.
+// A count may promise more groups than its line holds (a line cut short or
+// edited by hand): the missing values read as 0, so one damaged line costs
+// only its own stitches. How many groups it may promise beyond the line is
+// bounded, so that a damaged count cannot exhaust the memory.
+constexpr size_t LargestMissingGroups = size_t(1) << 20;
+
+// The count before a group of `values` numbers each.
 size_t Count(FieldCursor& c, size_t values, const char* key)
 {
     const int32_t n = c.Integer(0);
-    if (n < 0 || size_t(n) * values > c.FieldsLeft())
+    if (n < 0)
+        throw ProjectFormatError(std::string("a ") + key + " line holds the negative count " + std::to_string(n));
+    const size_t held = c.FieldsLeft() / values;
+    if (size_t(n) > held && size_t(n) - held > LargestMissingGroups)
         throw ProjectFormatError(std::string("a ") + key + " line claims " + std::to_string(n) +
-                                 " points but holds fewer");
+                                 " points but holds " + std::to_string(held));
     return size_t(n);
 }
 

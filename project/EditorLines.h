@@ -19,7 +19,9 @@ void AppendEditorObjectLines(const EditorLists& lists, std::vector<std::string>&
 bool IsEditorLine(const std::string& line);
 
 // Applies one editor line (the reader's comma appended): a list line appends
-// one element; the ImageEditorBaseImage line sets `baseImagePath`. Throws
-// ProjectFormatError for an identifier outside 0..LargestItemNumber or a
-// count that is negative or larger than the values the line holds.
+// one element; the ImageEditorBaseImage line sets `baseImagePath`. Values
+// that a count promises and the line does not hold read as 0. Throws
+// ProjectFormatError for an identifier outside 0..LargestItemNumber, a
+// negative count, or a count that promises over a million groups more than
+// the line holds.
 void ReadEditorLine(const std::string& line, EditorLists& lists, std::string& baseImagePath);

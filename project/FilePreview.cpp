@@ -104,8 +104,8 @@ private:
 
 bool IsPicture(const std::string& ext)
 {
-    // Windows metafiles have no codec on this platform: they get no preview.
-    return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".emf" || ext == ".gif" || ext == ".png";
+    return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".wmf" || ext == ".emf" || ext == ".gif" ||
+           ext == ".png";
 }
 
 // The sixth field of each data line, the colour value.

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +40,39 @@ QIcon CopyGlyph()
     p.drawRect(1, 1, 9, 10);
     p.drawRect(5, 4, 9, 10);
     return QIcon(glyph);
+}
+
+// The file list's glyph: a sheet with a folded corner.
+QIcon FileGlyph()
+{
+    QPixmap glyph(16, 16);
+    glyph.fill(Qt::transparent);
+    QPainter p(&glyph);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygon({QPoint(3, 1), QPoint(9, 1), QPoint(12, 4), QPoint(12, 14), QPoint(3, 14)}));
+    p.drawPolyline(QPolygon({QPoint(9, 1), QPoint(9, 4), QPoint(12, 4)}));
+    return QIcon(glyph);
+}
+
+// The folder list's glyph: a yellow folder.
+QIcon FolderGlyph()
+{
+    QPixmap glyph(16, 16);
+    glyph.fill(Qt::transparent);
+    QPainter p(&glyph);
+    p.setPen(QColor(128, 96, 0));
+    p.setBrush(QColor(255, 220, 96));
+    p.drawPolygon(QPolygon({QPoint(1, 3), QPoint(6, 3), QPoint(7, 5), QPoint(14, 5), QPoint(14, 13), QPoint(1, 13)}));
+    return QIcon(glyph);
+}
+
+bool IsEnter(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 QFont ListFont()
@@ -102,7 +136,6 @@ void TOpenDialogueForm::createControls()
     auto* top = new QHBoxLayout;
     Label1 = new QLabel("Folder", this);
     DirectoryEdit = new QLineEdit(this);
-    DirectoryEdit->setReadOnly(true);
     top->addWidget(Label1);
     top->addWidget(DirectoryEdit, 1);
 
@@ -135,6 +168,9 @@ void TOpenDialogueForm::createControls()
     CancelButton = new QPushButton("Cancel", this);
     OpenButton->setMinimumSize(105, 33);
     CancelButton->setMinimumSize(105, 33);
+    // Enter in the lists and boxes that have no meaning of their own for it opens.
+    OpenButton->setDefault(true);
+    CancelButton->setAutoDefault(false);
 
     auto* bottom = new QGridLayout;
     bottom->addWidget(DriveComboBox, 0, 0, 1, 2);
@@ -158,18 +194,140 @@ void TOpenDialogueForm::createControls()
             [this](const QPoint& at) { PopupMenu1->popup(PreviewImage->mapToGlobal(at)); });
     connect(CopytoClipboard1, &QAction::triggered, this, &TOpenDialogueForm::CopytoClipboard1Click);
     connect(PreviewImage, &PreviewPicture::Resized, this, &TOpenDialogueForm::FileListBoxChange);
-    connect(OpenButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
+    connect(OpenButton, &QPushButton::clicked, this, &TOpenDialogueForm::OpenButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
     connect(DirectoryListBox, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { moveToFolder(item->data(Qt::UserRole).toString()); });
     connect(DriveComboBox, &QComboBox::activated, this,
             [this](int index) { moveToFolder(DriveComboBox->itemText(index)); });
-    connect(FilterComboBox, &QComboBox::activated, this, [this](int) { fillFileList(); });
-    connect(FileListBox, &QListWidget::currentRowChanged, this, [this](int row) {
-        FileName->setText(row >= 0 ? FileListBox->item(row)->text() : masks().join(';'));
-        if (changeAttached_)
-            FileListBoxChange();
+    connect(FilterComboBox, &QComboBox::activated, this, [this](int) {
+        mask_ = FilterComboBox->currentData().toString();
+        fillFileList();
     });
+    // A click changes the current row before it selects the row: the chosen
+    // file is known only once the selection has changed.
+    connect(FileListBox, &QListWidget::itemSelectionChanged, this, &TOpenDialogueForm::fileSelectionChanged);
+    connect(FileName, &QLineEdit::textEdited, this, &TOpenDialogueForm::fileNameEdited);
+    for (QWidget* box : {static_cast<QWidget*>(FileName), static_cast<QWidget*>(DirectoryEdit),
+                         static_cast<QWidget*>(DirectoryListBox)})
+        box->installEventFilter(this);
+}
+
+bool TOpenDialogueForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!IsEnter(event))
+        return QDialog::eventFilter(watched, event);
+    if (watched == FileName)
+        OpenButtonClick();
+    else if (watched == DirectoryEdit)
+        DirectoryEditEnter();
+    else if (QListWidgetItem* item = DirectoryListBox->currentItem())
+        moveToFolder(item->data(Qt::UserRole).toString());
+    return true;
+}
+
+void TOpenDialogueForm::fileSelectionChanged()
+{
+    const QList<QListWidgetItem*> chosen = FileListBox->selectedItems();
+    if (!typing_)
+        FileName->setText(chosen.isEmpty() ? mask_ : chosen.first()->text());
+    if (changeAttached_)
+        FileListBoxChange();
+}
+
+// Typing the name of a listed file chooses it; any other text leaves no file chosen.
+void TOpenDialogueForm::fileNameEdited(const QString& text)
+{
+    typing_ = true;
+    if (!selectListedFile(text.trimmed()))
+        FileListBox->clearSelection();
+    typing_ = false;
+}
+
+// Chooses the listed file of that name, the exact spelling first, then one
+// that differs only in case.
+bool TOpenDialogueForm::selectListedFile(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
+        for (int i = 0; i < FileListBox->count(); ++i)
+            if (FileListBox->item(i)->text().compare(name, cs) == 0) {
+                if (!FileListBox->item(i)->isSelected())
+                    FileListBox->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+                FileListBox->scrollToItem(FileListBox->item(i));
+                return true;
+            }
+    return false;
+}
+
+void TOpenDialogueForm::refuse(const QString& text)
+{
+    platform::MessageBox(text, windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+void TOpenDialogueForm::OpenButtonClick()
+{
+    const QString typed = FileName->text().trimmed();
+    const QList<QListWidgetItem*> chosen = FileListBox->selectedItems();
+    // The chosen file, also when its name was typed in another letter case.
+    if (!chosen.isEmpty() && (typed.isEmpty() || typed.compare(chosen.first()->text(), Qt::CaseInsensitive) == 0)) {
+        if (QFileInfo(SelectedFile()).isFile()) {
+            done(platform::mrOk);
+            return;
+        }
+        refuse("File not found: " + SelectedFile() + "\n\nThe file has been moved or deleted.");
+        fillFileList();
+        return;
+    }
+    if (typed.isEmpty())
+        return;
+    const QFileInfo target(QDir(folder_).absoluteFilePath(typed));
+    if (typed.contains('*') || typed.contains('?')) {
+        // A pattern lists the matching files of its folder.
+        if (!QFileInfo(target.absolutePath()).isDir()) {
+            refuse("Folder not found: " + target.absolutePath());
+            return;
+        }
+        mask_ = target.fileName();
+        if (target.absolutePath() != folder_)
+            moveToFolder(target.absolutePath());
+        else
+            fillFileList();
+        return;
+    }
+    if (target.isDir()) {
+        moveToFolder(target.absoluteFilePath());
+        return;
+    }
+    if (!target.isFile()) {
+        refuse("File not found: " + target.absoluteFilePath() + "\n\nCheck the file name and try again.");
+        return;
+    }
+    moveToFolder(target.absolutePath());
+    typing_ = true;
+    const bool listed = selectListedFile(target.fileName());
+    typing_ = false;
+    if (listed) {
+        done(platform::mrOk);
+        return;
+    }
+    FileName->setText(target.fileName());
+    refuse(target.fileName() + " is not a file of the kind \"" + FilterComboBox->currentText() +
+           "\" that this command opens.\n\nChoose such a file, or another entry of the file types list.");
+}
+
+void TOpenDialogueForm::DirectoryEditEnter()
+{
+    const QFileInfo target(QDir(folder_).absoluteFilePath(DirectoryEdit->text().trimmed()));
+    if (target.isDir()) {
+        moveToFolder(target.absoluteFilePath());
+    } else if (target.isFile()) {
+        ApplyFilePath(target.absoluteFilePath());
+    } else {
+        refuse("Folder not found: " + target.absoluteFilePath());
+        DirectoryEdit->setText(folder_);
+    }
 }
 
 bool TOpenDialogueForm::Execute(QWidget* owner, const QString& caption, const QString& filter,
@@ -196,13 +354,13 @@ void TOpenDialogueForm::SetFilter(const QString& filter)
     for (int i = 0; i + 1 < parts.size(); i += 2)
         FilterComboBox->addItem(parts[i], parts[i + 1]);
     FilterComboBox->setCurrentIndex(FilterComboBox->count() > 0 ? 0 : -1);
+    mask_ = FilterComboBox->count() > 0 ? FilterComboBox->currentData().toString() : "*.*";
     fillFileList();
 }
 
 QStringList TOpenDialogueForm::masks() const
 {
-    const QString mask = FilterComboBox->currentIndex() >= 0 ? FilterComboBox->currentData().toString() : "*.*";
-    QStringList list = mask.split(';', Qt::SkipEmptyParts);
+    QStringList list = mask_.split(';', Qt::SkipEmptyParts);
     for (QString& m : list)
         if (m == "*.*")
             m = "*";
@@ -223,16 +381,14 @@ bool TOpenDialogueForm::ApplyFilePath(const QString& path)
         return false;
     const QList<QListWidgetItem*> found = FileListBox->findItems(info.fileName(), Qt::MatchExactly);
     if (!found.isEmpty())
-        FileListBox->setCurrentItem(found.first());
+        FileListBox->setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
     return true;
 }
 
 QString TOpenDialogueForm::SelectedFile() const
 {
-    const QListWidgetItem* item = FileListBox->currentItem();
-    if (!item || !item->isSelected())
-        return {};
-    return QDir(folder_).filePath(item->text());
+    const QList<QListWidgetItem*> chosen = FileListBox->selectedItems();
+    return chosen.isEmpty() ? QString() : QDir(folder_).filePath(chosen.first()->text());
 }
 
 void TOpenDialogueForm::moveToFolder(const QString& folder)
@@ -259,13 +415,13 @@ void TOpenDialogueForm::fillFolderList()
     int depth = 0;
     for (const QString& path : chain) {
         const QString name = depth == 0 ? path : QDir(path).dirName();
-        auto* item = new QListWidgetItem(QString(depth * 2, ' ') + name, DirectoryListBox);
+        auto* item = new QListWidgetItem(FolderGlyph(), QString(depth * 2, ' ') + name, DirectoryListBox);
         item->setData(Qt::UserRole, path);
         ++depth;
     }
     DirectoryListBox->setCurrentRow(DirectoryListBox->count() - 1);
     for (const QString& sub : QDir(folder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto* item = new QListWidgetItem(QString(depth * 2, ' ') + sub, DirectoryListBox);
+        auto* item = new QListWidgetItem(FolderGlyph(), QString(depth * 2, ' ') + sub, DirectoryListBox);
         item->setData(Qt::UserRole, QDir(folder_).filePath(sub));
     }
     for (int i = 0; i < DriveComboBox->count(); ++i)
@@ -280,10 +436,12 @@ void TOpenDialogueForm::fillFileList()
         FileListBox->clear();
         const QStringList files =
             QDir(folder_).entryList(masks(), QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-        FileListBox->addItems(files);
+        const QIcon glyph = FileGlyph();
+        for (const QString& file : files)
+            new QListWidgetItem(glyph, file, FileListBox);
         FileListBox->setCurrentRow(-1);
     }
-    FileName->setText(masks().join(';'));
+    FileName->setText(mask_);
     if (changeAttached_)
         FileListBoxChange();
 }

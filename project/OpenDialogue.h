@@ -3,6 +3,10 @@
 // lists, a filter list and a preview of the chosen file beside the file list.
 // It remembers the file last chosen in it ("Last File" in the settings
 // file's InitialSettings section) and opens in that file's folder next time.
+// Enter in the folder box goes to the folder typed there; Enter in "File
+// Name" (or Open) takes what is typed there: a folder to go to, a pattern to
+// list, or a file, relative or full, to open. It closes with Open only on a
+// file, and says why when a typed name cannot be opened.
 //
 //   TOpenDialogueForm dialogue(owner);
 //   dialogue.setWindowTitle("Open Project File");
@@ -67,6 +71,8 @@ public:
     void FileListBoxChange();
     void CopytoClipboard1Click();
     void FormDestroy();
+    void OpenButtonClick();
+    void DirectoryEditEnter();
 
     bool FirstShow = false;
 
@@ -87,6 +93,7 @@ protected:
     enum class LastFile { Remembered, Ignored };
     TOpenDialogueForm(QWidget* owner, LastFile lastFile);
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The row of the bottom controls, where a derived dialogue adds its own.
     QWidget* BottomRow = nullptr;
 
@@ -95,9 +102,17 @@ private:
     void moveToFolder(const QString& folder);
     void fillFolderList();
     void fillFileList();
+    void fileSelectionChanged();
+    void fileNameEdited(const QString& text);
+    bool selectListedFile(const QString& name);
+    void refuse(const QString& text);
     QStringList masks() const;
 
     LastFile lastFile_;
     QString folder_;
+    // The file list's mask as "File Name" shows it when no file is chosen.
+    QString mask_ = "*.*";
     bool changeAttached_ = true;
+    // While the user types a name, choosing the matching file leaves the typed text alone.
+    bool typing_ = false;
 };

@@ -5,16 +5,8 @@
 #include "SymbolCells.h"
 #include "SymbolDragCursor.h"
 #include "SymbolMapFile.h"
-#include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
-#include "platform/Shell.h"
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -22,16 +14,6 @@ namespace {
 constexpr int32_t Black = 0x000000;
 constexpr int32_t White = 0xFFFFFF;
 constexpr int ItemHeight = 32;
-
-QToolButton* FlatButton(QWidget* parent, QStyle::StandardPixmap picture, const QString& hint)
-{
-    auto* button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setIcon(parent->style()->standardIcon(picture));
-    button->setIconSize(QSize(24, 24));
-    button->setToolTip(hint);
-    return button;
-}
 
 std::vector<symboltoglyphxref> FontCharacters(const std::vector<symboltoglyphxref>& map)
 {
@@ -44,67 +26,26 @@ std::vector<symboltoglyphxref> FontCharacters(const std::vector<symboltoglyphxre
 
 } // namespace
 
-TSetDefaultSymbolsForm::TSetDefaultSymbolsForm(QWidget* owner) : QDialog(owner)
+TSetDefaultSymbolsForm::TSetDefaultSymbolsForm(QWidget* owner)
+    : SymbolOrderForm({"Set Default Symbols for All Charts", {435, 706}, "Symbol and Thread Number",
+                       "Symbol and Thread Number", "symbolxrefformat.html#start"},
+                      owner)
 {
-    setWindowTitle("Set Default Symbols for All Charts");
-    resize(435, 706);
-
-    Label1 = new QLabel("Symbol and Thread Number", this);
-    Label2 = new QLabel("Symbol and Thread Number", this);
     auto draw = [this](OwnerDrawList** list) {
         return [this, list](platform::Canvas& c, int i, const QRect& r, bool) { ListBox1DrawItem(*list, c, i, r); };
     };
     ListBox1 = new OwnerDrawList(ItemHeight, draw(&ListBox1), this);
     ListBox2 = new OwnerDrawList(ItemHeight, draw(&ListBox2), this);
-    for (OwnerDrawList* list : {ListBox1, ListBox2}) {
-        list->setSelectionMode(QAbstractItemView::NoSelection);
+    for (OwnerDrawList* list : {ListBox1, ListBox2})
         list->OnMouseDown = [this, list](Qt::MouseButton, QPoint p) { ListBox1MouseDown(list, p); };
-    }
-    AddSymbolButton1 = FlatButton(this, QStyle::SP_FileDialogNewFolder, "Add Symbols");
-    DeleteSymbolButton2 = FlatButton(this, QStyle::SP_TrashIcon, "Delete Symbols");
-    ResetButton = FlatButton(this, QStyle::SP_BrowserReload, "Factory Reset");
-    UndoButton = FlatButton(this, QStyle::SP_ArrowBack, "Undo");
-    OKButton = new QPushButton("OK", this);
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton("Cancel", this);
-    HelpButton = new QPushButton("Help", this);
-
-    auto* lists = new QGridLayout;
-    lists->addWidget(Label1, 0, 0);
-    lists->addWidget(Label2, 0, 1);
-    lists->addWidget(ListBox1, 1, 0);
-    lists->addWidget(ListBox2, 1, 1);
-    auto* tools = new QHBoxLayout;
-    for (QToolButton* b : {AddSymbolButton1, DeleteSymbolButton2, ResetButton, UndoButton})
-        tools->addWidget(b);
-    tools->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {OKButton, CancelButton, HelpButton})
-        buttons->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(lists, 1);
-    layout->addLayout(tools);
-    layout->addLayout(buttons);
+    AddSymbolButton1 = FlatButton(QStyle::SP_FileDialogNewFolder, "Add Symbols");
+    DeleteSymbolButton2 = FlatButton(QStyle::SP_TrashIcon, "Delete Symbols");
+    CreateButtons("Factory Reset");
+    LayOut(ListBox1, ListBox2, {AddSymbolButton1, DeleteSymbolButton2, ResetButton, UndoButton}, {});
 
     connect(AddSymbolButton1, &QToolButton::clicked, this, [this] { AddSymbolButton1Click(); });
     connect(DeleteSymbolButton2, &QToolButton::clicked, this, [this] { DeleteSymbolButton2Click(); });
-    connect(ResetButton, &QToolButton::clicked, this, [this] { ResetButtonClick(); });
-    connect(UndoButton, &QToolButton::clicked, this, [this] { UndoButtonClick(); });
-    connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
     FormCreate();
-}
-
-void TSetDefaultSymbolsForm::FormCreate()
-{
-    DragCursor = 10;
-    DragCursorHandle = DragCursorFromMask(FirstCursorMask());
-    Dragging = false;
-    DragSource = -1;
-    UndoJournal.clear();
-    UndoButton->setEnabled(false);
 }
 
 void TSetDefaultSymbolsForm::FillSymbolLists()
@@ -118,23 +59,9 @@ void TSetDefaultSymbolsForm::FillSymbolLists()
 void TSetDefaultSymbolsForm::ListBox1DrawItem(OwnerDrawList* list, platform::Canvas& canvas, int index,
                                               const QRect& rect)
 {
-    canvas.font = platform::FontSpec();
-    canvas.font.Colour = Black;
-    canvas.brush.Style = platform::BrushStyle::Clear;
-    const QString text = "  " + list->item(index)->text();
-    canvas.TextOut(rect.left() + rect.height(), rect.top() + (rect.height() - canvas.TextHeight(text)) / 2, text);
+    ItemText(canvas, rect.adjusted(rect.height(), 0, 0, 0), list->item(index)->text(), Black);
     if (index >= 0 && index < int(Symbols.size()))
         DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), Symbols[size_t(index)], false, Black, White);
-}
-
-void TSetDefaultSymbolsForm::ShowDragCursor(bool shown)
-{
-    for (QWidget* w : {ListBox1->viewport(), ListBox2->viewport(), static_cast<QWidget*>(this)}) {
-        if (shown)
-            w->setCursor(DragCursorHandle);
-        else
-            w->unsetCursor();
-    }
 }
 
 void TSetDefaultSymbolsForm::ListBox1MouseDown(OwnerDrawList* list, QPoint point)
@@ -254,10 +181,4 @@ void TSetDefaultSymbolsForm::DeleteSymbolButton2Click()
     ListBox1->clear();
     ListBox2->clear();
     FillSymbolLists();
-}
-
-void TSetDefaultSymbolsForm::HelpButtonClick()
-{
-    platform::OpenDocument("mk:@MSITStore:" + platform::ApplicationFolder()
-                           + "\\BackStitch.chm::/symbolxrefformat.html#start");
 }

@@ -3,18 +3,11 @@
 #include "SymbolCells.h"
 #include "SymbolDragCursor.h"
 #include "platform/Ansi.h"
-#include "platform/AppFolder.h"
 #include "platform/Cursors.h"
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
 #include "threads/ColourMaths.h"
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -22,88 +15,28 @@ namespace {
 constexpr int32_t Black = 0x000000;
 constexpr int32_t White = 0xFFFFFF;
 
-QToolButton* FlatButton(QWidget* parent, QStyle::StandardPixmap picture, const QString& hint)
-{
-    auto* button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setIcon(parent->style()->standardIcon(picture));
-    button->setIconSize(QSize(24, 24));
-    button->setToolTip(hint);
-    return button;
-}
-
-// "  " and the item's text on one line, vertically centred, with no background.
-void ItemText(platform::Canvas& canvas, const QRect& area, const QString& text, int32_t colour)
-{
-    canvas.font = platform::FontSpec();
-    canvas.font.Colour = colour;
-    canvas.brush.Style = platform::BrushStyle::Clear;
-    const QString line = "  " + text;
-    canvas.TextOut(area.left(), area.top() + (area.height() - canvas.TextHeight(line)) / 2, line);
-}
-
 } // namespace
 
-TSetSymbolsForm::TSetSymbolsForm(QWidget* owner) : QDialog(owner)
+TSetSymbolsForm::TSetSymbolsForm(QWidget* owner)
+    : SymbolOrderForm({"Set Chart Symbols used for this Chart", {525, 671}, "Used Thread Colours and Symbols",
+                       "Unused Symbols", "setsymbols.html#start"},
+                      owner)
 {
-    setWindowTitle("Set Chart Symbols used for this Chart");
-    resize(525, 671);
-
-    Label1 = new QLabel("Used Thread Colours and Symbols", this);
-    Label2 = new QLabel("Unused Symbols", this);
     ThreadList = new OwnerDrawList(
         24, [this](platform::Canvas& c, int i, const QRect& r, bool) { ThreadListDrawItem(c, i, r); }, this);
     SymbolList = new OwnerDrawList(
         32, [this](platform::Canvas& c, int i, const QRect& r, bool) { SymbolListDrawItem(c, i, r); }, this);
     SymbolList->setToolTip("Click on the symbol you want, then click on the thread colour.");
     SymbolList->setFixedWidth(150);
-    for (OwnerDrawList* list : {ThreadList, SymbolList})
-        list->setSelectionMode(QAbstractItemView::NoSelection);
     ThreadList->OnMouseDown = [this](Qt::MouseButton, QPoint p) { ThreadListMouseDown(p); };
     SymbolList->OnMouseDown = [this](Qt::MouseButton, QPoint p) { SymbolListMouseDown(p); };
     SortButton = new QPushButton("Sort", this);
     SortButton->setToolTip("Sort Light Symbols to light colours. Sorts unused Symbols too.");
-    ResetButton = FlatButton(this, QStyle::SP_BrowserReload, "Back to the symbols this chart had");
-    UndoButton = FlatButton(this, QStyle::SP_ArrowBack, "Undo");
-    OKButton = new QPushButton("OK", this);
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton("Cancel", this);
-    HelpButton = new QPushButton("Help", this);
-
-    auto* lists = new QGridLayout;
-    lists->addWidget(Label1, 0, 0);
-    lists->addWidget(Label2, 0, 1);
-    lists->addWidget(ThreadList, 1, 0);
-    lists->addWidget(SymbolList, 1, 1);
-    lists->setColumnStretch(0, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(SortButton);
-    buttons->addWidget(ResetButton);
-    buttons->addWidget(UndoButton);
-    buttons->addStretch();
-    for (QPushButton* b : {OKButton, CancelButton, HelpButton})
-        buttons->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(lists, 1);
-    layout->addLayout(buttons);
+    CreateButtons("Back to the symbols this chart had");
+    LayOut(ThreadList, SymbolList, {}, {SortButton, ResetButton, UndoButton})->setColumnStretch(0, 1);
 
     connect(SortButton, &QPushButton::clicked, this, [this] { SortButtonClick(); });
-    connect(ResetButton, &QToolButton::clicked, this, [this] { ResetButtonClick(); });
-    connect(UndoButton, &QToolButton::clicked, this, [this] { UndoButtonClick(); });
-    connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
     FormCreate();
-}
-
-void TSetSymbolsForm::FormCreate()
-{
-    DragCursor = 10;
-    DragCursorHandle = DragCursorFromMask(FirstCursorMask());
-    Dragging = false;
-    DragSource = -1;
-    UndoJournal.clear();
-    UndoButton->setEnabled(false);
 }
 
 void TSetSymbolsForm::FillSymbolLists()
@@ -137,16 +70,6 @@ void TSetSymbolsForm::SymbolListDrawItem(platform::Canvas& canvas, int index, co
     ItemText(canvas, rect.adjusted(rect.height(), 0, 0, 0), SymbolList->item(index)->text(), Black);
     DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), SpareSymbols[size_t(index)], false, Black, White);
     canvas.brush.Style = platform::BrushStyle::Solid;
-}
-
-void TSetSymbolsForm::ShowDragCursor(bool shown)
-{
-    for (QWidget* w : {ThreadList->viewport(), SymbolList->viewport(), static_cast<QWidget*>(this)}) {
-        if (shown)
-            w->setCursor(DragCursorHandle);
-        else
-            w->unsetCursor();
-    }
 }
 
 void TSetSymbolsForm::EndPick()
@@ -309,9 +232,4 @@ void TSetSymbolsForm::RepaintLists()
 {
     ThreadList->Repaint();
     SymbolList->Repaint();
-}
-
-void TSetSymbolsForm::HelpButtonClick()
-{
-    platform::OpenDocument("mk:@MSITStore:" + platform::ApplicationFolder() + "\\BackStitch.chm::/setsymbols.html#start");
 }

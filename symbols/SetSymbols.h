@@ -5,19 +5,16 @@
 // every key entry a symbol automatically, heavy symbols to dark threads and
 // light ones to light threads, and sorts the spare symbols by heaviness; every
 // step can be undone. The lengths of the two symbol lists never change.
+#include "SymbolOrderForm.h"
 #include "common/Stitchstructures.h"
 #include "platform/Canvas.h"
-#include <QCursor>
-#include <QDialog>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 class OwnerDrawList;
-class QLabel;
 class QPushButton;
-class QToolButton;
 
 // One key entry while Sort runs.
 struct threadbrightnesssort {
@@ -34,7 +31,7 @@ struct symboldarknesssort {
     symboltoglyphxref Glyph;
 };
 
-class TSetSymbolsForm : public QDialog {
+class TSetSymbolsForm : public SymbolOrderForm {
     Q_OBJECT
 public:
     explicit TSetSymbolsForm(QWidget* owner);
@@ -49,9 +46,8 @@ public:
     void SymbolListDrawItem(platform::Canvas& canvas, int index, const QRect& rect);
     void SymbolListMouseDown(QPoint point);
     void SortButtonClick();
-    void UndoButtonClick();
-    void ResetButtonClick();
-    void HelpButtonClick();
+    void UndoButtonClick() override;
+    void ResetButtonClick() override;
 
     // The number of black pixels of a symbol drawn black on white in a cell
     // of 32 x 32 pixels, by which Sort weighs the symbols.
@@ -61,24 +57,14 @@ public:
     std::string RangeTitle;
     std::vector<symboltoglyphxref> UsedSymbols;    // entry i: the symbol of key entry i
     std::vector<symboltoglyphxref> SpareSymbols;   // never empty
-    std::vector<undolist> UndoJournal;
-    bool Dragging = false;
-    int32_t DragSource = -1;   // position in SpareSymbols of the picked symbol
-    int16_t DragCursor = 10;
-    QCursor DragCursorHandle;
     // How Sort weighs a symbol; SymbolDarkness unless replaced.
     std::function<int32_t(const symboltoglyphxref&)> Darkness = SymbolDarkness;
 
     // ---- Controls
-    QLabel *Label1 = nullptr, *Label2 = nullptr;
     OwnerDrawList *ThreadList = nullptr, *SymbolList = nullptr;
     QPushButton* SortButton = nullptr;
-    QToolButton *ResetButton = nullptr, *UndoButton = nullptr;
-    QPushButton *OKButton = nullptr, *CancelButton = nullptr, *HelpButton = nullptr;
 
 private:
-    void FormCreate();
-    void ShowDragCursor(bool shown);
     void EndPick();
     // Records the whole assignment as one undo step.
     void JournalAssignment();

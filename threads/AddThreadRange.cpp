@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
+#include "platform/FormControls.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
 #include "platform/TextLines.h"
@@ -24,22 +25,15 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <algorithm>
-#include "FormControls.h"
 
 namespace {
 
+using forms::Button;
 using forms::Caption;
 using forms::Edit;
 
 constexpr int kPanelWidth = 236;
 constexpr int kLeftWidth = 390;   // the two swatch pictures side by side
-
-QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int width = 100)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setGeometry(x, y, width, 25);
-    return button;
-}
 
 QString SwatchHint(const QString& shortName, const DMCColourData& c)
 {

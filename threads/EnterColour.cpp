@@ -6,6 +6,7 @@
 #include "ThreadColourDelegate.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
+#include "platform/FormControls.h"
 #include "platform/Numbers.h"
 #include <QFrame>
 #include <QLabel>
@@ -13,7 +14,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <utility>
-#include "FormControls.h"
 
 namespace {
 

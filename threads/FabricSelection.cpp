@@ -7,6 +7,7 @@
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/FormControls.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
 #include "platform/TextLines.h"
@@ -18,10 +19,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <cmath>
-#include "FormControls.h"
 
 namespace {
 
+using forms::Button;
 using forms::Caption;
 using forms::Edit;
 
@@ -29,13 +30,6 @@ QString ColourText(const DMCColourData& c)
 {
     return platform::FromAnsi(c.Number) + "  " + platform::FromAnsi(c.Name) + "  R:" + QString::number(c.Red) +
            "  G:" + QString::number(c.Green) + "  B:" + QString::number(c.Blue);
-}
-
-QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int width = 80)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setGeometry(x, y, width, 25);
-    return button;
 }
 
 ColourSwatch* Swatch(QWidget* parent, int x, int y, int w, int h)
@@ -77,14 +71,14 @@ TFabricSelectionForm::TFabricSelectionForm(QWidget* owner) : QDialog(owner)
     FabricListBox->setGeometry(12, 26, 270, 120);
     FabricListBox->setItemDelegate(new ThreadColourDelegate(13, FabricListBox));
     Shape1 = Swatch(this, 292, 26, 90, 60);
-    UseColourButton = Button(this, "Use Colour", 297, 112);
+    UseColourButton = Button(this, "Use Colour", 297, 112, 80);
 
     Caption(this, "Current Thread Colours", 405, 8);
     ThreadListBox = new QListWidget(this);
     ThreadListBox->setGeometry(405, 26, 270, 120);
     ThreadListBox->setItemDelegate(new ThreadColourDelegate(13, ThreadListBox));
     Shape6 = Swatch(this, 685, 26, 90, 60);
-    Button3 = Button(this, "Use Colour", 690, 112);
+    Button3 = Button(this, "Use Colour", 690, 112, 80);
 
     Caption(this, "Enter RGB values of the Colour Here to search for Thread Colours", 12, 162);
     Caption(this, "R", 12, 190);
@@ -97,7 +91,7 @@ TFabricSelectionForm::TFabricSelectionForm(QWidget* owner) : QDialog(owner)
     Caption(this, "Actual RGB", 202, 240);
     Shape4 = Swatch(this, 268, 186, 60, 50);
     Caption(this, "Nearest Thread", 264, 240);
-    DMCButton = Button(this, "Use Colour", 12, 220);
+    DMCButton = Button(this, "Use Colour", 12, 220, 80);
 
     Caption(this, "Enter New Fabric Colour ", 405, 162);
     Caption(this, "New Colour Number (Optional)", 405, 186);
@@ -115,10 +109,10 @@ TFabricSelectionForm::TFabricSelectionForm(QWidget* owner) : QDialog(owner)
     AddColourButton = Button(this, "Add Colour", 690, 250, 84);
     AddColourButton->setToolTip("Add Colour to Current List of Fabrics and Use Colour");
 
-    CancelButton = Button(this, "Cancel", 12, 290);
+    CancelButton = Button(this, "Cancel", 12, 290, 80);
     Shape5 = Swatch(this, 350, 288, 90, 28);
     Shape5->setToolTip("Current Fabric Colour, Click to Use");
-    HelpButton = Button(this, "Help", 698, 290);
+    HelpButton = Button(this, "Help", 698, 290, 80);
 
     connect(FabricListBox, &QListWidget::itemDoubleClicked, this, &TFabricSelectionForm::FabricListBoxDblClick);
     connect(ThreadListBox, &QListWidget::itemDoubleClicked, this, &TFabricSelectionForm::ThreadListBoxDblClick);

@@ -10,6 +10,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/Cursors.h"
+#include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
@@ -31,7 +32,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
-#include "FormControls.h"
 
 namespace {
 

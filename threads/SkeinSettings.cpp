@@ -2,6 +2,7 @@
 #include "TextHelpers.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
+#include "platform/FormControls.h"
 #include "platform/Numbers.h"
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <cmath>
-#include "FormControls.h"
 
 namespace {
 

@@ -37,5 +37,5 @@ public:
     // Speciality-stitch library: undoing "Delete Speciality Stitch from Library"
     // puts back the items it deleted, kept under `key`. Without a library there
     // is nothing to put back.
-    virtual void RestoreStitchLibrary(int32_t key) { (void)key; }
+    virtual void RestoreStitchLibrary(int32_t /*key*/) {}
 };

@@ -1,8 +1,13 @@
 // The tool state, tool buttons, keys, and the feedback primitives shared by
 // the release, cancel and finish handling.
 #include "EditorTools.h"
+#include "ColourPickTool.h"
+#include "FillEyedropperTool.h"
 #include "HitTest.h"
+#include "PanOutlineTool.h"
+#include "PencilEraseTool.h"
 #include "SelectionQueries.h"
+#include "TextTool.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"
 #include "editor/model/ObjectGeometry.h"
@@ -14,6 +19,21 @@ EditorTools::EditorTools(EditorModel& model, EditorServices& services, ToolHost&
     TextTemplate.Text = "Hello World";
     TextTemplate.FontName = "Arial";
     TextTemplate.TextHeight = -12;
+    families_.push_back(std::make_unique<PencilEraseTool>(*this));
+    families_.push_back(std::make_unique<PanOutlineTool>(*this));
+    families_.push_back(std::make_unique<FillEyedropperTool>(*this));
+    families_.push_back(std::make_unique<ColourPickTool>(*this));
+    families_.push_back(std::make_unique<TextTool>(*this));
+}
+
+EditorTools::~EditorTools() = default;
+
+EditorTool* EditorTools::ToolFor(int32_t mode) const
+{
+    for (const std::unique_ptr<EditorTool>& family : families_)
+        if (family->Handles(mode))
+            return family.get();
+    return nullptr;
 }
 
 int EditorTools::FindObjectAt(int32_t sx, int32_t sy, int vx, int vy) const
@@ -56,26 +76,26 @@ void EditorTools::ToolButtonClick(ToolButton button)
     struct Tool {
         ToolButton Button;
         int32_t Mode;
-        const char* Cursor;
+        const char* Cursor;   // none: the tool's own
     };
     static const Tool tools[] = {
-        {ToolButton::PixelEdit, ToolMode::Pencil, "DRAWCURSOR"},
+        {ToolButton::PixelEdit, ToolMode::Pencil, nullptr},
         {ToolButton::Line, ToolMode::Line, "LINE"},
         {ToolButton::PolyLine, ToolMode::PolyLine, "LINE"},
-        {ToolButton::FloodFill, ToolMode::FloodFill, "FILL"},
-        {ToolButton::ReplaceColour, ToolMode::ReplaceColour, "DROPPER"},
-        {ToolButton::Text, ToolMode::Text, "TEXT"},
+        {ToolButton::FloodFill, ToolMode::FloodFill, nullptr},
+        {ToolButton::ReplaceColour, ToolMode::ReplaceColour, nullptr},
+        {ToolButton::Text, ToolMode::Text, nullptr},
         {ToolButton::Rectangle, ToolMode::Rectangle, "DRAWRECTANGLE"},
         {ToolButton::Circle, ToolMode::Circle, "DRAWCIRCLE"},
         {ToolButton::FreeForm, ToolMode::FreeForm, "DRAWFREEFORM"},
         {ToolButton::BackStitch, ToolMode::BackStitch, "DRAWBACKSTITCH"},
         {ToolButton::SpecialityStitch, ToolMode::SpecialityStitch, "SPECIALITYSTITCH"},
         {ToolButton::Select, ToolMode::Select, "ARROW"},
-        {ToolButton::Erase, ToolMode::Erase, "DRAWCURSOR"},
+        {ToolButton::Erase, ToolMode::Erase, nullptr},
         {ToolButton::Block, ToolMode::CreateBlock, "DRAWBLOCK"},
-        {ToolButton::Pan, ToolMode::Pan, "PANCURSOR"},
+        {ToolButton::Pan, ToolMode::Pan, nullptr},
         {ToolButton::InsertBlockLibrary, ToolMode::InsertLibraryBlock, "LIBRARYBLOCK"},
-        {ToolButton::Eyedropper, ToolMode::Eyedropper, "DROPPER"},
+        {ToolButton::Eyedropper, ToolMode::Eyedropper, nullptr},
     };
     // Abandoning a rubber-band tool raises its buttons; the button just
     // pressed must stay as the user left it.
@@ -100,7 +120,8 @@ void EditorTools::ToolButtonClick(ToolButton button)
     case ToolButton::ReplaceColour: host_.ShowPrompt(" Select Colour to be Replaced."); break;
     default: break;
     }
-    host_.SetImageCursor(tool.Cursor);
+    const EditorTool* family = ToolFor(tool.Mode);
+    host_.SetImageCursor(family ? family->Cursor(tool.Mode) : QString(tool.Cursor));
 }
 
 void EditorTools::DrawingToolsItemClick(ToolButton button)

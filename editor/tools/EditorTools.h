@@ -7,6 +7,7 @@
 // model and reaches the window only through ToolHost. The window owns one,
 // forwards its mouse, key and menu events to it, and implements the model's
 // CancelCurrentOperation and ReleaseToolButtons services by calling it.
+#include "EditorTool.h"
 #include "ToolHost.h"
 #include "ToolMode.h"
 #include "common/ChartRecords.h"
@@ -14,6 +15,7 @@
 #include <QPointF>
 #include <Qt>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class EditorModel;
@@ -22,6 +24,7 @@ class EditorServices;
 class EditorTools {
 public:
     EditorTools(EditorModel& model, EditorServices& services, ToolHost& host);
+    ~EditorTools();
 
     // ---- Tool state
     int32_t ToolMode = ToolMode::None;
@@ -156,6 +159,12 @@ public:
     void Help2Click();
 
 private:
+    friend class EditorTool;
+
+    // The family of tool mode `mode` that is a class of its own; none while
+    // the mode is still handled here.
+    EditorTool* ToolFor(int32_t mode) const;
+
     // Feedback primitives; a line whose ends coincide draws nothing.
     void Line(QPoint from, QPoint to);
     void Box(QPoint a, QPoint b);               // the focus rectangle, normalised
@@ -171,7 +180,6 @@ private:
     void ReleaseLine(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off);
     void ReleaseShape(bool circle, Qt::KeyboardModifiers shift, QPoint cell, bool off);
     void ReleaseBackStitch(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y);
-    void ReleasePan(int x, int y);
     void ReleaseSelect(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y);
     void ReleaseAreaBlock(Qt::KeyboardModifiers shift, QPoint cell, bool off);
     void ReleaseCopyMove(Qt::KeyboardModifiers shift, QPoint cell);
@@ -200,15 +208,7 @@ private:
     // Press and move of each tool (cell: the stitch under the pointer; view: the pointer).
     void StartRubberBand(QPoint cell, QPoint view);
     void DrawRubberBand();                      // the mode's line, box or box and ellipse
-    void PressPencil(Qt::MouseButton button, QPoint cell);
-    void PressErase(QPoint cell);
-    void AddPencilStitch(QPoint cell, bool always);
-    void AddEraseStitch(QPoint cell, bool always);
-    void PressFloodFill(Qt::MouseButton button, QPoint cell);
-    void PressEyedropper(Qt::MouseButton button, QPoint cell);
-    void PressText(Qt::MouseButton button, QPoint cell);
     void PressCopyMove(QPoint cell, QPoint view);
-    void PressPickColour(Qt::MouseButton button, QPoint cell);
     void EditPointsAt(int32_t kind, bool add, bool remove, QPoint cell, bool redrawAlways);
     void EditBlockAt(bool paint, bool remove, QPoint cell);
     void PressLineEnd(QPoint cell);
@@ -220,18 +220,14 @@ private:
     void PressFreeForm(QPoint cell, QPoint view);
     void PressVertex(QPoint cell, QPoint view);
     void PressPasteBlock(QPoint cell);
-    void PressReplaceColour(QPoint cell);
     void PressBackStitch(QPoint view);
     void PressBackStitchEnd(Qt::KeyboardModifiers shift, QPoint view);
     void PressSpecialityStitch(Qt::MouseButton button, QPoint cell);
     void PressLibraryBlock(QPoint cell, QPoint view);
-    void PressAutoOutline(Qt::MouseButton button, QPoint cell);
     void ShowReadOut(QPoint cell, QPoint view);
     void DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
     void DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
     void DragCopyMove(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
-    void HoverEyedropper(QPoint cell);
-    void HoverText(QPoint cell);
     void DragLinearArray(QPoint view);
     void DragRotate(Qt::KeyboardModifiers shift, QPoint view);
     void DragFreeForm(QPoint view);
@@ -251,4 +247,5 @@ private:
     EditorServices& services_;
     ToolHost& host_;
     bool vertexMoved_ = false;          // a vertex move was logged since Move Points began
+    std::vector<std::unique_ptr<EditorTool>> families_;
 };

@@ -9,6 +9,10 @@
 
 void EditorTools::CancelCurrentOperation()
 {
+    if (EditorTool* tool = ToolFor(ToolMode)) {
+        tool->Cancel();
+        return;
+    }
     const auto erased = [this](auto&& draw) {
         if (!RubberBandHidden) {
             draw();
@@ -26,11 +30,6 @@ void EditorTools::CancelCurrentOperation()
     };
 
     switch (ToolMode) {
-    case ToolMode::Pencil:
-    case ToolMode::Erase:
-        Dragging = false;
-        reset(false);
-        break;
     case ToolMode::Line:
     case ToolMode::MoveLineStart:
     case ToolMode::MoveLineEnd:
@@ -59,14 +58,6 @@ void EditorTools::CancelCurrentOperation()
         Dragging = false;
         reset(true);
         releaseShapeButtons();
-        break;
-    case ToolMode::Text:
-        // The outline at the pointer, as the move handler drew it.
-        if (!RubberBandHidden) {
-            host_.DrawFocusRect({RubberBandStart.x(), RubberBandStart.y(), RubberBandEnd.x(), RubberBandEnd.y()});
-            RubberBandHidden = true;
-            reset(false);
-        }
         break;
     case ToolMode::CopyObjects:
     case ToolMode::MoveObjects:
@@ -134,12 +125,6 @@ void EditorTools::CancelCurrentOperation()
         reset(false);
         CancelPaste();
         break;
-    case ToolMode::ReplaceColour:
-    case ToolMode::PickReplacementColour:
-    case ToolMode::AutoOutlineArea:
-        Dragging = false;
-        reset(true);
-        break;
     case ToolMode::BackStitch:
         erased([this] { BackStitchCross(Dragging); });
         Dragging = false;
@@ -149,18 +134,6 @@ void EditorTools::CancelCurrentOperation()
         erased([this] { host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandStart.x(), RubberBandStart.y()}); });
         reset(true);
         host_.SetToolButtonDown(ToolButton::SpecialityStitch, false);
-        break;
-    case ToolMode::Pan:
-        // A drag under way is completed: the view keeps the pan made so far.
-        if (Dragging) {
-            const int zoom = std::max(host_.Zoom(), 1);
-            model_.PanX += (RubberBandEnd.x() - RubberBandNext.x()) / zoom;
-            model_.PanY += (RubberBandEnd.y() - RubberBandNext.y()) / zoom;
-            host_.RedrawImage();
-            Dragging = false;
-        }
-        host_.ReleasePanSnapshot();
-        reset(true);
         break;
     case ToolMode::InsertLibraryBlock: {
         const BlockLibraryStore& library = host_.BlockLibrary();
@@ -244,6 +217,10 @@ void EditorTools::CancelPaste()
 
 void EditorTools::FinishCurrentOperation()
 {
+    if (EditorTool* tool = ToolFor(ToolMode)) {
+        tool->Finish();
+        return;
+    }
     switch (ToolMode) {
     case ToolMode::EditPencilObjectPoints: AcceptPointEdit(DisplayType::PencilObject); break;
     case ToolMode::EditEraseItem: AcceptPointEdit(DisplayType::EraseObject); break;

@@ -18,12 +18,6 @@ namespace {
 
 QString Decimal(double value) { return QString::fromStdString(platform::FloatToStr(value)); }
 
-// "R:" 1 " G:" 2 " B:" 3 of a colour value.
-QString Channels(int32_t colour)
-{
-    return QString(" R:%1 G:%2 B:%3").arg(colour & 0xFF).arg((colour >> 8) & 0xFF).arg((colour >> 16) & 0xFF);
-}
-
 } // namespace
 
 void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y)
@@ -39,18 +33,11 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
     ShowReadOut(cell, view);
     const bool paint = buttons & (Qt::LeftButton | Qt::MiddleButton);
     const bool clear = !paint && (buttons & Qt::RightButton);
+    if (EditorTool* tool = ToolFor(ToolMode)) {
+        tool->Move({Qt::NoButton, buttons, shift, cell, view, false});
+        return;
+    }
     switch (ToolMode) {
-    case ToolMode::Pencil:
-        if (Dragging)
-            AddPencilStitch(cell, false);
-        break;
-    case ToolMode::Erase:
-        // Only while the stroke's object is still the one on top.
-        if (Dragging && !model_.DisplayList.empty() && !model_.EraseList.empty() &&
-            model_.DisplayList.back().DisplayType == DisplayType::EraseObject &&
-            model_.DisplayList.back().ItemNumber == model_.EraseList.back().ItemNumber)
-            AddEraseStitch(cell, false);
-        break;
     case ToolMode::Line:
     case ToolMode::MoveLineStart:
     case ToolMode::MoveLineEnd:
@@ -69,8 +56,6 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
         if (Dragging)
             DragBox(shift, cell, view);
         break;
-    case ToolMode::Eyedropper: HoverEyedropper(cell); break;
-    case ToolMode::Text: HoverText(cell); break;
     case ToolMode::CopyObjects:
     case ToolMode::MoveObjects:
         if (Dragging)
@@ -118,13 +103,6 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
         break;
     case ToolMode::BackStitch: MoveBackStitch(shift, view); break;
     case ToolMode::SpecialityStitch: MoveSpecialityStitch(cell); break;
-    case ToolMode::Pan:
-        // The picture follows the pointer; the pan itself is taken at the release.
-        if (Dragging) {
-            host_.DrawPanPreview(view - RubberBandEnd);
-            RubberBandNext = view;
-        }
-        break;
     case ToolMode::InsertLibraryBlock: {
         const BlockLibraryStore& library = host_.BlockLibrary();
         const int found = library.Find(CurrentLibraryBlock);
@@ -233,44 +211,6 @@ void EditorTools::DragRotate(Qt::KeyboardModifiers shift, QPoint view)
 }
 
 // ---- Hover tools
-
-void EditorTools::HoverEyedropper(QPoint cell)
-{
-    const platform::Bitmap composed = ComposeAtStitchScale(ShowBackgroundImage);
-    if (cell.x() >= composed.Width() || cell.y() >= composed.Height())
-        return;
-    const int32_t colour = composed.Pixel(cell.x(), cell.y());
-    if (const DMCColourData* thread = host_.PaletteEntry(colour, false)) {
-        host_.ShowPrompt(host_.RangeTitle() + platform::FromAnsi(thread->Number) + " " +
-                         platform::FromAnsi(thread->Name) + Channels(thread->Colour));
-        host_.StartPromptTimer();
-    } else if (host_.UseBlends()) {
-        if (const DMCColourData* blend = host_.PaletteEntry(colour, true)) {
-            host_.ShowPrompt("Blend " + host_.RangeTitle() + platform::FromAnsi(blend->Number) + Channels(blend->Colour));
-            host_.StartPromptTimer();
-        }
-    }
-}
-
-void EditorTools::HoverText(QPoint cell)
-{
-    // The box the sample text covers in the current font, at the current zoom.
-    platform::Bitmap scratch(1, 1);
-    platform::Canvas canvas(scratch);
-    canvas.font.Name = platform::FromAnsi(TextTemplate.FontName);
-    canvas.font.Height = std::max(1, std::abs(TextTemplate.TextHeight));
-    const QString sample = platform::FromAnsi(TextTemplate.Text);
-    const int width = canvas.TextWidth(sample), height = canvas.TextHeight(sample);
-    if (!RubberBandHidden) {
-        host_.DrawFocusRect({RubberBandStart.x(), RubberBandStart.y(), RubberBandEnd.x(), RubberBandEnd.y()});
-        RubberBandHidden = true;
-    }
-    const int zoom = host_.Zoom();
-    RubberBandStart = host_.StitchToView(cell.x(), cell.y());
-    RubberBandEnd = RubberBandStart + QPoint(width * zoom, height * zoom);
-    host_.DrawFocusRect({RubberBandStart.x(), RubberBandStart.y(), RubberBandEnd.x(), RubberBandEnd.y()});
-    RubberBandHidden = false;
-}
 
 // ---- Free-form shapes and corners
 

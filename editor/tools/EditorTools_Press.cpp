@@ -4,6 +4,7 @@
 #include "EditorTools.h"
 #include "SelectionQueries.h"
 #include "ToolConstraints.h"
+#include "ToolRecords.h"
 #include "editor/library/BlockLibraryStore.h"
 #include "editor/library/StitchLibraryStore.h"
 #include "editor/model/EditorModel.h"
@@ -15,23 +16,11 @@
 #include <algorithm>
 #include <cmath>
 
+using toolrecords::NewEntry;
+using toolrecords::Num;
+using toolrecords::OnPicture;
+
 namespace {
-
-std::string Num(int32_t value) { return std::to_string(value); }
-
-displaylist NewEntry(int32_t id, int32_t kind, std::string name = {})
-{
-    displaylist entry;
-    entry.ItemNumber = id;
-    entry.DisplayType = kind;
-    entry.UndoName = std::move(name);
-    return entry;
-}
-
-bool OnPicture(const platform::Bitmap& picture, QPoint cell)
-{
-    return cell.x() >= 0 && cell.y() >= 0 && cell.x() < picture.Width() && cell.y() < picture.Height();
-}
 
 // The block that Paste As Block made and that still waits for its place.
 bool PastePending(const EditorModel& model)
@@ -40,34 +29,6 @@ bool PastePending(const EditorModel& model)
         return false;
     const displaylist& e = model.DisplayList.back();
     return e.Selected && !e.Visible && e.DisplayType == DisplayType::Block;
-}
-
-struct PickColourMode {
-    int32_t Mode;
-    int32_t Kind;
-    const char* Title;
-    const char* Refusal;   // shown when blend mode refuses a colour that is no thread
-};
-
-const PickColourMode* PickColourModeOf(int32_t mode)
-{
-    static const PickColourMode modes[] = {
-        {ToolMode::PickTextColour, DisplayType::Text, "Change Selected Text Colour", nullptr},
-        {ToolMode::PickLineColour, DisplayType::Line, "Change Selected Line Colour", nullptr},
-        {ToolMode::PickRectangleColour, DisplayType::Rectangle, "Change Selected Rectangle Colour", nullptr},
-        {ToolMode::PickCircleColour, DisplayType::Circle, "Change Selected Circle Colour", nullptr},
-        {ToolMode::PickPencilObjectColour, DisplayType::PencilObject, "Change Selected Point Colour", nullptr},
-        {ToolMode::PickPolyLineColour, DisplayType::PolyLine, "Change Selected Polyline Colour", nullptr},
-        {ToolMode::PickFreeFormColour, DisplayType::FreeForm, "Change Selected Free-Form Shape Colour", nullptr},
-        {ToolMode::PickBackStitchColour, DisplayType::BackStitch, "Change Selected Back Stitch Colour",
-         " Picked Colour is a Blended Colour, and is not suitable for Back Stitches"},
-        {ToolMode::PickSpecialityStitchColour, DisplayType::SpecialityStitch, "Change Selected Speciality Stitch Colour",
-         " Picked Colour is a Blended Colour, and is not suitable for Speciality Stitches"},
-    };
-    for (const PickColourMode& m : modes)
-        if (m.Mode == mode)
-            return &m;
-    return nullptr;
 }
 
 } // namespace
@@ -79,9 +40,12 @@ void EditorTools::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
     if (off)
         return;
     const QPoint view(x, y);
+    if (EditorTool* tool = ToolFor(ToolMode)) {
+        tool->Press({button, Qt::NoButton, shift, cell, view, false});
+        return;
+    }
     const bool left = button == Qt::LeftButton;
     switch (ToolMode) {
-    case ToolMode::Pencil: PressPencil(button, cell); break;
     case ToolMode::Line:
     case ToolMode::Rectangle:
     case ToolMode::Circle:
@@ -92,25 +56,11 @@ void EditorTools::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
         if (left)
             StartRubberBand(cell, view);
         break;
-    case ToolMode::FloodFill: PressFloodFill(button, cell); break;
-    case ToolMode::Eyedropper: PressEyedropper(button, cell); break;
-    case ToolMode::Text: PressText(button, cell); break;
-    case ToolMode::Erase: PressErase(cell); break;
     case ToolMode::CopyObjects:
     case ToolMode::MoveObjects:
         if (left)
             PressCopyMove(cell, view);
         break;
-    case ToolMode::PickFloodFillColour:
-    case ToolMode::PickTextColour:
-    case ToolMode::PickLineColour:
-    case ToolMode::PickRectangleColour:
-    case ToolMode::PickCircleColour:
-    case ToolMode::PickPencilObjectColour:
-    case ToolMode::PickPolyLineColour:
-    case ToolMode::PickFreeFormColour:
-    case ToolMode::PickBackStitchColour:
-    case ToolMode::PickSpecialityStitchColour: PressPickColour(button, cell); break;
     case ToolMode::EditPencilObjectPoints:
         EditPointsAt(DisplayType::PencilObject, button != Qt::RightButton, button == Qt::RightButton, cell, true);
         break;
@@ -142,19 +92,11 @@ void EditorTools::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
     case ToolMode::MovePolyLinePoints:
     case ToolMode::MoveFreeFormPoints: PressVertex(cell, view); break;
     case ToolMode::PasteAsBlock: PressPasteBlock(cell); break;
-    case ToolMode::ReplaceColour:
-    case ToolMode::PickReplacementColour: PressReplaceColour(cell); break;
     case ToolMode::MoveBackStitchStart:
     case ToolMode::MoveBackStitchEnd: PressBackStitchEnd(shift, view); break;
     case ToolMode::BackStitch: PressBackStitch(view); break;
     case ToolMode::SpecialityStitch: PressSpecialityStitch(button, cell); break;
-    case ToolMode::Pan:
-        RubberBandEnd = view;
-        RubberBandNext = view;
-        Dragging = true;
-        break;
     case ToolMode::InsertLibraryBlock: PressLibraryBlock(cell, view); break;
-    case ToolMode::AutoOutlineArea: PressAutoOutline(button, cell); break;
     default: break;
     }
 }
@@ -190,84 +132,6 @@ void EditorTools::StartRubberBand(QPoint cell, QPoint view)
     Dragging = true;
 }
 
-// ---- Pencil and erase
-
-void EditorTools::PressPencil(Qt::MouseButton button, QPoint cell)
-{
-    const int32_t colour = ButtonColour(button);
-    UseColour(button != Qt::RightButton);
-    const auto& list = model_.DisplayList;
-    // Strokes in one colour go on building the pencil object on top (the
-    // last one made, unless the display order has put another on top).
-    const bool newObject = StartNewObject || list.empty() || list.back().DisplayType != DisplayType::PencilObject ||
-                           model_.PointList.empty() || model_.PointList.back().ItemNumber != list.back().ItemNumber ||
-                           model_.PointList.back().Colour != colour;
-    if (newObject) {
-        const int32_t id = model_.NextItemNumber;
-        model_.DisplayList.push_back(NewEntry(id, DisplayType::PencilObject));
-        model_.PointList.push_back({id, colour, {}});
-        model_.AddUndoTitle("Add Pencil Object");
-        model_.AddUndoRecord("Delete," + Num(id) + ",");
-        ++model_.NextItemNumber;
-        model_.RebuildIdIndex();
-        StartNewObject = false;
-    }
-    AddPencilStitch(cell, true);
-    Dragging = true;
-}
-
-void EditorTools::AddPencilStitch(QPoint cell, bool always)
-{
-    if (model_.PointList.empty())
-        return;
-    pointitem& object = model_.PointList.back();
-    const bool present = std::find(object.Points.begin(), object.Points.end(), cell) != object.Points.end();
-    if (!present)
-        object.Points.push_back(cell);
-    if (present && !always)
-        return;
-    model_.RefreshDisplayItem(object.ItemNumber);
-    host_.DrawObjectOnView(DisplayType::PencilObject, object.ItemNumber);
-}
-
-void EditorTools::PressErase(QPoint cell)
-{
-    // A stitch beyond the picture has no base colour to show again.
-    if (!OnPicture(model_.BasePicture, cell))
-        return;
-    const auto& list = model_.DisplayList;
-    if (StartNewObject || list.empty() || list.back().DisplayType != DisplayType::EraseObject ||
-        model_.EraseList.empty() || model_.EraseList.back().ItemNumber != list.back().ItemNumber) {
-        const int32_t id = model_.NextItemNumber;
-        model_.DisplayList.push_back(NewEntry(id, DisplayType::EraseObject));
-        eraseitem erase;
-        erase.ItemNumber = id;
-        model_.EraseList.push_back(erase);
-        model_.AddUndoTitle("Add Erase Object");
-        model_.AddUndoRecord("Delete," + Num(id) + ",");
-        ++model_.NextItemNumber;
-        StartNewObject = false;
-        model_.RebuildIdIndex();
-    }
-    AddEraseStitch(cell, true);
-    Dragging = true;
-}
-
-void EditorTools::AddEraseStitch(QPoint cell, bool always)
-{
-    if (model_.EraseList.empty() || !OnPicture(model_.BasePicture, cell))
-        return;
-    eraseitem& object = model_.EraseList.back();
-    const bool present = std::any_of(object.Points.begin(), object.Points.end(),
-                                     [cell](const pixel& p) { return p.X == cell.x() && p.Y == cell.y(); });
-    if (!present)
-        object.Points.push_back({cell.x(), cell.y(), model_.BasePicture.Pixel(cell.x(), cell.y())});
-    if (present && !always)
-        return;
-    model_.RefreshDisplayItem(object.ItemNumber);
-    host_.DrawObjectOnView(DisplayType::EraseObject, object.ItemNumber);
-}
-
 // One stitch added to or taken from the selected pencil or erase object.
 void EditorTools::EditPointsAt(int32_t kind, bool add, bool remove, QPoint cell, bool redrawAlways)
 {
@@ -299,86 +163,6 @@ void EditorTools::EditPointsAt(int32_t kind, bool add, bool remove, QPoint cell,
     }
     if (changed || redrawAlways)
         host_.RedrawImage();
-}
-
-// ---- Flood fill and eyedropper
-
-void EditorTools::PressFloodFill(Qt::MouseButton button, QPoint cell)
-{
-    const int32_t fill = ButtonColour(button);
-    UseColour(button != Qt::RightButton);
-    const platform::Bitmap composed = ComposeAtStitchScale(true);
-    if (!OnPicture(composed, cell))
-        return;
-    const int32_t target = composed.Pixel(cell.x(), cell.y());
-    if (target == fill)
-        return;
-    const int32_t id = model_.NextItemNumber;
-    model_.DisplayList.push_back(NewEntry(id, DisplayType::FloodFill));
-    floodfillitem item;
-    item.ItemNumber = id;
-    item.FillColour = fill;
-    item.FilledColour = target;
-    item.SeedPoint = cell;
-    item.Points = host_.GrowRegion(composed, cell, target, FillDiagonals);
-    model_.FloodFillList.push_back(std::move(item));
-    model_.AddUndoTitle("Add Flood Fill");
-    model_.AddUndoRecord("Delete," + Num(id) + ",");
-    ++model_.NextItemNumber;
-    model_.RebuildIdIndex();
-    model_.RefreshDisplayItem(id);
-    host_.RedrawImage();
-}
-
-void EditorTools::PressEyedropper(Qt::MouseButton button, QPoint cell)
-{
-    const platform::BusyCursor busy;
-    const platform::Bitmap composed = ComposeAtStitchScale(ShowBackgroundImage);
-    // Beyond the last column or row there is no colour to take.
-    if (!OnPicture(composed, cell))
-        return;
-    const int32_t colour = composed.Pixel(cell.x(), cell.y());
-    if (button == Qt::RightButton) {
-        model_.AddUndoTitle("Change Background Colour");
-        model_.AddUndoRecord("Background," + Num(model_.BackgroundColour) + ",");
-        model_.BackgroundColour = colour;
-        BackgroundBlendPending = false;
-    } else {
-        model_.AddUndoTitle("Change Foreground Colour");
-        model_.AddUndoRecord("Foreground," + Num(model_.ForegroundColour) + ",");
-        model_.ForegroundColour = colour;
-        ForegroundBlendPending = false;
-    }
-    services_.UpdateColourSwatches();
-}
-
-// ---- Text
-
-void EditorTools::PressText(Qt::MouseButton button, QPoint cell)
-{
-    QString typed = platform::FromAnsi(TextTemplate.Text);
-    if (!platform::Dialogs().InputQuery("Text for Image", "Please Enter the text to be added", typed))
-        return;
-    const int32_t colour = ButtonColour(button);
-    UseColour(button != Qt::RightButton);
-    const int32_t id = model_.NextItemNumber;
-    const std::string text = platform::ToAnsi(typed);
-    model_.DisplayList.push_back(NewEntry(id, DisplayType::Text, "Text '" + text + "' (" + Num(id) + ")"));
-    textitem item = TextTemplate;
-    item.ItemNumber = id;
-    item.Text = text;
-    item.Colour = colour;
-    item.FontAngle = 0;
-    item.StartPoint = cell;
-    item.Points.clear();
-    model_.TextList.push_back(std::move(item));
-    services_.GenerateTextStitches(int(model_.TextList.size()) - 1, id);
-    model_.AddUndoTitle("Add Text Object");
-    model_.AddUndoRecord("Delete," + Num(id) + ",");
-    ++model_.NextItemNumber;
-    model_.RebuildIdIndex();
-    model_.RefreshDisplayItem(id);
-    host_.DrawObjectOnView(DisplayType::Text, id);
 }
 
 // ---- Copy, move, rotate, mirror and the linear array
@@ -801,89 +585,6 @@ void EditorTools::PressLibraryBlock(QPoint cell, QPoint view)
     RubberBandHidden = false;
 }
 
-// ---- Colours taken from the picture
-
-void EditorTools::PressReplaceColour(QPoint cell)
-{
-    const platform::Bitmap composed = ComposeAtStitchScale(ShowBackgroundImage);
-    if (!OnPicture(composed, cell))
-        return;
-    const int32_t colour = composed.Pixel(cell.x(), cell.y());
-    if (ToolMode == ToolMode::ReplaceColour) {
-        host_.SetReplaceFromColour(colour);
-        ToolMode = ToolMode::PickReplacementColour;
-        host_.ShowPrompt(" Select Replacement Colour.");
-        return;
-    }
-    host_.MakeReplacementPencilObject(colour);
-    ToolMode = ToolMode::None;
-    host_.SetImageCursor("TARGET");
-}
-
-void EditorTools::PressPickColour(Qt::MouseButton button, QPoint cell)
-{
-    const platform::Bitmap composed = ComposeAtStitchScale(true);
-    // Beyond the last column or row there is no colour to take.
-    if (!OnPicture(composed, cell))
-        return;
-    const int32_t picked = composed.Pixel(cell.x(), cell.y());
-    if (ToolMode == ToolMode::PickFloodFillColour) {
-        model_.SetSelectedFloodFillColour(picked);
-    } else if (const PickColourMode* mode = PickColourModeOf(ToolMode)) {
-        if (mode->Refusal && host_.UseBlends() && !host_.IsStandardColour(picked)) {
-            host_.ShowPrompt(mode->Refusal);
-            host_.StartPromptTimer();
-            return;
-        }
-        const bool outline = button != Qt::RightButton;
-        model_.AddUndoTitle(mode->Title);
-        model_.RecordUndoTitles = false;
-        for (size_t i = 0; i < model_.DisplayList.size(); ++i) {
-            const displaylist& e = model_.DisplayList[i];
-            if (!e.Selected || !e.Visible || e.DisplayType != mode->Kind)
-                continue;
-            const int32_t id = e.ItemNumber;
-            const int p = model_.FindObject(mode->Kind, id);
-            switch (mode->Kind) {
-            case DisplayType::Text: model_.SetTextColour(id, picked); break;
-            case DisplayType::Line: model_.SetLineColour(id, picked); break;
-            case DisplayType::PencilObject: model_.SetPointColour(id, picked); break;
-            case DisplayType::PolyLine: model_.SetPolyLineColour(id, picked); break;
-            case DisplayType::BackStitch: model_.SetBackStitchColour(id, picked); break;
-            case DisplayType::SpecialityStitch: model_.SetSpecialityStitchColour(id, picked); break;
-            case DisplayType::Rectangle:
-            case DisplayType::Circle:
-                if (p >= 0) {
-                    const stdshapeitem& s = (mode->Kind == DisplayType::Rectangle ? model_.RectangleList
-                                                                                   : model_.CircleList)[size_t(p)];
-                    const int32_t newOutline = outline ? picked : s.OutlineColour;
-                    const int32_t newFill = outline ? s.FillColour : picked;
-                    if (mode->Kind == DisplayType::Rectangle)
-                        model_.SetRectangleColour(id, newOutline, newFill);
-                    else
-                        model_.SetCircleColour(id, newOutline, newFill);
-                }
-                break;
-            case DisplayType::FreeForm:
-                if (p >= 0) {
-                    const freeformshapeitem& s = model_.FreeFormList[size_t(p)];
-                    model_.SetFreeFormColour(id, outline ? picked : s.OutlineColour, outline ? s.FillColour : picked);
-                }
-                break;
-            default: break;
-            }
-            if (model_.DeselectAfterOperation) {
-                model_.AddUndoRecord("Select," + Num(id) + ",");
-                model_.DisplayList[i].Selected = false;
-            }
-        }
-        model_.RecordUndoTitles = true;
-        host_.RedrawImage();
-    }
-    ToolMode = ToolMode::None;
-    host_.SetImageCursor("TARGET");
-}
-
 // ---- Back stitches and speciality stitches
 
 void EditorTools::PressBackStitch(QPoint view)
@@ -979,39 +680,3 @@ void EditorTools::PressSpecialityStitch(Qt::MouseButton button, QPoint cell)
 }
 
 // ---- Auto-outline
-
-void EditorTools::PressAutoOutline(Qt::MouseButton button, QPoint cell)
-{
-    const bool foreground = button != Qt::RightButton;
-    const int32_t colour = foreground ? model_.ForegroundColour : model_.BackgroundColour;
-    UseColour(foreground);
-    std::vector<BackStitchData> segments = TraceColourArea(ComposeAtStitchScale(true), cell, FillDiagonals);
-    if (segments.empty())
-        return;
-    const int32_t first = model_.NextItemNumber;
-    if (int64_t(first) + int64_t(segments.size()) > LargestItemNumber) {
-        host_.ShowPrompt(" The area is too large to outline.");
-        host_.StartPromptTimer();
-        return;
-    }
-    for (size_t i = 0; i < segments.size(); ++i) {
-        BackStitchData& s = segments[i];
-        s.ItemNumber = first + int32_t(i);
-        s.Colour = colour;
-        s.NumberOfThreads = model_.CurrentLineWidth;
-        s.ThreadIndex = 0;
-    }
-    model_.NextItemNumber += int32_t(segments.size());
-    model_.AddUndoTitle("Auto Outline Colour Area");
-    model_.BackStitches.reserve(model_.BackStitches.size() + segments.size());
-    model_.DisplayList.reserve(model_.DisplayList.size() + segments.size());
-    for (const BackStitchData& s : segments) {
-        model_.BackStitches.push_back(s);
-        displaylist entry = NewEntry(s.ItemNumber, DisplayType::BackStitch, "Outline BackStitch " + Num(s.ItemNumber));
-        entry.Area = BackStitchBox(s);
-        model_.DisplayList.push_back(std::move(entry));
-        model_.AddUndoRecord("Delete," + Num(s.ItemNumber) + ",");
-    }
-    model_.RebuildIdIndex();
-    host_.RedrawImage();
-}

@@ -4,6 +4,7 @@
 #include "EditorTools.h"
 #include "HitTest.h"
 #include "SelectionQueries.h"
+#include "ToolRecords.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"
 #include "editor/model/ObjectGeometry.h"
@@ -12,17 +13,10 @@
 #include <algorithm>
 #include <cmath>
 
+using toolrecords::NewEntry;
+using toolrecords::Num;
+
 namespace {
-
-std::string Num(int32_t value) { return std::to_string(value); }
-
-displaylist NewEntry(int32_t id, int32_t kind)
-{
-    displaylist entry;
-    entry.ItemNumber = id;
-    entry.DisplayType = kind;
-    return entry;
-}
 
 // Each coordinate on the snap grid, halves upward.
 float Snap(double value, int32_t interval)
@@ -37,9 +31,11 @@ void EditorTools::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers sh
 {
     bool off = false;
     const QPoint cell = host_.ViewToStitch(x, y, &off);
+    if (EditorTool* tool = ToolFor(ToolMode)) {
+        tool->Release({button, Qt::NoButton, shift, cell, QPoint(x, y), off});
+        return;
+    }
     switch (ToolMode) {
-    case ToolMode::Pencil:
-    case ToolMode::Erase: Dragging = false; break;
     case ToolMode::Line: ReleaseLine(button, shift, cell, off); break;
     case ToolMode::Rectangle: ReleaseShape(false, shift, cell, off); break;
     case ToolMode::Circle: ReleaseShape(true, shift, cell, off); break;
@@ -54,7 +50,6 @@ void EditorTools::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers sh
     case ToolMode::MovePolyLinePoints:
     case ToolMode::MoveFreeFormPoints: ReleaseVertexMove(cell); break;
     case ToolMode::BackStitch: ReleaseBackStitch(button, shift, cell, off, x, y); break;
-    case ToolMode::Pan: ReleasePan(x, y); break;
     default: break;
     }
 }
@@ -214,21 +209,6 @@ void EditorTools::ReleaseBackStitch(Qt::MouseButton button, Qt::KeyboardModifier
         }
         Dragging = true;
     }
-}
-
-void EditorTools::ReleasePan(int x, int y)
-{
-    if (!Dragging)
-        return;
-    const int32_t oldX = model_.PanX, oldY = model_.PanY;
-    const int zoom = std::max(host_.Zoom(), 1);
-    model_.PanX += (RubberBandEnd.x() - x) / zoom;
-    model_.PanY += (RubberBandEnd.y() - y) / zoom;
-    host_.RedrawImage();
-    model_.AddUndoTitle("Pan image from " + Num(oldX) + "," + Num(oldY) + " to " + Num(model_.PanX) + "," +
-                        Num(model_.PanY));
-    model_.AddUndoRecord("Pan," + Num(oldX) + "," + Num(oldY) + ",");
-    Dragging = false;
 }
 
 void EditorTools::ReleaseSelect(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y)

@@ -93,6 +93,10 @@ void EditorTools::SelectStitchButtonClick()
 
 void EditorTools::Image1DblClick()
 {
+    if (EditorTool* tool = ToolFor(ToolMode)) {
+        tool->DoubleClick();
+        return;
+    }
     // Ends polyline drawing and the move of polyline corners; a double click
     // is otherwise just its presses and releases.
     if (ToolMode == ToolMode::PolyLine || ToolMode == ToolMode::MovePolyLinePoints)

@@ -109,6 +109,10 @@ public:
     StitchLibraryStore StitchLibrary;
     BlockLibraryStore BlockLibraryFile;
     bool BlockLibraryModified = false;   // enables "Save Block Library"
+    // The file last imported into either library: the next import opens in its folder.
+    QString BlockImportDialogFileName;
+    // The import's file, from the system dialog or the program's own.
+    bool ChooseImportFile(const QString& caption, const QString& filter, QString& path);
     // Block library: the tool buttons and glyph after loading, the picker,
     // saving, and the commands that add, delete, export and import entries.
     void ShowLoadedBlockLibrary();

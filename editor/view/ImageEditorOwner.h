@@ -1,9 +1,11 @@
 #pragma once
 // What the image editor asks of the window that opens it (the main window):
-// saving the project from inside the editor, the picture-size dialog and the
-// range's blends with their threads.
+// saving the project from inside the editor, the picture-size dialog, the
+// range's blends with their threads, the program's own open dialogue and the
+// owner of the conversion dialog.
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
+#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +34,12 @@ public:
 
     // The current range's blends, each with its two threads.
     virtual const std::vector<TweedColourData>& RangeBlends() const = 0;
+
+    // The program's own open dialogue over `editor`, captioned and filtered
+    // as given and opened in `folder` when that is not empty; true, with
+    // `fileName` set, when it closes with Open on a file that exists.
+    virtual bool OpenWithOwnDialogue(QWidget* editor, const QString& caption, const QString& filter,
+                                     const QString& folder, QString& fileName) = 0;
 
     // Owner of the conversion dialog that Paste As Background Image opens:
     // its histogram and mock-up. The dialog's range list is not offered.

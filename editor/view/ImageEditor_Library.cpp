@@ -47,16 +47,6 @@ bool AskSaveFile(const QString& caption, const QString& filter, QString& path)
     return platform::Dialogs().SaveFile(options, path);
 }
 
-bool AskOpenFile(const QString& caption, const QString& filter, QString& path)
-{
-    platform::FileDialogOptions options;
-    options.Caption = caption;
-    options.Filter = filter;
-    options.DefaultExt = "csv";
-    options.MustExist = true;
-    return platform::Dialogs().OpenFile(options, path) && QFileInfo::exists(path);
-}
-
 void EnableBlockButtons(TImageEditorForm& form, bool on)
 {
     for (const char* name : {"InsertBlockLibraryButton", "SelectBlockLibraryButton"})
@@ -64,6 +54,30 @@ void EnableBlockButtons(TImageEditorForm& form, bool on)
             button->setEnabled(on);
 }
 } // namespace
+
+bool TImageEditorForm::ChooseImportFile(const QString& caption, const QString& filter, QString& path)
+{
+    QString chosen;
+    if (SystemDialogues || !owner_) {
+        platform::FileDialogOptions options;
+        options.Caption = caption;
+        options.Filter = filter;
+        options.DefaultExt = "csv";
+        options.MustExist = true;
+        chosen = BlockImportDialogFileName;
+        if (!platform::Dialogs().OpenFile(options, chosen))
+            return false;
+    } else {
+        const QString folder =
+            BlockImportDialogFileName.isEmpty() ? QString() : QFileInfo(BlockImportDialogFileName).path();
+        if (!owner_->OpenWithOwnDialogue(this, caption, filter, folder, chosen))
+            return false;
+    }
+    if (!QFileInfo(chosen).isFile())
+        return false;
+    BlockImportDialogFileName = path = chosen;
+    return true;
+}
 
 void TImageEditorForm::ShowLoadedBlockLibrary()
 {
@@ -311,7 +325,7 @@ void TImageEditorForm::NExportAllBlocks1Click()
 void TImageEditorForm::NImportBlockLibrary1Click()
 {
     QString path;
-    if (!AskOpenFile("Import Block Library", "Block Library (*.csv)|*.csv", path))
+    if (!ChooseImportFile("Import Block Library", "Block Library (*.csv)|*.csv", path))
         return;
     const bool wasEmpty = BlockLibraryFile.BlockLibrary.empty();
     BlockLibraryFile.ImportBlockLibrary(path);
@@ -598,7 +612,7 @@ void TImageEditorForm::ExportAllStitches1Click()
 void TImageEditorForm::NImportStitchLibrary1Click()
 {
     QString path;
-    if (!AskOpenFile("Import Speciality Stitch Library", "Stitch Library (*.csv)|*.csv", path))
+    if (!ChooseImportFile("Import Speciality Stitch Library", "Stitch Library (*.csv)|*.csv", path))
         return;
     StitchLibrary.ImportStitchLibrary(path);
     if (!StitchLibrary.SpecialityStitchLibrary.empty()) {

@@ -4,9 +4,18 @@
 // the editor's own picture and view alone.
 #include "ScriptedResponder.h"
 #include "TempAppFolder.h"
+#include "WidgetInput.h"
 #include "app/StitchForm.h"
 #include "editor/view/ImageEditor.h"
+#include "project/OpenDialogue.h"
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -151,4 +160,48 @@ TEST_F(EditorHandOverTest, SaveProjectInsideTheEditorBakesACopy)
     });
     form->ImageEditor1->trigger();
     EXPECT_EQ(form->PointList.size(), 1u);
+}
+
+TEST_F(EditorHandOverTest, LibraryImportsUseTheProgramsOwnOpenDialogue)
+{
+    const QString shared = QDir(folder.path()).filePath("shared");
+    QDir().mkpath(shared);
+    QFile::copy(folder.file("BlockLibrary.csv"), shared + "/Flowers.csv");
+    QFile::copy(folder.file("SpecialityStitches.csv"), shared + "/Stars.csv");
+    form->SystemDialogues = false;
+    // The user finds the file in the dialogue's own lists and presses Open.
+    const auto choose = [&](const QString& caption, const QString& file, bool typeFolder) {
+        dialogs.Modal([=](QDialog& d) {
+            auto& dialogue = dynamic_cast<TOpenDialogueForm&>(d);
+            EXPECT_EQ(dialogue.windowTitle(), caption);
+            EXPECT_EQ(dialogue.FilterComboBox->currentData().toString(), "*.csv");
+            ShowForInput(&dialogue);
+            if (typeFolder) {
+                TypeInto(dialogue.FileName, shared);
+                PressEnter(dialogue.FileName);
+            } else {
+                EXPECT_EQ(dialogue.Folder(), shared);   // where the last import was
+            }
+            ClickRow(dialogue.FileListBox, file);
+            QTest::mouseClick(dialogue.OpenButton, Qt::LeftButton);
+            return dialogue.result();
+        });
+    };
+    dialogs.Modal([&](QDialog& d) {
+        auto& editor = dynamic_cast<TImageEditorForm&>(d);
+        const size_t blocks = editor.BlockLibraryFile.BlockLibrary.size();
+        const size_t stitches = editor.StitchLibrary.SpecialityStitchLibrary.size();
+        EXPECT_GT(blocks, 0u);
+        EXPECT_GT(stitches, 0u);
+        choose("Import Block Library", "Flowers.csv", true);
+        editor.MenuItem("ImportBlockLibrary1")->trigger();
+        EXPECT_EQ(editor.BlockLibraryFile.BlockLibrary.size(), 2 * blocks);
+        EXPECT_TRUE(editor.BlockLibraryModified);
+        choose("Import Speciality Stitch Library", "Stars.csv", false);
+        editor.MenuItem("ImportStitchLibrary1")->trigger();
+        EXPECT_EQ(editor.StitchLibrary.SpecialityStitchLibrary.size(), 2 * stitches);
+        EXPECT_TRUE(editor.StitchLibraryModified);
+        return int(platform::mrCancel);
+    });
+    form->ImageEditor1->trigger();
 }

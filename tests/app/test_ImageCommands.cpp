@@ -677,3 +677,41 @@ TEST_F(ImageCommandsTest, ChartCommandsFollowTheChartsSizeWhicheverCommandMadeIt
     form->Paste1->trigger();
     EXPECT_EQ(states(), all);
 }
+
+TEST_F(ImageCommandsTest, ChartMiniatureIsNumberedAtItsCorners)
+{
+    platform::Bitmap pasted(170, 60);
+    pasted.Fill(White());
+    for (int y = 0; y < 60; ++y)
+        for (int x = 80; x < 90; ++x)
+            pasted.SetPixel(x, y, Thread("310"));
+    platform::Bitmap narrow(20, 80);
+    narrow.Fill(White());
+    const struct {
+        platform::Bitmap picture;
+        QString across, down;
+    } cases[] = {{pasted, "170", "60"}, {narrow, "20", "80"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(platform::ClipboardSetBitmap(c.picture));
+        form->Paste1->trigger();
+        EXPECT_EQ(form->Label14->text(), "1");
+        EXPECT_EQ(form->Label15->text(), c.across);
+        EXPECT_EQ(form->Label16->text(), "1");
+        EXPECT_EQ(form->Label17->text(), c.down);
+        // The numbers stand clear of the miniature, of each other and of "Stitch Background".
+        const QRect picture = form->Image3->geometry();
+        const std::vector<QRect> labels = {form->Label14->geometry(), form->Label15->geometry(),
+                                           form->Label16->geometry(), form->Label17->geometry()};
+        for (size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_FALSE(labels[i].intersects(picture)) << i;
+            EXPECT_FALSE(labels[i].intersects(form->Background->geometry())) << i;
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels[i].intersects(labels[j])) << i << " " << j;
+        }
+    }
+    // The miniature shows the chart: the dark middle band of the first chart.
+    ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
+    form->Paste1->trigger();
+    EXPECT_EQ(form->Image3->Picture.Pixel(31, 31), Thread("310"));
+    EXPECT_EQ(form->Image3->Picture.Pixel(10, 31), White());
+}

@@ -5,6 +5,7 @@
 #include "ScriptedResponder.h"
 #include "TempAppFolder.h"
 #include "app/CropChartImage.h"
+#include "app/DefaultSettings.h"
 #include "app/IncreaseSize.h"
 #include "app/NewImage.h"
 #include "app/StitchForm.h"
@@ -326,6 +327,17 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
          [&] {
              ChooseCount("16");
              ChooseCount(QString::number(GetParam()));
+         }},
+        {"default settings",
+         [&] {
+             ChooseCount("16");
+             dialogs.Modal([](QDialog& d) {
+                 auto& settings = dynamic_cast<TDefaultSettingsForm&>(d);
+                 settings.PlanCount->setCurrentIndex(settings.PlanCount->findText(QString::number(GetParam())));
+                 settings.OKButton->click();
+                 return settings.result();
+             });
+             Trigger(form->Settings1, "Default Settings");
          }},
     };
     for (const Row& row : rows) {

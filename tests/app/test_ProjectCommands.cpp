@@ -3,6 +3,8 @@
 // the picture dialogue of Open Chart Image, and the save prompt of closing.
 #include "ScriptedResponder.h"
 #include "TempAppFolder.h"
+#include "TestMetafile.h"
+#include "WidgetInput.h"
 #include "app/StitchForm.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
@@ -11,9 +13,15 @@
 #include "project/OpenImageDialogue.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -292,7 +300,7 @@ TEST_F(ProjectCommandsTest, DamagedTextProjectIsNotApplied)
 {
     OpenChart();
     form->BackStitches = {{1, 1, 2, 2, 1, Colour("310"), 2, 0}};
-    folder.write("garden.bs", {"Title,Damaged", "Stitch,1,2,3,4,255", "PointList,1,255,99,1,2"});
+    folder.write("garden.bs", {"Title,Damaged", "Stitch,1,2,3,4,255", "PointList,1,255,-1,1,2"});
     form->SystemDialogues = true;
     dialogs.OpenFile(folder.file("garden.png")).Answer(platform::IDOK);
     form->Open1Click();
@@ -301,6 +309,98 @@ TEST_F(ProjectCommandsTest, DamagedTextProjectIsNotApplied)
     EXPECT_EQ(form->Printout.Title, "This Chart");
     EXPECT_EQ(form->BackStitches.size(), 1u);
     EXPECT_TRUE(form->PointList.empty());
+}
+
+TEST_F(ProjectCommandsTest, OpenDialoguesStartInTheLastFolder)
+{
+    OpenChart();
+    QDir(folder.path()).mkdir("projects");
+    const QString projects = QDir(folder.file("projects")).absolutePath();
+    dialogs.SaveFile(projects + "/Roses.bmp");
+    form->Save1Click();
+    OpenChart("other.png");
+    form->SystemDialogues = false;
+
+    // The user types the folder, then a pattern, clicks the project and presses Open.
+    dialogs.Modal([&](QDialog& d) {
+        auto& dialogue = dynamic_cast<TOpenDialogueForm&>(d);
+        ShowForInput(&dialogue);
+        TypeInto(dialogue.FileName, "projects");
+        PressEnter(dialogue.FileName);
+        TypeInto(dialogue.FileName, "*.bs");
+        PressEnter(dialogue.FileName);
+        ClickRow(dialogue.FileListBox, "Roses.bs");
+        QTest::mouseClick(dialogue.OpenButton, Qt::LeftButton);
+        return dialogue.result();
+    });
+    form->Open2->trigger();
+    EXPECT_EQ(form->ChartFileName, (projects + "/Roses.bmp").toStdString());
+
+    // Open Project File starts at the file last chosen in it; Open Chart Image
+    // in the folder the last dialogue left.
+    dialogs.Modal([&](QDialog& d) {
+        auto& dialogue = dynamic_cast<TOpenDialogueForm&>(d);
+        EXPECT_EQ(dialogue.Folder(), projects);
+        dialogue.FilterComboBox->setCurrentIndex(1);
+        emit dialogue.FilterComboBox->activated(1);
+        EXPECT_EQ(dialogue.FileName->text(), "*.bs");
+        return int(platform::mrCancel);
+    });
+    form->Open2->trigger();
+    dialogs.Modal([&](QDialog& d) {
+        EXPECT_EQ(dynamic_cast<TOpenImageDialogueForm&>(d).Folder(), projects);
+        return int(platform::mrCancel);
+    });
+    form->Open1->trigger();
+}
+
+TEST_F(ProjectCommandsTest, PicturesNamedByTheTextProject)
+{
+    // The fabric picture may be a Windows metafile; the high-resolution picture may not.
+    OpenChart();
+    WriteTestMetafile(folder.file("aida.wmf"));
+    folder.write("garden.bs", {"OriginalImageFile,0,0,1," + folder.file("aida.wmf"),
+                               "MockupBackgroundPicture," + folder.file("aida.wmf")});
+    OpenChart();
+    EXPECT_EQ(form->FabricPictureImage.Width(), 200);
+    EXPECT_EQ(form->FabricPictureImage.Pixel(30, 30), 0x0000FF);
+    EXPECT_EQ(form->Stitching.FabricPictureFile, folder.file("aida.wmf").toStdString());
+    EXPECT_EQ(form->OriginalImage.FileName, folder.file("aida.wmf").toStdString());
+    EXPECT_FALSE(form->OriginalImage.Loaded);
+    EXPECT_TRUE(form->HighResPicture.Empty());
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(ProjectCommandsTest, ClosePromptKeepsAPastedPictureWhereTheProjectFindsIt)
+{
+    OpenChart();
+    platform::Bitmap highRes(40, 20);
+    highRes.Fill(Colour("321"));
+    form->OriginalImage = {0, 0, 2.0, "Pasted Picture.bmp", true, false};
+    form->HighResPicture = highRes;
+    form->ProjectModified = true;
+    // The program runs in another folder than the chart's.
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    dialogs.Answer(platform::IDYES);
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_TRUE(QFileInfo(folder.file("Pasted Picture.bmp")).isFile());
+    EXPECT_FALSE(QFileInfo(elsewhere.filePath("Pasted Picture.bmp")).exists());
+
+    OpenChart("other.png");
+    EXPECT_TRUE(form->HighResPicture.Empty());
+    OpenChart();
+    EXPECT_TRUE(form->OriginalImage.Loaded);
+    EXPECT_EQ(form->HighResPicture, highRes);
+
+    // A project file that names the bare name finds the picture beside it too.
+    folder.write("garden.bs", {"OriginalImageFile,0,0,2,Pasted Picture.bmp"});
+    OpenChart();
+    EXPECT_TRUE(form->OriginalImage.Loaded);
+    EXPECT_EQ(form->HighResPicture, highRes);
+    EXPECT_EQ(form->OriginalImage.FileName, "Pasted Picture.bmp");
+    QDir::setCurrent(before);
 }
 
 TEST_F(ProjectCommandsTest, ClosePromptAnswers)

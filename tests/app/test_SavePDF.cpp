@@ -4,6 +4,7 @@
 #include "TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "document/DefinePDF.h"
+#include "document/DocumentDefinitionForm.h"
 #include "document/PaperSize.h"
 #include "document/PrintPreview.h"
 #include "platform/Shell.h"
@@ -218,4 +219,45 @@ TEST_F(SavePDFTest, APageThePDFDoesNotHaveIsReported)
     EXPECT_EQ(dialogs.messages()[0].Caption, "Warning");
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(form->PageNumber->currentIndex(), 2);
+}
+
+TEST_F(SavePDFTest, PreviewShowsTheFullSizeMockupOnThePaperItIsWrittenOn)
+{
+    // 280 x 200 stitches at 14 to the inch: 508 x 362.86 mm, written on landscape A2.
+    platform::Bitmap b(280, 200);
+    b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+    for (int x = 0; x < 280; ++x)
+        b.SetPixel(x, 100, Thread("310"));
+    b.Image().save(folder.file("large.png"));
+    form->OpenDialog1FileName = folder.file("large.png");
+    form->OpenChartImage();
+    ASSERT_EQ(form->StitchCount->currentText(), "14");
+
+    const QString file = dir.filePath("large.pdf");
+    QSize preview;
+    dialogs.Modal([&](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart, pdf.BackStitches,
+                               pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails})
+            box->setChecked(false);
+        pdf.Mockup->setChecked(true);
+        pdf.FullSize->setChecked(true);
+        dialogs.Modal([&](QDialog& p) {
+            const auto& pages = dynamic_cast<TPrintPreviewForm&>(p).Pages;
+            preview = QSize(pages.back().Width(), pages.back().Height());
+            return int(platform::mrOk);
+        });
+        pdf.PreviewButton->click();
+        dialogs.SaveFile(file);
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    form->SavePDFFile1->trigger();
+    const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")
+                                             .match(RunTool("pdfinfo", {file}));
+    ASSERT_TRUE(size.hasMatch());
+    const double ppi = ScreenPixelsPerInch();
+    EXPECT_NEAR(preview.width(), size.captured(1).toDouble() / 72 * ppi, 2);
+    EXPECT_NEAR(preview.height(), size.captured(2).toDouble() / 72 * ppi, 2);
+    EXPECT_GT(preview.width(), preview.height());   // landscape A2
 }

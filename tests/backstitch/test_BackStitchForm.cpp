@@ -3,6 +3,7 @@
 // palettes and the pixel editor.
 #include "ScriptedResponder.h"
 #include "TempAppFolder.h"
+#include "TestMetafile.h"
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteList.h"
 #include "backstitch/StatusPanels.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -90,6 +92,18 @@ TEST_F(BackStitchFormTest, SettingsAreReadAndWritten)
     EXPECT_FALSE(form->ShowFabric);
     EXPECT_FALSE(form->GridEvery1);
     EXPECT_FALSE(form->GridEvery5);
+}
+
+TEST_F(BackStitchFormTest, AWindowsMetafileServesAsTheFabricPicture)
+{
+    QTemporaryDir dir;
+    form = std::make_unique<TBackStitchForm>();
+    form->ChartPicture = platform::Bitmap(20, 10);
+    form->Stitching.FabricPictureFile = WriteTestMetafile(dir.filePath("linen.wmf")).toStdString();
+    form->Prepare();
+    EXPECT_TRUE(form->FabricPictureLoaded);
+    EXPECT_EQ(form->FabricPicture.Width(), 200);
+    EXPECT_EQ(form->FabricPicture.Pixel(30, 30), TestMetafileRed);
 }
 
 TEST_F(BackStitchFormTest, ZoomFollowsTheFabricCountAndStaysWithinBounds)

@@ -1,6 +1,7 @@
 // The mock-up window driven headless: preparing, the settings commands and
 // their menus, zoom, pan and wheel, the fabric picture, save, copy, exit.
 #include "ScriptedResponder.h"
+#include "TestMetafile.h"
 #include "backstitch/Mockup.h"
 #include "platform/Clipboard.h"
 #include "platform/Shell.h"
@@ -254,6 +255,13 @@ TEST_F(MockupFormTest, OpeningAFabricPicture)
     // Cancelling the dialog changes nothing.
     dialogs.OpenFile("");
     form.OpenFabricPicture1Click();
+
+    // A Windows metafile, chosen from the menu.
+    dialogs.OpenFile(WriteTestMetafile(dir.filePath("linen.wmf")));
+    form.OpenFabricPicture1->trigger();
+    EXPECT_TRUE(form.FabricImage1->isVisible());
+    EXPECT_EQ(form.FabricPicture.Width(), 200);
+    EXPECT_EQ(form.FabricPicture.Pixel(30, 30), TestMetafileRed);
 }
 
 TEST_F(MockupFormTest, SaveCopyAndHelp)

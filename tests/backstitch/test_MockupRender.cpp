@@ -1,5 +1,6 @@
 // The mock-up painter: fabrics, the five display styles, stitch styles,
 // back stitches, cell sizes and the fabric picture, on small charts.
+#include "TestMetafile.h"
 #include "backstitch/MockupRender.h"
 #include "platform/Colour.h"
 #include "threads/ColourMaths.h"
@@ -413,11 +414,14 @@ TEST(MockupRender, LoadsOnlyPictureFilesThatDecode)
     r.FabricPicture = platform::Bitmap(1, 1);
     EXPECT_FALSE(r.LoadFabricPicture(dir.filePath("missing.bmp")));
     EXPECT_FALSE(r.LoadFabricPicture(text));
-    EXPECT_FALSE(r.LoadFabricPicture(metafile));   // no reader for these metafiles
+    EXPECT_FALSE(r.LoadFabricPicture(metafile));   // a bitmap inside, not a metafile
     EXPECT_EQ(r.FabricPicture.Width(), 1);
     EXPECT_TRUE(r.LoadFabricPicture(good));
     EXPECT_EQ(r.FabricPicture.Width(), 3);
     EXPECT_EQ(r.FabricPicture.Height(), 2);
+    EXPECT_TRUE(r.LoadFabricPicture(WriteTestMetafile(dir.filePath("linen.wmf"))));
+    EXPECT_EQ(r.FabricPicture.Width(), 200);
+    EXPECT_EQ(r.FabricPicture.Pixel(30, 30), TestMetafileRed);
 }
 
 TEST(MockupRender, ATooLargeMockupIsRefused)

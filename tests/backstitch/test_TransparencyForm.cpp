@@ -8,7 +8,7 @@
 #include "backstitch/StatusPanels.h"
 #include "backstitch/StitchSurface.h"
 #include "backstitch/Transparency.h"
-#include "backstitch/UpDown.h"
+#include "platform/UpDown.h"
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>

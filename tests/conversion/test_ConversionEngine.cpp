@@ -367,3 +367,39 @@ TEST(ThreadMatcher, WeightsAbove100DoNotOverflow)
     EXPECT_EQ(m.Distance(0, 255, 255, 255), int64_t(195075) * 1000 * 1000 / 10000);
     EXPECT_EQ(m.Choose(200, 200, 200), 1);
 }
+
+TEST(ThreadMatcher, BlockSearchFindsTheFirstNearestThreadOnEveryBlockEdge)
+{
+    // Threads on a lattice that lines up with the blocks, one twice, so that
+    // many colours lie at equal distances from several; truncating weights
+    // rank different distances alike (an overall weight of 1 ranks ten
+    // thousand of them as one).
+    std::vector<DMCColourData> threads;
+    for (int i = 0; i < 24; ++i)
+        threads.push_back(MakeThread(std::to_string(i), (i * 88) % 256 / 4 * 4, (i * 56) % 256 / 4 * 4,
+                                     (i * 152) % 256 / 4 * 4));
+    threads.push_back(threads[5]);
+    // Both sides of every second edge between blocks of 8.
+    std::vector<int> components;
+    for (int edge = 0; edge < 256; edge += 16)
+        for (int c : {edge - 1, edge, edge + 7})
+            if (c >= 0)
+                components.push_back(c);
+    for (const ConversionWeights& weights : {ConversionWeights{}, ConversionWeights{37, 100, 55, 10, 0, 100, 100, 100},
+                                             ConversionWeights{1, 100, 100, 100, 0, 100, 100, 100}}) {
+        const ThreadMatcher blocks(threads, {}, weights, 1, 1000000);
+        ASSERT_TRUE(blocks.QuickSearch());
+        for (int r : components)
+            for (int g : components)
+                for (int b : components) {
+                    int32_t first = 0;
+                    int64_t least = blocks.Distance(0, r, g, b);
+                    for (int32_t m = 1; m < blocks.ThreadCount(); ++m)
+                        if (const int64_t d = blocks.Distance(m, r, g, b); d < least) {
+                            least = d;
+                            first = m;
+                        }
+                    ASSERT_EQ(blocks.Choose(r, g, b), first) << r << ", " << g << ", " << b << " weights " << weights.RGB;
+                }
+    }
+}

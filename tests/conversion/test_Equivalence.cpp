@@ -159,7 +159,7 @@ TEST(ConversionEquivalence, EngineMatchesTheLiteralConversion)
 TEST(ConversionEquivalence, HashedCacheAndTreesOnManyColours)
 {
     // Fine divisions on a picture of many colours use the hashed cache or
-    // none, and run thousands of block and tree searches against a larger
+    // none, and run thousands of block or tree searches against a larger
     // thread list, with weights whose ranks tie different distances.
     std::mt19937 rng(77);
     std::uniform_int_distribution<int> c(0, 255);
@@ -170,33 +170,52 @@ TEST(ConversionEquivalence, HashedCacheAndTreesOnManyColours)
     for (int i = 0; i < 60; ++i)
         for (int j = i + 1; j < 60; j += 3)
             blends.push_back(MakeBlend(threads, i, j));
-    platform::Bitmap source(64, 48);
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x)
-            source.SetPixel(x, y, MakeColour(c(rng), c(rng), c(rng)));
     threads.push_back(threads[40]);   // the same colour twice: the first must win
-    for (const WeightCase& wc : {WeightCases[0], WeightCases[1]}) {
-        for (int divisions : {200, 255}) {
-            for (bool blendMode : {false, true}) {
-                ConversionInput in;
-                in.Source = source;
-                in.RequestedWidth = 64;
-                in.RequestedHeight = 48;
-                in.SelectionPolygon = {{0, 0}, {64, 0}, {64, 48}, {0, 48}};
-                in.Threads = threads;
-                in.Blends = blends;
-                in.BlendMode = blendMode;
-                in.BlendPreference = 2;
-                in.Divisions = divisions;
-                in.Weights = wc.Weights;
-                in.DitherMethod = 0;
-                platform::Bitmap fast, literal;
-                const ConversionResult r = ConversionEngine::Convert(in, fast);
-                const LiteralResult expected = LiteralConvert(in, literal);
-                EXPECT_TRUE(fast == literal) << divisions << (blendMode ? " blends, " : ", ") << wc.Name;
-                EXPECT_EQ(r.ColourCount, expected.ColourCount);
-                EXPECT_EQ(r.ThreadsInUse, expected.ThreadsInUse);
-            }
-        }
+    auto picture = [&](int w, int h) {
+        platform::Bitmap b(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                b.SetPixel(x, y, MakeColour(c(rng), c(rng), c(rng)));
+        return b;
+    };
+    // A small picture searches the trees; one of more stitches than that, at
+    // fine divisions, searches blocks of the colour cube for every stitch.
+    const platform::Bitmap small = picture(64, 48), large = picture(180, 170);
+    struct Case {
+        const platform::Bitmap& Source;
+        int Divisions;
+        bool BlendMode;
+        const WeightCase& Weights;
+    };
+    std::vector<Case> cases;
+    for (const WeightCase& wc : {WeightCases[0], WeightCases[1]})
+        for (int divisions : {200, 255})
+            for (bool blendMode : {false, true})
+                cases.push_back({small, divisions, blendMode, wc});
+    cases.push_back({large, 255, false, WeightCases[0]});
+    cases.push_back({large, 255, true, WeightCases[0]});
+    cases.push_back({large, 230, false, WeightCases[1]});
+    for (const Case& k : cases) {
+        const int w = k.Source.Width(), h = k.Source.Height();
+        ConversionInput in;
+        in.Source = k.Source;
+        in.RequestedWidth = w;
+        in.RequestedHeight = h;
+        in.SelectionPolygon = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        in.Threads = threads;
+        in.Blends = blends;
+        in.BlendMode = k.BlendMode;
+        in.BlendPreference = 2;
+        in.Divisions = k.Divisions;
+        in.Weights = k.Weights.Weights;
+        in.DitherMethod = 0;
+        platform::Bitmap fast, literal;
+        const ConversionResult r = ConversionEngine::Convert(in, fast);
+        const LiteralResult expected = LiteralConvert(in, literal);
+        const std::string where = std::to_string(w) + " wide, divisions " + std::to_string(k.Divisions)
+                                  + (k.BlendMode ? " with blends, " : ", ") + k.Weights.Name;
+        EXPECT_TRUE(fast == literal) << where;
+        EXPECT_EQ(r.ColourCount, expected.ColourCount) << where;
+        EXPECT_EQ(r.ThreadsInUse, expected.ThreadsInUse) << where;
     }
 }

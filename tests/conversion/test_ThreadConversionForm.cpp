@@ -118,8 +118,8 @@ TEST_F(ConversionFormTest, ConvertsAsTheEngineAndUndoesStepByStep)
     EXPECT_EQ(form->Label2->text(), "Possible numbers of Colours  2197");
     EXPECT_TRUE(form->Label3->text().startsWith("Actual # of Thread Colours   "));
     // The first conversion keeps the blank picture of set-up as its undo step.
-    ASSERT_EQ(form->UndoPictures.size(), 1u);
-    EXPECT_EQ(form->UndoPictures[0], platform::Bitmap(30, 20));
+    ASSERT_EQ(form->UndoSteps.size(), 1u);
+    EXPECT_EQ(form->UndoSteps[0].Picture, platform::Bitmap(30, 20));
     const platform::Bitmap first = form->Image2->Picture;
 
     Type(form->NumberofColoursEdit, "3");
@@ -127,7 +127,7 @@ TEST_F(ConversionFormTest, ConvertsAsTheEngineAndUndoesStepByStep)
     EXPECT_EQ(form->Image2->Picture, Engine(3));
     form->DitherButtons->button(0)->click();
     EXPECT_EQ(form->Image2->Picture, Engine(3, 0));
-    EXPECT_EQ(form->UndoPictures.size(), 3u);
+    EXPECT_EQ(form->UndoSteps.size(), 3u);
 
     // Undo brings back the picture before while the settings are those of
     // the conversion undone.
@@ -152,7 +152,7 @@ TEST_F(ConversionFormTest, WithoutAutomaticUpdateOnlyUpdateConverts)
     form->Dithering->click();
     Type(form->NumberofColoursEdit, "2");
     EXPECT_EQ(form->Image2->Picture, first);
-    EXPECT_EQ(form->UndoPictures.size(), 1u);
+    EXPECT_EQ(form->UndoSteps.size(), 1u);
     form->UpdateButton->click();
     EXPECT_EQ(form->Image2->Picture, Engine(2, 5, false));
     // Settings changed since the last conversion return to its values on Undo.
@@ -412,7 +412,7 @@ TEST_F(ConversionFormTest, NoConversionIsNeverHandedBack)
     form->Image1->Picture = Gradient(4, 4);
     form->SetupConversionDialog();   // no threads to convert to
     EXPECT_EQ(form->StatusPanels[3]->text(), " The thread list is empty.");
-    EXPECT_TRUE(form->UndoPictures.empty());
+    EXPECT_TRUE(form->UndoSteps.empty());
     dialogs.Answer(platform::IDOK);
     form->OKButton->click();
     ASSERT_EQ(dialogs.messages().size(), 1u);

@@ -147,7 +147,7 @@ TEST_F(MergeFormTest, MergeAndUndoThroughTheButtons)
     // The same colour twice changes nothing.
     form->MergeColour2->setCurrentIndex(form->MergeColour1->currentIndex());
     form->MergeButton->click();
-    EXPECT_EQ(form->UndoLevels, 1);
+    EXPECT_EQ(form->UndoLevels(), 1);
 
     form->UndoButton->click();
     EXPECT_EQ(form->MergeColour1->count(), 4);
@@ -204,7 +204,7 @@ TEST_F(MergeFormTest, ReplacingThroughTheDialog)
     form->BlendReplaceButton->click();   // replaces 3371, the last entry
     EXPECT_TRUE(form->UseBlends);
     EXPECT_EQ(form->UsedThreads[2].Number, "321+666");
-    EXPECT_EQ(form->UndoLevels, 3);
+    EXPECT_EQ(form->UndoLevels(), 3);
     EXPECT_EQ(form->PixelLog.size(), 3u);
     EXPECT_EQ(form->PixelLog[2].ItemNumber, 123);
 }

@@ -53,7 +53,7 @@ TEST(MergeOperations, MergesAndTheirUndo)
         EXPECT_EQ(m.UsedThreads[c.survivor].Count, c.count);
         EXPECT_EQ(m.UsedThreads[c.survivor].AnchorCount, before[size_t(c.i3)].AnchorCount);
         EXPECT_TRUE(m.Changed);
-        EXPECT_EQ(m.UndoLevels, 1);
+        EXPECT_EQ(m.UndoLevels(), 1);
         EXPECT_EQ(m.UndoJournal.back().Title, "Merge DMC" + before[size_t(c.i1)].Number + " + DMC" +
                                                   before[size_t(c.i2)].Number + " = DMC" + before[size_t(c.i3)].Number);
         // Every stitch of either colour now has the survivor's colour and is
@@ -77,7 +77,7 @@ TEST(MergeOperations, MergesAndTheirUndo)
         EXPECT_TRUE(SameKey(m.UsedThreads, before));
         EXPECT_TRUE(m.ModifiedPicture == Chart());
         EXPECT_TRUE(m.PixelLog.empty());
-        EXPECT_EQ(m.UndoLevels, 0);
+        EXPECT_EQ(m.UndoLevels(), 0);
         EXPECT_TRUE(m.Changed);   // undo never clears it
         EXPECT_FALSE(m.Undo());
     }
@@ -89,7 +89,7 @@ TEST(MergeOperations, MergingAColourWithItselfIsIgnored)
     Fill(m);
     EXPECT_FALSE(m.Merge(1, 1, 2));
     EXPECT_FALSE(m.Merge(0, 4, 0));   // not in the key
-    EXPECT_EQ(m.UndoLevels, 0);
+    EXPECT_EQ(m.UndoLevels(), 0);
     EXPECT_TRUE(m.PixelLog.empty());
     EXPECT_FALSE(m.Changed);
     EXPECT_EQ(m.UsedThreads.size(), 4u);
@@ -142,7 +142,7 @@ TEST(MergeOperations, ReplacingByAKeyColourMerges)
 
     // An entry replaced by its own colour merges with itself: nothing happens.
     EXPECT_FALSE(m.ReplaceColour(0, m.RangeThreads[0], false));
-    EXPECT_EQ(m.UndoLevels, 1);
+    EXPECT_EQ(m.UndoLevels(), 1);
     EXPECT_EQ(m.PixelLog.size(), 1u);
 }
 
@@ -183,7 +183,7 @@ TEST(MergeOperations, EightUndoLevels)
     for (int i = 1; i <= 10; ++i) {
         ASSERT_TRUE(m.ReplaceColour(0, m.RangeThreads[size_t(i)], false));
         if (i == 9) {
-            EXPECT_EQ(m.UndoLevels, 8);
+            EXPECT_EQ(m.UndoLevels(), 8);
             EXPECT_EQ(m.UndoJournal.size(), 9u);
         }
     }
@@ -198,7 +198,7 @@ TEST(MergeOperations, EightUndoLevels)
                                             : std::string());
     }
     EXPECT_FALSE(m.Undo());
-    EXPECT_EQ(m.UndoLevels, 0);
+    EXPECT_EQ(m.UndoLevels(), 0);
     EXPECT_EQ(m.ModifiedPicture.Pixel(1, 0), m.RangeThreads[2].Colour);   // after the second
     EXPECT_EQ(m.UsedThreads[0].Number, "2");
     EXPECT_EQ(m.PixelLog.size(), 2u);

@@ -23,7 +23,6 @@ public:
 
     bool HasBackStitches() const override { return BackStitchesPresent; }
     bool BlendMode() const override { return Blends; }
-    QSize ChartSize() const override { return {120, 100}; }
     QString PrintCountText() const override { return "16"; }
     const printout& StoredPrintout() const override { return Stored; }
     void SetPagePrintout(const printout& d) override { Working = d; }
@@ -77,9 +76,9 @@ public:
         Page(c, "threads " + std::to_string(page));
     }
     void DrawFabricDetails(platform::Canvas& c, int, int) override { Page(c, "fabric"); }
-    void DrawMockupPage(platform::Canvas& c, int w, int h) override
+    void DrawMockupPage(platform::Canvas& c, int w, int h, bool asWritten) override
     {
-        Page(c, "mockup " + std::to_string(w) + "x" + std::to_string(h));
+        Page(c, "mockup " + std::to_string(w) + "x" + std::to_string(h) + (asWritten ? " as written" : ""));
     }
     void PrintFrontSheet() override { Calls.push_back("print front"); }
     void PrintContentsPage() override { Calls.push_back("print contents"); }

@@ -264,24 +264,24 @@ TEST(DefinePDFForm, PreviewOnThePaperWithAFullSizeMockup)
     PreviewPages(form, owner, &pages, &mockup);
     EXPECT_EQ(mockup, QSize(793, 1122));
 
-    // 120 x 100 stitches at count 14 (6 pixels a stitch) over two holes: 1440 x 1200
-    // pixels and the caption; A3 (1122 x 1587) is too narrow, A2 (1587 x 2245) fits.
+    // The full-size mock-up goes on the paper the PDF document would give it.
+    std::vector<stitchingdata> asked;
+    form.FullSizeMockupPaper = [&](const printout&, const pagesizedata& paper, const stitchingdata& stitching) {
+        asked.push_back(stitching);
+        EXPECT_EQ(paper.PaperSize, 4);
+        return GetOrientedPaperSize(2, 1);   // A2 landscape
+    };
     form.Stitching.FabricCount = 14;
-    form.Stitching.HolesSkipped = 1;
+    PreviewPages(form, owner, &pages, &mockup);
+    EXPECT_EQ(mockup, QSize(793, 1122));   // not asked for
+    EXPECT_TRUE(asked.empty());
     form.FullSize->setChecked(true);
-    PreviewPages(form, owner, &pages, &mockup);
-    EXPECT_EQ(mockup, QSize(int(420 * 96 / 25.4), int(594 * 96 / 25.4)));
-    // Too large for any paper of the family: A0.
-    form.Stitching.FabricCount = 1;
-    PreviewPages(form, owner, &pages, &mockup);
-    EXPECT_EQ(mockup, QSize(int(841 * 96 / 25.4), int(1189 * 96 / 25.4)));
-    // The largest of a family is never enlarged.
-    form.PDFPage = GetPaperSize(0);
-    PreviewPages(form, owner, &pages, &mockup);
-    EXPECT_EQ(mockup, QSize(int(841 * 96 / 25.4), int(1189 * 96 / 25.4)));
-    form.PDFPage = GetPaperSize(7);
-    PreviewPages(form, owner, &pages, &mockup);
-    EXPECT_EQ(mockup, QSize(int(215.9 * 96 / 25.4), int(355.6 * 96 / 25.4)));
+    const std::vector<std::string> calls = PreviewPages(form, owner, &pages, &mockup);
+    EXPECT_EQ(mockup, QSize(int(594 * 96 / 25.4), int(420 * 96 / 25.4)));
+    // The picture at the size the PDF document writes it.
+    EXPECT_EQ(calls.back(), "mockup 2245x1587 as written");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].FabricCount, 14);
 }
 
 TEST(DefinePDFForm, PreviewCellAndKeyRowGapAtScreenScale)

@@ -184,6 +184,38 @@ TEST(MockupPage, TitleAndScale)
     EXPECT_EQ(MockupRulerTens(int(50 * ppmm), ppmm), 0);
 }
 
+TEST(MockupPage, PictureAtTheScreensPixelsOrAtTheWrittenSize)
+{
+    // 70 x 50 stitches at 14 to the inch rendered at 6 screen pixels a stitch
+    // (96 ppi): 420 x 300 pixels, which stand for 111.125 mm; the PDF writes
+    // the picture 127 mm wide.
+    platform::Bitmap mockup(420, 300);
+    mockup.Fill(0x0000FF);
+    stitchingdata fourteen;
+    fourteen.FabricCount = 14;
+    const QSizeF full = MockupFullSize(70, 50, fourteen);
+    EXPECT_NEAR(full.width(), 127, 1e-9);
+    EXPECT_NEAR(full.height(), 90.714, 1e-3);
+    fourteen.HolesSkipped = 1;
+    EXPECT_NEAR(MockupFullSize(70, 50, fourteen).width(), 254, 1e-9);
+
+    const auto drawnWidth = [&](const QSizeF& size) {
+        platform::Bitmap page(1123, 794);
+        platform::Canvas canvas(page);
+        DrawMockupPage(canvas, page.Width(), page.Height(), printout{}, mockup, 96, size);
+        int widest = 0;
+        for (int y = 0; y < page.Height(); ++y) {
+            int red = 0;
+            for (int x = 0; x < page.Width(); ++x)
+                red += page.Pixel(x, y) == 0x0000FF;
+            widest = std::max(widest, red);
+        }
+        return widest / PrinterPixelsPerMm(canvas);
+    };
+    EXPECT_NEAR(drawnWidth(QSizeF()), 111.125, 1);
+    EXPECT_NEAR(drawnWidth(full), 127, 1);
+}
+
 TEST(DocumentPages, OneOfEveryKind)
 {
     ChartFixture f;

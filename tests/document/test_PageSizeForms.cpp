@@ -154,6 +154,21 @@ TEST(MarginSetForm, EditsUndoAndReset)
     EXPECT_DOUBLE_EQ(form.Printout.RightMargin, -25.4);
 }
 
+TEST(MarginSetForm, UndoKeepsTheNewestHundredSteps)
+{
+    TMarginSetForm form;
+    form.Printout = printout{};
+    form.ShowMargins();
+    for (int cm = 1; cm <= 101; ++cm)
+        form.Left->setText(QString::number(cm));
+    EXPECT_EQ(form.UndoList.size(), 100u);
+    for (int i = 0; i < 100; ++i)
+        form.UndoButton->click();
+    // The step before the first change dropped out: the first change stays.
+    EXPECT_DOUBLE_EQ(form.Printout.LeftMargin, 10);
+    EXPECT_FALSE(form.UndoButton->isEnabled());
+}
+
 TEST(MarginSetForm, PreviewFollowsTheDialogsSize)
 {
     TMarginSetForm form;

@@ -124,3 +124,30 @@ TEST_F(PDFSymbolImagesTest, VariantsFollowTheSections)
         EXPECT_TRUE(pdf->EndDoc());
     }
 }
+
+TEST(PDFDocumentLayout, MockupPaperForAFullSizeMockup)
+{
+    printout d;   // no margins
+    stitchingdata fourteen;
+    fourteen.FabricCount = 14;
+    const pagesizedata a4 = GetPaperSize(4);
+    // 280 x 200 stitches at 14 to the inch: 508 x 362.86 mm, on landscape A2.
+    pagesizedata paper = PDFMockupPagePaper(d, a4, fourteen, 280, 200, true);
+    EXPECT_EQ(paper.PaperSize, 2);
+    EXPECT_EQ(paper.Orientation, 1);
+    EXPECT_DOUBLE_EQ(paper.Width, 594);
+    EXPECT_DOUBLE_EQ(paper.Height, 420);
+    // Without the full size, or when it fits, the document's own paper.
+    EXPECT_EQ(PDFMockupPagePaper(d, a4, fourteen, 280, 200, false).PaperSize, 4);
+    EXPECT_EQ(PDFMockupPagePaper(d, a4, fourteen, 60, 40, true).PaperSize, 4);
+    // Too large for every paper of the family: the largest, A0.
+    stitchingdata one;
+    one.FabricCount = 1;
+    EXPECT_EQ(PDFMockupPagePaper(d, a4, one, 280, 200, true).PaperSize, 0);
+    // The largest paper of a family is never enlarged.
+    EXPECT_EQ(PDFMockupPagePaper(d, GetPaperSize(0), one, 280, 200, true).PaperSize, 0);
+    EXPECT_EQ(PDFMockupPagePaper(d, GetPaperSize(7), one, 280, 200, true).PaperSize, 7);
+    // A skipped hole doubles the picture: 1016 x 725.7 mm needs A0.
+    fourteen.HolesSkipped = 1;
+    EXPECT_EQ(PDFMockupPagePaper(d, a4, fourteen, 280, 200, true).PaperSize, 0);
+}

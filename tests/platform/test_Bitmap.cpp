@@ -1,6 +1,7 @@
 // Bitmaps: size changes, 24-bit Windows bitmap files and reading pictures by extension.
 #include "platform/Bitmap.h"
 #include "platform/Colour.h"
+#include "TestMetafile.h"
 #include <QDataStream>
 #include <QFile>
 #include <QImage>
@@ -138,6 +139,36 @@ TEST(Bitmap, LoadsAMetafileAtItsOwnSize)
     EXPECT_EQ(b.Pixel(15, 4), kGreen);
 }
 
+TEST(Bitmap, LoadsAWindowsMetafileAtItsFramesSize)
+{
+    QTemporaryDir dir;
+    const QString path = WriteTestMetafile(dir.filePath("drawing.WMF"));
+    EXPECT_EQ(PictureFileSize(path), QSize(200, 100));
+    Bitmap reduced;
+    reduced.LoadFromFile(path, kWhite, QSize(100, 50));
+    EXPECT_EQ(reduced.Width(), 100);
+    EXPECT_EQ(reduced.Pixel(15, 15), kRed);
+    Bitmap b;
+    b.LoadFromFile(path);
+    ASSERT_EQ(b.Width(), 200);
+    ASSERT_EQ(b.Height(), 100);
+    EXPECT_EQ(b.Pixel(5, 5), kWhite);      // the frame's blank margin is kept
+    EXPECT_EQ(b.Pixel(30, 30), kRed);      // rectangle
+    const int32_t outline = b.Pixel(10, 30);
+    EXPECT_TRUE(outline != kRed && outline != kWhite) << outline;
+    EXPECT_EQ(b.Pixel(145, 70), kBlue);    // ellipse
+    EXPECT_EQ(b.Pixel(102, 52), kWhite);   // outside the ellipse, inside its box
+    int lineStitches = 0, textStitches = 0;
+    for (int x = 20; x < 60; ++x)          // the poly-line's first leg, (10, 95) to (100, 60)
+        for (int y = 70; y < 95; ++y)
+            lineStitches += b.Pixel(x, y) != kWhite;
+    for (int x = 70; x < 100; ++x)
+        for (int y = 10; y < 30; ++y)
+            textStitches += b.Pixel(x, y) != kWhite;
+    EXPECT_GT(lineStitches, 20);
+    EXPECT_GT(textStitches, 10);
+}
+
 TEST(Bitmap, LargePicturesOpenAndDecodeReducedWhereTheCodecCan)
 {
     QTemporaryDir dir;
@@ -180,6 +211,11 @@ TEST(Bitmap, UnreadablePicturesRaisePictureError)
 {
     QTemporaryDir dir;
     const QByteArray emf = redHalfMetafile();
+    QFile wmfFile(WriteTestMetafile(dir.filePath("good.wmf")));
+    ASSERT_TRUE(wmfFile.open(QIODevice::ReadOnly));
+    const QByteArray wmf = wmfFile.readAll();
+    QByteArray hugeRecord = wmf;
+    hugeRecord[22 + 18] = '\xff';   // the first record claims more words than the file holds
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -191,6 +227,10 @@ TEST(Bitmap, UnreadablePicturesRaisePictureError)
         {"junk.emf", "not a metafile"},
         {"cut.emf", emf.left(emf.size() - 20)},              // no end record
         {"bad.emf", emf.left(88) + QByteArray("\x2b\0\0\0\xff\xff\0\0", 8)},   // record past the end
+        {"junk.wmf", "not a metafile"},
+        {"cut.wmf", wmf.left(wmf.size() - 6)},               // no end record
+        {"huge.wmf", hugeRecord},
+        {"header.wmf", wmf.left(30)},
         {"empty.gif", ""},
         {"picture.txt", "text"},
     };

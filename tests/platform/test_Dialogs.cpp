@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
@@ -120,4 +121,21 @@ TEST(Dialogs, RealShowModalReturnsTheFormsResult)
         whenShown([&finish](QWidget* w) { finish(qobject_cast<QDialog*>(w)); });
         EXPECT_EQ(ShowModal(dialog), result);
     }
+}
+
+TEST(Dialogs, RealFileDialogsAreLeftToTheDesktop)
+{
+    RealDialogs real;
+    FileDialogOptions options;
+    options.Caption = "Open Project File";
+    options.Filter = "Project Files (Binary)|*.bsb";
+    QString name;
+    whenShown([](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Open Project File");
+        EXPECT_FALSE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        dialog->reject();
+    });
+    EXPECT_FALSE(Dialogs().OpenFile(options, name));
 }

@@ -1,6 +1,7 @@
 // The previews of the open dialogue, drawn headless into bitmaps.
 #include "ProjectFixtures.h"
 #include "TempAppFolder.h"
+#include "TestMetafile.h"
 #include "platform/Canvas.h"
 #include "project/BinaryProjectWriter.h"
 #include "project/FilePreview.h"
@@ -43,9 +44,17 @@ TEST(FilePreview, PicturesFitTheTopLeftCorner)
     ASSERT_EQ(wide.Height(), 313);
     EXPECT_EQ(wide.Pixel(248, 123), 0x0000FF);   // 500 x 250 scaled by 500 / 249 into 249 x 124
     EXPECT_EQ(wide.Pixel(248, 124), 0xFFFFFF);
+    // A photograph decoded at the size it is drawn at covers the same area.
+    ASSERT_TRUE(Plain(500, 250, 0x0000FF).Image().save(folder.file("wide.jpg"), "JPEG", 95));
+    const platform::Bitmap photo = RenderFilePreview(folder.file("wide.jpg"), 249, 313);
+    EXPECT_NEAR(photo.Pixel(248, 123) & 0xFF, 0xFF, 8);
+    EXPECT_EQ(photo.Pixel(248, 124), 0xFFFFFF);
     const platform::Bitmap small = RenderFilePreview(folder.file("small.bmp"), 249, 313);
     EXPECT_EQ(small.Pixel(9, 9), 0x00FF00);
     EXPECT_EQ(small.Pixel(10, 10), 0xFFFFFF);
+    const platform::Bitmap metafile = RenderFilePreview(WriteTestMetafile(folder.file("drawing.wmf")), 249, 313);
+    EXPECT_EQ(metafile.Pixel(30, 30), TestMetafileRed);
+    EXPECT_EQ(metafile.Pixel(145, 70), TestMetafileBlue);
 
     // A text project shows the chart picture beside it, a binary one the chart it holds.
     folder.write("small.bs", {"Title,x"});

@@ -2,9 +2,13 @@
 // the previews and the picture dialogue's fabric and range choice.
 #include "ScriptedResponder.h"
 #include "TempAppFolder.h"
+#include "TestMetafile.h"
+#include "WidgetInput.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/IniFile.h"
+#include "project/BinaryProjectWriter.h"
+#include "project/FilePreview.h"
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
 #include "threads/ColourSwatch.h"
@@ -12,6 +16,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,7 +35,158 @@ QStringList Files(const TOpenDialogueForm& d)
     return names;
 }
 
+// The preview the dialogue shows for a file, drawn at the preview area's size.
+platform::Bitmap ExpectedPreview(const TOpenDialogueForm& d, const QString& path)
+{
+    return RenderFilePreview(path, d.PreviewImage->width(), d.PreviewImage->height());
+}
+
 } // namespace
+
+TEST(OpenDialogue, EveryWayOfChoosingAFileDrawsItsPreviewAtOnce)
+{
+    TempAppFolder app(true);   // the ranges, their blends and both libraries
+    platform::Bitmap blue(60, 20);
+    blue.Fill(0xFF0000);
+    blue.SaveToFile(app.file("blue.bmp"));
+    blue.SaveToFile(app.file("chart.bmp"));
+    app.write("chart.bs", {"Title,x"});
+    app.write("notes.txt", {"line one", "line two"});
+    WriteTestMetafile(app.file("drawing.wmf"));
+    BinaryProject project;
+    project.ChartPicture = platform::Bitmap(20, 20);
+    project.ChartPicture.Fill(0x123456);
+    ASSERT_TRUE(WriteBinaryProjectFile(app.file("project.bsb"), project));
+
+    TOpenDialogueForm d(nullptr);
+    d.SetFilter("All Files|*.*");
+    ShowForInput(&d);
+    EXPECT_EQ(d.FileName->text(), "*.*");
+    for (int i = 0; i < d.FileListBox->count(); ++i)
+        EXPECT_FALSE(d.FileListBox->item(i)->icon().isNull()) << "no glyph on row " << i;
+    const platform::Bitmap none = ExpectedPreview(d, QString());
+    EXPECT_EQ(d.PreviewImage->Picture, none);
+
+    // A click on each kind the dialogue previews.
+    for (const char* name : {"blue.bmp", "drawing.wmf", "notes.txt", "chart.bs", "project.bsb", "DMCCottonFloss.csv",
+                             "DMCCottonFlossBlend.csv", "BlockLibrary.csv", "SpecialityStitches.csv"}) {
+        ClickRow(d.FileListBox, name);
+        EXPECT_EQ(d.SelectedFile(), app.file(name)) << name;
+        EXPECT_EQ(d.FileName->text(), name);
+        const platform::Bitmap expected = ExpectedPreview(d, app.file(name));
+        EXPECT_FALSE(expected == none) << name;
+        EXPECT_TRUE(d.PreviewImage->Picture == expected) << name;
+    }
+
+    // Arrow keys.
+    ClickRow(d.FileListBox, "blue.bmp");
+    const int row = d.FileListBox->currentRow();
+    QTest::keyClick(d.FileListBox, Qt::Key_Down);
+    const QString next = d.FileListBox->item(row + 1)->text();
+    EXPECT_EQ(d.FileName->text(), next);
+    EXPECT_TRUE(d.PreviewImage->Picture == ExpectedPreview(d, app.file(next)));
+
+    // A double click chooses and previews; only Open closes the dialogue.
+    const QPoint notes = RowCentre(d.FileListBox, "notes.txt");
+    QTest::mouseDClick(d.FileListBox->viewport(), Qt::LeftButton, Qt::NoModifier, notes);
+    EXPECT_EQ(d.SelectedFile(), app.file("notes.txt"));
+    EXPECT_TRUE(d.PreviewImage->Picture == ExpectedPreview(d, app.file("notes.txt")));
+    EXPECT_TRUE(d.isVisible());
+
+    // Typing a name in the list, and in "File Name".
+    d.FileListBox->setFocus();
+    QTest::keyClicks(d.FileListBox, "draw");
+    EXPECT_EQ(d.SelectedFile(), app.file("drawing.wmf"));
+    EXPECT_TRUE(d.PreviewImage->Picture == ExpectedPreview(d, app.file("drawing.wmf")));
+    TypeInto(d.FileName, "chart.bmp");
+    EXPECT_EQ(d.SelectedFile(), app.file("chart.bmp"));
+    EXPECT_EQ(d.FileName->text(), "chart.bmp");
+    EXPECT_TRUE(d.PreviewImage->Picture == ExpectedPreview(d, app.file("chart.bmp")));
+    TypeInto(d.FileName, "chart.b");   // no such file: none chosen
+    EXPECT_TRUE(d.SelectedFile().isEmpty());
+    EXPECT_EQ(d.FileName->text(), "chart.b");
+    EXPECT_EQ(d.PreviewImage->Picture, none);
+}
+
+TEST(OpenDialogue, EnterGoesToFoldersFiltersAndOpensButNeverClosesEmptyHanded)
+{
+    TempAppFolder app;
+    QDir(app.path()).mkpath("sub/deeper");
+    app.write("sub/a.csv", {"x"});
+    app.write("sub/b.csv", {"x"});
+    app.write("sub/notes.txt", {"x"});
+    app.write("sub/deeper/far.csv", {"x"});
+    app.write("top.csv", {"x"});
+    const QString sub = QDir(app.file("sub")).absolutePath();
+    ScriptedResponder dialogs;
+
+    struct Case {
+        const char* what;
+        bool folderBox;          // typed into the folder box, else into "File Name"
+        QString typed;
+        bool closes;             // closes with Open
+        QString chosen;          // the chosen file then, or the folder it shows otherwise
+        const char* message;     // the start of the message shown, if any
+    };
+    const Case cases[] = {
+        {"folder box: a folder", true, sub, false, sub, nullptr},
+        {"folder box: no such folder", true, app.file("gone"), false, app.path(), "Folder not found: "},
+        {"file name: a folder", false, "sub", false, sub, nullptr},
+        {"file name: a full file name", false, app.file("sub/deeper/far.csv"), true, app.file("sub/deeper/far.csv"),
+         nullptr},
+        {"file name: a relative file name", false, "sub/a.csv", true, app.file("sub/a.csv"), nullptr},
+        {"file name: a listed name in other letters", false, "TOP.CSV", true, app.file("top.csv"), nullptr},
+        {"file name: no such file", false, "sub/c.csv", false, app.path(), "File not found: "},
+        {"file name: a file of another kind", false, "sub/notes.txt", false, sub,
+         "notes.txt is not a file of the kind"},
+        {"file name: the mask", false, "*.csv", false, app.path(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TOpenDialogueForm d(nullptr);
+        d.setWindowTitle("Import Block Library");
+        d.SetFilter("Block Library (*.csv)|*.csv");
+        d.ApplyFilePath(app.path());
+        ShowForInput(&d);
+        if (c.message)
+            dialogs.Answer(platform::IDOK);
+        TypeInto(c.folderBox ? d.DirectoryEdit : d.FileName, c.typed);
+        PressEnter(c.folderBox ? d.DirectoryEdit : d.FileName);
+        EXPECT_EQ(!d.isVisible(), c.closes);
+        if (c.closes) {
+            EXPECT_EQ(d.result(), platform::mrOk);
+            EXPECT_EQ(d.SelectedFile(), c.chosen);
+        } else {
+            EXPECT_EQ(d.Folder(), QDir(c.chosen).absolutePath());
+            EXPECT_EQ(d.DirectoryEdit->text(), d.Folder());
+        }
+        ASSERT_EQ(dialogs.messages().size(), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_TRUE(dialogs.messages()[0].Text.startsWith(c.message)) << dialogs.messages()[0].Text.toStdString();
+            EXPECT_EQ(dialogs.messages()[0].Caption, "Import Block Library");
+        }
+        dialogs.clear();
+    }
+
+    // A pattern lists only what matches it, and "File Name" keeps it.
+    TOpenDialogueForm d(nullptr);
+    d.SetFilter("All Files|*.*");
+    d.ApplyFilePath(sub);
+    ShowForInput(&d);
+    TypeInto(d.FileName, "*.txt");
+    PressEnter(d.FileName);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(Files(d), QStringList{"notes.txt"});
+    EXPECT_EQ(d.FileName->text(), "*.txt");
+    // Open with no file chosen leaves the dialogue open; Enter in the list opens the chosen file.
+    QTest::mouseClick(d.OpenButton, Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+    ClickRow(d.FileListBox, "notes.txt");
+    PressEnter(d.FileListBox);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), platform::mrOk);
+    EXPECT_EQ(d.SelectedFile(), QDir(sub).filePath("notes.txt"));
+}
 
 TEST(OpenDialogue, RemembersTheLastFile)
 {

@@ -259,7 +259,6 @@ TEST(EditorLines, DamagedLinesAreRefused)
     const std::string bad[] = {
         "PointList,1,255,-1,",                     // negative count
         "PointList,1,255,2000000000,1,2,",         // a count the line cannot hold
-        "BlockList,1,0,0,1,1,0,0,0,0,0,0,0,2,0,0,3,1,2,3,4,5,0,",   // three stitches claimed, one held
         "DisplayList,-3,1,0,0,1,1,x,0,1,",         // negative identifier
         "LineList,2147483647,0,1,0,0,1,1,0,",      // an identifier no index can hold
     };
@@ -269,6 +268,33 @@ TEST(EditorLines, DamagedLinesAreRefused)
         EXPECT_THROW(ReadEditorLine(line, l, base), ProjectFormatError) << line;
     }
     EXPECT_THROW(Read({"Title,ok", "PointList,1,255,-1"}), ProjectFormatError);
+}
+
+TEST(EditorLines, ValuesACountPromisesAndTheLineLacksReadAsZero)
+{
+    EditorLists l;
+    std::string base;
+    ReadEditorLine("BlockList,1,0,0,1,1,0,0,0,0,0,0,0,2,0,0,3,1,2,3,4,5,0,", l, base);   // three stitches, one held
+    ASSERT_EQ(l.BlockList.size(), 1u);
+    ASSERT_EQ(l.BlockList[0].Points.size(), 3u);
+    EXPECT_EQ(l.BlockList[0].Points[0], (transpixel{1, 2, 3, 4, 5, false}));
+    EXPECT_EQ(l.BlockList[0].Points[2], transpixel{});
+    // The corners after the points are swallowed by the count, as the text is.
+    ReadEditorLine("PolyLineList,2,255,0,1,0,0,3,7,8,9,1,5,6,", l, base);
+    ASSERT_EQ(l.PolyLineList.at(0).Points.size(), 3u);
+    EXPECT_EQ(l.PolyLineList[0].Points[1], (pixel{1, 5, 6}));
+    EXPECT_TRUE(l.PolyLineList[0].Corners.empty());
+    ReadEditorLine("TextList,3,Arial,-10,0,0,0,0,255,0,1,1,4,9,9,0,Hi,", l, base);
+    ASSERT_EQ(l.TextList.at(0).Points.size(), 4u);
+    EXPECT_EQ(l.TextList[0].Text, "");
+    // A whole project with such a line keeps everything else.
+    const TextProjectFile file = Read({"Title,Kept", "PointList,1,255,99,1,2", "Stitch,1,2,3,4,255"});
+    EXPECT_EQ(file.Title.value_or(""), "Kept");
+    EXPECT_EQ(file.BackStitches.size(), 1u);
+    ASSERT_EQ(file.Editor.PointList.size(), 1u);
+    EXPECT_EQ(file.Editor.PointList[0].Points.size(), 99u);
+    EXPECT_EQ(file.Editor.PointList[0].Points[0], QPoint(1, 2));
+    EXPECT_EQ(file.Editor.PointList[0].Points[98], QPoint(0, 0));
 }
 
 TEST(TextProjectApply, SymbolLines)

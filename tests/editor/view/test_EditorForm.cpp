@@ -401,6 +401,11 @@ public:
         return true;
     }
     const std::vector<TweedColourData>& RangeBlends() const override { return blends_; }
+    bool OpenWithOwnDialogue(QWidget*, const QString&, const QString&, const QString&, QString&) override
+    {
+        ADD_FAILURE() << "no open dialogue expected";
+        return false;
+    }
 
 private:
     std::vector<TweedColourData> blends_;

@@ -48,6 +48,17 @@ struct WiredEditor : EditorFixture {
         editor->StitchLibrary.BuildLibraryIndex();
         editor->ShowLoadedStitchLibrary();
     }
+    // A block of two stitches, one of them a hole, as the library's only entry.
+    void LoadBlockLibrary()
+    {
+        blocklibrary entry;
+        entry.LibraryNumber = 4;
+        entry.Name = "Pair";
+        entry.Block.Area = {0, 0, 2, 1};
+        entry.Block.Points = {{0, 0, 0, 0, 0x0000FF, false}, {1, 0, 1, 0, 0x00FF00, true}};
+        editor->BlockLibraryFile.BlockLibrary = {entry};
+        editor->ShowLoadedBlockLibrary();
+    }
     void Key(int key)
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -162,11 +173,13 @@ TEST(ToolWiring, EveryToolButtonTakesOverFromEveryOther)
                           {"RectangleButton", ToolMode::Rectangle},     {"CircleButton", ToolMode::Circle},
                           {"FreeFormButton", ToolMode::FreeForm},       {"BackStitchButton", ToolMode::BackStitch},
                           {"SpecialityStitchButton", ToolMode::SpecialityStitch},
+                          {"InsertBlockLibraryButton", ToolMode::InsertLibraryBlock},
                           {"SelectButton", ToolMode::Select},           {"EraseButton", ToolMode::Erase},
                           {"BlockButton", ToolMode::CreateBlock},       {"PanButton", ToolMode::Pan},
                           {"EyedropperButton", ToolMode::Eyedropper}};
     WiredEditor f;
     f.LoadStitchLibrary();
+    f.LoadBlockLibrary();
     for (const Tool& from : tools)
         for (const Tool& to : tools) {
             if (&from == &to)
@@ -299,13 +312,7 @@ TEST(ToolWiring, PlacingToolsShowTheirItemsAsCursorAndGlyph)
     EXPECT_EQ(pixelOf({2, 2}), QColor(Qt::black));
 
     // The library block: its stitches 3 pixels off the hot spot, holes left clear.
-    blocklibrary entry;
-    entry.LibraryNumber = 4;
-    entry.Name = "Pair";
-    entry.Block.Area = {0, 0, 2, 1};
-    entry.Block.Points = {{0, 0, 0, 0, 0x0000FF, false}, {1, 0, 1, 0, 0x00FF00, true}};
-    f->BlockLibraryFile.BlockLibrary = {entry};
-    f->ShowLoadedBlockLibrary();
+    f.LoadBlockLibrary();
     QToolButton* button = f->ToolButton("InsertBlockLibraryButton");
     EXPECT_FALSE(button->icon().isNull());
     EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);

@@ -1,0 +1,203 @@
+#include "LibrarySectionForm.h"
+#include "platform/Ansi.h"
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int PickerWidth = 249;
+constexpr int PickerHeight = 449;
+constexpr int PickerPanelHeight = 57;
+constexpr int ChoiceWidth = 608;
+constexpr int ChoiceHeight = 533;
+
+} // namespace
+
+LibrarySectionForm::LibrarySectionForm(QWidget* owner, Qt::WindowFlags flags, std::vector<int32_t>& listed,
+                                       const int32_t& current)
+    : QDialog(owner, flags), listed_(listed), current_(current)
+{
+    QFont formFont("Tahoma");
+    formFont.setPointSize(8);
+    setFont(formFont);
+}
+
+void LibrarySectionForm::CreateSectionName(QWidget* parent)
+{
+    SectionName = new QComboBox(parent);
+    connect(SectionName, &QComboBox::activated, this, [this] { SectionNameChange(); });
+}
+
+void LibrarySectionForm::SetSectionTitles(const std::vector<std::string>& titles)
+{
+    const QSignalBlocker quiet(SectionName);
+    SectionName->clear();
+    for (const std::string& title : titles)
+        SectionName->addItem(platform::FromAnsi(title));
+}
+
+void LibrarySectionForm::SelectCurrentCategory()
+{
+    const std::vector<Entry> entries = Entries();
+    const auto current = std::find_if(entries.begin(), entries.end(),
+                                      [this](const Entry& e) { return e.LibraryNumber == current_; });
+    if (current != entries.end())
+        SectionIndex = current->SectionNumber;
+    {
+        const QSignalBlocker quiet(SectionName);
+        SectionName->setCurrentIndex(SectionIndex >= 0 && SectionIndex < SectionName->count() ? SectionIndex : -1);
+    }
+    SectionNameChange();
+}
+
+void LibrarySectionForm::SectionNameChange()
+{
+    listed_.clear();
+    SectionIndex = SectionName->currentIndex();
+    sectionList_->clear();
+    if (SectionIndex < 0)
+        return;
+    for (const Entry& entry : Entries()) {
+        if (entry.SectionNumber != SectionIndex)
+            continue;
+        listed_.push_back(entry.LibraryNumber);
+        sectionList_->AddItem(platform::FromAnsi(*entry.Name));
+    }
+    const auto current = std::find(listed_.begin(), listed_.end(), current_);
+    if (current != listed_.end())
+        sectionList_->setCurrentRow(int(current - listed_.begin()));
+}
+
+QString LibrarySectionForm::EntryName(int32_t number) const
+{
+    for (const Entry& entry : Entries())
+        if (entry.LibraryNumber == number)
+            return platform::FromAnsi(*entry.Name);
+    return QString();
+}
+
+bool LibrarySectionForm::IsListedRow(int row) const
+{
+    return row >= 0 && size_t(row) < listed_.size();
+}
+
+int32_t LibrarySectionForm::ListedNumber(int row) const
+{
+    return listed_[size_t(row)];
+}
+
+LibraryPickerForm::LibraryPickerForm(const QString& caption, std::vector<int32_t>& listed, int32_t& selected,
+                                     LibraryListBox::DrawItem draw, LibraryListBox::MeasureItem measure,
+                                     QWidget* owner)
+    : LibrarySectionForm(owner, Qt::Dialog | Qt::FramelessWindowHint, listed, selected), selected_(selected)
+{
+    setFixedSize(PickerWidth, PickerHeight);
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(0, 0, PickerWidth, PickerPanelHeight);
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    Label1 = new QLabel(caption, Panel1);
+    Label1->setGeometry(8, 6, 200, 16);
+    CreateSectionName(Panel1);
+    SectionName->setGeometry(8, 26, 233, 24);
+    SpeedButton1 = new QToolButton(Panel1);
+    SpeedButton1->setGeometry(PickerWidth - 22 - 2, 2, 22, 22);
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setText(QString(QChar(0x00D7)));   // a close cross
+    ListBox1 = new LibraryListBox(std::move(draw), std::move(measure), this);
+    ListBox1->setGeometry(0, PickerPanelHeight, PickerWidth, PickerHeight - PickerPanelHeight);
+    sectionList_ = ListBox1;
+
+    connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+}
+
+void LibraryPickerForm::ListBox1Click()
+{
+    const int row = ListBox1->currentRow();
+    if (!IsListedRow(row))
+        return;
+    selected_ = ListedNumber(row);
+    accept();
+}
+
+void LibraryPickerForm::SpeedButton1Click()
+{
+    reject();
+}
+
+LibraryChoiceForm::LibraryChoiceForm(const Captions& captions, std::vector<int32_t>& listed, const int32_t& current,
+                                     std::vector<int32_t>& chosen, const RowPainting& available,
+                                     const RowPainting& collected, QWidget* owner)
+    : LibrarySectionForm(owner, Qt::Dialog, listed, current), chosen_(chosen)
+{
+    setWindowTitle(captions.Title);
+    CreateSectionName(this);
+    Label1 = new QLabel(captions.Available, this);
+    sectionList_ = new LibraryListBox(available.Draw, available.Measure, this);
+    Label2 = new QLabel(captions.Chosen, this);
+    DeletedItemsListBox = new LibraryListBox(collected.Draw, collected.Measure, this);
+    OKButton = new QPushButton("OK", this);
+    OKButton->setDefault(true);
+    HelpButton = new QPushButton("Help", this);
+    HelpButton->setAutoDefault(false);
+    CancelButton = new QPushButton("Cancel", this);
+    CancelButton->setAutoDefault(false);
+    resize(ChoiceWidth, ChoiceHeight);
+    PlaceControls(ChoiceWidth, ChoiceHeight);
+
+    connect(sectionList_, &QListWidget::itemDoubleClicked, this, [this] { CollectCurrent(); });
+    connect(DeletedItemsListBox, &QListWidget::itemClicked, this, [this] { DeletedItemsListBoxClick(); });
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void LibraryChoiceForm::PlaceControls(int width, int height)
+{
+    const int dw = std::max(0, width - ChoiceWidth);
+    const int dh = std::max(0, height - ChoiceHeight);
+    SectionName->setGeometry(8, 8, 361 + dw, 24);
+    Label1->setGeometry(8, 40, 361, 16);
+    sectionList_->setGeometry(8, 58, 361 + dw, 409 + dh);
+    Label2->setGeometry(376 + dw, 13, 230, 16);
+    DeletedItemsListBox->setGeometry(384 + dw, 31, 201, 436 + dh);
+    OKButton->setGeometry(310 + dw, 488 + dh, 85, 28);
+    HelpButton->setGeometry(404 + dw, 488 + dh, 85, 28);
+    CancelButton->setGeometry(498 + dw, 488 + dh, 85, 28);
+}
+
+void LibraryChoiceForm::resizeEvent(QResizeEvent* event)
+{
+    PlaceControls(event->size().width(), event->size().height());
+    QDialog::resizeEvent(event);
+}
+
+void LibraryChoiceForm::CollectCurrent()
+{
+    const int row = sectionList_->currentRow();
+    if (!IsListedRow(row))
+        return;
+    const int32_t number = ListedNumber(row);
+    if (std::find(chosen_.begin(), chosen_.end(), number) != chosen_.end())
+        return;
+    const QString name = EntryName(number);
+    chosen_.push_back(number);
+    DeletedItemsListBox->AddItem(name.isNull() ? sectionList_->item(row)->text() : name);
+}
+
+void LibraryChoiceForm::DeletedItemsListBoxClick()
+{
+    const int row = DeletedItemsListBox->currentRow();
+    if (row < 0 || size_t(row) >= chosen_.size())
+        return;
+    chosen_.erase(chosen_.begin() + row);
+    delete DeletedItemsListBox->takeItem(row);
+    // No row is highlighted afterwards, so the second click of a double click takes nothing more.
+    DeletedItemsListBox->setCurrentRow(-1);
+}

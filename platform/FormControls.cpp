@@ -1,0 +1,59 @@
+#include "FormControls.h"
+#include <QAction>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+namespace forms {
+
+QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int width)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(x, y);
+    if (width > 0)
+        label->resize(width, label->sizeHint().height());
+    else
+        label->adjustSize();
+    return label;
+}
+
+QLineEdit* Edit(QWidget* parent, int x, int y, int width, const QString& text)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setGeometry(x, y, width, 22);
+    return edit;
+}
+
+QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int width, int height)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(x, y, width, height);
+    return button;
+}
+
+QAction* Item(QMenu* menu, const QString& caption, int helpContext, const QString& hint)
+{
+    QAction* a = menu->addAction(caption);
+    a->setData(helpContext);
+    if (!hint.isEmpty())
+        a->setStatusTip(hint);
+    return a;
+}
+
+QAction* Item(QMenu* menu, const QString& caption, const char* shortcut)
+{
+    QAction* a = menu->addAction(caption);
+    if (shortcut)
+        a->setShortcut(QKeySequence(shortcut));
+    return a;
+}
+
+void SelectIndex(QComboBox* list, int index)
+{
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+} // namespace forms

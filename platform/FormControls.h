@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers of the dialogs that place their controls at fixed positions,
+// as they were designed, and of the menus built item by item.
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QWidget;
+
+namespace forms {
+
+// A label at (x, y): as wide as its text, or `width` wide when one is given.
+QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int width = -1);
+
+QLineEdit* Edit(QWidget* parent, int x, int y, int width, const QString& text = QString());
+
+QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int width, int height = 25);
+
+// A menu item; its data is the help context shown for it.
+QAction* Item(QMenu* menu, const QString& caption, int helpContext, const QString& hint = QString());
+
+// A menu item with an optional shortcut ("Ctrl+Z").
+QAction* Item(QMenu* menu, const QString& caption, const char* shortcut = nullptr);
+
+// Selects the list's entry `index`; no entry when the index is outside the list.
+void SelectIndex(QComboBox* list, int index);
+
+} // namespace forms

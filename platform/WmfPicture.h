@@ -1,0 +1,20 @@
+#pragma once
+// Windows metafiles (".wmf"), rendered at their own size at 96 dpi: a
+// placeable metafile by the frame of its placeable header, any other by the
+// extent of what it draws.
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace platform {
+
+// The size the metafile is shown at. Throws PictureError with a clear
+// message when the file is not a readable metafile (the record chain is
+// checked before the library reads it).
+QSize WindowsMetafileSize(const QString& path);
+
+// The metafile drawn at that size, or at `reducedTo` when that is given.
+// Parts that no record paints show `background`. Throws as above.
+QImage ReadWindowsMetafile(const QString& path, QRgb background, QSize reducedTo = QSize());
+
+} // namespace platform

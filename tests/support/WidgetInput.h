@@ -1,0 +1,20 @@
+#pragma once
+// Input as the user gives it: mouse presses and releases on list rows, keys
+// typed into boxes, Enter.
+#include <QPoint>
+#include <QString>
+
+class QLineEdit;
+class QListWidget;
+class QWidget;
+
+// Shows a window as the user sees it (the scripted responder never runs a
+// modal form) and waits until it is on the screen.
+void ShowForInput(QWidget* window);
+// The centre of the row of that text, scrolled into view; fails the test when there is none.
+QPoint RowCentre(QListWidget* list, const QString& text);
+// The mouse pressed and released over the row of that text.
+void ClickRow(QListWidget* list, const QString& text);
+// Replaces what the box holds by typing, key by key.
+void TypeInto(QLineEdit* box, const QString& text);
+void PressEnter(QWidget* widget);
