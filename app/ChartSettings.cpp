@@ -1,4 +1,5 @@
 #include "ChartSettings.h"
+#include "common/FileBounds.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include "threads/ThreadCatalogue.h"
@@ -27,9 +28,18 @@ int32_t within(int32_t value, int32_t low, int32_t high, int32_t def)
 }
 
 // A font size kept as text; text that is not an integer gives the default.
+// A size or margin that cannot be drawn reads as its default, as a value that
+// is no number does.
 int32_t readSize(const platform::IniFile& ini, const char* key, int32_t def)
 {
-    return platform::StrToIntDef(ini.ReadString(kPrint, key, std::to_string(def)), def);
+    const int32_t size = platform::StrToIntDef(ini.ReadString(kPrint, key, std::to_string(def)), def);
+    return FontSizeProblem(size).empty() ? size : def;
+}
+
+double readMargin(const platform::IniFile& ini, const char* key)
+{
+    const double margin = ini.ReadFloat(kPrint, key, 0.0);
+    return MarginsProblem(margin, 0, 0, 0).empty() ? margin : 0.0;
 }
 
 struct PrintFlag {
@@ -114,7 +124,7 @@ void ChartSettings::ReadPrintSettings(const platform::IniFile& ini, printout& pr
         print.*f.Size = readSize(ini, f.SizeKey, d.*f.Size);
     }
     for (const PrintMargin& m : kPrintMargins)
-        print.*m.Field = ini.ReadFloat(kPrint, m.Key, 0.0);
+        print.*m.Field = readMargin(ini, m.Key);
     print.DisplayUnits = ini.ReadInteger(kPrint, "DisplayUnits", d.DisplayUnits);
 }
 

@@ -1,6 +1,7 @@
 // The main window: its controls, menus, creation, chart reset and destruction.
 #include "StitchForm.h"
 #include "About.h"
+#include "EventHook.h"
 #include "document/PaperSize.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
@@ -64,6 +65,7 @@ TPlanForm::TPlanForm(QWidget* parent) : QMainWindow(parent)
 
 TPlanForm::~TPlanForm()
 {
+    EventHook::ReleaseAll(this);
     FormDestroy();
 }
 

@@ -8,11 +8,14 @@
 #include "document/PageTables.h"
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFile.h"
+#include "project/TextProject.h"
 #include "threads/ThreadCatalogue.h"
 #include <QMainWindow>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -276,12 +279,21 @@ public:
     void Save1Click();
     void SaveChartProject(const std::string& fileName);
     void SaveBackStitches1Click();
-    // Writes the text project file at `path` (and the editor's base picture
-    // beside it). Throws platform::FileError or platform::PictureError when a
-    // file cannot be written.
-    void SaveProjectData(const std::string& path);
-    // Applies the text project file beside the chart picture `chartPath`.
-    void LoadProjectData(const std::string& chartPath);
+    // The text project file and, when the image editor holds anything, its
+    // base picture, ready to be written together with the chart picture.
+    // Throws platform::PictureError when a picture cannot be encoded.
+    std::vector<platform::FileContents> ProjectDataFiles(const std::string& path);
+    // A text project file read whole, with the pictures it names.
+    struct StagedProject {
+        TextProjectFile File;
+        platform::Bitmap HighRes, Mockup, EditorBase;
+        bool HighResLoaded = false, MockupLoaded = false, EditorBaseLoaded = false;
+    };
+    // Reads the text project file beside the chart picture `chartPath`, when
+    // there is one, changing nothing of the chart. False (after telling the
+    // user) when it cannot be read.
+    bool ReadProjectData(const std::string& chartPath, std::optional<StagedProject>& staged);
+    void ApplyProjectData(StagedProject&& staged);
     void SaveBinaryProjectClick();
     // False (after telling the user) when the file could not be written.
     bool WriteBinaryProject(const std::string& fileName);
@@ -436,7 +448,7 @@ private:
     void SetScrollRanges(int horizontal, int vertical);
     int SelectedNumber(const QComboBox* list, int fallback) const;
     // Installs a decoded picture as the chart picture, after the large-picture question.
-    bool LoadChartPicture(const QString& fileName);
+    bool LoadChartPicture(const QString& fileName, platform::Bitmap& picture);
 
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;

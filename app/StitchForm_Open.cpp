@@ -48,7 +48,7 @@ void TPlanForm::Open1Click()
         OpenChartImage();
 }
 
-bool TPlanForm::LoadChartPicture(const QString& fileName)
+bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& picture)
 {
     const int32_t background = UserSelectsFabricColour ? Catalogue.SelectedFabric.Colour : 0xFFFFFF;
     auto cannotOpen = [&fileName](const platform::PictureError& e) {
@@ -56,7 +56,6 @@ bool TPlanForm::LoadChartPicture(const QString& fileName)
                                  QString::fromLocal8Bit(e.what()),
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
     };
-    platform::Bitmap picture;
     QSize size, shrunk;
     try {
         // A large picture will most likely be shrunk: where the codec can,
@@ -113,8 +112,6 @@ bool TPlanForm::LoadChartPicture(const QString& fileName)
             }
         }
     }
-    ChartPicture() = std::move(picture);
-    Image1->PictureChanged();
     return true;
 }
 
@@ -136,16 +133,26 @@ void TPlanForm::OpenChartImage()
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
-    // A picture that cannot be read leaves the chart as it was.
-    if (platform::IsPictureExtension(extension) && !LoadChartPicture(OpenDialog1FileName))
+    // A picture or a project file that cannot be read leaves the chart as it was.
+    platform::Bitmap picture;
+    const bool newPicture = platform::IsPictureExtension(extension);
+    if (newPicture && !LoadChartPicture(OpenDialog1FileName, picture))
         return;
+    std::optional<StagedProject> project;
+    if (!ReadProjectData(platform::ToAnsi(OpenDialog1FileName), project))
+        return;
+    if (newPicture) {
+        ChartPicture() = std::move(picture);
+        Image1->PictureChanged();
+    }
     ProjectIsBinary = false;
     CheckNewImage = !textProject;
 
     LoadSymbolToGlyphXRef();
     ResetChartState();
     OverrideComplexity = false;
-    LoadProjectData(platform::ToAnsi(OpenDialog1FileName));
+    if (project)
+        ApplyProjectData(std::move(*project));
 
     ConvertNewPicture();
     BuildUsedThreadList();
@@ -212,7 +219,10 @@ void TPlanForm::EnableChartCommands(bool pasted)
     MergeSubstituteColours1->setEnabled(true);
     OpenFabricPicture1->setEnabled(true);
     BackStitch1->setEnabled(true);
-    ImageEditor1->setEnabled(true);
+    // These follow the chart's size; the menus check again as they open.
+    const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
+    for (QAction* item : {ImageEditor1, SaveAs1, SaveProjectFile1})
+        item->setEnabled(chart);
 }
 
 void TPlanForm::Edit1Click()

@@ -198,36 +198,42 @@ bool TPlanForm::OpenImageWithOwnDialogue()
     return true;
 }
 
-void TPlanForm::LoadProjectData(const std::string& chartPath)
+bool TPlanForm::ReadProjectData(const std::string& chartPath, std::optional<StagedProject>& staged)
 {
+    staged.reset();
     const std::string projectPath = ChangeFileExt(chartPath, ".bs");
     if (!Exists(projectPath))
-        return;
+        return true;
 
     // The whole file and the pictures it names are read before anything of
     // the chart changes: a damaged file changes nothing.
-    TextProjectFile file;
-    platform::Bitmap highRes, mockup, editorBase;
-    bool highResLoaded = false, mockupLoaded = false, editorBaseLoaded = false;
+    StagedProject read;
     try {
         platform::TextLines text;
         text.LoadFromFile(Q(projectPath));
-        file = ReadTextProjectLines(text.Lines);
+        read.File = ReadTextProjectLines(text.Lines);
+        const TextProjectFile& file = read.File;
         if (file.Original)
-            highResLoaded = LoadNamedPicture(file.Original->FileName, projectPath, false, highRes);
+            read.HighResLoaded = LoadNamedPicture(file.Original->FileName, projectPath, false, read.HighRes);
         if (file.MockupBackgroundPicture)
-            mockupLoaded = LoadNamedPicture(*file.MockupBackgroundPicture, projectPath, true, mockup);
+            read.MockupLoaded = LoadNamedPicture(*file.MockupBackgroundPicture, projectPath, true, read.Mockup);
         for (const std::string& path : file.EditorBaseImagePaths)
             if (Exists(path)) {
-                editorBase.LoadFromFile(Q(path));
-                editorBaseLoaded = true;
+                read.EditorBase.LoadFromFile(Q(path));
+                read.EditorBaseLoaded = true;
             }
     } catch (const std::runtime_error& e) {
         ErrorBox("Sorry, unable to read the project file " + Q(projectPath) + ".\n\n" +
                  QString::fromLocal8Bit(e.what()));
-        return;
+        return false;
     }
+    staged = std::move(read);
+    return true;
+}
 
+void TPlanForm::ApplyProjectData(StagedProject&& staged)
+{
+    TextProjectFile& file = staged.File;
     // A range switch comes first, so that the chart's own symbols, read
     // after it, are not replaced by the symbol map the switch reloads.
     for (const TextProjectFile::FlossLine& floss : file.Floss) {
@@ -258,8 +264,8 @@ void TPlanForm::LoadProjectData(const std::string& chartPath)
         OriginalImage.ScaleFactor = file.Original->ScaleFactor;
         OriginalImage.FileName = file.Original->FileName;
         OriginalImage.Loaded = false;
-        if (highResLoaded) {
-            HighResPicture = std::move(highRes);
+        if (staged.HighResLoaded) {
+            HighResPicture = std::move(staged.HighRes);
             OriginalImage.Loaded = OriginalImage.Saved = true;
         }
     }
@@ -321,16 +327,16 @@ void TPlanForm::LoadProjectData(const std::string& chartPath)
     }
     if (file.MockupBackgroundPicture) {
         Stitching.FabricPictureFile = *file.MockupBackgroundPicture;
-        if (mockupLoaded)
-            FabricPictureImage = std::move(mockup);
+        if (staged.MockupLoaded)
+            FabricPictureImage = std::move(staged.Mockup);
     }
     if (file.PDFPage) {
         PDFPage = GetOrientedPaperSize(file.PDFPage->PaperSize, file.PDFPage->Orientation);
         PDFPage.Dpi = file.PDFPage->Dpi;
         MockupFullSize = file.PDFPage->MockupFullSize;
     }
-    if (editorBaseLoaded)
-        EditorBaseImage = std::move(editorBase);
+    if (staged.EditorBaseLoaded)
+        EditorBaseImage = std::move(staged.EditorBase);
     TakeEditorLists(*this, std::move(file.Editor));
 
     // The options whose boxes run their handlers when they change.
@@ -484,19 +490,25 @@ void TPlanForm::Save1Click()
 void TPlanForm::SaveChartProject(const std::string& fileName)
 {
     const std::string chartFile = ChangeFileExt(fileName, ".bmp");
+    // A converted pasted picture has no file of its own yet: its first save
+    // writes it beside the chart.
+    const std::string highResFile = ChangeFileExt(fileName, " High Res.bmp");
+    const bool saveHighRes = OriginalImage.FileName == "Pasted Picture.bmp" && !OriginalImage.Saved &&
+                             !HighResPicture.Empty() && !Exists(highResFile);
+    const originalimagefile original = OriginalImage;
     try {
-        ChartPicture().SaveToFile(Q(chartFile));
-        // A converted pasted picture has no file of its own yet: its first
-        // save writes it beside the chart.
-        const std::string highResFile = ChangeFileExt(fileName, " High Res.bmp");
-        if (OriginalImage.FileName == "Pasted Picture.bmp" && !OriginalImage.Saved && !HighResPicture.Empty() &&
-            !Exists(highResFile)) {
-            HighResPicture.SaveToFile(Q(highResFile));
+        std::vector<platform::FileContents> files = {{Q(chartFile), ChartPicture().BmpBytes()}};
+        if (saveHighRes) {
+            files.push_back({Q(highResFile), HighResPicture.BmpBytes()});
             OriginalImage.FileName = highResFile;
             OriginalImage.Saved = true;
         }
-        SaveProjectData(ChangeFileExt(fileName, ".bs"));
+        // The picture and its project are one chart: both are replaced or neither.
+        for (platform::FileContents& f : ProjectDataFiles(ChangeFileExt(fileName, ".bs")))
+            files.push_back(std::move(f));
+        platform::WriteFilesTogether(files);
     } catch (const std::runtime_error& e) {
+        OriginalImage = original;
         ErrorBox(QString::fromLocal8Bit(e.what()));
         return;
     }
@@ -520,9 +532,10 @@ void TPlanForm::SaveBackStitches1Click()
     const std::string chartFile = ChangeFileExt(projectFile, ".bmp");
     ProjectIsBinary = false;
     try {
-        SaveProjectData(projectFile);
+        std::vector<platform::FileContents> files = ProjectDataFiles(projectFile);
         if (!Exists(chartFile))
-            ChartPicture().SaveToFile(Q(chartFile));
+            files.push_back({Q(chartFile), ChartPicture().BmpBytes()});
+        platform::WriteFilesTogether(files);
     } catch (const std::runtime_error& e) {
         ErrorBox(QString::fromLocal8Bit(e.what()));
         return;
@@ -531,7 +544,7 @@ void TPlanForm::SaveBackStitches1Click()
         ProjectModified = false;
 }
 
-void TPlanForm::SaveProjectData(const std::string& path)
+std::vector<platform::FileContents> TPlanForm::ProjectDataFiles(const std::string& path)
 {
     TextProjectSettings s;
     s.ChartPicturePath = ChangeFileExt(path, ".bmp");
@@ -565,16 +578,18 @@ void TPlanForm::SaveProjectData(const std::string& path)
     s.MockupFullSize = MockupFullSize;
 
     const EditorLists editor = GatherEditorLists(*this);
+    std::vector<platform::FileContents> files;
     std::string baseImageFile;
     if (!EditorBaseImage.Empty() || !editor.Empty()) {
         baseImageFile = EditorBaseImageFileName(path);
         // Objects without a base picture lie on the chart picture, as the
         // editor would put them when opened.
-        (EditorBaseImage.Empty() ? ChartPicture() : EditorBaseImage).SaveToFile(Q(baseImageFile));
+        files.push_back({Q(baseImageFile), (EditorBaseImage.Empty() ? ChartPicture() : EditorBaseImage).BmpBytes()});
     }
     platform::TextLines out;
     out.Lines = TextProjectLines(s, editor, baseImageFile);
-    out.SaveToFile(Q(path));
+    files.push_back({Q(path), out.Bytes()});
+    return files;
 }
 
 // ---- Saving in binary form
@@ -711,9 +726,11 @@ bool TPlanForm::FormCloseQuery()
                                      : ChangeFileExt(ChartFileName, ".bsb");
         return WriteBinaryProject(file);
     }
+    const originalimagefile original = OriginalImage;
     try {
+        std::vector<platform::FileContents> files;
         if (chartToo)
-            ChartPicture().SaveToFile(Q(ChartFileName));
+            files.push_back({Q(ChartFileName), ChartPicture().BmpBytes()});
         if (OriginalImage.Loaded && !OriginalImage.Saved) {
             std::string highRes = OriginalImage.FileName;
             // Never over the chart picture itself.
@@ -727,11 +744,14 @@ bool TPlanForm::FormCloseQuery()
                           highRes;
                 OriginalImage.FileName = highRes;
             }
-            HighResPicture.SaveToFile(Q(highRes));
+            files.push_back({Q(highRes), HighResPicture.BmpBytes()});
         }
         if (ProjectModified)
-            SaveProjectData(ChangeFileExt(ChartFileName, ".bs"));
+            for (platform::FileContents& f : ProjectDataFiles(ChangeFileExt(ChartFileName, ".bs")))
+                files.push_back(std::move(f));
+        platform::WriteFilesTogether(files);
     } catch (const std::runtime_error& e) {
+        OriginalImage = original;
         ErrorBox(QString::fromLocal8Bit(e.what()));
         return false;
     }

@@ -1,5 +1,4 @@
 #include "pdf/PDFFileStream.h"
-#include <QFileInfo>
 
 PDFFileStream::PDFFileStream() = default;
 
@@ -11,18 +10,11 @@ PDFFileStream::~PDFFileStream()
 bool PDFFileStream::Open(const QString& path)
 {
     Discard();
-    const QFileInfo target(path);
-    // A read-only file must stay as it is, even though renaming over it would work.
-    if (target.exists() && (!target.isFile() || !target.isWritable())) {
-        error_ = QStringLiteral("Unable to write to %1").arg(path);
+    if (!file_.Open(path)) {
+        error_ = file_.ErrorString();
         return false;
     }
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly)) {
-        error_ = QStringLiteral("Unable to write to %1: %2").arg(path, file->errorString());
-        return false;
-    }
-    file_ = std::move(file);
+    open_ = true;
     buffer_.clear();
     buffer_.reserve(FlushSize + (FlushSize >> 2));
     failed_ = false;
@@ -41,38 +33,35 @@ char* PDFFileStream::Reserve(size_t count)
 
 void PDFFileStream::Flush()
 {
-    if (!file_ || buffer_.empty()) {
+    if (!open_ || buffer_.empty()) {
         buffer_.clear();
         return;
     }
-    if (!failed_) {
-        const qint64 written = file_->write(buffer_.data(), qint64(buffer_.size()));
-        if (written != qint64(buffer_.size())) {
-            failed_ = true;
-            error_ = QStringLiteral("Unable to write to %1: %2").arg(file_->fileName(), file_->errorString());
-        }
+    if (!failed_ && !file_.Write(buffer_.data(), qint64(buffer_.size()))) {
+        failed_ = true;
+        error_ = file_.ErrorString();
     }
     buffer_.clear();
 }
 
 bool PDFFileStream::Commit()
 {
-    if (!file_)
+    if (!open_)
         return false;
     Flush();
     bool ok = !failed_;
     if (ok) {
-        ok = file_->commit();
+        ok = file_.Commit();
         if (!ok)
-            error_ = QStringLiteral("Unable to write to %1: %2").arg(file_->fileName(), file_->errorString());
+            error_ = file_.ErrorString();
     }
-    file_.reset();   // an uncommitted save file removes its temporary file
-    buffer_ = std::string();
+    Discard();   // an uncommitted document leaves no temporary file
     return ok;
 }
 
 void PDFFileStream::Discard()
 {
-    file_.reset();   // the temporary file goes, the target stays
+    file_.Discard();   // the temporary file goes, the target stays
+    open_ = false;
     buffer_ = std::string();
 }

@@ -3,9 +3,8 @@
 // temporary file beside the target; the target is replaced only when the
 // whole document was written without error, so a failure never leaves a
 // half-written file behind.
-#include <QSaveFile>
+#include "platform/SafeFile.h"
 #include <QString>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,7 +17,7 @@ public:
 
     // False when the file cannot be created, or exists and may not be replaced.
     bool Open(const QString& path);
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return open_; }
 
     void Write(std::string_view bytes)
     {
@@ -40,7 +39,8 @@ private:
     static constexpr size_t FlushSize = size_t(1) << 20;
     void Flush();
 
-    std::unique_ptr<QSaveFile> file_;
+    platform::SafeFile file_;
+    bool open_ = false;
     std::string buffer_;
     bool failed_ = false;
     QString error_;

@@ -1,6 +1,8 @@
 #include "Bitmap.h"
 #include "Colour.h"
+#include "SafeFile.h"
 #include "WmfPicture.h"
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,6 @@
 #include <QImageWriter>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgRenderer>
 #include <cstring>
 #include <emf2svg.h>
@@ -21,6 +22,9 @@ namespace {
 constexpr int kDotsPerMeter = 3780;
 // Larger metafile sizes than this are taken for a damaged header.
 constexpr int kMaxMetafileSide = 20000;
+// Bytes of zeros after a metafile handed to the converter, which may look a
+// few bytes past the end of a record.
+constexpr qsizetype kMetafilePadding = 64;
 // The codecs may allocate the largest picture the program opens, at four
 // bytes a pixel (Qt's own limit of 128 MB stops at about 33 megapixels).
 constexpr int kDecodeLimitMB = int(LargestPicturePixels * 4 / (1024 * 1024)) + 1;
@@ -68,12 +72,40 @@ int32_t readI32(const QByteArray& data, qsizetype offset)
     return int32_t(readU32(data, offset));
 }
 
-// Checks the metafile's record chain before the converter reads it: every
-// record lies inside the file and the last one is the end-of-file record.
+// Whether `count` items of `itemSize` bytes from `offset` lie inside a record
+// of `size` bytes.
+bool insideRecord(uint32_t offset, uint32_t count, uint32_t itemSize, uint32_t size)
+{
+    return count == 0 || (offset <= size && uint64_t(count) * itemSize <= size - offset);
+}
+
+// Checks the metafile's header and record chain before the converter reads
+// it: every record lies inside the file, is at least as long as the fields
+// the converter reads of it, and the last one is the end-of-file record.
 bool metafileWellFormed(const QByteArray& data)
 {
-    constexpr uint32_t kHeader = 1, kEof = 14, kSignature = 0x464D4520;
-    if (data.size() < 88 || readU32(data, 0) != kHeader || readU32(data, 40) != kSignature)
+    constexpr uint32_t kHeader = 1, kEof = 14, kComment = 70, kSignature = 0x464D4520;
+    constexpr uint32_t kHeaderSize = 88, kPixelFormatHeaderSize = 100, kEofSize = 20, kCommentSize = 12;
+    if (data.size() < kHeaderSize || readU32(data, 0) != kHeader || readU32(data, 40) != kSignature)
+        return false;
+    const uint32_t headerSize = readU32(data, 4);
+    if (headerSize < kHeaderSize || headerSize > uint64_t(data.size()))
+        return false;
+    // The description (UTF-16, ended by a zero) and the pixel format lie
+    // inside the header record; the converter reads a description wherever
+    // its offset points, even one of no characters.
+    const uint32_t description = readU32(data, 64);
+    if (description != 0) {
+        if (description < kHeaderSize || description >= headerSize ||
+            !insideRecord(description, readU32(data, 60), 2, headerSize))
+            return false;
+        bool ended = false;
+        for (qsizetype at = description; at + 2 <= qsizetype(headerSize) && !ended; at += 2)
+            ended = data[at] == 0 && data[at + 1] == 0;
+        if (!ended)
+            return false;
+    }
+    if (headerSize >= kPixelFormatHeaderSize && !insideRecord(readU32(data, 92), readU32(data, 88), 1, headerSize))
         return false;
     qsizetype pos = 0;
     while (pos + 8 <= data.size()) {
@@ -81,8 +113,10 @@ bool metafileWellFormed(const QByteArray& data)
         const uint32_t size = readU32(data, pos + 4);
         if (size < 8 || size % 4 != 0 || size > uint64_t(data.size() - pos))
             return false;
+        if (type == kComment && (size < kCommentSize || !insideRecord(12, readU32(data, pos + 8), 1, size)))
+            return false;
         if (type == kEof)
-            return true;
+            return size >= kEofSize && insideRecord(readU32(data, pos + 12), readU32(data, pos + 8), 4, size);
         pos += size;
     }
     return false;
@@ -100,12 +134,25 @@ QSize metafileSize(const QByteArray& data)
                  int(int64_t(readI32(data, 20)) - readI32(data, 12) + 1));
 }
 
+std::string tooLarge(const QString& path, QSize size)
+{
+    return QString("The picture file %1 is %2 x %3 pixels: pictures of more than %4 million pixels cannot be opened")
+        .arg(path)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(LargestPicturePixels / 1000000)
+        .toStdString();
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw PictureError(QString("Cannot open the picture file %1").arg(path).toStdString());
-    return file.readAll();
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw PictureError(QString("Cannot read the picture file %1").arg(path).toStdString());
+    return data;
 }
 
 std::string unreadableMetafile(const QString& path)
@@ -122,6 +169,8 @@ QSize checkedMetafileSize(const QString& path, const QByteArray& data)
     if (size.width() <= 0 || size.height() <= 0 || size.width() > kMaxMetafileSide
         || size.height() > kMaxMetafileSide)
         throw PictureError(unreadableMetafile(path));
+    if (int64_t(size.width()) * size.height() > LargestPicturePixels)
+        throw PictureError(tooLarge(path, size));
     return size;
 }
 
@@ -142,7 +191,9 @@ QImage readMetafile(const QString& path, QRgb background, QSize reducedTo)
     options.imgHeight = natural.height();
     char* svg = nullptr;
     size_t svgLength = 0;
-    const int ok = emf2svg(data.data(), size_t(data.size()), &svg, &svgLength, &options);
+    const qsizetype length = data.size();
+    data.append(QByteArray(kMetafilePadding, '\0'));
+    const int ok = emf2svg(data.data(), size_t(length), &svg, &svgLength, &options);
     QByteArray svgText;
     if (svg) {
         svgText = QByteArray(svg, qsizetype(svgLength));
@@ -321,6 +372,11 @@ void Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
         // whether the file is offered as a picture at all.
         QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
+        // A small file may declare a huge picture: its size is checked before
+        // anything is decoded.
+        const QSize declared = reader.size();
+        if (declared.isValid() && int64_t(declared.width()) * declared.height() > LargestPicturePixels)
+            throw PictureError(tooLarge(path, declared));
         reader.setAllocationLimit(kDecodeLimitMB);
         // The JPEG codec decodes at an eighth, a quarter or a half of the
         // picture's size and scales from there; the other codecs would decode
@@ -345,17 +401,24 @@ void Bitmap::SaveToFile(const QString& path) const
 {
     if (Empty())
         throw PictureError(QString("There is no picture to write to %1").arg(path).toStdString());
-    const QImage out = img_.format() == QImage::Format_RGB32 ? img_ : img_.convertToFormat(QImage::Format_RGB32);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PictureError(QString("Unable to write to %1").arg(path).toStdString());
-    QImageWriter writer(&file, "BMP");
-    if (!writer.write(out)) {
-        file.cancelWriting();
+    try {
+        WriteFileAtomically(path, BmpBytes());
+    } catch (const FileError&) {
         throw PictureError(QString("Unable to write to %1").arg(path).toStdString());
     }
-    if (!file.commit())
-        throw PictureError(QString("Unable to write to %1").arg(path).toStdString());
+}
+
+std::string Bitmap::BmpBytes() const
+{
+    if (Empty())
+        throw PictureError("There is no picture to write");
+    const QImage out = img_.format() == QImage::Format_RGB32 ? img_ : img_.convertToFormat(QImage::Format_RGB32);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "BMP").write(out))
+        throw PictureError("The picture could not be encoded");
+    return bytes.toStdString();
 }
 
 bool Bitmap::operator==(const Bitmap& other) const

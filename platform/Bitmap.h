@@ -6,11 +6,13 @@
 #include <QString>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace platform {
 
 // The largest picture, in pixels, that a file may hold: a 12000 x 9000
-// photograph opens.
+// photograph opens, a file that declares far more is refused before it is
+// decoded.
 inline constexpr int64_t LargestPicturePixels = 150'000'000;
 
 // Raised when a picture file cannot be read or written.
@@ -77,6 +79,8 @@ public:
     void LoadFromFile(const QString& path, int32_t background = 0xFFFFFF, QSize reducedTo = QSize());
     // Always writes a 24-bit Windows bitmap, whatever the extension. Throws PictureError.
     void SaveToFile(const QString& path) const;
+    // The bytes SaveToFile writes. Throws PictureError.
+    std::string BmpBytes() const;
 
     // A canvas open on this bitmap draws into this image: while one is open,
     // replace the picture through the methods above, not by assigning here.

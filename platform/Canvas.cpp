@@ -260,25 +260,76 @@ void Canvas::solidLine(QPoint from, QPoint to)
     // filled as one rectangle each. On a picture of a finer screen the line
     // is traced over the screen's own pixels, one of them thin.
     const QColor colour = qcolour(pen.Colour);
-    from *= scale_;
-    to *= scale_;
-    const int dx = std::abs(to.x() - from.x()), dy = std::abs(to.y() - from.y());
-    const int sx = to.x() >= from.x() ? 1 : -1, sy = to.y() >= from.y() ? 1 : -1;
+    const int64_t fromX = int64_t(from.x()) * scale_, fromY = int64_t(from.y()) * scale_;
+    const int64_t toX = int64_t(to.x()) * scale_, toY = int64_t(to.y()) * scale_;
+    const int64_t dx = std::abs(toX - fromX), dy = std::abs(toY - fromY);
+    const int sx = toX >= fromX ? 1 : -1, sy = toY >= fromY ? 1 : -1;
     const bool flat = dx >= dy;
-    const int steps = flat ? dx : dy;
-    const int minor = flat ? dy : dx;
-    int x = from.x(), y = from.y();
-    int error = steps / 2;
+    const int64_t steps = flat ? dx : dy;
+    const int64_t minor = flat ? dy : dx;
+    // The point after i steps: the error starts at half the steps, loses the
+    // minor length each step and takes a side step whenever it falls below 0.
+    const auto sideSteps = [&](int64_t i) {
+        const int64_t owed = i * minor - steps / 2;
+        return owed <= 0 ? int64_t(0) : (owed + steps - 1) / steps;
+    };
+    const auto pointAt = [&](int64_t i) {
+        const int64_t major = i, side = sideSteps(i);
+        return flat ? std::pair(fromX + sx * major, fromY + sy * side) : std::pair(fromX + sx * side, fromY + sy * major);
+    };
+    // Only the steps that land on the picture are walked: a line from far
+    // outside would otherwise take as long as it is long. Both coordinates
+    // move one way only, so the steps inside form one stretch.
+    int64_t first = 0, last = steps - 1;
+    const int device = painter_->device()->devType();
+    if ((device == QInternal::Image || device == QInternal::Pixmap) && painter_->transform().isIdentity() &&
+        steps > 0) {
+        const QRect area(0, 0, painter_->device()->width(), painter_->device()->height());
+        const auto inside = [&](int64_t i) {
+            const auto [x, y] = pointAt(i);
+            return x >= area.left() && x <= area.right() && y >= area.top() && y <= area.bottom();
+        };
+        // Outside before the stretch, inside within it, outside after: found
+        // by halving on each coordinate's own order.
+        const auto beforeArea = [&](int64_t i) {
+            const auto [x, y] = pointAt(i);
+            return (sx > 0 ? x < area.left() : x > area.right()) || (sy > 0 ? y < area.top() : y > area.bottom());
+        };
+        int64_t lo = 0, hi = steps;   // first step not before the area
+        while (lo < hi) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            if (beforeArea(mid))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        first = lo;
+        if (first >= steps || !inside(first))
+            return;
+        lo = first;
+        hi = steps - 1;   // last step inside
+        while (lo < hi) {
+            const int64_t mid = hi - (hi - lo) / 2;
+            if (inside(mid))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        last = lo;
+    }
+    auto [x64, y64] = pointAt(first);
+    int x = int(x64), y = int(y64);
+    int64_t error = steps / 2 - first * minor + sideSteps(first) * steps;
     int runStart = flat ? x : y;
     auto flush = [&](int runEnd) {
         const int lo = std::min(runStart, runEnd), len = std::abs(runEnd - runStart) + 1;
         fillDevice(flat ? QRect(lo, y, len, 1) : QRect(x, lo, 1, len), colour);
     };
-    for (int i = 0; i < steps; ++i) {
+    for (int64_t i = first; i <= last; ++i) {
         const int here = flat ? x : y;
         error -= minor;
         const bool sideStep = error < 0;
-        if (sideStep || i + 1 == steps)
+        if (sideStep || i == last)
             flush(here);
         if (flat)
             x += sx;

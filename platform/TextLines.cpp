@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -79,7 +78,9 @@ void TextLines::LoadFromFile(const QString& path)
     Encoding = encoding;
 }
 
-void TextLines::SaveToFile(const QString& path) const
+void TextLines::SaveToFile(const QString& path) const { WriteFileAtomically(path, Bytes()); }
+
+std::string TextLines::Bytes() const
 {
     std::string text;
     for (const std::string& line : Lines) {
@@ -94,18 +95,7 @@ void TextLines::SaveToFile(const QString& path) const
         text = bom.Bytes + std::string(encoded.constData(), std::size_t(encoded.size()));
         break;
     }
-    WriteFileAtomically(path, text);
-}
-
-void WriteFileAtomically(const QString& path, const std::string& bytes)
-{
-    // The new text goes to a temporary file beside the old one and replaces it
-    // only when it is complete, so a failed write leaves the old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError("Cannot create file \"" + describe(path) + "\". " + file.errorString().toStdString());
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit())
-        throw FileError("Cannot write file \"" + describe(path) + "\". " + file.errorString().toStdString());
+    return text;
 }
 
 } // namespace platform

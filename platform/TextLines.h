@@ -1,15 +1,10 @@
 #pragma once
+#include "SafeFile.h"
 #include <QString>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace platform {
-
-class FileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
@@ -27,13 +22,12 @@ public:
     // Every line, the last included, ends with CR LF. The file is replaced
     // atomically; throws FileError and leaves the old file when the write fails.
     void SaveToFile(const QString& path) const;
+    // The bytes SaveToFile writes.
+    std::string Bytes() const;
 
     int Count() const { return int(Lines.size()); }
     void Add(const std::string& line) { Lines.push_back(line); }
     void Clear() { Lines.clear(); }
 };
-
-// Writes bytes to a file atomically (temporary file and rename). Throws FileError.
-void WriteFileAtomically(const QString& path, const std::string& bytes);
 
 } // namespace platform

@@ -117,7 +117,7 @@ bool scan(wmfAPI* api, QByteArray& data, QSize& size, wmfD_Rect& box)
         return false;
     unsigned width = 0, height = 0;
     if (wmf_display_size(api, &width, &height, kDotsPerInch, kDotsPerInch) != wmf_E_None || width == 0
-        || height == 0 || width > kMaxSide || height > kMaxSide)
+        || height == 0 || width > kMaxSide || height > kMaxSide || int64_t(width) * height > LargestPicturePixels)
         return false;
     // A placeable metafile is shown whole, blank margins included: its frame
     // starts at the window origin, in points. Any other shows what it draws.

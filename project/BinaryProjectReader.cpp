@@ -1,6 +1,7 @@
 #include "BinaryProjectReader.h"
 #include "ByteReader.h"
 #include "ProjectFormatError.h"
+#include "common/FileBounds.h"
 #include <QFile>
 #include <cstring>
 
@@ -377,6 +378,46 @@ void CheckIndexes(const BinaryProject& p)
             throw ProjectFormatError("a back stitch names a thread the key does not hold");
 }
 
+// The numbers the chart is drawn and counted with, bounded before the main
+// window takes them over.
+void CheckValues(const BinaryProject& p)
+{
+    const auto refuse = [](const std::string& problem) {
+        if (!problem.empty())
+            throw ProjectFormatError(problem);
+    };
+    const auto component = [&](const DMCColourData& t) {
+        for (int32_t v : {t.Red, t.Green, t.Blue})
+            if (v < 0 || v > 255)
+                refuse(file_bounds::OutOfRange("a colour component of the thread " + t.Number, v, 0, 255));
+    };
+    for (const DMCColourData& t : p.RangeThreads)
+        component(t);
+    for (const TweedColourData& b : p.RangeBlends)
+        component(b.Blend);
+    for (const DMCColourData& t : p.FabricColours)
+        component(t);
+    for (const DMCColourData& t : p.UsedThreads) {
+        component(t);
+        refuse(StitchCountProblem(t.Count));
+    }
+    for (const BackStitchData& b : p.BackStitches)
+        refuse(BackStitchProblem(b));
+    refuse(PrintoutProblem(p.Printout));
+    refuse(PageProblem(p.PDFPage));
+    if (!file_bounds::Within(p.OriginalImage.ScaleFactor, 0, LargestScaleFactor))
+        refuse(file_bounds::OutOfRange("the scale of the high-resolution picture", p.OriginalImage.ScaleFactor, 0,
+                                       LargestScaleFactor));
+    if (p.Stitching.FabricCount < 1 || p.Stitching.FabricCount > LargestFabricCount)
+        refuse(file_bounds::OutOfRange("the fabric count", p.Stitching.FabricCount, 1, LargestFabricCount));
+    if (!file_bounds::Within(p.Stitching.ThreadWidth, 0, 1))
+        refuse(file_bounds::OutOfRange("the thread width (inches)", p.Stitching.ThreadWidth, 0, 1));
+    if (p.CellSize < 0 || p.CellSize > LargestCellSize)
+        refuse(file_bounds::OutOfRange("the chart cell size", p.CellSize, 0, LargestCellSize));
+    if (p.Complexity < 0 || p.Complexity > 3)
+        refuse(file_bounds::OutOfRange("the complexity", p.Complexity, 0, 3));
+}
+
 } // namespace
 
 BinaryReadResult ReadBinaryProjectFile(const QString& path, BinaryProject& project, std::string& problem)
@@ -390,6 +431,7 @@ BinaryReadResult ReadBinaryProjectFile(const QString& path, BinaryProject& proje
         p.Version = ReadHeader(r);
         ReadBody(r, p);
         CheckIndexes(p);
+        CheckValues(p);
         project = std::move(p);
         return BinaryReadResult::Read;
     } catch (BinaryReadResult result) {

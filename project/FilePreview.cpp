@@ -150,6 +150,10 @@ platform::Bitmap BlendSwatches(const std::vector<int32_t>& colours)
     return swatch;
 }
 
+// Library coordinates beyond this read as 0, as the libraries themselves
+// read them: the drawings multiply them and must stay in whole numbers.
+constexpr double LargestLibraryCoordinate = 100000;
+
 // A real truncated toward zero; an empty field is 0.
 int TruncatedReal(FieldCursor& c)
 {
@@ -159,7 +163,7 @@ int TruncatedReal(FieldCursor& c)
     double value = 0;
     if (!platform::TryStrToFloatAny(field, value))
         throw ProjectFormatError("'" + field + "' is not a valid floating point value");
-    if (!std::isfinite(value) || std::fabs(value) > 1e9)
+    if (!std::isfinite(value) || std::fabs(value) > LargestLibraryCoordinate)
         return 0;
     return int(std::trunc(value));
 }

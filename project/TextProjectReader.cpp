@@ -2,10 +2,18 @@
 #include "EditorLines.h"
 #include "FieldCursor.h"
 #include "ProjectFormatError.h"
+#include "common/FileBounds.h"
 #include "platform/Numbers.h"
 #include "threads/TextHelpers.h"
 
 namespace {
+
+// A value that cannot be drawn refuses the file.
+void Refuse(const std::string& problem)
+{
+    if (!problem.empty())
+        throw ProjectFormatError(problem);
+}
 
 bool Starts(const std::string& line, std::string_view key)
 {
@@ -43,6 +51,7 @@ BackStitchData ReadStitch(FieldCursor& c, int32_t number)
     b.Colour = c.Integer(0);
     b.NumberOfThreads = c.AtEnd() ? 1 : c.Integer(1);
     b.ItemNumber = number;
+    Refuse(BackStitchProblem(b));
     return b;
 }
 
@@ -62,6 +71,8 @@ TextProjectFile::FontsLine ReadFonts(FieldCursor& c)
         f.ChartFont = c.Text();
         f.ChartFontSize = c.Integer(8);
     }
+    for (int32_t size : {f.TitleSize, f.ImageFontSize, f.ChartCopyrightFontSize, f.ChartFontSize})
+        Refuse(FontSizeProblem(size));
     return f;
 }
 
@@ -96,6 +107,9 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         o.OffsetX = c.Integer(0);
         o.OffsetY = c.Integer(0);
         o.ScaleFactor = c.Real(1.0);
+        if (!file_bounds::Within(o.ScaleFactor, 0, LargestScaleFactor))
+            Refuse(file_bounds::OutOfRange("the scale of the high-resolution picture", o.ScaleFactor, 0,
+                                           LargestScaleFactor));
         o.FileName = LastField(c);
         file.Original = o;
     } else if (Starts(line, "Title")) {
@@ -128,6 +142,8 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         TextProjectFile::ComplexityLine x;
         x.Override = c.Flag(false);
         x.Complexity = c.Integer(0);
+        if (x.Complexity < 0 || x.Complexity > 3)
+            Refuse(file_bounds::OutOfRange("the complexity", x.Complexity, 0, 3));
         file.Complexity = x;
     } else if (Starts(line, "ShowB")) {
         file.ShowBackground = c.Flag(false);
@@ -162,6 +178,7 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         m.Left = c.Real(0);
         m.Right = c.Real(0);
         m.DisplayUnits = c.Integer(0);
+        Refuse(MarginsProblem(m.Top, m.Bottom, m.Left, m.Right));
         file.Margins = m;
     } else if (Starts(line, "MockupBackgroundPicture")) {
         file.MockupBackgroundPicture = RestOfLine(c);
@@ -170,6 +187,7 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         p.PaperSize = c.Integer(4);
         p.Orientation = c.Integer(0);
         p.Dpi = c.Integer(600);
+        Refuse(DpiProblem(p.Dpi));
         p.MockupFullSize = c.Flag(false);
         file.PDFPage = p;
     } else if (IsEditorLine(line)) {

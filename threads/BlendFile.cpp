@@ -34,9 +34,9 @@ bool ReadBlendLine(const std::string& line, const std::vector<DMCColourData>& th
     DMCColourData& b = blend.Blend;
     b.Number = f.Text();
     f.Text();   // the written name; it is rebuilt from the pairs
-    b.Red = f.Integer(0);
-    b.Green = f.Integer(0);
-    b.Blue = f.Integer(0);
+    b.Red = f.Component();
+    b.Green = f.Component();
+    b.Blue = f.Component();
     b.Dark = IsDarkColour(b.Red, b.Green, b.Blue);
     b.Colour = f.Integer(0);
     const hsvvalues hsv = RGBToHSV(b.Red, b.Green, b.Blue);

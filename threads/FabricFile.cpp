@@ -26,9 +26,9 @@ DMCColourData ReadFabricLine(const std::string& line, const std::vector<DMCColou
     DMCColourData fabric;
     fabric.Number = f.Text();
     fabric.Name = f.Text();
-    fabric.Red = f.Integer(0);
-    fabric.Green = f.Integer(0);
-    fabric.Blue = f.Integer(0);
+    fabric.Red = f.Component();
+    fabric.Green = f.Component();
+    fabric.Blue = f.Component();
     fabric.Colour = f.Integer(0);
     const int nearest = NearestFabricThread(fabric.Red, fabric.Green, fabric.Blue, threads);
     if (nearest >= 0) {

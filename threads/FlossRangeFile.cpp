@@ -70,9 +70,9 @@ DMCColourData ReadThreadLine(const std::string& line)
     DMCColourData t;
     t.Number = f.Text();
     t.Name = f.Text();
-    t.Red = f.Integer(0);
-    t.Green = f.Integer(0);
-    t.Blue = f.Integer(0);
+    t.Red = f.Component();
+    t.Green = f.Component();
+    t.Blue = f.Component();
     t.Dark = IsDarkColour(t.Red, t.Green, t.Blue);
     t.Colour = f.Integer(0);
     t.AnchorNumber = f.Text();

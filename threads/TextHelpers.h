@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,9 @@ public:
     explicit FieldReader(std::string line) : rest_(std::move(line)) {}
     std::string Text();                 // the next field
     int32_t Integer(int32_t def = 0);   // the next field as an integer, `def` when it is not one
+    // The next field as a colour component, bounded to 0..255 so that colour
+    // distances cannot overflow.
+    int32_t Component() { return std::clamp(Integer(0), 0, 255); }
     const std::string& Rest() const { return rest_; }
 
 private:

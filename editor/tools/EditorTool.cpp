@@ -31,6 +31,11 @@ void EditorTool::UseColour(bool foreground) const
     tools_.UseColour(foreground);
 }
 
+void EditorTool::Line(QPoint from, QPoint to) const
+{
+    tools_.Line(from, to);
+}
+
 void EditorTool::EndMode(bool cursor) const
 {
     tools_.ToolMode = ToolMode::None;

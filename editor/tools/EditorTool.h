@@ -60,6 +60,8 @@ protected:
     int32_t ButtonColour(Qt::MouseButton button) const;
     // The blend palette is shown the first time a blend colour is drawn with.
     void UseColour(bool foreground) const;
+    // The inverting feedback line; nothing when its ends coincide.
+    void Line(QPoint from, QPoint to) const;
     // The mode ends: no tool, and the idle cursor when `cursor` is set.
     void EndMode(bool cursor) const;
 

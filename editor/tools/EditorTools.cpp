@@ -7,6 +7,7 @@
 #include "PanOutlineTool.h"
 #include "PencilEraseTool.h"
 #include "SelectionQueries.h"
+#include "StitchTools.h"
 #include "TextTool.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"
@@ -24,6 +25,7 @@ EditorTools::EditorTools(EditorModel& model, EditorServices& services, ToolHost&
     families_.push_back(std::make_unique<FillEyedropperTool>(*this));
     families_.push_back(std::make_unique<ColourPickTool>(*this));
     families_.push_back(std::make_unique<TextTool>(*this));
+    families_.push_back(std::make_unique<StitchTools>(*this));
 }
 
 EditorTools::~EditorTools() = default;
@@ -88,8 +90,8 @@ void EditorTools::ToolButtonClick(ToolButton button)
         {ToolButton::Rectangle, ToolMode::Rectangle, "DRAWRECTANGLE"},
         {ToolButton::Circle, ToolMode::Circle, "DRAWCIRCLE"},
         {ToolButton::FreeForm, ToolMode::FreeForm, "DRAWFREEFORM"},
-        {ToolButton::BackStitch, ToolMode::BackStitch, "DRAWBACKSTITCH"},
-        {ToolButton::SpecialityStitch, ToolMode::SpecialityStitch, "SPECIALITYSTITCH"},
+        {ToolButton::BackStitch, ToolMode::BackStitch, nullptr},
+        {ToolButton::SpecialityStitch, ToolMode::SpecialityStitch, nullptr},
         {ToolButton::Select, ToolMode::Select, "ARROW"},
         {ToolButton::Erase, ToolMode::Erase, nullptr},
         {ToolButton::Block, ToolMode::CreateBlock, "DRAWBLOCK"},
@@ -147,15 +149,6 @@ void EditorTools::BoxAndEllipse(QPoint a, QPoint b)
 {
     Box(a, b);
     host_.InvertEllipse({std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y())});
-}
-
-void EditorTools::BackStitchCross(bool withLine)
-{
-    const QPoint e = RubberBandEnd;
-    host_.InvertLine(QPoint(e.x() - 10, e.y()), QPoint(e.x() + 10, e.y()));
-    host_.InvertLine(QPoint(e.x(), e.y() - 10), QPoint(e.x(), e.y() + 10));
-    if (withLine)
-        Line(RubberBandStart, RubberBandEnd);
 }
 
 void EditorTools::CopyMoveFeedback()

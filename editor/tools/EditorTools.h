@@ -169,7 +169,6 @@ private:
     void Line(QPoint from, QPoint to);
     void Box(QPoint a, QPoint b);               // the focus rectangle, normalised
     void BoxAndEllipse(QPoint a, QPoint b);
-    void BackStitchCross(bool withLine);
     void CopyMoveFeedback();
     void RotateFeedback();
     void MirrorFeedback();
@@ -179,7 +178,6 @@ private:
     // Release of each tool.
     void ReleaseLine(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off);
     void ReleaseShape(bool circle, Qt::KeyboardModifiers shift, QPoint cell, bool off);
-    void ReleaseBackStitch(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y);
     void ReleaseSelect(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y);
     void ReleaseAreaBlock(Qt::KeyboardModifiers shift, QPoint cell, bool off);
     void ReleaseCopyMove(Qt::KeyboardModifiers shift, QPoint cell);
@@ -220,9 +218,6 @@ private:
     void PressFreeForm(QPoint cell, QPoint view);
     void PressVertex(QPoint cell, QPoint view);
     void PressPasteBlock(QPoint cell);
-    void PressBackStitch(QPoint view);
-    void PressBackStitchEnd(Qt::KeyboardModifiers shift, QPoint view);
-    void PressSpecialityStitch(Qt::MouseButton button, QPoint cell);
     void PressLibraryBlock(QPoint cell, QPoint view);
     void ShowReadOut(QPoint cell, QPoint view);
     void DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
@@ -233,14 +228,10 @@ private:
     void DragFreeForm(QPoint view);
     void MoveVertex(QPoint cell, QPoint view);
     void DragBlockOutline(const arearect& area, QPoint view);
-    void MoveBackStitch(Qt::KeyboardModifiers shift, QPoint view);
-    void MoveBackStitchEnd(Qt::KeyboardModifiers shift, QPoint view);
-    void MoveSpecialityStitch(QPoint cell);
     void FreeFormPath(const std::vector<QPoint>& path);
     void EnterSelectionTool(int32_t mode, const char* prompt);
     void EnterAreaTool(int32_t mode, const char* cursor, const char* prompt);
     void EnterChangeSize(int32_t kind, int32_t mode);
-    const librarydata* CurrentStitchItem() const;
     platform::Bitmap ComposeAtStitchScale(bool withBase);
 
     EditorModel& model_;

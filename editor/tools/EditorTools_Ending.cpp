@@ -33,8 +33,6 @@ void EditorTools::CancelCurrentOperation()
     case ToolMode::Line:
     case ToolMode::MoveLineStart:
     case ToolMode::MoveLineEnd:
-    case ToolMode::MoveBackStitchStart:
-    case ToolMode::MoveBackStitchEnd:
         erased([this] { Line(RubberBandStart, RubberBandEnd); });
         Dragging = false;
         reset(true);
@@ -124,16 +122,6 @@ void EditorTools::CancelCurrentOperation()
     case ToolMode::PasteAsBlock:
         reset(false);
         CancelPaste();
-        break;
-    case ToolMode::BackStitch:
-        erased([this] { BackStitchCross(Dragging); });
-        Dragging = false;
-        reset(true);
-        break;
-    case ToolMode::SpecialityStitch:
-        erased([this] { host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandStart.x(), RubberBandStart.y()}); });
-        reset(true);
-        host_.SetToolButtonDown(ToolButton::SpecialityStitch, false);
         break;
     case ToolMode::InsertLibraryBlock: {
         const BlockLibraryStore& library = host_.BlockLibrary();

@@ -96,13 +96,6 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
             DragBlockOutline(list.back().Area, view);
         break;
     }
-    case ToolMode::MoveBackStitchStart:
-    case ToolMode::MoveBackStitchEnd:
-        if (Dragging)
-            MoveBackStitchEnd(shift, view);
-        break;
-    case ToolMode::BackStitch: MoveBackStitch(shift, view); break;
-    case ToolMode::SpecialityStitch: MoveSpecialityStitch(cell); break;
     case ToolMode::InsertLibraryBlock: {
         const BlockLibraryStore& library = host_.BlockLibrary();
         const int found = library.Find(CurrentLibraryBlock);
@@ -303,56 +296,5 @@ void EditorTools::DragBlockOutline(const arearect& area, QPoint view)
     }
     RubberBandEnd = view;
     outline();
-    RubberBandHidden = false;
-}
-
-void EditorTools::MoveBackStitch(Qt::KeyboardModifiers shift, QPoint view)
-{
-    QPointF p = SnapToGrid(host_.ViewToStitchF(view.x(), view.y()), host_.SnapInterval());
-    if (Dragging) {
-        if (shift & Qt::ShiftModifier)
-            p = ConstrainToStitchLine(p, MouseDownPointF);
-        if (!RubberBandHidden)
-            BackStitchCross(true);
-        RubberBandEnd = host_.StitchToViewF(p.x(), p.y());
-        BackStitchCross(true);
-    } else {
-        // Hovering: the cross-hair jumps from snap point to snap point.
-        if (!RubberBandHidden)
-            BackStitchCross(false);
-        RubberBandEnd = host_.StitchToViewF(p.x(), p.y());
-        BackStitchCross(false);
-    }
-    RubberBandHidden = false;
-}
-
-void EditorTools::MoveBackStitchEnd(Qt::KeyboardModifiers shift, QPoint view)
-{
-    QPoint end = view;
-    if (shift & Qt::ShiftModifier) {
-        const QPointF p = ConstrainToStitchLine(SnapToGrid(host_.ViewToStitchF(view.x(), view.y()), host_.SnapInterval()),
-                                                MouseDownPointF);
-        end = host_.StitchToViewF(p.x(), p.y());
-    }
-    if (!RubberBandHidden)
-        Line(RubberBandStart, RubberBandEnd);
-    RubberBandEnd = end;
-    Line(RubberBandStart, RubberBandEnd);
-    RubberBandHidden = false;
-}
-
-void EditorTools::MoveSpecialityStitch(QPoint cell)
-{
-    if (!RubberBandHidden) {
-        host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandStart.x(), RubberBandStart.y()});
-        RubberBandHidden = true;
-    }
-    const librarydata* item = CurrentStitchItem();
-    if (!item)
-        return;
-    // The item's extent, its origin on the top-left corner of the stitch.
-    RubberBandEnd = host_.StitchToView(cell.x(), cell.y());
-    RubberBandStart = host_.StitchToViewF(cell.x() + double(item->Area.Right), cell.y() + double(item->Area.Bottom));
-    host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandStart.x(), RubberBandStart.y()});
     RubberBandHidden = false;
 }

@@ -92,10 +92,6 @@ void EditorTools::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
     case ToolMode::MovePolyLinePoints:
     case ToolMode::MoveFreeFormPoints: PressVertex(cell, view); break;
     case ToolMode::PasteAsBlock: PressPasteBlock(cell); break;
-    case ToolMode::MoveBackStitchStart:
-    case ToolMode::MoveBackStitchEnd: PressBackStitchEnd(shift, view); break;
-    case ToolMode::BackStitch: PressBackStitch(view); break;
-    case ToolMode::SpecialityStitch: PressSpecialityStitch(button, cell); break;
     case ToolMode::InsertLibraryBlock: PressLibraryBlock(cell, view); break;
     default: break;
     }
@@ -583,100 +579,6 @@ void EditorTools::PressLibraryBlock(QPoint cell, QPoint view)
     RubberBandEnd = view;
     drawOutline();
     RubberBandHidden = false;
-}
-
-// ---- Back stitches and speciality stitches
-
-void EditorTools::PressBackStitch(QPoint view)
-{
-    // The press between the clicks of continuous drawing is ignored.
-    if (Dragging)
-        return;
-    if (!RubberBandHidden) {
-        BackStitchCross(false);
-        RubberBandHidden = true;
-    }
-    RubberBandEnd = view;
-    MouseDownPointF = SnapToGrid(host_.ViewToStitchF(view.x(), view.y()), host_.SnapInterval());
-    MouseDownPoint = QPoint(int32_t(std::trunc(MouseDownPointF.x())), int32_t(std::trunc(MouseDownPointF.y())));
-    RubberBandStart = host_.StitchToViewF(MouseDownPointF.x(), MouseDownPointF.y());
-    RubberBandHidden = RubberBandEnd == RubberBandStart;
-    if (!RubberBandHidden)
-        BackStitchCross(true);
-    Dragging = true;
-}
-
-void EditorTools::PressBackStitchEnd(Qt::KeyboardModifiers shift, QPoint view)
-{
-    int item;
-    const int entry = FirstSelectedVisibleObject(model_, DisplayType::BackStitch, item);
-    if (entry < 0)
-        return;
-    const int32_t id = model_.BackStitches[size_t(item)].ItemNumber;
-    model_.AddUndoTitle("Edit Back Stitch");
-    model_.SaveBackStitchContentsForUndo(id);
-    if (model_.DeselectAfterOperation) {
-        model_.AddUndoRecord("Select," + Num(id) + ",");
-        model_.DisplayList[size_t(entry)].Selected = false;
-    }
-    QPointF p = host_.ViewToStitchF(view.x(), view.y());
-    if (shift & Qt::ShiftModifier)
-        p = ConstrainToStitchLine(p, MouseDownPointF);
-    // Ends always go on quarter stitches, whatever the snap interval.
-    const float x = float(RoundToQuarter(p.x())), y = float(RoundToQuarter(p.y()));
-    BackStitchData& stitch = model_.BackStitches[size_t(item)];
-    if (ToolMode == ToolMode::MoveBackStitchStart) {
-        stitch.StartX = x;
-        stitch.StartY = y;
-    } else {
-        stitch.EndX = x;
-        stitch.EndY = y;
-    }
-    model_.RefreshDisplayItem(id);
-    CancelCurrentOperation();
-    ReleaseToolButtons();
-    host_.RedrawImage();
-}
-
-const librarydata* EditorTools::CurrentStitchItem() const
-{
-    return CurrentLibraryStitch < 0 ? nullptr : host_.StitchLibrary().Item(CurrentLibraryStitch);
-}
-
-void EditorTools::PressSpecialityStitch(Qt::MouseButton button, QPoint cell)
-{
-    if (!RubberBandHidden) {
-        host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandStart.x(), RubberBandStart.y()});
-        RubberBandHidden = true;
-    }
-    const librarydata* item = CurrentStitchItem();
-    const bool foreground = button != Qt::RightButton;
-    if (foreground ? ForegroundBlendPending : BackgroundBlendPending) {
-        host_.ShowPrompt(" Blended Colours cannot be used in Speciality Stitches");
-        host_.StartPromptTimer();
-        return;
-    }
-    if (!item)
-        return;
-    const int32_t colour = foreground ? model_.ForegroundColour : model_.BackgroundColour;
-    const int32_t id = model_.NextItemNumber;
-    model_.AddUndoTitle("Add Speciality Stitch '" + item->Name + "'");
-    model_.AddUndoRecord("Delete," + Num(id) + ",");
-    model_.DisplayList.push_back(NewEntry(id, DisplayType::SpecialityStitch, item->Name + " (" + Num(id) + ")"));
-    const bool defaultsAvailable = host_.StitchLibrary().DefaultStitchColoursAvailable();
-    libraryreference placed;
-    placed.ItemNumber = id;
-    placed.LibraryNumber = CurrentLibraryStitch;
-    placed.Area = {cell.x(), cell.y(), cell.x() + int32_t(std::trunc(item->Area.Right + 0.9)),
-                   cell.y() + int32_t(std::trunc(item->Area.Bottom + 0.9))};
-    placed.UseOwnColour = defaultsAvailable && UseDefaultStitchColours ? 0 : 1;
-    placed.OwnColour = colour;
-    model_.LibraryReferences.push_back(placed);
-    ++model_.NextItemNumber;
-    model_.RebuildIdIndex();
-    model_.RefreshDisplayItem(id);
-    host_.DrawObjectOnView(DisplayType::SpecialityStitch, id);
-    MoveSpecialityStitch(cell);
 }
 
 // ---- Auto-outline

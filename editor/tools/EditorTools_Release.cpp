@@ -16,17 +16,6 @@
 using toolrecords::NewEntry;
 using toolrecords::Num;
 
-namespace {
-
-// Each coordinate on the snap grid, halves upward.
-float Snap(double value, int32_t interval)
-{
-    const double step = interval == 1 ? 0.5 : interval == 2 ? 1.0 : 0.25;
-    return float(step * std::trunc((value + step / 2) / step));
-}
-
-} // namespace
-
 void EditorTools::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
     bool off = false;
@@ -49,7 +38,6 @@ void EditorTools::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers sh
     case ToolMode::MirrorObjects: ReleaseMirror(button, x, y); break;
     case ToolMode::MovePolyLinePoints:
     case ToolMode::MoveFreeFormPoints: ReleaseVertexMove(cell); break;
-    case ToolMode::BackStitch: ReleaseBackStitch(button, shift, cell, off, x, y); break;
     default: break;
     }
 }
@@ -153,62 +141,6 @@ void EditorTools::ReleaseShape(bool circle, Qt::KeyboardModifiers shift, QPoint 
     model_.AddUndoRecord("Delete," + Num(id) + ",");
     ++model_.NextItemNumber;
     host_.DrawObjectOnView(kind, id);
-}
-
-void EditorTools::ReleaseBackStitch(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x,
-                                    int y)
-{
-    const int32_t colour = ButtonColour(button);
-    if (!host_.IsStandardColour(colour)) {
-        host_.ShowPrompt(" Stitch Colour is a Blended Colour, please pick a standard colour.");
-        host_.StartPromptTimer();
-        return;
-    }
-    if (off)
-        return;
-    QPointF end = host_.ViewToStitchF(x, y);
-    if (shift & Qt::ShiftModifier) {
-        if (std::abs(cell.x() - MouseDownPoint.x()) > std::abs(cell.y() - MouseDownPoint.y()))
-            end.setY(MouseDownPointF.y());
-        else
-            end.setX(MouseDownPointF.x());
-    }
-    const int32_t interval = host_.SnapInterval();
-    const float endX = Snap(end.x(), interval);
-    const float endY = Snap(end.y(), interval);
-    if (!RubberBandHidden) {
-        BackStitchCross(true);
-        RubberBandHidden = true;
-    }
-    Dragging = false;
-
-    const float startX = float(MouseDownPointF.x()), startY = float(MouseDownPointF.y());
-    if (!((shift & Qt::ControlModifier) && ContinuousBackStitches) && (endX != startX || endY != startY)) {
-        const int32_t id = model_.NextItemNumber;
-        model_.DisplayList.push_back(NewEntry(id, DisplayType::BackStitch));
-        model_.BackStitches.push_back({startX, startY, endX, endY, 0, colour, model_.CurrentLineWidth, id});
-        model_.AddUndoTitle("Add Back Stitch " + Num(id));
-        model_.AddUndoRecord("Delete," + Num(id) + ",");
-        ++model_.NextItemNumber;
-        model_.RebuildIdIndex();
-        model_.RefreshDisplayItem(id);
-        host_.DrawObjectOnView(DisplayType::BackStitch, id);
-    }
-
-    if (ContinuousBackStitches) {
-        // The next stitch of the chain starts where this one ended.
-        RubberBandEnd = QPoint(x, y);
-        MouseDownPointF = QPointF(endX, endY);
-        MouseDownPoint = QPoint(int32_t(std::trunc(endX)), int32_t(std::trunc(endY)));
-        RubberBandStart = host_.StitchToViewF(endX, endY);
-        if (RubberBandStart != RubberBandEnd) {
-            BackStitchCross(true);
-            RubberBandHidden = false;
-        } else {
-            RubberBandHidden = true;
-        }
-        Dragging = true;
-    }
 }
 
 void EditorTools::ReleaseSelect(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y)

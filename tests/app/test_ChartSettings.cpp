@@ -193,3 +193,21 @@ TEST(ChartSettings, HandEditedValuesFallBackSafely)
     EXPECT_EQ(chart.ChartCopyright, "Chart by me");
     EXPECT_EQ(chart.BottomMargin, 12.5);
 }
+
+// Sizes and margins that cannot be drawn read as their defaults.
+TEST(ChartSettings, PrintSizesAndMarginsOutsideTheirBoundsReadAsDefaults)
+{
+    TempAppFolder folder;
+    folder.write("ChartCreator.ini", {"[PrintSettings]", "TitleSize=2147483647", "ChartFontSize=-3", "ImageFontSize=14",
+                                       "TopMargin=400", "LeftMargin=1e300", "RightMargin=12.5"});
+    const platform::IniFile ini(platform::SettingsFilePath());
+    ChartSettings s;
+    s.Read(ini);
+    const printout d;
+    EXPECT_EQ(s.Print.TitleSize, d.TitleSize);
+    EXPECT_EQ(s.Print.ChartFontSize, d.ChartFontSize);
+    EXPECT_EQ(s.Print.ImageFontSize, 14);
+    EXPECT_EQ(s.Print.TopMargin, 0.0);
+    EXPECT_EQ(s.Print.LeftMargin, 0.0);
+    EXPECT_EQ(s.Print.RightMargin, 12.5);
+}

@@ -667,6 +667,9 @@ TEST_F(ImageCommandsTest, ChartCommandsFollowTheChartsSizeWhicheverCommandMadeIt
         });
         dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the image editor
         form->New1->trigger();
+        // Keys reach the commands before any menu opens.
+        EXPECT_EQ(form->SaveAs1->isEnabled(), c.Chart);
+        EXPECT_EQ(form->ImageEditor1->isEnabled(), c.Chart);
         EXPECT_EQ(states(), c.Chart ? all : none) << c.Width << " x " << c.Height;
     }
 

@@ -91,7 +91,7 @@ protected:
         folder.write("ChartCreator.ini", {"[ChartSettings]", "PlanCount=" + QString::number(GetParam()),
                                           "[InitialSettings]", "SystemDialogues=1", "OpeningWizard=0"});
         form = std::make_unique<TPlanForm>();
-        Photo(170, 40).Image().save(folder.file("meadow.png"));
+        Photo(170, 24).Image().save(folder.file("meadow.png"));
     }
     void TearDown() override { platform::SetOpenDocumentHook(nullptr); }
 
@@ -242,9 +242,9 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
          [&] {
              dialogs.Modal([](QDialog& d) {
                  auto& crop = dynamic_cast<TCropChartImageForm&>(d);
-                 crop.Image1MouseDown(Qt::LeftButton, 4, 3);
-                 crop.Image1MouseMove(164, 36);
-                 crop.Image1MouseUp(Qt::LeftButton, 164, 36);
+                 crop.Image1MouseDown(Qt::LeftButton, 4, 2);
+                 crop.Image1MouseMove(164, 22);
+                 crop.Image1MouseUp(Qt::LeftButton, 164, 22);
                  return int(platform::mrOk);
              });
              Trigger(form->Edit1, "Crop Chart Image");
@@ -312,7 +312,7 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
              dialogs.Modal([](QDialog& d) {
                  auto& size = dynamic_cast<TNewImageForm&>(d);
                  size.ImageWidth->setText("160");
-                 size.ImageHeight->setText("40");
+                 size.ImageHeight->setText("24");
                  return int(platform::mrOk);
              });
              dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the image editor on it

@@ -255,3 +255,82 @@ TEST(Bitmap, PictureExtensions)
     for (const char* ext : {".wmf", ".tif", "", ".BMPX"})
         EXPECT_FALSE(IsPictureExtension(ext)) << ext;
 }
+
+// Metafiles whose header or records claim more than they hold never reach
+// the converter.
+TEST(Bitmap, MetafilesWithRecordsShorterThanTheirFieldsAreRefused)
+{
+    QTemporaryDir dir;
+    const QByteArray emf = redHalfMetafile();
+    const auto put = [](QByteArray bytes, int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    const QByteArray body = emf.mid(88, emf.size() - 88 - 20);
+    const QByteArray shortEnd = QByteArray("\x0e\0\0\0\x08\0\0\0", 8);
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"short end record", put(emf.left(emf.size() - 20) + shortEnd, 48, quint32(emf.size() - 12))},
+        {"description past the header", put(put(emf, 60, 8), 64, 84)},
+        {"empty description at the end of the file", put(emf.left(88) + emf.right(20), 64, 108)},
+        {"palette past the end record", put(emf, emf.size() - 12, 4)},
+        {"comment past its record", emf.left(88) + QByteArray("\x46\0\0\0\x10\0\0\0\xff\0\0\0\0\0\0\0", 16) + body +
+                                        emf.right(20)},
+        {"header shorter than its fields", put(emf, 4, 80)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        writeBytes(dir.filePath("damaged.emf"), bytes);
+        Bitmap b(2, 2);
+        try {
+            b.LoadFromFile(dir.filePath("damaged.emf"));
+            ADD_FAILURE() << name << " loaded";
+        } catch (const PictureError& e) {
+            EXPECT_NE(std::string(e.what()).find("not a readable metafile"), std::string::npos) << name;
+        }
+    }
+}
+
+// A small file may declare an enormous picture: it is refused by its declared
+// size, before anything is decoded; a large photograph's size is not.
+TEST(Bitmap, PicturesBeyondTheLimitAreRefusedByTheirDeclaredSize)
+{
+    QTemporaryDir dir;
+    // A PNG file that declares its size and holds no pixels.
+    const auto pngHeader = [](quint32 width, quint32 height) {
+        const auto chunk = [](const char* type, const QByteArray& data) {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << quint32(data.size());
+            bytes += QByteArray(type, 4) + data;
+            quint32 crc = 0xFFFFFFFF;   // over the type and the data
+            for (qsizetype i = 4; i < bytes.size(); ++i) {
+                crc ^= uint8_t(bytes[i]);
+                for (int k = 0; k < 8; ++k)
+                    crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+            }
+            out.device()->seek(bytes.size());
+            out << ~crc;
+            return bytes;
+        };
+        QByteArray size;
+        QDataStream(&size, QIODevice::WriteOnly) << width << height << quint8(8) << quint8(2) << quint8(0)
+                                                 << quint8(0) << quint8(0);
+        return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", size) + chunk("IDAT", QByteArray(4, '\0')) +
+               chunk("IEND", QByteArray());
+    };
+    writeBytes(dir.filePath("huge.png"), pngHeader(100000, 100000));
+    try {
+        Bitmap().LoadFromFile(dir.filePath("huge.png"));
+        ADD_FAILURE() << "loaded";
+    } catch (const PictureError& e) {
+        EXPECT_NE(std::string(e.what()).find("100000 x 100000 pixels"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("150 million pixels"), std::string::npos) << e.what();
+    }
+    // 12000 x 9000 is within the limit: whatever its (missing) pixels give, the size is not the reason.
+    writeBytes(dir.filePath("photo.png"), pngHeader(12000, 9000));
+    try {
+        Bitmap().LoadFromFile(dir.filePath("photo.png"));
+    } catch (const PictureError& e) {
+        EXPECT_EQ(std::string(e.what()).find("million pixels"), std::string::npos) << e.what();
+    }
+}

@@ -413,3 +413,47 @@ TEST(Canvas, PictureOfAFinerScreenDrawsLinesOneImagePixelThin)
     EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(b.Pixel(1, 2), 0x000000);                     // a pixel reads its image's first pixel
 }
+
+// Lines from far outside the picture: only the part over the picture is
+// walked, and it lands on the same pixels as the whole line would.
+TEST(Canvas, OnePixelLinesFromFarOutsideLandOnTheirOwnPixels)
+{
+    // The whole line stepped point by point, every point up to the last.
+    const auto reference = [](Bitmap& b, QPoint from, QPoint to) {
+        const int64_t dx = std::abs(int64_t(to.x()) - from.x()), dy = std::abs(int64_t(to.y()) - from.y());
+        const int sx = to.x() >= from.x() ? 1 : -1, sy = to.y() >= from.y() ? 1 : -1;
+        const bool flat = dx >= dy;
+        const int64_t steps = flat ? dx : dy, minor = flat ? dy : dx;
+        int64_t x = from.x(), y = from.y(), error = steps / 2;
+        for (int64_t i = 0; i < steps; ++i) {
+            b.SetPixel(int(x), int(y), 0);   // ignored outside the picture
+            error -= minor;
+            (flat ? x : y) += flat ? sx : sy;
+            if (error < 0) {
+                error += steps;
+                (flat ? y : x) += flat ? sy : sx;
+            }
+        }
+    };
+    const std::pair<QPoint, QPoint> lines[] = {
+        {{-3000, -2000}, {4000, 2500}}, {{4000, 2500}, {-3000, -2000}}, {{-700, 40}, {900, -30}},
+        {{25, -5000}, {-4, 6000}},      {{10, -90000}, {12, 90000}},    {{-500, 7}, {-1, 7}},
+        {{-800, -800}, {-10, -10}},     {{39, 29}, {5000, 90}},
+    };
+    for (const auto& [from, to] : lines) {
+        Bitmap drawn(40, 30), expected(40, 30);
+        Canvas c(drawn);
+        c.MoveTo(from.x(), from.y());
+        c.LineTo(to.x(), to.y());
+        reference(expected, from, to);
+        EXPECT_EQ(grid(drawn), grid(expected)) << from.x() << "," << from.y() << " to " << to.x() << "," << to.y();
+    }
+    // Longer than a whole number holds: the row across the picture.
+    Bitmap b(40, 3);
+    Canvas c(b);
+    c.MoveTo(-2000000000, 1);
+    c.LineTo(2000000000, 1);
+    EXPECT_EQ(grid(b), rows({"........................................",
+                             "########################################",
+                             "........................................"}));
+}

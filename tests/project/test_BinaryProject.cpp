@@ -7,6 +7,7 @@
 #include "project/ByteWriter.h"
 #include <QFile>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -231,4 +232,39 @@ TEST(BinaryProjectReader, DamagedFilesAreRefusedWhole)
     for (const BinaryProject* bad : {&badPair, &badStitch, &badKey, &badId})
         EXPECT_EQ(ReadBytes(folder, BinaryProjectBytes(*bad), r), BinaryReadResult::Damaged);
     EXPECT_EQ(r.RangeTitle, "untouched");
+}
+
+// Numbers the chart is drawn and counted with are bounded: a file whose
+// values cannot be drawn is refused, naming the value.
+TEST(BinaryProjectReader, ValuesThatCannotBeDrawnAreRefused)
+{
+    TempAppFolder folder;
+    struct Case {
+        const char* problem;
+        std::function<void(BinaryProject&)> spoil;
+    };
+    const Case cases[] = {
+        {"stitch count", [](BinaryProject& p) { p.UsedThreads[0].Count = INT32_MIN; }},
+        {"colour component", [](BinaryProject& p) { p.RangeThreads[1].Red = 3000000; }},
+        {"page margin", [](BinaryProject& p) { p.Printout.TopMargin = 400; }},
+        {"page margin", [](BinaryProject& p) { p.Printout.LeftMargin = 1e300; }},
+        {"font size", [](BinaryProject& p) { p.Printout.TitleSize = INT32_MAX; }},
+        {"resolution", [](BinaryProject& p) { p.PDFPage.Dpi = INT32_MAX; }},
+        {"back-stitch end", [](BinaryProject& p) { p.BackStitches[0].EndX = 1e30f; }},
+        {"strands", [](BinaryProject& p) { p.BackStitches[0].NumberOfThreads = INT32_MIN; }},
+        {"fabric count", [](BinaryProject& p) { p.Stitching.FabricCount = 0; }},
+        {"complexity", [](BinaryProject& p) { p.Complexity = -7; }},
+    };
+    BinaryProject r;
+    r.RangeTitle = "untouched";
+    for (const Case& c : cases) {
+        BinaryProject bad = SampleProject();
+        c.spoil(bad);
+        std::string problem;
+        EXPECT_EQ(ReadBinaryProjectFile(WriteBytes(folder, "bad.bsb", BinaryProjectBytes(bad)), r, problem),
+                  BinaryReadResult::Damaged)
+            << c.problem;
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        EXPECT_EQ(r.RangeTitle, "untouched");
+    }
 }

@@ -140,3 +140,17 @@ TEST(FilePreview, LibraryEntries)
     // Too small an area for the entries: the title alone.
     EXPECT_NO_THROW(RenderFilePreview(folder.file("blocks.csv"), 5, 5));
 }
+
+// A coordinate beyond the libraries' bound reads as 0, as the libraries read
+// it: a segment from far away is no line across the preview (and no number
+// the drawing multiplies overflows).
+TEST(FilePreview, LibraryCoordinatesBeyondTheBoundReadAsZero)
+{
+    TempAppFolder folder;
+    const int h = LineHeight();
+    folder.write("stitches.csv", {"# Stitch,+ve int Library Number, Section Number, string Name",
+                                  "Stitch,1,0,Far,0,0,(0,0),(2,2),-900000000,1,900000000,1,1,255,"});
+    const platform::Bitmap s = RenderFilePreview(folder.file("stitches.csv"), 249, 313);
+    for (int x = 0; x < s.Width(); ++x)
+        EXPECT_NE(s.Pixel(x, h + 6 + 4), 255) << x;
+}

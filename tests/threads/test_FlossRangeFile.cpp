@@ -1,8 +1,11 @@
 #include "support/TempAppFolder.h"
+#include "threads/BlendFile.h"
+#include "threads/FabricFile.h"
 #include "threads/FlossRangeFile.h"
 #include "platform/Numbers.h"
 #include "platform/TextLines.h"
 #include <gtest/gtest.h>
+#include <tuple>
 
 TEST(FlossRangeFile, HeaderKeysAnywhereWithDefaults)
 {
@@ -117,4 +120,18 @@ TEST(FlossRangeFile, ShortTitleAddedOnlyWhenMissing)
     platform::TextLines text;
     text.LoadFromFile(path);
     EXPECT_EQ(text.Lines, (std::vector<std::string>{"310,Black,0,0,0,0", "# DO NOT DELETE THIS LINE Short Title=R"}));
+}
+
+// Colour components are bounded to what a colour holds, so the nearest-colour
+// searches cannot overflow on a damaged range, blend or fabric file.
+TEST(FlossRangeFile, ColourComponentsAreBoundedInEveryColourFile)
+{
+    const DMCColourData thread = ReadThreadLine("1,Wild,3000000,-5,2147483647,0");
+    EXPECT_EQ(std::tuple(thread.Red, thread.Green, thread.Blue), std::tuple(255, 0, 255));
+    TweedColourData blend;
+    std::string rest;
+    ASSERT_TRUE(ReadBlendLine("B1,x,-2147483648,99999999,7,0,0,0,", {thread}, blend, rest));
+    EXPECT_EQ(std::tuple(blend.Blend.Red, blend.Blend.Green, blend.Blend.Blue), std::tuple(0, 255, 7));
+    const DMCColourData fabric = ReadFabricLine("F,Fabric,-70000,400,12", {});
+    EXPECT_EQ(std::tuple(fabric.Red, fabric.Green, fabric.Blue), std::tuple(0, 255, 12));
 }

@@ -1,0 +1,211 @@
+// The main window keeps the chart and the files on disk as they were when a
+// project file is damaged or a save fails part way, and every input the
+// fuzzing of the file readers found is refused cleanly.
+#include "ScriptedResponder.h"
+#include "TempAppFolder.h"
+#include "app/StitchForm.h"
+#include "app/ChartSettings.h"
+#include "editor/library/BlockLibraryStore.h"
+#include "editor/library/LibraryPreviews.h"
+#include "editor/library/StitchLibraryStore.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/IniFile.h"
+#include "platform/TextLines.h"
+#include "project/OpenDialogue.h"
+#include "symbols/SymbolMapFile.h"
+#include "threads/BlendFile.h"
+#include "threads/FabricFile.h"
+#include "threads/FlossRangeFile.h"
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class FileSafetyTest : public ::testing::Test {
+protected:
+    void SetUp() override { form = std::make_unique<TPlanForm>(); }
+
+    // A 12 x 8 chart opened through the system dialog.
+    void OpenChart()
+    {
+        platform::Bitmap b(12, 8);
+        b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+        for (int x = 0; x < 12; ++x)
+            b.SetPixel(x, 2, form->Catalogue.RangeThreads.at(0).Colour);
+        b.Image().save(folder.file("garden.png"));
+        dialogs.OpenFile(folder.file("garden.png"));
+        form->SystemDialogues = true;
+        form->Open1->trigger();
+        chart = form->ChartPicture();
+        ASSERT_FALSE(chart.Empty());
+    }
+
+    // Open Project File through the program's own dialogue; the file is refused.
+    void OpenRefusedProject(const QString& path)
+    {
+        dialogs.Modal([path](QDialog& d) {
+            auto& dialogue = static_cast<TOpenDialogueForm&>(d);
+            dialogue.FilterComboBox->setCurrentIndex(path.endsWith(".bs") ? 1 : 0);
+            emit dialogue.FilterComboBox->activated(dialogue.FilterComboBox->currentIndex());
+            dialogue.ApplyFilePath(path);
+            return int(platform::mrOk);
+        });
+        dialogs.Answer(platform::IDOK);
+        form->SystemDialogues = false;
+        form->Open2->trigger();
+    }
+
+    void ExpectChartUnchanged(const std::string& input)
+    {
+        EXPECT_EQ(form->ChartPicture(), chart) << input;
+        EXPECT_EQ(form->windowTitle(), "garden.bmp") << input;
+        EXPECT_EQ(form->Printout.Title, "Kept") << input;
+        EXPECT_EQ(form->BackStitches.size(), 1u) << input;
+    }
+
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+    platform::Bitmap chart;
+};
+
+} // namespace
+
+TEST_F(FileSafetyTest, ADamagedTextProjectLeavesTheOpenChartAsItWas)
+{
+    OpenChart();
+    form->Printout.Title = "Kept";
+    form->BackStitches = {{1, 1, 2, 2, 0, form->Catalogue.RangeThreads.at(0).Colour, 1, 0}};
+    platform::Bitmap other(5, 5);
+    other.SaveToFile(folder.file("damaged.bmp"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Margins,not a number,0,0,0,0", "line 2"},
+        {"Margins,400,0,0,0,0", "page margin"},
+        {"Margins,1e300,0,0,0,0", "page margin"},
+        {"Fonts,Arial,2147483647,Arial,12,Arial,12,Arial,8", "font size"},
+        {"PDFPage,4,0,2147483647,0", "resolution"},
+        {"Stitch,1e30,0,1,1,0,", "back-stitch end"},
+        {"Stitch,0,0,1,1,0,-2147483648,", "strands"},
+        {"OverrideComplexity,1,99,", "complexity"},
+    };
+    for (const auto& [line, reason] : cases) {
+        QFile project(folder.file("damaged.bs"));
+        ASSERT_TRUE(project.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        project.write(QByteArray("Title,Damaged\r\n") + line + "\r\n");
+        project.close();
+        dialogs.clear();
+        OpenRefusedProject(folder.file("damaged.bs"));
+        ASSERT_EQ(dialogs.messages().size(), 1u) << line;
+        EXPECT_NE(dialogs.messages()[0].Text.indexOf(reason), -1) << dialogs.messages()[0].Text.toStdString();
+        ExpectChartUnchanged(line);
+    }
+}
+
+TEST_F(FileSafetyTest, SaveChartImageAsKeepsTheOldPairWhenOneCannotBeWritten)
+{
+    OpenChart();
+    emit form->File1->aboutToShow();   // the menu sets its items' states as it opens
+    dialogs.SaveFile(folder.file("Roses.bmp"));
+    form->SaveAs1->trigger();
+    const QByteArray picture = Bytes(folder.file("Roses.bmp"));
+    ASSERT_FALSE(picture.isEmpty());
+
+    // The project's name is taken by a folder: neither file may change.
+    QFile::remove(folder.file("Roses.bs"));
+    QDir(folder.path()).mkdir("Roses.bs");
+    form->ChartPicture().SetPixel(0, 0, 0x123456);
+    form->ChartModified = true;
+    dialogs.SaveFile(folder.file("Roses.bmp"));
+    dialogs.Answer(platform::IDOK);
+    form->SaveAs1->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(Bytes(folder.file("Roses.bmp")), picture);
+    EXPECT_TRUE(form->ChartModified);
+    EXPECT_EQ(QDir(folder.path()).entryList({"Roses*"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"Roses.bmp", "Roses.bs"}));
+}
+
+// Every input the fuzzing of a reader found (tests/data/fuzz/<reader>/) goes
+// to that reader again: a project is refused with a message and the open
+// chart stays as it was; the other files are read without harm.
+TEST_F(FileSafetyTest, InputsFoundByFuzzingAreRefusedCleanly)
+{
+    OpenChart();
+    form->Printout.Title = "Kept";
+    form->BackStitches = {{1, 1, 2, 2, 0, form->Catalogue.RangeThreads.at(0).Colour, 1, 0}};
+    const QDir root(QString(CHART_TEST_DATA) + "/fuzz");
+    int inputs = 0;
+    for (const QString& reader : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& input : QDir(root.filePath(reader)).entryInfoList(QDir::Files)) {
+            ++inputs;
+            const std::string name = (reader + "/" + input.fileName()).toStdString();
+            const QByteArray bytes = Bytes(input.filePath());
+            const auto copy = [&](const QString& fileName) {
+                QFile f(folder.file(fileName));
+                EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(bytes);
+                return folder.file(fileName);
+            };
+            if (reader == "text_project" || reader == "binary_project") {
+                const QString path = copy(reader == "text_project" ? "found.bs" : "found.bsb");
+                if (reader == "text_project")
+                    platform::Bitmap(3, 3).SaveToFile(folder.file("found.bmp"));
+                dialogs.clear();
+                OpenRefusedProject(path);
+                EXPECT_EQ(dialogs.messages().size(), 1u) << name;
+                ExpectChartUnchanged(name);
+            } else if (reader == "picture") {
+                static const char* const extensions[] = {".bmp", ".png", ".jpg", ".jpeg", ".gif", ".emf", ".wmf"};
+                const QString path = folder.file(QString("found") + extensions[uint8_t(bytes.at(0)) % 7]);
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(bytes.mid(1));
+                f.close();
+                platform::Bitmap picture;
+                EXPECT_THROW(picture.LoadFromFile(path), platform::PictureError) << name;
+            } else if (reader == "range") {
+                FlossRange range;
+                LoadFlossRangeFile(copy("found.csv"), range);
+            } else if (reader == "blend" || reader == "background") {
+                platform::TextLines lines;
+                lines.LoadFromFile(copy("found.csv"));
+                if (reader == "blend")
+                    ReadBlendLines(lines.Lines, form->Catalogue.RangeThreads);
+                else
+                    ReadFabricLines(lines.Lines, form->Catalogue.RangeThreads);
+            } else if (reader == "symbol_map") {
+                std::vector<symboltoglyphxref> map;
+                LoadSymbolMap(copy("found.csv"), 602, map);
+            } else if (reader == "block_library") {
+                BlockLibraryStore store;
+                store.LoadBlockLibrary(copy("found.csv"));
+            } else if (reader == "stitch_library") {
+                StitchLibraryStore store;
+                store.LoadSpecialityStitchLibrary(copy("found.csv"));
+                platform::Bitmap row(300, 60);
+                platform::Canvas canvas(row);
+                for (const librarydata& item : store.SpecialityStitchLibrary)
+                    DrawStitchRow(&item, canvas, QRect(0, 0, 300, 60), false, 300, -1, "item");
+            } else if (reader == "ini") {
+                ChartSettings settings;
+                settings.Read(platform::IniFile(copy("found.ini")));
+            } else {
+                ADD_FAILURE() << "no reader for " << name;
+            }
+        }
+    }
+    if (inputs == 0)
+        GTEST_SKIP() << "The fuzzing has found no input to keep.";
+}

@@ -1,0 +1,21 @@
+// The binary project file, whole and for its chart picture alone.
+#include "FuzzInput.h"
+#include "platform/Bitmap.h"
+#include "project/BinaryProjectReader.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::StartApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString path = fuzz::WriteInput(data, size, ".bsb");
+    BinaryProject project;
+    std::string problem;
+    ReadBinaryProjectFile(path, project, problem);
+    platform::Bitmap picture;
+    ReadBinaryProjectChartPicture(path, picture);
+    return 0;
+}

@@ -1,0 +1,20 @@
+// A blend file, read against a range's threads.
+#include "FuzzInput.h"
+#include "RangeThreads.h"
+#include "platform/TextLines.h"
+#include "threads/BlendFile.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::StartApplication();
+    fuzz::RangeThreads();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    platform::TextLines text;
+    text.LoadFromFile(fuzz::WriteInput(data, size, "Blend.csv"));
+    ReadBlendLines(text.Lines, fuzz::RangeThreads());
+    return 0;
+}

@@ -1,0 +1,16 @@
+// A floss range file.
+#include "FuzzInput.h"
+#include "threads/FlossRangeFile.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::StartApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FlossRange range;
+    LoadFlossRangeFile(fuzz::WriteInput(data, size, ".csv"), range);
+    return 0;
+}
