@@ -11,6 +11,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <cmath>
 #include <cstring>
 #include <emf2svg.h>
 
@@ -336,6 +337,11 @@ void Bitmap::SetPixel(int x, int y, int32_t colour)
 void Bitmap::Fill(int32_t colour)
 {
     img_.fill(toQRgb(colour));
+}
+
+int DeviceScale(const QPaintDevice& device)
+{
+    return std::max(1, int(std::lround(device.devicePixelRatioF())));
 }
 
 QSize PictureFileSize(const QString& path)

@@ -1,8 +1,5 @@
 #pragma once
 #include <QImage>
-#include <QPaintDevice>
-#include <algorithm>
-#include <cmath>
 #include <QString>
 #include <cstdint>
 #include <stdexcept>
@@ -97,10 +94,7 @@ private:
 
 // The image pixels to a pixel of a picture shown on the device: 2 on a
 // screen of device pixel ratio 2.
-inline int DeviceScale(const QPaintDevice& device)
-{
-    return std::max(1, int(std::lround(device.devicePixelRatioF())));
-}
+int DeviceScale(const QPaintDevice& device);
 
 // The size in pixels that a picture file declares, read from its header
 // without decoding the picture. Throws PictureError when the file holds no
