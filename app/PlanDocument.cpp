@@ -60,7 +60,7 @@ pagegrid PlanDocument::DocumentPageGrid()
 
 void PlanDocument::UpdatePageLayout()
 {
-    form_.UpdatePageLayout();
+    form_.AfterLayoutChanged();
 }
 
 void PlanDocument::LayoutChartSheetXRef()

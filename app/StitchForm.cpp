@@ -376,7 +376,7 @@ void TPlanForm::FormCreate()
                          "Network Graphics (*.png)|*.png|Enhanced Metafiles (*.emf)|*.emf";
 
     LoadSettings();
-    UpdatePageLayout();
+    AfterLayoutChanged();
     LoadThreadRange();
 
     ChartSymbols = false;

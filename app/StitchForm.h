@@ -56,7 +56,9 @@ public:
     // ---- Range, symbols and settings
     void LoadThreadRange();
     void LoadSymbolToGlyphXRef();
-    void DrawSymbolStrip();
+    // Draws the key's symbols and colours for the current cell size; the
+    // pages follow only through AfterKeyChanged.
+    void RedrawSymbolStrip();
     void LoadSettings();
 
     // ---- Layout
@@ -90,6 +92,7 @@ public:
     void ShowChartMiniature();
     void ReconcileBackStitchColours();
     void AddBackStitchLengths();
+    // Numbers the key entries and groups those with the same equivalent thread.
     void NumberKeyEntries();
     void ShowKeyList();
     void BackgroundClick();
@@ -104,6 +107,20 @@ public:
     void ImageComplexity1Click();
     void LowComplexity1Click(QAction* item);
     void ImageColourCountDetails2Click();
+
+    // ---- Refreshes after a change (StitchForm_Refresh.cpp); every command
+    // that changes the chart ends with the one that matches its change.
+    // The chart picture changed: the key is built again from it.
+    void AfterPictureChanged();
+    // The picture's colours are those of the key, the stitches moved or the
+    // back stitches changed: the key keeps its entries, recounted.
+    void AfterStitchesChanged();
+    // The key's stitch counts are new: back-stitch lengths, numbering, the list.
+    void AfterCountsChanged();
+    // The key's order, its symbols or the chart count changed: strip and pages.
+    void AfterKeyChanged();
+    // The paper, the printer or the margins changed: the pages and their index.
+    void AfterLayoutChanged();
 
     // ---- Page layout and page index
     // The one place the printed cell is sized: from the chosen chart count,

@@ -163,15 +163,11 @@ void TPlanForm::BackStitch1Click()
         ChartPicture() = form.ChartPicture;
         Image1->PictureChanged();
         ChartModified = true;
-        BuildUsedThreadList();
-        AddBackStitchLengths();
-        NumberKeyEntries();
+        AfterPictureChanged();
     } else {
         if (form.CurrentPalette.size() != UsedThreads.size())
             TakeBackPalette(form.CurrentPalette, "Unknown Colours Found on returning from Back Stitch Form");
-        RecountStitches();
-        AddBackStitchLengths();
-        NumberKeyEntries();
+        AfterStitchesChanged();
     }
     PrintBackStitches1->setEnabled(!BackStitches.empty());
 }
@@ -213,9 +209,7 @@ void TPlanForm::TransparencyBackStitch1Click()
         Image1->PictureChanged();
         ChartModified = true;
     }
-    RecountStitches();
-    AddBackStitchLengths();
-    NumberKeyEntries();
+    AfterStitchesChanged();
     PrintBackStitches1->setEnabled(!BackStitches.empty());
 }
 

@@ -268,9 +268,7 @@ void TPlanForm::ColourReduction1Click()
         if (!dialog.FabricPicture.Empty())
             FabricPictureImage = dialog.FabricPicture;
         ShowStitchingDataInControls();
-        BuildUsedThreadList();
-        AddBackStitchLengths();
-        NumberKeyEntries();
+        AfterPictureChanged();
     } else if (Catalogue.CurrentRange != rememberedRange) {
         // Cancel puts back the range, the chart's symbols and the settings
         // file's current range as they were before the dialog.
@@ -283,7 +281,7 @@ void TPlanForm::ColourReduction1Click()
             ini.WriteString("ThreadSettings", "CurrentRange", rangeKey);
         else
             ini.DeleteKey("ThreadSettings", "CurrentRange");
-        DrawSymbolStrip();
+        AfterKeyChanged();
     }
     FormResize();
 }
@@ -309,9 +307,7 @@ void TPlanForm::ReverttoOriginalImage1Click()
         EditorBaseImage = EditorBaseImageOriginal;
         EditorBaseImageOriginal = platform::Bitmap();
     }
-    BuildUsedThreadList();
-    AddBackStitchLengths();
-    NumberKeyEntries();
+    AfterPictureChanged();
 }
 
 void TPlanForm::ShiftChartContent(int32_t dx, int32_t dy)

@@ -187,9 +187,7 @@ void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorSta
     if (!editor.FabricPicture.Empty())
         FabricPictureImage = editor.FabricPicture;
     ShowStitchingDataInControls();
-    BuildUsedThreadList();
-    AddBackStitchLengths();
-    NumberKeyEntries();
+    AfterPictureChanged();
     BackStitch1->setEnabled(true);
     MergeSubstituteColours1->setEnabled(true);
     ChangeChartImageSize1->setEnabled(true);

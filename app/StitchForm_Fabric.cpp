@@ -37,10 +37,8 @@ void TPlanForm::AutoFabricColourClick()
     AutoFabricColour->setChecked(!UserSelectsFabricColour);
     if (!UserSelectsFabricColour)
         return;
-    BuildUsedThreadList();
     ChartModified = true;
-    NumberKeyEntries();
-    LayoutChartSheetXRef();
+    AfterPictureChanged();
 }
 
 void TPlanForm::ReloadBackgroundFabricDefinitions1Click()

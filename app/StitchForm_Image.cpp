@@ -200,9 +200,7 @@ void TPlanForm::New1Click()
     FormResize();
     setWindowTitle("New Image.bmp");
 
-    BuildUsedThreadList();
-    AddBackStitchLengths();
-    NumberKeyEntries();
+    AfterPictureChanged();
     EnableChartCommands(false);
     Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
     CropOffsetX = CropOffsetY = 0;
@@ -218,7 +216,7 @@ void TPlanForm::DefaultSettings1Click()
         return;
     LoadSettings();
     // The settings may bring another chart count: the strip and the pages follow it.
-    DrawSymbolStrip();
+    AfterKeyChanged();
 }
 
 void TPlanForm::CropImage1Click()
@@ -252,9 +250,7 @@ void TPlanForm::CropImage1Click()
     }
     EditorBaseImage = base;
 
-    BuildUsedThreadList();
-    AddBackStitchLengths();
-    NumberKeyEntries();
+    AfterPictureChanged();
 }
 
 void TPlanForm::ChangeChartImageSize1Click()
@@ -296,9 +292,7 @@ void TPlanForm::ChangeChartImageSize1Click()
         EditorBaseImage = base;
     }
 
-    BuildUsedThreadList();
-    AddBackStitchLengths();
-    NumberKeyEntries();
+    AfterPictureChanged();
 }
 
 void TPlanForm::ImageInfo1Click()

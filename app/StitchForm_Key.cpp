@@ -142,9 +142,6 @@ void TPlanForm::AddBackStitchLengths()
 void TPlanForm::NumberKeyEntries()
 {
     ::NumberKeyEntries(UsedThreads);
-    ShowKeyList();
-    DrawSymbolStrip();
-    platform::SetBusy(false);
 }
 
 void TPlanForm::ShowKeyList()
@@ -176,7 +173,7 @@ void TPlanForm::BackgroundClick()
         MoveFabricToFront();
         ShowKeyList();
         ShowChartPicture();
-        DrawSymbolStrip();
+        AfterKeyChanged();
         ChartModified = true;
     } else {
         Image1->SetTransparent(false, 0xFFFFFF);
@@ -227,5 +224,5 @@ void TPlanForm::ThreadSortMethodClick()
     SortUsedThreads();
     MoveFabricToFront();
     ShowKeyList();
-    DrawSymbolStrip();
+    AfterKeyChanged();
 }

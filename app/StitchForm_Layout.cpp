@@ -138,7 +138,7 @@ pagegrid TPlanForm::PageGridFor(const printout& definition)
 
 void TPlanForm::PrintCountChange()
 {
-    DrawSymbolStrip();
+    AfterKeyChanged();
     ProjectModified = true;
 }
 

@@ -93,7 +93,5 @@ void TPlanForm::MergeSubstituteColours1Click()
         DisplayList.push_back(PencilEntry(pencil));
     }
     Catalogue.UseBlends = dialog.UseBlends;
-    BuildUsedThreadList();
-    AddBackStitchLengths();
-    NumberKeyEntries();
+    AfterPictureChanged();
 }

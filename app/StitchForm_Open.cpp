@@ -155,7 +155,7 @@ void TPlanForm::OpenChartImage()
         ApplyProjectData(std::move(*project));
 
     ConvertNewPicture();
-    BuildUsedThreadList();
+    AfterPictureChanged();
     ChartFileName = platform::ToAnsi(WithExtension(OpenDialog1FileName, ".bmp"));
     Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
     ChartModified = false;
@@ -163,8 +163,6 @@ void TPlanForm::OpenChartImage()
     FormResize();
     setWindowTitle(QFileInfo(platform::FromAnsi(ChartFileName)).fileName());
 
-    AddBackStitchLengths();
-    NumberKeyEntries();
     BackgroundClick();
     EnableChartCommands(false);
 
@@ -197,9 +195,8 @@ void TPlanForm::Paste1Click()
     LoadSymbolToGlyphXRef();
     CheckNewImage = true;
     BackStitches.clear();
-    BuildUsedThreadList();
+    AfterPictureChanged();
     ProjectModified = false;
-    NumberKeyEntries();
     EnableChartCommands(true);
     CropOffsetX = CropOffsetY = 0;
 }
@@ -250,5 +247,5 @@ void TPlanForm::Exit1Click()
 void TPlanForm::PrintSetup1Click()
 {
     platform::Dialogs().PrinterSetup();
-    UpdatePageLayout();
+    AfterLayoutChanged();
 }

@@ -58,7 +58,7 @@ void TPlanForm::SetPageMargins1Click()
     if (platform::ShowModal(margins) != platform::mrOk)
         return;
     Printout = margins.Printout;
-    UpdatePageLayout();
+    AfterLayoutChanged();
 }
 
 void TPlanForm::PrintWholeChartDocument1Click()
@@ -78,7 +78,7 @@ void TPlanForm::PrintWholeChartDocument1Click()
     const bool margins = before.LeftMargin != Printout.LeftMargin || before.RightMargin != Printout.RightMargin ||
                          before.TopMargin != Printout.TopMargin || before.BottomMargin != Printout.BottomMargin;
     if (margins)
-        UpdatePageLayout();
+        AfterLayoutChanged();
     if (dialog.Accepted)
         return;
     const int selectedPage = dialog.PageNumber->currentIndex();

@@ -461,7 +461,7 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
 
     Image4->move(Image1->x(), Image1->y() + Image1->height());
     ChartModified = false;
-    DrawSymbolStrip();
+    AfterKeyChanged();
     FormResize();
     ShowStitchingDataInControls();
     setWindowTitle("Project: " + Q(ChangeFileExt(ExtractFileName(ChartFileName), "")));

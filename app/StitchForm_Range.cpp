@@ -114,11 +114,8 @@ void TPlanForm::OpenFlossRange(QAction* item)
         ChartSettings::WriteCurrentRange(ini, t);
     }
     LoadThreadRange();
-    BuildUsedThreadList();
     ChartModified = true;
-    LayoutChartSheetXRef();
-    AddBackStitchLengths();
-    NumberKeyEntries();
+    AfterPictureChanged();
 }
 
 bool TPlanForm::OpenWithOwnDialogue(QWidget* owner, const QString& caption, const QString& filter,

@@ -51,7 +51,7 @@ void TPlanForm::LoadSymbolToGlyphXRef()
     }
 }
 
-void TPlanForm::DrawSymbolStrip()
+void TPlanForm::RedrawSymbolStrip()
 {
     BackStitchPageMode = false;
     FixCellSize();
@@ -67,9 +67,6 @@ void TPlanForm::DrawSymbolStrip()
     const SymbolStripResult result = ::DrawSymbolStrip(input, cells);
     ScrollBox1->SetCells(std::move(cells));
     Label5->setText(result.StitchCount);
-    // Whatever redrew the strip changed the key, its symbols or the count:
-    // the pages, their list and the page index follow at once.
-    UpdatePageLayout();
 }
 
 void TPlanForm::SetSortMethodButton(int index)

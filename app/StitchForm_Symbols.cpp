@@ -110,7 +110,7 @@ void TPlanForm::SetSymbols1Click()
     // This chart's own order: stored with the project, never in the map file.
     ChartSymbols = true;
     ProjectModified = true;
-    DrawSymbolStrip();
+    AfterKeyChanged();
 }
 
 void TPlanForm::SetSymbols2Click()
@@ -141,7 +141,7 @@ void TPlanForm::SetSymbols2Click()
         NumberofSymbols = int32_t(SymbolMap.size());
         WriteNumberofSymbols(NumberofSymbols);
     }
-    DrawSymbolStrip();
+    AfterKeyChanged();
 }
 
 void TPlanForm::AddSymbols1Click()
@@ -162,7 +162,7 @@ void TPlanForm::AddSymbols1Click()
     NumberofSymbols = int32_t(SymbolMap.size());
     WriteNumberofSymbols(NumberofSymbols);
     if (shortBefore)
-        DrawSymbolStrip();
+        AfterKeyChanged();
 }
 
 void TPlanForm::DeleteSymbols1Click()
@@ -190,5 +190,5 @@ void TPlanForm::DeleteSymbols1Click()
     NumberofSymbols = int32_t(SymbolMap.size());
     WriteNumberofSymbols(NumberofSymbols);
     if (SymbolMap.size() < UsedThreads.size())
-        DrawSymbolStrip();
+        AfterKeyChanged();
 }

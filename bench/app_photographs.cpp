@@ -247,7 +247,7 @@ void KeyListAndStripOfMillionColours(benchmark::State& state)
         form->resize(1200, 800);
         benchmem::ResetPeak();
         state.ResumeTiming();
-        form->NumberKeyEntries();
+        form->AfterCountsChanged();
         form->grab();   // the window painted, the strip's visible cells with it
         state.PauseTiming();
         peak = benchmem::PeakMB();
@@ -274,7 +274,7 @@ void StripOfMillionColours(benchmark::State& state)
     double peak = 0;
     for (auto _ : state) {
         benchmem::ResetPeak();
-        form.DrawSymbolStrip();
+        form.AfterKeyChanged();
         form.ScrollBox1->viewport()->grab();
         peak = benchmem::PeakMB();
     }

@@ -16,11 +16,6 @@ QString Num(int value)
     return QString::number(value);
 }
 
-int PagesFor(int stitches, int perPage)
-{
-    return stitches / perPage + (stitches % perPage ? 1 : 0);
-}
-
 void SetPen(platform::Canvas& canvas, int32_t colour, int width, platform::PenStyle style)
 {
     canvas.pen.Colour = colour;

@@ -115,7 +115,7 @@ KeyColumns MeasureKey(platform::Canvas& canvas, int pageHeight, int rowGap, cons
     k.XEst = k.XCount + k.HeadingWidth + k.Gap;
     k.RowHeight = std::max(canvas.TextHeight("Tq"), 2 * source.CellSize);
     k.Rows = KeyRowsPerPage(k.H, k.RowHeight, rowGap);
-    k.Pages = PagesForRows(int(source.UsedThreads.size()), k.Rows);
+    k.Pages = PagesFor(int(source.UsedThreads.size()), k.Rows);
     return k;
 }
 

@@ -12,11 +12,6 @@ void SetMeasuringFont(platform::Canvas& canvas)
     canvas.font.Size = 10;
 }
 
-int PagesFor(int stitches, int perPage)
-{
-    return stitches / perPage + (stitches % perPage ? 1 : 0);
-}
-
 } // namespace
 
 double PrinterPixelsPerMm(platform::Canvas& printerCanvas)
@@ -38,49 +33,68 @@ int PrinterCellSize(platform::Canvas& printerCanvas, int printCount)
     return std::max(1, CellSizeFor(printerCanvas.TextWidth("Hi There"), printCount));
 }
 
-PageGridResult ComputePageGrid(platform::Canvas& canvas, const PageGridRequest& r)
+int PagesFor(int count, int perPage)
+{
+    perPage = std::max(1, perPage);
+    return count / perPage + (count % perPage ? 1 : 0);
+}
+
+PageGridResult LayOutPageGrid(const PageGridMeasures& m)
 {
     PageGridResult result;
-    const double ppmm = PrinterPixelsPerMm(canvas);
-    const int left = int(std::trunc(ppmm * r.LeftMargin));
-    const int right = int(std::trunc(ppmm * r.RightMargin));
-    const int top = int(std::trunc(ppmm * r.TopMargin));
-    const int bottom = int(std::trunc(ppmm * r.BottomMargin));
-    const int usableHeight = r.PageHeight - top - bottom;
-    const int usableWidth = r.PageWidth - left - right;
+    double keyColumnWidth = m.KeyColumnWidth;
+    double rowHeight = std::max(m.TextHeight, 1.5 * m.Cell);
+    if (m.WholeUnits) {
+        keyColumnWidth = std::max(1.0, std::trunc(keyColumnWidth));
+        rowHeight = std::max(m.TextHeight, std::trunc(1.5 * m.Cell));
+    }
+    const int keyColumns = std::max(1, int(std::trunc(m.UsableWidth / keyColumnWidth)));
+    double keyHeight = (m.KeyEntries / keyColumns + 1) * (rowHeight + m.Space) + m.Space;
 
-    canvas.font = platform::FontSpec();
-    canvas.font.Name = platform::FromAnsi(r.ChartFont);
-    canvas.font.Size = r.ChartFontSize;
-    canvas.font.Colour = 0;
-    const int space = canvas.TextWidth(" ");
-    const int cell = std::max(1, r.CellSize);
-
-    const int keyColumnWidth =
-        std::max(1, int(std::trunc(canvas.TextWidth("    " + QString::number(r.KeyEntries)) + 1.5 * cell)));
-    int rowHeight = canvas.TextHeight("Tq");
-    if (1.5 * cell > rowHeight)
-        rowHeight = int(std::trunc(1.5 * cell));
-    const int keyColumns = std::max(1, usableWidth / keyColumnWidth);
-    int keyHeight = (rowHeight + space) * (r.KeyEntries / keyColumns + 1) + space;
-
-    result.SimpleKeyFits = !(usableHeight - 3 * (cell + space) < keyHeight);
-    const bool simpleKey = r.SimpleKey && result.SimpleKeyFits;
-    if (!simpleKey)
-        keyHeight = rowHeight + space;
-
-    const int rowLabelWidth = canvas.TextWidth("  " + QString::number(r.ChartHeight));
+    result.SimpleKeyFits = !(m.UsableHeight - 3 * (m.Cell + m.Space) < keyHeight);
     pagegrid& g = result.Grid;
-    g.StitchesAcross = std::max(1, (usableWidth - 2 * rowLabelWidth - 2 * space) / cell);
-    g.StitchesDown = std::max(1, (usableHeight - keyHeight - 3 * (rowHeight + space)) / cell);
-    if (r.MultiplesOfTen) {
+    g.ShowSimpleKey = m.SimpleKey && result.SimpleKeyFits;
+    if (!g.ShowSimpleKey)
+        keyHeight = rowHeight + m.Space;
+
+    g.StitchesAcross = std::max(1, int(std::trunc((m.UsableWidth - 2 * m.RowLabelWidth - 2 * m.Space) / m.Cell)));
+    g.StitchesDown = std::max(1, int(std::trunc((m.UsableHeight - keyHeight - 3 * (rowHeight + m.Space)) / m.Cell)));
+    if (m.MultiplesOfTen) {
         if (g.StitchesAcross > 10)
             g.StitchesAcross -= g.StitchesAcross % 10;
         if (g.StitchesDown > 10)
             g.StitchesDown -= g.StitchesDown % 10;
     }
-    g.PagesAcross = PagesFor(r.ChartWidth, g.StitchesAcross);
-    g.PagesDown = PagesFor(r.ChartHeight, g.StitchesDown);
+    g.PagesAcross = PagesFor(m.ChartWidth, g.StitchesAcross);
+    g.PagesDown = PagesFor(m.ChartHeight, g.StitchesDown);
+    return result;
+}
+
+PageGridResult ComputePageGrid(platform::Canvas& canvas, const PageGridRequest& r)
+{
+    const double ppmm = PrinterPixelsPerMm(canvas);
+    PageGridMeasures m;
+    m.UsableWidth = r.PageWidth - int(std::trunc(ppmm * r.LeftMargin)) - int(std::trunc(ppmm * r.RightMargin));
+    m.UsableHeight = r.PageHeight - int(std::trunc(ppmm * r.TopMargin)) - int(std::trunc(ppmm * r.BottomMargin));
+
+    canvas.font = platform::FontSpec();
+    canvas.font.Name = platform::FromAnsi(r.ChartFont);
+    canvas.font.Size = r.ChartFontSize;
+    canvas.font.Colour = 0;
+    m.Space = canvas.TextWidth(" ");
+    m.Cell = std::max(1, r.CellSize);
+    m.KeyColumnWidth = canvas.TextWidth("    " + QString::number(r.KeyEntries)) + 1.5 * m.Cell;
+    m.TextHeight = canvas.TextHeight("Tq");
+    m.RowLabelWidth = canvas.TextWidth("  " + QString::number(r.ChartHeight));
+    m.WholeUnits = true;
+    m.KeyEntries = r.KeyEntries;
+    m.SimpleKey = r.SimpleKey;
+    m.MultiplesOfTen = r.MultiplesOfTen;
+    m.ChartWidth = r.ChartWidth;
+    m.ChartHeight = r.ChartHeight;
+    PageGridResult result = LayOutPageGrid(m);
+    // The printed grid leaves the key choice to its caller.
+    result.Grid.ShowSimpleKey = false;
     return result;
 }
 

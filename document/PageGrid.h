@@ -50,6 +50,34 @@ int CellSizeFor(int hiThereWidth, int printCount);
 // Leaves the canvas font at Arial 10.
 int PrinterCellSize(platform::Canvas& printerCanvas, int printCount);
 
+// Pages needed for `count` stitches or rows at `perPage` a page; a page that
+// holds nothing counts as holding one.
+int PagesFor(int count, int perPage);
+
+// What the page grid is cut from, measured in one unit: printer pixels for the
+// printed document, millimetres for the PDF.
+struct PageGridMeasures {
+    double UsableWidth = 0;       // page within the margins
+    double UsableHeight = 0;
+    double Cell = 1;              // side of one chart cell
+    double Space = 0;             // width of a space in the chart font
+    double KeyColumnWidth = 0;    // one column of the simple key, before rounding
+    double TextHeight = 0;        // one line of the chart font
+    double RowLabelWidth = 0;     // the widest row number with its gap
+    // The printer measures in whole pixels: the key column and the key row
+    // are then cut to whole units and a key column is at least one unit wide.
+    bool WholeUnits = false;
+    int KeyEntries = 0;
+    bool SimpleKey = true;        // the simple key is asked for
+    bool MultiplesOfTen = true;
+    int ChartWidth = 0;           // stitches
+    int ChartHeight = 0;
+};
+
+// The page grid from its measures, the same rules for either unit.
+// Grid.ShowSimpleKey tells whether the chart pages carry the simple key.
+PageGridResult LayOutPageGrid(const PageGridMeasures& measures);
+
 // The page grid. Leaves the canvas font at the chart font and size, black.
 // Every count is kept at least 1 so that wide margins, large fonts or a tiny
 // page cannot divide by zero.

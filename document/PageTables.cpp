@@ -71,12 +71,6 @@ bool ThreadNumberAfter(const std::string& first, const std::string& second)
                                         [](char x, char y) { return uint8_t(x) < uint8_t(y); });
 }
 
-int PagesForRows(int rows, int perPage)
-{
-    perPage = std::max(1, perPage);
-    return rows / perPage + (rows % perPage ? 1 : 0);
-}
-
 int KeyRowsPerPage(int usableHeight, int rowHeight, int rowGap)
 {
     return std::max(1, usableHeight / std::max(1, rowGap + rowHeight) - 1);
@@ -195,8 +189,8 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
 
     const int chartPages = tables.PageStitchCounts.empty() ? 0 : int(tables.PageStitchCounts.front().size());
     k.ChartPages = chartPages;
-    k.PagesAcross = PagesForRows(chartPages, k.ColumnsPerPage);
-    k.PagesDown = PagesForRows(int(source.UsedThreads.size()), k.RowsPerPage);
+    k.PagesAcross = PagesFor(chartPages, k.ColumnsPerPage);
+    k.PagesDown = PagesFor(int(source.UsedThreads.size()), k.RowsPerPage);
     k.PageCount = k.PagesAcross * k.PagesDown;
     k.Top = top;
     k.UnitsPerMm = ppmm;
@@ -204,7 +198,7 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
 
     if (source.UseBlends) {
         tables.BlendKeyLayout = k;
-        tables.BlendKeyLayout.PagesDown = PagesForRows(int(tables.PageRangeThreads.size()), k.RowsPerPage);
+        tables.BlendKeyLayout.PagesDown = PagesFor(int(tables.PageRangeThreads.size()), k.RowsPerPage);
         tables.BlendKeyLayout.PageCount = tables.BlendKeyLayout.PagesDown * k.PagesAcross;
     } else {
         tables.BlendKeyLayout.PageCount = 0;
@@ -235,8 +229,8 @@ int CountKeyPages(platform::Canvas& canvas, int pageHeight, const DocumentSource
     canvas.font.Colour = 0;
     const int rowHeight = std::max(canvas.TextHeight("Tq"), 2 * source.CellSize);
     const int rows = KeyRowsPerPage(pageHeight - top - bottom, rowHeight, 10);
-    int pages = PagesForRows(int(source.UsedThreads.size()), rows);
+    int pages = PagesFor(int(source.UsedThreads.size()), rows);
     if (source.UseBlends)
-        pages += PagesForRows(CountUsedRangeThreads(source), rows);
+        pages += PagesFor(CountUsedRangeThreads(source), rows);
     return pages;
 }

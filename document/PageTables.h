@@ -76,6 +76,3 @@ int CountKeyPages(platform::Canvas& canvas, int pageHeight, const DocumentSource
 // Rows of the detailed key on a page of `usableHeight` pixels whose rows are
 // `rowHeight` high and `rowGap` apart: at least one.
 int KeyRowsPerPage(int usableHeight, int rowHeight, int rowGap);
-
-// Pages for `rows` rows at `perPage` rows each.
-int PagesForRows(int rows, int perPage);

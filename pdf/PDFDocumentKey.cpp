@@ -59,7 +59,7 @@ PDFKeyColumns MeasureKey(TPDFObject& pdf, double cell, int rows, const DocumentS
     k.XEst = k.XCount + k.HeadingWidth + k.Gap;
     k.RowHeight = std::max(pdf.FontHeight(), 2 * cell);
     k.Rows = rows;
-    k.Pages = PagesForRows(int(source.UsedThreads.size()), rows);
+    k.Pages = PagesFor(int(source.UsedThreads.size()), rows);
     return k;
 }
 

@@ -29,52 +29,29 @@ std::string PDFBaseFont(const std::string& fontName)
     return fontName;
 }
 
-namespace {
-
-int PagesFor(int stitches, int perPage)
-{
-    return stitches / perPage + (stitches % perPage ? 1 : 0);
-}
-
-} // namespace
-
 pagegrid LayoutPDFPages(const printout& d, const pagesizedata& paper, const DocumentSource& source,
                         const std::string& printCountText, bool multiplesOfTen)
 {
-    const double usableWidth = paper.Width - d.LeftMargin - d.RightMargin;
-    const double usableHeight = paper.Height - d.TopMargin - d.BottomMargin;
-
     // A writer of its own, only to measure; it never begins a document.
     TPDFObject measure;
     measure.OpenAfterClose = false;
     measure.Font.Name = d.ChartFont;
     measure.Font.Size = d.ChartFontSize;
 
-    const double cell = 25.4 / PDFChartCount(printCountText);
-    const int entries = int(source.UsedThreads.size());
-    const double space = measure.TextWidth(" ");
-    const double keyColumnWidth = measure.TextWidth("    " + std::to_string(entries)) + 1.5 * cell;
-    const double rowHeight = std::max(measure.FontHeight(), 1.5 * cell);
-    const int keyColumns = std::max(1, int(std::trunc(usableWidth / keyColumnWidth)));
-    double keyHeight = (entries / keyColumns + 1) * (rowHeight + space) + space;
-
-    pagegrid g;
-    g.ShowSimpleKey = source.SimpleKey && !(usableHeight - 3 * (cell + space) < keyHeight);
-    if (!g.ShowSimpleKey)
-        keyHeight = rowHeight + space;
-    const double rowLabelWidth = measure.TextWidth("  " + std::to_string(source.ChartHeight()));
-
-    g.StitchesAcross = std::max(1, int(std::trunc((usableWidth - 2 * rowLabelWidth - 2 * space) / cell)));
-    g.StitchesDown = std::max(1, int(std::trunc((usableHeight - keyHeight - 3 * (rowHeight + space)) / cell)));
-    if (multiplesOfTen) {
-        if (g.StitchesAcross > 10)
-            g.StitchesAcross -= g.StitchesAcross % 10;
-        if (g.StitchesDown > 10)
-            g.StitchesDown -= g.StitchesDown % 10;
-    }
-    g.PagesAcross = PagesFor(source.ChartWidth(), g.StitchesAcross);
-    g.PagesDown = PagesFor(source.ChartHeight(), g.StitchesDown);
-    return g;
+    PageGridMeasures m;
+    m.UsableWidth = paper.Width - d.LeftMargin - d.RightMargin;
+    m.UsableHeight = paper.Height - d.TopMargin - d.BottomMargin;
+    m.Cell = 25.4 / PDFChartCount(printCountText);
+    m.KeyEntries = int(source.UsedThreads.size());
+    m.Space = measure.TextWidth(" ");
+    m.KeyColumnWidth = measure.TextWidth("    " + std::to_string(m.KeyEntries)) + 1.5 * m.Cell;
+    m.TextHeight = measure.FontHeight();
+    m.RowLabelWidth = measure.TextWidth("  " + std::to_string(source.ChartHeight()));
+    m.SimpleKey = source.SimpleKey;
+    m.MultiplesOfTen = multiplesOfTen;
+    m.ChartWidth = source.ChartWidth();
+    m.ChartHeight = source.ChartHeight();
+    return LayOutPageGrid(m).Grid;
 }
 
 PageTables BuildPDFPageTables(const printout& d, const pagesizedata& paper, const DocumentSource& source,
@@ -102,9 +79,9 @@ int PDFKeyRowsPerPage(TPDFObject& pdf, double rowGap, const printout& d, const s
 int CountPDFKeyPages(TPDFObject& pdf, double rowGap, const DocumentSource& source, const std::string& printCountText)
 {
     const int rows = PDFKeyRowsPerPage(pdf, rowGap, source.Definition, printCountText);
-    int pages = PagesForRows(int(source.UsedThreads.size()), rows);
+    int pages = PagesFor(int(source.UsedThreads.size()), rows);
     if (source.UseBlends)
-        pages += PagesForRows(CountUsedRangeThreads(source), rows);
+        pages += PagesFor(CountUsedRangeThreads(source), rows);
     return pages;
 }
 

@@ -233,12 +233,6 @@ void WriteFooter(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
     pdf.EndText();
 }
 
-int PagesFor(int stitches, int perPage)
-{
-    perPage = std::max(1, perPage);
-    return stitches / perPage + (stitches % perPage ? 1 : 0);
-}
-
 std::string General(float value)
 {
     return platform::FloatToStr(value);

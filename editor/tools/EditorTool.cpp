@@ -36,6 +36,41 @@ void EditorTool::Line(QPoint from, QPoint to) const
     tools_.Line(from, to);
 }
 
+void EditorTool::StartRubberBand(QPoint cell, QPoint view) const
+{
+    tools_.StartRubberBand(cell, view);
+}
+
+void EditorTool::DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view) const
+{
+    tools_.DragLine(shift, cell, view);
+}
+
+void EditorTool::DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view) const
+{
+    tools_.DragBox(shift, cell, view);
+}
+
+void EditorTool::DrawRubberBand() const
+{
+    tools_.DrawRubberBand();
+}
+
+QPoint EditorTool::Square(QPoint cell) const
+{
+    return tools_.Square(cell);
+}
+
+bool& EditorTool::VertexMoved() const
+{
+    return tools_.vertexMoved_;
+}
+
+void EditorTool::RollBackEdit(bool palettesHidden) const
+{
+    tools_.RollBackEdit(palettesHidden);
+}
+
 void EditorTool::EndMode(bool cursor) const
 {
     tools_.ToolMode = ToolMode::None;

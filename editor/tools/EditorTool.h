@@ -46,6 +46,8 @@ public:
     virtual void Finish() {}
     // The picture's cursor of mode `mode` by resource name.
     virtual QString Cursor(int32_t mode) const = 0;
+    // The hint of the mode's tool button; none by default.
+    virtual QString Hint(int32_t) const { return QString(); }
 
 protected:
     explicit EditorTool(EditorTools& tools) : tools_(tools) {}
@@ -62,6 +64,19 @@ protected:
     void UseColour(bool foreground) const;
     // The inverting feedback line; nothing when its ends coincide.
     void Line(QPoint from, QPoint to) const;
+    // The anchor of a rubber band at the press; its feedback while the pointer
+    // drags, constrained to the stitch line with Shift.
+    void StartRubberBand(QPoint cell, QPoint view) const;
+    void DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view) const;
+    void DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view) const;
+    // The mode's line, box or box and ellipse between the rubber band's ends.
+    void DrawRubberBand() const;
+    // The cell's corner of the square from the press point towards `cell`.
+    QPoint Square(QPoint cell) const;
+    // A corner move was logged since Move Points began.
+    bool& VertexMoved() const;
+    // Takes back the undo step an edit mode opened.
+    void RollBackEdit(bool palettesHidden) const;
     // The mode ends: no tool, and the idle cursor when `cursor` is set.
     void EndMode(bool cursor) const;
 

@@ -1,12 +1,16 @@
 // The tool state, tool buttons, keys, and the feedback primitives shared by
 // the release, cancel and finish handling.
 #include "EditorTools.h"
+#include "BlockTool.h"
 #include "ColourPickTool.h"
 #include "FillEyedropperTool.h"
 #include "HitTest.h"
+#include "LineShapeTool.h"
 #include "PanOutlineTool.h"
 #include "PencilEraseTool.h"
+#include "PolyFreeFormTool.h"
 #include "SelectionQueries.h"
+#include "ShapeEditTool.h"
 #include "StitchTools.h"
 #include "TextTool.h"
 #include "editor/model/EditorModel.h"
@@ -26,6 +30,10 @@ EditorTools::EditorTools(EditorModel& model, EditorServices& services, ToolHost&
     families_.push_back(std::make_unique<ColourPickTool>(*this));
     families_.push_back(std::make_unique<TextTool>(*this));
     families_.push_back(std::make_unique<StitchTools>(*this));
+    families_.push_back(std::make_unique<BlockTool>(*this));
+    families_.push_back(std::make_unique<PolyFreeFormTool>(*this));
+    families_.push_back(std::make_unique<ShapeEditTool>(*this));
+    families_.push_back(std::make_unique<LineShapeTool>(*this));
 }
 
 EditorTools::~EditorTools() = default;
@@ -82,21 +90,21 @@ void EditorTools::ToolButtonClick(ToolButton button)
     };
     static const Tool tools[] = {
         {ToolButton::PixelEdit, ToolMode::Pencil, nullptr},
-        {ToolButton::Line, ToolMode::Line, "LINE"},
-        {ToolButton::PolyLine, ToolMode::PolyLine, "LINE"},
+        {ToolButton::Line, ToolMode::Line, nullptr},
+        {ToolButton::PolyLine, ToolMode::PolyLine, nullptr},
         {ToolButton::FloodFill, ToolMode::FloodFill, nullptr},
         {ToolButton::ReplaceColour, ToolMode::ReplaceColour, nullptr},
         {ToolButton::Text, ToolMode::Text, nullptr},
-        {ToolButton::Rectangle, ToolMode::Rectangle, "DRAWRECTANGLE"},
-        {ToolButton::Circle, ToolMode::Circle, "DRAWCIRCLE"},
-        {ToolButton::FreeForm, ToolMode::FreeForm, "DRAWFREEFORM"},
+        {ToolButton::Rectangle, ToolMode::Rectangle, nullptr},
+        {ToolButton::Circle, ToolMode::Circle, nullptr},
+        {ToolButton::FreeForm, ToolMode::FreeForm, nullptr},
         {ToolButton::BackStitch, ToolMode::BackStitch, nullptr},
         {ToolButton::SpecialityStitch, ToolMode::SpecialityStitch, nullptr},
         {ToolButton::Select, ToolMode::Select, "ARROW"},
         {ToolButton::Erase, ToolMode::Erase, nullptr},
         {ToolButton::Block, ToolMode::CreateBlock, "DRAWBLOCK"},
         {ToolButton::Pan, ToolMode::Pan, nullptr},
-        {ToolButton::InsertBlockLibrary, ToolMode::InsertLibraryBlock, "LIBRARYBLOCK"},
+        {ToolButton::InsertBlockLibrary, ToolMode::InsertLibraryBlock, nullptr},
         {ToolButton::Eyedropper, ToolMode::Eyedropper, nullptr},
     };
     // Abandoning a rubber-band tool raises its buttons; the button just
@@ -206,20 +214,4 @@ void EditorTools::LinearArrayFeedback(const displaylist& block)
             const QPoint shift(i * stepX, j * stepY);
             Box(QPoint(r.Left, r.Top) + shift, QPoint(r.Right, r.Bottom) + shift);
         }
-}
-
-void EditorTools::VertexHandles(const std::vector<QPoint>& corners, bool all, bool active)
-{
-    const int zoom = host_.Zoom();
-    const auto frame = [&](QPoint corner, int margin) {
-        const QPoint v = host_.StitchToView(corner.x(), corner.y());
-        host_.DrawFocusRect({v.x() - margin, v.y() - margin, v.x() + zoom + margin, v.y() + zoom + margin});
-    };
-    for (size_t k = 0; k < corners.size(); ++k)
-        if (all || int32_t(k) != ActiveVertex)
-            frame(corners[k], 1);
-    if (active && ActiveVertex >= 0 && size_t(ActiveVertex) < corners.size()) {
-        frame(corners[size_t(ActiveVertex)], 3);
-        frame(corners[size_t(ActiveVertex)], 5);
-    }
 }

@@ -173,17 +173,13 @@ private:
     void RotateFeedback();
     void MirrorFeedback();
     void LinearArrayFeedback(const displaylist& block);
-    void VertexHandles(const std::vector<QPoint>& corners, bool all, bool active);
 
     // Release of each tool.
-    void ReleaseLine(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off);
-    void ReleaseShape(bool circle, Qt::KeyboardModifiers shift, QPoint cell, bool off);
     void ReleaseSelect(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y);
     void ReleaseAreaBlock(Qt::KeyboardModifiers shift, QPoint cell, bool off);
     void ReleaseCopyMove(Qt::KeyboardModifiers shift, QPoint cell);
     void ReleaseRotate(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void ReleaseMirror(Qt::MouseButton button, int x, int y);
-    void ReleaseVertexMove(QPoint cell);
     void EndTransformCommand();
     QPoint Square(QPoint cell) const;
     // The drawing colour of a button; the blend palette is shown the first time a blend is used.
@@ -192,12 +188,6 @@ private:
 
     // Ending the modes.
     void RollBackEdit(bool palettesHidden);
-    void EndVertexMove(int32_t kind);
-    void CancelPaste();
-    void AcceptPointEdit(int32_t kind);
-    void PlacePastedBlock();
-    void PlaceLibraryBlock();
-    void CompleteBlockEdit();
 
     void EnterObjectEdit(int32_t kind, int32_t mode, const char* prompt, int32_t foreground);
     void ActivateSelectTool();
@@ -207,28 +197,15 @@ private:
     void StartRubberBand(QPoint cell, QPoint view);
     void DrawRubberBand();                      // the mode's line, box or box and ellipse
     void PressCopyMove(QPoint cell, QPoint view);
-    void EditPointsAt(int32_t kind, bool add, bool remove, QPoint cell, bool redrawAlways);
-    void EditBlockAt(bool paint, bool remove, QPoint cell);
-    void PressLineEnd(QPoint cell);
     void PressLinearArray(QPoint cell, QPoint view);
     void PressRotate(QPoint cell, QPoint view);
     void PressMirror(QPoint cell, QPoint view);
-    void PressChangeSize(Qt::KeyboardModifiers shift, QPoint cell);
-    void PressPolyLine(Qt::MouseButton button, QPoint cell, QPoint view);
-    void PressFreeForm(QPoint cell, QPoint view);
-    void PressVertex(QPoint cell, QPoint view);
-    void PressPasteBlock(QPoint cell);
-    void PressLibraryBlock(QPoint cell, QPoint view);
     void ShowReadOut(QPoint cell, QPoint view);
     void DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
     void DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
     void DragCopyMove(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
     void DragLinearArray(QPoint view);
     void DragRotate(Qt::KeyboardModifiers shift, QPoint view);
-    void DragFreeForm(QPoint view);
-    void MoveVertex(QPoint cell, QPoint view);
-    void DragBlockOutline(const arearect& area, QPoint view);
-    void FreeFormPath(const std::vector<QPoint>& path);
     void EnterSelectionTool(int32_t mode, const char* prompt);
     void EnterAreaTool(int32_t mode, const char* cursor, const char* prompt);
     void EnterChangeSize(int32_t kind, int32_t mode);

@@ -4,8 +4,6 @@
 #include "EditorTools.h"
 #include "SelectionQueries.h"
 #include "ToolConstraints.h"
-#include "editor/library/BlockLibraryStore.h"
-#include "editor/library/StitchLibraryStore.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/ObjectGeometry.h"
 #include "platform/Ansi.h"
@@ -31,26 +29,13 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
     }
     const QPoint view(x, y);
     ShowReadOut(cell, view);
-    const bool paint = buttons & (Qt::LeftButton | Qt::MiddleButton);
-    const bool clear = !paint && (buttons & Qt::RightButton);
     if (EditorTool* tool = ToolFor(ToolMode)) {
         tool->Move({Qt::NoButton, buttons, shift, cell, view, false});
         return;
     }
     switch (ToolMode) {
-    case ToolMode::Line:
-    case ToolMode::MoveLineStart:
-    case ToolMode::MoveLineEnd:
-    case ToolMode::PolyLine:
-        if (Dragging)
-            DragLine(shift, cell, view);
-        break;
-    case ToolMode::Rectangle:
-    case ToolMode::Circle:
     case ToolMode::Select:
     case ToolMode::CreateBlock:
-    case ToolMode::ChangeRectangleSize:
-    case ToolMode::ChangeCircleSize:
     case ToolMode::MirrorArea:
     case ToolMode::FlipArea:
         if (Dragging)
@@ -60,14 +45,6 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
     case ToolMode::MoveObjects:
         if (Dragging)
             DragCopyMove(shift, cell, view);
-        break;
-    case ToolMode::EditPencilObjectPoints: EditPointsAt(DisplayType::PencilObject, paint, clear, cell, false); break;
-    case ToolMode::EditEraseItem: EditPointsAt(DisplayType::EraseObject, paint, clear, cell, false); break;
-    case ToolMode::EditBlock:
-        if (paint || clear) {
-            EditBlockAt(paint, clear, cell);
-            host_.RedrawImage();
-        }
         break;
     case ToolMode::LinearArray: DragLinearArray(view); break;
     case ToolMode::RotateObjects:
@@ -83,26 +60,6 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
             RubberBandHidden = false;
         }
         break;
-    case ToolMode::FreeForm:
-        if (Dragging)
-            DragFreeForm(view);
-        break;
-    case ToolMode::MovePolyLinePoints:
-    case ToolMode::MoveFreeFormPoints: MoveVertex(cell, view); break;
-    case ToolMode::PasteAsBlock: {
-        const auto& list = model_.DisplayList;
-        if (!list.empty() && list.back().Selected && !list.back().Visible &&
-            list.back().DisplayType == DisplayType::Block)
-            DragBlockOutline(list.back().Area, view);
-        break;
-    }
-    case ToolMode::InsertLibraryBlock: {
-        const BlockLibraryStore& library = host_.BlockLibrary();
-        const int found = library.Find(CurrentLibraryBlock);
-        if (found >= 0)
-            DragBlockOutline(library.BlockLibrary[size_t(found)].Block.Area, view);
-        break;
-    }
     default: break;
     }
 }
@@ -207,94 +164,4 @@ void EditorTools::DragRotate(Qt::KeyboardModifiers shift, QPoint view)
 
 // ---- Free-form shapes and corners
 
-void EditorTools::DragFreeForm(QPoint view)
-{
-    if (model_.FreeFormList.empty())
-        return;
-    if (!RubberBandHidden) {
-        FreeFormPath(FreeFormRubberBand);
-        RubberBandHidden = true;
-    }
-    RubberBandEnd = view;
-    const auto& corners = model_.FreeFormList.back().Corners;
-    std::vector<QPoint> path{RubberBandStart, RubberBandEnd};
-    if (corners.size() >= 2)
-        path.push_back(host_.StitchToView(corners.front().x(), corners.front().y()));
-    FreeFormRubberBand.clear();
-    const bool onePoint = std::all_of(path.begin(), path.end(), [&](const QPoint& p) { return p == path.front(); });
-    RubberBandHidden = onePoint;
-    if (!onePoint) {
-        FreeFormRubberBand = path;
-        FreeFormPath(FreeFormRubberBand);
-    }
-}
-
-void EditorTools::MoveVertex(QPoint cell, QPoint view)
-{
-    const bool polyline = ToolMode == ToolMode::MovePolyLinePoints;
-    int item;
-    if (FirstSelectedVisibleObject(model_, polyline ? DisplayType::PolyLine : DisplayType::FreeForm, item) < 0)
-        return;
-    const auto& corners = (polyline ? model_.PolyLineList : model_.FreeFormList)[size_t(item)].Corners;
-    if (corners.empty())
-        return;
-    if (!Dragging) {
-        if (!RubberBandHidden) {
-            VertexHandles(corners, true, true);
-            RubberBandHidden = true;
-        }
-        // The nearest corner; of equally near ones the first.
-        const auto distance = [cell](QPoint c) {
-            const int64_t dx = c.x() - cell.x(), dy = c.y() - cell.y();
-            return dx * dx + dy * dy;
-        };
-        ActiveVertex = 0;
-        for (size_t k = 1; k < corners.size(); ++k)
-            if (distance(corners[k]) < distance(corners[size_t(ActiveVertex)]))
-                ActiveVertex = int32_t(k);
-        RubberBandEnd = view;
-        VertexHandles(corners, true, true);
-        RubberBandHidden = false;
-        return;
-    }
-    if (ActiveVertex < 0 || size_t(ActiveVertex) >= corners.size())
-        return;
-    const auto feedback = [&] {
-        VertexHandles(corners, false, false);
-        Line(RubberBandStart, RubberBandEnd);
-        Line(RubberBandEnd, RubberBandNext);
-    };
-    if (!RubberBandHidden) {
-        feedback();
-        RubberBandHidden = true;
-    }
-    RubberBandEnd = view;
-    if (ActiveVertex == 0) {
-        MouseDownPoint = cell;
-        RubberBandStart = view;
-    }
-    if (size_t(ActiveVertex) + 1 == corners.size()) {
-        NextVertexPoint = cell;
-        RubberBandNext = view;
-    }
-    feedback();
-    RubberBandHidden = false;
-}
-
 // ---- Outlines that follow the pointer
-
-void EditorTools::DragBlockOutline(const arearect& area, QPoint view)
-{
-    const arearect v = host_.StitchRectToView(area);
-    const QPoint size(v.Right - v.Left, v.Bottom - v.Top);
-    const auto outline = [&] {
-        host_.DrawFocusRect({RubberBandEnd.x(), RubberBandEnd.y(), RubberBandEnd.x() + size.x(), RubberBandEnd.y() + size.y()});
-    };
-    if (!RubberBandHidden) {
-        outline();
-        RubberBandHidden = true;
-    }
-    RubberBandEnd = view;
-    outline();
-    RubberBandHidden = false;
-}

@@ -25,9 +25,6 @@ void EditorTools::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers sh
         return;
     }
     switch (ToolMode) {
-    case ToolMode::Line: ReleaseLine(button, shift, cell, off); break;
-    case ToolMode::Rectangle: ReleaseShape(false, shift, cell, off); break;
-    case ToolMode::Circle: ReleaseShape(true, shift, cell, off); break;
     case ToolMode::Select: ReleaseSelect(button, shift, cell, off, x, y); break;
     case ToolMode::CreateBlock:
     case ToolMode::MirrorArea:
@@ -36,8 +33,6 @@ void EditorTools::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers sh
     case ToolMode::MoveObjects: ReleaseCopyMove(shift, cell); break;
     case ToolMode::RotateObjects: ReleaseRotate(button, shift, x, y); break;
     case ToolMode::MirrorObjects: ReleaseMirror(button, x, y); break;
-    case ToolMode::MovePolyLinePoints:
-    case ToolMode::MoveFreeFormPoints: ReleaseVertexMove(cell); break;
     default: break;
     }
 }
@@ -61,86 +56,6 @@ QPoint EditorTools::Square(QPoint cell) const
     const int32_t side = std::min(std::abs(cell.x() - MouseDownPoint.x()), std::abs(cell.y() - MouseDownPoint.y()));
     return QPoint(cell.x() < MouseDownPoint.x() ? MouseDownPoint.x() - side : MouseDownPoint.x() + side,
                   cell.y() < MouseDownPoint.y() ? MouseDownPoint.y() - side : MouseDownPoint.y() + side);
-}
-
-void EditorTools::ReleaseLine(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off)
-{
-    if (off)
-        return;
-    if (shift & Qt::ShiftModifier) {
-        if (std::abs(cell.x() - MouseDownPoint.x()) > std::abs(cell.y() - MouseDownPoint.y()))
-            cell.setY(MouseDownPoint.y());
-        else
-            cell.setX(MouseDownPoint.x());
-    }
-    if (!RubberBandHidden) {
-        Line(RubberBandStart, RubberBandEnd);
-        RubberBandHidden = true;
-    }
-    Dragging = false;
-    const int32_t colour = ButtonColour(button);
-    UseColour(button != Qt::RightButton);
-
-    const int32_t id = model_.NextItemNumber;
-    model_.DisplayList.push_back(NewEntry(id, DisplayType::Line));
-    lineitem line;
-    line.ItemNumber = id;
-    line.Colour = colour;
-    line.LineWidth = model_.CurrentLineWidth;
-    line.Start = MouseDownPoint;
-    line.End = cell;
-    model_.LineList.push_back(line);
-    services_.GenerateLineStitches(int(model_.LineList.size()) - 1, id);
-    model_.AddUndoTitle("Add Line " + Num(id));
-    model_.AddUndoRecord("Delete," + Num(id) + ",");
-    ++model_.NextItemNumber;
-    model_.RebuildIdIndex();
-    model_.RefreshDisplayItem(id);
-    host_.DrawObjectOnView(DisplayType::Line, id);
-}
-
-void EditorTools::ReleaseShape(bool circle, Qt::KeyboardModifiers shift, QPoint cell, bool off)
-{
-    if (off)
-        return;
-    if (shift & Qt::ShiftModifier)
-        cell = Square(cell);
-    if (!RubberBandHidden) {
-        if (circle)
-            BoxAndEllipse(RubberBandStart, RubberBandEnd);
-        else
-            Box(RubberBandStart, RubberBandEnd);
-        RubberBandHidden = true;
-    }
-    Dragging = false;
-    UseColour(true);
-    UseColour(false);
-
-    const int32_t id = model_.NextItemNumber;
-    const int32_t kind = circle ? DisplayType::Circle : DisplayType::Rectangle;
-    model_.DisplayList.push_back(NewEntry(id, kind));
-    stdshapeitem shape;
-    shape.ItemNumber = id;
-    shape.OutlineColour = model_.ForegroundColour;
-    shape.FillColour = model_.BackgroundColour;
-    shape.OutlineWidth = model_.CurrentLineWidth;
-    // The shape's box: its first and last column and row.
-    shape.Area = {std::min(MouseDownPoint.x(), cell.x()), std::min(MouseDownPoint.y(), cell.y()),
-                  std::max(MouseDownPoint.x(), cell.x()), std::max(MouseDownPoint.y(), cell.y())};
-    shape.Shape = circle ? 4 : 0;
-    shape.Filled = model_.FillShapes;
-    auto& list = circle ? model_.CircleList : model_.RectangleList;
-    list.push_back(shape);
-    if (circle)
-        services_.GenerateCircleStitches(int(list.size()) - 1, id);
-    else
-        services_.GenerateRectangleStitches(int(list.size()) - 1, id);
-    model_.RebuildIdIndex();
-    model_.RefreshDisplayItem(id);
-    model_.AddUndoTitle((circle ? "Add Ellipse/Circle " : "Add Rectangle ") + Num(id));
-    model_.AddUndoRecord("Delete," + Num(id) + ",");
-    ++model_.NextItemNumber;
-    host_.DrawObjectOnView(kind, id);
 }
 
 void EditorTools::ReleaseSelect(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y)
@@ -349,43 +264,4 @@ void EditorTools::ReleaseMirror(Qt::MouseButton button, int x, int y)
             model_.MirrorCopyObject(kind, e.ItemNumber, axis, MouseDownPoint.x(), MouseDownPoint.y());
     }
     EndTransformCommand();
-}
-
-void EditorTools::ReleaseVertexMove(QPoint cell)
-{
-    const bool polyline = ToolMode == ToolMode::MovePolyLinePoints;
-    const int32_t kind = polyline ? DisplayType::PolyLine : DisplayType::FreeForm;
-    int item;
-    const int entry = FirstSelectedVisibleObject(model_, kind, item);
-    if (entry < 0)
-        return;
-    auto& list = polyline ? model_.PolyLineList : model_.FreeFormList;
-    freeformshapeitem& shape = list[size_t(item)];
-    if (!Dragging || ActiveVertex < 0 || size_t(ActiveVertex) >= shape.Corners.size())
-        return;
-    if (!RubberBandHidden) {
-        VertexHandles(shape.Corners, false, false);
-        Line(RubberBandStart, RubberBandEnd);
-        Line(RubberBandEnd, RubberBandNext);
-        RubberBandHidden = true;
-    }
-    Dragging = false;
-    const int32_t id = shape.ItemNumber;
-    if (polyline) {
-        model_.AddUndoTitle("Move Polyline Point");
-        model_.SavePolyLineContentsForUndo(id);
-    } else {
-        model_.AddUndoTitle("Move Free-Form Shape Point");
-        model_.SaveFreeFormContentsForUndo(id);
-    }
-    vertexMoved_ = true;
-    shape.Corners[size_t(ActiveVertex)] = cell;
-    if (polyline)
-        services_.GeneratePolyLineStitches(item, id);
-    else
-        services_.GenerateFreeFormStitches(item, id);
-    model_.RefreshDisplayItem(id);
-    host_.RedrawImage();
-    VertexHandles(list[size_t(item)].Corners, true, true);
-    RubberBandHidden = false;
 }

@@ -93,12 +93,7 @@ void EditorTools::SelectStitchButtonClick()
 
 void EditorTools::Image1DblClick()
 {
-    if (EditorTool* tool = ToolFor(ToolMode)) {
+    // Outside the tools that end on it, a double click is just its presses and releases.
+    if (EditorTool* tool = ToolFor(ToolMode))
         tool->DoubleClick();
-        return;
-    }
-    // Ends polyline drawing and the move of polyline corners; a double click
-    // is otherwise just its presses and releases.
-    if (ToolMode == ToolMode::PolyLine || ToolMode == ToolMode::MovePolyLinePoints)
-        CancelCurrentOperation();
 }

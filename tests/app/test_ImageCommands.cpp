@@ -83,10 +83,7 @@ protected:
         form->PointList = {pointitem{7, Thread("310"), {QPoint(12, 7)}}};
         form->EditorBaseImage = chart;
         form->EditorBaseImage.SetPixel(10, 5, Red);
-        form->BuildUsedThreadList();
-        form->AddBackStitchLengths();
-        form->NumberKeyEntries();
-        form->UpdatePageLayout();
+        form->AfterPictureChanged();
         form->ChartModified = form->ProjectModified = false;
     }
 
@@ -96,6 +93,25 @@ protected:
 };
 
 } // namespace
+
+// ---- Fabric colour ----------------------------------------------------------
+
+TEST_F(ImageCommandsTest, ChoosingTheFabricColourKeepsTheBackStitchLengthsInTheKey)
+{
+    form->UserSelectsFabricColour = false;
+    MakeChart(30, 20);
+    const auto count310 = [&] {
+        for (const DMCColourData& t : form->UsedThreads)
+            if (t.Colour == Thread("310"))
+                return t.Count;
+        return -1;
+    };
+    const int32_t withLengths = count310();
+    ASSERT_GT(withLengths, 100);
+    form->AutoFabricColour->trigger();
+    ASSERT_TRUE(form->UserSelectsFabricColour);
+    EXPECT_EQ(count310(), withLengths);
+}
 
 // ---- New ----------------------------------------------------------------------
 
