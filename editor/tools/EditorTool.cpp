@@ -56,6 +56,11 @@ void EditorTool::DrawRubberBand() const
     tools_.DrawRubberBand();
 }
 
+QPoint EditorTool::Square(QPoint cell) const
+{
+    return tools_.Square(cell);
+}
+
 bool& EditorTool::VertexMoved() const
 {
     return tools_.vertexMoved_;

@@ -46,6 +46,8 @@ public:
     virtual void Finish() {}
     // The picture's cursor of mode `mode` by resource name.
     virtual QString Cursor(int32_t mode) const = 0;
+    // The hint of the mode's tool button; none by default.
+    virtual QString Hint(int32_t) const { return QString(); }
 
 protected:
     explicit EditorTool(EditorTools& tools) : tools_(tools) {}
@@ -69,6 +71,8 @@ protected:
     void DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view) const;
     // The mode's line, box or box and ellipse between the rubber band's ends.
     void DrawRubberBand() const;
+    // The cell's corner of the square from the press point towards `cell`.
+    QPoint Square(QPoint cell) const;
     // A corner move was logged since Move Points began.
     bool& VertexMoved() const;
     // Takes back the undo step an edit mode opened.

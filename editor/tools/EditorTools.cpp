@@ -5,6 +5,7 @@
 #include "ColourPickTool.h"
 #include "FillEyedropperTool.h"
 #include "HitTest.h"
+#include "LineShapeTool.h"
 #include "PanOutlineTool.h"
 #include "PencilEraseTool.h"
 #include "PolyFreeFormTool.h"
@@ -32,6 +33,7 @@ EditorTools::EditorTools(EditorModel& model, EditorServices& services, ToolHost&
     families_.push_back(std::make_unique<BlockTool>(*this));
     families_.push_back(std::make_unique<PolyFreeFormTool>(*this));
     families_.push_back(std::make_unique<ShapeEditTool>(*this));
+    families_.push_back(std::make_unique<LineShapeTool>(*this));
 }
 
 EditorTools::~EditorTools() = default;
@@ -88,13 +90,13 @@ void EditorTools::ToolButtonClick(ToolButton button)
     };
     static const Tool tools[] = {
         {ToolButton::PixelEdit, ToolMode::Pencil, nullptr},
-        {ToolButton::Line, ToolMode::Line, "LINE"},
+        {ToolButton::Line, ToolMode::Line, nullptr},
         {ToolButton::PolyLine, ToolMode::PolyLine, nullptr},
         {ToolButton::FloodFill, ToolMode::FloodFill, nullptr},
         {ToolButton::ReplaceColour, ToolMode::ReplaceColour, nullptr},
         {ToolButton::Text, ToolMode::Text, nullptr},
-        {ToolButton::Rectangle, ToolMode::Rectangle, "DRAWRECTANGLE"},
-        {ToolButton::Circle, ToolMode::Circle, "DRAWCIRCLE"},
+        {ToolButton::Rectangle, ToolMode::Rectangle, nullptr},
+        {ToolButton::Circle, ToolMode::Circle, nullptr},
         {ToolButton::FreeForm, ToolMode::FreeForm, nullptr},
         {ToolButton::BackStitch, ToolMode::BackStitch, nullptr},
         {ToolButton::SpecialityStitch, ToolMode::SpecialityStitch, nullptr},

@@ -175,8 +175,6 @@ private:
     void LinearArrayFeedback(const displaylist& block);
 
     // Release of each tool.
-    void ReleaseLine(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off);
-    void ReleaseShape(bool circle, Qt::KeyboardModifiers shift, QPoint cell, bool off);
     void ReleaseSelect(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y);
     void ReleaseAreaBlock(Qt::KeyboardModifiers shift, QPoint cell, bool off);
     void ReleaseCopyMove(Qt::KeyboardModifiers shift, QPoint cell);

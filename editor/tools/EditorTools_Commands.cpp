@@ -207,17 +207,17 @@ void EditorTools::FloodFillFillDiagonalstoo1Click()
 
 QString EditorTools::LineButtonHint() const
 {
-    return "Line Tool, Width = " + QString::number(model_.CurrentLineWidth);
+    return ToolFor(ToolMode::Line)->Hint(ToolMode::Line);
 }
 
 QString EditorTools::RectangleButtonHint() const
 {
-    return "Draw Rectangle, Line Width = " + QString::number(model_.CurrentLineWidth);
+    return ToolFor(ToolMode::Rectangle)->Hint(ToolMode::Rectangle);
 }
 
 QString EditorTools::CircleButtonHint() const
 {
-    return "Draw Ellipse/Circle, Line Width = " + QString::number(model_.CurrentLineWidth);
+    return ToolFor(ToolMode::Circle)->Hint(ToolMode::Circle);
 }
 
 // ---- Line width, fill and font of selected objects

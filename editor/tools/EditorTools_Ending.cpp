@@ -28,25 +28,13 @@ void EditorTools::CancelCurrentOperation()
     };
 
     switch (ToolMode) {
-    case ToolMode::Line:
-        erased([this] { Line(RubberBandStart, RubberBandEnd); });
-        Dragging = false;
-        reset(true);
-        break;
     case ToolMode::Select:
         host_.SetObjectPopupMenu(false);
         [[fallthrough]];
-    case ToolMode::Rectangle:
     case ToolMode::CreateBlock:
     case ToolMode::MirrorArea:
     case ToolMode::FlipArea:
         erased([this] { Box(RubberBandStart, RubberBandEnd); });
-        Dragging = false;
-        reset(true);
-        releaseShapeButtons();
-        break;
-    case ToolMode::Circle:
-        erased([this] { BoxAndEllipse(RubberBandStart, RubberBandEnd); });
         Dragging = false;
         reset(true);
         releaseShapeButtons();

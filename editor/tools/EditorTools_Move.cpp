@@ -34,12 +34,6 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
         return;
     }
     switch (ToolMode) {
-    case ToolMode::Line:
-        if (Dragging)
-            DragLine(shift, cell, view);
-        break;
-    case ToolMode::Rectangle:
-    case ToolMode::Circle:
     case ToolMode::Select:
     case ToolMode::CreateBlock:
     case ToolMode::MirrorArea:

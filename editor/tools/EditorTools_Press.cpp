@@ -35,9 +35,6 @@ void EditorTools::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
     }
     const bool left = button == Qt::LeftButton;
     switch (ToolMode) {
-    case ToolMode::Line:
-    case ToolMode::Rectangle:
-    case ToolMode::Circle:
     case ToolMode::CreateBlock:
     case ToolMode::MirrorArea:
     case ToolMode::FlipArea: StartRubberBand(cell, view); break;

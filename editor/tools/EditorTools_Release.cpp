@@ -25,9 +25,6 @@ void EditorTools::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers sh
         return;
     }
     switch (ToolMode) {
-    case ToolMode::Line: ReleaseLine(button, shift, cell, off); break;
-    case ToolMode::Rectangle: ReleaseShape(false, shift, cell, off); break;
-    case ToolMode::Circle: ReleaseShape(true, shift, cell, off); break;
     case ToolMode::Select: ReleaseSelect(button, shift, cell, off, x, y); break;
     case ToolMode::CreateBlock:
     case ToolMode::MirrorArea:
@@ -59,86 +56,6 @@ QPoint EditorTools::Square(QPoint cell) const
     const int32_t side = std::min(std::abs(cell.x() - MouseDownPoint.x()), std::abs(cell.y() - MouseDownPoint.y()));
     return QPoint(cell.x() < MouseDownPoint.x() ? MouseDownPoint.x() - side : MouseDownPoint.x() + side,
                   cell.y() < MouseDownPoint.y() ? MouseDownPoint.y() - side : MouseDownPoint.y() + side);
-}
-
-void EditorTools::ReleaseLine(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off)
-{
-    if (off)
-        return;
-    if (shift & Qt::ShiftModifier) {
-        if (std::abs(cell.x() - MouseDownPoint.x()) > std::abs(cell.y() - MouseDownPoint.y()))
-            cell.setY(MouseDownPoint.y());
-        else
-            cell.setX(MouseDownPoint.x());
-    }
-    if (!RubberBandHidden) {
-        Line(RubberBandStart, RubberBandEnd);
-        RubberBandHidden = true;
-    }
-    Dragging = false;
-    const int32_t colour = ButtonColour(button);
-    UseColour(button != Qt::RightButton);
-
-    const int32_t id = model_.NextItemNumber;
-    model_.DisplayList.push_back(NewEntry(id, DisplayType::Line));
-    lineitem line;
-    line.ItemNumber = id;
-    line.Colour = colour;
-    line.LineWidth = model_.CurrentLineWidth;
-    line.Start = MouseDownPoint;
-    line.End = cell;
-    model_.LineList.push_back(line);
-    services_.GenerateLineStitches(int(model_.LineList.size()) - 1, id);
-    model_.AddUndoTitle("Add Line " + Num(id));
-    model_.AddUndoRecord("Delete," + Num(id) + ",");
-    ++model_.NextItemNumber;
-    model_.RebuildIdIndex();
-    model_.RefreshDisplayItem(id);
-    host_.DrawObjectOnView(DisplayType::Line, id);
-}
-
-void EditorTools::ReleaseShape(bool circle, Qt::KeyboardModifiers shift, QPoint cell, bool off)
-{
-    if (off)
-        return;
-    if (shift & Qt::ShiftModifier)
-        cell = Square(cell);
-    if (!RubberBandHidden) {
-        if (circle)
-            BoxAndEllipse(RubberBandStart, RubberBandEnd);
-        else
-            Box(RubberBandStart, RubberBandEnd);
-        RubberBandHidden = true;
-    }
-    Dragging = false;
-    UseColour(true);
-    UseColour(false);
-
-    const int32_t id = model_.NextItemNumber;
-    const int32_t kind = circle ? DisplayType::Circle : DisplayType::Rectangle;
-    model_.DisplayList.push_back(NewEntry(id, kind));
-    stdshapeitem shape;
-    shape.ItemNumber = id;
-    shape.OutlineColour = model_.ForegroundColour;
-    shape.FillColour = model_.BackgroundColour;
-    shape.OutlineWidth = model_.CurrentLineWidth;
-    // The shape's box: its first and last column and row.
-    shape.Area = {std::min(MouseDownPoint.x(), cell.x()), std::min(MouseDownPoint.y(), cell.y()),
-                  std::max(MouseDownPoint.x(), cell.x()), std::max(MouseDownPoint.y(), cell.y())};
-    shape.Shape = circle ? 4 : 0;
-    shape.Filled = model_.FillShapes;
-    auto& list = circle ? model_.CircleList : model_.RectangleList;
-    list.push_back(shape);
-    if (circle)
-        services_.GenerateCircleStitches(int(list.size()) - 1, id);
-    else
-        services_.GenerateRectangleStitches(int(list.size()) - 1, id);
-    model_.RebuildIdIndex();
-    model_.RefreshDisplayItem(id);
-    model_.AddUndoTitle((circle ? "Add Ellipse/Circle " : "Add Rectangle ") + Num(id));
-    model_.AddUndoRecord("Delete," + Num(id) + ",");
-    ++model_.NextItemNumber;
-    host_.DrawObjectOnView(kind, id);
 }
 
 void EditorTools::ReleaseSelect(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y)
