@@ -32,7 +32,9 @@ void PictureBox::paintEvent(QPaintEvent*)
         shown_ = Picture.Empty() ? QPixmap() : QPixmap::fromImage(Picture.Image());
         if (transparent_ && !shown_.isNull()) {
             const QRgb key = platform::toQRgb(transparentColour_);
-            shown_.setMask(QBitmap::fromImage(Picture.Image().createMaskFromColor(key, Qt::MaskInColor)));
+            QBitmap mask = QBitmap::fromImage(Picture.Image().createMaskFromColor(key, Qt::MaskInColor));
+            mask.setDevicePixelRatio(Picture.Scale());
+            shown_.setMask(mask);
         }
     }
     if (shown_.isNull())

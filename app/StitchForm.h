@@ -131,6 +131,8 @@ public:
     void PrintCountChange();
     void LayoutChartSheetXRef();
     void CopyPlanXRef1Click();
+    // The chart sheet cross-reference as a picture of its own pixels.
+    platform::Bitmap ChartSheetXRefPicture();
     void SavePageIndex1Click();
 
     // ---- List dump

@@ -146,7 +146,7 @@ void TPlanForm::LayoutChartSheetXRef()
 {
     const pagegrid grid = GetPageGrid();
     const QSize size = ChartSheetXRefSize(ChartPicture(), grid);
-    Image4->Picture = platform::Bitmap(size.width(), size.height());
+    Image4->Picture = platform::Bitmap(size.width(), size.height(), platform::DeviceScale(*Image4));
     {
         platform::Canvas canvas(Image4->Picture);
         DrawChartSheetXRef(canvas, grid, ChartPicture());
@@ -159,8 +159,9 @@ void TPlanForm::LayoutChartSheetXRef()
     FormResize();
 }
 
-void TPlanForm::CopyPlanXRef1Click()
+platform::Bitmap TPlanForm::ChartSheetXRefPicture()
 {
+    // The picture itself, one pixel a pixel, whatever screen shows it.
     const pagegrid grid = GetPageGrid();
     const QSize size = ChartSheetXRefSize(ChartPicture(), grid);
     platform::Bitmap picture(size.width(), size.height());
@@ -168,7 +169,12 @@ void TPlanForm::CopyPlanXRef1Click()
         platform::Canvas canvas(picture);
         DrawChartSheetXRef(canvas, grid, ChartPicture());
     }
-    if (!platform::ClipboardSetBitmap(picture))
+    return picture;
+}
+
+void TPlanForm::CopyPlanXRef1Click()
+{
+    if (!platform::ClipboardSetBitmap(ChartSheetXRefPicture()))
         platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
 }
 
@@ -184,7 +190,7 @@ void TPlanForm::SavePageIndex1Click()
     if (!platform::Dialogs().SaveFile(options, fileName))
         return;
     try {
-        Image4->Picture.SaveToFile(fileName);
+        ChartSheetXRefPicture().SaveToFile(fileName);
     } catch (const platform::PictureError& e) {
         platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
     }

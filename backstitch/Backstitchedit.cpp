@@ -446,7 +446,9 @@ void TBackStitchForm::Help2Click()
 
 void TBackStitchForm::CopyFullImage1Click()
 {
-    const platform::Bitmap copy = ViewPicture;
+    // The full image at the zoom, one pixel a pixel, whatever screen shows it.
+    const platform::Bitmap copy =
+        ViewPicture.Scale() == 1 ? ViewPicture : RenderChartView(ChartPicture, FabricPicture, ViewSettings());
     if (copy.Empty() || !platform::ClipboardSetBitmap(copy))
         platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
 }

@@ -104,6 +104,8 @@ public:
     // ---- View
     void RedrawView();
     void DrawBackStitches();
+    // What the chart view is drawn with: the window's zoom, fabric, grid and rulers.
+    ChartViewSettings ViewSettings() const;
     void ZoomIn1Click();
     void ZoomOut1Click();
     void Zoom1001Click();

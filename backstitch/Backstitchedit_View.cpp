@@ -20,6 +20,8 @@ namespace {
 // The rendered view is kept whole; its size is bounded so that zooming a
 // large chart cannot exhaust memory.
 constexpr int64_t MaxViewPixels = 25'000'000;
+// A finer screen's view of the chart, drawn larger, keeps within this many pixels too.
+constexpr int64_t MaxScaledViewPixels = 4 * MaxViewPixels;
 
 // Wheel notches counted for every back-stitch editor of the run.
 int WheelUpCount = 0;
@@ -38,6 +40,21 @@ QPoint TBackStitchForm::ChartToSurface(float x, float y) const
     return QPoint(int(std::trunc(x * Zoom - ScrollX * Zoom)), int(std::trunc(y * Zoom - ScrollY * Zoom)));
 }
 
+ChartViewSettings TBackStitchForm::ViewSettings() const
+{
+    ChartViewSettings s;
+    s.Zoom = Zoom;
+    s.FabricColour = Fabric.Colour;
+    s.FabricCount = FabricCount;
+    s.ShowFabric = ShowFabric;
+    s.ShowFabricImage = ShowFabricImage;
+    s.ShowGrid = ShowGrid;
+    s.GridEvery1 = GridEvery1;
+    s.GridEvery5 = GridEvery5;
+    s.RulerUnits = RulerUnits;
+    return s;
+}
+
 void TBackStitchForm::RedrawView()
 {
     Image1->FitPicture();
@@ -48,18 +65,17 @@ void TBackStitchForm::RedrawView()
     LeftRuler->Picture.Fill(ButtonFaceColour);
     LineHidden = true;
     if (ChartPicture.Width() >= 1 && ChartPicture.Height() >= 1) {
-        if (RenderNeeded) {
-            ChartViewSettings s;
-            s.Zoom = Zoom;
-            s.FabricColour = Fabric.Colour;
-            s.FabricCount = FabricCount;
-            s.ShowFabric = ShowFabric;
-            s.ShowFabricImage = ShowFabricImage;
-            s.ShowGrid = ShowGrid;
-            s.GridEvery1 = GridEvery1;
-            s.GridEvery5 = GridEvery5;
-            s.RulerUnits = RulerUnits;
+        // On a finer screen the chart is drawn that many times larger and
+        // shown at the screen's resolution, while its size allows.
+        const int64_t pixels = int64_t(ChartPicture.Width()) * ChartPicture.Height() * Zoom * Zoom;
+        const int fine = Image1->Picture.Scale();
+        const int scale = fine > 1 && pixels * fine * fine <= MaxScaledViewPixels ? fine : 1;
+        if (RenderNeeded || ViewPicture.Scale() != scale) {
+            ChartViewSettings s = ViewSettings();
+            s.Zoom *= scale;
             ViewPicture = RenderChartView(ChartPicture, FabricPicture, s);
+            ViewPicture.SetScale(scale);
+            s.Zoom = Zoom;
             TopRulerPicture = RenderTopRuler(ChartPicture.Width(), TopRuler->height(), s);
             LeftRulerPicture = RenderLeftRuler(LeftRuler->width(), ChartPicture.Height(), s);
         }

@@ -197,28 +197,51 @@ void TMockupForm::PrepareMockup()
     if (picture != FabricPictureResult::None)
         FabricImage1->setVisible(picture != FabricPictureResult::Failed);
     RenderMockup();
+    RenderScreenMockup();
     DrawView();
+}
+
+void TMockupForm::RenderScreenMockup()
+{
+    screenMockup_.reset();
+    const int k = platform::DeviceScale(*Image1);
+    if (k == 1 || MockupPicture.Empty())
+        return;
+    auto fine = std::make_unique<MockupRender>(static_cast<const MockupRender&>(*this));
+    fine->PixelsPerInch = PixelsPerInch * k;
+    fine->SetFabricCount(FabricCount);
+    try {
+        fine->RenderMockup();
+    } catch (const platform::PictureError&) {
+        return;   // too large for the finer screen: the view enlarges the mock-up
+    }
+    screenMockup_ = std::move(fine);
 }
 
 void TMockupForm::DrawView()
 {
-    const int width = Image1->width() / Zoom, height = Image1->height() / Zoom;
+    // In the image's own pixels: k of them to a pixel of the view on a finer screen.
+    const int k = screenMockup_ ? platform::DeviceScale(*Image1) : 1;
+    MockupRender& render = screenMockup_ ? *screenMockup_ : *this;
+    const int width = Image1->width() * k / Zoom, height = Image1->height() * k / Zoom;
     ViewPicture = platform::Bitmap(width, height);
     // Bare fabric colour around the picture.
-    const bool stitched = StitchBackground;
-    StitchBackground = true;
-    PaintFabric(ViewPicture, FabricColour, 0, 0, width + 1, height + 1);
-    StitchBackground = stitched;
+    const bool stitched = render.StitchBackground;
+    render.StitchBackground = true;
+    render.PaintFabric(ViewPicture, FabricColour, 0, 0, width + 1, height + 1);
+    render.StitchBackground = stitched;
     {
         platform::Canvas canvas(ViewPicture);
-        canvas.Draw(PanX / Zoom, PanY / Zoom, MockupPicture);
+        canvas.Draw(PanX * k / Zoom, PanY * k / Zoom, render.MockupPicture);
     }
+    ViewPicture.SetScale(k);
     Image1->update();
 }
 
 void TMockupForm::SettingChanged()
 {
     RenderMockup();
+    RenderScreenMockup();
     DrawView();
 }
 

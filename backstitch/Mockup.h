@@ -15,6 +15,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -105,7 +106,12 @@ private:
     static void TickTag(QMenu* menu, int value);
     void SettingChanged();
     void ShowZoom();
+    // On a finer screen, the mock-up drawn again for that screen's pixels.
+    void RenderScreenMockup();
 
     QLabel* statusPanel_ = nullptr;
+    // The mock-up at the screen's resolution (the screen's pixels per inch);
+    // none where the screen's pixels are the view's.
+    std::unique_ptr<MockupRender> screenMockup_;
     int wheelRemainder_ = 0;   // part of a notch a fine wheel has sent
 };

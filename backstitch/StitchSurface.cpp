@@ -11,7 +11,11 @@ StitchSurface::StitchSurface(QWidget* parent) : QWidget(parent)
 
 void StitchSurface::FitPicture()
 {
-    if (Picture.Width() != width() || Picture.Height() != height())
+    // The picture has the screen's own resolution: twice the pixels each way at a ratio of 2.
+    const int scale = platform::DeviceScale(*this);
+    if (Picture.Scale() != scale)
+        Picture.Reset(std::max(width(), 0), std::max(height(), 0), scale);
+    else if (Picture.Width() != width() || Picture.Height() != height())
         Picture.SetSize(std::max(width(), 0), std::max(height(), 0));
 }
 

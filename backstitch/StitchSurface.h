@@ -12,7 +12,7 @@ public:
     explicit StitchSurface(QWidget* parent = nullptr);
 
     platform::Bitmap Picture;
-    // Sizes the bitmap to the control (new area white).
+    // Sizes the bitmap to the control (new area white), at the screen's resolution.
     void FitPicture();
     void Repaint() { update(); }
 

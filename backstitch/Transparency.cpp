@@ -424,16 +424,17 @@ void TTransparencyForm::RedrawView()
     LineHidden = true;
     if (!CompositePicture.Empty()) {
         // Only the part of the magnified composite that falls on the surface is drawn.
+        // The surface's image may have finer pixels than the view: k to a view pixel.
         platform::Bitmap& surface = Image1->Picture;
-        const int scale = std::max(1, ViewScale);
-        for (int y = 0; y < surface.Height(); ++y) {
-            const int sy = ScrollY + y / scale;
+        const int scale = std::max(1, ViewScale), k = surface.Scale();
+        for (int y = 0; y < surface.Height() * k; ++y) {
+            const int sy = ScrollY + y / k / scale;
             if (sy < 0 || sy >= CompositePicture.Height())
                 continue;
             const QRgb* src = CompositePicture.ScanLine(sy);
             QRgb* row = surface.ScanLine(y);
-            for (int x = 0; x < surface.Width(); ++x) {
-                const int sx = ScrollX + x / scale;
+            for (int x = 0; x < surface.Width() * k; ++x) {
+                const int sx = ScrollX + x / k / scale;
                 if (sx >= 0 && sx < CompositePicture.Width())
                     row[x] = src[sx];
             }
@@ -635,7 +636,7 @@ void TTransparencyForm::FullPalletteDblClick()
 
 void TTransparencyForm::CopyToClipboard(const platform::Bitmap& picture)
 {
-    const platform::Bitmap copy = picture;
+    const platform::Bitmap copy = picture.AtScaleOne();
     if (copy.Empty() || !platform::ClipboardSetBitmap(copy))
         platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
 }

@@ -191,7 +191,8 @@ void TPrintPreviewForm::ShowPreviewPage()
     layoutControls();
     const int w = Image1->width();
     const int h = Image1->height();
-    Image1->Picture = platform::Bitmap(w, h);
+    // At the screen's resolution: a reduced page shows twice the detail at a ratio of 2.
+    Image1->Picture = platform::Bitmap(w, h, platform::DeviceScale(*Image1));
     {
         platform::Canvas canvas(Image1->Picture);
         const int32_t desktop = platform::toColourValue(QApplication::palette().color(QPalette::Dark).rgb());

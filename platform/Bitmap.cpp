@@ -11,6 +11,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <cmath>
 #include <cstring>
 #include <emf2svg.h>
 
@@ -55,6 +56,7 @@ QImage flatten(const QImage& source, QRgb background)
     }
     out.setDotsPerMeterX(kDotsPerMeter);
     out.setDotsPerMeterY(kDotsPerMeter);
+    out.setDevicePixelRatio(1);   // one pixel of the picture is one of its image
     return out;
 }
 
@@ -227,6 +229,11 @@ bool IsPictureExtension(const QString& lowerCaseExtension)
 
 Bitmap::Bitmap(int width, int height) : img_(newWhiteImage(width, height)) {}
 
+Bitmap::Bitmap(int width, int height, int scale)
+{
+    Reset(width, height, scale);
+}
+
 Bitmap::Bitmap(const QImage& image) : img_(flatten(image, qRgb(255, 255, 255))) {}
 
 Bitmap::~Bitmap()
@@ -239,6 +246,7 @@ Bitmap& Bitmap::operator=(const Bitmap& other)
     if (this != &other) {
         releasePainter();
         img_ = other.img_;
+        scale_ = other.scale_;
     }
     return *this;
 }
@@ -248,6 +256,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept
     if (this != &other) {
         releasePainter();
         img_ = std::move(other.img_);
+        scale_ = other.scale_;
     }
     return *this;
 }
@@ -268,9 +277,10 @@ void Bitmap::SetSize(int width, int height)
     height = std::max(0, height);
     if (width == Width() && height == Height() && !img_.isNull())
         return;
-    QImage resized = newWhiteImage(width, height);
-    const int rows = std::min(height, Height());
-    const int columns = std::min(width, Width());
+    QImage resized = newWhiteImage(width * scale_, height * scale_);
+    resized.setDevicePixelRatio(scale_);
+    const int rows = std::min(height, Height()) * scale_;
+    const int columns = std::min(width, Width()) * scale_;
     if (columns > 0) {
         const QImage source = img_.format() == QImage::Format_RGB32 ? img_ : img_.convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < rows; ++y)
@@ -280,23 +290,58 @@ void Bitmap::SetSize(int width, int height)
     img_ = std::move(resized);
 }
 
+void Bitmap::Reset(int width, int height, int scale)
+{
+    releasePainter();
+    scale_ = std::max(1, scale);
+    img_ = newWhiteImage(std::max(0, width) * scale_, std::max(0, height) * scale_);
+    img_.setDevicePixelRatio(scale_);
+}
+
+void Bitmap::SetScale(int scale)
+{
+    scale_ = std::max(1, scale);
+    img_.setDevicePixelRatio(scale_);
+}
+
+Bitmap Bitmap::AtScaleOne() const
+{
+    if (scale_ == 1)
+        return *this;
+    Bitmap out(Width(), Height());
+    for (int y = 0; y < out.Height(); ++y) {
+        const QRgb* from = ScanLine(y * scale_);
+        QRgb* to = out.ScanLine(y);
+        for (int x = 0; x < out.Width(); ++x)
+            to[x] = from[x * scale_];
+    }
+    return out;
+}
+
 int32_t Bitmap::Pixel(int x, int y, int32_t outside) const
 {
     if (x < 0 || y < 0 || x >= Width() || y >= Height())
         return outside;
-    return toColourValue(ScanLine(y)[x]);
+    return toColourValue(ScanLine(y * scale_)[x * scale_]);
 }
 
 void Bitmap::SetPixel(int x, int y, int32_t colour)
 {
     if (x < 0 || y < 0 || x >= Width() || y >= Height())
         return;
-    ScanLine(y)[x] = toQRgb(colour);
+    const QRgb value = toQRgb(colour);
+    for (int row = y * scale_; row < (y + 1) * scale_; ++row)
+        std::fill_n(ScanLine(row) + x * scale_, scale_, value);
 }
 
 void Bitmap::Fill(int32_t colour)
 {
     img_.fill(toQRgb(colour));
+}
+
+int DeviceScale(const QPaintDevice& device)
+{
+    return std::max(1, int(std::lround(device.devicePixelRatioF())));
 }
 
 QSize PictureFileSize(const QString& path)
@@ -355,6 +400,7 @@ void Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
         throw PictureError(QString("The picture file %1 holds no picture").arg(path).toStdString());
     releasePainter();
     img_ = std::move(loaded);
+    scale_ = 1;
 }
 
 void Bitmap::SaveToFile(const QString& path) const
@@ -383,12 +429,12 @@ std::string Bitmap::BmpBytes() const
 
 bool Bitmap::operator==(const Bitmap& other) const
 {
-    if (Width() != other.Width() || Height() != other.Height())
+    if (Width() != other.Width() || Height() != other.Height() || scale_ != other.scale_)
         return false;
-    for (int y = 0; y < Height(); ++y) {
+    for (int y = 0; y < img_.height(); ++y) {
         const QRgb* a = ScanLine(y);
         const QRgb* b = other.ScanLine(y);
-        for (int x = 0; x < Width(); ++x)
+        for (int x = 0; x < img_.width(); ++x)
             if ((a[x] ^ b[x]) & 0xFFFFFF)
                 return false;
     }

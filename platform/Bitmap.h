@@ -20,10 +20,15 @@ public:
 
 // A 24-bit picture addressed in colour values (red in the low byte).
 // New pixels are white, as a new bitmap of the class library is.
+//
+// A picture for a screen of device pixel ratio 2 has a scale of 2: its size
+// and coordinates are the screen's logical pixels, its image holds twice the
+// pixels each way, and a canvas draws on it at the screen's own resolution.
 class Bitmap {
 public:
     Bitmap() = default;
     Bitmap(int width, int height);               // filled white
+    Bitmap(int width, int height, int scale);    // filled white; scale pixels of the image to a pixel
     // Converted to RGB32; transparent parts are laid over white.
     explicit Bitmap(const QImage& image);
     Bitmap(const Bitmap&) = default;
@@ -34,19 +39,29 @@ public:
     Bitmap& operator=(const Bitmap& other);
     Bitmap& operator=(Bitmap&& other) noexcept;
 
-    int Width() const { return img_.width(); }
-    int Height() const { return img_.height(); }
+    int Width() const { return scale_ == 1 ? img_.width() : img_.width() / scale_; }
+    int Height() const { return scale_ == 1 ? img_.height() : img_.height() / scale_; }
+    int Scale() const { return scale_; }
     bool Empty() const { return img_.isNull() || img_.width() == 0 || img_.height() == 0; }
 
     // Changes the size; the overlap of old and new keeps its pixels, new area is white.
     void SetSize(int width, int height);
+    // Changes the size and the scale; every pixel is white.
+    void Reset(int width, int height, int scale);
+    // Takes the same image as a picture of `scale` image pixels to a pixel:
+    // a picture drawn that many times larger becomes its finer version.
+    void SetScale(int scale);
+    // The picture at one image pixel a pixel, each taking its image's first
+    // pixel (as Pixel reads it): what copies of a view give other programs.
+    Bitmap AtScaleOne() const;
 
     // Pixel reads outside the picture return `outside` (-1 unless a caller asks otherwise).
     int32_t Pixel(int x, int y, int32_t outside = -1) const;
     void SetPixel(int x, int y, int32_t colour);   // ignored outside the picture
     void Fill(int32_t colour);
 
-    // Row access for fast loops: QRgb values (0xFFRRGGBB), convert with toColourValue.
+    // Row access for fast loops: QRgb values (0xFFRRGGBB), convert with
+    // toColourValue. Rows and columns of the image: Width() x Scale() of them.
     QRgb* ScanLine(int y) { return reinterpret_cast<QRgb*>(img_.scanLine(y)); }
     const QRgb* ScanLine(int y) const { return reinterpret_cast<const QRgb*>(img_.constScanLine(y)); }
 
@@ -74,7 +89,12 @@ public:
 private:
     void releasePainter();
     QImage img_;
+    int scale_ = 1;
 };
+
+// The image pixels to a pixel of a picture shown on the device: 2 on a
+// screen of device pixel ratio 2.
+int DeviceScale(const QPaintDevice& device);
 
 // The size in pixels that a picture file declares, read from its header
 // without decoding the picture. Throws PictureError when the file holds no

@@ -136,6 +136,7 @@ bool Canvas::begin()
                 other->end();
     if (!painter_->begin(target))
         return false;
+    scale_ = bitmap_ ? bitmap_->Scale() : std::max(1, int(std::lround(target->devicePixelRatioF())));
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::TextAntialiasing, false);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -256,10 +257,13 @@ void Canvas::solidLine(QPoint from, QPoint to)
 {
     // Every point from the start up to, but not including, the end, in
     // whichever direction the line runs; runs along the major axis are
-    // filled as one rectangle each.
+    // filled as one rectangle each. On a picture of a finer screen the line
+    // is traced over the screen's own pixels, one of them thin.
     const QColor colour = qcolour(pen.Colour);
-    const int64_t dx = std::abs(int64_t(to.x()) - from.x()), dy = std::abs(int64_t(to.y()) - from.y());
-    const int sx = to.x() >= from.x() ? 1 : -1, sy = to.y() >= from.y() ? 1 : -1;
+    const int64_t fromX = int64_t(from.x()) * scale_, fromY = int64_t(from.y()) * scale_;
+    const int64_t toX = int64_t(to.x()) * scale_, toY = int64_t(to.y()) * scale_;
+    const int64_t dx = std::abs(toX - fromX), dy = std::abs(toY - fromY);
+    const int sx = toX >= fromX ? 1 : -1, sy = toY >= fromY ? 1 : -1;
     const bool flat = dx >= dy;
     const int64_t steps = flat ? dx : dy;
     const int64_t minor = flat ? dy : dx;
@@ -271,8 +275,7 @@ void Canvas::solidLine(QPoint from, QPoint to)
     };
     const auto pointAt = [&](int64_t i) {
         const int64_t major = i, side = sideSteps(i);
-        return flat ? std::pair(from.x() + sx * major, from.y() + sy * side)
-                    : std::pair(from.x() + sx * side, from.y() + sy * major);
+        return flat ? std::pair(fromX + sx * major, fromY + sy * side) : std::pair(fromX + sx * side, fromY + sy * major);
     };
     // Only the steps that land on the picture are walked: a line from far
     // outside would otherwise take as long as it is long. Both coordinates
@@ -320,7 +323,7 @@ void Canvas::solidLine(QPoint from, QPoint to)
     int runStart = flat ? x : y;
     auto flush = [&](int runEnd) {
         const int lo = std::min(runStart, runEnd), len = std::abs(runEnd - runStart) + 1;
-        painter_->fillRect(flat ? QRect(lo, y, len, 1) : QRect(x, lo, 1, len), colour);
+        fillDevice(flat ? QRect(lo, y, len, 1) : QRect(x, lo, 1, len), colour);
     };
     for (int64_t i = first; i <= last; ++i) {
         const int here = flat ? x : y;
@@ -344,6 +347,24 @@ void Canvas::solidLine(QPoint from, QPoint to)
     }
 }
 
+void Canvas::fillDevice(const QRect& r, const QColor& colour)
+{
+    if (scale_ == 1)
+        painter_->fillRect(r, colour);
+    else
+        painter_->fillRect(QRectF(QPointF(r.topLeft()) / scale_, QSizeF(r.size()) / scale_), colour);
+}
+
+void Canvas::frame(const QRect& box, const QColor& colour)
+{
+    // The edge pixels of the box; on a finer screen its outermost pixels.
+    const QRect d(box.topLeft() * scale_, box.size() * scale_);
+    fillDevice(QRect(d.left(), d.top(), d.width(), 1), colour);
+    fillDevice(QRect(d.left(), d.bottom(), d.width(), 1), colour);
+    fillDevice(QRect(d.left(), d.top(), 1, d.height()), colour);
+    fillDevice(QRect(d.right(), d.top(), 1, d.height()), colour);
+}
+
 void Canvas::Rectangle(int left, int top, int right, int bottom)
 {
     const QRect box = normalisedBox(left, top, right, bottom);
@@ -363,13 +384,11 @@ void Canvas::Rectangle(int left, int top, int right, int bottom)
         applyMode(PenMode::Copy);
         if (brush.Style == BrushStyle::Solid) {
             painter_->fillRect(box, outline);
+            const QRect device(box.topLeft() * scale_, box.size() * scale_);
             if (box.width() > 2 && box.height() > 2)
-                painter_->fillRect(box.adjusted(1, 1, -1, -1), qcolour(brush.Colour));
+                fillDevice(device.adjusted(1, 1, -1, -1), qcolour(brush.Colour));
         } else {
-            painter_->fillRect(QRect(box.left(), box.top(), box.width(), 1), outline);
-            painter_->fillRect(QRect(box.left(), box.bottom(), box.width(), 1), outline);
-            painter_->fillRect(QRect(box.left(), box.top(), 1, box.height()), outline);
-            painter_->fillRect(QRect(box.right(), box.top(), 1, box.height()), outline);
+            frame(box, outline);
         }
         return;
     }
@@ -427,11 +446,8 @@ void Canvas::FrameRect(int left, int top, int right, int bottom)
     const QRect box = normalisedBox(left, top, right, bottom);
     if (box.isEmpty() || brush.Style == BrushStyle::Clear || !begin())
         return;
-    const int32_t c = brush.Colour;
-    fill(QRect(box.left(), box.top(), box.width(), 1), c);
-    fill(QRect(box.left(), box.bottom(), box.width(), 1), c);
-    fill(QRect(box.left(), box.top(), 1, box.height()), c);
-    fill(QRect(box.right(), box.top(), 1, box.height()), c);
+    applyMode(PenMode::Copy);
+    frame(box, qcolour(brush.Colour));
 }
 
 void Canvas::Polygon(const std::vector<QPoint>& points)
@@ -549,10 +565,13 @@ void Canvas::CopyRect(const QRect& target, const Bitmap& source, const QRect& so
     if (source.Empty() || target.isEmpty() || sourceRect.isEmpty() || !begin())
         return;
     applyMode(PenMode::Copy);
+    // The part is named in the source's own pixels, its image may hold finer ones.
+    const int s = source.Scale();
+    const QRect part(sourceRect.topLeft() * s, sourceRect.size() * s);
     if (target.size() == sourceRect.size())
-        painter_->drawImage(target.topLeft(), source.Image(), sourceRect);
+        painter_->drawImage(target.topLeft(), source.Image(), part);
     else
-        painter_->drawImage(target, source.Image(), sourceRect);
+        painter_->drawImage(target, source.Image(), part);
 }
 
 int32_t Canvas::Pixel(int x, int y) const

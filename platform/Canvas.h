@@ -110,6 +110,10 @@ private:
     bool begin();
     void applyPen(bool closedShape);
     void solidLine(QPoint from, QPoint to);
+    // Fills a rectangle given in the pixels of the device's image.
+    void fillDevice(const QRect& r, const QColor& colour);
+    // A one-pixel frame on the edge pixels of the box.
+    void frame(const QRect& box, const QColor& colour);
     // A pie (to the centre) or a chord (straight across), filled and outlined.
     void filledArc(bool chord, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     void applyBrush();
@@ -123,6 +127,7 @@ private:
     CanvasUse use_ = CanvasUse::Draw;
     std::unique_ptr<QPainter> painter_;
     int dpi_ = 96;
+    int scale_ = 1;   // pixels of the device's image to one of the canvas
     QPoint penPos_;
 
     // What the painter holds now, so unchanged settings are not set again.

@@ -15,9 +15,9 @@ SymbolStripCells::SymbolStripCells(int cellSize, const std::vector<DMCColourData
     }
 }
 
-platform::Bitmap SymbolStripCells::Picture(int64_t left, int width) const
+platform::Bitmap SymbolStripCells::Picture(int64_t left, int width, int scale) const
 {
-    platform::Bitmap out(std::max(width, 0), Height());
+    platform::Bitmap out(std::max(width, 0), Height(), scale);
     const int size = cellSize_;
     const int64_t right = std::min(left + std::max(width, 0), Width());
     if (out.Empty() || right <= 0 || left >= right)
@@ -30,7 +30,7 @@ platform::Bitmap SymbolStripCells::Picture(int64_t left, int width) const
     // there. What reaches right is covered by the next cell's fill.
     const int64_t reach = (size / 5 + 4) / size + 1;
     const int64_t last = std::min<int64_t>(Count() - 1, (right - 1) / size + reach);
-    platform::Bitmap cells(int((last - first + 1) * size), size);
+    platform::Bitmap cells(int((last - first + 1) * size), size, scale);
     {
         platform::Canvas canvas(cells);
         for (int64_t i = first; i <= last; ++i) {
@@ -42,7 +42,9 @@ platform::Bitmap SymbolStripCells::Picture(int64_t left, int width) const
     }
     const int from = int(std::max<int64_t>(left, 0) - first * size);
     const int to = int(std::max<int64_t>(left, 0) - left);
+    const int k = out.Scale();
     QPainter painter(&out.Image());
-    painter.drawImage(QPoint(to, 0), cells.Image(), QRect(from, 0, int(right - std::max<int64_t>(left, 0)), size));
+    painter.drawImage(QPoint(to, 0), cells.Image(),
+                      QRect(from * k, 0, int(right - std::max<int64_t>(left, 0)) * k, size * k));
     return out;
 }

@@ -29,7 +29,8 @@ public:
 
     // The strip's columns [left, left + width) as a picture of the strip's
     // height: exactly what drawing every cell from the first would give there.
-    platform::Bitmap Picture(int64_t left, int width) const;
+    // A scale above 1 draws it at that many times the resolution, for a finer screen.
+    platform::Bitmap Picture(int64_t left, int width, int scale = 1) const;
 
 private:
     int cellSize_ = 0;

@@ -51,7 +51,7 @@ void SymbolStripView::paintEvent(QPaintEvent* event)
     if (width == 0)
         return;
     const int top = verticalScrollBar()->value();
-    const platform::Bitmap part = cells_.Picture(left, width);
+    const platform::Bitmap part = cells_.Picture(left, width, platform::DeviceScale(*viewport()));
     QPainter painter(viewport());
     painter.drawImage(QPoint(exposed.left(), -top), part.Image());
 }

@@ -172,7 +172,8 @@ public:
     // ---- Redraw (EditorServices::RedrawImage too)
     void RedrawImage() override;
     void DrawBackground();
-    void DrawBackgroundOnCanvas(platform::Bitmap& target, int width, int height);
+    // `scale`: the image's pixels to a pixel of the view (2 on a finer screen).
+    void DrawBackgroundOnCanvas(platform::Bitmap& target, int width, int height, int scale);
     void DrawGrid();
     void DrawObjects(platform::Bitmap& target, bool displayCanvas);
     void Squares1Click(int32_t style);

@@ -42,7 +42,7 @@ void TImageEditorForm::CopyPaletteImage3Click() { CopyToClipboard(Image3->Pictur
 
 void TImageEditorForm::CopyDisplayedImage1Click()
 {
-    platform::Bitmap copy = Image1->Picture;
+    platform::Bitmap copy = Image1->Picture.AtScaleOne();
     const int z = std::max(Zoom, 1);
     const int width = std::min(copy.Width(), std::max((BasePicture.Width() - PanX) * z, 0));
     const int height = std::min(copy.Height(), std::max((BasePicture.Height() - PanY) * z, 0));

@@ -261,7 +261,8 @@ void TImageEditorForm::RedrawImage()
             // Only the view's part of the picture can show.
             Image1->Picture = platform::Bitmap(
                 std::clamp((BasePicture.Width() - PanX) * Zoom, 0, std::max(Image1->width(), 1)),
-                std::clamp((BasePicture.Height() - PanY) * Zoom, 0, std::max(Image1->height(), 1)));
+                std::clamp((BasePicture.Height() - PanY) * Zoom, 0, std::max(Image1->height(), 1)),
+                platform::DeviceScale(*Image1));
         }
         ObjectPainter painter(*this, &StitchLibrary, ViewPaintSettings(), Image1->Picture);
         painter.DrawObjects();
@@ -278,12 +279,13 @@ void TImageEditorForm::RedrawImage()
 
 void TImageEditorForm::DrawBackground()
 {
-    DrawBackgroundOnCanvas(Image1->Picture, std::max(Image1->width(), 1), std::max(Image1->height(), 1));
+    DrawBackgroundOnCanvas(Image1->Picture, std::max(Image1->width(), 1), std::max(Image1->height(), 1),
+                           platform::DeviceScale(*Image1));
 }
 
-void TImageEditorForm::DrawBackgroundOnCanvas(platform::Bitmap& target, int width, int height)
+void TImageEditorForm::DrawBackgroundOnCanvas(platform::Bitmap& target, int width, int height, int scale)
 {
-    target = platform::Bitmap(std::max(width, 0), std::max(height, 0));
+    target = platform::Bitmap(std::max(width, 0), std::max(height, 0), scale);
     target.Fill(ButtonFaceColour);
     const int W = BasePicture.Width(), H = BasePicture.Height(), z = std::max(Zoom, 1);
     if (W <= 0 || H <= 0 || target.Empty())
@@ -298,19 +300,23 @@ void TImageEditorForm::DrawBackgroundOnCanvas(platform::Bitmap& target, int widt
         const QRgb fabric = platform::toQRgb(FabricThread.Colour) & 0xFFFFFF;
         const QRgb face = platform::toQRgb(ButtonFaceColour), white = platform::toQRgb(0xFFFFFF);
         const int half = z / 2;
-        for (int vy = top; vy < bottom; ++vy) {
+        // Over the image's own pixels: k of them to a pixel of the view.
+        const int k = target.Scale();
+        for (int iy = top * k; iy < bottom * k; ++iy) {
+            const int vy = iy / k;
             const int sy = (vy + PanY * z) / z;
             const QRgb* source = BasePicture.ScanLine(sy);
-            QRgb* row = target.ScanLine(vy);
+            QRgb* row = target.ScanLine(iy);
             const int cy = vy % z;
-            for (int vx = left; vx < right; ++vx) {
+            for (int ix = left * k; ix < right * k; ++ix) {
+                const int vx = ix / k;
                 const QRgb c = source[(vx + PanX * z) / z];
                 if (hidden && (c & 0xFFFFFF) == fabric) {
                     // The hidden-fabric checker, aligned with the view.
                     const int cx = vx % z;
-                    row[vx] = z == 1 ? face : ((cx < half && cy < half) || (cx >= half && cy >= half) ? face : white);
+                    row[ix] = z == 1 ? face : ((cx < half && cy < half) || (cx >= half && cy >= half) ? face : white);
                 } else {
-                    row[vx] = c;
+                    row[ix] = c;
                 }
             }
         }
@@ -320,8 +326,9 @@ void TImageEditorForm::DrawBackgroundOnCanvas(platform::Bitmap& target, int widt
     const int32_t dim = (fill & 0xFF) * 19 / 20 | (((fill >> 8) & 0xFF) * 19 / 20) << 8 |
                         (((fill >> 16) & 0xFF) * 19 / 20) << 16;
     const QRgb dimmed = platform::toQRgb(dim);
-    for (int y = top; y < bottom; ++y)
-        std::fill(target.ScanLine(y) + left, target.ScanLine(y) + right, dimmed);
+    const int k = target.Scale();
+    for (int y = top * k; y < bottom * k; ++y)
+        std::fill(target.ScanLine(y) + left * k, target.ScanLine(y) + right * k, dimmed);
     const int factor = DisplayStyle == DisplayStyles::Stitches ? 7 : 6;
     const int lineSize = std::max(z / 3, 1);
     // Every cell that can reach the target, one more each way for the

@@ -18,8 +18,9 @@ void FillBox(platform::Bitmap& target, int x0, int y0, int x1, int y1, int32_t c
     if (x0 >= x1 || y0 >= y1)
         return;
     const QRgb rgb = platform::toQRgb(colour);
-    for (int y = y0; y < y1; ++y)
-        std::fill(target.ScanLine(y) + x0, target.ScanLine(y) + x1, rgb);
+    const int k = target.Scale();   // the image's pixels to a pixel of the view
+    for (int y = y0 * k; y < y1 * k; ++y)
+        std::fill(target.ScanLine(y) + x0 * k, target.ScanLine(y) + x1 * k, rgb);
 }
 
 int32_t PointX(const pixel& p) { return p.X; }
@@ -68,7 +69,7 @@ void ObjectPainter::FillCell(int vx, int vy, int32_t colour)
 {
     if (vx < 0 || vy < 0 || vx >= limitX_ || vy >= limitY_)
         return;
-    if (s_.Zoom == 1) {
+    if (s_.Zoom == 1 && target_.Scale() == 1) {
         if (vx < target_.Width() && vy < target_.Height())
             target_.ScanLine(vy)[vx] = platform::toQRgb(colour);
         return;

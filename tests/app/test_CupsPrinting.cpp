@@ -46,6 +46,13 @@ namespace {
 const char* const kPPD = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
 const char* const kBackend = "/usr/lib/cups/backend/cups-pdf";
 
+// Every wait has a bound, generous enough for a machine busy with other
+// builds; an idle machine passes each one at its first or second look.
+const int kToolTimeout = 120000;        // one run of an administration tool
+const int kServerStartTimeout = 60000;  // cupsd answering on its port
+const int kJobTimeout = 240000;         // a job leaving the queue
+const int kOutputTimeout = 30000;       // cups-pdf's file complete after its job left the queue
+
 QString Tool(const QString& name)
 {
     return QStandardPaths::findExecutable(name, {"/usr/sbin", "/usr/bin", "/sbin", "/bin"});
@@ -86,7 +93,7 @@ int RunTool(const QString& tool, const QStringList& args, QString* output = null
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(Tool(tool), args);
-    if (!p.waitForFinished(30000))
+    if (!p.waitForFinished(kToolTimeout))
         return -1;
     if (output)
         *output = QString::fromLocal8Bit(p.readAll());
@@ -133,14 +140,14 @@ public:
         // cupsd goes with the test even when the test dies.
         cupsd_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         cupsd_.start(Tool("cupsd"), {"-f", "-c", root + "/etc/cupsd.conf", "-s", root + "/etc/cups-files.conf"});
-        if (!cupsd_.waitForStarted(10000))
+        if (!cupsd_.waitForStarted(kServerStartTimeout))
             return "cupsd did not start";
         QElapsedTimer waited;
         waited.start();
         for (;;) {
             if (LocalSocket(port_, true))
                 break;
-            if (cupsd_.state() != QProcess::Running || waited.elapsed() > 15000)
+            if (cupsd_.state() != QProcess::Running || waited.elapsed() > kServerStartTimeout)
                 return "cupsd did not answer: " + QString::fromLocal8Bit(cupsd_.readAll()) + Log();
             QThread::msleep(50);
         }
@@ -193,6 +200,15 @@ public:
         }
         Write("etc/noa4.ppd", QString::fromLatin1(out));
         return dir_.filePath("etc/noa4.ppd");
+    }
+
+    // The jobs of the queue the server holds: those not yet done, or all.
+    int Jobs(const QString& queue, bool all) const
+    {
+        QString output;
+        if (RunTool("lpstat", {"-h", Server(), "-W", all ? "all" : "not-completed", "-o", queue}, &output) != 0)
+            return -1;
+        return int(output.split('\n', Qt::SkipEmptyParts).size());
     }
 
     // Runs an administration tool against this server.
@@ -337,13 +353,20 @@ protected:
         return files;
     }
 
-    // This test's document once cups-pdf has written it (empty after a minute without).
+    // This test's document once cups-pdf has written it; empty when the job
+    // stays on the queue or the file stays incomplete past its bound.
     QString WaitForOutput() const
     {
+        // The queue is asked how the job goes: a loaded machine may take
+        // minutes to convert it, an idle one seconds.
         QElapsedTimer waited;
         waited.start();
+        while (server->Jobs("PDF", false) > 0 && waited.elapsed() < kJobTimeout)
+            QThread::msleep(100);
+        // Then the file, complete once two looks find the same size and a readable PDF.
+        waited.restart();
         qint64 lastSize = -1;
-        while (waited.elapsed() < 60000) {
+        while (waited.elapsed() < kOutputTimeout) {
             for (const QString& f : Outputs())
                 if (!before.contains(f) && f.contains(token)) {
                     const qint64 size = QFileInfo(f).size();
@@ -351,7 +374,7 @@ protected:
                         return f;
                     lastSize = size;
                 }
-            QThread::msleep(250);
+            QThread::msleep(100);
         }
         return QString();
     }
@@ -496,6 +519,7 @@ TEST_F(CupsPrinting, RefusedJobIsReportedNotPrinted)
         ASSERT_EQ(platform::Printer().Name(), c.queue);
         if (!c.before.isEmpty())
             server->Admin(c.before.first(), c.before.mid(1));
+        const int jobsBefore = server->Jobs(c.queue, true);
         dialogs.Modal([](QDialog& dialog) {
             auto& d = dynamic_cast<TDefinePrintoutForm&>(dialog);
             EverySection(d);
@@ -520,7 +544,8 @@ TEST_F(CupsPrinting, RefusedJobIsReportedNotPrinted)
         EXPECT_EQ(form->Printout.Title, "Roses");
         EXPECT_TRUE(form->isVisible());
         EXPECT_FALSE(platform::Printer().Printing());
-        QThread::msleep(500);
+        // Nothing went to the queue, so nothing can be printed later.
+        EXPECT_EQ(server->Jobs(c.queue, true), jobsBefore);
         for (const QString& f : Outputs())
             EXPECT_FALSE(!before.contains(f) && f.contains(token)) << f.toStdString();
         dialogs.clear();

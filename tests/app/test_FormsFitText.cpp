@@ -2,8 +2,15 @@
 // font sizes people use: each caption shows whole, inside its window, and
 // covers no other control.
 #include "TempAppFolder.h"
+#include "app/BackStitchList.h"
+#include "app/BlendList.h"
+#include "app/DMCList.h"
+#include "app/PaletteList.h"
 #include "app/StitchForm.h"
+#include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/Printer.h"
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -17,13 +24,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
+#include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -38,6 +48,8 @@ struct Opening {
     const char* Inner = nullptr;
     const char* InnerWindow = nullptr;
     const char* OpenFile = nullptr;   // the answer to the open dialogue, in the test folder
+    const char* Accept = nullptr;     // a window answered with OK instead of Cancel
+    void (TPlanForm::*Handler)() = nullptr;   // a command no menu shows, run by its handler
 };
 
 const Opening openings[] = {
@@ -87,6 +99,14 @@ const Opening openings[] = {
     {"Edit|Back Stitches over High Res. Image", "Back Stitch Creation over High Resolution Image",
      "Select Deleted Stitches to Redo", "Restore Deleted Stitches"},
     {"File|Open Chart Image", "Large Image Loaded", nullptr, nullptr, "large.png"},
+    {"Settings|Floss Type|De-Register Floss Range", "De-Register Thread Range"},
+    {"Edit|Change Chart Image Size", "Increase or Decrease Image Size", "ColourSwatch", "Select Background"},
+    {"Edit|Image Editor", "Image Editor", "Linear Array", "Linear Array for Copying Block"},
+    // Windows that are not modal: the progress of a print run, the four lists of the list dump.
+    {"File|Print Chart Document", "Define Chart Document Components to be Printed", nullptr, "Printing '", nullptr,
+     "Define Chart Document Components to be Printed"},
+    {"DebugLists", "DMCListForm", nullptr, "BackStitchListForm", nullptr, nullptr, &TPlanForm::DebugLists1Click},
+    {"DebugLists", "BlendListForm", nullptr, "PaletteListForm", nullptr, nullptr, &TPlanForm::DebugLists1Click},
 };
 
 // A caption as shown: without its mnemonic marks, a doubled "&" showing as one.
@@ -172,6 +192,9 @@ QStringList Faults(QWidget& window)
     QCoreApplication::processEvents();
     QStringList faults;
     const QString where = window.windowTitle() + ": ";
+    const QSize screen = window.screen()->availableGeometry().size();
+    if (window.frameGeometry().width() > screen.width() || window.frameGeometry().height() > screen.height())
+        faults << where + "the window " + Size(window.frameGeometry().size()) + " is larger than the screen";
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (w->isWindow() || !w->isVisible())
             continue;
@@ -209,7 +232,23 @@ public:
     QStringList faults;
     QStringList seen;
     QString openFile;
-    QString innerWindow, inner;
+    QString innerWindow, inner, accept;
+
+    // Inspects every window shown without being modal (once for each opening).
+    void WatchWindows(const QWidget& owner)
+    {
+        if (watching_)
+            return;
+        watching_ = true;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &owner && w->isVisible() && !qobject_cast<QMenu*>(w) && !watched_.contains(w)) {
+                watched_ << w;
+                seen << w->windowTitle();
+                faults << Faults(*w);
+            }
+        watching_ = false;
+    }
+    void StartOpening() { watched_.clear(); }
 
     int MessageBox(const QString&, const QString&, unsigned flags) override
     {
@@ -218,6 +257,7 @@ public:
     int ShowModal(QDialog& dialog) override
     {
         seen << dialog.windowTitle();
+        watched_ << &dialog;
         faults << Faults(dialog);
         if (!inner.isEmpty() && dialog.windowTitle() == innerWindow) {
             const QString command = inner;
@@ -225,7 +265,7 @@ public:
             Run(dialog, command);
         }
         dialog.hide();
-        return platform::mrCancel;
+        return dialog.windowTitle() == accept ? platform::mrOk : platform::mrCancel;
     }
     bool OpenFile(platform::FileDialogOptions&, QString& fileName) override
     {
@@ -269,6 +309,8 @@ public:
 
 private:
     platform::DialogResponder* previous_;
+    QList<QPointer<QWidget>> watched_;
+    bool watching_ = false;
 };
 
 QAction* MenuCommand(QMainWindow& window, const QString& path)
@@ -322,10 +364,27 @@ protected:
         platform::Bitmap large(1200, 900);
         large.Fill(threads.at(0).Colour);
         large.Image().save(folder.file("large.png"));
+        // Two ranges of the user's own, which De-Register Floss Range offers.
+        platform::IniFile ini{platform::SettingsFilePath()};
+        ini.WriteInteger("ThreadSettings", "NumberofRanges", 5);
+        for (int n : {3, 4}) {
+            const QString name = QString("Range%1.csv").arg(n);
+            folder.write(name, {"# DO NOT DELETE THIS LINE Short Title=Mine", "1,Red,200,10,10,657096,Comment"});
+            ini.WriteString("ThreadSettings", "RangeTitle" + std::to_string(n), "Mine");
+            ini.WriteString("ThreadSettings", "RangeFilename" + std::to_string(n), folder.file(name).toStdString());
+        }
+        form.ReadRangeFiles();
+        // A print run goes to a file; the lists of the list dump are the program's own.
+        platform::Printer().SetOutputFile(folder.file("printed.pdf"));
+        form.SetListForms(&paletteList, &backStitchList, &dmcList, &blendList);
     }
 
     TempAppFolder folder{true};
     FormInspector inspector;
+    TPaletteListForm paletteList;
+    TBackStitchListForm backStitchList;
+    TDMCListForm dmcList;
+    TBlendListForm blendList;
 
 private:
     QFont font_;
@@ -338,22 +397,43 @@ TEST_P(FormsFitText, EveryWindowShowsItsCaptionsWhole)
     TPlanForm form;
     OpenChart(form);
     inspector.faults << Faults(form);
+    // Windows shown without being modal are looked at while the command runs and after it.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { inspector.WatchWindows(form); });
     for (const Opening& opening : openings) {
+        if (opening.Accept && !platform::Printer().Virtual())
+            continue;   // no test job goes to a real printer
         inspector.seen.clear();
+        inspector.StartOpening();
+        inspector.accept = opening.Accept ? opening.Accept : "";
         inspector.innerWindow = opening.Window ? opening.Window : "";
         inspector.inner = opening.Inner ? opening.Inner : "";
         // A command given a file answers the system's open dialog; the others show the program's own.
         form.SystemDialogues = opening.OpenFile != nullptr;
         if (opening.OpenFile)
             inspector.openFile = folder.file(opening.OpenFile);
-        QAction* command = MenuCommand(form, opening.Command);
-        ASSERT_NE(command, nullptr) << opening.Command;
-        EXPECT_TRUE(command->isEnabled()) << opening.Command;
-        command->trigger();
+        QAction* command = opening.Handler ? nullptr : MenuCommand(form, opening.Command);
+        ASSERT_TRUE(command || opening.Handler) << opening.Command;
+        EXPECT_TRUE(!command || command->isEnabled()) << opening.Command;
+        watch.start(0);
+        if (command)
+            command->trigger();
+        else
+            (form.*opening.Handler)();
+        watch.stop();
+        inspector.WatchWindows(form);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &form && w->isVisible() && !qobject_cast<QMenu*>(w))
+                w->close();
         const std::string shown = inspector.seen.join(", ").toStdString();
-        EXPECT_TRUE(!opening.Window || inspector.seen.contains(opening.Window)) << opening.Command << ": " << shown;
-        EXPECT_TRUE(!opening.InnerWindow || inspector.seen.contains(opening.InnerWindow)) << opening.Inner << ": "
-                                                                                          << shown;
+        // A window is named by its title or the start of it.
+        auto shownWindow = [&](const char* title) {
+            return !title || std::any_of(inspector.seen.begin(), inspector.seen.end(),
+                                         [title](const QString& seen) { return seen.startsWith(title); });
+        };
+        EXPECT_TRUE(shownWindow(opening.Window)) << opening.Command << ": " << shown;
+        EXPECT_TRUE(shownWindow(opening.InnerWindow)) << opening.Command << " " << (opening.Inner ? opening.Inner : "")
+                                                      << ": " << shown;
     }
     EXPECT_TRUE(inspector.faults.isEmpty()) << inspector.faults.join("\n").toStdString();
 }

@@ -185,7 +185,7 @@ TEST(ConversionEquivalence, HashedCacheAndTreesOnManyColours)
         const platform::Bitmap& Source;
         int Divisions;
         bool BlendMode;
-        const WeightCase& Weights;
+        WeightCase Weights;   // a copy: the loop below names copies that end with it
     };
     std::vector<Case> cases;
     for (const WeightCase& wc : {WeightCases[0], WeightCases[1]})

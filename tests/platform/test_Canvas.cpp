@@ -387,6 +387,33 @@ TEST(Canvas, PixelOutsideIsMinusOneAndResizedBitmapRedraws)
     EXPECT_EQ(grid(b), rows({"rr#.", "rr#.", "b..b"}));
 }
 
+TEST(Canvas, PictureOfAFinerScreenDrawsLinesOneImagePixelThin)
+{
+    // A picture of scale 2: 10 x 10 in its own pixels, 20 x 20 in its image.
+    Bitmap b(10, 10, 2);
+    ASSERT_EQ(b.Width(), 10);
+    ASSERT_EQ(b.Image().width(), 20);
+    {
+        Canvas c(b);
+        c.pen.Colour = 0x000000;
+        c.MoveTo(1, 2);
+        c.LineTo(8, 2);                                     // across: image row 4 only
+        c.brush.Style = BrushStyle::Clear;
+        c.Rectangle(1, 5, 9, 9);                            // outline on the box's outer image pixels
+        c.SetBrushColour(0x0000FF);
+        c.FillRect(0, 0, 1, 1);                             // areas keep their whole size
+    }
+    const QImage& image = b.Image();
+    auto black = [&](int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0; };
+    EXPECT_TRUE(black(2, 4) && black(15, 4));
+    EXPECT_FALSE(black(2, 5) || black(16, 4));              // one image row, the end point left out
+    EXPECT_TRUE(black(2, 10) && black(17, 10) && black(2, 17) && black(17, 17));
+    EXPECT_FALSE(black(3, 11) || black(16, 16) || black(2, 18));
+    EXPECT_EQ(b.Pixel(0, 0), 0x0000FF);
+    EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(b.Pixel(1, 2), 0x000000);                     // a pixel reads its image's first pixel
+}
+
 // Lines from far outside the picture: only the part over the picture is
 // walked, and it lands on the same pixels as the whole line would.
 TEST(Canvas, OnePixelLinesFromFarOutsideLandOnTheirOwnPixels)
