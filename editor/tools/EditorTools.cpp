@@ -88,26 +88,25 @@ void EditorTools::ToolButtonClick(ToolButton button)
     struct Tool {
         ToolButton Button;
         int32_t Mode;
-        const char* Cursor;   // none: the tool's own
     };
     static const Tool tools[] = {
-        {ToolButton::PixelEdit, ToolMode::Pencil, nullptr},
-        {ToolButton::Line, ToolMode::Line, nullptr},
-        {ToolButton::PolyLine, ToolMode::PolyLine, nullptr},
-        {ToolButton::FloodFill, ToolMode::FloodFill, nullptr},
-        {ToolButton::ReplaceColour, ToolMode::ReplaceColour, nullptr},
-        {ToolButton::Text, ToolMode::Text, nullptr},
-        {ToolButton::Rectangle, ToolMode::Rectangle, nullptr},
-        {ToolButton::Circle, ToolMode::Circle, nullptr},
-        {ToolButton::FreeForm, ToolMode::FreeForm, nullptr},
-        {ToolButton::BackStitch, ToolMode::BackStitch, nullptr},
-        {ToolButton::SpecialityStitch, ToolMode::SpecialityStitch, nullptr},
-        {ToolButton::Select, ToolMode::Select, nullptr},
-        {ToolButton::Erase, ToolMode::Erase, nullptr},
-        {ToolButton::Block, ToolMode::CreateBlock, nullptr},
-        {ToolButton::Pan, ToolMode::Pan, nullptr},
-        {ToolButton::InsertBlockLibrary, ToolMode::InsertLibraryBlock, nullptr},
-        {ToolButton::Eyedropper, ToolMode::Eyedropper, nullptr},
+        {ToolButton::PixelEdit, ToolMode::Pencil},
+        {ToolButton::Line, ToolMode::Line},
+        {ToolButton::PolyLine, ToolMode::PolyLine},
+        {ToolButton::FloodFill, ToolMode::FloodFill},
+        {ToolButton::ReplaceColour, ToolMode::ReplaceColour},
+        {ToolButton::Text, ToolMode::Text},
+        {ToolButton::Rectangle, ToolMode::Rectangle},
+        {ToolButton::Circle, ToolMode::Circle},
+        {ToolButton::FreeForm, ToolMode::FreeForm},
+        {ToolButton::BackStitch, ToolMode::BackStitch},
+        {ToolButton::SpecialityStitch, ToolMode::SpecialityStitch},
+        {ToolButton::Select, ToolMode::Select},
+        {ToolButton::Erase, ToolMode::Erase},
+        {ToolButton::Block, ToolMode::CreateBlock},
+        {ToolButton::Pan, ToolMode::Pan},
+        {ToolButton::InsertBlockLibrary, ToolMode::InsertLibraryBlock},
+        {ToolButton::Eyedropper, ToolMode::Eyedropper},
     };
     // Abandoning a rubber-band tool raises its buttons; the button just
     // pressed must stay as the user left it.
@@ -132,8 +131,7 @@ void EditorTools::ToolButtonClick(ToolButton button)
     case ToolButton::ReplaceColour: host_.ShowPrompt(" Select Colour to be Replaced."); break;
     default: break;
     }
-    const EditorTool* family = ToolFor(tool.Mode);
-    host_.SetImageCursor(family ? family->Cursor(tool.Mode) : QString(tool.Cursor));
+    host_.SetImageCursor(ToolFor(tool.Mode)->Cursor(tool.Mode));
 }
 
 void EditorTools::DrawingToolsItemClick(ToolButton button)

@@ -1,12 +1,12 @@
 #pragma once
 // The image editor's tools: the tool mode and the interaction state that the
-// press, move and release handlers of the editing view share; the release of
-// every tool; abandoning the operation in progress (Escape) and finishing it
-// (Enter); the object edit modes; and the commands of the editor's menus that
-// act on the selection and on the tool settings. It works on the editor's
-// model and reaches the window only through ToolHost. The window owns one,
-// forwards its mouse, key and menu events to it, and implements the model's
-// CancelCurrentOperation and ReleaseToolButtons services by calling it.
+// tool classes share; the mouse events of the editing view, Escape (cancel)
+// and Enter (finish), handed to the class of the current mode's tool family;
+// the tool buttons; the object edit modes; and the commands of the editor's
+// menus that act on the selection and on the tool settings. It works on the
+// editor's model and reaches the window only through ToolHost. The window owns
+// one, forwards its mouse, key and menu events to it, and implements the
+// model's CancelCurrentOperation and ReleaseToolButtons services by calling it.
 #include "EditorTool.h"
 #include "ToolHost.h"
 #include "ToolMode.h"
@@ -161,8 +161,7 @@ public:
 private:
     friend class EditorTool;
 
-    // The family of tool mode `mode` that is a class of its own; none while
-    // the mode is still handled here.
+    // The tool family of mode `mode`; none for no tool.
     EditorTool* ToolFor(int32_t mode) const;
 
     // Feedback primitives; a line whose ends coincide draws nothing.
@@ -190,7 +189,7 @@ private:
     void DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
     void DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
     void EnterSelectionTool(int32_t mode, const char* prompt);
-    void EnterAreaTool(int32_t mode, const char* cursor, const char* prompt);
+    void EnterAreaTool(int32_t mode, const char* prompt);
     void EnterChangeSize(int32_t kind, int32_t mode);
     platform::Bitmap ComposeAtStitchScale(bool withBase);
 
@@ -198,5 +197,5 @@ private:
     EditorServices& services_;
     ToolHost& host_;
     bool vertexMoved_ = false;          // a vertex move was logged since Move Points began
-    std::vector<std::unique_ptr<EditorTool>> families_;
+    std::vector<std::unique_ptr<EditorTool>> families_;   // one object per tool family
 };

@@ -24,12 +24,12 @@ void EditorTools::Move1Click() { EnterSelectionTool(ToolMode::MoveObjects, " Pic
 void EditorTools::Rotate1Click() { EnterSelectionTool(ToolMode::RotateObjects, " Pick 'Centre' point."); }
 void EditorTools::Mirror1Click() { EnterSelectionTool(ToolMode::MirrorObjects, " Pick One End of Mirror Line."); }
 
-void EditorTools::EnterAreaTool(int32_t mode, const char* cursor, const char* prompt)
+void EditorTools::EnterAreaTool(int32_t mode, const char* prompt)
 {
     CancelCurrentOperation();
     ReleaseToolButtons();
     ToolMode = mode;
-    host_.SetImageCursor(cursor);
+    host_.SetImageCursor(ToolFor(mode)->Cursor(mode));
     host_.ShowPrompt(prompt);
     host_.StartPromptTimer();
     StartNewObject = false;
@@ -38,12 +38,12 @@ void EditorTools::EnterAreaTool(int32_t mode, const char* cursor, const char* pr
 
 void EditorTools::MirrorArea1Click()
 {
-    EnterAreaTool(ToolMode::MirrorArea, "MIRRORAREACURSOR", " Click and Drag the area to be Mirrored");
+    EnterAreaTool(ToolMode::MirrorArea, " Click and Drag the area to be Mirrored");
 }
 
 void EditorTools::FlipArea1Click()
 {
-    EnterAreaTool(ToolMode::FlipArea, "FLIPAREACURSOR", " Click and Drag the area to be Flipped");
+    EnterAreaTool(ToolMode::FlipArea, " Click and Drag the area to be Flipped");
 }
 
 // The rubber box runs from the shape's top-left corner; the next left press

@@ -165,7 +165,13 @@ void SelectionTool::Cancel()
 
 QString SelectionTool::Cursor(int32_t mode) const
 {
-    return mode == ToolMode::CreateBlock ? "DRAWBLOCK" : "ARROW";
+    switch (mode) {
+    case ToolMode::Select: return "ARROW";
+    case ToolMode::CreateBlock: return "DRAWBLOCK";
+    case ToolMode::MirrorArea: return "MIRRORAREACURSOR";
+    case ToolMode::FlipArea: return "FLIPAREACURSOR";
+    default: return "TARGET";   // the commands on the selection keep the idle cursor
+    }
 }
 
 void SelectionTool::PressCopyMove(QPoint cell, QPoint view)
