@@ -56,6 +56,11 @@ void EditorTool::DrawRubberBand() const
     tools_.DrawRubberBand();
 }
 
+void EditorTool::Box(QPoint a, QPoint b) const
+{
+    tools_.Box(a, b);
+}
+
 QPoint EditorTool::Square(QPoint cell) const
 {
     return tools_.Square(cell);

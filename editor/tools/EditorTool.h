@@ -71,6 +71,8 @@ protected:
     void DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view) const;
     // The mode's line, box or box and ellipse between the rubber band's ends.
     void DrawRubberBand() const;
+    // The dotted frame of the box with corners a and b.
+    void Box(QPoint a, QPoint b) const;
     // The cell's corner of the square from the press point towards `cell`.
     QPoint Square(QPoint cell) const;
     // A corner move was logged since Move Points began.

@@ -10,6 +10,7 @@
 #include "PencilEraseTool.h"
 #include "PolyFreeFormTool.h"
 #include "SelectionQueries.h"
+#include "SelectionTool.h"
 #include "ShapeEditTool.h"
 #include "StitchTools.h"
 #include "TextTool.h"
@@ -34,6 +35,7 @@ EditorTools::EditorTools(EditorModel& model, EditorServices& services, ToolHost&
     families_.push_back(std::make_unique<PolyFreeFormTool>(*this));
     families_.push_back(std::make_unique<ShapeEditTool>(*this));
     families_.push_back(std::make_unique<LineShapeTool>(*this));
+    families_.push_back(std::make_unique<SelectionTool>(*this));
 }
 
 EditorTools::~EditorTools() = default;
@@ -100,9 +102,9 @@ void EditorTools::ToolButtonClick(ToolButton button)
         {ToolButton::FreeForm, ToolMode::FreeForm, nullptr},
         {ToolButton::BackStitch, ToolMode::BackStitch, nullptr},
         {ToolButton::SpecialityStitch, ToolMode::SpecialityStitch, nullptr},
-        {ToolButton::Select, ToolMode::Select, "ARROW"},
+        {ToolButton::Select, ToolMode::Select, nullptr},
         {ToolButton::Erase, ToolMode::Erase, nullptr},
-        {ToolButton::Block, ToolMode::CreateBlock, "DRAWBLOCK"},
+        {ToolButton::Block, ToolMode::CreateBlock, nullptr},
         {ToolButton::Pan, ToolMode::Pan, nullptr},
         {ToolButton::InsertBlockLibrary, ToolMode::InsertLibraryBlock, nullptr},
         {ToolButton::Eyedropper, ToolMode::Eyedropper, nullptr},
@@ -157,61 +159,4 @@ void EditorTools::BoxAndEllipse(QPoint a, QPoint b)
 {
     Box(a, b);
     host_.InvertEllipse({std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y())});
-}
-
-void EditorTools::CopyMoveFeedback()
-{
-    Line(RubberBandStart, RubberBandEnd);
-    const QPoint shift = RubberBandEnd - RubberBandStart;
-    for (const displaylist& e : model_.DisplayList)
-        if (e.Selected) {
-            const arearect r = host_.StitchRectToView(e.Area);
-            Box(QPoint(r.Left, r.Top) + shift, QPoint(r.Right, r.Bottom) + shift);
-        }
-}
-
-void EditorTools::RotateFeedback()
-{
-    Line(RubberBandStart, RubberBandEnd);
-    const int32_t cx = RubberBandStart.x(), cy = RubberBandStart.y();
-    for (const displaylist& e : model_.DisplayList) {
-        if (!e.Selected)
-            continue;
-        const arearect r = host_.StitchRectToView(e.Area);
-        const QPoint corners[] = {RotatePointAboutCentre(RubberBandAngle, cx, cy, r.Left, r.Top),
-                                  RotatePointAboutCentre(RubberBandAngle, cx, cy, r.Left, r.Bottom),
-                                  RotatePointAboutCentre(RubberBandAngle, cx, cy, r.Right, r.Bottom),
-                                  RotatePointAboutCentre(RubberBandAngle, cx, cy, r.Right, r.Top)};
-        for (int k = 0; k < 4; ++k)
-            Line(corners[k], corners[(k + 1) % 4]);
-    }
-}
-
-void EditorTools::MirrorFeedback()
-{
-    const QPoint d = RubberBandEnd - RubberBandStart;
-    const bool vertical = std::abs(d.y()) > std::abs(d.x());
-    Line(RubberBandStart, RubberBandStart + (vertical ? QPoint(0, d.y()) : QPoint(d.x(), 0)));
-    for (const displaylist& e : model_.DisplayList) {
-        if (!e.Selected || !e.Visible)
-            continue;
-        const arearect v = host_.StitchRectToView(e.Area);
-        const arearect m = MirrorRectAboutLine(vertical ? 1 : 0, RubberBandStart.x(), RubberBandStart.y(), v.Left, v.Top,
-                                               v.Right, v.Bottom);
-        Box(QPoint(m.Left, m.Top), QPoint(m.Right, m.Bottom));
-    }
-}
-
-void EditorTools::LinearArrayFeedback(const displaylist& block)
-{
-    Line(RubberBandStart, RubberBandEnd);
-    const int32_t nx = LinearArrayCount.x(), ny = LinearArrayCount.y();
-    const int32_t stepX = nx >= 2 ? (RubberBandEnd.x() - RubberBandStart.x()) / (nx - 1) : 0;
-    const int32_t stepY = ny >= 2 ? (RubberBandEnd.y() - RubberBandStart.y()) / (ny - 1) : 0;
-    const arearect r = host_.StitchRectToView(block.Area);
-    for (int32_t i = 0; i < nx; ++i)
-        for (int32_t j = 0; j < ny; ++j) {
-            const QPoint shift(i * stepX, j * stepY);
-            Box(QPoint(r.Left, r.Top) + shift, QPoint(r.Right, r.Bottom) + shift);
-        }
 }

@@ -169,18 +169,8 @@ private:
     void Line(QPoint from, QPoint to);
     void Box(QPoint a, QPoint b);               // the focus rectangle, normalised
     void BoxAndEllipse(QPoint a, QPoint b);
-    void CopyMoveFeedback();
-    void RotateFeedback();
-    void MirrorFeedback();
-    void LinearArrayFeedback(const displaylist& block);
 
     // Release of each tool.
-    void ReleaseSelect(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y);
-    void ReleaseAreaBlock(Qt::KeyboardModifiers shift, QPoint cell, bool off);
-    void ReleaseCopyMove(Qt::KeyboardModifiers shift, QPoint cell);
-    void ReleaseRotate(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void ReleaseMirror(Qt::MouseButton button, int x, int y);
-    void EndTransformCommand();
     QPoint Square(QPoint cell) const;
     // The drawing colour of a button; the blend palette is shown the first time a blend is used.
     int32_t ButtonColour(Qt::MouseButton button);
@@ -196,16 +186,9 @@ private:
     // Press and move of each tool (cell: the stitch under the pointer; view: the pointer).
     void StartRubberBand(QPoint cell, QPoint view);
     void DrawRubberBand();                      // the mode's line, box or box and ellipse
-    void PressCopyMove(QPoint cell, QPoint view);
-    void PressLinearArray(QPoint cell, QPoint view);
-    void PressRotate(QPoint cell, QPoint view);
-    void PressMirror(QPoint cell, QPoint view);
     void ShowReadOut(QPoint cell, QPoint view);
     void DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
     void DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
-    void DragCopyMove(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
-    void DragLinearArray(QPoint view);
-    void DragRotate(Qt::KeyboardModifiers shift, QPoint view);
     void EnterSelectionTool(int32_t mode, const char* prompt);
     void EnterAreaTool(int32_t mode, const char* cursor, const char* prompt);
     void EnterChangeSize(int32_t kind, int32_t mode);

@@ -29,39 +29,8 @@ void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
     }
     const QPoint view(x, y);
     ShowReadOut(cell, view);
-    if (EditorTool* tool = ToolFor(ToolMode)) {
+    if (EditorTool* tool = ToolFor(ToolMode))
         tool->Move({Qt::NoButton, buttons, shift, cell, view, false});
-        return;
-    }
-    switch (ToolMode) {
-    case ToolMode::Select:
-    case ToolMode::CreateBlock:
-    case ToolMode::MirrorArea:
-    case ToolMode::FlipArea:
-        if (Dragging)
-            DragBox(shift, cell, view);
-        break;
-    case ToolMode::CopyObjects:
-    case ToolMode::MoveObjects:
-        if (Dragging)
-            DragCopyMove(shift, cell, view);
-        break;
-    case ToolMode::LinearArray: DragLinearArray(view); break;
-    case ToolMode::RotateObjects:
-        if (Dragging && (buttons & Qt::LeftButton))
-            DragRotate(shift, view);
-        break;
-    case ToolMode::MirrorObjects:
-        if (Dragging && (buttons & Qt::LeftButton)) {
-            if (!RubberBandHidden)
-                MirrorFeedback();
-            RubberBandEnd = view;
-            MirrorFeedback();
-            RubberBandHidden = false;
-        }
-        break;
-    default: break;
-    }
 }
 
 void EditorTools::ShowReadOut(QPoint cell, QPoint view)
@@ -109,54 +78,6 @@ void EditorTools::DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view)
     }
     RubberBandEnd = end;
     DrawRubberBand();
-    RubberBandHidden = false;
-}
-
-void EditorTools::DragCopyMove(Qt::KeyboardModifiers shift, QPoint cell, QPoint view)
-{
-    QPoint end = view;
-    if (shift & Qt::ShiftModifier) {
-        const QPoint c = ConstrainToAxisMove(cell, MouseDownPoint);
-        end = host_.StitchToView(c.x(), c.y());
-    }
-    if (!RubberBandHidden) {
-        CopyMoveFeedback();
-        RubberBandHidden = true;
-    }
-    RubberBandEnd = end;
-    CopyMoveFeedback();
-    RubberBandHidden = false;
-}
-
-void EditorTools::DragLinearArray(QPoint view)
-{
-    const int entry = FirstSelectedVisible(model_, DisplayType::Block);
-    if (entry < 0)
-        return;
-    const displaylist& block = model_.DisplayList[size_t(entry)];
-    if (!RubberBandHidden)
-        LinearArrayFeedback(block);
-    RubberBandEnd = view;
-    LinearArrayFeedback(block);
-    RubberBandHidden = false;
-}
-
-void EditorTools::DragRotate(Qt::KeyboardModifiers shift, QPoint view)
-{
-    if (!RubberBandHidden) {
-        RotateFeedback();
-        RubberBandHidden = true;
-    }
-    const int32_t dx = view.x() - RubberBandStart.x(), dy = view.y() - RubberBandStart.y();
-    double angle = VectorAngleDegrees(dx, dy);
-    if (shift & Qt::ShiftModifier)
-        angle = std::floor(angle / 15 + 0.5) * 15;
-    RubberBandAngle = angle;
-    // The radius line points in the (snapped) direction at the pointer's distance.
-    const int32_t radius = int32_t(std::trunc(std::sqrt(double(dx) * dx + double(dy) * dy) + 0.5));
-    RubberBandEnd = RotatePointAboutCentre(angle, RubberBandStart.x(), RubberBandStart.y(), RubberBandStart.x() + radius,
-                                           RubberBandStart.y());
-    RotateFeedback();
     RubberBandHidden = false;
 }
 
