@@ -174,48 +174,42 @@ QString SelectionTool::Cursor(int32_t mode) const
     }
 }
 
-void SelectionTool::PressCopyMove(QPoint cell, QPoint view)
+// Copy, move, rotate and mirror all start a rubber band from the pressed
+// stitch to the mouse; it stays hidden until the mouse leaves the stitch.
+void SelectionTool::StartPointPick(const char* prompt, QPoint cell, QPoint view)
 {
-    Host().ShowPrompt(" Pick 'To' point.");
+    Host().ShowPrompt(prompt);
     Host().StartPromptTimer();
     tools_.RubberBandEnd = view;
     tools_.MouseDownPoint = cell;
     tools_.RubberBandStart = Host().StitchToView(cell.x(), cell.y());
     tools_.RubberBandHidden = tools_.RubberBandEnd == tools_.RubberBandStart;
+    tools_.Dragging = true;
+}
+
+void SelectionTool::PressCopyMove(QPoint cell, QPoint view)
+{
+    StartPointPick(" Pick 'To' point.", cell, view);
     if (!tools_.RubberBandHidden)
         CopyMoveFeedback();
-    tools_.Dragging = true;
 }
 
 void SelectionTool::PressRotate(QPoint cell, QPoint view)
 {
-    Host().ShowPrompt(" Pick point that defines angle.");
-    Host().StartPromptTimer();
-    tools_.RubberBandEnd = view;
-    tools_.MouseDownPoint = cell;
-    tools_.RubberBandStart = Host().StitchToView(cell.x(), cell.y());
-    if (tools_.RubberBandEnd == tools_.RubberBandStart) {
-        tools_.RubberBandHidden = true;
+    StartPointPick(" Pick point that defines angle.", cell, view);
+    if (tools_.RubberBandHidden) {
         tools_.RubberBandAngle = 0;
     } else {
         tools_.RubberBandAngle = VectorAngleDegrees(tools_.RubberBandEnd.x() - tools_.RubberBandStart.x(), tools_.RubberBandEnd.y() - tools_.RubberBandStart.y());
         RotateFeedback();
-        tools_.RubberBandHidden = false;
     }
-    tools_.Dragging = true;
 }
 
 void SelectionTool::PressMirror(QPoint cell, QPoint view)
 {
-    Host().ShowPrompt(" Pick End Point of Mirror Line.");
-    Host().StartPromptTimer();
-    tools_.RubberBandEnd = view;
-    tools_.MouseDownPoint = cell;
-    tools_.RubberBandStart = Host().StitchToView(cell.x(), cell.y());
-    tools_.RubberBandHidden = tools_.RubberBandEnd == tools_.RubberBandStart;
+    StartPointPick(" Pick End Point of Mirror Line.", cell, view);
     if (!tools_.RubberBandHidden)
         MirrorFeedback();
-    tools_.Dragging = true;
 }
 
 void SelectionTool::PressLinearArray(QPoint cell, QPoint view)

@@ -19,6 +19,7 @@ public:
     QString Cursor(int32_t mode) const override;
 
 private:
+    void StartPointPick(const char* prompt, QPoint cell, QPoint view);
     void PressCopyMove(QPoint cell, QPoint view);
     void PressRotate(QPoint cell, QPoint view);
     void PressMirror(QPoint cell, QPoint view);

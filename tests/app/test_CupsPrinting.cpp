@@ -33,6 +33,8 @@
 #include <QThread>
 #include <QTimer>
 #include <arpa/inet.h>
+#include "PdfInfo.h"
+#include "RangeThreads.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <netinet/in.h>
@@ -236,15 +238,6 @@ PrivateCups* server = nullptr;
 QString skipReason;   // CUPS is not there to test with
 QString setupError;   // CUPS is there but the test's server could not be set up
 
-int PdfPages(const QString& path)
-{
-    QString out;
-    if (RunTool("pdfinfo", {path}, &out) != 0)
-        return -1;
-    const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(out);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
 // Centres of the black vertical lines that cross the whole band, in device pixels.
 std::vector<double> VerticalLines(const QImage& page)
 {
@@ -336,14 +329,7 @@ protected:
                 QFile::remove(f);
     }
 
-    int32_t Thread(const std::string& number) const
-    {
-        for (const DMCColourData& t : form->Catalogue.RangeThreads)
-            if (t.Number == number)
-                return t.Colour;
-        ADD_FAILURE() << number;
-        return 0;
-    }
+    int32_t Thread(const std::string& number) const { return RangeThreadColour(*form, number); }
 
     static QStringList Outputs()
     {
@@ -370,7 +356,7 @@ protected:
             for (const QString& f : Outputs())
                 if (!before.contains(f) && f.contains(token)) {
                     const qint64 size = QFileInfo(f).size();
-                    if (size > 0 && size == lastSize && PdfPages(f) > 0)
+                    if (size > 0 && size == lastSize && PdfPageCount(f) > 0)
                         return f;
                     lastSize = size;
                 }
@@ -467,7 +453,7 @@ TEST_F(CupsPrinting, WholeDocumentOnTheQueueMatchesThePreview)
     const QString pdf = WaitForOutput();
     ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing\n" << server->Log().toStdString();
     EXPECT_GT(previewPages, 2 * chartPages + 5);
-    EXPECT_EQ(PdfPages(pdf), previewPages);
+    EXPECT_EQ(PdfPageCount(pdf), previewPages);
 
     // A band across the first monochrome chart sheet, rendered at the printer's
     // resolution: a black line every ten stitches, the chosen count apart.

@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextEdit>
+#include "RangeThreads.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -52,14 +53,7 @@ class ImageCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override { form = std::make_unique<TPlanForm>(); }
 
-    int32_t Thread(const std::string& number) const
-    {
-        for (const DMCColourData& t : form->Catalogue.RangeThreads)
-            if (t.Number == number)
-                return t.Colour;
-        ADD_FAILURE() << "no thread " << number;
-        return 0;
-    }
+    int32_t Thread(const std::string& number) const { return RangeThreadColour(*form, number); }
     int32_t White() const { return form->Catalogue.FabricColours.at(0).Colour; }
 
     // A fabric-white chart with a block of 310 at (10..19, 5..14), with a

@@ -37,6 +37,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include "PdfInfo.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -51,17 +52,6 @@ platform::Bitmap Photo(int w, int h)
         for (int x = 0; x < w; ++x)
             b.SetPixel(x, y, (40 + x * 200 / w) + 256 * (30 + y * 180 / h) + 65536 * (90 + (x * y) % 61));
     return b;
-}
-
-int PdfPages(const QString& path)
-{
-    QProcess info;
-    info.start("pdfinfo", {path});
-    if (!info.waitForFinished(60000))
-        return -1;
-    const QRegularExpressionMatch m =
-        QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromLocal8Bit(info.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 // The menu item of this caption (its accelerator marks ignored), in the menu or its submenus.
@@ -147,7 +137,7 @@ protected:
             return print.result();
         });
         Trigger(form->File1, "Print Chart Document");
-        return {preview, PdfPages(dir.filePath("job.pdf"))};
+        return {preview, PdfPageCount(dir.filePath("job.pdf"))};
     }
 
     // Previews, then writes the colour chart as a PDF file; the preview's
@@ -170,7 +160,7 @@ protected:
             return pdf.result();
         });
         Trigger(form->File1, "Save PDF File");
-        return {preview, PdfPages(file)};
+        return {preview, PdfPageCount(file)};
     }
 
     void ExpectPagesAgree()

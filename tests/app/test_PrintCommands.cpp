@@ -18,21 +18,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include "PdfInfo.h"
+#include "RangeThreads.h"
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-int PdfPages(const QString& path)
-{
-    QProcess info;
-    info.start("pdfinfo", {path});
-    if (!info.waitForFinished(60000))
-        return -1;
-    const QRegularExpressionMatch m =
-        QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromLocal8Bit(info.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 class PrintCommandsTest : public ::testing::Test {
 protected:
@@ -58,14 +49,7 @@ protected:
         form->ProjectModified = false;
     }
 
-    int32_t Thread(const std::string& number) const
-    {
-        for (const DMCColourData& t : form->Catalogue.RangeThreads)
-            if (t.Number == number)
-                return t.Colour;
-        ADD_FAILURE() << number;
-        return 0;
-    }
+    int32_t Thread(const std::string& number) const { return RangeThreadColour(*form, number); }
 
     QString output() const { return dir.filePath("job.pdf"); }
 
@@ -136,7 +120,7 @@ TEST_F(PrintCommandsTest, PrintsTheChosenSectionsAsOneJob)
         d.Mockup->setChecked(true);
         return platform::mrOk;
     });
-    EXPECT_EQ(PdfPages(output()), 2 * chartPages + 1);
+    EXPECT_EQ(PdfPageCount(output()), 2 * chartPages + 1);
     EXPECT_TRUE(form->ProjectModified);
     EXPECT_FALSE(form->PrintColour->isChecked());   // put back after the colour chart
     EXPECT_EQ(form->PagePrintout, form->Printout);
@@ -149,7 +133,7 @@ TEST_F(PrintCommandsTest, PrintsTheChosenSectionsAsOneJob)
         d.PageNumber->setCurrentIndex(2);
         return platform::mrOk;
     });
-    EXPECT_EQ(PdfPages(output()), 2);
+    EXPECT_EQ(PdfPageCount(output()), 2);
     EXPECT_EQ(form->PageNumber->currentIndex(), 2);
 }
 
@@ -166,7 +150,7 @@ TEST_F(PrintCommandsTest, WholeDocumentPrintsEveryPage)
         return platform::mrOk;
     });
     EXPECT_GT(previewPages, 5);
-    EXPECT_EQ(PdfPages(output()), previewPages);
+    EXPECT_EQ(PdfPageCount(output()), previewPages);
     EXPECT_FALSE(form->isVisible());   // hidden while printing, as it was before
 }
 

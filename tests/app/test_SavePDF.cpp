@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include "RangeThreads.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -57,14 +58,7 @@ protected:
     }
     void TearDown() override { platform::SetOpenDocumentHook(nullptr); }
 
-    int32_t Thread(const std::string& number) const
-    {
-        for (const DMCColourData& t : form->Catalogue.RangeThreads)
-            if (t.Number == number)
-                return t.Colour;
-        ADD_FAILURE() << number;
-        return 0;
-    }
+    int32_t Thread(const std::string& number) const { return RangeThreadColour(*form, number); }
 
     QTemporaryDir dir;
     TempAppFolder folder{true};

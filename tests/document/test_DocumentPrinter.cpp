@@ -6,20 +6,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include "PdfInfo.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-int PdfPages(const QString& path)
-{
-    QProcess info;
-    info.start("pdfinfo", {path});
-    if (!info.waitForFinished(30000))
-        return -1;
-    const QRegularExpressionMatch m =
-        QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromLocal8Bit(info.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 class DocumentPrinterTest : public ::testing::Test {
 protected:
@@ -38,7 +28,7 @@ protected:
         run.OnStarted = [this] { started = true; };
         run.Print("garden.png Chart Doc", selectedPage);
         EXPECT_FALSE(printer.Printing());
-        return PdfPages(dir.filePath("job.pdf"));
+        return PdfPageCount(dir.filePath("job.pdf"));
     }
 
     static printout Only(bool printout::*flag)
@@ -146,7 +136,7 @@ TEST_F(DocumentPrinterTest, AnErrorEndsTheJobAndRestoresTheColourMode)
     EXPECT_FALSE(printer.Printing());
     EXPECT_FALSE(owner.Colour);
     // front, contents, colour, mono, the first back-stitch sheet and the page begun for the second.
-    EXPECT_EQ(PdfPages(dir.filePath("job.pdf")), 6);
+    EXPECT_EQ(PdfPageCount(dir.filePath("job.pdf")), 6);
 }
 
 TEST(DocumentPrinterSections, AnySection)
