@@ -421,17 +421,7 @@ void TPlanForm::ResetChartState()
 
 void TPlanForm::ClearEditorLists()
 {
-    DisplayList.clear();
-    PointList.clear();
-    FloodFillList.clear();
-    TextList.clear();
-    LineList.clear();
-    PolyLineList.clear();
-    EraseList.clear();
-    RectangleList.clear();
-    CircleList.clear();
-    FreeFormList.clear();
-    BlockList.clear();
+    Lists() = EditorLists();
     FrenchKnots.clear();
 }
 

@@ -6,6 +6,7 @@
 #include "common/Stitchstructures.h"
 #include "document/PageGrid.h"
 #include "document/PageTables.h"
+#include "editor/model/EditorLists.h"
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFile.h"
@@ -37,7 +38,9 @@ class TDMCListForm;
 class TBlendListForm;
 struct ColourTally;
 
-class TPlanForm : public QMainWindow {
+// The image editor's display list and object lists (EditorLists) are kept here
+// while the editor is closed.
+class TPlanForm : public QMainWindow, public EditorLists {
     Q_OBJECT
 public:
     explicit TPlanForm(QWidget* parent = nullptr);
@@ -205,19 +208,6 @@ public:
     int32_t EditorRulerUnits = 0;
     std::vector<int32_t> ComplexityHistogram;
     int32_t ComplexitySamples = 0;
-
-    // The image editor's objects, kept while the editor is closed.
-    std::vector<displaylist> DisplayList;
-    std::vector<pointitem> PointList;
-    std::vector<floodfillitem> FloodFillList;
-    std::vector<textitem> TextList;
-    std::vector<lineitem> LineList;
-    std::vector<freeformshapeitem> PolyLineList;
-    std::vector<eraseitem> EraseList;
-    std::vector<stdshapeitem> RectangleList;
-    std::vector<stdshapeitem> CircleList;
-    std::vector<freeformshapeitem> FreeFormList;
-    std::vector<blockitem> BlockList;
 
     // The picture open dialog; its file name is what Open Chart Image opens.
     platform::FileDialogOptions OpenDialog1;

@@ -96,17 +96,7 @@ void TPlanForm::ImageEditor1Click()
     for (const TweedColourData& blend : Catalogue.RangeBlends)
         editor.BlendPalette.push_back(PaletteEntry(blend.Blend));
     editor.BasePicture = EditorBaseImage;
-    editor.DisplayList = DisplayList;
-    editor.PointList = PointList;
-    editor.FloodFillList = FloodFillList;
-    editor.TextList = TextList;
-    editor.LineList = LineList;
-    editor.PolyLineList = PolyLineList;
-    editor.EraseList = EraseList;
-    editor.RectangleList = RectangleList;
-    editor.CircleList = CircleList;
-    editor.FreeFormList = FreeFormList;
-    editor.BlockList = BlockList;
+    editor.Lists() = Lists();
     editor.SetFabricCount(SelectedNumber(StitchCount, 14));
     editor.ShowBlendPalette(Catalogue.UseBlends);
     editor.Tools.ColourDivisions = ConversionSettings.ColourSpace;
@@ -154,18 +144,8 @@ void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorSta
         editor.BakeObjects();
         baked = editor.BasePicture;
     }
-    DisplayList = editor.DisplayList;
+    Lists() = editor.Lists();
     std::erase_if(DisplayList, [](const displaylist& e) { return e.DisplayType == DisplayType::BackStitch; });
-    PointList = editor.PointList;
-    FloodFillList = editor.FloodFillList;
-    TextList = editor.TextList;
-    LineList = editor.LineList;
-    PolyLineList = editor.PolyLineList;
-    EraseList = editor.EraseList;
-    RectangleList = editor.RectangleList;
-    CircleList = editor.CircleList;
-    FreeFormList = editor.FreeFormList;
-    BlockList = editor.BlockList;
     ChartPicture() = baked;
     Image1->PictureChanged();
     Catalogue.UseBlends = editor.UseBlends;

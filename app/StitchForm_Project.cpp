@@ -100,28 +100,6 @@ bool LoadNamedPicture(const std::string& path, const std::string& projectPath, b
     return true;
 }
 
-EditorLists GatherEditorLists(const TPlanForm& f)
-{
-    return EditorLists{f.DisplayList,  f.PointList,     f.FloodFillList, f.TextList,
-                       f.LineList,     f.PolyLineList,  f.EraseList,     f.RectangleList,
-                       f.CircleList,   f.FreeFormList,  f.BlockList};
-}
-
-void TakeEditorLists(TPlanForm& f, EditorLists&& l)
-{
-    f.DisplayList = std::move(l.DisplayList);
-    f.PointList = std::move(l.PointList);
-    f.FloodFillList = std::move(l.FloodFillList);
-    f.TextList = std::move(l.TextList);
-    f.LineList = std::move(l.LineList);
-    f.PolyLineList = std::move(l.PolyLineList);
-    f.EraseList = std::move(l.EraseList);
-    f.RectangleList = std::move(l.RectangleList);
-    f.CircleList = std::move(l.CircleList);
-    f.FreeFormList = std::move(l.FreeFormList);
-    f.BlockList = std::move(l.BlockList);
-}
-
 } // namespace
 
 void TPlanForm::InstallProjectCommands()
@@ -337,7 +315,7 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
     }
     if (staged.EditorBaseLoaded)
         EditorBaseImage = std::move(staged.EditorBase);
-    TakeEditorLists(*this, std::move(file.Editor));
+    Lists() = std::move(file.Editor);
 
     // The options whose boxes run their handlers when they change.
     if (file.MultiplesofTen)
@@ -431,7 +409,7 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
         FabricPictureImage = std::move(p.FabricPictureImage);
         if (!p.EditorBaseImage.Empty())
             EditorBaseImage = std::move(p.EditorBaseImage);
-        TakeEditorLists(*this, std::move(p.Editor));
+        Lists() = std::move(p.Editor);
         UserSelectsFabricColour = p.UserSelectsFabricColour;
         if (UserSelectsFabricColour) {
             DMCColourData& fabric = Catalogue.SelectedFabric;
@@ -577,7 +555,7 @@ std::vector<platform::FileContents> TPlanForm::ProjectDataFiles(const std::strin
     s.PDFPage = PDFPage;
     s.MockupFullSize = MockupFullSize;
 
-    const EditorLists editor = GatherEditorLists(*this);
+    const EditorLists& editor = Lists();
     std::vector<platform::FileContents> files;
     std::string baseImageFile;
     if (!EditorBaseImage.Empty() || !editor.Empty()) {
@@ -667,7 +645,7 @@ bool TPlanForm::WriteBinaryProject(const std::string& fileName)
     p.MultiplesofTen = MultiplesofTenCheckBox->isChecked();
     p.FabricPictureImage = FabricPictureImage;
     p.EditorBaseImage = EditorBaseImage;
-    p.Editor = GatherEditorLists(*this);
+    p.Editor = Lists();
     p.UserSelectsFabricColour = UserSelectsFabricColour;
     p.SelectedFabric = Catalogue.SelectedFabric;
 

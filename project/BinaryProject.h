@@ -2,7 +2,7 @@
 // Everything a binary project file (".bsb") holds, item by item. The writer
 // takes it from the main window; the reader fills a fresh one and the main
 // window takes it over only when the whole file has been read.
-#include "EditorLists.h"
+#include "editor/model/EditorLists.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include <string>

@@ -2,7 +2,7 @@
 // The image editor lines that end a text project file: the base picture's
 // file name, then one line per display entry and per object, each a key and
 // its fields, a comma before every field.
-#include "EditorLists.h"
+#include "editor/model/EditorLists.h"
 #include <string>
 #include <vector>
 

@@ -2,7 +2,7 @@
 // What the text project file (".bs" beside the chart picture) holds: the
 // settings its writer takes from the main window, and what its reader found,
 // each line's values kept apart until the whole file has been read.
-#include "EditorLists.h"
+#include "editor/model/EditorLists.h"
 #include "common/Stitchstructures.h"
 #include <array>
 #include <optional>

@@ -4,7 +4,8 @@
 // replay, and the per-kind operations (delete, move, recolour, copy, rotate,
 // mirror, text commands). The editor window owns one and supplies the
 // services the model calls (stitch generation, redraws, tools, block links).
-#include "EditorServices.h"
+#include "editor/model/EditorLists.h"
+#include "editor/model/EditorServices.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include <cstdint>
@@ -15,23 +16,13 @@
 class UndoRecordReader;
 struct FieldDefaults;
 
-class EditorModel {
+class EditorModel : public EditorLists {
 public:
     explicit EditorModel(EditorServices& services);
 
     // ---- The drawing
     platform::Bitmap BasePicture;                  // one pixel per stitch, under the objects
-    std::vector<displaylist> DisplayList;          // drawing order, first entry at the back
-    std::vector<pointitem> PointList;
-    std::vector<floodfillitem> FloodFillList;
-    std::vector<textitem> TextList;
-    std::vector<lineitem> LineList;
-    std::vector<freeformshapeitem> PolyLineList;
-    std::vector<eraseitem> EraseList;
-    std::vector<stdshapeitem> RectangleList;
-    std::vector<stdshapeitem> CircleList;
-    std::vector<freeformshapeitem> FreeFormList;
-    std::vector<blockitem> BlockList;
+    // The display list and the eleven object lists come from EditorLists.
     std::vector<BackStitchData> BackStitches;
     std::vector<libraryreference> LibraryReferences;
     std::vector<frenchknotitem> FrenchKnots;       // carried through; only their colours change

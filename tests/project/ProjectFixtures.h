@@ -1,7 +1,7 @@
 #pragma once
 // Small charts and editor objects of every kind, for the project file tests.
 #include "project/BinaryProject.h"
-#include "project/EditorLists.h"
+#include "editor/model/EditorLists.h"
 
 // One object of every kind, with values that differ from every default;
 // the text holds commas and the display entry name is not empty.

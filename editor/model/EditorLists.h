@@ -1,6 +1,7 @@
 #pragma once
-// The image editor's display list and object lists as the main window keeps
-// them while the editor is closed, gathered for the project files.
+// The image editor's display list and its eleven object lists as one value:
+// the editor's model holds them, the main window keeps them while the editor
+// is closed, and the project files read and write them.
 #include "common/Stitchstructures.h"
 #include <vector>
 
@@ -24,4 +25,9 @@ struct EditorLists {
                CircleList.empty() && FreeFormList.empty() && BlockList.empty();
     }
     bool operator==(const EditorLists&) const = default;
+
+    // The lists alone, for the classes that hold them as a base: handing them
+    // over between the main window and the editor is one assignment.
+    EditorLists& Lists() { return *this; }
+    const EditorLists& Lists() const { return *this; }
 };
