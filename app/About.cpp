@@ -1,4 +1,4 @@
-#include "About.h"
+#include "app/About.h"
 #include <QImage>
 #include <QLabel>
 #include <QPainter>

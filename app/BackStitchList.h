@@ -1,5 +1,6 @@
 #pragma once
-#include "ListDumpForm.h"
+// The list dump window that lists the chart's back stitches.
+#include "app/ListDumpForm.h"
 
 // The list dump's window with one line per back stitch.
 class TBackStitchListForm : public TListDumpForm {

@@ -1,5 +1,6 @@
 #pragma once
-#include "ListDumpForm.h"
+// The list dump window that lists the blends of the floss range.
+#include "app/ListDumpForm.h"
 
 // The list dump's window with one line per blend of the floss range.
 class TBlendListForm : public TListDumpForm {

@@ -1,4 +1,4 @@
-#include "ChartSettings.h"
+#include "app/ChartSettings.h"
 #include "common/FileBounds.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"

@@ -1,4 +1,4 @@
-#include "ComplexityAnalysis.h"
+#include "app/ComplexityAnalysis.h"
 #include "platform/Colour.h"
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // grabs an edge of the current one within a pixel) and sees the part inside
 // it below. The caller fills SourcePicture, calls SetupCropDialog, shows the
 // dialog and on OK reads Cropped, the picture of Image2 and Selection().
-#include "PictureBox.h"
+#include "app/PictureBox.h"
 #include "platform/Bitmap.h"
 #include <QDialog>
 #include <QRect>

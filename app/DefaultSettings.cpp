@@ -1,5 +1,5 @@
-#include "DefaultSettings.h"
-#include "ChartSettings.h"
+#include "app/DefaultSettings.h"
+#include "app/ChartSettings.h"
 #include "document/MarginSet.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"

@@ -1,4 +1,4 @@
-#include "EventHook.h"
+#include "app/EventHook.h"
 
 EventHook::EventHook(QObject* parent, Handler handler) : QObject(parent), handler_(std::move(handler)) {}
 

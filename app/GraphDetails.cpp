@@ -1,4 +1,4 @@
-#include "GraphDetails.h"
+#include "app/GraphDetails.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include <QAction>

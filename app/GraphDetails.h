@@ -1,7 +1,7 @@
 #pragma once
 // "Chart Complexity Graph": the complexity graph with a few lines of text
 // below it; its picture's pop-up menu copies the graph to the clipboard.
-#include "PictureBox.h"
+#include "app/PictureBox.h"
 #include <QDialog>
 #include <QStringList>
 

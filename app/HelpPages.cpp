@@ -1,4 +1,4 @@
-#include "HelpPages.h"
+#include "app/HelpPages.h"
 #include "platform/AppFolder.h"
 #include "platform/Shell.h"
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "ImageDetails.h"
-#include "RichTextFile.h"
+#include "app/ImageDetails.h"
+#include "app/RichTextFile.h"
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"
 #include "platform/Fonts.h"

@@ -1,4 +1,4 @@
-#include "ImageReport.h"
+#include "app/ImageReport.h"
 #include "platform/Numbers.h"
 #include "threads/ColourMaths.h"
 #include "threads/TextHelpers.h"

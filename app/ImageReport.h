@@ -3,7 +3,7 @@
 // key's threads and, in blend mode, the threads the blends use) and the square
 // section (the 10 x 10 square figures with a text histogram). Lines are 8-bit
 // model text; the first line of the thread section is the title, shown bold.
-#include "ComplexityAnalysis.h"
+#include "app/ComplexityAnalysis.h"
 #include "common/Stitchstructures.h"
 #include <string>
 #include <vector>

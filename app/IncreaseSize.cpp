@@ -1,5 +1,5 @@
-#include "IncreaseSize.h"
-#include "EventHook.h"
+#include "app/IncreaseSize.h"
+#include "app/EventHook.h"
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "threads/BackgroundColour.h"

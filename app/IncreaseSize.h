@@ -5,7 +5,7 @@
 // caller fills SourcePicture, BackgroundColour and PickerColours, calls
 // InitialiseFromImage, shows the dialog and on OK reads the preview of
 // Image1, the width and height and OldImageX, OldImageY.
-#include "PictureBox.h"
+#include "app/PictureBox.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include <QDialog>

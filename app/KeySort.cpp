@@ -1,4 +1,4 @@
-#include "KeySort.h"
+#include "app/KeySort.h"
 #include "platform/Numbers.h"
 #include "threads/TextHelpers.h"
 #include <algorithm>

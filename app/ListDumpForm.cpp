@@ -1,4 +1,4 @@
-#include "ListDumpForm.h"
+#include "app/ListDumpForm.h"
 #include <QTextCursor>
 #include <QVBoxLayout>
 

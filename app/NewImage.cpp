@@ -1,5 +1,5 @@
-#include "NewImage.h"
-#include "ChartSettings.h"
+#include "app/NewImage.h"
+#include "app/ChartSettings.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"

@@ -1,5 +1,6 @@
 #pragma once
-#include "ListDumpForm.h"
+// The list dump window that lists the entries of the used-thread key.
+#include "app/ListDumpForm.h"
 
 // The list dump's window with one line per entry of the used-thread key.
 class TPaletteListForm : public TListDumpForm {

@@ -1,4 +1,4 @@
-#include "PictureBox.h"
+#include "app/PictureBox.h"
 #include "platform/Colour.h"
 #include <QBitmap>
 #include <QPainter>

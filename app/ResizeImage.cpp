@@ -1,4 +1,4 @@
-#include "ResizeImage.h"
+#include "app/ResizeImage.h"
 #include "platform/Dialogs.h"
 #include "threads/TextHelpers.h"
 #include <QLabel>

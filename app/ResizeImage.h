@@ -3,7 +3,7 @@
 // 1000 pixels, estimates how long it would take to stitch, and asks whether
 // it may be shrunk. "Yes, It Is OK" ends with mrYes, the other button and
 // Escape with mrCancel.
-#include "PictureBox.h"
+#include "app/PictureBox.h"
 #include <QDialog>
 
 class QLabel;

@@ -1,4 +1,4 @@
-#include "RichTextFile.h"
+#include "app/RichTextFile.h"
 #include "platform/Ansi.h"
 #include <QTextBlock>
 #include <QTextDocument>

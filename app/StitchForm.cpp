@@ -1,7 +1,7 @@
 // The main window: its controls, menus, creation, chart reset and destruction.
-#include "StitchForm.h"
-#include "About.h"
-#include "EventHook.h"
+#include "app/StitchForm.h"
+#include "app/About.h"
+#include "app/EventHook.h"
 #include "document/PaperSize.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"

@@ -2,7 +2,7 @@
 // The main window: owns the chart document for as long as the program runs:
 // the chart picture, the used-thread key, the back stitches, the floss range,
 // the fabric and stitch settings, the document definition and the page layout.
-#include "PictureBox.h"
+#include "app/PictureBox.h"
 #include "common/Stitchstructures.h"
 #include "document/PageGrid.h"
 #include "document/PageTables.h"

@@ -2,8 +2,8 @@
 // chart handed to the back-stitch editor and to the back stitches over the
 // high-resolution picture, and what comes back on OK; the picture's open,
 // save, copy and paste; the recount of the key after the windows.
-#include "StitchForm.h"
-#include "UsedThreadKey.h"
+#include "app/StitchForm.h"
+#include "app/UsedThreadKey.h"
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteTransfer.h"
 #include "backstitch/Transparency.h"

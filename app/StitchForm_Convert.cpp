@@ -1,11 +1,11 @@
 // The main window's conversion and revert commands, the content shift, the
 // conversion steps of opening and of the key build, and the wiring of the
 // conversion and fabric menu items.
-#include "ChartSettings.h"
+#include "app/ChartSettings.h"
 #include "document/Graph.h"
-#include "GraphDetails.h"
-#include "StitchForm.h"
-#include "UsedThreadKey.h"
+#include "app/GraphDetails.h"
+#include "app/StitchForm.h"
+#include "app/UsedThreadKey.h"
 #include "conversion/ThreadConversion.h"
 #include "threads/PictureView.h"
 #include "platform/Ansi.h"

@@ -3,8 +3,8 @@
 // the baked picture, the objects, the back stitches and the editor's
 // settings back. The editor's Save Project takes the same result without
 // closing the editor.
-#include "IncreaseSize.h"
-#include "StitchForm.h"
+#include "app/IncreaseSize.h"
+#include "app/StitchForm.h"
 #include "conversion/ConversionOwner.h"
 #include "editor/view/ImageEditor.h"
 #include <QAction>

@@ -1,6 +1,6 @@
 // The main window's fabric commands: choosing the fabric colour, the automatic
 // choice, reloading the fabric colours and naming a fabric picture.
-#include "StitchForm.h"
+#include "app/StitchForm.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "threads/FabricSelection.h"

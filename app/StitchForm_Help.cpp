@@ -1,10 +1,10 @@
 // The main window's help: help context numbers and F1, the Help menu, the
 // opening wizard at the first activation and the hidden support mail.
-#include "ChartSettings.h"
-#include "EventHook.h"
-#include "HelpPages.h"
-#include "StitchForm.h"
-#include "Wizard.h"
+#include "app/ChartSettings.h"
+#include "app/EventHook.h"
+#include "app/HelpPages.h"
+#include "app/StitchForm.h"
+#include "app/Wizard.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"

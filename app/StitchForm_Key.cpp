@@ -1,8 +1,8 @@
 // The main window's used-thread key: building, ordering, numbering and showing it.
-#include "ComplexityAnalysis.h"
-#include "KeySort.h"
-#include "StitchForm.h"
-#include "UsedThreadKey.h"
+#include "app/ComplexityAnalysis.h"
+#include "app/KeySort.h"
+#include "app/StitchForm.h"
+#include "app/UsedThreadKey.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/Cursors.h"

@@ -1,6 +1,6 @@
 // The main window's surface: scroll ranges, the page layout of the printed
 // chart and the page index picture under the chart.
-#include "StitchForm.h"
+#include "app/StitchForm.h"
 #include "document/ChartSheetXRef.h"
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"

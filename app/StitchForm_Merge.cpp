@@ -1,7 +1,7 @@
 // "Merge/Substitute Colours": hands copies of the chart picture and the key
 // to the merge dialog and takes back the recoloured picture, with one image
 // editor pencil object for every merge or replacement made there.
-#include "StitchForm.h"
+#include "app/StitchForm.h"
 #include "conversion/ThreadMerge.h"
 #include "platform/Dialogs.h"
 #include <QAction>

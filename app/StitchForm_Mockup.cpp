@@ -2,8 +2,8 @@
 // chart picture) and the mock-up the conversion dialog shows of its
 // converted picture: copies of the chart go to the mock-up window, and only
 // its "Exit && Keep Current Settings" brings settings back.
-#include "EventHook.h"
-#include "StitchForm.h"
+#include "app/EventHook.h"
+#include "app/StitchForm.h"
 #include "backstitch/Mockup.h"
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
 // The main window's road from a picture file or the clipboard to a chart.
-#include "ResizeImage.h"
-#include "StitchForm.h"
+#include "app/ResizeImage.h"
+#include "app/StitchForm.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/Clipboard.h"

@@ -1,6 +1,6 @@
 // The main window's Save PDF File command: the PDF definition dialog, the
 // file name, and the chart document written through the program's PDF writer.
-#include "StitchForm.h"
+#include "app/StitchForm.h"
 #include "backstitch/MockupRender.h"
 #include "document/DocumentDefinitionForm.h"
 #include "document/Printing.h"

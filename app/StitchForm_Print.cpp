@@ -1,7 +1,7 @@
 // The main window's chart document commands: Print Chart Document with its
 // definition dialog, Set Page Margins, and the PDF definition dialog.
-#include "PlanDocument.h"
-#include "StitchForm.h"
+#include "app/PlanDocument.h"
+#include "app/StitchForm.h"
 #include "document/DefinePDF.h"
 #include "document/DefinePrintout.h"
 #include "document/DocumentPrinter.h"

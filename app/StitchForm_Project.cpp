@@ -1,8 +1,8 @@
 // The main window's project files: the chart picture with its text project
 // file, the binary project file, opening either, and the save prompt of
 // closing the window.
-#include "ChartSettings.h"
-#include "StitchForm.h"
+#include "app/ChartSettings.h"
+#include "app/StitchForm.h"
 #include "document/PaperSize.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"

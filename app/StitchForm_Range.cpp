@@ -1,8 +1,8 @@
 // The main window's floss range commands (Settings > "Floss Type"): choosing
 // the current range, registering and de-registering ranges, and making or
 // editing a range in the range editor.
-#include "ChartSettings.h"
-#include "StitchForm.h"
+#include "app/ChartSettings.h"
+#include "app/StitchForm.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"

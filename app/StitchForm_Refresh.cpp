@@ -1,7 +1,7 @@
 // The main window's refreshes: each change of the chart reaches the key, the
 // symbol strip and the pages in this one order, so the pages are always laid
 // out last, on the cell size and key the strip was drawn with.
-#include "StitchForm.h"
+#include "app/StitchForm.h"
 #include "platform/Cursors.h"
 
 void TPlanForm::AfterPictureChanged()

@@ -1,7 +1,7 @@
 // The main window's settings, floss range, symbol map and the fabric and
 // stitch settings shown in its controls.
-#include "ChartSettings.h"
-#include "StitchForm.h"
+#include "app/ChartSettings.h"
+#include "app/StitchForm.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/TextLines.h"

@@ -1,8 +1,8 @@
 // The symbol commands of the main window: this chart's own symbols, and the
 // default symbols of all charts (rearranged, added and deleted), which are
 // kept in the symbol map file and the settings.
-#include "ChartSettings.h"
-#include "StitchForm.h"
+#include "app/ChartSettings.h"
+#include "app/StitchForm.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"

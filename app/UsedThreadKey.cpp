@@ -1,4 +1,4 @@
-#include "UsedThreadKey.h"
+#include "app/UsedThreadKey.h"
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"

@@ -1,5 +1,5 @@
-#include "Wizard.h"
-#include "HelpPages.h"
+#include "app/Wizard.h"
+#include "app/HelpPages.h"
 #include "platform/Dialogs.h"
 #include <QCheckBox>
 #include <algorithm>

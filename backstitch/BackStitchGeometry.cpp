@@ -1,4 +1,4 @@
-#include "BackStitchGeometry.h"
+#include "backstitch/BackStitchGeometry.h"
 #include <cmath>
 
 float SnapStep(int32_t snapInterval)

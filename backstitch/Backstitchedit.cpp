@@ -1,9 +1,9 @@
 // The back-stitch editor window: creation, layout, menus, the two palettes,
 // the hand-over calls, the settings it keeps, help and Copy Full Image.
-#include "Backstitchedit.h"
-#include "PaletteList.h"
-#include "StatusPanels.h"
-#include "StitchSurface.h"
+#include "backstitch/Backstitchedit.h"
+#include "backstitch/PaletteList.h"
+#include "backstitch/StatusPanels.h"
+#include "backstitch/StitchSurface.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"

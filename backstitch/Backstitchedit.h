@@ -3,7 +3,7 @@
 // deleted over the chart picture, shown at a zoom on the fabric with rulers,
 // a grid and snapping, and single chart pixels repainted. It works on copies
 // the main window hands in and takes back on Accept.
-#include "ChartViewRender.h"
+#include "backstitch/ChartViewRender.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include <QDialog>

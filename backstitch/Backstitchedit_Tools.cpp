@@ -1,11 +1,11 @@
 // The back-stitch editor's tools: adding chains of stitches with snapping,
 // deleting the stitch nearest a click, the three undos, Delete All, Pick
 // Colour, the thread count of new stitches and the pixel editor.
-#include "BackStitchGeometry.h"
-#include "Backstitchedit.h"
-#include "PaletteList.h"
-#include "StatusPanels.h"
-#include "StitchSurface.h"
+#include "backstitch/BackStitchGeometry.h"
+#include "backstitch/Backstitchedit.h"
+#include "backstitch/PaletteList.h"
+#include "backstitch/StatusPanels.h"
+#include "backstitch/StitchSurface.h"
 #include "platform/Cursors.h"
 #include "platform/Numbers.h"
 #include "threads/ColourMaths.h"

@@ -1,10 +1,10 @@
 // The back-stitch editor's view: the rendered chart copied to the surface at
 // the scroll offsets with the back stitches drawn over it, zoom, scrolling,
 // the wheel, the pointer position and the View menu's commands.
-#include "Backstitchedit.h"
-#include "PaletteList.h"
-#include "StatusPanels.h"
-#include "StitchSurface.h"
+#include "backstitch/Backstitchedit.h"
+#include "backstitch/PaletteList.h"
+#include "backstitch/StatusPanels.h"
+#include "backstitch/StitchSurface.h"
 #include "platform/AppFolder.h"
 #include "platform/Canvas.h"
 #include "platform/IniFile.h"

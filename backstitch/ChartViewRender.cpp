@@ -1,4 +1,4 @@
-#include "ChartViewRender.h"
+#include "backstitch/ChartViewRender.h"
 #include "platform/Canvas.h"
 #include "platform/Colour.h"
 #include "platform/Numbers.h"

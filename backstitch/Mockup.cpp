@@ -1,4 +1,4 @@
-#include "Mockup.h"
+#include "backstitch/Mockup.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Canvas.h"

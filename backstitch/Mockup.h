@@ -10,7 +10,7 @@
 // ("Exit && Keep Current Settings") it takes Stitching back, and a non-empty
 // FabricPicture. Callers that only want the picture use RenderMockupPicture
 // (MockupRender.h) instead.
-#include "MockupRender.h"
+#include "backstitch/MockupRender.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"

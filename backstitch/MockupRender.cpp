@@ -1,4 +1,4 @@
-#include "MockupRender.h"
+#include "backstitch/MockupRender.h"
 #include "platform/Ansi.h"
 #include "platform/Colour.h"
 #include "platform/Cursors.h"

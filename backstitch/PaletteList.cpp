@@ -1,4 +1,4 @@
-#include "PaletteList.h"
+#include "backstitch/PaletteList.h"
 #include "platform/Ansi.h"
 #include "threads/ThreadColourDelegate.h"
 

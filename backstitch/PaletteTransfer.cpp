@@ -1,4 +1,4 @@
-#include "PaletteTransfer.h"
+#include "backstitch/PaletteTransfer.h"
 #include <unordered_map>
 
 std::vector<ColourData> MakePalette(const std::vector<DMCColourData>& threads)

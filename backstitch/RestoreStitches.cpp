@@ -1,4 +1,4 @@
-#include "RestoreStitches.h"
+#include "backstitch/RestoreStitches.h"
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"

@@ -2,7 +2,7 @@
 // "Restore Deleted Stitches": lists deleted back stitches, each in its
 // thread's colour, and keeps which of them the user chooses to bring back.
 // The back-stitch window restores the chosen ones itself.
-#include "BackStitchRecords.h"
+#include "backstitch/BackStitchRecords.h"
 #include <QDialog>
 #include <vector>
 

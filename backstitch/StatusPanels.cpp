@@ -1,4 +1,4 @@
-#include "StatusPanels.h"
+#include "backstitch/StatusPanels.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "StitchSurface.h"
+#include "backstitch/StitchSurface.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>

@@ -1,13 +1,13 @@
 // The high-resolution back-stitch window: its controls, the composition of
 // the chart layer over the picture, the view scale and scrolling, the
 // coordinate conversions, the palettes, the copies, help and hints.
-#include "Transparency.h"
-#include "BackStitchGeometry.h"
-#include "ChartViewRender.h"
-#include "PaletteList.h"
-#include "StatusPanels.h"
-#include "StitchSurface.h"
-#include "TransparencyComposer.h"
+#include "backstitch/Transparency.h"
+#include "backstitch/BackStitchGeometry.h"
+#include "backstitch/ChartViewRender.h"
+#include "backstitch/PaletteList.h"
+#include "backstitch/StatusPanels.h"
+#include "backstitch/StitchSurface.h"
+#include "backstitch/TransparencyComposer.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Canvas.h"

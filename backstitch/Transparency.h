@@ -3,7 +3,7 @@
 // the high-resolution picture, with the chart laid over it as a layer the
 // user scales, moves and makes partly transparent. Works on copies the main
 // window hands in and takes back on OK.
-#include "BackStitchRecords.h"
+#include "backstitch/BackStitchRecords.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include <QDialog>

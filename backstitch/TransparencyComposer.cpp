@@ -1,4 +1,4 @@
-#include "TransparencyComposer.h"
+#include "backstitch/TransparencyComposer.h"
 #include "platform/Colour.h"
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 // by clicks with a rubber band, deleting, recolouring and restoring
 // stitches, picking a colour, pixel edits with their undo, the Edit menu and
 // the Escape key.
-#include "BackStitchGeometry.h"
-#include "PaletteList.h"
-#include "RestoreStitches.h"
-#include "StitchSurface.h"
-#include "Transparency.h"
+#include "backstitch/BackStitchGeometry.h"
+#include "backstitch/PaletteList.h"
+#include "backstitch/RestoreStitches.h"
+#include "backstitch/StitchSurface.h"
+#include "backstitch/Transparency.h"
 #include "platform/Canvas.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"

@@ -10,7 +10,7 @@
 //   shows), and the whole window's part after the key's build (its listing
 //   included).
 // The photographs are smooth gradients with noise, made here and saved as JPEG.
-#include "PeakMemory.h"
+#include "bench/PeakMemory.h"
 #include "app/KeySort.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"

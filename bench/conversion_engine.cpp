@@ -5,7 +5,7 @@
 // picture of 10^6 distinct colours and on the photograph, single threads and
 // blends (target: 60 ms for 10^6 colours), with its peak memory; and the
 // nearest-thread search alone, once for each of the 10^6 colours.
-#include "PeakMemory.h"
+#include "bench/PeakMemory.h"
 #include "conversion/ConversionEngine.h"
 #include "conversion/ThreadMatcher.h"
 #include "platform/TextLines.h"

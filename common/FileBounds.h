@@ -3,10 +3,10 @@
 // outside them cannot be drawn (or would overflow the arithmetic that uses
 // it), so each reader checks it before anything else sees it; the checks
 // give the problem as a text, empty when the values are good.
-#include "ChartRecords.h"
-#include "DocumentRecords.h"
-#include "PageSizeRecords.h"
-#include "Stitchstructures.h"
+#include "common/ChartRecords.h"
+#include "common/DocumentRecords.h"
+#include "common/PageSizeRecords.h"
+#include "common/Stitchstructures.h"
 #include <cmath>
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "AreaMask.h"
+#include "conversion/AreaMask.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Which stitches of a picture a polygon covers, for the conversion's area of interest.
 #include <QPoint>
 #include <cstdint>
 #include <vector>

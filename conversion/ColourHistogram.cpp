@@ -1,4 +1,4 @@
-#include "ColourHistogram.h"
+#include "conversion/ColourHistogram.h"
 #include "platform/Ansi.h"
 #include "platform/Colour.h"
 #include "threads/TextHelpers.h"

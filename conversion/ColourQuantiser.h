@@ -1,4 +1,6 @@
 #pragma once
+// The reduction of colour components to a number of even levels, used before a
+// conversion matches colours.
 #include <array>
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "ColourTree.h"
+#include "conversion/ColourTree.h"
 #include <algorithm>
 
 namespace {

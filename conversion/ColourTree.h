@@ -1,4 +1,5 @@
 #pragma once
+// The k-d tree over thread colours that finds a conversion's nearest colour.
 #include <cstdint>
 #include <limits>
 #include <vector>

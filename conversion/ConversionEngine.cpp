@@ -1,8 +1,8 @@
-#include "ConversionEngine.h"
-#include "AreaMask.h"
-#include "ColourQuantiser.h"
-#include "RareColourMerge.h"
-#include "ThreadMatcher.h"
+#include "conversion/ConversionEngine.h"
+#include "conversion/AreaMask.h"
+#include "conversion/ColourQuantiser.h"
+#include "conversion/RareColourMerge.h"
+#include "conversion/ThreadMatcher.h"
 #include "platform/Ansi.h"
 #include "platform/Colour.h"
 #include <algorithm>

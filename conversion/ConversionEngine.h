@@ -1,6 +1,8 @@
 #pragma once
-#include "ConversionWeights.h"
-#include "ErrorDiffusion.h"
+// The conversion of a picture into thread colours: what it reads, what it gives back and
+// the engine that runs it without widgets.
+#include "conversion/ConversionWeights.h"
+#include "conversion/ErrorDiffusion.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include <QPoint>

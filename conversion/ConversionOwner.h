@@ -2,7 +2,7 @@
 // What the conversion dialog asks of the window that opened it: the floss
 // range switch of its range list, the colour-count graph of its Histogram
 // command and the full-size mock-up of its Mock-up button.
-#include "ColourHistogram.h"
+#include "conversion/ColourHistogram.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ConversionWeights.h"
+#include "conversion/ConversionWeights.h"
 #include "platform/Numbers.h"
 #include "threads/TextHelpers.h"
 

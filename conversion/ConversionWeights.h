@@ -1,4 +1,5 @@
 #pragma once
+// The colour weights a conversion measures colour distance with.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "CustomDitherForm.h"
+#include "conversion/CustomDitherForm.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The dialog for the factors of the custom error-diffusion kernel.
 #include <QDialog>
 #include <array>
 #include <cstdint>

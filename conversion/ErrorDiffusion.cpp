@@ -1,4 +1,4 @@
-#include "ErrorDiffusion.h"
+#include "conversion/ErrorDiffusion.h"
 #include "platform/Random.h"
 #include <cstddef>
 

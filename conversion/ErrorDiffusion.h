@@ -1,4 +1,6 @@
 #pragma once
+// The ways a conversion spreads the colour error to neighbouring stitches, and their
+// kernels.
 #include <array>
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "MergeOperations.h"
+#include "conversion/MergeOperations.h"
 #include "platform/Colour.h"
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "MergePictureView.h"
+#include "conversion/MergePictureView.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>

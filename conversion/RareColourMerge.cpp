@@ -1,5 +1,5 @@
-#include "RareColourMerge.h"
-#include "ColourTree.h"
+#include "conversion/RareColourMerge.h"
+#include "conversion/ColourTree.h"
 #include "platform/Colour.h"
 #include <unordered_map>
 #include <vector>

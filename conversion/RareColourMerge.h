@@ -1,4 +1,5 @@
 #pragma once
+// The merge of colours that few stitches use into the nearest frequent colour.
 #include "platform/Bitmap.h"
 #include <cstdint>
 

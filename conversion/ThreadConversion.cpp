@@ -1,7 +1,7 @@
 // The conversion dialog: its controls, set-up, the update rule, the custom
 // dither, the settings record and the conversion itself.
-#include "ThreadConversion.h"
-#include "CustomDitherForm.h"
+#include "conversion/ThreadConversion.h"
+#include "conversion/CustomDitherForm.h"
 #include "threads/ColourSwatch.h"
 #include "threads/PictureView.h"
 #include "threads/TextHelpers.h"

@@ -10,8 +10,8 @@
 // shows the dialog modally and after OK calls StoreConversionSettings and
 // takes Settings, BlendCheckBox, the fabric, Stitching, FabricPicture and
 // Image2->Picture back.
-#include "ConversionOwner.h"
-#include "ConversionEngine.h"
+#include "conversion/ConversionOwner.h"
+#include "conversion/ConversionEngine.h"
 #include "common/SnapshotHistory.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"

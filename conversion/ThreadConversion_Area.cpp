@@ -1,6 +1,6 @@
 // The conversion dialog's area selection (full picture, rectangle, lasso) and
 // the undo of conversions.
-#include "ThreadConversion.h"
+#include "conversion/ThreadConversion.h"
 #include "threads/PictureView.h"
 #include "platform/Canvas.h"
 #include <QLabel>

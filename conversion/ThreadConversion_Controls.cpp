@@ -1,6 +1,6 @@
 // The conversion dialog's setting controls: divisions, size, merge number,
 // the Settings menu, the clipboard, context help and the status bar.
-#include "ThreadConversion.h"
+#include "conversion/ThreadConversion.h"
 #include "threads/PictureView.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"

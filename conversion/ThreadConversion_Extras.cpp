@@ -1,7 +1,7 @@
 // The conversion dialog's commands around the conversion: the colour-count
 // histogram, the finished size, the floss range, the fabric colour and the
 // full-size mock-up.
-#include "ThreadConversion.h"
+#include "conversion/ThreadConversion.h"
 #include "threads/ColourSwatch.h"
 #include "threads/FabricSelection.h"
 #include "threads/PictureView.h"

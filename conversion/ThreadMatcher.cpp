@@ -1,4 +1,4 @@
-#include "ThreadMatcher.h"
+#include "conversion/ThreadMatcher.h"
 #include "threads/ColourMaths.h"
 #include <algorithm>
 #include <cmath>

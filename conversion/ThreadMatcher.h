@@ -1,6 +1,7 @@
 #pragma once
-#include "ColourTree.h"
-#include "ConversionWeights.h"
+// The search for the thread or blend nearest a colour during a conversion.
+#include "conversion/ColourTree.h"
+#include "conversion/ConversionWeights.h"
 #include "common/Stitchstructures.h"
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 // The merge dialog's frame: controls, set-up, the colour combos, the status
 // bar and the dialog commands.
-#include "ThreadMerge.h"
-#include "MergePictureView.h"
+#include "conversion/ThreadMerge.h"
+#include "conversion/MergePictureView.h"
 #include "threads/ColourSwatch.h"
 #include "threads/ThreadColourCombo.h"
 #include "threads/ThreadColourDelegate.h"

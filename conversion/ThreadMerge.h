@@ -10,7 +10,7 @@
 // identifier of its editor objects), calls SetupMergeDialog and shows the
 // dialog modally. After OK with Changed set it takes back ModifiedPicture,
 // the pencil objects of PixelLog and UseBlends.
-#include "MergeOperations.h"
+#include "conversion/MergeOperations.h"
 #include <QDialog>
 #include <array>
 

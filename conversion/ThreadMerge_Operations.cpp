@@ -1,7 +1,7 @@
 // The merge dialog's operations: the merge suggestion, merging, replacing by
 // a range thread, by the thread nearest to a typed colour or by a blend, and
 // undo.
-#include "ThreadMerge.h"
+#include "conversion/ThreadMerge.h"
 #include "threads/ColourSwatch.h"
 #include "threads/ThreadColourCombo.h"
 #include "threads/ThreadColourDelegate.h"

@@ -1,7 +1,7 @@
 // The merge dialog's three views: drawing, zoom, pan, the stitch under the
 // mouse, picking colours into the combos and the flashing find.
-#include "ThreadMerge.h"
-#include "MergePictureView.h"
+#include "conversion/ThreadMerge.h"
+#include "conversion/MergePictureView.h"
 #include "threads/ThreadColourCombo.h"
 #include "platform/Colour.h"
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "BackStitchSheet.h"
-#include "ChartSheet.h"
+#include "document/BackStitchSheet.h"
+#include "document/ChartSheet.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include <array>

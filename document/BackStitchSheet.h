@@ -2,7 +2,7 @@
 // The back-stitch sheets: a chart sheet with every back stitch that touches
 // the page drawn over its cells, cut at the page's edges, optionally labelled,
 // and a simple key of the threads that carry back stitches.
-#include "DocumentSource.h"
+#include "document/DocumentSource.h"
 #include "platform/Canvas.h"
 #include <QPointF>
 #include <QString>

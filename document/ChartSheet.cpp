@@ -1,5 +1,5 @@
-#include "ChartSheet.h"
-#include "KeyColourIndex.h"
+#include "document/ChartSheet.h"
+#include "document/KeyColourIndex.h"
 #include "platform/Ansi.h"
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // One chart page of the document: an optional simple key, the page's cells
 // with their symbols, the frame, every tenth line with its number, the centre
 // lines and the footer. The back-stitch sheets repeat it under their stitches.
-#include "DocumentSource.h"
-#include "PageGrid.h"
+#include "document/DocumentSource.h"
+#include "document/PageGrid.h"
 #include "platform/Canvas.h"
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "ChartSheetXRef.h"
+#include "document/ChartSheetXRef.h"
 #include <algorithm>
 
 QSize ChartSheetXRefSize(const platform::Bitmap& chart, const pagegrid& grid)

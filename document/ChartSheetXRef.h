@@ -2,7 +2,7 @@
 // The page index picture: the chart at one pixel per stitch, cut into the
 // tiles of the chart pages with one-pixel red lines between them, each tile
 // labelled with its page number.
-#include "PageGrid.h"
+#include "document/PageGrid.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include <QSize>

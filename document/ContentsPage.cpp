@@ -1,5 +1,5 @@
-#include "ContentsPage.h"
-#include "ChartSheetXRef.h"
+#include "document/ContentsPage.h"
+#include "document/ChartSheetXRef.h"
 #include "platform/Ansi.h"
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // The contents page: the document's sections with the page on which each
 // begins, and the chart page index picture under "Chart Page Index".
-#include "PageGrid.h"
+#include "document/PageGrid.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"

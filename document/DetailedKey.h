@@ -2,7 +2,7 @@
 // The detailed key: every key entry with its reference number, symbol, thread
 // number and name, its stitches and an estimate of the thread it needs; in
 // blend mode followed by pages of totals per range thread.
-#include "DocumentSource.h"
+#include "document/DocumentSource.h"
 #include "platform/Canvas.h"
 #include <string>
 #include <vector>

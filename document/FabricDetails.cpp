@@ -1,7 +1,7 @@
-#include "FabricDetails.h"
-#include "Graph.h"
-#include "PageGrid.h"
-#include "PageTables.h"
+#include "document/FabricDetails.h"
+#include "document/Graph.h"
+#include "document/PageGrid.h"
+#include "document/PageTables.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include <algorithm>

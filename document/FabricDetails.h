@@ -3,7 +3,7 @@
 // the finished size, the smallest fabric, the fabric colour, the number of
 // colours, the complexity with its thread safety margin, the statistics of the
 // 10 x 10 stitch squares and a graph of how their colour counts spread.
-#include "DocumentSource.h"
+#include "document/DocumentSource.h"
 #include "platform/Canvas.h"
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "FrontSheet.h"
-#include "PageGrid.h"
+#include "document/FrontSheet.h"
+#include "document/PageGrid.h"
 #include "platform/Ansi.h"
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Graph.h"
+#include "document/Graph.h"
 #include "platform/Numbers.h"
 #include "threads/ColourMaths.h"
 #include <algorithm>

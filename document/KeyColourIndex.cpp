@@ -1,4 +1,4 @@
-#include "KeyColourIndex.h"
+#include "document/KeyColourIndex.h"
 #include "platform/Colour.h"
 
 KeyColourIndex::KeyColourIndex(const std::vector<DMCColourData>& usedThreads)

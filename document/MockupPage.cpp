@@ -1,5 +1,5 @@
-#include "MockupPage.h"
-#include "PageGrid.h"
+#include "document/MockupPage.h"
+#include "document/PageGrid.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "PageGrid.h"
+#include "document/PageGrid.h"
 #include "platform/Ansi.h"
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "PageTables.h"
-#include "KeyColourIndex.h"
+#include "document/PageTables.h"
+#include "document/KeyColourIndex.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include "threads/TextHelpers.h"

@@ -3,8 +3,8 @@
 // on every chart page, in blend mode the range threads used on each page, and
 // the layout of the two key tables that carry them; and the page count of the
 // detailed key.
-#include "DocumentSource.h"
-#include "PageGrid.h"
+#include "document/DocumentSource.h"
+#include "document/PageGrid.h"
 #include "platform/Canvas.h"
 #include <string>
 #include <vector>

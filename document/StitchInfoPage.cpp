@@ -1,5 +1,5 @@
-#include "StitchInfoPage.h"
-#include "NameFitting.h"
+#include "document/StitchInfoPage.h"
+#include "document/NameFitting.h"
 #include "platform/Ansi.h"
 #include <cmath>
 

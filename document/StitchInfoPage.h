@@ -2,8 +2,8 @@
 // Stitch information for each page: one row per key entry, one column per
 // chart page ("P1", "P2", ...) holding the entry's stitches on that page,
 // continued across the page columns first, then down the rows.
-#include "DocumentSource.h"
-#include "PageTables.h"
+#include "document/DocumentSource.h"
+#include "document/PageTables.h"
 #include "platform/Canvas.h"
 
 // The layout measured on the printer, scaled to a canvas of `unitsPerMm`

@@ -1,6 +1,6 @@
-#include "ThreadsPerPage.h"
-#include "NameFitting.h"
-#include "StitchInfoPage.h"
+#include "document/ThreadsPerPage.h"
+#include "document/NameFitting.h"
+#include "document/StitchInfoPage.h"
 #include "platform/Ansi.h"
 #include "symbols/SymbolShape.h"
 

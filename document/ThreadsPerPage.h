@@ -2,8 +2,8 @@
 // Threads used on each page (blend mode): one row per range thread the chart
 // uses, one column per chart page, a thick tick where the thread is used on
 // the page and a thick cross where it is not.
-#include "DocumentSource.h"
-#include "PageTables.h"
+#include "document/DocumentSource.h"
+#include "document/PageTables.h"
 #include "platform/Canvas.h"
 
 // Draws printed page `page` of the table from tables.BlendKeyLayout,

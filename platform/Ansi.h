@@ -1,4 +1,6 @@
 #pragma once
+// Conversion between the data files' 8-bit Windows-1252 text and the user interface's
+// text.
 #include <QString>
 #include <string>
 

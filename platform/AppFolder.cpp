@@ -1,4 +1,4 @@
-#include "AppFolder.h"
+#include "platform/AppFolder.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The application folder and the paths of the files that lie in it.
 #include <QString>
 
 namespace platform {

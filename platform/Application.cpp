@@ -1,8 +1,8 @@
-#include "Application.h"
+#include "platform/Application.h"
 
-#include "Ansi.h"
-#include "Dialogs.h"
-#include "FitToText.h"
+#include "platform/Ansi.h"
+#include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 
 #include <QStringDecoder>
 #include <exception>

@@ -1,4 +1,6 @@
 #pragma once
+// The program's application object, which shows errors that reach the top of an event
+// handler.
 #include <QApplication>
 
 namespace platform {

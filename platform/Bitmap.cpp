@@ -1,7 +1,7 @@
-#include "Bitmap.h"
-#include "Colour.h"
-#include "SafeFile.h"
-#include "WmfPicture.h"
+#include "platform/Bitmap.h"
+#include "platform/Colour.h"
+#include "platform/SafeFile.h"
+#include "platform/WmfPicture.h"
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>

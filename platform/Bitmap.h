@@ -1,4 +1,6 @@
 #pragma once
+// The picture class the chart, its windows and its files work with, and its file reading
+// and writing.
 #include <QImage>
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "Canvas.h"
-#include "Colour.h"
-#include "Fonts.h"
+#include "platform/Canvas.h"
+#include "platform/Colour.h"
+#include "platform/Fonts.h"
 #include <QPaintEngine>
 #include <QTransform>
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
-#include "Bitmap.h"
+// The drawing surface with pens, brushes and fonts that the chart, the pages and the
+// editor draw on.
+#include "platform/Bitmap.h"
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>

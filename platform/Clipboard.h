@@ -1,5 +1,6 @@
 #pragma once
-#include "Bitmap.h"
+// Pictures and text on the clipboard.
+#include "platform/Bitmap.h"
 #include <QString>
 
 namespace platform {

@@ -1,4 +1,5 @@
 #pragma once
+// The colour values of the files and the chart, and their conversion to and from Qt's.
 #include <QRgb>
 #include <cstdint>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The busy cursor and the program's own cursors.
 #include <QCursor>
 #include <QString>
 

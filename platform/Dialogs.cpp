@@ -1,9 +1,9 @@
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
-#include "Colour.h"
-#include "Fonts.h"
-#include "Printer.h"
-#include "PrinterSetup.h"
+#include "platform/Colour.h"
+#include "platform/Fonts.h"
+#include "platform/Printer.h"
+#include "platform/PrinterSetup.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,5 +1,7 @@
 #pragma once
-#include "Canvas.h"
+// Message boxes, file, colour, font and printer dialogs and modal windows, all
+// answerable by a scripted responder.
+#include "platform/Canvas.h"
 #include <QString>
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "FitToText.h"
+#include "platform/FitToText.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

@@ -1,4 +1,6 @@
 #pragma once
+// Growing the controls of a window so that every caption shows whole in the desktop's
+// font.
 #include <QSize>
 
 class QWidget;

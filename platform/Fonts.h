@@ -1,4 +1,6 @@
 #pragma once
+// Fonts by point size and device resolution, and the installed families that stand for
+// Windows font names.
 #include <QFont>
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
-#include "Ansi.h"
-#include "Numbers.h"
-#include "TextLines.h"
+#include "platform/Ansi.h"
+#include "platform/Numbers.h"
+#include "platform/TextLines.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,5 @@
 #pragma once
+// The settings file, read and written with the rules of a Windows profile file.
 #include <QString>
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// Numbers to and from text in the user's decimal format.
 #include <string>
 
 namespace platform {

@@ -1,5 +1,6 @@
 #pragma once
-#include "Canvas.h"
+// The installed printers, the chosen printer and its print jobs.
+#include "platform/Canvas.h"
 #include <QString>
 #include <QStringList>
 #include <memory>

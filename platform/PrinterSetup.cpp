@@ -1,5 +1,5 @@
-#include "PrinterSetup.h"
-#include "Printer.h"
+#include "platform/PrinterSetup.h"
+#include "platform/Printer.h"
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>

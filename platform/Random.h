@@ -1,4 +1,5 @@
 #pragma once
+// The pseudo-random numbers of the random error diffusion, the same sequence on every run.
 #include <cstdint>
 
 namespace platform {

@@ -1,6 +1,6 @@
-#include "Shell.h"
+#include "platform/Shell.h"
 
-#include "AppFolder.h"
+#include "platform/AppFolder.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

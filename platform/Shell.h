@@ -1,4 +1,5 @@
 #pragma once
+// Opening files, folders, web addresses and help pages in the desktop's viewer.
 #include <QString>
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "TextLines.h"
+#include "platform/TextLines.h"
 
-#include "Ansi.h"
+#include "platform/Ansi.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 #pragma once
-#include "SafeFile.h"
+// Text files read and written whole as lines of 8-bit text.
+#include "platform/SafeFile.h"
 #include <QString>
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "UpDown.h"
+#include "platform/UpDown.h"
 #include <QLineEdit>
 
 UpDown::UpDown(int minimum, int maximum, int position, QWidget* parent) : QSpinBox(parent)

@@ -1,5 +1,5 @@
-#include "WmfPicture.h"
-#include "Bitmap.h"
+#include "platform/WmfPicture.h"
+#include "platform/Bitmap.h"
 #include <QByteArray>
 #include <QFile>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "BinaryProjectReader.h"
-#include "ByteReader.h"
-#include "ProjectFormatError.h"
+#include "project/BinaryProjectReader.h"
+#include "project/ByteReader.h"
+#include "project/ProjectFormatError.h"
 #include "common/FileBounds.h"
 #include <QFile>
 #include <cstring>

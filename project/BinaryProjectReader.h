@@ -3,7 +3,7 @@
 // Versions 1 or less hold items 1 to 34, version 2 items 1 to 49, version 3
 // or more items 1 to 51; members a version does not hold keep their defaults
 // and `Version` tells the caller which to take over.
-#include "BinaryProject.h"
+#include "project/BinaryProject.h"
 #include <QString>
 #include <string>
 

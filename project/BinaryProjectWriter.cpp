@@ -1,5 +1,5 @@
-#include "BinaryProjectWriter.h"
-#include "ByteWriter.h"
+#include "project/BinaryProjectWriter.h"
+#include "project/ByteWriter.h"
 #include "platform/TextLines.h"
 
 namespace {

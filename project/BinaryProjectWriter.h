@@ -1,7 +1,7 @@
 #pragma once
 // The bytes of a binary project file of version 2: the header, items 1 to 49
 // and 512 zero bytes. The version-3 part is never written.
-#include "BinaryProject.h"
+#include "project/BinaryProject.h"
 #include <string>
 
 std::string BinaryProjectBytes(const BinaryProject& project);

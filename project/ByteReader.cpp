@@ -1,5 +1,5 @@
-#include "ByteReader.h"
-#include "ProjectFormatError.h"
+#include "project/ByteReader.h"
+#include "project/ProjectFormatError.h"
 #include "platform/Colour.h"
 #include <cstring>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ByteWriter.h"
+#include "project/ByteWriter.h"
 #include "platform/Colour.h"
 #include <cstring>
 

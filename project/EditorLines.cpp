@@ -1,7 +1,7 @@
-#include "EditorLines.h"
-#include "FieldCursor.h"
-#include "FileNames.h"
-#include "ProjectFormatError.h"
+#include "project/EditorLines.h"
+#include "project/FieldCursor.h"
+#include "project/FileNames.h"
+#include "project/ProjectFormatError.h"
 #include "threads/TextHelpers.h"
 #include <charconv>
 

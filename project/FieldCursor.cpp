@@ -1,5 +1,5 @@
-#include "FieldCursor.h"
-#include "ProjectFormatError.h"
+#include "project/FieldCursor.h"
+#include "project/ProjectFormatError.h"
 #include "platform/Numbers.h"
 #include <algorithm>
 

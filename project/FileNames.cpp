@@ -1,4 +1,4 @@
-#include "FileNames.h"
+#include "project/FileNames.h"
 #include "platform/Ansi.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "OpenDialogue.h"
-#include "FilePreview.h"
+#include "project/OpenDialogue.h"
+#include "project/FilePreview.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Canvas.h"

@@ -1,4 +1,4 @@
-#include "OpenImageDialogue.h"
+#include "project/OpenImageDialogue.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"

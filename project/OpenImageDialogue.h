@@ -10,7 +10,7 @@
 //   dialogue.ColourSpace = ...; dialogue.RangeThreads = ...;
 //   dialogue.ShowFabricAndRange();
 //   if (platform::ShowModal(dialogue) == platform::mrOk) ... SelectedFile(), SelectedFabric, CurrentRange
-#include "OpenDialogue.h"
+#include "project/OpenDialogue.h"
 #include "common/Stitchstructures.h"
 #include <string>
 #include <vector>

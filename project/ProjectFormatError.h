@@ -1,4 +1,5 @@
 #pragma once
+// The error raised when a project file cannot be read.
 #include <stdexcept>
 
 // A project file that cannot be read: damaged, truncated or not a project.

@@ -1,4 +1,4 @@
-#include "TextProjectApply.h"
+#include "project/TextProjectApply.h"
 #include "symbols/SymbolMapFile.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The parts of applying a text project file that work on the chart model
 // alone: the symbol lines and the threads of the back stitches read.
-#include "TextProject.h"
+#include "project/TextProject.h"
 #include <vector>
 
 // Applies one SetSymbol or SetNumberofSymbols line to the symbol map. A

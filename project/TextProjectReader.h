@@ -4,7 +4,7 @@
 // been read. Lines starting with "#" are comments; every other line is
 // recognised by its leading characters, case-sensitively; lines that no key
 // recognises are passed over.
-#include "TextProject.h"
+#include "project/TextProject.h"
 #include <string>
 #include <vector>
 

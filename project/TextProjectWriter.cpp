@@ -1,5 +1,5 @@
-#include "TextProjectWriter.h"
-#include "EditorLines.h"
+#include "project/TextProjectWriter.h"
+#include "project/EditorLines.h"
 #include "platform/Numbers.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // Builds the lines of a text project file: the header and documentation
 // comments, the chart lines, and, unless the editor holds nothing, the
 // ImageEditorBaseImage line and the editor's object lines.
-#include "TextProject.h"
+#include "project/TextProject.h"
 #include <string>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "DeleteSymbol.h"
+#include "symbols/DeleteSymbol.h"
 #include "threads/PictureView.h"
 #include <QLabel>
 

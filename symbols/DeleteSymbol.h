@@ -2,7 +2,7 @@
 // "Delete Symbols": the character grid of the add dialog, in which only the
 // font characters that are symbols of the opener's map (grey) can be chosen;
 // chosen ones are red. The opener deletes ChosenSymbols from its map after OK.
-#include "AddSymbol.h"
+#include "symbols/AddSymbol.h"
 
 class TDeleteSymbolForm : public TAddSymbolForm {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "OwnerDrawCombo.h"
+#include "symbols/OwnerDrawCombo.h"
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 // An owner-drawn drop-down list: its items, and the item shown while it is
 // closed, are drawn by its form (OwnerDrawDelegate), each of one fixed height.
-#include "OwnerDrawDelegate.h"
+#include "symbols/OwnerDrawDelegate.h"
 #include <QComboBox>
 
 class OwnerDrawCombo : public QComboBox {

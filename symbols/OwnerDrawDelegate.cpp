@@ -1,4 +1,4 @@
-#include "OwnerDrawDelegate.h"
+#include "symbols/OwnerDrawDelegate.h"
 #include <QImage>
 #include <QPainter>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "OwnerDrawList.h"
+#include "symbols/OwnerDrawList.h"
 #include <QMouseEvent>
 
 OwnerDrawList::OwnerDrawList(int itemHeight, OwnerDrawDelegate::DrawItem draw, QWidget* parent)

@@ -2,7 +2,7 @@
 // An owner-drawn list box with items of one fixed height, drawn by its form
 // (OwnerDrawDelegate), which also hears every mouse-down on it, whatever the
 // button, with the point in the list's own coordinates.
-#include "OwnerDrawDelegate.h"
+#include "symbols/OwnerDrawDelegate.h"
 #include <QListWidget>
 #include <functional>
 

@@ -1,10 +1,10 @@
-#include "SetDefaultSymbols.h"
-#include "AddSymbol.h"
-#include "DeleteSymbol.h"
-#include "OwnerDrawList.h"
-#include "SymbolCells.h"
-#include "SymbolDragCursor.h"
-#include "SymbolMapFile.h"
+#include "symbols/SetDefaultSymbols.h"
+#include "symbols/AddSymbol.h"
+#include "symbols/DeleteSymbol.h"
+#include "symbols/OwnerDrawList.h"
+#include "symbols/SymbolCells.h"
+#include "symbols/SymbolDragCursor.h"
+#include "symbols/SymbolMapFile.h"
 #include "platform/Dialogs.h"
 #include <QToolButton>
 #include <algorithm>

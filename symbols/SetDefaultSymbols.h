@@ -4,7 +4,7 @@
 // drop, in either of the two identical lists); font characters can be added
 // and deleted; Factory Reset gives the 602 built-in shapes in their own order;
 // every step can be undone one by one.
-#include "SymbolOrderForm.h"
+#include "symbols/SymbolOrderForm.h"
 #include "common/SymbolRecords.h"
 #include "platform/Canvas.h"
 #include <cstdint>

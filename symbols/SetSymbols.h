@@ -5,7 +5,7 @@
 // every key entry a symbol automatically, heavy symbols to dark threads and
 // light ones to light threads, and sorts the spare symbols by heaviness; every
 // step can be undone. The lengths of the two symbol lists never change.
-#include "SymbolOrderForm.h"
+#include "symbols/SymbolOrderForm.h"
 #include "common/Stitchstructures.h"
 #include "platform/Canvas.h"
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ShapeNotation.h"
+#include "symbols/ShapeNotation.h"
 #include <cctype>
 #include <stdexcept>
 #include <utility>

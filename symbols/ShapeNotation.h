@@ -1,4 +1,5 @@
 #pragma once
+// The notation in which the built-in chart symbols are drawn, step by step on a grid.
 #include <cstdint>
 #include <string>
 #include <string_view>

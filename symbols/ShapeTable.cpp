@@ -1,4 +1,4 @@
-#include "ShapeTable.h"
+#include "symbols/ShapeTable.h"
 #include <stdexcept>
 #include <string>
 #include <utility>

@@ -1,5 +1,6 @@
 #pragma once
-#include "ShapeNotation.h"
+// The built-in chart symbols as programs in the shape notation.
+#include "symbols/ShapeNotation.h"
 #include <array>
 
 // The 602 built-in chart symbols as programs in the shape notation. Programs

@@ -1,4 +1,4 @@
-#include "SymbolCellCache.h"
+#include "symbols/SymbolCellCache.h"
 #include <QPainter>
 #include <cstring>
 #include <functional>

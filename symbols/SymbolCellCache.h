@@ -1,4 +1,6 @@
 #pragma once
+// Symbol cells drawn once and copied afterwards, for charts drawn into pictures in
+// memory.
 #include "common/SymbolRecords.h"
 #include "platform/Canvas.h"
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "SymbolCells.h"
-#include "ShapeTable.h"
-#include "SymbolCellCache.h"
-#include "SymbolShape.h"
+#include "symbols/SymbolCells.h"
+#include "symbols/ShapeTable.h"
+#include "symbols/SymbolCellCache.h"
+#include "symbols/SymbolShape.h"
 #include "platform/Ansi.h"
 #include "platform/Fonts.h"
 #include <QFontDatabase>

@@ -1,4 +1,5 @@
 #pragma once
+// Drawing the chart's symbol cells from the used-thread key and the symbol map.
 #include "common/Stitchstructures.h"
 #include "platform/Canvas.h"
 #include <QString>

@@ -1,5 +1,5 @@
-#include "SymbolDragCursor.h"
-#include "SymbolCells.h"
+#include "symbols/SymbolDragCursor.h"
+#include "symbols/SymbolCells.h"
 #include "platform/Canvas.h"
 #include <QImage>
 #include <QPixmap>

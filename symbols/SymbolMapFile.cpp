@@ -1,4 +1,4 @@
-#include "SymbolMapFile.h"
+#include "symbols/SymbolMapFile.h"
 #include "platform/Numbers.h"
 #include "platform/TextLines.h"
 #include "threads/TextHelpers.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The symbol map file, which says which symbol each key position shows.
 #include "common/SymbolRecords.h"
 #include <QString>
 #include <string>

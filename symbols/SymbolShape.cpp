@@ -1,5 +1,5 @@
-#include "SymbolShape.h"
-#include "ShapeTable.h"
+#include "symbols/SymbolShape.h"
+#include "symbols/ShapeTable.h"
 #include <vector>
 
 namespace {

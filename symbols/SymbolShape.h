@@ -1,4 +1,5 @@
 #pragma once
+// Drawing one built-in symbol shape in a cell.
 #include "platform/Canvas.h"
 #include <cstdint>
 

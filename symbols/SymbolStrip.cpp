@@ -1,4 +1,4 @@
-#include "SymbolStrip.h"
+#include "symbols/SymbolStrip.h"
 #include "platform/Dialogs.h"
 #include <algorithm>
 #include <cstdint>

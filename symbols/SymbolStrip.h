@@ -1,6 +1,7 @@
 #pragma once
+// What the main window's symbol strip is drawn from and the cells it shows.
 #include "common/Stitchstructures.h"
-#include "SymbolStripCells.h"
+#include "symbols/SymbolStripCells.h"
 #include <QString>
 #include <vector>
 

@@ -1,5 +1,5 @@
-#include "SymbolStripCells.h"
-#include "SymbolCells.h"
+#include "symbols/SymbolStripCells.h"
+#include "symbols/SymbolCells.h"
 #include <QPainter>
 #include <algorithm>
 

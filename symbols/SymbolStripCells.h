@@ -1,4 +1,5 @@
 #pragma once
+// The cells of the symbol strip, one per key entry, drawn when they come into sight.
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"

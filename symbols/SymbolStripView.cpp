@@ -1,4 +1,4 @@
-#include "SymbolStripView.h"
+#include "symbols/SymbolStripView.h"
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>

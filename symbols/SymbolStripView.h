@@ -1,5 +1,6 @@
 #pragma once
-#include "SymbolStripCells.h"
+// The scroll box that shows the symbol strip.
+#include "symbols/SymbolStripCells.h"
 #include <QAbstractScrollArea>
 
 // The scroll box of the symbol strip. It paints only the cells in sight, each

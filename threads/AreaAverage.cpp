@@ -1,4 +1,4 @@
-#include "AreaAverage.h"
+#include "threads/AreaAverage.h"
 #include "platform/Colour.h"
 #include <algorithm>
 #include <vector>

@@ -3,7 +3,7 @@
 // an area: pixels inside the picture count, visited column by column (x
 // outer, y inner) and at most the first 5,000,000; each average is cut toward
 // zero; no counted pixel gives black.
-#include "ColourMaths.h"
+#include "threads/ColourMaths.h"
 #include "platform/Bitmap.h"
 
 // The corners are included and may come in any order.

@@ -1,5 +1,5 @@
-#include "BackgroundColour.h"
-#include "PictureView.h"
+#include "threads/BackgroundColour.h"
+#include "threads/PictureView.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"

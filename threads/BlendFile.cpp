@@ -1,6 +1,6 @@
-#include "BlendFile.h"
-#include "ColourMaths.h"
-#include "TextHelpers.h"
+#include "threads/BlendFile.h"
+#include "threads/ColourMaths.h"
+#include "threads/TextHelpers.h"
 #include "platform/Numbers.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "BlendGenerator.h"
-#include "ColourMaths.h"
-#include "TextHelpers.h"
+#include "threads/BlendGenerator.h"
+#include "threads/ColourMaths.h"
+#include "threads/TextHelpers.h"
 #include <algorithm>
 #include <unordered_map>
 

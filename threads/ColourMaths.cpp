@@ -1,4 +1,4 @@
-#include "ColourMaths.h"
+#include "threads/ColourMaths.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,4 +1,6 @@
 #pragma once
+// Colour arithmetic on colour values: components, hue, saturation and brightness,
+// averages and differences.
 #include <cstdint>
 
 struct rgbvalues {

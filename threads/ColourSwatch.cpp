@@ -1,4 +1,4 @@
-#include "ColourSwatch.h"
+#include "threads/ColourSwatch.h"
 #include "platform/Colour.h"
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "DeleteThreadRange.h"
+#include "threads/DeleteThreadRange.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Application.h"

@@ -6,7 +6,7 @@
 //
 //   TDeleteThreadRangeForm form(owner);    // reads the settings file
 //   if (platform::ShowModal(form) == platform::mrOk) ... read the range paths and CurrentRange again
-#include "RangeRegistry.h"
+#include "threads/RangeRegistry.h"
 #include <QDialog>
 #include <vector>
 

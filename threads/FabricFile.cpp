@@ -1,6 +1,6 @@
-#include "FabricFile.h"
-#include "ColourMaths.h"
-#include "TextHelpers.h"
+#include "threads/FabricFile.h"
+#include "threads/ColourMaths.h"
+#include "threads/TextHelpers.h"
 #include "platform/TextLines.h"
 #include <QFileInfo>
 

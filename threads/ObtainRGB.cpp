@@ -1,11 +1,11 @@
 // The range editor window: its controls, the picture view (paste, zoom, pan)
 // and the sampling of colours into the three colour edits.
-#include "ObtainRGB.h"
-#include "AreaAverage.h"
-#include "ColourMaths.h"
-#include "ColourSwatch.h"
-#include "RangePictureArea.h"
-#include "ThreadColourDelegate.h"
+#include "threads/ObtainRGB.h"
+#include "threads/AreaAverage.h"
+#include "threads/ColourMaths.h"
+#include "threads/ColourSwatch.h"
+#include "threads/RangePictureArea.h"
+#include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"

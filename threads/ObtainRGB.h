@@ -11,7 +11,7 @@
 //   editor.AppendColoursto1Click();                       // optional: load a range first
 //   platform::ShowModal(editor);
 //   if (editor.RangeRegistered) ... read the range paths again
-#include "RangeColourList.h"
+#include "threads/RangeColourList.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"

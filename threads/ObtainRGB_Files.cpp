@@ -1,11 +1,11 @@
 // The range editor's files: loading a range into the list, Save As, Save,
 // writing the range file, registering it, the skein settings and leaving.
-#include "AddThreadRange.h"
-#include "FlossRangeFile.h"
-#include "ObtainRGB.h"
-#include "RangePictureArea.h"
-#include "RangeRegistry.h"
-#include "SkeinSettings.h"
+#include "threads/AddThreadRange.h"
+#include "threads/FlossRangeFile.h"
+#include "threads/ObtainRGB.h"
+#include "threads/RangePictureArea.h"
+#include "threads/RangeRegistry.h"
+#include "threads/SkeinSettings.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Application.h"

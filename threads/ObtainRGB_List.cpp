@@ -1,9 +1,9 @@
 // The range editor's colour list: adding, editing, recolouring, moving and
 // deleting entries, and undoing those steps.
-#include "ColourEntry.h"
-#include "ObtainRGB.h"
-#include "TextHelpers.h"
-#include "ThreadColourDelegate.h"
+#include "threads/ColourEntry.h"
+#include "threads/ObtainRGB.h"
+#include "threads/TextHelpers.h"
+#include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"

@@ -1,4 +1,4 @@
-#include "PictureView.h"
+#include "threads/PictureView.h"
 #include <QMouseEvent>
 #include <QPainter>
 

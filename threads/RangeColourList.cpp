@@ -1,5 +1,5 @@
-#include "RangeColourList.h"
-#include "ColourMaths.h"
+#include "threads/RangeColourList.h"
+#include "threads/ColourMaths.h"
 #include "platform/Ansi.h"
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "RangePictureArea.h"
+#include "threads/RangePictureArea.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>

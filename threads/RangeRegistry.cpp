@@ -1,4 +1,4 @@
-#include "RangeRegistry.h"
+#include "threads/RangeRegistry.h"
 #include "platform/Ansi.h"
 #include <algorithm>
 #include <set>

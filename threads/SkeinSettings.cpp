@@ -1,5 +1,5 @@
-#include "SkeinSettings.h"
-#include "TextHelpers.h"
+#include "threads/SkeinSettings.h"
+#include "threads/TextHelpers.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "platform/FormControls.h"

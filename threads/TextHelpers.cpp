@@ -1,4 +1,4 @@
-#include "TextHelpers.h"
+#include "threads/TextHelpers.h"
 #include "platform/Numbers.h"
 
 std::string FirstField(std::string text, const std::string& delimiter)

@@ -1,4 +1,5 @@
 #pragma once
+// Cutting the data files' comma-separated lines and reading and writing their numbers.
 #include <QString>
 #include <algorithm>
 #include <cstdint>

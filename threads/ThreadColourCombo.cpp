@@ -1,5 +1,5 @@
-#include "ThreadColourCombo.h"
-#include "ThreadColourDelegate.h"
+#include "threads/ThreadColourCombo.h"
+#include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
 #include <QPainter>
 #include <QStyleOptionComboBox>

@@ -1,4 +1,4 @@
-#include "ThreadColourDelegate.h"
+#include "threads/ThreadColourDelegate.h"
 #include "platform/Colour.h"
 #include <QPainter>
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "AddToLibrary.h"
-#include "LibraryFiles.h"
+#include "editor/library/AddToLibrary.h"
+#include "editor/library/LibraryFiles.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include <QCheckBox>

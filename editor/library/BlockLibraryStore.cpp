@@ -1,6 +1,6 @@
-#include "BlockLibraryStore.h"
-#include "LibraryFiles.h"
-#include "LibraryLineReader.h"
+#include "editor/library/BlockLibraryStore.h"
+#include "editor/library/LibraryFiles.h"
+#include "editor/library/LibraryLineReader.h"
 #include "platform/AppFolder.h"
 #include "platform/TextLines.h"
 #include <QFileInfo>

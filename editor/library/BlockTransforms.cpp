@@ -1,4 +1,4 @@
-#include "BlockTransforms.h"
+#include "editor/library/BlockTransforms.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/ObjectGeometry.h"
 #include "editor/model/UndoRecordWriter.h"

@@ -1,6 +1,6 @@
-#include "DeleteLibraryBlock.h"
-#include "LibraryListBox.h"
-#include "LibraryPreviews.h"
+#include "editor/library/DeleteLibraryBlock.h"
+#include "editor/library/LibraryListBox.h"
+#include "editor/library/LibraryPreviews.h"
 #include "platform/AppFolder.h"
 #include "platform/Shell.h"
 #include <QPushButton>

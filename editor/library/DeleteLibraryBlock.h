@@ -4,7 +4,7 @@
 // list, a click there takes it out again. The editor uses it to choose the
 // entries to delete and, re-captioned, the entries to export. It reads the
 // library it is given and changes nothing in it.
-#include "LibrarySectionForm.h"
+#include "editor/library/LibrarySectionForm.h"
 #include "common/ChartRecords.h"
 #include "platform/Canvas.h"
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "DeleteSpecialityStitch.h"
-#include "LibraryListBox.h"
-#include "LibraryPreviews.h"
-#include "StitchLibraryStore.h"
+#include "editor/library/DeleteSpecialityStitch.h"
+#include "editor/library/LibraryListBox.h"
+#include "editor/library/LibraryPreviews.h"
+#include "editor/library/StitchLibraryStore.h"
 #include "platform/AppFolder.h"
 #include "platform/Shell.h"
 #include <QPushButton>

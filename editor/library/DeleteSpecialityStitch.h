@@ -4,7 +4,7 @@
 // item into the right list, a click there takes it out again. The editor uses
 // it to choose the items to delete and, re-captioned, the items to export.
 // It reads the library it is given and changes nothing in it.
-#include "LibrarySectionForm.h"
+#include "editor/library/LibrarySectionForm.h"
 #include "platform/Canvas.h"
 #include <cstdint>
 #include <vector>

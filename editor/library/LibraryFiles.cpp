@@ -1,5 +1,5 @@
-#include "LibraryFiles.h"
-#include "LibraryLineReader.h"
+#include "editor/library/LibraryFiles.h"
+#include "editor/library/LibraryLineReader.h"
 #include "platform/Ansi.h"
 #include <QFileInfo>
 #include <algorithm>

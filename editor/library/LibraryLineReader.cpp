@@ -1,4 +1,4 @@
-#include "LibraryLineReader.h"
+#include "editor/library/LibraryLineReader.h"
 #include "platform/Numbers.h"
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "LibraryListBox.h"
+#include "editor/library/LibraryListBox.h"
 #include <QPainter>
 #include <QStyledItemDelegate>
 

@@ -1,4 +1,4 @@
-#include "LibraryPreviews.h"
+#include "editor/library/LibraryPreviews.h"
 #include "platform/Colour.h"
 #include <QApplication>
 #include <QPalette>

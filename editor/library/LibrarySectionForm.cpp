@@ -1,4 +1,4 @@
-#include "LibrarySectionForm.h"
+#include "editor/library/LibrarySectionForm.h"
 #include "platform/Ansi.h"
 #include <QComboBox>
 #include <QFrame>

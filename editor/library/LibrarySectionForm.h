@@ -4,7 +4,7 @@
 // entries, each row standing for a library number. Two layouts build on it:
 // the small borderless picker beside the tool panel and the resizable form
 // that collects entries into a second list.
-#include "LibraryListBox.h"
+#include "editor/library/LibraryListBox.h"
 #include <QDialog>
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "PickerPlacement.h"
+#include "editor/library/PickerPlacement.h"
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>

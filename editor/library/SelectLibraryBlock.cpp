@@ -1,6 +1,6 @@
-#include "SelectLibraryBlock.h"
-#include "LibraryListBox.h"
-#include "LibraryPreviews.h"
+#include "editor/library/SelectLibraryBlock.h"
+#include "editor/library/LibraryListBox.h"
+#include "editor/library/LibraryPreviews.h"
 #include <algorithm>
 
 TSelectLibraryBlockForm::TSelectLibraryBlockForm(const std::vector<blocklibrary>& library, QWidget* owner)

@@ -2,7 +2,7 @@
 // A small borderless picker beside the tool panel's select button: one click
 // on an entry makes it the current library block (OK); the small button at
 // the top right closes it (Cancel). It reads the library it is given.
-#include "LibrarySectionForm.h"
+#include "editor/library/LibrarySectionForm.h"
 #include "common/ChartRecords.h"
 #include "platform/Canvas.h"
 #include <cstdint>

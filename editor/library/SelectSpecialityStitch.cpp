@@ -1,7 +1,7 @@
-#include "SelectSpecialityStitch.h"
-#include "LibraryListBox.h"
-#include "LibraryPreviews.h"
-#include "StitchLibraryStore.h"
+#include "editor/library/SelectSpecialityStitch.h"
+#include "editor/library/LibraryListBox.h"
+#include "editor/library/LibraryPreviews.h"
+#include "editor/library/StitchLibraryStore.h"
 
 TSelectSpecialityStitchForm::TSelectSpecialityStitchForm(const StitchLibraryStore& library, QWidget* owner)
     : LibraryPickerForm(

@@ -2,7 +2,7 @@
 // A small borderless picker beside the tool panel's select button: one click
 // on an item makes it the current library stitch (OK); the small button at
 // the top right closes it (Cancel). Choosing a section does not close it.
-#include "LibrarySectionForm.h"
+#include "editor/library/LibrarySectionForm.h"
 #include "platform/Canvas.h"
 #include <cstdint>
 #include <vector>

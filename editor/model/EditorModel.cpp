@@ -1,7 +1,7 @@
-#include "EditorModel.h"
-#include "EditorModel_Lists.h"
-#include "ObjectGeometry.h"
-#include "ObjectRecordFields.h"
+#include "editor/model/EditorModel.h"
+#include "editor/model/EditorModel_Lists.h"
+#include "editor/model/ObjectGeometry.h"
+#include "editor/model/ObjectRecordFields.h"
 #include <algorithm>
 #include <climits>
 #include <utility>

@@ -1,7 +1,7 @@
 // Recolouring objects; each setter logs the colours it replaces.
-#include "EditorModel.h"
-#include "EditorModel_Lists.h"
-#include "UndoRecordWriter.h"
+#include "editor/model/EditorModel.h"
+#include "editor/model/EditorModel_Lists.h"
+#include "editor/model/UndoRecordWriter.h"
 #include <algorithm>
 
 void EditorModel::SetPointColour(int32_t id, int32_t colour)

@@ -1,8 +1,8 @@
 // Copies of single objects shifted by whole stitches, under new identifiers.
-#include "EditorModel.h"
-#include "EditorModel_Lists.h"
-#include "ObjectGeometry.h"
-#include "UndoRecordWriter.h"
+#include "editor/model/EditorModel.h"
+#include "editor/model/EditorModel_Lists.h"
+#include "editor/model/ObjectGeometry.h"
+#include "editor/model/UndoRecordWriter.h"
 #include <algorithm>
 #include <climits>
 

@@ -1,8 +1,8 @@
 // Deleting objects: each deletion first logs the records that re-create the
 // object and put its display entry back at its place in the drawing order.
-#include "EditorModel.h"
-#include "EditorModel_Lists.h"
-#include "ObjectRecordFields.h"
+#include "editor/model/EditorModel.h"
+#include "editor/model/EditorModel_Lists.h"
+#include "editor/model/ObjectRecordFields.h"
 
 template <class T>
 void EditorModel::DeleteOfKind(int32_t kind, std::vector<T>& list, int32_t id, const char* title, const char* keywords)

@@ -1,7 +1,7 @@
 #pragma once
 // Reaching the kind lists of the editor model by kind number (used only by
 // the model's own source files).
-#include "EditorModel.h"
+#include "editor/model/EditorModel.h"
 #include <utility>
 
 // The kinds in the order the identifier index is built from their lists.

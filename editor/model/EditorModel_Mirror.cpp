@@ -1,8 +1,8 @@
 // Mirrored copies: the source stays, its mirror image is added on top.
-#include "EditorModel.h"
-#include "EditorModel_Lists.h"
-#include "ObjectGeometry.h"
-#include "UndoRecordWriter.h"
+#include "editor/model/EditorModel.h"
+#include "editor/model/EditorModel_Lists.h"
+#include "editor/model/ObjectGeometry.h"
+#include "editor/model/UndoRecordWriter.h"
 
 template <class T, class Fill>
 void EditorModel::MirrorOfKind(int32_t kind, std::vector<T>& list, int32_t id, const char* title, Fill fill)

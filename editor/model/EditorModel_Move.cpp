@@ -1,7 +1,7 @@
 // Moving objects by whole stitches; each move logs the move back.
-#include "EditorModel.h"
-#include "EditorModel_Lists.h"
-#include "UndoRecordWriter.h"
+#include "editor/model/EditorModel.h"
+#include "editor/model/EditorModel_Lists.h"
+#include "editor/model/UndoRecordWriter.h"
 
 void EditorModel::LogMove(const char* titleStart, int32_t id, int32_t dx, int32_t dy)
 {

@@ -1,8 +1,8 @@
 // Turning objects about a stitch by tenths of a degree.
-#include "EditorModel.h"
-#include "EditorModel_Lists.h"
-#include "ObjectGeometry.h"
-#include "UndoRecordWriter.h"
+#include "editor/model/EditorModel.h"
+#include "editor/model/EditorModel_Lists.h"
+#include "editor/model/ObjectGeometry.h"
+#include "editor/model/UndoRecordWriter.h"
 
 bool EditorModel::BeginTransform(int32_t kind, int32_t id, int& position, int& entry)
 {

@@ -1,8 +1,8 @@
 // Settings that undo puts back, and the fabric colour replaced everywhere.
-#include "EditorModel.h"
-#include "EditorModel_Lists.h"
-#include "UndoRecordReader.h"
-#include "UndoRecordWriter.h"
+#include "editor/model/EditorModel.h"
+#include "editor/model/EditorModel_Lists.h"
+#include "editor/model/UndoRecordReader.h"
+#include "editor/model/UndoRecordWriter.h"
 #include "platform/Colour.h"
 #include "platform/Numbers.h"
 #include "threads/TextHelpers.h"

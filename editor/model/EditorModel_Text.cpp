@@ -1,8 +1,8 @@
 // The commands of the Edit Text menu, and putting a text object's text back.
-#include "EditorModel.h"
-#include "EditorModel_Lists.h"
-#include "ObjectGeometry.h"
-#include "UndoRecordWriter.h"
+#include "editor/model/EditorModel.h"
+#include "editor/model/EditorModel_Lists.h"
+#include "editor/model/ObjectGeometry.h"
+#include "editor/model/UndoRecordWriter.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"

@@ -1,8 +1,8 @@
 // The undo replay: applies the log's record lines last written first, back
 // to the step's title line, by the record's keywords.
-#include "EditorModel.h"
-#include "EditorModel_Lists.h"
-#include "ObjectRecordFields.h"
+#include "editor/model/EditorModel.h"
+#include "editor/model/EditorModel_Lists.h"
+#include "editor/model/ObjectRecordFields.h"
 #include <algorithm>
 #include <cctype>
 #include <exception>

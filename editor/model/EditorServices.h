@@ -1,4 +1,5 @@
 #pragma once
+// The owner interface through which the image editor's object model reaches its window.
 #include <QPoint>
 #include <cstdint>
 

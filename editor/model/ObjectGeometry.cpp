@@ -1,4 +1,4 @@
-#include "ObjectGeometry.h"
+#include "editor/model/ObjectGeometry.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "ObjectRecordFields.h"
+#include "editor/model/ObjectRecordFields.h"
 #include <algorithm>
 
 namespace {

@@ -4,8 +4,8 @@
 // re-create an object ("Add,<kind>,") and those that restore its contents
 // ("<kind>,ChangeContents,"). Stitch lists are either counted (a count, then
 // that many groups) or open (groups to the end of the line).
-#include "UndoRecordReader.h"
-#include "UndoRecordWriter.h"
+#include "editor/model/UndoRecordReader.h"
+#include "editor/model/UndoRecordWriter.h"
 #include "common/ChartRecords.h"
 #include <cstddef>
 

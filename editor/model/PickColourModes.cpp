@@ -1,4 +1,4 @@
-#include "PickColourModes.h"
+#include "editor/model/PickColourModes.h"
 #include "common/ChartRecords.h"
 
 bool PickColourModeForKind(int32_t kind, bool useBlends, PickColourMode& mode)

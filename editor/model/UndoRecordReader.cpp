@@ -1,4 +1,4 @@
-#include "UndoRecordReader.h"
+#include "editor/model/UndoRecordReader.h"
 #include "platform/Numbers.h"
 #include <string>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Reading the values of one line of the image editor's undo log.
 #include <cstdint>
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "UndoRecordWriter.h"
+#include "editor/model/UndoRecordWriter.h"
 #include "platform/Numbers.h"
 #include <charconv>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Writing one line of the image editor's undo log.
 #include <cstdint>
 #include <string>
 #include <string_view>

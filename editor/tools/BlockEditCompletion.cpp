@@ -1,4 +1,4 @@
-#include "BlockEditCompletion.h"
+#include "editor/tools/BlockEditCompletion.h"
 #include "editor/library/BlockTransforms.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"

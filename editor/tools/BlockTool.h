@@ -3,7 +3,7 @@
 // the foreground colour, right takes a stitch out; Enter keeps the edit,
 // Escape takes it back), placing the block Paste As Block made, and placing
 // copies of the current library block, which follow the first of a run.
-#include "EditorTool.h"
+#include "editor/tools/EditorTool.h"
 #include "common/ChartRecords.h"
 
 class BlockTool : public EditorTool {

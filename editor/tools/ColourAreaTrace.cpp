@@ -1,4 +1,4 @@
-#include "ColourAreaTrace.h"
+#include "editor/tools/ColourAreaTrace.h"
 #include "platform/Colour.h"
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "ColourPickTool.h"
-#include "EditorTools.h"
-#include "ToolRecords.h"
+#include "editor/tools/ColourPickTool.h"
+#include "editor/tools/EditorTools.h"
+#include "editor/tools/ToolRecords.h"
 #include "editor/model/EditorModel.h"
 
 using toolrecords::Num;

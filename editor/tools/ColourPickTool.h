@@ -3,7 +3,7 @@
 // object submenus, whose press recolours the selected objects of one kind,
 // and Replace Colour, whose first press takes the colour to replace and whose
 // second takes its replacement.
-#include "EditorTool.h"
+#include "editor/tools/EditorTool.h"
 
 class ColourPickTool : public EditorTool {
 public:

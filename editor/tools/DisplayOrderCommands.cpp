@@ -1,4 +1,4 @@
-#include "DisplayOrderCommands.h"
+#include "editor/tools/DisplayOrderCommands.h"
 #include <algorithm>
 
 namespace {

@@ -1,4 +1,4 @@
-#include "EditBackStitchForm.h"
+#include "editor/tools/EditBackStitchForm.h"
 #include "platform/Dialogs.h"
 #include <QLabel>
 #include <QLineEdit>

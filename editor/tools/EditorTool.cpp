@@ -1,5 +1,5 @@
-#include "EditorTool.h"
-#include "EditorTools.h"
+#include "editor/tools/EditorTool.h"
+#include "editor/tools/EditorTools.h"
 
 EditorModel& EditorTool::Model() const
 {

@@ -6,7 +6,7 @@
 // answers for its own modes. EditorTools owns one object per family and hands
 // each event to the family of the current mode; a tool reaches the editor's
 // model, the window (ToolHost) and the shared interaction state through it.
-#include "ToolMode.h"
+#include "editor/tools/ToolMode.h"
 #include "platform/Bitmap.h"
 #include <QPoint>
 #include <QString>

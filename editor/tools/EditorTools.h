@@ -7,9 +7,9 @@
 // editor's model and reaches the window only through ToolHost. The window owns
 // one, forwards its mouse, key and menu events to it, and implements the
 // model's CancelCurrentOperation and ReleaseToolButtons services by calling it.
-#include "EditorTool.h"
-#include "ToolHost.h"
-#include "ToolMode.h"
+#include "editor/tools/EditorTool.h"
+#include "editor/tools/ToolHost.h"
+#include "editor/tools/ToolMode.h"
 #include "common/ChartRecords.h"
 #include <QPoint>
 #include <QPointF>

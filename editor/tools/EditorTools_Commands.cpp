@@ -2,11 +2,11 @@
 // visibility and deletion, display order, line width, fill and font, block
 // turns and mirror copies, back-stitch commands, and the rasterisation
 // settings.
-#include "DisplayOrderCommands.h"
-#include "EditBackStitchForm.h"
-#include "EditorTools.h"
-#include "SelectionCommands.h"
-#include "SelectionQueries.h"
+#include "editor/tools/DisplayOrderCommands.h"
+#include "editor/tools/EditBackStitchForm.h"
+#include "editor/tools/EditorTools.h"
+#include "editor/tools/SelectionCommands.h"
+#include "editor/tools/SelectionQueries.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"
 #include "platform/Ansi.h"

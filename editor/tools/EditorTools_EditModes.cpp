@@ -1,9 +1,9 @@
 // The object edit modes of the pop-up menu: one object is changed by clicks
 // until Enter keeps the edit or Escape takes it back; and the linear array
 // of a block.
-#include "EditorTools.h"
-#include "LinearArrayForm.h"
-#include "SelectionQueries.h"
+#include "editor/tools/EditorTools.h"
+#include "editor/tools/LinearArrayForm.h"
+#include "editor/tools/SelectionQueries.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/PickColourModes.h"
 #include "platform/Dialogs.h"

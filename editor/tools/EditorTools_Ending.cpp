@@ -1,7 +1,7 @@
 // Abandoning the operation in progress (Escape, and the first step of every
 // command that starts a tool) and finishing it (Enter).
-#include "EditorTools.h"
-#include "SelectionQueries.h"
+#include "editor/tools/EditorTools.h"
+#include "editor/tools/SelectionQueries.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"
 

@@ -1,9 +1,9 @@
 // The pointer moving over the editing view, with or without a button held:
 // the position read-out, the hint of the object under the pointer, and each
 // tool's drag (its feedback follows the pointer) or hover.
-#include "EditorTools.h"
-#include "SelectionQueries.h"
-#include "ToolConstraints.h"
+#include "editor/tools/EditorTools.h"
+#include "editor/tools/SelectionQueries.h"
+#include "editor/tools/ToolConstraints.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/ObjectGeometry.h"
 #include "platform/Ansi.h"

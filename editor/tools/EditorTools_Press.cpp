@@ -1,10 +1,10 @@
 // The press of the mouse on the editing view: each tool starts its gesture
 // (anchor and first feedback) or, for the one-click tools, does its work.
-#include "ColourAreaTrace.h"
-#include "EditorTools.h"
-#include "SelectionQueries.h"
-#include "ToolConstraints.h"
-#include "ToolRecords.h"
+#include "editor/tools/ColourAreaTrace.h"
+#include "editor/tools/EditorTools.h"
+#include "editor/tools/SelectionQueries.h"
+#include "editor/tools/ToolConstraints.h"
+#include "editor/tools/ToolRecords.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"
 #include "editor/model/ObjectGeometry.h"

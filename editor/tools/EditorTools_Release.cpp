@@ -1,10 +1,10 @@
 // The release of the mouse on the editing view: it erases the feedback that
 // the press and move handlers left and commits the tool's result as one undo
 // step.
-#include "EditorTools.h"
-#include "HitTest.h"
-#include "SelectionQueries.h"
-#include "ToolRecords.h"
+#include "editor/tools/EditorTools.h"
+#include "editor/tools/HitTest.h"
+#include "editor/tools/SelectionQueries.h"
+#include "editor/tools/ToolRecords.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"
 #include "editor/model/ObjectGeometry.h"

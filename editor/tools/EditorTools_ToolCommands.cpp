@@ -1,8 +1,8 @@
 // Commands that start a tool without a tool button: copy, move, rotate and
 // mirror of the selection, the area copies, the size change of a shape, the
 // choice of the speciality stitch; and the double click on the view.
-#include "EditorTools.h"
-#include "SelectionQueries.h"
+#include "editor/tools/EditorTools.h"
+#include "editor/tools/SelectionQueries.h"
 #include "editor/library/SelectSpecialityStitch.h"
 #include "editor/library/StitchLibraryStore.h"
 #include "editor/model/EditorModel.h"

@@ -2,7 +2,7 @@
 // The flood fill, whose press fills the area of one colour under the pointer
 // (the colour as the picture shows it), and the eyedropper, whose press takes
 // the colour under the pointer as the drawing colour and whose hover names it.
-#include "EditorTool.h"
+#include "editor/tools/EditorTool.h"
 
 class FillEyedropperTool : public EditorTool {
 public:

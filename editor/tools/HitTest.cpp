@@ -1,4 +1,4 @@
-#include "HitTest.h"
+#include "editor/tools/HitTest.h"
 #include "editor/library/StitchLibraryStore.h"
 #include "editor/model/EditorModel.h"
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "LineShapeTool.h"
-#include "EditorTools.h"
-#include "ToolConstraints.h"
-#include "ToolRecords.h"
+#include "editor/tools/LineShapeTool.h"
+#include "editor/tools/EditorTools.h"
+#include "editor/tools/ToolConstraints.h"
+#include "editor/tools/ToolRecords.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/ObjectGeometry.h"
 #include <algorithm>

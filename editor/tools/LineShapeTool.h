@@ -2,7 +2,7 @@
 // The line, rectangle and ellipse tools: a drag from corner to corner (end to
 // end) with its rubber band, constrained with Shift to a stitch line or a
 // square; the release adds the object in the button's colour.
-#include "EditorTool.h"
+#include "editor/tools/EditorTool.h"
 
 class LineShapeTool : public EditorTool {
 public:

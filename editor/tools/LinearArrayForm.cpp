@@ -1,4 +1,4 @@
-#include "LinearArrayForm.h"
+#include "editor/tools/LinearArrayForm.h"
 #include "platform/Dialogs.h"
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "MenuStates.h"
-#include "EditorTools.h"
-#include "SelectionQueries.h"
-#include "ToolHost.h"
+#include "editor/tools/MenuStates.h"
+#include "editor/tools/EditorTools.h"
+#include "editor/tools/SelectionQueries.h"
+#include "editor/tools/ToolHost.h"
 #include "editor/model/EditorModel.h"
 
 namespace {

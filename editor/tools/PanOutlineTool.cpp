@@ -1,7 +1,7 @@
-#include "PanOutlineTool.h"
-#include "ColourAreaTrace.h"
-#include "EditorTools.h"
-#include "ToolRecords.h"
+#include "editor/tools/PanOutlineTool.h"
+#include "editor/tools/ColourAreaTrace.h"
+#include "editor/tools/EditorTools.h"
+#include "editor/tools/ToolRecords.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/ObjectGeometry.h"
 #include <algorithm>

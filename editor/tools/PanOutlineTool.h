@@ -2,7 +2,7 @@
 // The pan tool, whose drag moves the picture in the view (one undo step at
 // the release), and the auto-outline tool, whose press outlines the colour
 // area under the pointer with back stitches.
-#include "EditorTool.h"
+#include "editor/tools/EditorTool.h"
 
 class PanOutlineTool : public EditorTool {
 public:

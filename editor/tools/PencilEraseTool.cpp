@@ -1,6 +1,6 @@
-#include "PencilEraseTool.h"
-#include "EditorTools.h"
-#include "ToolRecords.h"
+#include "editor/tools/PencilEraseTool.h"
+#include "editor/tools/EditorTools.h"
+#include "editor/tools/ToolRecords.h"
 #include "editor/model/EditorModel.h"
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The pencil and the erase tool: a press starts a stroke, or goes on with the
 // pencil (erase) object on top while the colour stays the same; every stitch
 // the pointer crosses with a button held joins it.
-#include "EditorTool.h"
+#include "editor/tools/EditorTool.h"
 
 class PencilEraseTool : public EditorTool {
 public:

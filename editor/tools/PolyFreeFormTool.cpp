@@ -1,6 +1,6 @@
-#include "PolyFreeFormTool.h"
-#include "EditorTools.h"
-#include "ToolRecords.h"
+#include "editor/tools/PolyFreeFormTool.h"
+#include "editor/tools/EditorTools.h"
+#include "editor/tools/ToolRecords.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/ObjectGeometry.h"
 #include <algorithm>

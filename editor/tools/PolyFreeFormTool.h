@@ -2,7 +2,7 @@
 // The poly-line tool (each press adds a corner; a double click, Enter or
 // Escape ends the line) and the free-form shape tool (each press adds a
 // corner; a press on the first corner closes the shape).
-#include "EditorTool.h"
+#include "editor/tools/EditorTool.h"
 #include <vector>
 
 class PolyFreeFormTool : public EditorTool {

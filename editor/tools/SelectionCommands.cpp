@@ -1,5 +1,5 @@
-#include "SelectionCommands.h"
-#include "SelectionQueries.h"
+#include "editor/tools/SelectionCommands.h"
+#include "editor/tools/SelectionQueries.h"
 
 namespace {
 

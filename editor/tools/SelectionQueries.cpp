@@ -1,4 +1,4 @@
-#include "SelectionQueries.h"
+#include "editor/tools/SelectionQueries.h"
 #include <algorithm>
 
 bool AnyObjectSelected(const EditorModel& model)

@@ -4,7 +4,7 @@
 // area), and copy, move, rotate, mirror and the linear array of the selected
 // objects, each a drag with its outline feedback and one undo step at the
 // release.
-#include "EditorTool.h"
+#include "editor/tools/EditorTool.h"
 #include "common/ChartRecords.h"
 
 class SelectionTool : public EditorTool {

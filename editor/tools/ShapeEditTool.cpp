@@ -1,8 +1,8 @@
-#include "ShapeEditTool.h"
-#include "EditorTools.h"
-#include "SelectionQueries.h"
-#include "ToolConstraints.h"
-#include "ToolRecords.h"
+#include "editor/tools/ShapeEditTool.h"
+#include "editor/tools/EditorTools.h"
+#include "editor/tools/SelectionQueries.h"
+#include "editor/tools/ToolConstraints.h"
+#include "editor/tools/ToolRecords.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/ObjectGeometry.h"
 #include <algorithm>

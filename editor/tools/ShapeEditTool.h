@@ -3,7 +3,7 @@
 // corners (poly-line, free-form shape), the ends of a line, and the stitches
 // of a pencil or erase object (left adds, right takes away; Enter keeps the
 // edit, Escape takes it back).
-#include "EditorTool.h"
+#include "editor/tools/EditorTool.h"
 #include <vector>
 
 class ShapeEditTool : public EditorTool {

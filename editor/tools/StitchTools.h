@@ -3,7 +3,7 @@
 // release ends it; continuous drawing chains stitches end to start), the
 // moves of a selected back stitch's start or end, and the speciality-stitch
 // tool, whose press places the current library stitch under the pointer.
-#include "EditorTool.h"
+#include "editor/tools/EditorTool.h"
 #include <QPointF>
 
 struct librarydata;

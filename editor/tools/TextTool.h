@@ -1,7 +1,7 @@
 #pragma once
 // The text tool: its hover shows the box the text would cover at the
 // pointer; its press asks for the text and places a text object there.
-#include "EditorTool.h"
+#include "editor/tools/EditorTool.h"
 
 class TextTool : public EditorTool {
 public:

@@ -1,4 +1,4 @@
-#include "ToolConstraints.h"
+#include "editor/tools/ToolConstraints.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // the prompt panel, the cursor, the tool buttons, the palettes and swatches,
 // and the window settings the tools read. The window implements it; tests
 // use a fake that records what was drawn.
-#include "ToolMode.h"
+#include "editor/tools/ToolMode.h"
 #include "common/ChartRecords.h"
 #include "platform/Bitmap.h"
 #include <QPoint>

@@ -1,7 +1,7 @@
 // The editor window's side of its tools.
-#include "EditorToolHost.h"
-#include "ImageEditor.h"
-#include "RegionGrowing.h"
+#include "editor/view/EditorToolHost.h"
+#include "editor/view/ImageEditor.h"
+#include "editor/view/RegionGrowing.h"
 #include "editor/library/LibraryPreviews.h"
 #include "editor/library/PickerPlacement.h"
 #include "platform/Ansi.h"

@@ -1,4 +1,4 @@
-#include "EditorWidgets.h"
+#include "editor/view/EditorWidgets.h"
 #include "platform/Colour.h"
 #include <QMouseEvent>
 #include <QPainter>

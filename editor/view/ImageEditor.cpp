@@ -1,4 +1,4 @@
-#include "ImageEditor.h"
+#include "editor/view/ImageEditor.h"
 #include "editor/library/BlockTransforms.h"
 #include "editor/model/ObjectGeometry.h"
 #include "platform/AppFolder.h"

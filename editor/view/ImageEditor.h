@@ -6,12 +6,12 @@
 // settings of the stitch generators. The main window fills it, calls
 // InitialiseEditor, shows it, and on OK takes the baked picture and the
 // objects back.
-#include "EditorToolHost.h"
-#include "EditorWidgets.h"
-#include "ImageEditorOwner.h"
-#include "ObjectPainter.h"
-#include "StitchGenerator.h"
-#include "ViewGeometry.h"
+#include "editor/view/EditorToolHost.h"
+#include "editor/view/EditorWidgets.h"
+#include "editor/view/ImageEditorOwner.h"
+#include "editor/view/ObjectPainter.h"
+#include "editor/view/StitchGenerator.h"
+#include "editor/view/ViewGeometry.h"
 #include "editor/library/BlockLibraryStore.h"
 #include "editor/library/StitchLibraryStore.h"
 #include "editor/model/EditorModel.h"

@@ -1,9 +1,9 @@
 // The image editor's clipboard commands, its commands on the whole picture
 // (count colours, change size, mock-up, collapse, mirror and flip), the
 // fabric colour, and Regenerate Flood Fill.
-#include "ImageEditor.h"
-#include "NearestThread.h"
-#include "RegionGrowing.h"
+#include "editor/view/ImageEditor.h"
+#include "editor/view/NearestThread.h"
+#include "editor/view/RegionGrowing.h"
 #include "backstitch/Mockup.h"
 #include "conversion/ThreadConversion.h"
 #include "platform/Ansi.h"

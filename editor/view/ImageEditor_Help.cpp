@@ -1,6 +1,6 @@
 // The image editor's help pages (F1 by help context, the "What's This?" menu
 // of the tool buttons, the Help menu) and the undo hints and Edit menu state.
-#include "ImageEditor.h"
+#include "editor/view/ImageEditor.h"
 #include "platform/AppFolder.h"
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"

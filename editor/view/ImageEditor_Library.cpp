@@ -2,7 +2,7 @@
 // saving, and the commands that add, delete, export and import its entries;
 // the speciality-stitch library's tool buttons, saving, creating an item
 // from back stitches, export and import.
-#include "ImageEditor.h"
+#include "editor/view/ImageEditor.h"
 #include "editor/library/AddToLibrary.h"
 #include "editor/library/DeleteLibraryBlock.h"
 #include "editor/library/DeleteSpecialityStitch.h"

@@ -1,8 +1,8 @@
 // The image editor's palettes and colour swatches: the palette pictures,
 // the thread read-out under the pointer, picks by tool mode, the colour
 // entry dialog, the used-colour marks, and the nearest-thread searches.
-#include "ImageEditor.h"
-#include "NearestThread.h"
+#include "editor/view/ImageEditor.h"
+#include "editor/view/NearestThread.h"
 #include "platform/Ansi.h"
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"

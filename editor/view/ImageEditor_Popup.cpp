@@ -1,4 +1,4 @@
-#include "ImageEditor.h"
+#include "editor/view/ImageEditor.h"
 #include "editor/library/BlockTransforms.h"
 #include "editor/tools/MenuStates.h"
 #include <QMenu>

@@ -1,7 +1,7 @@
 // The window's side of the tools: the editing view's pointer events, the
 // tool buttons and the menu items go to Tools; the menus show the tools'
 // states each time they open.
-#include "ImageEditor.h"
+#include "editor/view/ImageEditor.h"
 #include "platform/Ansi.h"
 #include <QAction>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // The image editor's view: zoom, pan and scroll bars, the window layout, the
 // redraw in five display styles with grid and rulers, the status bar, the
 // view and grid settings, and the keys the form sees first.
-#include "ImageEditor.h"
-#include "RulersAndGrid.h"
-#include "StitchCell.h"
+#include "editor/view/ImageEditor.h"
+#include "editor/view/RulersAndGrid.h"
+#include "editor/view/StitchCell.h"
 #include "backstitch/ChartViewRender.h"
 #include "platform/AppFolder.h"
 #include "platform/Colour.h"

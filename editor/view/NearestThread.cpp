@@ -1,4 +1,4 @@
-#include "NearestThread.h"
+#include "editor/view/NearestThread.h"
 #include <algorithm>
 #include <climits>
 

@@ -1,5 +1,5 @@
-#include "ObjectPainter.h"
-#include "StitchCell.h"
+#include "editor/view/ObjectPainter.h"
+#include "editor/view/StitchCell.h"
 #include "backstitch/ChartViewRender.h"
 #include "platform/Colour.h"
 #include "threads/ColourMaths.h"

@@ -1,4 +1,4 @@
-#include "RegionGrowing.h"
+#include "editor/view/RegionGrowing.h"
 #include "platform/Colour.h"
 
 std::vector<QPoint> GrowRegion(const platform::Bitmap& picture, QPoint seed, int32_t target, bool diagonals)

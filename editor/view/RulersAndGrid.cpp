@@ -1,4 +1,4 @@
-#include "RulersAndGrid.h"
+#include "editor/view/RulersAndGrid.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include <algorithm>

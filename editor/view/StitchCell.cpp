@@ -1,4 +1,4 @@
-#include "StitchCell.h"
+#include "editor/view/StitchCell.h"
 #include <algorithm>
 
 namespace {

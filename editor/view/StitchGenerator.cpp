@@ -1,5 +1,5 @@
-#include "StitchGenerator.h"
-#include "ObjectPainter.h"
+#include "editor/view/StitchGenerator.h"
+#include "editor/view/ObjectPainter.h"
 #include "editor/model/ObjectGeometry.h"
 #include "platform/Ansi.h"
 #include "platform/Colour.h"

@@ -1,4 +1,4 @@
-#include "ViewGeometry.h"
+#include "editor/view/ViewGeometry.h"
 #include <algorithm>
 
 QPoint ViewGeometry::ViewToStitch(int vx, int vy, bool* off) const

@@ -1,4 +1,6 @@
 #pragma once
+// Thread colours of the current floss range by thread number, for the main window's
+// tests.
 #include "app/StitchForm.h"
 
 #include <gtest/gtest.h>

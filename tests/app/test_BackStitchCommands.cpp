@@ -1,8 +1,8 @@
 // The main window's back-stitch windows and high-resolution picture: the
 // windows get copies, OK hands back stitches, palette and picture, Cancel
 // hands back nothing; the picture's open, save, copy and paste.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteList.h"

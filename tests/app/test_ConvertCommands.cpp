@@ -1,7 +1,7 @@
 // The main window's conversion, revert and fabric commands, with the
 // conversion dialog answered by scripted drivers.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/GraphDetails.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"

@@ -3,8 +3,8 @@
 // be read back, counted and measured. Runs as root where cupsd and the
 // cups-pdf backend are installed, in a process of its own (the CUPS client
 // takes the server's address at its first look-up); skipped elsewhere.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "document/DefinePrintout.h"
 #include "document/PrintPreview.h"
@@ -33,8 +33,8 @@
 #include <QThread>
 #include <QTimer>
 #include <arpa/inet.h>
-#include "PdfInfo.h"
-#include "RangeThreads.h"
+#include "tests/support/PdfInfo.h"
+#include "tests/app/RangeThreads.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <netinet/in.h>

@@ -1,8 +1,8 @@
 // The Default Settings dialog through its controls: what it reads, what OK
 // writes (every key, in order), Factory Reset, the margins and the handlers
 // that run when controls are set from code.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/DefaultSettings.h"
 #include "app/StitchForm.h"
 #include "document/MarginSet.h"

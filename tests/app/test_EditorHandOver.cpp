@@ -2,9 +2,9 @@
 // brings the baked picture, the objects and the back stitches back, Cancel
 // leaves the chart as it was, and Save Project from inside the editor leaves
 // the editor's own picture and view alone.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
-#include "WidgetInput.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
 #include "app/StitchForm.h"
 #include "editor/view/ImageEditor.h"
 #include "project/OpenDialogue.h"

@@ -1,8 +1,8 @@
 // The main window keeps the chart and the files on disk as they were when a
 // project file is damaged or a save fails part way, and every input the
 // fuzzing of the file readers found is refused cleanly.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "app/ChartSettings.h"
 #include "editor/library/BlockLibraryStore.h"

@@ -1,8 +1,8 @@
 // On a screen of device pixel ratio 2 the program's pictures of the chart
 // are drawn at the screen's own resolution: grid lines, symbol strokes and
 // stitches show their one-pixel detail instead of an enlarged picture.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "backstitch/Mockup.h"
 #include "platform/Dialogs.h"

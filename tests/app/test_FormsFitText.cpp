@@ -1,7 +1,7 @@
 // Every window of the program, opened the way a user opens it, at the desktop
 // font sizes people use: each caption shows whole, inside its window, and
 // covers no other control.
-#include "TempAppFolder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/BackStitchList.h"
 #include "app/BlendList.h"
 #include "app/DMCList.h"

@@ -1,7 +1,7 @@
 // The help pages opened for help context numbers and Help buttons, the
 // opening wizard at the first activation, and the support mail.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/CropChartImage.h"
 #include "app/HelpPages.h"
 #include "app/NewImage.h"

@@ -1,8 +1,8 @@
 // The main window's picture commands driven headless: New, crop, change of
 // size (content moved through the shift), the image information reports and
 // their window, and the swatch pictures.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/CropChartImage.h"
 #include "app/ImageDetails.h"
 #include "app/ImageReport.h"
@@ -29,7 +29,7 @@
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextEdit>
-#include "RangeThreads.h"
+#include "tests/app/RangeThreads.h"
 #include <gtest/gtest.h>
 #include <memory>
 

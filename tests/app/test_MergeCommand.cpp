@@ -1,8 +1,8 @@
 // "Merge/Substitute Colours" from the main window: the dialog gets copies of
 // the chart, and only an accepted change comes back into the chart, the key
 // and the image editor's objects.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadMerge.h"
 #include "threads/ThreadColourCombo.h"

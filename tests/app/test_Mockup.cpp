@@ -1,7 +1,7 @@
 // The main window's mock-up command, the left press on the chart picture and
 // the conversion dialog's Mock-up button, with the mock-up window scripted.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "backstitch/Mockup.h"
 #include "conversion/ThreadConversion.h"

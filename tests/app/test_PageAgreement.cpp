@@ -2,8 +2,8 @@
 // window's page count, its page list, the page index under the chart, the
 // print preview, the printed chart sheets, the PDF preview and the PDF file
 // describe the same pages, and the printed stitch has the chosen chart count.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/CropChartImage.h"
 #include "app/DefaultSettings.h"
 #include "app/IncreaseSize.h"
@@ -37,7 +37,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include "PdfInfo.h"
+#include "tests/support/PdfInfo.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>

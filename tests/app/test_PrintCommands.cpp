@@ -1,8 +1,8 @@
 // The main window's document commands: Print Chart Document through its
 // definition dialog onto the virtual printer, Set Page Margins, and the PDF
 // definition dialog's exchange with the window.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "document/DefinePDF.h"
 #include "document/DefinePrintout.h"
@@ -18,8 +18,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include "PdfInfo.h"
-#include "RangeThreads.h"
+#include "tests/support/PdfInfo.h"
+#include "tests/app/RangeThreads.h"
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -1,10 +1,10 @@
 // The main window's project commands driven headless: Save Chart Image As,
 // the hidden Save Project Data, Save and Open Project File in both forms,
 // the picture dialogue of Open Chart Image, and the save prompt of closing.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
-#include "TestMetafile.h"
-#include "WidgetInput.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "tests/support/TestMetafile.h"
+#include "tests/support/WidgetInput.h"
 #include "app/StitchForm.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"

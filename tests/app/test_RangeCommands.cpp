@@ -1,7 +1,7 @@
 // The main window's floss range commands: choosing the current range, the
 // range list menu, registering, de-registering and the range editor commands.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"

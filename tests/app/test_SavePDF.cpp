@@ -1,7 +1,7 @@
 // Save PDF File: the PDF definition dialog, the save dialog, the written
 // document and what the command leaves in the main window.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "document/DefinePDF.h"
 #include "document/DocumentDefinitionForm.h"
@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include "RangeThreads.h"
+#include "tests/app/RangeThreads.h"
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The main window driven headless: opening, pasting, the key it shows, its
 // labels, the page layout and the messages of bad input.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/About.h"
 #include "app/BackStitchList.h"
 #include "app/BlendList.h"

@@ -1,8 +1,8 @@
 // The symbol commands of the main window: what each hands to its dialog,
 // what it takes back after OK, the symbol map file and the setting it writes,
 // the strip it redraws, and its refusals and failed writes.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"

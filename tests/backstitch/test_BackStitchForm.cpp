@@ -1,9 +1,9 @@
 // The back-stitch editor window driven headless: settings, zoom, drawing
 // chains with snapping, deleting and the three undos, Pick Colour, the
 // palettes and the pixel editor.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
-#include "TestMetafile.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "tests/support/TestMetafile.h"
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteList.h"
 #include "backstitch/StatusPanels.h"

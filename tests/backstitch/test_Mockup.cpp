@@ -1,7 +1,7 @@
 // The mock-up window driven headless: preparing, the settings commands and
 // their menus, zoom, pan and wheel, the fabric picture, save, copy, exit.
-#include "ScriptedResponder.h"
-#include "TestMetafile.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TestMetafile.h"
 #include "backstitch/Mockup.h"
 #include "platform/Clipboard.h"
 #include "platform/Shell.h"

@@ -1,6 +1,6 @@
 // The mock-up painter: fabrics, the five display styles, stitch styles,
 // back stitches, cell sizes and the fabric picture, on small charts.
-#include "TestMetafile.h"
+#include "tests/support/TestMetafile.h"
 #include "backstitch/MockupRender.h"
 #include "platform/Colour.h"
 #include "threads/ColourMaths.h"

@@ -1,8 +1,8 @@
 // The window over the high-resolution picture driven headless: coordinates,
 // the layer controls, chains of stitches, deleting, recolouring, restoring,
 // picking, pixel edits and Escape; and the restore dialog on its own.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "backstitch/PaletteList.h"
 #include "backstitch/RestoreStitches.h"
 #include "backstitch/StatusPanels.h"

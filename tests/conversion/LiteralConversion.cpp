@@ -1,4 +1,4 @@
-#include "LiteralConversion.h"
+#include "tests/conversion/LiteralConversion.h"
 #include "platform/Random.h"
 #include "threads/ColourMaths.h"
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // A small floss range, a four-colour key and a 4 x 2 chart in its colours for
 // the merge tests.
-#include "ConversionFixtures.h"
+#include "tests/conversion/ConversionFixtures.h"
 #include "conversion/MergeOperations.h"
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ConversionFixtures.h"
+#include "tests/conversion/ConversionFixtures.h"
 #include "conversion/ColourQuantiser.h"
 #include "conversion/ConversionEngine.h"
 #include "conversion/ThreadMatcher.h"

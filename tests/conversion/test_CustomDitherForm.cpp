@@ -1,4 +1,4 @@
-#include "ScriptedResponder.h"
+#include "tests/support/ScriptedResponder.h"
 #include "conversion/CustomDitherForm.h"
 #include "conversion/ErrorDiffusion.h"
 #include "platform/Shell.h"

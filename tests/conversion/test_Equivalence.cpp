@@ -1,8 +1,8 @@
 // The engine's fast paths (direct or hashed cache, colour trees, compiled
 // kernels, one-pass merge, polygon mask) must give exactly the pictures of
 // the plain transcription in LiteralConversion.cpp.
-#include "ConversionFixtures.h"
-#include "LiteralConversion.h"
+#include "tests/conversion/ConversionFixtures.h"
+#include "tests/conversion/LiteralConversion.h"
 #include "platform/Random.h"
 #include <gtest/gtest.h>
 #include <random>

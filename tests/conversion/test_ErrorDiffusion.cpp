@@ -1,4 +1,4 @@
-#include "ConversionFixtures.h"
+#include "tests/conversion/ConversionFixtures.h"
 #include "conversion/ConversionEngine.h"
 #include "conversion/ErrorDiffusion.h"
 #include "platform/Random.h"

@@ -1,4 +1,4 @@
-#include "ConversionFixtures.h"
+#include "tests/conversion/ConversionFixtures.h"
 #include "conversion/RareColourMerge.h"
 #include <gtest/gtest.h>
 

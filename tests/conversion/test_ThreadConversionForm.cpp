@@ -1,7 +1,7 @@
 // The conversion dialog driven headless through its controls.
-#include "ConversionFixtures.h"
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/conversion/ConversionFixtures.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "conversion/ConversionEngine.h"
 #include "conversion/CustomDitherForm.h"
 #include "conversion/ThreadConversion.h"

@@ -1,5 +1,5 @@
 // The merge dialog driven headless through its controls.
-#include "ThreadMergeFixtures.h"
+#include "tests/conversion/ThreadMergeFixtures.h"
 #include "conversion/MergePictureView.h"
 #include "conversion/ThreadMerge.h"
 #include "threads/ColourSwatch.h"

@@ -1,6 +1,6 @@
 // The merge session without its window: suggestions, merges, replacements,
 // the pencil objects they log and the eight-level undo.
-#include "ThreadMergeFixtures.h"
+#include "tests/conversion/ThreadMergeFixtures.h"
 #include <gtest/gtest.h>
 
 using namespace mergefixture;

@@ -1,4 +1,4 @@
-#include "DocumentFixtures.h"
+#include "tests/document/DocumentFixtures.h"
 #include <QFontMetricsF>
 #include <QTextItem>
 #include <gtest/gtest.h>

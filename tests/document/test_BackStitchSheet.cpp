@@ -1,7 +1,7 @@
 // Back stitches cut at the page's edges, their labels, the key of the
 // back-stitch threads and the count in the footer.
-#include "DocumentFixtures.h"
-#include "ScriptedResponder.h"
+#include "tests/document/DocumentFixtures.h"
+#include "tests/support/ScriptedResponder.h"
 #include "document/BackStitchSheet.h"
 #include "document/ChartSheet.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The chart sheet: its texts placed by the sheet's measures, stitches counted
 // per page, the centre lines, colour and monochrome cells, and the printer run.
-#include "DocumentFixtures.h"
+#include "tests/document/DocumentFixtures.h"
 #include "document/ChartSheet.h"
 #include <gtest/gtest.h>
 

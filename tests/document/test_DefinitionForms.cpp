@@ -1,7 +1,7 @@
 // The print and PDF definition dialogs: the record shown in and read from
 // their controls, the page choice, margins, and the pages their previews draw.
-#include "FakeDocumentOwner.h"
-#include "ScriptedResponder.h"
+#include "tests/document/FakeDocumentOwner.h"
+#include "tests/support/ScriptedResponder.h"
 #include "document/DefinePDF.h"
 #include "document/DefinePrintout.h"
 #include "document/MarginSet.h"

@@ -1,5 +1,5 @@
 // Skein estimates, thread totals in blend mode and the lines of the detailed key.
-#include "DocumentFixtures.h"
+#include "tests/document/DocumentFixtures.h"
 #include "document/DetailedKey.h"
 #include "document/NameFitting.h"
 #include "platform/Numbers.h"

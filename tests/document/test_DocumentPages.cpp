@@ -1,7 +1,7 @@
 // Front sheet, contents page, fabric details and mock-up page: their worked
 // examples, and one page of every kind drawn (saved as PNG files into the
 // folder named by CHART_DOCUMENT_PAGES when it is set, to look at them).
-#include "DocumentFixtures.h"
+#include "tests/document/DocumentFixtures.h"
 #include "document/BackStitchSheet.h"
 #include "document/ChartSheet.h"
 #include "document/ContentsPage.h"

@@ -1,12 +1,12 @@
 // The print run: which sections print, in which order, with which page
 // breaks, and that the job ends however the run ends.
-#include "FakeDocumentOwner.h"
+#include "tests/document/FakeDocumentOwner.h"
 #include "document/DocumentPrinter.h"
 #include "platform/Printer.h"
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include "PdfInfo.h"
+#include "tests/support/PdfInfo.h"
 #include <gtest/gtest.h>
 
 namespace {

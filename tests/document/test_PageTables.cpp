@@ -1,6 +1,6 @@
 // Stitches per key entry and page, range threads per page in blend mode, the
 // sort by thread number, the key table layouts and the detailed key's pages.
-#include "DocumentFixtures.h"
+#include "tests/document/DocumentFixtures.h"
 #include "document/PageTables.h"
 #include "document/StitchInfoPage.h"
 #include <gtest/gtest.h>

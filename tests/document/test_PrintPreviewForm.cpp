@@ -1,6 +1,6 @@
 // The print preview window: wheel zoom, paging, page number entry, the
 // first fit to the page, panning and copying the page.
-#include "ScriptedResponder.h"
+#include "tests/support/ScriptedResponder.h"
 #include "document/PrintPreview.h"
 #include "platform/Clipboard.h"
 #include "threads/PictureView.h"

@@ -1,6 +1,6 @@
 // The per-page tables drawn: page columns, empty fabric row, blend colour
 // blocks, ticks and crosses, and the layout scaled to another canvas.
-#include "DocumentFixtures.h"
+#include "tests/document/DocumentFixtures.h"
 #include "document/StitchInfoPage.h"
 #include "document/ThreadsPerPage.h"
 #include <gtest/gtest.h>

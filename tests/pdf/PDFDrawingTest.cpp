@@ -1,6 +1,6 @@
 // Drawing, text, images and links of the PDF writer: the lines each operation
 // adds to the page, and the objects it writes.
-#include "PDFTestSupport.h"
+#include "tests/pdf/PDFTestSupport.h"
 #include "pdf/PDFNumbers.h"
 #include "platform/Ansi.h"
 #include "platform/Bitmap.h"

@@ -1,6 +1,6 @@
 // The file format of the PDF writer: objects, numbering, pages, cross-reference
 // table, trailer, document information and the atomic write.
-#include "PDFTestSupport.h"
+#include "tests/pdf/PDFTestSupport.h"
 #include "platform/Bitmap.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"

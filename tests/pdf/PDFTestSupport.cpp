@@ -1,4 +1,4 @@
-#include "PDFTestSupport.h"
+#include "tests/pdf/PDFTestSupport.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>

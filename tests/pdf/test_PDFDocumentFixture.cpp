@@ -1,4 +1,4 @@
-#include "test_PDFDocumentFixture.h"
+#include "tests/pdf/test_PDFDocumentFixture.h"
 #include <QProcess>
 #include <QRegularExpression>
 

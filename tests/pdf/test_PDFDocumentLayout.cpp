@@ -1,9 +1,9 @@
 // The PDF page grid, the key page count and the symbol images.
-#include "PDFTestSupport.h"
+#include "tests/pdf/PDFTestSupport.h"
 #include "document/PaperSize.h"
 #include "pdf/PDFDocumentLayout.h"
 #include "pdf/PDFSymbolImages.h"
-#include "test_PDFDocumentFixture.h"
+#include "tests/pdf/test_PDFDocumentFixture.h"
 #include <gtest/gtest.h>
 
 TEST(PDFDocumentLayout, CountsAndBaseFonts)

@@ -1,9 +1,9 @@
 // The sections of the PDF document, one page at a time: the worked examples of
 // their layouts, read from the page's content lines.
-#include "PDFTestSupport.h"
-#include "ScriptedResponder.h"
+#include "tests/pdf/PDFTestSupport.h"
+#include "tests/support/ScriptedResponder.h"
 #include "pdf/PDFDocumentLayout.h"
-#include "test_PDFDocumentFixture.h"
+#include "tests/pdf/test_PDFDocumentFixture.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,9 +1,9 @@
 // Whole PDF documents: section order, page numbers of the contents page,
 // document information, the font mapping, and the failures of a write.
-#include "PDFTestSupport.h"
-#include "ScriptedResponder.h"
+#include "tests/pdf/PDFTestSupport.h"
+#include "tests/support/ScriptedResponder.h"
 #include "platform/Shell.h"
-#include "test_PDFDocumentFixture.h"
+#include "tests/pdf/test_PDFDocumentFixture.h"
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>

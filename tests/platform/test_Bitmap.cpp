@@ -1,7 +1,7 @@
 // Bitmaps: size changes, 24-bit Windows bitmap files and reading pictures by extension.
 #include "platform/Bitmap.h"
 #include "platform/Colour.h"
-#include "TestMetafile.h"
+#include "tests/support/TestMetafile.h"
 #include <QDataStream>
 #include <QFile>
 #include <QImage>

@@ -1,5 +1,5 @@
 // The busy cursor and the named tool cursors.
-#include "CursorPicture.h"
+#include "tests/support/CursorPicture.h"
 #include "platform/Cursors.h"
 #include <QGuiApplication>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 // The binary project file: its layout, a round trip of every item, the
 // versions the reader understands, and files that are no project or damaged.
-#include "ProjectFixtures.h"
-#include "TempAppFolder.h"
+#include "tests/project/ProjectFixtures.h"
+#include "tests/support/TempAppFolder.h"
 #include "project/BinaryProjectReader.h"
 #include "project/BinaryProjectWriter.h"
 #include "project/ByteWriter.h"

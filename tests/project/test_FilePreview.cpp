@@ -1,7 +1,7 @@
 // The previews of the open dialogue, drawn headless into bitmaps.
-#include "ProjectFixtures.h"
-#include "TempAppFolder.h"
-#include "TestMetafile.h"
+#include "tests/project/ProjectFixtures.h"
+#include "tests/support/TempAppFolder.h"
+#include "tests/support/TestMetafile.h"
 #include "platform/Canvas.h"
 #include "project/BinaryProjectWriter.h"
 #include "project/FilePreview.h"

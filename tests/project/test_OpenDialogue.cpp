@@ -1,9 +1,9 @@
 // The open dialogues driven headless: the last file remembered, the lists,
 // the previews and the picture dialogue's fabric and range choice.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
-#include "TestMetafile.h"
-#include "WidgetInput.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "tests/support/TestMetafile.h"
+#include "tests/support/WidgetInput.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/IniFile.h"

@@ -1,6 +1,6 @@
 // The text project file: its header, the chart and editor lines written and
 // read back, the documented example lines, and damaged lines.
-#include "ProjectFixtures.h"
+#include "tests/project/ProjectFixtures.h"
 #include "project/EditorLines.h"
 #include "project/FieldCursor.h"
 #include "project/ProjectFormatError.h"

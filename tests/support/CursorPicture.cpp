@@ -1,4 +1,4 @@
-#include "CursorPicture.h"
+#include "tests/support/CursorPicture.h"
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,5 @@
 #pragma once
+// What a cursor shows over a plain background, for tests of the cursors.
 #include <QCursor>
 #include <QRect>
 #include <QRgb>

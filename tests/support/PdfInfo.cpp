@@ -1,4 +1,4 @@
-#include "PdfInfo.h"
+#include "tests/support/PdfInfo.h"
 
 #include <QProcess>
 #include <QRegularExpression>

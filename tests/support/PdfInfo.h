@@ -1,4 +1,5 @@
 #pragma once
+// The page count of a PDF file written by a test.
 #include <QString>
 
 // The page count pdfinfo reads from a PDF file, or -1 when it cannot read one.

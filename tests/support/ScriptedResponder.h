@@ -1,4 +1,5 @@
 #pragma once
+// The scripted responder that answers the program's dialogs in tests.
 #include "platform/Dialogs.h"
 #include <QString>
 #include <deque>

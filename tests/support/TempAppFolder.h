@@ -1,4 +1,5 @@
 #pragma once
+// A temporary application folder for a test's lifetime.
 #include <QString>
 #include <QTemporaryDir>
 

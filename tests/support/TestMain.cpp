@@ -1,6 +1,6 @@
 // Every test program starts the application object headless, pins the
 // decimal separator and refuses any dialog a test did not script.
-#include "ScriptedResponder.h"
+#include "tests/support/ScriptedResponder.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"

@@ -1,4 +1,4 @@
-#include "TestMetafile.h"
+#include "tests/support/TestMetafile.h"
 #include <QFile>
 #include <cstdint>
 #include <vector>

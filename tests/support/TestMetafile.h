@@ -1,4 +1,5 @@
 #pragma once
+// A small Windows metafile that tests open as a picture, and the colours it paints.
 #include <QString>
 
 // Writes a small placeable Windows metafile of 200 x 100 pixels at 96 dpi, as

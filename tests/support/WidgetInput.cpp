@@ -1,4 +1,4 @@
-#include "WidgetInput.h"
+#include "tests/support/WidgetInput.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>

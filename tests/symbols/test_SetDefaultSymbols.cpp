@@ -7,8 +7,8 @@
 #include "symbols/SetDefaultSymbols.h"
 #include "symbols/SymbolDragCursor.h"
 #include "symbols/SymbolMapFile.h"
-#include "CursorPicture.h"
-#include "ScriptedResponder.h"
+#include "tests/support/CursorPicture.h"
+#include "tests/support/ScriptedResponder.h"
 #include "platform/Canvas.h"
 #include "platform/Shell.h"
 #include <QToolButton>

@@ -1,7 +1,7 @@
 // The symbol map file: reading its lines into the map, writing the map back,
 // and the file shipped beside the program.
 #include "symbols/SymbolMapFile.h"
-#include "TempAppFolder.h"
+#include "tests/support/TempAppFolder.h"
 #include "platform/TextLines.h"
 #include <QFile>
 #include <gtest/gtest.h>

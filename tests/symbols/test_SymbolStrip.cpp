@@ -7,7 +7,7 @@
 #include "symbols/SymbolShape.h"
 #include "symbols/SymbolStrip.h"
 #include "symbols/SymbolStripView.h"
-#include "ScriptedResponder.h"
+#include "tests/support/ScriptedResponder.h"
 #include "platform/Canvas.h"
 #include <QScrollBar>
 #include <gtest/gtest.h>

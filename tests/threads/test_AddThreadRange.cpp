@@ -1,7 +1,7 @@
 // The register dialog: reading the range file, the swatches and hints, the
 // limit edits, and what Register writes (short title, blend file, settings).
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/TextLines.h"

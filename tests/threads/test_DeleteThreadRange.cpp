@@ -1,7 +1,7 @@
 // The de-register dialog: removing with the current range kept in step,
 // undo, and the settings section it writes.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "threads/DeleteThreadRange.h"

@@ -1,6 +1,6 @@
 // The Enter Colour dialog: the entered colour and its nearest thread and
 // blend (asked of the owner), the searches and their orders, and the picks.
-#include "ScriptedResponder.h"
+#include "tests/support/ScriptedResponder.h"
 #include "threads/ColourMaths.h"
 #include "threads/ColourSwatch.h"
 #include "threads/EnterColour.h"

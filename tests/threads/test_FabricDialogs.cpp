@@ -1,6 +1,6 @@
 // The fabric colour dialog, the background colour picker and the colour entry dialog.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "threads/BackgroundColour.h"
 #include "threads/ColourEntry.h"
 #include "threads/ColourSwatch.h"

@@ -1,7 +1,7 @@
 // The range editor window driven headless: sampling, zoom and pan, the colour
 // edits and list commands, loading, saving and registering.
-#include "ScriptedResponder.h"
-#include "TempAppFolder.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/IniFile.h"

@@ -1,6 +1,6 @@
 // The skein settings dialog: showing a record, the direct and indirect floss
 // width entries, the unit factors and what OK hands back.
-#include "ScriptedResponder.h"
+#include "tests/support/ScriptedResponder.h"
 #include "threads/SkeinSettings.h"
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // The binary project file, whole and for its chart picture alone.
-#include "FuzzInput.h"
+#include "tools/fuzz/FuzzInput.h"
 #include "platform/Bitmap.h"
 #include "project/BinaryProjectReader.h"
 

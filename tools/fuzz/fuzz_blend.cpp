@@ -1,6 +1,6 @@
 // A blend file, read against a range's threads.
-#include "FuzzInput.h"
-#include "RangeThreads.h"
+#include "tools/fuzz/FuzzInput.h"
+#include "tools/fuzz/RangeThreads.h"
 #include "platform/TextLines.h"
 #include "threads/BlendFile.h"
 

@@ -1,6 +1,6 @@
 // The block library: loaded, imported after itself, and every entry drawn
 // as the library lists draw it.
-#include "FuzzInput.h"
+#include "tools/fuzz/FuzzInput.h"
 #include "editor/library/BlockLibraryStore.h"
 #include "editor/library/LibraryPreviews.h"
 #include "platform/Bitmap.h"

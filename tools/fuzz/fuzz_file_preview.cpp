@@ -1,6 +1,6 @@
 // The open dialogue's preview: the first byte of the input chooses the
 // extension the file is previewed under, the rest is the file.
-#include "FuzzInput.h"
+#include "tools/fuzz/FuzzInput.h"
 #include "project/FilePreview.h"
 #include <stdexcept>
 

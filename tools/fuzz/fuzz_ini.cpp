@@ -1,5 +1,5 @@
 // The settings file, through the settings record the program reads it with.
-#include "FuzzInput.h"
+#include "tools/fuzz/FuzzInput.h"
 #include "app/ChartSettings.h"
 #include "platform/IniFile.h"
 

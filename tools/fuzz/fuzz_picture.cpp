@@ -1,6 +1,6 @@
 // A picture file: the first byte of the input chooses the extension the
 // file is opened under, the rest is the file.
-#include "FuzzInput.h"
+#include "tools/fuzz/FuzzInput.h"
 #include "platform/Bitmap.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -1,5 +1,5 @@
 // A floss range file.
-#include "FuzzInput.h"
+#include "tools/fuzz/FuzzInput.h"
 #include "threads/FlossRangeFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

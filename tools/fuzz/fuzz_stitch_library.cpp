@@ -1,6 +1,6 @@
 // The speciality-stitch library: loaded, imported after itself, and every
 // item drawn as a row of the library list.
-#include "FuzzInput.h"
+#include "tools/fuzz/FuzzInput.h"
 #include "editor/library/LibraryPreviews.h"
 #include "editor/library/StitchLibraryStore.h"
 #include "platform/Bitmap.h"

@@ -1,5 +1,5 @@
 // The symbol map file, for the built-in length and for a negative setting.
-#include "FuzzInput.h"
+#include "tools/fuzz/FuzzInput.h"
 #include "symbols/SymbolMapFile.h"
 #include <stdexcept>
 

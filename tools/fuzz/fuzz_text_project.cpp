@@ -1,6 +1,6 @@
 // The text project file: its lines, then the parts applied to the chart
 // model (symbol lines, back-stitch threads).
-#include "FuzzInput.h"
+#include "tools/fuzz/FuzzInput.h"
 #include "platform/TextLines.h"
 #include "project/TextProjectApply.h"
 #include "project/TextProjectReader.h"

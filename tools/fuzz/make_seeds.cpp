@@ -1,6 +1,6 @@
 // Writes the seed inputs of every fuzz target with the program's own
 // writers, one folder per target under the folder given.
-#include "FuzzInput.h"
+#include "tools/fuzz/FuzzInput.h"
 #include "app/ChartSettings.h"
 #include "editor/library/BlockLibraryStore.h"
 #include "editor/library/StitchLibraryStore.h"

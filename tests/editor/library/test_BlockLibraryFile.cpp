@@ -1,4 +1,4 @@
-#include "TempAppFolder.h"
+#include "tests/support/TempAppFolder.h"
 #include "editor/library/BlockLibraryStore.h"
 #include "editor/library/LibraryFiles.h"
 #include "platform/TextLines.h"

@@ -1,4 +1,4 @@
-#include "LinkedModel.h"
+#include "tests/editor/library/LinkedModel.h"
 #include <gtest/gtest.h>
 
 namespace {

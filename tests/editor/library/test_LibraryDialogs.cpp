@@ -1,4 +1,4 @@
-#include "ScriptedResponder.h"
+#include "tests/support/ScriptedResponder.h"
 #include "editor/library/AddToLibrary.h"
 #include "editor/library/DeleteLibraryBlock.h"
 #include "editor/library/DeleteSpecialityStitch.h"

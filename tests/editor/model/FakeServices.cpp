@@ -1,4 +1,4 @@
-#include "FakeServices.h"
+#include "tests/editor/model/FakeServices.h"
 #include "editor/model/ObjectGeometry.h"
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "FakeServices.h"
+#include "tests/editor/model/FakeServices.h"
 #include "editor/model/PickColourModes.h"
 #include <gtest/gtest.h>
 

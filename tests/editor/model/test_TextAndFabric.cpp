@@ -1,5 +1,5 @@
-#include "FakeServices.h"
-#include "ScriptedResponder.h"
+#include "tests/editor/model/FakeServices.h"
+#include "tests/support/ScriptedResponder.h"
 #include <gtest/gtest.h>
 
 TEST(TextCommands, ChangeTextAsksLogsAndUndoes)

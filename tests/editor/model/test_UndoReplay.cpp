@@ -1,4 +1,4 @@
-#include "FakeServices.h"
+#include "tests/editor/model/FakeServices.h"
 #include "platform/Numbers.h"
 #include <gtest/gtest.h>
 

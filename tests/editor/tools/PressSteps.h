@@ -2,7 +2,7 @@
 // Pointer steps for the press and move tests: the pointer over stitch cell
 // (x, y) of the fixture's view (zoom 5, no pan), `inside` pixels right of and
 // below the cell's top-left pixel.
-#include "ToolFixture.h"
+#include "tests/editor/tools/ToolFixture.h"
 
 inline QPoint ViewOf(const Editor& e, QPoint cell, int inside = 0)
 {

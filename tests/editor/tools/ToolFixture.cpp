@@ -1,4 +1,4 @@
-#include "ToolFixture.h"
+#include "tests/editor/tools/ToolFixture.h"
 #include "editor/library/BlockTransforms.h"
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ToolFixture.h"
+#include "tests/editor/tools/ToolFixture.h"
 #include "editor/library/BlockTransforms.h"
 #include "editor/tools/BlockEditCompletion.h"
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ToolFixture.h"
+#include "tests/editor/tools/ToolFixture.h"
 #include "editor/tools/SelectionQueries.h"
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ToolFixture.h"
-#include "ScriptedResponder.h"
+#include "tests/editor/tools/ToolFixture.h"
+#include "tests/support/ScriptedResponder.h"
 #include "editor/tools/EditBackStitchForm.h"
 #include "editor/tools/LinearArrayForm.h"
 #include "platform/Shell.h"

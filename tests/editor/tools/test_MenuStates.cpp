@@ -1,4 +1,4 @@
-#include "ToolFixture.h"
+#include "tests/editor/tools/ToolFixture.h"
 #include "editor/tools/MenuStates.h"
 #include <gtest/gtest.h>
 

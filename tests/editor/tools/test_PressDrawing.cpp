@@ -1,8 +1,8 @@
 // Press and move of the drawing tools: pencil, erase, their edit modes, flood
 // fill, eyedropper, text, the rubber bands, polylines and free-form shapes,
 // and the pointer read-out.
-#include "PressSteps.h"
-#include "ScriptedResponder.h"
+#include "tests/editor/tools/PressSteps.h"
+#include "tests/support/ScriptedResponder.h"
 #include "editor/tools/ToolConstraints.h"
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The fake window's flood fill and palettes, for the press and move tests.
-#include "ToolFixture.h"
+#include "tests/editor/tools/ToolFixture.h"
 #include <deque>
 
 std::vector<QPoint> FakeToolHost::GrowRegion(const platform::Bitmap& picture, QPoint seed, int32_t target, bool diagonals)

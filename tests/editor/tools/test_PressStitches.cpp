@@ -1,7 +1,7 @@
 // Press and move of the back-stitch, speciality-stitch, pan, auto-outline,
 // pick-colour, replace-colour and block tools.
-#include "PressSteps.h"
-#include "ScriptedResponder.h"
+#include "tests/editor/tools/PressSteps.h"
+#include "tests/support/ScriptedResponder.h"
 #include "editor/library/SelectSpecialityStitch.h"
 #include "editor/tools/ColourAreaTrace.h"
 #include "editor/tools/ToolConstraints.h"

@@ -1,8 +1,8 @@
 // Press and move of the tools that act on the selection or on one selected
 // object: copy, move, rotate, mirror copy, linear array, size change, line
 // ends and polyline corners; and the commands that start them.
-#include "PressSteps.h"
-#include "ScriptedResponder.h"
+#include "tests/editor/tools/PressSteps.h"
+#include "tests/support/ScriptedResponder.h"
 #include "editor/tools/LinearArrayForm.h"
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 // An image editor window over a small picture, with a few threads, for the
 // view tests; the application folder is a temporary one.
-#include "TempAppFolder.h"
+#include "tests/support/TempAppFolder.h"
 #include "editor/view/ImageEditor.h"
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
 // The editor window: set-up from the hand-over, palettes and picks, zoom and
 // keys, settings in the settings file, help pages, clipboard and picture-level
 // commands, Accept.
-#include "EditorFixture.h"
-#include "ScriptedResponder.h"
+#include "tests/editor/view/EditorFixture.h"
+#include "tests/support/ScriptedResponder.h"
 #include "conversion/ConversionOwner.h"
 #include "conversion/ThreadConversion.h"
 #include "platform/AppFolder.h"

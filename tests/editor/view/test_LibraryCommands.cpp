@@ -1,7 +1,7 @@
 // The block library commands of the editor window: add the selected block,
 // place library blocks with the tool, delete entries, save.
-#include "EditorFixture.h"
-#include "ScriptedResponder.h"
+#include "tests/editor/view/EditorFixture.h"
+#include "tests/support/ScriptedResponder.h"
 #include "editor/library/AddToLibrary.h"
 #include "editor/library/DeleteLibraryBlock.h"
 #include "editor/library/DeleteSpecialityStitch.h"

@@ -1,6 +1,6 @@
 // The painters: display styles of one cell, the hidden-fabric checker,
 // selection frames, back stitches over everything, hidden objects.
-#include "EditorFixture.h"
+#include "tests/editor/view/EditorFixture.h"
 #include "backstitch/ChartViewRender.h"
 #include "editor/view/StitchCell.h"
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The objects' pop-up menu and the by-kind items of the View menu follow the
 // drawing and its selection each time they open.
-#include "EditorFixture.h"
-#include "ScriptedResponder.h"
+#include "tests/editor/view/EditorFixture.h"
+#include "tests/support/ScriptedResponder.h"
 #include "platform/Dialogs.h"
 #include <QAction>
 #include <QMenu>

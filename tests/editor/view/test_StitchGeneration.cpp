@@ -1,6 +1,6 @@
 // Shapes and texts become stitches: plain mode keeps what the shape covers,
 // anti-aliased mode what it changes over the objects below.
-#include "EditorFixture.h"
+#include "tests/editor/view/EditorFixture.h"
 #include <gtest/gtest.h>
 
 namespace {

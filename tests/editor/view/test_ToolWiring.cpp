@@ -1,6 +1,6 @@
 // The window hands its pointer, keys, tool buttons and menu items to its tools.
-#include "EditorFixture.h"
-#include "ScriptedResponder.h"
+#include "tests/editor/view/EditorFixture.h"
+#include "tests/support/ScriptedResponder.h"
 #include "platform/Dialogs.h"
 #include <QAction>
 #include <QComboBox>
