@@ -60,6 +60,18 @@ protected:
 
     int32_t Thread(const std::string& number) const { return RangeThreadColour(*form, number); }
 
+    // Opens a chart of fabric with one line of thread 310 across its middle row.
+    void OpenChartWithOneLine(int width, int height, const QString& name)
+    {
+        platform::Bitmap b(width, height);
+        b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+        for (int x = 0; x < width; ++x)
+            b.SetPixel(x, height / 2, Thread("310"));
+        b.Image().save(folder.file(name));
+        form->OpenDialog1FileName = folder.file(name);
+        form->OpenChartImage();
+    }
+
     QTemporaryDir dir;
     TempAppFolder folder{true};
     ScriptedResponder dialogs;
@@ -177,13 +189,7 @@ TEST_F(SavePDFTest, PreviewShowsThePagesTheFileHas)
 TEST_F(SavePDFTest, APageThePDFDoesNotHaveIsReported)
 {
     // 200 x 150 stitches: six printer pages at count 10, two on A3.
-    platform::Bitmap b(200, 150);
-    b.Fill(form->Catalogue.FabricColours.at(0).Colour);
-    for (int x = 0; x < 200; ++x)
-        b.SetPixel(x, 75, Thread("310"));
-    b.Image().save(folder.file("wide.png"));
-    form->OpenDialog1FileName = folder.file("wide.png");
-    form->OpenChartImage();
+    OpenChartWithOneLine(200, 150, "wide.png");
     const int printerPages = form->PageNumber->count() - 1;
     ASSERT_GT(printerPages, 2);
 
@@ -218,13 +224,7 @@ TEST_F(SavePDFTest, APageThePDFDoesNotHaveIsReported)
 TEST_F(SavePDFTest, PreviewShowsTheFullSizeMockupOnThePaperItIsWrittenOn)
 {
     // 280 x 200 stitches at 14 to the inch: 508 x 362.86 mm, written on landscape A2.
-    platform::Bitmap b(280, 200);
-    b.Fill(form->Catalogue.FabricColours.at(0).Colour);
-    for (int x = 0; x < 280; ++x)
-        b.SetPixel(x, 100, Thread("310"));
-    b.Image().save(folder.file("large.png"));
-    form->OpenDialog1FileName = folder.file("large.png");
-    form->OpenChartImage();
+    OpenChartWithOneLine(280, 200, "large.png");
     ASSERT_EQ(form->StitchCount->currentText(), "14");
 
     const QString file = dir.filePath("large.pdf");
