@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QAbstractScrollArea>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -448,6 +449,9 @@ protected:
         if (type == QEvent::Resize && !w->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             return false;
         if (!container || w->isWindow() || container->layout())
+            return false;
+        // Scrolling moves the content of a scroll area's viewport: nothing to fit.
+        if (qobject_cast<QAbstractScrollArea*>(container->parentWidget()))
             return false;
         QWidget* window = container->window();
         if (window->property(kFitted).toBool() && window->isVisible())
