@@ -5,11 +5,18 @@
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
+void PictureBox::ShowPicture(const platform::Bitmap& picture)
+{
+    shown_ = &picture;
+    PictureChanged();
+}
+
 void PictureBox::PictureChanged()
 {
     dirty_ = true;
+    const platform::Bitmap& picture = Shown();
     if (AutoSize)
-        resize(Picture.Empty() ? QSize(0, 0) : QSize(Picture.Width(), Picture.Height()));
+        resize(picture.Empty() ? QSize(0, 0) : QSize(picture.Width(), picture.Height()));
     update();
 }
 
@@ -29,19 +36,20 @@ void PictureBox::paintEvent(QPaintEvent*)
     // several times within one command is converted once.
     if (dirty_) {
         dirty_ = false;
-        shown_ = Picture.Empty() ? QPixmap() : QPixmap::fromImage(Picture.Image());
-        if (transparent_ && !shown_.isNull()) {
+        const platform::Bitmap& picture = Shown();
+        pixmap_ = picture.Empty() ? QPixmap() : QPixmap::fromImage(picture.Image());
+        if (transparent_ && !pixmap_.isNull()) {
             const QRgb key = platform::toQRgb(transparentColour_);
-            QBitmap mask = QBitmap::fromImage(Picture.Image().createMaskFromColor(key, Qt::MaskInColor));
-            mask.setDevicePixelRatio(Picture.Scale());
-            shown_.setMask(mask);
+            QBitmap mask = QBitmap::fromImage(picture.Image().createMaskFromColor(key, Qt::MaskInColor));
+            mask.setDevicePixelRatio(picture.Scale());
+            pixmap_.setMask(mask);
         }
     }
-    if (shown_.isNull())
+    if (pixmap_.isNull())
         return;
     QPainter painter(this);
     if (Stretch)
-        painter.drawPixmap(rect(), shown_);
+        painter.drawPixmap(rect(), pixmap_);
     else
-        painter.drawPixmap(0, 0, shown_);
+        painter.drawPixmap(0, 0, pixmap_);
 }

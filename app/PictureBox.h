@@ -2,6 +2,7 @@
 // A picture on a form: shows a bitmap at one pixel per pixel, sized to it, or
 // stretched over the control. While Transparent is set, the pixels of
 // TransparentColour show the form beneath them; the bitmap itself keeps them.
+// The bitmap is the box's own, or one owned elsewhere that the box only shows.
 #include "platform/Bitmap.h"
 #include <QPixmap>
 #include <QWidget>
@@ -12,8 +13,12 @@ class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
-    // The picture. After changing it call PictureChanged().
+    // The box's own picture, shown unless ShowPicture names another.
     platform::Bitmap Picture;
+    // Shows `picture`, which outlives the box, instead of its own.
+    void ShowPicture(const platform::Bitmap& picture);
+    // The picture shown. After changing it call PictureChanged().
+    const platform::Bitmap& Shown() const { return shown_ ? *shown_ : Picture; }
     void PictureChanged();
 
     bool AutoSize = true;        // the control takes the picture's size
@@ -29,5 +34,6 @@ private:
     bool dirty_ = true;
     bool transparent_ = false;
     int32_t transparentColour_ = 0xFFFFFF;
-    QPixmap shown_;
+    const platform::Bitmap* shown_ = nullptr;   // owned elsewhere
+    QPixmap pixmap_;
 };

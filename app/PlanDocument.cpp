@@ -18,14 +18,21 @@
 #include <QFontMetrics>
 #include <QSignalBlocker>
 
+PlanDocument::PlanDocument(TPlanForm& form) : form_(form), chart_(form.Chart()) {}
+
+DocumentSource PlanDocument::View(const printout& definition) const
+{
+    return chart_.DocumentView(definition, form_.Choices());
+}
+
 bool PlanDocument::HasBackStitches() const
 {
-    return !form_.BackStitches.empty();
+    return !chart_.BackStitches.empty();
 }
 
 bool PlanDocument::BlendMode() const
 {
-    return form_.Catalogue.UseBlends;
+    return chart_.Catalogue.UseBlends;
 }
 
 QString PlanDocument::PrintCountText() const
@@ -35,17 +42,17 @@ QString PlanDocument::PrintCountText() const
 
 const printout& PlanDocument::StoredPrintout() const
 {
-    return form_.Printout;
+    return chart_.Printout;
 }
 
 void PlanDocument::SetPagePrintout(const printout& definition)
 {
-    form_.PagePrintout = definition;
+    chart_.PagePrintout = definition;
 }
 
 void PlanDocument::SetProjectModified()
 {
-    form_.ProjectModified = true;
+    chart_.ProjectModified = true;
 }
 
 pagegrid PlanDocument::PrinterPageGrid()
@@ -88,52 +95,52 @@ void PlanDocument::SelectPage(int index)
 
 int32_t PlanDocument::CellSize() const
 {
-    return form_.CellSize;
+    return chart_.CellSize;
 }
 
 void PlanDocument::SetCellSize(int32_t size)
 {
-    form_.CellSize = size;
+    chart_.CellSize = size;
 }
 
 int32_t PlanDocument::CountKeyPages()
 {
     platform::PrinterDevice& printer = platform::Printer();
-    return ::CountKeyPages(printer.MeasuringCanvas(), printer.PageHeight(), form_.DocumentView(form_.PagePrintout));
+    return ::CountKeyPages(printer.MeasuringCanvas(), printer.PageHeight(), View(chart_.PagePrintout));
 }
 
 void PlanDocument::BuildPageTables()
 {
     platform::PrinterDevice& printer = platform::Printer();
     const pagegrid grid = form_.GetDocumentPageGrid();
-    form_.DocumentPageTables = ::BuildPageTables(printer.MeasuringCanvas(), printer.PageWidth(), printer.PageHeight(),
-                                                 grid, form_.DocumentView(form_.PagePrintout));
+    chart_.DocumentPageTables = ::BuildPageTables(printer.MeasuringCanvas(), printer.PageWidth(), printer.PageHeight(),
+                                                 grid, View(chart_.PagePrintout));
 }
 
 void PlanDocument::ClearKeyLayouts()
 {
-    for (keypagelayout* layout : {&form_.DocumentPageTables.KeyLayout, &form_.DocumentPageTables.BlendKeyLayout})
+    for (keypagelayout* layout : {&chart_.DocumentPageTables.KeyLayout, &chart_.DocumentPageTables.BlendKeyLayout})
         layout->PageCount = layout->PagesAcross = layout->PagesDown = 0;
 }
 
 int32_t PlanDocument::KeyPageCount() const
 {
-    return form_.DocumentPageTables.KeyLayout.PageCount;
+    return chart_.DocumentPageTables.KeyLayout.PageCount;
 }
 
 double PlanDocument::KeyUnitsPerMm() const
 {
-    return form_.DocumentPageTables.KeyLayout.UnitsPerMm;
+    return chart_.DocumentPageTables.KeyLayout.UnitsPerMm;
 }
 
 int32_t PlanDocument::BlendKeyPageCount() const
 {
-    return form_.DocumentPageTables.BlendKeyLayout.PageCount;
+    return chart_.DocumentPageTables.BlendKeyLayout.PageCount;
 }
 
 double PlanDocument::BlendKeyUnitsPerMm() const
 {
-    return form_.DocumentPageTables.BlendKeyLayout.UnitsPerMm;
+    return chart_.DocumentPageTables.BlendKeyLayout.UnitsPerMm;
 }
 
 bool PlanDocument::PrintColour() const
@@ -150,7 +157,7 @@ void PlanDocument::SetPrintColour(bool ticked)
 
 void PlanDocument::DrawFrontSheet(platform::Canvas& canvas, int width, int height)
 {
-    ::DrawFrontSheet(canvas, width, height, form_.PagePrintout, form_.ChartPicture(), form_.HighResPicture);
+    ::DrawFrontSheet(canvas, width, height, chart_.PagePrintout, chart_.ChartPicture, chart_.HighResPicture);
 }
 
 ContentsCounts PlanDocument::ContentsCountsFor(const printout& definition, const pagegrid& grid, int selectedPage)
@@ -161,7 +168,7 @@ ContentsCounts PlanDocument::ContentsCountsFor(const printout& definition, const
     counts.HasBackStitches = HasBackStitches();
     if (definition.DetailedKey) {
         platform::PrinterDevice& printer = platform::Printer();
-        counts.KeyPages = ::CountKeyPages(printer.MeasuringCanvas(), printer.PageHeight(), form_.DocumentView(definition));
+        counts.KeyPages = ::CountKeyPages(printer.MeasuringCanvas(), printer.PageHeight(), View(definition));
     }
     counts.StitchInfoPages = KeyPageCount() + BlendKeyPageCount();
     return counts;
@@ -170,15 +177,15 @@ ContentsCounts PlanDocument::ContentsCountsFor(const printout& definition, const
 void PlanDocument::DrawContentsPage(platform::Canvas& canvas, int width, int height, const pagegrid& grid,
                                     int selectedPage)
 {
-    const ContentsCounts counts = ContentsCountsFor(form_.PagePrintout, grid, selectedPage);
-    ::DrawContentsPage(canvas, width, height, form_.PagePrintout, grid, counts, form_.ChartPicture());
+    const ContentsCounts counts = ContentsCountsFor(chart_.PagePrintout, grid, selectedPage);
+    ::DrawContentsPage(canvas, width, height, chart_.PagePrintout, grid, counts, chart_.ChartPicture);
 }
 
 void PlanDocument::DrawChartSheet(platform::Canvas& canvas, int width, int height, int pageRow, int pageColumn,
                                   int stitchesAcross, int stitchesDown)
 {
     ::DrawChartSheet(canvas, width, height, pageRow, pageColumn, stitchesAcross, stitchesDown,
-                     form_.DocumentView(form_.PagePrintout));
+                     View(chart_.PagePrintout));
 }
 
 void PlanDocument::DrawBackStitchSheet(platform::Canvas& canvas, int width, int height, int pageRow, int pageColumn,
@@ -186,32 +193,32 @@ void PlanDocument::DrawBackStitchSheet(platform::Canvas& canvas, int width, int 
 {
     BackStitchCrossing crossing;
     ::DrawBackStitchSheet(canvas, width, height, pageRow, pageColumn, stitchesAcross, stitchesDown,
-                          labelBackStitches, form_.DocumentView(form_.PagePrintout), crossing);
+                          labelBackStitches, View(chart_.PagePrintout), crossing);
 }
 
 void PlanDocument::DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap)
 {
-    ::DrawDetailedKey(canvas, width, height, page, rowGap, form_.DocumentView(form_.PagePrintout));
+    ::DrawDetailedKey(canvas, width, height, page, rowGap, View(chart_.PagePrintout));
 }
 
 void PlanDocument::DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm)
 {
-    ::DrawStitchInfoPage(canvas, page, unitsPerMm, form_.DocumentPageTables, form_.DocumentView(form_.PagePrintout));
+    ::DrawStitchInfoPage(canvas, page, unitsPerMm, chart_.DocumentPageTables, View(chart_.PagePrintout));
 }
 
 void PlanDocument::DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm)
 {
-    ::DrawThreadsPerPage(canvas, page, unitsPerMm, form_.DocumentPageTables, form_.DocumentView(form_.PagePrintout));
+    ::DrawThreadsPerPage(canvas, page, unitsPerMm, chart_.DocumentPageTables, View(chart_.PagePrintout));
 }
 
 void PlanDocument::DrawFabricDetails(platform::Canvas& canvas, int width, int height)
 {
     ComplexityFigures figures;
     figures.Stats = form_.AnalyseComplexity();
-    figures.Histogram = form_.ComplexityHistogram;
-    figures.Samples = form_.ComplexitySamples;
+    figures.Histogram = chart_.ComplexityHistogram;
+    figures.Samples = chart_.ComplexitySamples;
     const int screenHiThere = QFontMetrics(form_.font()).horizontalAdvance("Hi There");
-    ::DrawFabricDetails(canvas, width, height, form_.DocumentView(form_.PagePrintout), figures, screenHiThere);
+    ::DrawFabricDetails(canvas, width, height, View(chart_.PagePrintout), figures, screenHiThere);
 }
 
 void PlanDocument::DrawMockupPage(platform::Canvas& canvas, int width, int height, bool asWritten)
@@ -221,18 +228,18 @@ void PlanDocument::DrawMockupPage(platform::Canvas& canvas, int width, int heigh
     form_.ReadStitchingDataFromControls();
     const int ppi = ScreenPixelsPerInch();
     const platform::Bitmap mockup =
-        RenderMockupPicture(form_.ChartPicture(), form_.BackStitches, form_.Stitching, form_.FabricPictureImage, ppi);
-    const QSizeF fullSize = asWritten ? MockupFullSize(form_.ChartPicture().Width(), form_.ChartPicture().Height(),
-                                                       form_.Stitching)
+        RenderMockupPicture(chart_.ChartPicture, chart_.BackStitches, chart_.Stitching, chart_.FabricPictureImage, ppi);
+    const QSizeF fullSize = asWritten ? MockupFullSize(chart_.ChartPicture.Width(), chart_.ChartPicture.Height(),
+                                                       chart_.Stitching)
                                       : QSizeF();
-    ::DrawMockupPage(canvas, width, height, form_.PagePrintout, mockup, ppi, fullSize);
+    ::DrawMockupPage(canvas, width, height, chart_.PagePrintout, mockup, ppi, fullSize);
 }
 
 void PlanDocument::PrintFrontSheet()
 {
     platform::PrinterDevice& printer = platform::Printer();
-    ::DrawFrontSheet(printer.JobCanvas(), printer.PageWidth(), printer.PageHeight(), form_.Printout,
-                     form_.ChartPicture(), form_.HighResPicture, FrontSheetTarget::Printer);
+    ::DrawFrontSheet(printer.JobCanvas(), printer.PageWidth(), printer.PageHeight(), chart_.Printout,
+                     chart_.ChartPicture, chart_.HighResPicture, FrontSheetTarget::Printer);
 }
 
 void PlanDocument::PrintContentsPage()
@@ -240,9 +247,9 @@ void PlanDocument::PrintContentsPage()
     platform::PrinterDevice& printer = platform::Printer();
     const pagegrid grid = form_.GetPageGrid();
     const int selected = std::max(0, SelectedPage());
-    const ContentsCounts counts = ContentsCountsFor(form_.Printout, grid, selected);
-    ::DrawContentsPage(printer.JobCanvas(), printer.PageWidth(), printer.PageHeight(), form_.Printout, grid, counts,
-                       form_.ChartPicture(), ContentsTarget::Printer);
+    const ContentsCounts counts = ContentsCountsFor(chart_.Printout, grid, selected);
+    ::DrawContentsPage(printer.JobCanvas(), printer.PageWidth(), printer.PageHeight(), chart_.Printout, grid, counts,
+                       chart_.ChartPicture, ContentsTarget::Printer);
 }
 
 void PlanDocument::PrintChartPages()
@@ -250,5 +257,5 @@ void PlanDocument::PrintChartPages()
     platform::PrinterDevice& printer = platform::Printer();
     const pagegrid grid = form_.GetPageGrid();
     ::PrintChartPages(printer.JobCanvas(), printer.PageWidth(), printer.PageHeight(), grid,
-                      std::max(0, SelectedPage()), form_.DocumentView(form_.Printout), [&printer] { printer.NewPage(); });
+                      std::max(0, SelectedPage()), View(chart_.Printout), [&printer] { printer.NewPage(); });
 }

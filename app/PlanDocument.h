@@ -1,14 +1,18 @@
 #pragma once
-// The main window as the owner of the chart document: what the document
-// dialogs, their previews and the print run read and change of it.
+// The owner of the chart document for its dialogs, their previews and the
+// print run: the pages read the chart model; the page layout, the page list
+// and the window's choices come from the main window.
 #include "document/DocumentOwner.h"
 
+class ChartDocument;
 class TPlanForm;
 struct ContentsCounts;
+struct DocumentSource;
+struct printout;
 
 class PlanDocument : public DocumentOwner {
 public:
-    explicit PlanDocument(TPlanForm& form) : form_(form) {}
+    explicit PlanDocument(TPlanForm& form);
 
     bool HasBackStitches() const override;
     bool BlendMode() const override;
@@ -58,5 +62,8 @@ public:
 private:
     // Pages of the contents page's numbering for a grid and a page choice.
     ContentsCounts ContentsCountsFor(const printout& definition, const pagegrid& grid, int selectedPage);
+    // The chart as the pages read it, with `definition` being drawn.
+    DocumentSource View(const printout& definition) const;
     TPlanForm& form_;
+    ChartDocument& chart_;
 };

@@ -80,6 +80,7 @@ void TPlanForm::CreateControls()
     setCentralWidget(scroll_);
 
     Image1 = new PictureBox(content_);
+    Image1->ShowPicture(ChartPicture());
     Image1->move(0, 0);
     Image1->setToolTip("Click to View Mock-up");
     Image4 = new PictureBox(content_);
@@ -397,37 +398,13 @@ void TPlanForm::FormCreate()
 
 void TPlanForm::ResetChartState()
 {
-    ChartModified = false;
-    for (platform::Bitmap* b : {&HighResPicture, &OriginalPicture, &FabricPictureImage, &EditorBaseImage,
-                                &EditorBaseImageOriginal})
-        b->SetSize(0, 0);
-    const std::string chartCopyright = Printout.ChartCopyright;
-    Printout = printout();
-    Printout.ChartCopyright = chartCopyright;
-    const threadconvsettings kept = ConversionSettings;
-    ConversionSettings = threadconvsettings();
-    ConversionSettings.ColourSpace = kept.ColourSpace;
-    ConversionSettings.BlendPreferenceForSolids = kept.BlendPreferenceForSolids;
-    ConversionSettings.AutoUpdate = kept.AutoUpdate;
-    const std::string highResName = OriginalImage.FileName;
-    OriginalImage = originalimagefile();
-    OriginalImage.FileName = highResName;
-    ProjectModified = false;
-    ComplexityHistogram.assign(101, 0);
-    ComplexitySamples = 0;
+    Chart().Reset();
     LoadSettings();
-    ClearEditorLists();
-}
-
-void TPlanForm::ClearEditorLists()
-{
-    Lists() = EditorLists();
-    FrenchKnots.clear();
 }
 
 void TPlanForm::FormDestroy()
 {
-    ClearEditorLists();
+    Chart().ClearEditorObjects();
 }
 
 void TPlanForm::SetListForms(TPaletteListForm* palette, TBackStitchListForm* backStitches, TDMCListForm* threads,

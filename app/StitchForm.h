@@ -1,17 +1,16 @@
 #pragma once
-// The main window: owns the chart document for as long as the program runs:
-// the chart picture, the used-thread key, the back stitches, the floss range,
-// the fabric and stitch settings, the document definition and the page layout.
+// The main window: shows the chart document it holds for as long as the
+// program runs (the chart picture, the key, the symbol strip, the fabric and
+// stitch settings and the page layout) and carries the commands that change it.
+// The chart's names (UsedThreads, Printout, ...) refer into the document.
 #include "app/PictureBox.h"
-#include "common/Stitchstructures.h"
+#include "chart/ChartChoices.h"
+#include "chart/ChartDocument.h"
+#include "chart/ChartProjectFiles.h"
 #include "document/PageGrid.h"
-#include "document/PageTables.h"
-#include "editor/model/EditorLists.h"
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFile.h"
-#include "project/TextProject.h"
-#include "threads/ThreadCatalogue.h"
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -38,9 +37,7 @@ class TDMCListForm;
 class TBlendListForm;
 struct ColourTally;
 
-// The image editor's display list and object lists (EditorLists) are kept here
-// while the editor is closed.
-class TPlanForm : public QMainWindow, public EditorLists {
+class TPlanForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TPlanForm(QWidget* parent = nullptr);
@@ -49,8 +46,9 @@ public:
     // ---- Lifecycle
     void FormCreate();
     void FormDestroy();
+    // The chart forgets what belonged to the chart before; the window's
+    // settings are read again.
     void ResetChartState();
-    void ClearEditorLists();
     void About1Click();
     // The list windows the entry point creates with the main window.
     void SetListForms(TPaletteListForm* palette, TBackStitchListForm* backStitches, TDMCListForm* threads,
@@ -145,7 +143,6 @@ public:
     void CreateConversionAndFabricMenus();
     void ColourReduction1Click();
     void ReverttoOriginalImage1Click();
-    void ShiftChartContent(int32_t dx, int32_t dy);
     // The key build's range test: runs the conversion command when the picture
     // holds colours of neither the range, its blends (in the blend build) nor
     // the chosen fabric. Returns true when the conversion changed the blend
@@ -163,51 +160,70 @@ public:
     QMenu* FabricColour = nullptr;
     QAction *AutoFabricColour = nullptr, *N22 = nullptr, *SelectFabricColour1 = nullptr;
     QAction* ReloadBackgroundFabricDefinitions1 = nullptr;
-    bool FabricListLoaded = true;
 
-    // The chart picture, one pixel per stitch.
-    platform::Bitmap& ChartPicture() { return Image1->Picture; }
-    const platform::Bitmap& ChartPicture() const { return Image1->Picture; }
+    // ---- The chart
+    // The chart this window shows and changes; the names below refer into it.
+    ChartDocument& Chart() { return *chart_; }
+    const ChartDocument& Chart() const { return *chart_; }
+    // The window's choices that the chart's documents and project files read.
+    ChartChoices Choices() const;
+private:
+    // Made before the names that refer into it.
+    std::unique_ptr<ChartDocument> chart_ = std::make_unique<ChartDocument>();
+public:
+    platform::Bitmap& ChartPicture() { return chart_->ChartPicture; }
+    const platform::Bitmap& ChartPicture() const { return chart_->ChartPicture; }
+    EditorLists& Lists() { return chart_->EditorObjects; }
+    const EditorLists& Lists() const { return chart_->EditorObjects; }
+    ThreadCatalogue& Catalogue = chart_->Catalogue;
+    std::vector<DMCColourData>& UsedThreads = chart_->UsedThreads;
+    std::vector<BlendXRef>& KeyXRef = chart_->KeyXRef;
+    std::vector<BackStitchData>& BackStitches = chart_->BackStitches;
+    std::vector<frenchknotitem>& FrenchKnots = chart_->FrenchKnots;
+    std::vector<symboltoglyphxref>& SymbolMap = chart_->SymbolMap;
+    int32_t& NumberofSymbols = chart_->NumberofSymbols;
+    bool& ChartSymbols = chart_->ChartSymbols;
+    bool& UserSelectsFabricColour = chart_->UserSelectsFabricColour;
+    bool& FabricListLoaded = chart_->FabricListLoaded;
+    stitchingdata& Stitching = chart_->Stitching;
+    printout& Printout = chart_->Printout;
+    printout& PagePrintout = chart_->PagePrintout;
+    PageTables& DocumentPageTables = chart_->DocumentPageTables;
+    threadconvsettings& ConversionSettings = chart_->ConversionSettings;
+    pagesizedata& PDFPage = chart_->PDFPage;
+    originalimagefile& OriginalImage = chart_->OriginalImage;
+    platform::Bitmap& HighResPicture = chart_->HighResPicture;
+    platform::Bitmap& OriginalPicture = chart_->OriginalPicture;
+    platform::Bitmap& FabricPictureImage = chart_->FabricPictureImage;
+    platform::Bitmap& EditorBaseImage = chart_->EditorBaseImage;
+    platform::Bitmap& EditorBaseImageOriginal = chart_->EditorBaseImageOriginal;
+    std::string& ChartFileName = chart_->ChartFileName;
+    std::string& BinaryProjectFile = chart_->BinaryProjectFile;
+    std::string& BinaryProjectChartName = chart_->BinaryProjectChartName;
+    int32_t& CellSize = chart_->CellSize;
+    bool& FabricInKey = chart_->FabricInKey;
+    bool& BackStitchPageMode = chart_->BackStitchPageMode;
+    bool& ProjectModified = chart_->ProjectModified;
+    bool& ChartModified = chart_->ChartModified;
+    bool& CheckNewImage = chart_->CheckNewImage;
+    bool& ProjectIsBinary = chart_->ProjectIsBinary;
+    int32_t& CropOffsetX = chart_->CropOffsetX;
+    int32_t& CropOffsetY = chart_->CropOffsetY;
+    int32_t& SortMethod = chart_->SortMethod;
+    int32_t& Complexity = chart_->Complexity;
+    bool& OverrideComplexity = chart_->OverrideComplexity;
+    bool& MockupFullSize = chart_->MockupFullSize;
+    int32_t& EditorForeColour = chart_->EditorForeColour;
+    int32_t& EditorBackColour = chart_->EditorBackColour;
+    bool& EditorColoursUnset = chart_->EditorColoursUnset;
+    bool& EditorFillDiagonals = chart_->EditorFillDiagonals;
+    int32_t& EditorRulerUnits = chart_->EditorRulerUnits;
+    std::vector<int32_t>& ComplexityHistogram = chart_->ComplexityHistogram;
+    int32_t& ComplexitySamples = chart_->ComplexitySamples;
 
-    // ---- The chart document
-    ThreadCatalogue Catalogue;   // RangeThreads, RangeBlends, FabricColours, SelectedFabric, UseBlends, ...
-    std::vector<DMCColourData> UsedThreads;
-    std::vector<BlendXRef> KeyXRef;
-    std::vector<BackStitchData> BackStitches;
-    std::vector<frenchknotitem> FrenchKnots;
-    std::vector<symboltoglyphxref> SymbolMap;
-    int32_t NumberofSymbols = 602;
-    bool ChartSymbols = false;
-    bool UserSelectsFabricColour = false;
-    stitchingdata Stitching;
-    printout Printout;
-    printout PagePrintout;
-    threadconvsettings ConversionSettings;
-    pagesizedata PDFPage;
-    originalimagefile OriginalImage;
-    platform::Bitmap HighResPicture, OriginalPicture, FabricPictureImage, EditorBaseImage, EditorBaseImageOriginal;
-    std::string ChartFileName;
-    int32_t CellSize = 1;
-    bool FabricInKey = false;
-    bool BackStitchPageMode = false;
-    bool ProjectModified = false;
-    bool ChartModified = false;
-    bool CheckNewImage = true;
-    bool ProjectIsBinary = true;
-    int32_t CropOffsetX = 0, CropOffsetY = 0;
-    int32_t SortMethod = 0;
-    int32_t Complexity = 0;
-    bool OverrideComplexity = false;
-    bool MockupFullSize = false;
+    // ---- Program settings
     bool OpeningWizard = true;
     bool SystemDialogues = false;
-    int32_t EditorForeColour = 0;
-    int32_t EditorBackColour = 0xFFFFFF;
-    bool EditorColoursUnset = true;
-    bool EditorFillDiagonals = false;
-    int32_t EditorRulerUnits = 0;
-    std::vector<int32_t> ComplexityHistogram;
-    int32_t ComplexitySamples = 0;
 
     // The picture open dialog; its file name is what Open Chart Image opens.
     platform::FileDialogOptions OpenDialog1;
@@ -290,12 +306,6 @@ public:
     // base picture, ready to be written together with the chart picture.
     // Throws platform::PictureError when a picture cannot be encoded.
     std::vector<platform::FileContents> ProjectDataFiles(const std::string& path);
-    // A text project file read whole, with the pictures it names.
-    struct StagedProject {
-        TextProjectFile File;
-        platform::Bitmap HighRes, Mockup, EditorBase;
-        bool HighResLoaded = false, MockupLoaded = false, EditorBaseLoaded = false;
-    };
     // Reads the text project file beside the chart picture `chartPath`, when
     // there is one, changing nothing of the chart. False (after telling the
     // user) when it cannot be read.
@@ -315,9 +325,6 @@ public:
     bool OpenImageWithOwnDialogue();
     // The save prompt of closing: false keeps the window open.
     bool FormCloseQuery();
-    // The binary project file last opened or saved, and the chart name that
-    // went with it: the close prompt saves back there while the chart is the same.
-    std::string BinaryProjectFile, BinaryProjectChartName;
 protected:
     void closeEvent(QCloseEvent* event) override;
 public:
@@ -327,8 +334,6 @@ public:
     // the key; on OK its picture becomes the chart and every operation a pencil object.
     void InstallMergeCommands();
     void MergeSubstituteColours1Click();
-    // The largest identifier of the kept image-editor objects, 0 when there are none.
-    int32_t LargestItemNumber() const;
 
     // ---- Printing
     void InstallPrintCommands();
@@ -341,10 +346,6 @@ public:
     // The page grid of the printer for a definition; GetPageGrid uses Printout.
     pagegrid PageGridFor(const printout& definition);
     pagegrid GetDocumentPageGrid();
-    // The chart as the document's pages read it, with `definition` as the
-    // definition being drawn and the cell size and colour mode of now.
-    DocumentSource DocumentView(const printout& definition) const;
-    PageTables DocumentPageTables;   // PageStitchCounts, PageRangeThreads, BlendComponents, KeyLayout, BlendKeyLayout
 
     // ---- PDF
     // "Save PDF File": the PDF definition dialog, the file name, then the

@@ -88,32 +88,6 @@ void ReplaceColour(platform::Bitmap& picture, int32_t from, int32_t to)
     }
 }
 
-void Shift(QPoint& p, int32_t dx, int32_t dy)
-{
-    p += QPoint(dx, dy);
-}
-
-void Shift(arearect& a, int32_t dx, int32_t dy)
-{
-    a.Left += dx;
-    a.Right += dx;
-    a.Top += dy;
-    a.Bottom += dy;
-}
-
-template <typename Stitch>
-void ShiftAll(std::vector<Stitch>& stitches, int32_t dx, int32_t dy)
-{
-    for (Stitch& s : stitches) {
-        if constexpr (std::is_same_v<Stitch, QPoint>) {
-            Shift(s, dx, dy);
-        } else {
-            s.X += dx;
-            s.Y += dy;
-        }
-    }
-}
-
 } // namespace
 
 void TPlanForm::CreateConversionAndFabricMenus()
@@ -243,7 +217,7 @@ void TPlanForm::ColourReduction1Click()
             ChartFileName = ReplaceExtension(ChartFileName, dialog.Pasted ? " Pasted Image.bmp" : " reduced colours.bmp");
 
         EditorBaseImageOriginal = EditorBaseImage;
-        ClearEditorLists();
+        Chart().ClearEditorObjects();
         EditorBaseImage = platform::Bitmap();
         ProjectModified = true;
 
@@ -294,7 +268,7 @@ void TPlanForm::ReverttoOriginalImage1Click()
     ChartPicture() = OriginalPicture;
     Image1->PictureChanged();
     if (CropOffsetX != 0 || CropOffsetY != 0) {
-        ShiftChartContent(CropOffsetX, CropOffsetY);
+        Chart().ShiftContent(CropOffsetX, CropOffsetY);
         ProjectModified = true;
     }
     OriginalImage.OffsetX = int32_t(std::trunc(OriginalImage.OffsetX - CropOffsetX * OriginalImage.ScaleFactor));
@@ -308,52 +282,6 @@ void TPlanForm::ReverttoOriginalImage1Click()
         EditorBaseImageOriginal = platform::Bitmap();
     }
     AfterPictureChanged();
-}
-
-void TPlanForm::ShiftChartContent(int32_t dx, int32_t dy)
-{
-    for (BackStitchData& b : BackStitches) {
-        b.StartX += dx;
-        b.EndX += dx;
-        b.StartY += dy;
-        b.EndY += dy;
-    }
-    for (displaylist& d : DisplayList)
-        Shift(d.Area, dx, dy);
-    for (pointitem& p : PointList)
-        ShiftAll(p.Points, dx, dy);
-    for (floodfillitem& f : FloodFillList) {
-        Shift(f.SeedPoint, dx, dy);
-        ShiftAll(f.Points, dx, dy);
-    }
-    for (textitem& t : TextList) {
-        Shift(t.StartPoint, dx, dy);
-        ShiftAll(t.Points, dx, dy);
-    }
-    for (lineitem& l : LineList) {
-        Shift(l.Start, dx, dy);
-        Shift(l.End, dx, dy);
-        ShiftAll(l.Points, dx, dy);
-    }
-    for (std::vector<freeformshapeitem>* list : {&PolyLineList, &FreeFormList})
-        for (freeformshapeitem& f : *list) {
-            ShiftAll(f.Points, dx, dy);
-            ShiftAll(f.Corners, dx, dy);
-        }
-    for (eraseitem& e : EraseList)
-        ShiftAll(e.Points, dx, dy);
-    for (std::vector<stdshapeitem>* list : {&RectangleList, &CircleList})
-        for (stdshapeitem& s : *list) {
-            Shift(s.Area, dx, dy);
-            ShiftAll(s.Points, dx, dy);
-        }
-    for (blockitem& b : BlockList) {
-        Shift(b.Area, dx, dy);
-        Shift(b.RotationCentre, dx, dy);
-        Shift(b.MirrorCentre, dx, dy);
-        Shift(b.delta, dx, dy);
-        ShiftAll(b.Points, dx, dy);   // the current positions; OriginalX and OriginalY stay
-    }
 }
 
 bool TPlanForm::ConvertUnknownColours(bool blendVariant, std::vector<ColourTally>& tally)

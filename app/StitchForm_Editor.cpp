@@ -145,7 +145,7 @@ void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorSta
         baked = editor.BasePicture;
     }
     Lists() = editor.Lists();
-    std::erase_if(DisplayList, [](const displaylist& e) { return e.DisplayType == DisplayType::BackStitch; });
+    std::erase_if(Lists().DisplayList, [](const displaylist& e) { return e.DisplayType == DisplayType::BackStitch; });
     ChartPicture() = baked;
     Image1->PictureChanged();
     Catalogue.UseBlends = editor.UseBlends;

@@ -191,7 +191,7 @@ void TPlanForm::New1Click()
     BackStitches.clear();
     EditorBaseImage = platform::Bitmap();
     EditorBaseImageOriginal = platform::Bitmap();
-    ClearEditorLists();
+    Chart().ClearEditorObjects();
 
     ChartFileName = "New Image.bmp";
     Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
@@ -234,7 +234,7 @@ void TPlanForm::CropImage1Click()
     const QRect selection = form.Selection();
     const int left = selection.left(), top = selection.top();
     if (left != 0 || top != 0) {
-        ShiftChartContent(-left, -top);
+        Chart().ShiftContent(-left, -top);
         ProjectModified = true;
         CropOffsetX += left;
         CropOffsetY += top;
@@ -276,7 +276,7 @@ void TPlanForm::ChangeChartImageSize1Click()
     if (Catalogue.UseBlends)
         UseAnchor->setChecked(false);
     if (dx != 0 || dy != 0)
-        ShiftChartContent(dx, dy);
+        Chart().ShiftContent(dx, dy);
     if (OriginalImage.Loaded) {
         OriginalImage.OffsetX -= int32_t(std::trunc(dx * OriginalImage.ScaleFactor));
         OriginalImage.OffsetY -= int32_t(std::trunc(dy * OriginalImage.ScaleFactor));
@@ -405,7 +405,7 @@ void TPlanForm::Image4MouseUp(Qt::MouseButton button, int x, int y)
         preview.CreatePreviewPages();
         const int32_t printerCellSize = CellSize;
         CellSize = int32_t(int64_t(CellSize) * screen / paper);
-        const DocumentSource source = DocumentView(Printout);
+        const DocumentSource source = Chart().DocumentView(Printout, Choices());
         CellSize = printerCellSize;
         for (int row = 0; row < grid.PagesDown; ++row)
             for (int column = 0; column < grid.PagesAcross; ++column) {

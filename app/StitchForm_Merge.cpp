@@ -10,14 +10,6 @@
 
 namespace {
 
-template <typename Item>
-int32_t LargestIn(const std::vector<Item>& items, int32_t largest)
-{
-    for (const Item& item : items)
-        largest = std::max(largest, item.ItemNumber);
-    return largest;
-}
-
 // The editor's display entry of a pencil object: its stitches' bounding box,
 // right and bottom exclusive.
 displaylist PencilEntry(const pointitem& pencil)
@@ -46,21 +38,6 @@ void TPlanForm::InstallMergeCommands()
     connect(MergeSubstituteColours1, &QAction::triggered, this, &TPlanForm::MergeSubstituteColours1Click);
 }
 
-int32_t TPlanForm::LargestItemNumber() const
-{
-    int32_t largest = LargestIn(DisplayList, 0);
-    largest = LargestIn(PointList, largest);
-    largest = LargestIn(FloodFillList, largest);
-    largest = LargestIn(TextList, largest);
-    largest = LargestIn(LineList, largest);
-    largest = LargestIn(PolyLineList, largest);
-    largest = LargestIn(EraseList, largest);
-    largest = LargestIn(RectangleList, largest);
-    largest = LargestIn(CircleList, largest);
-    largest = LargestIn(FreeFormList, largest);
-    return LargestIn(BlockList, largest);
-}
-
 void TPlanForm::MergeSubstituteColours1Click()
 {
     // Kept for "Revert to Original Image".
@@ -76,7 +53,7 @@ void TPlanForm::MergeSubstituteColours1Click()
     dialog.ModifiedPicture = ChartPicture();
     dialog.StatusPanels[0]->setText("No. Colours = " + QString::number(UsedThreads.size()));
     dialog.UseBlends = Catalogue.UseBlends;
-    dialog.NextItemNumber = LargestItemNumber();
+    dialog.NextItemNumber = Chart().LargestItemNumber();
     dialog.SetupMergeDialog();
     if (platform::ShowModal(dialog) != platform::mrOk || !dialog.Changed)
         return;
@@ -89,8 +66,8 @@ void TPlanForm::MergeSubstituteColours1Click()
         // An operation on colours no stitch had set nothing: there is no object to keep.
         if (pencil.Points.empty())
             continue;
-        PointList.push_back(pencil);
-        DisplayList.push_back(PencilEntry(pencil));
+        Lists().PointList.push_back(pencil);
+        Lists().DisplayList.push_back(PencilEntry(pencil));
     }
     Catalogue.UseBlends = dialog.UseBlends;
     AfterPictureChanged();

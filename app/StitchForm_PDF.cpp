@@ -26,8 +26,9 @@ void TPlanForm::InstallPDFCommands()
 
 pagegrid TPlanForm::LayoutPDFPages(const printout& definition, const pagesizedata& paper)
 {
-    return ::LayoutPDFPages(definition, paper, DocumentView(definition), platform::ToAnsi(PrintCount->currentText()),
-                            MultiplesofTenCheckBox->isChecked());
+    const ChartChoices choices = Choices();
+    return ::LayoutPDFPages(definition, paper, Chart().DocumentView(definition, choices), choices.ChartCountText,
+                            choices.MultiplesofTen);
 }
 
 void TPlanForm::SavePDFFile1Click()
@@ -45,24 +46,28 @@ void TPlanForm::SavePDFFile1Click()
 
 void TPlanForm::WritePDFDocument(const QString& fileName)
 {
-    PDFDocumentSettings settings;
-    settings.PrintCountText = platform::ToAnsi(PrintCount->currentText());
-    settings.MultiplesOfTen = MultiplesofTenCheckBox->isChecked();
-    settings.PDFPage = PDFPage;
-    settings.MockupFullSize = MockupFullSize;
-    settings.SelectedPage = std::max(0, PageNumber->currentIndex());
-    settings.HighResPicture = HighResPicture;
-    settings.ScreenPixelsPerInch = ScreenPixelsPerInch();
-    if (Printout.Mockup) {
+    if (Printout.Mockup)
         ReadStitchingDataFromControls();
-        settings.Stitching = Stitching;
-        settings.MockupPicture = RenderMockupPicture(ChartPicture(), BackStitches, Stitching, FabricPictureImage,
-                                                     settings.ScreenPixelsPerInch);
+    // The writer maps the definition's fonts to its own, and the mapping stays.
+    ChartDocument& chart = Chart();
+    const ChartChoices choices = Choices();
+    PDFDocumentSettings settings;
+    settings.PrintCountText = choices.ChartCountText;
+    settings.MultiplesOfTen = choices.MultiplesofTen;
+    settings.PDFPage = chart.PDFPage;
+    settings.MockupFullSize = chart.MockupFullSize;
+    settings.SelectedPage = std::max(0, PageNumber->currentIndex());
+    settings.HighResPicture = chart.HighResPicture;
+    settings.ScreenPixelsPerInch = ScreenPixelsPerInch();
+    if (chart.Printout.Mockup) {
+        settings.Stitching = chart.Stitching;
+        settings.MockupPicture = RenderMockupPicture(chart.ChartPicture, chart.BackStitches, chart.Stitching,
+                                                     chart.FabricPictureImage, settings.ScreenPixelsPerInch);
     }
-    if (Printout.FabricDetails) {
+    if (chart.Printout.FabricDetails) {
         settings.Complexity.Stats = AnalyseComplexity();
-        settings.Complexity.Histogram = ComplexityHistogram;
-        settings.Complexity.Samples = ComplexitySamples;
+        settings.Complexity.Histogram = chart.ComplexityHistogram;
+        settings.Complexity.Samples = chart.ComplexitySamples;
     }
 
     // The window steps aside while the sections are written and comes back
@@ -89,10 +94,10 @@ void TPlanForm::WritePDFDocument(const QString& fileName)
             progress->hide();
     };
 
-    const DocumentSource source = DocumentView(Printout);
-    const PDFDocumentResult result = ::WritePDFDocument(fileName, Printout, source, settings, events);
+    const DocumentSource source = chart.DocumentView(chart.Printout, choices);
+    const PDFDocumentResult result = ::WritePDFDocument(fileName, chart.Printout, source, settings, events);
     if (result.SectionsWritten)
-        PagePrintout = Printout;
+        chart.PagePrintout = chart.Printout;
     // Switched for the document's own drawing: no re-layout and no change mark.
     const QSignalBlocker quiet(PrintColour);
     PrintColour->setChecked(result.PrintColour);

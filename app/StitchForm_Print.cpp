@@ -28,26 +28,25 @@ pagegrid TPlanForm::GetDocumentPageGrid()
     return PageGridFor(PagePrintout);
 }
 
-DocumentSource TPlanForm::DocumentView(const printout& definition) const
+ChartChoices TPlanForm::Choices() const
 {
-    DocumentSource source(ChartPicture(), UsedThreads, SymbolMap, BackStitches, KeyXRef, Catalogue.RangeThreads,
-                          Catalogue.RangeBlends, definition);
-    source.RangeTitle = Catalogue.RangeTitle;
-    source.UseBlends = Catalogue.UseBlends;
-    source.FabricInKey = FabricInKey;
-    source.Complexity = Complexity;
-    source.SimpleKey = SimpleKey->isChecked();
-    source.Background = Background->isChecked();
-    source.PrintColour = PrintColour->isChecked();
-    source.CellSize = CellSize;
-    source.StitchTotal = platform::ToAnsi(Label5->text());
-    source.FabricCountText = StitchCount->currentIndex() < 0 ? std::string() : platform::ToAnsi(StitchCount->currentText());
-    source.FabricTypeIndex = FabricComboBox->currentIndex();
-    source.StrandsIndex = ThreadNumberComboBox->currentIndex();
-    source.HolesIndex = HolesComboBox->currentIndex();
-    source.StitchTypeIndex = StitchTypeComboBox->currentIndex();
-    source.StitchTypeText = platform::ToAnsi(StitchTypeComboBox->currentText());
-    return source;
+    const auto choice = [](const QComboBox* list) {
+        return list->currentIndex() < 0 ? std::string() : platform::ToAnsi(list->currentText());
+    };
+    ChartChoices c;
+    c.SimpleKey = SimpleKey->isChecked();
+    c.Background = Background->isChecked();
+    c.PrintColour = PrintColour->isChecked();
+    c.MultiplesofTen = MultiplesofTenCheckBox->isChecked();
+    c.StitchTotal = platform::ToAnsi(Label5->text());
+    c.FabricCountText = choice(StitchCount);
+    c.ChartCountText = choice(PrintCount);
+    c.FabricTypeIndex = FabricComboBox->currentIndex();
+    c.StrandsIndex = ThreadNumberComboBox->currentIndex();
+    c.HolesIndex = HolesComboBox->currentIndex();
+    c.StitchTypeIndex = StitchTypeComboBox->currentIndex();
+    c.StitchTypeText = platform::ToAnsi(StitchTypeComboBox->currentText());
+    return c;
 }
 
 void TPlanForm::SetPageMargins1Click()
@@ -127,15 +126,17 @@ bool TPlanForm::DefinePDFDocument(int& selectedPage)
     dialog.MockupFullSize = MockupFullSize;
     dialog.LayoutPDFPages = [this](const printout& d, const pagesizedata& paper) { return LayoutPDFPages(d, paper); };
     dialog.CountPDFKeyPages = [this](const printout& d, const pagesizedata& paper) {
-        return ::CountPDFKeyPages(paper, DocumentView(d), platform::ToAnsi(PrintCount->currentText()));
+        const ChartChoices choices = Choices();
+        return ::CountPDFKeyPages(paper, Chart().DocumentView(d, choices), choices.ChartCountText);
     };
     dialog.FullSizeMockupPaper = [this](const printout& d, const pagesizedata& paper, const stitchingdata& stitching) {
         return PDFMockupPagePaper(d, paper, stitching, ChartPicture().Width(), ChartPicture().Height(), true);
     };
     dialog.BuildPDFPageTables = [this](const printout& d, const pagesizedata& paper) {
-        DocumentPageTables = ::BuildPDFPageTables(d, paper, DocumentView(d), platform::ToAnsi(PrintCount->currentText()),
-                                                  MultiplesofTenCheckBox->isChecked(),
-                                                  platform::Printer().MeasuringCanvas());
+        const ChartChoices choices = Choices();
+        DocumentPageTables =
+            ::BuildPDFPageTables(d, paper, Chart().DocumentView(d, choices), choices.ChartCountText,
+                                 choices.MultiplesofTen, platform::Printer().MeasuringCanvas());
     };
     dialog.LoadPrintout();
     if (platform::ShowModal(dialog) != platform::mrOk)

@@ -17,10 +17,8 @@
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
 #include "project/ProjectFormatError.h"
-#include "project/TextProjectApply.h"
 #include "project/TextProjectReader.h"
 #include "project/TextProjectWriter.h"
-#include "threads/ColourMaths.h"
 #include "platform/FormControls.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -69,11 +67,6 @@ void SelectExactText(QComboBox* list, const std::string& text)
 {
     const QSignalBlocker blocker(list);
     list->setCurrentIndex(list->findText(Q(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
-}
-
-std::string ChoiceText(const QComboBox* list, const std::string& fallback)
-{
-    return list->currentIndex() >= 0 ? platform::ToAnsi(list->currentText()) : fallback;
 }
 
 bool IsHighResPicture(const std::string& ext)
@@ -211,7 +204,7 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, std::optional<Stag
 
 void TPlanForm::ApplyProjectData(StagedProject&& staged)
 {
-    TextProjectFile& file = staged.File;
+    const TextProjectFile& file = staged.File;
     // A range switch comes first, so that the chart's own symbols, read
     // after it, are not replaced by the symbol map the switch reloads.
     for (const TextProjectFile::FlossLine& floss : file.Floss) {
@@ -229,50 +222,7 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
         }
         LoadThreadRange();
     }
-    for (const SymbolLine& line : file.Symbols)
-        ApplySymbolLine(line, SymbolMap, NumberofSymbols, ChartSymbols);
-
-    BackStitches = std::move(file.BackStitches);
-    for (BackStitchData& stitch : BackStitches)
-        AssignBackStitchThread(stitch, UsedThreads, Catalogue.RangeThreads);
-
-    if (file.Original) {
-        OriginalImage.OffsetX = file.Original->OffsetX;
-        OriginalImage.OffsetY = file.Original->OffsetY;
-        OriginalImage.ScaleFactor = file.Original->ScaleFactor;
-        OriginalImage.FileName = file.Original->FileName;
-        OriginalImage.Loaded = false;
-        if (staged.HighResLoaded) {
-            HighResPicture = std::move(staged.HighRes);
-            OriginalImage.Loaded = OriginalImage.Saved = true;
-        }
-    }
-    if (file.Title)
-        Printout.Title = *file.Title;
-    if (file.ImageCopyright)
-        Printout.ImageCopyright = *file.ImageCopyright;
-    if (file.ChartCopyright)
-        Printout.ChartCopyright = *file.ChartCopyright;
-    if (file.Fonts) {
-        const TextProjectFile::FontsLine& f = *file.Fonts;
-        Printout.TitleFont = f.TitleFont;
-        Printout.TitleSize = f.TitleSize;
-        Printout.ImageFont = f.ImageFont;
-        Printout.ImageFontSize = f.ImageFontSize;
-        Printout.ChartCopyrightFont = f.ChartCopyrightFont;
-        Printout.ChartCopyrightFontSize = f.ChartCopyrightFontSize;
-        Printout.ChartFont = f.ChartFont;
-        Printout.ChartFontSize = f.ChartFontSize;
-    }
-    if (file.Pages) {
-        const std::array<bool, 12>& p = *file.Pages;
-        bool* flags[] = {&Printout.FrontSheet,    &Printout.ContentsPage,  &Printout.ColourChart,
-                         &Printout.MonochromeChart, &Printout.DetailedKey, &Printout.BackStitches,
-                         &Printout.StitchInfo,    &Printout.FabricDetails, &Printout.XRefImage,
-                         &Printout.MonochromeKey, &Printout.LabelBackStitches, &Printout.Mockup};
-        for (size_t i = 0; i < p.size(); ++i)
-            *flags[i] = p[i];
-    }
+    ApplyTextProject(Chart(), staged);
     if (file.Count) {
         const TextProjectFile::CountLine& c = *file.Count;
         SelectExactText(StitchCount, c.FabricCountText);
@@ -284,38 +234,6 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
         SelectIndex(FabricComboBox, c.FabricTypeIndex);
         SelectIndex(StitchTypeComboBox, c.StitchTypeIndex);
     }
-    if (file.Fabric) {
-        UserSelectsFabricColour = file.Fabric->UserSelectsFabricColour;
-        Catalogue.SelectedFabric.Number = file.Fabric->Number;
-        Catalogue.SelectedFabric.Name = file.Fabric->Name;
-        Catalogue.SelectedFabric.Colour = file.Fabric->Colour;
-    }
-    if (file.UseBlends)
-        Catalogue.UseBlends = *file.UseBlends;
-    if (file.Complexity) {
-        OverrideComplexity = file.Complexity->Override;
-        Complexity = file.Complexity->Complexity;
-    }
-    if (file.Margins) {
-        Printout.TopMargin = file.Margins->Top;
-        Printout.BottomMargin = file.Margins->Bottom;
-        Printout.LeftMargin = file.Margins->Left;
-        Printout.RightMargin = file.Margins->Right;
-        Printout.DisplayUnits = file.Margins->DisplayUnits;
-    }
-    if (file.MockupBackgroundPicture) {
-        Stitching.FabricPictureFile = *file.MockupBackgroundPicture;
-        if (staged.MockupLoaded)
-            FabricPictureImage = std::move(staged.Mockup);
-    }
-    if (file.PDFPage) {
-        PDFPage = GetOrientedPaperSize(file.PDFPage->PaperSize, file.PDFPage->Orientation);
-        PDFPage.Dpi = file.PDFPage->Dpi;
-        MockupFullSize = file.PDFPage->MockupFullSize;
-    }
-    if (staged.EditorBaseLoaded)
-        EditorBaseImage = std::move(staged.EditorBase);
-    Lists() = std::move(file.Editor);
 
     // The options whose boxes run their handlers when they change.
     if (file.MultiplesofTen)
@@ -353,87 +271,12 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
         return false;
     }
 
-    Catalogue.RangeThreads = std::move(p.RangeThreads);
-    Catalogue.RangeBlends = std::move(p.RangeBlends);
-    Catalogue.FabricColours = std::move(p.FabricColours);
-    SymbolMap = std::move(p.SymbolMap);
-    UsedThreads = std::move(p.UsedThreads);
-    KeyXRef = std::move(p.KeyXRef);
-    HighResPicture = std::move(p.HighResPicture);
-    OriginalPicture = std::move(p.OriginalPicture);
-    ChartPicture() = p.ChartPicture;
+    TakeBinaryProject(Chart(), p);
     Image1->PictureChanged();
-    EditorBaseImage = std::move(p.ChartPicture);
     Image4->Picture = std::move(p.PageIndexPicture);
     Image4->PictureChanged();
-    BackStitches = std::move(p.BackStitches);
-    Catalogue.RangeTitle = p.RangeTitle;
-    FabricListLoaded = p.FabricListLoaded;
-    FabricInKey = p.FabricInKey;
-    BackStitchPageMode = p.BackStitchPageMode;
-    OriginalImage = p.OriginalImage;
-    ProjectModified = p.ProjectModified;
-    ChartFileName = p.ChartFileName;
-    ChartModified = p.ChartModified;
-    Printout = p.Printout;
-    SortMethod = p.SortMethod;
-    Complexity = p.Complexity;
-    OverrideComplexity = p.OverrideComplexity;
-    PDFPage = p.PDFPage;
-    MockupFullSize = p.MockupFullSize;
-    CropOffsetX = p.CropOffsetX;
-    CropOffsetY = p.CropOffsetY;
-    ConversionSettings = p.ConversionSettings;
-    Catalogue.UseBlends = p.UseBlends;
-    ChartSymbols = p.ChartSymbols;
-    NumberofSymbols = p.NumberofSymbols;
-    Stitching = p.Stitching;
-    CellSize = p.CellSize;
-
-    // The stored current range is found among the registered ones by its
-    // path; a range this installation does not know is added for this run.
-    if (p.CurrentRange >= 0 && p.CurrentRange < int32_t(p.RangeFiles.size())) {
-        const std::string stored = platform::AnsiLowerCase(p.RangeFiles[size_t(p.CurrentRange)]);
-        size_t i = 0;
-        while (i < Catalogue.RangeFiles.size() && platform::AnsiLowerCase(Catalogue.RangeFiles[i]) != stored)
-            ++i;
-        if (i == Catalogue.RangeFiles.size())
-            Catalogue.RangeFiles.push_back(p.RangeFiles[size_t(p.CurrentRange)]);
-        Catalogue.CurrentRange = int32_t(i);
-    }
     SimpleKey->setChecked(p.SimpleKey);
     MultiplesofTenCheckBox->setChecked(p.MultiplesofTen);
-    FabricPictureImage = platform::Bitmap();
-
-    if (p.Version > 1) {
-        FabricPictureImage = std::move(p.FabricPictureImage);
-        if (!p.EditorBaseImage.Empty())
-            EditorBaseImage = std::move(p.EditorBaseImage);
-        Lists() = std::move(p.Editor);
-        UserSelectsFabricColour = p.UserSelectsFabricColour;
-        if (UserSelectsFabricColour) {
-            DMCColourData& fabric = Catalogue.SelectedFabric;
-            fabric.Number = p.SelectedFabric.Number;
-            fabric.Name = p.SelectedFabric.Name;
-            fabric.Colour = p.SelectedFabric.Colour;
-            const rgbvalues rgb = SplitColour(fabric.Colour);
-            fabric.Red = rgb.Red;
-            fabric.Green = rgb.Green;
-            fabric.Blue = rgb.Blue;
-            const hsvvalues hsv = RGBToHSV(rgb.Red, rgb.Green, rgb.Blue);
-            fabric.Hue = hsv.Hue;
-            fabric.Saturation = hsv.Saturation;
-            fabric.Value = hsv.Value;
-        }
-    }
-    if (p.Version > 2) {
-        EditorForeColour = p.EditorForeColour;
-        EditorBackColour = p.EditorBackColour;
-        EditorColoursUnset = p.EditorColoursUnset;
-        EditorFillDiagonals = p.EditorFillDiagonals;
-        EditorRulerUnits = p.EditorRulerUnits;
-        FrenchKnots = std::move(p.FrenchKnots);
-    }
     BinaryProjectFile = fileName;
     BinaryProjectChartName = ChartFileName;
 
@@ -524,37 +367,7 @@ void TPlanForm::SaveBackStitches1Click()
 
 std::vector<platform::FileContents> TPlanForm::ProjectDataFiles(const std::string& path)
 {
-    TextProjectSettings s;
-    s.ChartPicturePath = ChangeFileExt(path, ".bmp");
-    s.ImageWidth = ChartPicture().Width();
-    s.ImageHeight = ChartPicture().Height();
-    s.BackStitches = BackStitches;
-    s.OriginalImage = OriginalImage;
-    s.Printout = Printout;
-    s.FabricCountText = ChoiceText(StitchCount, std::to_string(Stitching.FabricCount));
-    s.ChartCountText = ChoiceText(PrintCount, "10");
-    s.StrandIndex = ThreadNumberComboBox->currentIndex();
-    s.HolesIndex = HolesComboBox->currentIndex();
-    s.FabricTypeIndex = FabricComboBox->currentIndex();
-    s.StitchTypeIndex = StitchTypeComboBox->currentIndex();
-    s.UserSelectsFabricColour = UserSelectsFabricColour;
-    s.SelectedFabric = Catalogue.SelectedFabric;
-    s.MultiplesofTen = MultiplesofTenCheckBox->isChecked();
-    s.UseBlends = Catalogue.UseBlends;
-    s.OverrideComplexity = OverrideComplexity;
-    s.Complexity = Complexity;
-    s.ShowBackground = Background->isChecked();
-    s.SortMethod = SortMethod;
-    s.ChartSymbols = ChartSymbols;
-    s.NumberofSymbols = NumberofSymbols;
-    s.SymbolMap = SymbolMap;
-    s.CurrentRange = Catalogue.CurrentRange;
-    if (Catalogue.CurrentRange >= 0 && Catalogue.CurrentRange < int32_t(Catalogue.RangeFiles.size()))
-        s.RangeFile = Catalogue.RangeFiles[size_t(Catalogue.CurrentRange)];
-    s.FabricPictureFile = Stitching.FabricPictureFile;
-    s.PDFPage = PDFPage;
-    s.MockupFullSize = MockupFullSize;
-
+    const TextProjectSettings s = TextProjectSettingsOf(Chart(), Choices(), ChangeFileExt(path, ".bmp"));
     const EditorLists& editor = Lists();
     std::vector<platform::FileContents> files;
     std::string baseImageFile;
@@ -605,50 +418,7 @@ void TPlanForm::SaveBinaryProjectClick()
 bool TPlanForm::WriteBinaryProject(const std::string& fileName)
 {
     ReadStitchingDataFromControls();
-    BinaryProject p;
-    p.RangeThreads = Catalogue.RangeThreads;
-    p.RangeBlends = Catalogue.RangeBlends;
-    p.FabricColours = Catalogue.FabricColours;
-    p.SymbolMap = SymbolMap;
-    p.ChartSymbols = ChartSymbols;
-    p.NumberofSymbols = NumberofSymbols;
-    p.UsedThreads = UsedThreads;
-    p.KeyXRef = KeyXRef;
-    p.HighResPicture = HighResPicture;
-    p.OriginalPicture = OriginalPicture;
-    p.ChartPicture = ChartPicture();
-    p.PageIndexPicture = Image4->Picture;
-    p.BackStitches = BackStitches;
-    p.RangeTitle = Catalogue.RangeTitle;
-    p.FabricListLoaded = FabricListLoaded;
-    p.FabricInKey = FabricInKey;
-    p.BackStitchPageMode = BackStitchPageMode;
-    p.OriginalImage = OriginalImage;
-    p.ProjectModified = ProjectModified;
-    p.ChartFileName = ChartFileName;
-    p.ChartModified = ChartModified;
-    p.Printout = Printout;
-    p.SortMethod = SortMethod;
-    p.Complexity = Complexity;
-    p.OverrideComplexity = OverrideComplexity;
-    p.PDFPage = PDFPage;
-    p.MockupFullSize = MockupFullSize;
-    p.CropOffsetX = CropOffsetX;
-    p.CropOffsetY = CropOffsetY;
-    p.ConversionSettings = ConversionSettings;
-    p.UseBlends = Catalogue.UseBlends;
-    p.Stitching = Stitching;
-    p.CellSize = CellSize;
-    p.RangeFiles = Catalogue.RangeFiles;
-    p.CurrentRange = Catalogue.CurrentRange;
-    p.SimpleKey = SimpleKey->isChecked();
-    p.MultiplesofTen = MultiplesofTenCheckBox->isChecked();
-    p.FabricPictureImage = FabricPictureImage;
-    p.EditorBaseImage = EditorBaseImage;
-    p.Editor = Lists();
-    p.UserSelectsFabricColour = UserSelectsFabricColour;
-    p.SelectedFabric = Catalogue.SelectedFabric;
-
+    const BinaryProject p = BinaryProjectOf(Chart(), Choices(), Image4->Picture);
     bool written;
     {
         platform::BusyCursor busy;

@@ -205,7 +205,7 @@ TEST_F(ConvertCommandsTest, AcceptedConversionMakesTheHighResPictureAndRevertUnd
     form->OriginalImage.OffsetY = 6;
     pointitem pencil;
     pencil.Points = {QPoint(1, 1)};
-    form->PointList = {pencil};
+    form->Lists().PointList = {pencil};
     form->ProjectModified = false;
     dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the original has no thread colours
     dialogs.AllowMessages();
@@ -213,7 +213,7 @@ TEST_F(ConvertCommandsTest, AcceptedConversionMakesTheHighResPictureAndRevertUnd
     EXPECT_EQ(form->ChartPicture(), Patches(600, 400));
     EXPECT_FLOAT_EQ(form->BackStitches[0].StartX, 55);
     EXPECT_FLOAT_EQ(form->BackStitches[0].StartY, 3);
-    EXPECT_EQ(form->PointList[0].Points[0], QPoint(6, 4));
+    EXPECT_EQ(form->Lists().PointList[0].Points[0], QPoint(6, 4));
     EXPECT_EQ(form->OriginalImage.OffsetX, 0);
     EXPECT_EQ(form->OriginalImage.OffsetY, 0);
     EXPECT_EQ(form->CropOffsetX, 0);

@@ -98,9 +98,9 @@ TEST_F(EditorHandOverTest, AcceptBringsTheWorkBackAndReopeningContinuesIt)
     form->ImageEditor1->trigger();
     EXPECT_EQ(form->ChartPicture().Pixel(1, 1), red);
     EXPECT_TRUE(form->EditorBaseImage == chart);   // kept without the objects
-    ASSERT_EQ(form->DisplayList.size(), 1u);
-    EXPECT_EQ(form->DisplayList[0].DisplayType, DisplayType::PencilObject);
-    EXPECT_EQ(form->PointList.size(), 1u);
+    ASSERT_EQ(form->Lists().DisplayList.size(), 1u);
+    EXPECT_EQ(form->Lists().DisplayList[0].DisplayType, DisplayType::PencilObject);
+    EXPECT_EQ(form->Lists().PointList.size(), 1u);
     EXPECT_EQ(form->BackStitches.size(), 1u);
     EXPECT_FALSE(form->EditorColoursUnset);
     EXPECT_EQ(form->EditorForeColour, red);
@@ -117,7 +117,7 @@ TEST_F(EditorHandOverTest, AcceptBringsTheWorkBackAndReopeningContinuesIt)
         return platform::mrOk;
     });
     form->ImageEditor1->trigger();
-    EXPECT_EQ(form->DisplayList.size(), 1u);
+    EXPECT_EQ(form->Lists().DisplayList.size(), 1u);
 }
 
 TEST_F(EditorHandOverTest, CancelLeavesTheChartAsItWas)
@@ -133,8 +133,8 @@ TEST_F(EditorHandOverTest, CancelLeavesTheChartAsItWas)
     });
     form->ImageEditor1->trigger();
     EXPECT_TRUE(form->ChartPicture() == chart);
-    EXPECT_TRUE(form->DisplayList.empty());
-    EXPECT_TRUE(form->PointList.empty());
+    EXPECT_TRUE(form->Lists().DisplayList.empty());
+    EXPECT_TRUE(form->Lists().PointList.empty());
     EXPECT_EQ(form->BackStitches, stitches);
     EXPECT_TRUE(form->EditorColoursUnset);
     // The copies made before the editor opened stay.
@@ -159,7 +159,7 @@ TEST_F(EditorHandOverTest, SaveProjectInsideTheEditorBakesACopy)
         return platform::mrCancel;
     });
     form->ImageEditor1->trigger();
-    EXPECT_EQ(form->PointList.size(), 1u);
+    EXPECT_EQ(form->Lists().PointList.size(), 1u);
 }
 
 TEST_F(EditorHandOverTest, LibraryImportsUseTheProgramsOwnOpenDialogue)

@@ -74,7 +74,7 @@ protected:
         b.EndY = 15;
         b.Colour = Thread("310");
         form->BackStitches = {b};
-        form->PointList = {pointitem{7, Thread("310"), {QPoint(12, 7)}}};
+        form->Lists().PointList = {pointitem{7, Thread("310"), {QPoint(12, 7)}}};
         form->EditorBaseImage = chart;
         form->EditorBaseImage.SetPixel(10, 5, Red);
         form->AfterPictureChanged();
@@ -146,7 +146,7 @@ TEST_F(ImageCommandsTest, NewMakesAWhiteChartOfTheAskedSize)
     EXPECT_TRUE(form->ChartModified);
     EXPECT_TRUE(form->UserSelectsFabricColour);
     EXPECT_TRUE(form->BackStitches.empty());
-    EXPECT_TRUE(form->PointList.empty());
+    EXPECT_TRUE(form->Lists().PointList.empty());
     EXPECT_EQ(form->EditorBaseImage, form->ChartPicture());   // the editor's base is the new chart
     EXPECT_EQ(form->OriginalPicture, form->ChartPicture());
     ASSERT_EQ(form->UsedThreads.size(), 1u);
@@ -224,7 +224,7 @@ TEST_F(ImageCommandsTest, CropMovesEverythingAndAddsUpTheOffsets)
     EXPECT_EQ(form->ChartPicture().Pixel(0, 0), Thread("310"));
     EXPECT_FLOAT_EQ(form->BackStitches[0].StartX, 2.5f);
     EXPECT_FLOAT_EQ(form->BackStitches[0].StartY, 1.f);
-    EXPECT_EQ(form->PointList[0].Points[0], QPoint(2, 2));
+    EXPECT_EQ(form->Lists().PointList[0].Points[0], QPoint(2, 2));
     EXPECT_EQ(form->CropOffsetX, 10);
     EXPECT_EQ(form->CropOffsetY, 5);
     EXPECT_EQ(form->OriginalImage.OffsetX, 125);
@@ -353,7 +353,7 @@ TEST_F(ImageCommandsTest, ChangeSizeCentresAndMovesEverything)
     EXPECT_EQ(form->ChartPicture().Pixel(0, 0), background);
     EXPECT_EQ(form->ChartPicture().Pixel(20, 15), Thread("310"));
     EXPECT_FLOAT_EQ(form->BackStitches[0].StartX, 22.5f);
-    EXPECT_EQ(form->PointList[0].Points[0], QPoint(22, 17));
+    EXPECT_EQ(form->Lists().PointList[0].Points[0], QPoint(22, 17));
     EXPECT_EQ(form->OriginalImage.OffsetX, 35);
     EXPECT_EQ(form->EditorBaseImage.Width(), 120);
     EXPECT_EQ(form->EditorBaseImage.Pixel(20, 15), Red);

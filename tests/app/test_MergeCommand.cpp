@@ -85,7 +85,7 @@ TEST_F(MergeCommandTest, AcceptedChangesComeBackIntoTheChart)
     pointitem kept;
     kept.ItemNumber = 120;
     kept.Points = {QPoint(1, 1)};
-    form->PointList.push_back(kept);
+    form->Lists().PointList.push_back(kept);
     // A key entry no stitch has: replacing it sets nothing.
     form->UsedThreads.push_back(Thread("699"));
     form->ChartModified = false;
@@ -115,13 +115,13 @@ TEST_F(MergeCommandTest, AcceptedChangesComeBackIntoTheChart)
     EXPECT_FALSE(HasKeyEntry("3865"));
 
     // One pencil object for the replacement that set stitches.
-    ASSERT_EQ(form->PointList.size(), 2u);
-    const pointitem& pencil = form->PointList[1];
+    ASSERT_EQ(form->Lists().PointList.size(), 2u);
+    const pointitem& pencil = form->Lists().PointList[1];
     EXPECT_EQ(pencil.ItemNumber, 122);
     EXPECT_EQ(pencil.Colour, Thread("666").Colour);
     EXPECT_EQ(pencil.Points.size(), 40u);
-    ASSERT_EQ(form->DisplayList.size(), 1u);
-    const displaylist& entry = form->DisplayList[0];
+    ASSERT_EQ(form->Lists().DisplayList.size(), 1u);
+    const displaylist& entry = form->Lists().DisplayList[0];
     EXPECT_EQ(entry.ItemNumber, 122);
     EXPECT_EQ(entry.DisplayType, 1);
     EXPECT_EQ(entry.Area.Left, 0);
@@ -131,7 +131,7 @@ TEST_F(MergeCommandTest, AcceptedChangesComeBackIntoTheChart)
     EXPECT_EQ(entry.UndoName, "Replace Colour Pencil Object (122)");
     EXPECT_FALSE(entry.Selected);
     EXPECT_TRUE(entry.Visible);
-    EXPECT_EQ(form->LargestItemNumber(), 122);
+    EXPECT_EQ(form->Chart().LargestItemNumber(), 122);
 }
 
 TEST_F(MergeCommandTest, BlendReplacementPutsTheChartIntoBlendMode)
@@ -172,11 +172,11 @@ TEST_F(MergeCommandTest, CancelOrNoChangeLeavesTheChart)
 
     EXPECT_TRUE(form->ChartPicture() == chart);
     EXPECT_FALSE(form->ChartModified);
-    EXPECT_TRUE(form->PointList.empty());
-    EXPECT_TRUE(form->DisplayList.empty());
+    EXPECT_TRUE(form->Lists().PointList.empty());
+    EXPECT_TRUE(form->Lists().DisplayList.empty());
     ASSERT_EQ(form->UsedThreads.size(), key.size());
     for (size_t i = 0; i < key.size(); ++i)
         EXPECT_EQ(form->UsedThreads[i].Number, key[i].Number);
     EXPECT_FALSE(form->OriginalPicture.Empty());
-    EXPECT_EQ(form->LargestItemNumber(), 0);
+    EXPECT_EQ(form->Chart().LargestItemNumber(), 0);
 }

@@ -99,9 +99,9 @@ TEST_F(ProjectCommandsTest, SaveChartImageAsAndOpenTheTextProject)
     form->Printout.Title = "Roses, red";
     form->Printout.LeftMargin = 12.5;
     form->EditorBaseImage = chart;
-    form->PointList = {{7, 0x0000FF, {QPoint(1, 1), QPoint(2, 2)}}};
-    form->TextList = {{8, "Hi, there", "Arial", -12, false, false, false, false, 0, 0, QPoint(3, 4), {}}};
-    form->DisplayList = {{7, DisplayType::PencilObject, {1, 1, 3, 3}, "Point (7)", false, true},
+    form->Lists().PointList = {{7, 0x0000FF, {QPoint(1, 1), QPoint(2, 2)}}};
+    form->Lists().TextList = {{8, "Hi, there", "Arial", -12, false, false, false, false, 0, 0, QPoint(3, 4), {}}};
+    form->Lists().DisplayList = {{7, DisplayType::PencilObject, {1, 1, 3, 3}, "Point (7)", false, true},
                          {8, DisplayType::Text, {3, 4, 5, 6}, "Text (8)", true, true}};
     form->ChartModified = form->ProjectModified = true;
 
@@ -122,7 +122,7 @@ TEST_F(ProjectCommandsTest, SaveChartImageAsAndOpenTheTextProject)
     // Another chart, then the project again.
     OpenChart("other.png");
     EXPECT_EQ(form->Printout.Title, "This Chart");
-    EXPECT_TRUE(form->PointList.empty());
+    EXPECT_TRUE(form->Lists().PointList.empty());
     OpenProject(folder.file("Roses.bs"));
     EXPECT_FALSE(form->ProjectIsBinary);
     EXPECT_FALSE(form->CheckNewImage);
@@ -134,10 +134,10 @@ TEST_F(ProjectCommandsTest, SaveChartImageAsAndOpenTheTextProject)
     EXPECT_EQ(form->Printout.Title, "Roses, red");
     EXPECT_EQ(form->Printout.LeftMargin, 12.5);
     EXPECT_EQ(form->EditorBaseImage, chart);
-    ASSERT_EQ(form->TextList.size(), 1u);
-    EXPECT_EQ(form->TextList[0].Text, "Hi, there");
-    EXPECT_EQ(form->DisplayList.size(), 2u);
-    EXPECT_EQ(form->PointList.at(0).Points.size(), 2u);
+    ASSERT_EQ(form->Lists().TextList.size(), 1u);
+    EXPECT_EQ(form->Lists().TextList[0].Text, "Hi, there");
+    EXPECT_EQ(form->Lists().DisplayList.size(), 2u);
+    EXPECT_EQ(form->Lists().PointList.at(0).Points.size(), 2u);
     EXPECT_TRUE(dialogs.messages().empty());
     // Last File of the open dialogue.
     EXPECT_EQ(platform::IniFile(platform::SettingsFilePath()).ReadString("InitialSettings", "Last File", ""),
@@ -308,7 +308,7 @@ TEST_F(ProjectCommandsTest, DamagedTextProjectIsNotApplied)
     EXPECT_TRUE(dialogs.messages()[0].Text.contains("line 3")) << dialogs.messages()[0].Text.toStdString();
     EXPECT_EQ(form->Printout.Title, "This Chart");
     EXPECT_EQ(form->BackStitches.size(), 1u);
-    EXPECT_TRUE(form->PointList.empty());
+    EXPECT_TRUE(form->Lists().PointList.empty());
 }
 
 TEST_F(ProjectCommandsTest, OpenDialoguesStartInTheLastFolder)

@@ -383,14 +383,14 @@ TEST_F(StitchFormTest, ResetKeepsTheChartCopyright)
     form->ConversionSettings.Width = 50;
     form->OriginalImage.FileName = "high.bmp";
     form->OriginalImage.Loaded = true;
-    form->PointList.resize(2);
+    form->Lists().PointList.resize(2);
     form->ResetChartState();
     EXPECT_EQ(form->Printout.Title, "This Chart");
     EXPECT_EQ(form->Printout.ChartCopyright, "Chart (c) Me");
     EXPECT_EQ(form->ConversionSettings.Width, 300);
     EXPECT_EQ(form->OriginalImage.FileName, "high.bmp");
     EXPECT_FALSE(form->OriginalImage.Loaded);
-    EXPECT_TRUE(form->PointList.empty());
+    EXPECT_TRUE(form->Lists().PointList.empty());
 }
 
 TEST_F(StitchFormTest, StrandsInBlendModeAndStitchingRecord)

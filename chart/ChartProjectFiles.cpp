@@ -1,0 +1,258 @@
+#include "chart/ChartProjectFiles.h"
+#include "document/PaperSize.h"
+#include "platform/Ansi.h"
+#include "project/TextProjectApply.h"
+#include "threads/ColourMaths.h"
+#include <array>
+#include <utility>
+
+BinaryProject BinaryProjectOf(const ChartDocument& chart, const ChartChoices& choices,
+                              const platform::Bitmap& pageIndexPicture)
+{
+    const ThreadCatalogue& catalogue = chart.Catalogue;
+    BinaryProject p;
+    p.RangeThreads = catalogue.RangeThreads;
+    p.RangeBlends = catalogue.RangeBlends;
+    p.FabricColours = catalogue.FabricColours;
+    p.SymbolMap = chart.SymbolMap;
+    p.ChartSymbols = chart.ChartSymbols;
+    p.NumberofSymbols = chart.NumberofSymbols;
+    p.UsedThreads = chart.UsedThreads;
+    p.KeyXRef = chart.KeyXRef;
+    p.HighResPicture = chart.HighResPicture;
+    p.OriginalPicture = chart.OriginalPicture;
+    p.ChartPicture = chart.ChartPicture;
+    p.PageIndexPicture = pageIndexPicture;
+    p.BackStitches = chart.BackStitches;
+    p.RangeTitle = catalogue.RangeTitle;
+    p.FabricListLoaded = chart.FabricListLoaded;
+    p.FabricInKey = chart.FabricInKey;
+    p.BackStitchPageMode = chart.BackStitchPageMode;
+    p.OriginalImage = chart.OriginalImage;
+    p.ProjectModified = chart.ProjectModified;
+    p.ChartFileName = chart.ChartFileName;
+    p.ChartModified = chart.ChartModified;
+    p.Printout = chart.Printout;
+    p.SortMethod = chart.SortMethod;
+    p.Complexity = chart.Complexity;
+    p.OverrideComplexity = chart.OverrideComplexity;
+    p.PDFPage = chart.PDFPage;
+    p.MockupFullSize = chart.MockupFullSize;
+    p.CropOffsetX = chart.CropOffsetX;
+    p.CropOffsetY = chart.CropOffsetY;
+    p.ConversionSettings = chart.ConversionSettings;
+    p.UseBlends = catalogue.UseBlends;
+    p.Stitching = chart.Stitching;
+    p.CellSize = chart.CellSize;
+    p.RangeFiles = catalogue.RangeFiles;
+    p.CurrentRange = catalogue.CurrentRange;
+    p.SimpleKey = choices.SimpleKey;
+    p.MultiplesofTen = choices.MultiplesofTen;
+    p.FabricPictureImage = chart.FabricPictureImage;
+    p.EditorBaseImage = chart.EditorBaseImage;
+    p.Editor = chart.EditorObjects;
+    p.UserSelectsFabricColour = chart.UserSelectsFabricColour;
+    p.SelectedFabric = catalogue.SelectedFabric;
+    return p;
+}
+
+void TakeBinaryProject(ChartDocument& chart, BinaryProject& p)
+{
+    ThreadCatalogue& catalogue = chart.Catalogue;
+    catalogue.RangeThreads = std::move(p.RangeThreads);
+    catalogue.RangeBlends = std::move(p.RangeBlends);
+    catalogue.FabricColours = std::move(p.FabricColours);
+    chart.SymbolMap = std::move(p.SymbolMap);
+    chart.UsedThreads = std::move(p.UsedThreads);
+    chart.KeyXRef = std::move(p.KeyXRef);
+    chart.HighResPicture = std::move(p.HighResPicture);
+    chart.OriginalPicture = std::move(p.OriginalPicture);
+    chart.ChartPicture = p.ChartPicture;
+    chart.EditorBaseImage = std::move(p.ChartPicture);
+    chart.BackStitches = std::move(p.BackStitches);
+    catalogue.RangeTitle = p.RangeTitle;
+    chart.FabricListLoaded = p.FabricListLoaded;
+    chart.FabricInKey = p.FabricInKey;
+    chart.BackStitchPageMode = p.BackStitchPageMode;
+    chart.OriginalImage = p.OriginalImage;
+    chart.ProjectModified = p.ProjectModified;
+    chart.ChartFileName = p.ChartFileName;
+    chart.ChartModified = p.ChartModified;
+    chart.Printout = p.Printout;
+    chart.SortMethod = p.SortMethod;
+    chart.Complexity = p.Complexity;
+    chart.OverrideComplexity = p.OverrideComplexity;
+    chart.PDFPage = p.PDFPage;
+    chart.MockupFullSize = p.MockupFullSize;
+    chart.CropOffsetX = p.CropOffsetX;
+    chart.CropOffsetY = p.CropOffsetY;
+    chart.ConversionSettings = p.ConversionSettings;
+    catalogue.UseBlends = p.UseBlends;
+    chart.ChartSymbols = p.ChartSymbols;
+    chart.NumberofSymbols = p.NumberofSymbols;
+    chart.Stitching = p.Stitching;
+    chart.CellSize = p.CellSize;
+
+    if (p.CurrentRange >= 0 && p.CurrentRange < int32_t(p.RangeFiles.size())) {
+        const std::string stored = platform::AnsiLowerCase(p.RangeFiles[size_t(p.CurrentRange)]);
+        size_t i = 0;
+        while (i < catalogue.RangeFiles.size() && platform::AnsiLowerCase(catalogue.RangeFiles[i]) != stored)
+            ++i;
+        if (i == catalogue.RangeFiles.size())
+            catalogue.RangeFiles.push_back(p.RangeFiles[size_t(p.CurrentRange)]);
+        catalogue.CurrentRange = int32_t(i);
+    }
+    chart.FabricPictureImage = platform::Bitmap();
+
+    if (p.Version > 1) {
+        chart.FabricPictureImage = std::move(p.FabricPictureImage);
+        if (!p.EditorBaseImage.Empty())
+            chart.EditorBaseImage = std::move(p.EditorBaseImage);
+        chart.EditorObjects = std::move(p.Editor);
+        chart.UserSelectsFabricColour = p.UserSelectsFabricColour;
+        if (chart.UserSelectsFabricColour) {
+            DMCColourData& fabric = catalogue.SelectedFabric;
+            fabric.Number = p.SelectedFabric.Number;
+            fabric.Name = p.SelectedFabric.Name;
+            fabric.Colour = p.SelectedFabric.Colour;
+            const rgbvalues rgb = SplitColour(fabric.Colour);
+            fabric.Red = rgb.Red;
+            fabric.Green = rgb.Green;
+            fabric.Blue = rgb.Blue;
+            const hsvvalues hsv = RGBToHSV(rgb.Red, rgb.Green, rgb.Blue);
+            fabric.Hue = hsv.Hue;
+            fabric.Saturation = hsv.Saturation;
+            fabric.Value = hsv.Value;
+        }
+    }
+    if (p.Version > 2) {
+        chart.EditorForeColour = p.EditorForeColour;
+        chart.EditorBackColour = p.EditorBackColour;
+        chart.EditorColoursUnset = p.EditorColoursUnset;
+        chart.EditorFillDiagonals = p.EditorFillDiagonals;
+        chart.EditorRulerUnits = p.EditorRulerUnits;
+        chart.FrenchKnots = std::move(p.FrenchKnots);
+    }
+}
+
+TextProjectSettings TextProjectSettingsOf(const ChartDocument& chart, const ChartChoices& choices,
+                                          const std::string& chartPicturePath)
+{
+    const ThreadCatalogue& catalogue = chart.Catalogue;
+    TextProjectSettings s;
+    s.ChartPicturePath = chartPicturePath;
+    s.ImageWidth = chart.ChartPicture.Width();
+    s.ImageHeight = chart.ChartPicture.Height();
+    s.BackStitches = chart.BackStitches;
+    s.OriginalImage = chart.OriginalImage;
+    s.Printout = chart.Printout;
+    s.FabricCountText =
+        choices.FabricCountText.empty() ? std::to_string(chart.Stitching.FabricCount) : choices.FabricCountText;
+    s.ChartCountText = choices.ChartCountText.empty() ? "10" : choices.ChartCountText;
+    s.StrandIndex = choices.StrandsIndex;
+    s.HolesIndex = choices.HolesIndex;
+    s.FabricTypeIndex = choices.FabricTypeIndex;
+    s.StitchTypeIndex = choices.StitchTypeIndex;
+    s.UserSelectsFabricColour = chart.UserSelectsFabricColour;
+    s.SelectedFabric = catalogue.SelectedFabric;
+    s.MultiplesofTen = choices.MultiplesofTen;
+    s.UseBlends = catalogue.UseBlends;
+    s.OverrideComplexity = chart.OverrideComplexity;
+    s.Complexity = chart.Complexity;
+    s.ShowBackground = choices.Background;
+    s.SortMethod = chart.SortMethod;
+    s.ChartSymbols = chart.ChartSymbols;
+    s.NumberofSymbols = chart.NumberofSymbols;
+    s.SymbolMap = chart.SymbolMap;
+    s.CurrentRange = catalogue.CurrentRange;
+    if (catalogue.CurrentRange >= 0 && catalogue.CurrentRange < int32_t(catalogue.RangeFiles.size()))
+        s.RangeFile = catalogue.RangeFiles[size_t(catalogue.CurrentRange)];
+    s.FabricPictureFile = chart.Stitching.FabricPictureFile;
+    s.PDFPage = chart.PDFPage;
+    s.MockupFullSize = chart.MockupFullSize;
+    return s;
+}
+
+void ApplyTextProject(ChartDocument& chart, StagedProject& staged)
+{
+    TextProjectFile& file = staged.File;
+    ThreadCatalogue& catalogue = chart.Catalogue;
+    printout& definition = chart.Printout;
+    for (const SymbolLine& line : file.Symbols)
+        ApplySymbolLine(line, chart.SymbolMap, chart.NumberofSymbols, chart.ChartSymbols);
+
+    chart.BackStitches = std::move(file.BackStitches);
+    for (BackStitchData& stitch : chart.BackStitches)
+        AssignBackStitchThread(stitch, chart.UsedThreads, catalogue.RangeThreads);
+
+    if (file.Original) {
+        originalimagefile& original = chart.OriginalImage;
+        original.OffsetX = file.Original->OffsetX;
+        original.OffsetY = file.Original->OffsetY;
+        original.ScaleFactor = file.Original->ScaleFactor;
+        original.FileName = file.Original->FileName;
+        original.Loaded = false;
+        if (staged.HighResLoaded) {
+            chart.HighResPicture = std::move(staged.HighRes);
+            original.Loaded = original.Saved = true;
+        }
+    }
+    if (file.Title)
+        definition.Title = *file.Title;
+    if (file.ImageCopyright)
+        definition.ImageCopyright = *file.ImageCopyright;
+    if (file.ChartCopyright)
+        definition.ChartCopyright = *file.ChartCopyright;
+    if (file.Fonts) {
+        const TextProjectFile::FontsLine& f = *file.Fonts;
+        definition.TitleFont = f.TitleFont;
+        definition.TitleSize = f.TitleSize;
+        definition.ImageFont = f.ImageFont;
+        definition.ImageFontSize = f.ImageFontSize;
+        definition.ChartCopyrightFont = f.ChartCopyrightFont;
+        definition.ChartCopyrightFontSize = f.ChartCopyrightFontSize;
+        definition.ChartFont = f.ChartFont;
+        definition.ChartFontSize = f.ChartFontSize;
+    }
+    if (file.Pages) {
+        const std::array<bool, 12>& p = *file.Pages;
+        bool* flags[] = {&definition.FrontSheet,    &definition.ContentsPage,      &definition.ColourChart,
+                         &definition.MonochromeChart, &definition.DetailedKey,     &definition.BackStitches,
+                         &definition.StitchInfo,    &definition.FabricDetails,     &definition.XRefImage,
+                         &definition.MonochromeKey, &definition.LabelBackStitches, &definition.Mockup};
+        for (size_t i = 0; i < p.size(); ++i)
+            *flags[i] = p[i];
+    }
+    if (file.Fabric) {
+        chart.UserSelectsFabricColour = file.Fabric->UserSelectsFabricColour;
+        catalogue.SelectedFabric.Number = file.Fabric->Number;
+        catalogue.SelectedFabric.Name = file.Fabric->Name;
+        catalogue.SelectedFabric.Colour = file.Fabric->Colour;
+    }
+    if (file.UseBlends)
+        catalogue.UseBlends = *file.UseBlends;
+    if (file.Complexity) {
+        chart.OverrideComplexity = file.Complexity->Override;
+        chart.Complexity = file.Complexity->Complexity;
+    }
+    if (file.Margins) {
+        definition.TopMargin = file.Margins->Top;
+        definition.BottomMargin = file.Margins->Bottom;
+        definition.LeftMargin = file.Margins->Left;
+        definition.RightMargin = file.Margins->Right;
+        definition.DisplayUnits = file.Margins->DisplayUnits;
+    }
+    if (file.MockupBackgroundPicture) {
+        chart.Stitching.FabricPictureFile = *file.MockupBackgroundPicture;
+        if (staged.MockupLoaded)
+            chart.FabricPictureImage = std::move(staged.Mockup);
+    }
+    if (file.PDFPage) {
+        chart.PDFPage = GetOrientedPaperSize(file.PDFPage->PaperSize, file.PDFPage->Orientation);
+        chart.PDFPage.Dpi = file.PDFPage->Dpi;
+        chart.MockupFullSize = file.PDFPage->MockupFullSize;
+    }
+    if (staged.EditorBaseLoaded)
+        chart.EditorBaseImage = std::move(staged.EditorBase);
+    chart.EditorObjects = std::move(file.Editor);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The chart and its project files: what the binary and the text project file
+// hold of the chart, and the chart taking back what such a file holds. The
+// window's own choices (check boxes and lists) travel beside the chart; the
+// window sets its controls from what a file holds itself.
+#include "chart/ChartChoices.h"
+#include "chart/ChartDocument.h"
+#include "platform/Bitmap.h"
+#include "project/BinaryProject.h"
+#include "project/TextProject.h"
+#include <string>
+
+// The binary project file of the chart, with the window's choices and the
+// page index picture the window shows.
+BinaryProject BinaryProjectOf(const ChartDocument& chart, const ChartChoices& choices,
+                              const platform::Bitmap& pageIndexPicture);
+
+// Takes a binary project file read whole into the chart, as its version holds
+// it. The stored current range is found among the chart's registered ranges by
+// its path; a range this installation does not know is added for this run.
+// What belongs to the window (the page index picture, SimpleKey,
+// MultiplesofTen) stays in `project`; its pictures are moved out.
+void TakeBinaryProject(ChartDocument& chart, BinaryProject& project);
+
+// The text project file's settings for the chart picture at `chartPicturePath`.
+TextProjectSettings TextProjectSettingsOf(const ChartDocument& chart, const ChartChoices& choices,
+                                          const std::string& chartPicturePath);
+
+// A text project file read whole, with the pictures it names.
+struct StagedProject {
+    TextProjectFile File;
+    platform::Bitmap HighRes, Mockup, EditorBase;
+    bool HighResLoaded = false, MockupLoaded = false, EditorBaseLoaded = false;
+};
+
+// Applies what a text project file read whole holds of the chart: its symbols,
+// back stitches, high-resolution picture, definition, fabric, blend mode,
+// complexity, margins, mock-up fabric, PDF paper and the editor's objects.
+// Its range switches come before, from the window, and so that the chart keeps
+// its own symbols; its count, ten-multiple, background and sort lines are the
+// window's. The staged file's lists and pictures are moved out.
+void ApplyTextProject(ChartDocument& chart, StagedProject& staged);
