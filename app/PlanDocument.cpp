@@ -114,7 +114,7 @@ void PlanDocument::BuildPageTables()
     platform::PrinterDevice& printer = platform::Printer();
     const pagegrid grid = form_.GetDocumentPageGrid();
     chart_.DocumentPageTables = ::BuildPageTables(printer.MeasuringCanvas(), printer.PageWidth(), printer.PageHeight(),
-                                                 grid, View(chart_.PagePrintout));
+                                                  grid, View(chart_.PagePrintout));
 }
 
 void PlanDocument::ClearKeyLayouts()
@@ -192,8 +192,8 @@ void PlanDocument::DrawBackStitchSheet(platform::Canvas& canvas, int width, int 
                                        int stitchesAcross, int stitchesDown, bool labelBackStitches)
 {
     BackStitchCrossing crossing;
-    ::DrawBackStitchSheet(canvas, width, height, pageRow, pageColumn, stitchesAcross, stitchesDown,
-                          labelBackStitches, View(chart_.PagePrintout), crossing);
+    ::DrawBackStitchSheet(canvas, width, height, pageRow, pageColumn, stitchesAcross, stitchesDown, labelBackStitches,
+                          View(chart_.PagePrintout), crossing);
 }
 
 void PlanDocument::DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap)
@@ -227,8 +227,8 @@ void PlanDocument::DrawMockupPage(platform::Canvas& canvas, int width, int heigh
     // screen; the fabric picture named in the settings is loaded when it exists.
     form_.ReadStitchingDataFromControls();
     const int ppi = ScreenPixelsPerInch();
-    const platform::Bitmap mockup =
-        RenderMockupPicture(chart_.ChartPicture, chart_.BackStitches, chart_.Stitching, chart_.FabricPictureImage, ppi);
+    const platform::Bitmap mockup = RenderMockupPicture(chart_.ChartPicture, chart_.BackStitches, chart_.Stitching,
+                                                        chart_.FabricPictureImage, ppi);
     const QSizeF fullSize = asWritten ? MockupFullSize(chart_.ChartPicture.Width(), chart_.ChartPicture.Height(),
                                                        chart_.Stitching)
                                       : QSizeF();
@@ -256,6 +256,6 @@ void PlanDocument::PrintChartPages()
 {
     platform::PrinterDevice& printer = platform::Printer();
     const pagegrid grid = form_.GetPageGrid();
-    ::PrintChartPages(printer.JobCanvas(), printer.PageWidth(), printer.PageHeight(), grid,
-                      std::max(0, SelectedPage()), View(chart_.Printout), [&printer] { printer.NewPage(); });
+    ::PrintChartPages(printer.JobCanvas(), printer.PageWidth(), printer.PageHeight(), grid, std::max(0, SelectedPage()),
+                      View(chart_.Printout), [&printer] { printer.NewPage(); });
 }

@@ -4,7 +4,7 @@
 // stitch settings and the page layout) and carries the commands that change it.
 // The chart's names (UsedThreads, Printout, ...) refer into the document.
 #include "app/PictureBox.h"
-#include "chart/ChartChoices.h"
+#include "document/ChartChoices.h"
 #include "chart/ChartDocument.h"
 #include "chart/ChartProjectFiles.h"
 #include "document/PageGrid.h"
@@ -167,9 +167,11 @@ public:
     const ChartDocument& Chart() const { return *chart_; }
     // The window's choices that the chart's documents and project files read.
     ChartChoices Choices() const;
+
 private:
     // Made before the names that refer into it.
     std::unique_ptr<ChartDocument> chart_ = std::make_unique<ChartDocument>();
+
 public:
     platform::Bitmap& ChartPicture() { return chart_->ChartPicture; }
     const platform::Bitmap& ChartPicture() const { return chart_->ChartPicture; }
@@ -325,6 +327,7 @@ public:
     bool OpenImageWithOwnDialogue();
     // The save prompt of closing: false keeps the window open.
     bool FormCloseQuery();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 public:

@@ -134,9 +134,8 @@ bool TPlanForm::DefinePDFDocument(int& selectedPage)
     };
     dialog.BuildPDFPageTables = [this](const printout& d, const pagesizedata& paper) {
         const ChartChoices choices = Choices();
-        DocumentPageTables =
-            ::BuildPDFPageTables(d, paper, Chart().DocumentView(d, choices), choices.ChartCountText,
-                                 choices.MultiplesofTen, platform::Printer().MeasuringCanvas());
+        DocumentPageTables = ::BuildPDFPageTables(d, paper, Chart().DocumentView(d, choices), choices.ChartCountText,
+                                                  choices.MultiplesofTen, platform::Printer().MeasuringCanvas());
     };
     dialog.LoadPrintout();
     if (platform::ShowModal(dialog) != platform::mrOk)

@@ -8,6 +8,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/TextLines.h"
 #include "project/BinaryProjectReader.h"
@@ -19,7 +20,6 @@
 #include "project/ProjectFormatError.h"
 #include "project/TextProjectReader.h"
 #include "project/TextProjectWriter.h"
-#include "platform/FormControls.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>

@@ -39,13 +39,13 @@ int32_t LargestIn(const std::vector<Item>& items, int32_t largest)
     return largest;
 }
 
-} // namespace
+}   // namespace
 
 void ChartDocument::Reset()
 {
     ChartModified = false;
-    for (platform::Bitmap* b : {&HighResPicture, &OriginalPicture, &FabricPictureImage, &EditorBaseImage,
-                                &EditorBaseImageOriginal})
+    for (platform::Bitmap* b :
+         {&HighResPicture, &OriginalPicture, &FabricPictureImage, &EditorBaseImage, &EditorBaseImageOriginal})
         b->SetSize(0, 0);
     const std::string chartCopyright = Printout.ChartCopyright;
     Printout = printout();
@@ -142,15 +142,6 @@ DocumentSource ChartDocument::DocumentView(const printout& definition, const Cha
     source.FabricInKey = FabricInKey;
     source.Complexity = Complexity;
     source.CellSize = CellSize;
-    source.SimpleKey = choices.SimpleKey;
-    source.Background = choices.Background;
-    source.PrintColour = choices.PrintColour;
-    source.StitchTotal = choices.StitchTotal;
-    source.FabricCountText = choices.FabricCountText;
-    source.FabricTypeIndex = choices.FabricTypeIndex;
-    source.StrandsIndex = choices.StrandsIndex;
-    source.HolesIndex = choices.HolesIndex;
-    source.StitchTypeIndex = choices.StitchTypeIndex;
-    source.StitchTypeText = choices.StitchTypeText;
+    static_cast<ChartChoices&>(source) = choices;
     return source;
 }

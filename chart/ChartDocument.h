@@ -4,7 +4,7 @@
 // fabric and stitch settings, the document definitions and page tables, the
 // image editor's objects kept while the editor is closed, and the file it
 // belongs to. No widgets: the main window shows it and its commands change it.
-#include "chart/ChartChoices.h"
+#include "document/ChartChoices.h"
 #include "common/Stitchstructures.h"
 #include "document/DocumentSource.h"
 #include "document/PageTables.h"
@@ -18,12 +18,12 @@
 class ChartDocument {
 public:
     // ---- Pictures
-    platform::Bitmap ChartPicture;            // one pixel per stitch
-    platform::Bitmap HighResPicture;          // the picture the chart was made from, at its own size
-    platform::Bitmap OriginalPicture;         // the chart before conversion or merging, for Revert
-    platform::Bitmap FabricPictureImage;      // the mock-up's fabric picture
-    platform::Bitmap EditorBaseImage;         // the image editor's base picture
-    platform::Bitmap EditorBaseImageOriginal; // the base picture before the editor last changed it
+    platform::Bitmap ChartPicture;              // one pixel per stitch
+    platform::Bitmap HighResPicture;            // the picture the chart was made from, at its own size
+    platform::Bitmap OriginalPicture;           // the chart before conversion or merging, for Revert
+    platform::Bitmap FabricPictureImage;        // the mock-up's fabric picture
+    platform::Bitmap EditorBaseImage;           // the image editor's base picture
+    platform::Bitmap EditorBaseImageOriginal;   // the base picture before the editor last changed it
 
     // ---- Range, key and symbols
     ThreadCatalogue Catalogue;   // RangeThreads, RangeBlends, FabricColours, SelectedFabric, UseBlends, ...
@@ -35,25 +35,25 @@ public:
     int32_t SortMethod = 0;
     std::vector<symboltoglyphxref> SymbolMap;
     int32_t NumberofSymbols = 602;
-    bool ChartSymbols = false;                // the chart has symbols of its own
+    bool ChartSymbols = false;   // the chart has symbols of its own
 
     // ---- Stitches
     std::vector<BackStitchData> BackStitches;
     std::vector<frenchknotitem> FrenchKnots;
     stitchingdata Stitching;
     threadconvsettings ConversionSettings;
-    int32_t Complexity = 0;                   // 0 low, 1 medium, 2 high, 3 extreme
+    int32_t Complexity = 0;   // 0 low, 1 medium, 2 high, 3 extreme
     bool OverrideComplexity = false;
     std::vector<int32_t> ComplexityHistogram;
     int32_t ComplexitySamples = 0;
 
     // ---- The chart document
-    printout Printout;                        // the stored definition
-    printout PagePrintout;                    // the working copy the dialogs draw
-    PageTables DocumentPageTables;            // PageStitchCounts, PageRangeThreads, BlendComponents, KeyLayout, ...
+    printout Printout;               // the stored definition
+    printout PagePrintout;           // the working copy the dialogs draw
+    PageTables DocumentPageTables;   // PageStitchCounts, PageRangeThreads, BlendComponents, KeyLayout, ...
     pagesizedata PDFPage;
     bool MockupFullSize = false;
-    int32_t CellSize = 1;                     // a chart cell's side on the printer, in pixels
+    int32_t CellSize = 1;   // a chart cell's side on the printer, in pixels
     bool BackStitchPageMode = false;
 
     // ---- The image editor's objects and settings, kept while it is closed
@@ -66,10 +66,10 @@ public:
 
     // ---- Files and changes
     std::string ChartFileName;
-    originalimagefile OriginalImage;          // where the high-resolution picture lies on the chart
-    int32_t CropOffsetX = 0, CropOffsetY = 0; // of the chart since it was last saved
-    bool CheckNewImage = true;                // a picture opened next is tested for foreign colours
-    bool ProjectIsBinary = true;              // saved as a binary project file
+    originalimagefile OriginalImage;            // where the high-resolution picture lies on the chart
+    int32_t CropOffsetX = 0, CropOffsetY = 0;   // of the chart since it was last saved
+    bool CheckNewImage = true;                  // a picture opened next is tested for foreign colours
+    bool ProjectIsBinary = true;                // saved as a binary project file
     bool ProjectModified = false;
     bool ChartModified = false;
     // The binary project file last opened or saved, and the chart name that

@@ -146,8 +146,8 @@ TextProjectSettings TextProjectSettingsOf(const ChartDocument& chart, const Char
     s.BackStitches = chart.BackStitches;
     s.OriginalImage = chart.OriginalImage;
     s.Printout = chart.Printout;
-    s.FabricCountText =
-        choices.FabricCountText.empty() ? std::to_string(chart.Stitching.FabricCount) : choices.FabricCountText;
+    s.FabricCountText = choices.FabricCountText.empty() ? std::to_string(chart.Stitching.FabricCount)
+                                                        : choices.FabricCountText;
     s.ChartCountText = choices.ChartCountText.empty() ? "10" : choices.ChartCountText;
     s.StrandIndex = choices.StrandsIndex;
     s.HolesIndex = choices.HolesIndex;
@@ -216,10 +216,10 @@ void ApplyTextProject(ChartDocument& chart, StagedProject& staged)
     }
     if (file.Pages) {
         const std::array<bool, 12>& p = *file.Pages;
-        bool* flags[] = {&definition.FrontSheet,    &definition.ContentsPage,      &definition.ColourChart,
-                         &definition.MonochromeChart, &definition.DetailedKey,     &definition.BackStitches,
-                         &definition.StitchInfo,    &definition.FabricDetails,     &definition.XRefImage,
-                         &definition.MonochromeKey, &definition.LabelBackStitches, &definition.Mockup};
+        bool* flags[] = {&definition.FrontSheet,      &definition.ContentsPage,      &definition.ColourChart,
+                         &definition.MonochromeChart, &definition.DetailedKey,       &definition.BackStitches,
+                         &definition.StitchInfo,      &definition.FabricDetails,     &definition.XRefImage,
+                         &definition.MonochromeKey,   &definition.LabelBackStitches, &definition.Mockup};
         for (size_t i = 0; i < p.size(); ++i)
             *flags[i] = p[i];
     }

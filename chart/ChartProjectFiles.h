@@ -3,7 +3,7 @@
 // hold of the chart, and the chart taking back what such a file holds. The
 // window's own choices (check boxes and lists) travel beside the chart; the
 // window sets its controls from what a file holds itself.
-#include "chart/ChartChoices.h"
+#include "document/ChartChoices.h"
 #include "chart/ChartDocument.h"
 #include "platform/Bitmap.h"
 #include "project/BinaryProject.h"

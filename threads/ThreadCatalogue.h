@@ -1,12 +1,12 @@
 #pragma once
-// The thread catalogue of the main window: the floss ranges it knows, the
-// current range's settings, threads and blends, and the fabric colours.
+// The chart's thread catalogue: the floss ranges it knows, the current
+// range's settings, threads and blends, and the fabric colours.
 //
-// How the main window uses it. TPlanForm holds one `ThreadCatalogue Catalogue`
-// and reads the chart's thread members through it (Catalogue.RangeThreads,
-// Catalogue.RangeBlends, Catalogue.FabricColours, Catalogue.Skein,
-// Catalogue.RangeTitle, Catalogue.RangeFiles, Catalogue.CurrentRange,
-// Catalogue.SelectedFabric, Catalogue.UseBlends).
+// How the main window uses it. The chart document holds one `ThreadCatalogue
+// Catalogue`; TPlanForm reads the chart's thread members through it
+// (Catalogue.RangeThreads, Catalogue.RangeBlends, Catalogue.FabricColours,
+// Catalogue.Skein, Catalogue.RangeTitle, Catalogue.RangeFiles,
+// Catalogue.CurrentRange, Catalogue.SelectedFabric, Catalogue.UseBlends).
 //   Creation:  Catalogue.RangeFiles = ThreadCatalogue::SuppliedRangeFiles();
 //              (settings loader, see app/ChartSettings.h)
 //              LoadThreadRange(); Catalogue.SelectFirstFabric();

@@ -102,7 +102,7 @@ TEST_F(ProjectCommandsTest, SaveChartImageAsAndOpenTheTextProject)
     form->Lists().PointList = {{7, 0x0000FF, {QPoint(1, 1), QPoint(2, 2)}}};
     form->Lists().TextList = {{8, "Hi, there", "Arial", -12, false, false, false, false, 0, 0, QPoint(3, 4), {}}};
     form->Lists().DisplayList = {{7, DisplayType::PencilObject, {1, 1, 3, 3}, "Point (7)", false, true},
-                         {8, DisplayType::Text, {3, 4, 5, 6}, "Text (8)", true, true}};
+                                 {8, DisplayType::Text, {3, 4, 5, 6}, "Text (8)", true, true}};
     form->ChartModified = form->ProjectModified = true;
 
     dialogs.SaveFile(folder.file("Roses.bmp"));

@@ -1,0 +1,71 @@
+// The chart taking a binary project file and giving it back: every item the
+// file holds must reach the chart or the window's part, and come back.
+#include "chart/ChartProjectFiles.h"
+#include "project/BinaryProjectReader.h"
+#include "project/BinaryProjectWriter.h"
+#include "project/ProjectFixtures.h"
+#include "support/TempAppFolder.h"
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}   // namespace
+
+TEST(ChartProjectFiles, BinaryProjectThroughTheChartIsTheSameFile)
+{
+    TempAppFolder folder;
+    const BinaryProject stored = SampleProject();
+    ASSERT_TRUE(WriteBinaryProjectFile(folder.file("stored.bsb"), stored));
+    BinaryProject read;
+    std::string problem;
+    ASSERT_EQ(ReadBinaryProjectFile(folder.file("stored.bsb"), read, problem), BinaryReadResult::Read) << problem;
+
+    ChartDocument chart;
+    // This installation knows the supplied ranges only: the stored one is added.
+    chart.Catalogue.RangeFiles.assign(stored.RangeFiles.begin(), stored.RangeFiles.begin() + 3);
+    TakeBinaryProject(chart, read);
+    EXPECT_EQ(chart.Catalogue.CurrentRange, 3);
+    EXPECT_EQ(chart.Catalogue.SelectedFabric.Green, 0xEE);   // the colour's parts are worked out
+    EXPECT_EQ(chart.EditorBaseImage, stored.EditorBaseImage);
+
+    // What the window shows itself stays with the file read.
+    ChartChoices choices;
+    choices.SimpleKey = read.SimpleKey;
+    choices.MultiplesofTen = read.MultiplesofTen;
+    ASSERT_TRUE(
+        WriteBinaryProjectFile(folder.file("again.bsb"), BinaryProjectOf(chart, choices, read.PageIndexPicture)));
+    const QByteArray before = FileBytes(folder.file("stored.bsb"));
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_TRUE(FileBytes(folder.file("again.bsb")) == before);
+}
+
+TEST(ChartProjectFiles, BinaryProjectVersions)
+{
+    // A version 1 file has no editor part: the chart picture is the editor's
+    // base and the fabric picture is forgotten. Version 3 brings the editor's
+    // colours and the french knots.
+    for (const int32_t version : {1, 3}) {
+        SCOPED_TRACE(version);
+        BinaryProject p = SampleProject();
+        p.Version = version;
+        p.EditorForeColour = 0x123456;
+        p.EditorColoursUnset = false;
+        p.FrenchKnots.resize(2);
+        ChartDocument chart;
+        chart.FabricPictureImage = SamplePicture(1, 1, 9);
+        TakeBinaryProject(chart, p);
+        EXPECT_EQ(chart.EditorBaseImage == chart.ChartPicture, version == 1);
+        EXPECT_EQ(chart.FabricPictureImage.Empty(), version == 1);
+        EXPECT_EQ(chart.EditorObjects.Empty(), version == 1);
+        EXPECT_EQ(chart.EditorForeColour, version > 2 ? 0x123456 : 0);
+        EXPECT_EQ(chart.EditorColoursUnset, version < 3);
+        EXPECT_EQ(chart.FrenchKnots.size(), version > 2 ? 2u : 0u);
+    }
+}
