@@ -304,10 +304,6 @@ public:
     void Save1Click();
     void SaveChartProject(const std::string& fileName);
     void SaveBackStitches1Click();
-    // The text project file and, when the image editor holds anything, its
-    // base picture, ready to be written together with the chart picture.
-    // Throws platform::PictureError when a picture cannot be encoded.
-    std::vector<platform::FileContents> ProjectDataFiles(const std::string& path);
     // Reads the text project file beside the chart picture `chartPath`, when
     // there is one, changing nothing of the chart. False (after telling the
     // user) when it cannot be read.

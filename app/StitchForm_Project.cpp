@@ -13,13 +13,11 @@
 #include "platform/TextLines.h"
 #include "project/BinaryProjectReader.h"
 #include "project/BinaryProjectWriter.h"
-#include "project/EditorLines.h"
 #include "project/FileNames.h"
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
 #include "project/ProjectFormatError.h"
 #include "project/TextProjectReader.h"
-#include "project/TextProjectWriter.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
@@ -325,7 +323,7 @@ void TPlanForm::SaveChartProject(const std::string& fileName)
             OriginalImage.Saved = true;
         }
         // The picture and its project are one chart: both are replaced or neither.
-        for (platform::FileContents& f : ProjectDataFiles(ChangeFileExt(fileName, ".bs")))
+        for (platform::FileContents& f : TextProjectFiles(Chart(), Choices(), ChangeFileExt(fileName, ".bs")))
             files.push_back(std::move(f));
         platform::WriteFilesTogether(files);
     } catch (const std::runtime_error& e) {
@@ -353,7 +351,7 @@ void TPlanForm::SaveBackStitches1Click()
     const std::string chartFile = ChangeFileExt(projectFile, ".bmp");
     ProjectIsBinary = false;
     try {
-        std::vector<platform::FileContents> files = ProjectDataFiles(projectFile);
+        std::vector<platform::FileContents> files = TextProjectFiles(Chart(), Choices(), projectFile);
         if (!Exists(chartFile))
             files.push_back({Q(chartFile), ChartPicture().BmpBytes()});
         platform::WriteFilesTogether(files);
@@ -363,24 +361,6 @@ void TPlanForm::SaveBackStitches1Click()
     }
     if (platform::AnsiUpperCase(chartFile) == platform::AnsiUpperCase(ChartFileName))
         ProjectModified = false;
-}
-
-std::vector<platform::FileContents> TPlanForm::ProjectDataFiles(const std::string& path)
-{
-    const TextProjectSettings s = TextProjectSettingsOf(Chart(), Choices(), ChangeFileExt(path, ".bmp"));
-    const EditorLists& editor = Lists();
-    std::vector<platform::FileContents> files;
-    std::string baseImageFile;
-    if (!EditorBaseImage.Empty() || !editor.Empty()) {
-        baseImageFile = EditorBaseImageFileName(path);
-        // Objects without a base picture lie on the chart picture, as the
-        // editor would put them when opened.
-        files.push_back({Q(baseImageFile), (EditorBaseImage.Empty() ? ChartPicture() : EditorBaseImage).BmpBytes()});
-    }
-    platform::TextLines out;
-    out.Lines = TextProjectLines(s, editor, baseImageFile);
-    files.push_back({Q(path), out.Bytes()});
-    return files;
 }
 
 // ---- Saving in binary form
@@ -495,7 +475,7 @@ bool TPlanForm::FormCloseQuery()
             files.push_back({Q(highRes), HighResPicture.BmpBytes()});
         }
         if (ProjectModified)
-            for (platform::FileContents& f : ProjectDataFiles(ChangeFileExt(ChartFileName, ".bs")))
+            for (platform::FileContents& f : TextProjectFiles(Chart(), Choices(), ChangeFileExt(ChartFileName, ".bs")))
                 files.push_back(std::move(f));
         platform::WriteFilesTogether(files);
     } catch (const std::runtime_error& e) {

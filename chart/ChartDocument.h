@@ -4,8 +4,8 @@
 // fabric and stitch settings, the document definitions and page tables, the
 // image editor's objects kept while the editor is closed, and the file it
 // belongs to. No widgets: the main window shows it and its commands change it.
-#include "document/ChartChoices.h"
 #include "common/Stitchstructures.h"
+#include "document/ChartChoices.h"
 #include "document/DocumentSource.h"
 #include "document/PageTables.h"
 #include "editor/model/EditorLists.h"

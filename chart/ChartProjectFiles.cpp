@@ -1,10 +1,56 @@
 #include "chart/ChartProjectFiles.h"
 #include "document/PaperSize.h"
 #include "platform/Ansi.h"
+#include "platform/TextLines.h"
+#include "project/EditorLines.h"
+#include "project/FileNames.h"
 #include "project/TextProjectApply.h"
+#include "project/TextProjectWriter.h"
 #include "threads/ColourMaths.h"
 #include <array>
 #include <utility>
+
+namespace {
+
+TextProjectSettings TextProjectSettingsOf(const ChartDocument& chart, const ChartChoices& choices,
+                                          const std::string& chartPicturePath)
+{
+    const ThreadCatalogue& catalogue = chart.Catalogue;
+    TextProjectSettings s;
+    s.ChartPicturePath = chartPicturePath;
+    s.ImageWidth = chart.ChartPicture.Width();
+    s.ImageHeight = chart.ChartPicture.Height();
+    s.BackStitches = chart.BackStitches;
+    s.OriginalImage = chart.OriginalImage;
+    s.Printout = chart.Printout;
+    s.FabricCountText = choices.FabricCountText.empty() ? std::to_string(chart.Stitching.FabricCount)
+                                                        : choices.FabricCountText;
+    s.ChartCountText = choices.ChartCountText.empty() ? "10" : choices.ChartCountText;
+    s.StrandIndex = choices.StrandsIndex;
+    s.HolesIndex = choices.HolesIndex;
+    s.FabricTypeIndex = choices.FabricTypeIndex;
+    s.StitchTypeIndex = choices.StitchTypeIndex;
+    s.UserSelectsFabricColour = chart.UserSelectsFabricColour;
+    s.SelectedFabric = catalogue.SelectedFabric;
+    s.MultiplesofTen = choices.MultiplesofTen;
+    s.UseBlends = catalogue.UseBlends;
+    s.OverrideComplexity = chart.OverrideComplexity;
+    s.Complexity = chart.Complexity;
+    s.ShowBackground = choices.Background;
+    s.SortMethod = chart.SortMethod;
+    s.ChartSymbols = chart.ChartSymbols;
+    s.NumberofSymbols = chart.NumberofSymbols;
+    s.SymbolMap = chart.SymbolMap;
+    s.CurrentRange = catalogue.CurrentRange;
+    if (catalogue.CurrentRange >= 0 && catalogue.CurrentRange < int32_t(catalogue.RangeFiles.size()))
+        s.RangeFile = catalogue.RangeFiles[size_t(catalogue.CurrentRange)];
+    s.FabricPictureFile = chart.Stitching.FabricPictureFile;
+    s.PDFPage = chart.PDFPage;
+    s.MockupFullSize = chart.MockupFullSize;
+    return s;
+}
+
+}   // namespace
 
 BinaryProject BinaryProjectOf(const ChartDocument& chart, const ChartChoices& choices,
                               const platform::Bitmap& pageIndexPicture)
@@ -135,42 +181,24 @@ void TakeBinaryProject(ChartDocument& chart, BinaryProject& p)
     }
 }
 
-TextProjectSettings TextProjectSettingsOf(const ChartDocument& chart, const ChartChoices& choices,
-                                          const std::string& chartPicturePath)
+std::vector<platform::FileContents> TextProjectFiles(const ChartDocument& chart, const ChartChoices& choices,
+                                                     const std::string& path)
 {
-    const ThreadCatalogue& catalogue = chart.Catalogue;
-    TextProjectSettings s;
-    s.ChartPicturePath = chartPicturePath;
-    s.ImageWidth = chart.ChartPicture.Width();
-    s.ImageHeight = chart.ChartPicture.Height();
-    s.BackStitches = chart.BackStitches;
-    s.OriginalImage = chart.OriginalImage;
-    s.Printout = chart.Printout;
-    s.FabricCountText = choices.FabricCountText.empty() ? std::to_string(chart.Stitching.FabricCount)
-                                                        : choices.FabricCountText;
-    s.ChartCountText = choices.ChartCountText.empty() ? "10" : choices.ChartCountText;
-    s.StrandIndex = choices.StrandsIndex;
-    s.HolesIndex = choices.HolesIndex;
-    s.FabricTypeIndex = choices.FabricTypeIndex;
-    s.StitchTypeIndex = choices.StitchTypeIndex;
-    s.UserSelectsFabricColour = chart.UserSelectsFabricColour;
-    s.SelectedFabric = catalogue.SelectedFabric;
-    s.MultiplesofTen = choices.MultiplesofTen;
-    s.UseBlends = catalogue.UseBlends;
-    s.OverrideComplexity = chart.OverrideComplexity;
-    s.Complexity = chart.Complexity;
-    s.ShowBackground = choices.Background;
-    s.SortMethod = chart.SortMethod;
-    s.ChartSymbols = chart.ChartSymbols;
-    s.NumberofSymbols = chart.NumberofSymbols;
-    s.SymbolMap = chart.SymbolMap;
-    s.CurrentRange = catalogue.CurrentRange;
-    if (catalogue.CurrentRange >= 0 && catalogue.CurrentRange < int32_t(catalogue.RangeFiles.size()))
-        s.RangeFile = catalogue.RangeFiles[size_t(catalogue.CurrentRange)];
-    s.FabricPictureFile = chart.Stitching.FabricPictureFile;
-    s.PDFPage = chart.PDFPage;
-    s.MockupFullSize = chart.MockupFullSize;
-    return s;
+    const TextProjectSettings s = TextProjectSettingsOf(chart, choices, ChangeFileExt(path, ".bmp"));
+    const EditorLists& editor = chart.EditorObjects;
+    const platform::Bitmap& base = chart.EditorBaseImage;
+    std::vector<platform::FileContents> files;
+    std::string baseImageFile;
+    if (!base.Empty() || !editor.Empty()) {
+        baseImageFile = EditorBaseImageFileName(path);
+        // Objects without a base picture lie on the chart picture, as the
+        // editor would put them when opened.
+        files.push_back({platform::FromAnsi(baseImageFile), (base.Empty() ? chart.ChartPicture : base).BmpBytes()});
+    }
+    platform::TextLines out;
+    out.Lines = TextProjectLines(s, editor, baseImageFile);
+    files.push_back({platform::FromAnsi(path), out.Bytes()});
+    return files;
 }
 
 void ApplyTextProject(ChartDocument& chart, StagedProject& staged)

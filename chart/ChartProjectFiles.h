@@ -3,12 +3,14 @@
 // hold of the chart, and the chart taking back what such a file holds. The
 // window's own choices (check boxes and lists) travel beside the chart; the
 // window sets its controls from what a file holds itself.
-#include "document/ChartChoices.h"
 #include "chart/ChartDocument.h"
+#include "document/ChartChoices.h"
 #include "platform/Bitmap.h"
+#include "platform/SafeFile.h"
 #include "project/BinaryProject.h"
 #include "project/TextProject.h"
 #include <string>
+#include <vector>
 
 // The binary project file of the chart, with the window's choices and the
 // page index picture the window shows.
@@ -22,9 +24,12 @@ BinaryProject BinaryProjectOf(const ChartDocument& chart, const ChartChoices& ch
 // MultiplesofTen) stays in `project`; its pictures are moved out.
 void TakeBinaryProject(ChartDocument& chart, BinaryProject& project);
 
-// The text project file's settings for the chart picture at `chartPicturePath`.
-TextProjectSettings TextProjectSettingsOf(const ChartDocument& chart, const ChartChoices& choices,
-                                          const std::string& chartPicturePath);
+// The text project file at `path` (".bs", beside the chart picture) and, when
+// the editor's objects or base picture are kept, the editor's base picture,
+// ready to be written together with the chart picture. Throws
+// platform::PictureError when a picture cannot be encoded.
+std::vector<platform::FileContents> TextProjectFiles(const ChartDocument& chart, const ChartChoices& choices,
+                                                     const std::string& path);
 
 // A text project file read whole, with the pictures it names.
 struct StagedProject {
