@@ -138,12 +138,11 @@ void BlockTool::PressPasteBlock(QPoint cell)
     Host().SetImageCursor("TARGET");
     if (!PendingPaste(Model()))
         return;
-    if (!tools_.RubberBandHidden) {
+    tools_.HideRubberBand([&] {
         const arearect v = Host().StitchRectToView(Model().DisplayList.back().Area);
         Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandEnd.x() + v.Right - v.Left,
                              tools_.RubberBandEnd.y() + v.Bottom - v.Top});
-        tools_.RubberBandHidden = true;
-    }
+    });
     displaylist& entry = Model().DisplayList.back();
     entry.Visible = true;
     const int32_t id = entry.ItemNumber;
@@ -169,10 +168,7 @@ void BlockTool::PressLibraryBlock(QPoint cell, QPoint view)
         Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandEnd.x() + outline.Right - outline.Left,
                              tools_.RubberBandEnd.y() + outline.Bottom - outline.Top});
     };
-    if (!tools_.RubberBandHidden) {
-        drawOutline();
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand(drawOutline);
     const arearect area{source.Area.Left + cell.x(), source.Area.Top + cell.y(), source.Area.Right + cell.x(),
                         source.Area.Bottom + cell.y()};
     const int32_t id = Model().NextItemNumber;
@@ -222,13 +218,7 @@ void BlockTool::DragBlockOutline(const arearect& area, QPoint view)
     const auto outline = [&] {
         Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandEnd.x() + size.x(), tools_.RubberBandEnd.y() + size.y()});
     };
-    if (!tools_.RubberBandHidden) {
-        outline();
-        tools_.RubberBandHidden = true;
-    }
-    tools_.RubberBandEnd = view;
-    outline();
-    tools_.RubberBandHidden = false;
+    tools_.MoveRubberBand(view, outline);
 }
 
 void BlockTool::CancelPaste()
@@ -236,11 +226,10 @@ void BlockTool::CancelPaste()
     if (!PendingPaste(Model()))
         return;
     const arearect v = Host().StitchRectToView(Model().DisplayList.back().Area);
-    if (!tools_.RubberBandHidden) {
+    tools_.HideRubberBand([&] {
         Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandEnd.x() + v.Right - v.Left,
                              tools_.RubberBandEnd.y() + v.Bottom - v.Top});
-        tools_.RubberBandHidden = true;
-    }
+    });
     Model().Undo1Click();
 }
 
@@ -252,11 +241,10 @@ void BlockTool::PlacePastedBlock()
         return;
     displaylist& e = Model().DisplayList.back();
     const arearect v = Host().StitchRectToView(e.Area);
-    if (!tools_.RubberBandHidden) {
+    tools_.HideRubberBand([&] {
         Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandEnd.x() + v.Right - v.Left,
                              tools_.RubberBandEnd.y() + v.Bottom - v.Top});
-        tools_.RubberBandHidden = true;
-    }
+    });
     const QPoint at = Host().ViewToStitch(tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y());
     e.Visible = true;
     const int32_t id = e.ItemNumber;
@@ -279,12 +267,11 @@ void BlockTool::PlaceLibraryBlock()
         const QPoint at = Host().ViewToStitch(tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y());
         const arearect area{source.Area.Left + at.x(), source.Area.Top + at.y(), source.Area.Right + at.x(),
                             source.Area.Bottom + at.y()};
-        if (!tools_.RubberBandHidden) {
+        tools_.HideRubberBand([&] {
             const arearect v = Host().StitchRectToView(source.Area);
             Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandEnd.x() + v.Right - v.Left,
                                  tools_.RubberBandEnd.y() + v.Bottom - v.Top});
-            tools_.RubberBandHidden = true;
-        }
+        });
         const int32_t id = Model().NextItemNumber;
         displaylist entry;
         entry.ItemNumber = id;

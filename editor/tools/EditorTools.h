@@ -15,6 +15,7 @@
 #include <QPointF>
 #include <Qt>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,11 @@ public:
     double RubberBandAngle = 0;         // degrees at which the rotation feedback was drawn
     int32_t ActiveVertex = -1;
     std::vector<QPoint> FreeFormRubberBand;   // last vertex, pointer, first vertex
+    // The feedback of an operation is drawn inverting, so `draw` drawing it
+    // again takes it off the view. Takes it off while it is on.
+    void HideRubberBand(const std::function<void()>& draw);
+    // Takes the feedback off while it is on and draws it anew, ending at `end`.
+    void MoveRubberBand(QPoint end, const std::function<void()>& draw);
 
     // ---- Settings the tools and menus show
     bool ShowBackgroundImage = true;

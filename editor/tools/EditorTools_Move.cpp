@@ -49,6 +49,22 @@ void EditorTools::ShowReadOut(QPoint cell, QPoint view)
 
 // ---- Rubber bands
 
+void EditorTools::HideRubberBand(const std::function<void()>& draw)
+{
+    if (!RubberBandHidden) {
+        draw();
+        RubberBandHidden = true;
+    }
+}
+
+void EditorTools::MoveRubberBand(QPoint end, const std::function<void()>& draw)
+{
+    HideRubberBand(draw);
+    RubberBandEnd = end;
+    draw();
+    RubberBandHidden = false;
+}
+
 void EditorTools::DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view)
 {
     QPoint end = view;
@@ -56,13 +72,7 @@ void EditorTools::DragLine(Qt::KeyboardModifiers shift, QPoint cell, QPoint view
         const QPoint c = ConstrainToLine(cell, MouseDownPoint);
         end = host_.StitchToView(c.x(), c.y());
     }
-    if (!RubberBandHidden) {
-        DrawRubberBand();
-        RubberBandHidden = true;
-    }
-    RubberBandEnd = end;
-    DrawRubberBand();
-    RubberBandHidden = false;
+    MoveRubberBand(end, [&] { DrawRubberBand(); });
 }
 
 void EditorTools::DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view)
@@ -72,13 +82,7 @@ void EditorTools::DragBox(Qt::KeyboardModifiers shift, QPoint cell, QPoint view)
         const QPoint c = ConstrainToSquare(cell, MouseDownPoint, model_.BasePicture.Width(), model_.BasePicture.Height());
         end = host_.StitchToView(c.x(), c.y());
     }
-    if (!RubberBandHidden) {
-        DrawRubberBand();
-        RubberBandHidden = true;
-    }
-    RubberBandEnd = end;
-    DrawRubberBand();
-    RubberBandHidden = false;
+    MoveRubberBand(end, [&] { DrawRubberBand(); });
 }
 
 // ---- Hover tools

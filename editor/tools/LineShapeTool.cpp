@@ -41,10 +41,7 @@ void LineShapeTool::Release(const ToolPointer& pointer)
 void LineShapeTool::Cancel()
 {
     const int32_t mode = tools_.ToolMode;
-    if (!tools_.RubberBandHidden) {
-        DrawRubberBand();
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { DrawRubberBand(); });
     tools_.Dragging = false;
     EndMode(true);
     if (mode != ToolMode::Line)
@@ -75,10 +72,7 @@ void LineShapeTool::ReleaseLine(Qt::MouseButton button, Qt::KeyboardModifiers sh
         else
             cell.setX(tools_.MouseDownPoint.x());
     }
-    if (!tools_.RubberBandHidden) {
-        Line(tools_.RubberBandStart, tools_.RubberBandEnd);
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { Line(tools_.RubberBandStart, tools_.RubberBandEnd); });
     tools_.Dragging = false;
     const int32_t colour = ButtonColour(button);
     UseColour(button != Qt::RightButton);
@@ -107,10 +101,7 @@ void LineShapeTool::ReleaseShape(bool circle, Qt::KeyboardModifiers shift, QPoin
         return;
     if (shift & Qt::ShiftModifier)
         cell = Square(cell);
-    if (!tools_.RubberBandHidden) {
-        DrawRubberBand();
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { DrawRubberBand(); });
     tools_.Dragging = false;
     UseColour(true);
     UseColour(false);

@@ -41,10 +41,7 @@ void PolyFreeFormTool::DoubleClick()
 void PolyFreeFormTool::Cancel()
 {
     if (tools_.ToolMode == ToolMode::PolyLine) {
-        if (!tools_.RubberBandHidden) {
-            Line(tools_.RubberBandStart, tools_.RubberBandEnd);
-            tools_.RubberBandHidden = true;
-        }
+        tools_.HideRubberBand([&] { Line(tools_.RubberBandStart, tools_.RubberBandEnd); });
         tools_.Dragging = false;
         EndMode(true);
         Host().SetToolButtonDown(ToolButton::PolyLine, false);
@@ -101,10 +98,7 @@ void PolyFreeFormTool::PressPolyLine(Qt::MouseButton button, QPoint cell, QPoint
         ++Model().NextItemNumber;
         return;
     }
-    if (!tools_.RubberBandHidden) {
-        Line(tools_.RubberBandStart, tools_.RubberBandEnd);
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { Line(tools_.RubberBandStart, tools_.RubberBandEnd); });
     if (Model().PolyLineList.empty())
         return;
     const int index = int(Model().PolyLineList.size()) - 1;
@@ -162,10 +156,7 @@ void PolyFreeFormTool::PressFreeForm(QPoint cell, QPoint view)
         ++Model().NextItemNumber;
         return;
     }
-    if (!tools_.RubberBandHidden) {
-        FreeFormPath(tools_.FreeFormRubberBand);
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { FreeFormPath(tools_.FreeFormRubberBand); });
     if (Model().FreeFormList.empty())
         return;
     const int index = int(Model().FreeFormList.size()) - 1;
@@ -200,10 +191,7 @@ void PolyFreeFormTool::DragFreeForm(QPoint view)
 {
     if (Model().FreeFormList.empty())
         return;
-    if (!tools_.RubberBandHidden) {
-        FreeFormPath(tools_.FreeFormRubberBand);
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { FreeFormPath(tools_.FreeFormRubberBand); });
     tools_.RubberBandEnd = view;
     const auto& corners = Model().FreeFormList.back().Corners;
     std::vector<QPoint> path{tools_.RubberBandStart, tools_.RubberBandEnd};

@@ -85,11 +85,7 @@ void SelectionTool::Move(const ToolPointer& pointer)
         break;
     case ToolMode::MirrorObjects:
         if (tools_.Dragging && (pointer.Buttons & Qt::LeftButton)) {
-            if (!tools_.RubberBandHidden)
-                MirrorFeedback();
-            tools_.RubberBandEnd = view;
-            MirrorFeedback();
-            tools_.RubberBandHidden = false;
+            tools_.MoveRubberBand(view, [&] { MirrorFeedback(); });
         }
         break;
     default:
@@ -117,17 +113,11 @@ void SelectionTool::Release(const ToolPointer& pointer)
 
 void SelectionTool::Cancel()
 {
-    const auto erased = [this](auto&& draw) {
-        if (!tools_.RubberBandHidden) {
-            draw();
-            tools_.RubberBandHidden = true;
-        }
-    };
     const int32_t mode = tools_.ToolMode;
     if (mode == ToolMode::Select || AreaTool(mode)) {
         if (mode == ToolMode::Select)
             Host().SetObjectPopupMenu(false);
-        erased([this] { DrawRubberBand(); });
+        tools_.HideRubberBand([this] { DrawRubberBand(); });
         tools_.Dragging = false;
         EndMode(true);
         for (ToolButton b : {ToolButton::Select, ToolButton::Rectangle, ToolButton::Circle, ToolButton::Block})
@@ -137,7 +127,7 @@ void SelectionTool::Cancel()
     switch (mode) {
     case ToolMode::CopyObjects:
     case ToolMode::MoveObjects:
-        erased([this] { CopyMoveFeedback(); });
+        tools_.HideRubberBand([this] { CopyMoveFeedback(); });
         tools_.Dragging = false;
         EndMode(false);
         break;
@@ -145,18 +135,18 @@ void SelectionTool::Cancel()
         const int block = FirstSelectedVisible(Model(), DisplayType::Block);
         if (block >= 0) {
             tools_.ToolMode = ToolMode::None;
-            erased([&] { LinearArrayFeedback(Model().DisplayList[size_t(block)]); });
+            tools_.HideRubberBand([&] { LinearArrayFeedback(Model().DisplayList[size_t(block)]); });
         }
         tools_.Dragging = false;
         break;
     }
     case ToolMode::RotateObjects:
         // The mode stays (the caller sets its own), but the turned outlines go.
-        erased([this] { RotateFeedback(); });
+        tools_.HideRubberBand([this] { RotateFeedback(); });
         tools_.Dragging = false;
         break;
     default:
-        erased([this] { MirrorFeedback(); });
+        tools_.HideRubberBand([this] { MirrorFeedback(); });
         tools_.Dragging = false;
         EndMode(false);
         break;
@@ -218,10 +208,7 @@ void SelectionTool::PressLinearArray(QPoint cell, QPoint view)
     if (entry < 0)
         return;
     const displaylist block = Model().DisplayList[size_t(entry)];
-    if (!tools_.RubberBandHidden) {
-        LinearArrayFeedback(block);
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { LinearArrayFeedback(block); });
     tools_.RubberBandEnd = view;
     // The press gives the place of the last copy; the others lie evenly
     // between, each step whole stitches truncated toward zero.
@@ -260,13 +247,7 @@ void SelectionTool::DragCopyMove(Qt::KeyboardModifiers shift, QPoint cell, QPoin
         const QPoint c = ConstrainToAxisMove(cell, tools_.MouseDownPoint);
         end = Host().StitchToView(c.x(), c.y());
     }
-    if (!tools_.RubberBandHidden) {
-        CopyMoveFeedback();
-        tools_.RubberBandHidden = true;
-    }
-    tools_.RubberBandEnd = end;
-    CopyMoveFeedback();
-    tools_.RubberBandHidden = false;
+    tools_.MoveRubberBand(end, [&] { CopyMoveFeedback(); });
 }
 
 void SelectionTool::DragLinearArray(QPoint view)
@@ -275,19 +256,12 @@ void SelectionTool::DragLinearArray(QPoint view)
     if (entry < 0)
         return;
     const displaylist& block = Model().DisplayList[size_t(entry)];
-    if (!tools_.RubberBandHidden)
-        LinearArrayFeedback(block);
-    tools_.RubberBandEnd = view;
-    LinearArrayFeedback(block);
-    tools_.RubberBandHidden = false;
+    tools_.MoveRubberBand(view, [&] { LinearArrayFeedback(block); });
 }
 
 void SelectionTool::DragRotate(Qt::KeyboardModifiers shift, QPoint view)
 {
-    if (!tools_.RubberBandHidden) {
-        RotateFeedback();
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { RotateFeedback(); });
     const int32_t dx = view.x() - tools_.RubberBandStart.x(), dy = view.y() - tools_.RubberBandStart.y();
     double angle = VectorAngleDegrees(dx, dy);
     if (shift & Qt::ShiftModifier)
@@ -303,10 +277,7 @@ void SelectionTool::DragRotate(Qt::KeyboardModifiers shift, QPoint view)
 
 void SelectionTool::ReleaseSelect(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y)
 {
-    if (!tools_.RubberBandHidden) {
-        Box(tools_.RubberBandStart, tools_.RubberBandEnd);
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { Box(tools_.RubberBandStart, tools_.RubberBandEnd); });
     tools_.Dragging = false;
     if (button != Qt::LeftButton || off)
         return;
@@ -367,10 +338,7 @@ void SelectionTool::ReleaseAreaBlock(Qt::KeyboardModifiers shift, QPoint cell, b
         return;
     if (shift & Qt::ShiftModifier)
         cell = Square(cell);
-    if (!tools_.RubberBandHidden) {
-        Box(tools_.RubberBandStart, tools_.RubberBandEnd);
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { Box(tools_.RubberBandStart, tools_.RubberBandEnd); });
     tools_.Dragging = false;
 
     const platform::Bitmap flat = Host().FlattenedPicture();
@@ -424,10 +392,7 @@ void SelectionTool::ReleaseCopyMove(Qt::KeyboardModifiers shift, QPoint cell)
         else
             cell.setX(tools_.MouseDownPoint.x());
     }
-    if (!tools_.RubberBandHidden) {
-        CopyMoveFeedback();
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { CopyMoveFeedback(); });
     const int32_t dx = cell.x() - tools_.MouseDownPoint.x(), dy = cell.y() - tools_.MouseDownPoint.y();
     const bool copy = tools_.ToolMode == ToolMode::CopyObjects;
     const size_t n = Model().DisplayList.size();
@@ -459,10 +424,7 @@ void SelectionTool::ReleaseRotate(Qt::MouseButton button, Qt::KeyboardModifiers 
 {
     if (button != Qt::LeftButton)
         return;
-    if (!tools_.RubberBandHidden) {
-        RotateFeedback();
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { RotateFeedback(); });
     double angle = VectorAngleDegrees(x - tools_.RubberBandStart.x(), y - tools_.RubberBandStart.y());
     if (shift & Qt::ShiftModifier)
         angle = 15.0 * std::floor((angle + 7.5) / 15.0);
@@ -482,10 +444,7 @@ void SelectionTool::ReleaseMirror(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton)
         return;
-    if (!tools_.RubberBandHidden) {
-        MirrorFeedback();
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { MirrorFeedback(); });
     const int32_t axis = std::abs(x - tools_.RubberBandStart.x()) < std::abs(y - tools_.RubberBandStart.y()) ? 1 : 0;
     Model().RecordUndoTitles = false;
     Model().AddUndoTitle(std::string(axis == 1 ? "Vertical" : "Horizontal") + " Mirror of Selected Items.");

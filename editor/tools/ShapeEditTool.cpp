@@ -214,10 +214,7 @@ void ShapeEditTool::PressChangeSize(Qt::KeyboardModifiers shift, QPoint cell)
     const bool circle = tools_.ToolMode == ToolMode::ChangeCircleSize;
     if (shift & Qt::ShiftModifier)
         cell = ConstrainToSquare(cell, tools_.MouseDownPoint, Model().BasePicture.Width(), Model().BasePicture.Height());
-    if (!tools_.RubberBandHidden) {
-        DrawRubberBand();
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { DrawRubberBand(); });
     tools_.Dragging = false;
     int item;
     const int entry = FirstSelectedVisibleObject(Model(), circle ? DisplayType::Circle : DisplayType::Rectangle, item);
@@ -294,10 +291,7 @@ void ShapeEditTool::MoveVertex(QPoint cell, QPoint view)
     if (corners.empty())
         return;
     if (!tools_.Dragging) {
-        if (!tools_.RubberBandHidden) {
-            VertexHandles(corners, true, true);
-            tools_.RubberBandHidden = true;
-        }
+        tools_.HideRubberBand([&] { VertexHandles(corners, true, true); });
         // The nearest corner; of equally near ones the first.
         const auto distance = [cell](QPoint c) {
             const int64_t dx = c.x() - cell.x(), dy = c.y() - cell.y();
@@ -319,10 +313,7 @@ void ShapeEditTool::MoveVertex(QPoint cell, QPoint view)
         Line(tools_.RubberBandStart, tools_.RubberBandEnd);
         Line(tools_.RubberBandEnd, tools_.RubberBandNext);
     };
-    if (!tools_.RubberBandHidden) {
-        feedback();
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { feedback(); });
     tools_.RubberBandEnd = view;
     if (tools_.ActiveVertex == 0) {
         tools_.MouseDownPoint = cell;
@@ -348,12 +339,11 @@ void ShapeEditTool::ReleaseVertexMove(QPoint cell)
     freeformshapeitem& shape = list[size_t(item)];
     if (!tools_.Dragging || tools_.ActiveVertex < 0 || size_t(tools_.ActiveVertex) >= shape.Corners.size())
         return;
-    if (!tools_.RubberBandHidden) {
+    tools_.HideRubberBand([&] {
         VertexHandles(shape.Corners, false, false);
         Line(tools_.RubberBandStart, tools_.RubberBandEnd);
         Line(tools_.RubberBandEnd, tools_.RubberBandNext);
-        tools_.RubberBandHidden = true;
-    }
+    });
     tools_.Dragging = false;
     const int32_t id = shape.ItemNumber;
     if (polyline) {

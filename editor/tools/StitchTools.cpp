@@ -93,10 +93,7 @@ void StitchTools::PressBackStitch(QPoint view)
     // The press between the clicks of continuous drawing is ignored.
     if (tools_.Dragging)
         return;
-    if (!tools_.RubberBandHidden) {
-        BackStitchCross(false);
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { BackStitchCross(false); });
     tools_.RubberBandEnd = view;
     tools_.MouseDownPointF = SnapToGrid(Host().ViewToStitchF(view.x(), view.y()), Host().SnapInterval());
     tools_.MouseDownPoint = QPoint(int32_t(std::trunc(tools_.MouseDownPointF.x())), int32_t(std::trunc(tools_.MouseDownPointF.y())));
@@ -146,10 +143,7 @@ const librarydata* StitchTools::CurrentStitchItem() const
 
 void StitchTools::PressSpecialityStitch(Qt::MouseButton button, QPoint cell)
 {
-    if (!tools_.RubberBandHidden) {
-        Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandStart.x(), tools_.RubberBandStart.y()});
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandStart.x(), tools_.RubberBandStart.y()}); });
     const librarydata* item = CurrentStitchItem();
     const bool foreground = button != Qt::RightButton;
     if (foreground ? tools_.ForegroundBlendPending : tools_.BackgroundBlendPending) {
@@ -208,19 +202,12 @@ void StitchTools::MoveBackStitchEnd(Qt::KeyboardModifiers shift, QPoint view)
                                                 tools_.MouseDownPointF);
         end = Host().StitchToViewF(p.x(), p.y());
     }
-    if (!tools_.RubberBandHidden)
-        Line(tools_.RubberBandStart, tools_.RubberBandEnd);
-    tools_.RubberBandEnd = end;
-    Line(tools_.RubberBandStart, tools_.RubberBandEnd);
-    tools_.RubberBandHidden = false;
+    tools_.MoveRubberBand(end, [&] { Line(tools_.RubberBandStart, tools_.RubberBandEnd); });
 }
 
 void StitchTools::MoveSpecialityStitch(QPoint cell)
 {
-    if (!tools_.RubberBandHidden) {
-        Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandStart.x(), tools_.RubberBandStart.y()});
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandStart.x(), tools_.RubberBandStart.y()}); });
     const librarydata* item = CurrentStitchItem();
     if (!item)
         return;
@@ -252,10 +239,7 @@ void StitchTools::ReleaseBackStitch(Qt::MouseButton button, Qt::KeyboardModifier
     const int32_t interval = Host().SnapInterval();
     const float endX = Snap(end.x(), interval);
     const float endY = Snap(end.y(), interval);
-    if (!tools_.RubberBandHidden) {
-        BackStitchCross(true);
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { BackStitchCross(true); });
     tools_.Dragging = false;
 
     const float startX = float(tools_.MouseDownPointF.x()), startY = float(tools_.MouseDownPointF.y());

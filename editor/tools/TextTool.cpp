@@ -69,10 +69,7 @@ void TextTool::HoverText(QPoint cell)
     canvas.font.Height = std::max(1, std::abs(tools_.TextTemplate.TextHeight));
     const QString sample = platform::FromAnsi(tools_.TextTemplate.Text);
     const int width = canvas.TextWidth(sample), height = canvas.TextHeight(sample);
-    if (!tools_.RubberBandHidden) {
-        Host().DrawFocusRect({tools_.RubberBandStart.x(), tools_.RubberBandStart.y(), tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y()});
-        tools_.RubberBandHidden = true;
-    }
+    tools_.HideRubberBand([&] { Host().DrawFocusRect({tools_.RubberBandStart.x(), tools_.RubberBandStart.y(), tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y()}); });
     const int zoom = Host().Zoom();
     tools_.RubberBandStart = Host().StitchToView(cell.x(), cell.y());
     tools_.RubberBandEnd = tools_.RubberBandStart + QPoint(width * zoom, height * zoom);
