@@ -111,10 +111,7 @@ int FakeServices::Count(const std::string& call) const
 }
 
 ModelSnapshot::ModelSnapshot(const EditorModel& m)
-    : DisplayList(m.DisplayList), PointList(m.PointList), FloodFillList(m.FloodFillList), TextList(m.TextList),
-      LineList(m.LineList), PolyLineList(m.PolyLineList), EraseList(m.EraseList), RectangleList(m.RectangleList),
-      CircleList(m.CircleList), FreeFormList(m.FreeFormList), BlockList(m.BlockList), BackStitches(m.BackStitches),
-      LibraryReferences(m.LibraryReferences), FrenchKnots(m.FrenchKnots), BasePicture(m.BasePicture)
+    : EditorLists(m.Lists()), BackStitches(m.BackStitches), LibraryReferences(m.LibraryReferences), FrenchKnots(m.FrenchKnots), BasePicture(m.BasePicture)
 {
 }
 

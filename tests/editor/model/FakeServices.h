@@ -34,18 +34,7 @@ public:
 };
 
 // The whole drawing of a model, for comparing before and after.
-struct ModelSnapshot {
-    std::vector<displaylist> DisplayList;
-    std::vector<pointitem> PointList;
-    std::vector<floodfillitem> FloodFillList;
-    std::vector<textitem> TextList;
-    std::vector<lineitem> LineList;
-    std::vector<freeformshapeitem> PolyLineList;
-    std::vector<eraseitem> EraseList;
-    std::vector<stdshapeitem> RectangleList;
-    std::vector<stdshapeitem> CircleList;
-    std::vector<freeformshapeitem> FreeFormList;
-    std::vector<blockitem> BlockList;
+struct ModelSnapshot : EditorLists {
     std::vector<BackStitchData> BackStitches;
     std::vector<libraryreference> LibraryReferences;
     std::vector<frenchknotitem> FrenchKnots;
