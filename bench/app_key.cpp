@@ -1,13 +1,11 @@
 // The used-thread key of a 1000 x 1000 chart with 200 colours, with single
 // threads and in blend mode, and the whole road from opening a picture in
 // thread colours to its page layout.
+#include "bench/WindowBench.h"
 #include "app/StitchForm.h"
 #include "app/UsedThreadKey.h"
 #include "platform/AppFolder.h"
-#include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "platform/Fonts.h"
-#include "platform/Numbers.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,13 +92,5 @@ BENCHMARK(BM_OpenToLayout)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::Application app(argc, argv);
-    platform::SetApplicationTitle("Ostravellinor Chart Creator with Thread Blending");
-    platform::InstallFontSubstitutes();
-    platform::SetDecimalSeparator('.');
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return windowbench::Run(argc, argv);
 }

@@ -10,17 +10,16 @@
 //   shows), and the whole window's part after the key's build (its listing
 //   included).
 // The photographs are smooth gradients with noise, made here and saved as JPEG.
+#include "bench/BenchPictures.h"
 #include "bench/PeakMemory.h"
+#include "bench/WindowBench.h"
 #include "app/KeySort.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "app/UsedThreadKey.h"
 #include "conversion/ThreadConversion.h"
 #include "platform/AppFolder.h"
-#include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "platform/Fonts.h"
-#include "platform/Numbers.h"
 #include "symbols/SymbolStrip.h"
 #include "symbols/SymbolStripView.h"
 #include <QDir>
@@ -123,19 +122,6 @@ const QString& Photograph(int width, int height)
     return path;
 }
 
-// 1000 x 1000 stitches, every one of its own colour: a smooth gradient in red
-// and green, the rest of each colour's bits spread over blue.
-platform::Bitmap MillionColours()
-{
-    platform::Bitmap b(1000, 1000);
-    for (int y = 0; y < 1000; ++y) {
-        QRgb* row = b.ScanLine(y);
-        for (int x = 0; x < 1000; ++x)
-            row[x] = qRgb(x / 4, y / 4, ((x % 4) * 4 + y % 4) * 16 + (x + y) % 16);
-    }
-    return b;
-}
-
 void OpenLargePhotograph(benchmark::State& state)
 {
     const QString& path = Photograph(12000, 9000);
@@ -201,7 +187,7 @@ BENCHMARK(CancelConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
 // tally, solid key, order, fabric to the front, numbers.
 void KeyOfMillionColours(benchmark::State& state)
 {
-    const platform::Bitmap picture = MillionColours();
+    const platform::Bitmap picture = benchpictures::MillionColours();
     const std::vector<DMCColourData> threads;
     const std::vector<DMCColourData> fabrics;
     std::vector<DMCColourData> key;
@@ -229,7 +215,7 @@ void KeyListAndStripOfMillionColours(benchmark::State& state)
 {
     Folder folder;
     Answers answers;
-    const platform::Bitmap picture = MillionColours();
+    const platform::Bitmap picture = benchpictures::MillionColours();
     std::vector<DMCColourData> key;
     for (const ColourTally& t : TallyColoursByColumn(picture)) {
         DMCColourData entry;
@@ -264,7 +250,7 @@ void StripOfMillionColours(benchmark::State& state)
     Folder folder;
     Answers answers;
     TPlanForm form;
-    form.ChartPicture() = MillionColours();
+    form.ChartPicture() = benchpictures::MillionColours();
     for (const ColourTally& t : TallyColoursByColumn(form.ChartPicture())) {
         DMCColourData entry;
         entry.Colour = t.Colour;
@@ -289,14 +275,7 @@ BENCHMARK(KeyListAndStripOfMillionColours)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::Application app(argc, argv);
-    platform::SetApplicationTitle("Ostravellinor Chart Creator with Thread Blending");
-    platform::InstallFontSubstitutes();
-    platform::SetDecimalSeparator('.');
-    std::printf("resident before the photographs are made: %.0f MB\n", benchmem::ResidentMB());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return windowbench::Run(argc, argv, [] {
+        std::printf("resident before the photographs are made: %.0f MB\n", benchmem::ResidentMB());
+    });
 }

@@ -5,6 +5,7 @@
 // picture of 10^6 distinct colours and on the photograph, single threads and
 // blends (target: 60 ms for 10^6 colours), with its peak memory; and the
 // nearest-thread search alone, once for each of the 10^6 colours.
+#include "bench/BenchPictures.h"
 #include "bench/PeakMemory.h"
 #include "conversion/ConversionEngine.h"
 #include "conversion/ThreadMatcher.h"
@@ -65,19 +66,9 @@ const platform::Bitmap& photograph()
     return picture;
 }
 
-// 1000 x 1000 stitches, every one of its own colour: a smooth gradient in red
-// and green, the rest of each colour's bits spread over blue.
 const platform::Bitmap& millionColours()
 {
-    static const platform::Bitmap picture = [] {
-        platform::Bitmap b(1000, 1000);
-        for (int y = 0; y < 1000; ++y) {
-            QRgb* row = b.ScanLine(y);
-            for (int x = 0; x < 1000; ++x)
-                row[x] = qRgb(x / 4, y / 4, ((x % 4) * 4 + y % 4) * 16 + (x + y) % 16);
-        }
-        return b;
-    }();
+    static const platform::Bitmap picture = benchpictures::MillionColours();
     return picture;
 }
 
