@@ -113,14 +113,7 @@ DMCColourData UnknownEntry(int32_t colour, int32_t count)
     e.Colour = colour;
     e.Count = count;
     e.Dark = false;
-    rgbvalues rgb = SplitColour(colour);
-    e.Red = rgb.Red;
-    e.Green = rgb.Green;
-    e.Blue = rgb.Blue;
-    hsvvalues hsv = RGBToHSV(rgb.Red, rgb.Green, rgb.Blue);
-    e.Hue = hsv.Hue;
-    e.Saturation = hsv.Saturation;
-    e.Value = hsv.Value;
+    SetColourParts(e);
     return e;
 }
 

@@ -161,14 +161,7 @@ void TakeBinaryProject(ChartDocument& chart, BinaryProject& p)
             fabric.Number = p.SelectedFabric.Number;
             fabric.Name = p.SelectedFabric.Name;
             fabric.Colour = p.SelectedFabric.Colour;
-            const rgbvalues rgb = SplitColour(fabric.Colour);
-            fabric.Red = rgb.Red;
-            fabric.Green = rgb.Green;
-            fabric.Blue = rgb.Blue;
-            const hsvvalues hsv = RGBToHSV(rgb.Red, rgb.Green, rgb.Blue);
-            fabric.Hue = hsv.Hue;
-            fabric.Saturation = hsv.Saturation;
-            fabric.Value = hsv.Value;
+            SetColourParts(fabric);
         }
     }
     if (p.Version > 2) {

@@ -103,3 +103,15 @@ float RoundToMultiple(float step, float value)
     const int n = int(q);   // truncation toward zero
     return float(n) * step;
 }
+
+void SetColourParts(DMCColourData& thread)
+{
+    const rgbvalues rgb = SplitColour(thread.Colour);
+    thread.Red = rgb.Red;
+    thread.Green = rgb.Green;
+    thread.Blue = rgb.Blue;
+    const hsvvalues hsv = RGBToHSV(rgb.Red, rgb.Green, rgb.Blue);
+    thread.Hue = hsv.Hue;
+    thread.Saturation = hsv.Saturation;
+    thread.Value = hsv.Value;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Colour arithmetic on colour values: components, hue, saturation and brightness,
 // averages and differences.
+#include "common/Stitchstructures.h"
 #include <cstdint>
 
 struct rgbvalues {
@@ -40,3 +41,7 @@ inline bool IsDarkColour(int32_t red, int32_t green, int32_t blue)
 {
     return red <= 100 && green <= 100 && blue <= 100;
 }
+
+// Red, green and blue, and from them hue, saturation and brightness, of a
+// thread from its colour value.
+void SetColourParts(DMCColourData& thread);
