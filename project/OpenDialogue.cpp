@@ -23,48 +23,50 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
 const char* const Section = "InitialSettings";
 const char* const LastFileKey = "Last File";
 
-// The glyph of "Copy to Clipboard": two overlapping sheets.
-QIcon CopyGlyph()
+// A 16 x 16 glyph on a clear ground, outlined in `pen` and filled with `brush`.
+QIcon Glyph(const QColor& pen, const QColor& brush, const std::function<void(QPainter&)>& draw)
 {
     QPixmap glyph(16, 16);
     glyph.fill(Qt::transparent);
     QPainter p(&glyph);
-    p.setPen(Qt::black);
-    p.setBrush(Qt::white);
-    p.drawRect(1, 1, 9, 10);
-    p.drawRect(5, 4, 9, 10);
+    p.setPen(pen);
+    p.setBrush(brush);
+    draw(p);
+    p.end();
     return QIcon(glyph);
+}
+
+// The glyph of "Copy to Clipboard": two overlapping sheets.
+QIcon CopyGlyph()
+{
+    return Glyph(Qt::black, Qt::white, [](QPainter& p) {
+        p.drawRect(1, 1, 9, 10);
+        p.drawRect(5, 4, 9, 10);
+    });
 }
 
 // The file list's glyph: a sheet with a folded corner.
 QIcon FileGlyph()
 {
-    QPixmap glyph(16, 16);
-    glyph.fill(Qt::transparent);
-    QPainter p(&glyph);
-    p.setPen(Qt::black);
-    p.setBrush(Qt::white);
-    p.drawPolygon(QPolygon({QPoint(3, 1), QPoint(9, 1), QPoint(12, 4), QPoint(12, 14), QPoint(3, 14)}));
-    p.drawPolyline(QPolygon({QPoint(9, 1), QPoint(9, 4), QPoint(12, 4)}));
-    return QIcon(glyph);
+    return Glyph(Qt::black, Qt::white, [](QPainter& p) {
+        p.drawPolygon(QPolygon({QPoint(3, 1), QPoint(9, 1), QPoint(12, 4), QPoint(12, 14), QPoint(3, 14)}));
+        p.drawPolyline(QPolygon({QPoint(9, 1), QPoint(9, 4), QPoint(12, 4)}));
+    });
 }
 
 // The folder list's glyph: a yellow folder.
 QIcon FolderGlyph()
 {
-    QPixmap glyph(16, 16);
-    glyph.fill(Qt::transparent);
-    QPainter p(&glyph);
-    p.setPen(QColor(128, 96, 0));
-    p.setBrush(QColor(255, 220, 96));
-    p.drawPolygon(QPolygon({QPoint(1, 3), QPoint(6, 3), QPoint(7, 5), QPoint(14, 5), QPoint(14, 13), QPoint(1, 13)}));
-    return QIcon(glyph);
+    return Glyph(QColor(128, 96, 0), QColor(255, 220, 96), [](QPainter& p) {
+        p.drawPolygon(QPolygon({QPoint(1, 3), QPoint(6, 3), QPoint(7, 5), QPoint(14, 5), QPoint(14, 13), QPoint(1, 13)}));
+    });
 }
 
 bool IsEnter(QEvent* event)
