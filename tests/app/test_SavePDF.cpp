@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include "tests/app/RangeThreads.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -70,6 +71,26 @@ protected:
         b.Image().save(folder.file(name));
         form->OpenDialog1FileName = folder.file(name);
         form->OpenChartImage();
+    }
+
+    // Save PDF File through the menu: `choose` sets the definition dialog up,
+    // its Preview shows its pages to `previewed`, then Save writes `file`.
+    void SaveAfterPreview(const QString& file, const std::function<void(TDefinePDFForm&)>& choose,
+                          const std::function<void(const TPrintPreviewForm&)>& previewed)
+    {
+        dialogs.Modal([&](QDialog& d) {
+            auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+            choose(pdf);
+            dialogs.Modal([&](QDialog& p) {
+                previewed(dynamic_cast<TPrintPreviewForm&>(p));
+                return int(platform::mrOk);
+            });
+            pdf.PreviewButton->click();
+            dialogs.SaveFile(file);
+            pdf.OKButton->click();
+            return pdf.result();
+        });
+        form->SavePDFFile1->trigger();
     }
 
     QTemporaryDir dir;
@@ -168,18 +189,9 @@ TEST_F(SavePDFTest, PreviewShowsThePagesTheFileHas)
 
     const QString file = dir.filePath("stripes.pdf");
     int previewPages = 0;
-    dialogs.Modal([&](QDialog& d) {
-        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
-        dialogs.Modal([&](QDialog& p) {
-            previewPages = int(dynamic_cast<TPrintPreviewForm&>(p).Pages.size());
-            return int(platform::mrOk);
-        });
-        pdf.PreviewButton->click();
-        dialogs.SaveFile(file);
-        pdf.OKButton->click();
-        return pdf.result();
-    });
-    form->SavePDFFile1->trigger();
+    SaveAfterPreview(
+        file, [](TDefinePDFForm&) {},
+        [&](const TPrintPreviewForm& preview) { previewPages = int(preview.Pages.size()); });
     const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(RunTool("pdfinfo", {file}));
     ASSERT_TRUE(pages.hasMatch());
     EXPECT_GT(previewPages, 8);
@@ -229,24 +241,18 @@ TEST_F(SavePDFTest, PreviewShowsTheFullSizeMockupOnThePaperItIsWrittenOn)
 
     const QString file = dir.filePath("large.pdf");
     QSize preview;
-    dialogs.Modal([&](QDialog& d) {
-        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
-        for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart, pdf.BackStitches,
-                               pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails})
-            box->setChecked(false);
-        pdf.Mockup->setChecked(true);
-        pdf.FullSize->setChecked(true);
-        dialogs.Modal([&](QDialog& p) {
-            const auto& pages = dynamic_cast<TPrintPreviewForm&>(p).Pages;
-            preview = QSize(pages.back().Width(), pages.back().Height());
-            return int(platform::mrOk);
+    SaveAfterPreview(
+        file,
+        [](TDefinePDFForm& pdf) {
+            for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart,
+                                   pdf.BackStitches, pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails})
+                box->setChecked(false);
+            pdf.Mockup->setChecked(true);
+            pdf.FullSize->setChecked(true);
+        },
+        [&](const TPrintPreviewForm& shown) {
+            preview = QSize(shown.Pages.back().Width(), shown.Pages.back().Height());
         });
-        pdf.PreviewButton->click();
-        dialogs.SaveFile(file);
-        pdf.OKButton->click();
-        return pdf.result();
-    });
-    form->SavePDFFile1->trigger();
     const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")
                                              .match(RunTool("pdfinfo", {file}));
     ASSERT_TRUE(size.hasMatch());
