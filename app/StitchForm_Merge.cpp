@@ -3,6 +3,7 @@
 // editor pencil object for every merge or replacement made there.
 #include "app/StitchForm.h"
 #include "conversion/ThreadMerge.h"
+#include "editor/tools/ToolRecords.h"
 #include "platform/Dialogs.h"
 #include <QAction>
 #include <QLabel>
@@ -14,9 +15,8 @@ namespace {
 // right and bottom exclusive.
 displaylist PencilEntry(const pointitem& pencil)
 {
-    displaylist entry;
-    entry.ItemNumber = pencil.ItemNumber;
-    entry.DisplayType = 1;
+    displaylist entry = toolrecords::NewEntry(pencil.ItemNumber, DisplayType::PencilObject,
+                                              "Replace Colour Pencil Object (" + std::to_string(pencil.ItemNumber) + ")");
     const QPoint& first = pencil.Points.front();
     entry.Area = {first.x(), first.y(), first.x() + 1, first.y() + 1};
     for (const QPoint& p : pencil.Points) {
@@ -25,9 +25,6 @@ displaylist PencilEntry(const pointitem& pencil)
         entry.Area.Right = std::max(entry.Area.Right, p.x() + 1);
         entry.Area.Bottom = std::max(entry.Area.Bottom, p.y() + 1);
     }
-    entry.UndoName = "Replace Colour Pencil Object (" + std::to_string(pencil.ItemNumber) + ")";
-    entry.Selected = false;
-    entry.Visible = true;
     return entry;
 }
 

@@ -273,10 +273,7 @@ void BlockTool::PlaceLibraryBlock()
                                  tools_.RubberBandEnd.y() + v.Bottom - v.Top});
         });
         const int32_t id = Model().NextItemNumber;
-        displaylist entry;
-        entry.ItemNumber = id;
-        entry.DisplayType = DisplayType::Block;
-        entry.UndoName = "Block (" + std::to_string(id) + ")";
+        displaylist entry = NewEntry(id, DisplayType::Block, "Block (" + Num(id) + ")");
         entry.Area = area;
         Model().DisplayList.push_back(entry);
         blockitem block;

@@ -15,6 +15,7 @@
 #include "threads/FabricSelection.h"
 #include "threads/PictureView.h"
 #include "threads/TextHelpers.h"
+#include "editor/tools/ToolRecords.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -121,10 +122,7 @@ void TImageEditorForm::PasteAsBlock1Click()
                 AddUndoRecord("Select," + std::to_string(e.ItemNumber) + ",");
             }
         const int32_t id = NextItemNumber;
-        displaylist entry;
-        entry.ItemNumber = id;
-        entry.DisplayType = DisplayType::Block;
-        entry.UndoName = "Block (" + std::to_string(id) + ")";
+        displaylist entry = toolrecords::NewEntry(id, DisplayType::Block, "Block (" + std::to_string(id) + ")");
         entry.Selected = true;
         entry.Visible = false;
         DisplayList.push_back(entry);
@@ -269,12 +267,7 @@ void TImageEditorForm::CollapseAllEditsintoOneBlock1Click()
             AddUndoRecord("Show," + std::to_string(e.ItemNumber) + ",");
         }
     const int32_t id = NextItemNumber;
-    displaylist entry;
-    entry.ItemNumber = id;
-    entry.DisplayType = DisplayType::Block;
-    entry.UndoName = "Block (" + std::to_string(id) + ")";
-    entry.Selected = false;
-    entry.Visible = true;
+    displaylist entry = toolrecords::NewEntry(id, DisplayType::Block, "Block (" + std::to_string(id) + ")");
     blockitem block;
     block.ItemNumber = id;
     block.Linked = false;

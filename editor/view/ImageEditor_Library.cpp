@@ -14,6 +14,7 @@
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
+#include "editor/tools/ToolRecords.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -474,10 +475,7 @@ void TImageEditorForm::AddBackStitchesOf(const libraryreference& placed, const l
         back.NumberOfThreads = segment.NumberOfThreads;
         back.ItemNumber = id;
         BackStitches.push_back(back);
-        displaylist e;
-        e.ItemNumber = id;
-        e.DisplayType = DisplayType::BackStitch;
-        e.UndoName = "Back Stitch (" + std::to_string(id) + ")";
+        displaylist e = toolrecords::NewEntry(id, DisplayType::BackStitch, "Back Stitch (" + std::to_string(id) + ")");
         e.Selected = selected;
         e.Visible = visible;
         DisplayList.push_back(e);

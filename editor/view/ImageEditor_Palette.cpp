@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "threads/ColourSwatch.h"
 #include "threads/EnterColour.h"
+#include "editor/tools/ToolRecords.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -476,12 +477,8 @@ void TImageEditorForm::MakeReplacementPencilObject()
     const platform::Bitmap composed = ComposeAtStitchScale(Tools.ShowBackgroundImage);
     Tools.ToolMode = 0;
     const int32_t id = NextItemNumber;
-    displaylist entry;
-    entry.ItemNumber = id;
-    entry.DisplayType = DisplayType::PencilObject;
-    entry.UndoName = "Replace Colour Pencil Object (" + std::to_string(id) + ")";
-    entry.Selected = false;
-    entry.Visible = true;
+    const displaylist entry =
+        toolrecords::NewEntry(id, DisplayType::PencilObject, "Replace Colour Pencil Object (" + std::to_string(id) + ")");
     DisplayList.push_back(entry);
     pointitem item;
     item.ItemNumber = id;
