@@ -4,13 +4,6 @@
 #include "platform/TextLines.h"
 #include "threads/BlendFile.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::StartApplication();
-    fuzz::RangeThreads();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     platform::TextLines text;

@@ -4,12 +4,6 @@
 #include "project/FilePreview.h"
 #include <stdexcept>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::StartApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const char* const extensions[] = {".csv", ".txt", ".bs", ".bsb", ".bmp", ".png", ".emf"};

@@ -3,12 +3,6 @@
 #include "app/ChartSettings.h"
 #include "platform/IniFile.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::StartApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const platform::IniFile ini(fuzz::WriteInput(data, size, ".ini"));

@@ -3,12 +3,6 @@
 #include "tools/fuzz/FuzzInput.h"
 #include "platform/Bitmap.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::StartApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const char* const extensions[] = {".bmp", ".png", ".jpg", ".jpeg", ".gif", ".emf", ".wmf"};

@@ -2,12 +2,6 @@
 #include "tools/fuzz/FuzzInput.h"
 #include "threads/FlossRangeFile.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::StartApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FlossRange range;

@@ -7,12 +7,6 @@
 #include "platform/Canvas.h"
 #include <stdexcept>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::StartApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzz::WriteInput(data, size, ".csv");
