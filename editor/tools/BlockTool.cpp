@@ -82,12 +82,8 @@ void BlockTool::Cancel()
     default: {
         const BlockLibraryStore& library = Host().BlockLibrary();
         const int entry = library.Find(tools_.CurrentLibraryBlock);
-        if (entry >= 0 && !tools_.RubberBandHidden) {
-            const arearect v = Host().StitchRectToView(library.BlockLibrary[size_t(entry)].Block.Area);
-            const QPoint end = tools_.RubberBandEnd;
-            Host().DrawFocusRect({end.x(), end.y(), end.x() + v.Right - v.Left, end.y() + v.Bottom - v.Top});
-            tools_.RubberBandHidden = true;
-        }
+        if (entry >= 0)
+            tools_.HideRubberBand([&] { BlockOutline(library.BlockLibrary[size_t(entry)].Block.Area); });
         EndMode(true);
         tools_.LibraryLinkMaster = -1;
         break;
@@ -138,22 +134,8 @@ void BlockTool::PressPasteBlock(QPoint cell)
     Host().SetImageCursor("TARGET");
     if (!PendingPaste(Model()))
         return;
-    tools_.HideRubberBand([&] {
-        const arearect v = Host().StitchRectToView(Model().DisplayList.back().Area);
-        Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandEnd.x() + v.Right - v.Left,
-                             tools_.RubberBandEnd.y() + v.Bottom - v.Top});
-    });
-    displaylist& entry = Model().DisplayList.back();
-    entry.Visible = true;
-    const int32_t id = entry.ItemNumber;
-    // The paste's own undo step deletes the block wherever it ends up, so the move logs nothing.
-    Model().RebuildIdIndex();
-    Model().UndoInProgress = true;
-    Model().MoveBlockObject(id, cell.x(), cell.y());
-    Model().UndoInProgress = false;
-    if (Model().DeselectAfterOperation)
-        Model().DisplayList.back().Selected = false;
-    Host().RedrawImage();
+    tools_.HideRubberBand([&] { BlockOutline(Model().DisplayList.back().Area); });
+    DropPastedBlock(cell);
 }
 
 void BlockTool::PressLibraryBlock(QPoint cell, QPoint view)
@@ -163,39 +145,60 @@ void BlockTool::PressLibraryBlock(QPoint cell, QPoint view)
     if (found < 0)
         return;
     const blockitem& source = library.BlockLibrary[size_t(found)].Block;
-    const arearect outline = Host().StitchRectToView(source.Area);
-    const auto drawOutline = [&] {
-        Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandEnd.x() + outline.Right - outline.Left,
-                             tools_.RubberBandEnd.y() + outline.Bottom - outline.Top});
-    };
-    tools_.HideRubberBand(drawOutline);
-    const arearect area{source.Area.Left + cell.x(), source.Area.Top + cell.y(), source.Area.Right + cell.x(),
-                        source.Area.Bottom + cell.y()};
+    const auto outline = [&] { BlockOutline(source.Area); };
+    tools_.HideRubberBand(outline);
+    const int32_t id = AddLibraryBlock(source, cell);
+    // The first copy of a run is the master that the later copies follow.
+    if (tools_.LibraryLinkMaster == -1 && tools_.LinkLibraryBlocks)
+        tools_.LibraryLinkMaster = id;
+    tools_.MoveRubberBand(view, outline);
+}
+
+void BlockTool::DragBlockOutline(const arearect& area, QPoint view)
+{
+    tools_.MoveRubberBand(view, [&] { BlockOutline(area); });
+}
+
+void BlockTool::BlockOutline(const arearect& area)
+{
+    const arearect v = Host().StitchRectToView(area);
+    const QPoint end = tools_.RubberBandEnd;
+    Host().DrawFocusRect({end.x(), end.y(), end.x() + v.Right - v.Left, end.y() + v.Bottom - v.Top});
+}
+
+void BlockTool::DropPastedBlock(QPoint at)
+{
+    displaylist& entry = Model().DisplayList.back();
+    entry.Visible = true;
+    const int32_t id = entry.ItemNumber;
+    // The paste's own undo step deletes the block wherever it ends up, so the move logs nothing.
+    Model().RebuildIdIndex();
+    Model().UndoInProgress = true;
+    Model().MoveBlockObject(id, at.x(), at.y());
+    Model().UndoInProgress = false;
+    if (Model().DeselectAfterOperation)
+        Model().DisplayList.back().Selected = false;
+    Host().RedrawImage();
+}
+
+int32_t BlockTool::AddLibraryBlock(const blockitem& source, QPoint at)
+{
+    const arearect area{source.Area.Left + at.x(), source.Area.Top + at.y(), source.Area.Right + at.x(),
+                        source.Area.Bottom + at.y()};
     const int32_t id = Model().NextItemNumber;
     displaylist entry = NewEntry(id, DisplayType::Block, "Block (" + Num(id) + ")");
     entry.Area = area;
     Model().DisplayList.push_back(entry);
     blockitem block;
     block.ItemNumber = id;
-    // The first copy of a run is the master that the later copies follow.
-    if (tools_.LibraryLinkMaster == -1) {
-        block.Linked = false;
-        block.LinkedBlock = -1;
-        if (tools_.LinkLibraryBlocks)
-            tools_.LibraryLinkMaster = id;
-    } else {
-        block.Linked = true;
-        block.LinkedBlock = tools_.LibraryLinkMaster;
-    }
+    block.Linked = tools_.LibraryLinkMaster != -1;
+    block.LinkedBlock = tools_.LibraryLinkMaster;
     block.Area = area;
     block.RotationCentre = QPoint(area.Left, area.Top);
-    block.Angle = 0;
     block.MirrorCentre = block.RotationCentre;
-    block.Axis = 2;
-    block.delta = QPoint(0, 0);
     block.Points.reserve(source.Points.size());
     for (const transpixel& p : source.Points) {
-        const int32_t x = p.X + cell.x(), y = p.Y + cell.y();
+        const int32_t x = p.X + at.x(), y = p.Y + at.y();
         block.Points.push_back({x, y, x, y, p.Colour, false});
     }
     Model().BlockList.push_back(std::move(block));
@@ -206,30 +209,14 @@ void BlockTool::PressLibraryBlock(QPoint cell, QPoint view)
     Model().RefreshDisplayItem(id);
     Host().DrawObjectOnView(DisplayType::Block, id);
     Host().DrawBlockLinks();
-    tools_.RubberBandEnd = view;
-    drawOutline();
-    tools_.RubberBandHidden = false;
-}
-
-void BlockTool::DragBlockOutline(const arearect& area, QPoint view)
-{
-    const arearect v = Host().StitchRectToView(area);
-    const QPoint size(v.Right - v.Left, v.Bottom - v.Top);
-    const auto outline = [&] {
-        Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandEnd.x() + size.x(), tools_.RubberBandEnd.y() + size.y()});
-    };
-    tools_.MoveRubberBand(view, outline);
+    return id;
 }
 
 void BlockTool::CancelPaste()
 {
     if (!PendingPaste(Model()))
         return;
-    const arearect v = Host().StitchRectToView(Model().DisplayList.back().Area);
-    tools_.HideRubberBand([&] {
-        Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandEnd.x() + v.Right - v.Left,
-                             tools_.RubberBandEnd.y() + v.Bottom - v.Top});
-    });
+    tools_.HideRubberBand([&] { BlockOutline(Model().DisplayList.back().Area); });
     Model().Undo1Click();
 }
 
@@ -239,23 +226,8 @@ void BlockTool::PlacePastedBlock()
     Host().SetImageCursor("TARGET");
     if (!PendingPaste(Model()))
         return;
-    displaylist& e = Model().DisplayList.back();
-    const arearect v = Host().StitchRectToView(e.Area);
-    tools_.HideRubberBand([&] {
-        Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandEnd.x() + v.Right - v.Left,
-                             tools_.RubberBandEnd.y() + v.Bottom - v.Top});
-    });
-    const QPoint at = Host().ViewToStitch(tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y());
-    e.Visible = true;
-    const int32_t id = e.ItemNumber;
-    // Undoing the paste deletes the block wherever it stands: the move logs nothing.
-    Model().RebuildIdIndex();
-    Model().UndoInProgress = true;
-    Model().MoveBlockObject(id, at.x(), at.y());
-    Model().UndoInProgress = false;
-    if (Model().DeselectAfterOperation)
-        Model().DisplayList.back().Selected = false;
-    Host().RedrawImage();
+    tools_.HideRubberBand([&] { BlockOutline(Model().DisplayList.back().Area); });
+    DropPastedBlock(Host().ViewToStitch(tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y()));
 }
 
 void BlockTool::PlaceLibraryBlock()
@@ -264,37 +236,8 @@ void BlockTool::PlaceLibraryBlock()
     const int found = library.Find(tools_.CurrentLibraryBlock);
     if (found >= 0) {
         const blockitem& source = library.BlockLibrary[size_t(found)].Block;
-        const QPoint at = Host().ViewToStitch(tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y());
-        const arearect area{source.Area.Left + at.x(), source.Area.Top + at.y(), source.Area.Right + at.x(),
-                            source.Area.Bottom + at.y()};
-        tools_.HideRubberBand([&] {
-            const arearect v = Host().StitchRectToView(source.Area);
-            Host().DrawFocusRect({tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y(), tools_.RubberBandEnd.x() + v.Right - v.Left,
-                                 tools_.RubberBandEnd.y() + v.Bottom - v.Top});
-        });
-        const int32_t id = Model().NextItemNumber;
-        displaylist entry = NewEntry(id, DisplayType::Block, "Block (" + Num(id) + ")");
-        entry.Area = area;
-        Model().DisplayList.push_back(entry);
-        blockitem block;
-        block.ItemNumber = id;
-        block.Linked = tools_.LibraryLinkMaster != -1;
-        block.LinkedBlock = tools_.LibraryLinkMaster;
-        block.Area = area;
-        block.RotationCentre = QPoint(area.Left, area.Top);
-        block.MirrorCentre = block.RotationCentre;
-        for (const transpixel& p : source.Points) {
-            const int32_t x = p.X + at.x(), y = p.Y + at.y();
-            block.Points.push_back({x, y, x, y, p.Colour, false});
-        }
-        Model().BlockList.push_back(std::move(block));
-        Model().AddUndoTitle("Add Block " + std::to_string(id) + " from Library");
-        Model().AddUndoRecord("Delete," + std::to_string(id) + ",");
-        ++Model().NextItemNumber;
-        Model().RebuildIdIndex();
-        Model().RefreshDisplayItem(id);
-        Host().DrawObjectOnView(DisplayType::Block, id);
-        Host().DrawBlockLinks();
+        tools_.HideRubberBand([&] { BlockOutline(source.Area); });
+        AddLibraryBlock(source, Host().ViewToStitch(tools_.RubberBandEnd.x(), tools_.RubberBandEnd.y()));
     }
     tools_.ToolMode = ToolMode::None;
     Host().SetImageCursor("TARGET");

@@ -23,6 +23,13 @@ private:
     void PressLibraryBlock(QPoint cell, QPoint view);
     // The outline of a block of `area` at the pointer.
     void DragBlockOutline(const arearect& area, QPoint view);
+    // Draws, inverting, the outline of a block of `area` (stitches) at the pointer.
+    void BlockOutline(const arearect& area);
+    // Shows the pasted block, hidden while it follows the pointer, moved to stitch `at`.
+    void DropPastedBlock(QPoint at);
+    // Adds a copy of the library block `source` moved by `at` stitches, linked to
+    // the run's master when there is one; gives its identifier.
+    int32_t AddLibraryBlock(const blockitem& source, QPoint at);
     void CancelPaste();
     void PlacePastedBlock();
     void PlaceLibraryBlock();
