@@ -2,5 +2,7 @@
 # Configures and builds in build/ (Release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Paths inside the tree are hashed relative to it, so clones in other folders share the compiler cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 cmake --build build -j"$(nproc)"
