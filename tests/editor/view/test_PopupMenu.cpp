@@ -70,8 +70,8 @@ TEST(PopupMenu, ItemsFollowTheSelection)
         EXPECT_EQ(f.Popup("HideSelected1")->isVisible(), any);
         for (const char* item : {"Cut2", "Copy2", "Move2"})
             EXPECT_EQ(f.Popup(item)->isEnabled(), any) << item;
-        EXPECT_TRUE(f.Popup("Mirror2")->isEnabled());
-        EXPECT_TRUE(f.Popup("Rotate1")->isEnabled());
+        EXPECT_EQ(f.Popup("Mirror2")->isEnabled(), any);
+        EXPECT_EQ(f.Popup("Rotate1")->isEnabled(), any);
         EXPECT_TRUE(f.Popup("N30")->isVisible());
         EXPECT_TRUE(f.Popup("EditPencilObject1")->isVisible());
         EXPECT_EQ(f.Popup("EditPencilObject1")->isEnabled(), c.pencilEdit);
