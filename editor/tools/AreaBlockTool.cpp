@@ -44,14 +44,7 @@ void AreaBlockTool::Release(const ToolPointer& pointer)
             }
         }
     }
-    Model().BlockList.push_back(std::move(block));
-    Model().AddUndoTitle(UndoTitle() + Num(id));
-    Model().AddUndoRecord("Delete," + Num(id) + ",");
-    ++Model().NextItemNumber;
-    Model().RebuildIdIndex();
-    Model().RefreshDisplayItem(id);
-    Host().DrawObjectOnView(DisplayType::Block, id);
-    Host().DrawBlockLinks();
+    AddBlock(std::move(block), UndoTitle() + Num(id));
     Done();
 }
 

@@ -12,7 +12,6 @@ public:
     void Press(const ToolPointer& pointer) override;
     void Move(const ToolPointer& pointer) override;
     void Cancel() override;
-    QString Cursor(int32_t) const override { return "TARGET"; }
 
 private:
     void Feedback(const displaylist& block) const;

@@ -15,7 +15,6 @@ public:
     void Move(const ToolPointer& pointer) override;
     void Release(const ToolPointer& pointer) override;
     void Cancel() override;
-    QString Cursor(int32_t) const override { return "TARGET"; }
 
 protected:
     using SelectionTool::SelectionTool;
@@ -56,7 +55,6 @@ public:
     void Release(const ToolPointer& pointer) override;
     // The turned outlines go; the mode stays (the caller sets its own).
     void Cancel() override;
-    QString Cursor(int32_t) const override { return "TARGET"; }
 
 private:
     // The radius line and the selected objects' boxes turned by the angle.
@@ -71,7 +69,6 @@ public:
     void Move(const ToolPointer& pointer) override;
     void Release(const ToolPointer& pointer) override;
     void Cancel() override;
-    QString Cursor(int32_t) const override { return "TARGET"; }
 
 private:
     // The mirror line and the selected objects' boxes mirrored about it.

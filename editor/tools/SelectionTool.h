@@ -4,13 +4,14 @@
 // point pick of the commands on the selection (copy, move, rotate, mirror):
 // the press gives the anchor, the drag shows the selection's outlines where
 // the command would put them, the release applies it as one undo step. Each
-// tool is a class of its own for one mode (two for copy and move, which
-// differ only in what the release does to each object).
+// mode has a class of its own, derived from this one.
 #include "editor/tools/EditorTool.h"
 
 class SelectionTool : public EditorTool {
 public:
     bool Handles(int32_t mode) const override { return mode == mode_; }
+    // The commands on the selection keep the idle cursor.
+    QString Cursor(int32_t) const override { return "TARGET"; }
 
 protected:
     SelectionTool(EditorTools& tools, int32_t mode) : EditorTool(tools), mode_(mode) {}

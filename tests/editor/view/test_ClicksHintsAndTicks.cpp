@@ -15,13 +15,9 @@ constexpr int32_t White = 0xFFFFFF;
 struct ClickEditor : EditorFixture {
     ClickEditor() : EditorFixture(20, 10)
     {
-        editor->InitialiseEditor();
-        editor->Zoom = 5;
-        editor->PanX = 0;
-        editor->PanY = 0;
+        OpenAtZoom(5);
         editor->ForegroundColour = editor->StandardPalette[2].Colour;   // 321
         editor->BackgroundColour = editor->StandardPalette[3].Colour;   // 699
-        editor->RedrawImage();
     }
     // The middle of stitch (x, y) on the editing view.
     static QPoint View(int x, int y) { return QPoint(x * 5 + 2, y * 5 + 2); }

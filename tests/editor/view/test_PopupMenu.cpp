@@ -12,11 +12,7 @@ namespace {
 struct PopupEditor : EditorFixture {
     PopupEditor() : EditorFixture(20, 10)
     {
-        editor->InitialiseEditor();
-        editor->Zoom = 5;
-        editor->PanX = 0;
-        editor->PanY = 0;
-        editor->RedrawImage();
+        OpenAtZoom(5);
         // A pencil object, a line and another pencil object.
         editor->ToolButton("PixelEditButton")->click();
         Stroke(QPoint(1, 1), QPoint(2, 1));
