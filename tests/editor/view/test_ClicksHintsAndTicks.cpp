@@ -134,15 +134,26 @@ TEST(ClicksHintsAndTicks, RotateAndMirrorCopyWantASelectionInBothMenus)
     ASSERT_EQ(f->DisplayList.size(), 1u);
     QMenu* popup = f->PopupMenu1;
     const auto enabled = [](QMenu* menu, const char* name) { return menu->findChild<QAction*>(name)->isEnabled(); };
-    for (bool selected : {false, true, false}) {
-        SCOPED_TRACE(selected);
-        f->DisplayList[0].Selected = selected;
+    // A speciality stitch, which neither command turns.
+    displaylist stitch;
+    stitch.ItemNumber = 7;
+    stitch.DisplayType = DisplayType::SpecialityStitch;
+    f->DisplayList.push_back(stitch);
+    struct Case {
+        bool line, stitch, enabled;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, false},
+                          Case{true, true, true}, Case{false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.line << c.stitch);
+        f->DisplayList[0].Selected = c.line;
+        f->DisplayList[1].Selected = c.stitch;
         emit popup->aboutToShow();
-        EXPECT_EQ(enabled(popup, "Mirror2"), selected);
-        EXPECT_EQ(enabled(popup, "Rotate1"), selected);
+        EXPECT_EQ(enabled(popup, "Mirror2"), c.enabled);
+        EXPECT_EQ(enabled(popup, "Rotate1"), c.enabled);
         emit f->Edit1->aboutToShow();
-        EXPECT_EQ(enabled(f->Edit1, "Mirror2"), selected);
-        EXPECT_EQ(enabled(f->Edit1, "Rotate2"), selected);
+        EXPECT_EQ(enabled(f->Edit1, "Mirror2"), c.enabled);
+        EXPECT_EQ(enabled(f->Edit1, "Rotate2"), c.enabled);
+        EXPECT_EQ(enabled(f->Edit1, "Copy2"), c.line || c.stitch);
     }
 }
 
