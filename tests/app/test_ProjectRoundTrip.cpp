@@ -145,6 +145,7 @@ protected:
         f.Open1->trigger();
         ASSERT_GE(f.UsedThreads.size(), 3u);
         f.BackStitches = {{0.5f, 0.5f, 4.5f, 0.5f, 0, Colour(f, "321"), 2, 0}};
+        f.ReconcileBackStitchColours();
         f.AfterStitchesChanged();
     }
 
@@ -178,9 +179,6 @@ protected:
         // Sections, titles and fonts in the print definition, kept with Accept Settings.
         dialogs.Modal([](QDialog& d) {
             auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
-            for (QCheckBox* box : {print.FrontSheet, print.StitchesPerPage, print.MonochromeKey,
-                                   print.LabelBackStitchesCheckBox, print.Mockup})
-                box->click();
             TypeInto(print.Title, "Roses, red");
             TypeInto(print.ImageCopyright, "Photo, mine");
             TypeInto(print.ChartCopyright, "Chart, mine");
@@ -190,6 +188,10 @@ protected:
             Choose(print.ChartCopyrightSize, "16");
             Choose(print.ChartFont, "Courier New");
             Choose(print.ChartFontSize, "10");
+            // The titles are kept without a front sheet.
+            for (QCheckBox* box : {print.FrontSheet, print.StitchesPerPage, print.MonochromeKey,
+                                   print.LabelBackStitchesCheckBox, print.Mockup})
+                box->click();
             print.AcceptButton->click();
             return print.result();
         });
