@@ -101,11 +101,6 @@ inline std::string OutOfRange(const std::string& what, double value, double low,
     return what + " " + NumberText(value) + " is outside " + NumberText(low) + " to " + NumberText(high);
 }
 
-inline bool Within(double value, double low, double high)
-{
-    return std::isfinite(value) && value >= low && value <= high;
-}
-
 } // namespace file_bounds
 
 // The problem of a value outside its bound, empty when it holds it.
