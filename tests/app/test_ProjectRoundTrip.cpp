@@ -11,6 +11,7 @@
 #include "document/MarginSet.h"
 #include "document/PageSize.h"
 #include "platform/Numbers.h"
+#include "symbols/SymbolStripView.h"
 #include "threads/FabricSelection.h"
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -87,10 +88,24 @@ Shown WhatTheWindowShows(TPlanForm& f)
     const std::pair<const char*, QLabel*> labels[] = {
         {"height", f.HeightLabel}, {"width", f.WidthLabel},      {"stitch total", f.Label5},
         {"finished size", f.Label10}, {"finished size 2", f.Label11}, {"key entries", f.Label13},
-        {"pages", f.Label26},      {"symbols per page", f.Label27}};
+        {"pages", f.Label26},      {"symbols per page", f.Label27}, {"first column", f.Label14},
+        {"last column", f.Label15}, {"first row", f.Label16},     {"last row", f.Label17}};
     for (const auto& [name, label] : labels)
         s[name] = label->text().toStdString();
     s["key list"] = f.Memo1->toPlainText().toStdString();
+    s["symbol strip"] = std::to_string(f.ScrollBox1->Cells().Count()) + " cells of " +
+                        std::to_string(f.ScrollBox1->Cells().CellSize());
+    std::string symbols = std::to_string(f.NumberofSymbols) + (f.ChartSymbols ? " own:" : ":");
+    for (size_t i = 0; i < std::min<size_t>(f.SymbolMap.size(), 8); ++i)
+        symbols += " " + std::to_string(f.SymbolMap[i].Kind) + "/" + std::to_string(f.SymbolMap[i].Glyph);
+    s["symbols"] = symbols;
+    uint64_t pixels = 0;
+    for (int y = 0; y < f.ChartPicture().Height(); ++y)
+        for (int x = 0; x < f.ChartPicture().Width(); ++x)
+            pixels = pixels * 31 + uint32_t(f.ChartPicture().Pixel(x, y));
+    s["chart picture"] = std::to_string(pixels);
+    s["page index picture"] =
+        std::to_string(f.Image4->Picture.Width()) + " x " + std::to_string(f.Image4->Picture.Height());
     std::string pages;
     for (int i = 0; i < f.PageNumber->count(); ++i)
         pages += f.PageNumber->itemText(i).toStdString() + ";";
