@@ -125,6 +125,16 @@ bool SizesToItsText(const QWidget* w)
            label->textFormat() != Qt::RichText;
 }
 
+// Where the controls and pictures of a scrolled content lie.
+QRect ControlsExtent(const QWidget* content)
+{
+    QRect extent;
+    for (const QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isHidden() && !child->isWindow())
+            extent |= child->geometry();
+    return extent;
+}
+
 // One hand-placed control of a container: where the form put it, and where it goes.
 struct Placed {
     QWidget* widget;
@@ -218,12 +228,16 @@ void Fitter::FitScrolled(QScrollArea* scroll)
     }
     const QSize before = content->size();
     const QSize needs = FitContainer(content).expandedTo(before);
-    if (needs == before)
-        return;
-    content->resize(needs);
-    // The window opens showing as much of the content as it was designed to show.
-    if (firstShowing_)
-        lacking_ = lacking_.expandedTo(needs - before);
+    if (needs != before)
+        content->resize(needs);
+    // The window opens showing every control and picture of the content where
+    // the screen has room: the view grows by what they reach beyond it.
+    if (firstShowing_) {
+        const QRect controls = ControlsExtent(content);
+        if (!controls.isEmpty())
+            lacking_ = lacking_.expandedTo(QSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8) -
+                                           scroll->contentsRect().size());
+    }
 }
 
 // Whether `frame` is drawn around `inner`, as a bevel or panel drawn behind controls.
@@ -316,23 +330,33 @@ void Fitter::Separate(std::vector<Placed>& placed)
                 }
                 moved = true;
             }
-        // A frame drawn around controls keeps them inside as they move and grow.
+        // A frame drawn around controls keeps them inside as they move and grow,
+        // with the margin it was drawn with (a caption keeps a few pixels off the
+        // edge, a rule none). A control it held as drawn and that kept its place
+        // and size asks nothing more of it: growing past what its controls need
+        // would feed the rule below without end.
         for (Placed& frame : placed)
             for (const Placed& inner : placed) {
-                if (!Encloses(frame, inner))
+                if (!Encloses(frame, inner) ||
+                    (inner.after == inner.before && frame.before.contains(inner.before)))
                     continue;
-                const int right = inner.after.right() + std::max(frame.before.right() - inner.before.right(), 4);
-                const int bottom = inner.after.bottom() + std::max(frame.before.bottom() - inner.before.bottom(), 2);
+                const bool text = ShowsText(inner.widget);
+                const int right =
+                    inner.after.right() + std::max(frame.before.right() - inner.before.right(), text ? 4 : 0);
+                const int bottom =
+                    inner.after.bottom() + std::max(frame.before.bottom() - inner.before.bottom(), text ? 2 : 0);
                 if (right > frame.after.right() || bottom > frame.after.bottom()) {
                     frame.after.setRight(std::max(frame.after.right(), right));
                     frame.after.setBottom(std::max(frame.after.bottom(), bottom));
                     moved = true;
                 }
             }
-        // Stacked panels and group boxes of one width keep one width.
+        // Stacked panels and group boxes of one width keep one width (a frame
+        // and what is drawn inside it are not stacked).
         for (Placed& p : placed)
             for (const Placed& q : placed)
-                if (!PlacesItsOwnChildren(p.widget) && !qobject_cast<QLabel*>(p.widget) &&
+                if (!PlacesItsOwnChildren(p.widget) && !qobject_cast<QLabel*>(p.widget) && !Encloses(p, q) &&
+                    !Encloses(q, p) &&
                     p.widget->metaObject() == q.widget->metaObject() &&
                     std::abs(p.before.left() - q.before.left()) <= 1 &&
                     std::abs(p.before.width() - q.before.width()) <= 1 && p.after.left() == q.after.left() &&
@@ -399,24 +423,31 @@ void FitWindow(QWidget* window, bool mayResize)
 {
     const bool firstShowing = !window->property(kFitted).toBool();
     window->setProperty(kFitted, true);
-    Fitter fitter(firstShowing);
-    QSize needs = fitter.FitContainer(window);
-    if (!mayResize)
-        return;
-    needs = needs.expandedTo(window->size() + fitter.Lacking());
-    // A window meant to open maximised is as large as the screen allows even
-    // where the desktop does not maximise it.
-    if (firstShowing && (window->windowState() & Qt::WindowMaximized))
-        needs = AvailableFor(window);
-    const QSize bounded = needs.boundedTo(AvailableFor(window));
-    if (bounded == window->size())
-        return;
-    if (window->minimumSize() == window->maximumSize()) {   // a window of fixed size stays fixed
-        window->setFixedSize(bounded);
-        return;
+    // On its first showing a window measures again once its layout has placed
+    // what grew: views side by side each lack room that the first round,
+    // measuring each against the old layout, cannot add up.
+    for (int round = 0; round < (firstShowing ? 2 : 1); ++round) {
+        Fitter fitter(firstShowing);
+        QSize needs = fitter.FitContainer(window);
+        if (!mayResize)
+            return;
+        needs = needs.expandedTo(window->size() + fitter.Lacking());
+        // A window meant to open maximised is as large as the screen allows even
+        // where the desktop does not maximise it.
+        if (firstShowing && (window->windowState() & Qt::WindowMaximized))
+            needs = AvailableFor(window);
+        const QSize bounded = needs.boundedTo(AvailableFor(window));
+        if (bounded == window->size())
+            return;
+        if (window->minimumSize() == window->maximumSize()) {   // a window of fixed size stays fixed
+            window->setFixedSize(bounded);
+            return;
+        }
+        window->setMinimumSize(window->minimumSize().boundedTo(bounded));
+        window->resize(bounded);
+        if (window->layout())
+            window->layout()->activate();
     }
-    window->setMinimumSize(window->minimumSize().boundedTo(bounded));
-    window->resize(bounded);
 }
 
 class WindowWatcher : public QObject {
