@@ -301,7 +301,9 @@ void Fitter::Separate(std::vector<Placed>& placed)
                 const QRect& nowA = placed[a].after;
                 const QRect& nowB = placed[b].after;
                 int dx = INT_MAX, dy = INT_MAX;
-                if (wasA.intersects(wasB)) {
+                // Controls drawn edge to edge may share a pixel or two: they are neighbours.
+                const QRect shared = wasA & wasB;
+                if (shared.width() > 2 && shared.height() > 2) {
                     // Text never lies on text; other controls may lie on one another as placed.
                     if (!ShowsText(placed[a].widget) || !ShowsText(placed[b].widget))
                         continue;
@@ -313,9 +315,9 @@ void Fitter::Separate(std::vector<Placed>& placed)
                     else if (wasB.left() > wasA.left())
                         dx = nowA.right() + 1 + 4 - nowB.left();
                 } else {
-                    if (wasB.left() > wasA.right())
+                    if (wasB.left() > wasA.right() - 2)
                         dx = nowA.right() + 1 + Gap(wasA.right(), wasB.left()) - nowB.left();
-                    if (wasB.top() > wasA.bottom())
+                    if (wasB.top() > wasA.bottom() - 2)
                         dy = nowA.bottom() + 1 + Gap(wasA.bottom(), wasB.top()) - nowB.top();
                 }
                 if (dx == INT_MAX && dy == INT_MAX)

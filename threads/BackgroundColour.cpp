@@ -36,6 +36,7 @@ TBackgroundColourForm::TBackgroundColourForm(QWidget* owner) : QDialog(owner, Qt
 // colours wraps to more lines than the designed panel holds in the desktop's font.
 int TBackgroundColourForm::PanelHeightForNames() const
 {
+    Label1->ensurePolished();   // in the font a style sheet gives it
     const QFontMetrics metrics = Label1->fontMetrics();
     const QRect wrapWidth(0, 0, Label1->width(), 1 << 20);
     int height = PanelHeight;
