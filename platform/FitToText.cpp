@@ -88,18 +88,22 @@ QSize ButtonTextNeeds(const QWidget* w, const QString& text, const QIcon& icon, 
 
 QSize ComboNeeds(const QComboBox* combo)
 {
-    // A short fixed list shows any of its entries whole; a long one at least the current entry.
+    // A short fixed list, or one sized to its contents, shows any of its entries
+    // whole; a long one at least the current entry.
     const QFontMetrics metrics = combo->fontMetrics();
     int textWidth = metrics.horizontalAdvance(combo->currentText());
-    if (combo->count() <= 30)
+    if (combo->count() <= 30 || combo->sizeAdjustPolicy() == QComboBox::AdjustToContents)
         for (int i = 0; i < combo->count(); ++i)
             textWidth = std::max(textWidth, metrics.horizontalAdvance(combo->itemText(i)));
     QStyleOptionComboBox option;
     option.initFrom(combo);
     option.editable = combo->isEditable();
     option.frame = combo->hasFrame();
-    const QSize needs =
+    QSize needs =
         combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(textWidth, metrics.height()), combo);
+    // A list sized to its contents knows best what its entries need as it paints them.
+    if (combo->sizeAdjustPolicy() == QComboBox::AdjustToContents)
+        needs = needs.expandedTo(combo->sizeHint());
     return QSize(needs.width(), combo->sizeHint().height());
 }
 

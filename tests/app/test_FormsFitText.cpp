@@ -14,6 +14,7 @@
 #include "platform/Printer.h"
 #include "threads/BackgroundColour.h"
 #include "threads/PictureView.h"
+#include "threads/ThreadColourDelegate.h"
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -155,7 +156,10 @@ QSize TextNeeds(const QWidget* w)
         option.editable = combo->isEditable();
         const QRect field =
             combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-        const int lacking = metrics.horizontalAdvance(combo->currentText()) - field.width();
+        // A list of threads paints its entries indented.
+        const QString shown = (combo->inherits("ThreadColourCombo") ? ThreadColourDelegate::Indent : QString()) +
+                              combo->currentText();
+        const int lacking = metrics.horizontalAdvance(shown) - field.width();
         return QSize(combo->width() + std::max(lacking, 0), combo->sizeHint().height());
     }
     return QSize();
@@ -255,10 +259,20 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     };
     window.show();
     settle();
-    if (longest) {
-        longest(window);
-        settle();
+    // Lists of threads show their longest name.
+    for (QComboBox* combo : window.findChildren<QComboBox*>()) {
+        if (!combo->inherits("ThreadColourCombo"))
+            continue;
+        int widest = 0;
+        for (int i = 1; i < combo->count(); ++i)
+            if (combo->fontMetrics().horizontalAdvance(combo->itemText(i)) >
+                combo->fontMetrics().horizontalAdvance(combo->itemText(widest)))
+                widest = i;
+        combo->setCurrentIndex(widest);
     }
+    if (longest)
+        longest(window);
+    settle();
     QStringList faults;
     const QString where = window.windowTitle() + ": ";
     const QSize screen = window.screen()->availableGeometry().size();
