@@ -205,6 +205,7 @@ void TPlanForm::CreateMenus()
 {
     File1 = menuBar()->addMenu("&File");
     New1 = Item(File1, "New", 10101);
+    New1->setShortcut(QKeySequence("Ctrl+N"));
     Open1 = Item(File1, "&Open Chart Image", 10102, "Open a picture");
     Open1->setShortcut(QKeySequence("Ctrl+O"));
     Open2 = Item(File1, "Open Project File", 10103);

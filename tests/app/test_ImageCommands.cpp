@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTest>
 #include "tests/app/RangeThreads.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -158,8 +159,16 @@ TEST_F(ImageCommandsTest, NewWithAnotherRangeAndCancel)
 {
     MakeChart(40, 30);
     const platform::Bitmap before = form->ChartPicture();
-    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });
-    form->New1Click();
+    // Ctrl+N in the main window asks for the new picture's size.
+    form->OpeningWizard = false;
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    dialogs.Modal([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Create New Image");
+        return int(platform::mrCancel);
+    });
+    QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(form->ChartPicture(), before);
     EXPECT_EQ(form->BackStitches.size(), 1u);
 
