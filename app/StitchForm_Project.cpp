@@ -247,6 +247,8 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
         MultiplesofTenCheckBox->setChecked(*file.MultiplesofTen);
     if (file.ShowBackground)
         Background->setChecked(*file.ShowBackground);
+    if (file.SimpleKey)
+        SimpleKey->setChecked(*file.SimpleKey);
     if (file.SortMethod)
         SetSortMethodButton(*file.SortMethod);
 
@@ -279,11 +281,19 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     }
 
     TakeBinaryProject(Chart(), p);
+    {
+        // The window shows the stored sort method; the refresh below sorts by it.
+        const QSignalBlocker quiet(ThreadSortButtons);
+        SetSortMethodButton(SortMethod);
+    }
     Image1->PictureChanged();
     Image4->Picture = std::move(p.PageIndexPicture);
     Image4->PictureChanged();
     SimpleKey->setChecked(p.SimpleKey);
     MultiplesofTenCheckBox->setChecked(p.MultiplesofTen);
+    // Files of old hold no chart count: the window's choice stays.
+    if (p.ChartCount != 0 && PrintCount->findText(QString::number(p.ChartCount)) >= 0)
+        SelectExactText(PrintCount, std::to_string(p.ChartCount));
     BinaryProjectFile = fileName;
     BinaryProjectChartName = ChartFileName;
 
