@@ -323,6 +323,12 @@ public:
     bool OpenImageWithOwnDialogue();
     // The save prompt of closing: false keeps the window open.
     bool FormCloseQuery();
+    // Asked before a command replaces the chart (open, new, paste, the
+    // opening wizard's choices) and when the window closes: the question of
+    // saving unsaved changes. True when the command may go on: nothing was
+    // changed, the user chose No, or the changes were saved. False (Cancel, or
+    // a save that failed) leaves everything as it was.
+    bool SaveChangesFirst();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -278,12 +278,14 @@ std::string BinaryProjectBytes(const BinaryProject& p)
     return w.Bytes();
 }
 
-bool WriteBinaryProjectFile(const QString& path, const BinaryProject& project)
+bool WriteBinaryProjectFile(const QString& path, const BinaryProject& project, QString* reason)
 {
     try {
         platform::WriteFileAtomically(path, BinaryProjectBytes(project));
         return true;
-    } catch (const platform::FileError&) {
+    } catch (const platform::FileError& e) {
+        if (reason)
+            *reason = e.Reason();
         return false;
     }
 }

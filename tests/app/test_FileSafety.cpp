@@ -55,6 +55,7 @@ protected:
     // Open Project File through the program's own dialogue; the file is refused.
     void OpenRefusedProject(const QString& path)
     {
+        form->ChartModified = form->ProjectModified = false;   // as saved: no save question first
         dialogs.Modal([path](QDialog& d) {
             auto& dialogue = static_cast<TOpenDialogueForm&>(d);
             dialogue.FilterComboBox->setCurrentIndex(path.endsWith(".bs") ? 1 : 0);

@@ -407,7 +407,11 @@ public:
 
     int MessageBox(const QString&, const QString&, unsigned flags) override
     {
-        return (flags & platform::MB_BUTTONMASK) == platform::MB_YESNO ? platform::IDNO : platform::IDCANCEL;
+        // No to a question (the save question before a command replaces the
+        // chart included), so that the command's own window shows.
+        const unsigned buttons = flags & platform::MB_BUTTONMASK;
+        return buttons == platform::MB_YESNO || buttons == platform::MB_YESNOCANCEL ? platform::IDNO
+                                                                                   : platform::IDCANCEL;
     }
     int ShowModal(QDialog& dialog) override
     {

@@ -67,6 +67,7 @@ protected:
     void Open(const QString& path)
     {
         dialogs.OpenFile(path);
+        form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
         form->SystemDialogues = true;   // the system's open dialog answers the script
         form->Open1Click();
     }
@@ -198,6 +199,7 @@ TEST_F(StitchFormTest, UnknownColoursStayInTheKey)
     dialogs.OpenFile(Picture("odd.bmp", {"KO", "KK"}, {{'K', Colour("310")}, {'O', 0x123456}}))
         .Modal([](QDialog&) { return int(platform::mrCancel); })
         .Modal([](QDialog&) { return int(platform::mrCancel); });
+    form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
     form->Open1Click();
     const auto shown = dialogs.messages();
@@ -267,6 +269,7 @@ TEST_F(StitchFormTest, BadPictureFilesLeaveTheChart)
     }
     dialogs.AllowMessages(false);
     dialogs.OpenFile(QString());   // cancelled
+    form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
     form->Open1Click();
     EXPECT_EQ(form->windowTitle(), "garden.bmp");
@@ -281,6 +284,7 @@ TEST_F(StitchFormTest, LargePictureQuestion)
         text = static_cast<TResizeImageForm&>(d).Label2->text();
         return int(platform::mrYes);
     });
+    form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
     form->Open1Click();
     EXPECT_EQ(form->ChartPicture().Width(), 1000);
@@ -289,6 +293,7 @@ TEST_F(StitchFormTest, LargePictureQuestion)
     EXPECT_EQ(form->UsedThreads.at(0).Count, 9000);
 
     dialogs.OpenFile(path).Modal([](QDialog&) { return int(platform::mrCancel); });
+    form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
     form->Open1Click();
     EXPECT_EQ(form->ChartPicture().Width(), 1001);
@@ -312,6 +317,7 @@ TEST_F(StitchFormTest, LargePhotographIsDecodedWholeOnlyWhenKeptWhole)
             text = static_cast<TResizeImageForm&>(d).Label2->text();
             return answer;
         });
+        form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
         form->SystemDialogues = true;   // the system's open dialog answers the script
         form->Open1Click();
         EXPECT_TRUE(text.startsWith("The Image is 1500 stitches Wide and 1200 stitches High.")) << answer;
