@@ -10,6 +10,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <latch>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -390,7 +391,14 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
         }
     } else {
         std::vector<RowProgress> progress(static_cast<size_t>(height));
+        // The candidates of every block of the colour cube are found first,
+        // shared out, so that no search waits on another's finding.
+        std::atomic<int32_t> nextPart{0};
+        std::latch blocksFound(workers);
         auto convertRows = [&](int32_t first) {
+            for (int32_t part = nextPart++; part < matcher.BlockParts(); part = nextPart++)
+                matcher.PrepareBlocks(part);
+            blocksFound.arrive_and_wait();
             for (int32_t y = first; y < height; y += workers) {
                 // Every row above y - workers is finished (each row began
                 // after the row above it), the one whose place row y + 2 takes among them.

@@ -41,6 +41,8 @@ struct ThreadMatcher::Blocks {
     std::vector<std::unique_ptr<int32_t[]>> stores;
     int32_t* free = nullptr;
     size_t left = 0;
+    // The lists found ahead of the searches, one store for each block of 32.
+    std::vector<std::vector<int32_t>> partStores;
 };
 
 ThreadMatcher::ThreadMatcher(ThreadMatcher&&) noexcept = default;
@@ -97,6 +99,7 @@ ThreadMatcher::ThreadMatcher(std::span<const DMCColourData> threads, std::span<c
             const size_t fine = size_t(1) << (3 * (8 - FineShift));
             blocks_->found = std::vector<std::atomic<const int32_t*>>(fine);
             blocks_->count.resize(fine);
+            blocks_->partStores.resize(size_t(BlockParts()));
             narrow_ = 65025 * (wRed_ + wGreen_ + wBlue_) <= INT32_MAX;
         } else {
             threadTree_ = ColourTree(std::move(t));
@@ -207,6 +210,66 @@ void ThreadMatcher::blockCandidates(int32_t r, int32_t g, int32_t b, int32_t shi
             candidates.push_back(from[i]);
 }
 
+// The candidates of the fine block of (r, g, b) into `candidates`, and those
+// of the blocks around it where they are not found yet.
+void ThreadMatcher::fineCandidates(int32_t r, int32_t g, int32_t b, std::vector<int32_t>& candidates,
+                                   std::vector<int64_t>& ranks) const
+{
+    Blocks& k = *blocks_;
+    const std::vector<int32_t>* from = &k.allThreads;
+    for (int level = 0; level < 2; ++level) {
+        std::vector<int32_t>& outer = k.outer[level][blockIndex(r, g, b, OuterShifts[level])];
+        if (outer.empty())
+            blockCandidates(r, g, b, OuterShifts[level], *from, outer, ranks);
+        from = &outer;
+    }
+    blockCandidates(r, g, b, FineShift, *from, candidates, ranks);
+}
+
+// Writes the candidates' red values, then their green, blue and positions, and publishes them.
+void ThreadMatcher::publishFineBlock(size_t at, const int32_t* candidates, size_t n, int32_t* run) const
+{
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t m = candidates[i];
+        run[i] = red_[m];
+        run[n + i] = green_[m];
+        run[2 * n + i] = blue_[m];
+        run[3 * n + i] = m;
+    }
+    blocks_->count[at] = static_cast<uint32_t>(n);
+    blocks_->found[at].store(run, std::memory_order_release);
+}
+
+int32_t ThreadMatcher::BlockParts() const
+{
+    return useBlocks_ ? int32_t(1) << (3 * (8 - OuterShifts[0])) : 0;
+}
+
+void ThreadMatcher::PrepareBlocks(int32_t part) const
+{
+    Blocks& k = *blocks_;
+    const int32_t side = 256 >> OuterShifts[0];
+    const int32_t r0 = part / (side * side) << OuterShifts[0], g0 = part / side % side << OuterShifts[0],
+                  b0 = part % side << OuterShifts[0];
+    std::vector<int32_t> lists, candidates;
+    std::vector<int64_t> ranks;
+    std::vector<std::pair<size_t, size_t>> blocks;   // fine block, candidates in `lists`
+    for (int32_t r = r0; r < r0 + (1 << OuterShifts[0]); r += 1 << FineShift)
+        for (int32_t g = g0; g < g0 + (1 << OuterShifts[0]); g += 1 << FineShift)
+            for (int32_t b = b0; b < b0 + (1 << OuterShifts[0]); b += 1 << FineShift) {
+                fineCandidates(r, g, b, candidates, ranks);
+                blocks.emplace_back(blockIndex(r, g, b, FineShift), candidates.size());
+                lists.insert(lists.end(), candidates.begin(), candidates.end());
+            }
+    std::vector<int32_t>& store = k.partStores[size_t(part)];
+    store.resize(4 * lists.size());
+    size_t first = 0;
+    for (const auto& [at, n] : blocks) {
+        publishFineBlock(at, lists.data() + first, n, store.data() + 4 * first);
+        first += n;
+    }
+}
+
 // The candidates of the fine block of (r, g, b), found on its first search.
 const int32_t* ThreadMatcher::fineBlock(int32_t r, int32_t g, int32_t b, uint32_t& count) const
 {
@@ -217,14 +280,7 @@ const int32_t* ThreadMatcher::fineBlock(int32_t r, int32_t g, int32_t b, uint32_
         const std::lock_guard<std::mutex> lock(k.finding);
         found = k.found[at].load(std::memory_order_relaxed);
         if (found == nullptr) {
-            const std::vector<int32_t>* from = &k.allThreads;
-            for (int level = 0; level < 2; ++level) {
-                std::vector<int32_t>& outer = k.outer[level][blockIndex(r, g, b, OuterShifts[level])];
-                if (outer.empty())
-                    blockCandidates(r, g, b, OuterShifts[level], *from, outer, k.ranks);
-                from = &outer;
-            }
-            blockCandidates(r, g, b, FineShift, *from, k.scratch, k.ranks);
+            fineCandidates(r, g, b, k.scratch, k.ranks);
             const size_t n = k.scratch.size();
             if (k.left < 4 * n) {
                 k.left = std::max(StoreSize, 4 * n);
@@ -234,15 +290,7 @@ const int32_t* ThreadMatcher::fineBlock(int32_t r, int32_t g, int32_t b, uint32_
             int32_t* run = k.free;
             k.free += 4 * n;
             k.left -= 4 * n;
-            for (size_t i = 0; i < n; ++i) {
-                const int32_t m = k.scratch[i];
-                run[i] = red_[m];
-                run[n + i] = green_[m];
-                run[2 * n + i] = blue_[m];
-                run[3 * n + i] = m;
-            }
-            k.count[at] = static_cast<uint32_t>(n);
-            k.found[at].store(run, std::memory_order_release);
+            publishFineBlock(at, k.scratch.data(), n, run);
             found = run;
         }
     }

@@ -40,6 +40,13 @@ public:
     // for every stitch rather than remember answers in a large table.
     bool QuickSearch() const { return useBlocks_; }
 
+    // Searches that look up blocks of the colour cube find each block's
+    // candidates on its first search, one block at a time. Threads that are
+    // to share many searches may find them ahead, each calling PrepareBlocks
+    // for its share of the parts 0..BlockParts() - 1, before any searches.
+    int32_t BlockParts() const;
+    void PrepareBlocks(int32_t part) const;
+
     // Choose may be called from several threads at once.
     ThreadMatcher(ThreadMatcher&&) noexcept;
     ~ThreadMatcher();
@@ -55,6 +62,9 @@ private:
     void blockCandidates(int32_t r, int32_t g, int32_t b, int32_t shift, const std::vector<int32_t>& from,
                          std::vector<int32_t>& candidates, std::vector<int64_t>& nearest) const;
     const int32_t* fineBlock(int32_t r, int32_t g, int32_t b, uint32_t& count) const;
+    void fineCandidates(int32_t r, int32_t g, int32_t b, std::vector<int32_t>& candidates,
+                        std::vector<int64_t>& ranks) const;
+    void publishFineBlock(size_t at, const int32_t* candidates, size_t n, int32_t* run) const;
     int32_t preferThread(int32_t thread, int64_t threadDistance, int32_t best, int64_t bestDistance) const;
 
     int32_t threads_ = 0;
