@@ -18,6 +18,23 @@ constexpr int64_t BlockSearches = 30000;
 // Candidate lists are kept in stores of this many values, never moved once written.
 constexpr size_t StoreSize = size_t(1) << 16;
 
+// The least weighted squared difference of (r, g, b) from n colours given
+// component by component, in 32 bits; a loop the compiler spreads over vector
+// lanes, the widest the processor has.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+int32_t leastDifference(const int32_t* red, const int32_t* green, const int32_t* blue, uint32_t n, int32_t r,
+                        int32_t g, int32_t b, int32_t wr, int32_t wg, int32_t wb)
+{
+    int32_t least = INT32_MAX;
+    for (uint32_t i = 0; i < n; ++i) {
+        const int32_t dr = r - red[i], dg = g - green[i], db = b - blue[i];
+        least = std::min(least, dr * dr * wr + dg * dg * wg + db * db * wb);
+    }
+    return least;
+}
+
 size_t blockIndex(int32_t r, int32_t g, int32_t b, int32_t shift)
 {
     const size_t side = size_t(256 >> shift);
@@ -30,14 +47,17 @@ size_t blockIndex(int32_t r, int32_t g, int32_t b, int32_t shift)
 // new block's list takes the lock.
 struct ThreadMatcher::Blocks {
     std::vector<int32_t> allThreads;
-    std::mutex finding;   // guards all below except the loads of `found`
+    std::mutex finding;   // guards all below except the loads of `fine`'s runs
     std::vector<std::vector<int32_t>> outer[2];
     std::vector<int32_t> scratch;
     std::vector<int64_t> ranks;
     // For each fine block, null until found: its candidates' red values, then
-    // their green, their blue and their thread positions, `count` of each.
-    std::vector<std::atomic<const int32_t*>> found;
-    std::vector<uint32_t> count;
+    // their green, their blue and their thread positions, `Count` of each.
+    struct Fine {
+        std::atomic<const int32_t*> Run{nullptr};
+        uint32_t Count = 0;
+    };
+    std::vector<Fine> fine;
     std::vector<std::unique_ptr<int32_t[]>> stores;
     int32_t* free = nullptr;
     size_t left = 0;
@@ -97,8 +117,7 @@ ThreadMatcher::ThreadMatcher(std::span<const DMCColourData> threads, std::span<c
             for (int level = 0; level < 2; ++level)
                 blocks_->outer[level].resize(size_t(1) << (3 * (8 - OuterShifts[level])));
             const size_t fine = size_t(1) << (3 * (8 - FineShift));
-            blocks_->found = std::vector<std::atomic<const int32_t*>>(fine);
-            blocks_->count.resize(fine);
+            blocks_->fine = std::vector<Blocks::Fine>(fine);
             blocks_->partStores.resize(size_t(BlockParts()));
             narrow_ = 65025 * (wRed_ + wGreen_ + wBlue_) <= INT32_MAX;
         } else {
@@ -236,8 +255,8 @@ void ThreadMatcher::publishFineBlock(size_t at, const int32_t* candidates, size_
         run[2 * n + i] = blue_[m];
         run[3 * n + i] = m;
     }
-    blocks_->count[at] = static_cast<uint32_t>(n);
-    blocks_->found[at].store(run, std::memory_order_release);
+    blocks_->fine[at].Count = static_cast<uint32_t>(n);
+    blocks_->fine[at].Run.store(run, std::memory_order_release);
 }
 
 int32_t ThreadMatcher::BlockParts() const
@@ -274,11 +293,11 @@ void ThreadMatcher::PrepareBlocks(int32_t part) const
 const int32_t* ThreadMatcher::fineBlock(int32_t r, int32_t g, int32_t b, uint32_t& count) const
 {
     Blocks& k = *blocks_;
-    const size_t at = blockIndex(r, g, b, FineShift);
-    const int32_t* found = k.found[at].load(std::memory_order_acquire);
+    Blocks::Fine& block = k.fine[blockIndex(r, g, b, FineShift)];
+    const int32_t* found = block.Run.load(std::memory_order_acquire);
     if (found == nullptr) {
         const std::lock_guard<std::mutex> lock(k.finding);
-        found = k.found[at].load(std::memory_order_relaxed);
+        found = block.Run.load(std::memory_order_relaxed);
         if (found == nullptr) {
             fineCandidates(r, g, b, k.scratch, k.ranks);
             const size_t n = k.scratch.size();
@@ -290,11 +309,11 @@ const int32_t* ThreadMatcher::fineBlock(int32_t r, int32_t g, int32_t b, uint32_
             int32_t* run = k.free;
             k.free += 4 * n;
             k.left -= 4 * n;
-            publishFineBlock(at, k.scratch.data(), n, run);
+            publishFineBlock(blockIndex(r, g, b, FineShift), k.scratch.data(), n, run);
             found = run;
         }
     }
-    count = k.count[at];
+    count = block.Count;
     return found;
 }
 
@@ -314,9 +333,7 @@ int32_t ThreadMatcher::nearestThread(int32_t r, int32_t g, int32_t b, int64_t& r
             const int32_t dr = r - red[i], dg = g - green[i], db = b - blue[i];
             return dr * dr * wr + dg * dg * wg + db * db * wb;
         };
-        int32_t least = INT32_MAX;
-        for (uint32_t i = 0; i < n; ++i)
-            least = std::min(least, difference(i));
+        const int32_t least = leastDifference(red, green, blue, n, r, g, b, wr, wg, wb);
         rank = int64_t(least) * wOverall_ / 10000;
         const int64_t bound = wOverall_ > 0 ? ((rank + 1) * 10000 - 1) / wOverall_ : INT64_MAX;
         for (uint32_t i = 0;; ++i)
