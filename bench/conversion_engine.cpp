@@ -5,7 +5,7 @@
 // picture of 10^6 distinct colours and on the photograph, single threads and
 // blends, with its peak memory; and the nearest-thread search alone, once for
 // each of the 10^6 colours. Each conversion runs on the threads the engine
-// chooses (".../0") and alone (".../1"): the target for the 10^6 colours onto
+// chooses (".../0"), alone (".../1") and on 2 and 4 threads: the target for the 10^6 colours onto
 // the 489 threads is a twentieth of ImageMagick's remap of the same picture
 // (tools/compare_imagemagick.sh measures both in one run), and no slower
 // alone than before the pass was shared.
