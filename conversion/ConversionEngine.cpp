@@ -10,6 +10,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <latch>
 #include <optional>
 #include <thread>
@@ -153,15 +154,27 @@ std::vector<QPoint> scaledCorners(const std::vector<QPoint>& corners, int32_t sw
     return scaled;
 }
 
-// The processors this process may run on.
-int32_t processorsAvailable()
+// The processors this process may run on that no other thread wants at the
+// moment. A shared pass pays only on idle processors: a worker whose
+// processor is taken stalls every row below its own.
+int32_t idleProcessors()
 {
+    int32_t processors = std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
 #ifdef __linux__
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof(set), &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
+        processors = std::max(1, CPU_COUNT(&set));
+    // The fourth field of the load figures: threads runnable now (this one
+    // among them) / threads in all.
+    if (FILE* load = std::fopen("/proc/loadavg", "r")) {
+        double minute = 0, five = 0, fifteen = 0;
+        int running = 0, all = 0;
+        if (std::fscanf(load, "%lf %lf %lf %d/%d", &minute, &five, &fifteen, &running, &all) == 5 && running > 1)
+            processors = std::max(1, processors - (running - 1));
+        std::fclose(load);
+    }
 #endif
-    return std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+    return processors;
 }
 
 // Pictures of fewer stitches convert faster than threads start, and rows
@@ -322,7 +335,7 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
     // randomised kernels draw from the one generator in the pass's order:
     // those passes run alone.
     const bool worthSharing = int64_t(width) * height >= SharedPassStitches && width >= SharedPassWidth;
-    int32_t workers = in.Workers > 0 ? in.Workers : (worthSharing ? processorsAvailable() : 1);
+    int32_t workers = in.Workers > 0 ? in.Workers : (worthSharing ? idleProcessors() : 1);
     const bool randomised = in.Dithering && (diffuser.Method() == 6 || diffuser.Method() == 7);
     if (randomised || cache)
         workers = 1;
