@@ -221,40 +221,22 @@ struct alignas(64) RowProgress {
 };
 
 // The distinct colours of a picture, as colour values in ascending order.
-// A converted picture holds few colours: an open-addressed set of those met
-// costs less than a table of every possible colour.
 std::vector<int32_t> distinctColours(const platform::Bitmap& picture)
 {
-    std::vector<int32_t> colours;
-    std::vector<int32_t> table(1024, -1);
-    auto place = [&table](int32_t c) {
-        const size_t mask = table.size() - 1;
-        size_t at = (uint32_t(c) * 2654435761u) & mask;
-        while (table[at] >= 0 && table[at] != c)
-            at = (at + 1) & mask;
-        return at;
-    };
-    int32_t last = -1;
-    for (int32_t y = 0; y < picture.Height(); ++y) {
+    std::vector<uint64_t> seen(size_t(1) << 18, 0);
+    const int32_t width = picture.Width(), height = picture.Height();
+    for (int32_t y = 0; y < height; ++y) {
         const QRgb* row = picture.ScanLine(y);
-        for (int32_t x = 0; x < picture.Width(); ++x) {
-            const int32_t c = platform::toColourValue(row[x]);
-            if (c == last)
-                continue;
-            last = c;
-            const size_t at = place(c);
-            if (table[at] >= 0)
-                continue;
-            table[at] = c;
-            colours.push_back(c);
-            if (2 * colours.size() > table.size()) {
-                table.assign(table.size() * 4, -1);
-                for (const int32_t kept : colours)
-                    table[place(kept)] = kept;
-            }
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t c = static_cast<uint32_t>(platform::toColourValue(row[x]));
+            seen[c >> 6] |= uint64_t(1) << (c & 63);
         }
     }
-    std::sort(colours.begin(), colours.end());
+    std::vector<int32_t> colours;
+    for (size_t word = 0; word < seen.size(); ++word) {
+        for (uint64_t bits = seen[word]; bits != 0; bits &= bits - 1)
+            colours.push_back(static_cast<int32_t>(word * 64 + std::countr_zero(bits)));
+    }
     return colours;
 }
 } // namespace
@@ -357,6 +339,11 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
         source.Load(y, workingRow(y));
     // Converts the stitches x0..x1 - 1 of row y.
     auto convertStitches = [&](Worker& worker, int32_t y, int32_t x0, int32_t x1) {
+        // Copies of what every stitch reads: the stores to the picture's rows
+        // might otherwise, for all the compiler knows, change them.
+        const int32_t fabricColour = fabric, pictureWidth = width;
+        const bool dithering = in.Dithering, fillOutside = in.FillOutside;
+        KeyCache* const keys = cache ? &*cache : nullptr;
         int32_t* const rows[3] = {workingRow(y), workingRow(y + 1), workingRow(y + 2)};
         int32_t* row = rows[0];
         QRgb* out = outRows[y];
@@ -367,18 +354,18 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
             int32_t sr = r, sg = g, sb = b, key = c;
             int32_t unremembered = NoEntry;
             int32_t* entry = &worker.FabricEntry;
-            if (c != fabric) {
+            if (c != fabricColour) {
                 sr = quantiser.Quantise(r);
                 sg = quantiser.Quantise(g);
                 sb = quantiser.Quantise(b);
                 key = sr + 256 * sg + 65536 * sb;
-                entry = cache ? &cache->Entry(quantiser.Level(r), quantiser.Level(g), quantiser.Level(b), key)
-                              : &unremembered;
+                entry = keys ? &keys->Entry(quantiser.Level(r), quantiser.Level(g), quantiser.Level(b), key)
+                             : &unremembered;
             }
             int32_t thread = *entry;
             if (thread == NoEntry) {
-                if (key == fabric && in.UserSelectsFabricColour) {
-                    thread = fabric;   // the chosen fabric stays fabric, even when no thread has its colour
+                if (key == fabricColour && in.UserSelectsFabricColour) {
+                    thread = fabricColour;   // the chosen fabric stays fabric, even when no thread has its colour
                 } else {
                     const int32_t chosen = matcher.Choose(sr, sg, sb);
                     thread = matcher.Colour(chosen);
@@ -388,10 +375,10 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
             }
             if (insideRow == nullptr || insideRow[x] != 0)
                 out[x] = platform::toQRgb(thread);
-            else if (in.FillOutside)
+            else if (fillOutside)
                 out[x] = fill;
-            if (in.Dithering)
-                diffuser.Diffuse(rows, width, x, fabric, r - (thread & 0xFF), g - ((thread >> 8) & 0xFF),
+            if (dithering)
+                diffuser.Diffuse(rows, pictureWidth, x, fabricColour, r - (thread & 0xFF), g - ((thread >> 8) & 0xFF),
                                  b - ((thread >> 16) & 0xFF));
         }
     };
