@@ -23,11 +23,13 @@ run() {
   rm -f "$log"
 }
 run bench_app_photographs '^OpenLargePhotograph'
-run bench_app_photographs '^CancelConversion'
+run bench_app_photographs '^CancelConversion/0'
+run bench_app_photographs '^CancelConversion/1'
 run bench_app_photographs '^KeyOfMillionColours'
 run bench_app_photographs '^StripOfMillionColours'
 run bench_app_photographs '^KeyListAndStripOfMillionColours'
 run bench_conversion_engine '^nearestThreads'
-run bench_conversion_engine '^convertExact/0/0'
-run bench_conversion_engine '^convertExact/1/0'
-run bench_conversion_engine '^convert/11'
+run bench_conversion_engine '^convertExact/0/0/0'
+run bench_conversion_engine '^convertExact/0/0/1'
+run bench_conversion_engine '^convertExact/1/0/0'
+run bench_conversion_engine '^convert/11/0'

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -100,6 +101,40 @@ TEST_F(StitchFormTest, CreationDefaults)
     EXPECT_EQ(form->Label26->text(), "There is 0 Page. ");
     EXPECT_GT(form->CellSize, 1);
     EXPECT_TRUE(form->Open1->isEnabled());
+}
+
+TEST_F(StitchFormTest, KeyListShowsWholeLinesAndCopiesTheChosenOnes)
+{
+    Open(Chart40x30());
+    KeyListView& list = *form->Memo1;
+    form->resize(1200, 800);
+    form->show();
+    ASSERT_EQ(list.LineCount(), 3);
+    const QStringList lines = list.toPlainText().split('\n');
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex index = list.model()->index(row, 0);
+        EXPECT_EQ(index.data().toString(), lines[row]);
+        // Whole lines: no line is cut at the list's item width.
+        EXPECT_GE(list.visualRect(index).width(), list.fontMetrics().horizontalAdvance(lines[row]));
+    }
+    // A click on the second line and a shift-click on the third choose both.
+    auto click = [&list](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
+                          list.visualRect(list.model()->index(row, 0)).center());
+    };
+    click(1, Qt::NoModifier);
+    click(2, Qt::ShiftModifier);
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(platform::ClipboardText(), lines[1] + "\n" + lines[2]);
+    QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(platform::ClipboardText(), list.toPlainText());
+    // The context menu's "Copy" does the same.
+    click(0, Qt::NoModifier);
+    for (QAction* action : list.actions())
+        if (action->text() == "&Copy")
+            action->trigger();
+    EXPECT_EQ(platform::ClipboardText(), lines[0]);
 }
 
 TEST_F(StitchFormTest, OpenAChartInThreadColours)
