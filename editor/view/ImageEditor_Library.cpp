@@ -659,10 +659,10 @@ void TImageEditorForm::InstallLibraryCommands()
             connect(menu, &QMenu::aboutToShow, this, [this] {
                 MenuItem("CreateSpecialityStitch1")->setEnabled(CountSelected(*this, DisplayType::BackStitch) != 0);
             });
-    connect(File1, &QMenu::aboutToShow, this, [this] {
+    connect(FileMenu, &QMenu::aboutToShow, this, [this] {
         MenuItem("SaveBlockLibrary1")->setEnabled(BlockLibraryModified);
         MenuItem("SaveSpecialityStitchLibrary1")->setEnabled(StitchLibraryModified);
-        for (QMenu* menu : File1->findChildren<QMenu*>()) {
+        for (QMenu* menu : FileMenu->findChildren<QMenu*>()) {
             if (menu->title() == "Export Block Library")
                 menu->menuAction()->setEnabled(!BlockLibraryFile.BlockLibrary.empty());
             if (menu->title() == "Export Stitch Library")

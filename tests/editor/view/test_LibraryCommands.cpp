@@ -69,8 +69,8 @@ TEST(LibraryCommands, AddPlaceDeleteAndSave)
     // The tool places the current library block where the pointer is pressed.
     f->ToolButton("InsertBlockLibraryButton")->click();
     EXPECT_EQ(f->Tools.ToolMode, ToolMode::InsertLibraryBlock);
-    f->Image1->OnMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, 6 * 5 + 2, 5 * 5 + 2);
-    f->Image1->OnMouseUp(Qt::LeftButton, Qt::NoModifier, 6 * 5 + 2, 5 * 5 + 2);
+    f->EditorPicture->OnMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, 6 * 5 + 2, 5 * 5 + 2);
+    f->EditorPicture->OnMouseUp(Qt::LeftButton, Qt::NoModifier, 6 * 5 + 2, 5 * 5 + 2);
     ASSERT_EQ(f->BlockList.size(), 2u);
     EXPECT_EQ(f->BlockList[1].Points.size(), 2u);
 
