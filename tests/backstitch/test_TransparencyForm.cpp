@@ -191,7 +191,7 @@ TEST_F(TransparencyFormTest, DeleteRecolourRestore)
     // Restoring all three appends them newest first: C, B, A.
     dialogs.Modal([](QDialog& d) {
         auto& restore = dynamic_cast<TRestoreStitchesForm&>(d);
-        EXPECT_EQ(restore.ListBox1->count(), 3);
+        EXPECT_EQ(restore.StitchList->count(), 3);
         EXPECT_EQ(restore.Stitches[1].Colour, White);   // recoloured B
         restore.InvertButtonClick();
         return int(platform::mrOk);
@@ -252,13 +252,13 @@ TEST(RestoreStitchesForm, LinesAndChoices)
     line.DeletedStitch.EndY = 3.5f;
     dialog.Stitches = {line, line, line};
     dialog.FillList();
-    EXPECT_EQ(dialog.ListBox1->item(0)->text(), "   Start = 2 , 3.5   End = 4.25 , 3.5");
-    dialog.ListBox1->setCurrentRow(1);
-    dialog.ListBox1MouseDown();
+    EXPECT_EQ(dialog.StitchList->item(0)->text(), "   Start = 2 , 3.5   End = 4.25 , 3.5");
+    dialog.StitchList->setCurrentRow(1);
+    dialog.StitchListMouseDown();
     EXPECT_TRUE(dialog.Stitches[1].Selected);
-    dialog.ListBox1MouseDown();
+    dialog.StitchListMouseDown();
     EXPECT_FALSE(dialog.Stitches[1].Selected);
-    dialog.ListBox1MouseDown();
+    dialog.StitchListMouseDown();
     dialog.InvertButtonClick();
     EXPECT_TRUE(dialog.Stitches[0].Selected);
     EXPECT_FALSE(dialog.Stitches[1].Selected);
