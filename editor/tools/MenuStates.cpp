@@ -84,7 +84,7 @@ MenuState KindMenu(const EditorModel& model, const char* allItem, const KindItem
 
 } // namespace
 
-MenuState PopupMenu1Popup(const EditorModel& model)
+MenuState PicturePopupMenuStates(const EditorModel& model)
 {
     MenuState s;
     const bool order = AnyNonBackStitchSelected(model);

@@ -151,5 +151,5 @@ void TImageEditorForm::CreatePicturePopupMenu()
         RedrawImage();
     });
 
-    connect(PicturePopupMenu, &QMenu::aboutToShow, this, [this] { ApplyMenuState(PicturePopupMenu, PopupMenu1Popup(*this)); });
+    connect(PicturePopupMenu, &QMenu::aboutToShow, this, [this] { ApplyMenuState(PicturePopupMenu, PicturePopupMenuStates(*this)); });
 }

@@ -75,15 +75,15 @@ void TImageEditorForm::InstallToolCommands()
 {
     // ---- The editing view
     EditorPicture->OnMouseDown = [this](Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers shift, int x, int y) {
-        Tools.Image1MouseDown(button, shift, x, y);
+        Tools.PictureMouseDown(button, shift, x, y);
     };
     EditorPicture->OnMouseMove = [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) {
-        Tools.Image1MouseMove(buttons, shift, x, y);
+        Tools.PictureMouseMove(buttons, shift, x, y);
     };
     EditorPicture->OnMouseUp = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-        Tools.Image1MouseUp(button, shift, x, y);
+        Tools.PictureMouseUp(button, shift, x, y);
     };
-    EditorPicture->OnDoubleClick = [this] { Tools.Image1DblClick(); };
+    EditorPicture->OnDoubleClick = [this] { Tools.PictureDblClick(); };
     connect(EditorPicture, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PicturePopupMenu->popup(EditorPicture->mapToGlobal(at)); });
 

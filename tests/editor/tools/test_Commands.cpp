@@ -319,7 +319,7 @@ TEST(RasterisationSettings, AntiAliasingSamplingAndDivisions)
         opened = url;
         return true;
     });
-    e.Tools.Help2Click();
+    e.Tools.ImageEditorHelpClick();
     platform::SetOpenDocumentHook(nullptr);
     EXPECT_TRUE(opened.endsWith("help/imageeditor.html#start")) << opened.toStdString();
 }

@@ -53,7 +53,7 @@ TEST(PopupMenu, FollowsTheSelection)
     for (const Case& c : cases) {
         Editor e;
         c.Setup(e);
-        const MenuState s = PopupMenu1Popup(e.Model);
+        const MenuState s = PicturePopupMenuStates(e.Model);
         for (const auto& [item, visible] : c.Visible)
             EXPECT_EQ(IsVisible(s, item.c_str()), visible) << c.Name << ": " << item;
         for (const auto& [item, enabled] : c.Enabled)
