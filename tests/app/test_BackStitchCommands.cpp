@@ -94,8 +94,8 @@ TEST_F(BackStitchCommandsTest, EditorOkHandsBackStitchesAndTheExtendedKey)
         editor.FullPallette->setCurrentRow(RangeIndex("321"));
         editor.FullPalletteDblClick();
         editor.Add1Click();
-        editor.Image1StartRubberBand(Qt::LeftButton, 0, 0);
-        editor.Image1ContinueRubberBand(Qt::LeftButton, editor.Zoom * 2, 0);
+        editor.StitchViewStartRubberBand(Qt::LeftButton, 0, 0);
+        editor.StitchViewContinueRubberBand(Qt::LeftButton, editor.Zoom * 2, 0);
         BackStitchData zero = editor.BackStitches.back();
         zero.EndX = zero.StartX;
         editor.BackStitches.push_back(zero);
