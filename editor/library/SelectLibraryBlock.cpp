@@ -23,5 +23,5 @@ void TSelectLibraryBlockForm::ListBox1DrawItem(platform::Canvas& canvas, int ind
 {
     if (index < 0 || size_t(index) >= ListedBlocks.size())
         return;
-    DrawBlockRow(library_, ListedBlocks[size_t(index)], canvas, rect, ListBox1->item(index)->text());
+    DrawBlockRow(library_, ListedBlocks[size_t(index)], canvas, rect, ItemList->item(index)->text());
 }

@@ -23,6 +23,6 @@ void TSelectSpecialityStitchForm::ListBox1DrawItem(platform::Canvas& canvas, int
 {
     if (index < 0 || size_t(index) >= ListedStitches.size())
         return;
-    DrawStitchRow(library_.Item(ListedStitches[size_t(index)]), canvas, rect, selected, ListBox1->width(), HiddenColour,
-                  ListBox1->item(index)->text());
+    DrawStitchRow(library_.Item(ListedStitches[size_t(index)]), canvas, rect, selected, ItemList->width(), HiddenColour,
+                  ItemList->item(index)->text());
 }

@@ -160,7 +160,7 @@ TEST(BlockLibraryDialogs, OpenOnTheCurrentEntrysSectionAndCollectEntriesOnce)
     picker.SelectedBlock = 17;
     picker.SelectCurrentBlockCategory();
     EXPECT_EQ(picker.SectionName->currentIndex(), 2);
-    EXPECT_EQ(picker.ListBox1->currentRow(), 2);
+    EXPECT_EQ(picker.ItemList->currentRow(), 2);
 }
 
 TEST(BlockLibraryDialogs, RowsAreAsHighAsTheBlockWithinLimits)
@@ -170,10 +170,10 @@ TEST(BlockLibraryDialogs, RowsAreAsHighAsTheBlockWithinLimits)
     TSelectLibraryBlockForm picker(library, nullptr);
     picker.SetSectionTitles({"Only"});
     picker.SelectCurrentBlockCategory();
-    ASSERT_EQ(picker.ListBox1->count(), 4);
-    EXPECT_EQ(picker.ListBox1->ItemHeight(0), 27);
-    EXPECT_EQ(picker.ListBox1->ItemHeight(1), 62);
-    EXPECT_EQ(picker.ListBox1->ItemHeight(2), 100);
+    ASSERT_EQ(picker.ItemList->count(), 4);
+    EXPECT_EQ(picker.ItemList->ItemHeight(0), 27);
+    EXPECT_EQ(picker.ItemList->ItemHeight(1), 62);
+    EXPECT_EQ(picker.ItemList->ItemHeight(2), 100);
     EXPECT_EQ(LibraryBlockItemHeight(library, 99), 27);
 
     // A block 130 stitches wide is cut at 100 pixels; the row keeps the window colour.
@@ -201,12 +201,12 @@ TEST(BlockLibraryDialogs, ThePickerClosesOnAClickOnAnEntryOnly)
         EXPECT_EQ(picker.result(), 0);
         picker.SectionName->setCurrentIndex(0);
         picker.SectionNameChange();
-        picker.ListBox1->setCurrentRow(1);
-        picker.ListBox1Click();
+        picker.ItemList->setCurrentRow(1);
+        picker.ItemListClick();
         return picker.result();
     });
     script.Modal([](QDialog& d) {
-        dynamic_cast<TSelectLibraryBlockForm&>(d).SpeedButton1Click();
+        dynamic_cast<TSelectLibraryBlockForm&>(d).CloseButtonClick();
         return d.result() == QDialog::Rejected ? int(platform::mrCancel) : d.result();
     });
     TSelectLibraryBlockForm picker(library, nullptr);
@@ -291,10 +291,10 @@ TEST(StitchLibraryDialogs, OpenOnTheCurrentItemsSectionAndCollectItemsOnce)
     picker.SetSectionTitles(Titles);
     picker.SelectedStitch = 17;
     picker.SelectCurrentStitchCategory();
-    EXPECT_EQ(picker.ListBox1->currentRow(), 2);
-    EXPECT_EQ(picker.ListBox1->ItemHeight(0), TSelectSpecialityStitchForm::RowHeight);
-    picker.ListBox1->setCurrentRow(0);
-    picker.ListBox1Click();
+    EXPECT_EQ(picker.ItemList->currentRow(), 2);
+    EXPECT_EQ(picker.ItemList->ItemHeight(0), TSelectSpecialityStitchForm::RowHeight);
+    picker.ItemList->setCurrentRow(0);
+    picker.ItemListClick();
     EXPECT_EQ(picker.SelectedStitch, 11);
     EXPECT_EQ(picker.result(), QDialog::Accepted);
 }
