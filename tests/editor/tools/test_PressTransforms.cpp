@@ -99,7 +99,7 @@ void StartLinearArray(Editor& e, ScriptedResponder& answers, int nx, int ny)
         auto& form = static_cast<LinearArrayForm&>(d);
         form.ImageWidth->setText(QString::number(nx));
         form.ImageHeight->setText(QString::number(ny));
-        form.CheckBox1->setChecked(false);
+        form.TouchingCheckBox->setChecked(false);
         return platform::mrOk;
     });
     e.Tools.LinearArray1Click();
