@@ -244,12 +244,12 @@ void TImageEditorForm::AddtoBlockLibrary1Click()
         dialog.SizeText = std::to_string(source->Area.Right - source->Area.Left) + "x" +
                           std::to_string(source->Area.Bottom - source->Area.Top);
     dialog.setWindowTitle("Add Selected Block to Block Library");
-    dialog.Label1->setText("Block Library Category");
-    dialog.Label4->setText("Current Blocks in this Category");
-    dialog.Label2->setText("Name of Block (eg 'Rose') - commas are deleted");
-    dialog.CheckBox1->setText("Automatically Include Block Size in Name");
+    dialog.CategoryCaption->setText("Block Library Category");
+    dialog.CategoryItemsCaption->setText("Current Blocks in this Category");
+    dialog.ItemNameCaption->setText("Name of Block (eg 'Rose') - commas are deleted");
+    dialog.IncludeSizeCheckBox->setText("Automatically Include Block Size in Name");
     dialog.ItemWord = "Block";
-    dialog.Edit1Change();
+    dialog.ItemNameChange();
     dialog.SectionNameChange();
     if (platform::ShowModal(dialog) != platform::mrOk || !source)
         return;
@@ -379,7 +379,7 @@ void TImageEditorForm::CreateSpeciality1Click()
     if (const librarydata* current = StitchLibrary.Item(Tools.CurrentLibraryStitch))
         dialog.SectionName->setCurrentIndex(current->SectionNumber);
     dialog.SizeText = StitchSizeText(item);
-    dialog.Edit1Change();
+    dialog.ItemNameChange();
     dialog.SectionNameChange();
     if (platform::ShowModal(dialog) != platform::mrOk || chosen.empty())
         return;

@@ -76,23 +76,23 @@ TEST(AddToLibraryForm, ShowsTheFullNameAndTheSectionsEntries)
     form.SizeText = "12x9";
     form.ItemWord = "Block";
     form.SectionName->setCurrentIndex(1);
-    form.Edit1Change();
+    form.ItemNameChange();
     form.SectionNameChange();
-    EXPECT_EQ(form.Label3->text(), "Full Block Name:  12x9");
-    EXPECT_EQ(form.Memo1->toPlainText(), "Stitch 0\nStitch 2");
+    EXPECT_EQ(form.FullNameCaption->text(), "Full Block Name:  12x9");
+    EXPECT_EQ(form.CategoryItems->toPlainText(), "Stitch 0\nStitch 2");
 
-    form.Edit1->setText("Rose, red");
-    EXPECT_EQ(form.Label3->text(), "Full Block Name: Rose red 12x9");
-    form.CheckBox1->setChecked(false);
-    EXPECT_EQ(form.Label3->text(), "Full Block Name: Rose red");
-    form.Edit1->setText("Rose (red)");
+    form.ItemNameEdit->setText("Rose, red");
+    EXPECT_EQ(form.FullNameCaption->text(), "Full Block Name: Rose red 12x9");
+    form.IncludeSizeCheckBox->setChecked(false);
+    EXPECT_EQ(form.FullNameCaption->text(), "Full Block Name: Rose red");
+    form.ItemNameEdit->setText("Rose (red)");
     EXPECT_EQ(form.EntryName(), "Rose red");
 
     // A click on a listed name takes it as the new name.
-    QTextCursor caret(form.Memo1->document()->findBlockByNumber(1));
-    form.Memo1->setTextCursor(caret);
-    form.Memo1Click();
-    EXPECT_EQ(form.Edit1->text(), "Stitch 2");
+    QTextCursor caret(form.CategoryItems->document()->findBlockByNumber(1));
+    form.CategoryItems->setTextCursor(caret);
+    form.CategoryItemsClick();
+    EXPECT_EQ(form.ItemNameEdit->text(), "Stitch 2");
 }
 
 TEST(AddToLibraryForm, NewCategoryIsAddedAndChosenUnlessCancelled)
@@ -108,7 +108,7 @@ TEST(AddToLibraryForm, NewCategoryIsAddedAndChosenUnlessCancelled)
     form.NewButtonClick();
     EXPECT_EQ(form.SectionTitles(), (std::vector<std::string>{"Flowers", "Knots"}));
     EXPECT_EQ(form.SectionName->currentIndex(), 1);
-    EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(form.CategoryItems->toPlainText().isEmpty());
     ASSERT_EQ(script.shown().size(), 2u);
     EXPECT_EQ(script.shown()[0].Kind, "input");
 }
@@ -118,7 +118,7 @@ TEST(AddToLibraryForm, RunsModallyThroughTheDialogService)
     ScriptedResponder script;
     script.Modal([](QDialog& d) {
         auto& form = dynamic_cast<TAddToLibraryForm&>(d);
-        form.Edit1->setText("Star");
+        form.ItemNameEdit->setText("Star");
         return int(platform::mrOk);
     });
     TAddToLibraryForm form(nullptr);
