@@ -177,10 +177,10 @@ TEST_F(BackStitchCommandsTest, HighResolutionWindowHandsBackPlacementAndStitches
     dialogs.Modal([](QDialog& d) {
         auto& window = dynamic_cast<TTransparencyForm&>(d);
         EXPECT_DOUBLE_EQ(window.ChartScale, 10);
-        window.SpeedButton1Click();
+        window.NudgeRightClick();
         window.DeleteStitches1Click();
-        window.Image1MouseMove(25, 0);   // (2.5, 0) on the stitch
-        window.Image1Click();
+        window.CompositeViewMouseMove(25, 0);   // (2.5, 0) on the stitch
+        window.CompositeViewClick();
         return int(platform::mrCancel);
     });
     form->TransparencyBackStitch1Click();
@@ -190,10 +190,10 @@ TEST_F(BackStitchCommandsTest, HighResolutionWindowHandsBackPlacementAndStitches
 
     dialogs.Modal([](QDialog& d) {
         auto& window = dynamic_cast<TTransparencyForm&>(d);
-        window.SpeedButton1Click();
+        window.NudgeRightClick();
         window.DeleteStitches1Click();
-        window.Image1MouseMove(35, 0);   // nudged by 10
-        window.Image1Click();
+        window.CompositeViewMouseMove(35, 0);   // nudged by 10
+        window.CompositeViewClick();
         window.Exit1Click();
         return window.result();
     });
