@@ -139,9 +139,9 @@ LibraryChoiceForm::LibraryChoiceForm(const Captions& captions, std::vector<int32
 {
     setWindowTitle(captions.Title);
     CreateSectionName(this);
-    Label1 = new QLabel(captions.Available, this);
+    AvailableCaption = new QLabel(captions.Available, this);
     sectionList_ = new LibraryListBox(available.Draw, available.Measure, this);
-    Label2 = new QLabel(captions.Chosen, this);
+    ChosenCaption = new QLabel(captions.Chosen, this);
     DeletedItemsListBox = new LibraryListBox(collected.Draw, collected.Measure, this);
     OKButton = new QPushButton("OK", this);
     OKButton->setDefault(true);
@@ -163,9 +163,9 @@ void LibraryChoiceForm::PlaceControls(int width, int height)
     const int dw = std::max(0, width - ChoiceWidth);
     const int dh = std::max(0, height - ChoiceHeight);
     SectionName->setGeometry(8, 8, 361 + dw, 24);
-    Label1->setGeometry(8, 40, 361, 16);
+    AvailableCaption->setGeometry(8, 40, 361, 16);
     sectionList_->setGeometry(8, 58, 361 + dw, 409 + dh);
-    Label2->setGeometry(376 + dw, 13, 230, 16);
+    ChosenCaption->setGeometry(376 + dw, 13, 230, 16);
     DeletedItemsListBox->setGeometry(384 + dw, 31, 201, 436 + dh);
     OKButton->setGeometry(310 + dw, 488 + dh, 85, 28);
     HelpButton->setGeometry(404 + dw, 488 + dh, 85, 28);

@@ -98,8 +98,8 @@ class LibraryChoiceForm : public LibrarySectionForm {
 public:
     void DeletedItemsListBoxClick();
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* AvailableCaption = nullptr;
+    QLabel* ChosenCaption = nullptr;
     LibraryListBox* DeletedItemsListBox = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* HelpButton = nullptr;

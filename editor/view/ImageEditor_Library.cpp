@@ -305,7 +305,7 @@ void TImageEditorForm::NExportLibraryBlocks1Click()
     const BlockLibraryStore& store = BlockLibraryFile;
     TDeleteLibraryBlockForm dialog(store.BlockLibrary, this);
     dialog.setWindowTitle("Select Blocks to Export");
-    dialog.Label2->setText("Blocks that will be Exported");
+    dialog.ChosenCaption->setText("Blocks that will be Exported");
     dialog.SetSectionTitles(store.BlockSectionTitles);
     dialog.CurrentBlock = Tools.CurrentLibraryBlock;
     dialog.SelectCurrentBlockCategory();
@@ -588,7 +588,7 @@ void TImageEditorForm::ExportSelectedStitches1Click()
     CancelCurrentOperation();
     TDeleteSpecialityStitchForm dialog(StitchLibrary, this);
     dialog.setWindowTitle("Select Speciality Stitches to Export");
-    dialog.Label2->setText("Stitches that will be Exported");
+    dialog.ChosenCaption->setText("Stitches that will be Exported");
     dialog.SetSectionTitles(StitchLibrary.StitchSectionTitles);
     dialog.CurrentStitch = Tools.CurrentLibraryStitch;
     dialog.SelectCurrentStitchCategory();
