@@ -180,7 +180,7 @@ TEST(BlockLibraryDialogs, RowsAreAsHighAsTheBlockWithinLimits)
     platform::Bitmap row(249, 27);
     {
         platform::Canvas canvas(row);
-        picker.ListBox1DrawItem(canvas, 3, QRect(0, 0, 249, 27));
+        picker.ItemListDrawItem(canvas, 3, QRect(0, 0, 249, 27));
     }
     EXPECT_EQ(row.Pixel(5, 1), Red);
     EXPECT_EQ(row.Pixel(104, 1), ListWindowColour());   // column 99 holds no stitch
