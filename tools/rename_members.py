@@ -133,6 +133,15 @@ def units_to_parse(root, build, database, pattern, cls, members):
     declaring = declaring_headers(files, cls, members)
     if not declaring:
         sys.exit(f"no header declares {cls}")
+    # A new name the class already sees (its own member, a base's, a type) would be shadowed or clash.
+    taken = set()
+    for header in declaring:
+        for path in closures[header]:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                taken |= set(re.findall(r"\b[A-Za-z_]\w*\b", f.read()))
+    clashes = sorted({n for _, n in members} & taken)
+    if clashes:
+        sys.exit(f"{cls}: already in use where the class is declared: {', '.join(clashes)}")
     sees = {p for p in files if closures[p] & declaring}
     relevant = {p for p in sees if mentions(p, pattern)}
     units, covered = [], set()
