@@ -7,7 +7,7 @@ TSelectSpecialityStitchForm::TSelectSpecialityStitchForm(const StitchLibraryStor
     : LibraryPickerForm(
           "Stitch Library Category", ListedStitches, SelectedStitch,
           [this](platform::Canvas& canvas, int index, const QRect& rect, bool selected) {
-              ListBox1DrawItem(canvas, index, rect, selected);
+              ItemListDrawItem(canvas, index, rect, selected);
           },
           [](int) { return RowHeight; }, owner),
       library_(library)
@@ -19,7 +19,7 @@ std::vector<LibrarySectionForm::Entry> TSelectSpecialityStitchForm::Entries() co
     return EntriesOf(library_.SpecialityStitchLibrary);
 }
 
-void TSelectSpecialityStitchForm::ListBox1DrawItem(platform::Canvas& canvas, int index, const QRect& rect, bool selected)
+void TSelectSpecialityStitchForm::ItemListDrawItem(platform::Canvas& canvas, int index, const QRect& rect, bool selected)
 {
     if (index < 0 || size_t(index) >= ListedStitches.size())
         return;
