@@ -10,6 +10,7 @@ The mapping file names the class and lists its renames, one a line:
     Image1 EditorPicture          # a data member or a member function
     ::PopupMenu1Popup PicturePopupMenuStates   # a free function, by its qualified name
     object Panel2 ToolPanel       # a "Panel2" string literal (an object name)
+    in editor/tools/MenuStates.cpp   # a file where the object lines apply too
 
 Each member is renamed with clang-rename-14, which resolves every use to its
 declaration: `Image1` of TImageEditorForm changes, `Image1` of any other class
@@ -20,7 +21,8 @@ merged (a header seen by many units gets each change once), checked against the
 old text and applied. Files under the build folder are never written.
 
 `object` lines replace the string literal "Old" by "New" in the files the
-member renames touched (object names looked up by findChild or MenuItem).
+member renames touched and the files of `in` lines (object names looked up by
+findChild or MenuItem).
 Occurrences of the literal in other files are listed for review, as are the
 old names still present in the touched files (members of other classes that
 share the name, or uses the parser could not see).
@@ -40,7 +42,7 @@ CLANG_RENAME = "clang-rename-14"
 
 
 def read_mapping(path):
-    cls, members, objects = None, [], []
+    cls, members, objects, extra = None, [], [], []
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             line = line.split("#", 1)[0].strip()
@@ -49,6 +51,8 @@ def read_mapping(path):
             words = line.split()
             if words[0] == "class" and len(words) == 2:
                 cls = words[1]
+            elif words[0] == "in" and len(words) == 2:
+                extra.append(words[1])
             elif words[0] == "object" and len(words) == 3:
                 objects.append((words[1], words[2]))
             elif len(words) == 2:
@@ -63,7 +67,7 @@ def read_mapping(path):
     olds = [o for o, _ in members]
     if len(set(olds)) != len(olds):
         sys.exit(f"{path}: an old name is listed twice")
-    return cls, members, objects
+    return cls, members, objects, extra
 
 
 def source_files(root, build):
@@ -183,7 +187,7 @@ def main():
     build = os.path.abspath(args.build)
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         database = json.load(f)
-    cls, members, objects = read_mapping(args.mapping)
+    cls, members, objects, extra = read_mapping(args.mapping)
     if not members and not objects:
         return
     old_names = {o.lstrip(":"): n for o, n in members}
@@ -233,6 +237,7 @@ def main():
                 with open(file, "wb") as f:
                     f.write(data)
 
+    touched |= {os.path.abspath(os.path.join(root, p)) for p in extra}
     for old, new in objects:
         literal = re.compile(r'"' + re.escape(old) + r'"')
         for file in sorted(touched):

@@ -29,16 +29,16 @@ void TImageEditorForm::CreatePicturePopupMenu()
     item(PicturePopupMenu, "Forward One", "ForwardOne1", [this] { Tools.ForwardOne1Click(); });
     item(PicturePopupMenu, "Back One", "BackOne1", [this] { Tools.BackOne1Click(); });
     item(PicturePopupMenu, "Send to Back", "SendtoBack1", [this] { Tools.SendtoBack1Click(); });
-    separator(PicturePopupMenu, "N45");
+    separator(PicturePopupMenu, "OrderSeparator");
     item(PicturePopupMenu, "Hide Selected Objects", "HideSelected1", [this] { Tools.SelectedItems1Click(); });
-    separator(PicturePopupMenu, "N10");
+    separator(PicturePopupMenu, "SelectionSeparator");
     item(PicturePopupMenu, "Delete", "Cut2", [this] { Tools.Cut1Click(); });
     item(PicturePopupMenu, "Copy", "Copy2", [this] { Tools.Copy1Click(); });
     item(PicturePopupMenu, "Mirror Copy", "Mirror2", [this] { Tools.Mirror1Click(); });
     item(PicturePopupMenu, "Move", "Move2", [this] { Tools.Move1Click(); });
     item(PicturePopupMenu, "Rotate", "Rotate1", [this] { Tools.Rotate1Click(); });
 
-    separator(PicturePopupMenu, "N30");
+    separator(PicturePopupMenu, "EditObjectsSeparator");
     // Items shared by several object submenus, each acting on its own kind.
     const auto pickColour = [&](QMenu* menu, const QString& caption, int32_t kind, const QString& name = QString()) {
         item(menu, caption, name, [this, kind] { Tools.PickObjectColourClick(kind); });
@@ -127,7 +127,7 @@ void TImageEditorForm::CreatePicturePopupMenu()
 
     item(PicturePopupMenu, "Edit Erase Object", "EditEraseItem1", [this] { Tools.EditEraseItem1Click(); });
 
-    separator(PicturePopupMenu, "N31");
+    separator(PicturePopupMenu, "BlockEditSeparator");
     QMenu* blocks = submenu(PicturePopupMenu, "Edit Blocks", "EditBlock2", &EditBlock2Click);
     item(blocks, "Linear Array", "LinearArray1", [this] { Tools.LinearArray1Click(); });
     item(blocks, "Add to Block Library", "AddtoBlockLibrary1", [this] { AddtoBlockLibrary1Click(); });

@@ -61,20 +61,20 @@ TEST(PopupMenu, ItemsFollowTheSelection)
         const bool any = c.order;
         f.Open(f->PicturePopupMenu);
         SCOPED_TRACE(testing::Message() << c.selected[0] << c.selected[1] << c.selected[2]);
-        for (const char* item : {"BringtoFront1", "ForwardOne1", "BackOne1", "SendtoBack1", "N45"})
+        for (const char* item : {"BringtoFront1", "ForwardOne1", "BackOne1", "SendtoBack1", "OrderSeparator"})
             EXPECT_EQ(f.Popup(item)->isVisible(), c.order) << item;
         EXPECT_EQ(f.Popup("HideSelected1")->isVisible(), any);
         for (const char* item : {"Cut2", "Copy2", "Move2"})
             EXPECT_EQ(f.Popup(item)->isEnabled(), any) << item;
         EXPECT_EQ(f.Popup("Mirror2")->isEnabled(), any);
         EXPECT_EQ(f.Popup("Rotate1")->isEnabled(), any);
-        EXPECT_TRUE(f.Popup("N30")->isVisible());
+        EXPECT_TRUE(f.Popup("EditObjectsSeparator")->isVisible());
         EXPECT_TRUE(f.Popup("EditPencilObject1")->isVisible());
         EXPECT_EQ(f.Popup("EditPencilObject1")->isEnabled(), c.pencilEdit);
         EXPECT_TRUE(f.Popup("EditLine1")->isVisible());
         EXPECT_EQ(f.Popup("EditLine1")->isEnabled(), bool(c.selected[1]));
         // No erase objects or blocks in the drawing.
-        for (const char* item : {"EditEraseItem1", "EditFloodFill", "EditBackStitches1", "N31", "EditBlock2", "EditBlock1"})
+        for (const char* item : {"EditEraseItem1", "EditFloodFill", "EditBackStitches1", "BlockEditSeparator", "EditBlock2", "EditBlock1"})
             EXPECT_FALSE(f.Popup(item)->isVisible()) << item;
     }
 }
