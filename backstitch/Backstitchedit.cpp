@@ -87,9 +87,8 @@ void TBackStitchForm::CreateControls()
     small.setPixelSize(12);
     CurrentPallette->setFont(small);
     FullPallette = new PaletteList(13, PalettePanel);
-    StatusBar = new StatusPanels({{" Zoom = 100%", 100}, {" Colour = None", 250}, {" X = 0.0 ", 65},
-                                   {" Y = 0.0", 65}, {" ", 150}},
-                                  this);
+    StatusBar = new StatusPanels(
+        {{" Zoom = 100%", 100}, {" Colour = None", 250}, {" X = 0.0 ", 65}, {" Y = 0.0", 65}, {" ", 150}}, this);
 
     StitchView->OnMouseMove = [this](int x, int y) { StitchViewMouseMove(x, y); };
     connect(VerticalScrollBar, &QScrollBar::valueChanged, this, &TBackStitchForm::VerticalScrollBarScroll);
@@ -218,9 +217,10 @@ void TBackStitchForm::FormResize()
     TopRulerPanel->setGeometry(LeftRulerWidth, top, PalettePanel->x() - LeftRulerWidth, TopRulerHeight);
     const int viewHeight = std::max(0, PalettePanel->height() - BarSize - TopRulerHeight);
     VerticalScrollBar->setGeometry(PalettePanel->x() - BarSize, top + TopRulerHeight, BarSize, viewHeight);
-    HorizontalScrollBar->setGeometry(LeftRulerWidth, statusTop - BarSize, std::max(0, VerticalScrollBar->x() - LeftRulerWidth),
-                            BarSize);
-    StitchView->setGeometry(HorizontalScrollBar->x(), VerticalScrollBar->y(), HorizontalScrollBar->width(), VerticalScrollBar->height());
+    HorizontalScrollBar->setGeometry(LeftRulerWidth, statusTop - BarSize,
+                                     std::max(0, VerticalScrollBar->x() - LeftRulerWidth), BarSize);
+    StitchView->setGeometry(HorizontalScrollBar->x(), VerticalScrollBar->y(), HorizontalScrollBar->width(),
+                            VerticalScrollBar->height());
     LeftRulerPanel->setGeometry(0, VerticalScrollBar->y(), LeftRulerWidth, VerticalScrollBar->height());
     LeftRuler->setGeometry(0, 0, LeftRulerWidth, VerticalScrollBar->height());
     TopRuler->setGeometry(0, 0, HorizontalScrollBar->width(), TopRulerHeight);

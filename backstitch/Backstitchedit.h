@@ -159,7 +159,7 @@ public:
     QAction *Cancel1 = nullptr, *Accept1 = nullptr;
     QAction *Add1 = nullptr, *Delete1 = nullptr, *Undo1 = nullptr, *ClearAll1 = nullptr;
     QAction *PickColour1 = nullptr, *PixelEditor1 = nullptr, *CopyFullImage1 = nullptr;
-    std::vector<QAction*> ThreadItems;        // "1" ... "6", tags 1 ... 6
+    std::vector<QAction*> ThreadItems;   // "1" ... "6", tags 1 ... 6
     QAction *SnapQuarterStitch = nullptr, *SnapHalfStitch = nullptr, *SnapWholeStitch = nullptr;
     QAction *ZoomIn1 = nullptr, *ZoomOut1 = nullptr, *Zoom1001 = nullptr;
     QAction *ShowFabric1 = nullptr, *ShowFabricImage1 = nullptr, *ShowGrid1 = nullptr;

@@ -141,8 +141,9 @@ void TMockupForm::CreateMenus()
     EditMenu = MenuBar->addMenu("Edit");
     Copy1 = EditMenu->addAction("Copy Mock-up to Clipboard");
     connect(Copy1, &QAction::triggered, this, &TMockupForm::Copy1Click);
-    DisplayStyle1 = TaggedMenu(EditMenu, "Display Style", {"Square", "Small Square", "Stitch", "5D Diamond", "Lego Brick"},
-                               {0, 1, 2, 3, 4}, &TMockupForm::Square1Click);
+    DisplayStyle1 = TaggedMenu(EditMenu, "Display Style",
+                               {"Square", "Small Square", "Stitch", "5D Diamond", "Lego Brick"}, {0, 1, 2, 3, 4},
+                               &TMockupForm::Square1Click);
     StitchStyle1 = TaggedMenu(EditMenu, "Stitch Style", {"Cross Stitch", "Tent Stitch"}, {0, 1},
                               &TMockupForm::CrossStitch1Click);
     FabricStyle1 = TaggedMenu(EditMenu, "Fabric Type", {"Plain Fabric", "Aida", "Evenweave", "Linen", "Fabric Image"},
@@ -156,8 +157,8 @@ void TMockupForm::CreateMenus()
     StitchCount1 = TaggedMenu(EditMenu, "Fabric Count", countCaptions, counts, &TMockupForm::FabricCountClick);
     ThreadsUsed1 = TaggedMenu(EditMenu, "Number of Threads Used", {"1", "2", "3", "4", "5", "6"}, {1, 2, 3, 4, 5, 6},
                               &TMockupForm::ThreadsUsedClick);
-    NumberofHolesSkipped1 =
-        TaggedMenu(EditMenu, "Number of Holes Skipped", {"0", "1"}, {0, 1}, &TMockupForm::HolesSkippedClick);
+    NumberofHolesSkipped1 = TaggedMenu(EditMenu, "Number of Holes Skipped", {"0", "1"}, {0, 1},
+                                       &TMockupForm::HolesSkippedClick);
     StitchBackground1 = EditMenu->addAction("Stitch Background");
     StitchBackground1->setCheckable(true);
     connect(StitchBackground1, &QAction::triggered, this, &TMockupForm::StitchBackground1Click);
@@ -184,7 +185,8 @@ void TMockupForm::CreateMenus()
     connect(HelpContents, &QAction::triggered, this, &TMockupForm::HelpContentsClick);
 
     PicturePopupMenu = new QMenu(this);
-    connect(PicturePopupMenu->addAction("Copy Mockup to Clipboard"), &QAction::triggered, this, &TMockupForm::Copy1Click);
+    connect(PicturePopupMenu->addAction("Copy Mockup to Clipboard"), &QAction::triggered, this,
+            &TMockupForm::Copy1Click);
     connect(PicturePopupMenu->addAction("Save Mockup"), &QAction::triggered, this, &TMockupForm::SaveMockup1Click);
     connect(PicturePopupMenu->addAction("Zoom In"), &QAction::triggered, this, &TMockupForm::ZoomIn1Click);
     connect(PicturePopupMenu->addAction("Zoom Out"), &QAction::triggered, this, &TMockupForm::ZoomOut1Click);

@@ -58,9 +58,9 @@ public:
     void Square1Click(int tag);        // display style
     void CrossStitch1Click(int tag);   // stitch style
     void Fabric1Click(int tag);        // fabric type
-    void FabricCountClick(int tag);            // fabric count
-    void ThreadsUsedClick(int tag);            // threads used
-    void HolesSkippedClick(int tag);            // holes skipped
+    void FabricCountClick(int tag);    // fabric count
+    void ThreadsUsedClick(int tag);    // threads used
+    void HolesSkippedClick(int tag);   // holes skipped
     void StitchBackground1Click();
     void ZoomIn1Click();
     void ZoomOut1Click();
@@ -87,7 +87,8 @@ public:
     QWidget* MockupDisplay = nullptr;   // the view
     QMenuBar* MenuBar = nullptr;
     QStatusBar* StatusBar = nullptr;
-    QMenu *FileMenu = nullptr, *EditMenu = nullptr, *ViewMenu = nullptr, *HelpMenu = nullptr, *PicturePopupMenu = nullptr;
+    QMenu *FileMenu = nullptr, *EditMenu = nullptr, *ViewMenu = nullptr, *HelpMenu = nullptr,
+          *PicturePopupMenu = nullptr;
     QMenu *DisplayStyle1 = nullptr, *StitchStyle1 = nullptr, *FabricStyle1 = nullptr, *StitchCount1 = nullptr,
           *ThreadsUsed1 = nullptr, *NumberofHolesSkipped1 = nullptr;
     QAction *OpenFabricPicture1 = nullptr, *SaveMockup1 = nullptr, *ExitKeepSettings1 = nullptr, *Exit1 = nullptr;

@@ -113,8 +113,8 @@ void TRestoreStitchesForm::FillList()
 {
     for (const restorestitch& s : Stitches) {
         const BackStitchData& b = s.DeletedStitch;
-        StitchList->addItem("   Start = " + Coordinate(b.StartX) + " , " + Coordinate(b.StartY) + "   End = " +
-                          Coordinate(b.EndX) + " , " + Coordinate(b.EndY));
+        StitchList->addItem("   Start = " + Coordinate(b.StartX) + " , " + Coordinate(b.StartY) +
+                            "   End = " + Coordinate(b.EndX) + " , " + Coordinate(b.EndY));
     }
 }
 

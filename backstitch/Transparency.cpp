@@ -204,7 +204,8 @@ void TTransparencyForm::CreateControls()
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     // Escape in these controls goes to the form's key-press handler.
-    for (QWidget* w : std::initializer_list<QWidget*>{TransparencySlider, CurrentPallette, FullPallette, HorizontalScrollBar, VerticalScrollBar})
+    for (QWidget* w : std::initializer_list<QWidget*>{TransparencySlider, CurrentPallette, FullPallette,
+                                                      HorizontalScrollBar, VerticalScrollBar})
         w->installEventFilter(this);
 
     CompositeView->OnMouseMove = [this](int x, int y) { CompositeViewMouseMove(x, y); };
@@ -327,10 +328,10 @@ void TTransparencyForm::CreateMenus()
     WhatsThis1 = WhatsThisMenu->addAction("What's This?");
     connect(WhatsThisMenu, &QMenu::aboutToShow, this, &TTransparencyForm::WhatsThisMenuPopup);
     connect(WhatsThis1, &QAction::triggered, this, &TTransparencyForm::WhatsThis1Click);
-    for (QWidget* w : std::initializer_list<QWidget*>{TransparencySlider, NudgeXSpin, NudgeYSpin, ChartScaleSpin, ViewScaleSpin, NudgeRightButton,
-                                                      NudgeLeftButton, NudgeUpButton, NudgeDownButton, ChartScaleEdit, ViewScaleEdit,
-                                                      AddStitchesButton, ChangeColour, PickColourButton, DeleteStitchesButton,
-                                                      PixelEditButton}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             TransparencySlider, NudgeXSpin, NudgeYSpin, ChartScaleSpin, ViewScaleSpin, NudgeRightButton,
+             NudgeLeftButton, NudgeUpButton, NudgeDownButton, ChartScaleEdit, ViewScaleEdit, AddStitchesButton,
+             ChangeColour, PickColourButton, DeleteStitchesButton, PixelEditButton}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint& at) { WhatsThisMenu->popup(w->mapToGlobal(at)); });
@@ -479,7 +480,8 @@ void TTransparencyForm::ShowPointerPosition(int x, int y)
 void TTransparencyForm::HorizontalScrollBarChange()
 {
     const int room = std::max(0, CompositePicture.Width() - CompositeView->width() / ViewScale);
-    ScrollX = int(std::trunc(double(room) * HorizontalScrollBar->value() / std::max(1, HorizontalScrollBar->maximum())));
+    ScrollX = int(
+        std::trunc(double(room) * HorizontalScrollBar->value() / std::max(1, HorizontalScrollBar->maximum())));
     RedrawView();
 }
 
@@ -579,8 +581,8 @@ void TTransparencyForm::ShowFabric1Click()
 void TTransparencyForm::FixButtonClick()
 {
     const bool enabled = !NudgeLeftButton->isEnabled();
-    for (QWidget* w : std::initializer_list<QWidget*>{NudgeRightButton, NudgeLeftButton, NudgeUpButton, NudgeDownButton, NudgeXSpin,
-                                                      NudgeYSpin, ChartScaleEdit, ChartScaleSpin})
+    for (QWidget* w : std::initializer_list<QWidget*>{NudgeRightButton, NudgeLeftButton, NudgeUpButton, NudgeDownButton,
+                                                      NudgeXSpin, NudgeYSpin, ChartScaleEdit, ChartScaleSpin})
         w->setEnabled(enabled);
     QPalette palette = ChartScaleEdit->palette();
     if (enabled) {
@@ -680,8 +682,8 @@ void TTransparencyForm::WhatsThisMenuPopup()
         tag = 3;
     if (hint == ViewScaleEdit->statusTip())
         tag = 4;
-    for (QWidget* w : std::initializer_list<QWidget*>{AddStitchesButton, ChangeColour, PickColourButton, DeleteStitchesButton,
-                                                      PixelEditButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{AddStitchesButton, ChangeColour, PickColourButton,
+                                                      DeleteStitchesButton, PixelEditButton})
         if (hint == w->statusTip())
             tag = 5;
     WhatsThis1->setData(tag);

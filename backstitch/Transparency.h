@@ -129,11 +129,14 @@ public:
     QScrollBar *HorizontalScrollBar = nullptr, *VerticalScrollBar = nullptr;
     QSlider* TransparencySlider = nullptr;
     QLabel *TransparencyLabel = nullptr, *OpaqueLabel = nullptr, *ClearLabel = nullptr;
-    QToolButton *NudgeRightButton = nullptr, *NudgeLeftButton = nullptr, *NudgeUpButton = nullptr, *NudgeDownButton = nullptr;
+    QToolButton *NudgeRightButton = nullptr, *NudgeLeftButton = nullptr, *NudgeUpButton = nullptr,
+                *NudgeDownButton = nullptr;
     UpDown *NudgeXSpin = nullptr, *NudgeYSpin = nullptr, *ChartScaleSpin = nullptr, *ViewScaleSpin = nullptr;
     QLineEdit *ChartScaleEdit = nullptr, *ViewScaleEdit = nullptr;
-    QPushButton *FixButton = nullptr, *AddStitchesButton = nullptr, *ChangeColour = nullptr, *PickColourButton = nullptr;
-    QPushButton *DeleteStitchesButton = nullptr, *PixelEditButton = nullptr, *OKButton = nullptr, *CancelButton = nullptr;
+    QPushButton *FixButton = nullptr, *AddStitchesButton = nullptr, *ChangeColour = nullptr,
+                *PickColourButton = nullptr;
+    QPushButton *DeleteStitchesButton = nullptr, *PixelEditButton = nullptr, *OKButton = nullptr,
+                *CancelButton = nullptr;
     PaletteList *CurrentPallette = nullptr, *FullPallette = nullptr;
     StatusPanels* StatusBar = nullptr;
     QMenuBar* MenuBar = nullptr;

@@ -75,7 +75,8 @@ TAddSymbolForm::TAddSymbolForm(QWidget* owner) : QDialog(owner)
     AddedSymbolsCaption->move(16 + GridSide + 16, 46);
     AddedSymbolsCaption->adjustSize();
     AddedSymbolsList = new OwnerDrawList(
-        GridCell, [this](platform::Canvas& c, int i, const QRect& r, bool s) { AddedSymbolsDrawItem(c, i, r, s); }, this);
+        GridCell, [this](platform::Canvas& c, int i, const QRect& r, bool s) { AddedSymbolsDrawItem(c, i, r, s); },
+        this);
     AddedSymbolsList->setGeometry(16 + GridSide + 16, 64, 73, GridSide);
     OKButton = new QPushButton("OK", this);
     OKButton->setGeometry(372, 610, 90, 30);

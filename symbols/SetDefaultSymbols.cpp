@@ -57,7 +57,7 @@ void TSetDefaultSymbolsForm::FillSymbolLists()
 }
 
 void TSetDefaultSymbolsForm::SymbolListDrawItem(OwnerDrawList* list, platform::Canvas& canvas, int index,
-                                              const QRect& rect)
+                                                const QRect& rect)
 {
     ItemText(canvas, rect.adjusted(rect.height(), 0, 0, 0), list->item(index)->text(), Black);
     if (index >= 0 && index < int(Symbols.size()))

@@ -27,7 +27,7 @@ public:
 
     // ---- Handlers
     void NewButtonClick();
-    void ItemNameChange();          // also the click of IncludeSizeCheckBox
+    void ItemNameChange();   // also the click of IncludeSizeCheckBox
     void SectionNameChange();
     void CategoryItemsClick();
 

@@ -6,7 +6,9 @@
 TSelectLibraryBlockForm::TSelectLibraryBlockForm(const std::vector<blocklibrary>& library, QWidget* owner)
     : LibraryPickerForm(
           "Block Library Category", ListedBlocks, SelectedBlock,
-          [this](platform::Canvas& canvas, int index, const QRect& rect, bool) { ItemListDrawItem(canvas, index, rect); },
+          [this](platform::Canvas& canvas, int index, const QRect& rect, bool) {
+              ItemListDrawItem(canvas, index, rect);
+          },
           [this](int index) { return ItemListMeasureItem(index); }, owner),
       library_(library)
 {

@@ -19,7 +19,8 @@ std::vector<LibrarySectionForm::Entry> TSelectSpecialityStitchForm::Entries() co
     return EntriesOf(library_.SpecialityStitchLibrary);
 }
 
-void TSelectSpecialityStitchForm::ItemListDrawItem(platform::Canvas& canvas, int index, const QRect& rect, bool selected)
+void TSelectSpecialityStitchForm::ItemListDrawItem(platform::Canvas& canvas, int index, const QRect& rect,
+                                                   bool selected)
 {
     if (index < 0 || size_t(index) >= ListedStitches.size())
         return;

@@ -120,9 +120,15 @@ void EditorToolHost::ReleasePanSnapshot() { form_.PanPicture = platform::Bitmap(
 
 // ---- Window parts
 
-void EditorToolHost::ShowPrompt(const QString& text) { form_.StatusBar->SetText(4, text); }
+void EditorToolHost::ShowPrompt(const QString& text)
+{
+    form_.StatusBar->SetText(4, text);
+}
 
-void EditorToolHost::StartPromptTimer() { form_.PromptTimer->start(); }
+void EditorToolHost::StartPromptTimer()
+{
+    form_.PromptTimer->start();
+}
 
 void EditorToolHost::SetImageCursor(const QString& name)
 {
@@ -208,7 +214,10 @@ void EditorToolHost::ShowPosition(const QString& x, const QString& y)
     form_.StatusBar->SetText(1, y);
 }
 
-void EditorToolHost::SetImageHint(const QString& hint) { form_.EditorPicture->setToolTip(hint); }
+void EditorToolHost::SetImageHint(const QString& hint)
+{
+    form_.EditorPicture->setToolTip(hint);
+}
 
 platform::Bitmap EditorToolHost::FlattenedObjects() { return form_.ComposeAtStitchScale(false); }
 

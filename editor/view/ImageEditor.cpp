@@ -180,15 +180,13 @@ void TImageEditorForm::CreateControls()
         SetStatus(0, off ? QString(" X = ---") : " X = " + QString::number(s.x()));
         SetStatus(1, off ? QString(" Y = ---") : " Y = " + QString::number(s.y()));
     };
-    StandardPalettePicture->OnMouseDown = [this](Qt::MouseButton, Qt::MouseButtons held, Qt::KeyboardModifiers, int x, int y) {
-        StandardPaletteMouseMove(held, x, y);
-    };
+    StandardPalettePicture->OnMouseDown = [this](Qt::MouseButton, Qt::MouseButtons held, Qt::KeyboardModifiers, int x,
+                                                 int y) { StandardPaletteMouseMove(held, x, y); };
     StandardPalettePicture->OnMouseMove = [this](Qt::MouseButtons held, Qt::KeyboardModifiers, int x, int y) {
         StandardPaletteMouseMove(held, x, y);
     };
-    BlendPalettePicture->OnMouseDown = [this](Qt::MouseButton, Qt::MouseButtons held, Qt::KeyboardModifiers, int x, int y) {
-        BlendPaletteMouseMove(held, x, y);
-    };
+    BlendPalettePicture->OnMouseDown = [this](Qt::MouseButton, Qt::MouseButtons held, Qt::KeyboardModifiers, int x,
+                                              int y) { BlendPaletteMouseMove(held, x, y); };
     BlendPalettePicture->OnMouseMove = [this](Qt::MouseButtons held, Qt::KeyboardModifiers, int x, int y) {
         BlendPaletteMouseMove(held, x, y);
     };
@@ -358,9 +356,8 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
             SetHint(FontHeightComboBox, "Select Text Height");
             FontHeightComboBox->setProperty("HelpContext", 11012);
             FontHeightComboBox->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(FontHeightComboBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-                WhatsThisMenu->popup(FontHeightComboBox->mapToGlobal(at));
-            });
+            connect(FontHeightComboBox, &QWidget::customContextMenuRequested, this,
+                    [this](const QPoint& at) { WhatsThisMenu->popup(FontHeightComboBox->mapToGlobal(at)); });
             grid->addWidget(FontHeightComboBox, (grid->count() + 1) / 2, 0, 1, 2);
         }
     }
@@ -464,7 +461,8 @@ void TImageEditorForm::CreateMenus()
     EditMenu = MenuBar->addMenu("&Edit");
     Cut1 = AddItem(EditMenu, "Delete Selected Items", "Cut1", 0, 11102);
     Cut1->setStatusTip("Delete Selected Objects - no 'Undo' for this.");
-    SelectionItems = {Cut1, AddItem(EditMenu, "Copy", "Copy2", 0, 11102), AddItem(EditMenu, "Mirror Copy", "Mirror2", 0, 11102),
+    SelectionItems = {Cut1, AddItem(EditMenu, "Copy", "Copy2", 0, 11102),
+                      AddItem(EditMenu, "Mirror Copy", "Mirror2", 0, 11102),
                       AddItem(EditMenu, "Move", "Move2", 0, 11102), AddItem(EditMenu, "Rotate", "Rotate2", 0, 11102)};
     MenuItem("Move2")->setVisible(false);
     EditMenu->addSeparator();
@@ -508,7 +506,8 @@ void TImageEditorForm::CreateMenus()
     connect(EditMenu, &QMenu::aboutToShow, this, [this] { EditMenuPopup(); });
 
     ViewMenu = MenuBar->addMenu("&View");
-    connect(AddItem(ViewMenu, "Zoom 100%", "Zoom1001", 0, 11029), &QAction::triggered, this, [this] { Zoom111Click(); });
+    connect(AddItem(ViewMenu, "Zoom 100%", "Zoom1001", 0, 11029), &QAction::triggered, this,
+            [this] { Zoom111Click(); });
     QAction* zoomIn = AddItem(ViewMenu, "Zoom In", "ZoomIn1", 0, 11027);
     zoomIn->setShortcut(QKeySequence("Ctrl+I"));
     connect(zoomIn, &QAction::triggered, this, [this] { ZoomIn1Click(); });
@@ -557,7 +556,8 @@ void TImageEditorForm::CreateMenus()
     });
     QAction* orderSeparator = ViewMenu->addSeparator();
     OrderItems = {orderSeparator, AddItem(ViewMenu, "Bring to Front", "BringtoFront1", 0, 11107),
-                  AddItem(ViewMenu, "Forward One", "ForwardOne1", 0, 11107), AddItem(ViewMenu, "Back One", "BackOne1", 0, 11107),
+                  AddItem(ViewMenu, "Forward One", "ForwardOne1", 0, 11107),
+                  AddItem(ViewMenu, "Back One", "BackOne1", 0, 11107),
                   AddItem(ViewMenu, "Send to Back", "SendtoBack1", 0, 11107)};
     ViewMenu->addSeparator();
     const auto kindMenu = [&](const QString& caption, const QString& name, const char* allName, KindNames& names,
@@ -644,8 +644,8 @@ void TImageEditorForm::CreateMenus()
     AddItem(DrawingToolsMenu, "Erase Tool", "Erase1", 0, 11024);
     AddItem(DrawingToolsMenu, "Create Block", "Block1", 0, 11025);
     DrawingToolsMenu->addSeparator();
-    CollapseAllEditsintoOneBlock1 =
-        AddItem(DrawingToolsMenu, "Collapse All Edits into One Block", "CollapseAllEditsintoOneBlock1", 0, 11031);
+    CollapseAllEditsintoOneBlock1 = AddItem(DrawingToolsMenu, "Collapse All Edits into One Block",
+                                            "CollapseAllEditsintoOneBlock1", 0, 11031);
     connect(CollapseAllEditsintoOneBlock1, &QAction::triggered, this, [this] { CollapseAllEditsintoOneBlock1Click(); });
     connect(DrawingToolsMenu, &QMenu::aboutToShow, this,
             [this] { CollapseAllEditsintoOneBlock1->setEnabled(DisplayList.size() > 2); });
@@ -733,13 +733,14 @@ void TImageEditorForm::CreateMenus()
     AddItem(blocks, "Delete Block from Library", "DeleteBlockfromLibrary1");
     blocks->addSeparator();
     AddItem(blocks, "Automatically Link Library Blocks", "LinkLibraryBlocks1")->setCheckable(true);
-    connect(SettingsMenu, &QMenu::aboutToShow, this, [this, deselectAfter, showBackground2, diagonals, outlineDiagonals, links2] {
-        deselectAfter->setChecked(DeselectAfterOperation);
-        showBackground2->setChecked(Tools.ShowBackgroundImage);
-        diagonals->setChecked(Tools.FillDiagonals);
-        outlineDiagonals->setChecked(Tools.FillDiagonals);
-        links2->setChecked(Tools.ShowBlockLinks);
-    });
+    connect(SettingsMenu, &QMenu::aboutToShow, this,
+            [this, deselectAfter, showBackground2, diagonals, outlineDiagonals, links2] {
+                deselectAfter->setChecked(DeselectAfterOperation);
+                showBackground2->setChecked(Tools.ShowBackgroundImage);
+                diagonals->setChecked(Tools.FillDiagonals);
+                outlineDiagonals->setChecked(Tools.FillDiagonals);
+                links2->setChecked(Tools.ShowBlockLinks);
+            });
 
     HelpMenu = MenuBar->addMenu("&Help");
     HelpMenu->menuAction()->setProperty("HelpContext", 11118);

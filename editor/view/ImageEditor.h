@@ -272,16 +272,18 @@ public:
     void SetViewCursor(const QString& name);
 
     // ---- Controls
-    EditorImage *EditorPicture = nullptr, *StandardPalettePicture = nullptr, *BlendPalettePicture = nullptr, *TopRuler = nullptr, *LeftRuler = nullptr;
+    EditorImage *EditorPicture = nullptr, *StandardPalettePicture = nullptr, *BlendPalettePicture = nullptr,
+                *TopRuler = nullptr, *LeftRuler = nullptr;
     QScrollBar *HorizontalScrollBar = nullptr, *VerticalScrollBar = nullptr;
-    QWidget *PalettePanel = nullptr, *LeftRulerPanel = nullptr, *TopRulerPanel = nullptr, *PalettePanelContents = nullptr;
+    QWidget *PalettePanel = nullptr, *LeftRulerPanel = nullptr, *TopRulerPanel = nullptr,
+            *PalettePanelContents = nullptr;
     QScrollArea* ToolPanel = nullptr;
     QLabel *StandardPaletteTitle = nullptr, *BlendPaletteTitle = nullptr;
     SwatchShape *Foreground = nullptr, *Background = nullptr, *FabricColour = nullptr;
     EditorStatusBar* StatusBar = nullptr;
     QMenuBar* MenuBar = nullptr;
-    QMenu *FileMenu = nullptr, *EditMenu = nullptr, *ViewMenu = nullptr, *DrawingToolsMenu = nullptr, *SettingsMenu = nullptr,
-          *HelpMenu = nullptr, *PicturePopupMenu = nullptr, *WhatsThisMenu = nullptr;
+    QMenu *FileMenu = nullptr, *EditMenu = nullptr, *ViewMenu = nullptr, *DrawingToolsMenu = nullptr,
+          *SettingsMenu = nullptr, *HelpMenu = nullptr, *PicturePopupMenu = nullptr, *WhatsThisMenu = nullptr;
     QMenu *DisplayStyleMenu = nullptr, *RulerUnitsMenu = nullptr, *SnapIntervalMenu = nullptr;
     QTimer *PromptTimer = nullptr, *UsedColoursTimer = nullptr;
     QComboBox* FontHeightComboBox = nullptr;

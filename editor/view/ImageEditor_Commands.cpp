@@ -37,9 +37,15 @@ void CopyToClipboard(const platform::Bitmap& picture)
 
 void TImageEditorForm::CopyChartImage1Click() { CopyToClipboard(ComposeAtStitchScale()); }
 
-void TImageEditorForm::CopyPaletteImage2Click() { CopyToClipboard(StandardPalettePicture->Picture); }
+void TImageEditorForm::CopyPaletteImage2Click()
+{
+    CopyToClipboard(StandardPalettePicture->Picture);
+}
 
-void TImageEditorForm::CopyPaletteImage3Click() { CopyToClipboard(BlendPalettePicture->Picture); }
+void TImageEditorForm::CopyPaletteImage3Click()
+{
+    CopyToClipboard(BlendPalettePicture->Picture);
+}
 
 void TImageEditorForm::CopyDisplayedImage1Click()
 {

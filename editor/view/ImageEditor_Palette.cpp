@@ -85,7 +85,8 @@ void TImageEditorForm::DrawPalettes()
         const QRgb colour = platform::toQRgb(StandardPalette[size_t(i)].Colour);
         const int x = 10 * (i % 15), y = 10 * (i / 15);
         for (int row = y; row < y + 8; ++row)
-            std::fill(StandardPalettePicture->Picture.ScanLine(row) + x, StandardPalettePicture->Picture.ScanLine(row) + x + 8, colour);
+            std::fill(StandardPalettePicture->Picture.ScanLine(row) + x,
+                      StandardPalettePicture->Picture.ScanLine(row) + x + 8, colour);
     }
     StandardPalettePicture->resize(150, std::max(StandardPalettePicture->Picture.Height(), 10));
     if (!StandardPalette.empty()) {
@@ -108,12 +109,14 @@ void TImageEditorForm::DrawPalettes()
         const QRgb colour = platform::toQRgb(BlendPalette[size_t(j)].Colour);
         const int x = 2 * (j % 75), y = 2 * (j / 75);
         for (int row = y; row < y + 2; ++row)
-            std::fill(BlendPalettePicture->Picture.ScanLine(row) + x, BlendPalettePicture->Picture.ScanLine(row) + x + 2, colour);
+            std::fill(BlendPalettePicture->Picture.ScanLine(row) + x,
+                      BlendPalettePicture->Picture.ScanLine(row) + x + 2, colour);
     }
     BlendPalettePicture->resize(150, std::max(BlendPalettePicture->Picture.Height(), 2));
     BlendPalettePicture->setVisible(UseBlends);
     BlendPaletteTitle->setVisible(UseBlends);
-    PalettePanelContents->resize(PalettePanelContents->width(), BlendPalettePicture->y() + BlendPalettePicture->height() + 10);
+    PalettePanelContents->resize(PalettePanelContents->width(),
+                                 BlendPalettePicture->y() + BlendPalettePicture->height() + 10);
     StandardPalettePicture->update();
     BlendPalettePicture->update();
 }
@@ -152,9 +155,15 @@ void TImageEditorForm::BlendColours1Click()
 
 // ---- Pointer over the palettes
 
-void TImageEditorForm::StandardPaletteMouseMove(Qt::MouseButtons buttons, int x, int y) { PaletteMove(true, buttons, x, y); }
+void TImageEditorForm::StandardPaletteMouseMove(Qt::MouseButtons buttons, int x, int y)
+{
+    PaletteMove(true, buttons, x, y);
+}
 
-void TImageEditorForm::BlendPaletteMouseMove(Qt::MouseButtons buttons, int x, int y) { PaletteMove(false, buttons, x, y); }
+void TImageEditorForm::BlendPaletteMouseMove(Qt::MouseButtons buttons, int x, int y)
+{
+    PaletteMove(false, buttons, x, y);
+}
 
 void TImageEditorForm::PaletteMove(bool standard, Qt::MouseButtons buttons, int x, int y)
 {

@@ -151,5 +151,6 @@ void TImageEditorForm::CreatePicturePopupMenu()
         RedrawImage();
     });
 
-    connect(PicturePopupMenu, &QMenu::aboutToShow, this, [this] { ApplyMenuState(PicturePopupMenu, PicturePopupMenuStates(*this)); });
+    connect(PicturePopupMenu, &QMenu::aboutToShow, this,
+            [this] { ApplyMenuState(PicturePopupMenu, PicturePopupMenuStates(*this)); });
 }

@@ -74,9 +74,8 @@ void TImageEditorForm::ApplyMenuState(QMenu* menu, const MenuState& state)
 void TImageEditorForm::InstallToolCommands()
 {
     // ---- The editing view
-    EditorPicture->OnMouseDown = [this](Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers shift, int x, int y) {
-        Tools.PictureMouseDown(button, shift, x, y);
-    };
+    EditorPicture->OnMouseDown = [this](Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers shift, int x,
+                                        int y) { Tools.PictureMouseDown(button, shift, x, y); };
     EditorPicture->OnMouseMove = [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) {
         Tools.PictureMouseMove(buttons, shift, x, y);
     };

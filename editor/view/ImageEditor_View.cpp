@@ -184,19 +184,23 @@ void TImageEditorForm::FormResize()
     const int columnHeight = h - status;
     // The tool column is as wide as its widest caption needs in the desktop's font.
     const int toolWidth = std::max(110, ToolPanel->widget()->minimumSizeHint().width() +
-                                            ToolPanel->verticalScrollBar()->sizeHint().width() + 2 * ToolPanel->frameWidth());
+                                            ToolPanel->verticalScrollBar()->sizeHint().width() +
+                                            2 * ToolPanel->frameWidth());
     ToolPanel->setGeometry(0, menu, toolWidth, columnHeight);
     // The palette column shows its contents whole beside its scroll bar.
     auto* palettes = static_cast<QScrollArea*>(PalettePanel);
-    const int paletteWidth =
-        PalettePanelContents->width() + palettes->verticalScrollBar()->sizeHint().width() + 2 * palettes->frameWidth();
+    const int paletteWidth = PalettePanelContents->width() + palettes->verticalScrollBar()->sizeHint().width() +
+                             2 * palettes->frameWidth();
     PalettePanel->setGeometry(w - paletteWidth, menu, paletteWidth, columnHeight);
     LeftRulerPanel->setGeometry(ToolPanel->width(), menu, 30, columnHeight);
-    TopRulerPanel->setGeometry(LeftRulerPanel->x() + LeftRulerPanel->width() + 1, menu, PalettePanel->x() - (LeftRulerPanel->x() + LeftRulerPanel->width() + 1), 30);
+    TopRulerPanel->setGeometry(LeftRulerPanel->x() + LeftRulerPanel->width() + 1, menu,
+                               PalettePanel->x() - (LeftRulerPanel->x() + LeftRulerPanel->width() + 1), 30);
     const int sb = HorizontalScrollBar->sizeHint().height(), vb = VerticalScrollBar->sizeHint().width();
-    EditorPicture->setGeometry(TopRulerPanel->x(), menu + TopRulerPanel->height() + 1, std::max(TopRulerPanel->width() - vb - 2, 1),
-                        std::max(LeftRulerPanel->height() - TopRulerPanel->height() - sb - 2, 1));
-    HorizontalScrollBar->setGeometry(EditorPicture->x(), menu + LeftRulerPanel->height() - sb, EditorPicture->width(), sb);
+    EditorPicture->setGeometry(TopRulerPanel->x(), menu + TopRulerPanel->height() + 1,
+                               std::max(TopRulerPanel->width() - vb - 2, 1),
+                               std::max(LeftRulerPanel->height() - TopRulerPanel->height() - sb - 2, 1));
+    HorizontalScrollBar->setGeometry(EditorPicture->x(), menu + LeftRulerPanel->height() - sb, EditorPicture->width(),
+                                     sb);
     VerticalScrollBar->setGeometry(PalettePanel->x() - vb - 1, EditorPicture->y(), vb, EditorPicture->height());
     UpdateScrollBars();
     LeftRuler->setGeometry(0, EditorPicture->y() - menu, LeftRulerPanel->width(), EditorPicture->height());
@@ -279,8 +283,8 @@ void TImageEditorForm::RedrawImage()
 
 void TImageEditorForm::DrawBackground()
 {
-    DrawBackgroundOnCanvas(EditorPicture->Picture, std::max(EditorPicture->width(), 1), std::max(EditorPicture->height(), 1),
-                           platform::DeviceScale(*EditorPicture));
+    DrawBackgroundOnCanvas(EditorPicture->Picture, std::max(EditorPicture->width(), 1),
+                           std::max(EditorPicture->height(), 1), platform::DeviceScale(*EditorPicture));
 }
 
 void TImageEditorForm::DrawBackgroundOnCanvas(platform::Bitmap& target, int width, int height, int scale)
@@ -350,7 +354,8 @@ void TImageEditorForm::DrawGrid()
 {
     platform::Canvas canvas(EditorPicture->Picture);
     GridView view{RulerUnit, std::max(Zoom, 1), FabricCount, PanX, PanY, BasePicture.Width(), BasePicture.Height()};
-    DrawGridOnCanvas(canvas, EditorPicture->Picture.Width(), EditorPicture->Picture.Height(), view, GridEvery1, GridEvery5);
+    DrawGridOnCanvas(canvas, EditorPicture->Picture.Width(), EditorPicture->Picture.Height(), view, GridEvery1,
+                     GridEvery5);
     EditorPicture->update();
 }
 

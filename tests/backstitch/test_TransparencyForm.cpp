@@ -96,9 +96,9 @@ TEST_F(TransparencyFormTest, ScaleAndNudgeControls)
     EXPECT_DOUBLE_EQ(form->ChartScale, 1.0);
     form->ChartScaleEdit->setText("1.3");
     EXPECT_DOUBLE_EQ(form->ChartScale, 1.3);
-    form->ChartScaleEdit->setText("abc");  // not a number: the scale stays
+    form->ChartScaleEdit->setText("abc");   // not a number: the scale stays
     EXPECT_DOUBLE_EQ(form->ChartScale, 1.3);
-    form->ChartScaleSpin->Click(1);      // the up-down sets the scale from its own position
+    form->ChartScaleSpin->Click(1);   // the up-down sets the scale from its own position
     EXPECT_DOUBLE_EQ(form->ChartScale, 1.05);
     EXPECT_EQ(form->ChartScaleEdit->text(), "1.05");
     for (int i = 0; i < 30; ++i)

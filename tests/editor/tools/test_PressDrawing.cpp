@@ -397,7 +397,7 @@ TEST(PressReadOut, PositionAndHintOfThePointer)
     e.Tools.PictureMouseMove(Qt::NoButton, Qt::NoModifier, 17, 12);
     EXPECT_EQ(e.Host.PositionX, " X = 3.5");
     EXPECT_EQ(e.Host.PositionY, " Y = 2.5");
-    e.Tools.PictureMouseMove(Qt::NoButton, Qt::NoModifier, 400, 12);  // off the picture: hint kept
+    e.Tools.PictureMouseMove(Qt::NoButton, Qt::NoModifier, 400, 12);   // off the picture: hint kept
     EXPECT_EQ(e.Host.PositionX, " X = ---");
     EXPECT_EQ(e.Host.PositionY, " Y = ---");
     EXPECT_EQ(e.Host.Hint, "Point (0)");

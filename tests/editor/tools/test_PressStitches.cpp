@@ -96,7 +96,7 @@ TEST(PressBackStitch, MovingAnEndPutsItOnQuarterStitches)
     e.Host.Snap = 2;
     const int32_t id = e.AddBackStitch(1, 1, 3, 1, true);
     e.Tools.MoveStartPoint2Click(ToolMode::MoveBackStitchEnd);
-    e.Tools.PictureMouseMove(Qt::NoButton, Qt::ShiftModifier, 340, 160);     // drawn straight
+    e.Tools.PictureMouseMove(Qt::NoButton, Qt::ShiftModifier, 340, 160);   // drawn straight
     EXPECT_EQ(e.Host.Feedback, (std::set<std::string>{"line 100,100 300,100"}));
     AtView(e, 340, 160);
     EXPECT_EQ(Segments(e.Model.BackStitches), (std::vector<Segment>{{1, 1, 3.5f, 1.5f}}));

@@ -140,7 +140,7 @@ TEST(EditorForm, SelectModeRecoloursOutlineOrFill)
     f->StandardPaletteMouseMove(Qt::LeftButton, 35, 5);   // thread 3: outline
     EXPECT_EQ(f->RectangleList[0].OutlineColour, f->StandardPalette[3].Colour);
     EXPECT_EQ(f->RectangleList[0].FillColour, Blue);
-    f->StandardPaletteMouseMove(Qt::RightButton, 25, 5);  // thread 2: fill
+    f->StandardPaletteMouseMove(Qt::RightButton, 25, 5);   // thread 2: fill
     EXPECT_EQ(f->RectangleList[0].FillColour, f->StandardPalette[2].Colour);
     EXPECT_EQ(f->Tools.ToolMode, 7);
     EXPECT_EQ(f->GetLastUndoTitle(), "Change Colour of Selected Items");
@@ -483,7 +483,7 @@ TEST(EditorForm, ReplaceColourMakesOnePencilObject)
     f->StandardPaletteMouseMove(Qt::LeftButton, 25, 5);   // not red: thread 321
     EXPECT_EQ(f->Tools.ToolMode, 37);
     f->ReplaceFromColour = Red;
-    f->StandardPaletteMouseMove(Qt::LeftButton, 5, 5);    // thread 310
+    f->StandardPaletteMouseMove(Qt::LeftButton, 5, 5);   // thread 310
     ASSERT_EQ(f->PointList.size(), 1u);
     EXPECT_EQ(f->PointList[0].Points, (std::vector<QPoint>{{0, 1}, {1, 0}}));
     EXPECT_EQ(f->PointList[0].Colour, 0);
@@ -562,7 +562,8 @@ TEST(EditorForm, ToolsAndPalettesFitTheWindow)
     // The standard palette's last column shows whole; the blend palette's caption clears the swatches.
     const auto* palettes = static_cast<QScrollArea*>(f->PalettePanel);
     EXPECT_LE(f->StandardPalettePicture->geometry().right() + 1, f->PalettePanelContents->width());
-    EXPECT_LE(f->StandardPalettePicture->mapTo(palettes->viewport(), QPoint(150, 0)).x(), palettes->viewport()->width());
+    EXPECT_LE(f->StandardPalettePicture->mapTo(palettes->viewport(), QPoint(150, 0)).x(),
+              palettes->viewport()->width());
     for (const QWidget* swatch : {static_cast<QWidget*>(f->Foreground), static_cast<QWidget*>(f->Background),
                                   static_cast<QWidget*>(f->FabricColour)})
         EXPECT_FALSE(swatch->geometry().intersects(f->BlendPaletteTitle->geometry()));

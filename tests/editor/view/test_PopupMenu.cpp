@@ -25,7 +25,8 @@ struct PopupEditor : EditorFixture {
     }
     void Stroke(QPoint from, QPoint to)
     {
-        editor->EditorPicture->OnMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, from.x() * 5 + 2, from.y() * 5 + 2);
+        editor->EditorPicture->OnMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, from.x() * 5 + 2,
+                                           from.y() * 5 + 2);
         editor->EditorPicture->OnMouseMove(Qt::LeftButton, Qt::NoModifier, to.x() * 5 + 2, to.y() * 5 + 2);
         editor->EditorPicture->OnMouseUp(Qt::LeftButton, Qt::NoModifier, to.x() * 5 + 2, to.y() * 5 + 2);
     }
@@ -74,7 +75,8 @@ TEST(PopupMenu, ItemsFollowTheSelection)
         EXPECT_TRUE(f.Popup("EditLine1")->isVisible());
         EXPECT_EQ(f.Popup("EditLine1")->isEnabled(), bool(c.selected[1]));
         // No erase objects or blocks in the drawing.
-        for (const char* item : {"EditEraseItem1", "EditFloodFill", "EditBackStitches1", "BlockEditSeparator", "EditBlock2", "EditBlock1"})
+        for (const char* item :
+             {"EditEraseItem1", "EditFloodFill", "EditBackStitches1", "BlockEditSeparator", "EditBlock2", "EditBlock1"})
             EXPECT_FALSE(f.Popup(item)->isVisible()) << item;
     }
 }
