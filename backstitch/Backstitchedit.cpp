@@ -45,8 +45,8 @@ TBackStitchForm::TBackStitchForm(QWidget* owner) : QDialog(owner)
     setWindowTitle("Back Stitch Editing and Drawing");
     CreateControls();
     CreateMenus();
-    Image1->setCursor(platform::NamedCursor("TARGET"));
-    resize(910, 641 + MainMenu2->sizeHint().height());
+    StitchView->setCursor(platform::NamedCursor("TARGET"));
+    resize(910, 641 + MenuBar->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate();
@@ -59,92 +59,91 @@ void TBackStitchForm::CreateControls()
     QFont f("MS Sans Serif");
     f.setPixelSize(11);
     setFont(f);
-    MainMenu2 = new QMenuBar(this);
-    Image1 = new StitchSurface(this);
-    Panel4 = new QWidget(this);
-    LeftRuler = new StitchSurface(Panel4);
-    Panel5 = new QWidget(this);
-    TopRuler = new StitchSurface(Panel5);
-    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
-    ScrollBar2 = new QScrollBar(Qt::Horizontal, this);
-    for (QScrollBar* bar : {ScrollBar1, ScrollBar2}) {
+    MenuBar = new QMenuBar(this);
+    StitchView = new StitchSurface(this);
+    LeftRulerPanel = new QWidget(this);
+    LeftRuler = new StitchSurface(LeftRulerPanel);
+    TopRulerPanel = new QWidget(this);
+    TopRuler = new StitchSurface(TopRulerPanel);
+    VerticalScrollBar = new QScrollBar(Qt::Vertical, this);
+    HorizontalScrollBar = new QScrollBar(Qt::Horizontal, this);
+    for (QScrollBar* bar : {VerticalScrollBar, HorizontalScrollBar}) {
         bar->setRange(0, 0);
         bar->setFocusPolicy(Qt::StrongFocus);
     }
-    Image2 = new QToolButton(this);
-    Image2->setText("%");
-    Image2->setToolTip("Zoom 100%");
-    Image2->setAutoRaise(true);
-    Panel1 = new QWidget(this);
-    Panel2 = new QLabel("Current Pallette", Panel1);
-    Panel3 = new QLabel("Full Pallette", Panel1);
-    for (QLabel* l : {Panel2, Panel3}) {
+    Zoom100Button = new QToolButton(this);
+    Zoom100Button->setText("%");
+    Zoom100Button->setToolTip("Zoom 100%");
+    Zoom100Button->setAutoRaise(true);
+    PalettePanel = new QWidget(this);
+    CurrentPalletteCaption = new QLabel("Current Pallette", PalettePanel);
+    FullPalletteCaption = new QLabel("Full Pallette", PalettePanel);
+    for (QLabel* l : {CurrentPalletteCaption, FullPalletteCaption}) {
         l->setAlignment(Qt::AlignCenter);
         l->setFrameStyle(QFrame::Panel | QFrame::Raised);
     }
-    CurrentPallette = new PaletteList(15, Panel1);
+    CurrentPallette = new PaletteList(15, PalettePanel);
     QFont small = CurrentPallette->font();
     small.setPixelSize(12);
     CurrentPallette->setFont(small);
-    FullPallette = new PaletteList(13, Panel1);
-    StatusBar1 = new StatusPanels({{" Zoom = 100%", 100}, {" Colour = None", 250}, {" X = 0.0 ", 65},
-                                   {" Y = 0.0", 65}, {" ", 150}},
-                                  this);
+    FullPallette = new PaletteList(13, PalettePanel);
+    StatusBar = new StatusPanels(
+        {{" Zoom = 100%", 100}, {" Colour = None", 250}, {" X = 0.0 ", 65}, {" Y = 0.0", 65}, {" ", 150}}, this);
 
-    Image1->OnMouseMove = [this](int x, int y) { Image1MouseMove(x, y); };
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TBackStitchForm::ScrollBar1Scroll);
-    connect(ScrollBar2, &QScrollBar::valueChanged, this, &TBackStitchForm::ScrollBar2Scroll);
-    connect(Image2, &QToolButton::clicked, this, &TBackStitchForm::Image2Click);
+    StitchView->OnMouseMove = [this](int x, int y) { StitchViewMouseMove(x, y); };
+    connect(VerticalScrollBar, &QScrollBar::valueChanged, this, &TBackStitchForm::VerticalScrollBarScroll);
+    connect(HorizontalScrollBar, &QScrollBar::valueChanged, this, &TBackStitchForm::HorizontalScrollBarScroll);
+    connect(Zoom100Button, &QToolButton::clicked, this, &TBackStitchForm::Zoom100ButtonClick);
     FullPallette->OnDblClick = [this] { FullPalletteDblClick(); };
     CurrentPallette->OnDblClick = [this] { CurrentPalletteDblClick(); };
 }
 
 void TBackStitchForm::CreateMenus()
 {
-    File1 = MainMenu2->addMenu("File");
-    Cancel1 = Item(File1, "&Cancel");
-    File1->addSeparator();
-    Accept1 = Item(File1, "&Accept", "Ctrl+X");
+    FileMenu = MenuBar->addMenu("File");
+    Cancel1 = Item(FileMenu, "&Cancel");
+    FileMenu->addSeparator();
+    Accept1 = Item(FileMenu, "&Accept", "Ctrl+X");
     connect(Cancel1, &QAction::triggered, this, &TBackStitchForm::Cancel1Click);
     connect(Accept1, &QAction::triggered, this, &TBackStitchForm::Accept1Click);
 
-    Edit1 = MainMenu2->addMenu("Edit");
-    Add1 = Item(Edit1, "&Add Back Stitch", "Ctrl+A");
-    Delete1 = Item(Edit1, "&Delete Back Stitch", "Ctrl+D");
+    EditMenu = MenuBar->addMenu("Edit");
+    Add1 = Item(EditMenu, "&Add Back Stitch", "Ctrl+A");
+    Delete1 = Item(EditMenu, "&Delete Back Stitch", "Ctrl+D");
     for (QAction* a : {Add1, Delete1})
         a->setCheckable(true);
-    NumberofThreads1 = Edit1->addMenu("Number of Threads in Back Stitch");
+    NumberOfThreadsMenu = EditMenu->addMenu("Number of Threads in Back Stitch");
     for (int tag = 1; tag <= 6; ++tag) {
-        QAction* a = Item(NumberofThreads1, QString::number(tag));
+        QAction* a = Item(NumberOfThreadsMenu, QString::number(tag));
         a->setData(tag);
         a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, a] { N11Click(a); });
+        connect(a, &QAction::triggered, this, [this, a] { NumberOfThreadsClick(a); });
         ThreadItems.push_back(a);
     }
-    SnapInterval1 = Edit1->addMenu("Snap Interval");
-    N025Stitches1 = Item(SnapInterval1, "Every Quarter Stitch");
-    N05Stitches1 = Item(SnapInterval1, "Every Half Stitch");
-    N10Stitches1 = Item(SnapInterval1, "Every Whole Stitch");
+    SnapIntervalMenu = EditMenu->addMenu("Snap Interval");
+    SnapQuarterStitch = Item(SnapIntervalMenu, "Every Quarter Stitch");
+    SnapHalfStitch = Item(SnapIntervalMenu, "Every Half Stitch");
+    SnapWholeStitch = Item(SnapIntervalMenu, "Every Whole Stitch");
     int tag = 0;
-    for (QAction* a : {N025Stitches1, N05Stitches1, N10Stitches1}) {
+    for (QAction* a : {SnapQuarterStitch, SnapHalfStitch, SnapWholeStitch}) {
         a->setData(tag++);
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, a] { ChangeSnap(a); });
     }
-    Edit1->addSeparator();
-    Undo1 = Item(Edit1, "&Undo Last Stitch", "Ctrl+Z");
-    Edit1->addSeparator();
-    ClearAll1 = Item(Edit1, "Delete All Stitches", "Ctrl+Y");
-    Edit1->addSeparator();
-    PickColour1 = Item(Edit1, "Pick Colour");
-    Edit1->addSeparator();
-    PixelEditor1 = Item(Edit1, "Pixel Editor");
-    Edit1->addSeparator();
-    CopyFullImage1 = Item(Edit1, "Copy Full Image");
+    EditMenu->addSeparator();
+    Undo1 = Item(EditMenu, "&Undo Last Stitch", "Ctrl+Z");
+    EditMenu->addSeparator();
+    ClearAll1 = Item(EditMenu, "Delete All Stitches", "Ctrl+Y");
+    EditMenu->addSeparator();
+    PickColour1 = Item(EditMenu, "Pick Colour");
+    EditMenu->addSeparator();
+    PixelEditor1 = Item(EditMenu, "Pixel Editor");
+    EditMenu->addSeparator();
+    CopyFullImage1 = Item(EditMenu, "Copy Full Image");
     Undo1Handler = [this] { Undo1Click2(); };
-    connect(Edit1, &QMenu::aboutToShow, this, &TBackStitchForm::Edit1Click);
-    connect(NumberofThreads1, &QMenu::aboutToShow, this, &TBackStitchForm::NumberofThreads1Click);
-    connect(SnapInterval1, &QMenu::aboutToShow, this, &TBackStitchForm::SnapInterval1Click);
+    connect(EditMenu, &QMenu::aboutToShow, this, &TBackStitchForm::EditMenuPopup);
+    connect(NumberOfThreadsMenu, &QMenu::aboutToShow, this, &TBackStitchForm::NumberofThreads1Click);
+    connect(SnapIntervalMenu, &QMenu::aboutToShow, this, &TBackStitchForm::SnapInterval1Click);
     connect(Add1, &QAction::triggered, this, &TBackStitchForm::Add1Click);
     connect(Delete1, &QAction::triggered, this, &TBackStitchForm::Delete1Click);
     connect(Undo1, &QAction::triggered, this, [this] {
@@ -156,33 +155,33 @@ void TBackStitchForm::CreateMenus()
     connect(PixelEditor1, &QAction::triggered, this, &TBackStitchForm::PixelEditor1Click);
     connect(CopyFullImage1, &QAction::triggered, this, &TBackStitchForm::CopyFullImage1Click);
 
-    View1 = MainMenu2->addMenu("View");
-    ZoomIn1 = Item(View1, "Zoom &In", "Ctrl+I");
-    ZoomOut1 = Item(View1, "Zoom &Out", "Ctrl+O");
-    View1->addSeparator();
-    Zoom1001 = Item(View1, "Zoom 100%");
-    View1->addSeparator();
-    ShowFabric1 = Item(View1, "Show Fabric");
-    ShowFabricImage1 = Item(View1, "Show Fabric Image");
-    View1->addSeparator();
-    ShowGrid1 = Item(View1, "Show Grid");
-    ShowGridLineEvery5Units1 = Item(View1, "Show Grid Line Every 5 Units");
-    ShowGridLineEveryUnit1 = Item(View1, "Show Grid Line Every Unit");
+    ViewMenu = MenuBar->addMenu("View");
+    ZoomIn1 = Item(ViewMenu, "Zoom &In", "Ctrl+I");
+    ZoomOut1 = Item(ViewMenu, "Zoom &Out", "Ctrl+O");
+    ViewMenu->addSeparator();
+    Zoom1001 = Item(ViewMenu, "Zoom 100%");
+    ViewMenu->addSeparator();
+    ShowFabric1 = Item(ViewMenu, "Show Fabric");
+    ShowFabricImage1 = Item(ViewMenu, "Show Fabric Image");
+    ViewMenu->addSeparator();
+    ShowGrid1 = Item(ViewMenu, "Show Grid");
+    ShowGridLineEvery5Units1 = Item(ViewMenu, "Show Grid Line Every 5 Units");
+    ShowGridLineEveryUnit1 = Item(ViewMenu, "Show Grid Line Every Unit");
     for (QAction* a : {ShowFabric1, ShowFabricImage1, ShowGrid1, ShowGridLineEvery5Units1, ShowGridLineEveryUnit1})
         a->setCheckable(true);
-    View1->addSeparator();
-    RulerUnits1 = View1->addMenu("Ruler Units");
-    Stitches1 = Item(RulerUnits1, "Units: Stitches");
-    Centimeters1 = Item(RulerUnits1, "Units: Centimeters");
-    Inches1 = Item(RulerUnits1, "Units: Inches");
+    ViewMenu->addSeparator();
+    RulerUnitsMenu = ViewMenu->addMenu("Ruler Units");
+    Stitches1 = Item(RulerUnitsMenu, "Units: Stitches");
+    Centimeters1 = Item(RulerUnitsMenu, "Units: Centimeters");
+    Inches1 = Item(RulerUnitsMenu, "Units: Inches");
     tag = 0;
     for (QAction* a : {Stitches1, Centimeters1, Inches1}) {
         a->setData(tag++);
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, a] { Stitches1Click(a); });
     }
-    connect(View1, &QMenu::aboutToShow, this, &TBackStitchForm::View1Click);
-    connect(RulerUnits1, &QMenu::aboutToShow, this, &TBackStitchForm::RulerUnits1Click);
+    connect(ViewMenu, &QMenu::aboutToShow, this, &TBackStitchForm::ViewMenuPopup);
+    connect(RulerUnitsMenu, &QMenu::aboutToShow, this, &TBackStitchForm::RulerUnits1Click);
     connect(ZoomIn1, &QAction::triggered, this, &TBackStitchForm::ZoomIn1Click);
     connect(ZoomOut1, &QAction::triggered, this, &TBackStitchForm::ZoomOut1Click);
     connect(Zoom1001, &QAction::triggered, this, &TBackStitchForm::Zoom1001Click);
@@ -192,9 +191,9 @@ void TBackStitchForm::CreateMenus()
     connect(ShowGridLineEvery5Units1, &QAction::triggered, this, &TBackStitchForm::ShowGridLineEvery5Units1Click);
     connect(ShowGridLineEveryUnit1, &QAction::triggered, this, &TBackStitchForm::ShowGridLineEveryUnit1Click);
 
-    Help1 = MainMenu2->addMenu("Help");
-    Help2 = Item(Help1, "Help");
-    connect(Help2, &QAction::triggered, this, &TBackStitchForm::Help2Click);
+    HelpMenu = MenuBar->addMenu("Help");
+    HelpContents = Item(HelpMenu, "Help");
+    connect(HelpContents, &QAction::triggered, this, &TBackStitchForm::HelpContentsClick);
 }
 
 void TBackStitchForm::FormCreate()
@@ -209,30 +208,31 @@ void TBackStitchForm::FormCreate()
 
 void TBackStitchForm::FormResize()
 {
-    const int top = MainMenu2->sizeHint().height();
-    MainMenu2->setGeometry(0, 0, width(), top);
+    const int top = MenuBar->sizeHint().height();
+    MenuBar->setGeometry(0, 0, width(), top);
     const int W = width(), H = height() - top;
     const int statusTop = top + H - StatusHeight;
-    StatusBar1->setGeometry(0, statusTop, W, StatusHeight);
-    Panel1->setGeometry(W - PaletteWidth, top, PaletteWidth, statusTop - top);
-    Panel5->setGeometry(LeftRulerWidth, top, Panel1->x() - LeftRulerWidth, TopRulerHeight);
-    const int viewHeight = std::max(0, Panel1->height() - BarSize - TopRulerHeight);
-    ScrollBar1->setGeometry(Panel1->x() - BarSize, top + TopRulerHeight, BarSize, viewHeight);
-    ScrollBar2->setGeometry(LeftRulerWidth, statusTop - BarSize, std::max(0, ScrollBar1->x() - LeftRulerWidth),
-                            BarSize);
-    Image1->setGeometry(ScrollBar2->x(), ScrollBar1->y(), ScrollBar2->width(), ScrollBar1->height());
-    Panel4->setGeometry(0, ScrollBar1->y(), LeftRulerWidth, ScrollBar1->height());
-    LeftRuler->setGeometry(0, 0, LeftRulerWidth, ScrollBar1->height());
-    TopRuler->setGeometry(0, 0, ScrollBar2->width(), TopRulerHeight);
-    Image2->setGeometry(ScrollBar1->x(), ScrollBar2->y(), BarSize, BarSize);
+    StatusBar->setGeometry(0, statusTop, W, StatusHeight);
+    PalettePanel->setGeometry(W - PaletteWidth, top, PaletteWidth, statusTop - top);
+    TopRulerPanel->setGeometry(LeftRulerWidth, top, PalettePanel->x() - LeftRulerWidth, TopRulerHeight);
+    const int viewHeight = std::max(0, PalettePanel->height() - BarSize - TopRulerHeight);
+    VerticalScrollBar->setGeometry(PalettePanel->x() - BarSize, top + TopRulerHeight, BarSize, viewHeight);
+    HorizontalScrollBar->setGeometry(LeftRulerWidth, statusTop - BarSize,
+                                     std::max(0, VerticalScrollBar->x() - LeftRulerWidth), BarSize);
+    StitchView->setGeometry(HorizontalScrollBar->x(), VerticalScrollBar->y(), HorizontalScrollBar->width(),
+                            VerticalScrollBar->height());
+    LeftRulerPanel->setGeometry(0, VerticalScrollBar->y(), LeftRulerWidth, VerticalScrollBar->height());
+    LeftRuler->setGeometry(0, 0, LeftRulerWidth, VerticalScrollBar->height());
+    TopRuler->setGeometry(0, 0, HorizontalScrollBar->width(), TopRulerHeight);
+    Zoom100Button->setGeometry(VerticalScrollBar->x(), HorizontalScrollBar->y(), BarSize, BarSize);
 
     // The palettes stacked from the top, each under its caption.
-    const int captionHeight = 20, listHeight = std::max(0, (Panel1->height() - 2 * captionHeight) / 2);
-    Panel2->setGeometry(0, 0, PaletteWidth, captionHeight);
+    const int captionHeight = 20, listHeight = std::max(0, (PalettePanel->height() - 2 * captionHeight) / 2);
+    CurrentPalletteCaption->setGeometry(0, 0, PaletteWidth, captionHeight);
     CurrentPallette->setGeometry(0, captionHeight, PaletteWidth, listHeight);
-    Panel3->setGeometry(0, captionHeight + listHeight, PaletteWidth, captionHeight);
+    FullPalletteCaption->setGeometry(0, captionHeight + listHeight, PaletteWidth, captionHeight);
     FullPallette->setGeometry(0, 2 * captionHeight + listHeight, PaletteWidth,
-                              Panel1->height() - 2 * captionHeight - listHeight);
+                              PalettePanel->height() - 2 * captionHeight - listHeight);
     RenderNeeded = true;
     if (WindowActive)
         RedrawView();
@@ -292,9 +292,9 @@ void TBackStitchForm::Prepare()
         QFileInfo::exists(platform::FromAnsi(Stitching.FabricPictureFile)))
         FabricPictureLoaded = LoadFabricPicture(Stitching.FabricPictureFile);
     {
-        const QSignalBlocker b1(ScrollBar1), b2(ScrollBar2);
-        ScrollBar1->setRange(0, std::max(0, ChartPicture.Height() - 2));
-        ScrollBar2->setRange(0, std::max(0, ChartPicture.Width() - 2));
+        const QSignalBlocker b1(VerticalScrollBar), b2(HorizontalScrollBar);
+        VerticalScrollBar->setRange(0, std::max(0, ChartPicture.Height() - 2));
+        HorizontalScrollBar->setRange(0, std::max(0, ChartPicture.Width() - 2));
     }
     Zoom = std::min(Zoom, ZoomLimit());
     RenderNeeded = true;
@@ -323,7 +323,7 @@ bool TBackStitchForm::LoadFabricPicture(const std::string& fileName)
 void TBackStitchForm::ShowCurrentColour()
 {
     if (CurrentColour >= 0 && size_t(CurrentColour) < CurrentPalette.size())
-        StatusBar1->SetText(1, " Colour = " + platform::FromAnsi(CurrentPalette[CurrentColour].Name));
+        StatusBar->SetText(1, " Colour = " + platform::FromAnsi(CurrentPalette[CurrentColour].Name));
 }
 
 void TBackStitchForm::Accept1Click()
@@ -397,13 +397,13 @@ void TBackStitchForm::CurrentPalletteDblClick()
     FullPallette->SelectAtTop(FirstOfColour(FullPalette, CurrentPalette[chosen].Colour));
 }
 
-void TBackStitchForm::Edit1Click()
+void TBackStitchForm::EditMenuPopup()
 {
     Add1->setChecked(AddMode);
     Delete1->setChecked(DeleteMode);
 }
 
-void TBackStitchForm::View1Click()
+void TBackStitchForm::ViewMenuPopup()
 {
     ShowFabric1->setChecked(ShowFabric);
     ShowFabricImage1->setChecked(ShowFabricImage);
@@ -420,7 +420,7 @@ void TBackStitchForm::NumberofThreads1Click()
 
 void TBackStitchForm::SnapInterval1Click()
 {
-    for (QAction* a : {N025Stitches1, N05Stitches1, N10Stitches1})
+    for (QAction* a : {SnapQuarterStitch, SnapHalfStitch, SnapWholeStitch})
         a->setChecked(a->data().toInt() == SnapInterval);
 }
 
@@ -438,7 +438,7 @@ void TBackStitchForm::ChangeSnap(QAction* sender)
     platform::IniFile(platform::SettingsFilePath()).WriteInteger(SettingsSection, "SnapInterval", SnapInterval);
 }
 
-void TBackStitchForm::Help2Click()
+void TBackStitchForm::HelpContentsClick()
 {
     platform::OpenDocument("mk:@MSITStore:" + platform::ApplicationFolder() +
                            "\\BackStitch.chm::/backstitch.html#start");

@@ -92,13 +92,13 @@ public:
     void Cancel1Click();
     void FullPalletteDblClick();
     void CurrentPalletteDblClick();
-    void Edit1Click();
-    void View1Click();
+    void EditMenuPopup();
+    void ViewMenuPopup();
     void NumberofThreads1Click();
     void SnapInterval1Click();
     void RulerUnits1Click();
     void ChangeSnap(QAction* sender);
-    void Help2Click();
+    void HelpContentsClick();
     void CopyFullImage1Click();
 
     // ---- View
@@ -109,12 +109,12 @@ public:
     void ZoomIn1Click();
     void ZoomOut1Click();
     void Zoom1001Click();
-    void Image2Click();
+    void Zoom100ButtonClick();
     void FormMouseWheelUp();
     void FormMouseWheelDown();
-    void ScrollBar1Scroll();
-    void ScrollBar2Scroll();
-    void Image1MouseMove(int x, int y);
+    void VerticalScrollBarScroll();
+    void HorizontalScrollBarScroll();
+    void StitchViewMouseMove(int x, int y);
     void ShowFabric1Click();
     void ShowFabricImage1Click();
     void ShowGrid1Click();
@@ -132,8 +132,8 @@ public:
     void Add1Click();
     void Delete1Click();
     void PixelEditor1Click();
-    void Image1StartRubberBand(Qt::MouseButton button, int x, int y);
-    void Image1ContinueRubberBand(Qt::MouseButton button, int x, int y);
+    void StitchViewStartRubberBand(Qt::MouseButton button, int x, int y);
+    void StitchViewContinueRubberBand(Qt::MouseButton button, int x, int y);
     void DeleteStitchMouseUp(Qt::MouseButton button, int x, int y);
     void PixelEditMouseUp(Qt::MouseButton button, int x, int y);
     void PickColourMouseDown(Qt::MouseButton button, int x, int y);
@@ -142,30 +142,30 @@ public:
     void UndoPixelEdits();
     void ClearAll1Click();
     void PickColour1Click();
-    void N11Click(QAction* sender);
+    void NumberOfThreadsClick(QAction* sender);
 
     // ---- Components
-    StitchSurface* Image1 = nullptr;
-    QWidget *Panel4 = nullptr, *Panel5 = nullptr, *Panel1 = nullptr;
+    StitchSurface* StitchView = nullptr;
+    QWidget *LeftRulerPanel = nullptr, *TopRulerPanel = nullptr, *PalettePanel = nullptr;
     StitchSurface *LeftRuler = nullptr, *TopRuler = nullptr;
-    QScrollBar *ScrollBar1 = nullptr, *ScrollBar2 = nullptr;
-    QToolButton* Image2 = nullptr;
-    QLabel *Panel2 = nullptr, *Panel3 = nullptr;
+    QScrollBar *VerticalScrollBar = nullptr, *HorizontalScrollBar = nullptr;
+    QToolButton* Zoom100Button = nullptr;
+    QLabel *CurrentPalletteCaption = nullptr, *FullPalletteCaption = nullptr;
     PaletteList *CurrentPallette = nullptr, *FullPallette = nullptr;
-    StatusPanels* StatusBar1 = nullptr;
-    QMenuBar* MainMenu2 = nullptr;
-    QMenu *File1 = nullptr, *Edit1 = nullptr, *View1 = nullptr, *Help1 = nullptr;
-    QMenu *NumberofThreads1 = nullptr, *SnapInterval1 = nullptr, *RulerUnits1 = nullptr;
+    StatusPanels* StatusBar = nullptr;
+    QMenuBar* MenuBar = nullptr;
+    QMenu *FileMenu = nullptr, *EditMenu = nullptr, *ViewMenu = nullptr, *HelpMenu = nullptr;
+    QMenu *NumberOfThreadsMenu = nullptr, *SnapIntervalMenu = nullptr, *RulerUnitsMenu = nullptr;
     QAction *Cancel1 = nullptr, *Accept1 = nullptr;
     QAction *Add1 = nullptr, *Delete1 = nullptr, *Undo1 = nullptr, *ClearAll1 = nullptr;
     QAction *PickColour1 = nullptr, *PixelEditor1 = nullptr, *CopyFullImage1 = nullptr;
-    std::vector<QAction*> ThreadItems;        // N11 ... N61, tags 1 ... 6
-    QAction *N025Stitches1 = nullptr, *N05Stitches1 = nullptr, *N10Stitches1 = nullptr;
+    std::vector<QAction*> ThreadItems;   // "1" ... "6", tags 1 ... 6
+    QAction *SnapQuarterStitch = nullptr, *SnapHalfStitch = nullptr, *SnapWholeStitch = nullptr;
     QAction *ZoomIn1 = nullptr, *ZoomOut1 = nullptr, *Zoom1001 = nullptr;
     QAction *ShowFabric1 = nullptr, *ShowFabricImage1 = nullptr, *ShowGrid1 = nullptr;
     QAction *ShowGridLineEvery5Units1 = nullptr, *ShowGridLineEveryUnit1 = nullptr;
     QAction *Stitches1 = nullptr, *Centimeters1 = nullptr, *Inches1 = nullptr;
-    QAction* Help2 = nullptr;
+    QAction* HelpContents = nullptr;
     // What Undo1 runs; the tool modes switch it.
     std::function<void()> Undo1Handler;
 

@@ -28,7 +28,7 @@ void TBackStitchForm::SnapValues(float x, float y)
 
 void TBackStitchForm::SetPrompt(const QString& text)
 {
-    StatusBar1->SetText(4, text);
+    StatusBar->SetText(4, text);
 }
 
 void TBackStitchForm::SetUndo(void (TBackStitchForm::*handler)(), const QString& caption)
@@ -44,15 +44,15 @@ void TBackStitchForm::Add1Click()
     PixelEditMode = false;
     if (AddMode) {
         SetPrompt(" Click to Add Stitches");
-        Image1->OnMouseUp = [this](Qt::MouseButton b, int x, int y) { Image1StartRubberBand(b, x, y); };
-        Image1->OnMouseDown = nullptr;
-        Image1->OnDblClick = [this] { Add1Click(); };
+        StitchView->OnMouseUp = [this](Qt::MouseButton b, int x, int y) { StitchViewStartRubberBand(b, x, y); };
+        StitchView->OnMouseDown = nullptr;
+        StitchView->OnDblClick = [this] { Add1Click(); };
         SetUndo(&TBackStitchForm::Undo1Click, "&Undo Last Stitch");
     } else {
         SetPrompt(" ");
-        Image1->OnMouseUp = nullptr;
-        Image1->OnMouseDown = nullptr;
-        Image1->OnDblClick = nullptr;
+        StitchView->OnMouseUp = nullptr;
+        StitchView->OnMouseDown = nullptr;
+        StitchView->OnDblClick = nullptr;
         LineStarted = false;
         RedrawView();
     }
@@ -69,15 +69,15 @@ void TBackStitchForm::Delete1Click()
     }
     if (DeleteMode) {
         SetPrompt(" Click on Stitch to Delete");
-        Image1->OnMouseUp = nullptr;
-        Image1->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { DeleteStitchMouseUp(b, x, y); };
-        Image1->OnDblClick = [this] { Delete1Click(); };
+        StitchView->OnMouseUp = nullptr;
+        StitchView->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { DeleteStitchMouseUp(b, x, y); };
+        StitchView->OnDblClick = [this] { Delete1Click(); };
         SetUndo(&TBackStitchForm::Undo1Click2, "&Undo Last Stitch Deletion");
     } else {
         SetPrompt(" ");
-        Image1->OnMouseUp = nullptr;
-        Image1->OnMouseDown = nullptr;
-        Image1->OnDblClick = nullptr;
+        StitchView->OnMouseUp = nullptr;
+        StitchView->OnMouseDown = nullptr;
+        StitchView->OnDblClick = nullptr;
     }
 }
 
@@ -86,7 +86,7 @@ void TBackStitchForm::PixelEditor1Click()
     PixelEditMode = !PixelEditMode;
     AddMode = false;
     DeleteMode = false;
-    Image1->setCursor(platform::NamedCursor("TARGET"));
+    StitchView->setCursor(platform::NamedCursor("TARGET"));
     if (LineStarted) {
         LineStarted = false;
         RedrawView();   // takes the rubber band off the surface
@@ -94,15 +94,15 @@ void TBackStitchForm::PixelEditor1Click()
     if (PixelEditMode) {
         PixelEditLog.clear();
         SetPrompt(" Click to Change Pixel Colour to Current Colour");
-        Image1->OnMouseUp = [this](Qt::MouseButton b, int x, int y) { PixelEditMouseUp(b, x, y); };
-        Image1->OnMouseDown = nullptr;
-        Image1->OnDblClick = [this] { PixelEditor1Click(); };
+        StitchView->OnMouseUp = [this](Qt::MouseButton b, int x, int y) { PixelEditMouseUp(b, x, y); };
+        StitchView->OnMouseDown = nullptr;
+        StitchView->OnDblClick = [this] { PixelEditor1Click(); };
         SetUndo(&TBackStitchForm::UndoPixelEdits, "&Undo Last Pixel Edits");
     } else {
         SetPrompt(" ");
-        Image1->OnMouseUp = nullptr;
-        Image1->OnMouseDown = nullptr;
-        Image1->OnDblClick = nullptr;
+        StitchView->OnMouseUp = nullptr;
+        StitchView->OnMouseDown = nullptr;
+        StitchView->OnDblClick = nullptr;
     }
 }
 
@@ -116,7 +116,7 @@ QString StartPrompt(float x, float y)
 
 } // namespace
 
-void TBackStitchForm::Image1StartRubberBand(Qt::MouseButton button, int x, int y)
+void TBackStitchForm::StitchViewStartRubberBand(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton)
         return;
@@ -128,7 +128,7 @@ void TBackStitchForm::Image1StartRubberBand(Qt::MouseButton button, int x, int y
     DrawBand(ChartToSurface(LineStart.X, LineStart.Y), QPoint(x, y));
     LineEnd = {float(double(x) / Zoom + ScrollX), float(double(y) / Zoom + ScrollY)};
     LineEndScreen = QPoint(x, y);
-    Image1->OnMouseUp = [this](Qt::MouseButton b, int px, int py) { Image1ContinueRubberBand(b, px, py); };
+    StitchView->OnMouseUp = [this](Qt::MouseButton b, int px, int py) { StitchViewContinueRubberBand(b, px, py); };
 }
 
 void TBackStitchForm::AppendStitch(double x1, double y1, double x2, double y2)
@@ -145,7 +145,7 @@ void TBackStitchForm::AppendStitch(double x1, double y1, double x2, double y2)
     BackStitches.push_back(b);
 }
 
-void TBackStitchForm::Image1ContinueRubberBand(Qt::MouseButton button, int x, int y)
+void TBackStitchForm::StitchViewContinueRubberBand(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton)
         return;
@@ -213,12 +213,12 @@ void TBackStitchForm::ClearAll1Click()
 
 void TBackStitchForm::PickColour1Click()
 {
-    Image1->setCursor(platform::NamedCursor("DROPPER"));
+    StitchView->setCursor(platform::NamedCursor("DROPPER"));
     if (pickWaiting_)
         return;   // the handlers in force before the first Pick Colour stay saved
-    SavedMouseHandlers = {Image1->OnMouseDown, Image1->OnMouseUp};
-    Image1->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { PickColourMouseDown(b, x, y); };
-    Image1->OnMouseUp = nullptr;
+    SavedMouseHandlers = {StitchView->OnMouseDown, StitchView->OnMouseUp};
+    StitchView->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { PickColourMouseDown(b, x, y); };
+    StitchView->OnMouseUp = nullptr;
     pickWaiting_ = true;
 }
 
@@ -226,11 +226,11 @@ void TBackStitchForm::PickColourMouseDown(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton)
         return;
-    Image1->OnMouseDown = SavedMouseHandlers.Down;
-    Image1->OnMouseUp = SavedMouseHandlers.Up;
+    StitchView->OnMouseDown = SavedMouseHandlers.Down;
+    StitchView->OnMouseUp = SavedMouseHandlers.Up;
     pickWaiting_ = false;
-    Image1->setCursor(platform::NamedCursor("TARGET"));
-    const int32_t colour = Image1->Picture.Pixel(x, y);
+    StitchView->setCursor(platform::NamedCursor("TARGET"));
+    const int32_t colour = StitchView->Picture.Pixel(x, y);
     const int current = FirstOfColour(CurrentPalette, colour);
     if (current >= 0) {
         CurrentColour = current;
@@ -240,7 +240,7 @@ void TBackStitchForm::PickColourMouseDown(Qt::MouseButton button, int x, int y)
     FullPallette->SelectAtTop(FirstOfColour(FullPalette, colour));
 }
 
-void TBackStitchForm::N11Click(QAction* sender)
+void TBackStitchForm::NumberOfThreadsClick(QAction* sender)
 {
     if (sender)
         StitchThreads = sender->data().toInt();

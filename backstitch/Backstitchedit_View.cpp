@@ -57,8 +57,8 @@ ChartViewSettings TBackStitchForm::ViewSettings() const
 
 void TBackStitchForm::RedrawView()
 {
-    Image1->FitPicture();
-    Image1->Picture.Fill(ButtonFaceColour);
+    StitchView->FitPicture();
+    StitchView->Picture.Fill(ButtonFaceColour);
     TopRuler->FitPicture();
     TopRuler->Picture.Fill(ButtonFaceColour);
     LeftRuler->FitPicture();
@@ -68,7 +68,7 @@ void TBackStitchForm::RedrawView()
         // On a finer screen the chart is drawn that many times larger and
         // shown at the screen's resolution, while its size allows.
         const int64_t pixels = int64_t(ChartPicture.Width()) * ChartPicture.Height() * Zoom * Zoom;
-        const int fine = Image1->Picture.Scale();
+        const int fine = StitchView->Picture.Scale();
         const int scale = fine > 1 && pixels * fine * fine <= MaxScaledViewPixels ? fine : 1;
         if (RenderNeeded || ViewPicture.Scale() != scale) {
             ChartViewSettings s = ViewSettings();
@@ -80,7 +80,7 @@ void TBackStitchForm::RedrawView()
             LeftRulerPicture = RenderLeftRuler(LeftRuler->width(), ChartPicture.Height(), s);
         }
         {
-            platform::Canvas canvas(Image1->Picture);
+            platform::Canvas canvas(StitchView->Picture);
             canvas.Draw(-Zoom * ScrollX, -Zoom * ScrollY, ViewPicture);
         }
         RenderNeeded = false;
@@ -92,14 +92,14 @@ void TBackStitchForm::RedrawView()
         }
         DrawBackStitches();
     }
-    Image1->Repaint();
+    StitchView->Repaint();
     TopRuler->Repaint();
     LeftRuler->Repaint();
 }
 
 void TBackStitchForm::DrawBackStitches()
 {
-    platform::Canvas canvas(Image1->Picture);
+    platform::Canvas canvas(StitchView->Picture);
     const int w = int(std::trunc(Zoom * 0.012 * FabricCount));
     for (const BackStitchData& b : BackStitches) {
         if (b.ThreadIndex < 0 || size_t(b.ThreadIndex) >= CurrentPalette.size())
@@ -114,7 +114,7 @@ void TBackStitchForm::DrawBackStitches()
 
 void TBackStitchForm::ShowZoom()
 {
-    StatusBar1->SetText(0, " Zoom = " + QString::number(Zoom * 100 / std::max(1, FullSizeZoom)) + "%");
+    StatusBar->SetText(0, " Zoom = " + QString::number(Zoom * 100 / std::max(1, FullSizeZoom)) + "%");
 }
 
 void TBackStitchForm::ZoomIn1Click()
@@ -129,7 +129,7 @@ void TBackStitchForm::ZoomIn1Click()
 void TBackStitchForm::ZoomOut1Click()
 {
     Zoom = std::max(1, Zoom - 1);
-    const int vw = Image1->width() / Zoom, vh = Image1->height() / Zoom;
+    const int vw = StitchView->width() / Zoom, vh = StitchView->height() / Zoom;
     const int w = ChartPicture.Width(), h = ChartPicture.Height();
     if (w - ScrollX < vw)
         ScrollX = w - vw;
@@ -151,7 +151,7 @@ void TBackStitchForm::Zoom1001Click()
     ZoomOut1Click();
 }
 
-void TBackStitchForm::Image2Click()
+void TBackStitchForm::Zoom100ButtonClick()
 {
     Zoom1001Click();
 }
@@ -197,24 +197,24 @@ void TBackStitchForm::wheelEvent(QWheelEvent* event)
     event->ignore();
 }
 
-void TBackStitchForm::ScrollBar1Scroll()
+void TBackStitchForm::VerticalScrollBarScroll()
 {
-    ScrollY = ScrollBar1->value();
+    ScrollY = VerticalScrollBar->value();
     LineHidden = true;
     RedrawView();
 }
 
-void TBackStitchForm::ScrollBar2Scroll()
+void TBackStitchForm::HorizontalScrollBarScroll()
 {
-    ScrollX = ScrollBar2->value();
+    ScrollX = HorizontalScrollBar->value();
     LineHidden = true;
     RedrawView();
 }
 
-void TBackStitchForm::Image1MouseMove(int x, int y)
+void TBackStitchForm::StitchViewMouseMove(int x, int y)
 {
-    StatusBar1->SetText(2, " X = " + QString::fromStdString(FloatToFixed(1, double(x) / Zoom + ScrollX)));
-    StatusBar1->SetText(3, " Y = " + QString::fromStdString(FloatToFixed(1, double(y) / Zoom + ScrollY)));
+    StatusBar->SetText(2, " X = " + QString::fromStdString(FloatToFixed(1, double(x) / Zoom + ScrollX)));
+    StatusBar->SetText(3, " Y = " + QString::fromStdString(FloatToFixed(1, double(y) / Zoom + ScrollY)));
     if (!LineStarted)
         return;
     const QPoint start = ChartToSurface(LineStart.X, LineStart.Y);
@@ -229,13 +229,13 @@ void TBackStitchForm::Image1MouseMove(int x, int y)
 void TBackStitchForm::DrawBand(QPoint from, QPoint to)
 {
     {
-        platform::Canvas canvas(Image1->Picture);
+        platform::Canvas canvas(StitchView->Picture);
         canvas.pen.Mode = platform::PenMode::Not;
         canvas.pen.Width = 1;
         canvas.MoveTo(from.x(), from.y());
         canvas.LineTo(to.x(), to.y());
     }
-    Image1->Repaint();
+    StitchView->Repaint();
 }
 
 void TBackStitchForm::ShowFabric1Click()

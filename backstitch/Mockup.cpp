@@ -45,20 +45,20 @@ protected:
     void resizeEvent(QResizeEvent*) override { form_.DrawView(); }
     void mousePressEvent(QMouseEvent* e) override
     {
-        form_.Image1MouseDown(e->position().toPoint().x(), e->position().toPoint().y());
+        form_.MockupDisplayMouseDown(e->position().toPoint().x(), e->position().toPoint().y());
     }
     // The second press of a double click is a press like the first.
     void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
     void mouseMoveEvent(QMouseEvent* e) override
     {
-        form_.Image1MouseMove(e->position().toPoint().x(), e->position().toPoint().y());
+        form_.MockupDisplayMouseMove(e->position().toPoint().x(), e->position().toPoint().y());
     }
-    void mouseReleaseEvent(QMouseEvent*) override { form_.Image1MouseUp(); }
+    void mouseReleaseEvent(QMouseEvent*) override { form_.MockupDisplayMouseUp(); }
     void contextMenuEvent(QContextMenuEvent* e) override
     {
         // The menu takes the button's release, so the drag ends here.
-        form_.Image1MouseUp();
-        form_.PopupMenu1->exec(e->globalPos());
+        form_.MockupDisplayMouseUp();
+        form_.PicturePopupMenu->exec(e->globalPos());
     }
 
 private:
@@ -84,21 +84,21 @@ TMockupForm::TMockupForm(QWidget* owner) : QDialog(owner)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    MainMenu1 = new QMenuBar(this);
-    layout->setMenuBar(MainMenu1);
-    Image1 = new MockupView(*this);
-    layout->addWidget(Image1, 1);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    statusPanel_ = new QLabel(" Zoom = 100%", StatusBar1);
-    StatusBar1->addWidget(statusPanel_, 1);
-    layout->addWidget(StatusBar1);
+    MenuBar = new QMenuBar(this);
+    layout->setMenuBar(MenuBar);
+    MockupDisplay = new MockupView(*this);
+    layout->addWidget(MockupDisplay, 1);
+    StatusBar = new QStatusBar(this);
+    StatusBar->setSizeGripEnabled(false);
+    statusPanel_ = new QLabel(" Zoom = 100%", StatusBar);
+    StatusBar->addWidget(statusPanel_, 1);
+    layout->addWidget(StatusBar);
 
-    SaveDialog1.Caption = "Save Mockup As...";
-    SaveDialog1.DefaultExt = "bmp";
-    SaveDialog1.Filter = "Bitmap Files (*.bmp)|*.bmp";
-    SaveDialog1.MustExist = false;
-    SaveDialog1.OverwritePrompt = false;
+    SaveMockupDialog.Caption = "Save Mockup As...";
+    SaveMockupDialog.DefaultExt = "bmp";
+    SaveMockupDialog.Filter = "Bitmap Files (*.bmp)|*.bmp";
+    SaveMockupDialog.MustExist = false;
+    SaveMockupDialog.OverwritePrompt = false;
     OpenPictureDialog1.Caption = "Open Fabric Picture";
     OpenPictureDialog1.DefaultExt = "bmp";
     OpenPictureDialog1.Filter =
@@ -128,24 +128,25 @@ QMenu* TMockupForm::TaggedMenu(QMenu* parent, const QString& title, const QStrin
 
 void TMockupForm::CreateMenus()
 {
-    File1 = MainMenu1->addMenu("File");
-    OpenFabricPicture1 = File1->addAction("Open Fabric Picture");
-    SaveMockup1 = File1->addAction("Save Mock-up");
-    ExitKeepSettings1 = File1->addAction("Exit && Keep Current Settings");
-    Exit1 = File1->addAction("Exit");
+    FileMenu = MenuBar->addMenu("File");
+    OpenFabricPicture1 = FileMenu->addAction("Open Fabric Picture");
+    SaveMockup1 = FileMenu->addAction("Save Mock-up");
+    ExitKeepSettings1 = FileMenu->addAction("Exit && Keep Current Settings");
+    Exit1 = FileMenu->addAction("Exit");
     connect(OpenFabricPicture1, &QAction::triggered, this, &TMockupForm::OpenFabricPicture1Click);
     connect(SaveMockup1, &QAction::triggered, this, &TMockupForm::SaveMockup1Click);
     connect(ExitKeepSettings1, &QAction::triggered, this, &TMockupForm::ExitKeepSettings1Click);
     connect(Exit1, &QAction::triggered, this, &TMockupForm::Exit1Click);
 
-    Edit1 = MainMenu1->addMenu("Edit");
-    Copy1 = Edit1->addAction("Copy Mock-up to Clipboard");
+    EditMenu = MenuBar->addMenu("Edit");
+    Copy1 = EditMenu->addAction("Copy Mock-up to Clipboard");
     connect(Copy1, &QAction::triggered, this, &TMockupForm::Copy1Click);
-    DisplayStyle1 = TaggedMenu(Edit1, "Display Style", {"Square", "Small Square", "Stitch", "5D Diamond", "Lego Brick"},
-                               {0, 1, 2, 3, 4}, &TMockupForm::Square1Click);
-    StitchStyle1 = TaggedMenu(Edit1, "Stitch Style", {"Cross Stitch", "Tent Stitch"}, {0, 1},
+    DisplayStyle1 = TaggedMenu(EditMenu, "Display Style",
+                               {"Square", "Small Square", "Stitch", "5D Diamond", "Lego Brick"}, {0, 1, 2, 3, 4},
+                               &TMockupForm::Square1Click);
+    StitchStyle1 = TaggedMenu(EditMenu, "Stitch Style", {"Cross Stitch", "Tent Stitch"}, {0, 1},
                               &TMockupForm::CrossStitch1Click);
-    FabricStyle1 = TaggedMenu(Edit1, "Fabric Type", {"Plain Fabric", "Aida", "Evenweave", "Linen", "Fabric Image"},
+    FabricStyle1 = TaggedMenu(EditMenu, "Fabric Type", {"Plain Fabric", "Aida", "Evenweave", "Linen", "Fabric Image"},
                               {0, 1, 2, 3, 4}, &TMockupForm::Fabric1Click);
     FabricImage1 = FabricStyle1->actions().last();
     FabricImage1->setVisible(false);   // until a fabric picture is loaded
@@ -153,15 +154,15 @@ void TMockupForm::CreateMenus()
     QStringList countCaptions;
     for (int c : counts)
         countCaptions << QString::number(c);
-    StitchCount1 = TaggedMenu(Edit1, "Fabric Count", countCaptions, counts, &TMockupForm::N61Click);
-    ThreadsUsed1 = TaggedMenu(Edit1, "Number of Threads Used", {"1", "2", "3", "4", "5", "6"}, {1, 2, 3, 4, 5, 6},
-                              &TMockupForm::N11Click);
-    NumberofHolesSkipped1 =
-        TaggedMenu(Edit1, "Number of Holes Skipped", {"0", "1"}, {0, 1}, &TMockupForm::N01Click);
-    StitchBackground1 = Edit1->addAction("Stitch Background");
+    StitchCount1 = TaggedMenu(EditMenu, "Fabric Count", countCaptions, counts, &TMockupForm::FabricCountClick);
+    ThreadsUsed1 = TaggedMenu(EditMenu, "Number of Threads Used", {"1", "2", "3", "4", "5", "6"}, {1, 2, 3, 4, 5, 6},
+                              &TMockupForm::ThreadsUsedClick);
+    NumberofHolesSkipped1 = TaggedMenu(EditMenu, "Number of Holes Skipped", {"0", "1"}, {0, 1},
+                                       &TMockupForm::HolesSkippedClick);
+    StitchBackground1 = EditMenu->addAction("Stitch Background");
     StitchBackground1->setCheckable(true);
     connect(StitchBackground1, &QAction::triggered, this, &TMockupForm::StitchBackground1Click);
-    connect(Edit1, &QMenu::aboutToShow, this, &TMockupForm::Edit1Click);
+    connect(EditMenu, &QMenu::aboutToShow, this, &TMockupForm::EditMenuPopup);
     connect(DisplayStyle1, &QMenu::aboutToShow, this, &TMockupForm::DisplayStyle1Click);
     connect(StitchStyle1, &QMenu::aboutToShow, this, &TMockupForm::StitchStyle1Click);
     connect(FabricStyle1, &QMenu::aboutToShow, this, &TMockupForm::FabricStyle1Click);
@@ -169,26 +170,27 @@ void TMockupForm::CreateMenus()
     connect(ThreadsUsed1, &QMenu::aboutToShow, this, &TMockupForm::ThreadsUsed1Click);
     connect(NumberofHolesSkipped1, &QMenu::aboutToShow, this, &TMockupForm::NumberofHolesSkipped1Click);
 
-    View1 = MainMenu1->addMenu("View");
-    ZoomIn1 = View1->addAction("Zoom In");
+    ViewMenu = MenuBar->addMenu("View");
+    ZoomIn1 = ViewMenu->addAction("Zoom In");
     ZoomIn1->setShortcut(QKeySequence("Ctrl+I"));
-    ZoomOut1 = View1->addAction("Zoom Out");
+    ZoomOut1 = ViewMenu->addAction("Zoom Out");
     ZoomOut1->setShortcut(QKeySequence("Ctrl+O"));
-    Zoom111 = View1->addAction("Zoom 1:1 && Position Reset");
+    Zoom111 = ViewMenu->addAction("Zoom 1:1 && Position Reset");
     connect(ZoomIn1, &QAction::triggered, this, &TMockupForm::ZoomIn1Click);
     connect(ZoomOut1, &QAction::triggered, this, &TMockupForm::ZoomOut1Click);
     connect(Zoom111, &QAction::triggered, this, &TMockupForm::Zoom111Click);
 
-    Help1 = MainMenu1->addMenu("Help");
-    Help2 = Help1->addAction("Help");
-    connect(Help2, &QAction::triggered, this, &TMockupForm::Help2Click);
+    HelpMenu = MenuBar->addMenu("Help");
+    HelpContents = HelpMenu->addAction("Help");
+    connect(HelpContents, &QAction::triggered, this, &TMockupForm::HelpContentsClick);
 
-    PopupMenu1 = new QMenu(this);
-    connect(PopupMenu1->addAction("Copy Mockup to Clipboard"), &QAction::triggered, this, &TMockupForm::Copy1Click);
-    connect(PopupMenu1->addAction("Save Mockup"), &QAction::triggered, this, &TMockupForm::SaveMockup1Click);
-    connect(PopupMenu1->addAction("Zoom In"), &QAction::triggered, this, &TMockupForm::ZoomIn1Click);
-    connect(PopupMenu1->addAction("Zoom Out"), &QAction::triggered, this, &TMockupForm::ZoomOut1Click);
-    connect(PopupMenu1->addAction("Zoom 1:1"), &QAction::triggered, this, &TMockupForm::Zoom111Click);
+    PicturePopupMenu = new QMenu(this);
+    connect(PicturePopupMenu->addAction("Copy Mockup to Clipboard"), &QAction::triggered, this,
+            &TMockupForm::Copy1Click);
+    connect(PicturePopupMenu->addAction("Save Mockup"), &QAction::triggered, this, &TMockupForm::SaveMockup1Click);
+    connect(PicturePopupMenu->addAction("Zoom In"), &QAction::triggered, this, &TMockupForm::ZoomIn1Click);
+    connect(PicturePopupMenu->addAction("Zoom Out"), &QAction::triggered, this, &TMockupForm::ZoomOut1Click);
+    connect(PicturePopupMenu->addAction("Zoom 1:1"), &QAction::triggered, this, &TMockupForm::Zoom111Click);
 }
 
 void TMockupForm::PrepareMockup()
@@ -204,7 +206,7 @@ void TMockupForm::PrepareMockup()
 void TMockupForm::RenderScreenMockup()
 {
     screenMockup_.reset();
-    const int k = platform::DeviceScale(*Image1);
+    const int k = platform::DeviceScale(*MockupDisplay);
     if (k == 1 || MockupPicture.Empty())
         return;
     auto fine = std::make_unique<MockupRender>(static_cast<const MockupRender&>(*this));
@@ -221,9 +223,9 @@ void TMockupForm::RenderScreenMockup()
 void TMockupForm::DrawView()
 {
     // In the image's own pixels: k of them to a pixel of the view on a finer screen.
-    const int k = screenMockup_ ? platform::DeviceScale(*Image1) : 1;
+    const int k = screenMockup_ ? platform::DeviceScale(*MockupDisplay) : 1;
     MockupRender& render = screenMockup_ ? *screenMockup_ : *this;
-    const int width = Image1->width() * k / Zoom, height = Image1->height() * k / Zoom;
+    const int width = MockupDisplay->width() * k / Zoom, height = MockupDisplay->height() * k / Zoom;
     ViewPicture = platform::Bitmap(width, height);
     // Bare fabric colour around the picture.
     const bool stitched = render.StitchBackground;
@@ -235,7 +237,7 @@ void TMockupForm::DrawView()
         canvas.Draw(PanX * k / Zoom, PanY * k / Zoom, render.MockupPicture);
     }
     ViewPicture.SetScale(k);
-    Image1->update();
+    MockupDisplay->update();
 }
 
 void TMockupForm::SettingChanged()
@@ -275,7 +277,7 @@ void TMockupForm::OpenFabricPicture1Click()
 void TMockupForm::SaveMockup1Click()
 {
     QString fileName;
-    if (platform::Dialogs().SaveFile(SaveDialog1, fileName))
+    if (platform::Dialogs().SaveFile(SaveMockupDialog, fileName))
         MockupPicture.SaveToFile(fileName);
 }
 
@@ -321,19 +323,19 @@ void TMockupForm::Fabric1Click(int tag)
     SettingChanged();
 }
 
-void TMockupForm::N61Click(int tag)
+void TMockupForm::FabricCountClick(int tag)
 {
     SetFabricCount(tag);
     SettingChanged();
 }
 
-void TMockupForm::N11Click(int tag)
+void TMockupForm::ThreadsUsedClick(int tag)
 {
     Strands = tag;
     SettingChanged();
 }
 
-void TMockupForm::N01Click(int tag)
+void TMockupForm::HolesSkippedClick(int tag)
 {
     HolesSkipped = tag;
     SettingChanged();
@@ -370,7 +372,7 @@ void TMockupForm::Zoom111Click()
     DrawView();
 }
 
-void TMockupForm::Help2Click()
+void TMockupForm::HelpContentsClick()
 {
     platform::OpenDocument("mk:@MSITStore:" + QDir::toNativeSeparators(platform::ApplicationFolder()) +
                            "\\BackStitch.chm::/mockup.html#start");
@@ -382,7 +384,7 @@ void TMockupForm::TickTag(QMenu* menu, int value)
         item->setChecked(item->data().toInt() == value);
 }
 
-void TMockupForm::Edit1Click()
+void TMockupForm::EditMenuPopup()
 {
     StitchBackground1->setChecked(StitchBackground);
     FabricStyle1->menuAction()->setEnabled(DisplayStyle == 2);
@@ -419,14 +421,14 @@ void TMockupForm::NumberofHolesSkipped1Click()
     TickTag(NumberofHolesSkipped1, HolesSkipped);
 }
 
-void TMockupForm::Image1MouseDown(int x, int y)
+void TMockupForm::MockupDisplayMouseDown(int x, int y)
 {
     Dragging = true;
     LastMouseX = x;
     LastMouseY = y;
 }
 
-void TMockupForm::Image1MouseMove(int x, int y)
+void TMockupForm::MockupDisplayMouseMove(int x, int y)
 {
     if (!Dragging)
         return;
@@ -437,7 +439,7 @@ void TMockupForm::Image1MouseMove(int x, int y)
     LastMouseY = y;
 }
 
-void TMockupForm::Image1MouseUp()
+void TMockupForm::MockupDisplayMouseUp()
 {
     Dragging = false;
 }

@@ -58,16 +58,16 @@ public:
     void Square1Click(int tag);        // display style
     void CrossStitch1Click(int tag);   // stitch style
     void Fabric1Click(int tag);        // fabric type
-    void N61Click(int tag);            // fabric count
-    void N11Click(int tag);            // threads used
-    void N01Click(int tag);            // holes skipped
+    void FabricCountClick(int tag);    // fabric count
+    void ThreadsUsedClick(int tag);    // threads used
+    void HolesSkippedClick(int tag);   // holes skipped
     void StitchBackground1Click();
     void ZoomIn1Click();
     void ZoomOut1Click();
     void Zoom111Click();
-    void Help2Click();
+    void HelpContentsClick();
     // Menus opening: tick the current value, enable what applies.
-    void Edit1Click();
+    void EditMenuPopup();
     void DisplayStyle1Click();
     void StitchStyle1Click();
     void FabricStyle1Click();
@@ -75,25 +75,26 @@ public:
     void ThreadsUsed1Click();
     void NumberofHolesSkipped1Click();
     // Pan by dragging with any button, zoom by every second wheel notch (up zooms out).
-    void Image1MouseDown(int x, int y);
-    void Image1MouseMove(int x, int y);
-    void Image1MouseUp();
+    void MockupDisplayMouseDown(int x, int y);
+    void MockupDisplayMouseMove(int x, int y);
+    void MockupDisplayMouseUp();
     void FormMouseWheelUp();
     void FormMouseWheelDown();
 
     QString StatusText() const;
 
     // ---- Controls
-    QWidget* Image1 = nullptr;   // the view
-    QMenuBar* MainMenu1 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QMenu *File1 = nullptr, *Edit1 = nullptr, *View1 = nullptr, *Help1 = nullptr, *PopupMenu1 = nullptr;
+    QWidget* MockupDisplay = nullptr;   // the view
+    QMenuBar* MenuBar = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QMenu *FileMenu = nullptr, *EditMenu = nullptr, *ViewMenu = nullptr, *HelpMenu = nullptr,
+          *PicturePopupMenu = nullptr;
     QMenu *DisplayStyle1 = nullptr, *StitchStyle1 = nullptr, *FabricStyle1 = nullptr, *StitchCount1 = nullptr,
           *ThreadsUsed1 = nullptr, *NumberofHolesSkipped1 = nullptr;
     QAction *OpenFabricPicture1 = nullptr, *SaveMockup1 = nullptr, *ExitKeepSettings1 = nullptr, *Exit1 = nullptr;
     QAction *Copy1 = nullptr, *StitchBackground1 = nullptr, *FabricImage1 = nullptr;
-    QAction *ZoomIn1 = nullptr, *ZoomOut1 = nullptr, *Zoom111 = nullptr, *Help2 = nullptr;
-    platform::FileDialogOptions SaveDialog1, OpenPictureDialog1;
+    QAction *ZoomIn1 = nullptr, *ZoomOut1 = nullptr, *Zoom111 = nullptr, *HelpContents = nullptr;
+    platform::FileDialogOptions SaveMockupDialog, OpenPictureDialog1;
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

@@ -62,7 +62,7 @@ public:
             if (row >= 0)
                 list->setCurrentRow(row);
         }
-        form_.ListBox1MouseDown();
+        form_.StitchListMouseDown();
         return true;
     }
 
@@ -84,12 +84,12 @@ TRestoreStitchesForm::TRestoreStitchesForm(QWidget* owner) : QDialog(owner)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     auto* layout = new QVBoxLayout(this);
-    ListBox1 = new QListWidget(this);
-    ListBox1->setItemDelegate(new RestoreRowDelegate(*this, ListBox1));
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->viewport()->installEventFilter(new PressFilter(*this, this));
-    layout->addWidget(ListBox1, 1);
+    StitchList = new QListWidget(this);
+    StitchList->setItemDelegate(new RestoreRowDelegate(*this, StitchList));
+    StitchList->setSelectionMode(QAbstractItemView::SingleSelection);
+    StitchList->setUniformItemSizes(true);
+    StitchList->viewport()->installEventFilter(new PressFilter(*this, this));
+    layout->addWidget(StitchList, 1);
     auto* buttons = new QHBoxLayout;
     OKButton = new QPushButton("OK", this);
     InvertButton = new QPushButton("Invert Selection", this);
@@ -113,22 +113,22 @@ void TRestoreStitchesForm::FillList()
 {
     for (const restorestitch& s : Stitches) {
         const BackStitchData& b = s.DeletedStitch;
-        ListBox1->addItem("   Start = " + Coordinate(b.StartX) + " , " + Coordinate(b.StartY) + "   End = " +
-                          Coordinate(b.EndX) + " , " + Coordinate(b.EndY));
+        StitchList->addItem("   Start = " + Coordinate(b.StartX) + " , " + Coordinate(b.StartY) +
+                            "   End = " + Coordinate(b.EndX) + " , " + Coordinate(b.EndY));
     }
 }
 
-void TRestoreStitchesForm::ListBox1MouseDown()
+void TRestoreStitchesForm::StitchListMouseDown()
 {
-    for (int row = 0; row < ListBox1->count(); ++row)
-        if (ListBox1->item(row)->isSelected() && size_t(row) < Stitches.size())
+    for (int row = 0; row < StitchList->count(); ++row)
+        if (StitchList->item(row)->isSelected() && size_t(row) < Stitches.size())
             Stitches[row].Selected = !Stitches[row].Selected;
-    ListBox1->viewport()->update();
+    StitchList->viewport()->update();
 }
 
 void TRestoreStitchesForm::InvertButtonClick()
 {
     for (restorestitch& s : Stitches)
         s.Selected = !s.Selected;
-    ListBox1->viewport()->update();
+    StitchList->viewport()->update();
 }

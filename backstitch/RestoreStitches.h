@@ -20,9 +20,9 @@ public:
     // One line per stitch: "   Start = x , y   End = x , y".
     void FillList();
     // A mouse press: inverts the choice of the line the list holds selected.
-    void ListBox1MouseDown();
+    void StitchListMouseDown();
     void InvertButtonClick();
 
-    QListWidget* ListBox1 = nullptr;
+    QListWidget* StitchList = nullptr;
     QPushButton *OKButton = nullptr, *InvertButton = nullptr, *CancelButton = nullptr;
 };

@@ -84,8 +84,8 @@ void TTransparencyForm::CreateControls()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    MainMenu1 = new QMenuBar(this);
-    outer->setMenuBar(MainMenu1);
+    MenuBar = new QMenuBar(this);
+    outer->setMenuBar(MenuBar);
     auto* middle = new QHBoxLayout;
     outer->addLayout(middle, 1);
 
@@ -95,10 +95,10 @@ void TTransparencyForm::CreateControls()
     auto* l = new QVBoxLayout(left);
     TransparencyLabel = new QLabel("Chart Image Transparency", left);
     l->addWidget(TransparencyLabel);
-    TrackBar1 = new QSlider(Qt::Horizontal, left);
-    TrackBar1->setRange(0, 10);
-    TrackBar1->setValue(5);
-    l->addWidget(TrackBar1);
+    TransparencySlider = new QSlider(Qt::Horizontal, left);
+    TransparencySlider->setRange(0, 10);
+    TransparencySlider->setValue(5);
+    l->addWidget(TransparencySlider);
     auto* ends = new QHBoxLayout;
     OpaqueLabel = new QLabel("100%", left);
     ClearLabel = new QLabel("0%", left);
@@ -124,17 +124,17 @@ void TTransparencyForm::CreateControls()
         row->addStretch();
         l->addLayout(row);
     };
-    buttonRow("Nudge Chart Image Left/Right", SpeedButton2, UpDown1, SpeedButton1, "<<", ">>");
-    buttonRow("Nudge Chart Image Up/Down", SpeedButton3, UpDown2, SpeedButton4, "Up", "Down");
+    buttonRow("Nudge Chart Image Left/Right", NudgeLeftButton, NudgeXSpin, NudgeRightButton, "<<", ">>");
+    buttonRow("Nudge Chart Image Up/Down", NudgeUpButton, NudgeYSpin, NudgeDownButton, "Up", "Down");
 
     l->addWidget(new QLabel("Chart Image Scale", left));
     auto* scaleRow = new QHBoxLayout;
-    Edit1 = new QLineEdit("1.0", left);
-    UpDown3 = new UpDown(-19, 1000, 0, left);
-    SetHint(Edit1, "Scale Chart Image");
-    SetHint(UpDown3, "Scale Chart Image");
-    scaleRow->addWidget(Edit1);
-    scaleRow->addWidget(UpDown3);
+    ChartScaleEdit = new QLineEdit("1.0", left);
+    ChartScaleSpin = new UpDown(-19, 1000, 0, left);
+    SetHint(ChartScaleEdit, "Scale Chart Image");
+    SetHint(ChartScaleSpin, "Scale Chart Image");
+    scaleRow->addWidget(ChartScaleEdit);
+    scaleRow->addWidget(ChartScaleSpin);
     l->addLayout(scaleRow);
     FixButton = new QPushButton("Disable", left);
     SetHint(FixButton, "Disable Chart-High Res image movement.");
@@ -142,13 +142,13 @@ void TTransparencyForm::CreateControls()
 
     l->addWidget(new QLabel("Overall Picture Scale", left));
     auto* viewRow = new QHBoxLayout;
-    Edit2 = new QLineEdit("1", left);
-    UpDown4 = new UpDown(1, 20, 1, left);
-    UpDown4->SetAssociate(Edit2);
-    SetHint(Edit2, "Scale Overall Picture");
-    SetHint(UpDown4, "Scale Overall Picture");
-    viewRow->addWidget(Edit2);
-    viewRow->addWidget(UpDown4);
+    ViewScaleEdit = new QLineEdit("1", left);
+    ViewScaleSpin = new UpDown(1, 20, 1, left);
+    ViewScaleSpin->SetAssociate(ViewScaleEdit);
+    SetHint(ViewScaleEdit, "Scale Overall Picture");
+    SetHint(ViewScaleSpin, "Scale Overall Picture");
+    viewRow->addWidget(ViewScaleEdit);
+    viewRow->addWidget(ViewScaleSpin);
     l->addLayout(viewRow);
 
     auto button = [&](QPushButton*& b, const QString& caption, const QString& hint) {
@@ -158,26 +158,26 @@ void TTransparencyForm::CreateControls()
     };
     button(AddStitchesButton, "Add Stitches", "Add Stitches by clicking on image");
     button(ChangeColour, "Change Colour", "Pick Stitch to Change Stitch Colour to current colour");
-    button(BitBtn1, "Pick Colour", "Pick new Colour from Chart Image");
+    button(PickColourButton, "Pick Colour", "Pick new Colour from Chart Image");
     button(DeleteStitchesButton, "Delete Stitches", "Pick Stitches to Delete");
-    button(BitBtn2, "Pixel Edit", "Change Chart Image Pixels to current colour");
+    button(PixelEditButton, "Pixel Edit", "Change Chart Image Pixels to current colour");
     l->addStretch();
     middle->addWidget(left);
 
     // The drawing surface with its scroll bars.
     auto* centre = new QGridLayout;
     centre->setSpacing(0);
-    Image1 = new StitchSurface(this);
-    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    ScrollBar1 = new QScrollBar(Qt::Horizontal, this);
-    ScrollBar2 = new QScrollBar(Qt::Vertical, this);
-    for (QScrollBar* bar : {ScrollBar1, ScrollBar2}) {
+    CompositeView = new StitchSurface(this);
+    CompositeView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    HorizontalScrollBar = new QScrollBar(Qt::Horizontal, this);
+    VerticalScrollBar = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar* bar : {HorizontalScrollBar, VerticalScrollBar}) {
         bar->setRange(0, 100);
         bar->setSingleStep(5);
     }
-    centre->addWidget(Image1, 0, 0);
-    centre->addWidget(ScrollBar2, 0, 1);
-    centre->addWidget(ScrollBar1, 1, 0);
+    centre->addWidget(CompositeView, 0, 0);
+    centre->addWidget(VerticalScrollBar, 0, 1);
+    centre->addWidget(HorizontalScrollBar, 1, 0);
     middle->addLayout(centre, 1);
 
     // The right panel: the palettes, OK and Cancel.
@@ -198,40 +198,41 @@ void TTransparencyForm::CreateControls()
     r->addWidget(CancelButton);
     middle->addWidget(right);
 
-    StatusBar1 = new StatusPanels({{" Colour = None", 250}, {" X = 0.0", 65}, {" Y = 0.0", 65}, {" ", 50}}, this);
-    outer->addWidget(StatusBar1);
+    StatusBar = new StatusPanels({{" Colour = None", 250}, {" X = 0.0", 65}, {" Y = 0.0", 65}, {" ", 50}}, this);
+    outer->addWidget(StatusBar);
 
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     // Escape in these controls goes to the form's key-press handler.
-    for (QWidget* w : std::initializer_list<QWidget*>{TrackBar1, CurrentPallette, FullPallette, ScrollBar1, ScrollBar2})
+    for (QWidget* w : std::initializer_list<QWidget*>{TransparencySlider, CurrentPallette, FullPallette,
+                                                      HorizontalScrollBar, VerticalScrollBar})
         w->installEventFilter(this);
 
-    Image1->OnMouseMove = [this](int x, int y) { Image1MouseMove(x, y); };
-    Image1->OnMouseDown = [this](Qt::MouseButton, int x, int y) {
+    CompositeView->OnMouseMove = [this](int x, int y) { CompositeViewMouseMove(x, y); };
+    CompositeView->OnMouseDown = [this](Qt::MouseButton, int x, int y) {
         LastMouseX = x;
         LastMouseY = y;
     };
-    Image1->OnClick = [this] { Image1Click(); };
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TTransparencyForm::ScrollBar1Change);
-    connect(ScrollBar2, &QScrollBar::valueChanged, this, &TTransparencyForm::ScrollBar2Change);
-    connect(TrackBar1, &QSlider::valueChanged, this, &TTransparencyForm::TrackBar1Change);
-    UpDown1->OnClick = [this](int) { UpDown1Click(); };
-    UpDown2->OnClick = [this](int) { UpDown1Click(); };
-    UpDown3->OnClick = [this](int) { UpDown3Click(); };
-    UpDown4->OnClick = [this](int) { UpDown4Click(); };
-    connect(SpeedButton1, &QToolButton::clicked, this, &TTransparencyForm::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TTransparencyForm::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TTransparencyForm::SpeedButton3Click);
-    connect(SpeedButton4, &QToolButton::clicked, this, &TTransparencyForm::SpeedButton4Click);
-    connect(Edit1, &QLineEdit::textChanged, this, &TTransparencyForm::Edit1Change);
-    connect(Edit2, &QLineEdit::textChanged, this, &TTransparencyForm::Edit2Change);
+    CompositeView->OnClick = [this] { CompositeViewClick(); };
+    connect(HorizontalScrollBar, &QScrollBar::valueChanged, this, &TTransparencyForm::HorizontalScrollBarChange);
+    connect(VerticalScrollBar, &QScrollBar::valueChanged, this, &TTransparencyForm::VerticalScrollBarChange);
+    connect(TransparencySlider, &QSlider::valueChanged, this, &TTransparencyForm::TransparencySliderChange);
+    NudgeXSpin->OnClick = [this](int) { NudgeSpinClick(); };
+    NudgeYSpin->OnClick = [this](int) { NudgeSpinClick(); };
+    ChartScaleSpin->OnClick = [this](int) { ChartScaleSpinClick(); };
+    ViewScaleSpin->OnClick = [this](int) { ViewScaleSpinClick(); };
+    connect(NudgeRightButton, &QToolButton::clicked, this, &TTransparencyForm::NudgeRightClick);
+    connect(NudgeLeftButton, &QToolButton::clicked, this, &TTransparencyForm::NudgeLeftClick);
+    connect(NudgeUpButton, &QToolButton::clicked, this, &TTransparencyForm::NudgeUpClick);
+    connect(NudgeDownButton, &QToolButton::clicked, this, &TTransparencyForm::NudgeDownClick);
+    connect(ChartScaleEdit, &QLineEdit::textChanged, this, &TTransparencyForm::ChartScaleEditChange);
+    connect(ViewScaleEdit, &QLineEdit::textChanged, this, &TTransparencyForm::ViewScaleEditChange);
     connect(FixButton, &QPushButton::clicked, this, &TTransparencyForm::FixButtonClick);
     connect(AddStitchesButton, &QPushButton::clicked, this, &TTransparencyForm::AddStitchesButtonClick);
     connect(ChangeColour, &QPushButton::clicked, this, &TTransparencyForm::ChangeColourClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TTransparencyForm::PickColour1Click);
+    connect(PickColourButton, &QPushButton::clicked, this, &TTransparencyForm::PickColour1Click);
     connect(DeleteStitchesButton, &QPushButton::clicked, this, &TTransparencyForm::DeleteStitches1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TTransparencyForm::PixelEditor1Click);
+    connect(PixelEditButton, &QPushButton::clicked, this, &TTransparencyForm::PixelEditor1Click);
     connect(OKButton, &QPushButton::clicked, this, &TTransparencyForm::Exit1Click);
     connect(CancelButton, &QPushButton::clicked, this, &TTransparencyForm::Cancel1Click);
     CurrentPallette->OnDblClick = [this] { CurrentPalletteDblClick(); };
@@ -240,16 +241,16 @@ void TTransparencyForm::CreateControls()
 
 void TTransparencyForm::CreateMenus()
 {
-    File1 = MainMenu1->addMenu("File");
-    Cancel1 = File1->addAction("Cancel");
-    File1->addSeparator();
-    Exit1 = File1->addAction("Accept");
+    FileMenu = MenuBar->addMenu("File");
+    Cancel1 = FileMenu->addAction("Cancel");
+    FileMenu->addSeparator();
+    Exit1 = FileMenu->addAction("Accept");
     connect(Cancel1, &QAction::triggered, this, &TTransparencyForm::Cancel1Click);
     connect(Exit1, &QAction::triggered, this, &TTransparencyForm::Exit1Click);
 
-    Edit3 = MainMenu1->addMenu("Edit");
-    Copy1 = Edit3->addMenu("Copy");
-    PopupMenu1 = new QMenu(this);
+    EditMenu = MenuBar->addMenu("Edit");
+    CopyMenu = EditMenu->addMenu("Copy");
+    ViewPopupMenu = new QMenu(this);
     const struct {
         QAction** item;
         const char* caption;
@@ -265,39 +266,39 @@ void TTransparencyForm::CreateMenus()
          &TTransparencyForm::CopyHighResImage1Click},
     };
     for (const auto& c : copies) {
-        *c.item = Copy1->addAction(c.caption);
+        *c.item = CopyMenu->addAction(c.caption);
         (*c.item)->setStatusTip(c.hint);
-        PopupMenu1->addAction(*c.item);
+        ViewPopupMenu->addAction(*c.item);
         connect(*c.item, &QAction::triggered, this, c.handler);
     }
-    Image1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Image1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(Image1->mapToGlobal(at)); });
+    CompositeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(CompositeView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ViewPopupMenu->popup(CompositeView->mapToGlobal(at)); });
 
-    AddStitches1 = Edit3->addAction("Add Stitches");
+    AddStitches1 = EditMenu->addAction("Add Stitches");
     AddStitches1->setShortcut(QKeySequence("Ctrl+A"));
-    DeleteStitches1 = Edit3->addAction("Delete Stitches");
-    PickStitchtoChangeStitchColour1 = Edit3->addAction("Pick Stitch to Change Stitch Colour");
-    PickColour1 = Edit3->addAction("Pick Colour");
-    PixelEditor1 = Edit3->addAction("Pixel Editor");
+    DeleteStitches1 = EditMenu->addAction("Delete Stitches");
+    PickStitchtoChangeStitchColour1 = EditMenu->addAction("Pick Stitch to Change Stitch Colour");
+    PickColour1 = EditMenu->addAction("Pick Colour");
+    PixelEditor1 = EditMenu->addAction("Pixel Editor");
     for (QAction* a : {AddStitches1, DeleteStitches1, PixelEditor1})
         a->setCheckable(true);
-    Edit3->addSeparator();
-    UndolastPixelEdits1 = Edit3->addAction("Undo Last Pixel Edits");
-    UndoLastAddStitchOperation1 = Edit3->addAction("Undo Last Add Stitch Operation");
+    EditMenu->addSeparator();
+    UndolastPixelEdits1 = EditMenu->addAction("Undo Last Pixel Edits");
+    UndoLastAddStitchOperation1 = EditMenu->addAction("Undo Last Add Stitch Operation");
     UndoLastAddStitchOperation1->setShortcut(QKeySequence("Ctrl+Z"));
-    DeleteAllStitches1 = Edit3->addAction("Delete All Stitches");
-    SelectDeletedStitchestoRedo1 = Edit3->addAction("Select Deleted Stitches to Redo");
-    Edit3->addSeparator();
-    NumberofThreadsinBackStitch1 = Edit3->addMenu("Number of Threads in Back Stitch");
+    DeleteAllStitches1 = EditMenu->addAction("Delete All Stitches");
+    SelectDeletedStitchestoRedo1 = EditMenu->addAction("Select Deleted Stitches to Redo");
+    EditMenu->addSeparator();
+    NumberofThreadsinBackStitch1 = EditMenu->addMenu("Number of Threads in Back Stitch");
     for (int tag = 1; tag <= 6; ++tag) {
         QAction* a = NumberofThreadsinBackStitch1->addAction(QString::number(tag));
         a->setData(tag);
         a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, a] { N11Click(a); });
+        connect(a, &QAction::triggered, this, [this, a] { NumberOfThreadsClick(a); });
         ThreadItems.push_back(a);
     }
-    connect(Edit3, &QMenu::aboutToShow, this, &TTransparencyForm::Edit3Click);
+    connect(EditMenu, &QMenu::aboutToShow, this, &TTransparencyForm::EditMenuPopup);
     connect(NumberofThreadsinBackStitch1, &QMenu::aboutToShow, this,
             &TTransparencyForm::NumberofThreadsinBackStitch1Click);
     connect(AddStitches1, &QAction::triggered, this, &TTransparencyForm::AddStitchesButtonClick);
@@ -312,34 +313,34 @@ void TTransparencyForm::CreateMenus()
     connect(SelectDeletedStitchestoRedo1, &QAction::triggered, this,
             &TTransparencyForm::SelectDeletedStitchestoRedo1Click);
 
-    View1 = MainMenu1->addMenu("View");
-    ShowFabric1 = View1->addAction("Show Fabric");
+    ViewMenu = MenuBar->addMenu("View");
+    ShowFabric1 = ViewMenu->addAction("Show Fabric");
     ShowFabric1->setCheckable(true);
-    connect(View1, &QMenu::aboutToShow, this, [this] { ShowFabric1->setChecked(ShowFabric); });
+    connect(ViewMenu, &QMenu::aboutToShow, this, [this] { ShowFabric1->setChecked(ShowFabric); });
     connect(ShowFabric1, &QAction::triggered, this, &TTransparencyForm::ShowFabric1Click);
 
-    Help2 = MainMenu1->addMenu("Help");
-    Help3 = Help2->addAction("Help");
-    connect(Help3, &QAction::triggered, this, &TTransparencyForm::Help1Click);
+    HelpMenu = MenuBar->addMenu("Help");
+    HelpContents = HelpMenu->addAction("Help");
+    connect(HelpContents, &QAction::triggered, this, &TTransparencyForm::HelpContentsClick);
 
     // "What's This?" on the layer controls and the editing buttons.
-    PopupMenu2 = new QMenu(this);
-    WhatsThis1 = PopupMenu2->addAction("What's This?");
-    connect(PopupMenu2, &QMenu::aboutToShow, this, &TTransparencyForm::PopupMenu2Popup);
+    WhatsThisMenu = new QMenu(this);
+    WhatsThis1 = WhatsThisMenu->addAction("What's This?");
+    connect(WhatsThisMenu, &QMenu::aboutToShow, this, &TTransparencyForm::WhatsThisMenuPopup);
     connect(WhatsThis1, &QAction::triggered, this, &TTransparencyForm::WhatsThis1Click);
-    for (QWidget* w : std::initializer_list<QWidget*>{TrackBar1, UpDown1, UpDown2, UpDown3, UpDown4, SpeedButton1,
-                                                      SpeedButton2, SpeedButton3, SpeedButton4, Edit1, Edit2,
-                                                      AddStitchesButton, ChangeColour, BitBtn1, DeleteStitchesButton,
-                                                      BitBtn2}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             TransparencySlider, NudgeXSpin, NudgeYSpin, ChartScaleSpin, ViewScaleSpin, NudgeRightButton,
+             NudgeLeftButton, NudgeUpButton, NudgeDownButton, ChartScaleEdit, ViewScaleEdit, AddStitchesButton,
+             ChangeColour, PickColourButton, DeleteStitchesButton, PixelEditButton}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
-                [this, w](const QPoint& at) { PopupMenu2->popup(w->mapToGlobal(at)); });
+                [this, w](const QPoint& at) { WhatsThisMenu->popup(w->mapToGlobal(at)); });
     }
 }
 
 void TTransparencyForm::SetSurfaceCursor(const char* name)
 {
-    Image1->setCursor(platform::NamedCursor(name));
+    CompositeView->setCursor(platform::NamedCursor(name));
 }
 
 // ---- The caller's calls
@@ -356,14 +357,14 @@ void TTransparencyForm::FillCurrentPalette()
 
 void TTransparencyForm::SyncTransparencyControls()
 {
-    UpDown1->SetPosition(NudgeX, false);
-    UpDown2->SetPosition(-NudgeY, false);
+    NudgeXSpin->SetPosition(NudgeX, false);
+    NudgeYSpin->SetPosition(-NudgeY, false);
     {
-        const QSignalBlocker block(Edit1);
-        Edit1->setText(QString::fromStdString(platform::FloatToStr(ChartScale)));
+        const QSignalBlocker block(ChartScaleEdit);
+        ChartScaleEdit->setText(QString::fromStdString(platform::FloatToStr(ChartScale)));
     }
     if (CurrentColour >= 0 && CurrentColour < CurrentPallette->count())
-        StatusBar1->SetText(0, " Colour = " + CurrentPallette->item(CurrentColour)->text());
+        StatusBar->SetText(0, " Colour = " + CurrentPallette->item(CurrentColour)->text());
     PictureChanged = false;
     StitchesChanged = false;
     DeletedStitches.clear();
@@ -383,9 +384,9 @@ void TTransparencyForm::ComposeTransparencyView()
 {
     const platform::BusyCursor busy;
     ChartLayer layer;
-    layer.Opacity = 25 * TrackBar1->value();
-    NudgeX = UpDown1->Position();
-    NudgeY = -UpDown2->Position();
+    layer.Opacity = 25 * TransparencySlider->value();
+    NudgeX = NudgeXSpin->Position();
+    NudgeY = -NudgeYSpin->Position();
     layer.NudgeX = NudgeX;
     layer.NudgeY = NudgeY;
     layer.ChartScale = ChartScale;
@@ -419,13 +420,13 @@ void TTransparencyForm::RedrawView()
         return;
     }
     const platform::BusyCursor busy;
-    Image1->FitPicture();
-    Image1->Picture.Fill(ButtonFaceColour);
+    CompositeView->FitPicture();
+    CompositeView->Picture.Fill(ButtonFaceColour);
     LineHidden = true;
     if (!CompositePicture.Empty()) {
         // Only the part of the magnified composite that falls on the surface is drawn.
         // The surface's image may have finer pixels than the view: k to a view pixel.
-        platform::Bitmap& surface = Image1->Picture;
+        platform::Bitmap& surface = CompositeView->Picture;
         const int scale = std::max(1, ViewScale), k = surface.Scale();
         for (int y = 0; y < surface.Height() * k; ++y) {
             const int sy = ScrollY + y / k / scale;
@@ -441,12 +442,12 @@ void TTransparencyForm::RedrawView()
         }
         DrawBackStitches();
     }
-    Image1->Repaint();
+    CompositeView->Repaint();
 }
 
 void TTransparencyForm::DrawBackStitches()
 {
-    platform::Canvas canvas(Image1->Picture);
+    platform::Canvas canvas(CompositeView->Picture);
     for (const BackStitchData& b : BackStitches) {
         if (b.ThreadIndex < 0 || size_t(b.ThreadIndex) >= CurrentPalette.size())
             continue;
@@ -461,109 +462,110 @@ void TTransparencyForm::DrawBackStitches()
 void TTransparencyForm::ShowCurrentColour()
 {
     if (CurrentColour >= 0 && size_t(CurrentColour) < CurrentPalette.size())
-        StatusBar1->SetText(0, " Colour = " + platform::FromAnsi(CurrentPalette[CurrentColour].Name));
+        StatusBar->SetText(0, " Colour = " + platform::FromAnsi(CurrentPalette[CurrentColour].Name));
 }
 
 void TTransparencyForm::ShowPointerPosition(int x, int y)
 {
     const ChartPoint p = ScreenToChart(x, y);
     if (p.Inside) {
-        StatusBar1->SetText(1, " X = " + QString::fromStdString(FloatToFixed(2, p.X)));
-        StatusBar1->SetText(2, " Y = " + QString::fromStdString(FloatToFixed(2, p.Y)));
+        StatusBar->SetText(1, " X = " + QString::fromStdString(FloatToFixed(2, p.X)));
+        StatusBar->SetText(2, " Y = " + QString::fromStdString(FloatToFixed(2, p.Y)));
     } else {
-        StatusBar1->SetText(1, " X = ---");
-        StatusBar1->SetText(2, " Y = ---");
+        StatusBar->SetText(1, " X = ---");
+        StatusBar->SetText(2, " Y = ---");
     }
 }
 
-void TTransparencyForm::ScrollBar1Change()
+void TTransparencyForm::HorizontalScrollBarChange()
 {
-    const int room = std::max(0, CompositePicture.Width() - Image1->width() / ViewScale);
-    ScrollX = int(std::trunc(double(room) * ScrollBar1->value() / std::max(1, ScrollBar1->maximum())));
+    const int room = std::max(0, CompositePicture.Width() - CompositeView->width() / ViewScale);
+    ScrollX = int(
+        std::trunc(double(room) * HorizontalScrollBar->value() / std::max(1, HorizontalScrollBar->maximum())));
     RedrawView();
 }
 
-void TTransparencyForm::ScrollBar2Change()
+void TTransparencyForm::VerticalScrollBarChange()
 {
-    const int room = std::max(0, CompositePicture.Height() - Image1->height() / ViewScale);
-    ScrollY = int(std::trunc(double(room) * ScrollBar2->value() / std::max(1, ScrollBar2->maximum())));
+    const int room = std::max(0, CompositePicture.Height() - CompositeView->height() / ViewScale);
+    ScrollY = int(std::trunc(double(room) * VerticalScrollBar->value() / std::max(1, VerticalScrollBar->maximum())));
     RedrawView();
 }
 
-void TTransparencyForm::UpDown4Click()
+void TTransparencyForm::ViewScaleSpinClick()
 {
-    ViewScale = UpDown4->Position();
+    ViewScale = ViewScaleSpin->Position();
     RedrawView();
 }
 
-void TTransparencyForm::Edit2Change()
+void TTransparencyForm::ViewScaleEditChange()
 {
-    const int value = platform::StrToIntDef(Edit2->text().toStdString(), 1);
+    const int value = platform::StrToIntDef(ViewScaleEdit->text().toStdString(), 1);
     if (value > 0) {
-        UpDown4->SetPosition(value);
-        ViewScale = UpDown4->Position();
+        ViewScaleSpin->SetPosition(value);
+        ViewScale = ViewScaleSpin->Position();
         RedrawView();
     } else {
-        Edit2->setText(QString::number(UpDown4->Position()));
+        ViewScaleEdit->setText(QString::number(ViewScaleSpin->Position()));
     }
 }
 
-void TTransparencyForm::UpDown3Click()
+void TTransparencyForm::ChartScaleSpinClick()
 {
-    ChartScale = std::max(MinimumChartScale, 1 + 0.05 * UpDown3->Position());
+    ChartScale = std::max(MinimumChartScale, 1 + 0.05 * ChartScaleSpin->Position());
     {
-        const QSignalBlocker block(Edit1);
-        Edit1->setText(QString::fromStdString(platform::FloatToStr(ChartScale)));
+        const QSignalBlocker block(ChartScaleEdit);
+        ChartScaleEdit->setText(QString::fromStdString(platform::FloatToStr(ChartScale)));
     }
     ComposeTransparencyView();
 }
 
-void TTransparencyForm::Edit1Change()
+void TTransparencyForm::ChartScaleEditChange()
 {
     // A half-typed or wrong text is left alone until it reads as a number.
-    const std::string text = platform::ToAnsi(Edit1->text());
+    const std::string text = platform::ToAnsi(ChartScaleEdit->text());
     double value = 1.0;
     if (!text.empty() && !platform::TryStrToFloat(text, value))
         return;
     if (value < MinimumChartScale) {
         value = MinimumChartScale;
-        const QSignalBlocker block(Edit1);
-        Edit1->setText(QString::fromStdString(platform::FloatToStr(MinimumChartScale)));
+        const QSignalBlocker block(ChartScaleEdit);
+        ChartScaleEdit->setText(QString::fromStdString(platform::FloatToStr(MinimumChartScale)));
     }
     ChartScale = value;
     ComposeTransparencyView();
 }
 
-void TTransparencyForm::UpDown1Click()
+void TTransparencyForm::NudgeSpinClick()
 {
     ComposeTransparencyView();
 }
 
-void TTransparencyForm::SpeedButton1Click()
+void TTransparencyForm::NudgeRightClick()
 {
-    UpDown1->Step(10);
+    NudgeXSpin->Step(10);
     ComposeTransparencyView();
 }
 
-void TTransparencyForm::SpeedButton2Click()
+void TTransparencyForm::NudgeLeftClick()
 {
-    UpDown1->Step(-10);
+    NudgeXSpin->Step(-10);
     ComposeTransparencyView();
 }
 
-void TTransparencyForm::SpeedButton3Click()
+void TTransparencyForm::NudgeUpClick()
 {
-    UpDown2->Step(10);
+    NudgeYSpin->Step(10);
     ComposeTransparencyView();
 }
 
-void TTransparencyForm::SpeedButton4Click()
+void TTransparencyForm::NudgeDownClick()
 {
-    UpDown2->Step(-10);
+    NudgeYSpin->Step(-10);
     ComposeTransparencyView();
 }
 
-void TTransparencyForm::TrackBar1Change()
+void TTransparencyForm::TransparencySliderChange()
 {
     ComposeTransparencyView();
 }
@@ -571,18 +573,18 @@ void TTransparencyForm::TrackBar1Change()
 void TTransparencyForm::ShowFabric1Click()
 {
     ShowFabric = !ShowFabric;
-    for (QWidget* w : std::initializer_list<QWidget*>{TrackBar1, TransparencyLabel, OpaqueLabel, ClearLabel})
+    for (QWidget* w : std::initializer_list<QWidget*>{TransparencySlider, TransparencyLabel, OpaqueLabel, ClearLabel})
         w->setEnabled(ShowFabric);
     ComposeTransparencyView();
 }
 
 void TTransparencyForm::FixButtonClick()
 {
-    const bool enabled = !SpeedButton2->isEnabled();
-    for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, UpDown1,
-                                                      UpDown2, Edit1, UpDown3})
+    const bool enabled = !NudgeLeftButton->isEnabled();
+    for (QWidget* w : std::initializer_list<QWidget*>{NudgeRightButton, NudgeLeftButton, NudgeUpButton, NudgeDownButton,
+                                                      NudgeXSpin, NudgeYSpin, ChartScaleEdit, ChartScaleSpin})
         w->setEnabled(enabled);
-    QPalette palette = Edit1->palette();
+    QPalette palette = ChartScaleEdit->palette();
     if (enabled) {
         FixButton->setText("Disable");
         SetHint(FixButton, "Disable Chart-High Res. image movement.");
@@ -592,7 +594,7 @@ void TTransparencyForm::FixButtonClick()
         SetHint(FixButton, "Enable Chart-High Res. image movement.");
         palette.setColor(QPalette::Base, QColor(platform::toQRgb(ButtonFaceColour)));
     }
-    Edit1->setPalette(palette);
+    ChartScaleEdit->setPalette(palette);
 }
 
 int TTransparencyForm::FirstOfColour(const std::vector<ColourData>& palette, int32_t colour)
@@ -643,7 +645,7 @@ void TTransparencyForm::CopyToClipboard(const platform::Bitmap& picture)
 
 void TTransparencyForm::CopyDisplayedImage1Click()
 {
-    CopyToClipboard(Image1->Picture);
+    CopyToClipboard(CompositeView->Picture);
 }
 
 void TTransparencyForm::CopyFullDisplayImage1Click()
@@ -661,27 +663,27 @@ void TTransparencyForm::CopyHighResImage1Click()
     CopyToClipboard(HighResPicture);
 }
 
-void TTransparencyForm::Help1Click()
+void TTransparencyForm::HelpContentsClick()
 {
     OpenHelpPage("highres.html#start");
 }
 
-void TTransparencyForm::PopupMenu2Popup()
+void TTransparencyForm::WhatsThisMenuPopup()
 {
-    const QString hint = StatusBar1->Text(3).trimmed();
+    const QString hint = StatusBar->Text(3).trimmed();
     int tag = -1;
-    if (hint == TrackBar1->statusTip())
+    if (hint == TransparencySlider->statusTip())
         tag = 0;
-    if (hint == SpeedButton2->statusTip())
+    if (hint == NudgeLeftButton->statusTip())
         tag = 1;
-    if (hint == Edit1->statusTip())
+    if (hint == ChartScaleEdit->statusTip())
         tag = 2;
     if (hint == FixButton->statusTip())
         tag = 3;
-    if (hint == Edit2->statusTip())
+    if (hint == ViewScaleEdit->statusTip())
         tag = 4;
-    for (QWidget* w : std::initializer_list<QWidget*>{AddStitchesButton, ChangeColour, BitBtn1, DeleteStitchesButton,
-                                                      BitBtn2})
+    for (QWidget* w : std::initializer_list<QWidget*>{AddStitchesButton, ChangeColour, PickColourButton,
+                                                      DeleteStitchesButton, PixelEditButton})
         if (hint == w->statusTip())
             tag = 5;
     WhatsThis1->setData(tag);
@@ -697,7 +699,7 @@ void TTransparencyForm::WhatsThis1Click()
 
 void TTransparencyForm::ShowHintInStatusBar(const QString& hint)
 {
-    StatusBar1->SetText(3, " " + hint);
+    StatusBar->SetText(3, " " + hint);
 }
 
 void TTransparencyForm::Exit1Click()

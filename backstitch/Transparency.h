@@ -79,19 +79,19 @@ public:
     QPoint ChartToScreen(double x, double y) const;
     void ShowCurrentColour();
     void ShowPointerPosition(int x, int y);
-    void Image1MouseMove(int x, int y);
-    void ScrollBar1Change();
-    void ScrollBar2Change();
-    void UpDown4Click();
-    void Edit2Change();
-    void UpDown3Click();
-    void Edit1Change();
-    void UpDown1Click();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void TrackBar1Change();
+    void CompositeViewMouseMove(int x, int y);
+    void HorizontalScrollBarChange();
+    void VerticalScrollBarChange();
+    void ViewScaleSpinClick();
+    void ViewScaleEditChange();
+    void ChartScaleSpinClick();
+    void ChartScaleEditChange();
+    void NudgeSpinClick();
+    void NudgeRightClick();
+    void NudgeLeftClick();
+    void NudgeUpClick();
+    void NudgeDownClick();
+    void TransparencySliderChange();
     void ShowFabric1Click();
     void FixButtonClick();
     void CurrentPalletteDblClick();
@@ -100,8 +100,8 @@ public:
     void CopyFullDisplayImage1Click();
     void CopyChartImage1Click();
     void CopyHighResImage1Click();
-    void Help1Click();
-    void PopupMenu2Popup();
+    void HelpContentsClick();
+    void WhatsThisMenuPopup();
     void WhatsThis1Click();
     void ShowHintInStatusBar(const QString& hint);
     void Exit1Click();
@@ -118,27 +118,30 @@ public:
     void DeleteAllStitches1Click();
     void SelectDeletedStitchestoRedo1Click();
     void NumberofThreadsinBackStitch1Click();
-    void N11Click(QAction* sender);
-    void Edit3Click();
-    void Image1Click();
+    void NumberOfThreadsClick(QAction* sender);
+    void EditMenuPopup();
+    void CompositeViewClick();
     void FormKeyPress(char key);
     void FormKeyDown(int key);
 
     // ---- Components
-    StitchSurface* Image1 = nullptr;
-    QScrollBar *ScrollBar1 = nullptr, *ScrollBar2 = nullptr;
-    QSlider* TrackBar1 = nullptr;
+    StitchSurface* CompositeView = nullptr;
+    QScrollBar *HorizontalScrollBar = nullptr, *VerticalScrollBar = nullptr;
+    QSlider* TransparencySlider = nullptr;
     QLabel *TransparencyLabel = nullptr, *OpaqueLabel = nullptr, *ClearLabel = nullptr;
-    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr;
-    UpDown *UpDown1 = nullptr, *UpDown2 = nullptr, *UpDown3 = nullptr, *UpDown4 = nullptr;
-    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
-    QPushButton *FixButton = nullptr, *AddStitchesButton = nullptr, *ChangeColour = nullptr, *BitBtn1 = nullptr;
-    QPushButton *DeleteStitchesButton = nullptr, *BitBtn2 = nullptr, *OKButton = nullptr, *CancelButton = nullptr;
+    QToolButton *NudgeRightButton = nullptr, *NudgeLeftButton = nullptr, *NudgeUpButton = nullptr,
+                *NudgeDownButton = nullptr;
+    UpDown *NudgeXSpin = nullptr, *NudgeYSpin = nullptr, *ChartScaleSpin = nullptr, *ViewScaleSpin = nullptr;
+    QLineEdit *ChartScaleEdit = nullptr, *ViewScaleEdit = nullptr;
+    QPushButton *FixButton = nullptr, *AddStitchesButton = nullptr, *ChangeColour = nullptr,
+                *PickColourButton = nullptr;
+    QPushButton *DeleteStitchesButton = nullptr, *PixelEditButton = nullptr, *OKButton = nullptr,
+                *CancelButton = nullptr;
     PaletteList *CurrentPallette = nullptr, *FullPallette = nullptr;
-    StatusPanels* StatusBar1 = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu *File1 = nullptr, *Edit3 = nullptr, *View1 = nullptr, *Help2 = nullptr, *Copy1 = nullptr;
-    QMenu *NumberofThreadsinBackStitch1 = nullptr, *PopupMenu1 = nullptr, *PopupMenu2 = nullptr;
+    StatusPanels* StatusBar = nullptr;
+    QMenuBar* MenuBar = nullptr;
+    QMenu *FileMenu = nullptr, *EditMenu = nullptr, *ViewMenu = nullptr, *HelpMenu = nullptr, *CopyMenu = nullptr;
+    QMenu *NumberofThreadsinBackStitch1 = nullptr, *ViewPopupMenu = nullptr, *WhatsThisMenu = nullptr;
     QAction *Cancel1 = nullptr, *Exit1 = nullptr;
     QAction *CopyDisplayedImage1 = nullptr, *CopyFullDisplayImage1 = nullptr, *CopyChartImage1 = nullptr;
     QAction* CopyHighResImage1 = nullptr;
@@ -147,7 +150,7 @@ public:
     QAction *UndoLastAddStitchOperation1 = nullptr, *DeleteAllStitches1 = nullptr;
     QAction* SelectDeletedStitchestoRedo1 = nullptr;
     std::vector<QAction*> ThreadItems;     // "1" ... "6", tags 1 ... 6
-    QAction *ShowFabric1 = nullptr, *Help3 = nullptr, *WhatsThis1 = nullptr;
+    QAction *ShowFabric1 = nullptr, *HelpContents = nullptr, *WhatsThis1 = nullptr;
 
 protected:
     void reject() override;

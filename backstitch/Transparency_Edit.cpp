@@ -90,7 +90,7 @@ void TTransparencyForm::AppendStitch(double x1, double y1, double x2, double y2)
     BackStitches.push_back(b);
 }
 
-void TTransparencyForm::Image1Click()
+void TTransparencyForm::CompositeViewClick()
 {
     const ChartPoint p = ScreenToChart(LastMouseX, LastMouseY);
     const bool colour = CurrentColour >= 0 && size_t(CurrentColour) < CurrentPalette.size();
@@ -167,16 +167,16 @@ void TTransparencyForm::Image1Click()
 void TTransparencyForm::DrawBand(QPoint from, QPoint to)
 {
     {
-        platform::Canvas canvas(Image1->Picture);
+        platform::Canvas canvas(CompositeView->Picture);
         canvas.pen.Mode = platform::PenMode::Not;
         canvas.pen.Width = 1;
         canvas.MoveTo(from.x(), from.y());
         canvas.LineTo(to.x(), to.y());
     }
-    Image1->Repaint();
+    CompositeView->Repaint();
 }
 
-void TTransparencyForm::Image1MouseMove(int x, int y)
+void TTransparencyForm::CompositeViewMouseMove(int x, int y)
 {
     ShowPointerPosition(x, y);
     LastMouseX = x;
@@ -260,13 +260,13 @@ void TTransparencyForm::NumberofThreadsinBackStitch1Click()
         a->setChecked(a->data().toInt() == StitchThreads);
 }
 
-void TTransparencyForm::N11Click(QAction* sender)
+void TTransparencyForm::NumberOfThreadsClick(QAction* sender)
 {
     if (sender)
         StitchThreads = sender->data().toInt();
 }
 
-void TTransparencyForm::Edit3Click()
+void TTransparencyForm::EditMenuPopup()
 {
     AddStitches1->setChecked(AddMode);
     DeleteStitches1->setChecked(DeleteMode);

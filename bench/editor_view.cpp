@@ -65,8 +65,8 @@ void BM_RedrawView(benchmark::State& state)
     for (auto _ : state)
         c.editor->RedrawImage();
     state.SetLabel("1000x1000 chart, zoom 5, style " + std::to_string(state.range(0)) + ", view " +
-                   std::to_string(c.editor->Image1->Picture.Width()) + "x" +
-                   std::to_string(c.editor->Image1->Picture.Height()));
+                   std::to_string(c.editor->EditorPicture->Picture.Width()) + "x" +
+                   std::to_string(c.editor->EditorPicture->Picture.Height()));
 }
 BENCHMARK(BM_RedrawView)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 

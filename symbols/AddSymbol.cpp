@@ -63,20 +63,21 @@ TAddSymbolForm::TAddSymbolForm(QWidget* owner) : QDialog(owner)
     setWindowTitle("Add Symbols");
     setFixedSize(674, 678);
 
-    Label1 = new QLabel("Font List", this);
-    Label1->move(16, 8);
-    ComboBox1 = new OwnerDrawCombo(
-        20, [this](platform::Canvas& c, int i, const QRect& r, bool s) { ComboBox1DrawItem(c, i, r, s); }, this);
-    ComboBox1->setGeometry(16, 26, GridSide, 28);
-    Image1 = new PictureView(this);
-    Image1->move(16, 64);
-    Image1->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { Image1MouseDown(b, x, y); };
-    Label2 = new QLabel("Added Symbols", this);
-    Label2->move(16 + GridSide + 16, 46);
-    Label2->adjustSize();
-    ListBox1 = new OwnerDrawList(
-        GridCell, [this](platform::Canvas& c, int i, const QRect& r, bool s) { ListBox1DrawItem(c, i, r, s); }, this);
-    ListBox1->setGeometry(16 + GridSide + 16, 64, 73, GridSide);
+    FontListCaption = new QLabel("Font List", this);
+    FontListCaption->move(16, 8);
+    FontList = new OwnerDrawCombo(
+        20, [this](platform::Canvas& c, int i, const QRect& r, bool s) { FontListDrawItem(c, i, r, s); }, this);
+    FontList->setGeometry(16, 26, GridSide, 28);
+    CharacterMap = new PictureView(this);
+    CharacterMap->move(16, 64);
+    CharacterMap->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { CharacterMapMouseDown(b, x, y); };
+    AddedSymbolsCaption = new QLabel("Added Symbols", this);
+    AddedSymbolsCaption->move(16 + GridSide + 16, 46);
+    AddedSymbolsCaption->adjustSize();
+    AddedSymbolsList = new OwnerDrawList(
+        GridCell, [this](platform::Canvas& c, int i, const QRect& r, bool s) { AddedSymbolsDrawItem(c, i, r, s); },
+        this);
+    AddedSymbolsList->setGeometry(16 + GridSide + 16, 64, 73, GridSide);
     OKButton = new QPushButton("OK", this);
     OKButton->setGeometry(372, 610, 90, 30);
     OKButton->setDefault(true);
@@ -85,8 +86,8 @@ TAddSymbolForm::TAddSymbolForm(QWidget* owner) : QDialog(owner)
     CancelButton = new QPushButton("Cancel", this);
     CancelButton->setGeometry(572, 610, 90, 30);
 
-    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
-    connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+    connect(FontList, &QComboBox::activated, this, [this] { FontListChange(); });
+    connect(AddedSymbolsList, &QListWidget::itemClicked, this, [this] { AddedSymbolsClick(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
@@ -95,9 +96,9 @@ TAddSymbolForm::TAddSymbolForm(QWidget* owner) : QDialog(owner)
 
 void TAddSymbolForm::FormCreate()
 {
-    const QSignalBlocker quiet(ComboBox1);
+    const QSignalBlocker quiet(FontList);
     const QStringList names = SymbolFontNames();
-    ComboBox1->addItems(names);
+    FontList->addItems(names);
     SampleText = "AaBbCc123";
 
     SampleWidth = 0;
@@ -108,23 +109,23 @@ void TAddSymbolForm::FormCreate()
         canvas.font.Name = name;
         SampleWidth = std::max(SampleWidth, canvas.TextWidth(platform::FromAnsi(SampleText)));
     }
-    ComboBox1->view()->setMinimumWidth(SampleWidth + 10 + 250);
+    FontList->view()->setMinimumWidth(SampleWidth + 10 + 250);
 
     // "Courier New" first; where it is not installed a fixed-pitch font, so
     // that a click in the grid always has a font to record.
-    int selected = ComboBox1->findText("Courier New");
+    int selected = FontList->findText("Courier New");
     for (int i = 0; selected < 0 && i < names.size(); ++i)
         if (QFontDatabase::isFixedPitch(platform::SubstituteFamily(names[i])))
             selected = i;
     if (selected < 0 && !names.isEmpty())
         selected = 0;
-    ComboBox1->setCurrentIndex(selected);
+    FontList->setCurrentIndex(selected);
     HelpPage = "::/addsymbol.html#start";
 }
 
 std::string TAddSymbolForm::SelectedFont() const
 {
-    return ComboBox1->currentIndex() < 0 ? std::string() : platform::ToAnsi(ComboBox1->currentText());
+    return FontList->currentIndex() < 0 ? std::string() : platform::ToAnsi(FontList->currentText());
 }
 
 void TAddSymbolForm::ShowGlyphGrid()
@@ -151,9 +152,9 @@ int32_t TAddSymbolForm::GlyphState(int32_t code, const std::string& fontName) co
 
 void TAddSymbolForm::DrawGrid(int32_t chosenColour)
 {
-    Image1->Picture = platform::Bitmap(GridSide, GridSide);
+    CharacterMap->Picture = platform::Bitmap(GridSide, GridSide);
     {
-        platform::Canvas canvas(Image1->Picture);
+        platform::Canvas canvas(CharacterMap->Picture);
         canvas.pen = platform::Pen{Black, 1, platform::PenStyle::Solid, platform::PenMode::Copy};
         canvas.brush = platform::Brush{White, platform::BrushStyle::Solid};
         canvas.FillRect(0, 0, GridSide, GridSide);
@@ -193,7 +194,7 @@ void TAddSymbolForm::DrawGrid(int32_t chosenColour)
                 canvas.TextOut(x + ox, y + oy, text);
             }
     }
-    Image1->PictureChanged();
+    CharacterMap->PictureChanged();
 }
 
 int32_t TAddSymbolForm::CodeAt(int x, int y)
@@ -208,7 +209,7 @@ void TAddSymbolForm::Choose(int32_t code, const std::string& fontName)
 {
     ChosenSymbols.push_back({1, code, fontName});
     DrawGlyphGrid();
-    ListBox1->addItem(" ");
+    AddedSymbolsList->addItem(" ");
 }
 
 void TAddSymbolForm::Unchoose(int32_t code, const std::string& fontName)
@@ -219,12 +220,12 @@ void TAddSymbolForm::Unchoose(int32_t code, const std::string& fontName)
     if (found == ChosenSymbols.end())
         return;
     ChosenSymbols.erase(found);
-    delete ListBox1->takeItem(0);
-    ListBox1->Repaint();
+    delete AddedSymbolsList->takeItem(0);
+    AddedSymbolsList->Repaint();
     DrawGlyphGrid();
 }
 
-void TAddSymbolForm::Image1MouseDown(Qt::MouseButton, int x, int y)
+void TAddSymbolForm::CharacterMapMouseDown(Qt::MouseButton, int x, int y)
 {
     const int32_t code = CodeAt(x, y);
     const std::string fontName = SelectedFont();
@@ -241,25 +242,25 @@ void TAddSymbolForm::Image1MouseDown(Qt::MouseButton, int x, int y)
     }
 }
 
-void TAddSymbolForm::ComboBox1Change()
+void TAddSymbolForm::FontListChange()
 {
     DrawGlyphGrid();
 }
 
-void TAddSymbolForm::ComboBox1DrawItem(platform::Canvas& canvas, int index, const QRect& rect, bool selected)
+void TAddSymbolForm::FontListDrawItem(platform::Canvas& canvas, int index, const QRect& rect, bool selected)
 {
     canvas.SetBrushColour(PaletteColour(selected ? QPalette::Highlight : QPalette::Base));
     canvas.FillRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
     canvas.brush.Style = platform::BrushStyle::Clear;
     canvas.font = ListFont();
     canvas.font.Colour = PaletteColour(selected ? QPalette::HighlightedText : QPalette::Text);
-    canvas.font.Name = ComboBox1->itemText(index);
+    canvas.font.Name = FontList->itemText(index);
     TextCentredVertically(canvas, rect.adjusted(5, 0, 0, 0), platform::FromAnsi(SampleText));
     canvas.font.Name = ListFont().Name;
-    TextCentredVertically(canvas, rect.adjusted(SampleWidth + 10, 0, 0, 0), ComboBox1->itemText(index));
+    TextCentredVertically(canvas, rect.adjusted(SampleWidth + 10, 0, 0, 0), FontList->itemText(index));
 }
 
-void TAddSymbolForm::ListBox1DrawItem(platform::Canvas& canvas, int index, const QRect& rect, bool selected)
+void TAddSymbolForm::AddedSymbolsDrawItem(platform::Canvas& canvas, int index, const QRect& rect, bool selected)
 {
     canvas.SetBrushColour(PaletteColour(selected ? QPalette::Highlight : QPalette::Base));
     canvas.FillRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
@@ -283,16 +284,16 @@ void TAddSymbolForm::ListBox1DrawItem(platform::Canvas& canvas, int index, const
     canvas.TextOut(l + (GridCell - canvas.TextWidth(text)) / 2, t + (GridCell - canvas.TextHeight(text)) / 2, text);
 }
 
-void TAddSymbolForm::ListBox1Click()
+void TAddSymbolForm::AddedSymbolsClick()
 {
-    const int index = ListBox1->currentRow();
+    const int index = AddedSymbolsList->currentRow();
     if (index < 0 || index >= int(ChosenSymbols.size()))
         return;
     ChosenSymbols.erase(ChosenSymbols.begin() + index);
-    ListBox1->clearSelection();
-    ListBox1->setCurrentRow(-1);
-    delete ListBox1->takeItem(0);
-    ListBox1->Repaint();
+    AddedSymbolsList->clearSelection();
+    AddedSymbolsList->setCurrentRow(-1);
+    delete AddedSymbolsList->takeItem(0);
+    AddedSymbolsList->Repaint();
     DrawGlyphGrid();
 }
 

@@ -32,11 +32,11 @@ public:
     virtual int32_t GlyphState(int32_t code, const std::string& fontName) const;
 
     // ---- Handlers
-    void ComboBox1DrawItem(platform::Canvas& canvas, int index, const QRect& rect, bool selected);
-    void ComboBox1Change();
-    void Image1MouseDown(Qt::MouseButton button, int x, int y);
-    void ListBox1DrawItem(platform::Canvas& canvas, int index, const QRect& rect, bool selected);
-    void ListBox1Click();
+    void FontListDrawItem(platform::Canvas& canvas, int index, const QRect& rect, bool selected);
+    void FontListChange();
+    void CharacterMapMouseDown(Qt::MouseButton button, int x, int y);
+    void AddedSymbolsDrawItem(platform::Canvas& canvas, int index, const QRect& rect, bool selected);
+    void AddedSymbolsClick();
     void HelpButtonClick();
 
     // The name of the selected font; empty while none is selected.
@@ -52,11 +52,11 @@ public:
     std::vector<symboltoglyphxref> ChosenSymbols;
 
     // ---- Controls
-    QLabel* Label1 = nullptr;
-    OwnerDrawCombo* ComboBox1 = nullptr;
-    PictureView* Image1 = nullptr;
-    QLabel* Label2 = nullptr;
-    OwnerDrawList* ListBox1 = nullptr;
+    QLabel* FontListCaption = nullptr;
+    OwnerDrawCombo* FontList = nullptr;
+    PictureView* CharacterMap = nullptr;
+    QLabel* AddedSymbolsCaption = nullptr;
+    OwnerDrawList* AddedSymbolsList = nullptr;
     QPushButton *OKButton = nullptr, *HelpButton = nullptr, *CancelButton = nullptr;
 
     static constexpr int GridCell = 32;

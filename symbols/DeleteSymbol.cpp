@@ -5,9 +5,9 @@
 TDeleteSymbolForm::TDeleteSymbolForm(QWidget* owner) : TAddSymbolForm(owner)
 {
     setWindowTitle("Delete Symbols");
-    Label2->setText("Deleted Symbols");
-    Label2->adjustSize();
-    Image1->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { DeleteMouseDown(b, x, y); };
+    AddedSymbolsCaption->setText("Deleted Symbols");
+    AddedSymbolsCaption->adjustSize();
+    CharacterMap->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { DeleteMouseDown(b, x, y); };
     HelpPage = "::/deletesymbol.html#start";
 }
 

@@ -32,16 +32,16 @@ TSetDefaultSymbolsForm::TSetDefaultSymbolsForm(QWidget* owner)
                       owner)
 {
     auto draw = [this](OwnerDrawList** list) {
-        return [this, list](platform::Canvas& c, int i, const QRect& r, bool) { ListBox1DrawItem(*list, c, i, r); };
+        return [this, list](platform::Canvas& c, int i, const QRect& r, bool) { SymbolListDrawItem(*list, c, i, r); };
     };
-    ListBox1 = new OwnerDrawList(ItemHeight, draw(&ListBox1), this);
-    ListBox2 = new OwnerDrawList(ItemHeight, draw(&ListBox2), this);
-    for (OwnerDrawList* list : {ListBox1, ListBox2})
-        list->OnMouseDown = [this, list](Qt::MouseButton, QPoint p) { ListBox1MouseDown(list, p); };
+    LeftSymbolList = new OwnerDrawList(ItemHeight, draw(&LeftSymbolList), this);
+    RightSymbolList = new OwnerDrawList(ItemHeight, draw(&RightSymbolList), this);
+    for (OwnerDrawList* list : {LeftSymbolList, RightSymbolList})
+        list->OnMouseDown = [this, list](Qt::MouseButton, QPoint p) { SymbolListMouseDown(list, p); };
     AddSymbolButton1 = FlatButton(QStyle::SP_FileDialogNewFolder, "Add Symbols");
     DeleteSymbolButton2 = FlatButton(QStyle::SP_TrashIcon, "Delete Symbols");
     CreateButtons("Factory Reset");
-    LayOut(ListBox1, ListBox2, {AddSymbolButton1, DeleteSymbolButton2, ResetButton, UndoButton}, {});
+    LayOut(LeftSymbolList, RightSymbolList, {AddSymbolButton1, DeleteSymbolButton2, ResetButton, UndoButton}, {});
 
     connect(AddSymbolButton1, &QToolButton::clicked, this, [this] { AddSymbolButton1Click(); });
     connect(DeleteSymbolButton2, &QToolButton::clicked, this, [this] { DeleteSymbolButton2Click(); });
@@ -51,20 +51,20 @@ TSetDefaultSymbolsForm::TSetDefaultSymbolsForm(QWidget* owner)
 void TSetDefaultSymbolsForm::FillSymbolLists()
 {
     for (size_t i = 0; i < Symbols.size(); ++i) {
-        ListBox1->addItem(QString::number(i));
-        ListBox2->addItem(QString::number(i));
+        LeftSymbolList->addItem(QString::number(i));
+        RightSymbolList->addItem(QString::number(i));
     }
 }
 
-void TSetDefaultSymbolsForm::ListBox1DrawItem(OwnerDrawList* list, platform::Canvas& canvas, int index,
-                                              const QRect& rect)
+void TSetDefaultSymbolsForm::SymbolListDrawItem(OwnerDrawList* list, platform::Canvas& canvas, int index,
+                                                const QRect& rect)
 {
     ItemText(canvas, rect.adjusted(rect.height(), 0, 0, 0), list->item(index)->text(), Black);
     if (index >= 0 && index < int(Symbols.size()))
         DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), Symbols[size_t(index)], false, Black, White);
 }
 
-void TSetDefaultSymbolsForm::ListBox1MouseDown(OwnerDrawList* list, QPoint point)
+void TSetDefaultSymbolsForm::SymbolListMouseDown(OwnerDrawList* list, QPoint point)
 {
     const int count = int(Symbols.size());
     if (!Dragging) {
@@ -90,8 +90,8 @@ void TSetDefaultSymbolsForm::ListBox1MouseDown(OwnerDrawList* list, QPoint point
         UndoJournal.push_back({1, target, Symbols[size_t(target)]});
         UndoJournal.push_back({2, DragSource, Symbols[size_t(DragSource)]});
         std::swap(Symbols[size_t(target)], Symbols[size_t(DragSource)]);
-        ListBox1->Repaint();
-        ListBox2->Repaint();
+        LeftSymbolList->Repaint();
+        RightSymbolList->Repaint();
         UndoButton->setEnabled(true);
     }
     DragSource = -1;
@@ -100,13 +100,13 @@ void TSetDefaultSymbolsForm::ListBox1MouseDown(OwnerDrawList* list, QPoint point
 
 void TSetDefaultSymbolsForm::RefreshLists()
 {
-    if (ListBox1->count() == int(Symbols.size())) {
-        ListBox1->Repaint();
-        ListBox2->Repaint();
+    if (LeftSymbolList->count() == int(Symbols.size())) {
+        LeftSymbolList->Repaint();
+        RightSymbolList->Repaint();
         return;
     }
-    ListBox1->clear();
-    ListBox2->clear();
+    LeftSymbolList->clear();
+    RightSymbolList->clear();
     FillSymbolLists();
 }
 
@@ -155,8 +155,8 @@ void TSetDefaultSymbolsForm::AddSymbolButton1Click()
     UndoJournal.push_back({0, 0, {}});
     UndoJournal.push_back({4, n, {}});
     UndoButton->setEnabled(true);
-    ListBox1->clear();
-    ListBox2->clear();
+    LeftSymbolList->clear();
+    RightSymbolList->clear();
     FillSymbolLists();
 }
 
@@ -178,7 +178,7 @@ void TSetDefaultSymbolsForm::DeleteSymbolButton2Click()
         Symbols.erase(found);
     }
     UndoButton->setEnabled(true);
-    ListBox1->clear();
-    ListBox2->clear();
+    LeftSymbolList->clear();
+    RightSymbolList->clear();
     FillSymbolLists();
 }

@@ -23,8 +23,8 @@ public:
     void FillSymbolLists();
 
     // ---- Handlers
-    void ListBox1DrawItem(OwnerDrawList* list, platform::Canvas& canvas, int index, const QRect& rect);
-    void ListBox1MouseDown(OwnerDrawList* list, QPoint point);
+    void SymbolListDrawItem(OwnerDrawList* list, platform::Canvas& canvas, int index, const QRect& rect);
+    void SymbolListMouseDown(OwnerDrawList* list, QPoint point);
     void UndoButtonClick() override;
     void ResetButtonClick() override;
     void AddSymbolButton1Click();
@@ -33,7 +33,7 @@ public:
     std::vector<symboltoglyphxref> Symbols;   // the working map
 
     // ---- Controls
-    OwnerDrawList *ListBox1 = nullptr, *ListBox2 = nullptr;
+    OwnerDrawList *LeftSymbolList = nullptr, *RightSymbolList = nullptr;
     QToolButton *AddSymbolButton1 = nullptr, *DeleteSymbolButton2 = nullptr;
 
 private:

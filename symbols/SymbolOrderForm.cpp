@@ -15,8 +15,8 @@ SymbolOrderForm::SymbolOrderForm(const Design& design, QWidget* owner) : QDialog
 {
     setWindowTitle(design.Title);
     resize(design.Size);
-    Label1 = new QLabel(design.LeftCaption, this);
-    Label2 = new QLabel(design.RightCaption, this);
+    LeftListCaption = new QLabel(design.LeftCaption, this);
+    RightListCaption = new QLabel(design.RightCaption, this);
 }
 
 QToolButton* SymbolOrderForm::FlatButton(QStyle::StandardPixmap picture, const QString& hint)
@@ -54,8 +54,8 @@ QGridLayout* SymbolOrderForm::LayOut(OwnerDrawList* left, OwnerDrawList* right,
     for (OwnerDrawList* list : {left, right})
         list->setSelectionMode(QAbstractItemView::NoSelection);
     auto* lists = new QGridLayout;
-    lists->addWidget(Label1, 0, 0);
-    lists->addWidget(Label2, 0, 1);
+    lists->addWidget(LeftListCaption, 0, 0);
+    lists->addWidget(RightListCaption, 0, 1);
     lists->addWidget(left, 1, 0);
     lists->addWidget(right, 1, 1);
     auto* layout = new QVBoxLayout(this);

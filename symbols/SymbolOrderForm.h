@@ -33,7 +33,7 @@ public:
     QCursor DragCursorHandle;
 
     // ---- Controls
-    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    QLabel *LeftListCaption = nullptr, *RightListCaption = nullptr;
     QToolButton *ResetButton = nullptr, *UndoButton = nullptr;
     QPushButton *OKButton = nullptr, *CancelButton = nullptr, *HelpButton = nullptr;
 

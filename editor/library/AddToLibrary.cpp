@@ -19,32 +19,32 @@ TAddToLibraryForm::TAddToLibraryForm(QWidget* owner) : QDialog(owner)
     formFont.setPointSize(8);
     setFont(formFont);
 
-    Label1 = new QLabel("Stitch Library Category", this);
-    Label1->setGeometry(8, 8, 300, 16);
+    CategoryCaption = new QLabel("Stitch Library Category", this);
+    CategoryCaption->setGeometry(8, 8, 300, 16);
     SectionName = new QComboBox(this);
     SectionName->setGeometry(8, 26, 320, 24);
     NewButton = new QPushButton("New Category", this);
     NewButton->setGeometry(340, 24, 110, 28);
     NewButton->setAutoDefault(false);
-    Label4 = new QLabel("Current Speciality Stitches in this Category", this);
-    Label4->setGeometry(8, 60, 480, 16);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(8, 78, 481, 140);
-    Memo1->setReadOnly(true);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->viewport()->setCursor(Qt::ArrowCursor);
-    Memo1->setBackgroundRole(QPalette::Button);
-    Memo1->viewport()->setBackgroundRole(QPalette::Button);
-    Memo1->viewport()->installEventFilter(this);
-    Label2 = new QLabel("Name of Stitches (e.g. \"Diamond\"), - commas are deleted.", this);
-    Label2->setGeometry(8, 228, 480, 16);
-    Edit1 = new QLineEdit(this);
-    Edit1->setGeometry(8, 246, 481, 24);
-    CheckBox1 = new QCheckBox("Automatically Include Stitch Size in Name", this);
-    CheckBox1->setGeometry(8, 278, 400, 20);
-    CheckBox1->setChecked(true);
-    Label3 = new QLabel("Full Stitch Name:", this);
-    Label3->setGeometry(8, 304, 481, 16);
+    CategoryItemsCaption = new QLabel("Current Speciality Stitches in this Category", this);
+    CategoryItemsCaption->setGeometry(8, 60, 480, 16);
+    CategoryItems = new QPlainTextEdit(this);
+    CategoryItems->setGeometry(8, 78, 481, 140);
+    CategoryItems->setReadOnly(true);
+    CategoryItems->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    CategoryItems->viewport()->setCursor(Qt::ArrowCursor);
+    CategoryItems->setBackgroundRole(QPalette::Button);
+    CategoryItems->viewport()->setBackgroundRole(QPalette::Button);
+    CategoryItems->viewport()->installEventFilter(this);
+    ItemNameCaption = new QLabel("Name of Stitches (e.g. \"Diamond\"), - commas are deleted.", this);
+    ItemNameCaption->setGeometry(8, 228, 480, 16);
+    ItemNameEdit = new QLineEdit(this);
+    ItemNameEdit->setGeometry(8, 246, 481, 24);
+    IncludeSizeCheckBox = new QCheckBox("Automatically Include Stitch Size in Name", this);
+    IncludeSizeCheckBox->setGeometry(8, 278, 400, 20);
+    IncludeSizeCheckBox->setChecked(true);
+    FullNameCaption = new QLabel("Full Stitch Name:", this);
+    FullNameCaption->setGeometry(8, 304, 481, 16);
     OKButton = new QPushButton("OK", this);
     OKButton->setGeometry(310, 334, 85, 28);
     OKButton->setDefault(true);
@@ -53,8 +53,8 @@ TAddToLibraryForm::TAddToLibraryForm(QWidget* owner) : QDialog(owner)
     CancelButton->setAutoDefault(false);
 
     connect(NewButton, &QPushButton::clicked, this, [this] { NewButtonClick(); });
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
-    connect(CheckBox1, &QCheckBox::toggled, this, [this] { Edit1Change(); });
+    connect(ItemNameEdit, &QLineEdit::textChanged, this, [this] { ItemNameChange(); });
+    connect(IncludeSizeCheckBox, &QCheckBox::toggled, this, [this] { ItemNameChange(); });
     connect(SectionName, &QComboBox::activated, this, [this] { SectionNameChange(); });
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -72,15 +72,15 @@ void TAddToLibraryForm::NewButtonClick()
 
 std::string TAddToLibraryForm::EntryName() const
 {
-    std::string name = CleanLibraryName(platform::ToAnsi(Edit1->text()));
-    if (CheckBox1->isChecked())
+    std::string name = CleanLibraryName(platform::ToAnsi(ItemNameEdit->text()));
+    if (IncludeSizeCheckBox->isChecked())
         name += " " + SizeText;
     return name;
 }
 
-void TAddToLibraryForm::Edit1Change()
+void TAddToLibraryForm::ItemNameChange()
 {
-    Label3->setText(platform::FromAnsi("Full " + ItemWord + " Name: " + EntryName()));
+    FullNameCaption->setText(platform::FromAnsi("Full " + ItemWord + " Name: " + EntryName()));
 }
 
 void TAddToLibraryForm::SectionNameChange()
@@ -88,18 +88,18 @@ void TAddToLibraryForm::SectionNameChange()
     const int section = SectionName->currentIndex();
     QStringList names;
     if (section < 0) {
-        Memo1->clear();
+        CategoryItems->clear();
         return;
     }
     for (const librarydata& item : LibraryItems)
         if (item.SectionNumber == section)
             names << platform::FromAnsi(item.Name);
-    Memo1->setPlainText(names.join('\n'));
+    CategoryItems->setPlainText(names.join('\n'));
 }
 
-void TAddToLibraryForm::Memo1Click()
+void TAddToLibraryForm::CategoryItemsClick()
 {
-    Edit1->setText(Memo1->textCursor().block().text());
+    ItemNameEdit->setText(CategoryItems->textCursor().block().text());
 }
 
 std::vector<std::string> TAddToLibraryForm::SectionTitles() const
@@ -120,7 +120,7 @@ void TAddToLibraryForm::SetSectionTitles(const std::vector<std::string>& titles)
 bool TAddToLibraryForm::eventFilter(QObject* watched, QEvent* event)
 {
     // A click places the caret first; the line it stands on is then taken.
-    if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonRelease)
-        Memo1Click();
+    if (watched == CategoryItems->viewport() && event->type() == QEvent::MouseButtonRelease)
+        CategoryItemsClick();
     return QDialog::eventFilter(watched, event);
 }

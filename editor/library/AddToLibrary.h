@@ -2,7 +2,7 @@
 // Asks for the section and the name of a new library entry. Both libraries
 // use it: the caller fills the section list and LibraryItems (number, section
 // and name of each entry), sets SizeText (and, for blocks, ItemWord and the
-// texts), runs Edit1Change and SectionNameChange once, shows it, and after OK
+// texts), runs ItemNameChange and SectionNameChange once, shows it, and after OK
 // reads SectionTitles(), the chosen section, and EntryName().
 #include "common/ChartRecords.h"
 #include <QDialog>
@@ -27,12 +27,12 @@ public:
 
     // ---- Handlers
     void NewButtonClick();
-    void Edit1Change();          // also the click of CheckBox1
+    void ItemNameChange();   // also the click of IncludeSizeCheckBox
     void SectionNameChange();
-    void Memo1Click();
+    void CategoryItemsClick();
 
     // The name the new entry takes: the typed name without commas and
-    // brackets, followed by " " + SizeText when CheckBox1 is ticked.
+    // brackets, followed by " " + SizeText when IncludeSizeCheckBox is ticked.
     std::string EntryName() const;
     // The titles of SectionName, as 8-bit texts.
     std::vector<std::string> SectionTitles() const;
@@ -40,15 +40,15 @@ public:
     void SetSectionTitles(const std::vector<std::string>& titles);
 
     // ---- Controls
-    QLabel* Label1 = nullptr;
+    QLabel* CategoryCaption = nullptr;
     QComboBox* SectionName = nullptr;
     QPushButton* NewButton = nullptr;
-    QLabel* Label4 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QLabel* Label3 = nullptr;
+    QLabel* CategoryItemsCaption = nullptr;
+    QPlainTextEdit* CategoryItems = nullptr;
+    QLabel* ItemNameCaption = nullptr;
+    QLineEdit* ItemNameEdit = nullptr;
+    QCheckBox* IncludeSizeCheckBox = nullptr;
+    QLabel* FullNameCaption = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
 

@@ -98,36 +98,36 @@ LibraryPickerForm::LibraryPickerForm(const QString& caption, std::vector<int32_t
     : LibrarySectionForm(owner, Qt::Dialog | Qt::FramelessWindowHint, listed, selected), selected_(selected)
 {
     setFixedSize(PickerWidth, PickerHeight);
-    Panel1 = new QFrame(this);
-    Panel1->setGeometry(0, 0, PickerWidth, PickerPanelHeight);
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->setFrameShadow(QFrame::Raised);
-    Label1 = new QLabel(caption, Panel1);
-    Label1->setGeometry(8, 6, 200, 16);
-    CreateSectionName(Panel1);
+    HeaderPanel = new QFrame(this);
+    HeaderPanel->setGeometry(0, 0, PickerWidth, PickerPanelHeight);
+    HeaderPanel->setFrameShape(QFrame::Panel);
+    HeaderPanel->setFrameShadow(QFrame::Raised);
+    PickerCaption = new QLabel(caption, HeaderPanel);
+    PickerCaption->setGeometry(8, 6, 200, 16);
+    CreateSectionName(HeaderPanel);
     SectionName->setGeometry(8, 26, 233, 24);
-    SpeedButton1 = new QToolButton(Panel1);
-    SpeedButton1->setGeometry(PickerWidth - 22 - 2, 2, 22, 22);
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setText(QString(QChar(0x00D7)));   // a close cross
-    ListBox1 = new LibraryListBox(std::move(draw), std::move(measure), this);
-    ListBox1->setGeometry(0, PickerPanelHeight, PickerWidth, PickerHeight - PickerPanelHeight);
-    sectionList_ = ListBox1;
+    CloseButton = new QToolButton(HeaderPanel);
+    CloseButton->setGeometry(PickerWidth - 22 - 2, 2, 22, 22);
+    CloseButton->setAutoRaise(true);
+    CloseButton->setText(QString(QChar(0x00D7)));   // a close cross
+    ItemList = new LibraryListBox(std::move(draw), std::move(measure), this);
+    ItemList->setGeometry(0, PickerPanelHeight, PickerWidth, PickerHeight - PickerPanelHeight);
+    sectionList_ = ItemList;
 
-    connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(ItemList, &QListWidget::itemClicked, this, [this] { ItemListClick(); });
+    connect(CloseButton, &QToolButton::clicked, this, [this] { CloseButtonClick(); });
 }
 
-void LibraryPickerForm::ListBox1Click()
+void LibraryPickerForm::ItemListClick()
 {
-    const int row = ListBox1->currentRow();
+    const int row = ItemList->currentRow();
     if (!IsListedRow(row))
         return;
     selected_ = ListedNumber(row);
     accept();
 }
 
-void LibraryPickerForm::SpeedButton1Click()
+void LibraryPickerForm::CloseButtonClick()
 {
     reject();
 }
@@ -139,9 +139,9 @@ LibraryChoiceForm::LibraryChoiceForm(const Captions& captions, std::vector<int32
 {
     setWindowTitle(captions.Title);
     CreateSectionName(this);
-    Label1 = new QLabel(captions.Available, this);
+    AvailableCaption = new QLabel(captions.Available, this);
     sectionList_ = new LibraryListBox(available.Draw, available.Measure, this);
-    Label2 = new QLabel(captions.Chosen, this);
+    ChosenCaption = new QLabel(captions.Chosen, this);
     DeletedItemsListBox = new LibraryListBox(collected.Draw, collected.Measure, this);
     OKButton = new QPushButton("OK", this);
     OKButton->setDefault(true);
@@ -163,9 +163,9 @@ void LibraryChoiceForm::PlaceControls(int width, int height)
     const int dw = std::max(0, width - ChoiceWidth);
     const int dh = std::max(0, height - ChoiceHeight);
     SectionName->setGeometry(8, 8, 361 + dw, 24);
-    Label1->setGeometry(8, 40, 361, 16);
+    AvailableCaption->setGeometry(8, 40, 361, 16);
     sectionList_->setGeometry(8, 58, 361 + dw, 409 + dh);
-    Label2->setGeometry(376 + dw, 13, 230, 16);
+    ChosenCaption->setGeometry(376 + dw, 13, 230, 16);
     DeletedItemsListBox->setGeometry(384 + dw, 31, 201, 436 + dh);
     OKButton->setGeometry(310 + dw, 488 + dh, 85, 28);
     HelpButton->setGeometry(404 + dw, 488 + dh, 85, 28);

@@ -74,13 +74,13 @@ private:
 class LibraryPickerForm : public LibrarySectionForm {
     Q_OBJECT
 public:
-    void ListBox1Click();
-    void SpeedButton1Click();
+    void ItemListClick();
+    void CloseButtonClick();
 
-    QFrame* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    LibraryListBox* ListBox1 = nullptr;
+    QFrame* HeaderPanel = nullptr;
+    QLabel* PickerCaption = nullptr;
+    QToolButton* CloseButton = nullptr;
+    LibraryListBox* ItemList = nullptr;
 
 protected:
     LibraryPickerForm(const QString& caption, std::vector<int32_t>& listed, int32_t& selected,
@@ -98,8 +98,8 @@ class LibraryChoiceForm : public LibrarySectionForm {
 public:
     void DeletedItemsListBoxClick();
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* AvailableCaption = nullptr;
+    QLabel* ChosenCaption = nullptr;
     LibraryListBox* DeletedItemsListBox = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* HelpButton = nullptr;

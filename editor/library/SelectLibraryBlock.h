@@ -13,13 +13,13 @@ class TSelectLibraryBlockForm : public LibraryPickerForm {
 public:
     TSelectLibraryBlockForm(const std::vector<blocklibrary>& library, QWidget* owner);
 
-    std::vector<int32_t> ListedBlocks;   // library numbers of ListBox1's rows
+    std::vector<int32_t> ListedBlocks;   // library numbers of ItemList's rows
     int32_t SelectedBlock = 0;           // set by the caller; after OK the entry clicked
 
     // ---- Handlers
     void SelectCurrentBlockCategory() { SelectCurrentCategory(); }
-    int ListBox1MeasureItem(int index) const;
-    void ListBox1DrawItem(platform::Canvas& canvas, int index, const QRect& rect);
+    int ItemListMeasureItem(int index) const;
+    void ItemListDrawItem(platform::Canvas& canvas, int index, const QRect& rect);
 
 protected:
     std::vector<Entry> Entries() const override { return EntriesOf(library_); }

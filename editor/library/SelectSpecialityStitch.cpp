@@ -7,7 +7,7 @@ TSelectSpecialityStitchForm::TSelectSpecialityStitchForm(const StitchLibraryStor
     : LibraryPickerForm(
           "Stitch Library Category", ListedStitches, SelectedStitch,
           [this](platform::Canvas& canvas, int index, const QRect& rect, bool selected) {
-              ListBox1DrawItem(canvas, index, rect, selected);
+              ItemListDrawItem(canvas, index, rect, selected);
           },
           [](int) { return RowHeight; }, owner),
       library_(library)
@@ -19,10 +19,11 @@ std::vector<LibrarySectionForm::Entry> TSelectSpecialityStitchForm::Entries() co
     return EntriesOf(library_.SpecialityStitchLibrary);
 }
 
-void TSelectSpecialityStitchForm::ListBox1DrawItem(platform::Canvas& canvas, int index, const QRect& rect, bool selected)
+void TSelectSpecialityStitchForm::ItemListDrawItem(platform::Canvas& canvas, int index, const QRect& rect,
+                                                   bool selected)
 {
     if (index < 0 || size_t(index) >= ListedStitches.size())
         return;
-    DrawStitchRow(library_.Item(ListedStitches[size_t(index)]), canvas, rect, selected, ListBox1->width(), HiddenColour,
-                  ListBox1->item(index)->text());
+    DrawStitchRow(library_.Item(ListedStitches[size_t(index)]), canvas, rect, selected, ItemList->width(), HiddenColour,
+                  ItemList->item(index)->text());
 }

@@ -14,7 +14,7 @@ class TSelectSpecialityStitchForm : public LibraryPickerForm {
 public:
     TSelectSpecialityStitchForm(const StitchLibraryStore& library, QWidget* owner);
 
-    std::vector<int32_t> ListedStitches;   // library numbers of ListBox1's rows
+    std::vector<int32_t> ListedStitches;   // library numbers of ItemList's rows
     int32_t SelectedStitch = 0;            // set by the caller; after OK the item clicked
     int32_t HiddenColour = -1;             // as in the delete dialog
 
@@ -22,7 +22,7 @@ public:
 
     // ---- Handlers
     void SelectCurrentStitchCategory() { SelectCurrentCategory(); }
-    void ListBox1DrawItem(platform::Canvas& canvas, int index, const QRect& rect, bool selected);
+    void ItemListDrawItem(platform::Canvas& canvas, int index, const QRect& rect, bool selected);
 
 protected:
     std::vector<Entry> Entries() const override;

@@ -63,7 +63,7 @@ public:
     int32_t LibraryLinkMaster = -1;     // further library placements follow it; -1 none
 
     // ---- Pointer
-    void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void PictureMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     // The display position of the topmost visible object under the stitch
     // cell (sx, sy) at view pixel (vx, vy); -1 when none.
     int FindObjectAt(int32_t sx, int32_t sy, int vx, int vy) const;
@@ -72,9 +72,9 @@ public:
     bool LinkLibraryBlocks = true;          // library placements of one run follow the first
     int32_t CurrentLibraryStitch = 0;       // library number of the speciality stitch placed
     bool UseDefaultStitchColours = false;   // placed speciality stitches keep the item's colours
-    void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
-    void Image1DblClick();
+    void PictureMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void PictureMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    void PictureDblClick();
     // Commands that start a tool on the selection or an area.
     void Copy1Click();
     void Move1Click();
@@ -162,7 +162,7 @@ public:
     void SamplingClick(int32_t sampling);
     void SetColourSpaceDivisions1Click();
     void ShowLinksBetweenBlocks1Click();
-    void Help2Click();
+    void ImageEditorHelpClick();
 
 private:
     friend class EditorTool;

@@ -543,7 +543,7 @@ void EditorTools::ShowLinksBetweenBlocks1Click()
     host_.RedrawImage();
 }
 
-void EditorTools::Help2Click()
+void EditorTools::ImageEditorHelpClick()
 {
     platform::OpenDocument("mk:@MSITStore:" + platform::ApplicationFolder() + "\\BackStitch.chm::/imageeditor.html#start");
 }

@@ -170,7 +170,7 @@ void EditorTools::LinearArray1Click()
         return std::clamp(n, 1, MostCopies);
     };
     LinearArrayCount = QPoint(count(form.ImageWidth, LinearArrayCount.x()), count(form.ImageHeight, LinearArrayCount.y()));
-    const bool touching = form.CheckBox1->isChecked();
+    const bool touching = form.TouchingCheckBox->isChecked();
     CancelCurrentOperation();
     ReleaseToolButtons();
 
@@ -181,9 +181,9 @@ void EditorTools::LinearArray1Click()
     if (touching) {
         int32_t stepX = source.Area.Right - source.Area.Left;
         int32_t stepY = source.Area.Bottom - source.Area.Top;
-        if (form.CheckBox2->isChecked())
+        if (form.UpwardsCheckBox->isChecked())
             stepY = -stepY;
-        if (form.CheckBox3->isChecked())
+        if (form.LeftwardsCheckBox->isChecked())
             stepX = -stepX;
         model_.AddUndoTitle("Linear Array of Block " + Num(source.ItemNumber));
         model_.RecordUndoTitles = false;

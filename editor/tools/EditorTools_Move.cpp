@@ -18,7 +18,7 @@ QString Decimal(double value) { return QString::fromStdString(platform::FloatToS
 
 } // namespace
 
-void EditorTools::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y)
+void EditorTools::PictureMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y)
 {
     bool off = false;
     const QPoint cell = host_.ViewToStitch(x, y, &off);

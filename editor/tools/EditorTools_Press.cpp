@@ -22,7 +22,7 @@ namespace {
 
 } // namespace
 
-void EditorTools::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+void EditorTools::PictureMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
     bool off = false;
     const QPoint cell = host_.ViewToStitch(x, y, &off);

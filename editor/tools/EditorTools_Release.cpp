@@ -16,7 +16,7 @@
 using toolrecords::NewEntry;
 using toolrecords::Num;
 
-void EditorTools::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+void EditorTools::PictureMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
     bool off = false;
     const QPoint cell = host_.ViewToStitch(x, y, &off);

@@ -91,7 +91,7 @@ void EditorTools::SelectStitchButtonClick()
     ToolButtonClick(ToolButton::SpecialityStitch);
 }
 
-void EditorTools::Image1DblClick()
+void EditorTools::PictureDblClick()
 {
     // Outside the tools that end on it, a double click is just its presses and releases.
     if (EditorTool* tool = ToolFor(ToolMode))

@@ -16,10 +16,10 @@ public:
     explicit LinearArrayForm(QWidget* owner);
 
     // Enables "Copy Upwards" and "Copy Left" exactly while the copies touch.
-    void CheckBox1Click();
+    void TouchingCheckBoxClick();
 
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    QLabel *CopiesCaption = nullptr, *HorizontalCaption = nullptr, *VerticalCaption = nullptr;
     QLineEdit *ImageWidth = nullptr, *ImageHeight = nullptr;
-    QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr, *CheckBox3 = nullptr;
+    QCheckBox *TouchingCheckBox = nullptr, *UpwardsCheckBox = nullptr, *LeftwardsCheckBox = nullptr;
     QPushButton *OKButton = nullptr, *CancelButton = nullptr;
 };

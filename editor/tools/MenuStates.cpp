@@ -84,16 +84,16 @@ MenuState KindMenu(const EditorModel& model, const char* allItem, const KindItem
 
 } // namespace
 
-MenuState PopupMenu1Popup(const EditorModel& model)
+MenuState PicturePopupMenuStates(const EditorModel& model)
 {
     MenuState s;
     const bool order = AnyNonBackStitchSelected(model);
     for (const char* item : {"BringtoFront1", "ForwardOne1", "BackOne1", "SendtoBack1"})
         s[item] = Shown(order, order);
-    s["N45"] = Visible(order);
+    s["OrderSeparator"] = Visible(order);
     const bool any = AnyObjectSelected(model);
     s["HideSelected1"] = Shown(any, any);
-    s["N10"] = Visible(any);
+    s["SelectionSeparator"] = Visible(any);
     s["Cut2"] = Enabled(any);
     s["Copy2"] = Enabled(any);
     // Mirror Copy and Rotate need objects to work on, and cannot turn speciality stitches.
@@ -105,7 +105,7 @@ MenuState PopupMenu1Popup(const EditorModel& model)
     bool editable = false;
     for (int32_t kind : {1, 3, 10, 6, 5, 2, 8, 4, 11, 12, 7})
         editable = editable || HasObjects(model, kind);
-    s["N30"] = Visible(editable);
+    s["EditObjectsSeparator"] = Visible(editable);
     const auto item = [&](const char* name, int32_t kind, bool exactlyOne) {
         const int32_t n = CountSelected(model, kind);
         s[name] = Shown(HasObjects(model, kind), exactlyOne ? n == 1 : n >= 1);
@@ -126,7 +126,7 @@ MenuState PopupMenu1Popup(const EditorModel& model)
 
     const bool blocks = HasObjects(model, DisplayType::Block);
     const int32_t b = CountSelectedBlocks(model);
-    s["N31"] = Visible(blocks);
+    s["BlockEditSeparator"] = Visible(blocks);
     s["EditBlock2"] = Visible(blocks);
     s["EditBlock1"] = Shown(blocks, b == 1);
     s["BreakLink1"] = Shown(blocks, b > 0);

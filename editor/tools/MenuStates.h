@@ -24,7 +24,7 @@ struct MenuItemState {
 using MenuState = std::map<std::string, MenuItemState>;
 
 // The object pop-up menu.
-MenuState PopupMenu1Popup(const EditorModel& model);
+MenuState PicturePopupMenuStates(const EditorModel& model);
 
 // Submenus of the pop-up menu's object items.
 MenuState EditPencilObject1Click(const EditorModel& model);

@@ -66,34 +66,34 @@ int EditorToolHost::Zoom() const { return form_.Zoom; }
 void EditorToolHost::InvertLine(QPoint from, QPoint to)
 {
     {
-        platform::Canvas canvas(form_.Image1->Picture);
+        platform::Canvas canvas(form_.EditorPicture->Picture);
         canvas.pen.Mode = platform::PenMode::Not;
         canvas.MoveTo(from.x(), from.y());
         canvas.LineTo(to.x(), to.y());
     }
-    form_.Image1->update();
+    form_.EditorPicture->update();
 }
 
 void EditorToolHost::DrawFocusRect(const arearect& rect)
 {
     {
-        platform::Canvas canvas(form_.Image1->Picture);
+        platform::Canvas canvas(form_.EditorPicture->Picture);
         canvas.pen = platform::Pen{0xFFFFFF, 1, platform::PenStyle::Dot, platform::PenMode::Xor};
         canvas.brush.Style = platform::BrushStyle::Clear;
         canvas.Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom);
     }
-    form_.Image1->update();
+    form_.EditorPicture->update();
 }
 
 void EditorToolHost::InvertEllipse(const arearect& rect)
 {
     {
-        platform::Canvas canvas(form_.Image1->Picture);
+        platform::Canvas canvas(form_.EditorPicture->Picture);
         canvas.pen.Mode = platform::PenMode::Not;
         canvas.brush.Style = platform::BrushStyle::Clear;
         canvas.Ellipse(rect.Left, rect.Top, rect.Right, rect.Bottom);
     }
-    form_.Image1->update();
+    form_.EditorPicture->update();
 }
 
 // ---- Drawing
@@ -102,16 +102,16 @@ void EditorToolHost::RedrawImage() { form_.RedrawImage(); }
 
 void EditorToolHost::DrawObjectOnView(int32_t kind, int32_t id)
 {
-    ObjectPainter painter(form_, &form_.StitchLibrary, form_.ViewPaintSettings(), form_.Image1->Picture);
+    ObjectPainter painter(form_, &form_.StitchLibrary, form_.ViewPaintSettings(), form_.EditorPicture->Picture);
     painter.DrawObject(kind, id);
-    form_.Image1->update();
+    form_.EditorPicture->update();
 }
 
 void EditorToolHost::DrawBlockLinks()
 {
-    ObjectPainter painter(form_, &form_.StitchLibrary, form_.ViewPaintSettings(), form_.Image1->Picture);
+    ObjectPainter painter(form_, &form_.StitchLibrary, form_.ViewPaintSettings(), form_.EditorPicture->Picture);
     painter.DrawBlockLinks();
-    form_.Image1->update();
+    form_.EditorPicture->update();
 }
 
 platform::Bitmap EditorToolHost::FlattenedPicture() { return form_.ComposeAtStitchScale(true); }
@@ -120,18 +120,24 @@ void EditorToolHost::ReleasePanSnapshot() { form_.PanPicture = platform::Bitmap(
 
 // ---- Window parts
 
-void EditorToolHost::ShowPrompt(const QString& text) { form_.StatusBar1->SetText(4, text); }
+void EditorToolHost::ShowPrompt(const QString& text)
+{
+    form_.StatusBar->SetText(4, text);
+}
 
-void EditorToolHost::StartPromptTimer() { form_.Timer1->start(); }
+void EditorToolHost::StartPromptTimer()
+{
+    form_.PromptTimer->start();
+}
 
 void EditorToolHost::SetImageCursor(const QString& name)
 {
     // The two placing cursors are built from the current library items.
     if (name == "SPECIALITYSTITCH") {
-        form_.Image1->setCursor(form_.SpecialityStitchCursor);
+        form_.EditorPicture->setCursor(form_.SpecialityStitchCursor);
     } else if (name == "LIBRARYBLOCK") {
         form_.MakeLibraryBlockCursor();
-        form_.Image1->setCursor(form_.LibraryBlockCursor);
+        form_.EditorPicture->setCursor(form_.LibraryBlockCursor);
     } else if (name == "ARROW") {
         form_.SetViewCursor(QString());
     } else {
@@ -141,7 +147,7 @@ void EditorToolHost::SetImageCursor(const QString& name)
 
 void EditorToolHost::SetObjectPopupMenu(bool attached)
 {
-    form_.Image1->setContextMenuPolicy(attached ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    form_.EditorPicture->setContextMenuPolicy(attached ? Qt::CustomContextMenu : Qt::NoContextMenu);
 }
 
 void EditorToolHost::SetToolButtonDown(ToolButton button, bool down)
@@ -181,10 +187,10 @@ void EditorToolHost::ShowBlendPalette(bool show) { form_.ShowBlendPalette(show);
 
 void EditorToolHost::ShowPalettes(bool show)
 {
-    form_.Image2->setVisible(show);
-    form_.Label1->setVisible(show);
-    form_.Image3->setVisible(show && form_.UseBlends);
-    form_.Label2->setVisible(show && form_.UseBlends);
+    form_.StandardPalettePicture->setVisible(show);
+    form_.StandardPaletteTitle->setVisible(show);
+    form_.BlendPalettePicture->setVisible(show && form_.UseBlends);
+    form_.BlendPaletteTitle->setVisible(show && form_.UseBlends);
 }
 
 void EditorToolHost::ShowEditSwatches(int32_t foreground)
@@ -204,11 +210,14 @@ void EditorToolHost::RestoreSwatches()
 
 void EditorToolHost::ShowPosition(const QString& x, const QString& y)
 {
-    form_.StatusBar1->SetText(0, x);
-    form_.StatusBar1->SetText(1, y);
+    form_.StatusBar->SetText(0, x);
+    form_.StatusBar->SetText(1, y);
 }
 
-void EditorToolHost::SetImageHint(const QString& hint) { form_.Image1->setToolTip(hint); }
+void EditorToolHost::SetImageHint(const QString& hint)
+{
+    form_.EditorPicture->setToolTip(hint);
+}
 
 platform::Bitmap EditorToolHost::FlattenedObjects() { return form_.ComposeAtStitchScale(false); }
 
@@ -220,13 +229,13 @@ std::vector<QPoint> EditorToolHost::GrowRegion(const platform::Bitmap& picture, 
 
 void EditorToolHost::DrawPanPreview(QPoint offset)
 {
-    platform::Bitmap& view = form_.Image1->Picture;
+    platform::Bitmap& view = form_.EditorPicture->Picture;
     view.Fill(ButtonFaceColour);
     if (form_.PanPicture.Width() > 0) {
         platform::Canvas canvas(view);
         canvas.Draw(offset.x(), offset.y(), form_.PanPicture);
     }
-    form_.Image1->update();
+    form_.EditorPicture->update();
 }
 
 const DMCColourData* EditorToolHost::PaletteEntry(int32_t colour, bool blend) const

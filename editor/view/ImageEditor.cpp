@@ -88,10 +88,10 @@ void TImageEditorForm::FormCreate()
 void TImageEditorForm::FormDestroy()
 {
     LayoutReady = false;
-    if (Timer1)
-        Timer1->stop();
-    if (Timer2)
-        Timer2->stop();
+    if (PromptTimer)
+        PromptTimer->stop();
+    if (UsedColoursTimer)
+        UsedColoursTimer->stop();
 }
 
 // ---- Controls
@@ -115,82 +115,80 @@ void TImageEditorForm::SetHint(QWidget* widget, const QString& hint)
 
 void TImageEditorForm::CreateControls()
 {
-    MainMenu1 = new QMenuBar(this);
-    Panel2 = new QScrollArea(this);
-    Panel2->setObjectName("Panel2");
-    Panel2->setWidgetResizable(true);
+    MenuBar = new QMenuBar(this);
+    ToolPanel = new QScrollArea(this);
+    ToolPanel->setObjectName("ToolPanel");
+    ToolPanel->setWidgetResizable(true);
     auto* tools = new QWidget;
-    Panel2->setWidget(tools);
+    ToolPanel->setWidget(tools);
     CreateToolButtons(tools);
 
-    Panel3 = new QWidget(this);
-    LeftRuler = new EditorImage(Panel3);
-    Panel4 = new QWidget(this);
-    TopRuler = new EditorImage(Panel4);
-    Image1 = new EditorImage(this);
-    SetHint(Image1, "Chart Image");
+    LeftRulerPanel = new QWidget(this);
+    LeftRuler = new EditorImage(LeftRulerPanel);
+    TopRulerPanel = new QWidget(this);
+    TopRuler = new EditorImage(TopRulerPanel);
+    EditorPicture = new EditorImage(this);
+    SetHint(EditorPicture, "Chart Image");
     HorizontalScrollBar = new QScrollBar(Qt::Horizontal, this);
     VerticalScrollBar = new QScrollBar(Qt::Vertical, this);
     connect(HorizontalScrollBar, &QScrollBar::valueChanged, this, [this] { HorizontalScrollBarScroll(); });
     connect(VerticalScrollBar, &QScrollBar::valueChanged, this, [this] { VerticalScrollBarScroll(); });
 
-    Panel1 = new QScrollArea(this);
-    Panel1Contents = new QWidget;
-    static_cast<QScrollArea*>(Panel1)->setWidget(Panel1Contents);
+    PalettePanel = new QScrollArea(this);
+    PalettePanelContents = new QWidget;
+    static_cast<QScrollArea*>(PalettePanel)->setWidget(PalettePanelContents);
     // The palettes, 150 pixels wide, with a margin of 8 each side.
-    Panel1Contents->resize(PalettePanelWidth, 900);
-    Label1 = new QLabel("Standard Palette", Panel1Contents);
-    Label1->move(8, 4);
-    Image2 = new EditorImage(Panel1Contents);
-    Image2->setGeometry(8, 20, 150, 300);
-    SetHint(Image2, "Pick Colour from DMC Threads");
-    Image2->setCursor(platform::NamedCursor("DROPPER"));
-    Foreground = new SwatchShape(Panel1Contents);
-    Background = new SwatchShape(Panel1Contents);
-    FabricColour = new SwatchShape(Panel1Contents);
+    PalettePanelContents->resize(PalettePanelWidth, 900);
+    StandardPaletteTitle = new QLabel("Standard Palette", PalettePanelContents);
+    StandardPaletteTitle->move(8, 4);
+    StandardPalettePicture = new EditorImage(PalettePanelContents);
+    StandardPalettePicture->setGeometry(8, 20, 150, 300);
+    SetHint(StandardPalettePicture, "Pick Colour from DMC Threads");
+    StandardPalettePicture->setCursor(platform::NamedCursor("DROPPER"));
+    Foreground = new SwatchShape(PalettePanelContents);
+    Background = new SwatchShape(PalettePanelContents);
+    FabricColour = new SwatchShape(PalettePanelContents);
     SetHint(Foreground, "Foreground Colour");
     SetHint(Background, "Background Colour");
     SetHint(FabricColour, "Fabric Colour");
-    Label2 = new QLabel("Blend Palette", Panel1Contents);
-    Image3 = new EditorImage(Panel1Contents);
-    Image3->resize(150, 270);
-    SetHint(Image3, "Pick Colour from Blend Palette.");
-    Image3->setCursor(platform::NamedCursor("DROPPER"));
-    Image3->setVisible(false);
-    Label2->setVisible(false);
+    BlendPaletteTitle = new QLabel("Blend Palette", PalettePanelContents);
+    BlendPalettePicture = new EditorImage(PalettePanelContents);
+    BlendPalettePicture->resize(150, 270);
+    SetHint(BlendPalettePicture, "Pick Colour from Blend Palette.");
+    BlendPalettePicture->setCursor(platform::NamedCursor("DROPPER"));
+    BlendPalettePicture->setVisible(false);
+    BlendPaletteTitle->setVisible(false);
 
-    StatusBar1 = new EditorStatusBar(this);
-    StatusBar1->SetText(0, "X = 0");
-    StatusBar1->SetText(1, "Y = 0");
-    StatusBar1->SetText(2, " Zoom = 100%");
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setVisible(false);
+    StatusBar = new EditorStatusBar(this);
+    StatusBar->SetText(0, "X = 0");
+    StatusBar->SetText(1, "Y = 0");
+    StatusBar->SetText(2, " Zoom = 100%");
+    HiddenMemo = new QPlainTextEdit(this);
+    HiddenMemo->setVisible(false);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(5000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(120000);
-    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+    PromptTimer = new QTimer(this);
+    PromptTimer->setInterval(5000);
+    connect(PromptTimer, &QTimer::timeout, this, [this] { ClearPrompt(); });
+    UsedColoursTimer = new QTimer(this);
+    UsedColoursTimer->setInterval(120000);
+    connect(UsedColoursTimer, &QTimer::timeout, this, [this] { MarkUsedColours(); });
 
-    Image1->setCursor(platform::NamedCursor("TARGET"));
-    Image1->OnMouseMove = [this](Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
+    EditorPicture->setCursor(platform::NamedCursor("TARGET"));
+    EditorPicture->OnMouseMove = [this](Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
         bool off = false;
         const QPoint s = ViewToStitch(x, y, &off);
         SetStatus(0, off ? QString(" X = ---") : " X = " + QString::number(s.x()));
         SetStatus(1, off ? QString(" Y = ---") : " Y = " + QString::number(s.y()));
     };
-    Image2->OnMouseDown = [this](Qt::MouseButton, Qt::MouseButtons held, Qt::KeyboardModifiers, int x, int y) {
-        Image2MouseMove(held, x, y);
+    StandardPalettePicture->OnMouseDown = [this](Qt::MouseButton, Qt::MouseButtons held, Qt::KeyboardModifiers, int x,
+                                                 int y) { StandardPaletteMouseMove(held, x, y); };
+    StandardPalettePicture->OnMouseMove = [this](Qt::MouseButtons held, Qt::KeyboardModifiers, int x, int y) {
+        StandardPaletteMouseMove(held, x, y);
     };
-    Image2->OnMouseMove = [this](Qt::MouseButtons held, Qt::KeyboardModifiers, int x, int y) {
-        Image2MouseMove(held, x, y);
-    };
-    Image3->OnMouseDown = [this](Qt::MouseButton, Qt::MouseButtons held, Qt::KeyboardModifiers, int x, int y) {
-        Image3MouseMove(held, x, y);
-    };
-    Image3->OnMouseMove = [this](Qt::MouseButtons held, Qt::KeyboardModifiers, int x, int y) {
-        Image3MouseMove(held, x, y);
+    BlendPalettePicture->OnMouseDown = [this](Qt::MouseButton, Qt::MouseButtons held, Qt::KeyboardModifiers, int x,
+                                              int y) { BlendPaletteMouseMove(held, x, y); };
+    BlendPalettePicture->OnMouseMove = [this](Qt::MouseButtons held, Qt::KeyboardModifiers, int x, int y) {
+        BlendPaletteMouseMove(held, x, y);
     };
     Foreground->OnMouseDown = [this](Qt::MouseButton) { ForegroundMouseDown(true); };
     Background->OnMouseDown = [this](Qt::MouseButton) { ForegroundMouseDown(false); };
@@ -313,19 +311,19 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(2);
-    PopupMenu2 = new QMenu(this);
+    WhatsThisMenu = new QMenu(this);
     static const char* helpItems[] = {"PointHelp", "EyeDropperHelp", "LineHelp", "PolyLineHelp", "FloodFillHelp",
                                       "TextHelp", "FontHelp", "TextHeightHelp", "RectangleHelp", "CircleHelp",
                                       "FreeFormHelp", "LineWidthHelp", "FilledHelp", "UndoHelp", "SelectHelp",
                                       "EraseHelp", "BlockHelp", "ZoomInHelp", "ZoomOutHelp", "Zoom1to1Help",
                                       "ReplaceHelp", "PanHelp", "SpecialityStitchHelp", "BlockLibraryHelp"};
     for (int tag = 0; tag < 24; ++tag) {
-        QAction* item = PopupMenu2->addAction("What's This?");
+        QAction* item = WhatsThisMenu->addAction("What's This?");
         item->setObjectName(helpItems[tag]);
         item->setProperty("Tag", tag);
         connect(item, &QAction::triggered, this, [this, tag] { PointHelpClick(tag); });
     }
-    connect(PopupMenu2, &QMenu::aboutToShow, this, [this] { PopupMenu2Popup(); });
+    connect(WhatsThisMenu, &QMenu::aboutToShow, this, [this] { WhatsThisMenuPopup(); });
     // Two buttons a row, so that the whole column fits the window's height.
     for (const auto& [title, buttons] : ToolGroups()) {
         layout->addWidget(new QLabel(title, panel));
@@ -344,7 +342,7 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
             if (spec.HelpTag >= 0) {
                 button->setContextMenuPolicy(Qt::CustomContextMenu);
                 connect(button, &QWidget::customContextMenuRequested, this,
-                        [this, button](const QPoint& at) { PopupMenu2->popup(button->mapToGlobal(at)); });
+                        [this, button](const QPoint& at) { WhatsThisMenu->popup(button->mapToGlobal(at)); });
             }
             button->setProperty("HelpContext", ButtonHelpContext(spec.Name));
             const int k = grid->count();
@@ -358,9 +356,8 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
             SetHint(FontHeightComboBox, "Select Text Height");
             FontHeightComboBox->setProperty("HelpContext", 11012);
             FontHeightComboBox->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(FontHeightComboBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-                PopupMenu2->popup(FontHeightComboBox->mapToGlobal(at));
-            });
+            connect(FontHeightComboBox, &QWidget::customContextMenuRequested, this,
+                    [this](const QPoint& at) { WhatsThisMenu->popup(FontHeightComboBox->mapToGlobal(at)); });
             grid->addWidget(FontHeightComboBox, (grid->count() + 1) / 2, 0, 1, 2);
         }
     }
@@ -439,56 +436,57 @@ void TImageEditorForm::CreateMenus()
         }
     };
 
-    File1 = MainMenu1->addMenu("&File");
-    AddItem(File1, "Save Speciality Stitch Library", "SaveSpecialityStitchLibrary1", 0, 11101);
-    AddItem(File1, "Save Block Library", "SaveBlockLibrary1", 0, 11101);
-    File1->addSeparator();
-    AddItem(File1, "Import Stitch Library", "ImportStitchLibrary1", 0, 11101);
-    QMenu* exportStitches = File1->addMenu("Export Stitch Library");
+    FileMenu = MenuBar->addMenu("&File");
+    AddItem(FileMenu, "Save Speciality Stitch Library", "SaveSpecialityStitchLibrary1", 0, 11101);
+    AddItem(FileMenu, "Save Block Library", "SaveBlockLibrary1", 0, 11101);
+    FileMenu->addSeparator();
+    AddItem(FileMenu, "Import Stitch Library", "ImportStitchLibrary1", 0, 11101);
+    QMenu* exportStitches = FileMenu->addMenu("Export Stitch Library");
     AddItem(exportStitches, "Export Selected Stitches", "ExportSelectedStitches1", 0, 11101);
     AddItem(exportStitches, "Export All Stitches", "ExportAllStitches1", 0, 11101);
-    File1->addSeparator();
-    AddItem(File1, "Import Block Library", "ImportBlockLibrary1", 0, 11101);
-    QMenu* exportBlocks = File1->addMenu("Export Block Library");
+    FileMenu->addSeparator();
+    AddItem(FileMenu, "Import Block Library", "ImportBlockLibrary1", 0, 11101);
+    QMenu* exportBlocks = FileMenu->addMenu("Export Block Library");
     AddItem(exportBlocks, "Export Certain Blocks", "ExportCertainBlocks1", 0, 11101);
     AddItem(exportBlocks, "Export All Blocks", "ExportAllBlocks1", 0, 11101);
-    File1->addSeparator();
-    connect(AddItem(File1, "Save Project", "SaveProject", 0, 11119), &QAction::triggered, this,
+    FileMenu->addSeparator();
+    connect(AddItem(FileMenu, "Save Project", "SaveProject", 0, 11119), &QAction::triggered, this,
             [this] { SaveProjectClick(); });
-    File1->addSeparator();
-    connect(AddItem(File1, "Cancel", "Cancel1", 0, 11101), &QAction::triggered, this, [this] { Cancel1Click(); });
-    File1->addSeparator();
-    connect(AddItem(File1, "Accept and Exit", "Exit1", 0, 11101), &QAction::triggered, this,
+    FileMenu->addSeparator();
+    connect(AddItem(FileMenu, "Cancel", "Cancel1", 0, 11101), &QAction::triggered, this, [this] { Cancel1Click(); });
+    FileMenu->addSeparator();
+    connect(AddItem(FileMenu, "Accept and Exit", "Exit1", 0, 11101), &QAction::triggered, this,
             [this] { Exit1Click(); });
 
-    Edit1 = MainMenu1->addMenu("&Edit");
-    Cut1 = AddItem(Edit1, "Delete Selected Items", "Cut1", 0, 11102);
+    EditMenu = MenuBar->addMenu("&Edit");
+    Cut1 = AddItem(EditMenu, "Delete Selected Items", "Cut1", 0, 11102);
     Cut1->setStatusTip("Delete Selected Objects - no 'Undo' for this.");
-    SelectionItems = {Cut1, AddItem(Edit1, "Copy", "Copy2", 0, 11102), AddItem(Edit1, "Mirror Copy", "Mirror2", 0, 11102),
-                      AddItem(Edit1, "Move", "Move2", 0, 11102), AddItem(Edit1, "Rotate", "Rotate2", 0, 11102)};
+    SelectionItems = {Cut1, AddItem(EditMenu, "Copy", "Copy2", 0, 11102),
+                      AddItem(EditMenu, "Mirror Copy", "Mirror2", 0, 11102),
+                      AddItem(EditMenu, "Move", "Move2", 0, 11102), AddItem(EditMenu, "Rotate", "Rotate2", 0, 11102)};
     MenuItem("Move2")->setVisible(false);
-    Edit1->addSeparator();
-    Undo1 = AddItem(Edit1, "Undo", "Undo1", 0, 11022);
+    EditMenu->addSeparator();
+    Undo1 = AddItem(EditMenu, "Undo", "Undo1", 0, 11022);
     Undo1->setShortcut(QKeySequence("Ctrl+Z"));
     connect(Undo1, &QAction::triggered, this, [this] { Undo1Click(); });
-    Edit1->addSeparator();
-    connect(AddItem(Edit1, "Copy Chart Image", "CopyChartImage1", 0, 11103), &QAction::triggered, this,
+    EditMenu->addSeparator();
+    connect(AddItem(EditMenu, "Copy Chart Image", "CopyChartImage1", 0, 11103), &QAction::triggered, this,
             [this] { CopyChartImage1Click(); });
-    connect(AddItem(Edit1, "Copy Standard Palette", "CopyDMCPalette1", 0, 11103), &QAction::triggered, this,
+    connect(AddItem(EditMenu, "Copy Standard Palette", "CopyDMCPalette1", 0, 11103), &QAction::triggered, this,
             [this] { CopyPaletteImage2Click(); });
-    CopyBlendPalette1 = AddItem(Edit1, "Copy Blend Palette", "CopyBlendPalette1", 0, 11103);
+    CopyBlendPalette1 = AddItem(EditMenu, "Copy Blend Palette", "CopyBlendPalette1", 0, 11103);
     connect(CopyBlendPalette1, &QAction::triggered, this, [this] { CopyPaletteImage3Click(); });
-    connect(AddItem(Edit1, "Copy Displayed Image", "CopyDisplayedImage1", 0, 11103), &QAction::triggered, this,
+    connect(AddItem(EditMenu, "Copy Displayed Image", "CopyDisplayedImage1", 0, 11103), &QAction::triggered, this,
             [this] { CopyDisplayedImage1Click(); });
-    connect(AddItem(Edit1, "Copy Background Image", "CopyBackgroundImage1", 0, 11103), &QAction::triggered, this,
+    connect(AddItem(EditMenu, "Copy Background Image", "CopyBackgroundImage1", 0, 11103), &QAction::triggered, this,
             [this] { CopyBackgroundImage1Click(); });
-    Edit1->addSeparator();
-    PasteAsBackgroundImage1 = AddItem(Edit1, "Paste As Background Image", "PasteAsBackgroundImage1", 0, 11104);
+    EditMenu->addSeparator();
+    PasteAsBackgroundImage1 = AddItem(EditMenu, "Paste As Background Image", "PasteAsBackgroundImage1", 0, 11104);
     connect(PasteAsBackgroundImage1, &QAction::triggered, this, [this] { PasteAsBackgroundImage1Click(); });
-    PasteAsBlock1 = AddItem(Edit1, "Paste As Block", "PasteAsBlock1", 0, 11104);
+    PasteAsBlock1 = AddItem(EditMenu, "Paste As Block", "PasteAsBlock1", 0, 11104);
     connect(PasteAsBlock1, &QAction::triggered, this, [this] { PasteAsBlock1Click(); });
-    Edit1->addSeparator();
-    QMenu* select = Edit1->addMenu("Select");
+    EditMenu->addSeparator();
+    QMenu* select = EditMenu->addMenu("Select");
     Select2 = select->menuAction();
     Select2->setObjectName("Select2");
     Select2->setProperty("HelpContext", 11105);
@@ -497,7 +495,7 @@ void TImageEditorForm::CreateMenus()
     AddItem(select, "Select All", "SelectAll1");
     select->addSeparator();
     kindItems(select, "Select All ", editSelectNames, true);
-    QMenu* deselect = Edit1->addMenu("Deselect");
+    QMenu* deselect = EditMenu->addMenu("Deselect");
     Deselect2 = deselect->menuAction();
     Deselect2->setObjectName("Deselect2");
     Deselect2->setProperty("HelpContext", 11105);
@@ -505,64 +503,66 @@ void TImageEditorForm::CreateMenus()
     AddItem(deselect, "Deselect All", "DeselectAll1");
     deselect->addSeparator();
     kindItems(deselect, "Deselect All ", editDeselectNames, true);
-    connect(Edit1, &QMenu::aboutToShow, this, [this] { Edit1Click(); });
+    connect(EditMenu, &QMenu::aboutToShow, this, [this] { EditMenuPopup(); });
 
-    View1 = MainMenu1->addMenu("&View");
-    connect(AddItem(View1, "Zoom 100%", "Zoom1001", 0, 11029), &QAction::triggered, this, [this] { Zoom111Click(); });
-    QAction* zoomIn = AddItem(View1, "Zoom In", "ZoomIn1", 0, 11027);
+    ViewMenu = MenuBar->addMenu("&View");
+    connect(AddItem(ViewMenu, "Zoom 100%", "Zoom1001", 0, 11029), &QAction::triggered, this,
+            [this] { Zoom111Click(); });
+    QAction* zoomIn = AddItem(ViewMenu, "Zoom In", "ZoomIn1", 0, 11027);
     zoomIn->setShortcut(QKeySequence("Ctrl+I"));
     connect(zoomIn, &QAction::triggered, this, [this] { ZoomIn1Click(); });
-    QAction* zoomOut = AddItem(View1, "Zoom Out", "ZoomOut1", 0, 11028);
+    QAction* zoomOut = AddItem(ViewMenu, "Zoom Out", "ZoomOut1", 0, 11028);
     zoomOut->setShortcut(QKeySequence("Ctrl+O"));
     connect(zoomOut, &QAction::triggered, this, [this] { ZoomOut1Click(); });
-    connect(AddItem(View1, "Zoom Minimum Size", "ZoomMinimumSize1"), &QAction::triggered, this,
+    connect(AddItem(ViewMenu, "Zoom Minimum Size", "ZoomMinimumSize1"), &QAction::triggered, this,
             [this] { ZoomMinimumSize1Click(); });
-    View1->addSeparator();
-    PanImage1 = AddItem(View1, "Pan Image", "PanImage1");
+    ViewMenu->addSeparator();
+    PanImage1 = AddItem(ViewMenu, "Pan Image", "PanImage1");
     PanImage1->setCheckable(true);
     connect(PanImage1, &QAction::triggered, this, [this] { PanImage1Click(); });
-    View1->addSeparator();
-    BlendColours1 = AddItem(View1, "Blended Colour Palette", "BlendColours1", 0, 11106);
+    ViewMenu->addSeparator();
+    BlendColours1 = AddItem(ViewMenu, "Blended Colour Palette", "BlendColours1", 0, 11106);
     BlendColours1->setCheckable(true);
     connect(BlendColours1, &QAction::triggered, this, [this] { BlendColours1Click(); });
-    ShowBackground1 = AddItem(View1, "Show Background", "ShowBackground1", 0, 11106);
+    ShowBackground1 = AddItem(ViewMenu, "Show Background", "ShowBackground1", 0, 11106);
     ShowBackground1->setCheckable(true);
     connect(ShowBackground1, &QAction::triggered, this, [this] { ShowBackground1Click(); });
-    ShowLinksBetweenBlocks1 = AddItem(View1, "Show Links Between Blocks", "ShowLinksBetweenBlocks1", 0, 11106);
+    ShowLinksBetweenBlocks1 = AddItem(ViewMenu, "Show Links Between Blocks", "ShowLinksBetweenBlocks1", 0, 11106);
     ShowLinksBetweenBlocks1->setCheckable(true);
     connect(ShowLinksBetweenBlocks1, &QAction::triggered, this, [this] { ShowLinksBetweenBlocks1Click(); });
-    ShowGrid1 = AddItem(View1, "Show Grid", "ShowGrid1", 0, 11106);
+    ShowGrid1 = AddItem(ViewMenu, "Show Grid", "ShowGrid1", 0, 11106);
     ShowGrid1->setCheckable(true);
     connect(ShowGrid1, &QAction::triggered, this, [this] { ShowGrid1Click(); });
-    ShowFabric1 = AddItem(View1, "Show Fabric", "ShowFabric1");
+    ShowFabric1 = AddItem(ViewMenu, "Show Fabric", "ShowFabric1");
     ShowFabric1->setCheckable(true);
     ShowFabric1->setStatusTip("Toggles Showing the Fabric");
     connect(ShowFabric1, &QAction::triggered, this, [this] { ShowFabric1Click(); });
-    DisplayStyle1 = View1->addMenu("Display Style");
-    DisplayStyle1->menuAction()->setObjectName("DisplayStyle1");
-    DisplayStyle1->menuAction()->setProperty("HelpContext", 11106);
+    DisplayStyleMenu = ViewMenu->addMenu("Display Style");
+    DisplayStyleMenu->menuAction()->setObjectName("DisplayStyle1");
+    DisplayStyleMenu->menuAction()->setProperty("HelpContext", 11106);
     const char* styles[][2] = {{"Squares (Fast)", "Squares1"},
                                {"Small Squares (Slow)", "SmallSquares1"},
                                {"Stitches (Very Slow)", "Stitches1"},
                                {"5D Diamond (Very Slow)", "N5DDiamond1"},
                                {"Stud Brick (Slow)", "StudBrick1"}};
     for (int32_t style = 0; style < 5; ++style) {
-        QAction* item = AddItem(DisplayStyle1, styles[style][0], styles[style][1], style);
+        QAction* item = AddItem(DisplayStyleMenu, styles[style][0], styles[style][1], style);
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, style] { Squares1Click(style); });
     }
-    connect(DisplayStyle1, &QMenu::aboutToShow, this, [this] {
-        for (QAction* item : DisplayStyle1->actions())
+    connect(DisplayStyleMenu, &QMenu::aboutToShow, this, [this] {
+        for (QAction* item : DisplayStyleMenu->actions())
             item->setChecked(item->property("Tag").toInt() == DisplayStyle);
     });
-    QAction* orderSeparator = View1->addSeparator();
-    OrderItems = {orderSeparator, AddItem(View1, "Bring to Front", "BringtoFront1", 0, 11107),
-                  AddItem(View1, "Forward One", "ForwardOne1", 0, 11107), AddItem(View1, "Back One", "BackOne1", 0, 11107),
-                  AddItem(View1, "Send to Back", "SendtoBack1", 0, 11107)};
-    View1->addSeparator();
+    QAction* orderSeparator = ViewMenu->addSeparator();
+    OrderItems = {orderSeparator, AddItem(ViewMenu, "Bring to Front", "BringtoFront1", 0, 11107),
+                  AddItem(ViewMenu, "Forward One", "ForwardOne1", 0, 11107),
+                  AddItem(ViewMenu, "Back One", "BackOne1", 0, 11107),
+                  AddItem(ViewMenu, "Send to Back", "SendtoBack1", 0, 11107)};
+    ViewMenu->addSeparator();
     const auto kindMenu = [&](const QString& caption, const QString& name, const char* allName, KindNames& names,
                               const char* extraCaption, const char* extraName) {
-        QMenu* menu = View1->addMenu(caption);
+        QMenu* menu = ViewMenu->addMenu(caption);
         menu->menuAction()->setObjectName(name);
         menu->menuAction()->setProperty("HelpContext", 11108);
         AddItem(menu, "All", allName);
@@ -576,122 +576,122 @@ void TImageEditorForm::CreateMenus()
     };
     Show1 = kindMenu("Show", "Show1", "All1", showNames, nullptr, nullptr);
     Hide1 = kindMenu("Hide", "Hide1", "All2", hideNames, "Selected Objects", "SelectedItems1");
-    View1->addSeparator();
+    ViewMenu->addSeparator();
     Select3 = kindMenu("Select", "Select3", "All3", viewSelectNames, "Invert Selection", "InvertSelection1");
     Deselect3 = kindMenu("Deselect", "Deselect3", "All4", viewDeselectNames, nullptr, nullptr);
-    View1->addSeparator();
-    connect(AddItem(View1, "Count Colours", "CountColours1", 0, 11109), &QAction::triggered, this,
+    ViewMenu->addSeparator();
+    connect(AddItem(ViewMenu, "Count Colours", "CountColours1", 0, 11109), &QAction::triggered, this,
             [this] { CountColours1Click(); });
-    View1->addSeparator();
-    connect(AddItem(View1, "Full Size Mock-up Preview", "Mockup1", 0, 11110), &QAction::triggered, this,
+    ViewMenu->addSeparator();
+    connect(AddItem(ViewMenu, "Full Size Mock-up Preview", "Mockup1", 0, 11110), &QAction::triggered, this,
             [this] { Mockup1Click(); });
-    connect(View1, &QMenu::aboutToShow, this, [this] { View1Click(); });
+    connect(ViewMenu, &QMenu::aboutToShow, this, [this] { ViewMenuPopup(); });
 
-    DrawingTools1 = MainMenu1->addMenu("&Drawing Tools");
-    DrawingTools1->menuAction()->setProperty("HelpContext", 11008);
-    AddItem(DrawingTools1, "Pencil Tool", "Pencil1", 0, 11002);
-    AddItem(DrawingTools1, "Colour Picker", "EyeDropper1", 0, 11003);
-    AddItem(DrawingTools1, "Line Tool", "Line1", 0, 11004);
-    AddItem(DrawingTools1, "Polyline Tool", "PolylineTool1", 0, 11005);
-    AddItem(DrawingTools1, "Flood Fill", "FloodFill1", 0, 11006);
-    AddItem(DrawingTools1, "Replace Colour", "ReplaceColour1", 0, 11007);
-    DrawingTools1->addSeparator();
-    AddItem(DrawingTools1, "Text", "Text1", 0, 11010);
-    AddItem(DrawingTools1, "Font", "Font1", 0, 11011);
-    DrawingTools1->addSeparator();
-    AddItem(DrawingTools1, "Rectangle", "Rectangle1", 0, 11014);
-    AddItem(DrawingTools1, "Ellipse/Circle", "Ellipse1", 0, 11015);
-    AddItem(DrawingTools1, "Free-Form Shape", "FreeForm1", 0, 11016);
-    QMenu* backStitches = DrawingTools1->addMenu("Back Stitches");
+    DrawingToolsMenu = MenuBar->addMenu("&Drawing Tools");
+    DrawingToolsMenu->menuAction()->setProperty("HelpContext", 11008);
+    AddItem(DrawingToolsMenu, "Pencil Tool", "Pencil1", 0, 11002);
+    AddItem(DrawingToolsMenu, "Colour Picker", "EyeDropper1", 0, 11003);
+    AddItem(DrawingToolsMenu, "Line Tool", "Line1", 0, 11004);
+    AddItem(DrawingToolsMenu, "Polyline Tool", "PolylineTool1", 0, 11005);
+    AddItem(DrawingToolsMenu, "Flood Fill", "FloodFill1", 0, 11006);
+    AddItem(DrawingToolsMenu, "Replace Colour", "ReplaceColour1", 0, 11007);
+    DrawingToolsMenu->addSeparator();
+    AddItem(DrawingToolsMenu, "Text", "Text1", 0, 11010);
+    AddItem(DrawingToolsMenu, "Font", "Font1", 0, 11011);
+    DrawingToolsMenu->addSeparator();
+    AddItem(DrawingToolsMenu, "Rectangle", "Rectangle1", 0, 11014);
+    AddItem(DrawingToolsMenu, "Ellipse/Circle", "Ellipse1", 0, 11015);
+    AddItem(DrawingToolsMenu, "Free-Form Shape", "FreeForm1", 0, 11016);
+    QMenu* backStitches = DrawingToolsMenu->addMenu("Back Stitches");
     backStitches->menuAction()->setObjectName("BackStitches1");
     AddItem(backStitches, "Draw Back Stitches", "BackStitches2", 0, 11017);
     connect(AddItem(backStitches, "Auto-Outline Area", "NAutoOutlineArea1", 0, 11017), &QAction::triggered, this,
             [this] { NAutoOutlineArea1Click(); });
     backStitches->addSeparator();
-    SnapInterval1 = backStitches->addMenu("Snap Interval");
-    SnapInterval1->menuAction()->setObjectName("SnapInterval1");
+    SnapIntervalMenu = backStitches->addMenu("Snap Interval");
+    SnapIntervalMenu->menuAction()->setObjectName("SnapInterval1");
     const char* snaps[] = {"Every Quarter Stitch", "Every Half Stitch", "Every Whole Stitch"};
     for (int32_t i = 0; i < 3; ++i) {
-        QAction* item = AddItem(SnapInterval1, snaps[i], QString("SnapInterval%1").arg(i + 2), i);
+        QAction* item = AddItem(SnapIntervalMenu, snaps[i], QString("SnapInterval%1").arg(i + 2), i);
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, i] { ChangeSnap(i); });
     }
-    connect(SnapInterval1, &QMenu::aboutToShow, this, [this] { SnapInterval1Click(); });
-    QMenu* speciality = DrawingTools1->addMenu("Speciality Stitches");
+    connect(SnapIntervalMenu, &QMenu::aboutToShow, this, [this] { SnapInterval1Click(); });
+    QMenu* speciality = DrawingToolsMenu->addMenu("Speciality Stitches");
     speciality->menuAction()->setObjectName("SpecialityStitches1");
     AddItem(speciality, "Draw Speciality Stitch", "AddSpecialityStitch1", 0, 11018);
     AddItem(speciality, "Select Speciality Stitch to Draw", "SpecialityStitchSelect", 0, 11018);
-    QMenu* blockLibrary = DrawingTools1->addMenu("Block Library");
+    QMenu* blockLibrary = DrawingToolsMenu->addMenu("Block Library");
     blockLibrary->menuAction()->setObjectName("BlockLibrary1");
     AddItem(blockLibrary, "Draw Block Library Item", "DrawBlockLibraryItem1", 0, 11033);
     AddItem(blockLibrary, "Select Block Library Item to Draw", "SelectBlockLibraryItem1", 0, 11033);
-    QMenu* lineWidth = DrawingTools1->addMenu("Line Width");
+    QMenu* lineWidth = DrawingToolsMenu->addMenu("Line Width");
     lineWidth->menuAction()->setObjectName("LineWidth1");
     AddItem(lineWidth, "One Stitch/ Thread", "OneStitch1", 1, 11019)->setIcon(MenuPicture(36));
     AddItem(lineWidth, "Two Stitches/ Threads", "TwoStitches1", 2, 11019)->setIcon(MenuPicture(37));
     AddItem(lineWidth, "Four Stitches/ Threads", "FourStitches1", 4, 11019)->setIcon(MenuPicture(38));
-    AddItem(DrawingTools1, "Fill Shape", "FillShape1", 0, 11020);
-    DrawingTools1->addSeparator();
-    AddItem(DrawingTools1, "Mirror Area", "MirrorArea1", 45, 11032);
-    AddItem(DrawingTools1, "Flip Area", "FlipArea1", 46, 11032);
-    connect(AddItem(DrawingTools1, "Mirror Whole Image", "MirrorWholeImage1", 45), &QAction::triggered, this,
+    AddItem(DrawingToolsMenu, "Fill Shape", "FillShape1", 0, 11020);
+    DrawingToolsMenu->addSeparator();
+    AddItem(DrawingToolsMenu, "Mirror Area", "MirrorArea1", 45, 11032);
+    AddItem(DrawingToolsMenu, "Flip Area", "FlipArea1", 46, 11032);
+    connect(AddItem(DrawingToolsMenu, "Mirror Whole Image", "MirrorWholeImage1", 45), &QAction::triggered, this,
             [this] { MirrorWholeImage1Click(45); });
-    connect(AddItem(DrawingTools1, "Flip Whole Image", "FlipWholeImage1", 46), &QAction::triggered, this,
+    connect(AddItem(DrawingToolsMenu, "Flip Whole Image", "FlipWholeImage1", 46), &QAction::triggered, this,
             [this] { MirrorWholeImage1Click(46); });
-    DrawingTools1->addSeparator();
-    connect(AddItem(DrawingTools1, "Undo", "Undo2", 0, 11022), &QAction::triggered, this, [this] { Undo1Click(); });
-    AddItem(DrawingTools1, "Select", "Select1", 0, 11023);
-    AddItem(DrawingTools1, "Erase Tool", "Erase1", 0, 11024);
-    AddItem(DrawingTools1, "Create Block", "Block1", 0, 11025);
-    DrawingTools1->addSeparator();
-    CollapseAllEditsintoOneBlock1 =
-        AddItem(DrawingTools1, "Collapse All Edits into One Block", "CollapseAllEditsintoOneBlock1", 0, 11031);
+    DrawingToolsMenu->addSeparator();
+    connect(AddItem(DrawingToolsMenu, "Undo", "Undo2", 0, 11022), &QAction::triggered, this, [this] { Undo1Click(); });
+    AddItem(DrawingToolsMenu, "Select", "Select1", 0, 11023);
+    AddItem(DrawingToolsMenu, "Erase Tool", "Erase1", 0, 11024);
+    AddItem(DrawingToolsMenu, "Create Block", "Block1", 0, 11025);
+    DrawingToolsMenu->addSeparator();
+    CollapseAllEditsintoOneBlock1 = AddItem(DrawingToolsMenu, "Collapse All Edits into One Block",
+                                            "CollapseAllEditsintoOneBlock1", 0, 11031);
     connect(CollapseAllEditsintoOneBlock1, &QAction::triggered, this, [this] { CollapseAllEditsintoOneBlock1Click(); });
-    connect(DrawingTools1, &QMenu::aboutToShow, this,
+    connect(DrawingToolsMenu, &QMenu::aboutToShow, this,
             [this] { CollapseAllEditsintoOneBlock1->setEnabled(DisplayList.size() > 2); });
 
-    Settings1 = MainMenu1->addMenu("&Settings");
-    Settings1->menuAction()->setProperty("HelpContext", 11111);
-    QAction* deselectAfter = AddItem(Settings1, "Deselect After Operation", "DeselectafterOperation1", 0, 11111);
+    SettingsMenu = MenuBar->addMenu("&Settings");
+    SettingsMenu->menuAction()->setProperty("HelpContext", 11111);
+    QAction* deselectAfter = AddItem(SettingsMenu, "Deselect After Operation", "DeselectafterOperation1", 0, 11111);
     deselectAfter->setCheckable(true);
     connect(deselectAfter, &QAction::triggered, this, [this] { DeselectAfterOperation = !DeselectAfterOperation; });
-    QAction* showBackground2 = AddItem(Settings1, "Show Background", "ShowBackground2", 0, 11111);
+    QAction* showBackground2 = AddItem(SettingsMenu, "Show Background", "ShowBackground2", 0, 11111);
     showBackground2->setCheckable(true);
     connect(showBackground2, &QAction::triggered, this, [this] { ShowBackground1Click(); });
-    RulerUnits1 = Settings1->addMenu("Ruler and Grid Settings");
-    RulerUnits1->menuAction()->setObjectName("RulerUnits1");
+    RulerUnitsMenu = SettingsMenu->addMenu("Ruler and Grid Settings");
+    RulerUnitsMenu->menuAction()->setObjectName("RulerUnits1");
     const char* units[][2] = {{"Units: Stitches", "Stitches2"}, {"Units: Centimetres", "Centimetres1"},
                               {"Units: Inches", "Inches1"}};
     for (int32_t unit = 0; unit < 3; ++unit) {
-        QAction* item = AddItem(RulerUnits1, units[unit][0], units[unit][1], unit);
+        QAction* item = AddItem(RulerUnitsMenu, units[unit][0], units[unit][1], unit);
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, unit] { Stitches2Click(unit); });
     }
-    RulerUnits1->addSeparator();
-    ShowGridLineEvery5Units1 = AddItem(RulerUnits1, "Show Grid Line Every 5 Units", "ShowGridLineEvery5Units1");
+    RulerUnitsMenu->addSeparator();
+    ShowGridLineEvery5Units1 = AddItem(RulerUnitsMenu, "Show Grid Line Every 5 Units", "ShowGridLineEvery5Units1");
     ShowGridLineEvery5Units1->setCheckable(true);
     connect(ShowGridLineEvery5Units1, &QAction::triggered, this, [this] { ShowGridLineEvery5Units1Click(); });
-    ShowGridLineEveryUnit1 = AddItem(RulerUnits1, "Show Grid Line Every Unit", "ShowGridLineEveryUnit1");
+    ShowGridLineEveryUnit1 = AddItem(RulerUnitsMenu, "Show Grid Line Every Unit", "ShowGridLineEveryUnit1");
     ShowGridLineEveryUnit1->setCheckable(true);
     connect(ShowGridLineEveryUnit1, &QAction::triggered, this, [this] { ShowGridLineEveryUnit1Click(); });
-    connect(RulerUnits1, &QMenu::aboutToShow, this, [this] { RulerUnitsClick(); });
-    QAction* diagonals = AddItem(Settings1, "Flood Fill - Fill Diagonals too", "FloodFillFillDiagonalstoo1");
+    connect(RulerUnitsMenu, &QMenu::aboutToShow, this, [this] { RulerUnitsClick(); });
+    QAction* diagonals = AddItem(SettingsMenu, "Flood Fill - Fill Diagonals too", "FloodFillFillDiagonalstoo1");
     diagonals->setCheckable(true);
-    QAction* outlineDiagonals = AddItem(Settings1, "Auto-Outline - Consider Diagonals too", "AutoOutlineDiagonals1");
+    QAction* outlineDiagonals = AddItem(SettingsMenu, "Auto-Outline - Consider Diagonals too", "AutoOutlineDiagonals1");
     outlineDiagonals->setCheckable(true);
     for (QAction* item : {diagonals, outlineDiagonals})
         connect(item, &QAction::triggered, this, [this] { Tools.FillDiagonals = !Tools.FillDiagonals; });
-    QAction* links2 = AddItem(Settings1, "Show Links Between Blocks", "ShowLinksBetweenBlocks2", 0, 11111);
+    QAction* links2 = AddItem(SettingsMenu, "Show Links Between Blocks", "ShowLinksBetweenBlocks2", 0, 11111);
     links2->setCheckable(true);
     connect(links2, &QAction::triggered, this, [this] { ShowLinksBetweenBlocks1Click(); });
-    AddItem(Settings1, "Fill Shapes", "FillShapes1", 0, 11113)->setCheckable(true);
-    AddItem(Settings1, "Continuous Back Stitch Drawing", "ContinuousBackStitches1", 0, 11017)->setCheckable(true);
-    AddItem(Settings1, "Speciality Stitches - Use Default Colours", "SpecialityStitchesUseDefCols1", 0, 11018)
+    AddItem(SettingsMenu, "Fill Shapes", "FillShapes1", 0, 11113)->setCheckable(true);
+    AddItem(SettingsMenu, "Continuous Back Stitch Drawing", "ContinuousBackStitches1", 0, 11017)->setCheckable(true);
+    AddItem(SettingsMenu, "Speciality Stitches - Use Default Colours", "SpecialityStitchesUseDefCols1", 0, 11018)
         ->setCheckable(true);
-    connect(AddItem(Settings1, "Change Fabric Colour", "ChangeFabricColour1"), &QAction::triggered, this,
+    connect(AddItem(SettingsMenu, "Change Fabric Colour", "ChangeFabricColour1"), &QAction::triggered, this,
             [this] { ChangeFabricColour1Click(); });
-    Settings1->addSeparator();
-    QMenu* antiAlias = Settings1->addMenu("Anti Alias Colours");
+    SettingsMenu->addSeparator();
+    QMenu* antiAlias = SettingsMenu->addMenu("Anti Alias Colours");
     antiAlias->menuAction()->setObjectName("AntiAliasing1");
     antiAlias->menuAction()->setProperty("HelpContext", 11114);
     // One item of each group is ticked: a click on the ticked one keeps it.
@@ -706,8 +706,8 @@ void TImageEditorForm::CreateMenus()
         item->setCheckable(true);
         antiAliasModes->addAction(item);
     }
-    AddItem(Settings1, "Set # of Colour Space Divisions", "SetColourSpaceDivisions1", 0, 11114);
-    QMenu* sampling = Settings1->addMenu("Subspace Sampling");
+    AddItem(SettingsMenu, "Set # of Colour Space Divisions", "SetColourSpaceDivisions1", 0, 11114);
+    QMenu* sampling = SettingsMenu->addMenu("Subspace Sampling");
     sampling->menuAction()->setObjectName("SubspaceSampling1");
     sampling->menuAction()->setProperty("HelpContext", 11114);
     auto* samplings = new QActionGroup(sampling);
@@ -718,34 +718,35 @@ void TImageEditorForm::CreateMenus()
         item->setCheckable(true);
         samplings->addAction(item);
     }
-    Settings1->addSeparator();
-    connect(AddItem(Settings1, "Change Image Size", "ChangeImageSize1", 0, 11115), &QAction::triggered, this,
+    SettingsMenu->addSeparator();
+    connect(AddItem(SettingsMenu, "Change Image Size", "ChangeImageSize1", 0, 11115), &QAction::triggered, this,
             [this] { ChangeImageSize1Click(); });
-    Settings1->addSeparator();
-    QMenu* stitchLibrary = Settings1->addMenu("Speciality Stitch Library");
+    SettingsMenu->addSeparator();
+    QMenu* stitchLibrary = SettingsMenu->addMenu("Speciality Stitch Library");
     stitchLibrary->menuAction()->setObjectName("SpeciallityStitchLibrary1");
     stitchLibrary->menuAction()->setProperty("HelpContext", 11117);
     AddItem(stitchLibrary, "Create Speciality Stitch Library Item", "CreateSpecialityStitch1", 0, 11116);
     AddItem(stitchLibrary, "Delete Speciality Stitch from Library", "DeleteSpecialityStitch1");
-    QMenu* blocks = Settings1->addMenu("Block Library");
+    QMenu* blocks = SettingsMenu->addMenu("Block Library");
     blocks->menuAction()->setObjectName("BlockLibrary2");
     AddItem(blocks, "Add Block to Library", "AddBlocktoLibrary1");
     AddItem(blocks, "Delete Block from Library", "DeleteBlockfromLibrary1");
     blocks->addSeparator();
     AddItem(blocks, "Automatically Link Library Blocks", "LinkLibraryBlocks1")->setCheckable(true);
-    connect(Settings1, &QMenu::aboutToShow, this, [this, deselectAfter, showBackground2, diagonals, outlineDiagonals, links2] {
-        deselectAfter->setChecked(DeselectAfterOperation);
-        showBackground2->setChecked(Tools.ShowBackgroundImage);
-        diagonals->setChecked(Tools.FillDiagonals);
-        outlineDiagonals->setChecked(Tools.FillDiagonals);
-        links2->setChecked(Tools.ShowBlockLinks);
-    });
+    connect(SettingsMenu, &QMenu::aboutToShow, this,
+            [this, deselectAfter, showBackground2, diagonals, outlineDiagonals, links2] {
+                deselectAfter->setChecked(DeselectAfterOperation);
+                showBackground2->setChecked(Tools.ShowBackgroundImage);
+                diagonals->setChecked(Tools.FillDiagonals);
+                outlineDiagonals->setChecked(Tools.FillDiagonals);
+                links2->setChecked(Tools.ShowBlockLinks);
+            });
 
-    Help1 = MainMenu1->addMenu("&Help");
-    Help1->menuAction()->setProperty("HelpContext", 11118);
-    connect(AddItem(Help1, "Help", "Help2", 0, 11118), &QAction::triggered, this, [this] { PointHelpClick(-1); });
+    HelpMenu = MenuBar->addMenu("&Help");
+    HelpMenu->menuAction()->setProperty("HelpContext", 11118);
+    connect(AddItem(HelpMenu, "Help", "Help2", 0, 11118), &QAction::triggered, this, [this] { PointHelpClick(-1); });
 
-    CreatePopupMenu1();
+    CreatePicturePopupMenu();
 }
 
 // ---- Hand-over
@@ -827,7 +828,7 @@ void TImageEditorForm::InitialiseEditor()
                                                    : NearestStandardColour(p.Colour);
 
     RedrawImage();
-    Timer2Timer();
+    MarkUsedColours();
 }
 
 std::vector<BackStitchData> TImageEditorForm::BackStitchesWithSpecialityStitches() const
@@ -866,7 +867,7 @@ void TImageEditorForm::SaveProjectClick()
 {
     if (owner_)
         owner_->SaveProjectFromImageEditor(*this);
-    Timer2Timer();
+    MarkUsedColours();
 }
 
 platform::Bitmap TImageEditorForm::ComposeAtStitchScale(bool withBase) const
@@ -899,7 +900,7 @@ void TImageEditorForm::NAutoOutlineArea1Click()
 
 void TImageEditorForm::SetViewCursor(const QString& name)
 {
-    Image1->setCursor(name.isEmpty() ? QCursor(Qt::ArrowCursor) : platform::NamedCursor(name));
+    EditorPicture->setCursor(name.isEmpty() ? QCursor(Qt::ArrowCursor) : platform::NamedCursor(name));
 }
 
 void TImageEditorForm::CancelCurrentOperation() { Tools.CancelCurrentOperation(); }

@@ -192,7 +192,7 @@ public:
     // ---- Rulers, status bar and settings
     void DrawRulers();
     void SetStatus(int panel, const QString& text);   // panel 4 starts the prompt timer
-    void Timer1Timer();
+    void ClearPrompt();
     void FormMouseMove();
     void ShowHintInStatusBar(const QString& hint);
     void Stitches2Click(int32_t unit);
@@ -201,7 +201,7 @@ public:
     void SetGridEvery1(bool on);
     void SetGridEvery5(bool on);
     void ChangeSnap(int32_t interval);
-    void View1Click();
+    void ViewMenuPopup();
     void RulerUnitsClick();
     void SnapInterval1Click();
     void FormKeyDown(int key);
@@ -211,9 +211,9 @@ public:
     static QString WhatsThisAnchor(int32_t tag);
     bool FormHelp(int32_t context);
     void PointHelpClick(int32_t tag);
-    void PopupMenu2Popup();
+    void WhatsThisMenuPopup();
     void UndoButtonMouseMove();
-    void Edit1Click();
+    void EditMenuPopup();
 
     // ---- Stitch generation (EditorServices)
     void GenerateLineStitches(int index, int32_t id) override;
@@ -230,11 +230,11 @@ public:
 
     // ---- Palettes and swatches
     void DrawPalettes();
-    void Image2MouseMove(Qt::MouseButtons buttons, int x, int y);
-    void Image3MouseMove(Qt::MouseButtons buttons, int x, int y);
+    void StandardPaletteMouseMove(Qt::MouseButtons buttons, int x, int y);
+    void BlendPaletteMouseMove(Qt::MouseButtons buttons, int x, int y);
     void BlendColours1Click();
     void ForegroundMouseDown(bool foreground);
-    void Timer2Timer();
+    void MarkUsedColours();
     void UpdateColourSwatches() override;
     void RepaintBackgroundSwatch() override;
     void MakeReplacementPencilObject();
@@ -272,20 +272,22 @@ public:
     void SetViewCursor(const QString& name);
 
     // ---- Controls
-    EditorImage *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *TopRuler = nullptr, *LeftRuler = nullptr;
+    EditorImage *EditorPicture = nullptr, *StandardPalettePicture = nullptr, *BlendPalettePicture = nullptr,
+                *TopRuler = nullptr, *LeftRuler = nullptr;
     QScrollBar *HorizontalScrollBar = nullptr, *VerticalScrollBar = nullptr;
-    QWidget *Panel1 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr, *Panel1Contents = nullptr;
-    QScrollArea* Panel2 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    QWidget *PalettePanel = nullptr, *LeftRulerPanel = nullptr, *TopRulerPanel = nullptr,
+            *PalettePanelContents = nullptr;
+    QScrollArea* ToolPanel = nullptr;
+    QLabel *StandardPaletteTitle = nullptr, *BlendPaletteTitle = nullptr;
     SwatchShape *Foreground = nullptr, *Background = nullptr, *FabricColour = nullptr;
-    EditorStatusBar* StatusBar1 = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu *File1 = nullptr, *Edit1 = nullptr, *View1 = nullptr, *DrawingTools1 = nullptr, *Settings1 = nullptr,
-          *Help1 = nullptr, *PopupMenu1 = nullptr, *PopupMenu2 = nullptr;
-    QMenu *DisplayStyle1 = nullptr, *RulerUnits1 = nullptr, *SnapInterval1 = nullptr;
-    QTimer *Timer1 = nullptr, *Timer2 = nullptr;
+    EditorStatusBar* StatusBar = nullptr;
+    QMenuBar* MenuBar = nullptr;
+    QMenu *FileMenu = nullptr, *EditMenu = nullptr, *ViewMenu = nullptr, *DrawingToolsMenu = nullptr,
+          *SettingsMenu = nullptr, *HelpMenu = nullptr, *PicturePopupMenu = nullptr, *WhatsThisMenu = nullptr;
+    QMenu *DisplayStyleMenu = nullptr, *RulerUnitsMenu = nullptr, *SnapIntervalMenu = nullptr;
+    QTimer *PromptTimer = nullptr, *UsedColoursTimer = nullptr;
     QComboBox* FontHeightComboBox = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* HiddenMemo = nullptr;
     QAction *Undo1 = nullptr, *Cut1 = nullptr, *Select2 = nullptr, *Deselect2 = nullptr, *CopyBlendPalette1 = nullptr;
     QAction *PasteAsBackgroundImage1 = nullptr, *PasteAsBlock1 = nullptr;
     QAction *PanImage1 = nullptr, *BlendColours1 = nullptr, *ShowBackground1 = nullptr, *ShowLinksBetweenBlocks1 = nullptr;
@@ -322,7 +324,7 @@ private:
 
     void CreateControls();
     void CreateMenus();
-    void CreatePopupMenu1();
+    void CreatePicturePopupMenu();
     void CreateToolButtons(QWidget* panel);
     QAction* AddItem(QMenu* menu, const QString& caption, const QString& name, int32_t tag = 0,
                      int32_t helpContext = 0);

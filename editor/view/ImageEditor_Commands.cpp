@@ -37,13 +37,19 @@ void CopyToClipboard(const platform::Bitmap& picture)
 
 void TImageEditorForm::CopyChartImage1Click() { CopyToClipboard(ComposeAtStitchScale()); }
 
-void TImageEditorForm::CopyPaletteImage2Click() { CopyToClipboard(Image2->Picture); }
+void TImageEditorForm::CopyPaletteImage2Click()
+{
+    CopyToClipboard(StandardPalettePicture->Picture);
+}
 
-void TImageEditorForm::CopyPaletteImage3Click() { CopyToClipboard(Image3->Picture); }
+void TImageEditorForm::CopyPaletteImage3Click()
+{
+    CopyToClipboard(BlendPalettePicture->Picture);
+}
 
 void TImageEditorForm::CopyDisplayedImage1Click()
 {
-    platform::Bitmap copy = Image1->Picture.AtScaleOne();
+    platform::Bitmap copy = EditorPicture->Picture.AtScaleOne();
     const int z = std::max(Zoom, 1);
     const int width = std::min(copy.Width(), std::max((BasePicture.Width() - PanX) * z, 0));
     const int height = std::min(copy.Height(), std::max((BasePicture.Height() - PanY) * z, 0));
@@ -198,7 +204,7 @@ void TImageEditorForm::CountColours1Click()
         text += QString("\nGiving %1 colours in total.").arg(t);
     }
     platform::MessageBox(text, "Number of Colours", platform::MB_OK | platform::MB_ICONINFORMATION);
-    Timer2Timer();
+    MarkUsedColours();
 }
 
 void TImageEditorForm::ChangeImageSize1Click()
@@ -233,7 +239,7 @@ void TImageEditorForm::ChangeImageSize1Click()
         RecordUndoTitles = true;
         RedrawImage();
     }
-    Timer2Timer();
+    MarkUsedColours();
 }
 
 void TImageEditorForm::Mockup1Click()
@@ -253,7 +259,7 @@ void TImageEditorForm::Mockup1Click()
         if (!form.FabricPicture.Empty())
             FabricPicture = form.FabricPicture;
     }
-    Timer2Timer();
+    MarkUsedColours();
 }
 
 void TImageEditorForm::CollapseAllEditsintoOneBlock1Click()

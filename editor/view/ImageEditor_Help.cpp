@@ -78,10 +78,10 @@ void TImageEditorForm::PointHelpClick(int32_t tag)
     platform::OpenDocument(HelpLink("imageeditor.html#" + WhatsThisAnchor(tag)));
 }
 
-void TImageEditorForm::PopupMenu2Popup()
+void TImageEditorForm::WhatsThisMenuPopup()
 {
-    const QString shown = StatusBar1->Text(3).trimmed();
-    const QList<QAction*> items = PopupMenu2->actions();
+    const QString shown = StatusBar->Text(3).trimmed();
+    const QList<QAction*> items = WhatsThisMenu->actions();
     for (QAction* item : items) {
         const int tag = item->property("Tag").toInt();
         bool visible = false;
@@ -105,7 +105,7 @@ void TImageEditorForm::UndoButtonMouseMove()
     SetHint(ToolButton("UndoButton"), hint);
 }
 
-void TImageEditorForm::Edit1Click()
+void TImageEditorForm::EditMenuPopup()
 {
     const std::string title = GetLastUndoTitle();
     if (title == "No Undo's Available") {
@@ -123,7 +123,7 @@ void TImageEditorForm::Edit1Click()
     const bool turnable = selected && !SelectionIsSpecialityStitchesOnly(*this);
     for (QAction* item : SelectionItems)
         item->setEnabled(item->objectName() == "Mirror2" || item->objectName() == "Rotate2" ? turnable : selected);
-    CopyBlendPalette1->setVisible(Image3->isVisible());
+    CopyBlendPalette1->setVisible(BlendPalettePicture->isVisible());
     const bool bitmap = platform::ClipboardHasBitmap();
     PasteAsBackgroundImage1->setEnabled(bitmap);
     PasteAsBlock1->setEnabled(bitmap);

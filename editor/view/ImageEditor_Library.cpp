@@ -244,12 +244,12 @@ void TImageEditorForm::AddtoBlockLibrary1Click()
         dialog.SizeText = std::to_string(source->Area.Right - source->Area.Left) + "x" +
                           std::to_string(source->Area.Bottom - source->Area.Top);
     dialog.setWindowTitle("Add Selected Block to Block Library");
-    dialog.Label1->setText("Block Library Category");
-    dialog.Label4->setText("Current Blocks in this Category");
-    dialog.Label2->setText("Name of Block (eg 'Rose') - commas are deleted");
-    dialog.CheckBox1->setText("Automatically Include Block Size in Name");
+    dialog.CategoryCaption->setText("Block Library Category");
+    dialog.CategoryItemsCaption->setText("Current Blocks in this Category");
+    dialog.ItemNameCaption->setText("Name of Block (eg 'Rose') - commas are deleted");
+    dialog.IncludeSizeCheckBox->setText("Automatically Include Block Size in Name");
     dialog.ItemWord = "Block";
-    dialog.Edit1Change();
+    dialog.ItemNameChange();
     dialog.SectionNameChange();
     if (platform::ShowModal(dialog) != platform::mrOk || !source)
         return;
@@ -305,7 +305,7 @@ void TImageEditorForm::NExportLibraryBlocks1Click()
     const BlockLibraryStore& store = BlockLibraryFile;
     TDeleteLibraryBlockForm dialog(store.BlockLibrary, this);
     dialog.setWindowTitle("Select Blocks to Export");
-    dialog.Label2->setText("Blocks that will be Exported");
+    dialog.ChosenCaption->setText("Blocks that will be Exported");
     dialog.SetSectionTitles(store.BlockSectionTitles);
     dialog.CurrentBlock = Tools.CurrentLibraryBlock;
     dialog.SelectCurrentBlockCategory();
@@ -379,7 +379,7 @@ void TImageEditorForm::CreateSpeciality1Click()
     if (const librarydata* current = StitchLibrary.Item(Tools.CurrentLibraryStitch))
         dialog.SectionName->setCurrentIndex(current->SectionNumber);
     dialog.SizeText = StitchSizeText(item);
-    dialog.Edit1Change();
+    dialog.ItemNameChange();
     dialog.SectionNameChange();
     if (platform::ShowModal(dialog) != platform::mrOk || chosen.empty())
         return;
@@ -588,7 +588,7 @@ void TImageEditorForm::ExportSelectedStitches1Click()
     CancelCurrentOperation();
     TDeleteSpecialityStitchForm dialog(StitchLibrary, this);
     dialog.setWindowTitle("Select Speciality Stitches to Export");
-    dialog.Label2->setText("Stitches that will be Exported");
+    dialog.ChosenCaption->setText("Stitches that will be Exported");
     dialog.SetSectionTitles(StitchLibrary.StitchSectionTitles);
     dialog.CurrentStitch = Tools.CurrentLibraryStitch;
     dialog.SelectCurrentStitchCategory();
@@ -659,10 +659,10 @@ void TImageEditorForm::InstallLibraryCommands()
             connect(menu, &QMenu::aboutToShow, this, [this] {
                 MenuItem("CreateSpecialityStitch1")->setEnabled(CountSelected(*this, DisplayType::BackStitch) != 0);
             });
-    connect(File1, &QMenu::aboutToShow, this, [this] {
+    connect(FileMenu, &QMenu::aboutToShow, this, [this] {
         MenuItem("SaveBlockLibrary1")->setEnabled(BlockLibraryModified);
         MenuItem("SaveSpecialityStitchLibrary1")->setEnabled(StitchLibraryModified);
-        for (QMenu* menu : File1->findChildren<QMenu*>()) {
+        for (QMenu* menu : FileMenu->findChildren<QMenu*>()) {
             if (menu->title() == "Export Block Library")
                 menu->menuAction()->setEnabled(!BlockLibraryFile.BlockLibrary.empty());
             if (menu->title() == "Export Stitch Library")

@@ -71,8 +71,8 @@ void TImageEditorForm::ShowBlendPalette(bool blends)
     if (!blends || UseBlends)
         return;
     UseBlends = true;
-    Image3->setVisible(true);
-    Label2->setVisible(true);
+    BlendPalettePicture->setVisible(true);
+    BlendPaletteTitle->setVisible(true);
 }
 
 // ---- Palette pictures and swatches
@@ -80,42 +80,45 @@ void TImageEditorForm::ShowBlendPalette(bool blends)
 void TImageEditorForm::DrawPalettes()
 {
     const int n = int(StandardPalette.size());
-    Image2->Picture = platform::Bitmap(150, (n / 15) * 10 + 10);
+    StandardPalettePicture->Picture = platform::Bitmap(150, (n / 15) * 10 + 10);
     for (int i = 0; i < n; ++i) {
         const QRgb colour = platform::toQRgb(StandardPalette[size_t(i)].Colour);
         const int x = 10 * (i % 15), y = 10 * (i / 15);
         for (int row = y; row < y + 8; ++row)
-            std::fill(Image2->Picture.ScanLine(row) + x, Image2->Picture.ScanLine(row) + x + 8, colour);
+            std::fill(StandardPalettePicture->Picture.ScanLine(row) + x,
+                      StandardPalettePicture->Picture.ScanLine(row) + x + 8, colour);
     }
-    Image2->resize(150, std::max(Image2->Picture.Height(), 10));
+    StandardPalettePicture->resize(150, std::max(StandardPalettePicture->Picture.Height(), 10));
     if (!StandardPalette.empty()) {
         BackgroundColour = NearestStandardColour(White);
         ForegroundColour = NearestStandardColour(Black);
     }
-    const int below = Image2->y() + Image2->height();
-    Foreground->move(Image2->x(), below + 4);
-    Background->move(Image2->x() + 16, Foreground->y() + 16);
+    const int below = StandardPalettePicture->y() + StandardPalettePicture->height();
+    Foreground->move(StandardPalettePicture->x(), below + 4);
+    Background->move(StandardPalettePicture->x() + 16, Foreground->y() + 16);
     Foreground->raise();
-    FabricColour->move(Image2->x(), Background->y() + Background->height() + 8);
+    FabricColour->move(StandardPalettePicture->x(), Background->y() + Background->height() + 8);
     LayoutReady = true;
     UpdateColourSwatches();
 
     const int m = int(BlendPalette.size());
-    Label2->move(Image2->x(), FabricColour->y() + FabricColour->height() + 8);
-    Image3->move(Image2->x(), Label2->y() + 16);
-    Image3->Picture = platform::Bitmap(150, (m / 75) * 2 + 2);
+    BlendPaletteTitle->move(StandardPalettePicture->x(), FabricColour->y() + FabricColour->height() + 8);
+    BlendPalettePicture->move(StandardPalettePicture->x(), BlendPaletteTitle->y() + 16);
+    BlendPalettePicture->Picture = platform::Bitmap(150, (m / 75) * 2 + 2);
     for (int j = 0; j < m; ++j) {
         const QRgb colour = platform::toQRgb(BlendPalette[size_t(j)].Colour);
         const int x = 2 * (j % 75), y = 2 * (j / 75);
         for (int row = y; row < y + 2; ++row)
-            std::fill(Image3->Picture.ScanLine(row) + x, Image3->Picture.ScanLine(row) + x + 2, colour);
+            std::fill(BlendPalettePicture->Picture.ScanLine(row) + x,
+                      BlendPalettePicture->Picture.ScanLine(row) + x + 2, colour);
     }
-    Image3->resize(150, std::max(Image3->Picture.Height(), 2));
-    Image3->setVisible(UseBlends);
-    Label2->setVisible(UseBlends);
-    Panel1Contents->resize(Panel1Contents->width(), Image3->y() + Image3->height() + 10);
-    Image2->update();
-    Image3->update();
+    BlendPalettePicture->resize(150, std::max(BlendPalettePicture->Picture.Height(), 2));
+    BlendPalettePicture->setVisible(UseBlends);
+    BlendPaletteTitle->setVisible(UseBlends);
+    PalettePanelContents->resize(PalettePanelContents->width(),
+                                 BlendPalettePicture->y() + BlendPalettePicture->height() + 10);
+    StandardPalettePicture->update();
+    BlendPalettePicture->update();
 }
 
 void TImageEditorForm::UpdateColourSwatches()
@@ -146,19 +149,25 @@ void TImageEditorForm::RepaintBackgroundSwatch() { Background->SetBrushColour(Ba
 
 void TImageEditorForm::BlendColours1Click()
 {
-    Image3->setVisible(UseBlends || !Image3->isVisible());
-    Label2->setVisible(Image3->isVisible());
+    BlendPalettePicture->setVisible(UseBlends || !BlendPalettePicture->isVisible());
+    BlendPaletteTitle->setVisible(BlendPalettePicture->isVisible());
 }
 
 // ---- Pointer over the palettes
 
-void TImageEditorForm::Image2MouseMove(Qt::MouseButtons buttons, int x, int y) { PaletteMove(true, buttons, x, y); }
+void TImageEditorForm::StandardPaletteMouseMove(Qt::MouseButtons buttons, int x, int y)
+{
+    PaletteMove(true, buttons, x, y);
+}
 
-void TImageEditorForm::Image3MouseMove(Qt::MouseButtons buttons, int x, int y) { PaletteMove(false, buttons, x, y); }
+void TImageEditorForm::BlendPaletteMouseMove(Qt::MouseButtons buttons, int x, int y)
+{
+    PaletteMove(false, buttons, x, y);
+}
 
 void TImageEditorForm::PaletteMove(bool standard, Qt::MouseButtons buttons, int x, int y)
 {
-    const EditorImage* image = standard ? Image2 : Image3;
+    const EditorImage* image = standard ? StandardPalettePicture : BlendPalettePicture;
     // Positions off the palette picture name no cell (a drag past the right
     // edge would otherwise land on the next row).
     if (x < 0 || y < 0 || x >= 150 || y >= image->Picture.Height())
@@ -173,7 +182,7 @@ void TImageEditorForm::PaletteMove(bool standard, Qt::MouseButtons buttons, int 
                      "  B:" + QString::number(entry.Blue));
     StatusColourIndex = index;
     StatusColourStandard = standard;
-    StatusBar1->SetColourPanel(true, entry.Colour, entry.Dark);
+    StatusBar->SetColourPanel(true, entry.Colour, entry.Dark);
 
     const bool left = buttons & Qt::LeftButton, right = buttons & Qt::RightButton;
     if (!left && !right)
@@ -455,13 +464,13 @@ void TImageEditorForm::ForegroundMouseDown(bool foreground)
     UpdateColourSwatches();
 }
 
-void TImageEditorForm::Timer2Timer()
+void TImageEditorForm::MarkUsedColours()
 {
-    Timer2->start();
-    if (Image2->Picture.Empty())
+    UsedColoursTimer->start();
+    if (StandardPalettePicture->Picture.Empty())
         return;
     const std::vector<uint8_t> used = UsedColourFlags(ComposeAtStitchScale());
-    platform::Canvas canvas(Image2->Picture);
+    platform::Canvas canvas(StandardPalettePicture->Picture);
     canvas.brush.Style = platform::BrushStyle::Clear;
     canvas.pen = platform::Pen{0, 1, platform::PenStyle::Solid, platform::PenMode::Copy};
     for (size_t i = 0; i < StandardPalette.size(); ++i) {
@@ -469,7 +478,7 @@ void TImageEditorForm::Timer2Timer()
         canvas.pen.Colour = Flagged(used, StandardPalette[i].Colour) ? 0x0000FF : White;
         canvas.Rectangle(x, y, x + 9, y + 9);
     }
-    Image2->update();
+    StandardPalettePicture->update();
 }
 
 void TImageEditorForm::MakeReplacementPencilObject()
@@ -496,10 +505,10 @@ void TImageEditorForm::MakeReplacementPencilObject()
     ++NextItemNumber;
     RebuildIdIndex();
     {
-        ObjectPainter painter(*this, &StitchLibrary, ViewPaintSettings(), Image1->Picture);
+        ObjectPainter painter(*this, &StitchLibrary, ViewPaintSettings(), EditorPicture->Picture);
         painter.DrawPointObject(id);
     }
-    Image1->update();
+    EditorPicture->update();
     if (QToolButton* button = ToolButton("ReplaceColourButton")) {
         const QSignalBlocker blocker(button);
         button->setChecked(false);
@@ -507,5 +516,5 @@ void TImageEditorForm::MakeReplacementPencilObject()
     Tools.ToolMode = 0;
     SetViewCursor("TARGET");
     Tools.StartNewObject = false;
-    StatusBar1->SetText(4, "");
+    StatusBar->SetText(4, "");
 }

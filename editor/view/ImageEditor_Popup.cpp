@@ -6,10 +6,10 @@
 
 // The objects' pop-up menu: commands on the selection and the object edit
 // submenus. It is the picture's pop-up menu while the Select tool is current.
-void TImageEditorForm::CreatePopupMenu1()
+void TImageEditorForm::CreatePicturePopupMenu()
 {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
+    PicturePopupMenu = new QMenu(this);
+    PicturePopupMenu->setObjectName("PicturePopupMenu");
     const auto item = [this](QMenu* menu, const QString& caption, const QString& name, std::function<void()> handler) {
         QAction* action = AddItem(menu, caption, name);
         connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
@@ -25,20 +25,20 @@ void TImageEditorForm::CreatePopupMenu1()
         return sub;
     };
 
-    item(PopupMenu1, "Bring to Front", "BringtoFront1", [this] { Tools.BringtoFront1Click(); });
-    item(PopupMenu1, "Forward One", "ForwardOne1", [this] { Tools.ForwardOne1Click(); });
-    item(PopupMenu1, "Back One", "BackOne1", [this] { Tools.BackOne1Click(); });
-    item(PopupMenu1, "Send to Back", "SendtoBack1", [this] { Tools.SendtoBack1Click(); });
-    separator(PopupMenu1, "N45");
-    item(PopupMenu1, "Hide Selected Objects", "HideSelected1", [this] { Tools.SelectedItems1Click(); });
-    separator(PopupMenu1, "N10");
-    item(PopupMenu1, "Delete", "Cut2", [this] { Tools.Cut1Click(); });
-    item(PopupMenu1, "Copy", "Copy2", [this] { Tools.Copy1Click(); });
-    item(PopupMenu1, "Mirror Copy", "Mirror2", [this] { Tools.Mirror1Click(); });
-    item(PopupMenu1, "Move", "Move2", [this] { Tools.Move1Click(); });
-    item(PopupMenu1, "Rotate", "Rotate1", [this] { Tools.Rotate1Click(); });
+    item(PicturePopupMenu, "Bring to Front", "BringtoFront1", [this] { Tools.BringtoFront1Click(); });
+    item(PicturePopupMenu, "Forward One", "ForwardOne1", [this] { Tools.ForwardOne1Click(); });
+    item(PicturePopupMenu, "Back One", "BackOne1", [this] { Tools.BackOne1Click(); });
+    item(PicturePopupMenu, "Send to Back", "SendtoBack1", [this] { Tools.SendtoBack1Click(); });
+    separator(PicturePopupMenu, "OrderSeparator");
+    item(PicturePopupMenu, "Hide Selected Objects", "HideSelected1", [this] { Tools.SelectedItems1Click(); });
+    separator(PicturePopupMenu, "SelectionSeparator");
+    item(PicturePopupMenu, "Delete", "Cut2", [this] { Tools.Cut1Click(); });
+    item(PicturePopupMenu, "Copy", "Copy2", [this] { Tools.Copy1Click(); });
+    item(PicturePopupMenu, "Mirror Copy", "Mirror2", [this] { Tools.Mirror1Click(); });
+    item(PicturePopupMenu, "Move", "Move2", [this] { Tools.Move1Click(); });
+    item(PicturePopupMenu, "Rotate", "Rotate1", [this] { Tools.Rotate1Click(); });
 
-    separator(PopupMenu1, "N30");
+    separator(PicturePopupMenu, "EditObjectsSeparator");
     // Items shared by several object submenus, each acting on its own kind.
     const auto pickColour = [&](QMenu* menu, const QString& caption, int32_t kind, const QString& name = QString()) {
         item(menu, caption, name, [this, kind] { Tools.PickObjectColourClick(kind); });
@@ -55,49 +55,49 @@ void TImageEditorForm::CreatePopupMenu1()
         item(menu, "Regenerate Anti-Aliasing", "", [this, kind] { RegenerateObject(kind); });
     };
 
-    QMenu* pencil = submenu(PopupMenu1, "Edit Pencil Object", "EditPencilObject1", &EditPencilObject1Click);
+    QMenu* pencil = submenu(PicturePopupMenu, "Edit Pencil Object", "EditPencilObject1", &EditPencilObject1Click);
     item(pencil, "Edit Pencil Object Points", "EditPencilObjectPoints1", [this] { Tools.EditPencilObjectPoints1Click(); });
     pickColour(pencil, "Pick Pencil Object Colour", DisplayType::PencilObject);
 
-    QMenu* line = submenu(PopupMenu1, "Edit Line", "EditLine1", &EditLine1Click);
+    QMenu* line = submenu(PicturePopupMenu, "Edit Line", "EditLine1", &EditLine1Click);
     item(line, "Move Start Point", "MoveStartPoint1", [this] { Tools.MoveStartPoint1Click(::ToolMode::MoveLineStart); });
     item(line, "Move End Point", "MoveEndPoint1", [this] { Tools.MoveStartPoint1Click(::ToolMode::MoveLineEnd); });
     pickColour(line, "Pick Line Colour", DisplayType::Line);
     lineWidths(line, DisplayType::Line);
     regenerate(line, DisplayType::Line);
 
-    QMenu* polyline = submenu(PopupMenu1, "Edit Polyline", "EditPolyLine1", &EditPolyLine1Click);
+    QMenu* polyline = submenu(PicturePopupMenu, "Edit Polyline", "EditPolyLine1", &EditPolyLine1Click);
     item(polyline, "Move Points", "MovePoints1", [this] { Tools.MovePolyLinePoints(); });
     pickColour(polyline, "Pick Polyline Colour", DisplayType::PolyLine);
     lineWidths(polyline, DisplayType::PolyLine);
     regenerate(polyline, DisplayType::PolyLine);
 
-    QMenu* floodFill = submenu(PopupMenu1, "Edit Flood Fill", "EditFloodFill", nullptr);
+    QMenu* floodFill = submenu(PicturePopupMenu, "Edit Flood Fill", "EditFloodFill", nullptr);
     pickColour(floodFill, "Pick Flood Fill Colour", DisplayType::FloodFill, "EditFloodFill1");
     item(floodFill, "Regenerate Flood Fill", "RegenerateFloodFill1", [this] { RegenerateFloodFill1Click(); });
 
-    QMenu* text = submenu(PopupMenu1, "Edit Text", "EditText1", &EditText1Click);
+    QMenu* text = submenu(PicturePopupMenu, "Edit Text", "EditText1", &EditText1Click);
     item(text, "Change Text", "ChangeText1", [this] { ChangeText1Click(); });
     item(text, "Rotate Text, Typed Entry", "RotateText1", [this] { RotateText1Click(); });
     item(text, "Change Font", "ChangeFont1", [this] { Tools.ChangeFont1Click(); });
     pickColour(text, "Pick Text Colour", DisplayType::Text);
     regenerate(text, DisplayType::Text);
 
-    QMenu* rectangle = submenu(PopupMenu1, "Edit Rectangle", "EditRectangle1", &EditRectangle1Click);
+    QMenu* rectangle = submenu(PicturePopupMenu, "Edit Rectangle", "EditRectangle1", &EditRectangle1Click);
     item(rectangle, "Change Size", "ChangeSize1", [this] { Tools.ChangeSize1Click(); });
     pickColour(rectangle, "Pick Rectangle Colour", DisplayType::Rectangle);
     fill(rectangle, DisplayType::Rectangle);
     lineWidths(rectangle, DisplayType::Rectangle);
     regenerate(rectangle, DisplayType::Rectangle);
 
-    QMenu* ellipse = submenu(PopupMenu1, "Edit Ellipse/Circle", "EditEllipseCircle1", &EditEllipseCircle1Click);
+    QMenu* ellipse = submenu(PicturePopupMenu, "Edit Ellipse/Circle", "EditEllipseCircle1", &EditEllipseCircle1Click);
     item(ellipse, "Change Size", "ChangeSize2", [this] { Tools.ChangeSize2Click(); });
     pickColour(ellipse, "Pick Ellipse/Circle Colour", DisplayType::Circle);
     fill(ellipse, DisplayType::Circle);
     lineWidths(ellipse, DisplayType::Circle);
     regenerate(ellipse, DisplayType::Circle);
 
-    QMenu* freeForm = submenu(PopupMenu1, "Edit Free-Form Shape", "EditFreeFormShape1", &EditFreeFormShape1Click);
+    QMenu* freeForm = submenu(PicturePopupMenu, "Edit Free-Form Shape", "EditFreeFormShape1", &EditFreeFormShape1Click);
     item(freeForm, "Move Points", "MovePoints2", [this] { Tools.MoveFreeFormPoints(); });
     pickColour(freeForm, "Pick Free-Form Shape Colour", DisplayType::FreeForm);
     fill(freeForm, DisplayType::FreeForm);
@@ -105,7 +105,7 @@ void TImageEditorForm::CreatePopupMenu1()
     regenerate(freeForm, DisplayType::FreeForm);
 
     // Items without a name of their own are keyed by their captions.
-    QMenu* back = submenu(PopupMenu1, "Edit Back Stitches", "EditBackStitches1", &EditBackStitches1Click);
+    QMenu* back = submenu(PicturePopupMenu, "Edit Back Stitches", "EditBackStitches1", &EditBackStitches1Click);
     pickColour(back, "Pick Back Stitch Colour", DisplayType::BackStitch);
     item(back, "Move Start Point", "", [this] { Tools.MoveStartPoint2Click(::ToolMode::MoveBackStitchStart); });
     item(back, "Move End Point", "", [this] { Tools.MoveStartPoint2Click(::ToolMode::MoveBackStitchEnd); });
@@ -116,7 +116,7 @@ void TImageEditorForm::CreatePopupMenu1()
              [this, threads] { Tools.Uses1Thread1Click(threads); });
     item(back, "Edit End Points", "", [this] { Tools.TypedEntryofEndPoints1Click(); });
 
-    QMenu* speciality = submenu(PopupMenu1, "Edit Speciality Stitches", "EditSpecialityStitches1", nullptr);
+    QMenu* speciality = submenu(PicturePopupMenu, "Edit Speciality Stitches", "EditSpecialityStitches1", nullptr);
     connect(speciality, &QMenu::aboutToShow, this, [this, speciality] {
         ApplyMenuState(speciality, EditSpecialityStitches1Click(StitchLibrary.DefaultStitchColoursAvailable()));
     });
@@ -125,10 +125,10 @@ void TImageEditorForm::CreatePopupMenu1()
     speciality->addSeparator();
     item(speciality, "Explode into Back Stitches", "Explode1", [this] { Explode1Click(); });
 
-    item(PopupMenu1, "Edit Erase Object", "EditEraseItem1", [this] { Tools.EditEraseItem1Click(); });
+    item(PicturePopupMenu, "Edit Erase Object", "EditEraseItem1", [this] { Tools.EditEraseItem1Click(); });
 
-    separator(PopupMenu1, "N31");
-    QMenu* blocks = submenu(PopupMenu1, "Edit Blocks", "EditBlock2", &EditBlock2Click);
+    separator(PicturePopupMenu, "BlockEditSeparator");
+    QMenu* blocks = submenu(PicturePopupMenu, "Edit Blocks", "EditBlock2", &EditBlock2Click);
     item(blocks, "Linear Array", "LinearArray1", [this] { Tools.LinearArray1Click(); });
     item(blocks, "Add to Block Library", "AddtoBlockLibrary1", [this] { AddtoBlockLibrary1Click(); });
     item(blocks, "Rotate Block 90 Degrees  Anticlockwise", "RotateBlock90", [this] { Tools.RotateBlock90Click(900); });
@@ -139,17 +139,18 @@ void TImageEditorForm::CreatePopupMenu1()
     item(blocks, "Copy Mirror About Bottom Edge", "MirrorHorizontal", [this] { Tools.MirrorBlockClick(Edge::Bottom); });
     item(blocks, "Copy Mirror About Left Edge", "MirrorVertical2", [this] { Tools.MirrorBlockClick(Edge::Left); });
     item(blocks, "Copy Mirror About Top Edge", "MirrorHorizontal2", [this] { Tools.MirrorBlockClick(Edge::Top); });
-    item(PopupMenu1, "Edit Block", "EditBlock1", [this] { Tools.EditBlock1Click(); });
-    item(PopupMenu1, "Break Link", "BreakLink1", [this] {
+    item(PicturePopupMenu, "Edit Block", "EditBlock1", [this] { Tools.EditBlock1Click(); });
+    item(PicturePopupMenu, "Break Link", "BreakLink1", [this] {
         CancelCurrentOperation();
         ReleaseToolButtons();
         BreakSelectedBlockLinks(*this);
         RedrawImage();
     });
-    item(PopupMenu1, "Link Blocks", "LinkBlocks1", [this] {
+    item(PicturePopupMenu, "Link Blocks", "LinkBlocks1", [this] {
         LinkSelectedBlocks(*this);
         RedrawImage();
     });
 
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { ApplyMenuState(PopupMenu1, PopupMenu1Popup(*this)); });
+    connect(PicturePopupMenu, &QMenu::aboutToShow, this,
+            [this] { ApplyMenuState(PicturePopupMenu, PicturePopupMenuStates(*this)); });
 }

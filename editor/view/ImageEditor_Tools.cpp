@@ -74,18 +74,17 @@ void TImageEditorForm::ApplyMenuState(QMenu* menu, const MenuState& state)
 void TImageEditorForm::InstallToolCommands()
 {
     // ---- The editing view
-    Image1->OnMouseDown = [this](Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers shift, int x, int y) {
-        Tools.Image1MouseDown(button, shift, x, y);
+    EditorPicture->OnMouseDown = [this](Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers shift, int x,
+                                        int y) { Tools.PictureMouseDown(button, shift, x, y); };
+    EditorPicture->OnMouseMove = [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) {
+        Tools.PictureMouseMove(buttons, shift, x, y);
     };
-    Image1->OnMouseMove = [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) {
-        Tools.Image1MouseMove(buttons, shift, x, y);
+    EditorPicture->OnMouseUp = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        Tools.PictureMouseUp(button, shift, x, y);
     };
-    Image1->OnMouseUp = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-        Tools.Image1MouseUp(button, shift, x, y);
-    };
-    Image1->OnDoubleClick = [this] { Tools.Image1DblClick(); };
-    connect(Image1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(Image1->mapToGlobal(at)); });
+    EditorPicture->OnDoubleClick = [this] { Tools.PictureDblClick(); };
+    connect(EditorPicture, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PicturePopupMenu->popup(EditorPicture->mapToGlobal(at)); });
 
     // ---- Tool buttons: one tool at a time, the others go up.
     for (int b = int(::ToolButton::PixelEdit); b <= int(::ToolButton::Eyedropper); ++b) {
@@ -187,9 +186,9 @@ void TImageEditorForm::InstallToolCommands()
     states(Hide1->menu(), [this] { return Hide1Click(*this); });
     states(Select3->menu(), [this] { return Select3Click(*this); });
     states(Deselect3->menu(), [this] { return Deselect2Click(*this); });
-    states(DrawingTools1, [this] { return DrawingTools1Click(*this, ToolSurface); });
+    states(DrawingToolsMenu, [this] { return DrawingTools1Click(*this, ToolSurface); });
     states(Submenu(*this, "LineWidth1"), [this] { return LineWidth1Click(ToolSurface); });
-    states(Settings1, [this] {
+    states(SettingsMenu, [this] {
         return Settings1Click(*this, Tools, StitchLibrary.DefaultStitchColoursAvailable(), Tools.UseDefaultStitchColours);
     });
     states(Submenu(*this, "AntiAliasing1"), [this] { return AntiAliasing1Click(*this); });

@@ -31,8 +31,8 @@ ViewGeometry TImageEditorForm::Geometry() const
     g.PanY = PanY;
     g.PictureWidth = BasePicture.Width();
     g.PictureHeight = BasePicture.Height();
-    g.ViewWidth = Image1 ? Image1->width() : 0;
-    g.ViewHeight = Image1 ? Image1->height() : 0;
+    g.ViewWidth = EditorPicture ? EditorPicture->width() : 0;
+    g.ViewHeight = EditorPicture ? EditorPicture->height() : 0;
     return g;
 }
 
@@ -59,8 +59,8 @@ void TImageEditorForm::ZoomOut1Click()
     if (Zoom < 2)
         return;
     Zoom = std::max(Zoom - 1, 1);
-    PanX = PanInsidePicture(PanX, BasePicture.Width(), Image1->width(), Zoom);
-    PanY = PanInsidePicture(PanY, BasePicture.Height(), Image1->height(), Zoom);
+    PanX = PanInsidePicture(PanX, BasePicture.Width(), EditorPicture->width(), Zoom);
+    PanY = PanInsidePicture(PanY, BasePicture.Height(), EditorPicture->height(), Zoom);
     Tools.RubberBandHidden = true;
     RedrawImage();
     UpdateScrollBars();
@@ -131,8 +131,8 @@ void TImageEditorForm::UpdateScrollBars()
         bar->setValue(state.Position);
         last = bar->value();
     };
-    set(HorizontalScrollBar, BasePicture.Width(), Image1->width(), PanX, lastHorizontal_);
-    set(VerticalScrollBar, BasePicture.Height(), Image1->height(), PanY, lastVertical_);
+    set(HorizontalScrollBar, BasePicture.Width(), EditorPicture->width(), PanX, lastHorizontal_);
+    set(VerticalScrollBar, BasePicture.Height(), EditorPicture->height(), PanY, lastVertical_);
 }
 
 void TImageEditorForm::ScrollBarMoved(bool horizontal)
@@ -158,7 +158,7 @@ void TImageEditorForm::PanImageButtonClick()
     Tools.ToolButtonClick(::ToolButton::Pan);
     // The pan tool shows the view as it is while it is dragged; the whole
     // picture at this zoom could be far too large to hold (W x Zoom by H x Zoom).
-    PanPicture = Tools.ToolMode == ToolMode::Pan ? Image1->Picture : platform::Bitmap();
+    PanPicture = Tools.ToolMode == ToolMode::Pan ? EditorPicture->Picture : platform::Bitmap();
 }
 
 void TImageEditorForm::PanImage1Click()
@@ -174,33 +174,37 @@ void TImageEditorForm::PanImage1Click()
 
 void TImageEditorForm::FormResize()
 {
-    if (!LayoutReady || !Image1)
+    if (!LayoutReady || !EditorPicture)
         return;
-    const int w = width(), menu = MainMenu1->sizeHint().height();
-    const int status = StatusBar1->height();
+    const int w = width(), menu = MenuBar->sizeHint().height();
+    const int status = StatusBar->height();
     const int h = height() - menu;
-    MainMenu1->setGeometry(0, 0, w, menu);
-    StatusBar1->setGeometry(0, height() - status, w, status);
+    MenuBar->setGeometry(0, 0, w, menu);
+    StatusBar->setGeometry(0, height() - status, w, status);
     const int columnHeight = h - status;
     // The tool column is as wide as its widest caption needs in the desktop's font.
-    const int toolWidth = std::max(110, Panel2->widget()->minimumSizeHint().width() +
-                                            Panel2->verticalScrollBar()->sizeHint().width() + 2 * Panel2->frameWidth());
-    Panel2->setGeometry(0, menu, toolWidth, columnHeight);
+    const int toolWidth = std::max(110, ToolPanel->widget()->minimumSizeHint().width() +
+                                            ToolPanel->verticalScrollBar()->sizeHint().width() +
+                                            2 * ToolPanel->frameWidth());
+    ToolPanel->setGeometry(0, menu, toolWidth, columnHeight);
     // The palette column shows its contents whole beside its scroll bar.
-    auto* palettes = static_cast<QScrollArea*>(Panel1);
-    const int paletteWidth =
-        Panel1Contents->width() + palettes->verticalScrollBar()->sizeHint().width() + 2 * palettes->frameWidth();
-    Panel1->setGeometry(w - paletteWidth, menu, paletteWidth, columnHeight);
-    Panel3->setGeometry(Panel2->width(), menu, 30, columnHeight);
-    Panel4->setGeometry(Panel3->x() + Panel3->width() + 1, menu, Panel1->x() - (Panel3->x() + Panel3->width() + 1), 30);
+    auto* palettes = static_cast<QScrollArea*>(PalettePanel);
+    const int paletteWidth = PalettePanelContents->width() + palettes->verticalScrollBar()->sizeHint().width() +
+                             2 * palettes->frameWidth();
+    PalettePanel->setGeometry(w - paletteWidth, menu, paletteWidth, columnHeight);
+    LeftRulerPanel->setGeometry(ToolPanel->width(), menu, 30, columnHeight);
+    TopRulerPanel->setGeometry(LeftRulerPanel->x() + LeftRulerPanel->width() + 1, menu,
+                               PalettePanel->x() - (LeftRulerPanel->x() + LeftRulerPanel->width() + 1), 30);
     const int sb = HorizontalScrollBar->sizeHint().height(), vb = VerticalScrollBar->sizeHint().width();
-    Image1->setGeometry(Panel4->x(), menu + Panel4->height() + 1, std::max(Panel4->width() - vb - 2, 1),
-                        std::max(Panel3->height() - Panel4->height() - sb - 2, 1));
-    HorizontalScrollBar->setGeometry(Image1->x(), menu + Panel3->height() - sb, Image1->width(), sb);
-    VerticalScrollBar->setGeometry(Panel1->x() - vb - 1, Image1->y(), vb, Image1->height());
+    EditorPicture->setGeometry(TopRulerPanel->x(), menu + TopRulerPanel->height() + 1,
+                               std::max(TopRulerPanel->width() - vb - 2, 1),
+                               std::max(LeftRulerPanel->height() - TopRulerPanel->height() - sb - 2, 1));
+    HorizontalScrollBar->setGeometry(EditorPicture->x(), menu + LeftRulerPanel->height() - sb, EditorPicture->width(),
+                                     sb);
+    VerticalScrollBar->setGeometry(PalettePanel->x() - vb - 1, EditorPicture->y(), vb, EditorPicture->height());
     UpdateScrollBars();
-    LeftRuler->setGeometry(0, Image1->y() - menu, Panel3->width(), Image1->height());
-    TopRuler->setGeometry(Image1->x() - Panel4->x(), 0, Image1->width(), Panel4->height());
+    LeftRuler->setGeometry(0, EditorPicture->y() - menu, LeftRulerPanel->width(), EditorPicture->height());
+    TopRuler->setGeometry(EditorPicture->x() - TopRulerPanel->x(), 0, EditorPicture->width(), TopRulerPanel->height());
 }
 
 // ---- Redraw
@@ -235,14 +239,14 @@ void TImageEditorForm::DrawObjects(platform::Bitmap& target, bool displayCanvas)
 
 void TImageEditorForm::RedrawImage()
 {
-    if (!Image1)
+    if (!EditorPicture)
         return;
     if (Tools.ToolMode == 19 || Tools.ToolMode == 20 || Tools.ToolMode == 23) {
         DrawRulers();
         const int32_t kind = Tools.ToolMode == 19 ? DisplayType::PencilObject
                              : Tools.ToolMode == 20 ? DisplayType::Block
                                               : DisplayType::EraseObject;
-        ObjectPainter painter(*this, &StitchLibrary, ViewPaintSettings(), Image1->Picture);
+        ObjectPainter painter(*this, &StitchLibrary, ViewPaintSettings(), EditorPicture->Picture);
         painter.DrawCheckerBackground();
         for (const displaylist& e : DisplayList)
             if (e.Selected && e.Visible && e.DisplayType == kind) {
@@ -259,12 +263,12 @@ void TImageEditorForm::RedrawImage()
             DrawBackground();
         } else {
             // Only the view's part of the picture can show.
-            Image1->Picture = platform::Bitmap(
-                std::clamp((BasePicture.Width() - PanX) * Zoom, 0, std::max(Image1->width(), 1)),
-                std::clamp((BasePicture.Height() - PanY) * Zoom, 0, std::max(Image1->height(), 1)),
-                platform::DeviceScale(*Image1));
+            EditorPicture->Picture = platform::Bitmap(
+                std::clamp((BasePicture.Width() - PanX) * Zoom, 0, std::max(EditorPicture->width(), 1)),
+                std::clamp((BasePicture.Height() - PanY) * Zoom, 0, std::max(EditorPicture->height(), 1)),
+                platform::DeviceScale(*EditorPicture));
         }
-        ObjectPainter painter(*this, &StitchLibrary, ViewPaintSettings(), Image1->Picture);
+        ObjectPainter painter(*this, &StitchLibrary, ViewPaintSettings(), EditorPicture->Picture);
         painter.DrawObjects();
         if (LayoutReady)
             painter.DrawSelectionFrames();
@@ -274,13 +278,13 @@ void TImageEditorForm::RedrawImage()
             DrawGrid();
     }
     Tools.RubberBandHidden = true;
-    Image1->update();
+    EditorPicture->update();
 }
 
 void TImageEditorForm::DrawBackground()
 {
-    DrawBackgroundOnCanvas(Image1->Picture, std::max(Image1->width(), 1), std::max(Image1->height(), 1),
-                           platform::DeviceScale(*Image1));
+    DrawBackgroundOnCanvas(EditorPicture->Picture, std::max(EditorPicture->width(), 1),
+                           std::max(EditorPicture->height(), 1), platform::DeviceScale(*EditorPicture));
 }
 
 void TImageEditorForm::DrawBackgroundOnCanvas(platform::Bitmap& target, int width, int height, int scale)
@@ -295,7 +299,7 @@ void TImageEditorForm::DrawBackgroundOnCanvas(platform::Bitmap& target, int widt
     const int right = std::min((W - PanX) * z, target.Width()), bottom = std::min((H - PanY) * z, target.Height());
     if (left >= right || top >= bottom)
         return;
-    const bool hidden = !ShowFabric && &target == &Image1->Picture;
+    const bool hidden = !ShowFabric && &target == &EditorPicture->Picture;
     if (DisplayStyle < DisplayStyles::SmallSquares || DisplayStyle > DisplayStyles::StudBrick) {
         const QRgb fabric = platform::toQRgb(FabricThread.Colour) & 0xFFFFFF;
         const QRgb face = platform::toQRgb(ButtonFaceColour), white = platform::toQRgb(0xFFFFFF);
@@ -348,10 +352,11 @@ void TImageEditorForm::DrawBackgroundOnCanvas(platform::Bitmap& target, int widt
 
 void TImageEditorForm::DrawGrid()
 {
-    platform::Canvas canvas(Image1->Picture);
+    platform::Canvas canvas(EditorPicture->Picture);
     GridView view{RulerUnit, std::max(Zoom, 1), FabricCount, PanX, PanY, BasePicture.Width(), BasePicture.Height()};
-    DrawGridOnCanvas(canvas, Image1->Picture.Width(), Image1->Picture.Height(), view, GridEvery1, GridEvery5);
-    Image1->update();
+    DrawGridOnCanvas(canvas, EditorPicture->Picture.Width(), EditorPicture->Picture.Height(), view, GridEvery1,
+                     GridEvery5);
+    EditorPicture->update();
 }
 
 void TImageEditorForm::Squares1Click(int32_t style)
@@ -383,8 +388,8 @@ void TImageEditorForm::DrawRulers()
 {
     GridView view{RulerUnit, std::max(Zoom, 1), FabricCount, PanX, PanY, BasePicture.Width(), BasePicture.Height()};
     const int thickness = TopRuler->height();
-    DrawTopRuler(TopRuler->Picture, thickness, Image1->width(), view);
-    DrawLeftRuler(LeftRuler->Picture, thickness, Image1->height(), view);
+    DrawTopRuler(TopRuler->Picture, thickness, EditorPicture->width(), view);
+    DrawLeftRuler(LeftRuler->Picture, thickness, EditorPicture->height(), view);
     TopRuler->update();
     LeftRuler->update();
 }
@@ -392,36 +397,36 @@ void TImageEditorForm::DrawRulers()
 void TImageEditorForm::SetStatus(int panel, const QString& text)
 {
     if (panel == 4) {
-        StatusBar1->SetColourPanel(false);
-        Timer1->start();
+        StatusBar->SetColourPanel(false);
+        PromptTimer->start();
     }
-    StatusBar1->SetText(panel, text);
+    StatusBar->SetText(panel, text);
 }
 
-void TImageEditorForm::Timer1Timer()
+void TImageEditorForm::ClearPrompt()
 {
-    StatusBar1->SetText(4, "");
-    StatusBar1->SetColourPanel(false);
-    Timer1->stop();
+    StatusBar->SetText(4, "");
+    StatusBar->SetColourPanel(false);
+    PromptTimer->stop();
 }
 
 void TImageEditorForm::FormMouseMove()
 {
-    StatusBar1->SetText(0, " X = ---");
-    StatusBar1->SetText(1, " Y = ---");
+    StatusBar->SetText(0, " X = ---");
+    StatusBar->SetText(1, " Y = ---");
 }
 
 void TImageEditorForm::ShowHintInStatusBar(const QString& hint)
 {
     const int bar = hint.indexOf('|');
-    StatusBar1->SetText(3, " " + (bar >= 0 ? hint.mid(bar + 1) : hint));
+    StatusBar->SetText(3, " " + (bar >= 0 ? hint.mid(bar + 1) : hint));
 }
 
 // ---- Ruler, grid and snap settings
 
 void TImageEditorForm::RulerUnitsClick()
 {
-    for (QAction* item : RulerUnits1->actions())
+    for (QAction* item : RulerUnitsMenu->actions())
         if (item->property("Tag").isValid() && !item->isSeparator() && item != ShowGridLineEvery5Units1 &&
             item != ShowGridLineEveryUnit1)
             item->setChecked(item->property("Tag").toInt() == RulerUnit);
@@ -467,7 +472,7 @@ void TImageEditorForm::SetGridEvery5(bool on)
 
 void TImageEditorForm::SnapInterval1Click()
 {
-    for (QAction* item : SnapInterval1->actions())
+    for (QAction* item : SnapIntervalMenu->actions())
         item->setChecked(item->property("Tag").toInt() == SnapInterval);
 }
 
@@ -477,15 +482,15 @@ void TImageEditorForm::ChangeSnap(int32_t interval)
     platform::IniFile(platform::SettingsFilePath()).WriteInteger("ImageEditorSettings", "SnapInterval", interval);
 }
 
-void TImageEditorForm::View1Click()
+void TImageEditorForm::ViewMenuPopup()
 {
     PanImage1->setChecked(ToolButton("PanButton")->isChecked());
     if (UseBlends) {
         BlendColours1->setEnabled(false);
-        Image3->setVisible(true);
+        BlendPalettePicture->setVisible(true);
     }
-    BlendColours1->setChecked(Image3->isVisible());
-    Label2->setVisible(Image3->isVisible());
+    BlendColours1->setChecked(BlendPalettePicture->isVisible());
+    BlendPaletteTitle->setVisible(BlendPalettePicture->isVisible());
     const bool nonBackStitch = std::any_of(DisplayList.begin(), DisplayList.end(), [](const displaylist& e) {
         return e.Selected && e.DisplayType != DisplayType::BackStitch;
     });

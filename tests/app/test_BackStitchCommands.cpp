@@ -94,8 +94,8 @@ TEST_F(BackStitchCommandsTest, EditorOkHandsBackStitchesAndTheExtendedKey)
         editor.FullPallette->setCurrentRow(RangeIndex("321"));
         editor.FullPalletteDblClick();
         editor.Add1Click();
-        editor.Image1StartRubberBand(Qt::LeftButton, 0, 0);
-        editor.Image1ContinueRubberBand(Qt::LeftButton, editor.Zoom * 2, 0);
+        editor.StitchViewStartRubberBand(Qt::LeftButton, 0, 0);
+        editor.StitchViewContinueRubberBand(Qt::LeftButton, editor.Zoom * 2, 0);
         BackStitchData zero = editor.BackStitches.back();
         zero.EndX = zero.StartX;
         editor.BackStitches.push_back(zero);
@@ -177,10 +177,10 @@ TEST_F(BackStitchCommandsTest, HighResolutionWindowHandsBackPlacementAndStitches
     dialogs.Modal([](QDialog& d) {
         auto& window = dynamic_cast<TTransparencyForm&>(d);
         EXPECT_DOUBLE_EQ(window.ChartScale, 10);
-        window.SpeedButton1Click();
+        window.NudgeRightClick();
         window.DeleteStitches1Click();
-        window.Image1MouseMove(25, 0);   // (2.5, 0) on the stitch
-        window.Image1Click();
+        window.CompositeViewMouseMove(25, 0);   // (2.5, 0) on the stitch
+        window.CompositeViewClick();
         return int(platform::mrCancel);
     });
     form->TransparencyBackStitch1Click();
@@ -190,10 +190,10 @@ TEST_F(BackStitchCommandsTest, HighResolutionWindowHandsBackPlacementAndStitches
 
     dialogs.Modal([](QDialog& d) {
         auto& window = dynamic_cast<TTransparencyForm&>(d);
-        window.SpeedButton1Click();
+        window.NudgeRightClick();
         window.DeleteStitches1Click();
-        window.Image1MouseMove(35, 0);   // nudged by 10
-        window.Image1Click();
+        window.CompositeViewMouseMove(35, 0);   // nudged by 10
+        window.CompositeViewClick();
         window.Exit1Click();
         return window.result();
     });

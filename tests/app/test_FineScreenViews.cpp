@@ -113,7 +113,7 @@ TEST(FineScreenViews, PicturesAreDrawnAtTheScreensResolution)
         {"back stitch editor", "Edit|Back Stitch Editor", nullptr, surface},
         {"back stitches over the picture", "Edit|Back Stitches over High Res. Image", nullptr, surface},
         {"mock-up", "Image Info|Full Size Mock-up Preview", nullptr,
-         [](QWidget& w) { return static_cast<TMockupForm&>(w).Image1; }},
+         [](QWidget& w) { return static_cast<TMockupForm&>(w).MockupDisplay; }},
         {"print preview", "File|Print Chart Document", "Print Preview",
          [](QWidget& w) { return ChildOfClass(w, "PictureView"); }},
     };

@@ -61,8 +61,8 @@ TEST_F(MockupCommandTest, ThePreviewGetsCopiesAndKeepSettingsBringsThemBack)
         EXPECT_EQ(m.FabricColour, 0x8090A0);
         EXPECT_EQ(m.FabricType, 4);   // the fabric picture given
         EXPECT_EQ(m.MockupPicture.Width(), 12 * 6);
-        m.N61Click(18);
-        m.N01Click(1);
+        m.FabricCountClick(18);
+        m.HolesSkippedClick(1);
         m.FabricPicture = chosenFabric;
         m.ExitKeepSettings1Click();
         return d.result();
@@ -86,7 +86,7 @@ TEST_F(MockupCommandTest, ExitKeepsNothingAndALeftPressOpensThePreview)
     }();
     dialogs.Modal([](QDialog& d) {
         auto& m = dynamic_cast<TMockupForm&>(d);
-        m.N61Click(32);
+        m.FabricCountClick(32);
         m.Exit1Click();
         return d.result();
     });

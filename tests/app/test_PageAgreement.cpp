@@ -288,8 +288,8 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
              dialogs.Modal([](QDialog& d) {
                  auto& symbols = dynamic_cast<TSetDefaultSymbolsForm&>(d);
                  symbols.show();
-                 symbols.ListBox1MouseDown(symbols.ListBox1, symbols.ListBox1->ItemPoint(0));
-                 symbols.ListBox1MouseDown(symbols.ListBox1, symbols.ListBox1->ItemPoint(2));
+                 symbols.SymbolListMouseDown(symbols.LeftSymbolList, symbols.LeftSymbolList->ItemPoint(0));
+                 symbols.SymbolListMouseDown(symbols.LeftSymbolList, symbols.LeftSymbolList->ItemPoint(2));
                  return int(platform::mrOk);
              });
              Trigger(form->Settings1, "Set Default Symbols");

@@ -180,8 +180,8 @@ TEST_F(SymbolCommandsTest, DefaultSymbolsWithEveryStepUndoneWriteNothing)
         auto& f = dynamic_cast<TSetDefaultSymbolsForm&>(d);
         f.ResetButtonClick();
         f.show();
-        f.ListBox1MouseDown(f.ListBox1, f.ListBox1->ItemPoint(0));
-        f.ListBox1MouseDown(f.ListBox2, f.ListBox2->ItemPoint(1));
+        f.SymbolListMouseDown(f.LeftSymbolList, f.LeftSymbolList->ItemPoint(0));
+        f.SymbolListMouseDown(f.RightSymbolList, f.RightSymbolList->ItemPoint(1));
         f.UndoButtonClick();
         f.UndoButtonClick();
         return int(platform::mrOk);
@@ -197,8 +197,8 @@ TEST_F(SymbolCommandsTest, DefaultSymbolsWithEveryStepUndoneWriteNothing)
     dialogs.Modal([](QDialog& d) {
         auto& f = dynamic_cast<TSetDefaultSymbolsForm&>(d);
         f.show();
-        f.ListBox1MouseDown(f.ListBox1, f.ListBox1->ItemPoint(0));
-        f.ListBox1MouseDown(f.ListBox1, f.ListBox1->ItemPoint(2));
+        f.SymbolListMouseDown(f.LeftSymbolList, f.LeftSymbolList->ItemPoint(0));
+        f.SymbolListMouseDown(f.LeftSymbolList, f.LeftSymbolList->ItemPoint(2));
         return int(platform::mrOk);
     });
     form->SetSymbols2Click();

@@ -48,10 +48,10 @@ protected:
     // A click of the left button at a surface pixel: the press and release handlers in force.
     void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton)
     {
-        if (form->Image1->OnMouseDown)
-            form->Image1->OnMouseDown(button, x, y);
-        if (form->Image1->OnMouseUp)
-            form->Image1->OnMouseUp(button, x, y);
+        if (form->StitchView->OnMouseDown)
+            form->StitchView->OnMouseDown(button, x, y);
+        if (form->StitchView->OnMouseUp)
+            form->StitchView->OnMouseUp(button, x, y);
     }
 
     static BackStitchData Stitch(float x1, float y1, float x2, float y2)
@@ -76,7 +76,7 @@ TEST_F(BackStitchFormTest, SettingsAreReadAndWritten)
     EXPECT_EQ(form->SnapInterval, 2);
     EXPECT_TRUE(form->ShowFabric);
     EXPECT_FALSE(form->GridEvery1);
-    form->ChangeSnap(form->N025Stitches1);
+    form->ChangeSnap(form->SnapQuarterStitch);
     form->SetGridEvery1(true);
     EXPECT_TRUE(form->GridEvery5);
     platform::IniFile ini(platform::SettingsFilePath());
@@ -113,10 +113,10 @@ TEST_F(BackStitchFormTest, ZoomFollowsTheFabricCountAndStaysWithinBounds)
     form->Zoom = 7;
     form->FullSizeZoom = 7;
     form->ZoomIn1Click();
-    EXPECT_EQ(form->StatusBar1->Text(0), " Zoom = 114%");
+    EXPECT_EQ(form->StatusBar->Text(0), " Zoom = 114%");
     form->Zoom1001Click();
     EXPECT_EQ(form->Zoom, 7);
-    EXPECT_EQ(form->StatusBar1->Text(0), " Zoom = 100%");
+    EXPECT_EQ(form->StatusBar->Text(0), " Zoom = 100%");
     form->Zoom = 1;
     form->ZoomOut1Click();
     EXPECT_EQ(form->Zoom, 1);
@@ -124,7 +124,7 @@ TEST_F(BackStitchFormTest, ZoomFollowsTheFabricCountAndStaysWithinBounds)
     form->Zoom = 20;
     form->ScrollX = 15;
     form->ZoomOut1Click();
-    const int visible = form->Image1->width() / form->Zoom;
+    const int visible = form->StitchView->width() / form->Zoom;
     EXPECT_EQ(form->ScrollX, visible > 20 ? 0 : 20 - visible);
     // Three wheel notches zoom once; wheel down zooms in.
     const int zoom = form->Zoom;
@@ -137,13 +137,13 @@ TEST_F(BackStitchFormTest, ZoomFollowsTheFabricCountAndStaysWithinBounds)
 
 TEST_F(BackStitchFormTest, ChainsAreSnappedAndCutIntoPieces)
 {
-    form->N11Click(form->ThreadItems[1]);   // two threads
+    form->NumberOfThreadsClick(form->ThreadItems[1]);   // two threads
     form->Add1Click();
-    EXPECT_EQ(form->StatusBar1->Text(4), " Click to Add Stitches");
+    EXPECT_EQ(form->StatusBar->Text(4), " Click to Add Stitches");
     Click(3, 4);   // (0.3, 0.4) snaps to (0, 0)
     EXPECT_TRUE(form->LineStarted);
-    EXPECT_EQ(form->StatusBar1->Text(4), " Back Stitch started at X = 0  Y = 0");
-    form->Image1MouseMove(40, 20);
+    EXPECT_EQ(form->StatusBar->Text(4), " Back Stitch started at X = 0  Y = 0");
+    form->StitchViewMouseMove(40, 20);
     EXPECT_FALSE(form->LineHidden);
     Click(52, 28);   // (5.2, 2.8) snaps to (5, 3): three stitches
     ASSERT_EQ(form->BackStitches.size(), 3u);
@@ -163,7 +163,7 @@ TEST_F(BackStitchFormTest, ChainsAreSnappedAndCutIntoPieces)
     EXPECT_EQ(form->BackStitches.size(), 4u);
     EXPECT_EQ(form->LastAddCount, 1);
     // The stitch is drawn in its palette colour: 2 threads at zoom 10, count 14 -> 4 pixels wide.
-    EXPECT_EQ(form->Image1->Picture.Pixel(65, 30), Red);
+    EXPECT_EQ(form->StitchView->Picture.Pixel(65, 30), Red);
 
     // Undo of the last add, then one more stitch per undo.
     form->Undo1->trigger();
@@ -172,10 +172,10 @@ TEST_F(BackStitchFormTest, ChainsAreSnappedAndCutIntoPieces)
     EXPECT_EQ(form->BackStitches.size(), 2u);
 
     // A double click ends the mode; Add again starts a new chain.
-    form->Image1->OnDblClick();
+    form->StitchView->OnDblClick();
     EXPECT_FALSE(form->AddMode);
     EXPECT_FALSE(form->LineStarted);
-    EXPECT_EQ(form->Image1->OnMouseUp, nullptr);
+    EXPECT_EQ(form->StitchView->OnMouseUp, nullptr);
 
     // Quarter snapping.
     form->SnapInterval = 0;
@@ -215,7 +215,7 @@ TEST_F(BackStitchFormTest, PickColourAndThePalettes)
     form->PickColour1Click();
     Click(35, 25);   // the red pixel at (3, 2); the release goes to the add tool
     EXPECT_EQ(form->CurrentColour, 1);
-    EXPECT_EQ(form->StatusBar1->Text(1), " Colour = Red");
+    EXPECT_EQ(form->StatusBar->Text(1), " Colour = Red");
     EXPECT_EQ(form->FullPallette->FirstSelected(), 2);
     EXPECT_TRUE(form->LineStarted);
 
@@ -226,7 +226,7 @@ TEST_F(BackStitchFormTest, PickColourAndThePalettes)
     EXPECT_EQ(form->CurrentColour, 2);
     form->FullPalletteDblClick();
     EXPECT_EQ(form->CurrentPalette.size(), 3u);
-    EXPECT_EQ(form->StatusBar1->Text(1), " Colour = Green");
+    EXPECT_EQ(form->StatusBar->Text(1), " Colour = Green");
     form->CurrentPallette->setCurrentRow(0);
     form->CurrentPalletteDblClick();
     EXPECT_EQ(form->CurrentColour, 0);

@@ -23,7 +23,7 @@ protected:
         TMockupForm::WheelUpCount = 0;
         TMockupForm::WheelDownCount = 0;
         form.resize(400, 300);
-        form.Image1->resize(400, 260);
+        form.MockupDisplay->resize(400, 260);
         platform::Bitmap chart(10, 8);
         chart.Fill(Cream);   // bare fabric but one stitch
         chart.SetPixel(3, 2, Red);
@@ -83,10 +83,10 @@ TEST_F(MockupFormTest, PrepareRendersAndDrawsTheView)
     EXPECT_EQ(form.ViewPicture.Pixel(200, 200), Cream);
 
     // Pan and zoom only move the finished picture.
-    form.Image1MouseDown(10, 10);
-    form.Image1MouseMove(30, 50);
-    form.Image1MouseUp();
-    form.Image1MouseMove(100, 100);   // not dragging any more
+    form.MockupDisplayMouseDown(10, 10);
+    form.MockupDisplayMouseMove(30, 50);
+    form.MockupDisplayMouseUp();
+    form.MockupDisplayMouseMove(100, 100);   // not dragging any more
     EXPECT_EQ(form.PanX, 20);
     EXPECT_EQ(form.PanY, 40);
     form.ZoomIn1Click();
@@ -95,7 +95,7 @@ TEST_F(MockupFormTest, PrepareRendersAndDrawsTheView)
     EXPECT_EQ(form.ViewPicture.Pixel(5, 5), Cream);
 
     // Zoom and pan survive a change of settings; only Zoom 1:1 resets the pan.
-    form.N61Click(28);
+    form.FabricCountClick(28);
     EXPECT_EQ(form.CellSize, 3);
     EXPECT_EQ(form.Zoom, 2);
     EXPECT_EQ(form.PanX, 20);
@@ -141,7 +141,7 @@ TEST_F(MockupFormTest, SettingsCommandsRenderAgainAndTheirMenusTickTheValue)
     form.DisplayStyle1Click();
     EXPECT_EQ(Ticked(form.DisplayStyle1), std::vector<int>{4});
     // Fabric type and stitch style only apply to the stitch display.
-    form.Edit1Click();
+    form.EditMenuPopup();
     EXPECT_FALSE(form.FabricStyle1->menuAction()->isEnabled());
     EXPECT_FALSE(form.StitchStyle1->menuAction()->isEnabled());
 
@@ -149,7 +149,7 @@ TEST_F(MockupFormTest, SettingsCommandsRenderAgainAndTheirMenusTickTheValue)
     form.CrossStitch1Click(1);
     EXPECT_EQ(form.DisplayStyle, 2);
     EXPECT_EQ(form.StitchType, 1);
-    form.Edit1Click();
+    form.EditMenuPopup();
     EXPECT_TRUE(form.FabricStyle1->menuAction()->isEnabled());
     form.StitchStyle1Click();
     EXPECT_EQ(Ticked(form.StitchStyle1), std::vector<int>{1});
@@ -157,19 +157,19 @@ TEST_F(MockupFormTest, SettingsCommandsRenderAgainAndTheirMenusTickTheValue)
     form.Fabric1Click(3);
     form.FabricStyle1Click();
     EXPECT_EQ(Ticked(form.FabricStyle1), std::vector<int>{3});
-    form.N61Click(32);
+    form.FabricCountClick(32);
     EXPECT_EQ(form.CellSize, 3);   // 96 / 32
     form.StitchCount1Click();
     EXPECT_EQ(Ticked(form.StitchCount1), std::vector<int>{32});
-    form.N11Click(5);
+    form.ThreadsUsedClick(5);
     form.ThreadsUsed1Click();
     EXPECT_EQ(Ticked(form.ThreadsUsed1), std::vector<int>{5});
-    form.N01Click(1);
+    form.HolesSkippedClick(1);
     EXPECT_EQ(form.MockupPicture.Width(), 60);   // 10 stitches x 3 x 2
     form.NumberofHolesSkipped1Click();
     EXPECT_EQ(Ticked(form.NumberofHolesSkipped1), std::vector<int>{1});
     form.StitchBackground1Click();
-    form.Edit1Click();
+    form.EditMenuPopup();
     EXPECT_TRUE(form.StitchBackground1->isChecked());
 }
 
@@ -177,9 +177,9 @@ TEST_F(MockupFormTest, ExitKeepsNothingAndExitKeepSettingsWritesTheSevenSettings
 {
     form.PrepareMockup();
     form.Square1Click(3);
-    form.N61Click(18);
-    form.N11Click(4);
-    form.N01Click(1);
+    form.FabricCountClick(18);
+    form.ThreadsUsedClick(4);
+    form.HolesSkippedClick(1);
     form.StitchBackground1Click();
     form.Fabric1Click(2);
     const stitchingdata before = form.Stitching;
@@ -274,7 +274,7 @@ TEST_F(MockupFormTest, SaveCopyAndHelp)
     saved.LoadFromFile(path);
     EXPECT_TRUE(saved == form.MockupPicture);
     EXPECT_EQ(dialogs.shown().back().Text, "Save Mockup As...");
-    EXPECT_FALSE(form.SaveDialog1.OverwritePrompt);
+    EXPECT_FALSE(form.SaveMockupDialog.OverwritePrompt);
 
     form.Copy1Click();
     platform::Bitmap copied;
@@ -286,7 +286,7 @@ TEST_F(MockupFormTest, SaveCopyAndHelp)
         opened = url;
         return true;
     });
-    form.Help2Click();
+    form.HelpContentsClick();
     platform::SetOpenDocumentHook(nullptr);
     EXPECT_TRUE(opened.endsWith("help/mockup.html#start")) << opened.toStdString();
 }

@@ -47,8 +47,8 @@ protected:
     // A click at a surface pixel: the pointer moves there, then clicks.
     void Click(int x, int y)
     {
-        form->Image1MouseMove(x, y);
-        form->Image1Click();
+        form->CompositeViewMouseMove(x, y);
+        form->CompositeViewClick();
     }
     // The surface pixel of a chart point.
     void ClickChart(double x, double y) { Click(int(x * 10 + 20), int(y * 10)); }
@@ -77,55 +77,55 @@ TEST_F(TransparencyFormTest, CoordinatesAndThePointerPosition)
     EXPECT_DOUBLE_EQ(p.Y, 1.75);
     EXPECT_TRUE(p.Inside);
     EXPECT_EQ(form->ChartToScreen(3.25, 1.75), QPoint(52, 17));
-    form->Image1MouseMove(20 + 120, 40);   // on the right edge: inside
-    EXPECT_EQ(form->StatusBar1->Text(1), " X = 12.00");
-    form->Image1MouseMove(10, 40);
-    EXPECT_EQ(form->StatusBar1->Text(1), " X = ---");
+    form->CompositeViewMouseMove(20 + 120, 40);   // on the right edge: inside
+    EXPECT_EQ(form->StatusBar->Text(1), " X = 12.00");
+    form->CompositeViewMouseMove(10, 40);
+    EXPECT_EQ(form->StatusBar->Text(1), " X = ---");
     // The layer shows through: chart pixel (3, 2) over the picture at (50..59, 20..29).
     EXPECT_NE(form->CompositePicture.Pixel(55, 25), Blue);
-    form->TrackBar1->setValue(0);
+    form->TransparencySlider->setValue(0);
     EXPECT_EQ(form->CompositePicture.Pixel(55, 25), Blue);
 }
 
 TEST_F(TransparencyFormTest, ScaleAndNudgeControls)
 {
-    form->Edit1->setText("0");
+    form->ChartScaleEdit->setText("0");
     EXPECT_DOUBLE_EQ(form->ChartScale, 0.01);
-    EXPECT_EQ(form->Edit1->text(), "0.01");
-    form->Edit1->setText("");
+    EXPECT_EQ(form->ChartScaleEdit->text(), "0.01");
+    form->ChartScaleEdit->setText("");
     EXPECT_DOUBLE_EQ(form->ChartScale, 1.0);
-    form->Edit1->setText("1.3");
+    form->ChartScaleEdit->setText("1.3");
     EXPECT_DOUBLE_EQ(form->ChartScale, 1.3);
-    form->Edit1->setText("abc");  // not a number: the scale stays
+    form->ChartScaleEdit->setText("abc");   // not a number: the scale stays
     EXPECT_DOUBLE_EQ(form->ChartScale, 1.3);
-    form->UpDown3->Click(1);      // the up-down sets the scale from its own position
+    form->ChartScaleSpin->Click(1);   // the up-down sets the scale from its own position
     EXPECT_DOUBLE_EQ(form->ChartScale, 1.05);
-    EXPECT_EQ(form->Edit1->text(), "1.05");
+    EXPECT_EQ(form->ChartScaleEdit->text(), "1.05");
     for (int i = 0; i < 30; ++i)
-        form->UpDown3->Click(-1);
+        form->ChartScaleSpin->Click(-1);
     EXPECT_GT(form->ChartScale, 0);
 
-    form->Edit2->setText("25");
+    form->ViewScaleEdit->setText("25");
     EXPECT_EQ(form->ViewScale, 20);
-    EXPECT_EQ(form->Edit2->text(), "20");
-    form->Edit2->setText("0");
-    EXPECT_EQ(form->Edit2->text(), "20");
+    EXPECT_EQ(form->ViewScaleEdit->text(), "20");
+    form->ViewScaleEdit->setText("0");
+    EXPECT_EQ(form->ViewScaleEdit->text(), "20");
     EXPECT_EQ(form->ViewScale, 20);
 
-    form->SpeedButton1Click();
+    form->NudgeRightClick();
     EXPECT_EQ(form->NudgeX, 30);
-    form->SpeedButton3Click();
+    form->NudgeUpClick();
     EXPECT_EQ(form->NudgeY, -10);   // up: y grows downwards
 
     form->FixButtonClick();
     EXPECT_EQ(form->FixButton->text(), "Enable");
-    EXPECT_FALSE(form->Edit1->isEnabled());
-    EXPECT_TRUE(form->Edit2->isEnabled());
+    EXPECT_FALSE(form->ChartScaleEdit->isEnabled());
+    EXPECT_TRUE(form->ViewScaleEdit->isEnabled());
     form->FixButtonClick();
     EXPECT_EQ(form->FixButton->text(), "Disable");
 
     form->ShowFabric1Click();
-    EXPECT_FALSE(form->TrackBar1->isEnabled());
+    EXPECT_FALSE(form->TransparencySlider->isEnabled());
 }
 
 TEST_F(TransparencyFormTest, ANudgeHandedInOutsideTheRangeIsUsedUntilTheNextChange)
@@ -134,7 +134,7 @@ TEST_F(TransparencyFormTest, ANudgeHandedInOutsideTheRangeIsUsedUntilTheNextChan
     form->SyncTransparencyControls();
     form->ComposeTransparencyView();
     EXPECT_EQ(form->NudgeX, 1500);
-    form->SpeedButton2Click();
+    form->NudgeLeftClick();
     EXPECT_EQ(form->NudgeX, 1000);
 }
 
@@ -160,7 +160,7 @@ TEST_F(TransparencyFormTest, ChainsOfStitches)
     EXPECT_EQ(form->LastAddCount, 1);
     form->UndoLastAddStitchOperation1Click();   // only the last click's pieces
     EXPECT_EQ(form->BackStitches.size(), 2u);
-    form->Edit3Click();
+    form->EditMenuPopup();
     EXPECT_FALSE(form->UndoLastAddStitchOperation1->isEnabled());
 
     form->FormKeyDown(27);   // Escape ends the chain, the window stays
@@ -191,7 +191,7 @@ TEST_F(TransparencyFormTest, DeleteRecolourRestore)
     // Restoring all three appends them newest first: C, B, A.
     dialogs.Modal([](QDialog& d) {
         auto& restore = dynamic_cast<TRestoreStitchesForm&>(d);
-        EXPECT_EQ(restore.ListBox1->count(), 3);
+        EXPECT_EQ(restore.StitchList->count(), 3);
         EXPECT_EQ(restore.Stitches[1].Colour, White);   // recoloured B
         restore.InvertButtonClick();
         return int(platform::mrOk);
@@ -205,7 +205,7 @@ TEST_F(TransparencyFormTest, DeleteRecolourRestore)
 
     form->DeleteAllStitches1Click();
     EXPECT_EQ(form->DeletedStitches.size(), 3u);
-    form->Edit3Click();
+    form->EditMenuPopup();
     EXPECT_FALSE(form->DeleteAllStitches1->isEnabled());
     EXPECT_TRUE(form->SelectDeletedStitchestoRedo1->isEnabled());
 }
@@ -220,7 +220,7 @@ TEST_F(TransparencyFormTest, PickColourAndPixelEdits)
     form->PickColour1Click();
     ClickChart(3.5, 2.5);
     EXPECT_EQ(form->CurrentColour, 1);
-    EXPECT_EQ(form->StatusBar1->Text(0), " Colour = Red");
+    EXPECT_EQ(form->StatusBar->Text(0), " Colour = Red");
     EXPECT_EQ(form->FullPallette->FirstSelected(), 1);
 
     form->PixelEditor1Click();
@@ -252,13 +252,13 @@ TEST(RestoreStitchesForm, LinesAndChoices)
     line.DeletedStitch.EndY = 3.5f;
     dialog.Stitches = {line, line, line};
     dialog.FillList();
-    EXPECT_EQ(dialog.ListBox1->item(0)->text(), "   Start = 2 , 3.5   End = 4.25 , 3.5");
-    dialog.ListBox1->setCurrentRow(1);
-    dialog.ListBox1MouseDown();
+    EXPECT_EQ(dialog.StitchList->item(0)->text(), "   Start = 2 , 3.5   End = 4.25 , 3.5");
+    dialog.StitchList->setCurrentRow(1);
+    dialog.StitchListMouseDown();
     EXPECT_TRUE(dialog.Stitches[1].Selected);
-    dialog.ListBox1MouseDown();
+    dialog.StitchListMouseDown();
     EXPECT_FALSE(dialog.Stitches[1].Selected);
-    dialog.ListBox1MouseDown();
+    dialog.StitchListMouseDown();
     dialog.InvertButtonClick();
     EXPECT_TRUE(dialog.Stitches[0].Selected);
     EXPECT_FALSE(dialog.Stitches[1].Selected);

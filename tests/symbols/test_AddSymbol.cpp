@@ -21,21 +21,21 @@ QPoint cellPoint(int code)
 // The colour of a cell's fill, read beside its top-left corner.
 int32_t cellFill(const TAddSymbolForm& form, int code)
 {
-    return form.Image1->Picture.Pixel(32 * (code % 16) + 2, 32 * (code / 16) + 2);
+    return form.CharacterMap->Picture.Pixel(32 * (code % 16) + 2, 32 * (code / 16) + 2);
 }
 
 void click(TAddSymbolForm& form, int code)
 {
     const QPoint p = cellPoint(code);
-    form.Image1->OnMouseDown(Qt::LeftButton, p.x(), p.y());
+    form.CharacterMap->OnMouseDown(Qt::LeftButton, p.x(), p.y());
 }
 
 // Selects another font than the current one, as the user does.
 std::string selectOtherFont(TAddSymbolForm& form)
 {
-    const int other = form.ComboBox1->currentIndex() == 0 ? 1 : 0;
-    form.ComboBox1->setCurrentIndex(other);
-    form.ComboBox1Change();
+    const int other = form.FontList->currentIndex() == 0 ? 1 : 0;
+    form.FontList->setCurrentIndex(other);
+    form.FontListChange();
     return form.SelectedFont();
 }
 
@@ -45,16 +45,16 @@ TEST(AddSymbol, OpensWithTheFontListAndCourierNew)
 {
     TAddSymbolForm form(nullptr);
     EXPECT_EQ(form.windowTitle(), "Add Symbols");
-    EXPECT_EQ(form.Label2->text(), "Added Symbols");
+    EXPECT_EQ(form.AddedSymbolsCaption->text(), "Added Symbols");
     EXPECT_EQ(form.SampleText, "AaBbCc123");
     EXPECT_EQ(form.HelpPage, "::/addsymbol.html#start");
-    ASSERT_GT(form.ComboBox1->count(), 1);
+    ASSERT_GT(form.FontList->count(), 1);
     EXPECT_GT(form.SampleWidth, 0);
     EXPECT_EQ(form.SelectedFont(), "Courier New");
     form.ShowGlyphGrid();
-    EXPECT_EQ(form.Image1->Picture.Width(), 513);
-    EXPECT_EQ(form.Image1->Picture.Height(), 513);
-    EXPECT_EQ(form.Image1->Picture.Pixel(512, 300), 0);   // the closing line
+    EXPECT_EQ(form.CharacterMap->Picture.Width(), 513);
+    EXPECT_EQ(form.CharacterMap->Picture.Height(), 513);
+    EXPECT_EQ(form.CharacterMap->Picture.Pixel(512, 300), 0);   // the closing line
     EXPECT_EQ(cellFill(form, 65), 0xFFFFFF);
 }
 
@@ -90,10 +90,10 @@ TEST(AddSymbol, ChoosingKeepsTheOrderAndSurvivesAChangeOfFont)
     const std::vector<symboltoglyphxref> expected = {
         {1, 200, first}, {1, 66, first}, {1, 130, first}, {1, 66, second}};
     EXPECT_EQ(form.ChosenSymbols, expected);
-    EXPECT_EQ(form.ListBox1->count(), 4);
+    EXPECT_EQ(form.AddedSymbolsList->count(), 4);
 
-    form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(platform::FromAnsi(first)));
-    form.ComboBox1Change();
+    form.FontList->setCurrentIndex(form.FontList->findText(platform::FromAnsi(first)));
+    form.FontListChange();
     EXPECT_EQ(cellFill(form, 200), 0xC0C0C0);
     EXPECT_EQ(cellFill(form, 66), 0xC0C0C0);
 }
@@ -108,16 +108,16 @@ TEST(AddSymbol, ChosenCharactersLeaveByTheGridOrByTheList)
 
     click(form, 11);   // chosen again: out of the choice
     EXPECT_EQ(form.ChosenSymbols, (std::vector<symboltoglyphxref>{{1, 10, font}, {1, 12, font}}));
-    EXPECT_EQ(form.ListBox1->count(), 2);
+    EXPECT_EQ(form.AddedSymbolsList->count(), 2);
     EXPECT_EQ(cellFill(form, 11), 0xFFFFFF);
 
-    form.ListBox1->setCurrentRow(1);
-    form.ListBox1Click();
+    form.AddedSymbolsList->setCurrentRow(1);
+    form.AddedSymbolsClick();
     EXPECT_EQ(form.ChosenSymbols, (std::vector<symboltoglyphxref>{{1, 10, font}}));
-    EXPECT_EQ(form.ListBox1->count(), 1);
-    EXPECT_EQ(form.ListBox1->currentRow(), -1);
+    EXPECT_EQ(form.AddedSymbolsList->count(), 1);
+    EXPECT_EQ(form.AddedSymbolsList->currentRow(), -1);
     EXPECT_EQ(cellFill(form, 12), 0xFFFFFF);
-    form.ListBox1Click();   // nothing selected: nothing happens
+    form.AddedSymbolsClick();   // nothing selected: nothing happens
     EXPECT_EQ(form.ChosenSymbols.size(), 1u);
 }
 
@@ -126,7 +126,7 @@ TEST(AddSymbol, ClicksOnTheClosingLinesAndOutsideChooseNothing)
     TAddSymbolForm form(nullptr);
     form.ShowGlyphGrid();
     for (QPoint p : {QPoint(512, 40), QPoint(40, 512), QPoint(512, 512), QPoint(-1, 3), QPoint(600, 3)})
-        form.Image1->OnMouseDown(Qt::LeftButton, p.x(), p.y());
+        form.CharacterMap->OnMouseDown(Qt::LeftButton, p.x(), p.y());
     EXPECT_TRUE(form.ChosenSymbols.empty());
     EXPECT_EQ(TAddSymbolForm::CodeAt(511, 511), 255);
     EXPECT_EQ(TAddSymbolForm::CodeAt(0, 32), 16);
@@ -150,7 +150,7 @@ TEST(DeleteSymbol, OnlyMapCharactersCanBeChosenAndShowRed)
 {
     TDeleteSymbolForm form(nullptr);
     EXPECT_EQ(form.windowTitle(), "Delete Symbols");
-    EXPECT_EQ(form.Label2->text(), "Deleted Symbols");
+    EXPECT_EQ(form.AddedSymbolsCaption->text(), "Deleted Symbols");
     EXPECT_EQ(form.HelpPage, "::/deletesymbol.html#start");
     const std::string font = form.SelectedFont();
     // A character that occurs twice in the map is one grey cell.
@@ -167,12 +167,12 @@ TEST(DeleteSymbol, OnlyMapCharactersCanBeChosenAndShowRed)
     click(form, 70);
     EXPECT_EQ(form.ChosenSymbols, (std::vector<symboltoglyphxref>{{1, 71, font}, {1, 70, font}}));
     EXPECT_EQ(cellFill(form, 70), 0x0000FF);
-    EXPECT_EQ(form.ListBox1->count(), 2);
+    EXPECT_EQ(form.AddedSymbolsList->count(), 2);
 
     click(form, 71);   // chosen again: out of the choice, grey again
     EXPECT_EQ(form.ChosenSymbols, (std::vector<symboltoglyphxref>{{1, 70, font}}));
     EXPECT_EQ(cellFill(form, 71), 0x808080);
-    EXPECT_EQ(form.ListBox1->count(), 1);
+    EXPECT_EQ(form.AddedSymbolsList->count(), 1);
 }
 
 TEST(DeleteSymbol, AFontWithoutMapCharactersStaysWhite)

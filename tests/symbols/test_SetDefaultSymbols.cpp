@@ -29,13 +29,13 @@ protected:
         form->FillSymbolLists();
         form->show();
     }
-    void clickAt(OwnerDrawList* list, int index) { form->ListBox1MouseDown(list, list->ItemPoint(index)); }
+    void clickAt(OwnerDrawList* list, int index) { form->SymbolListMouseDown(list, list->ItemPoint(index)); }
     void clickBelow(OwnerDrawList* list)
     {
         const QPoint last = list->ItemPoint(list->count() - 1);
-        form->ListBox1MouseDown(list, last + QPoint(0, 40));
+        form->SymbolListMouseDown(list, last + QPoint(0, 40));
     }
-    bool dragCursorShown() const { return form->ListBox2->viewport()->cursor().shape() == Qt::BitmapCursor; }
+    bool dragCursorShown() const { return form->RightSymbolList->viewport()->cursor().shape() == Qt::BitmapCursor; }
 
     std::unique_ptr<TSetDefaultSymbolsForm> form;
 };
@@ -46,8 +46,8 @@ TEST_F(SetDefaultSymbolsTest, OpensWithNumberedListsAndNoUndo)
 {
     open(DefaultSymbolMap(5));
     EXPECT_EQ(form->windowTitle(), "Set Default Symbols for All Charts");
-    EXPECT_EQ(form->ListBox1->count(), 5);
-    EXPECT_EQ(form->ListBox2->item(4)->text(), "4");
+    EXPECT_EQ(form->LeftSymbolList->count(), 5);
+    EXPECT_EQ(form->RightSymbolList->item(4)->text(), "4");
     EXPECT_FALSE(form->UndoButton->isEnabled());
     EXPECT_EQ(form->DragCursor, 10);
     EXPECT_EQ(form->DragSource, -1);
@@ -58,13 +58,13 @@ TEST_F(SetDefaultSymbolsTest, TwoClicksExchangeAcrossTheListsAndUndoPutsThemBack
 {
     open({{0, 0, ""}, {0, 1, ""}, A, {0, 3, ""}});
     const auto before = form->Symbols;
-    clickAt(form->ListBox1, 2);
+    clickAt(form->LeftSymbolList, 2);
     EXPECT_TRUE(form->Dragging);
     EXPECT_EQ(form->DragSource, 2);
     EXPECT_TRUE(dragCursorShown());
     EXPECT_EQ(form->cursor().shape(), Qt::BitmapCursor);
 
-    clickAt(form->ListBox2, 0);
+    clickAt(form->RightSymbolList, 0);
     EXPECT_EQ(form->Symbols[0], A);
     EXPECT_EQ(form->Symbols[2], (symboltoglyphxref{0, 0, ""}));
     EXPECT_FALSE(form->Dragging);
@@ -82,10 +82,10 @@ TEST_F(SetDefaultSymbolsTest, TwoClicksExchangeAcrossTheListsAndUndoPutsThemBack
 TEST_F(SetDefaultSymbolsTest, AClickBelowTheLastEntryDropsNothing)
 {
     open(DefaultSymbolMap(3));
-    clickBelow(form->ListBox1);   // nothing to pick up
+    clickBelow(form->LeftSymbolList);   // nothing to pick up
     EXPECT_FALSE(form->Dragging);
-    clickAt(form->ListBox1, 1);
-    clickBelow(form->ListBox2);
+    clickAt(form->LeftSymbolList, 1);
+    clickBelow(form->RightSymbolList);
     EXPECT_EQ(form->Symbols, DefaultSymbolMap(3));
     EXPECT_TRUE(form->UndoJournal.empty());
     EXPECT_FALSE(form->Dragging);
@@ -95,8 +95,8 @@ TEST_F(SetDefaultSymbolsTest, AClickBelowTheLastEntryDropsNothing)
 TEST_F(SetDefaultSymbolsTest, DroppingOnItsOwnPositionIsAStepThatChangesNothing)
 {
     open(DefaultSymbolMap(3));
-    clickAt(form->ListBox1, 1);
-    clickAt(form->ListBox1, 1);
+    clickAt(form->LeftSymbolList, 1);
+    clickAt(form->LeftSymbolList, 1);
     EXPECT_TRUE(form->UndoButton->isEnabled());
     form->UndoButtonClick();
     EXPECT_EQ(form->Symbols, DefaultSymbolMap(3));
@@ -112,14 +112,14 @@ TEST_F(SetDefaultSymbolsTest, FactoryResetGives602ShapesAndEachResetIsOneUndo)
     open(map);
     form->ResetButtonClick();
     EXPECT_EQ(form->Symbols, DefaultSymbolMap(602));
-    EXPECT_EQ(form->ListBox1->count(), 602);
+    EXPECT_EQ(form->LeftSymbolList->count(), 602);
     form->ResetButtonClick();
     form->UndoButtonClick();
     EXPECT_EQ(form->Symbols, DefaultSymbolMap(602));
     EXPECT_TRUE(form->UndoButton->isEnabled());
     form->UndoButtonClick();
     EXPECT_EQ(form->Symbols, map);
-    EXPECT_EQ(form->ListBox2->count(), 610);
+    EXPECT_EQ(form->RightSymbolList->count(), 610);
     EXPECT_FALSE(form->UndoButton->isEnabled());
 }
 
@@ -136,10 +136,10 @@ TEST_F(SetDefaultSymbolsTest, AddSymbolsAppendsInChosenOrderAndOneUndoRemovesThe
     form->AddSymbolButton1Click();
     EXPECT_EQ(form->Symbols,
               (std::vector<symboltoglyphxref>{{0, 0, ""}, A, {1, 90, "Courier New"}, {1, 33, "Courier New"}}));
-    EXPECT_EQ(form->ListBox1->count(), 4);
+    EXPECT_EQ(form->LeftSymbolList->count(), 4);
     form->UndoButtonClick();
     EXPECT_EQ(form->Symbols, (std::vector<symboltoglyphxref>{{0, 0, ""}, A}));
-    EXPECT_EQ(form->ListBox1->count(), 2);
+    EXPECT_EQ(form->LeftSymbolList->count(), 2);
 
     dialogs.Modal([](QDialog& d) {
         dynamic_cast<TAddSymbolForm&>(d).ChosenSymbols = {B};
@@ -163,7 +163,7 @@ TEST_F(SetDefaultSymbolsTest, DeleteSymbolsRemovesFirstOccurrencesAndUndoInserts
     });
     form->DeleteSymbolButton2Click();
     EXPECT_EQ(form->Symbols, (std::vector<symboltoglyphxref>{{0, 0, ""}, {0, 2, ""}, A, {0, 5, ""}}));
-    EXPECT_EQ(form->ListBox2->count(), 4);
+    EXPECT_EQ(form->RightSymbolList->count(), 4);
     form->UndoButtonClick();
     EXPECT_EQ(form->Symbols, map);
 
@@ -179,7 +179,7 @@ TEST_F(SetDefaultSymbolsTest, DeleteSymbolsRemovesFirstOccurrencesAndUndoInserts
 TEST_F(SetDefaultSymbolsTest, APickWhosePositionWasDeletedWaitsUntilUndoBringsItBack)
 {
     open({{0, 0, ""}, A, B});
-    clickAt(form->ListBox1, 2);
+    clickAt(form->LeftSymbolList, 2);
     ScriptedResponder dialogs;
     dialogs.Modal([](QDialog& d) {
         dynamic_cast<TDeleteSymbolForm&>(d).ChosenSymbols = {A, B};
@@ -187,13 +187,13 @@ TEST_F(SetDefaultSymbolsTest, APickWhosePositionWasDeletedWaitsUntilUndoBringsIt
     });
     form->DeleteSymbolButton2Click();
     ASSERT_EQ(form->Symbols.size(), 1u);
-    clickAt(form->ListBox1, 0);
+    clickAt(form->LeftSymbolList, 0);
     EXPECT_TRUE(form->Dragging);
     EXPECT_TRUE(dragCursorShown());
     EXPECT_EQ(form->Symbols, (std::vector<symboltoglyphxref>{{0, 0, ""}}));
 
     form->UndoButtonClick();
-    clickAt(form->ListBox2, 0);
+    clickAt(form->RightSymbolList, 0);
     EXPECT_EQ(form->Symbols, (std::vector<symboltoglyphxref>{B, A, {0, 0, ""}}));
     EXPECT_FALSE(form->Dragging);
 }

@@ -76,23 +76,23 @@ TEST(AddToLibraryForm, ShowsTheFullNameAndTheSectionsEntries)
     form.SizeText = "12x9";
     form.ItemWord = "Block";
     form.SectionName->setCurrentIndex(1);
-    form.Edit1Change();
+    form.ItemNameChange();
     form.SectionNameChange();
-    EXPECT_EQ(form.Label3->text(), "Full Block Name:  12x9");
-    EXPECT_EQ(form.Memo1->toPlainText(), "Stitch 0\nStitch 2");
+    EXPECT_EQ(form.FullNameCaption->text(), "Full Block Name:  12x9");
+    EXPECT_EQ(form.CategoryItems->toPlainText(), "Stitch 0\nStitch 2");
 
-    form.Edit1->setText("Rose, red");
-    EXPECT_EQ(form.Label3->text(), "Full Block Name: Rose red 12x9");
-    form.CheckBox1->setChecked(false);
-    EXPECT_EQ(form.Label3->text(), "Full Block Name: Rose red");
-    form.Edit1->setText("Rose (red)");
+    form.ItemNameEdit->setText("Rose, red");
+    EXPECT_EQ(form.FullNameCaption->text(), "Full Block Name: Rose red 12x9");
+    form.IncludeSizeCheckBox->setChecked(false);
+    EXPECT_EQ(form.FullNameCaption->text(), "Full Block Name: Rose red");
+    form.ItemNameEdit->setText("Rose (red)");
     EXPECT_EQ(form.EntryName(), "Rose red");
 
     // A click on a listed name takes it as the new name.
-    QTextCursor caret(form.Memo1->document()->findBlockByNumber(1));
-    form.Memo1->setTextCursor(caret);
-    form.Memo1Click();
-    EXPECT_EQ(form.Edit1->text(), "Stitch 2");
+    QTextCursor caret(form.CategoryItems->document()->findBlockByNumber(1));
+    form.CategoryItems->setTextCursor(caret);
+    form.CategoryItemsClick();
+    EXPECT_EQ(form.ItemNameEdit->text(), "Stitch 2");
 }
 
 TEST(AddToLibraryForm, NewCategoryIsAddedAndChosenUnlessCancelled)
@@ -108,7 +108,7 @@ TEST(AddToLibraryForm, NewCategoryIsAddedAndChosenUnlessCancelled)
     form.NewButtonClick();
     EXPECT_EQ(form.SectionTitles(), (std::vector<std::string>{"Flowers", "Knots"}));
     EXPECT_EQ(form.SectionName->currentIndex(), 1);
-    EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(form.CategoryItems->toPlainText().isEmpty());
     ASSERT_EQ(script.shown().size(), 2u);
     EXPECT_EQ(script.shown()[0].Kind, "input");
 }
@@ -118,7 +118,7 @@ TEST(AddToLibraryForm, RunsModallyThroughTheDialogService)
     ScriptedResponder script;
     script.Modal([](QDialog& d) {
         auto& form = dynamic_cast<TAddToLibraryForm&>(d);
-        form.Edit1->setText("Star");
+        form.ItemNameEdit->setText("Star");
         return int(platform::mrOk);
     });
     TAddToLibraryForm form(nullptr);
@@ -160,7 +160,7 @@ TEST(BlockLibraryDialogs, OpenOnTheCurrentEntrysSectionAndCollectEntriesOnce)
     picker.SelectedBlock = 17;
     picker.SelectCurrentBlockCategory();
     EXPECT_EQ(picker.SectionName->currentIndex(), 2);
-    EXPECT_EQ(picker.ListBox1->currentRow(), 2);
+    EXPECT_EQ(picker.ItemList->currentRow(), 2);
 }
 
 TEST(BlockLibraryDialogs, RowsAreAsHighAsTheBlockWithinLimits)
@@ -170,17 +170,17 @@ TEST(BlockLibraryDialogs, RowsAreAsHighAsTheBlockWithinLimits)
     TSelectLibraryBlockForm picker(library, nullptr);
     picker.SetSectionTitles({"Only"});
     picker.SelectCurrentBlockCategory();
-    ASSERT_EQ(picker.ListBox1->count(), 4);
-    EXPECT_EQ(picker.ListBox1->ItemHeight(0), 27);
-    EXPECT_EQ(picker.ListBox1->ItemHeight(1), 62);
-    EXPECT_EQ(picker.ListBox1->ItemHeight(2), 100);
+    ASSERT_EQ(picker.ItemList->count(), 4);
+    EXPECT_EQ(picker.ItemList->ItemHeight(0), 27);
+    EXPECT_EQ(picker.ItemList->ItemHeight(1), 62);
+    EXPECT_EQ(picker.ItemList->ItemHeight(2), 100);
     EXPECT_EQ(LibraryBlockItemHeight(library, 99), 27);
 
     // A block 130 stitches wide is cut at 100 pixels; the row keeps the window colour.
     platform::Bitmap row(249, 27);
     {
         platform::Canvas canvas(row);
-        picker.ListBox1DrawItem(canvas, 3, QRect(0, 0, 249, 27));
+        picker.ItemListDrawItem(canvas, 3, QRect(0, 0, 249, 27));
     }
     EXPECT_EQ(row.Pixel(5, 1), Red);
     EXPECT_EQ(row.Pixel(104, 1), ListWindowColour());   // column 99 holds no stitch
@@ -201,12 +201,12 @@ TEST(BlockLibraryDialogs, ThePickerClosesOnAClickOnAnEntryOnly)
         EXPECT_EQ(picker.result(), 0);
         picker.SectionName->setCurrentIndex(0);
         picker.SectionNameChange();
-        picker.ListBox1->setCurrentRow(1);
-        picker.ListBox1Click();
+        picker.ItemList->setCurrentRow(1);
+        picker.ItemListClick();
         return picker.result();
     });
     script.Modal([](QDialog& d) {
-        dynamic_cast<TSelectLibraryBlockForm&>(d).SpeedButton1Click();
+        dynamic_cast<TSelectLibraryBlockForm&>(d).CloseButtonClick();
         return d.result() == QDialog::Rejected ? int(platform::mrCancel) : d.result();
     });
     TSelectLibraryBlockForm picker(library, nullptr);
@@ -291,10 +291,10 @@ TEST(StitchLibraryDialogs, OpenOnTheCurrentItemsSectionAndCollectItemsOnce)
     picker.SetSectionTitles(Titles);
     picker.SelectedStitch = 17;
     picker.SelectCurrentStitchCategory();
-    EXPECT_EQ(picker.ListBox1->currentRow(), 2);
-    EXPECT_EQ(picker.ListBox1->ItemHeight(0), TSelectSpecialityStitchForm::RowHeight);
-    picker.ListBox1->setCurrentRow(0);
-    picker.ListBox1Click();
+    EXPECT_EQ(picker.ItemList->currentRow(), 2);
+    EXPECT_EQ(picker.ItemList->ItemHeight(0), TSelectSpecialityStitchForm::RowHeight);
+    picker.ItemList->setCurrentRow(0);
+    picker.ItemListClick();
     EXPECT_EQ(picker.SelectedStitch, 11);
     EXPECT_EQ(picker.result(), QDialog::Accepted);
 }

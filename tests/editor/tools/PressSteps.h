@@ -13,21 +13,21 @@ inline void Down(Editor& e, QPoint cell, Qt::MouseButton button = Qt::LeftButton
                  Qt::KeyboardModifiers mods = Qt::NoModifier, int inside = 0)
 {
     const QPoint v = ViewOf(e, cell, inside);
-    e.Tools.Image1MouseDown(button, mods, v.x(), v.y());
+    e.Tools.PictureMouseDown(button, mods, v.x(), v.y());
 }
 
 inline void MoveTo(Editor& e, QPoint cell, Qt::MouseButtons buttons = Qt::LeftButton,
                    Qt::KeyboardModifiers mods = Qt::NoModifier, int inside = 0)
 {
     const QPoint v = ViewOf(e, cell, inside);
-    e.Tools.Image1MouseMove(buttons, mods, v.x(), v.y());
+    e.Tools.PictureMouseMove(buttons, mods, v.x(), v.y());
 }
 
 inline void Up(Editor& e, QPoint cell, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers mods = Qt::NoModifier, int inside = 0)
 {
     const QPoint v = ViewOf(e, cell, inside);
-    e.Tools.Image1MouseUp(button, mods, v.x(), v.y());
+    e.Tools.PictureMouseUp(button, mods, v.x(), v.y());
 }
 
 // Down, move and up in one stroke.

@@ -296,7 +296,7 @@ void Editor::Press(QPoint from)
 void Editor::Release(QPoint to, Qt::MouseButton button, Qt::KeyboardModifiers mods)
 {
     const QPoint v = Host.StitchToView(to.x(), to.y());
-    Tools.Image1MouseUp(button, mods, v.x(), v.y());
+    Tools.PictureMouseUp(button, mods, v.x(), v.y());
 }
 
 std::vector<std::string> Editor::LogSince(size_t start) const

@@ -254,9 +254,9 @@ TEST(LinearArray, TouchingCopiesAreOneStep)
         EXPECT_EQ(form.ImageWidth->text(), "2");
         form.ImageWidth->setText("3");
         form.ImageHeight->setText("2");
-        form.CheckBox1->setChecked(true);
-        EXPECT_TRUE(form.CheckBox3->isEnabled());
-        form.CheckBox3->setChecked(true);
+        form.TouchingCheckBox->setChecked(true);
+        EXPECT_TRUE(form.LeftwardsCheckBox->isEnabled());
+        form.LeftwardsCheckBox->setChecked(true);
         return int(platform::mrOk);
     });
     e.Tools.LinearArray1Click();
@@ -319,7 +319,7 @@ TEST(RasterisationSettings, AntiAliasingSamplingAndDivisions)
         opened = url;
         return true;
     });
-    e.Tools.Help2Click();
+    e.Tools.ImageEditorHelpClick();
     platform::SetOpenDocumentHook(nullptr);
     EXPECT_TRUE(opened.endsWith("help/imageeditor.html#start")) << opened.toStdString();
 }

@@ -19,10 +19,10 @@ TEST(PopupMenu, FollowsTheSelection)
     };
     const std::vector<Case> cases = {
         {"back stitches only", [](Editor& e) { e.AddBackStitch(1, 1, 2, 1, true); },
-         {{"BringtoFront1", false}, {"N45", false}, {"HideSelected1", true}},
+         {{"BringtoFront1", false}, {"OrderSeparator", false}, {"HideSelected1", true}},
          {{"Cut2", true}, {"Copy2", true}, {"Move2", true}, {"Mirror2", true}}},
         {"nothing selected", [](Editor& e) { e.AddLine(QPoint(1, 1), QPoint(2, 2)); },
-         {{"HideSelected1", false}, {"EditLine1", true}, {"N30", true}},
+         {{"HideSelected1", false}, {"EditLine1", true}, {"EditObjectsSeparator", true}},
          {{"Cut2", false}, {"Copy2", false}, {"Move2", false}, {"Mirror2", false}, {"Rotate1", false}, {"EditLine1", false}}},
         {"speciality stitches only", [](Editor& e) { e.AddSpecialityStitch(0, QPoint(1, 1), true); },
          {{"BringtoFront1", true}},
@@ -41,7 +41,7 @@ TEST(PopupMenu, FollowsTheSelection)
              e.AddBlock({1, 1, 1, 1}, true);
              e.AddBlock({3, 1, 3, 1}, true);
          },
-         {{"N30", false}, {"N31", true}, {"EditBlock2", true}, {"EditBlock1", true}, {"LinkBlocks1", true}},
+         {{"EditObjectsSeparator", false}, {"BlockEditSeparator", true}, {"EditBlock2", true}, {"EditBlock1", true}, {"LinkBlocks1", true}},
          {{"EditBlock1", false}, {"BreakLink1", true}, {"LinkBlocks1", true}}},
         {"three blocks",
          [](Editor& e) {
@@ -53,7 +53,7 @@ TEST(PopupMenu, FollowsTheSelection)
     for (const Case& c : cases) {
         Editor e;
         c.Setup(e);
-        const MenuState s = PopupMenu1Popup(e.Model);
+        const MenuState s = PicturePopupMenuStates(e.Model);
         for (const auto& [item, visible] : c.Visible)
             EXPECT_EQ(IsVisible(s, item.c_str()), visible) << c.Name << ": " << item;
         for (const auto& [item, enabled] : c.Enabled)

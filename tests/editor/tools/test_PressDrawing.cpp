@@ -277,7 +277,7 @@ TEST(PressRubberBands, SelectBoxOnlyForTheLeftButtonAndIgnoresShift)
     MoveTo(e, {5, 9}, Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(e.Host.Feedback, (std::set<std::string>{"rect 15,15 25,45"}));
     MoveTo(e, {30, 30}, Qt::LeftButton);                  // still on the picture by the view's count
-    e.Tools.Image1MouseMove(Qt::LeftButton, Qt::NoModifier, 500, 20);   // off: the box stays
+    e.Tools.PictureMouseMove(Qt::LeftButton, Qt::NoModifier, 500, 20);   // off: the box stays
     EXPECT_EQ(e.Host.Feedback, (std::set<std::string>{"rect 15,15 150,150"}));
     EXPECT_EQ(e.Host.PositionX, " X = ---");
 }
@@ -337,7 +337,7 @@ TEST(PressPolyLine, DoubleClickAndEscapeEndTheDrawing)
     ChooseTool(e, ToolButton::PolyLine);
     Down(e, {2, 2});
     Down(e, {5, 2});
-    e.Tools.Image1DblClick();
+    e.Tools.PictureDblClick();
     EXPECT_EQ(e.Tools.ToolMode, ToolMode::None);
     Down(e, {5, 2});                               // the second click's press finds no tool
     EXPECT_EQ(e.Model.PolyLineList[0].Corners.size(), 2u);
@@ -388,16 +388,16 @@ TEST(PressReadOut, PositionAndHintOfThePointer)
     Editor e;
     const int32_t id = e.AddPencil({{3, 2}}, 0xFF);
     e.Tools.ToolMode = ToolMode::Line;
-    e.Tools.Image1MouseMove(Qt::NoButton, Qt::NoModifier, 17, 12);   // 3.4 stitches across
+    e.Tools.PictureMouseMove(Qt::NoButton, Qt::NoModifier, 17, 12);   // 3.4 stitches across
     EXPECT_EQ(e.Host.PositionX, " X = 3");
     EXPECT_EQ(e.Host.PositionY, " Y = 2");
     EXPECT_EQ(e.Host.Hint, e.Entry(id).UndoName);
     e.Tools.ToolMode = ToolMode::BackStitch;
     e.Host.Snap = 1;
-    e.Tools.Image1MouseMove(Qt::NoButton, Qt::NoModifier, 17, 12);
+    e.Tools.PictureMouseMove(Qt::NoButton, Qt::NoModifier, 17, 12);
     EXPECT_EQ(e.Host.PositionX, " X = 3.5");
     EXPECT_EQ(e.Host.PositionY, " Y = 2.5");
-    e.Tools.Image1MouseMove(Qt::NoButton, Qt::NoModifier, 400, 12);  // off the picture: hint kept
+    e.Tools.PictureMouseMove(Qt::NoButton, Qt::NoModifier, 400, 12);   // off the picture: hint kept
     EXPECT_EQ(e.Host.PositionX, " X = ---");
     EXPECT_EQ(e.Host.PositionY, " Y = ---");
     EXPECT_EQ(e.Host.Hint, "Point (0)");

@@ -17,12 +17,12 @@ void ChooseTool(Editor& e, ToolButton button)
 
 void AtView(Editor& e, int x, int y, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
 {
-    e.Tools.Image1MouseDown(button, mods, x, y);
+    e.Tools.PictureMouseDown(button, mods, x, y);
 }
 
 void UpAtView(Editor& e, int x, int y, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
 {
-    e.Tools.Image1MouseUp(button, mods, x, y);
+    e.Tools.PictureMouseUp(button, mods, x, y);
 }
 
 struct Segment {
@@ -96,7 +96,7 @@ TEST(PressBackStitch, MovingAnEndPutsItOnQuarterStitches)
     e.Host.Snap = 2;
     const int32_t id = e.AddBackStitch(1, 1, 3, 1, true);
     e.Tools.MoveStartPoint2Click(ToolMode::MoveBackStitchEnd);
-    e.Tools.Image1MouseMove(Qt::NoButton, Qt::ShiftModifier, 340, 160);     // drawn straight
+    e.Tools.PictureMouseMove(Qt::NoButton, Qt::ShiftModifier, 340, 160);   // drawn straight
     EXPECT_EQ(e.Host.Feedback, (std::set<std::string>{"line 100,100 300,100"}));
     AtView(e, 340, 160);
     EXPECT_EQ(Segments(e.Model.BackStitches), (std::vector<Segment>{{1, 1, 3.5f, 1.5f}}));
@@ -171,7 +171,7 @@ TEST(PressPan, TheDragShiftsThePreviewAndTheReleasePansByWholeStitches)
     e.Host.ZoomValue = 10;
     ChooseTool(e, ToolButton::Pan);
     AtView(e, 100, 50);
-    e.Tools.Image1MouseMove(Qt::LeftButton, {}, 77, 50);
+    e.Tools.PictureMouseMove(Qt::LeftButton, {}, 77, 50);
     EXPECT_EQ(e.Host.PanOffset, QPoint(-23, 0));
     UpAtView(e, 77, 50);
     EXPECT_EQ(e.Model.PanX, 2);

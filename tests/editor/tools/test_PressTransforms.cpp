@@ -49,22 +49,22 @@ TEST(PressRotate, CentreThenAngleWithTheSnappedPreview)
     EXPECT_TRUE(e.Tools.RubberBandHidden);
     EXPECT_EQ(e.Tools.RubberBandAngle, 0);
     EXPECT_EQ(e.Host.Prompt, " Pick point that defines angle.");
-    e.Tools.Image1MouseMove(Qt::LeftButton, Qt::ShiftModifier, 30, 9);   // 20 right, 1 up: snapped to 0
+    e.Tools.PictureMouseMove(Qt::LeftButton, Qt::ShiftModifier, 30, 9);   // 20 right, 1 up: snapped to 0
     EXPECT_EQ(e.Tools.RubberBandAngle, 0);
     EXPECT_EQ(e.Tools.RubberBandEnd, QPoint(30, 10));
     EXPECT_EQ(e.Host.Feedback.count("line 10,10 30,10"), 1u);
     EXPECT_EQ(e.Host.Feedback.size(), 5u);                    // the radius and the turned box
-    e.Tools.Image1MouseMove(Qt::LeftButton, Qt::NoModifier, 10, 0);      // straight above
+    e.Tools.PictureMouseMove(Qt::LeftButton, Qt::NoModifier, 10, 0);   // straight above
     EXPECT_EQ(e.Tools.RubberBandAngle, 90);
     EXPECT_EQ(e.Tools.RubberBandEnd, QPoint(10, 0));
-    e.Tools.Image1MouseUp(Qt::LeftButton, Qt::NoModifier, 10, 0);
+    e.Tools.PictureMouseUp(Qt::LeftButton, Qt::NoModifier, 10, 0);
     EXPECT_TRUE(e.Host.Feedback.empty());
     EXPECT_EQ(e.Model.UndoLog.front(), "Title,Rotate Selected Items 90 degrees.");
     EXPECT_EQ(e.Model.PointList[0].Points, (std::vector<QPoint>{{2, -1}}));   // turned anticlockwise
 
     e.Tools.Rotate1Click();
     Down(e, {2, 2});
-    e.Tools.Image1MouseUp(Qt::LeftButton, Qt::NoModifier, 20, 5);        // 2 right, 1 up (x5)
+    e.Tools.PictureMouseUp(Qt::LeftButton, Qt::NoModifier, 20, 5);   // 2 right, 1 up (x5)
     EXPECT_EQ(e.Model.GetLastUndoTitle(), "Rotate Selected Items 26.565051177078 degrees.");
 }
 
@@ -77,12 +77,12 @@ TEST(PressMirror, AxisFromTheDragAndCopiesBeyondTheLine)
     EXPECT_EQ(e.Host.Prompt, " Pick One End of Mirror Line.");
     Down(e, {10, 5}, Qt::LeftButton, Qt::NoModifier, 1);
     EXPECT_EQ(e.Host.Prompt, " Pick End Point of Mirror Line.");
-    e.Tools.Image1MouseMove(Qt::LeftButton, Qt::NoModifier, 60, 51);    // 10 right, 26 down: vertical
+    e.Tools.PictureMouseMove(Qt::LeftButton, Qt::NoModifier, 60, 51);   // 10 right, 26 down: vertical
     EXPECT_EQ(e.Host.Feedback.count("line 50,25 50,51"), 1u);
-    e.Tools.Image1MouseMove(Qt::LeftButton, Qt::NoModifier, 65, 30);    // 15 right, 5 down: horizontal
+    e.Tools.PictureMouseMove(Qt::LeftButton, Qt::NoModifier, 65, 30);   // 15 right, 5 down: horizontal
     EXPECT_EQ(e.Host.Feedback.count("line 50,25 65,25"), 1u);
     EXPECT_EQ(e.Host.Feedback.count("line 50,25 50,51"), 0u);
-    e.Tools.Image1MouseUp(Qt::LeftButton, Qt::NoModifier, 53, 35);      // 3 right, 10 down
+    e.Tools.PictureMouseUp(Qt::LeftButton, Qt::NoModifier, 53, 35);   // 3 right, 10 down
     EXPECT_EQ(e.Model.UndoLog.front(), "Title,Vertical Mirror of Selected Items.");
     ASSERT_EQ(e.Model.PointList.size(), 2u);
     EXPECT_EQ(e.Model.PointList[1].Points, (std::vector<QPoint>{{7, 5}, {9, 5}}));
@@ -99,7 +99,7 @@ void StartLinearArray(Editor& e, ScriptedResponder& answers, int nx, int ny)
         auto& form = static_cast<LinearArrayForm&>(d);
         form.ImageWidth->setText(QString::number(nx));
         form.ImageHeight->setText(QString::number(ny));
-        form.CheckBox1->setChecked(false);
+        form.TouchingCheckBox->setChecked(false);
         return platform::mrOk;
     });
     e.Tools.LinearArray1Click();
@@ -224,7 +224,7 @@ TEST(PressVertices, NearestCornerIsPickedUpAndMovedOnTheRelease)
     Down(e, {1, 1}, Qt::LeftButton, Qt::NoModifier, 2);
     EXPECT_EQ(e.Tools.RubberBandStart, QPoint(7, 7));
     EXPECT_EQ(e.Host.Feedback.count("line 7,7 60,30"), 1u);
-    e.Tools.Image1DblClick();                                // ends the mode
+    e.Tools.PictureDblClick();   // ends the mode
     EXPECT_EQ(e.Tools.ToolMode, ToolMode::None);
     EXPECT_FALSE(e.Entry(id).Selected);
 }

@@ -65,7 +65,7 @@ TEST(ReleaseDrawing, OffThePictureLeavesTheOperationRunning)
     e.Host.InvertLine(e.Tools.RubberBandStart, QPoint(200, 20));
     e.Tools.RubberBandEnd = QPoint(200, 20);
     e.Tools.RubberBandHidden = false;
-    e.Tools.Image1MouseUp(Qt::LeftButton, Qt::NoModifier, 200, 20);   // column 40 of 30
+    e.Tools.PictureMouseUp(Qt::LeftButton, Qt::NoModifier, 200, 20);   // column 40 of 30
     EXPECT_TRUE(e.Model.LineList.empty());
     EXPECT_TRUE(e.Tools.Dragging);
     EXPECT_EQ(e.Host.Feedback.size(), 1u);
@@ -135,7 +135,7 @@ TEST(ReleaseBackStitch, SnapsLocksAndRefusesBlends)
         e.Tools.ToolMode = ToolMode::BackStitch;
         e.Press(QPoint(1, 1));
         e.Tools.MouseDownPointF = QPointF(1, 1);
-        e.Tools.Image1MouseUp(Qt::LeftButton, c.Mods, c.X, c.Y);
+        e.Tools.PictureMouseUp(Qt::LeftButton, c.Mods, c.X, c.Y);
         ASSERT_EQ(e.Model.BackStitches.size(), 1u) << c.X;
         EXPECT_EQ(e.Model.BackStitches[0].EndX, c.EndX) << c.X;
         EXPECT_EQ(e.Model.BackStitches[0].EndY, c.EndY) << c.X;
@@ -191,7 +191,7 @@ TEST(ReleasePan, WholeStitchesOnlyAndUndoable)
         e.Tools.ToolMode = ToolMode::Pan;
         e.Tools.RubberBandEnd = QPoint(50, 50);
         e.Tools.Dragging = true;
-        e.Tools.Image1MouseUp(Qt::LeftButton, Qt::NoModifier, 50 + c.Drag, 50);
+        e.Tools.PictureMouseUp(Qt::LeftButton, Qt::NoModifier, 50 + c.Drag, 50);
         EXPECT_EQ(e.Model.PanX, c.PanX);
         EXPECT_FALSE(e.Tools.Dragging);
         EXPECT_EQ(e.Model.GetLastUndoTitle(), "Pan image from 10,0 to " + std::to_string(c.PanX) + ",0");
@@ -324,9 +324,9 @@ TEST(ReleaseTransform, RotateTakesTheAngleFromThePointer)
         e.Tools.ToolMode = ToolMode::RotateObjects;
         e.Press(QPoint(10, 10));
         const QPoint start = e.Tools.RubberBandStart;
-        e.Tools.Image1MouseUp(Qt::RightButton, c.Mods, start.x() + c.To.x(), start.y() + c.To.y());
+        e.Tools.PictureMouseUp(Qt::RightButton, c.Mods, start.x() + c.To.x(), start.y() + c.To.y());
         EXPECT_EQ(e.Tools.ToolMode, ToolMode::RotateObjects);      // only the left button ends it
-        e.Tools.Image1MouseUp(Qt::LeftButton, c.Mods, start.x() + c.To.x(), start.y() + c.To.y());
+        e.Tools.PictureMouseUp(Qt::LeftButton, c.Mods, start.x() + c.To.x(), start.y() + c.To.y());
         EXPECT_EQ(e.Model.GetLastUndoTitle(), c.Title);
         EXPECT_EQ(e.Model.PointList[0].Points[0], c.Moved) << c.Title;
         EXPECT_EQ(e.Tools.ToolMode, ToolMode::None);

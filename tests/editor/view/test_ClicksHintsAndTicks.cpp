@@ -24,8 +24,8 @@ struct ClickEditor : EditorFixture {
     void Click(QPoint cell, Qt::MouseButton button = Qt::LeftButton)
     {
         const QPoint v = View(cell.x(), cell.y());
-        editor->Image1->OnMouseDown(button, button, Qt::NoModifier, v.x(), v.y());
-        editor->Image1->OnMouseUp(button, Qt::NoModifier, v.x(), v.y());
+        editor->EditorPicture->OnMouseDown(button, button, Qt::NoModifier, v.x(), v.y());
+        editor->EditorPicture->OnMouseUp(button, Qt::NoModifier, v.x(), v.y());
     }
     void Key(int key)
     {
@@ -36,12 +36,12 @@ struct ClickEditor : EditorFixture {
     int32_t Shown(QPoint cell) const
     {
         const QPoint v = View(cell.x(), cell.y());
-        return editor->Image1->Picture.Pixel(v.x(), v.y());
+        return editor->EditorPicture->Picture.Pixel(v.x(), v.y());
     }
     // Undo from the Edit menu, as the user chooses it.
     void Undo() const
     {
-        emit editor->Edit1->aboutToShow();
+        emit editor->EditMenu->aboutToShow();
         editor->Undo1->trigger();
     }
     void Open(const char* menu) const { emit editor->MenuItem(menu)->menu()->aboutToShow(); }
@@ -132,7 +132,7 @@ TEST(ClicksHintsAndTicks, RotateAndMirrorCopyWantASelectionInBothMenus)
     f->ToolButton("LineButton")->click();
     f.Click(QPoint(3, 3));
     ASSERT_EQ(f->DisplayList.size(), 1u);
-    QMenu* popup = f->PopupMenu1;
+    QMenu* popup = f->PicturePopupMenu;
     const auto enabled = [](QMenu* menu, const char* name) { return menu->findChild<QAction*>(name)->isEnabled(); };
     // A speciality stitch, which neither command turns.
     displaylist stitch;
@@ -150,10 +150,10 @@ TEST(ClicksHintsAndTicks, RotateAndMirrorCopyWantASelectionInBothMenus)
         emit popup->aboutToShow();
         EXPECT_EQ(enabled(popup, "Mirror2"), c.enabled);
         EXPECT_EQ(enabled(popup, "Rotate1"), c.enabled);
-        emit f->Edit1->aboutToShow();
-        EXPECT_EQ(enabled(f->Edit1, "Mirror2"), c.enabled);
-        EXPECT_EQ(enabled(f->Edit1, "Rotate2"), c.enabled);
-        EXPECT_EQ(enabled(f->Edit1, "Copy2"), c.line || c.stitch);
+        emit f->EditMenu->aboutToShow();
+        EXPECT_EQ(enabled(f->EditMenu, "Mirror2"), c.enabled);
+        EXPECT_EQ(enabled(f->EditMenu, "Rotate2"), c.enabled);
+        EXPECT_EQ(enabled(f->EditMenu, "Copy2"), c.line || c.stitch);
     }
 }
 
@@ -243,7 +243,7 @@ TEST(ClicksHintsAndTicks, TheDrawingToolsMenuShowsTheWidthAndFillPictures)
     const auto picture = [&](const char* item) { return f->MenuItem(item)->icon().pixmap(16, 16).toImage(); };
     for (const char* width : {"OneStitch1", "TwoStitches1", "FourStitches1"}) {
         f->MenuItem(width)->trigger();
-        emit f->DrawingTools1->aboutToShow();
+        emit f->DrawingToolsMenu->aboutToShow();
         SCOPED_TRACE(width);
         ASSERT_FALSE(f->MenuItem("LineWidth1")->icon().isNull());
         EXPECT_EQ(picture("LineWidth1"), picture(width));
@@ -251,12 +251,12 @@ TEST(ClicksHintsAndTicks, TheDrawingToolsMenuShowsTheWidthAndFillPictures)
     EXPECT_NE(picture("OneStitch1"), picture("FourStitches1"));
 
     ASSERT_TRUE(f->FillShapes);
-    emit f->DrawingTools1->aboutToShow();
+    emit f->DrawingToolsMenu->aboutToShow();
     ASSERT_FALSE(f->MenuItem("FillShape1")->icon().isNull());
     const QImage filled = picture("FillShape1");
     f->MenuItem("FillShape1")->trigger();
     ASSERT_FALSE(f->FillShapes);
-    emit f->DrawingTools1->aboutToShow();
+    emit f->DrawingToolsMenu->aboutToShow();
     EXPECT_FALSE(f->MenuItem("FillShape1")->icon().isNull());
     EXPECT_NE(picture("FillShape1"), filled);
 }

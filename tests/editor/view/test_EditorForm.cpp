@@ -91,31 +91,31 @@ TEST(EditorForm, PaletteCellsAndPicks)
         f->BlendPalette.push_back(TestThread(std::to_string(1000 + j), 0, j, 0));
     f->RangeTitle = "DMC";
     f->InitialiseEditor();
-    EXPECT_EQ(f->Image2->Picture.Height(), 20);
-    EXPECT_EQ(f->Image2->Picture.Pixel(1, 11), f->StandardPalette[15].Colour);
-    EXPECT_EQ(f->Image2->Picture.Pixel(8, 18), White);   // the cell's gap
-    f->Image2MouseMove(Qt::NoButton, 149, 9);
-    EXPECT_TRUE(f->StatusBar1->Text(4).startsWith(" DMC 114  Thread 114  R:140"));
-    f->Image2MouseMove(Qt::NoButton, 0, 10);
+    EXPECT_EQ(f->StandardPalettePicture->Picture.Height(), 20);
+    EXPECT_EQ(f->StandardPalettePicture->Picture.Pixel(1, 11), f->StandardPalette[15].Colour);
+    EXPECT_EQ(f->StandardPalettePicture->Picture.Pixel(8, 18), White);   // the cell's gap
+    f->StandardPaletteMouseMove(Qt::NoButton, 149, 9);
+    EXPECT_TRUE(f->StatusBar->Text(4).startsWith(" DMC 114  Thread 114  R:140"));
+    f->StandardPaletteMouseMove(Qt::NoButton, 0, 10);
     EXPECT_EQ(f->StatusColourIndex, 15);
-    f->Image2MouseMove(Qt::NoButton, 10, 10);   // no thread there: nothing changes
+    f->StandardPaletteMouseMove(Qt::NoButton, 10, 10);   // no thread there: nothing changes
     EXPECT_EQ(f->StatusColourIndex, 15);
-    f->Image3MouseMove(Qt::NoButton, 1, 3);
+    f->BlendPaletteMouseMove(Qt::NoButton, 1, 3);
     EXPECT_EQ(f->StatusColourIndex, 75);
     EXPECT_FALSE(f->StatusColourStandard);
 
     // Three foreground picks are one undo step back to the colour before them.
     const int32_t before = f->ForegroundColour;
-    f->Image2MouseMove(Qt::LeftButton, 15, 5);
-    f->Image2MouseMove(Qt::LeftButton, 25, 5);
-    f->Image2MouseMove(Qt::LeftButton, 35, 5);
+    f->StandardPaletteMouseMove(Qt::LeftButton, 15, 5);
+    f->StandardPaletteMouseMove(Qt::LeftButton, 25, 5);
+    f->StandardPaletteMouseMove(Qt::LeftButton, 35, 5);
     EXPECT_EQ(f->ForegroundColour, f->StandardPalette[3].Colour);
     EXPECT_EQ(std::count(f->UndoLog.begin(), f->UndoLog.end(), "Title,Change Foreground Colour"), 1);
     f->Undo1Click();
     EXPECT_EQ(f->ForegroundColour, before);
 
     // A blend picked as a drawing colour waits for its first use before blend mode starts.
-    f->Image3MouseMove(Qt::RightButton, 0, 0);
+    f->BlendPaletteMouseMove(Qt::RightButton, 0, 0);
     EXPECT_EQ(f->BackgroundColour, f->BlendPalette[0].Colour);
     EXPECT_TRUE(f->Tools.BackgroundBlendPending);
     EXPECT_FALSE(f->UseBlends);
@@ -137,10 +137,10 @@ TEST(EditorForm, SelectModeRecoloursOutlineOrFill)
     f->RebuildIdIndex();
     f->DeselectAfterOperation = false;
     f->Tools.ToolMode = 7;
-    f->Image2MouseMove(Qt::LeftButton, 35, 5);   // thread 3: outline
+    f->StandardPaletteMouseMove(Qt::LeftButton, 35, 5);   // thread 3: outline
     EXPECT_EQ(f->RectangleList[0].OutlineColour, f->StandardPalette[3].Colour);
     EXPECT_EQ(f->RectangleList[0].FillColour, Blue);
-    f->Image2MouseMove(Qt::RightButton, 25, 5);  // thread 2: fill
+    f->StandardPaletteMouseMove(Qt::RightButton, 25, 5);   // thread 2: fill
     EXPECT_EQ(f->RectangleList[0].FillColour, f->StandardPalette[2].Colour);
     EXPECT_EQ(f->Tools.ToolMode, 7);
     EXPECT_EQ(f->GetLastUndoTitle(), "Change Colour of Selected Items");
@@ -162,7 +162,7 @@ TEST(EditorForm, ZoomWheelAndKeys)
     EXPECT_EQ(f->PanX, 4);
     f->Zoom111Click();
     EXPECT_EQ(f->Zoom, f->ActualSizeZoom);
-    EXPECT_EQ(f->StatusBar1->Text(2), " Zoom = 100%");
+    EXPECT_EQ(f->StatusBar->Text(2), " Zoom = 100%");
     // Every third notch of the wheel zooms.
     const int zoom = f->Zoom;
     for (int i = 0; i < 3; ++i)
@@ -222,19 +222,19 @@ TEST(EditorForm, HelpPagesAndUndoCaption)
     platform::SetOpenDocumentHook(nullptr);
     EXPECT_TRUE(opened.endsWith("/help/mockup.html#start")) << opened.toStdString();
 
-    f->Edit1Click();
+    f->EditMenuPopup();
     EXPECT_EQ(f->Undo1->text(), "Undo: No Undo's Available");
     EXPECT_FALSE(f->Undo1->isEnabled());
     f->AddUndoTitle("Delete Selected Items");
-    f->Edit1Click();
+    f->EditMenuPopup();
     EXPECT_EQ(f->Undo1->text(), "Undo 'Delete Selected Items'");
     EXPECT_TRUE(f->Undo1->isEnabled());
 
     // Right-clicking a line-width button shows only the line-width item.
     f->ShowHintInStatusBar("Line Width 2");
-    f->PopupMenu2Popup();
+    f->WhatsThisMenuPopup();
     int shown = 0;
-    for (QAction* item : f->PopupMenu2->actions())
+    for (QAction* item : f->WhatsThisMenu->actions())
         if (item->isVisible()) {
             ++shown;
             EXPECT_EQ(item->objectName(), "LineWidthHelp");
@@ -262,8 +262,8 @@ TEST(EditorForm, ClipboardCopiesAndPasteAsBlock)
     f->RedrawImage();
     f->CopyDisplayedImage1Click();
     ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
-    EXPECT_EQ(copied.Width(), std::min(3 * 8, f->Image1->Picture.Width()));
-    EXPECT_EQ(copied.Height(), std::min(2 * 8, f->Image1->Picture.Height()));
+    EXPECT_EQ(copied.Width(), std::min(3 * 8, f->EditorPicture->Picture.Width()));
+    EXPECT_EQ(copied.Height(), std::min(2 * 8, f->EditorPicture->Picture.Height()));
 
     platform::Bitmap pasted(3, 2);
     pasted.SetPixel(1, 0, 0x0000F0);   // near red 321? nearer black: a thread either way
@@ -480,10 +480,10 @@ TEST(EditorForm, ReplaceColourMakesOnePencilObject)
     f->BasePicture.SetPixel(0, 1, Red);
     f->InitialiseEditor();
     f->Tools.ToolMode = 36;
-    f->Image2MouseMove(Qt::LeftButton, 25, 5);   // not red: thread 321
+    f->StandardPaletteMouseMove(Qt::LeftButton, 25, 5);   // not red: thread 321
     EXPECT_EQ(f->Tools.ToolMode, 37);
     f->ReplaceFromColour = Red;
-    f->Image2MouseMove(Qt::LeftButton, 5, 5);    // thread 310
+    f->StandardPaletteMouseMove(Qt::LeftButton, 5, 5);   // thread 310
     ASSERT_EQ(f->PointList.size(), 1u);
     EXPECT_EQ(f->PointList[0].Points, (std::vector<QPoint>{{0, 1}, {1, 0}}));
     EXPECT_EQ(f->PointList[0].Colour, 0);
@@ -553,18 +553,19 @@ TEST(EditorForm, ToolsAndPalettesFitTheWindow)
     QCoreApplication::processEvents();
 
     // Every tool button shows without scrolling the tool column of a window 665 pixels high.
-    const auto* tools = static_cast<QScrollArea*>(f->Panel2);
-    const int column = 665 - f->MainMenu1->height() - f->StatusBar1->height();
+    const auto* tools = static_cast<QScrollArea*>(f->ToolPanel);
+    const int column = 665 - f->MenuBar->height() - f->StatusBar->height();
     for (const char* name : {"ZoomInButton", "ZoomOutButton", "Zoom1to1Button", "PanButton"}) {
         const QToolButton* button = f->ToolButton(name);
         EXPECT_LE(button->mapTo(tools->widget(), QPoint(0, button->height())).y(), column) << name;
     }
     // The standard palette's last column shows whole; the blend palette's caption clears the swatches.
-    const auto* palettes = static_cast<QScrollArea*>(f->Panel1);
-    EXPECT_LE(f->Image2->geometry().right() + 1, f->Panel1Contents->width());
-    EXPECT_LE(f->Image2->mapTo(palettes->viewport(), QPoint(150, 0)).x(), palettes->viewport()->width());
+    const auto* palettes = static_cast<QScrollArea*>(f->PalettePanel);
+    EXPECT_LE(f->StandardPalettePicture->geometry().right() + 1, f->PalettePanelContents->width());
+    EXPECT_LE(f->StandardPalettePicture->mapTo(palettes->viewport(), QPoint(150, 0)).x(),
+              palettes->viewport()->width());
     for (const QWidget* swatch : {static_cast<QWidget*>(f->Foreground), static_cast<QWidget*>(f->Background),
                                   static_cast<QWidget*>(f->FabricColour)})
-        EXPECT_FALSE(swatch->geometry().intersects(f->Label2->geometry()));
-    EXPECT_GE(f->Image3->y(), f->Label2->y() + f->Label2->height());
+        EXPECT_FALSE(swatch->geometry().intersects(f->BlendPaletteTitle->geometry()));
+    EXPECT_GE(f->BlendPalettePicture->y(), f->BlendPaletteTitle->y() + f->BlendPaletteTitle->height());
 }

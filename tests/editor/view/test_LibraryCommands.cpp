@@ -48,9 +48,9 @@ TEST(LibraryCommands, AddPlaceDeleteAndSave)
     dialogs.Modal([](QDialog& d) {
         auto& add = dynamic_cast<TAddToLibraryForm&>(d);
         EXPECT_EQ(add.SizeText, "3x2");
-        add.Edit1->setText("Ro,se");
-        add.CheckBox1->setChecked(true);
-        add.Edit1Change();
+        add.ItemNameEdit->setText("Ro,se");
+        add.IncludeSizeCheckBox->setChecked(true);
+        add.ItemNameChange();
         return platform::mrOk;
     });
     f->AddtoBlockLibrary1Click();
@@ -69,8 +69,8 @@ TEST(LibraryCommands, AddPlaceDeleteAndSave)
     // The tool places the current library block where the pointer is pressed.
     f->ToolButton("InsertBlockLibraryButton")->click();
     EXPECT_EQ(f->Tools.ToolMode, ToolMode::InsertLibraryBlock);
-    f->Image1->OnMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, 6 * 5 + 2, 5 * 5 + 2);
-    f->Image1->OnMouseUp(Qt::LeftButton, Qt::NoModifier, 6 * 5 + 2, 5 * 5 + 2);
+    f->EditorPicture->OnMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, 6 * 5 + 2, 5 * 5 + 2);
+    f->EditorPicture->OnMouseUp(Qt::LeftButton, Qt::NoModifier, 6 * 5 + 2, 5 * 5 + 2);
     ASSERT_EQ(f->BlockList.size(), 2u);
     EXPECT_EQ(f->BlockList[1].Points.size(), 2u);
 
@@ -100,7 +100,7 @@ TEST(LibraryCommands, ExportAndImportGoThroughTheFileDialogs)
     AddSelectedBlock(*f);
     ScriptedResponder dialogs;
     dialogs.Modal([](QDialog& d) {
-        dynamic_cast<TAddToLibraryForm&>(d).Edit1->setText("Star");
+        dynamic_cast<TAddToLibraryForm&>(d).ItemNameEdit->setText("Star");
         return platform::mrOk;
     });
     f->AddtoBlockLibrary1Click();
@@ -141,7 +141,7 @@ TEST(LibraryCommands, SpecialityStitchItemsFromBackStitches)
     dialogs.Modal([](QDialog& d) {
         auto& add = dynamic_cast<TAddToLibraryForm&>(d);
         EXPECT_EQ(add.SizeText, "2x3");
-        add.Edit1->setText("Cross");
+        add.ItemNameEdit->setText("Cross");
         return platform::mrOk;
     });
     f->CreateSpeciality1Click();

@@ -25,11 +25,12 @@ struct PopupEditor : EditorFixture {
     }
     void Stroke(QPoint from, QPoint to)
     {
-        editor->Image1->OnMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, from.x() * 5 + 2, from.y() * 5 + 2);
-        editor->Image1->OnMouseMove(Qt::LeftButton, Qt::NoModifier, to.x() * 5 + 2, to.y() * 5 + 2);
-        editor->Image1->OnMouseUp(Qt::LeftButton, Qt::NoModifier, to.x() * 5 + 2, to.y() * 5 + 2);
+        editor->EditorPicture->OnMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, from.x() * 5 + 2,
+                                           from.y() * 5 + 2);
+        editor->EditorPicture->OnMouseMove(Qt::LeftButton, Qt::NoModifier, to.x() * 5 + 2, to.y() * 5 + 2);
+        editor->EditorPicture->OnMouseUp(Qt::LeftButton, Qt::NoModifier, to.x() * 5 + 2, to.y() * 5 + 2);
     }
-    QAction* Popup(const char* name) const { return editor->PopupMenu1->findChild<QAction*>(name); }
+    QAction* Popup(const char* name) const { return editor->PicturePopupMenu->findChild<QAction*>(name); }
     void Open(QMenu* menu) const { emit menu->aboutToShow(); }
 };
 } // namespace
@@ -40,7 +41,7 @@ TEST(PopupMenu, ItemsFollowTheSelection)
     ASSERT_EQ(f->DisplayList.size(), 3u);
     // Captions and order of the commands on the selection.
     QStringList captions;
-    for (QAction* item : f->PopupMenu1->actions())
+    for (QAction* item : f->PicturePopupMenu->actions())
         if (!item->isSeparator())
             captions << item->text();
     EXPECT_EQ(captions.mid(0, 10), QStringList({"Bring to Front", "Forward One", "Back One", "Send to Back",
@@ -59,22 +60,23 @@ TEST(PopupMenu, ItemsFollowTheSelection)
         for (size_t i = 0; i < 3; ++i)
             f->DisplayList[i].Selected = c.selected[i];
         const bool any = c.order;
-        f.Open(f->PopupMenu1);
+        f.Open(f->PicturePopupMenu);
         SCOPED_TRACE(testing::Message() << c.selected[0] << c.selected[1] << c.selected[2]);
-        for (const char* item : {"BringtoFront1", "ForwardOne1", "BackOne1", "SendtoBack1", "N45"})
+        for (const char* item : {"BringtoFront1", "ForwardOne1", "BackOne1", "SendtoBack1", "OrderSeparator"})
             EXPECT_EQ(f.Popup(item)->isVisible(), c.order) << item;
         EXPECT_EQ(f.Popup("HideSelected1")->isVisible(), any);
         for (const char* item : {"Cut2", "Copy2", "Move2"})
             EXPECT_EQ(f.Popup(item)->isEnabled(), any) << item;
         EXPECT_EQ(f.Popup("Mirror2")->isEnabled(), any);
         EXPECT_EQ(f.Popup("Rotate1")->isEnabled(), any);
-        EXPECT_TRUE(f.Popup("N30")->isVisible());
+        EXPECT_TRUE(f.Popup("EditObjectsSeparator")->isVisible());
         EXPECT_TRUE(f.Popup("EditPencilObject1")->isVisible());
         EXPECT_EQ(f.Popup("EditPencilObject1")->isEnabled(), c.pencilEdit);
         EXPECT_TRUE(f.Popup("EditLine1")->isVisible());
         EXPECT_EQ(f.Popup("EditLine1")->isEnabled(), bool(c.selected[1]));
         // No erase objects or blocks in the drawing.
-        for (const char* item : {"EditEraseItem1", "EditFloodFill", "EditBackStitches1", "N31", "EditBlock2", "EditBlock1"})
+        for (const char* item :
+             {"EditEraseItem1", "EditFloodFill", "EditBackStitches1", "BlockEditSeparator", "EditBlock2", "EditBlock1"})
             EXPECT_FALSE(f.Popup(item)->isVisible()) << item;
     }
 }
@@ -83,7 +85,7 @@ TEST(PopupMenu, CommandReachesTheSelection)
 {
     PopupEditor f;
     f->DisplayList[2].Selected = true;
-    f.Open(f->PopupMenu1);
+    f.Open(f->PicturePopupMenu);
     f.Popup("HideSelected1")->trigger();
     EXPECT_TRUE(f->DisplayList[0].Visible);
     EXPECT_FALSE(f->DisplayList[2].Visible);
@@ -197,7 +199,7 @@ struct EveryKindEditor : PopupEditor {
     // submenu `submenu`; null when either is hidden or disabled.
     QAction* Reach(const char* submenu, const QString& caption)
     {
-        Open(editor->PopupMenu1);
+        Open(editor->PicturePopupMenu);
         QAction* parent = Popup(submenu);
         if (!parent || !parent->isVisible() || !parent->isEnabled())
             return nullptr;
@@ -244,20 +246,20 @@ TEST(PopupMenu, PickColourItemsEnterTheirModes)
         SCOPED_TRACE(c.Caption);
         f->ToolButton("SelectButton")->click();
         f.SelectKind(c.Kind);
-        f->StatusBar1->SetText(4, "before");
+        f->StatusBar->SetText(4, "before");
         QAction* item = f.Reach(c.Submenu, c.Caption);
         ASSERT_NE(item, nullptr);
         item->trigger();
         EXPECT_EQ(f->Tools.ToolMode, c.Mode);
         EXPECT_FALSE(f->ToolButton("SelectButton")->isChecked());
-        EXPECT_EQ(f->StatusBar1->Text(4), c.Prompt ? QString(c.Prompt) : QString("before"));
+        EXPECT_EQ(f->StatusBar->Text(4), c.Prompt ? QString(c.Prompt) : QString("before"));
     }
 
     // In blend mode the stitch kinds say they take no blends.
     f->UseBlends = true;
     f.SelectKind(DisplayType::BackStitch);
     f.Reach("EditBackStitches1", "Pick Back Stitch Colour")->trigger();
-    EXPECT_EQ(f->StatusBar1->Text(4), " Pick Back Stitch Colour (No Blended Colours)");
+    EXPECT_EQ(f->StatusBar->Text(4), " Pick Back Stitch Colour (No Blended Colours)");
 
     // The next press recolours the selection.
     f.SelectKind(DisplayType::Line);
@@ -353,21 +355,21 @@ TEST(PopupMenu, SpecialityStitchAndBlockCommands)
     f->StitchLibrary.SpecialityStitchLibrary[0].ColoursOutsidePalette = 1;
     f.SelectKind(DisplayType::SpecialityStitch);
     EXPECT_EQ(f.Reach("EditSpecialityStitches1", "Use Default Stitch Colour"), nullptr);
-    f.Open(f->Settings1);
+    f.Open(f->SettingsMenu);
     EXPECT_FALSE(f->MenuItem("SpecialityStitchesUseDefCols1")->isEnabled());
     f->StitchLibrary.SpecialityStitchLibrary[0].ColoursOutsidePalette = 0;
-    f.Open(f->Settings1);
+    f.Open(f->SettingsMenu);
     EXPECT_TRUE(f->MenuItem("SpecialityStitchesUseDefCols1")->isEnabled());
 
     f.SelectKind(DisplayType::Block, true);
-    f.Open(f->PopupMenu1);
+    f.Open(f->PicturePopupMenu);
     ASSERT_TRUE(f.Popup("LinkBlocks1")->isEnabled());
     EXPECT_TRUE(f.Popup("BreakLink1")->isEnabled());
     EXPECT_FALSE(f.Popup("EditBlock1")->isEnabled());
     f.Popup("LinkBlocks1")->trigger();
     EXPECT_TRUE(f->BlockList[1].Linked);
     EXPECT_EQ(f->BlockList[1].LinkedBlock, f->BlockList[0].ItemNumber);
-    f.Open(f->PopupMenu1);
+    f.Open(f->PicturePopupMenu);
     f.Popup("BreakLink1")->trigger();
     EXPECT_FALSE(f->BlockList[1].Linked);
 }

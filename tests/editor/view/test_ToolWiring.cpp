@@ -20,15 +20,15 @@ struct WiredEditor : EditorFixture {
     static QPoint View(int x, int y) { return QPoint(x * 5 + 2, y * 5 + 2); }
     void Press(QPoint v, Qt::MouseButton button = Qt::LeftButton)
     {
-        editor->Image1->OnMouseDown(button, button, Qt::NoModifier, v.x(), v.y());
+        editor->EditorPicture->OnMouseDown(button, button, Qt::NoModifier, v.x(), v.y());
     }
     void Move(QPoint v, Qt::MouseButtons held = Qt::LeftButton)
     {
-        editor->Image1->OnMouseMove(held, Qt::NoModifier, v.x(), v.y());
+        editor->EditorPicture->OnMouseMove(held, Qt::NoModifier, v.x(), v.y());
     }
     void Release(QPoint v, Qt::MouseButton button = Qt::LeftButton)
     {
-        editor->Image1->OnMouseUp(button, Qt::NoModifier, v.x(), v.y());
+        editor->EditorPicture->OnMouseUp(button, Qt::NoModifier, v.x(), v.y());
     }
     // A one-segment library stitch, so that the speciality-stitch tool is available.
     void LoadStitchLibrary()
@@ -134,7 +134,7 @@ TEST(ToolWiring, MenuItemsReachTheTools)
 
     // The menus show the tools' states when they open.
     f->ToolButton("LineButton")->click();
-    emit f->DrawingTools1->aboutToShow();
+    emit f->DrawingToolsMenu->aboutToShow();
     EXPECT_TRUE(f->MenuItem("Line1")->isChecked());
     EXPECT_FALSE(f->MenuItem("Pencil1")->isChecked());
 }
@@ -206,16 +206,16 @@ TEST(ToolWiring, DrawingWithABlendFromThePaletteStartsBlendMode)
     f.LoadStitchLibrary();
     f->BlendPalette = {TestThread("1001", 120, 60, 30)};
     f->MenuItem("BlendColours1")->trigger();
-    ASSERT_TRUE(f->Image3->isVisibleTo(f.editor.get()));
+    ASSERT_TRUE(f->BlendPalettePicture->isVisibleTo(f.editor.get()));
     f->DrawPalettes();
-    f->Image3->OnMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, 0, 0);
+    f->BlendPalettePicture->OnMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, 0, 0);
     ASSERT_EQ(f->ForegroundColour, f->BlendPalette[0].Colour);
     EXPECT_FALSE(f->UseBlends);
 
     // The speciality stitch refuses the blend and places nothing.
     f->ToolButton("SpecialityStitchButton")->click();
     f.Press(WiredEditor::View(2, 2));
-    EXPECT_EQ(f->StatusBar1->Text(4), " Blended Colours cannot be used in Speciality Stitches");
+    EXPECT_EQ(f->StatusBar->Text(4), " Blended Colours cannot be used in Speciality Stitches");
     EXPECT_TRUE(f->LibraryReferences.empty());
 
     // The pencil draws with it and the editor is in blend mode from then on.
@@ -231,14 +231,14 @@ TEST(ToolWiring, ColourSpaceDivisionsReachTheNearestThreadSearch)
 {
     WiredEditor f;
     f->MenuItem("StandardColoursOnly1")->trigger();
-    emit f->Settings1->aboutToShow();
+    emit f->SettingsMenu->aboutToShow();
     EXPECT_EQ(f->MenuItem("SetColourSpaceDivisions1")->text(), "Set # of Colour Space Divisions (17)");
     const int32_t grey = 60 | 60 << 8 | 60 << 16;
     EXPECT_EQ(f->NearestStandardColour(grey), f->StandardPalette[3].Colour);   // 60 stays 60: "699" is nearer
     ScriptedResponder dialogs;
     dialogs.Input(true, "2");
     f->MenuItem("SetColourSpaceDivisions1")->trigger();
-    emit f->Settings1->aboutToShow();
+    emit f->SettingsMenu->aboutToShow();
     EXPECT_EQ(f->MenuItem("SetColourSpaceDivisions1")->text(), "Set # of Colour Space Divisions (2)");
     EXPECT_EQ(f->NearestStandardColour(grey), f->StandardPalette[0].Colour);   // 60 becomes 0: black
 }
@@ -260,8 +260,8 @@ TEST(ToolWiring, AnEllipseKeepsTheBoxOfItsTwoStitches)
 
     // Change Size from the pop-up menu stores the pressed stitch the same way.
     f->DisplayList[0].Selected = true;
-    emit f->PopupMenu1->aboutToShow();
-    QAction* submenu = f->PopupMenu1->findChild<QAction*>("EditEllipseCircle1");
+    emit f->PicturePopupMenu->aboutToShow();
+    QAction* submenu = f->PicturePopupMenu->findChild<QAction*>("EditEllipseCircle1");
     ASSERT_TRUE(submenu && submenu->isEnabled());
     emit submenu->menu()->aboutToShow();
     f->MenuItem("ChangeSize2")->trigger();
@@ -296,13 +296,13 @@ TEST(ToolWiring, TextHeightsAndWidthHints)
 TEST(ToolWiring, PlacingToolsShowTheirItemsAsCursorAndGlyph)
 {
     WiredEditor f;
-    const auto pixelOf = [&](QPoint at) { return f->Image1->cursor().pixmap().toImage().pixelColor(at); };
+    const auto pixelOf = [&](QPoint at) { return f->EditorPicture->cursor().pixmap().toImage().pixelColor(at); };
 
     // The stitch's segment, 30 pixels per stitch, and the hot spot's mark.
     f.LoadStitchLibrary();
     f->ToolButton("SpecialityStitchButton")->click();
-    ASSERT_EQ(f->Image1->cursor().shape(), Qt::BitmapCursor);
-    EXPECT_EQ(f->Image1->cursor().hotSpot(), QPoint(1, 1));
+    ASSERT_EQ(f->EditorPicture->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(f->EditorPicture->cursor().hotSpot(), QPoint(1, 1));
     EXPECT_EQ(pixelOf({20, 0}), QColor(Qt::black));
     EXPECT_EQ(pixelOf({20, 10}).alpha(), 0);
     EXPECT_EQ(pixelOf({2, 2}), QColor(Qt::black));
@@ -314,7 +314,7 @@ TEST(ToolWiring, PlacingToolsShowTheirItemsAsCursorAndGlyph)
     EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
     button->click();
     ASSERT_EQ(f->Tools.ToolMode, ToolMode::InsertLibraryBlock);
-    ASSERT_EQ(f->Image1->cursor().shape(), Qt::BitmapCursor);
+    ASSERT_EQ(f->EditorPicture->cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(pixelOf({3, 3}), QColor(Qt::red));
     EXPECT_EQ(pixelOf({4, 3}).alpha(), 0);
     EXPECT_EQ(pixelOf({1, 1}), QColor(Qt::black));
