@@ -232,7 +232,7 @@ TEST(ConversionEquivalence, SharedPassGivesThePictureOfOnePass)
     std::vector<DMCColourData> threads = makeThreads(rng);
     std::uniform_int_distribution<int> c(0, 255);
     for (int i = 0; i < 200; ++i)
-        threads.push_back(MakeThread("r" + std::to_string(i), c(rng) / 4 * 4, c(rng) / 4 * 4, c(rng) / 4 * 4));
+        threads.push_back(MakeThread(std::string("r").append(std::to_string(i)), c(rng) / 4 * 4, c(rng) / 4 * 4, c(rng) / 4 * 4));
     threads.push_back(threads[20]);   // the same colour twice: the first must win
     const std::vector<TweedColourData> blendList = makeBlends(threads);
     const int32_t fabric = threads[5].Colour;
