@@ -11,6 +11,8 @@
 # written to build-fuzz/findings/<target>/; each log to build-fuzz/logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Paths inside the tree are hashed relative to it, so clones in other folders share the compiler cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 seconds=${1:-600}
 shift || true
 targets=("$@")

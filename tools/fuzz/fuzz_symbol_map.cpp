@@ -1,16 +1,21 @@
-// The symbol map file, for the built-in length and for a negative setting.
-#include "tools/fuzz/FuzzInput.h"
+// The symbol map file as the window loads it, for the built-in number of
+// symbols and for a negative setting, drawn in the symbol strip of a chart;
+// the map as the symbol dialogs save it must read back as it was.
+#include "tools/fuzz/FuzzWindow.h"
 #include "symbols/SymbolMapFile.h"
-#include <stdexcept>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = fuzz::WriteInput(data, size, ".csv");
-    std::vector<symboltoglyphxref> map;
-    try {
-        LoadSymbolMap(path, 602, map);
-        LoadSymbolMap(path, -1, map);
-    } catch (const std::runtime_error&) {
+    TPlanForm& window = fuzz::Window();
+    fuzz::WriteFile(platform::AppFile(SymbolMapFileName), reinterpret_cast<const char*>(data), size);
+    for (const int32_t symbols : {-1, 602}) {
+        window.NumberofSymbols = symbols;
+        window.LoadSymbolToGlyphXRef();
+        window.AfterKeyChanged();
     }
+    std::vector<symboltoglyphxref> again = DefaultSymbolMap(int(window.SymbolMap.size()));
+    ApplySymbolMapLines(SymbolMapLines(window.SymbolMap), again);
+    if (again != window.SymbolMap)
+        fuzz::Fail("the symbol map does not read back as it was saved");
     return 0;
 }
