@@ -382,14 +382,16 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
         loaded = ReadWindowsMetafile(path, toQRgb(background), reducedTo);
     } else {
         // The codec follows the file's content; the extension only decides
-        // whether the file is offered as a picture at all. PNG and plain BMP
-        // files are decoded row by row, straight to the size wanted.
+        // whether the file is offered as a picture at all. PNG, GIF and plain
+        // BMP files are decoded row by row, straight to the size wanted.
         const QByteArray kind = PictureContentKind(path);
         std::optional<DecodedPicture> decoded;
         if (kind == "png")
             decoded = DecodePng(path, toQRgb(background), reducedTo, LargestPicturePixels);
         else if (kind == "bmp")
             decoded = DecodeBmpInBands(path, toQRgb(background), reducedTo, LargestPicturePixels);
+        else if (kind == "gif")
+            decoded = DecodeGif(path, toQRgb(background), reducedTo, LargestPicturePixels);
         if (decoded) {
             if (int64_t(decoded->Declared.width()) * decoded->Declared.height() > LargestPicturePixels)
                 throw PictureError(tooLarge(path, decoded->Declared));
@@ -416,8 +418,6 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
             loaded = flatten(std::move(raw), toQRgb(background));
             if (kind == "jpeg")
                 whole = JpegFileComplete(path);
-            else if (kind == "gif")
-                whole = GifFileComplete(path);
         }
     }
     if (loaded.isNull() || loaded.width() == 0 || loaded.height() == 0)

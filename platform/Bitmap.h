@@ -71,11 +71,11 @@ public:
     // Transparent parts are laid over `background` (a colour value).
     // Throws PictureError with a clear message when the file cannot be decoded.
     // A picture that is only wanted smaller names that size in `reducedTo`:
-    // a JPEG is then decoded at a fraction of its size and scaled, a PNG or a
-    // plain BMP row by row, each pixel the one nearest its place (colours stay
-    // exact), and a metafile drawn, straight to it, which saves the time and
-    // memory of the whole picture; other pictures (GIF, compressed BMP) come
-    // whole, for the caller to shrink.
+    // a JPEG is then decoded at a fraction of its size and scaled, a PNG, a
+    // GIF or a plain BMP row by row, each pixel the one nearest its place
+    // (colours stay exact), and a metafile drawn, straight to it, which saves
+    // the time and memory of the whole picture; a compressed BMP comes whole,
+    // for the caller to shrink.
     // Returns false when the file ends or breaks off before the whole
     // picture: what was read is loaded, the rest is the background (a JPEG's
     // decoder fills it grey).

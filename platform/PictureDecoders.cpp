@@ -433,6 +433,200 @@ std::optional<DecodedPicture> DecodeBmpInBands(const QString& path, QRgb backgro
     return out;
 }
 
+std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QSize reducedTo, int64_t largestPixels)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 size = file.size();
+    const uchar* d = size >= 13 ? file.map(0, size) : nullptr;
+    if (!d || std::memcmp(d, "GIF8", 4) != 0)
+        return std::nullopt;
+    const auto u16 = [d](qint64 at) { return int(d[at] | d[at + 1] << 8); };
+    const int screenWidth = u16(6), screenHeight = u16(8);
+    if (screenWidth == 0 || screenHeight == 0)
+        return std::nullopt;
+    DecodedPicture out;
+    out.Declared = QSize(screenWidth, screenHeight);
+    if (int64_t(screenWidth) * screenHeight > largestPixels)
+        return out;
+    const auto tableBytes = [](uchar flags) { return flags & 0x80 ? qint64(3) << ((flags & 7) + 1) : 0; };
+    const uchar* globalTable = d + 13;
+    qint64 globalCount = tableBytes(d[10]) / 3;
+    qint64 pos = 13 + globalCount * 3;
+    int transparent = -1;
+    // The blocks before the first picture: extensions, of which the graphic
+    // control gives the transparent colour.
+    while (pos + 1 < size && d[pos] == 0x21) {
+        const uchar label = d[pos + 1];
+        pos += 2;
+        if (label == 0xF9 && pos + 5 <= size && d[pos] == 4 && (d[pos + 1] & 1))
+            transparent = d[pos + 4];
+        while (pos < size && d[pos] != 0)
+            pos += 1 + d[pos];
+        ++pos;
+    }
+    if (pos + 10 > size || d[pos] != 0x2C)
+        return std::nullopt;
+    const int left = u16(pos + 1), top = u16(pos + 3), width = u16(pos + 5), height = u16(pos + 7);
+    const uchar flags = d[pos + 9];
+    pos += 10;
+    const uchar* table = globalTable;
+    qint64 colours = globalCount;
+    if (flags & 0x80) {
+        table = d + pos;
+        colours = tableBytes(flags) / 3;
+        pos += colours * 3;
+    }
+    if (pos >= size || width == 0 || height == 0)
+        return std::nullopt;
+    const int minimumCodeSize = d[pos++];
+    if (minimumCodeSize < 2 || minimumCodeSize > 11)
+        return std::nullopt;
+
+    const QSize target = reducedTo.isValid() && !reducedTo.isEmpty() ? reducedTo : out.Declared;
+    QImage image = newImage(target, background);
+    if (image.isNull())
+        return std::nullopt;
+    const int tw = target.width(), th = target.height();
+    // The target rows each screen row gives: a run, as the nearest source rises with the target.
+    std::vector<int> firstTarget(size_t(screenHeight) + 1, th);
+    for (int y = th - 1; y >= 0; --y)
+        firstTarget[size_t(NearestSource(y, th, screenHeight))] = y;
+    std::vector<int> sourceColumn(static_cast<size_t>(tw));
+    for (int x = 0; x < tw; ++x)
+        sourceColumn[size_t(x)] = NearestSource(x, tw, screenWidth);
+    std::vector<uchar> row(static_cast<size_t>(width));
+    const auto emitRow = [&](int frameRow) {
+        const int screenRow = top + frameRow;
+        if (screenRow >= screenHeight)
+            return;
+        for (int y = firstTarget[size_t(screenRow)]; y < th && NearestSource(y, th, screenHeight) == screenRow; ++y) {
+            QRgb* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < tw; ++x) {
+                const int column = sourceColumn[size_t(x)] - left;
+                if (column < 0 || column >= width)
+                    continue;
+                const int index = row[size_t(column)];
+                to[x] = index == transparent ? (background | 0xFF000000u)
+                        : index < colours    ? qRgb(table[index * 3], table[index * 3 + 1], table[index * 3 + 2])
+                                             : qRgb(0, 0, 0);
+            }
+        }
+    };
+
+    // The picture's data: sub-blocks of codes, least significant bit first.
+    qint64 blockEnd = pos;
+    uint32_t bits = 0;
+    int bitCount = 0;
+    const auto nextByte = [&](uchar& byte) {
+        if (pos >= blockEnd) {
+            if (blockEnd >= size || d[blockEnd] == 0)
+                return false;
+            pos = blockEnd + 1;
+            blockEnd = pos + d[blockEnd];
+            if (blockEnd > size)
+                blockEnd = size;
+            if (pos >= blockEnd)
+                return false;
+        }
+        byte = d[pos++];
+        return true;
+    };
+    const int clear = 1 << minimumCodeSize, end = clear + 1;
+    int codeSize = minimumCodeSize + 1, next = clear + 2, previous = -1, first = 0;
+    std::vector<uint16_t> prefix(4096);
+    std::vector<uchar> suffix(4096), stack;
+    stack.reserve(4097);
+    for (int i = 0; i < clear; ++i)
+        suffix[size_t(i)] = uchar(i);
+    static const int passStart[] = {0, 4, 2, 1}, passStep[] = {8, 8, 4, 2};
+    const bool interlaced = flags & 0x40;
+    int pass = 0, frameRow = 0, rowsDone = 0, column = 0;
+    bool done = false;
+    while (!done) {
+        while (bitCount < codeSize) {
+            uchar byte = 0;
+            if (!nextByte(byte)) {
+                done = true;
+                break;
+            }
+            bits |= uint32_t(byte) << bitCount;
+            bitCount += 8;
+        }
+        if (done)
+            break;
+        int code = int(bits & ((1u << codeSize) - 1));
+        bits >>= codeSize;
+        bitCount -= codeSize;
+        if (code == clear) {
+            codeSize = minimumCodeSize + 1;
+            next = clear + 2;
+            previous = -1;
+            continue;
+        }
+        if (code == end)
+            break;
+        stack.clear();
+        const int read = code;
+        if (previous == -1) {
+            if (code > clear)
+                break;
+            stack.push_back(uchar(code));
+            first = code;
+        } else {
+            if (code > next || (code == next && next >= 4096))
+                break;
+            if (code == next) {
+                stack.push_back(uchar(first));
+                code = previous;
+            }
+            while (code > clear && stack.size() < 4097) {
+                stack.push_back(suffix[size_t(code)]);
+                code = prefix[size_t(code)];
+            }
+            if (code >= clear)
+                break;
+            first = code;
+            stack.push_back(uchar(first));
+            if (next < 4096) {
+                prefix[size_t(next)] = uint16_t(previous);
+                suffix[size_t(next)] = uchar(first);
+                ++next;
+                if (next == (1 << codeSize) && codeSize < 12)
+                    ++codeSize;
+            }
+        }
+        previous = read;
+        for (auto it = stack.rbegin(); it != stack.rend() && !done; ++it) {
+            row[size_t(column++)] = *it;
+            if (column < width)
+                continue;
+            column = 0;
+            emitRow(frameRow);
+            if (++rowsDone == height) {
+                done = true;
+                break;
+            }
+            if (!interlaced) {
+                ++frameRow;
+            } else {
+                frameRow += passStep[pass];
+                while (frameRow >= height && pass < 3)
+                    frameRow = passStart[++pass];
+            }
+        }
+    }
+    out.Incomplete = rowsDone < height;
+    if (rowsDone == 0) {
+        out.Problem = "it holds no rows of pixels";
+        return out;
+    }
+    out.Image = std::move(image);
+    out.DecoderPeakBytes = row.size() + stack.capacity() + 4096 * 3 + (sourceColumn.size() + firstTarget.size()) * 4;
+    return out;
+}
+
 bool JpegFileComplete(const QString& path)
 {
     QFile file(path);
@@ -468,44 +662,6 @@ bool JpegFileComplete(const QString& path)
             while (pos + 1 < size && !(d[pos] == 0xFF && d[pos + 1] != 0 && d[pos + 1] != 0xFF &&
                                        !(d[pos + 1] >= 0xD0 && d[pos + 1] <= 0xD7)))
                 ++pos;
-        }
-    }
-    return false;
-}
-
-bool GifFileComplete(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    const qint64 size = file.size();
-    const uchar* d = file.map(0, size);
-    if (!d || size < 13)
-        return true;
-    const auto table = [](uchar flags) { return flags & 0x80 ? qint64(3) << ((flags & 7) + 1) : 0; };
-    qint64 pos = 13 + table(d[10]);
-    // Skips data sub-blocks from `pos`; false when the file ends among them.
-    const auto subBlocks = [&]() {
-        while (pos < size) {
-            const uchar n = d[pos++];
-            if (n == 0)
-                return true;
-            pos += n;
-        }
-        return false;
-    };
-    while (pos < size) {
-        if (d[pos] == 0x21) {
-            pos += 2;
-            if (!subBlocks())
-                return false;
-        } else if (d[pos] == 0x2C) {
-            if (pos + 10 > size)
-                return false;
-            pos += 10 + table(d[pos + 9]) + 1;   // descriptor, colour table, code size
-            return subBlocks();
-        } else {
-            return true;   // the trailer or damage: the decoder tells
         }
     }
     return false;

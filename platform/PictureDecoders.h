@@ -1,8 +1,9 @@
 #pragma once
 // The decoders of raster picture files whose memory the program bounds
-// itself: PNG row by row through libpng, uncompressed BMP in bands of rows,
-// each straight to the size wanted, and the tests that tell whether a JPEG or
-// GIF file holds its whole picture. Bitmap::LoadFromFile uses them.
+// itself, each straight to the size wanted: PNG row by row through libpng,
+// uncompressed BMP in bands of rows, a GIF's first picture as it is
+// unpacked; and the test that tells whether a JPEG file holds its whole
+// picture. Bitmap::LoadFromFile uses them.
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -44,10 +45,15 @@ DecodedPicture DecodePng(const QString& path, QRgb background, QSize reducedTo, 
 std::optional<DecodedPicture> DecodeBmpInBands(const QString& path, QRgb background, QSize reducedTo,
                                                int64_t largestPixels);
 
+// Decodes the first picture of a GIF file on its logical screen, a row at a
+// time as its data is unpacked, at its own size or straight to `reducedTo`,
+// each pixel the nearest; the screen outside the picture, its transparent
+// colour and rows the file lacks are the background. Nothing (no value) for
+// a file this decoder does not take, which the whole-picture decoder reads.
+std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QSize reducedTo, int64_t largestPixels);
+
 // Whether a JPEG file's data reaches its end-of-picture marker.
 bool JpegFileComplete(const QString& path);
-// Whether a GIF file holds the whole data of its first picture.
-bool GifFileComplete(const QString& path);
 
 // Lays a decoded picture over a plain background, in place where its format
 // allows: RGB32.

@@ -23,6 +23,7 @@ run() {
   rm -f "$log"
 }
 run bench_app_photographs '^OpenLargePhotograph'
+run bench_app_photographs '^OpenLargePng'
 run bench_app_photographs '^CancelConversion'
 run bench_app_photographs '^KeyOfMillionColours'
 run bench_app_photographs '^StripOfMillionColours'

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -42,12 +43,6 @@ QByteArray pngChunk(const char* type, const QByteArray& data)
     return bytes;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A picture of four quarters: red, green, blue and white.
 QImage quarters(int width, int height)
 {
@@ -57,6 +52,55 @@ QImage quarters(int width, int height)
             image.setPixel(x, y, y < height / 2 ? (x < width / 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
                                                 : (x < width / 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 255)));
     return image;
+}
+
+// The picture as a GIF of the four colours of `quarters`, its data a literal
+// code for every pixel (Qt writes no GIF).
+QByteArray quartersGif(const QImage& picture)
+{
+    const QRgb palette[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+    QByteArray gif("GIF89a");
+    const auto u16 = [&gif](int v) { gif += char(v & 0xFF); gif += char(v >> 8); };
+    u16(picture.width());
+    u16(picture.height());
+    gif += QByteArray("\xf1\0\0", 3);   // a table of four colours
+    for (QRgb c : palette)
+        gif += QByteArray() + char(qRed(c)) + char(qGreen(c)) + char(qBlue(c));
+    gif += char(0x2C);
+    u16(0);
+    u16(0);
+    u16(picture.width());
+    u16(picture.height());
+    gif += char(0);
+    gif += char(8);   // codes of nine bits: a clear code before the table would grow
+    std::vector<int> codes = {256};
+    int sinceClear = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            if (sinceClear++ == 254) {
+                codes.push_back(256);
+                sinceClear = 1;
+            }
+            codes.push_back(int(std::find(std::begin(palette), std::end(palette), picture.pixel(x, y)) - palette));
+        }
+    codes.push_back(257);
+    QByteArray data;
+    uint32_t bits = 0;
+    int count = 0;
+    for (int code : codes) {
+        bits |= uint32_t(code) << count;
+        for (count += 9; count >= 8; count -= 8, bits >>= 8)
+            data += char(bits & 0xFF);
+    }
+    if (count > 0)
+        data += char(bits & 0xFF);
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        gif += char(block.size());
+        gif += block;
+    }
+    gif += QByteArray("\0\x3b", 2);
+    return gif;
 }
 
 // A small enhanced metafile: a 20 x 10 pixel frame (at 96 dpi) with a red
@@ -358,17 +402,18 @@ TEST(Bitmap, PicturesBeyondTheLimitAreRefusedByTheirDeclaredSize)
     }
 }
 
-// PNG and plain BMP files are decoded a row or a band at a time, straight to
-// the size the large-picture question offers, each pixel the one nearest its
+// PNG, GIF and plain BMP files are decoded a row or a band at a time,
+// straight to the size the large-picture question offers, each pixel the one nearest its
 // place, so the colours stay exact; at their own size they come as written.
-TEST(Bitmap, PngAndBmpDecodeStraightToTheReducedSize)
+TEST(Bitmap, PngGifAndBmpDecodeStraightToTheReducedSize)
 {
     QTemporaryDir dir;
     const QImage picture = quarters(1200, 900);
     ASSERT_TRUE(picture.save(dir.filePath("quarters.png"), "PNG"));
     Bitmap(picture).SaveToFile(dir.filePath("quarters.bmp"));
     ASSERT_TRUE(picture.convertToFormat(QImage::Format_Indexed8).save(dir.filePath("palette.bmp"), "BMP"));
-    for (const char* name : {"quarters.png", "quarters.bmp", "palette.bmp"}) {
+    writeBytes(dir.filePath("quarters.gif"), quartersGif(picture));
+    for (const char* name : {"quarters.png", "quarters.bmp", "palette.bmp", "quarters.gif"}) {
         SCOPED_TRACE(name);
         Bitmap whole;
         EXPECT_TRUE(whole.LoadFromFile(dir.filePath(name)));
@@ -397,10 +442,7 @@ TEST(Bitmap, PicturesCutShortLoadThePartReadAndSaySo)
     ASSERT_TRUE(picture.save(&jpegBuffer, "JPEG", 95));
     ASSERT_TRUE(picture.save(&pngBuffer, "PNG", 100));   // stored: its rows lie spread over the file
     const std::string bmp = Bitmap(picture).BmpBytes();
-    // The 2 x 1 GIF of the transparency test, whole and without its last data.
-    const QByteArray gif("GIF89a\x02\0\x01\0\x80\0\0\0\0\xff\0\0\0\x21\xf9\x04\x01\0\0\x01\0"
-                         "\x2c\0\0\0\0\x02\0\x01\0\0\x02\x02\x44\x0a\0\x3b",
-                         43);
+    const QByteArray gif = quartersGif(picture);
     const qsizetype jpegScan = jpeg.indexOf("\xff\xda");
     struct Case {
         const char* name;
@@ -416,14 +458,15 @@ TEST(Bitmap, PicturesCutShortLoadThePartReadAndSaySo)
         {"cut.bmp", QByteArray::fromStdString(bmp).left(54 + 256 * 3 * 100), false, kGreen, kBlue},
         {"whole.jpg", jpeg, true, -1, -1},
         {"cut.jpg", jpeg.left(jpegScan + (jpeg.size() - jpegScan) / 2), false, -1, -1},
-        {"whole.gif", gif, true, -1, -1},
-        {"cut.gif", gif.left(gif.size() - 3), false, -1, -1},
+        {"whole.gif", gif, true, kRed, kBlue},
+        {"cut.gif", gif.left(gif.size() * 6 / 10), false, kRed, kGreen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeBytes(dir.filePath(c.name), c.bytes);
         Bitmap b;
         EXPECT_EQ(b.LoadFromFile(dir.filePath(c.name), kGreen), c.whole);
+        EXPECT_EQ(Bitmap().LoadFromFile(dir.filePath(c.name), kGreen, QSize(128, 96)), c.whole);
         if (c.topLeft != -1) {
             ASSERT_EQ(b.Width(), 256);
             ASSERT_EQ(b.Height(), 192);
