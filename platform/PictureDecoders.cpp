@@ -137,7 +137,7 @@ bool pngAllocateRow(PngRead* r)
 }
 
 // Reads the rows in order, handing each to `take`; stops at the first
-// damage with the rows read so far counted.
+// damage, or when `take` refuses a row, with the rows read so far counted.
 template <class Take>
 bool pngReadRows(PngRead* r, Take* take)
 {
@@ -145,7 +145,8 @@ bool pngReadRows(PngRead* r, Take* take)
         return false;
     for (; r->RowsRead < r->Height; ++r->RowsRead) {
         png_read_row(r->Png, r->Row, nullptr);
-        (*take)(int(r->RowsRead), reinterpret_cast<const QRgb*>(r->Row));
+        if (!(*take)(int(r->RowsRead), reinterpret_cast<const QRgb*>(r->Row)))
+            return false;
     }
     return true;
 }
@@ -266,30 +267,29 @@ DecodedPicture DecodePng(const QString& path, QRgb background, QSize reducedTo, 
     if (r.Info && pngReadHeader(&r) && pngAllocateRow(&r)) {
         const QSize natural(int(r.Width), int(r.Height));
         const QSize size = reduced ? reducedTo : natural;
-        image = newImage(size, background);
-        if (image.isNull()) {
-            std::snprintf(r.Message, sizeof r.Message, "there is not enough memory for it");
-        } else if (r.Interlace == PNG_INTERLACE_NONE) {
+        if (r.Interlace == PNG_INTERLACE_NONE) {
             std::vector<int> sourceColumn(size_t(size.width()));
             for (int x = 0; x < size.width(); ++x)
                 sourceColumn[size_t(x)] = NearestSource(x, size.width(), natural.width());
             int target = 0;
+            // The picture is made when its first row has been read: a file
+            // broken before that costs nothing.
             auto take = [&](int y, const QRgb* row) {
+                if (image.isNull() && (image = newImage(size, background)).isNull())
+                    return false;
                 while (target < size.height() && NearestSource(target, size.height(), natural.height()) == y) {
                     QRgb* to = reinterpret_cast<QRgb*>(image.scanLine(target++));
                     for (int x = 0; x < size.width(); ++x)
                         to[x] = over(row[sourceColumn[size_t(x)]], background);
                 }
+                return true;
             };
-            whole = pngReadRows(&r, &take);
+            whole = pngReadRows(&r, &take) && !image.isNull();
         } else {
             // Each pass adds pixels to every row: the whole picture is read,
             // then laid over the background and, when wanted, shrunk.
             QImage passes(natural, QImage::Format_ARGB32);
-            if (passes.isNull()) {
-                std::snprintf(r.Message, sizeof r.Message, "there is not enough memory for it");
-                image = QImage();
-            } else {
+            if (!passes.isNull()) {
                 passes.fill(0);
                 std::vector<png_bytep> rows(r.Height);
                 for (png_uint_32 y = 0; y < r.Height; ++y)
@@ -299,19 +299,21 @@ DecodedPicture DecodePng(const QString& path, QRgb background, QSize reducedTo, 
                 r.RowsRead = whole ? r.Height : 1;   // a pass broken off leaves something of every row
                 r.Rows = nullptr;
                 passes = FlattenOver(std::move(passes), background);
-                if (reduced) {
+                if (!reduced) {
+                    image = std::move(passes);
+                } else if (!(image = newImage(size, background)).isNull()) {
                     for (int y = 0; y < size.height(); ++y) {
-                        const QRgb* from =
-                            reinterpret_cast<const QRgb*>(passes.constScanLine(NearestSource(y, size.height(), natural.height())));
+                        const QRgb* from = reinterpret_cast<const QRgb*>(
+                            passes.constScanLine(NearestSource(y, size.height(), natural.height())));
                         QRgb* to = reinterpret_cast<QRgb*>(image.scanLine(y));
                         for (int x = 0; x < size.width(); ++x)
                             to[x] = from[NearestSource(x, size.width(), natural.width())];
                     }
-                } else {
-                    image = std::move(passes);
                 }
             }
         }
+        if (image.isNull() && r.Message[0] == '\0')
+            std::snprintf(r.Message, sizeof r.Message, "there is not enough memory for it");
     }
     if (r.Row)
         png_free(r.Png, r.Row);
@@ -485,9 +487,9 @@ std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QS
         return std::nullopt;
 
     const QSize target = reducedTo.isValid() && !reducedTo.isEmpty() ? reducedTo : out.Declared;
-    QImage image = newImage(target, background);
-    if (image.isNull())
-        return std::nullopt;
+    // The picture is made with its first row: a file broken before that costs nothing.
+    QImage image;
+    bool noMemory = false;
     const int tw = target.width(), th = target.height();
     // The target rows each screen row gives: a run, as the nearest source rises with the target.
     std::vector<int> firstTarget(size_t(screenHeight) + 1, th);
@@ -498,6 +500,10 @@ std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QS
         sourceColumn[size_t(x)] = NearestSource(x, tw, screenWidth);
     std::vector<uchar> row(static_cast<size_t>(width));
     const auto emitRow = [&](int frameRow) {
+        if (image.isNull() && (image = newImage(target, background)).isNull()) {
+            noMemory = true;
+            return;
+        }
         const int screenRow = top + frameRow;
         if (screenRow >= screenHeight)
             return;
@@ -604,7 +610,7 @@ std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QS
                 continue;
             column = 0;
             emitRow(frameRow);
-            if (++rowsDone == height) {
+            if (noMemory || ++rowsDone == height) {
                 done = true;
                 break;
             }
@@ -618,8 +624,8 @@ std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QS
         }
     }
     out.Incomplete = rowsDone < height;
-    if (rowsDone == 0) {
-        out.Problem = "it holds no rows of pixels";
+    if (rowsDone == 0 || image.isNull()) {
+        out.Problem = image.isNull() && noMemory ? "there is not enough memory for it" : "it holds no rows of pixels";
         return out;
     }
     out.Image = std::move(image);
