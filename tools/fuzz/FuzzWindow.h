@@ -64,6 +64,17 @@ inline TPlanForm& Window()
     return *window;
 }
 
+} // namespace fuzz
+
+// The window is made before the first input (see FuzzInitialize.cpp). Each
+// target includes this header once.
+extern "C" void FuzzTargetInitialize()
+{
+    fuzz::Window();
+}
+
+namespace fuzz {
+
 // The window's chart becomes `picture` and the key, the symbol strip and the
 // pages follow, as after opening a picture.
 inline void ShowChart(TPlanForm& window, platform::Bitmap picture)
