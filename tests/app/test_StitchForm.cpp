@@ -349,8 +349,10 @@ TEST_F(StitchFormTest, IncompletePhotographOpensOnlyWhenThePartReadIsKept)
     for (const int answer : {int(platform::IDNO), int(platform::IDYES)}) {
         dialogs.clear();
         dialogs.OpenFile(cut).Answer(answer);
-        if (answer == platform::IDYES)   // the grey part is no thread colour: the conversion is offered
-            dialogs.Modal([](QDialog&) { return int(platform::mrCancel); }).AllowMessages();
+        if (answer == platform::IDYES) {   // the grey part is no thread colour: the conversion is offered twice
+            const auto cancel = [](QDialog&) { return int(platform::mrCancel); };
+            dialogs.Modal(cancel).Modal(cancel).AllowMessages();
+        }
         form->SystemDialogues = true;   // the system's open dialog answers the script
         form->Open1->trigger();
         ASSERT_FALSE(dialogs.messages().empty());

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <algorithm>
 #include <cstddef>
@@ -88,11 +89,15 @@ inline QByteArray FileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A folder of this process's own, for its inputs and what it writes.
+// A folder of this process's own, for its inputs and what it writes; in
+// memory where the system has a memory file system, since the program's
+// saves wait for the disk.
 inline const QString& Folder()
 {
     static const QString folder = [] {
-        const QString f = QDir::tempPath() + QString("/chart_fuzz_%1").arg(getpid());
+        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                                  : QDir::tempPath();
+        const QString f = base + QString("/chart_fuzz_%1").arg(getpid());
         QDir().mkpath(f);
         return f;
     }();

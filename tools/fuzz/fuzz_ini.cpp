@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TPlanForm& window = fuzz::Window();
     const QString settings = platform::SettingsFilePath();
     fuzz::WriteFile(settings, reinterpret_cast<const char*>(data), size);
+    // The range is loaded again when the settings change it.
     window.ResetChartState();
-    window.LoadThreadRange();
     fuzz::ShowChart(window, fuzz::SampleChart(window));
 
     const QString once = fuzz::Folder() + "/once.ini", twice = fuzz::Folder() + "/twice.ini";

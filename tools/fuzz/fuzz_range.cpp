@@ -8,6 +8,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TPlanForm& window = fuzz::Window();
+    // The shipped blends address the shipped range: read against another
+    // range they fail line by line, which the blend target covers.
+    static const bool noBlendFile = QFile::remove(fuzz::AppFolder() + "/DMCCottonFlossBlend.csv");
+    (void)noBlendFile;
     fuzz::WriteFile(fuzz::AppFolder() + "/DMCCottonFloss.csv", reinterpret_cast<const char*>(data), size);
     window.Catalogue.CurrentRange = 0;
     window.LoadThreadRange();
