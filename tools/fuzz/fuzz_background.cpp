@@ -7,6 +7,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TPlanForm& window = fuzz::Window();
+    // The fabric colours are read against the threads; the blends, which the
+    // blend target covers, would only slow each input.
+    static const bool noBlendFile = QFile::remove(fuzz::AppFolder() + "/DMCCottonFlossBlend.csv");
+    (void)noBlendFile;
     fuzz::WriteFile(fuzz::AppFolder() + "/background.csv", reinterpret_cast<const char*>(data), size);
     window.Catalogue.CurrentRange = 0;
     window.LoadThreadRange();
