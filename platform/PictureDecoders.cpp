@@ -4,10 +4,12 @@
 #include <QImageReader>
 #include <algorithm>
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <png.h>
+#include <vector>
 
 namespace platform {
 
