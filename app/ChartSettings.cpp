@@ -36,6 +36,13 @@ int32_t readSize(const platform::IniFile& ini, const char* key, int32_t def)
     return FontSizeProblem(size).empty() ? size : def;
 }
 
+int32_t readChoice(const platform::IniFile& ini, const char* section, const char* key, const IntBound& bound,
+                   int32_t def)
+{
+    const int32_t value = ini.ReadInteger(section, key, def);
+    return bound.Holds(value) ? value : def;
+}
+
 double readMargin(const platform::IniFile& ini, const char* key)
 {
     const double margin = ini.ReadFloat(kPrint, key, 0.0);
@@ -92,10 +99,12 @@ void ChartSettings::ChartSection::Read(const platform::IniFile& ini)
     ShowBackground = ini.ReadBool(kChart, "ShowBackground", d.ShowBackground);
     SimpleKey = ini.ReadBool(kChart, "SimpleKey", d.SimpleKey);
     MultiplesofTen = ini.ReadBool(kChart, "MultiplesofTen", d.MultiplesofTen);
-    ThreadNumber = ini.ReadInteger(kChart, "ThreadNumber", d.ThreadNumber);
-    HoleNumber = ini.ReadInteger(kChart, "HoleNumber", d.HoleNumber);
-    FabricType = ini.ReadInteger(kChart, "FabricType", d.FabricType);
-    StitchType = ini.ReadInteger(kChart, "StitchType", d.StitchType);
+    // A choice the window does not offer reads as its default, so that the
+    // window always has one to write into a project.
+    ThreadNumber = readChoice(ini, kChart, "ThreadNumber", bounds::StrandIndex, d.ThreadNumber);
+    HoleNumber = readChoice(ini, kChart, "HoleNumber", bounds::HolesSkipped, d.HoleNumber);
+    FabricType = readChoice(ini, kChart, "FabricType", bounds::FabricTypeIndex, d.FabricType);
+    StitchType = readChoice(ini, kChart, "StitchType", bounds::StitchType, d.StitchType);
 }
 
 void ChartSettings::ChartSection::Write(platform::IniFile& ini) const
@@ -125,7 +134,7 @@ void ChartSettings::ReadPrintSettings(const platform::IniFile& ini, printout& pr
     }
     for (const PrintMargin& m : kPrintMargins)
         print.*m.Field = readMargin(ini, m.Key);
-    print.DisplayUnits = ini.ReadInteger(kPrint, "DisplayUnits", d.DisplayUnits);
+    print.DisplayUnits = readChoice(ini, kPrint, "DisplayUnits", bounds::DisplayUnits, d.DisplayUnits);
 }
 
 void ChartSettings::WritePrintSettings(platform::IniFile& ini, const printout& print)

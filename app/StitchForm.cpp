@@ -2,6 +2,7 @@
 #include "app/StitchForm.h"
 #include "app/About.h"
 #include "app/EventHook.h"
+#include "app/KeyListView.h"
 #include "document/PaperSize.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
@@ -103,11 +104,10 @@ void TPlanForm::CreateControls()
     WidthLabel = Caption(GroupBox1, "0 Pixels", 60, 44, 100);
     Caption(GroupBox1, "Number of Colours", 12, 64);
     Label13 = Caption(GroupBox1, "0", 130, 64, 60);
-    Memo1 = new QPlainTextEdit(GroupBox1);
-    Memo1->setReadOnly(true);
+    Memo1 = new KeyListView(GroupBox1);
     Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setBackgroundRole(QPalette::Button);
+    Memo1->viewport()->setBackgroundRole(QPalette::Button);
     Memo1->setGeometry(190, 18, 330, 136);
     ThreadSortMethod = new QGroupBox(" Thread Sort Method ", GroupBox1);
     ThreadSortMethod->setGeometry(528, 14, 243, 140);
@@ -205,6 +205,7 @@ void TPlanForm::CreateMenus()
 {
     File1 = menuBar()->addMenu("&File");
     New1 = Item(File1, "New", 10101);
+    New1->setShortcut(QKeySequence("Ctrl+N"));
     Open1 = Item(File1, "&Open Chart Image", 10102, "Open a picture");
     Open1->setShortcut(QKeySequence("Ctrl+O"));
     Open2 = Item(File1, "Open Project File", 10103);

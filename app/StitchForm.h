@@ -3,6 +3,7 @@
 // program runs (the chart picture, the key, the symbol strip, the fabric and
 // stitch settings and the page layout) and carries the commands that change it.
 // The chart's names (UsedThreads, Printout, ...) refer into the document.
+#include "app/KeyListView.h"
 #include "app/PictureBox.h"
 #include "document/ChartChoices.h"
 #include "chart/ChartDocument.h"
@@ -28,7 +29,6 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPainter;
-class QPlainTextEdit;
 class QScrollArea;
 class SymbolStripView;
 class TPaletteListForm;
@@ -323,6 +323,12 @@ public:
     bool OpenImageWithOwnDialogue();
     // The save prompt of closing: false keeps the window open.
     bool FormCloseQuery();
+    // Asked before a command replaces the chart (open, new, paste, the
+    // opening wizard's choices) and when the window closes: the question of
+    // saving unsaved changes. True when the command may go on: nothing was
+    // changed, the user chose No, or the changes were saved. False (Cancel, or
+    // a save that failed) leaves everything as it was.
+    bool SaveChangesFirst();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -412,7 +418,7 @@ public:
     // Beside the chart's miniature (Image3): its first and last column above
     // it, its first and last row left of it.
     QLabel *Label14 = nullptr, *Label15 = nullptr, *Label16 = nullptr, *Label17 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    KeyListView* Memo1 = nullptr;   // the key list
     QGroupBox* ThreadSortMethod = nullptr;
     QButtonGroup* ThreadSortButtons = nullptr;
     QComboBox *ThreadNumberComboBox = nullptr, *HolesComboBox = nullptr, *StitchCount = nullptr;
@@ -459,7 +465,6 @@ private:
 
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
-    size_t keyListHash_ = 0;   // of the listing Memo1 holds
     TPaletteListForm* paletteList_ = nullptr;
     TBackStitchListForm* backStitchList_ = nullptr;
     TDMCListForm* dmcList_ = nullptr;

@@ -20,6 +20,12 @@ void TPlanForm::SelectFabricColour1Click()
     Catalogue.SelectedFabric = form.SelectedColour;
     AutoFabricColour->setVisible(false);
     N22->setVisible(false);
+    // The key names and places the fabric by the chosen colour, as opening
+    // the chart again would.
+    if (!ChartPicture().Empty()) {
+        ProjectModified = true;
+        AfterPictureChanged();
+    }
 }
 
 void TPlanForm::FabricColourSelection1Click()

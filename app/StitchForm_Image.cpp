@@ -158,6 +158,8 @@ void TPlanForm::InstallImageCommands()
 
 void TPlanForm::New1Click()
 {
+    if (!SaveChangesFirst())
+        return;
     TNewImageForm form(this);
     form.UserSelectsFabricColour = UserSelectsFabricColour;
     form.SelectedFabric = Catalogue.SelectedFabric;

@@ -1,5 +1,6 @@
 // The main window's used-thread key: building, ordering, numbering and showing it.
 #include "app/ComplexityAnalysis.h"
+#include "app/KeyListView.h"
 #include "app/KeySort.h"
 #include "app/StitchForm.h"
 #include "app/UsedThreadKey.h"
@@ -11,8 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 
 void TPlanForm::BuildUsedThreadList()
 {
@@ -147,23 +146,18 @@ void TPlanForm::NumberKeyEntries()
 void TPlanForm::ShowKeyList()
 {
     Label13->setText(QString::number(UsedThreads.size()));
-    const std::vector<std::string> lines = KeyListLines(UsedThreads, Catalogue.RangeTitle, FabricInKey);
-    std::string text;
-    for (const std::string& line : lines) {
-        if (!text.empty())
-            text += '\n';
-        text += line;
-    }
-    // Filling the memo costs microseconds a line, and a key of a photograph's
-    // raw colours has hundreds of thousands: a listing the memo holds already
-    // is not filled in again.
-    const QString listing = platform::FromAnsi(text);
-    const size_t listingHash = qHash(listing);
-    if (listingHash != keyListHash_ || Memo1->document()->characterCount() != listing.size() + 1) {
-        Memo1->setPlainText(listing);
-        keyListHash_ = listingHash;
-    }
-    Memo1->moveCursor(QTextCursor::Start);
+    // Lines are made as they come into sight, from the key as this listing
+    // found it: the refresh chain lists the key again whenever it changes.
+    const int count = static_cast<int>(UsedThreads.size());
+    auto inKey = [this, count](int row) { return row < count && size_t(row) < UsedThreads.size(); };
+    Memo1->SetLines(
+        count,
+        [this, inKey, title = Catalogue.RangeTitle, fabric = FabricInKey](int row) {
+            return inKey(row) ? KeyListLine(UsedThreads, size_t(row), title, fabric) : std::string();
+        },
+        [this, inKey, title = Catalogue.RangeTitle, fabric = FabricInKey](int row) {
+            return inKey(row) ? KeyListLineLength(UsedThreads, size_t(row), title, fabric) : size_t(0);
+        });
 }
 
 void TPlanForm::BackgroundClick()

@@ -7,6 +7,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+#include "platform/SafeFile.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -36,6 +37,8 @@ QSize ShrunkPictureSize(int width, int height)
 
 void TPlanForm::Open1Click()
 {
+    if (!SaveChangesFirst())
+        return;
     if (SystemDialogues) {
         QString fileName = OpenDialog1FileName;
         if (!platform::Dialogs().OpenFile(OpenDialog1, fileName))
@@ -127,6 +130,9 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
 void TPlanForm::OpenChartImage()
 {
     platform::BusyCursor busy;
+    // A save of the picture and its project that was cut short is finished
+    // (or undone) first, so the two are read as they were saved together.
+    platform::RecoverInterruptedSaves(QFileInfo(OpenDialog1FileName).absolutePath());
     // A text project opens the picture of its name beside it: the last of
     // these that exists.
     const bool textProject = QFileInfo(OpenDialog1FileName).suffix().toLower() == "bs";
@@ -181,7 +187,7 @@ void TPlanForm::OpenChartImage()
 
 void TPlanForm::Paste1Click()
 {
-    if (!platform::ClipboardHasBitmap())
+    if (!platform::ClipboardHasBitmap() || !SaveChangesFirst())
         return;
     platform::BusyCursor busy;
     platform::Bitmap pasted;

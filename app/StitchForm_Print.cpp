@@ -17,6 +17,16 @@
 #include <QLabel>
 #include <memory>
 
+namespace {
+
+bool SameMargins(const printout& a, const printout& b)
+{
+    return a.LeftMargin == b.LeftMargin && a.RightMargin == b.RightMargin && a.TopMargin == b.TopMargin &&
+           a.BottomMargin == b.BottomMargin;
+}
+
+} // namespace
+
 void TPlanForm::InstallPrintCommands()
 {
     connect(PrintWholeChartDocument1, &QAction::triggered, this, &TPlanForm::PrintWholeChartDocument1Click);
@@ -74,9 +84,7 @@ void TPlanForm::PrintWholeChartDocument1Click()
     Printout = dialog.StorePrintout();
     // The dialog's page list follows its own margins: the window's list
     // follows them too, so that the page chosen there is the page printed.
-    const bool margins = before.LeftMargin != Printout.LeftMargin || before.RightMargin != Printout.RightMargin ||
-                         before.TopMargin != Printout.TopMargin || before.BottomMargin != Printout.BottomMargin;
-    if (margins)
+    if (!SameMargins(before, Printout))
         AfterLayoutChanged();
     if (dialog.Accepted)
         return;
@@ -140,9 +148,13 @@ bool TPlanForm::DefinePDFDocument(int& selectedPage)
     dialog.LoadPrintout();
     if (platform::ShowModal(dialog) != platform::mrOk)
         return false;
+    const printout before = Printout;
     Printout = dialog.StorePrintout();
     PDFPage = dialog.PDFPage;
     MockupFullSize = dialog.MockupFullSize;
+    // The PDF's margins are the printed document's too: the window's pages follow them.
+    if (!SameMargins(before, Printout))
+        AfterLayoutChanged();
     selectedPage = dialog.PageNumber->currentIndex();
     return true;
 }

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <algorithm>
 
 using forms::SelectIndex;
 
@@ -109,6 +110,8 @@ void TPlanForm::InstallProjectCommands()
 
 void TPlanForm::Open2Click()
 {
+    if (!SaveChangesFirst())
+        return;
     QString chosen;
     if (SystemDialogues) {
         platform::FileDialogOptions options;
@@ -180,6 +183,12 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, std::optional<Stag
     try {
         platform::TextLines text;
         text.LoadFromFile(Q(projectPath));
+        // Every project the program writes has lines: an empty file is no
+        // project, and taking it as one would reset the chart's settings.
+        if (std::all_of(text.Lines.begin(), text.Lines.end(), [](const std::string& l) {
+                return l.find_first_not_of(" \t") == std::string::npos;
+            }))
+            throw std::runtime_error("The file is empty.");
         read.File = ReadTextProjectLines(text.Lines);
         const TextProjectFile& file = read.File;
         if (file.Original)
@@ -238,6 +247,8 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
         MultiplesofTenCheckBox->setChecked(*file.MultiplesofTen);
     if (file.ShowBackground)
         Background->setChecked(*file.ShowBackground);
+    if (file.SimpleKey)
+        SimpleKey->setChecked(*file.SimpleKey);
     if (file.SortMethod)
         SetSortMethodButton(*file.SortMethod);
 
@@ -270,11 +281,19 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     }
 
     TakeBinaryProject(Chart(), p);
+    {
+        // The window shows the stored sort method; the refresh below sorts by it.
+        const QSignalBlocker quiet(ThreadSortButtons);
+        SetSortMethodButton(SortMethod);
+    }
     Image1->PictureChanged();
     Image4->Picture = std::move(p.PageIndexPicture);
     Image4->PictureChanged();
     SimpleKey->setChecked(p.SimpleKey);
     MultiplesofTenCheckBox->setChecked(p.MultiplesofTen);
+    // Files of old hold no chart count: the window's choice stays.
+    if (p.ChartCount != 0 && PrintCount->findText(QString::number(p.ChartCount)) >= 0)
+        SelectExactText(PrintCount, std::to_string(p.ChartCount));
     BinaryProjectFile = fileName;
     BinaryProjectChartName = ChartFileName;
 
@@ -400,13 +419,15 @@ bool TPlanForm::WriteBinaryProject(const std::string& fileName)
     ReadStitchingDataFromControls();
     const BinaryProject p = BinaryProjectOf(Chart(), Choices(), Image4->Picture);
     bool written;
+    QString reason;
     {
         platform::BusyCursor busy;
-        written = WriteBinaryProjectFile(Q(fileName), p);
+        written = WriteBinaryProjectFile(Q(fileName), p, &reason);
     }
     if (!written) {
-        ProjectErrorBox("Sorry, unable to write Project File. \n\nPlease check file write permissions for this "
-                        "file/directory.");
+        ProjectErrorBox(platform::WithWriteFailure("Sorry, unable to write Project File. \n\nPlease check file write "
+                                                   "permissions for this file/directory.",
+                                                   Q(fileName), reason));
         return false;
     }
     setWindowTitle("Project: " + Q(ChangeFileExt(ExtractFileName(fileName), "")));
@@ -434,6 +455,11 @@ void TPlanForm::closeEvent(QCloseEvent* event)
 }
 
 bool TPlanForm::FormCloseQuery()
+{
+    return SaveChangesFirst();
+}
+
+bool TPlanForm::SaveChangesFirst()
 {
     const bool chartToo = ChartModified;
     if (!chartToo && !ProjectModified)

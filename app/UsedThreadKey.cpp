@@ -1,4 +1,5 @@
 #include "app/UsedThreadKey.h"
+#include <charconv>
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
@@ -376,18 +377,45 @@ void NumberKeyEntries(std::vector<DMCColourData>& usedThreads)
     }
 }
 
+std::string KeyListLine(const std::vector<DMCColourData>& usedThreads, size_t i, const std::string& rangeTitle,
+                        bool fabricInKey)
+{
+    const DMCColourData& e = usedThreads[i];
+    std::string line;
+    line.reserve(KeyListLineLength(usedThreads, i, rangeTitle, fabricInKey));
+    char number[24];
+    line.append(number, std::to_chars(number, number + sizeof number, i).ptr);
+    line += ", ";
+    line += rangeTitle;
+    line += ' ';
+    line += e.Number;
+    line += ", ";
+    line += e.Name;
+    line += ", ";
+    line.append(number, std::to_chars(number, number + sizeof number, e.Count).ptr);
+    line += e.Count == 1 ? " Stitch." : " Stitches.";
+    line += (i == 0 && fabricInKey) ? "  Available as a coloured fabric." : " ";
+    return line;
+}
+
+size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i, const std::string& rangeTitle,
+                         bool fabricInKey)
+{
+    const DMCColourData& e = usedThreads[i];
+    char number[24];
+    const size_t digits = std::to_chars(number, number + sizeof number, i).ptr - number;
+    const size_t count = std::to_chars(number, number + sizeof number, e.Count).ptr - number;
+    return digits + 2 + rangeTitle.size() + 1 + e.Number.size() + 2 + e.Name.size() + 2 + count
+           + (e.Count == 1 ? 8 : 10) + ((i == 0 && fabricInKey) ? 33 : 1);
+}
+
 std::vector<std::string> KeyListLines(const std::vector<DMCColourData>& usedThreads, const std::string& rangeTitle,
                                       bool fabricInKey)
 {
     std::vector<std::string> lines;
     lines.reserve(usedThreads.size());
-    for (size_t i = 0; i < usedThreads.size(); ++i) {
-        const DMCColourData& e = usedThreads[i];
-        std::string line = std::to_string(i) + ", " + rangeTitle + " " + e.Number + ", " + e.Name + ", " +
-                           std::to_string(e.Count) + (e.Count == 1 ? " Stitch." : " Stitches.");
-        line += (i == 0 && fabricInKey) ? "  Available as a coloured fabric." : " ";
-        lines.push_back(std::move(line));
-    }
+    for (size_t i = 0; i < usedThreads.size(); ++i)
+        lines.push_back(KeyListLine(usedThreads, i, rangeTitle, fabricInKey));
     return lines;
 }
 

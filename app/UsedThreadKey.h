@@ -66,6 +66,11 @@ void NumberKeyEntries(std::vector<DMCColourData>& usedThreads);
 // The key listing, one line per entry (8-bit text).
 std::vector<std::string> KeyListLines(const std::vector<DMCColourData>& usedThreads, const std::string& rangeTitle,
                                       bool fabricInKey);
+// Entry i's line of the listing, and its length in bytes.
+std::string KeyListLine(const std::vector<DMCColourData>& usedThreads, size_t i, const std::string& rangeTitle,
+                        bool fabricInKey);
+size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i, const std::string& rangeTitle,
+                         bool fabricInKey);
 
 // The finished size of `stitches` on a fabric of `fabricCount` stitches per
 // inch: inches with the inch sign, then centimetres ("10\",   25.4cm").

@@ -7,10 +7,13 @@
 //   few hundred KB), which is decoded row by row straight to the shrunk size
 //   (target: the same as the photograph's);
 // - opening a 1000 x 750 JPEG photograph and cancelling its conversion, up to
-//   the finished chart of its raw colours (target: fast and light);
+//   the finished chart of its raw colours (target: under 1 s), and the same
+//   with a 1000 x 1000 picture of 10^6 colours, whose key then has 10^6
+//   entries;
 // - the used-thread key and the symbol strip of a 1000 x 1000 picture with
 //   10^6 colours (target: the key under 200 ms; the strip costs what it
-//   shows), and the whole window's part after the key's build (its listing
+//   shows), and the whole window's part after the key's build: the key list
+//   and the strip shown (target: under 0.5 s and 400 MB, the key itself
 //   included).
 // The photographs are smooth gradients with noise, made here and saved as JPEG.
 #include "bench/BenchPictures.h"
@@ -214,9 +217,22 @@ void OpenLargePng(benchmark::State& state)
 }
 BENCHMARK(OpenLargePng)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The 10^6-colour picture, saved once per run.
+const QString& MillionColoursFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath("million colours.png");
+        benchpictures::MillionColours().Image().save(file);
+        return file;
+    }();
+    return path;
+}
+
+// state.range(0): the 1000 x 750 photograph (0) or the 10^6-colour picture (1).
 void CancelConversion(benchmark::State& state)
 {
-    const QString& path = Photograph(1000, 750);
+    const QString& path = state.range(0) == 0 ? Photograph(1000, 750) : MillionColoursFile();
     Folder folder;
     Answers answers;
     double peak = 0, entries = 0;
@@ -228,6 +244,7 @@ void CancelConversion(benchmark::State& state)
         benchmem::ResetPeak();
         state.ResumeTiming();
         form->OpenChartImage();
+        form->grab();   // the window painted, the key list with it
         state.PauseTiming();
         peak = benchmem::PeakMB();
         entries = double(form->UsedThreads.size());
@@ -237,7 +254,7 @@ void CancelConversion(benchmark::State& state)
     state.counters["peak MB"] = peak;
     state.counters["key entries"] = entries;
 }
-BENCHMARK(CancelConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CancelConversion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The key as the refresh chain builds it from a picture of unknown colours:
 // tally, solid key, order, fabric to the front, numbers.

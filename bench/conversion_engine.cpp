@@ -3,8 +3,16 @@
 // colour-space divisions (target: about 30 ms per megapixel) and at 100.
 // The exact conversion: 255 divisions and Floyd-Steinberg on a 1000 x 1000
 // picture of 10^6 distinct colours and on the photograph, single threads and
-// blends (target: 60 ms for 10^6 colours), with its peak memory; and the
-// nearest-thread search alone, once for each of the 10^6 colours.
+// blends, with its peak memory; and the nearest-thread search alone, once for
+// each of the 10^6 colours. Each conversion runs on the threads the engine
+// chooses (".../0"), alone (".../1") and on 2 and 4 threads: the target for the 10^6 colours onto
+// the 489 threads is a twentieth of ImageMagick's remap of the same picture
+// (tools/compare_imagemagick.sh measures both in one run), and no slower
+// alone than before the pass was shared.
+//
+// With "--picture FILE [--workers N]" the program instead converts FILE
+// exactly (255 divisions, Floyd-Steinberg) onto the 489 DMC threads five
+// times and prints "best <ms> median <ms>".
 #include "bench/BenchPictures.h"
 #include "bench/PeakMemory.h"
 #include "conversion/ConversionEngine.h"
@@ -13,6 +21,8 @@
 #include "threads/BlendFile.h"
 #include "threads/FlossRangeFile.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +94,7 @@ void convert(benchmark::State& state)
     in.Blends = range.Blends;
     in.BlendMode = true;
     in.Divisions = static_cast<int32_t>(state.range(0));
+    in.Workers = static_cast<int32_t>(state.range(1));
     ConversionResult result;
     for (auto _ : state) {
         platform::Bitmap out;
@@ -96,23 +107,33 @@ void convert(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(convert)->Arg(11)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(convert)->Args({11, 0})->Args({11, 1})->Args({100, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// state.range(0): the 10^6-colour picture (0) or the photograph (1);
-// state.range(1): blends on (1) or off (0).
-void convertExact(benchmark::State& state)
+// The exact conversion's settings.
+ConversionInput exactInput(const platform::Bitmap& picture, bool blends, int32_t workers)
 {
     const Range& range = dmc();
     ConversionInput in;
-    in.Source = state.range(0) == 0 ? millionColours() : photograph();
+    in.Source = picture;
     in.RequestedWidth = in.Source.Width();
     in.RequestedHeight = in.Source.Height();
-    in.SelectionPolygon = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+    in.SelectionPolygon = {{0, 0}, {in.Source.Width(), 0}, {in.Source.Width(), in.Source.Height()},
+                           {0, in.Source.Height()}};
     in.Threads = range.Threads;
     in.Blends = range.Blends;
-    in.BlendMode = state.range(1) != 0;
+    in.BlendMode = blends;
     in.Divisions = 255;
     in.DitherMethod = 0;
+    in.Workers = workers;
+    return in;
+}
+
+// state.range(0): the 10^6-colour picture (0) or the photograph (1);
+// state.range(1): blends on (1) or off (0); state.range(2): workers (0: the engine's choice).
+void convertExact(benchmark::State& state)
+{
+    const ConversionInput in = exactInput(state.range(0) == 0 ? millionColours() : photograph(), state.range(1) != 0,
+                                          static_cast<int32_t>(state.range(2)));
     ConversionResult result;
     double peak = 0;
     for (auto _ : state) {
@@ -125,7 +146,7 @@ void convertExact(benchmark::State& state)
     state.counters["colours"] = result.ColourCount;
     state.counters["peak MB"] = peak;
     state.SetLabel(std::string(state.range(0) == 0 ? "10^6 colours" : "photograph")
-                   + (in.BlendMode ? ", blends" : ", single threads"));
+                   + (in.BlendMode ? ", blends" : ", single threads") + (in.Workers == 1 ? ", alone" : ""));
 }
 
 void nearestThreads(benchmark::State& state)
@@ -147,10 +168,46 @@ void nearestThreads(benchmark::State& state)
 
 BENCHMARK(nearestThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK(convertExact)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(convertExact)
+    ->Args({0, 0, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 0, 2})
+    ->Args({0, 0, 4})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The exact conversion of a picture file, five times: the best and the median time.
+int convertPictureFile(const QString& path, int32_t workers)
+{
+    platform::Bitmap picture;
+    picture.LoadFromFile(path);
+    if (picture.Empty()) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        return 1;
+    }
+    const ConversionInput in = exactInput(picture, false, workers);
+    std::vector<double> times;
+    for (int run = 0; run < 5; ++run) {
+        platform::Bitmap out;
+        const auto start = std::chrono::steady_clock::now();
+        ConversionEngine::Convert(in, out);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("best %.1f median %.1f\n", times.front(), times[times.size() / 2]);
+    return 0;
+}
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::string(argv[1]) == "--picture") {
+        const int32_t workers = argc >= 5 && std::string(argv[3]) == "--workers" ? std::atoi(argv[4]) : 0;
+        return convertPictureFile(QString::fromLocal8Bit(argv[2]), workers);
+    }
     std::unordered_set<QRgb> distinct;
     for (int y = 0; y < photograph().Height(); ++y)
         for (int x = 0; x < photograph().Width(); ++x)

@@ -1,6 +1,7 @@
 #include "chart/ChartProjectFiles.h"
 #include "document/PaperSize.h"
 #include "platform/Ansi.h"
+#include "platform/Numbers.h"
 #include "platform/TextLines.h"
 #include "project/EditorLines.h"
 #include "project/FileNames.h"
@@ -33,6 +34,7 @@ TextProjectSettings TextProjectSettingsOf(const ChartDocument& chart, const Char
     s.UserSelectsFabricColour = chart.UserSelectsFabricColour;
     s.SelectedFabric = catalogue.SelectedFabric;
     s.MultiplesofTen = choices.MultiplesofTen;
+    s.SimpleKey = choices.SimpleKey;
     s.UseBlends = catalogue.UseBlends;
     s.OverrideComplexity = chart.OverrideComplexity;
     s.Complexity = chart.Complexity;
@@ -86,6 +88,7 @@ BinaryProject BinaryProjectOf(const ChartDocument& chart, const ChartChoices& ch
     p.MockupFullSize = chart.MockupFullSize;
     p.CropOffsetX = chart.CropOffsetX;
     p.CropOffsetY = chart.CropOffsetY;
+    p.ChartCount = platform::StrToIntDef(choices.ChartCountText, 0);
     p.ConversionSettings = chart.ConversionSettings;
     p.UseBlends = catalogue.UseBlends;
     p.Stitching = chart.Stitching;
@@ -249,6 +252,9 @@ void ApplyTextProject(ChartDocument& chart, StagedProject& staged)
         catalogue.SelectedFabric.Number = file.Fabric->Number;
         catalogue.SelectedFabric.Name = file.Fabric->Name;
         catalogue.SelectedFabric.Colour = file.Fabric->Colour;
+        // Its red, green, blue, hue, saturation and value follow the colour,
+        // as a binary project's do.
+        SetColourParts(catalogue.SelectedFabric);
     }
     if (file.UseBlends)
         catalogue.UseBlends = *file.UseBlends;

@@ -21,7 +21,7 @@ BinaryProject BinaryProjectOf(const ChartDocument& chart, const ChartChoices& ch
 // it. The stored current range is found among the chart's registered ranges by
 // its path; a range this installation does not know is added for this run.
 // What belongs to the window (the page index picture, SimpleKey,
-// MultiplesofTen) stays in `project`; its pictures are moved out.
+// MultiplesofTen, ChartCount) stays in `project`; its pictures are moved out.
 void TakeBinaryProject(ChartDocument& chart, BinaryProject& project);
 
 // The text project file at `path` (".bs", beside the chart picture) and, when

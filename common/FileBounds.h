@@ -1,71 +1,134 @@
 #pragma once
-// The bounds on numbers that project and settings files hold. A value
-// outside them cannot be drawn (or would overflow the arithmetic that uses
-// it), so each reader checks it before anything else sees it; the checks
-// give the problem as a text, empty when the values are good.
+// The one table of limits on the numbers of a chart's settings. The dialogs
+// refuse what is typed outside them, the settings file and both project
+// readers check what a file holds against them, so whatever a dialog accepts
+// is written and read back, and a value that cannot be drawn (or would
+// overflow the arithmetic that uses it) never reaches the chart. The checks
+// give the problem as a text, empty when the value is good.
 #include "common/ChartRecords.h"
 #include "common/DocumentRecords.h"
 #include "common/PageSizeRecords.h"
 #include "common/Stitchstructures.h"
+#include "platform/Numbers.h"
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
-// Page margins, mm: wider margins leave no room for a chart on any usual paper.
-inline constexpr double LargestMarginMm = 100;
-// Font sizes, points.
-inline constexpr int32_t SmallestFontSize = 1;
-inline constexpr int32_t LargestFontSize = 500;
-// PDF page resolution, dots per inch.
-inline constexpr int32_t SmallestDpi = 72;
-inline constexpr int32_t LargestDpi = 2400;
-// Back-stitch ends, stitch units, and the strands of a back stitch.
+// One setting: its name as messages give it and the values it may take.
+template <typename T>
+struct Bound {
+    const char* Name;
+    T Low;
+    T High;
+    bool Holds(double value) const { return std::isfinite(value) && value >= double(Low) && value <= double(High); }
+};
+using IntBound = Bound<int32_t>;
+using RealBound = Bound<double>;
+
+// The longest side of the largest paper the program offers (ISO B0, 1000 x
+// 1414 mm): no page, and so no margin, is longer.
+inline constexpr double LargestPaperSideMm = 1414;
+// The longest list of symbols a chart keeps.
+inline constexpr int LargestSymbolMapLength = 1 << 20;
+// Back-stitch ends, stitch units.
 inline constexpr double LargestStitchCoordinate = 100000;
-inline constexpr int32_t LargestBackStitchThreads = 64;
-// The stitches of one key entry.
-inline constexpr int32_t LargestStitchCount = 1000000000;
 // The high-resolution picture's pixels per stitch.
 inline constexpr double LargestScaleFactor = 1000;
-// Stitches per inch of the fabric, and printer pixels per chart cell.
+// Stitches per inch of the fabric and of the printed chart.
 inline constexpr int32_t LargestFabricCount = 1000;
-inline constexpr int32_t LargestCellSize = 10000;
-// Paper sizes, mm.
-inline constexpr double LargestPaperSideMm = 10000;
+
+namespace bounds {
+
+inline constexpr IntBound WholeNumber{"the number", std::numeric_limits<int32_t>::min(),
+                                      std::numeric_limits<int32_t>::max()};
+inline constexpr IntBound Flag{"the flag", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+inline constexpr IntBound Colour{"the colour", 0, 0xFFFFFF};
+
+// The document definition and its paper.
+inline constexpr RealBound Margin{"the page margin (mm)", 0, LargestPaperSideMm};
+inline constexpr IntBound DisplayUnits{"the margin units (0 cm, 1 inches)", 0, 1};
+inline constexpr IntBound FontSize{"the font size", 1, 500};
+inline constexpr IntBound Dpi{"the page resolution (dpi)", 72, 2400};
+inline constexpr IntBound PaperSize{"the paper size", 0, 27};
+inline constexpr IntBound Orientation{"the paper orientation (0 portrait, 1 landscape)", 0, 1};
+inline constexpr RealBound PaperSide{"the paper side (mm)", 1, LargestPaperSideMm};
+
+// The main window's choices.
+inline constexpr IntBound SortMethod{"the thread sort method", 0, 3};
+inline constexpr IntBound FabricCount{"the fabric count", 1, LargestFabricCount};
+inline constexpr IntBound ChartCount{"the chart count", 1, LargestFabricCount};
+inline constexpr IntBound StrandIndex{"the strands choice (0 = 1 strand to 5 = 6 strands)", 0, 5};
+inline constexpr IntBound Strands{"the strands", 1, 6};
+inline constexpr IntBound HolesSkipped{"the holes skipped", 0, 1};
+inline constexpr IntBound FabricTypeIndex{"the fabric type", 0, 3};
+// The mock-up adds 4, its fabric picture.
+inline constexpr IntBound FabricType{"the fabric type", 0, 4};
+inline constexpr IntBound StitchType{"the stitch type", 0, 1};
+inline constexpr IntBound DisplayStyle{"the display style", 0, 4};
+inline constexpr IntBound Complexity{"the complexity", 0, 3};
+
+// The chart.
+inline constexpr IntBound NumberofSymbols{"the number of symbols", 0, LargestSymbolMapLength};
+inline constexpr IntBound SymbolPosition{"the symbol position", 0, LargestSymbolMapLength - 1};
+inline constexpr IntBound SymbolGlyph{"the symbol's shape or character", 0, LargestSymbolMapLength - 1};
+inline constexpr IntBound SymbolKind{"the symbol kind", 0, 1};
+inline constexpr RealBound StitchEnd{"a back-stitch end", -LargestStitchCoordinate, LargestStitchCoordinate};
+inline constexpr IntBound BackStitchThreads{"the strands of a back stitch", 0, 64};
+inline constexpr IntBound StitchCount{"the stitch count of a thread", 0, 1000000000};
+inline constexpr IntBound ColourComponent{"a colour component", 0, 255};
+inline constexpr RealBound ScaleFactor{"the scale of the high-resolution picture", 0, LargestScaleFactor};
+inline constexpr RealBound ThreadWidth{"the thread width (inches)", 0, 1};
+inline constexpr IntBound CellSize{"the chart cell size", 0, 10000};
+// Columns and rows cropped off the chart since it was opened.
+inline constexpr IntBound CropOffset{"the crop offset", 0, 150'000'000};
+
+} // namespace bounds
 
 namespace file_bounds {
 
-inline std::string OutOfRange(const std::string& what, double value, double low, double high)
+// A number as a person reads it: up to 15 significant digits, a large or
+// small one with an exponent ("1E300").
+inline std::string NumberText(double value)
 {
-    const auto text = [](double v) {
-        std::string s = std::to_string(v);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (!s.empty() && s.back() == '.')
-            s.pop_back();
-        return s;
-    };
-    return what + " " + (std::isfinite(value) ? text(value) : std::string("(no number)")) + " is outside " +
-           text(low) + " to " + text(high);
+    if (!std::isfinite(value))
+        return "(no number)";
+    return platform::FloatToStr(value);
 }
 
-inline bool Within(double value, double low, double high)
+inline std::string OutOfRange(const std::string& what, double value, double low, double high)
 {
-    return std::isfinite(value) && value >= low && value <= high;
+    return what + " " + NumberText(value) + " is outside " + NumberText(low) + " to " + NumberText(high);
 }
 
 } // namespace file_bounds
 
+// The problem of a value outside its bound, empty when it holds it.
+template <typename T>
+std::string BoundProblem(const Bound<T>& bound, double value)
+{
+    if (bound.Holds(value))
+        return {};
+    return file_bounds::OutOfRange(bound.Name, value, double(bound.Low), double(bound.High));
+}
+
+// The same, for a value whose highest allowed value is known only at run time.
+inline std::string BoundProblem(const char* name, double value, double low, double high)
+{
+    return BoundProblem(Bound<double>{name, low, high}, value);
+}
+
 inline std::string MarginsProblem(double top, double bottom, double left, double right)
 {
     for (double m : {top, bottom, left, right})
-        if (!file_bounds::Within(m, 0, LargestMarginMm))
-            return file_bounds::OutOfRange("the page margin (mm)", m, 0, LargestMarginMm);
+        if (std::string problem = BoundProblem(bounds::Margin, m); !problem.empty())
+            return problem;
     return {};
 }
 
 inline std::string FontSizeProblem(int32_t size)
 {
-    if (size < SmallestFontSize || size > LargestFontSize)
-        return file_bounds::OutOfRange("the font size", size, SmallestFontSize, LargestFontSize);
-    return {};
+    return BoundProblem(bounds::FontSize, size);
 }
 
 inline std::string PrintoutProblem(const printout& p)
@@ -73,38 +136,50 @@ inline std::string PrintoutProblem(const printout& p)
     for (int32_t size : {p.TitleSize, p.ImageFontSize, p.ChartCopyrightFontSize, p.ChartFontSize})
         if (std::string problem = FontSizeProblem(size); !problem.empty())
             return problem;
+    if (std::string problem = BoundProblem(bounds::DisplayUnits, p.DisplayUnits); !problem.empty())
+        return problem;
     return MarginsProblem(p.TopMargin, p.BottomMargin, p.LeftMargin, p.RightMargin);
 }
 
 inline std::string DpiProblem(int32_t dpi)
 {
-    if (dpi < SmallestDpi || dpi > LargestDpi)
-        return file_bounds::OutOfRange("the page resolution (dpi)", dpi, SmallestDpi, LargestDpi);
-    return {};
+    return BoundProblem(bounds::Dpi, dpi);
 }
 
 inline std::string PageProblem(const pagesizedata& page)
 {
-    if (!file_bounds::Within(page.Width, 1, LargestPaperSideMm))
-        return file_bounds::OutOfRange("the page width (mm)", page.Width, 1, LargestPaperSideMm);
-    if (!file_bounds::Within(page.Height, 1, LargestPaperSideMm))
-        return file_bounds::OutOfRange("the page height (mm)", page.Height, 1, LargestPaperSideMm);
+    for (const std::string& problem :
+         {BoundProblem(bounds::PaperSize, page.PaperSize), BoundProblem(bounds::Orientation, page.Orientation),
+          BoundProblem(bounds::PaperSide, page.Width), BoundProblem(bounds::PaperSide, page.Height)})
+        if (!problem.empty())
+            return problem;
     return DpiProblem(page.Dpi);
 }
 
 inline std::string BackStitchProblem(const BackStitchData& b)
 {
     for (float v : {b.StartX, b.StartY, b.EndX, b.EndY})
-        if (!file_bounds::Within(v, -LargestStitchCoordinate, LargestStitchCoordinate))
-            return file_bounds::OutOfRange("a back-stitch end", v, -LargestStitchCoordinate, LargestStitchCoordinate);
-    if (b.NumberOfThreads < 0 || b.NumberOfThreads > LargestBackStitchThreads)
-        return file_bounds::OutOfRange("the strands of a back stitch", b.NumberOfThreads, 0, LargestBackStitchThreads);
-    return {};
+        if (std::string problem = BoundProblem(bounds::StitchEnd, v); !problem.empty())
+            return problem;
+    if (std::string problem = BoundProblem(bounds::Colour, b.Colour); !problem.empty())
+        return problem;
+    return BoundProblem(bounds::BackStitchThreads, b.NumberOfThreads);
 }
 
 inline std::string StitchCountProblem(int32_t count)
 {
-    if (count < 0 || count > LargestStitchCount)
-        return file_bounds::OutOfRange("the stitch count of a thread", count, 0, LargestStitchCount);
+    return BoundProblem(bounds::StitchCount, count);
+}
+
+// The fabric and stitch settings the window and the mock-up give a chart.
+inline std::string StitchingProblem(const stitchingdata& s)
+{
+    for (const std::string& problem :
+         {BoundProblem(bounds::Colour, s.FabricColour), BoundProblem(bounds::FabricCount, s.FabricCount),
+          BoundProblem(bounds::Strands, s.Strands), BoundProblem(bounds::HolesSkipped, s.HolesSkipped),
+          BoundProblem(bounds::StitchType, s.StitchType), BoundProblem(bounds::DisplayStyle, s.DisplayStyle),
+          BoundProblem(bounds::FabricType, s.FabricType), BoundProblem(bounds::ThreadWidth, s.ThreadWidth)})
+        if (!problem.empty())
+            return problem;
     return {};
 }

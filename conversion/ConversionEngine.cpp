@@ -6,11 +6,18 @@
 #include "platform/Ansi.h"
 #include "platform/Colour.h"
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <latch>
 #include <optional>
+#include <thread>
 #include <unordered_map>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace {
 constexpr int32_t NoEntry = INT32_MIN;
@@ -101,32 +108,38 @@ QString refusalFor(const ConversionInput& in)
     return {};
 }
 
-// The source picture at the target size as colour values, row after row;
-// a smaller size takes the nearest source pixel to each stitch's centre.
-std::vector<int32_t> workingPicture(const platform::Bitmap& picture, int32_t width, int32_t height)
-{
-    const QImage source = picture.Image().format() == QImage::Format_RGB32
-                              ? picture.Image()
-                              : picture.Image().convertToFormat(QImage::Format_RGB32);
-    const int32_t sw = source.width(), sh = source.height();
-    std::vector<int32_t> work(static_cast<size_t>(width) * height);
-    std::vector<int32_t> column(width);
-    for (int32_t x = 0; x < width; ++x)
-        column[x] = static_cast<int32_t>((int64_t(2 * x + 1) * sw) / (2 * int64_t(width)));
-    for (int32_t y = 0; y < height; ++y) {
-        const int32_t sy = static_cast<int32_t>((int64_t(2 * y + 1) * sh) / (2 * int64_t(height)));
-        const QRgb* in = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
-        int32_t* out = work.data() + static_cast<size_t>(y) * width;
-        if (width == sw) {
-            for (int32_t x = 0; x < width; ++x)
+// The source picture at the target size as colour values, one row at a
+// time; a smaller size takes the nearest source pixel to each stitch's centre.
+class WorkingRows {
+public:
+    WorkingRows(const platform::Bitmap& picture, int32_t width, int32_t height)
+        : source_(picture.Image().format() == QImage::Format_RGB32
+                      ? picture.Image()
+                      : picture.Image().convertToFormat(QImage::Format_RGB32)),
+          width_(width), height_(height), column_(width)
+    {
+        for (int32_t x = 0; x < width; ++x)
+            column_[x] = static_cast<int32_t>((int64_t(2 * x + 1) * source_.width()) / (2 * int64_t(width)));
+    }
+
+    void Load(int32_t y, int32_t* out) const
+    {
+        const int32_t sy = static_cast<int32_t>((int64_t(2 * y + 1) * source_.height()) / (2 * int64_t(height_)));
+        const QRgb* in = reinterpret_cast<const QRgb*>(source_.constScanLine(sy));
+        if (width_ == source_.width()) {
+            for (int32_t x = 0; x < width_; ++x)
                 out[x] = platform::toColourValue(in[x]);
         } else {
-            for (int32_t x = 0; x < width; ++x)
-                out[x] = platform::toColourValue(in[column[x]]);
+            for (int32_t x = 0; x < width_; ++x)
+                out[x] = platform::toColourValue(in[column_[x]]);
         }
     }
-    return work;
-}
+
+private:
+    const QImage source_;
+    int32_t width_, height_;
+    std::vector<int32_t> column_;
+};
 
 // Polygon corners given on the source picture, moved onto a picture of another size.
 std::vector<QPoint> scaledCorners(const std::vector<QPoint>& corners, int32_t sw, int32_t sh, int32_t w, int32_t h)
@@ -141,13 +154,80 @@ std::vector<QPoint> scaledCorners(const std::vector<QPoint>& corners, int32_t sw
     return scaled;
 }
 
+// The processors this process may run on that no other thread wants at the
+// moment. A shared pass pays only on idle processors: a worker whose
+// processor is taken stalls every row below its own.
+int32_t idleProcessors()
+{
+    int32_t processors = std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        processors = std::max(1, CPU_COUNT(&set));
+    // The fourth field of the load figures: threads runnable now (this one
+    // among them) / threads in all.
+    if (FILE* load = std::fopen("/proc/loadavg", "r")) {
+        double minute = 0, five = 0, fifteen = 0;
+        int running = 0, all = 0;
+        if (std::fscanf(load, "%lf %lf %lf %d/%d", &minute, &five, &fifteen, &running, &all) == 5 && running > 1)
+            processors = std::max(1, processors - (running - 1));
+        std::fclose(load);
+    }
+#endif
+    return processors;
+}
+
+// Pictures of fewer stitches convert faster than threads start, and rows
+// narrower than this leave the threads waiting for one another.
+constexpr int64_t SharedPassStitches = int64_t(1) << 15;
+constexpr int32_t SharedPassWidth = 256;
+// Stitches a row converts between reports of its progress to the row below.
+constexpr int32_t ProgressStep = 32;
+// A stitch takes its error from the row above up to two columns to its
+// right, and passes error up to two columns on: a row may convert column x
+// once the row above has converted columns up to x + 4, and every addition
+// to a stitch then comes in the order of a pass row after row. The rows keep
+// farther apart than that, so that the memory the row above still writes
+// is not the memory the row below works on.
+constexpr int32_t RowLead = 96;
+
+// How far a row has come, for the row below to wait on; each on a cache line of its own.
+struct alignas(64) RowProgress {
+    std::atomic<int32_t> Done{0};       // stitches converted
+    std::atomic<int32_t> Sleepers{0};   // threads asleep until Done grows
+
+    void Report(int32_t done)
+    {
+        Done.store(done, std::memory_order_seq_cst);
+        if (Sleepers.load(std::memory_order_seq_cst) != 0)
+            Done.notify_all();
+    }
+    // Spins a little, then sleeps, leaving the processor to the thread that is
+    // to report (on a busy machine it may be waiting for one).
+    void Await(int32_t wanted)
+    {
+        for (int spins = 0; spins < 512; ++spins) {
+            if (Done.load(std::memory_order_acquire) >= wanted)
+                return;
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        Sleepers.fetch_add(1, std::memory_order_seq_cst);
+        for (int32_t now = Done.load(std::memory_order_seq_cst); now < wanted; now = Done.load(std::memory_order_seq_cst))
+            Done.wait(now, std::memory_order_seq_cst);
+        Sleepers.fetch_sub(1, std::memory_order_relaxed);
+    }
+};
+
 // The distinct colours of a picture, as colour values in ascending order.
 std::vector<int32_t> distinctColours(const platform::Bitmap& picture)
 {
     std::vector<uint64_t> seen(size_t(1) << 18, 0);
-    for (int32_t y = 0; y < picture.Height(); ++y) {
+    const int32_t width = picture.Width(), height = picture.Height();
+    for (int32_t y = 0; y < height; ++y) {
         const QRgb* row = picture.ScanLine(y);
-        for (int32_t x = 0; x < picture.Width(); ++x) {
+        for (int32_t x = 0; x < width; ++x) {
             const uint32_t c = static_cast<uint32_t>(platform::toColourValue(row[x]));
             seen[c >> 6] |= uint64_t(1) << (c & 63);
         }
@@ -192,7 +272,7 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
     int32_t width = sw, height = std::clamp(in.RequestedHeight, 1, sh);
     if (height != sh)
         width = std::clamp(in.RequestedWidth, 1, sw);
-    std::vector<int32_t> work = workingPicture(in.Source, width, height);
+    const WorkingRows source(in.Source, width, height);
     converted.SetSize(width, height);
     if (converted.Image().format() != QImage::Format_RGB32)
         converted.Image() = converted.Image().convertToFormat(QImage::Format_RGB32);
@@ -215,55 +295,134 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
         cache.emplace(quantiser.Levels());
     const ErrorDiffuser diffuser(in.DitherMethod, in.CustomDither);
     const int32_t fabric = in.FabricColour;
-    std::vector<uint8_t> used(threadCount, 0);
-    auto markUsed = [&](int32_t candidate) {
+
+    // One worker's share of the pass: the used flags it set and the answer
+    // for the fabric colour, which it keeps beside the cache.
+    struct Worker {
+        std::vector<uint8_t> Used;
+        int32_t FabricEntry = NoEntry;
+    };
+    auto markUsed = [&](std::vector<uint8_t>& used, int32_t candidate) {
         used[matcher.FirstThread(candidate)] = 1;
         if (matcher.SecondThread(candidate) >= 0)
             used[matcher.SecondThread(candidate)] = 1;
     };
-
-    int32_t fabricEntry = NoEntry;
-    int32_t unremembered = NoEntry;
-    for (int32_t y = 0; y < height; ++y) {
-        int32_t* row = work.data() + static_cast<size_t>(y) * width;
-        QRgb* out = converted.ScanLine(y);
+    // The rows of the converted picture, found before threads share them.
+    std::vector<QRgb*> outRows(static_cast<size_t>(height));
+    for (int32_t y = 0; y < height; ++y)
+        outRows[y] = converted.ScanLine(y);
+    // Rows share the pass along a wavefront: each worker converts every
+    // workers-th row, a little behind the row above. Passes that search for
+    // every stitch share it; with a cache the pass is quick alone. The
+    // randomised kernels draw from the one generator in the pass's order:
+    // those passes run alone.
+    const bool worthSharing = int64_t(width) * height >= SharedPassStitches && width >= SharedPassWidth;
+    int32_t workers = in.Workers > 0 ? in.Workers : (worthSharing ? idleProcessors() : 1);
+    const bool randomised = in.Dithering && (diffuser.Method() == 6 || diffuser.Method() == 7);
+    if (randomised || cache)
+        workers = 1;
+    workers = std::min(workers, height);
+    // The working picture: the source's colours, to which the error of the
+    // stitches converted is added. Only the rows in work and the two below
+    // each are kept, in a ring: each row, as it starts, loads the row two
+    // below it into the place of a row that is finished.
+    const int32_t ringRows = workers + 3;
+    std::vector<int32_t> ring(static_cast<size_t>(ringRows) * width);
+    auto workingRow = [&](int32_t y) {
+        return y < height ? ring.data() + static_cast<size_t>(y % ringRows) * width : nullptr;
+    };
+    auto startRow = [&](int32_t y) {
+        if (y + 2 < height)
+            source.Load(y + 2, workingRow(y + 2));
+    };
+    for (int32_t y = 0; y < std::min(height, 2); ++y)
+        source.Load(y, workingRow(y));
+    // Converts the stitches x0..x1 - 1 of row y.
+    auto convertStitches = [&](Worker& worker, int32_t y, int32_t x0, int32_t x1) {
+        // Copies of what every stitch reads: the stores to the picture's rows
+        // might otherwise, for all the compiler knows, change them.
+        const int32_t fabricColour = fabric, pictureWidth = width;
+        const bool dithering = in.Dithering, fillOutside = in.FillOutside;
+        KeyCache* const keys = cache ? &*cache : nullptr;
+        int32_t* const rows[3] = {workingRow(y), workingRow(y + 1), workingRow(y + 2)};
+        int32_t* row = rows[0];
+        QRgb* out = outRows[y];
         const uint8_t* insideRow = inside.empty() ? nullptr : inside.data() + static_cast<size_t>(y) * width;
-        for (int32_t x = 0; x < width; ++x) {
+        for (int32_t x = x0; x < x1; ++x) {
             const int32_t c = row[x];
             const int32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
             int32_t sr = r, sg = g, sb = b, key = c;
-            int32_t* entry = &fabricEntry;
-            if (c != fabric) {
+            int32_t unremembered = NoEntry;
+            int32_t* entry = &worker.FabricEntry;
+            if (c != fabricColour) {
                 sr = quantiser.Quantise(r);
                 sg = quantiser.Quantise(g);
                 sb = quantiser.Quantise(b);
                 key = sr + 256 * sg + 65536 * sb;
-                if (cache) {
-                    entry = &cache->Entry(quantiser.Level(r), quantiser.Level(g), quantiser.Level(b), key);
-                } else {
-                    unremembered = NoEntry;
-                    entry = &unremembered;
-                }
+                entry = keys ? &keys->Entry(quantiser.Level(r), quantiser.Level(g), quantiser.Level(b), key)
+                             : &unremembered;
             }
-            if (*entry == NoEntry) {
-                if (key == fabric && in.UserSelectsFabricColour) {
-                    *entry = fabric;   // the chosen fabric stays fabric, even when no thread has its colour
+            int32_t thread = *entry;
+            if (thread == NoEntry) {
+                if (key == fabricColour && in.UserSelectsFabricColour) {
+                    thread = fabricColour;   // the chosen fabric stays fabric, even when no thread has its colour
                 } else {
                     const int32_t chosen = matcher.Choose(sr, sg, sb);
-                    *entry = matcher.Colour(chosen);
-                    markUsed(chosen);
+                    thread = matcher.Colour(chosen);
+                    markUsed(worker.Used, chosen);
                 }
+                *entry = thread;
             }
-            const int32_t thread = *entry;
             if (insideRow == nullptr || insideRow[x] != 0)
                 out[x] = platform::toQRgb(thread);
-            else if (in.FillOutside)
+            else if (fillOutside)
                 out[x] = fill;
-            if (in.Dithering)
-                diffuser.Diffuse(work.data(), width, height, x, y, fabric, r - (thread & 0xFF),
-                                 g - ((thread >> 8) & 0xFF), b - ((thread >> 16) & 0xFF));
+            if (dithering)
+                diffuser.Diffuse(rows, pictureWidth, x, fabricColour, r - (thread & 0xFF), g - ((thread >> 8) & 0xFF),
+                                 b - ((thread >> 16) & 0xFF));
         }
+    };
+
+    std::vector<Worker> shares(static_cast<size_t>(workers), Worker{std::vector<uint8_t>(threadCount, 0)});
+    if (workers == 1) {
+        for (int32_t y = 0; y < height; ++y) {
+            startRow(y);
+            convertStitches(shares[0], y, 0, width);
+        }
+    } else {
+        std::vector<RowProgress> progress(static_cast<size_t>(height));
+        // The candidates of every block of the colour cube are found first,
+        // shared out, so that no search waits on another's finding.
+        std::atomic<int32_t> nextPart{0};
+        std::latch blocksFound(workers);
+        auto convertRows = [&](int32_t first) {
+            for (int32_t part = nextPart++; part < matcher.BlockParts(); part = nextPart++)
+                matcher.PrepareBlocks(part);
+            blocksFound.arrive_and_wait();
+            for (int32_t y = first; y < height; y += workers) {
+                // Every row above y - workers is finished (each row began
+                // after the row above it), the one whose place row y + 2 takes among them.
+                startRow(y);
+                for (int32_t x0 = 0; x0 < width; x0 += ProgressStep) {
+                    const int32_t x1 = std::min(x0 + ProgressStep, width);
+                    if (y > 0)
+                        progress[y - 1].Await(std::min(x1 + RowLead, width));
+                    convertStitches(shares[first], y, x0, x1);
+                    progress[y].Report(x1);
+                }
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (int32_t w = 1; w < workers; ++w)
+            helpers.emplace_back(convertRows, w);
+        convertRows(0);
+        for (std::thread& helper : helpers)
+            helper.join();
     }
+    std::vector<uint8_t> used(threadCount, 0);
+    for (const Worker& share : shares)
+        for (int32_t t = 0; t < threadCount; ++t)
+            used[t] |= share.Used[t];
 
     const int32_t threshold = std::clamp(in.MergeThreshold, 2, 25);
     if (in.MergeColours)
@@ -280,7 +439,7 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
         for (int32_t colour : colours) {
             const auto it = firstCandidate.find(colour);
             if (it != firstCandidate.end())
-                markUsed(it->second);
+                markUsed(used, it->second);
         }
     }
     result.ThreadsInUse = static_cast<int32_t>(std::count(used.begin(), used.end(), 1));

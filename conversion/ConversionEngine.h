@@ -44,6 +44,11 @@ struct ConversionInput {
 
     bool MergeColours = false;
     int32_t MergeThreshold = 3;         // held to 2..25
+
+    // Threads that share the pass: 0 lets the engine choose from the
+    // processors it may run on (one for small pictures), 1 runs it alone.
+    // The picture is the same whatever the number.
+    int32_t Workers = 0;
 };
 
 // What a conversion hands back besides the converted picture.

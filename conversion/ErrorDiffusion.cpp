@@ -29,8 +29,7 @@ int32_t clampChannel(int64_t v)
 // Adds the shares to every target; `Weight` and `Share` are inlined so the
 // fixed kernels divide by constants.
 template <class Weight, class Share>
-inline void spread(int32_t* picture, int32_t width, int32_t height, int32_t x, int32_t y, int32_t fabric,
-                   Weight weight, Share share)
+inline void spread(int32_t* const rows[3], int32_t width, int32_t x, int32_t fabric, Weight weight, Share share)
 {
     // Unrolled, a fixed kernel's empty positions drop out at compile time.
 #pragma GCC unroll 12
@@ -38,10 +37,10 @@ inline void spread(int32_t* picture, int32_t width, int32_t height, int32_t x, i
         const int64_t w = weight(k);
         if (w == 0)
             continue;   // nothing to add (also for a position the method leaves out)
-        const int32_t tx = x + DX[k], ty = y + DY[k];
-        if (tx < 0 || tx >= width || ty >= height)
+        const int32_t tx = x + DX[k];
+        if (tx < 0 || tx >= width || rows[DY[k]] == nullptr)
             continue;
-        int32_t& target = picture[static_cast<size_t>(ty) * width + tx];
+        int32_t& target = rows[DY[k]][tx];
         if (target == fabric)
             continue;
         const int32_t r = clampChannel((target & 0xFF) + share(w, 0));
@@ -52,16 +51,14 @@ inline void spread(int32_t* picture, int32_t width, int32_t height, int32_t x, i
 }
 
 template <const int* Kernel, int Divisor>
-inline void spreadFixed(int32_t* picture, int32_t width, int32_t height, int32_t x, int32_t y, int32_t fabric,
-                        const int32_t error[3])
+inline void spreadFixed(int32_t* const rows[3], int32_t width, int32_t x, int32_t fabric, const int32_t error[3])
 {
-    spread(picture, width, height, x, y, fabric, [](int k) { return Kernel[k]; },
+    spread(rows, width, x, fabric, [](int k) { return Kernel[k]; },
            [error](int64_t w, int c) { return static_cast<int32_t>(w) * error[c] / Divisor; });
 }
 
 template <const int* Moduli, int Divisor>
-inline void spreadRandom(int32_t* picture, int32_t width, int32_t height, int32_t x, int32_t y, int32_t fabric,
-                         const int32_t error[3])
+inline void spreadRandom(int32_t* const rows[3], int32_t width, int32_t x, int32_t fabric, const int32_t error[3])
 {
     // Every weight is drawn before any is used, whether or not its position receives anything.
     int weights[12] = {};
@@ -69,7 +66,7 @@ inline void spreadRandom(int32_t* picture, int32_t width, int32_t height, int32_
     for (int k = 0; k < 12; ++k)
         if (Moduli[k] != 0)
             weights[k] = random.Next() % Moduli[k];
-    spread(picture, width, height, x, y, fabric, [&weights](int k) { return weights[k]; },
+    spread(rows, width, x, fabric, [&weights](int k) { return weights[k]; },
            [error](int64_t w, int c) { return static_cast<int32_t>(w) * error[c] / Divisor; });
 }
 } // namespace
@@ -94,21 +91,30 @@ ErrorDiffuser::ErrorDiffuser(int32_t method, const std::array<int32_t, 13>& cust
 void ErrorDiffuser::Diffuse(int32_t* picture, int32_t width, int32_t height, int32_t x, int32_t y,
                             int32_t fabricColour, int32_t red, int32_t green, int32_t blue) const
 {
+    int32_t* const rows[3] = {picture + static_cast<size_t>(y) * width,
+                              y + 1 < height ? picture + static_cast<size_t>(y + 1) * width : nullptr,
+                              y + 2 < height ? picture + static_cast<size_t>(y + 2) * width : nullptr};
+    Diffuse(rows, width, x, fabricColour, red, green, blue);
+}
+
+void ErrorDiffuser::Diffuse(int32_t* const rows[3], int32_t width, int32_t x, int32_t fabricColour, int32_t red,
+                            int32_t green, int32_t blue) const
+{
     if (red == 0 && green == 0 && blue == 0)
         return;
     const int32_t error[3] = {red, green, blue};
     switch (method_) {
-    case 0: spreadFixed<FloydSteinberg, 16>(picture, width, height, x, y, fabricColour, error); break;
-    case 1: spreadFixed<Jarvis, 48>(picture, width, height, x, y, fabricColour, error); break;
-    case 2: spreadFixed<Stucki, 42>(picture, width, height, x, y, fabricColour, error); break;
-    case 3: spreadFixed<Burkes, 32>(picture, width, height, x, y, fabricColour, error); break;
-    case 4: spreadFixed<Sierra, 32>(picture, width, height, x, y, fabricColour, error); break;
-    case 5: spreadFixed<SierraLite, 4>(picture, width, height, x, y, fabricColour, error); break;
-    case 6: spreadRandom<Random1, 48>(picture, width, height, x, y, fabricColour, error); break;
-    case 7: spreadRandom<Random2, 5>(picture, width, height, x, y, fabricColour, error); break;
+    case 0: spreadFixed<FloydSteinberg, 16>(rows, width, x, fabricColour, error); break;
+    case 1: spreadFixed<Jarvis, 48>(rows, width, x, fabricColour, error); break;
+    case 2: spreadFixed<Stucki, 42>(rows, width, x, fabricColour, error); break;
+    case 3: spreadFixed<Burkes, 32>(rows, width, x, fabricColour, error); break;
+    case 4: spreadFixed<Sierra, 32>(rows, width, x, fabricColour, error); break;
+    case 5: spreadFixed<SierraLite, 4>(rows, width, x, fabricColour, error); break;
+    case 6: spreadRandom<Random1, 48>(rows, width, x, fabricColour, error); break;
+    case 7: spreadRandom<Random2, 5>(rows, width, x, fabricColour, error); break;
     default: {
         const int64_t divisor = customDivisor_;
-        spread(picture, width, height, x, y, fabricColour, [this](int k) { return customWeights_[k]; },
+        spread(rows, width, x, fabricColour, [this](int k) { return customWeights_[k]; },
                [error, divisor](int64_t w, int c) { return w * error[c] / divisor; });
         break;
     }

@@ -34,6 +34,10 @@ public:
     // only when the error is not (0, 0, 0).
     void Diffuse(int32_t* picture, int32_t width, int32_t height, int32_t x, int32_t y, int32_t fabricColour,
                  int32_t red, int32_t green, int32_t blue) const;
+    // The same on a picture held as rows: `rows` holds the stitch's row and
+    // the two below it, null for a row below the picture.
+    void Diffuse(int32_t* const rows[3], int32_t width, int32_t x, int32_t fabricColour, int32_t red, int32_t green,
+                 int32_t blue) const;
 
 private:
     int32_t method_;

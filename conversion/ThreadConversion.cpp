@@ -27,7 +27,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScreen>
+#include <QStyle>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
@@ -90,15 +93,24 @@ void TThreadConversionForm::CreateControls()
     layout->setSpacing(0);
     MainMenu1 = new QMenuBar(this);
     layout->setMenuBar(MainMenu1);
+    // The pictures scroll at the left; the settings panel keeps to the right
+    // edge beside them, whole whatever the pictures' size or the window's.
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    layout->addLayout(middle, 1);
     scroll_ = new QScrollArea(this);
     scroll_->setWidgetResizable(false);
     content_ = new QWidget;
     content_->setMouseTracking(true);
     content_->installEventFilter(this);
     scroll_->setWidget(content_);
-    // The panel keeps to the right edge as the window is resized; the pictures rely on the scroll bars.
-    scroll_->viewport()->installEventFilter(this);
-    layout->addWidget(scroll_, 1);
+    middle->addWidget(scroll_, 1);
+    panelArea_ = new QScrollArea(this);
+    panelArea_->setWidgetResizable(false);
+    panelArea_->setFrameShape(QFrame::NoFrame);
+    panelArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panelArea_->installEventFilter(this);
+    middle->addWidget(panelArea_);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
     const int widths[5] = {200, 75, 50, 200, 50};
@@ -119,11 +131,12 @@ void TThreadConversionForm::CreateControls()
     Image2 = new PictureView(content_);
     Image2->installEventFilter(this);
 
-    Panel1 = new QFrame(content_);
+    Panel1 = new QFrame;
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setFrameShadow(QFrame::Raised);
     Panel1->setMouseTracking(true);
     Panel1->installEventFilter(this);
+    panelArea_->setWidget(Panel1);
     QWidget* p = Panel1;
 
     Caption(p, "Number of colour space divisions", 8, 10);
@@ -389,17 +402,24 @@ void TThreadConversionForm::PlaceContent()
     ConvertedLabel->move(8, Image1->y() + Image1->height() + 8);
     Image2->move(8, Image1->y() + Image1->height() + 24);
     Image2->PictureChanged();
-    const int viewportWidth = scroll_->viewport()->width();
-    const int picturesRight = std::max(Image1->x() + Image1->width(), Image2->x() + Image2->width());
-    // The panel may be wider than designed where its captions need the room.
-    const int panelWidth = std::max(PanelWidth, Panel1->width());
-    const int panelLeft = std::max(viewportWidth - panelWidth, picturesRight + 8);
-    const int panelBottom = Panel1->height();
-    Panel1->move(panelLeft, 0);
-    const int height = std::max(Image2->y() + Image2->height() + 10, panelBottom + 10);
-    content_->resize(panelLeft + panelWidth, height);
-    if (panelLeft > viewportWidth - panelWidth)
-        scroll_->horizontalScrollBar()->setValue(scroll_->horizontalScrollBar()->maximum());
+    const int picturesRight = std::max({Image1->x() + Image1->width(), Image2->x() + Image2->width(),
+                                        Label1->x() + Label1->width(), ConvertedLabel->x() + ConvertedLabel->width()});
+    content_->resize(picturesRight + 8, Image2->y() + Image2->height() + 10);
+}
+
+void TThreadConversionForm::FitPanelArea()
+{
+    // As wide as the panel, and its scroll bar where the window is too low for the panel.
+    const bool scrolls = Panel1->height() > panelArea_->height();
+    const int bar = scrolls ? panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelArea_) : 0;
+    const int grown = Panel1->width() + bar - panelArea_->width();
+    panelArea_->setFixedWidth(Panel1->width() + bar);
+    // A panel that grows while the dialog is open (a longer count or caption)
+    // widens the window rather than hide the pictures, where the screen has room.
+    if (opened_ && grown > 0 && screen()) {
+        const int room = screen()->availableGeometry().width() - (frameGeometry().width() - width());
+        resize(std::min(width() + grown, std::max(room, width())), height());
+    }
 }
 
 void TThreadConversionForm::SetStatus(int panel, const QString& text)

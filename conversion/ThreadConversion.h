@@ -192,6 +192,7 @@ private:
     void PlaceLowerControls(int h);
     // Image1, the label "Converted Image", Image2 and the panel placed for the pictures' sizes.
     void PlaceContent();
+    void FitPanelArea();
     void ShowDivisions();
     void SetDivisionsFromRecord(int32_t colourSpace);
     void SetWeightEdits(const threadconvsettings& s);
@@ -210,8 +211,10 @@ private:
     void SizeChanged(QLineEdit* changed, QLineEdit* other, bool widthChanged);
 
     ConversionOwner* owner_;
-    QScrollArea* scroll_ = nullptr;
+    QScrollArea* scroll_ = nullptr;     // the pictures
+    QScrollArea* panelArea_ = nullptr;  // the settings panel
     QWidget* content_ = nullptr;
+    bool opened_ = false;                    // shown and fitted to its text
     bool converted_ = false;                 // Image2 holds a finished conversion
     std::vector<std::vector<QPoint>> rubberBand_;   // outline pieces now on Image1's picture that the next move removes
     QString helpPage_ = QStringLiteral("thread.html#start");

@@ -241,6 +241,8 @@ void TThreadConversionForm::FormMouseMove()
 
 bool TThreadConversionForm::event(QEvent* e)
 {
+    if (e->type() == QEvent::Show)
+        opened_ = true;   // fitted to its text for this showing
     // The long hint of the control under the mouse, in the last panel.
     if (e->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
@@ -254,7 +256,7 @@ bool TThreadConversionForm::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseMove && watched != Image1)
         FormMouseMove();
-    else if (e->type() == QEvent::Resize && watched == scroll_->viewport())
-        PlaceContent();
+    else if (e->type() == QEvent::Resize && (watched == Panel1 || watched == panelArea_))
+        FitPanelArea();
     return QDialog::eventFilter(watched, e);
 }

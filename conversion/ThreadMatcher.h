@@ -4,6 +4,7 @@
 #include "conversion/ConversionWeights.h"
 #include "common/Stitchstructures.h"
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -39,6 +40,17 @@ public:
     // for every stitch rather than remember answers in a large table.
     bool QuickSearch() const { return useBlocks_; }
 
+    // Searches that look up blocks of the colour cube find each block's
+    // candidates on its first search, one block at a time. Threads that are
+    // to share many searches may find them ahead, each calling PrepareBlocks
+    // for its share of the parts 0..BlockParts() - 1, before any searches.
+    int32_t BlockParts() const;
+    void PrepareBlocks(int32_t part) const;
+
+    // Choose may be called from several threads at once.
+    ThreadMatcher(ThreadMatcher&&) noexcept;
+    ~ThreadMatcher();
+
 private:
     struct PixelHSV {
         double Hue, Saturation, Value;
@@ -48,7 +60,11 @@ private:
     int32_t chooseTree(int32_t r, int32_t g, int32_t b) const;
     int32_t nearestThread(int32_t r, int32_t g, int32_t b, int64_t& rank) const;
     void blockCandidates(int32_t r, int32_t g, int32_t b, int32_t shift, const std::vector<int32_t>& from,
-                         std::vector<int32_t>& candidates) const;
+                         std::vector<int32_t>& candidates, std::vector<int64_t>& nearest) const;
+    const int32_t* fineBlock(int32_t r, int32_t g, int32_t b, uint32_t& count) const;
+    void fineCandidates(int32_t r, int32_t g, int32_t b, std::vector<int32_t>& candidates,
+                        std::vector<int64_t>& ranks) const;
+    void publishFineBlock(size_t at, const int32_t* candidates, size_t n, int32_t* run) const;
     int32_t preferThread(int32_t thread, int64_t threadDistance, int32_t best, int64_t bestDistance) const;
 
     int32_t threads_ = 0;
@@ -64,18 +80,10 @@ private:
     // the block is first searched (most pictures meet few blocks). Blocks of
     // 8 levels a side take theirs from the block of 16 around them, which
     // takes its own from the block of 32.
-    struct Candidate {
-        int32_t Red, Green, Blue, Index;
-    };
-    std::vector<int32_t> allThreads_;
-    mutable std::vector<std::vector<int32_t>> outer_[2];
-    struct Span {
-        uint32_t Start = 0, Count = 0;   // in fine_; no candidates: not found yet
-    };
-    mutable std::vector<Span> fineBlocks_;
-    mutable std::vector<Candidate> fine_;
-    mutable std::vector<int32_t> scratch_;
-    mutable std::vector<int64_t> scratchRanks_;
+    struct Blocks;
+    std::unique_ptr<Blocks> blocks_;
+    // Whether a squared distance times the channel weights fits 32 bits.
+    bool narrow_ = false;
 
     // The candidates, component by component.
     std::vector<int32_t> red_, green_, blue_, colour_, firstThread_, secondThread_;

@@ -1,5 +1,6 @@
 #include "document/MarginSet.h"
 #include "document/PagePicture.h"
+#include "common/FileBounds.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
@@ -32,6 +33,24 @@ int UnitDecimals(int32_t units)
     return units == 1 ? 3 : 2;
 }
 } // namespace
+
+bool MarginsWithinBounds(std::initializer_list<MarginEntry> margins, double unitFactor, int decimals,
+                         const char* unitName)
+{
+    for (const MarginEntry& m : margins) {
+        if (bounds::Margin.Holds(m.Millimetres))
+            continue;
+        platform::MessageBox(QString("The %1 must be from 0 to %2 %3: no paper is larger.")
+                                 .arg(m.Name)
+                                 .arg(platform::FromAnsi(FloatToFixed(decimals, bounds::Margin.High / unitFactor)))
+                                 .arg(unitName),
+                             m.Edit->window()->windowTitle(), platform::MB_OK | platform::MB_ICONERROR);
+        m.Edit->setFocus();
+        m.Edit->selectAll();
+        return false;
+    }
+    return true;
+}
 
 TMarginSetForm::TMarginSetForm(QWidget* owner) : QDialog(owner)
 {
@@ -88,7 +107,15 @@ TMarginSetForm::TMarginSetForm(QWidget* owner) : QDialog(owner)
     connect(ResetButton, &QToolButton::clicked, this, &TMarginSetForm::ResetButtonClick);
     connect(UndoButton, &QToolButton::clicked, this, &TMarginSetForm::UndoButtonClick);
     connect(HelpButton, &QPushButton::clicked, this, &TMarginSetForm::HelpButtonClick);
-    connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
+    connect(OKButton, &QPushButton::clicked, this, [this] {
+        const int32_t units = Printout.DisplayUnits;
+        if (MarginsWithinBounds({{"top margin", Printout.TopMargin, Top},
+                                 {"bottom margin", Printout.BottomMargin, Bottom},
+                                 {"left margin", Printout.LeftMargin, Left},
+                                 {"right margin", Printout.RightMargin, Right}},
+                                UnitFactor(units), UnitDecimals(units), units == 1 ? "inches" : "cm"))
+            done(platform::mrOk);
+    });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
 
     FormCreate();

@@ -5,6 +5,7 @@
 #include "common/DocumentRecords.h"
 #include "common/SnapshotHistory.h"
 #include <QDialog>
+#include <initializer_list>
 #include <vector>
 
 class PictureView;
@@ -13,6 +14,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+
+// Whether each named margin (mm) lies within the margins any paper allows;
+// tells the user of the first that does not, in the units shown (mm per
+// unit, decimals shown, unit name), and gives it the focus.
+struct MarginEntry {
+    const char* Name;
+    double Millimetres;
+    QLineEdit* Edit;
+};
+bool MarginsWithinBounds(std::initializer_list<MarginEntry> margins, double unitFactor, int decimals,
+                         const char* unitName);
 
 class TMarginSetForm : public QDialog {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "document/PageSize.h"
+#include "document/MarginSet.h"
 #include "document/PagePicture.h"
 #include "document/PaperSize.h"
 #include "platform/Ansi.h"
@@ -94,7 +95,15 @@ TPageSizeForm::TPageSizeForm(QWidget* owner) : QDialog(owner)
     connect(Units, &QComboBox::activated, this, &TPageSizeForm::PageSizeChange);
     connect(OrientationButtons, &QButtonGroup::idClicked, this, &TPageSizeForm::PageSizeChange);
     connect(ResolutionButtons, &QButtonGroup::idClicked, this, &TPageSizeForm::ResolutionClick);
-    connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
+    connect(OKButton, &QPushButton::clicked, this, [this] {
+        const QString unit = Units->currentText();
+        if (MarginsWithinBounds({{"left margin", LeftMargin, LeftEdit},
+                                 {"right margin", RightMargin, RightEdit},
+                                 {"top margin", TopMargin, TopEdit},
+                                 {"bottom margin", BottomMargin, BottomEdit}},
+                                UnitFactor(), 2, unit == "inches" ? "inches" : unit == "mm" ? "mm" : "cm"))
+            done(platform::mrOk);
+    });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
 
     FormCreate();

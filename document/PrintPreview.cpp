@@ -176,8 +176,9 @@ void TPrintPreviewForm::ShowPreviewPage()
             resize(PageWidth + 4, height());
         const int frame = frameGeometry().height() - height() + PanelHeight;
         const bool fitsHigh = PageHeight < screen.height() - 100 - frame;
+        // The view above the button bar holds the whole page.
         if (fitsHigh)
-            resize(width(), PageHeight + 4);
+            resize(width(), PageHeight + 4 + PanelHeight);
         // A page larger than the screen opens reduced so that the whole page shows.
         if (PageWidth >= screen.width() - 100 || !fitsHigh) {
             const int viewWidth = std::max(width() - 4, 1);

@@ -5,6 +5,7 @@
 #include "pdf/PDFUnit.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+#include "platform/SafeFile.h"
 #include "platform/Shell.h"
 #include <QFileInfo>
 #include <stdexcept>
@@ -178,9 +179,10 @@ PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition
 
     const bool existed = QFileInfo::exists(fileName);
     if (!pdf.BeginDoc(fileName)) {
-        ReportFailure(existed ? "Sorry, the PDF file could not be over-written.\nPlease check whether it is in use, "
-                                "or whether it is read-only."
-                              : NotCreated);
+        ReportFailure(platform::WithWriteFailure(existed ? "Sorry, the PDF file could not be over-written.\nPlease "
+                                                           "check whether it is in use, or whether it is read-only."
+                                                         : NotCreated,
+                                                 fileName, pdf.ErrorText));
         return result;
     }
 
@@ -210,7 +212,7 @@ PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition
     }
 
     if (!pdf.EndDoc()) {
-        ReportFailure(NotCreated);
+        ReportFailure(platform::WithWriteFailure(NotCreated, fileName, pdf.ErrorText));
         return result;
     }
     result.Written = true;

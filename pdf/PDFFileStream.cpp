@@ -11,7 +11,7 @@ bool PDFFileStream::Open(const QString& path)
 {
     Discard();
     if (!file_.Open(path)) {
-        error_ = file_.ErrorString();
+        error_ = file_.Reason();
         return false;
     }
     open_ = true;
@@ -39,7 +39,7 @@ void PDFFileStream::Flush()
     }
     if (!failed_ && !file_.Write(buffer_.data(), qint64(buffer_.size()))) {
         failed_ = true;
-        error_ = file_.ErrorString();
+        error_ = file_.Reason();
     }
     buffer_.clear();
 }
@@ -53,7 +53,7 @@ bool PDFFileStream::Commit()
     if (ok) {
         ok = file_.Commit();
         if (!ok)
-            error_ = file_.ErrorString();
+            error_ = file_.Reason();
     }
     Discard();   // an uncommitted document leaves no temporary file
     return ok;

@@ -33,7 +33,8 @@ public:
     bool Commit();
     // Forgets the document; the target is left as it was.
     void Discard();
-    QString ErrorString() const { return error_; }
+    // Why the file could not be created or written, in the system's words.
+    QString Reason() const { return error_; }
 
 private:
     static constexpr size_t FlushSize = size_t(1) << 20;

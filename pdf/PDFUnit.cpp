@@ -134,7 +134,7 @@ void TPDFObject::EnsurePages(int32_t count)
 bool TPDFObject::BeginDoc(const QString& fileName)
 {
     if (DocumentOpen || !file_.Open(fileName)) {
-        ErrorText = DocumentOpen ? QStringLiteral("A document is already open") : file_.ErrorString();
+        ErrorText = DocumentOpen ? QStringLiteral("A document is already open") : file_.Reason();
         return false;
     }
     SetFileName(fileName);
@@ -314,7 +314,7 @@ bool TPDFObject::EndDoc()
     WriteCrossReference();
     DocumentOpen = false;
     const bool written = file_.Commit();
-    ErrorText = written ? QString() : file_.ErrorString();
+    ErrorText = written ? QString() : file_.Reason();
     return written;
 }
 

@@ -434,8 +434,8 @@ void Bitmap::SaveToFile(const QString& path) const
         throw PictureError(QString("There is no picture to write to %1").arg(path).toStdString());
     try {
         WriteFileAtomically(path, BmpBytes());
-    } catch (const FileError&) {
-        throw PictureError(QString("Unable to write to %1").arg(path).toStdString());
+    } catch (const FileError& e) {
+        throw PictureError(e.what());
     }
 }
 

@@ -88,18 +88,22 @@ QSize ButtonTextNeeds(const QWidget* w, const QString& text, const QIcon& icon, 
 
 QSize ComboNeeds(const QComboBox* combo)
 {
-    // A short fixed list shows any of its entries whole; a long one at least the current entry.
+    // A short fixed list, or one sized to its contents, shows any of its entries
+    // whole; a long one at least the current entry.
     const QFontMetrics metrics = combo->fontMetrics();
     int textWidth = metrics.horizontalAdvance(combo->currentText());
-    if (combo->count() <= 30)
+    if (combo->count() <= 30 || combo->sizeAdjustPolicy() == QComboBox::AdjustToContents)
         for (int i = 0; i < combo->count(); ++i)
             textWidth = std::max(textWidth, metrics.horizontalAdvance(combo->itemText(i)));
     QStyleOptionComboBox option;
     option.initFrom(combo);
     option.editable = combo->isEditable();
     option.frame = combo->hasFrame();
-    const QSize needs =
+    QSize needs =
         combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(textWidth, metrics.height()), combo);
+    // A list sized to its contents knows best what its entries need as it paints them.
+    if (combo->sizeAdjustPolicy() == QComboBox::AdjustToContents)
+        needs = needs.expandedTo(combo->sizeHint());
     return QSize(needs.width(), combo->sizeHint().height());
 }
 
@@ -123,6 +127,16 @@ bool SizesToItsText(const QWidget* w)
     return label && ShowsText(label) && !label->wordWrap() && label->frameShape() == QFrame::NoFrame &&
            !label->autoFillBackground() && (label->alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignLeft &&
            label->textFormat() != Qt::RichText;
+}
+
+// Where the controls and pictures of a scrolled content lie.
+QRect ControlsExtent(const QWidget* content)
+{
+    QRect extent;
+    for (const QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isHidden() && !child->isWindow())
+            extent |= child->geometry();
+    return extent;
 }
 
 // One hand-placed control of a container: where the form put it, and where it goes.
@@ -218,12 +232,16 @@ void Fitter::FitScrolled(QScrollArea* scroll)
     }
     const QSize before = content->size();
     const QSize needs = FitContainer(content).expandedTo(before);
-    if (needs == before)
-        return;
-    content->resize(needs);
-    // The window opens showing as much of the content as it was designed to show.
-    if (firstShowing_)
-        lacking_ = lacking_.expandedTo(needs - before);
+    if (needs != before)
+        content->resize(needs);
+    // The window opens showing every control and picture of the content where
+    // the screen has room: the view grows by what they reach beyond it.
+    if (firstShowing_) {
+        const QRect controls = ControlsExtent(content);
+        if (!controls.isEmpty())
+            lacking_ = lacking_.expandedTo(QSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8) -
+                                           scroll->contentsRect().size());
+    }
 }
 
 // Whether `frame` is drawn around `inner`, as a bevel or panel drawn behind controls.
@@ -287,7 +305,9 @@ void Fitter::Separate(std::vector<Placed>& placed)
                 const QRect& nowA = placed[a].after;
                 const QRect& nowB = placed[b].after;
                 int dx = INT_MAX, dy = INT_MAX;
-                if (wasA.intersects(wasB)) {
+                // Controls drawn edge to edge may share a pixel or two: they are neighbours.
+                const QRect shared = wasA & wasB;
+                if (shared.width() > 2 && shared.height() > 2) {
                     // Text never lies on text; other controls may lie on one another as placed.
                     if (!ShowsText(placed[a].widget) || !ShowsText(placed[b].widget))
                         continue;
@@ -299,9 +319,9 @@ void Fitter::Separate(std::vector<Placed>& placed)
                     else if (wasB.left() > wasA.left())
                         dx = nowA.right() + 1 + 4 - nowB.left();
                 } else {
-                    if (wasB.left() > wasA.right())
+                    if (wasB.left() > wasA.right() - 2)
                         dx = nowA.right() + 1 + Gap(wasA.right(), wasB.left()) - nowB.left();
-                    if (wasB.top() > wasA.bottom())
+                    if (wasB.top() > wasA.bottom() - 2)
                         dy = nowA.bottom() + 1 + Gap(wasA.bottom(), wasB.top()) - nowB.top();
                 }
                 if (dx == INT_MAX && dy == INT_MAX)
@@ -316,23 +336,33 @@ void Fitter::Separate(std::vector<Placed>& placed)
                 }
                 moved = true;
             }
-        // A frame drawn around controls keeps them inside as they move and grow.
+        // A frame drawn around controls keeps them inside as they move and grow,
+        // with the margin it was drawn with (a caption keeps a few pixels off the
+        // edge, a rule none). A control it held as drawn and that kept its place
+        // and size asks nothing more of it: growing past what its controls need
+        // would feed the rule below without end.
         for (Placed& frame : placed)
             for (const Placed& inner : placed) {
-                if (!Encloses(frame, inner))
+                if (!Encloses(frame, inner) ||
+                    (inner.after == inner.before && frame.before.contains(inner.before)))
                     continue;
-                const int right = inner.after.right() + std::max(frame.before.right() - inner.before.right(), 4);
-                const int bottom = inner.after.bottom() + std::max(frame.before.bottom() - inner.before.bottom(), 2);
+                const bool text = ShowsText(inner.widget);
+                const int right =
+                    inner.after.right() + std::max(frame.before.right() - inner.before.right(), text ? 4 : 0);
+                const int bottom =
+                    inner.after.bottom() + std::max(frame.before.bottom() - inner.before.bottom(), text ? 2 : 0);
                 if (right > frame.after.right() || bottom > frame.after.bottom()) {
                     frame.after.setRight(std::max(frame.after.right(), right));
                     frame.after.setBottom(std::max(frame.after.bottom(), bottom));
                     moved = true;
                 }
             }
-        // Stacked panels and group boxes of one width keep one width.
+        // Stacked panels and group boxes of one width keep one width (a frame
+        // and what is drawn inside it are not stacked).
         for (Placed& p : placed)
             for (const Placed& q : placed)
-                if (!PlacesItsOwnChildren(p.widget) && !qobject_cast<QLabel*>(p.widget) &&
+                if (!PlacesItsOwnChildren(p.widget) && !qobject_cast<QLabel*>(p.widget) && !Encloses(p, q) &&
+                    !Encloses(q, p) &&
                     p.widget->metaObject() == q.widget->metaObject() &&
                     std::abs(p.before.left() - q.before.left()) <= 1 &&
                     std::abs(p.before.width() - q.before.width()) <= 1 && p.after.left() == q.after.left() &&
@@ -399,24 +429,31 @@ void FitWindow(QWidget* window, bool mayResize)
 {
     const bool firstShowing = !window->property(kFitted).toBool();
     window->setProperty(kFitted, true);
-    Fitter fitter(firstShowing);
-    QSize needs = fitter.FitContainer(window);
-    if (!mayResize)
-        return;
-    needs = needs.expandedTo(window->size() + fitter.Lacking());
-    // A window meant to open maximised is as large as the screen allows even
-    // where the desktop does not maximise it.
-    if (firstShowing && (window->windowState() & Qt::WindowMaximized))
-        needs = AvailableFor(window);
-    const QSize bounded = needs.boundedTo(AvailableFor(window));
-    if (bounded == window->size())
-        return;
-    if (window->minimumSize() == window->maximumSize()) {   // a window of fixed size stays fixed
-        window->setFixedSize(bounded);
-        return;
+    // On its first showing a window measures again once its layout has placed
+    // what grew: views side by side each lack room that the first round,
+    // measuring each against the old layout, cannot add up.
+    for (int round = 0; round < (firstShowing ? 2 : 1); ++round) {
+        Fitter fitter(firstShowing);
+        QSize needs = fitter.FitContainer(window);
+        if (!mayResize)
+            return;
+        needs = needs.expandedTo(window->size() + fitter.Lacking());
+        // A window meant to open maximised is as large as the screen allows even
+        // where the desktop does not maximise it.
+        if (firstShowing && (window->windowState() & Qt::WindowMaximized))
+            needs = AvailableFor(window);
+        const QSize bounded = needs.boundedTo(AvailableFor(window));
+        if (bounded == window->size())
+            return;
+        if (window->minimumSize() == window->maximumSize()) {   // a window of fixed size stays fixed
+            window->setFixedSize(bounded);
+            return;
+        }
+        window->setMinimumSize(window->minimumSize().boundedTo(bounded));
+        window->resize(bounded);
+        if (window->layout())
+            window->layout()->activate();
     }
-    window->setMinimumSize(window->minimumSize().boundedTo(bounded));
-    window->resize(bounded);
 }
 
 class WindowWatcher : public QObject {

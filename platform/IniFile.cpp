@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace platform {
 
@@ -133,8 +134,8 @@ void writeLines(const QString& path, const std::vector<std::string>& lines)
     text.Lines = lines;
     try {
         text.SaveToFile(path);
-    } catch (const FileError&) {
-        throw IniWriteError("Unable to write to " + path.toStdString());
+    } catch (const FileError& e) {
+        throw IniWriteError(e.what());
     }
 }
 
@@ -142,7 +143,9 @@ std::vector<std::string> linesForWriting(const QString& path)
 {
     std::vector<std::string> lines;
     if (!readLines(path, lines))   // rewriting a file we could not read would lose it
-        throw IniWriteError("Unable to write to " + path.toStdString());
+        throw IniWriteError(FileError(path, QFileInfo(path).isDir() ? SystemErrorText(EISDIR)
+                                                                    : QStringLiteral("The file could not be read."))
+                                .what());
     return lines;
 }
 

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// Raised when the settings file cannot be written: "Unable to write to <path>".
+// Raised when the settings file cannot be written: "Unable to write to <path>:
+// <reason>".
 class IniWriteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,165 +1,461 @@
 #include "platform/SafeFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <QSet>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
+FileError::FileError(const QString& path, const QString& reason)
+    : std::runtime_error(("Unable to write to " + QDir::toNativeSeparators(path) + ": " + reason).toStdString()),
+      path_(path), reason_(reason)
+{
+}
+
+QString SystemErrorText(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("The disk is full.");
+    case EDQUOT:
+        return QStringLiteral("The disk quota is used up.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Permission denied.");
+    case EROFS:
+        return QStringLiteral("The file system is read-only.");
+    case ENOENT:
+        return QStringLiteral("The folder does not exist.");
+    case ENOTDIR:
+        return QStringLiteral("A part of the path is not a folder.");
+    case EISDIR:
+        return QStringLiteral("A folder has this name.");
+    case ENAMETOOLONG:
+        return QStringLiteral("The name is too long.");
+    case EIO:
+        return QStringLiteral("The disk reported an input/output error.");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error)) + ".";
+    }
+}
+
+QString WithWriteFailure(const QString& text, const QString& path, const QString& reason)
+{
+    return text + "\n\n" + QDir::toNativeSeparators(path) + "\n" + reason;
+}
+
+QString WithWriteFailure(const QString& text, const FileError& error)
+{
+    return error.Path().isEmpty() ? text + "\n\n" + QString::fromLocal8Bit(error.what())
+                                  : WithWriteFailure(text, error.Path(), error.Reason());
+}
+
 namespace {
 
-std::string describe(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-// A file that exists but may not be written is kept, even though replacing
-// it by renaming would succeed.
-bool mayReplace(const QString& path)
+// Why a target may not be replaced, or nothing. A file that exists but may
+// not be written is kept, even though replacing it by renaming would succeed.
+QString refusal(const QString& path)
 {
     const QFileInfo target(path);
-    return !target.exists() || (target.isFile() && target.isWritable());
+    if (!target.exists())
+        return QString();
+    if (target.isDir())
+        return SystemErrorText(EISDIR);
+    if (!target.isFile())
+        return QStringLiteral("It is not an ordinary file.");
+    if (::access(native(path).constData(), W_OK) != 0)
+        return errno == EACCES ? QStringLiteral("The file is read-only.") : SystemErrorText(errno);
+    return QString();
 }
 
-// Qt may report a commit as done although the flush of its last buffered
-// bytes failed on a full disk, so the flush is checked here first, and the
-// data synced so that a later failure of the disk's own cache shows too.
-bool flushAndSync(QFileDevice& file)
-{
-    return file.flush() && ::fsync(file.handle()) == 0;
-}
-
-bool writeAll(QIODevice& file, const char* data, qint64 size)
+bool writeAll(int fd, const char* data, size_t size)
 {
     while (size > 0) {
-        const qint64 written = file.write(data, size);
-        if (written <= 0)
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
             return false;
+        }
         data += written;
-        size -= written;
+        size -= size_t(written);
     }
     return true;
 }
 
+// Names of our own files beside a target: a hidden name made of the
+// target's name, a random part and what the file is.
+QString besideName(const QString& target, const char* kind)
+{
+    const QFileInfo info(target);
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString random;
+    for (int i = 0; i < 6; ++i)
+        random += QChar(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+    return info.absolutePath() + "/." + info.fileName() + "." + random + "." + kind;
+}
+
+// Creates a new file of that name for writing: the old file's permissions
+// for a replacement, the usual ones (the user's mask applied) otherwise.
+int createBeside(const QString& temp, const QString& target)
+{
+    const int fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    struct stat old;
+    if (fd >= 0 && ::stat(native(target).constData(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
+    return fd;
+}
+
+// Makes a rename or removal in the folder durable.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes a whole file, synced, and closes it. 0 or the error number.
+int writeSynced(int fd, const std::string& bytes)
+{
+    int error = 0;
+    if (!writeAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
 } // namespace
+
+// ---- One file
 
 SafeFile::SafeFile() = default;
 
 SafeFile::~SafeFile() { Discard(); }
 
+bool SafeFile::fail(int error)
+{
+    failed_ = true;
+    reason_ = SystemErrorText(error);
+    return false;
+}
+
+QString SafeFile::ErrorString() const
+{
+    return reason_.isEmpty() ? QString() : QString::fromLocal8Bit(FileError(path_, reason_).what());
+}
+
 bool SafeFile::Open(const QString& path)
 {
     Discard();
+    path_ = path;
     failed_ = false;
-    error_.clear();
-    if (!mayReplace(path)) {
-        error_ = QStringLiteral("Unable to write to %1").arg(path);
+    reason_ = refusal(path);
+    if (!reason_.isEmpty()) {
+        failed_ = true;
         return false;
     }
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly)) {
-        error_ = QStringLiteral("Unable to write to %1: %2").arg(path, file->errorString());
-        return false;
+    temp_ = besideName(path, "writing");
+    fd_ = createBeside(temp_, path);
+    if (fd_ < 0) {
+        temp_.clear();
+        return fail(errno);
     }
-    file_ = std::move(file);
     return true;
 }
 
 bool SafeFile::Write(const char* data, qint64 size)
 {
-    if (!file_ || failed_)
+    if (fd_ < 0 || failed_)
         return false;
-    if (!writeAll(*file_, data, size)) {
-        failed_ = true;
-        error_ = QStringLiteral("Unable to write to %1: %2").arg(file_->fileName(), file_->errorString());
-    }
-    return !failed_;
+    return writeAll(fd_, data, size_t(size)) || fail(errno);
 }
 
 bool SafeFile::Commit()
 {
-    if (!file_)
+    if (fd_ < 0)
         return false;
-    bool ok = !failed_;
-    if (ok && !(flushAndSync(*file_) && file_->commit())) {
-        ok = false;
-        error_ = QStringLiteral("Unable to write to %1: %2").arg(file_->fileName(), file_->errorString());
+    if (!failed_) {
+        // A write is done only when the data reached the disk: the sync and
+        // the close report what a full disk refused late.
+        if (::fsync(fd_) != 0)
+            fail(errno);
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && !failed_)
+            fail(errno);
+        if (!failed_ && std::rename(native(temp_).constData(), native(path_).constData()) != 0)
+            fail(errno);
+        if (!failed_) {
+            temp_.clear();
+            syncFolder(QFileInfo(path_).absolutePath());
+        }
     }
-    file_.reset();   // an uncommitted save file removes its temporary file
-    return ok;
+    Discard();
+    return !failed_;
 }
 
-void SafeFile::Discard() { file_.reset(); }
+void SafeFile::Discard()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!temp_.isEmpty())
+        ::unlink(native(temp_).constData());
+    temp_.clear();
+}
 
 void WriteFileAtomically(const QString& path, const std::string& bytes)
 {
     SafeFile file;
-    if (!file.Open(path))
-        throw FileError("Cannot create file \"" + describe(path) + "\". " + file.ErrorString().toStdString());
-    if (!file.Write(bytes.data(), qint64(bytes.size())) || !file.Commit())
-        throw FileError("Cannot write file \"" + describe(path) + "\". " + file.ErrorString().toStdString());
+    if (!file.Open(path) || !file.Write(bytes.data(), qint64(bytes.size())) || !file.Commit())
+        throw FileError(path, file.Reason());
+}
+
+// ---- Files together
+//
+// The journal of a save of files together lists, for each file, whether it
+// existed, the target, the new contents written beside it and the name the
+// old file is kept under while the targets are replaced. It is written (and
+// synced) only when every new file is whole on the disk, and says which way
+// an interrupted save goes: "forward" puts the remaining new files in place,
+// "back" (written when a replacement failed) puts the old files back.
+
+namespace {
+
+const QString JournalSuffix = QStringLiteral(".save-journal");
+const QString JournalHeader = QStringLiteral("Chart Creator save journal");
+const char* const NewSuffix = "saving";
+const char* const KeptSuffix = "kept";
+
+std::function<void(int)>& stepHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+int stepCount = 0;
+
+void step()
+{
+    if (stepHook())
+        stepHook()(++stepCount);
+}
+
+struct JournalEntry {
+    bool Existed = false;
+    QString Target, New, Kept;
+};
+
+struct Journal {
+    bool Forward = true;
+    std::vector<JournalEntry> Entries;
+};
+
+QString journalPath(const QString& firstTarget)
+{
+    const QFileInfo info(firstTarget);
+    return info.absolutePath() + "/." + info.fileName() + JournalSuffix;
+}
+
+// The journal replaces any earlier one atomically. 0 or the error number.
+int writeJournal(const QString& path, const Journal& journal)
+{
+    QString text = JournalHeader + "\n" + (journal.Forward ? "forward" : "back") + "\n";
+    for (const JournalEntry& e : journal.Entries)
+        text += QString(e.Existed ? "1" : "0") + "\t" + e.Target + "\t" + e.New + "\t" + e.Kept + "\n";
+    const QString part = path + ".part";
+    const int fd = ::open(native(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    int error = writeSynced(fd, text.toUtf8().toStdString());
+    if (error == 0 && std::rename(native(part).constData(), native(path).constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(native(part).constData());
+    else
+        syncFolder(QFileInfo(path).absolutePath());
+    return error;
+}
+
+bool readJournal(const QString& path, Journal& journal)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    if (lines.size() < 2 || lines[0] != JournalHeader || (lines[1] != "forward" && lines[1] != "back"))
+        return false;
+    journal.Forward = lines[1] == "forward";
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList fields = lines[i].split('\t');
+        if (fields.size() != 4 || fields[1].isEmpty())
+            return false;
+        journal.Entries.push_back({fields[0] == "1", fields[1], fields[2], fields[3]});
+    }
+    return true;
+}
+
+bool exists(const QString& path)
+{
+    struct stat st;
+    return ::lstat(native(path).constData(), &st) == 0;
+}
+
+// Completes the journal's way and removes it and the files it names.
+void finish(const QString& path, const Journal& journal)
+{
+    QSet<QString> folders;
+    for (const JournalEntry& e : journal.Entries) {
+        folders.insert(QFileInfo(e.Target).absolutePath());
+        if (journal.Forward) {
+            if (exists(e.New))
+                std::rename(native(e.New).constData(), native(e.Target).constData());
+        } else {
+            if (exists(e.Kept))
+                std::rename(native(e.Kept).constData(), native(e.Target).constData());
+            else if (!e.Existed)
+                ::unlink(native(e.Target).constData());
+        }
+    }
+    for (const QString& folder : folders)
+        syncFolder(folder);
+    step();
+    for (const JournalEntry& e : journal.Entries) {
+        ::unlink(native(e.New).constData());
+        ::unlink(native(e.Kept).constData());
+    }
+    step();
+    ::unlink(native(path).constData());
+    for (const QString& folder : folders)
+        syncFolder(folder);
+}
+
+} // namespace
+
+void SetSaveStepHook(std::function<void(int)> hook) { stepHook() = std::move(hook); }
+
+namespace {
+
+void recover(const QString& folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return;
+    const QDir::Filters hidden = QDir::Files | QDir::Hidden | QDir::System;
+    for (const QString& name : dir.entryList({"." + QString("*") + JournalSuffix + ".part"}, hidden))
+        QFile::remove(dir.filePath(name));
+    for (const QString& name : dir.entryList({".*" + JournalSuffix}, hidden)) {
+        Journal journal;
+        if (readJournal(dir.filePath(name), journal))
+            finish(dir.filePath(name), journal);
+    }
+    // What a save killed before its journal was written left behind.
+    for (const QString& name : dir.entryList({".*." + QString(NewSuffix), ".*." + QString(KeptSuffix)}, hidden))
+        QFile::remove(dir.filePath(name));
+}
+
+} // namespace
+
+void RecoverInterruptedSaves(const QString& folder)
+{
+    stepCount = 0;
+    recover(folder);
 }
 
 void WriteFilesTogether(const std::vector<FileContents>& files)
 {
-    // Every new file is written whole beside its target first; only then are
-    // the targets replaced, each old file kept under a second name until all
-    // are in place, so that a failure part way puts the old ones back.
-    std::vector<std::unique_ptr<QTemporaryFile>> written;
+    if (files.empty())
+        return;
+    stepCount = 0;
+    QSet<QString> folders;
     for (const FileContents& f : files) {
-        const auto fail = [&](const QString& reason) {
-            throw FileError("Cannot write file \"" + describe(f.Path) + "\". " + reason.toStdString());
-        };
-        if (!mayReplace(f.Path))
-            fail("The file may not be replaced.");
-        auto temp = std::make_unique<QTemporaryFile>(f.Path + ".XXXXXX");
-        if (!temp->open())
-            fail(temp->errorString());
-        if (!writeAll(*temp, f.Bytes.data(), qint64(f.Bytes.size())) || !flushAndSync(*temp))
-            fail(temp->errorString());
-        // The new file keeps the old one's permissions; a new one gets the usual ones.
-        const QFileInfo old(f.Path);
-        temp->setPermissions(old.exists() ? old.permissions()
-                                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        written.push_back(std::move(temp));
+        const QString reason = refusal(f.Path);
+        if (!reason.isEmpty())
+            throw FileError(f.Path, reason);
+        folders.insert(QFileInfo(f.Path).absolutePath());
+    }
+    for (const QString& folder : folders)
+        recover(folder);
+    // Earlier versions kept the old file under "<name>.XXXXXX.old" and left
+    // it when stopped part way.
+    for (const FileContents& f : files) {
+        const QFileInfo target(f.Path);
+        for (const QString& name : target.dir().entryList({target.fileName() + ".??????.old"}, QDir::Files))
+            QFile::remove(target.dir().filePath(name));
     }
 
-    struct Replaced {
-        QString Path, Backup;   // Backup empty: there was no old file
+    // Every new file is written whole beside its target first.
+    Journal journal;
+    const auto removeNew = [&] {
+        for (const JournalEntry& e : journal.Entries)
+            ::unlink(native(e.New).constData());
     };
-    std::vector<Replaced> replaced;
-    const auto undo = [&] {
-        for (auto r = replaced.rbegin(); r != replaced.rend(); ++r) {
-            if (r->Backup.isEmpty())
-                QFile::remove(r->Path);
-            else
-                std::rename(QFile::encodeName(r->Backup).constData(), QFile::encodeName(r->Path).constData());
+    for (const FileContents& f : files) {
+        JournalEntry e{QFileInfo::exists(f.Path), QFileInfo(f.Path).absoluteFilePath(), besideName(f.Path, NewSuffix),
+                       besideName(f.Path, KeptSuffix)};
+        step();
+        const int fd = createBeside(e.New, f.Path);
+        const int error = fd < 0 ? errno : writeSynced(fd, f.Bytes);
+        if (fd >= 0)
+            journal.Entries.push_back(e);
+        if (error != 0) {
+            removeNew();
+            throw FileError(f.Path, SystemErrorText(error));
         }
-    };
-    for (size_t i = 0; i < files.size(); ++i) {
-        const QString& path = files[i].Path;
-        Replaced r{path, QString()};
-        if (QFileInfo::exists(path)) {
-            r.Backup = written[i]->fileName() + ".old";
-            if (::link(QFile::encodeName(path).constData(), QFile::encodeName(r.Backup).constData()) != 0) {
-                undo();
-                throw FileError("Cannot write file \"" + describe(path) + "\". The old file could not be kept.");
-            }
-        }
-        if (std::rename(QFile::encodeName(written[i]->fileName()).constData(), QFile::encodeName(path).constData()) !=
-            0) {
-            if (!r.Backup.isEmpty())
-                QFile::remove(r.Backup);
-            undo();
-            throw FileError("Cannot write file \"" + describe(path) + "\". It could not be replaced.");
-        }
-        written[i]->setAutoRemove(false);
-        replaced.push_back(r);
     }
-    for (const Replaced& r : replaced)
-        if (!r.Backup.isEmpty())
-            QFile::remove(r.Backup);
+
+    // From here on an interrupted save is finished by the next look at the
+    // folder: the new files' names must be on the disk before the journal.
+    for (const QString& folder : folders)
+        syncFolder(folder);
+    const QString journalFile = journalPath(files.front().Path);
+    step();
+    if (const int error = writeJournal(journalFile, journal)) {
+        removeNew();
+        throw FileError(files.front().Path, SystemErrorText(error));
+    }
+
+    // Each old file is kept under a second name until every target is
+    // replaced, so that a failure part way can put the old ones back.
+    for (const JournalEntry& e : journal.Entries) {
+        int error = 0;
+        if (e.Existed) {
+            step();
+            if (::link(native(e.Target).constData(), native(e.Kept).constData()) != 0 &&
+                ::rename(native(e.Target).constData(), native(e.Kept).constData()) != 0)   // no hard links here
+                error = errno;
+        }
+        if (error == 0) {
+            step();
+            if (std::rename(native(e.New).constData(), native(e.Target).constData()) != 0)
+                error = errno;
+        }
+        if (error != 0) {
+            // The old files go back; the journal says so first, in case the
+            // program stops while they do.
+            journal.Forward = false;
+            step();
+            writeJournal(journalFile, journal);
+            finish(journalFile, journal);
+            throw FileError(e.Target, SystemErrorText(error));
+        }
+    }
+    finish(journalFile, journal);
 }
 
 } // namespace platform

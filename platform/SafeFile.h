@@ -1,23 +1,37 @@
 #pragma once
-// Writing files so that nothing is lost when the disk fills up or a write
-// fails: the new contents go to a temporary file beside the target, every
-// write and the final flush are checked, the data is synced to the disk, and
-// only then does the temporary file replace the target. On any failure the
-// old file stays as it was.
+// Writing files so that nothing is lost when the disk fills up, a write fails
+// or the program is killed part way: the new contents go to a temporary file
+// beside the target, every write and the final flush are checked, the data is
+// synced to the disk, and only then does the temporary file replace the
+// target. On any failure the old file stays as it was, and the failure names
+// the file and the system's reason (the disk is full, permission denied, ...).
 #include <QString>
-#include <memory>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-class QSaveFile;
-
 namespace platform {
 
+// A file that could not be read or written. A failed write carries the file
+// and the reason, and says "Unable to write to <file>: <reason>".
 class FileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    FileError(const QString& path, const QString& reason);
+    const QString& Path() const { return path_; }
+    const QString& Reason() const { return reason_; }
+
+private:
+    QString path_, reason_;
 };
+
+// The system's reason for an error number, in words for the user.
+QString SystemErrorText(int error);
+
+// A message's own text followed by the file and the reason of a failed write.
+QString WithWriteFailure(const QString& text, const QString& path, const QString& reason);
+QString WithWriteFailure(const QString& text, const FileError& error);
 
 // One file written in pieces (a document too large to hold whole).
 class SafeFile {
@@ -35,12 +49,16 @@ public:
     // Flushes, syncs and replaces the target. False when anything failed.
     bool Commit();
     void Discard();
-    QString ErrorString() const { return error_; }
+    // After a failure: "Unable to write to <file>: <reason>", and its parts.
+    QString ErrorString() const;
+    const QString& Path() const { return path_; }
+    const QString& Reason() const { return reason_; }
 
 private:
-    std::unique_ptr<QSaveFile> file_;
+    bool fail(int error);
+    QString path_, temp_, reason_;
+    int fd_ = -1;
     bool failed_ = false;
-    QString error_;
 };
 
 // Writes bytes to a file atomically. Throws FileError and keeps the old file
@@ -54,8 +72,21 @@ struct FileContents {
 };
 
 // Writes several files that belong together (a chart picture and its
-// project): either every file is replaced or, on any failure, none is.
-// Throws FileError naming the file that could not be written.
+// project): either every file is replaced or, on any failure, none is. A
+// journal beside the first file, written before any target is touched, lets
+// RecoverInterruptedSaves finish a save that was killed part way, so the
+// files are never found as a mix of old and new. Throws FileError naming the
+// file that could not be written and why.
 void WriteFilesTogether(const std::vector<FileContents>& files);
+
+// Finishes or undoes every save of files together in `folder` that was
+// interrupted (the program killed, the machine stopped), and removes what
+// such a save left behind. Run before files of the folder are read or saved.
+void RecoverInterruptedSaves(const QString& folder);
+
+// For tests: called with 1, 2, ... before each step of WriteFilesTogether
+// that changes something on the disk, so that a test can stop the program
+// there. Empty: no hook.
+void SetSaveStepHook(std::function<void(int)> hook);
 
 } // namespace platform

@@ -45,6 +45,9 @@ struct BinaryProject {
     bool MockupFullSize = false;                   // 23
     int32_t CropOffsetX = 0;                       // 24
     int32_t CropOffsetY = 0;
+    // In the field that files of old leave 0: the printed chart's count (the
+    // window's choice), 0 when not stored.
+    int32_t ChartCount = 0;
     threadconvsettings ConversionSettings;         // 25
     bool UseBlends = false;                        // 26
     stitchingdata Stitching;                       // 29

@@ -314,7 +314,7 @@ void ReadBody(ByteReader& r, BinaryProject& p)
     p.MockupFullSize = r.Flag();                                         // 23
     p.CropOffsetX = r.Int();                                             // 24
     p.CropOffsetY = r.Int();
-    r.Skip(4);
+    p.ChartCount = r.Int();
     uint8_t conversion[96];                                              // 25
     r.Raw(conversion, sizeof conversion);
     p.ConversionSettings = ConversionSettingsFromBytes(conversion);
@@ -378,8 +378,9 @@ void CheckIndexes(const BinaryProject& p)
             throw ProjectFormatError("a back stitch names a thread the key does not hold");
 }
 
-// The numbers the chart is drawn and counted with, bounded before the main
-// window takes them over.
+// The numbers the chart is drawn and counted with, and the window's choices,
+// bounded as the window and its dialogs bound them before the main window
+// takes them over.
 void CheckValues(const BinaryProject& p)
 {
     const auto refuse = [](const std::string& problem) {
@@ -388,8 +389,8 @@ void CheckValues(const BinaryProject& p)
     };
     const auto component = [&](const DMCColourData& t) {
         for (int32_t v : {t.Red, t.Green, t.Blue})
-            if (v < 0 || v > 255)
-                refuse(file_bounds::OutOfRange("a colour component of the thread " + t.Number, v, 0, 255));
+            if (std::string problem = BoundProblem(bounds::ColourComponent, v); !problem.empty())
+                refuse("the thread " + t.Number + ": " + problem);
     };
     for (const DMCColourData& t : p.RangeThreads)
         component(t);
@@ -401,21 +402,28 @@ void CheckValues(const BinaryProject& p)
         component(t);
         refuse(StitchCountProblem(t.Count));
     }
+    for (const symboltoglyphxref& s : p.SymbolMap) {
+        refuse(BoundProblem(bounds::SymbolKind, s.Kind));
+        refuse(BoundProblem(bounds::SymbolGlyph, s.Glyph));
+    }
+    refuse(BoundProblem(bounds::NumberofSymbols, p.NumberofSymbols));
     for (const BackStitchData& b : p.BackStitches)
         refuse(BackStitchProblem(b));
     refuse(PrintoutProblem(p.Printout));
     refuse(PageProblem(p.PDFPage));
-    if (!file_bounds::Within(p.OriginalImage.ScaleFactor, 0, LargestScaleFactor))
-        refuse(file_bounds::OutOfRange("the scale of the high-resolution picture", p.OriginalImage.ScaleFactor, 0,
-                                       LargestScaleFactor));
-    if (p.Stitching.FabricCount < 1 || p.Stitching.FabricCount > LargestFabricCount)
-        refuse(file_bounds::OutOfRange("the fabric count", p.Stitching.FabricCount, 1, LargestFabricCount));
-    if (!file_bounds::Within(p.Stitching.ThreadWidth, 0, 1))
-        refuse(file_bounds::OutOfRange("the thread width (inches)", p.Stitching.ThreadWidth, 0, 1));
-    if (p.CellSize < 0 || p.CellSize > LargestCellSize)
-        refuse(file_bounds::OutOfRange("the chart cell size", p.CellSize, 0, LargestCellSize));
-    if (p.Complexity < 0 || p.Complexity > 3)
-        refuse(file_bounds::OutOfRange("the complexity", p.Complexity, 0, 3));
+    refuse(BoundProblem(bounds::ScaleFactor, p.OriginalImage.ScaleFactor));
+    refuse(StitchingProblem(p.Stitching));
+    refuse(BoundProblem(bounds::CellSize, p.CellSize));
+    refuse(BoundProblem(bounds::SortMethod, p.SortMethod));
+    refuse(BoundProblem(bounds::Complexity, p.Complexity));
+    refuse(BoundProblem(bounds::CropOffset, p.CropOffsetX));
+    refuse(BoundProblem(bounds::CropOffset, p.CropOffsetY));
+    if (p.ChartCount != 0)
+        refuse(BoundProblem(bounds::ChartCount, p.ChartCount));
+    // The current range is one of the stored ones.
+    refuse(BoundProblem("the current range", p.CurrentRange, 0, std::max(double(p.RangeFiles.size()) - 1, 0.0)));
+    if (p.UserSelectsFabricColour)
+        refuse(BoundProblem(bounds::Colour, p.SelectedFabric.Colour));
 }
 
 } // namespace

@@ -243,7 +243,7 @@ std::string BinaryProjectBytes(const BinaryProject& p)
     w.Flag(p.MockupFullSize);                                            // 23
     w.Int(p.CropOffsetX);                                                // 24
     w.Int(p.CropOffsetY);
-    w.Zeros(4);
+    w.Int(p.ChartCount);
     const auto conversion = ConversionSettingsToBytes(p.ConversionSettings);   // 25
     w.Raw(conversion.data(), conversion.size());
     w.Flag(p.UseBlends);                                                 // 26
@@ -278,12 +278,14 @@ std::string BinaryProjectBytes(const BinaryProject& p)
     return w.Bytes();
 }
 
-bool WriteBinaryProjectFile(const QString& path, const BinaryProject& project)
+bool WriteBinaryProjectFile(const QString& path, const BinaryProject& project, QString* reason)
 {
     try {
         platform::WriteFileAtomically(path, BinaryProjectBytes(project));
         return true;
-    } catch (const platform::FileError&) {
+    } catch (const platform::FileError& e) {
+        if (reason)
+            *reason = e.Reason();
         return false;
     }
 }

@@ -7,5 +7,6 @@
 std::string BinaryProjectBytes(const BinaryProject& project);
 
 // Writes the file, replacing an existing one only when the whole file has
-// been written. Returns false when it could not be written.
-bool WriteBinaryProjectFile(const QString& path, const BinaryProject& project);
+// been written. Returns false when it could not be written, with the
+// system's reason in `reason` when one is given.
+bool WriteBinaryProjectFile(const QString& path, const BinaryProject& project, QString* reason = nullptr);

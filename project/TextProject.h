@@ -26,6 +26,7 @@ struct TextProjectSettings {
     bool UserSelectsFabricColour = false;
     DMCColourData SelectedFabric;
     bool MultiplesofTen = false;
+    bool SimpleKey = true;                 // "Simple Key on Each Page"
     bool UseBlends = false;
     bool OverrideComplexity = false;
     int32_t Complexity = 0;
@@ -92,6 +93,7 @@ struct TextProjectFile {
     std::optional<FabricLine> Fabric;
 
     std::optional<bool> MultiplesofTen, UseBlends, ShowBackground;
+    std::optional<bool> SimpleKey;              // a line of its own, after PDFPage
     struct ComplexityLine {
         bool Override = false;
         int32_t Complexity = 0;

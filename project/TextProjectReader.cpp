@@ -20,12 +20,38 @@ bool Starts(const std::string& line, std::string_view key)
     return line.compare(0, key.size(), key) == 0;
 }
 
-std::optional<int32_t> OptionalInteger(FieldCursor& c)
+// A field as a message quotes it: a runaway one is cut short.
+std::string Quoted(const std::string& field)
 {
+    return "'" + (field.size() > 24 ? field.substr(0, 24) + "..." : field) + "'";
+}
+
+// The next field as a whole number within `bound`; nothing when it is empty.
+// A field that is no whole number, or one outside the bound, refuses the file.
+std::optional<int32_t> OptionalInteger(FieldCursor& c, const IntBound& bound)
+{
+    const std::string field(c.Next());
+    if (field.empty())
+        return std::nullopt;
     int value = 0;
-    if (platform::TryStrToInt(std::string(c.Next()), value))
-        return value;
-    return std::nullopt;
+    if (!platform::TryStrToInt(field, value)) {
+        const bool whole = bound.Low == bounds::WholeNumber.Low && bound.High == bounds::WholeNumber.High;
+        throw ProjectFormatError(std::string(bound.Name) + " " + Quoted(field) + " is not a whole number" +
+                                 (whole ? std::string() : " from " + std::to_string(bound.Low) + " to " +
+                                                              std::to_string(bound.High)));
+    }
+    Refuse(BoundProblem(bound, value));
+    return value;
+}
+
+int32_t Integer(FieldCursor& c, const IntBound& bound, int32_t def)
+{
+    return OptionalInteger(c, bound).value_or(def);
+}
+
+bool Flag(FieldCursor& c, bool def)
+{
+    return Integer(c, bounds::Flag, def ? 1 : 0) != 0;
 }
 
 // The rest of the line after the key's comma, less the reader's comma.
@@ -43,13 +69,17 @@ std::string LastField(const FieldCursor& c)
 
 BackStitchData ReadStitch(FieldCursor& c, int32_t number)
 {
+    // A stitch is nothing without its ends: a line that lacks them is no stitch
+    // the program wrote.
+    if (c.FieldsLeft() < 4 || c.Peek().empty())
+        throw ProjectFormatError("a back stitch needs its start x, start y, end x and end y");
     BackStitchData b;
     b.StartX = float(c.Real(0));
     b.StartY = float(c.Real(0));
     b.EndX = float(c.Real(0));
     b.EndY = float(c.Real(0));
-    b.Colour = c.Integer(0);
-    b.NumberOfThreads = c.AtEnd() ? 1 : c.Integer(1);
+    b.Colour = Integer(c, bounds::Colour, 0);
+    b.NumberOfThreads = c.AtEnd() ? 1 : Integer(c, bounds::BackStitchThreads, 1);
     b.ItemNumber = number;
     Refuse(BackStitchProblem(b));
     return b;
@@ -59,36 +89,36 @@ TextProjectFile::FontsLine ReadFonts(FieldCursor& c)
 {
     TextProjectFile::FontsLine f;
     f.TitleFont = c.Text();
-    f.TitleSize = c.Integer(20);
+    f.TitleSize = Integer(c, bounds::FontSize, 20);
     f.ImageFont = c.Text();
-    f.ImageFontSize = c.Integer(12);
+    f.ImageFontSize = Integer(c, bounds::FontSize, 12);
     f.ChartCopyrightFont = c.Text();
-    f.ChartCopyrightFontSize = c.Integer(12);
+    f.ChartCopyrightFontSize = Integer(c, bounds::FontSize, 12);
     if (c.AtEnd()) {
         f.ChartFont = "Arial";
         f.ChartFontSize = 8;
     } else {
         f.ChartFont = c.Text();
-        f.ChartFontSize = c.Integer(8);
+        f.ChartFontSize = Integer(c, bounds::FontSize, 8);
     }
-    for (int32_t size : {f.TitleSize, f.ImageFontSize, f.ChartCopyrightFontSize, f.ChartFontSize})
-        Refuse(FontSizeProblem(size));
     return f;
 }
 
 TextProjectFile::CountLine ReadCount(FieldCursor& c)
 {
-    const std::string fabric = c.Text();
-    const std::string chart = c.Text();
-    const int32_t fabricCount = platform::StrToIntDef(fabric, 14);
+    // The counts are the texts of the window's choices, and numbers.
+    const std::string fabric(c.Peek());
+    const int32_t fabricCount = Integer(c, bounds::FabricCount, 14);
+    const std::string chart(c.Peek());
+    OptionalInteger(c, bounds::ChartCount);
     TextProjectFile::CountLine count;
     if (c.AtEnd()) {
         count = OldFormCount(fabricCount);
     } else {
-        count.StrandIndex = c.Integer(2);
-        count.HolesIndex = c.Integer(0);
-        count.FabricTypeIndex = c.Integer(1);
-        count.StitchTypeIndex = c.Integer(0);
+        count.StrandIndex = Integer(c, bounds::StrandIndex, 2);
+        count.HolesIndex = Integer(c, bounds::HolesSkipped, 0);
+        count.FabricTypeIndex = Integer(c, bounds::FabricTypeIndex, 1);
+        count.StitchTypeIndex = Integer(c, bounds::StitchType, 0);
     }
     count.FabricCountText = fabric;
     count.ChartCountText = chart;
@@ -104,12 +134,10 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         file.BackStitches.push_back(ReadStitch(c, stitchNumber++));
     } else if (Starts(line, "Orig")) {
         TextProjectFile::OriginalLine o;
-        o.OffsetX = c.Integer(0);
-        o.OffsetY = c.Integer(0);
+        o.OffsetX = Integer(c, bounds::WholeNumber, 0);
+        o.OffsetY = Integer(c, bounds::WholeNumber, 0);
         o.ScaleFactor = c.Real(1.0);
-        if (!file_bounds::Within(o.ScaleFactor, 0, LargestScaleFactor))
-            Refuse(file_bounds::OutOfRange("the scale of the high-resolution picture", o.ScaleFactor, 0,
-                                           LargestScaleFactor));
+        Refuse(BoundProblem(bounds::ScaleFactor, o.ScaleFactor));
         o.FileName = LastField(c);
         file.Original = o;
     } else if (Starts(line, "Title")) {
@@ -123,49 +151,48 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
     } else if (Starts(line, "Pages")) {
         std::array<bool, 12> pages;
         for (size_t i = 0; i < pages.size(); ++i)
-            pages[i] = c.Flag(i < 9 || i == 11);
+            pages[i] = Flag(c, i < 9 || i == 11);
         file.Pages = pages;
     } else if (Starts(line, "Count")) {
         file.Count = ReadCount(c);
     } else if (Starts(line, "Fabricc")) {
         TextProjectFile::FabricLine f;
-        f.UserSelectsFabricColour = c.Flag(false);
+        f.UserSelectsFabricColour = Flag(c, false);
         f.Number = c.Text();
         f.Name = c.Text();
-        f.Colour = c.Integer(0);
+        f.Colour = Integer(c, bounds::Colour, 0);
         file.Fabric = f;
     } else if (Starts(line, "Mult")) {
-        file.MultiplesofTen = c.Flag(false);
+        file.MultiplesofTen = Flag(c, false);
     } else if (Starts(line, "Varno")) {
-        file.UseBlends = c.Flag(false);
+        file.UseBlends = Flag(c, false);
     } else if (Starts(line, "OverrideC")) {
         TextProjectFile::ComplexityLine x;
-        x.Override = c.Flag(false);
-        x.Complexity = c.Integer(0);
-        if (x.Complexity < 0 || x.Complexity > 3)
-            Refuse(file_bounds::OutOfRange("the complexity", x.Complexity, 0, 3));
+        x.Override = Flag(c, false);
+        x.Complexity = Integer(c, bounds::Complexity, 0);
         file.Complexity = x;
     } else if (Starts(line, "ShowB")) {
-        file.ShowBackground = c.Flag(false);
+        file.ShowBackground = Flag(c, false);
     } else if (Starts(line, "ThreadSort")) {
-        const int32_t method = c.Integer(0);
+        // A method the window does not offer is passed over, as files of old have it.
+        const int32_t method = Integer(c, bounds::WholeNumber, 0);
         if (method >= 0 && method <= 3)
             file.SortMethod = method;
     } else if (Starts(line, "SetSymbol")) {
         SymbolLine s;
-        s.Position = OptionalInteger(c);
-        s.Code = OptionalInteger(c);
+        s.Position = OptionalInteger(c, bounds::SymbolPosition);
+        s.Code = OptionalInteger(c, bounds::SymbolGlyph);
         if (!c.Peek().empty())
             s.FontName = c.Text();
         file.Symbols.push_back(s);
     } else if (Starts(line, "SetNumberofSymbols")) {
         SymbolLine s;
         s.SetsCount = true;
-        s.Count = OptionalInteger(c);
+        s.Count = OptionalInteger(c, bounds::NumberofSymbols);
         file.Symbols.push_back(s);
     } else if (Starts(line, "Floss")) {
         TextProjectFile::FlossLine f;
-        f.Index = c.Integer(0);
+        f.Index = Integer(c, bounds::WholeNumber, 0);
         std::string path(c.Rest());
         while (!path.empty() && path.back() == ',')
             path.pop_back();
@@ -177,19 +204,22 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         m.Bottom = c.Real(0);
         m.Left = c.Real(0);
         m.Right = c.Real(0);
-        m.DisplayUnits = c.Integer(0);
+        m.DisplayUnits = Integer(c, bounds::DisplayUnits, 0);
         Refuse(MarginsProblem(m.Top, m.Bottom, m.Left, m.Right));
         file.Margins = m;
     } else if (Starts(line, "MockupBackgroundPicture")) {
         file.MockupBackgroundPicture = RestOfLine(c);
     } else if (Starts(line, "PDFPage")) {
         TextProjectFile::PDFPageLine p;
-        p.PaperSize = c.Integer(4);
-        p.Orientation = c.Integer(0);
-        p.Dpi = c.Integer(600);
-        Refuse(DpiProblem(p.Dpi));
-        p.MockupFullSize = c.Flag(false);
+        // A paper the table does not hold is the custom size, an orientation
+        // other than 1 portrait, as files of old have them.
+        p.PaperSize = Integer(c, bounds::WholeNumber, 4);
+        p.Orientation = Integer(c, bounds::WholeNumber, 0);
+        p.Dpi = Integer(c, bounds::Dpi, 600);
+        p.MockupFullSize = Flag(c, false);
         file.PDFPage = p;
+    } else if (Starts(line, "SimpleKey")) {
+        file.SimpleKey = Flag(c, true);
     } else if (IsEditorLine(line)) {
         std::string baseImage;
         ReadEditorLine(line, file.Editor, baseImage);
@@ -240,7 +270,8 @@ TextProjectFile ReadTextProjectLines(const std::vector<std::string>& lines)
         try {
             ReadLine(lines[i] + ",", file, stitchNumber);
         } catch (const ProjectFormatError& e) {
-            throw ProjectFormatError("line " + std::to_string(i + 1) + ": " + e.what());
+            const std::string key = lines[i].substr(0, std::min(lines[i].find(','), size_t(24)));
+            throw ProjectFormatError("line " + std::to_string(i + 1) + " (" + key + "): " + e.what());
         }
     }
     return file;

@@ -126,6 +126,8 @@ void AddChartLines(const TextProjectSettings& s, std::vector<std::string>& lines
         lines.push_back(Line("MockupBackgroundPicture", {s.FabricPictureFile}));
     lines.push_back(Line("PDFPage", {Int(s.PDFPage.PaperSize), Int(s.PDFPage.Orientation), Int(s.PDFPage.Dpi),
                                      Flag(s.MockupFullSize)}));
+    // Readers of old pass over a line whose key they do not know.
+    lines.push_back(Line("SimpleKey", {Flag(s.SimpleKey)}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // The symbol map file, which says which symbol each key position shows.
+#include "common/FileBounds.h"
 #include "common/SymbolRecords.h"
 #include <QString>
 #include <string>
@@ -15,7 +16,6 @@ inline constexpr const char* SymbolMapFileName = "SymbolToGlyphXRef.csv";
 // setting: a negative setting gives the 602 built-in shapes, and the length
 // is bounded so that a wild setting cannot exhaust memory.
 int SymbolMapLength(int NumberofSymbols);
-inline constexpr int LargestSymbolMapLength = 1 << 20;
 
 // Entry i shows shape i.
 std::vector<symboltoglyphxref> DefaultSymbolMap(int length);

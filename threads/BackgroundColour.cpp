@@ -4,7 +4,9 @@
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include <QFrame>
+#include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 constexpr int PerRow = 15;
@@ -30,11 +32,28 @@ TBackgroundColourForm::TBackgroundColourForm(QWidget* owner) : QDialog(owner, Qt
     resize(FormWidth, PanelHeight + Pitch);
 }
 
+// The panel's height: as designed, or more where the longest name of the
+// colours wraps to more lines than the designed panel holds in the desktop's font.
+int TBackgroundColourForm::PanelHeightForNames() const
+{
+    Label1->ensurePolished();   // in the font a style sheet gives it
+    const QFontMetrics metrics = Label1->fontMetrics();
+    const QRect wrapWidth(0, 0, Label1->width(), 1 << 20);
+    int height = PanelHeight;
+    for (const DMCColourData& colour : Colours) {
+        const QString name = platform::FromAnsi(colour.Number) + " " + platform::FromAnsi(colour.Name);
+        const int lines = metrics.boundingRect(wrapWidth, Qt::AlignCenter | Qt::TextWordWrap, name).height();
+        height = std::max(height, lines + 6);
+    }
+    return height;
+}
+
 void TBackgroundColourForm::DrawSwatches()
 {
     const int n = int(Colours.size());
     const int pictureHeight = (n / PerRow) * Pitch + Pitch;
-    setFixedSize(FormWidth, pictureHeight + PanelHeight);
+    const int panelHeight = PanelHeightForNames();
+    setFixedSize(FormWidth, pictureHeight + panelHeight);
     Image1->Picture = platform::Bitmap(FormWidth, pictureHeight);
     {
         platform::Canvas canvas(Image1->Picture);
@@ -46,7 +65,8 @@ void TBackgroundColourForm::DrawSwatches()
         }
     }
     Image1->PictureChanged();
-    Panel1->setGeometry(0, pictureHeight, FormWidth, PanelHeight);
+    Panel1->setGeometry(0, pictureHeight, FormWidth, panelHeight);
+    Label1->setGeometry(3, 3, FormWidth - 6, panelHeight - 6);
 }
 
 int TBackgroundColourForm::entryAt(int x, int y) const

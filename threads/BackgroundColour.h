@@ -41,4 +41,5 @@ public:
 private:
     // The entry under a point of the picture, or -1.
     int entryAt(int x, int y) const;
+    int PanelHeightForNames() const;
 };

@@ -8,6 +8,8 @@
 ThreadColourCombo::ThreadColourCombo(QWidget* parent, int itemHeight) : QComboBox(parent)
 {
     setItemDelegate(new ThreadColourDelegate(itemHeight, this));
+    // Wide enough for the longest thread name it lists, whichever is chosen.
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 void ThreadColourCombo::SetThreads(const std::vector<DMCColourData>& threads)
@@ -18,6 +20,12 @@ void ThreadColourCombo::SetThreads(const std::vector<DMCColourData>& threads)
         setItemData(count() - 1, t.Colour, ThreadColourDelegate::ColourRole);
         setItemData(count() - 1, t.Dark, ThreadColourDelegate::DarkRole);
     }
+}
+
+QSize ThreadColourCombo::sizeHint() const
+{
+    const QSize plain = QComboBox::sizeHint();
+    return QSize(plain.width() + fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent), plain.height());
 }
 
 void ThreadColourCombo::paintEvent(QPaintEvent*)

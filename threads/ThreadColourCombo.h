@@ -13,6 +13,9 @@ public:
     // One entry per thread, its name as the text.
     void SetThreads(const std::vector<DMCColourData>& threads);
 
+    // Room for the longest entry as painted, indent included.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

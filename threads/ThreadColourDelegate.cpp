@@ -14,7 +14,7 @@ void ThreadColourDelegate::PaintItem(QPainter& painter, const QRect& rect, const
     painter.save();
     painter.fillRect(rect, QColor::fromRgb(platform::toQRgb(colour)));
     painter.setPen(dark ? Qt::white : Qt::black);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("  ") + text);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Indent + text);
     painter.restore();
 }
 

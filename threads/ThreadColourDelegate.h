@@ -4,6 +4,7 @@
 // line, white for a dark thread and black otherwise. Selection does not change
 // a row's colours. The colour value and the dark flag are the item's data
 // under ColourRole and DarkRole.
+#include <QString>
 #include <QStyledItemDelegate>
 #include <cstdint>
 
@@ -12,6 +13,8 @@ class ThreadColourDelegate : public QStyledItemDelegate {
 public:
     static constexpr int ColourRole = Qt::UserRole + 1;
     static constexpr int DarkRole = Qt::UserRole + 2;
+    // What comes before each row's text.
+    static inline const QString Indent = QStringLiteral("  ");
 
     ThreadColourDelegate(int itemHeight, QObject* parent);
 

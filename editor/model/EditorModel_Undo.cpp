@@ -153,6 +153,7 @@ void EditorModel::ApplyUndoLine(std::string_view line)
         services_.UpdateColourSwatches();
     } else if (keyword == "linewidth") {
         CurrentLineWidth = in.Integer(1);
+        services_.ShowLineWidth(CurrentLineWidth);
     } else if (keyword == "fillshapes") {
         SetShapeFill(in.Bool(false));
     } else if (keyword == "antialias") {

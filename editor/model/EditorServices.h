@@ -29,6 +29,9 @@ public:
     virtual void UpdateColourSwatches() = 0;            // all swatches and their hints
     virtual void RepaintBackgroundSwatch() = 0;          // the Background swatch only, hint kept
     virtual void ShowShapeFill(bool filled) = 0;         // fill button and the shape tools' glyphs
+    // The width buttons and the hints of the tools that draw with the width
+    // show `width`; nothing to show without a window.
+    virtual void ShowLineWidth(int32_t /*width*/) {}
 
     // Tools.
     virtual void CancelCurrentOperation() = 0;           // may run Undo1Click itself (object edits)

@@ -201,14 +201,7 @@ int32_t BlockTool::AddLibraryBlock(const blockitem& source, QPoint at)
         const int32_t x = p.X + at.x(), y = p.Y + at.y();
         block.Points.push_back({x, y, x, y, p.Colour, false});
     }
-    Model().BlockList.push_back(std::move(block));
-    Model().AddUndoTitle("Add Block " + Num(id) + " from Library");
-    Model().AddUndoRecord("Delete," + Num(id) + ",");
-    ++Model().NextItemNumber;
-    Model().RebuildIdIndex();
-    Model().RefreshDisplayItem(id);
-    Host().DrawObjectOnView(DisplayType::Block, id);
-    Host().DrawBlockLinks();
+    AddBlock(std::move(block), "Add Block " + Num(id) + " from Library");
     return id;
 }
 

@@ -1,5 +1,7 @@
 #include "editor/tools/EditorTool.h"
 #include "editor/tools/EditorTools.h"
+#include "editor/tools/ToolRecords.h"
+#include "editor/model/EditorModel.h"
 
 EditorModel& EditorTool::Model() const
 {
@@ -81,4 +83,18 @@ void EditorTool::EndMode(bool cursor) const
     tools_.ToolMode = ToolMode::None;
     if (cursor)
         tools_.host_.SetImageCursor("TARGET");
+}
+
+void EditorTool::AddBlock(blockitem block, const std::string& title) const
+{
+    EditorModel& model = Model();
+    const int32_t id = block.ItemNumber;
+    model.BlockList.push_back(std::move(block));
+    model.AddUndoTitle(title);
+    model.AddUndoRecord("Delete," + toolrecords::Num(id) + ",");
+    ++model.NextItemNumber;
+    model.RebuildIdIndex();
+    model.RefreshDisplayItem(id);
+    Host().DrawObjectOnView(DisplayType::Block, id);
+    Host().DrawBlockLinks();
 }

@@ -12,11 +12,13 @@
 #include <QString>
 #include <Qt>
 #include <cstdint>
+#include <string>
 
 class EditorModel;
 class EditorServices;
 class EditorTools;
 class ToolHost;
+struct blockitem;
 
 // One mouse event on the editing view.
 struct ToolPointer {
@@ -79,6 +81,9 @@ protected:
     bool& VertexMoved() const;
     // Takes back the undo step an edit mode opened.
     void RollBackEdit(bool palettesHidden) const;
+    // Appends a new block, whose display entry is already at the end of the
+    // display list, as one undo step named `title`, and draws it.
+    void AddBlock(blockitem block, const std::string& title) const;
     // The mode ends: no tool, and the idle cursor when `cursor` is set.
     void EndMode(bool cursor) const;
 

@@ -1,16 +1,19 @@
 // The tool state, tool buttons, keys, and the feedback primitives shared by
 // the release, cancel and finish handling.
 #include "editor/tools/EditorTools.h"
+#include "editor/tools/AreaBlockTool.h"
 #include "editor/tools/BlockTool.h"
 #include "editor/tools/ColourPickTool.h"
 #include "editor/tools/FillEyedropperTool.h"
 #include "editor/tools/HitTest.h"
 #include "editor/tools/LineShapeTool.h"
+#include "editor/tools/LinearArrayTool.h"
+#include "editor/tools/ObjectTransformTools.h"
 #include "editor/tools/PanOutlineTool.h"
 #include "editor/tools/PencilEraseTool.h"
 #include "editor/tools/PolyFreeFormTool.h"
+#include "editor/tools/SelectTool.h"
 #include "editor/tools/SelectionQueries.h"
-#include "editor/tools/SelectionTool.h"
 #include "editor/tools/ShapeEditTool.h"
 #include "editor/tools/StitchTools.h"
 #include "editor/tools/TextTool.h"
@@ -35,7 +38,15 @@ EditorTools::EditorTools(EditorModel& model, EditorServices& services, ToolHost&
     families_.push_back(std::make_unique<PolyFreeFormTool>(*this));
     families_.push_back(std::make_unique<ShapeEditTool>(*this));
     families_.push_back(std::make_unique<LineShapeTool>(*this));
-    families_.push_back(std::make_unique<SelectionTool>(*this));
+    families_.push_back(std::make_unique<SelectTool>(*this));
+    families_.push_back(std::make_unique<AreaBlockTool>(*this));
+    families_.push_back(std::make_unique<MirrorFlipAreaTool>(*this, ToolMode::MirrorArea));
+    families_.push_back(std::make_unique<MirrorFlipAreaTool>(*this, ToolMode::FlipArea));
+    families_.push_back(std::make_unique<CopyTool>(*this));
+    families_.push_back(std::make_unique<MoveTool>(*this));
+    families_.push_back(std::make_unique<RotateTool>(*this));
+    families_.push_back(std::make_unique<MirrorObjectsTool>(*this));
+    families_.push_back(std::make_unique<LinearArrayTool>(*this));
 }
 
 EditorTools::~EditorTools() = default;

@@ -176,6 +176,7 @@ void EditorTools::LineWidth1ButtonClick(int32_t width, bool fromMenu)
     StartNewObject = false;
     if (fromMenu)
         host_.SetLineWidthButtons(width);
+    services_.ShowLineWidth(width);
 }
 
 void EditorTools::FontButtonClick()

@@ -96,7 +96,8 @@ MenuState PopupMenu1Popup(const EditorModel& model)
     s["N10"] = Visible(any);
     s["Cut2"] = Enabled(any);
     s["Copy2"] = Enabled(any);
-    const bool mirror = !SelectionIsSpecialityStitchesOnly(model);
+    // Mirror Copy and Rotate need objects to work on, and cannot turn speciality stitches.
+    const bool mirror = any && !SelectionIsSpecialityStitchesOnly(model);
     s["Mirror2"] = Enabled(mirror);
     s["Move2"] = Enabled(any);
     s["Rotate1"] = Enabled(mirror);
@@ -297,14 +298,14 @@ MenuState Settings1Click(const EditorModel& model, const EditorTools& tools, boo
 
 MenuState AntiAliasing1Click(const EditorModel& model)
 {
-    return {{"None", Ticked(model.AntiAliasMode == 0)},
-            {"Standard Colours Only", Ticked(model.AntiAliasMode == 1)},
-            {"Standard and Blended Threads", Ticked(model.AntiAliasMode == 2)}};
+    return {{"None1", Ticked(model.AntiAliasMode == 0)},
+            {"StandardColoursOnly1", Ticked(model.AntiAliasMode == 1)},
+            {"StandardandBlendedThreads1", Ticked(model.AntiAliasMode == 2)}};
 }
 
 MenuState SubspaceSampling1Click(const EditorModel& model)
 {
-    return {{"0 (Low Quality)", Ticked(model.Sampling == 0)},
-            {"2x (Medium Quality)", Ticked(model.Sampling == 2)},
-            {"4x (High Quality)", Ticked(model.Sampling == 4)}};
+    return {{"N0LowQuality1", Ticked(model.Sampling == 0)},
+            {"N2xMediumQuality1", Ticked(model.Sampling == 2)},
+            {"N4xHighQuality1", Ticked(model.Sampling == 4)}};
 }

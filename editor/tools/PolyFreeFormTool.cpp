@@ -75,8 +75,6 @@ QString PolyFreeFormTool::Cursor(int32_t mode) const
 void PolyFreeFormTool::PressPolyLine(Qt::MouseButton button, QPoint cell, QPoint view)
 {
     if (!tools_.Dragging) {
-        tools_.Dragging = true;
-        StartRubberBand(cell, view);
         const int32_t id = Model().NextItemNumber;
         displaylist entry = NewEntry(id, DisplayType::PolyLine);
         entry.Area = {cell.x(), cell.y(), cell.x(), cell.y()};
@@ -96,6 +94,12 @@ void PolyFreeFormTool::PressPolyLine(Qt::MouseButton button, QPoint cell, QPoint
         Model().AddUndoRecord("Delete," + Num(id) + ",");
         Model().RebuildIdIndex();
         ++Model().NextItemNumber;
+        // The first corner is a stitch of its own already, in case no other follows.
+        Services().GeneratePolyLineStitches(int(Model().PolyLineList.size()) - 1, id);
+        Model().RefreshDisplayItem(id);
+        Host().DrawObjectOnView(DisplayType::PolyLine, id);
+        // The rubber line goes over the stitch just drawn, so that taking it off leaves the stitch.
+        StartRubberBand(cell, view);
         return;
     }
     tools_.HideRubberBand([&] { Line(tools_.RubberBandStart, tools_.RubberBandEnd); });
@@ -124,16 +128,6 @@ void PolyFreeFormTool::FreeFormPath(const std::vector<QPoint>& path)
 void PolyFreeFormTool::PressFreeForm(QPoint cell, QPoint view)
 {
     if (!tools_.Dragging) {
-        tools_.Dragging = true;
-        tools_.MouseDownPoint = cell;
-        tools_.RubberBandStart = Host().StitchToView(cell.x(), cell.y());
-        tools_.RubberBandEnd = view;
-        tools_.FreeFormRubberBand.clear();
-        tools_.RubberBandHidden = tools_.RubberBandEnd == tools_.RubberBandStart;
-        if (!tools_.RubberBandHidden) {
-            tools_.FreeFormRubberBand = {tools_.RubberBandStart, tools_.RubberBandEnd};
-            FreeFormPath(tools_.FreeFormRubberBand);
-        }
         const int32_t id = Model().NextItemNumber;
         displaylist entry = NewEntry(id, DisplayType::FreeForm);
         entry.Area = {cell.x(), cell.y(), cell.x(), cell.y()};
@@ -154,6 +148,21 @@ void PolyFreeFormTool::PressFreeForm(QPoint cell, QPoint view)
         Model().AddUndoRecord("Delete," + Num(id) + ",");
         Model().RebuildIdIndex();
         ++Model().NextItemNumber;
+        // The first corner is a stitch of its own already, in case no other follows.
+        Services().GenerateFreeFormStitches(int(Model().FreeFormList.size()) - 1, id);
+        Model().RefreshDisplayItem(id);
+        Host().RedrawImage();
+        // The rubber line goes over the redrawn view.
+        tools_.Dragging = true;
+        tools_.MouseDownPoint = cell;
+        tools_.RubberBandStart = Host().StitchToView(cell.x(), cell.y());
+        tools_.RubberBandEnd = view;
+        tools_.FreeFormRubberBand.clear();
+        tools_.RubberBandHidden = tools_.RubberBandEnd == tools_.RubberBandStart;
+        if (!tools_.RubberBandHidden) {
+            tools_.FreeFormRubberBand = {tools_.RubberBandStart, tools_.RubberBandEnd};
+            FreeFormPath(tools_.FreeFormRubberBand);
+        }
         return;
     }
     tools_.HideRubberBand([&] { FreeFormPath(tools_.FreeFormRubberBand); });

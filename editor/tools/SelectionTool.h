@@ -1,42 +1,31 @@
 #pragma once
-// The tools that work on a selection or an area: Select (a click or a box
-// selects, Ctrl adds), the area tools (create a block, mirror or flip an
-// area), and copy, move, rotate, mirror and the linear array of the selected
-// objects, each a drag with its outline feedback and one undo step at the
-// release.
+// What the tools that work on a selection or an area share: the rubber box
+// from the pressed stitch to the pointer (Select and the area tools), and the
+// point pick of the commands on the selection (copy, move, rotate, mirror):
+// the press gives the anchor, the drag shows the selection's outlines where
+// the command would put them, the release applies it as one undo step. Each
+// mode has a class of its own, derived from this one.
 #include "editor/tools/EditorTool.h"
-#include "common/ChartRecords.h"
 
 class SelectionTool : public EditorTool {
 public:
-    explicit SelectionTool(EditorTools& tools) : EditorTool(tools) {}
+    bool Handles(int32_t mode) const override { return mode == mode_; }
+    // The commands on the selection keep the idle cursor.
+    QString Cursor(int32_t) const override { return "TARGET"; }
 
-    bool Handles(int32_t mode) const override;
-    void Press(const ToolPointer& pointer) override;
-    void Move(const ToolPointer& pointer) override;
-    void Release(const ToolPointer& pointer) override;
-    void Cancel() override;
-    QString Cursor(int32_t mode) const override;
+protected:
+    SelectionTool(EditorTools& tools, int32_t mode) : EditorTool(tools), mode_(mode) {}
 
-private:
-    void StartPointPick(const char* prompt, QPoint cell, QPoint view);
-    void PressCopyMove(QPoint cell, QPoint view);
-    void PressRotate(QPoint cell, QPoint view);
-    void PressMirror(QPoint cell, QPoint view);
-    void PressLinearArray(QPoint cell, QPoint view);
-    void DragCopyMove(Qt::KeyboardModifiers shift, QPoint cell, QPoint view);
-    void DragLinearArray(QPoint view);
-    void DragRotate(Qt::KeyboardModifiers shift, QPoint view);
-    void ReleaseSelect(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint cell, bool off, int x, int y);
-    void ReleaseAreaBlock(Qt::KeyboardModifiers shift, QPoint cell, bool off);
-    void ReleaseCopyMove(Qt::KeyboardModifiers shift, QPoint cell);
-    void ReleaseRotate(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void ReleaseMirror(Qt::MouseButton button, int x, int y);
-    void EndTransformCommand();
-    // Outline feedback: the line from the anchor and the selected objects'
-    // boxes moved, turned or mirrored with the pointer.
-    void CopyMoveFeedback();
-    void RotateFeedback();
-    void MirrorFeedback();
-    void LinearArrayFeedback(const displaylist& block);
+    // The box from the pressed stitch follows the pointer while dragging.
+    void DragRubberBox(const ToolPointer& pointer) const;
+    // Takes the box off the view, ends the drag and the mode, and raises the
+    // buttons of the tools that draw a box.
+    void CancelRubberBox() const;
+    // The press of a point pick: the prompt for the next point, and the
+    // anchor of the feedback, hidden until the pointer leaves the stitch.
+    void StartPointPick(const char* prompt, QPoint cell, QPoint view) const;
+    // The command on the selection is done: no tool, the view redrawn.
+    void EndTransformCommand() const;
+
+    const int32_t mode_;
 };

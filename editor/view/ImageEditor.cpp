@@ -5,6 +5,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 
 namespace {
 
@@ -224,7 +226,9 @@ const std::vector<std::pair<const char*, std::vector<ToolButtonSpec>>>& ToolGrou
         {"Shape Tools",
          {{"RectangleButton", "Draw Rectangle", 8, true},
           {"CircleButton", "Draw Ellipse/Circle", 9, true},
-          {"FreeFormButton", "Draw Free Form Shape", 10, true},
+          // The shape is drawn corner by corner, not by dragging: the hint says so.
+          {"FreeFormButton", "Draw Free Form Shape: click each corner, then click the first corner again or press Enter",
+           10, true},
           {"BackStitchButton", "Draw Back Stitch", -1, true},
           {"SpecialityStitchButton", "Draw Speciality Stitch", 22, true},
           {"SelectStitchButton", "Select Speciality Stitch to Draw", -1, false},
@@ -366,9 +370,7 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
     connect(ToolButton("Zoom1to1Button"), &QToolButton::clicked, this, [this] { Zoom111Click(); });
     connect(ToolButton("UndoButton"), &QToolButton::clicked, this, [this] { Undo1Click(); });
     ToolButton("UndoButton")->installEventFilter(this);
-    SetHint(ToolButton("LineButton"), Tools.LineButtonHint());
-    SetHint(ToolButton("RectangleButton"), Tools.RectangleButtonHint());
-    SetHint(ToolButton("CircleButton"), Tools.CircleButtonHint());
+    ShowLineWidth(CurrentLineWidth);
     ToolButton("FillShapeButton")->setChecked(true);
     ToolButton("LineWidth1Button")->setChecked(true);
 }
@@ -625,9 +627,9 @@ void TImageEditorForm::CreateMenus()
     AddItem(blockLibrary, "Select Block Library Item to Draw", "SelectBlockLibraryItem1", 0, 11033);
     QMenu* lineWidth = DrawingTools1->addMenu("Line Width");
     lineWidth->menuAction()->setObjectName("LineWidth1");
-    AddItem(lineWidth, "One Stitch/ Thread", "OneStitch1", 1, 11019);
-    AddItem(lineWidth, "Two Stitches/ Threads", "TwoStitches1", 2, 11019);
-    AddItem(lineWidth, "Four Stitches/ Threads", "FourStitches1", 4, 11019);
+    AddItem(lineWidth, "One Stitch/ Thread", "OneStitch1", 1, 11019)->setIcon(MenuPicture(36));
+    AddItem(lineWidth, "Two Stitches/ Threads", "TwoStitches1", 2, 11019)->setIcon(MenuPicture(37));
+    AddItem(lineWidth, "Four Stitches/ Threads", "FourStitches1", 4, 11019)->setIcon(MenuPicture(38));
     AddItem(DrawingTools1, "Fill Shape", "FillShape1", 0, 11020);
     DrawingTools1->addSeparator();
     AddItem(DrawingTools1, "Mirror Area", "MirrorArea1", 45, 11032);
@@ -692,16 +694,30 @@ void TImageEditorForm::CreateMenus()
     QMenu* antiAlias = Settings1->addMenu("Anti Alias Colours");
     antiAlias->menuAction()->setObjectName("AntiAliasing1");
     antiAlias->menuAction()->setProperty("HelpContext", 11114);
-    AddItem(antiAlias, "None", "None1", 0)->setCheckable(true);
-    AddItem(antiAlias, "Standard Colours Only", "StandardColoursOnly1", 1)->setCheckable(true);
-    AddItem(antiAlias, "Standard and Blended Threads", "StandardandBlendedThreads1", 2)->setCheckable(true);
+    // One item of each group is ticked: a click on the ticked one keeps it.
+    auto* antiAliasModes = new QActionGroup(antiAlias);
+    const char* antiAliasItems[][3] = {
+        {"None", "None1", "No attempt to eliminate jagged edges"},
+        {"Standard Colours Only", "StandardColoursOnly1", "Use onlt DMC Colours to eliminate Jagged Edges"},
+        {"Standard and Blended Threads", "StandardandBlendedThreads1", "Get the smoothest edges possible."}};
+    for (int32_t mode = 0; mode < 3; ++mode) {
+        QAction* item = AddItem(antiAlias, antiAliasItems[mode][0], antiAliasItems[mode][1], mode, 11114);
+        item->setStatusTip(antiAliasItems[mode][2]);
+        item->setCheckable(true);
+        antiAliasModes->addAction(item);
+    }
     AddItem(Settings1, "Set # of Colour Space Divisions", "SetColourSpaceDivisions1", 0, 11114);
     QMenu* sampling = Settings1->addMenu("Subspace Sampling");
     sampling->menuAction()->setObjectName("SubspaceSampling1");
     sampling->menuAction()->setProperty("HelpContext", 11114);
-    AddItem(sampling, "0 (Low Quality)", "N0LowQuality1", 0)->setCheckable(true);
-    AddItem(sampling, "2x (Medium Quality)", "N2xMediumQuality1", 2)->setCheckable(true);
-    AddItem(sampling, "4x (High Quality)", "N4xHighQuality1", 4)->setCheckable(true);
+    auto* samplings = new QActionGroup(sampling);
+    for (const auto& [caption, name, factor] : {std::tuple{"0 (Low Quality)", "N0LowQuality1", 0},
+                                                {"2x (Medium Quality)", "N2xMediumQuality1", 2},
+                                                {"4x (High Quality)", "N4xHighQuality1", 4}}) {
+        QAction* item = AddItem(sampling, caption, name, factor);
+        item->setCheckable(true);
+        samplings->addAction(item);
+    }
     Settings1->addSeparator();
     connect(AddItem(Settings1, "Change Image Size", "ChangeImageSize1", 0, 11115), &QAction::triggered, this,
             [this] { ChangeImageSize1Click(); });
@@ -908,6 +924,14 @@ void TImageEditorForm::ShowShapeFill(bool filled)
     }
 }
 
+void TImageEditorForm::ShowLineWidth(int32_t width)
+{
+    ToolSurface.SetLineWidthButtons(width);
+    SetHint(ToolButton("LineButton"), Tools.LineButtonHint());
+    SetHint(ToolButton("RectangleButton"), Tools.RectangleButtonHint());
+    SetHint(ToolButton("CircleButton"), Tools.CircleButtonHint());
+}
+
 void TImageEditorForm::SetElasticBandStart(QPoint stitch)
 {
     Tools.MouseDownPoint = stitch;
@@ -1035,13 +1059,6 @@ bool TImageEditorForm::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Enter:
         if (watched == ToolButton("UndoButton"))
             UndoButtonMouseMove();
-        // The shape tools' hints say the width they draw with now.
-        if (watched == ToolButton("LineButton"))
-            SetHint(ToolButton("LineButton"), Tools.LineButtonHint());
-        if (watched == ToolButton("RectangleButton"))
-            SetHint(ToolButton("RectangleButton"), Tools.RectangleButtonHint());
-        if (watched == ToolButton("CircleButton"))
-            SetHint(ToolButton("CircleButton"), Tools.CircleButtonHint());
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->statusTip().isEmpty())
             ShowHintInStatusBar(widget->statusTip());
         break;

@@ -21,6 +21,7 @@
 #include "threads/EnterColourOwner.h"
 #include <QCursor>
 #include <QDialog>
+#include <QIcon>
 #include <QPoint>
 #include <QPointF>
 #include <map>
@@ -104,6 +105,10 @@ public:
     void InstallToolCommands();
     // The menu states of one menu applied to its items (by object name, else caption).
     void ApplyMenuState(QMenu* menu, const MenuState& state);
+    // The picture of a menu item by its number in the editor's image list:
+    // the three line widths (36 to 38), the free-form shape filled (46) and
+    // not (47); no picture for other numbers.
+    static QIcon MenuPicture(int index);
 
     // ---- Libraries
     StitchLibraryStore StitchLibrary;
@@ -262,6 +267,7 @@ public:
     void ApplyBlockTransform(int index, int32_t id) override;
     void SetBlockLink(int32_t id, bool linked, int32_t master) override;
     void ShowShapeFill(bool filled) override;
+    void ShowLineWidth(int32_t width) override;
     void SetElasticBandStart(QPoint stitch) override;
     void SetViewCursor(const QString& name);
 

@@ -1,6 +1,7 @@
 // The image editor's help pages (F1 by help context, the "What's This?" menu
 // of the tool buttons, the Help menu) and the undo hints and Edit menu state.
 #include "editor/view/ImageEditor.h"
+#include "editor/tools/SelectionQueries.h"
 #include "platform/AppFolder.h"
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"
@@ -117,8 +118,11 @@ void TImageEditorForm::Edit1Click()
     Select2->setEnabled(!DisplayList.empty());
     const bool selected =
         std::any_of(DisplayList.begin(), DisplayList.end(), [](const displaylist& e) { return e.Selected; });
+    // Mirror Copy and Rotate leave speciality stitches as they are: as in the
+    // pop-up menu, a selection of nothing else gives them nothing to do.
+    const bool turnable = selected && !SelectionIsSpecialityStitchesOnly(*this);
     for (QAction* item : SelectionItems)
-        item->setEnabled(selected);
+        item->setEnabled(item->objectName() == "Mirror2" || item->objectName() == "Rotate2" ? turnable : selected);
     CopyBlendPalette1->setVisible(Image3->isVisible());
     const bool bitmap = platform::ClipboardHasBitmap();
     PasteAsBackgroundImage1->setEnabled(bitmap);

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 #include <functional>
 
@@ -19,6 +21,28 @@ QMenu* Submenu(const QWidget& form, const QString& name)
     return nullptr;
 }
 } // namespace
+
+QIcon TImageEditorForm::MenuPicture(int index)
+{
+    const int widths[] = {1, 2, 4};   // the line width items, pictures 36 to 38
+    const bool width = index >= 36 && index <= 38, freeForm = index == 46 || index == 47;
+    if (!width && !freeForm)
+        return QIcon();
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    if (width) {
+        painter.setPen(QPen(Qt::black, widths[index - 36], Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QPointF(1, 8), QPointF(15, 8));
+    } else {
+        // The free-form shape, filled (46) or outlined only (47).
+        const QPoint corners[] = {{1, 12}, {5, 2}, {14, 4}, {11, 14}};
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(index == 46 ? QBrush(QColor(64, 128, 255)) : QBrush(Qt::NoBrush));
+        painter.drawPolygon(corners, 4);
+    }
+    return QIcon(picture);
+}
 
 void TImageEditorForm::ApplyMenuState(QMenu* menu, const MenuState& state)
 {
@@ -42,6 +66,8 @@ void TImageEditorForm::ApplyMenuState(QMenu* menu, const MenuState& state)
         }
         if (s.Caption)
             item->setText(platform::FromAnsi(*s.Caption));
+        if (s.ImageIndex)
+            item->setIcon(MenuPicture(*s.ImageIndex));
     }
 }
 

@@ -52,6 +52,22 @@ void SetPen(platform::Canvas& canvas, int32_t colour, int width)
     canvas.pen = platform::Pen{colour, std::max(width, 1), platform::PenStyle::Solid, platform::PenMode::Copy};
 }
 
+// All points on one: a click without a drag. The painter draws no line and no
+// outline of no length, yet such a shape covers the stitch it was put on.
+bool OnePoint(const std::vector<QPoint>& points)
+{
+    return !points.empty() && std::all_of(points.begin(), points.end(), [&](const QPoint& p) { return p == points[0]; });
+}
+
+// The stitch under `at` drawn as a pen of `width` pixels would cover it.
+void Dot(platform::Canvas& canvas, QPoint at, int width, int32_t colour)
+{
+    width = std::max(width, 1);
+    const int left = at.x() - (width - 1) / 2, top = at.y() - (width - 1) / 2;
+    canvas.brush = platform::Brush{colour, platform::BrushStyle::Solid};
+    canvas.FillRect(left, top, left + width, top + width);
+}
+
 } // namespace
 
 // What one generator draws: the shape's outline and fill colours, its box in
@@ -194,8 +210,10 @@ std::vector<pixel> StitchGenerator::Line(const lineitem& line) const
     const int width = line.LineWidth;
     const QPoint a = line.Start, b = line.End;
     shape.Draw = [=](platform::Canvas& canvas, QPoint offset, int scale, int32_t outline, int32_t) {
-        SetPen(canvas, outline, width * scale);
         const QPoint from = Scaled(a, offset, scale), to = Scaled(b, offset, scale);
+        if (from == to)
+            return Dot(canvas, from, width * scale, outline);
+        SetPen(canvas, outline, width * scale);
         canvas.MoveTo(from.x(), from.y());
         canvas.LineTo(to.x(), to.y());
     };
@@ -212,6 +230,8 @@ std::vector<pixel> StitchGenerator::PolyLine(const freeformshapeitem& item) cons
     shape.Draw = [=](platform::Canvas& canvas, QPoint offset, int scale, int32_t outline, int32_t) {
         if (corners.empty())
             return;
+        if (OnePoint(corners))
+            return Dot(canvas, Scaled(corners[0], offset, scale), width * scale, outline);
         SetPen(canvas, outline, width * scale);
         const QPoint first = Scaled(corners[0], offset, scale);
         canvas.MoveTo(first.x(), first.y());
@@ -229,6 +249,8 @@ namespace {
 void DrawPolygon(platform::Canvas& canvas, const std::vector<QPoint>& corners, int width, bool filled,
                  int32_t outline, int32_t fill)
 {
+    if (OnePoint(corners))
+        return Dot(canvas, corners[0], width, outline);
     SetPen(canvas, outline, width);
     canvas.brush.Colour = fill;
     canvas.brush.Style = filled ? platform::BrushStyle::Solid : platform::BrushStyle::Clear;
@@ -321,8 +343,8 @@ std::vector<pixel> StitchGenerator::Circle(const stdshapeitem& item) const
     shape.Draw = [=](platform::Canvas& canvas, QPoint offset, int scale, int32_t outline, int32_t fill) {
         const std::vector<QPoint> corners =
             ScaledAll(EllipseCorners(ScaledShape(geometry, scale)), offset * scale, 1);
-        if (geometry.Filled) {
-            DrawPolygon(canvas, corners, geometry.OutlineWidth * scale, true, outline, fill);
+        if (geometry.Filled || OnePoint(corners)) {
+            DrawPolygon(canvas, corners, geometry.OutlineWidth * scale, geometry.Filled, outline, fill);
             return;
         }
         SetPen(canvas, outline, geometry.OutlineWidth * scale);

@@ -194,12 +194,15 @@ TEST(ChartSettings, HandEditedValuesFallBackSafely)
     EXPECT_EQ(chart.BottomMargin, 12.5);
 }
 
-// Sizes and margins that cannot be drawn read as their defaults.
+// Sizes and margins that cannot be drawn, and choices the window does not
+// offer, read as their defaults: the window always has a choice to save.
 TEST(ChartSettings, PrintSizesAndMarginsOutsideTheirBoundsReadAsDefaults)
 {
     TempAppFolder folder;
     folder.write("ChartCreator.ini", {"[PrintSettings]", "TitleSize=2147483647", "ChartFontSize=-3", "ImageFontSize=14",
-                                       "TopMargin=400", "LeftMargin=1e300", "RightMargin=12.5"});
+                                       "TopMargin=4000", "LeftMargin=1e300", "RightMargin=150", "DisplayUnits=-1",
+                                       "[ChartSettings]", "ThreadNumber=9", "HoleNumber=-1", "FabricType=4",
+                                       "StitchType=2"});
     const platform::IniFile ini(platform::SettingsFilePath());
     ChartSettings s;
     s.Read(ini);
@@ -209,5 +212,11 @@ TEST(ChartSettings, PrintSizesAndMarginsOutsideTheirBoundsReadAsDefaults)
     EXPECT_EQ(s.Print.ImageFontSize, 14);
     EXPECT_EQ(s.Print.TopMargin, 0.0);
     EXPECT_EQ(s.Print.LeftMargin, 0.0);
-    EXPECT_EQ(s.Print.RightMargin, 12.5);
+    EXPECT_EQ(s.Print.RightMargin, 150);   // a margin the largest paper holds
+    EXPECT_EQ(s.Print.DisplayUnits, d.DisplayUnits);
+    const ChartSettings::ChartSection defaults;
+    EXPECT_EQ(s.Chart.ThreadNumber, defaults.ThreadNumber);
+    EXPECT_EQ(s.Chart.HoleNumber, defaults.HoleNumber);
+    EXPECT_EQ(s.Chart.FabricType, defaults.FabricType);
+    EXPECT_EQ(s.Chart.StitchType, defaults.StitchType);
 }

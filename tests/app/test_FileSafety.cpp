@@ -55,6 +55,7 @@ protected:
     // Open Project File through the program's own dialogue; the file is refused.
     void OpenRefusedProject(const QString& path)
     {
+        form->ChartModified = form->ProjectModified = false;   // as saved: no save question first
         dialogs.Modal([path](QDialog& d) {
             auto& dialogue = static_cast<TOpenDialogueForm&>(d);
             dialogue.FilterComboBox->setCurrentIndex(path.endsWith(".bs") ? 1 : 0);
@@ -92,7 +93,7 @@ TEST_F(FileSafetyTest, ADamagedTextProjectLeavesTheOpenChartAsItWas)
     other.SaveToFile(folder.file("damaged.bmp"));
     const std::pair<const char*, const char*> cases[] = {
         {"Margins,not a number,0,0,0,0", "line 2"},
-        {"Margins,400,0,0,0,0", "page margin"},
+        {"Margins,1415,0,0,0,0", "page margin"},   // beyond the largest paper
         {"Margins,1e300,0,0,0,0", "page margin"},
         {"Fonts,Arial,2147483647,Arial,12,Arial,12,Arial,8", "font size"},
         {"PDFPage,4,0,2147483647,0", "resolution"},

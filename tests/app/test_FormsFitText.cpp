@@ -7,10 +7,15 @@
 #include "app/DMCList.h"
 #include "app/PaletteList.h"
 #include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Printer.h"
+#include "threads/BackgroundColour.h"
+#include "threads/PictureView.h"
+#include "threads/ThreadColourDelegate.h"
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -18,6 +23,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHash>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +40,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -95,6 +102,7 @@ const Opening openings[] = {
     {"Settings|Manage Symbols|Delete Symbols", "Delete Symbols"},
     {"Help|About", nullptr},
     {"File|Open High Res. Image", nullptr, nullptr, nullptr, "chart.png"},
+    {"Image Info|View High Res. Image", "High Resolution Image"},
     {"Edit|Back Stitches over High Res. Image", "Back Stitch Creation over High Resolution Image"},
     {"Edit|Back Stitches over High Res. Image", "Back Stitch Creation over High Resolution Image",
      "Select Deleted Stitches to Redo", "Restore Deleted Stitches"},
@@ -148,7 +156,10 @@ QSize TextNeeds(const QWidget* w)
         option.editable = combo->isEditable();
         const QRect field =
             combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-        const int lacking = metrics.horizontalAdvance(combo->currentText()) - field.width();
+        // A list of threads paints its entries indented.
+        const QString shown = (combo->inherits("ThreadColourCombo") ? ThreadColourDelegate::Indent : QString()) +
+                              combo->currentText();
+        const int lacking = metrics.horizontalAdvance(shown) - field.width();
         return QSize(combo->width() + std::max(lacking, 0), combo->sizeHint().height());
     }
     return QSize();
@@ -185,24 +196,126 @@ QString Size(QSize s)
     return QString("%1x%2").arg(s.width()).arg(s.height());
 }
 
-// Shows the window and lists every caption that is cut, leaves its parent or covers a neighbour.
-QStringList Faults(QWidget& window)
+// Whether a control shows text or holds controls that do.
+bool HoldsText(const QWidget* w)
 {
+    if (TextNeeds(w).isValid())
+        return true;
+    for (const QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && !child->isWindow() && HoldsText(child))
+            return true;
+    return false;
+}
+
+// A rule or a bevel drawn on a panel, holding nothing.
+bool Decoration(const QWidget* w)
+{
+    return w->metaObject() == &QFrame::staticMetaObject && w->findChildren<QWidget*>().isEmpty();
+}
+
+// How much of a control's width and height its parents show, each cut on its own
+// (a control below the view shows no height, but its whole width).
+QSize InSight(const QWidget* w)
+{
+    int left = 0, right = w->width(), top = 0, bottom = w->height();
+    for (const QWidget* c = w; !c->isWindow(); c = c->parentWidget()) {
+        left += c->x(), right += c->x(), top += c->y(), bottom += c->y();
+        left = std::max(left, 0), right = std::min(right, c->parentWidget()->width());
+        top = std::max(top, 0), bottom = std::min(bottom, c->parentWidget()->height());
+    }
+    return QSize(std::max(right - left, 0), std::max(bottom - top, 0));
+}
+
+// A control the user finds by scrolling a list or a view inside the window, not the window itself.
+bool InsideScrolledList(const QWidget* w)
+{
+    int areas = 0;
+    bool surface = true;   // a scrolled surface of controls, not a list
+    for (const QWidget* c = w->parentWidget(); c && !c->isWindow(); c = c->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(c)) {
+            ++areas;
+            surface = qobject_cast<const QScrollArea*>(area) != nullptr;
+        }
+    return areas > 1 || !surface;
+}
+
+// Windows whose captions change while they are used, put in their longest state by title.
+using Longest = std::function<void(QWidget&)>;
+
+// Shows the window and lists every caption that is cut, leaves its parent, covers a neighbour
+// or is out of sight while the screen has room, and every panel wider than its content.
+QStringList Faults(QWidget& window, const Longest& longest = {})
+{
+    // The sizes the form was designed with, before it is fitted to its text.
+    QHash<const QWidget*, QSize> designed;
+    if (!window.isVisible())
+        for (const QWidget* w : window.findChildren<QWidget*>())
+            designed.insert(w, w->size());
+    designed.insert(&window, window.size());
+    // A window fits itself again after captions change: a few rounds of events let it settle.
+    const auto settle = [] {
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+    };
     window.show();
-    QCoreApplication::processEvents();
+    settle();
+    // Lists of threads show their longest name.
+    for (QComboBox* combo : window.findChildren<QComboBox*>()) {
+        if (!combo->inherits("ThreadColourCombo"))
+            continue;
+        int widest = 0;
+        for (int i = 1; i < combo->count(); ++i)
+            if (combo->fontMetrics().horizontalAdvance(combo->itemText(i)) >
+                combo->fontMetrics().horizontalAdvance(combo->itemText(widest)))
+                widest = i;
+        combo->setCurrentIndex(widest);
+    }
+    if (longest)
+        longest(window);
+    settle();
     QStringList faults;
     const QString where = window.windowTitle() + ": ";
     const QSize screen = window.screen()->availableGeometry().size();
     if (window.frameGeometry().width() > screen.width() || window.frameGeometry().height() > screen.height())
         faults << where + "the window " + Size(window.frameGeometry().size()) + " is larger than the screen";
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (w->isWindow() || !w->isVisible())
+    // The window could have opened larger where it is smaller than the screen.
+    const bool roomAcross = window.frameGeometry().width() + 16 < screen.width();
+    const bool roomDown = window.frameGeometry().height() + 16 < screen.height();
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    widgets << &window;
+    for (QWidget* w : widgets) {
+        if (w->isWindow() && w != &window)
+            continue;
+        if (!w->isVisible())
+            continue;
+        // A panel is no wider than the controls it holds, beyond the width it was designed with
+        // (a scroll area's viewport is as wide as the window gives it).
+        if (!w->layout() && !qobject_cast<QAbstractScrollArea*>(w) && !TextNeeds(w).isValid() &&
+            !(w->parentWidget() && qobject_cast<const QAbstractScrollArea*>(w->parentWidget()))) {
+            int reach = 0;
+            for (const QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (child->isVisible() && !child->isWindow() && !Decoration(child))
+                    reach = std::max(reach, child->geometry().right() + 1);
+            if (reach > 0 && w->width() > std::max(designed.value(w, w->size()).width(), reach + 24))
+                faults << where + Describe(w) + " is " + QString::number(w->width()) +
+                              " wide, its controls reach " + QString::number(reach);
+        }
+        if (w == &window)
             continue;
         // A column of controls that scrolls sideways hides the ends of its captions.
         auto* column = qobject_cast<QScrollArea*>(w);
         if (column && column->widgetResizable() && column->horizontalScrollBar()->isVisible())
             faults << where + column->objectName() + " scrolls sideways";
+        // Captions and the pictures of the chart show without scrolling while the screen has room.
         const QSize needs = TextNeeds(w);
+        const bool picture = w->inherits("PictureView") || w->inherits("PictureBox") ||
+                             w->inherits("MergePictureView");
+        if ((needs.isValid() || picture) && !InsideScrolledList(w) &&
+            w->parentWidget()->rect().contains(w->geometry())) {
+            const QSize shown = InSight(w);
+            if ((shown.width() < w->width() && roomAcross) || (shown.height() < w->height() && roomDown))
+                faults << where + Describe(w) + " is out of sight in a window of " + Size(window.size());
+        }
         if (!needs.isValid())
             continue;
         if (needs.width() > w->width() || needs.height() > w->height())
@@ -221,6 +334,48 @@ QStringList Faults(QWidget& window)
         }
     }
     return faults;
+}
+
+void MoveMouse(QWidget& w, QPointF at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &move);
+}
+
+// The longest captions of the windows whose captions change as they are used.
+const QHash<QString, Longest> longestStates = {
+    // Blend mode is on (the chart was converted with blends); the counts at their most digits.
+    {"Convert Picture to Thread Colours",
+     [](QWidget& window) {
+         auto& dialog = dynamic_cast<TThreadConversionForm&>(window);
+         dialog.Label2->setText("Possible numbers of Colours  " + QString::number(256 * 256 * 256));
+         dialog.Label3->setText("Actual # of Blend Colours   90000, from 9999 thread colours");
+     }},
+    // The picker names the colour under the mouse: the mouse ends over the name of most lines.
+    {"Select Background",
+     [](QWidget& window) {
+         auto& picker = dynamic_cast<TBackgroundColourForm&>(window);
+         QLabel& name = *picker.Label1;
+         QPointF tallest;
+         int lines = 0;
+         for (size_t i = 0; i < picker.Colours.size(); ++i) {
+             const QPointF at(10 * (i % 15) + 5, 10 * (i / 15) + 5);
+             MoveMouse(*picker.Image1, at);
+             if (name.heightForWidth(name.width()) > lines) {
+                 lines = name.heightForWidth(name.width());
+                 tallest = at;
+             }
+         }
+         MoveMouse(*picker.Image1, tallest);
+     }},
+};
+
+Longest LongestStateOf(const QWidget& window)
+{
+    for (auto it = longestStates.begin(); it != longestStates.end(); ++it)
+        if (window.windowTitle().startsWith(it.key()))
+            return it.value();
+    return {};
 }
 
 // Answers every dialog by inspecting the window shown and cancelling it.
@@ -244,7 +399,7 @@ public:
             if (w != &owner && w->isVisible() && !qobject_cast<QMenu*>(w) && !watched_.contains(w)) {
                 watched_ << w;
                 seen << w->windowTitle();
-                faults << Faults(*w);
+                faults << Faults(*w, LongestStateOf(*w));
             }
         watching_ = false;
     }
@@ -252,13 +407,17 @@ public:
 
     int MessageBox(const QString&, const QString&, unsigned flags) override
     {
-        return (flags & platform::MB_BUTTONMASK) == platform::MB_YESNO ? platform::IDNO : platform::IDCANCEL;
+        // No to a question (the save question before a command replaces the
+        // chart included), so that the command's own window shows.
+        const unsigned buttons = flags & platform::MB_BUTTONMASK;
+        return buttons == platform::MB_YESNO || buttons == platform::MB_YESNOCANCEL ? platform::IDNO
+                                                                                   : platform::IDCANCEL;
     }
     int ShowModal(QDialog& dialog) override
     {
         seen << dialog.windowTitle();
         watched_ << &dialog;
-        faults << Faults(dialog);
+        faults << Faults(dialog, LongestStateOf(dialog));
         if (!inner.isEmpty() && dialog.windowTitle() == innerWindow) {
             const QString command = inner;
             inner.clear();
@@ -341,6 +500,10 @@ protected:
         const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
         if (screen.width() < 1366 || screen.height() < 768)
             GTEST_SKIP() << "needs a screen of 1366 x 768 (the test entries give the headless platform one)";
+        // A test entry may look at some of the font sizes only (CHART_FONT_SIZES=11,12).
+        const QStringList sizes = qEnvironmentVariable("CHART_FONT_SIZES").split(',', Qt::SkipEmptyParts);
+        if (!sizes.isEmpty() && !sizes.contains(QString::number(GetParam())))
+            GTEST_SKIP() << "this entry looks at " << sizes.join(", ").toStdString() << " pt";
         font_ = QApplication::font();
         QFont desktop = font_;
         desktop.setPointSize(GetParam());
@@ -348,13 +511,14 @@ protected:
     }
     void TearDown() override { QApplication::setFont(font_); }
 
-    // A 60 x 40 picture of a few thread colours, opened as the chart.
+    // A 300 x 200 picture of a few thread colours, opened as the chart: as large
+    // as a converted photograph, so that the main window's boxes move right of it.
     void OpenChart(TPlanForm& form)
     {
-        platform::Bitmap picture(60, 40);
+        platform::Bitmap picture(300, 200);
         const auto& threads = form.Catalogue.RangeThreads;
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 60; ++x)
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
                 picture.SetPixel(x, y, threads.at(size_t((x / 6 + y / 8) * 7) % threads.size()).Colour);
         const QString path = folder.file("chart.png");
         picture.Image().save(path);
@@ -374,6 +538,8 @@ protected:
             ini.WriteString("ThreadSettings", "RangeFilename" + std::to_string(n), folder.file(name).toStdString());
         }
         form.ReadRangeFiles();
+        // The chart was converted with blends: captions take their longer blend-mode texts.
+        form.Catalogue.UseBlends = true;
         // A print run goes to a file; the lists of the list dump are the program's own.
         platform::Printer().SetOutputFile(folder.file("printed.pdf"));
         form.SetListForms(&paletteList, &backStitchList, &dmcList, &blendList);

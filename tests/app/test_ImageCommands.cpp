@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTest>
 #include "tests/app/RangeThreads.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -117,6 +118,7 @@ TEST_F(ImageCommandsTest, NewMakesAWhiteChartOfTheAskedSize)
         int W, H;
     } cases[] = {{"100", "100", 100, 100}, {"250", "abc", 250, 100}, {"0", "-5", 1, 1}, {"99999", "7", 5000, 7}};
     for (const auto& c : cases) {
+        form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
         dialogs.Modal([&](QDialog& d) {
             auto& f = dynamic_cast<TNewImageForm&>(d);
             EXPECT_FALSE(f.FabricColour->isHidden());
@@ -158,8 +160,16 @@ TEST_F(ImageCommandsTest, NewWithAnotherRangeAndCancel)
 {
     MakeChart(40, 30);
     const platform::Bitmap before = form->ChartPicture();
-    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });
-    form->New1Click();
+    // Ctrl+N in the main window asks for the new picture's size.
+    form->OpeningWizard = false;
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    dialogs.Modal([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Create New Image");
+        return int(platform::mrCancel);
+    });
+    QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(form->ChartPicture(), before);
     EXPECT_EQ(form->BackStitches.size(), 1u);
 
@@ -676,6 +686,7 @@ TEST_F(ImageCommandsTest, ChartCommandsFollowTheChartsSizeWhicheverCommandMadeIt
             return int(platform::mrOk);
         });
         dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the image editor
+        form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
         form->New1->trigger();
         // Keys reach the commands before any menu opens.
         EXPECT_EQ(form->SaveAs1->isEnabled(), c.Chart);
@@ -687,6 +698,7 @@ TEST_F(ImageCommandsTest, ChartCommandsFollowTheChartsSizeWhicheverCommandMadeIt
     platform::Bitmap pasted(20, 10);
     pasted.Fill(White());
     ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
+    form->ChartModified = form->ProjectModified = false;
     form->Paste1->trigger();
     EXPECT_EQ(states(), all);
 }

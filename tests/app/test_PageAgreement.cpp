@@ -102,6 +102,13 @@ protected:
         item->trigger();
     }
 
+    // A command that replaces the chart asks first: the changes are dropped.
+    void DropChanges()
+    {
+        if (form->ChartModified || form->ProjectModified)
+            dialogs.Answer(platform::IDNO);
+    }
+
     void AcceptConversion()
     {
         dialogs.Modal([](QDialog& d) {
@@ -295,10 +302,12 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
         {"paste",
          [&] {
              ASSERT_TRUE(platform::ClipboardSetBitmap(form->ChartPicture()));
+             DropChanges();
              Trigger(form->Edit1, "Paste");
          }},
         {"new",
          [&] {
+             DropChanges();
              dialogs.Modal([](QDialog& d) {
                  auto& size = dynamic_cast<TNewImageForm&>(d);
                  size.ImageWidth->setText("160");
@@ -310,6 +319,7 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
          }},
         {"project open",
          [&] {
+             DropChanges();
              dialogs.OpenFile(project);
              Trigger(form->File1, "Open Project File");
          }},

@@ -40,9 +40,13 @@ protected:
         return 0;
     }
 
+    // The chart shown counts as saved, so that opening another asks nothing.
+    void AsSaved() { form->ChartModified = form->ProjectModified = false; }
+
     // A 20 x 10 chart in three thread colours, opened through the system dialog.
     void OpenChart(const QString& name = "garden.png")
     {
+        AsSaved();
         platform::Bitmap b(20, 10);
         b.Fill(form->Catalogue.FabricColours.at(0).Colour);
         for (int x = 0; x < 20; ++x)
@@ -60,6 +64,7 @@ protected:
     // `message`: the project is refused with a message box.
     void OpenProject(const QString& path, bool message = false)
     {
+        AsSaved();
         dialogs.Modal([path](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), "Open Project File");
             auto& dialogue = static_cast<TOpenDialogueForm&>(d);
@@ -301,6 +306,7 @@ TEST_F(ProjectCommandsTest, DamagedTextProjectIsNotApplied)
     OpenChart();
     form->BackStitches = {{1, 1, 2, 2, 1, Colour("310"), 2, 0}};
     folder.write("garden.bs", {"Title,Damaged", "Stitch,1,2,3,4,255", "PointList,1,255,-1,1,2"});
+    AsSaved();
     form->SystemDialogues = true;
     dialogs.OpenFile(folder.file("garden.png")).Answer(platform::IDOK);
     form->Open1Click();
@@ -319,6 +325,7 @@ TEST_F(ProjectCommandsTest, OpenDialoguesStartInTheLastFolder)
     dialogs.SaveFile(projects + "/Roses.bmp");
     form->Save1Click();
     OpenChart("other.png");
+    AsSaved();
     form->SystemDialogues = false;
 
     // The user types the folder, then a pattern, clicks the project and presses Open.
@@ -335,6 +342,7 @@ TEST_F(ProjectCommandsTest, OpenDialoguesStartInTheLastFolder)
     });
     form->Open2->trigger();
     EXPECT_EQ(form->ChartFileName, (projects + "/Roses.bmp").toStdString());
+    AsSaved();
 
     // Open Project File starts at the file last chosen in it; Open Chart Image
     // in the folder the last dialogue left.
@@ -472,7 +480,8 @@ TEST_F(ProjectCommandsTest, ClosePromptAnswers)
     dialogs.Answer(platform::IDYES).Answer(platform::IDOK);
     EXPECT_FALSE(form->FormCloseQuery());
     EXPECT_EQ(dialogs.messages().back().Text,
-              "Sorry, unable to write Project File. \n\nPlease check file write permissions for this file/directory.");
+              "Sorry, unable to write Project File. \n\nPlease check file write permissions for this file/directory."
+              "\n\n" + folder.file("no such folder/bin.bsb") + "\nThe folder does not exist.");
 
     // Nothing changed: no question.
     form->ChartModified = form->ProjectModified = false;

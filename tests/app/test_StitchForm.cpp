@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -68,6 +69,7 @@ protected:
     void Open(const QString& path)
     {
         dialogs.OpenFile(path);
+        form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
         form->SystemDialogues = true;   // the system's open dialog answers the script
         form->Open1Click();
     }
@@ -100,6 +102,40 @@ TEST_F(StitchFormTest, CreationDefaults)
     EXPECT_EQ(form->Label26->text(), "There is 0 Page. ");
     EXPECT_GT(form->CellSize, 1);
     EXPECT_TRUE(form->Open1->isEnabled());
+}
+
+TEST_F(StitchFormTest, KeyListShowsWholeLinesAndCopiesTheChosenOnes)
+{
+    Open(Chart40x30());
+    KeyListView& list = *form->Memo1;
+    form->resize(1200, 800);
+    form->show();
+    ASSERT_EQ(list.LineCount(), 3);
+    const QStringList lines = list.toPlainText().split('\n');
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex index = list.model()->index(row, 0);
+        EXPECT_EQ(index.data().toString(), lines[row]);
+        // Whole lines: no line is cut at the list's item width.
+        EXPECT_GE(list.visualRect(index).width(), list.fontMetrics().horizontalAdvance(lines[row]));
+    }
+    // A click on the second line and a shift-click on the third choose both.
+    auto click = [&list](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
+                          list.visualRect(list.model()->index(row, 0)).center());
+    };
+    click(1, Qt::NoModifier);
+    click(2, Qt::ShiftModifier);
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(platform::ClipboardText(), lines[1] + "\n" + lines[2]);
+    QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(platform::ClipboardText(), list.toPlainText());
+    // The context menu's "Copy" does the same.
+    click(0, Qt::NoModifier);
+    for (QAction* action : list.actions())
+        if (action->text() == "&Copy")
+            action->trigger();
+    EXPECT_EQ(platform::ClipboardText(), lines[0]);
 }
 
 TEST_F(StitchFormTest, OpenAChartInThreadColours)
@@ -199,6 +235,7 @@ TEST_F(StitchFormTest, UnknownColoursStayInTheKey)
     dialogs.OpenFile(Picture("odd.bmp", {"KO", "KK"}, {{'K', Colour("310")}, {'O', 0x123456}}))
         .Modal([](QDialog&) { return int(platform::mrCancel); })
         .Modal([](QDialog&) { return int(platform::mrCancel); });
+    form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
     form->Open1Click();
     const auto shown = dialogs.messages();
@@ -268,6 +305,7 @@ TEST_F(StitchFormTest, BadPictureFilesLeaveTheChart)
     }
     dialogs.AllowMessages(false);
     dialogs.OpenFile(QString());   // cancelled
+    form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
     form->Open1Click();
     EXPECT_EQ(form->windowTitle(), "garden.bmp");
@@ -282,6 +320,7 @@ TEST_F(StitchFormTest, LargePictureQuestion)
         text = static_cast<TResizeImageForm&>(d).Label2->text();
         return int(platform::mrYes);
     });
+    form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
     form->Open1Click();
     EXPECT_EQ(form->ChartPicture().Width(), 1000);
@@ -290,6 +329,7 @@ TEST_F(StitchFormTest, LargePictureQuestion)
     EXPECT_EQ(form->UsedThreads.at(0).Count, 9000);
 
     dialogs.OpenFile(path).Modal([](QDialog&) { return int(platform::mrCancel); });
+    form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
     form->Open1Click();
     EXPECT_EQ(form->ChartPicture().Width(), 1001);
@@ -313,6 +353,7 @@ TEST_F(StitchFormTest, LargePhotographIsDecodedWholeOnlyWhenKeptWhole)
             text = static_cast<TResizeImageForm&>(d).Label2->text();
             return answer;
         });
+        form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
         form->SystemDialogues = true;   // the system's open dialog answers the script
         form->Open1Click();
         EXPECT_TRUE(text.startsWith("The Image is 1500 stitches Wide and 1200 stitches High.")) << answer;

@@ -39,6 +39,7 @@ TEST(ChartProjectFiles, BinaryProjectThroughTheChartIsTheSameFile)
     ChartChoices choices;
     choices.SimpleKey = read.SimpleKey;
     choices.MultiplesofTen = read.MultiplesofTen;
+    choices.ChartCountText = std::to_string(read.ChartCount);
     ASSERT_TRUE(
         WriteBinaryProjectFile(folder.file("again.bsb"), BinaryProjectOf(chart, choices, read.PageIndexPicture)));
     const QByteArray before = FileBytes(folder.file("stored.bsb"));

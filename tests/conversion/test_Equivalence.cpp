@@ -219,3 +219,69 @@ TEST(ConversionEquivalence, HashedCacheAndTreesOnManyColours)
         EXPECT_EQ(r.ThreadsInUse, expected.ThreadsInUse) << where;
     }
 }
+
+TEST(ConversionEquivalence, SharedPassGivesThePictureOfOnePass)
+{
+    // Rows converted by several threads along a wavefront must see every
+    // share of error in the order of one pass: pictures of one column, one
+    // row, fewer rows than threads and rows shorter than the lead between
+    // them; every kernel; ties between equal threads; fabric stitches; the
+    // direct cache (11 divisions), the tree search on small pictures and the
+    // block search of the exact conversion on larger ones.
+    std::mt19937 rng(4242);
+    std::vector<DMCColourData> threads = makeThreads(rng);
+    std::uniform_int_distribution<int> c(0, 255);
+    for (int i = 0; i < 200; ++i)
+        threads.push_back(MakeThread("r" + std::to_string(i), c(rng) / 4 * 4, c(rng) / 4 * 4, c(rng) / 4 * 4));
+    threads.push_back(threads[20]);   // the same colour twice: the first must win
+    const std::vector<TweedColourData> blendList = makeBlends(threads);
+    const int32_t fabric = threads[5].Colour;
+    struct Size {
+        int Width, Height;
+    };
+    const Size sizes[] = {{1, 1}, {1, 40}, {40, 1}, {2, 9}, {3, 3}, {5, 64}, {9, 5}, {23, 17}, {1, 33000}, {190, 180}};
+    int cases = 0;
+    for (const Size& size : sizes) {
+        const platform::Bitmap source = makePicture(rng, size.Width, size.Height, fabric);
+        for (int method : {0, 1, 2, 3, 4, 5, 6, 8}) {
+            ConversionInput in;
+            in.Source = source;
+            in.RequestedWidth = size.Width;
+            in.RequestedHeight = size.Height;
+            in.Threads = threads;
+            in.Blends = blendList;
+            in.BlendMode = method == 2;
+            in.FabricColour = fabric;
+            in.UserSelectsFabricColour = method % 2 == 0;
+            in.Divisions = method == 4 ? 11 : 255;
+            in.Weights = method == 3 ? WeightCases[1].Weights : ConversionWeights();
+            in.Dithering = method != 5 || size.Width > 20;
+            in.DitherMethod = method;
+            in.CustomDither = {3, 1, 2, 2, 4, 2, 1, 1, 0, 1, 0, 2, 11};
+            in.MergeColours = method == 1;
+            if (method == 8) {
+                in.SelectionMethod = 2;
+                in.SelectionPolygon = {{0, 0}, {size.Width, size.Height / 2}, {0, size.Height}};
+                in.FillOutside = true;
+            }
+            platform::Bitmap alone, shared;
+            in.Workers = 1;
+            platform::Random().Reset();
+            const ConversionResult one = ConversionEngine::Convert(in, alone);
+            const bool large = size.Width * size.Height > 10000;
+            for (int workers : large ? std::vector<int>{2, 5} : std::vector<int>{2, 3, 7, 64}) {
+                in.Workers = workers;
+                platform::Random().Reset();
+                const ConversionResult many = ConversionEngine::Convert(in, shared);
+                const std::string where = std::to_string(size.Width) + " x " + std::to_string(size.Height)
+                                          + ", method " + std::to_string(method) + ", "
+                                          + std::to_string(workers) + " workers";
+                EXPECT_TRUE(shared == alone) << where;
+                EXPECT_EQ(many.ColourCount, one.ColourCount) << where;
+                EXPECT_EQ(many.ThreadsInUse, one.ThreadsInUse) << where;
+                ++cases;
+            }
+        }
+    }
+    EXPECT_EQ(cases, (8 * 4 + 2 * 2) * 8);
+}

@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -418,4 +419,29 @@ TEST_F(ConversionFormTest, NoConversionIsNeverHandedBack)
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].Caption, "Warning");
     EXPECT_EQ(form->result(), 0);
+}
+
+TEST_F(ConversionFormTest, PicturesFromTheirLeftAndTheWholePanelAtAnySize)
+{
+    // A photograph wider than the screen leaves the dialog at the screen's width.
+    platform::Bitmap photograph(1800, 300);
+    photograph.Fill(Threads()[3].Colour);
+    Open(photograph);
+    form->show();
+    QCoreApplication::processEvents();
+    // Where a control lies across the window: its left and right edge.
+    const auto across = [this](const QWidget* w) {
+        const QPoint left = w->mapTo(form.get(), QPoint(0, 0));
+        return std::pair{left.x(), left.x() + w->width()};
+    };
+    for (const QSize size : {form->size(), QSize(700, 500), QSize(1200, 700)}) {
+        form->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_GE(across(form->Image1).first, 0) << "the original picture shows from its left edge";
+        for (const QWidget* w : {static_cast<const QWidget*>(form->Panel1), static_cast<const QWidget*>(form->OKButton),
+                                 static_cast<const QWidget*>(form->HelpButton)}) {
+            EXPECT_GE(across(w).first, 0) << size.width() << " x " << size.height();
+            EXPECT_LE(across(w).second, form->width()) << size.width() << " x " << size.height();
+        }
+    }
 }

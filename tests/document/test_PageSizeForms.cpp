@@ -1,7 +1,10 @@
 // The page size dialog and the margins dialog, driven through their controls.
+#include "tests/support/ScriptedResponder.h"
 #include "document/MarginSet.h"
 #include "document/PagePicture.h"
 #include "document/PageSize.h"
+#include "document/PaperSize.h"
+#include "common/FileBounds.h"
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
 #include "threads/PictureView.h"
@@ -11,6 +14,7 @@
 #include <QResizeEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -110,6 +114,57 @@ TEST(MarginSetForm, ShowsMarginsInUnitsWithTheUsersSeparator)
     EXPECT_DOUBLE_EQ(form.Printout.TopMargin, 152.4);
     form.Top->setText("1,5");
     EXPECT_DOUBLE_EQ(form.Printout.TopMargin, 1.5 * 25.4);
+}
+
+// The limit of margins is the longest side of the largest paper offered.
+TEST(MarginDialogs, LimitIsTheLargestPapersSide)
+{
+    double longest = 0;
+    for (int32_t type = 0; type < PaperTypeCount; ++type)
+        longest = std::max({longest, GetPaperSize(type).Width, GetPaperSize(type).Height});
+    EXPECT_EQ(longest, LargestPaperSideMm);
+}
+
+// Both margin dialogs take any margin up to the largest paper's side (a
+// 150 mm margin on A0) and refuse a larger or negative one at OK, saying
+// which and how large it may be, in the units shown.
+TEST(MarginDialogs, RefuseMarginsNoPaperHolds)
+{
+    struct Case {
+        const char* typed;
+        const char* message;   // empty: accepted
+    } cases[] = {
+        {"15", ""},
+        {"141.4", ""},
+        {"141.5", "The left margin must be from 0 to 141.40 cm: no paper is larger."},
+        {"-1", "The left margin must be from 0 to 141.40 cm: no paper is larger."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptedResponder dialogs;
+        if (*c.message)
+            dialogs.Answer(platform::IDOK);
+        TMarginSetForm margins;
+        margins.ShowMargins();
+        margins.Left->setText(c.typed);
+        margins.OKButton->click();
+        TPageSizeForm page;
+        page.LeftEdit->setText(c.typed);
+        if (*c.message)
+            dialogs.Answer(platform::IDOK);
+        page.OKButton->click();
+        if (*c.message) {
+            EXPECT_EQ(margins.result(), 0);   // still open
+            EXPECT_EQ(page.result(), 0);
+            ASSERT_EQ(dialogs.messages().size(), 2u);
+            EXPECT_EQ(dialogs.messages()[0].Text, c.message);
+            EXPECT_EQ(dialogs.messages()[1].Caption, "Define Page Size and Margins");
+        } else {
+            EXPECT_EQ(margins.result(), int(platform::mrOk));
+            EXPECT_EQ(page.result(), int(platform::mrOk));
+            EXPECT_TRUE(dialogs.messages().empty());
+        }
+    }
 }
 
 TEST(MarginSetForm, EditsUndoAndReset)

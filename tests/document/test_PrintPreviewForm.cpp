@@ -32,8 +32,10 @@ TEST_F(PrintPreviewTest, FirstShowFitsTheWindowToASmallPage)
 {
     ASSERT_EQ(form.Pages.size(), 10u);
     EXPECT_EQ(form.Pages[3].Pixel(5, 5), 0xFFFFFF);
+    // The page and its 2-pixel border show whole above the 41-pixel button bar.
     EXPECT_EQ(form.width(), 204);
-    EXPECT_EQ(form.height(), 154);
+    EXPECT_EQ(form.height(), 154 + 41);
+    EXPECT_EQ(form.Image1->size(), QSize(204, 154));
     EXPECT_FALSE(form.FirstShow);
     EXPECT_EQ(form.Label2->text(), "of 10");
     EXPECT_EQ(form.Label1->text(), " Scale 1 : 1");

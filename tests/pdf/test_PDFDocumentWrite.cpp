@@ -155,7 +155,8 @@ TEST_F(PDFDocumentWrite, FailuresLeaveNoFileAndOpenNothing)
         dialogs.Answer(platform::IDOK);
         EXPECT_FALSE(Write(chart, "missing/folder.pdf").Written);
         ASSERT_EQ(dialogs.messages().size(), 1u);
-        EXPECT_EQ(dialogs.messages()[0].Text, "Sorry,\nFor some reason the PDF file could not be created.");
+        EXPECT_EQ(dialogs.messages()[0].Text, "Sorry,\nFor some reason the PDF file could not be created.\n\n" +
+                                                  path("missing/folder.pdf") + "\nThe folder does not exist.");
         EXPECT_EQ(dialogs.messages()[0].Caption, "Error");
     }
     {
@@ -166,7 +167,8 @@ TEST_F(PDFDocumentWrite, FailuresLeaveNoFileAndOpenNothing)
         EXPECT_FALSE(Write(chart, "taken.pdf").Written);
         ASSERT_EQ(dialogs.messages().size(), 1u);
         EXPECT_EQ(dialogs.messages()[0].Text, "Sorry, the PDF file could not be over-written.\nPlease check whether "
-                                              "it is in use, or whether it is read-only.");
+                                              "it is in use, or whether it is read-only.\n\n" +
+                                                  path("taken.pdf") + "\nA folder has this name.");
         ASSERT_TRUE(QDir(path("")).rmdir("taken.pdf"));
     }
     EXPECT_EQ(chart.Definition.ChartFont, "Arial");

@@ -1,18 +1,17 @@
-// Writers on a full file system: each reports the failure and leaves the old
-// file as it was. Needs root to mount a small file system of its own.
+// Writers on a full or read-only file system: each reports the failure with
+// the file and the reason, and leaves the old file as it was. Needs root to
+// mount a small file system of its own.
 #include "platform/Bitmap.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 #include "platform/TextLines.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace platform;
 
@@ -24,46 +23,21 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
-// A 64 KB file system mounted on a temporary folder for the test's lifetime.
 class FullDisk : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (::geteuid() != 0)
+        if (!disk.Mounted())
             GTEST_SKIP() << "Mounting a small file system needs root; the full-disk writes are not tried.";
-        ASSERT_TRUE(dir_.isValid());
-        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", dir_.path()}) != 0)
-            GTEST_SKIP() << "A small file system could not be mounted; the full-disk writes are not tried.";
-        mounted_ = true;
     }
-    void TearDown() override
-    {
-        if (mounted_)
-            QProcess::execute("umount", {dir_.path()});
-    }
-    QString file(const QString& name) const { return dir_.path() + "/" + name; }
-    // Takes every free byte.
-    void fill() const
-    {
-        const int fd = ::open(QFile::encodeName(file("filler")).constData(), O_WRONLY | O_CREAT, 0644);
-        ASSERT_GE(fd, 0);
-        const std::string block(512, 'x');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
-        const char one = 'x';
-        while (::write(fd, &one, 1) > 0) {
-        }
-        ::close(fd);
-    }
+    QString file(const QString& name) const { return disk.file(name); }
 
-private:
-    QTemporaryDir dir_;
-    bool mounted_ = false;
+    SmallDisk disk;
 };
 
 } // namespace
 
-TEST_F(FullDisk, EveryWriterKeepsTheOldFileAndReportsTheFailure)
+TEST_F(FullDisk, EveryWriterKeepsTheOldFileAndReportsTheFileAndReason)
 {
     Bitmap picture(2, 2);
     picture.SetPixel(0, 0, 0x123456);
@@ -90,12 +64,24 @@ TEST_F(FullDisk, EveryWriterKeepsTheOldFileAndReportsTheFailure)
         old.write("[Section]\r\nKey=old\r\n");
         old.close();
     }
-    fill();
-    for (const Case& c : cases) {
-        const QString path = file(QString(c.name) + ".old");
-        EXPECT_ANY_THROW(c.write(path)) << c.name;
-        EXPECT_EQ(readAll(path), QByteArray("[Section]\r\nKey=old\r\n")) << c.name;
+    // Full, then read-only with free room.
+    for (const QString reason : {"The disk is full.", "The file system is read-only."}) {
+        if (reason.contains("full"))
+            disk.Fill();
+        else if (!(QFile::remove(file("filler")) && disk.MakeReadOnly()))
+            GTEST_SKIP() << "The small file system could not be made read-only.";
+        for (const Case& c : cases) {
+            const QString path = file(QString(c.name) + ".old");
+            try {
+                c.write(path);
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const std::exception& e) {
+                EXPECT_EQ(QString::fromLocal8Bit(e.what()), "Unable to write to " + path + ": " + reason) << c.name;
+            }
+            EXPECT_EQ(readAll(path), QByteArray("[Section]\r\nKey=old\r\n")) << c.name;
+        }
+        const QStringList left = QDir(file("")).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left.size(), int(std::size(cases)) + (reason.contains("full") ? 1 : 0))
+            << left.join(", ").toStdString();   // no temporary file stays
     }
-    const QStringList left = QDir(file("")).entryList(QDir::Files);
-    EXPECT_EQ(left.size(), int(std::size(cases)) + 1) << left.join(", ").toStdString();   // no temporary file stays
 }

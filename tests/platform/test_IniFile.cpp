@@ -121,13 +121,15 @@ TEST_F(IniFileTest, RefusedWriteRaisesAndKeepsTheOldFile)
     const QString blocked = dir.filePath("blocked.ini");
     QDir().mkdir(blocked);
     const QString underFile = path + "/child.ini";
-    for (const QString& target : {blocked, underFile}) {
+    const std::pair<QString, std::string> cases[] = {{blocked, "A folder has this name."},
+                                                     {underFile, "A part of the path is not a folder."}};
+    for (const auto& [target, reason] : cases) {
         IniFile bad(target);
         try {
             bad.WriteString("S", "K", "new");
             FAIL() << "no error for " << target.toStdString();
         } catch (const IniWriteError& e) {
-            EXPECT_EQ(std::string(e.what()), "Unable to write to " + target.toStdString());
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + target.toStdString() + ": " + reason);
         }
     }
     EXPECT_EQ(readBytes(path), "[S]\r\nK=old\r\n");

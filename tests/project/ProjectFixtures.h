@@ -99,7 +99,8 @@ inline BinaryProject SampleProject()
     p.PDFPage = {27, 1, 297, 210, 1200, 0};
     p.MockupFullSize = true;
     p.CropOffsetX = 4;
-    p.CropOffsetY = -5;
+    p.CropOffsetY = 5;
+    p.ChartCount = 14;
     p.ConversionSettings.ColourSpace = 14;
     p.ConversionSettings.HueWeight = 33.5;
     p.UseBlends = true;

@@ -123,7 +123,8 @@ TEST(BinaryProjectFile, RoundTripOfEveryItem)
     EXPECT_EQ(r.PDFPage.Width, 297);
     EXPECT_EQ(r.PDFPage.Dpi, 1200);
     EXPECT_EQ(r.MockupFullSize, p.MockupFullSize);
-    EXPECT_EQ(r.CropOffsetY, -5);
+    EXPECT_EQ(r.CropOffsetY, 5);
+    EXPECT_EQ(r.ChartCount, 14);
     EXPECT_EQ(r.ConversionSettings, p.ConversionSettings);
     EXPECT_EQ(r.UseBlends, p.UseBlends);
     EXPECT_EQ(r.Stitching, p.Stitching);
@@ -234,6 +235,29 @@ TEST(BinaryProjectReader, DamagedFilesAreRefusedWhole)
     EXPECT_EQ(r.RangeTitle, "untouched");
 }
 
+// The printed chart's count lies in four bytes that files of old hold 0 and
+// their readers pass over: a file that stores it reads the same there, and
+// a file of old reads as storing none.
+TEST(BinaryProjectFile, ChartCountLiesInAFieldOldFilesLeaveZero)
+{
+    BinaryProject without = SampleProject();
+    without.ChartCount = 0;
+    const std::string old = BinaryProjectBytes(without);
+    const std::string stored = BinaryProjectBytes(SampleProject());
+    ASSERT_EQ(old.size(), stored.size());
+    std::vector<size_t> differ;
+    for (size_t i = 0; i < old.size(); ++i)
+        if (old[i] != stored[i])
+            differ.push_back(i);
+    ASSERT_EQ(differ.size(), 1u);   // 14 fits its lowest byte
+    EXPECT_EQ(stored[differ[0]], '\x0E');
+    EXPECT_EQ(old.substr(differ[0], 4), std::string(4, '\0'));
+    TempAppFolder folder;
+    BinaryProject r;
+    ASSERT_EQ(ReadBytes(folder, old, r), BinaryReadResult::Read);
+    EXPECT_EQ(r.ChartCount, 0);
+}
+
 // Numbers the chart is drawn and counted with are bounded: a file whose
 // values cannot be drawn is refused, naming the value.
 TEST(BinaryProjectReader, ValuesThatCannotBeDrawnAreRefused)
@@ -246,7 +270,7 @@ TEST(BinaryProjectReader, ValuesThatCannotBeDrawnAreRefused)
     const Case cases[] = {
         {"stitch count", [](BinaryProject& p) { p.UsedThreads[0].Count = INT32_MIN; }},
         {"colour component", [](BinaryProject& p) { p.RangeThreads[1].Red = 3000000; }},
-        {"page margin", [](BinaryProject& p) { p.Printout.TopMargin = 400; }},
+        {"page margin", [](BinaryProject& p) { p.Printout.TopMargin = 1415; }},
         {"page margin", [](BinaryProject& p) { p.Printout.LeftMargin = 1e300; }},
         {"font size", [](BinaryProject& p) { p.Printout.TitleSize = INT32_MAX; }},
         {"resolution", [](BinaryProject& p) { p.PDFPage.Dpi = INT32_MAX; }},
@@ -254,6 +278,24 @@ TEST(BinaryProjectReader, ValuesThatCannotBeDrawnAreRefused)
         {"strands", [](BinaryProject& p) { p.BackStitches[0].NumberOfThreads = INT32_MIN; }},
         {"fabric count", [](BinaryProject& p) { p.Stitching.FabricCount = 0; }},
         {"complexity", [](BinaryProject& p) { p.Complexity = -7; }},
+        {"thread sort method 100000 is outside 0 to 3", [](BinaryProject& p) { p.SortMethod = 100000; }},
+        {"the strands 100000 is outside 1 to 6", [](BinaryProject& p) { p.Stitching.Strands = 100000; }},
+        {"holes skipped", [](BinaryProject& p) { p.Stitching.HolesSkipped = 2; }},
+        {"stitch type", [](BinaryProject& p) { p.Stitching.StitchType = -1; }},
+        {"display style", [](BinaryProject& p) { p.Stitching.DisplayStyle = 5; }},
+        {"fabric type", [](BinaryProject& p) { p.Stitching.FabricType = 9; }},
+        {"margin units", [](BinaryProject& p) { p.Printout.DisplayUnits = -1; }},
+        {"paper size", [](BinaryProject& p) { p.PDFPage.PaperSize = 28; }},
+        {"paper orientation", [](BinaryProject& p) { p.PDFPage.Orientation = 2; }},
+        {"paper side", [](BinaryProject& p) { p.PDFPage.Width = 0; }},
+        {"crop offset", [](BinaryProject& p) { p.CropOffsetX = -1; }},
+        {"crop offset", [](BinaryProject& p) { p.CropOffsetY = INT32_MAX; }},
+        {"current range", [](BinaryProject& p) { p.CurrentRange = 4; }},
+        {"number of symbols -1 is outside", [](BinaryProject& p) { p.NumberofSymbols = -1; }},
+        {"symbol kind", [](BinaryProject& p) { p.SymbolMap[0].Kind = 2; }},
+        {"chart count", [](BinaryProject& p) { p.ChartCount = -14; }},
+        {"colour", [](BinaryProject& p) { p.Stitching.FabricColour = -1; }},
+        {"colour", [](BinaryProject& p) { p.BackStitches[0].Colour = 0x1000000; }},
     };
     BinaryProject r;
     r.RangeTitle = "untouched";

@@ -52,7 +52,7 @@ TEST(FieldCursor, CutsAsTheFieldFunctionsDo)
     EXPECT_EQ(last.Peek(), "");
 }
 
-TEST(TextProjectWriter, PlainChartHasTheFourteenChartLines)
+TEST(TextProjectWriter, PlainChartHasTheFifteenChartLines)
 {
     const std::vector<std::string> lines = TextProjectLines(PlainChart(), EditorLists(), "");
     EXPECT_EQ(lines.size() - ChartLines(lines).size(), 44u);   // 30 header lines and 14 editor documentation lines
@@ -75,6 +75,7 @@ TEST(TextProjectWriter, PlainChartHasTheFourteenChartLines)
                                      "Floss,0,/app/DMCCottonFloss",
                                      "Margins,0,0,0,0,0",
                                      "PDFPage,4,0,600,0",
+                                     "SimpleKey,1",
                                  }));
 }
 
@@ -129,6 +130,7 @@ TEST(TextProjectFile, RoundTripOfEveryLine)
     s.SelectedFabric.Name = "Snow White";
     s.SelectedFabric.Colour = 0xFEFEFE;
     s.MultiplesofTen = true;
+    s.SimpleKey = false;
     s.UseBlends = true;
     s.OverrideComplexity = true;
     s.Complexity = 3;
@@ -163,6 +165,7 @@ TEST(TextProjectFile, RoundTripOfEveryLine)
     EXPECT_EQ(f.Fabric->Name, "Snow White");
     EXPECT_EQ(f.Fabric->Colour, 0xFEFEFE);
     EXPECT_TRUE(*f.MultiplesofTen && *f.UseBlends && *f.ShowBackground && f.Complexity->Override);
+    EXPECT_FALSE(f.SimpleKey.value_or(true));
     EXPECT_EQ(f.Complexity->Complexity, 3);
     EXPECT_EQ(*f.SortMethod, 2);
     ASSERT_EQ(f.Floss.size(), 1u);
@@ -195,6 +198,46 @@ TEST(TextProjectReader, ExampleLines)
     EXPECT_EQ(f.Fonts->ChartFontSize, 8);
     EXPECT_EQ(f.PDFPage->PaperSize, 30);
     EXPECT_FALSE(f.SortMethod);
+}
+
+// A value the program cannot have written refuses the file, naming its
+// line, the value and its range; numbers are written as a person reads them.
+TEST(TextProjectReader, ValuesOutsideTheirRangeAreRefused)
+{
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"Stitch,1,2,3,4,2147483648", "line 3 (Stitch): the colour '2147483648' is not a whole number from 0 to 16777215"},
+        {"Stitch", "line 3 (Stitch): a back stitch needs its start x, start y, end x and end y"},
+        {"Margins,1e300,0,0,0,0", "line 3 (Margins): the page margin (mm) 1E300 is outside 0 to 1414"},
+        {"Margins,1,2,3,4,-1", "line 3 (Margins): the margin units (0 cm, 1 inches) -1 is outside 0 to 1"},
+        {"Count,14,10,-1,0,1,0",
+         "line 3 (Count): the strands choice (0 = 1 strand to 5 = 6 strands) -1 is outside 0 to 5"},
+        {"Count,14,10,1,-1,1,0", "line 3 (Count): the holes skipped -1 is outside 0 to 1"},
+        {"Count,14,10,1,0,-1,0", "line 3 (Count): the fabric type -1 is outside 0 to 3"},
+        {"Count,14,10,1,0,1,-1", "line 3 (Count): the stitch type -1 is outside 0 to 1"},
+        {"Count,many,10", "line 3 (Count): the fabric count 'many' is not a whole number from 1 to 1000"},
+        {"Fabriccolour,1,F1,Cream,-1", "line 3 (Fabriccolour): the colour -1 is outside 0 to 16777215"},
+        {"Fonts,Arial,big,Arial,12,Arial,12,Arial,8",
+         "line 3 (Fonts): the font size 'big' is not a whole number from 1 to 500"},
+        {"MultiplesofTen,yes", "line 3 (MultiplesofTen): the flag 'yes' is not a whole number"},
+        {"SetNumberofSymbols,-1", "line 3 (SetNumberofSymbols): the number of symbols -1 is outside 0 to 1048576"},
+        {"SetSymbol,-1,5", "line 3 (SetSymbol): the symbol position -1 is outside 0 to 1048575"},
+        {"PDFPage,4,0,99999999999,0",
+         "line 3 (PDFPage): the page resolution (dpi) '99999999999' is not a whole number from 72 to 2400"},
+        {"OriginalImageFile,x,0,1,a.bmp", "line 3 (OriginalImageFile): the number 'x' is not a whole number"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Read({"# a comment", "Title,Roses", c.line});
+            ADD_FAILURE() << c.line << " was read";
+        } catch (const ProjectFormatError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    // Margins up to the largest paper's side are read.
+    EXPECT_EQ(Read({"Margins,150,150,150,1414,0"}).Margins->Right, 1414);
 }
 
 TEST(TextProjectReader, OldCountLines)

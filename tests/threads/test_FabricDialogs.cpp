@@ -8,6 +8,7 @@
 #include "threads/FlossRangeFile.h"
 #include "threads/PictureView.h"
 #include "platform/TextLines.h"
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -176,6 +177,26 @@ TEST(BackgroundColourPicker, SquaresRowsAndPicks)
     empty.Image1MouseUp(5, 15);   // outside every square
     EXPECT_FALSE(empty.Picked);
     EXPECT_EQ(empty.ChosenColour, 0);
+}
+
+TEST(BackgroundColourPicker, LongNamesShowWholeAtLargeDesktopFonts)
+{
+    const QFont before = QApplication::font();
+    for (int points : {9, 11, 12}) {
+        QFont desktop = before;
+        desktop.setPointSize(points);
+        QApplication::setFont(desktop);
+        TBackgroundColourForm picker(nullptr);
+        picker.Colours = {ReadThreadLine("3865,Winter White,249,247,241,15857657"),
+                          ReadThreadLine("158,Cornflower Blue Medium Very Dark,76,82,110,7230028")};
+        picker.DrawSwatches();
+        picker.Image1MouseMove(15, 5);
+        QLabel& name = *picker.Label1;
+        EXPECT_GE(name.height(), name.heightForWidth(name.width())) << points << " pt";
+        EXPECT_TRUE(picker.Panel1->rect().contains(name.geometry())) << points << " pt";
+        EXPECT_EQ(picker.Panel1->geometry().bottom(), picker.height() - 1) << points << " pt";
+    }
+    QApplication::setFont(before);
 }
 
 TEST(ColourEntryDialog, ValuesHeldToChannelsAndLastWindowColour)

@@ -23,7 +23,7 @@ TEST(PopupMenu, FollowsTheSelection)
          {{"Cut2", true}, {"Copy2", true}, {"Move2", true}, {"Mirror2", true}}},
         {"nothing selected", [](Editor& e) { e.AddLine(QPoint(1, 1), QPoint(2, 2)); },
          {{"HideSelected1", false}, {"EditLine1", true}, {"N30", true}},
-         {{"Cut2", false}, {"Copy2", false}, {"Move2", false}, {"Mirror2", true}, {"Rotate1", true}, {"EditLine1", false}}},
+         {{"Cut2", false}, {"Copy2", false}, {"Move2", false}, {"Mirror2", false}, {"Rotate1", false}, {"EditLine1", false}}},
         {"speciality stitches only", [](Editor& e) { e.AddSpecialityStitch(0, QPoint(1, 1), true); },
          {{"BringtoFront1", true}},
          {{"Mirror2", false}, {"Rotate1", false}, {"EditSpecialityStitches1", true}}},

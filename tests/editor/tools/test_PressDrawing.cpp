@@ -309,7 +309,8 @@ TEST(PressPolyLine, EachPressIsAnUndoStepAndShiftBendsOnlyTheFeedback)
     Down(e, {2, 2}, Qt::RightButton, Qt::NoModifier, 2);
     ASSERT_EQ(e.Model.PolyLineList.size(), 1u);
     EXPECT_EQ(e.Model.PolyLineList[0].OutlineColour, 0xFFFFFF);
-    EXPECT_EQ(e.Model.DisplayList[0].UndoName, "");
+    // The first corner is a stitch already: the object is named and drawn.
+    EXPECT_EQ(e.Model.DisplayList[0].UndoName, "Polyline (0)");
     MoveTo(e, {9, 3}, Qt::NoButton, Qt::ShiftModifier);
     EXPECT_EQ(e.Host.Feedback, (std::set<std::string>{"line 10,10 45,10"}));
     Down(e, {9, 3}, Qt::LeftButton, Qt::ShiftModifier, 1);
@@ -346,7 +347,7 @@ TEST(PressPolyLine, DoubleClickAndEscapeEndTheDrawing)
     e.Tools.FormKeyDown(Qt::Key_Escape);
     ASSERT_EQ(e.Model.PolyLineList.size(), 2u);
     EXPECT_EQ(e.Model.PolyLineList[1].Corners.size(), 1u);
-    EXPECT_TRUE(e.Model.PolyLineList[1].Points.empty());
+    EXPECT_EQ(e.Model.PolyLineList[1].Points.size(), 1u);   // a one-corner polyline still shows its stitch
     EXPECT_TRUE(e.Host.Feedback.empty());
 }
 

@@ -31,6 +31,15 @@ struct EditorFixture {
         editor->BasePicture = platform::Bitmap(width, height);
         editor->resize(900, 600);
     }
+    // The editor as it opens, showing the picture at `zoom` from its top-left stitch.
+    void OpenAtZoom(int zoom)
+    {
+        editor->InitialiseEditor();
+        editor->Zoom = zoom;
+        editor->PanX = 0;
+        editor->PanY = 0;
+        editor->RedrawImage();
+    }
     TImageEditorForm& operator*() { return *editor; }
     TImageEditorForm* operator->() { return editor.get(); }
 

@@ -12,11 +12,7 @@ namespace {
 struct PopupEditor : EditorFixture {
     PopupEditor() : EditorFixture(20, 10)
     {
-        editor->InitialiseEditor();
-        editor->Zoom = 5;
-        editor->PanX = 0;
-        editor->PanY = 0;
-        editor->RedrawImage();
+        OpenAtZoom(5);
         // A pencil object, a line and another pencil object.
         editor->ToolButton("PixelEditButton")->click();
         Stroke(QPoint(1, 1), QPoint(2, 1));
@@ -70,8 +66,8 @@ TEST(PopupMenu, ItemsFollowTheSelection)
         EXPECT_EQ(f.Popup("HideSelected1")->isVisible(), any);
         for (const char* item : {"Cut2", "Copy2", "Move2"})
             EXPECT_EQ(f.Popup(item)->isEnabled(), any) << item;
-        EXPECT_TRUE(f.Popup("Mirror2")->isEnabled());
-        EXPECT_TRUE(f.Popup("Rotate1")->isEnabled());
+        EXPECT_EQ(f.Popup("Mirror2")->isEnabled(), any);
+        EXPECT_EQ(f.Popup("Rotate1")->isEnabled(), any);
         EXPECT_TRUE(f.Popup("N30")->isVisible());
         EXPECT_TRUE(f.Popup("EditPencilObject1")->isVisible());
         EXPECT_EQ(f.Popup("EditPencilObject1")->isEnabled(), c.pencilEdit);

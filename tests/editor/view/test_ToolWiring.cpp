@@ -14,11 +14,7 @@ namespace {
 struct WiredEditor : EditorFixture {
     WiredEditor() : EditorFixture(20, 10)
     {
-        editor->InitialiseEditor();
-        editor->Zoom = 5;
-        editor->PanX = 0;
-        editor->PanY = 0;
-        editor->RedrawImage();
+        OpenAtZoom(5);
     }
     // The middle of stitch (x, y) on the editing view.
     static QPoint View(int x, int y) { return QPoint(x * 5 + 2, y * 5 + 2); }

@@ -1,0 +1,295 @@
+// Every setting the main window and its document, margin and PDF dialogs can
+// change, set through them to a value other than the default, saved as a
+// text project and as a binary project, and opened in a fresh window: the
+// window shows the same, with the same pages and document definition.
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
+#include "app/StitchForm.h"
+#include "document/DefinePDF.h"
+#include "document/DefinePrintout.h"
+#include "document/MarginSet.h"
+#include "document/PageSize.h"
+#include "platform/Numbers.h"
+#include "symbols/SymbolStripView.h"
+#include "threads/FabricSelection.h"
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace {
+
+using Shown = std::map<std::string, std::string>;
+
+// A choice picked from a drop-down list, as the list's popup gives it.
+void Choose(QComboBox* list, const QString& text)
+{
+    const int i = list->findText(text, Qt::MatchExactly);
+    ASSERT_GE(i, 0) << text.toStdString();
+    list->setCurrentIndex(i);
+    emit list->activated(i);
+}
+
+std::string Real(double v)
+{
+    return platform::FloatToStrPoint(v);
+}
+
+void Describe(const printout& p, Shown& s)
+{
+    const std::pair<const char*, bool> flags[] = {
+        {"FrontSheet", p.FrontSheet},     {"ContentsPage", p.ContentsPage},   {"ColourChart", p.ColourChart},
+        {"MonochromeChart", p.MonochromeChart}, {"DetailedKey", p.DetailedKey}, {"BackStitches", p.BackStitches},
+        {"StitchInfo", p.StitchInfo},     {"FabricDetails", p.FabricDetails}, {"XRefImage", p.XRefImage},
+        {"MonochromeKey", p.MonochromeKey}, {"Mockup", p.Mockup},           {"LabelBackStitches", p.LabelBackStitches}};
+    for (const auto& [name, value] : flags)
+        s[std::string("definition ") + name] = value ? "1" : "0";
+    const std::pair<const char*, std::string> texts[] = {
+        {"Title", p.Title},           {"TitleFont", p.TitleFont},   {"ImageCopyright", p.ImageCopyright},
+        {"ImageFont", p.ImageFont},   {"ChartCopyright", p.ChartCopyright},
+        {"ChartCopyrightFont", p.ChartCopyrightFont}, {"ChartFont", p.ChartFont},
+        {"TitleSize", std::to_string(p.TitleSize)},   {"ImageFontSize", std::to_string(p.ImageFontSize)},
+        {"ChartCopyrightFontSize", std::to_string(p.ChartCopyrightFontSize)},
+        {"ChartFontSize", std::to_string(p.ChartFontSize)},
+        {"TopMargin", Real(p.TopMargin)},             {"BottomMargin", Real(p.BottomMargin)},
+        {"LeftMargin", Real(p.LeftMargin)},           {"RightMargin", Real(p.RightMargin)},
+        {"DisplayUnits", std::to_string(p.DisplayUnits)}};
+    for (const auto& [name, value] : texts)
+        s[std::string("definition ") + name] = value;
+}
+
+// What the window shows and the chart's settings its documents use.
+Shown WhatTheWindowShows(TPlanForm& f)
+{
+    Shown s;
+    const std::pair<const char*, QComboBox*> lists[] = {
+        {"fabric count", f.StitchCount},     {"chart count", f.PrintCount},
+        {"strands", f.ThreadNumberComboBox}, {"holes", f.HolesComboBox},
+        {"fabric type", f.FabricComboBox},   {"stitch type", f.StitchTypeComboBox}};
+    for (const auto& [name, list] : lists)
+        s[name] = list->currentText().toStdString();
+    const std::pair<const char*, QCheckBox*> boxes[] = {
+        {"Stitch Background", f.Background}, {"Simple Key on Each Page", f.SimpleKey},
+        {"Multiples of Ten", f.MultiplesofTenCheckBox}};
+    for (const auto& [name, box] : boxes)
+        s[name] = std::string(box->isChecked() ? "checked" : "clear") + (box->isEnabled() ? "" : ", disabled");
+    s["sort method"] = std::to_string(f.ThreadSortButtons->checkedId());
+    const std::pair<const char*, QLabel*> labels[] = {
+        {"height", f.HeightLabel}, {"width", f.WidthLabel},      {"stitch total", f.Label5},
+        {"finished size", f.Label10}, {"finished size 2", f.Label11}, {"key entries", f.Label13},
+        {"pages", f.Label26},      {"symbols per page", f.Label27}, {"first column", f.Label14},
+        {"last column", f.Label15}, {"first row", f.Label16},     {"last row", f.Label17}};
+    for (const auto& [name, label] : labels)
+        s[name] = label->text().toStdString();
+    s["key list"] = f.Memo1->toPlainText().toStdString();
+    s["symbol strip"] = std::to_string(f.ScrollBox1->Cells().Count()) + " cells of " +
+                        std::to_string(f.ScrollBox1->Cells().CellSize());
+    std::string symbols = std::to_string(f.NumberofSymbols) + (f.ChartSymbols ? " own:" : ":");
+    for (size_t i = 0; i < std::min<size_t>(f.SymbolMap.size(), 8); ++i)
+        symbols += " " + std::to_string(f.SymbolMap[i].Kind) + "/" + std::to_string(f.SymbolMap[i].Glyph);
+    s["symbols"] = symbols;
+    uint64_t pixels = 0;
+    for (int y = 0; y < f.ChartPicture().Height(); ++y)
+        for (int x = 0; x < f.ChartPicture().Width(); ++x)
+            pixels = pixels * 31 + uint32_t(f.ChartPicture().Pixel(x, y));
+    s["chart picture"] = std::to_string(pixels);
+    s["page index picture"] =
+        std::to_string(f.Image4->Picture.Width()) + " x " + std::to_string(f.Image4->Picture.Height());
+    std::string pages;
+    for (int i = 0; i < f.PageNumber->count(); ++i)
+        pages += f.PageNumber->itemText(i).toStdString() + ";";
+    s["page list"] = pages;
+    Describe(f.Printout, s);
+    s["PDF paper"] = std::to_string(f.PDFPage.PaperSize) + " " + std::to_string(f.PDFPage.Orientation) + " " +
+                     Real(f.PDFPage.Width) + " x " + Real(f.PDFPage.Height) + " " + std::to_string(f.PDFPage.Dpi);
+    s["full-size mock-up"] = f.MockupFullSize ? "1" : "0";
+    const DMCColourData& fabric = f.Catalogue.SelectedFabric;
+    s["fabric colour"] = std::string(f.UserSelectsFabricColour ? "chosen " : "automatic ") + fabric.Number + " " +
+                         fabric.Name + " " + std::to_string(fabric.Colour) + " rgb " + std::to_string(fabric.Red) +
+                         "," + std::to_string(fabric.Green) + "," + std::to_string(fabric.Blue);
+    s["complexity"] = std::string(f.OverrideComplexity ? "set " : "found ") + std::to_string(f.Complexity);
+    s["back stitches"] = std::to_string(f.BackStitches.size());
+    const stitchingdata& st = f.Stitching;
+    s["stitching"] = std::to_string(st.FabricCount) + " " + std::to_string(st.Strands) + " " +
+                     std::to_string(st.HolesSkipped) + " " + std::to_string(st.StitchType) + " " +
+                     std::to_string(st.FabricType) + " " + std::to_string(st.StitchBackground);
+    return s;
+}
+
+class ProjectRoundTripTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TPlanForm> NewWindow()
+    {
+        auto form = std::make_unique<TPlanForm>();
+        form->SystemDialogues = true;
+        return form;
+    }
+
+    int32_t Colour(const TPlanForm& f, const std::string& number) const
+    {
+        for (const DMCColourData& t : f.Catalogue.RangeThreads)
+            if (t.Number == number)
+                return t.Colour;
+        ADD_FAILURE() << "no thread " << number;
+        return 0;
+    }
+
+    // A 60 x 50 chart in a few thread colours with a back stitch, opened through the menu.
+    void OpenChart(TPlanForm& f)
+    {
+        platform::Bitmap b(60, 50);
+        b.Fill(f.Catalogue.FabricColours.at(0).Colour);
+        for (int x = 0; x < 60; ++x)
+            b.SetPixel(x, 7, Colour(f, "310"));
+        for (int y = 0; y < 50; ++y)
+            b.SetPixel(9, y, Colour(f, "321"));
+        b.SetPixel(30, 30, Colour(f, "797"));
+        b.Image().save(folder.file("garden.png"));
+        dialogs.OpenFile(folder.file("garden.png"));
+        f.Open1->trigger();
+        ASSERT_GE(f.UsedThreads.size(), 3u);
+        f.BackStitches = {{0.5f, 0.5f, 4.5f, 0.5f, 0, Colour(f, "321"), 2, 0}};
+        f.ReconcileBackStitchColours();
+        f.AfterStitchesChanged();
+    }
+
+    // Every setting to a value other than its default, through the window
+    // and its dialogs.
+    void ChangeEverySetting(TPlanForm& f)
+    {
+        Choose(f.StitchCount, "18");
+        Choose(f.PrintCount, "14");
+        Choose(f.ThreadNumberComboBox, "3");
+        Choose(f.HolesComboBox, "1");
+        Choose(f.FabricComboBox, "linen");
+        Choose(f.StitchTypeComboBox, "half cross (tent stitch)");
+        f.Background->click();
+        f.SimpleKey->click();
+        f.MultiplesofTenCheckBox->click();
+        f.ThreadSortButtons->button(3)->click();
+        f.MediumComplexity1->trigger();
+
+        // The fabric colour chosen from the fabric list.
+        dialogs.Modal([](QDialog& d) {
+            auto& fabric = dynamic_cast<TFabricSelectionForm&>(d);
+            const QString row = fabric.FabricListBox->item(2)->text();
+            const QPoint at = RowCentre(fabric.FabricListBox, row);
+            QTest::mouseDClick(fabric.FabricListBox->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            fabric.UseColourButton->click();
+            return fabric.result();
+        });
+        f.SelectFabricColour1->trigger();
+
+        // Sections, titles and fonts in the print definition, kept with Accept Settings.
+        dialogs.Modal([](QDialog& d) {
+            auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+            TypeInto(print.Title, "Roses, red");
+            TypeInto(print.ImageCopyright, "Photo, mine");
+            TypeInto(print.ChartCopyright, "Chart, mine");
+            Choose(print.TitleFont, "Times New Roman");
+            Choose(print.TitleSize, "28");
+            Choose(print.ImageCopyrightSize, "14");
+            Choose(print.ChartCopyrightSize, "16");
+            Choose(print.ChartFont, "Courier New");
+            Choose(print.ChartFontSize, "10");
+            // The titles are kept without a front sheet.
+            for (QCheckBox* box : {print.FrontSheet, print.StitchesPerPage, print.MonochromeKey,
+                                   print.LabelBackStitchesCheckBox, print.Mockup})
+                box->click();
+            print.AcceptButton->click();
+            return print.result();
+        });
+        f.PrintWholeChartDocument1->trigger();
+
+        // The margins shown in inches.
+        dialogs.Modal([](QDialog& d) {
+            auto& margins = dynamic_cast<TMarginSetForm&>(d);
+            Choose(margins.Units, "inches");
+            margins.OKButton->click();
+            return margins.result();
+        });
+        f.SetPageMargins1->trigger();
+
+        // A0 landscape at 1200 dpi with a 150 mm margin, and the full-size
+        // mock-up, in the PDF definition; no file is written.
+        dialogs.Modal([this](QDialog& d) {
+            auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+            dialogs.Modal([](QDialog& p) {
+                auto& page = dynamic_cast<TPageSizeForm&>(p);
+                Choose(page.PageSize, page.PageSize->itemText(0));
+                page.OrientationButtons->button(1)->click();
+                page.ResolutionButtons->button(2)->click();
+                Choose(page.Units, "mm");
+                TypeInto(page.LeftEdit, "150");
+                TypeInto(page.RightEdit, "20");
+                TypeInto(page.TopEdit, "25");
+                TypeInto(page.BottomEdit, "30");
+                page.OKButton->click();
+                return page.result();
+            });
+            pdf.SpeedButton1->click();
+            pdf.FullSize->click();
+            dialogs.SaveFile(QString());
+            pdf.OKButton->click();
+            return pdf.result();
+        });
+        f.SavePDFFile1->trigger();
+    }
+
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+};
+
+} // namespace
+
+TEST_F(ProjectRoundTripTest, EverySettingComesBackInBothFormats)
+{
+    const auto form = NewWindow();
+    OpenChart(*form);
+    const Shown before = WhatTheWindowShows(*form);
+    ChangeEverySetting(*form);
+    const Shown changed = WhatTheWindowShows(*form);
+    // Each setting took a value other than the default (the pages follow them).
+    for (const char* name : {"fabric count", "chart count", "strands", "holes", "fabric type", "stitch type",
+                             "Stitch Background", "Simple Key on Each Page", "Multiples of Ten", "sort method",
+                             "complexity", "fabric colour", "definition FrontSheet", "definition StitchInfo",
+                             "definition MonochromeKey", "definition LabelBackStitches", "definition Mockup",
+                             "definition Title", "definition ImageCopyright", "definition ChartCopyright",
+                             "definition TitleFont", "definition TitleSize", "definition ImageFontSize",
+                             "definition ChartCopyrightFontSize", "definition ChartFont", "definition ChartFontSize",
+                             "definition LeftMargin", "definition RightMargin", "definition TopMargin",
+                             "definition BottomMargin", "definition DisplayUnits", "PDF paper", "full-size mock-up",
+                             "pages"})
+        EXPECT_NE(changed.at(name), before.at(name)) << name;
+    EXPECT_EQ(changed.at("definition LeftMargin"), "150");
+
+    dialogs.SaveFile(folder.file("Roses.bmp"));
+    form->SaveAs1->trigger();
+    dialogs.SaveFile(folder.file("Roses.bsb"));
+    form->SaveProjectFile1->trigger();
+    EXPECT_TRUE(dialogs.messages().empty());
+    // Saving changed nothing the window shows.
+    EXPECT_EQ(WhatTheWindowShows(*form), changed);
+
+    for (const char* file : {"Roses.bs", "Roses.bsb"}) {
+        SCOPED_TRACE(file);
+        const auto fresh = NewWindow();
+        dialogs.OpenFile(folder.file(file));
+        fresh->Open2->trigger();
+        EXPECT_TRUE(dialogs.messages().empty());
+        const Shown reopened = WhatTheWindowShows(*fresh);
+        for (const auto& [name, value] : changed)
+            EXPECT_EQ(reopened.at(name), value) << name;
+    }
+}

@@ -1,0 +1,262 @@
+// What a user sees after a click with a drawing tool, in the tools' hints and
+// in the ticks, pictures and enabling of the editor's menus.
+#include "tests/editor/view/EditorFixture.h"
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t White = 0xFFFFFF;
+
+struct ClickEditor : EditorFixture {
+    ClickEditor() : EditorFixture(20, 10)
+    {
+        OpenAtZoom(5);
+        editor->ForegroundColour = editor->StandardPalette[2].Colour;   // 321
+        editor->BackgroundColour = editor->StandardPalette[3].Colour;   // 699
+    }
+    // The middle of stitch (x, y) on the editing view.
+    static QPoint View(int x, int y) { return QPoint(x * 5 + 2, y * 5 + 2); }
+    void Click(QPoint cell, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPoint v = View(cell.x(), cell.y());
+        editor->Image1->OnMouseDown(button, button, Qt::NoModifier, v.x(), v.y());
+        editor->Image1->OnMouseUp(button, Qt::NoModifier, v.x(), v.y());
+    }
+    void Key(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor.get(), &press);
+    }
+    // The colour the view shows in the middle of stitch (x, y).
+    int32_t Shown(QPoint cell) const
+    {
+        const QPoint v = View(cell.x(), cell.y());
+        return editor->Image1->Picture.Pixel(v.x(), v.y());
+    }
+    // Undo from the Edit menu, as the user chooses it.
+    void Undo() const
+    {
+        emit editor->Edit1->aboutToShow();
+        editor->Undo1->trigger();
+    }
+    void Open(const char* menu) const { emit editor->MenuItem(menu)->menu()->aboutToShow(); }
+    bool Ticked(const char* item) const { return editor->MenuItem(item)->isChecked(); }
+};
+
+// Every object a click without a drag makes, with what it holds.
+std::vector<pixel> StitchesOf(const TImageEditorForm& e, int32_t kind)
+{
+    switch (kind) {
+    case DisplayType::Line: return e.LineList.empty() ? std::vector<pixel>{} : e.LineList[0].Points;
+    case DisplayType::Rectangle: return e.RectangleList.empty() ? std::vector<pixel>{} : e.RectangleList[0].Points;
+    case DisplayType::Circle: return e.CircleList.empty() ? std::vector<pixel>{} : e.CircleList[0].Points;
+    case DisplayType::PolyLine: return e.PolyLineList.empty() ? std::vector<pixel>{} : e.PolyLineList[0].Points;
+    default: return e.FreeFormList.empty() ? std::vector<pixel>{} : e.FreeFormList[0].Points;
+    }
+}
+
+} // namespace
+
+TEST(ClicksHintsAndTicks, AClickWithAShapeToolDrawsOneStitchThatUndoTakesAway)
+{
+    struct Case {
+        const char* button;
+        int32_t kind;
+        Qt::MouseButton mouse;
+        bool foreground;     // the stitch takes the foreground colour, else the background colour
+        bool endWithEnter;   // the tool adds corners until Enter
+    };
+    const Case cases[] = {
+        {"LineButton", DisplayType::Line, Qt::LeftButton, true, false},
+        {"LineButton", DisplayType::Line, Qt::RightButton, false, false},
+        {"RectangleButton", DisplayType::Rectangle, Qt::LeftButton, true, false},
+        {"RectangleButton", DisplayType::Rectangle, Qt::RightButton, true, false},
+        {"CircleButton", DisplayType::Circle, Qt::LeftButton, true, false},
+        {"PolyLineButton", DisplayType::PolyLine, Qt::LeftButton, true, true},
+        {"PolyLineButton", DisplayType::PolyLine, Qt::RightButton, false, true},
+        {"FreeFormButton", DisplayType::FreeForm, Qt::LeftButton, true, true},
+    };
+    const QPoint cell(4, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.button << (c.mouse == Qt::RightButton ? " right" : " left"));
+        ClickEditor f;
+        const int32_t colour = c.foreground ? f->ForegroundColour : f->BackgroundColour;
+        f->ToolButton(c.button)->click();
+        f.Click(cell, c.mouse);
+        if (c.endWithEnter)
+            f.Key(Qt::Key_Return);
+        ASSERT_EQ(f->DisplayList.size(), 1u);
+        EXPECT_EQ(f->DisplayList[0].DisplayType, c.kind);
+        const std::vector<pixel> stitches = StitchesOf(*f, c.kind);
+        ASSERT_EQ(stitches.size(), 1u);
+        EXPECT_EQ(QPoint(stitches[0].X, stitches[0].Y), cell);
+        EXPECT_EQ(stitches[0].Colour, colour);
+        EXPECT_EQ(f.Shown(cell), colour);
+        // The object has a name, and the pointer finds it.
+        EXPECT_FALSE(f->DisplayList[0].UndoName.empty());
+        const QPoint v = ClickEditor::View(cell.x(), cell.y());
+        EXPECT_EQ(f->Tools.FindObjectAt(cell.x(), cell.y(), v.x(), v.y()), 0);
+
+        f.Undo();
+        EXPECT_TRUE(f->DisplayList.empty());
+        EXPECT_EQ(f.Shown(cell), White);
+    }
+}
+
+TEST(ClicksHintsAndTicks, TheFreeFormHintSaysItIsDrawnByClicks)
+{
+    ClickEditor f;
+    QToolButton* freeForm = f->ToolButton("FreeFormButton");
+    EXPECT_TRUE(freeForm->toolTip().startsWith("Draw Free Form Shape"));
+    EXPECT_TRUE(freeForm->toolTip().contains("click each corner"));
+    EXPECT_EQ(freeForm->statusTip(), freeForm->toolTip());
+
+    // As the hint says: clicks make the corners, a click on the first closes the shape.
+    freeForm->click();
+    for (QPoint corner : {QPoint(2, 2), QPoint(8, 2), QPoint(5, 7), QPoint(2, 2)})
+        f.Click(corner);
+    ASSERT_EQ(f->FreeFormList.size(), 1u);
+    EXPECT_EQ(f->FreeFormList[0].Corners.size(), 3u);
+    EXPECT_FALSE(f->FreeFormList[0].Points.empty());
+    EXPECT_EQ(f->Tools.ToolMode, ToolMode::None);
+}
+
+TEST(ClicksHintsAndTicks, RotateAndMirrorCopyWantASelectionInBothMenus)
+{
+    ClickEditor f;
+    f->ToolButton("LineButton")->click();
+    f.Click(QPoint(3, 3));
+    ASSERT_EQ(f->DisplayList.size(), 1u);
+    QMenu* popup = f->PopupMenu1;
+    const auto enabled = [](QMenu* menu, const char* name) { return menu->findChild<QAction*>(name)->isEnabled(); };
+    // A speciality stitch, which neither command turns.
+    displaylist stitch;
+    stitch.ItemNumber = 7;
+    stitch.DisplayType = DisplayType::SpecialityStitch;
+    f->DisplayList.push_back(stitch);
+    struct Case {
+        bool line, stitch, enabled;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, false},
+                          Case{true, true, true}, Case{false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.line << c.stitch);
+        f->DisplayList[0].Selected = c.line;
+        f->DisplayList[1].Selected = c.stitch;
+        emit popup->aboutToShow();
+        EXPECT_EQ(enabled(popup, "Mirror2"), c.enabled);
+        EXPECT_EQ(enabled(popup, "Rotate1"), c.enabled);
+        emit f->Edit1->aboutToShow();
+        EXPECT_EQ(enabled(f->Edit1, "Mirror2"), c.enabled);
+        EXPECT_EQ(enabled(f->Edit1, "Rotate2"), c.enabled);
+        EXPECT_EQ(enabled(f->Edit1, "Copy2"), c.line || c.stitch);
+    }
+}
+
+TEST(ClicksHintsAndTicks, EveryWidthChangeShowsInTheShapeToolsHints)
+{
+    ClickEditor f;
+    const auto hints = [&] {
+        return QStringList{f->ToolButton("LineButton")->toolTip(), f->ToolButton("RectangleButton")->toolTip(),
+                           f->ToolButton("CircleButton")->toolTip()};
+    };
+    const auto expected = [](int width) {
+        return QStringList{QString("Line Tool, Width = %1").arg(width),
+                           QString("Draw Rectangle, Line Width = %1").arg(width),
+                           QString("Draw Ellipse/Circle, Line Width = %1").arg(width)};
+    };
+    EXPECT_EQ(hints(), expected(1));
+    f->MenuItem("TwoStitches1")->trigger();
+    EXPECT_EQ(hints(), expected(2));
+    f->ToolButton("LineWidth4Button")->click();
+    EXPECT_EQ(hints(), expected(4));
+    EXPECT_EQ(f->ToolButton("LineButton")->statusTip(), "Line Tool, Width = 4");
+    // Undo puts back the width, its button and the hints.
+    f.Undo();
+    EXPECT_EQ(f->CurrentLineWidth, 2);
+    EXPECT_EQ(hints(), expected(2));
+    EXPECT_TRUE(f->ToolButton("LineWidth2Button")->isChecked());
+    EXPECT_FALSE(f->ToolButton("LineWidth4Button")->isChecked());
+}
+
+TEST(ClicksHintsAndTicks, AntiAliasingAndSamplingTicksFollowTheSettings)
+{
+    ClickEditor f;
+    struct Ticks {
+        bool none, standard, blended, low, medium, high;
+    };
+    const auto check = [&](const Ticks& t, bool reopen) {
+        if (reopen) {
+            f.Open("AntiAliasing1");
+            f.Open("SubspaceSampling1");
+        }
+        EXPECT_EQ(f.Ticked("None1"), t.none);
+        EXPECT_EQ(f.Ticked("StandardColoursOnly1"), t.standard);
+        EXPECT_EQ(f.Ticked("StandardandBlendedThreads1"), t.blended);
+        EXPECT_EQ(f.Ticked("N0LowQuality1"), t.low);
+        EXPECT_EQ(f.Ticked("N2xMediumQuality1"), t.medium);
+        EXPECT_EQ(f.Ticked("N4xHighQuality1"), t.high);
+    };
+    {
+        SCOPED_TRACE("at start");
+        check({true, false, false, true, false, false}, true);
+    }
+    f->MenuItem("StandardColoursOnly1")->trigger();
+    ASSERT_EQ(f->AntiAliasMode, 1);
+    ASSERT_EQ(f->Sampling, 2);
+    {
+        SCOPED_TRACE("standard colours: sampling goes to 2x");
+        check({false, true, false, false, true, false}, true);
+    }
+    f->MenuItem("StandardColoursOnly1")->trigger();
+    {
+        SCOPED_TRACE("the ticked item clicked again");
+        check({false, true, false, false, true, false}, false);
+        check({false, true, false, false, true, false}, true);
+    }
+    f->MenuItem("N4xHighQuality1")->trigger();
+    {
+        SCOPED_TRACE("4x");
+        check({false, true, false, false, false, true}, true);
+    }
+    f.Undo();
+    f.Undo();
+    f.Undo();
+    {
+        SCOPED_TRACE("undone to the start");
+        check({true, false, false, true, false, false}, true);
+    }
+
+    // The anti-aliasing items say what they do.
+    EXPECT_EQ(f->MenuItem("None1")->statusTip(), "No attempt to eliminate jagged edges");
+    EXPECT_EQ(f->MenuItem("StandardColoursOnly1")->statusTip(), "Use onlt DMC Colours to eliminate Jagged Edges");
+    EXPECT_EQ(f->MenuItem("StandardandBlendedThreads1")->statusTip(), "Get the smoothest edges possible.");
+}
+
+TEST(ClicksHintsAndTicks, TheDrawingToolsMenuShowsTheWidthAndFillPictures)
+{
+    ClickEditor f;
+    const auto picture = [&](const char* item) { return f->MenuItem(item)->icon().pixmap(16, 16).toImage(); };
+    for (const char* width : {"OneStitch1", "TwoStitches1", "FourStitches1"}) {
+        f->MenuItem(width)->trigger();
+        emit f->DrawingTools1->aboutToShow();
+        SCOPED_TRACE(width);
+        ASSERT_FALSE(f->MenuItem("LineWidth1")->icon().isNull());
+        EXPECT_EQ(picture("LineWidth1"), picture(width));
+    }
+    EXPECT_NE(picture("OneStitch1"), picture("FourStitches1"));
+
+    ASSERT_TRUE(f->FillShapes);
+    emit f->DrawingTools1->aboutToShow();
+    ASSERT_FALSE(f->MenuItem("FillShape1")->icon().isNull());
+    const QImage filled = picture("FillShape1");
+    f->MenuItem("FillShape1")->trigger();
+    ASSERT_FALSE(f->FillShapes);
+    emit f->DrawingTools1->aboutToShow();
+    EXPECT_FALSE(f->MenuItem("FillShape1")->icon().isNull());
+    EXPECT_NE(picture("FillShape1"), filled);
+}

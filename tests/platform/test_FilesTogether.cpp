@@ -1,0 +1,122 @@
+// Files saved together (a chart picture and its project): a program killed
+// at any step of the save, or of the recovery after it, leaves the old files
+// or the new ones, never a mix, and nothing else once the folder is looked at
+// again.
+#include "platform/SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Runs `work` in a child process that is stopped dead (no clean-up of any
+// kind) at save step `stop`. True when the child got that far.
+bool KilledAt(int stop, const std::function<void()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SetSaveStepHook([stop](int step) {
+            if (step == stop)
+                ::_exit(3);
+        });
+        try {
+            work();
+        } catch (...) {
+            ::_exit(4);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 4) << "the save failed at step " << stop;
+    return WEXITSTATUS(status) == 3;
+}
+
+} // namespace
+
+TEST(FilesTogether, AKillAtEveryStepLeavesTheOldOrTheNewPairAndNoStrayFile)
+{
+    struct Case {
+        const char* name;
+        bool oldPair;           // the files exist before the save
+        bool killRecoveryToo;   // the first recovery is killed at its first step as well
+    };
+    for (const Case& c : {Case{"replacing", true, false}, Case{"new files", false, false},
+                          Case{"recovery killed", true, true}}) {
+        int oldSeen = 0, newSeen = 0;
+        for (int stop = 1;; ++stop) {
+            SCOPED_TRACE(std::string(c.name) + ", step " + std::to_string(stop));
+            QTemporaryDir dir;
+            const QString picture = dir.filePath("Roses.bmp"), project = dir.filePath("Roses.bs");
+            if (c.oldPair) {
+                Write(picture, "old picture");
+                Write(project, "old project");
+            }
+            const auto save = [&] { WriteFilesTogether({{picture, "new picture"}, {project, "new project"}}); };
+            const bool killed = KilledAt(stop, save);
+            if (killed && c.killRecoveryToo)
+                KilledAt(1, [&] { RecoverInterruptedSaves(dir.path()); });
+            RecoverInterruptedSaves(dir.path());   // as opening the chart does
+
+            const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            if (Read(picture) == "new picture") {
+                EXPECT_EQ(Read(project), "new project");
+                ++newSeen;
+            } else if (c.oldPair) {
+                EXPECT_EQ(Read(picture), "old picture");
+                EXPECT_EQ(Read(project), "old project");
+                ++oldSeen;
+            } else {
+                EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+                ++oldSeen;
+            }
+            if (!left.isEmpty()) {
+                EXPECT_EQ(left, QStringList({"Roses.bmp", "Roses.bs"}));
+            }
+
+            // The next save of the pair finds nothing in its way.
+            WriteFilesTogether({{picture, "next picture"}, {project, "next project"}});
+            EXPECT_EQ(Read(picture), "next picture");
+            EXPECT_EQ(Read(project), "next project");
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                      QStringList({"Roses.bmp", "Roses.bs"}));
+            if (!killed)
+                break;
+        }
+        EXPECT_GT(oldSeen, 0) << c.name;
+        EXPECT_GT(newSeen, 1) << c.name;
+    }
+}
+
+TEST(FilesTogether, TheNextSaveRemovesWhatEarlierVersionsLeftBehind)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("Roses.bs");
+    Write(project, "old project");
+    Write(project + ".Ab12Cd.old", "old project");
+    Write(dir.filePath("Roses.bs.notes"), "the user's own");
+    WriteFilesTogether({{dir.filePath("Roses.bmp"), "new picture"}, {project, "new project"}});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({"Roses.bmp", "Roses.bs", "Roses.bs.notes"}));
+}

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Runs the exact conversion (255 colour-space divisions, Floyd-Steinberg)
+# beside ImageMagick's "-dither FloydSteinberg -remap" on the same picture and
+# the same 489 DMC thread colours, in one run, and prints the best and the
+# median of five runs of each and their ratios.
+#
+# The picture: 1000 x 1000, ImageMagick's plasma blurred, its channels
+# equalised and a little noise added, so that nearly every stitch has a colour
+# of its own (the script says how many distinct colours it has). The palette:
+# the thread colours of resources/DMCCottonFloss.csv as a one-row picture.
+#
+# ImageMagick's time is its whole command reading the picture from its own
+# uncompressed format and writing nothing; its time for reading alone is
+# given too. Ours is the conversion alone (the picture already in memory).
+# ImageMagick is installed with apt-get when it is missing.
+#
+# Usage: tools/compare_imagemagick.sh [build folder, default build] [rounds, default 3]
+# Pin it to processors with taskset, e.g. taskset -c 0,1 tools/compare_imagemagick.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+rounds="${2:-3}"
+bench="$build/bin/bench_conversion_engine"
+if [ ! -x "$bench" ]; then
+  echo "$bench is missing: build with -DCHART_BUILD_BENCH=ON" >&2
+  exit 1
+fi
+magick=""
+for candidate in convert-im6.q16 convert-im6 convert; do
+  if command -v "$candidate" >/dev/null; then
+    magick=$(command -v "$candidate")
+    break
+  fi
+done
+if [ -z "$magick" ]; then
+  echo "Installing ImageMagick..." >&2
+  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+  $sudo apt-get update -qq && $sudo apt-get install -y -qq imagemagick >/dev/null
+  magick=$(command -v convert-im6.q16 || command -v convert)
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The palette: one pixel per thread, in the range's order.
+grep -v '^#' resources/DMCCottonFloss.csv | tr -d '\r' | awk -F, 'BEGIN { n = 0 }
+  NF >= 5 { r[n] = $3; g[n] = $4; b[n] = $5; n++ }
+  END { print "P3"; print n, 1; print 255; for (i = 0; i < n; i++) print r[i], g[i], b[i] }' >"$work/dmc.ppm"
+threads=$(sed -n 2p "$work/dmc.ppm" | awk '{print $1}')
+
+"$magick" -size 1000x1000 -seed 4 plasma:fractal -blur 0x2 -channel RGB -equalize +channel \
+  -attenuate 0.5 +noise Gaussian -depth 8 "$work/picture.png"
+"$magick" "$work/picture.png" "$work/picture.miff"
+colours=$(identify -format '%k' "$work/picture.png")
+echo "Picture: 1000 x 1000, $colours distinct colours; palette: $threads DMC threads."
+echo "ImageMagick: $("$magick" -version | head -1)"
+echo "Processors this run may use: $(nproc)"
+
+# The best and the median of five runs of a command, in milliseconds.
+time_five() {
+  local times=()
+  for _ in 1 2 3 4 5; do
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    end=$(date +%s%N)
+    times+=($(((end - start) / 1000)))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "best %.1f median %.1f\n", t[1] / 1000, t[3] / 1000 }'
+}
+
+for round in $(seq 1 "$rounds"); do
+  magick_remap=$(time_five "$magick" "$work/picture.miff" -dither FloydSteinberg -remap "$work/dmc.ppm" null:)
+  magick_read=$(time_five "$magick" "$work/picture.miff" null:)
+  ours=$("$bench" --picture "$work/picture.png")
+  read -r _ im_best _ im_median <<<"$magick_remap"
+  read -r _ rd_best _ rd_median <<<"$magick_read"
+  read -r _ our_best _ our_median <<<"$ours"
+  echo "Round $round:"
+  echo "  ImageMagick remap (whole command): best $im_best ms, median $im_median ms"
+  echo "  ImageMagick reading alone:         best $rd_best ms, median $rd_median ms"
+  echo "  Exact conversion:                  best $our_best ms, median $our_median ms"
+  awk -v ib="$im_best" -v im="$im_median" -v rb="$rd_best" -v ob="$our_best" -v om="$our_median" 'BEGIN {
+    printf "  Ratio of bests %.1f, of medians %.1f; of bests with ImageMagick'"'"'s reading taken off %.1f\n",
+           ib / ob, im / om, (ib - rb) / ob }'
+done
