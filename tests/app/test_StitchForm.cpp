@@ -389,6 +389,9 @@ TEST_F(StitchFormTest, IncompletePhotographOpensOnlyWhenThePartReadIsKept)
     }
     for (const int answer : {int(platform::IDNO), int(platform::IDYES)}) {
         dialogs.clear();
+        const bool unsaved = form->ChartModified || form->ProjectModified;
+        if (unsaved)
+            dialogs.Answer(platform::IDNO);   // the chart before is not saved
         dialogs.OpenFile(cut).Answer(answer);
         if (answer == platform::IDYES) {   // the grey part is no thread colour: the conversion is offered twice
             const auto cancel = [](QDialog&) { return int(platform::mrCancel); };
@@ -396,13 +399,13 @@ TEST_F(StitchFormTest, IncompletePhotographOpensOnlyWhenThePartReadIsKept)
         }
         form->SystemDialogues = true;   // the system's open dialog answers the script
         form->Open1->trigger();
-        ASSERT_FALSE(dialogs.messages().empty());
-        const auto question = dialogs.messages()[0];
+        ASSERT_GT(dialogs.messages().size(), size_t(unsaved));
+        const auto question = dialogs.messages()[unsaved];
         EXPECT_EQ(question.Text, "The picture holiday.jpg is incomplete: its file ends before the whole picture.\n\n"
                                  "Open the part that was read?");
         EXPECT_EQ(question.Flags & platform::MB_BUTTONMASK, unsigned(platform::MB_YESNO));
         if (answer == platform::IDNO) {
-            EXPECT_EQ(dialogs.messages().size(), 1u);
+            EXPECT_EQ(dialogs.messages().size(), 1u + unsaved);
             EXPECT_EQ(form->windowTitle(), "garden.bmp");
             EXPECT_EQ(form->ChartPicture().Width(), 40);
         } else {
