@@ -60,6 +60,7 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
     };
     QSize size, shrunk;
+    bool whole = true;
     try {
         // A large picture will most likely be shrunk: where the codec can,
         // it is decoded at the shrunk size at once, and whole only when the
@@ -67,7 +68,7 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
         size = platform::PictureFileSize(fileName);
         if (size.width() > 1000 || size.height() > 1000)
             shrunk = ShrunkPictureSize(size.width(), size.height());
-        picture.LoadFromFile(fileName, background, shrunk);
+        whole = picture.LoadFromFile(fileName, background, shrunk);
     } catch (const platform::PictureError& e) {
         cannotOpen(e);
         return false;
@@ -77,6 +78,14 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
                              platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
+    // A file cut short (an interrupted download or copy) still decodes: the
+    // user decides whether the part that was read is worth charting.
+    if (!whole &&
+        platform::MessageBox("The picture " + QFileInfo(fileName).fileName() +
+                                 " is incomplete: its file ends before the whole picture.\n\n"
+                                 "Open the part that was read?",
+                             "Incomplete Picture", platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
+        return false;
     const bool reduced = shrunk.isValid() && picture.Width() == shrunk.width() && picture.Height() == shrunk.height();
     const int w = reduced ? size.width() : picture.Width(), h = reduced ? size.height() : picture.Height();
     if (w > 1000 || h > 1000) {

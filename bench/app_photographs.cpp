@@ -3,6 +3,9 @@
 // - opening a 12000 x 9000 JPEG photograph and answering "Yes, It Is OK" to
 //   the large-picture question, up to the moment the conversion dialog shows
 //   (target: well under 2 s and 1 GB);
+// - the same for a 12000 x 12000 PNG of bands of flat colour (a file of a
+//   few hundred KB), which is decoded row by row straight to the shrunk size
+//   (target: the same as the photograph's);
 // - opening a 1000 x 750 JPEG photograph and cancelling its conversion, up to
 //   the finished chart of its raw colours (target: under 1 s), and the same
 //   with a 1000 x 1000 picture of 10^6 colours, whose key then has 10^6
@@ -27,15 +30,18 @@
 #include "symbols/SymbolStripView.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <png.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -125,9 +131,46 @@ const QString& Photograph(int width, int height)
     return path;
 }
 
-void OpenLargePhotograph(benchmark::State& state)
+// A picture of horizontal bands of flat colour saved as a PNG, written a row
+// at a time, made once per run.
+const QString& BandedPng(int width, int height)
 {
-    const QString& path = Photograph(12000, 9000);
+    static QTemporaryDir dir;
+    static const QString path = [&] {
+        const QString p = dir.filePath("bands.png");
+        FILE* file = std::fopen(QFile::encodeName(p).constData(), "wb");
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (!file || !png || !info || setjmp(png_jmpbuf(png))) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(p));
+            std::exit(1);
+        }
+        png_init_io(png, file);
+        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row(size_t(width) * 3);
+        for (int y = 0; y < height; ++y) {
+            const int band = y * 8 / height;
+            for (int x = 0; x < width; ++x) {
+                row[size_t(x) * 3] = png_byte(40 + band * 25);
+                row[size_t(x) * 3 + 1] = png_byte(x < width / 2 ? 200 - band * 20 : 90);
+                row[size_t(x) * 3 + 2] = png_byte(60 + band * 10);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return p;
+    }();
+    return path;
+}
+
+// Opens the picture and answers "Yes, It Is OK" to the large-picture
+// question: the time and peak memory up to the conversion dialog.
+void OpenLargePicture(benchmark::State& state, const QString& path)
+{
     Folder folder;
     Answers answers;
     TPlanForm form;
@@ -159,7 +202,20 @@ void OpenLargePhotograph(benchmark::State& state)
     state.counters["peak MB"] = peak;
     state.SetLabel(QString("shrunk to %1 x %2").arg(width).arg(height).toStdString());
 }
+
+void OpenLargePhotograph(benchmark::State& state)
+{
+    OpenLargePicture(state, Photograph(12000, 9000));
+}
 BENCHMARK(OpenLargePhotograph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void OpenLargePng(benchmark::State& state)
+{
+    const QString& path = BandedPng(12000, 12000);
+    state.counters["file KB"] = double(QFileInfo(path).size()) / 1024;
+    OpenLargePicture(state, path);
+}
+BENCHMARK(OpenLargePng)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The 10^6-colour picture, saved once per run.
 const QString& MillionColoursFile()

@@ -1,5 +1,6 @@
 #include "platform/Bitmap.h"
 #include "platform/Colour.h"
+#include "platform/PictureDecoders.h"
 #include "platform/SafeFile.h"
 #include "platform/WmfPicture.h"
 #include <QBuffer>
@@ -40,20 +41,11 @@ QImage newWhiteImage(int width, int height)
 }
 
 // Lays the picture over a plain background, so transparent parts show it.
-QImage flatten(const QImage& source, QRgb background)
+QImage flatten(QImage source, QRgb background)
 {
-    if (source.isNull())
-        return QImage();
-    QImage out;
-    if (!source.hasAlphaChannel()) {
-        out = source.convertToFormat(QImage::Format_RGB32);
-    } else {
-        out = QImage(source.size(), QImage::Format_RGB32);
-        out.fill(background);
-        QPainter p(&out);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.drawImage(0, 0, source);
-    }
+    QImage out = FlattenOver(std::move(source), background);
+    if (out.isNull())
+        return out;
     out.setDotsPerMeterX(kDotsPerMeter);
     out.setDotsPerMeterY(kDotsPerMeter);
     out.setDevicePixelRatio(1);   // one pixel of the picture is one of its image
@@ -350,6 +342,16 @@ QSize PictureFileSize(const QString& path)
         return checkedMetafileSize(path, readFile(path));
     if (lowerExtension(path) == ".wmf")
         return WindowsMetafileSize(path);
+    // A PNG's size comes from its first chunk alone: the reader would take
+    // in every chunk before the pixels.
+    if (PictureContentKind(path) == "png") {
+        const QSize size = PngFileSize(path);
+        if (!size.isValid())
+            throw PictureError(QString("The picture file %1 could not be read: it holds no PNG header")
+                                   .arg(path)
+                                   .toStdString());
+        return size;
+    }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
@@ -360,7 +362,7 @@ QSize PictureFileSize(const QString& path)
     return size;
 }
 
-void Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reducedTo)
+bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reducedTo)
 {
     const QString ext = lowerExtension(path);
     if (!IsPictureExtension(ext) && ext != ".wmf")
@@ -368,39 +370,62 @@ void Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
     if (!QFileInfo(path).isFile())
         throw PictureError(QString("The picture file %1 does not exist").arg(path).toStdString());
 
+    const auto unreadable = [&path](const QString& why) {
+        return PictureError(QString("The picture file %1 could not be read: %2").arg(path, why).toStdString());
+    };
+    const bool reduced = reducedTo.isValid() && !reducedTo.isEmpty();
     QImage loaded;
+    bool whole = true;
     if (ext == ".emf") {
         loaded = readMetafile(path, toQRgb(background), reducedTo);
     } else if (ext == ".wmf") {
         loaded = ReadWindowsMetafile(path, toQRgb(background), reducedTo);
     } else {
         // The codec follows the file's content; the extension only decides
-        // whether the file is offered as a picture at all.
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
-        // A small file may declare a huge picture: its size is checked before
-        // anything is decoded.
-        const QSize declared = reader.size();
-        if (declared.isValid() && int64_t(declared.width()) * declared.height() > LargestPicturePixels)
-            throw PictureError(tooLarge(path, declared));
-        reader.setAllocationLimit(kDecodeLimitMB);
-        // The JPEG codec decodes at an eighth, a quarter or a half of the
-        // picture's size and scales from there; the other codecs would decode
-        // the whole picture first and blend neighbouring colours.
-        if (reducedTo.isValid() && !reducedTo.isEmpty() && reader.format() == "jpeg")
-            reader.setScaledSize(reducedTo);
-        QImage raw = reader.read();
-        if (raw.isNull())
-            throw PictureError(QString("The picture file %1 could not be read: %2")
-                                   .arg(path, reader.errorString())
-                                   .toStdString());
-        loaded = flatten(raw, toQRgb(background));
+        // whether the file is offered as a picture at all. PNG, GIF and plain
+        // BMP files are decoded row by row, straight to the size wanted.
+        const QByteArray kind = PictureContentKind(path);
+        std::optional<DecodedPicture> decoded;
+        if (kind == "png")
+            decoded = DecodePng(path, toQRgb(background), reducedTo, LargestPicturePixels);
+        else if (kind == "bmp")
+            decoded = DecodeBmpInBands(path, toQRgb(background), reducedTo, LargestPicturePixels);
+        else if (kind == "gif")
+            decoded = DecodeGif(path, toQRgb(background), reducedTo, LargestPicturePixels);
+        if (decoded) {
+            if (int64_t(decoded->Declared.width()) * decoded->Declared.height() > LargestPicturePixels)
+                throw PictureError(tooLarge(path, decoded->Declared));
+            if (decoded->Image.isNull())
+                throw unreadable(decoded->Problem);
+            loaded = flatten(std::move(decoded->Image), toQRgb(background));
+            whole = !decoded->Incomplete;
+        } else {
+            QImageReader reader(path);
+            reader.setDecideFormatFromContent(true);
+            // A small file may declare a huge picture: its size is checked
+            // before anything is decoded.
+            const QSize declared = reader.size();
+            if (declared.isValid() && int64_t(declared.width()) * declared.height() > LargestPicturePixels)
+                throw PictureError(tooLarge(path, declared));
+            reader.setAllocationLimit(kDecodeLimitMB);
+            // The JPEG codec decodes at an eighth, a quarter or a half of the
+            // picture's size and scales from there.
+            if (reduced && reader.format() == "jpeg")
+                reader.setScaledSize(reducedTo);
+            QImage raw = reader.read();
+            if (raw.isNull())
+                throw unreadable(reader.errorString());
+            loaded = flatten(std::move(raw), toQRgb(background));
+            if (kind == "jpeg")
+                whole = JpegFileComplete(path);
+        }
     }
     if (loaded.isNull() || loaded.width() == 0 || loaded.height() == 0)
         throw PictureError(QString("The picture file %1 holds no picture").arg(path).toStdString());
     releasePainter();
     img_ = std::move(loaded);
     scale_ = 1;
+    return whole;
 }
 
 void Bitmap::SaveToFile(const QString& path) const

@@ -71,11 +71,15 @@ public:
     // Transparent parts are laid over `background` (a colour value).
     // Throws PictureError with a clear message when the file cannot be decoded.
     // A picture that is only wanted smaller names that size in `reducedTo`:
-    // a JPEG is then decoded at a fraction of its size and scaled, and a
-    // metafile drawn, straight to it, which saves the time and memory of the
-    // whole picture; other pictures come whole (their colours stay exact), for
-    // the caller to shrink.
-    void LoadFromFile(const QString& path, int32_t background = 0xFFFFFF, QSize reducedTo = QSize());
+    // a JPEG is then decoded at a fraction of its size and scaled, a PNG, a
+    // GIF or a plain BMP row by row, each pixel the one nearest its place
+    // (colours stay exact), and a metafile drawn, straight to it, which saves
+    // the time and memory of the whole picture; a compressed BMP comes whole,
+    // for the caller to shrink.
+    // Returns false when the file ends or breaks off before the whole
+    // picture: what was read is loaded, the rest is the background (a JPEG's
+    // decoder fills it grey).
+    bool LoadFromFile(const QString& path, int32_t background = 0xFFFFFF, QSize reducedTo = QSize());
     // Always writes a 24-bit Windows bitmap, whatever the extension. Throws PictureError.
     void SaveToFile(const QString& path) const;
     // The bytes SaveToFile writes. Throws PictureError.

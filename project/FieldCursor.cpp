@@ -28,6 +28,16 @@ std::string_view FieldCursor::Next()
     return field;
 }
 
+std::string FieldCursor::Exact()
+{
+    const size_t comma = rest_.find(',');
+    if (comma == std::string_view::npos)
+        return {};
+    const std::string field(rest_.substr(0, comma));
+    rest_.remove_prefix(comma + 1);
+    return field;
+}
+
 int32_t FieldCursor::Integer(int32_t def)
 {
     return platform::StrToIntDef(std::string(Next()), def);

@@ -22,6 +22,9 @@ public:
     // The next field, then removed.
     std::string_view Next();
     std::string Text() { return std::string(Next()); }
+    // The next field exactly as written, empty when it is: for texts the
+    // writer may leave empty, which must not take the next field's text.
+    std::string Exact();
     // The next field as a whole number, `def` when it is none.
     int32_t Integer(int32_t def);
     bool Flag(bool def) { return Integer(def ? 1 : 0) != 0; }

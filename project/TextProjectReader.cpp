@@ -158,8 +158,9 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
     } else if (Starts(line, "Fabricc")) {
         TextProjectFile::FabricLine f;
         f.UserSelectsFabricColour = Flag(c, false);
-        f.Number = c.Text();
-        f.Name = c.Text();
+        // The white fabric of a range without fabric colours has neither.
+        f.Number = c.Exact();
+        f.Name = c.Exact();
         f.Colour = Integer(c, bounds::Colour, 0);
         file.Fabric = f;
     } else if (Starts(line, "Mult")) {

@@ -23,6 +23,7 @@ run() {
   rm -f "$log"
 }
 run bench_app_photographs '^OpenLargePhotograph'
+run bench_app_photographs '^OpenLargePng'
 run bench_app_photographs '^CancelConversion/0'
 run bench_app_photographs '^CancelConversion/1'
 run bench_app_photographs '^KeyOfMillionColours'

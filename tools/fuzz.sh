@@ -7,10 +7,13 @@
 #   tools/fuzz.sh 60 range blend  these targets, 60 s each
 #
 # Environment: FUZZ_JOBS (targets at once, default 2), FUZZ_BUILD_JOBS
-# (compile jobs, default 4). Crashes, hangs (10 s) and inputs above 2 GB are
+# (compile jobs, default 4), FUZZ_TIMEOUT (seconds an input may take, default
+# 10; more on a busy machine). Crashes, hangs and inputs above 2 GB are
 # written to build-fuzz/findings/<target>/; each log to build-fuzz/logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Paths inside the tree are hashed relative to it, so clones in other folders share the compiler cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 seconds=${1:-600}
 shift || true
 targets=("$@")
@@ -35,7 +38,7 @@ run() {
   local t=$1
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t"
   local rc=0
-  nice -n 19 "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  nice -n 19 "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 \
     -artifact_prefix="build-fuzz/findings/$t/" -print_final_stats=1 \
     "build-fuzz/corpus/$t" "build-fuzz/seeds/$t" >"build-fuzz/logs/$t.log" 2>&1 || rc=$?
   local runs

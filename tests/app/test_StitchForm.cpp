@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include <QAbstractButton>
 #include <QAction>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -362,6 +363,58 @@ TEST_F(StitchFormTest, LargePhotographIsDecodedWholeOnlyWhenKeptWhole)
         ASSERT_EQ(form->UsedThreads.size(), 1u);
         EXPECT_EQ(form->UsedThreads[0].Count, expected.width() * expected.height());
     }
+}
+
+// A photograph whose file was cut short (an interrupted download) decodes
+// with its lower part grey: the user is told which picture is incomplete and
+// keeps the part that was read or the chart before.
+TEST_F(StitchFormTest, IncompletePhotographOpensOnlyWhenThePartReadIsKept)
+{
+    Open(Chart40x30());
+    QImage photo(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            photo.setPixel(x, y, qRgb(x * 4, y * 5, (x + y) * 2));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "JPEG", 95));
+    const qsizetype scan = bytes.indexOf("\xff\xda");
+    ASSERT_GT(scan, 0);
+    const QString cut = folder.file("holiday.jpg");
+    {
+        QFile file(cut);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.left(scan + (bytes.size() - scan) / 2));   // half of the picture's data
+    }
+    for (const int answer : {int(platform::IDNO), int(platform::IDYES)}) {
+        dialogs.clear();
+        const bool unsaved = form->ChartModified || form->ProjectModified;
+        if (unsaved)
+            dialogs.Answer(platform::IDNO);   // the chart before is not saved
+        dialogs.OpenFile(cut).Answer(answer);
+        if (answer == platform::IDYES) {   // the grey part is no thread colour: the conversion is offered twice
+            const auto cancel = [](QDialog&) { return int(platform::mrCancel); };
+            dialogs.Modal(cancel).Modal(cancel).AllowMessages();
+        }
+        form->SystemDialogues = true;   // the system's open dialog answers the script
+        form->Open1->trigger();
+        ASSERT_GT(dialogs.messages().size(), size_t(unsaved));
+        const auto question = dialogs.messages()[unsaved];
+        EXPECT_EQ(question.Text, "The picture holiday.jpg is incomplete: its file ends before the whole picture.\n\n"
+                                 "Open the part that was read?");
+        EXPECT_EQ(question.Flags & platform::MB_BUTTONMASK, unsigned(platform::MB_YESNO));
+        if (answer == platform::IDNO) {
+            EXPECT_EQ(dialogs.messages().size(), 1u + unsaved);
+            EXPECT_EQ(form->windowTitle(), "garden.bmp");
+            EXPECT_EQ(form->ChartPicture().Width(), 40);
+        } else {
+            EXPECT_EQ(form->windowTitle(), "holiday.bmp");
+            EXPECT_EQ(form->ChartPicture().Width(), 64);
+            EXPECT_EQ(form->ChartPicture().Height(), 48);
+        }
+    }
+    dialogs.AllowMessages(false);
 }
 
 TEST_F(StitchFormTest, LargePictureText)

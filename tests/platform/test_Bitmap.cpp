@@ -1,12 +1,15 @@
 // Bitmaps: size changes, 24-bit Windows bitmap files and reading pictures by extension.
 #include "platform/Bitmap.h"
 #include "platform/Colour.h"
+#include "platform/PictureDecoders.h"
 #include "tests/support/TestMetafile.h"
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -20,6 +23,84 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// A PNG chunk: its length, type, data and check sum.
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << quint32(data.size());
+    bytes += QByteArray(type, 4) + data;
+    quint32 crc = 0xFFFFFFFF;   // over the type and the data
+    for (qsizetype i = 4; i < bytes.size(); ++i) {
+        crc ^= uint8_t(bytes[i]);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    out.device()->seek(bytes.size());
+    out << ~crc;
+    return bytes;
+}
+
+// A picture of four quarters: red, green, blue and white.
+QImage quarters(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, y < height / 2 ? (x < width / 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
+                                                : (x < width / 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 255)));
+    return image;
+}
+
+// The picture as a GIF of the four colours of `quarters`, its data a literal
+// code for every pixel (Qt writes no GIF).
+QByteArray quartersGif(const QImage& picture)
+{
+    const QRgb palette[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+    QByteArray gif("GIF89a");
+    const auto u16 = [&gif](int v) { gif += char(v & 0xFF); gif += char(v >> 8); };
+    u16(picture.width());
+    u16(picture.height());
+    gif += QByteArray("\xf1\0\0", 3);   // a table of four colours
+    for (QRgb c : palette)
+        gif += QByteArray() + char(qRed(c)) + char(qGreen(c)) + char(qBlue(c));
+    gif += char(0x2C);
+    u16(0);
+    u16(0);
+    u16(picture.width());
+    u16(picture.height());
+    gif += char(0);
+    gif += char(8);   // codes of nine bits: a clear code before the table would grow
+    std::vector<int> codes = {256};
+    int sinceClear = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            if (sinceClear++ == 254) {
+                codes.push_back(256);
+                sinceClear = 1;
+            }
+            codes.push_back(int(std::find(std::begin(palette), std::end(palette), picture.pixel(x, y)) - palette));
+        }
+    codes.push_back(257);
+    QByteArray data;
+    uint32_t bits = 0;
+    int count = 0;
+    for (int code : codes) {
+        bits |= uint32_t(code) << count;
+        for (count += 9; count >= 8; count -= 8, bits >>= 8)
+            data += char(bits & 0xFF);
+    }
+    if (count > 0)
+        data += char(bits & 0xFF);
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        gif += char(block.size());
+        gif += block;
+    }
+    gif += QByteArray("\0\x3b", 2);
+    return gif;
 }
 
 // A small enhanced metafile: a 20 x 10 pixel frame (at 96 dpi) with a red
@@ -192,10 +273,11 @@ TEST(Bitmap, LargePicturesOpenAndDecodeReducedWhereTheCodecCan)
     EXPECT_EQ(reduced.Width(), 1000);
     EXPECT_EQ(reduced.Height(), 933);
     EXPECT_NEAR((reduced.Pixel(500, 500) >> 16) & 0xFF, 200, 4);
-    // Other codecs give the whole picture, for the caller to shrink.
+    // A PNG is decoded row by row straight to the size asked for.
     Bitmap png;
     png.LoadFromFile(dir.filePath("wide.png"), 0xFFFFFF, QSize(1000, 666));
-    EXPECT_EQ(png.Width(), 1200);
+    EXPECT_EQ(png.Width(), 1000);
+    EXPECT_EQ(png.Height(), 666);
     // A metafile is drawn at the size asked for.
     writeBytes(dir.filePath("drawing.emf"), redHalfMetafile());
     EXPECT_EQ(PictureFileSize(dir.filePath("drawing.emf")), QSize(20, 10));
@@ -297,26 +379,11 @@ TEST(Bitmap, PicturesBeyondTheLimitAreRefusedByTheirDeclaredSize)
     QTemporaryDir dir;
     // A PNG file that declares its size and holds no pixels.
     const auto pngHeader = [](quint32 width, quint32 height) {
-        const auto chunk = [](const char* type, const QByteArray& data) {
-            QByteArray bytes;
-            QDataStream out(&bytes, QIODevice::WriteOnly);
-            out << quint32(data.size());
-            bytes += QByteArray(type, 4) + data;
-            quint32 crc = 0xFFFFFFFF;   // over the type and the data
-            for (qsizetype i = 4; i < bytes.size(); ++i) {
-                crc ^= uint8_t(bytes[i]);
-                for (int k = 0; k < 8; ++k)
-                    crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-            }
-            out.device()->seek(bytes.size());
-            out << ~crc;
-            return bytes;
-        };
         QByteArray size;
         QDataStream(&size, QIODevice::WriteOnly) << width << height << quint8(8) << quint8(2) << quint8(0)
                                                  << quint8(0) << quint8(0);
-        return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", size) + chunk("IDAT", QByteArray(4, '\0')) +
-               chunk("IEND", QByteArray());
+        return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", size) + pngChunk("IDAT", QByteArray(4, '\0')) +
+               pngChunk("IEND", QByteArray());
     };
     writeBytes(dir.filePath("huge.png"), pngHeader(100000, 100000));
     try {
@@ -333,4 +400,108 @@ TEST(Bitmap, PicturesBeyondTheLimitAreRefusedByTheirDeclaredSize)
     } catch (const PictureError& e) {
         EXPECT_EQ(std::string(e.what()).find("million pixels"), std::string::npos) << e.what();
     }
+}
+
+// PNG, GIF and plain BMP files are decoded a row or a band at a time,
+// straight to the size the large-picture question offers, each pixel the one nearest its
+// place, so the colours stay exact; at their own size they come as written.
+TEST(Bitmap, PngGifAndBmpDecodeStraightToTheReducedSize)
+{
+    QTemporaryDir dir;
+    const QImage picture = quarters(1200, 900);
+    ASSERT_TRUE(picture.save(dir.filePath("quarters.png"), "PNG"));
+    Bitmap(picture).SaveToFile(dir.filePath("quarters.bmp"));
+    ASSERT_TRUE(picture.convertToFormat(QImage::Format_Indexed8).save(dir.filePath("palette.bmp"), "BMP"));
+    writeBytes(dir.filePath("quarters.gif"), quartersGif(picture));
+    for (const char* name : {"quarters.png", "quarters.bmp", "palette.bmp", "quarters.gif"}) {
+        SCOPED_TRACE(name);
+        Bitmap whole;
+        EXPECT_TRUE(whole.LoadFromFile(dir.filePath(name)));
+        EXPECT_EQ(whole, Bitmap(picture));
+        Bitmap reduced;
+        EXPECT_TRUE(reduced.LoadFromFile(dir.filePath(name), kWhite, QSize(400, 300)));
+        ASSERT_EQ(reduced.Width(), 400);
+        ASSERT_EQ(reduced.Height(), 300);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                ASSERT_EQ(reduced.Pixel(x, y), y < 150 ? (x < 200 ? kRed : kGreen) : (x < 200 ? kBlue : kWhite))
+                    << x << "," << y;
+    }
+}
+
+// A file cut short still decodes: the load says so, keeps the part read and
+// leaves the rest to the background (a JPEG's decoder fills it grey).
+TEST(Bitmap, PicturesCutShortLoadThePartReadAndSaySo)
+{
+    QTemporaryDir dir;
+    const QImage picture = quarters(256, 192);
+    QByteArray jpeg, png;
+    QBuffer jpegBuffer(&jpeg), pngBuffer(&png);
+    jpegBuffer.open(QIODevice::WriteOnly);
+    pngBuffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&jpegBuffer, "JPEG", 95));
+    ASSERT_TRUE(picture.save(&pngBuffer, "PNG", 100));   // stored: its rows lie spread over the file
+    const std::string bmp = Bitmap(picture).BmpBytes();
+    const QByteArray gif = quartersGif(picture);
+    const qsizetype jpegScan = jpeg.indexOf("\xff\xda");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool whole;
+        int32_t topLeft, bottomLeft;   // -1: not checked
+    };
+    const Case cases[] = {
+        {"whole.png", png, true, kRed, kBlue},
+        {"cut.png", png.left(png.size() * 6 / 10), false, kRed, kGreen},
+        {"whole.bmp", QByteArray::fromStdString(bmp), true, kRed, kBlue},
+        // A BMP holds its lowest row first.
+        {"cut.bmp", QByteArray::fromStdString(bmp).left(54 + 256 * 3 * 100), false, kGreen, kBlue},
+        {"whole.jpg", jpeg, true, -1, -1},
+        {"cut.jpg", jpeg.left(jpegScan + (jpeg.size() - jpegScan) / 2), false, -1, -1},
+        {"whole.gif", gif, true, kRed, kBlue},
+        {"cut.gif", gif.left(gif.size() * 6 / 10), false, kRed, kGreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(dir.filePath(c.name), c.bytes);
+        Bitmap b;
+        EXPECT_EQ(b.LoadFromFile(dir.filePath(c.name), kGreen), c.whole);
+        EXPECT_EQ(Bitmap().LoadFromFile(dir.filePath(c.name), kGreen, QSize(128, 96)), c.whole);
+        if (c.topLeft != -1) {
+            ASSERT_EQ(b.Width(), 256);
+            ASSERT_EQ(b.Height(), 192);
+            EXPECT_EQ(b.Pixel(0, 0), c.topLeft);
+            EXPECT_EQ(b.Pixel(0, 191), c.bottomLeft);
+        }
+    }
+}
+
+// The PNG decoder holds a row of the declared width and a bounded metadata
+// chunk, whatever the file claims: a text chunk claiming 1.4 GB is refused
+// without that memory, and a 6000 x 6000 picture asked for at 1000 x 1000
+// costs the decoder a few rows.
+TEST(Bitmap, PngDecoderMemoryIsBoundedByTheDeclaredSize)
+{
+    QTemporaryDir dir;
+    QByteArray header;
+    QDataStream(&header, QIODevice::WriteOnly) << quint32(16) << quint32(16) << quint8(8) << quint8(2) << quint8(0)
+                                               << quint8(0) << quint8(0);
+    QByteArray claim;
+    QDataStream(&claim, QIODevice::WriteOnly) << quint32(1400000000);
+    writeBytes(dir.filePath("text.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + claim +
+                                             "tEXtComment" + QByteArray(4000, 'x'));
+    const DecodedPicture text = DecodePng(dir.filePath("text.png"), 0xFFFFFFFF, QSize(), LargestPicturePixels);
+    EXPECT_TRUE(text.Image.isNull());
+    EXPECT_LT(text.DecoderPeakBytes, size_t(1) << 20);
+    EXPECT_THROW(Bitmap().LoadFromFile(dir.filePath("text.png")), PictureError);
+
+    QImage large(6000, 6000, QImage::Format_RGB32);
+    large.fill(qRgb(10, 20, 30));
+    ASSERT_TRUE(large.save(dir.filePath("large.png"), "PNG", 0));
+    large = QImage();
+    const DecodedPicture reduced = DecodePng(dir.filePath("large.png"), 0xFFFFFFFF, QSize(1000, 1000),
+                                             LargestPicturePixels);
+    EXPECT_EQ(reduced.Image.size(), QSize(1000, 1000));
+    EXPECT_FALSE(reduced.Incomplete);
+    EXPECT_LT(reduced.DecoderPeakBytes, size_t(6000) * 8 * 3 + (1 << 20));
 }

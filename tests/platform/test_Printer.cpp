@@ -26,6 +26,15 @@ TEST(Printer, ChooseDefaultPrinter)
         EXPECT_EQ(ChooseDefaultPrinter(c.names), c.chosen) << c.names.join(",").toStdString();
 }
 
+// The tests' main sends the CUPS client nowhere: whatever queues the machine
+// has, a test prints only on the virtual printer.
+TEST(Printer, TestsSeeNoPrinterOfTheMachine)
+{
+    ASSERT_NE(qgetenv("CHART_PRIVATE_CUPS"), "1");
+    EXPECT_EQ(PrinterNames(), QStringList());
+    EXPECT_TRUE(Printer().Virtual());
+}
+
 TEST(Printer, VirtualPrinterIsA4At600Dpi)
 {
     if (!PrinterNames().isEmpty())

@@ -50,6 +50,26 @@ TEST(FieldCursor, CutsAsTheFieldFunctionsDo)
     EXPECT_TRUE(c.AtEnd());
     FieldCursor last("tail");   // no comma follows: no field
     EXPECT_EQ(last.Peek(), "");
+    FieldCursor exact("a,,b,");   // a field read exactly stays empty
+    EXPECT_EQ(exact.Exact(), "a");
+    EXPECT_EQ(exact.Exact(), "");
+    EXPECT_EQ(exact.Exact(), "b");
+    EXPECT_EQ(exact.Exact(), "");
+}
+
+// The fabric of a range without fabric colours is white with no number or
+// name; it reads back so, not with its colour value as number and name.
+TEST(TextProjectFile, FabricWithoutNumberOrNameReadsBackEmpty)
+{
+    TextProjectSettings s;
+    s.SelectedFabric.Number.clear();
+    s.SelectedFabric.Name.clear();
+    s.SelectedFabric.Colour = 0xFFFFFF;
+    const TextProjectFile f = Read(TextProjectLines(s, EditorLists{}, ""));
+    ASSERT_TRUE(f.Fabric);
+    EXPECT_EQ(f.Fabric->Number, "");
+    EXPECT_EQ(f.Fabric->Name, "");
+    EXPECT_EQ(f.Fabric->Colour, 0xFFFFFF);
 }
 
 TEST(TextProjectWriter, PlainChartHasTheFifteenChartLines)

@@ -1,9 +1,11 @@
-// Every test program starts the application object headless, pins the
-// decimal separator and refuses any dialog a test did not script.
+// Every test program starts the application object headless, with no print
+// server, pins the decimal separator and refuses any dialog a test did not
+// script.
 #include "tests/support/ScriptedResponder.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,6 +17,11 @@ class RefusingResponder : public ScriptedResponder {
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // No test reaches a printer of the machine: the CUPS client is sent to a
+    // socket nobody listens on, so the program's own virtual printer stands
+    // in. Only the CUPS test, in its own entry, starts a private server.
+    if (qgetenv("CHART_PRIVATE_CUPS") != "1")
+        qputenv("CUPS_SERVER", QDir::tempPath().toLocal8Bit() + "/chart-tests-no-cups-server");
     platform::Application app(argc, argv);
     platform::InstallFontSubstitutes();
     platform::SetDecimalSeparator('.');

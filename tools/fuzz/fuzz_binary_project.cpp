@@ -1,15 +1,33 @@
-// The binary project file, whole and for its chart picture alone.
-#include "tools/fuzz/FuzzInput.h"
-#include "platform/Bitmap.h"
+// The binary project file as Open Project File reads it: its chart picture
+// alone (the open dialogue's preview), then the whole file taken by the
+// window, whose symbol strip and pages follow; then saved, read and saved
+// again, which must give the same file.
+#include "tools/fuzz/FuzzWindow.h"
+#include "platform/Ansi.h"
 #include "project/BinaryProjectReader.h"
+#include "threads/ThreadCatalogue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzz::WriteInput(data, size, ".bsb");
-    BinaryProject project;
-    std::string problem;
-    ReadBinaryProjectFile(path, project, problem);
     platform::Bitmap picture;
     ReadBinaryProjectChartPicture(path, picture);
+
+    TPlanForm& window = fuzz::Window();
+    // A file's unknown range is added for the run: each input starts from the installation's.
+    window.Catalogue.RangeFiles = ThreadCatalogue::SuppliedRangeFiles();
+    window.ChartModified = window.ProjectModified = false;
+    if (!window.ReadBinaryProject(platform::ToAnsi(path)))
+        return 0;
+    const std::string again = platform::ToAnsi(fuzz::Folder() + "/again.bsb");
+    if (!window.WriteBinaryProject(again))
+        fuzz::Fail("the project read could not be saved again");
+    const QByteArray written = fuzz::FileBytes(platform::FromAnsi(again));
+    if (!window.ReadBinaryProject(again))
+        fuzz::Fail("the program refuses the project it saved");
+    if (!window.WriteBinaryProject(again))
+        fuzz::Fail("the project read could not be saved again");
+    fuzz::ExpectSame(written, fuzz::FileBytes(platform::FromAnsi(again)),
+                     "the project saved, read and saved again changed");
     return 0;
 }

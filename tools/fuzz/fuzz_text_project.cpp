@@ -1,30 +1,44 @@
-// The text project file: its lines, then the parts applied to the chart
-// model (symbol lines, back-stitch threads).
-#include "tools/fuzz/FuzzInput.h"
-#include "platform/TextLines.h"
-#include "project/TextProjectApply.h"
-#include "project/TextProjectReader.h"
-#include "symbols/SymbolMapFile.h"
-#include "threads/FlossRangeFile.h"
-#include <stdexcept>
+// The text project file as Open Chart Image reads it beside its chart
+// picture: applied to the chart, whose key, symbol strip and pages follow;
+// then saved, opened again and saved again, which must give the same file.
+#include "tools/fuzz/FuzzWindow.h"
+#include "platform/Ansi.h"
+
+namespace {
+
+// Opens the chart picture `name`.bmp with its project `name`.bs as Open Chart
+// Image does; true when the project was taken.
+bool OpenProject(TPlanForm& window, const QString& name)
+{
+    window.ChartModified = window.ProjectModified = false;
+    window.setWindowTitle(QString());
+    window.OpenDialog1FileName = fuzz::Folder() + "/" + name + ".bs";
+    window.OpenChartImage();
+    return window.windowTitle() == name + ".bmp";
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = fuzz::WriteInput(data, size, ".bs");
-    try {
-        platform::TextLines text;
-        text.LoadFromFile(path);
-        TextProjectFile file = ReadTextProjectLines(text.Lines);
-        std::vector<symboltoglyphxref> map = DefaultSymbolMap(SymbolMapLength(602));
-        int32_t count = 602;
-        bool own = false;
-        for (const SymbolLine& line : file.Symbols)
-            ApplySymbolLine(line, map, count, own);
-        std::vector<DMCColourData> used;
-        const std::vector<DMCColourData> range = {ReadThreadLine("310,Black,0,0,0,0,")};
-        for (BackStitchData& stitch : file.BackStitches)
-            AssignBackStitchThread(stitch, used, range);
-    } catch (const std::runtime_error&) {
-    }
+    TPlanForm& window = fuzz::Window();
+    static const bool picture = [&window] {
+        fuzz::SampleChart(window).SaveToFile(fuzz::Folder() + "/input.bmp");
+        return true;
+    }();
+    (void)picture;
+    fuzz::WriteInput(data, size, ".bs");
+    if (!OpenProject(window, "input"))
+        return 0;
+
+    const QString again = fuzz::Folder() + "/again";
+    window.SaveChartProject(platform::ToAnsi(again + ".bmp"));
+    const QByteArray written = fuzz::FileBytes(again + ".bs");
+    if (written.isEmpty())
+        fuzz::Fail("the project read was not saved again");
+    if (!OpenProject(window, "again"))
+        fuzz::Fail("the program refuses the project it saved");
+    window.SaveChartProject(platform::ToAnsi(again + ".bmp"));
+    fuzz::ExpectSame(written, fuzz::FileBytes(again + ".bs"), "the project saved, read and saved again changed");
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "project/TextProjectWriter.h"
 #include "symbols/SymbolMapFile.h"
 #include "tests/project/ProjectFixtures.h"
+#include "tests/support/TestMetafile.h"
 #include "threads/BlendFile.h"
 #include "threads/FabricFile.h"
 #include "threads/FlossRangeFile.h"
@@ -81,6 +82,17 @@ QByteArray metafile()
     put32(b, 16);
     put32(b, 20);
     return b;
+}
+
+// A 2 x 1 GIF (Qt writes none): blue, then its transparent colour.
+QByteArray gif()
+{
+    return QByteArray("GIF89a\x02\0\x01\0\x80\0\0"
+                      "\0\0\xff\0\0\0"
+                      "\x21\xf9\x04\x01\0\0\x01\0"
+                      "\x2c\0\0\0\0\x02\0\x01\0\0"
+                      "\x02\x02\x44\x0a\0\x3b",
+                      43);
 }
 
 QByteArray encoded(const platform::Bitmap& picture, const char* format)
@@ -173,6 +185,15 @@ int main(int argc, char** argv)
     writePicture("photo.png", 1, encoded(picture, "PNG"));
     writePicture("photo.jpg", 2, encoded(picture, "JPEG"));
     writePicture("drawing.emf", 5, metafile());
+    writePicture("photo.gif", 4, gif());
+    const QString wmfPath = seed("picture", "raw.wmf");
+    WriteTestMetafile(wmfPath);
+    QFile wmf(wmfPath);
+    wmf.open(QIODevice::ReadOnly);
+    const QByteArray windowsMetafile = wmf.readAll();
+    wmf.close();
+    QFile::remove(wmfPath);
+    writePicture("drawing.wmf", 6, windowsMetafile);
 
     // The open dialogue's previews of the files above: extension byte, then the file.
     const std::pair<const char*, char> previews[] = {
@@ -185,5 +206,13 @@ int main(int argc, char** argv)
         file.open(QIODevice::ReadOnly);
         writeBytes(seed("file_preview", QFileInfo(name).fileName()), QByteArray(1, extension) + file.readAll());
     }
+    // Every kind of picture the dialogue previews.
+    const std::pair<const char*, QByteArray> pictures[] = {
+        {"chart.bmp", QByteArray::fromStdString(picture.BmpBytes())},        {"photo.png", encoded(picture, "PNG")},
+        {"drawing.emf", metafile()},              {"photo.jpg", encoded(picture, "JPEG")},
+        {"photo.gif", gif()},   {"drawing.wmf", windowsMetafile},
+    };
+    for (size_t i = 0; i < std::size(pictures); ++i)
+        writeBytes(seed("file_preview", pictures[i].first), QByteArray(1, char(4 + i)) + pictures[i].second);
     return 0;
 }

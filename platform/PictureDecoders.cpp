@@ -1,0 +1,678 @@
+#include "platform/PictureDecoders.h"
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <algorithm>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <png.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The largest metadata chunk (text, colour profile) a PNG may hold.
+constexpr png_alloc_size_t kPngChunkLimit = 32u << 20;
+// Besides its rows, libpng holds its own structures and the inflater's window.
+constexpr size_t kPngOverhead = 4u << 20;
+// A band of BMP rows decoded at once holds about this many pixels.
+constexpr int64_t kBmpBandPixels = 2 << 20;
+
+QRgb over(QRgb argb, QRgb background)
+{
+    const uint a = qAlpha(argb);
+    if (a == 255)
+        return argb;
+    if (a == 0)
+        return background | 0xFF000000u;
+    const auto mix = [a](uint s, uint b) { return (s * a + b * (255 - a) + 127) / 255; };
+    return qRgb(int(mix(qRed(argb), qRed(background))), int(mix(qGreen(argb), qGreen(background))),
+                int(mix(qBlue(argb), qBlue(background))));
+}
+
+QImage newImage(QSize size, QRgb background)
+{
+    QImage image(size, QImage::Format_RGB32);
+    if (!image.isNull())
+        image.fill(background | 0xFF000000u);
+    return image;
+}
+
+// ---- PNG
+
+// libpng's allocations, counted and held to a limit.
+struct PngBudget {
+    size_t Used = 0, Peak = 0, Limit = 0;
+};
+
+constexpr size_t kBlockHeader = alignof(std::max_align_t);
+
+png_voidp budgetMalloc(png_structp png, png_alloc_size_t size)
+{
+    auto* budget = static_cast<PngBudget*>(png_get_mem_ptr(png));
+    if (size > budget->Limit || budget->Used > budget->Limit - size)
+        return nullptr;
+    auto* block = static_cast<char*>(std::malloc(size + kBlockHeader));
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &size, sizeof size);
+    budget->Used += size;
+    budget->Peak = std::max(budget->Peak, budget->Used);
+    return block + kBlockHeader;
+}
+
+void budgetFree(png_structp png, png_voidp pointer)
+{
+    if (!pointer)
+        return;
+    auto* budget = static_cast<PngBudget*>(png_get_mem_ptr(png));
+    char* block = static_cast<char*>(pointer) - kBlockHeader;
+    png_alloc_size_t size = 0;
+    std::memcpy(&size, block, sizeof size);
+    budget->Used -= size;
+    std::free(block);
+}
+
+// What the decoding steps share; they run under libpng's long jump and keep
+// their state here, not in locals.
+struct PngRead {
+    QFile* File = nullptr;
+    PngBudget Budget;
+    png_structp Png = nullptr;
+    png_infop Info = nullptr;
+    char Message[160] = "";
+    png_uint_32 Width = 0, Height = 0;
+    int Interlace = PNG_INTERLACE_NONE;
+    int Passes = 1;
+    png_bytep Row = nullptr;            // one decoded row, BGRA
+    png_bytepp Rows = nullptr;          // every row, for an interlaced picture
+    uint32_t RowsRead = 0;
+};
+
+void pngReadData(png_structp png, png_bytep data, size_t length)
+{
+    auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (read->File->read(reinterpret_cast<char*>(data), qint64(length)) != qint64(length))
+        png_error(png, "the file ends before the picture does");
+}
+
+void pngError(png_structp png, png_const_charp message)
+{
+    auto* read = static_cast<PngRead*>(png_get_error_ptr(png));
+    std::snprintf(read->Message, sizeof read->Message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+bool pngReadHeader(PngRead* r)
+{
+    if (setjmp(png_jmpbuf(r->Png)))
+        return false;
+    png_set_chunk_malloc_max(r->Png, kPngChunkLimit);
+    png_set_chunk_cache_max(r->Png, 1000);
+    png_set_crc_action(r->Png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
+    png_read_info(r->Png, r->Info);
+    int depth = 0, colour = 0;
+    png_get_IHDR(r->Png, r->Info, &r->Width, &r->Height, &depth, &colour, &r->Interlace, nullptr, nullptr);
+    // Every kind of pixel becomes 8-bit blue, green, red and alpha: QRgb in memory.
+    png_set_expand(r->Png);
+    png_set_scale_16(r->Png);
+    png_set_gray_to_rgb(r->Png);
+    png_set_bgr(r->Png);
+    png_set_filler(r->Png, 0xFF, PNG_FILLER_AFTER);
+    r->Passes = png_set_interlace_handling(r->Png);
+    png_read_update_info(r->Png, r->Info);
+    return true;
+}
+
+bool pngAllocateRow(PngRead* r)
+{
+    if (setjmp(png_jmpbuf(r->Png)))
+        return false;
+    r->Row = static_cast<png_bytep>(png_malloc(r->Png, png_get_rowbytes(r->Png, r->Info)));
+    return true;
+}
+
+// Reads the rows in order, handing each to `take`; stops at the first
+// damage, or when `take` refuses a row, with the rows read so far counted.
+template <class Take>
+bool pngReadRows(PngRead* r, Take* take)
+{
+    if (setjmp(png_jmpbuf(r->Png)))
+        return false;
+    for (; r->RowsRead < r->Height; ++r->RowsRead) {
+        png_read_row(r->Png, r->Row, nullptr);
+        if (!(*take)(int(r->RowsRead), reinterpret_cast<const QRgb*>(r->Row)))
+            return false;
+    }
+    return true;
+}
+
+// Reads every pass of an interlaced picture into `r->Rows`.
+bool pngReadPasses(PngRead* r)
+{
+    if (setjmp(png_jmpbuf(r->Png)))
+        return false;
+    for (int pass = 0; pass < r->Passes; ++pass)
+        for (png_uint_32 y = 0; y < r->Height; ++y)
+            png_read_row(r->Png, r->Rows[y], nullptr);
+    r->RowsRead = r->Height;
+    return true;
+}
+
+// ---- BMP
+
+uint32_t u32(const uchar* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void putU32(QByteArray& b, int at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+QByteArray PictureContentKind(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray head = file.read(8);
+    if (head.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (head.startsWith("BM"))
+        return "bmp";
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
+        return "gif";
+    if (head.startsWith("\xFF\xD8\xFF"))
+        return "jpeg";
+    return QByteArray();
+}
+
+QImage FlattenOver(QImage image, QRgb background)
+{
+    if (image.isNull())
+        return QImage();
+    if (!image.hasAlphaChannel()) {
+        image = image.convertToFormat(QImage::Format_RGB32);
+    } else {
+        if (image.format() != QImage::Format_ARGB32)
+            image = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                row[x] = over(row[x], background);
+        }
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+    }
+    return image;
+}
+
+QSize PngFileSize(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QSize();
+    const QByteArray head = file.read(24);
+    if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return QSize();
+    const auto be = [&head](int at) {
+        return uint32_t(uchar(head[at])) << 24 | uint32_t(uchar(head[at + 1])) << 16 |
+               uint32_t(uchar(head[at + 2])) << 8 | uint32_t(uchar(head[at + 3]));
+    };
+    const uint32_t w = be(16), h = be(20);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+        return QSize();
+    return QSize(int(w), int(h));
+}
+
+DecodedPicture DecodePng(const QString& path, QRgb background, QSize reducedTo, int64_t largestPixels)
+{
+    DecodedPicture out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        out.Problem = "it cannot be opened";
+        return out;
+    }
+    out.Declared = PngFileSize(path);
+    if (!out.Declared.isValid()) {
+        out.Problem = "it holds no PNG header";
+        return out;
+    }
+    if (int64_t(out.Declared.width()) * out.Declared.height() > largestPixels)
+        return out;
+
+    PngRead r;
+    r.File = &file;
+    // A row of the widest pixels (16-bit, with alpha) three times over, the
+    // largest chunk and libpng's own structures.
+    r.Budget.Limit = size_t(out.Declared.width()) * 8 * 3 + kPngChunkLimit + kPngOverhead;
+    r.Png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &r, pngError, pngWarning, &r.Budget, budgetMalloc,
+                                     budgetFree);
+    if (!r.Png) {
+        out.Problem = "the decoder could not start";
+        return out;
+    }
+    r.Info = png_create_info_struct(r.Png);
+    png_set_read_fn(r.Png, &r, pngReadData);
+    const bool reduced = reducedTo.isValid() && !reducedTo.isEmpty();
+    QImage image;
+    bool whole = false;
+    if (r.Info && pngReadHeader(&r) && pngAllocateRow(&r)) {
+        const QSize natural(int(r.Width), int(r.Height));
+        const QSize size = reduced ? reducedTo : natural;
+        if (r.Interlace == PNG_INTERLACE_NONE) {
+            std::vector<int> sourceColumn(size_t(size.width()));
+            for (int x = 0; x < size.width(); ++x)
+                sourceColumn[size_t(x)] = NearestSource(x, size.width(), natural.width());
+            int target = 0;
+            // The picture is made when its first row has been read: a file
+            // broken before that costs nothing.
+            auto take = [&](int y, const QRgb* row) {
+                if (image.isNull() && (image = newImage(size, background)).isNull())
+                    return false;
+                while (target < size.height() && NearestSource(target, size.height(), natural.height()) == y) {
+                    QRgb* to = reinterpret_cast<QRgb*>(image.scanLine(target++));
+                    for (int x = 0; x < size.width(); ++x)
+                        to[x] = over(row[sourceColumn[size_t(x)]], background);
+                }
+                return true;
+            };
+            whole = pngReadRows(&r, &take) && !image.isNull();
+        } else {
+            // Each pass adds pixels to every row: the whole picture is read,
+            // then laid over the background and, when wanted, shrunk.
+            QImage passes(natural, QImage::Format_ARGB32);
+            if (!passes.isNull()) {
+                passes.fill(0);
+                std::vector<png_bytep> rows(r.Height);
+                for (png_uint_32 y = 0; y < r.Height; ++y)
+                    rows[y] = passes.scanLine(int(y));
+                r.Rows = rows.data();
+                whole = pngReadPasses(&r);
+                r.RowsRead = whole ? r.Height : 1;   // a pass broken off leaves something of every row
+                r.Rows = nullptr;
+                passes = FlattenOver(std::move(passes), background);
+                if (!reduced) {
+                    image = std::move(passes);
+                } else if (!(image = newImage(size, background)).isNull()) {
+                    for (int y = 0; y < size.height(); ++y) {
+                        const QRgb* from = reinterpret_cast<const QRgb*>(
+                            passes.constScanLine(NearestSource(y, size.height(), natural.height())));
+                        QRgb* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+                        for (int x = 0; x < size.width(); ++x)
+                            to[x] = from[NearestSource(x, size.width(), natural.width())];
+                    }
+                }
+            }
+        }
+        if (image.isNull() && r.Message[0] == '\0')
+            std::snprintf(r.Message, sizeof r.Message, "there is not enough memory for it");
+    }
+    if (r.Row)
+        png_free(r.Png, r.Row);
+    out.DecoderPeakBytes = r.Budget.Peak;
+    png_destroy_read_struct(&r.Png, r.Info ? &r.Info : nullptr, nullptr);
+    if (whole) {
+        out.Image = std::move(image);
+    } else if (!image.isNull() && r.RowsRead > 0) {
+        out.Image = std::move(image);
+        out.Incomplete = true;
+    } else {
+        out.Problem = QString::fromLocal8Bit(r.Message);
+    }
+    return out;
+}
+
+std::optional<DecodedPicture> DecodeBmpInBands(const QString& path, QRgb background, QSize reducedTo,
+                                               int64_t largestPixels)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray header = file.read(14 + 40);
+    if (header.size() < 14 + 40 || !header.startsWith("BM"))
+        return std::nullopt;
+    const auto* h = reinterpret_cast<const uchar*>(header.constData());
+    const uint32_t dataOffset = u32(h + 10), infoSize = u32(h + 14), compression = u32(h + 30);
+    const int32_t width = int32_t(u32(h + 18)), rawHeight = int32_t(u32(h + 22));
+    const int bitCount = h[28] | h[29] << 8;
+    const bool knownDepth = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
+                            bitCount == 32;
+    // The header and its colour table or masks, which every band repeats.
+    if (infoSize < 40 || infoSize > 124 || dataOffset < 14 + infoSize || dataOffset > (1u << 16) || !knownDepth ||
+        (compression != 0 && compression != 3) || width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN)
+        return std::nullopt;
+    const bool topDown = rawHeight < 0;
+    const int height = topDown ? -rawHeight : rawHeight;
+    DecodedPicture out;
+    out.Declared = QSize(width, height);
+    if (int64_t(width) * height > largestPixels)
+        return out;
+    file.seek(0);
+    header = file.read(dataOffset);
+    if (header.size() != qsizetype(dataOffset))
+        return std::nullopt;
+    const qint64 stride = ((int64_t(width) * bitCount + 31) / 32) * 4;
+    // The rows the file holds, counted from its first.
+    const int rowsInFile = int(std::min<int64_t>(height, std::max<int64_t>(0, file.size() - dataOffset) / stride));
+    out.Incomplete = rowsInFile < height;
+    if (rowsInFile == 0) {
+        out.Problem = "it holds no rows of pixels";
+        return out;
+    }
+    const bool reduced = reducedTo.isValid() && !reducedTo.isEmpty();
+    const QSize size = reduced ? reducedTo : out.Declared;
+    QImage image = newImage(size, background);
+    if (image.isNull()) {
+        out.Problem = "there is not enough memory for it";
+        return out;
+    }
+
+    // Rows [first, first + count) of the picture, top first, as a small BMP of their own.
+    const auto band = [&](int first, int count) -> QImage {
+        // The file's rows for them: a bottom-up file holds the last row first.
+        const int fileRow = topDown ? first : height - first - count;
+        QByteArray bytes = header;
+        putU32(bytes, 2, uint32_t(dataOffset + stride * count));
+        putU32(bytes, 22, uint32_t(topDown ? -count : count));
+        putU32(bytes, 34, uint32_t(stride * count));
+        file.seek(dataOffset + qint64(fileRow) * stride);
+        bytes += file.read(stride * count);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "bmp");
+        reader.setAllocationLimit(int((int64_t(width) * count * 4) >> 20) + 2);
+        return FlattenOver(reader.read(), background);
+    };
+    // Picture rows present: the first rows of the file.
+    const auto present = [&](int y) { return topDown ? y < rowsInFile : y >= height - rowsInFile; };
+    size_t peak = 0;
+    if (reduced) {
+        std::vector<int> sourceColumn(size_t(size.width()));
+        for (int x = 0; x < size.width(); ++x)
+            sourceColumn[size_t(x)] = NearestSource(x, size.width(), width);
+        for (int y = 0; y < size.height(); ++y) {
+            const int source = NearestSource(y, size.height(), height);
+            if (!present(source))
+                continue;
+            const QImage row = band(source, 1);
+            if (row.isNull())
+                return std::nullopt;
+            peak = std::max(peak, size_t(row.sizeInBytes()) + size_t(stride));
+            const QRgb* from = reinterpret_cast<const QRgb*>(row.constScanLine(0));
+            QRgb* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                to[x] = from[sourceColumn[size_t(x)]];
+        }
+    } else {
+        const int bandRows = int(std::max<int64_t>(1, kBmpBandPixels / width));
+        for (int first = 0; first < height; first += bandRows) {
+            const int count = std::min(bandRows, height - first);
+            int from = first, to = first + count;
+            while (from < to && !present(from))
+                ++from;
+            while (to > from && !present(to - 1))
+                --to;
+            if (from == to)
+                continue;
+            const QImage rows = band(from, to - from);
+            if (rows.isNull() || rows.width() != width)
+                return std::nullopt;
+            peak = std::max(peak, size_t(rows.sizeInBytes()) + size_t(stride) * size_t(to - from));
+            for (int y = from; y < to; ++y)
+                std::memcpy(image.scanLine(y), rows.constScanLine(y - from), size_t(width) * sizeof(QRgb));
+        }
+    }
+    out.Image = std::move(image);
+    out.DecoderPeakBytes = peak;
+    return out;
+}
+
+std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QSize reducedTo, int64_t largestPixels)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 size = file.size();
+    const uchar* d = size >= 13 ? file.map(0, size) : nullptr;
+    if (!d || std::memcmp(d, "GIF8", 4) != 0)
+        return std::nullopt;
+    const auto u16 = [d](qint64 at) { return int(d[at] | d[at + 1] << 8); };
+    const int screenWidth = u16(6), screenHeight = u16(8);
+    if (screenWidth == 0 || screenHeight == 0)
+        return std::nullopt;
+    DecodedPicture out;
+    out.Declared = QSize(screenWidth, screenHeight);
+    if (int64_t(screenWidth) * screenHeight > largestPixels)
+        return out;
+    const auto tableBytes = [](uchar flags) { return flags & 0x80 ? qint64(3) << ((flags & 7) + 1) : 0; };
+    const uchar* globalTable = d + 13;
+    qint64 globalCount = tableBytes(d[10]) / 3;
+    qint64 pos = 13 + globalCount * 3;
+    int transparent = -1;
+    // The blocks before the first picture: extensions, of which the graphic
+    // control gives the transparent colour.
+    while (pos + 1 < size && d[pos] == 0x21) {
+        const uchar label = d[pos + 1];
+        pos += 2;
+        if (label == 0xF9 && pos + 5 <= size && d[pos] == 4 && (d[pos + 1] & 1))
+            transparent = d[pos + 4];
+        while (pos < size && d[pos] != 0)
+            pos += 1 + d[pos];
+        ++pos;
+    }
+    if (pos + 10 > size || d[pos] != 0x2C)
+        return std::nullopt;
+    const int left = u16(pos + 1), top = u16(pos + 3), width = u16(pos + 5), height = u16(pos + 7);
+    const uchar flags = d[pos + 9];
+    pos += 10;
+    const uchar* table = globalTable;
+    qint64 colours = globalCount;
+    if (flags & 0x80) {
+        table = d + pos;
+        colours = tableBytes(flags) / 3;
+        pos += colours * 3;
+    }
+    if (pos >= size || width == 0 || height == 0)
+        return std::nullopt;
+    const int minimumCodeSize = d[pos++];
+    if (minimumCodeSize < 2 || minimumCodeSize > 11)
+        return std::nullopt;
+
+    const QSize target = reducedTo.isValid() && !reducedTo.isEmpty() ? reducedTo : out.Declared;
+    // The picture is made with its first row: a file broken before that costs nothing.
+    QImage image;
+    bool noMemory = false;
+    const int tw = target.width(), th = target.height();
+    // The target rows each screen row gives: a run, as the nearest source rises with the target.
+    std::vector<int> firstTarget(size_t(screenHeight) + 1, th);
+    for (int y = th - 1; y >= 0; --y)
+        firstTarget[size_t(NearestSource(y, th, screenHeight))] = y;
+    std::vector<int> sourceColumn(static_cast<size_t>(tw));
+    for (int x = 0; x < tw; ++x)
+        sourceColumn[size_t(x)] = NearestSource(x, tw, screenWidth);
+    std::vector<uchar> row(static_cast<size_t>(width));
+    const auto emitRow = [&](int frameRow) {
+        if (image.isNull() && (image = newImage(target, background)).isNull()) {
+            noMemory = true;
+            return;
+        }
+        const int screenRow = top + frameRow;
+        if (screenRow >= screenHeight)
+            return;
+        for (int y = firstTarget[size_t(screenRow)]; y < th && NearestSource(y, th, screenHeight) == screenRow; ++y) {
+            QRgb* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < tw; ++x) {
+                const int column = sourceColumn[size_t(x)] - left;
+                if (column < 0 || column >= width)
+                    continue;
+                const int index = row[size_t(column)];
+                to[x] = index == transparent ? (background | 0xFF000000u)
+                        : index < colours    ? qRgb(table[index * 3], table[index * 3 + 1], table[index * 3 + 2])
+                                             : qRgb(0, 0, 0);
+            }
+        }
+    };
+
+    // The picture's data: sub-blocks of codes, least significant bit first.
+    qint64 blockEnd = pos;
+    uint32_t bits = 0;
+    int bitCount = 0;
+    const auto nextByte = [&](uchar& byte) {
+        if (pos >= blockEnd) {
+            if (blockEnd >= size || d[blockEnd] == 0)
+                return false;
+            pos = blockEnd + 1;
+            blockEnd = pos + d[blockEnd];
+            if (blockEnd > size)
+                blockEnd = size;
+            if (pos >= blockEnd)
+                return false;
+        }
+        byte = d[pos++];
+        return true;
+    };
+    const int clear = 1 << minimumCodeSize, end = clear + 1;
+    int codeSize = minimumCodeSize + 1, next = clear + 2, previous = -1, first = 0;
+    std::vector<uint16_t> prefix(4096);
+    std::vector<uchar> suffix(4096), stack;
+    stack.reserve(4097);
+    for (int i = 0; i < clear; ++i)
+        suffix[size_t(i)] = uchar(i);
+    static const int passStart[] = {0, 4, 2, 1}, passStep[] = {8, 8, 4, 2};
+    const bool interlaced = flags & 0x40;
+    int pass = 0, frameRow = 0, rowsDone = 0, column = 0;
+    bool done = false;
+    while (!done) {
+        while (bitCount < codeSize) {
+            uchar byte = 0;
+            if (!nextByte(byte)) {
+                done = true;
+                break;
+            }
+            bits |= uint32_t(byte) << bitCount;
+            bitCount += 8;
+        }
+        if (done)
+            break;
+        int code = int(bits & ((1u << codeSize) - 1));
+        bits >>= codeSize;
+        bitCount -= codeSize;
+        if (code == clear) {
+            codeSize = minimumCodeSize + 1;
+            next = clear + 2;
+            previous = -1;
+            continue;
+        }
+        if (code == end)
+            break;
+        stack.clear();
+        const int read = code;
+        if (previous == -1) {
+            if (code > clear)
+                break;
+            stack.push_back(uchar(code));
+            first = code;
+        } else {
+            if (code > next || (code == next && next >= 4096))
+                break;
+            if (code == next) {
+                stack.push_back(uchar(first));
+                code = previous;
+            }
+            while (code > clear && stack.size() < 4097) {
+                stack.push_back(suffix[size_t(code)]);
+                code = prefix[size_t(code)];
+            }
+            if (code >= clear)
+                break;
+            first = code;
+            stack.push_back(uchar(first));
+            if (next < 4096) {
+                prefix[size_t(next)] = uint16_t(previous);
+                suffix[size_t(next)] = uchar(first);
+                ++next;
+                if (next == (1 << codeSize) && codeSize < 12)
+                    ++codeSize;
+            }
+        }
+        previous = read;
+        for (auto it = stack.rbegin(); it != stack.rend() && !done; ++it) {
+            row[size_t(column++)] = *it;
+            if (column < width)
+                continue;
+            column = 0;
+            emitRow(frameRow);
+            if (noMemory || ++rowsDone == height) {
+                done = true;
+                break;
+            }
+            if (!interlaced) {
+                ++frameRow;
+            } else {
+                frameRow += passStep[pass];
+                while (frameRow >= height && pass < 3)
+                    frameRow = passStart[++pass];
+            }
+        }
+    }
+    out.Incomplete = rowsDone < height;
+    if (rowsDone == 0 || image.isNull()) {
+        out.Problem = image.isNull() && noMemory ? "there is not enough memory for it" : "it holds no rows of pixels";
+        return out;
+    }
+    out.Image = std::move(image);
+    out.DecoderPeakBytes = row.size() + stack.capacity() + 4096 * 3 + (sourceColumn.size() + firstTarget.size()) * 4;
+    return out;
+}
+
+bool JpegFileComplete(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const qint64 size = file.size();
+    const uchar* d = file.map(0, size);
+    if (!d || size < 4)
+        return true;
+    qint64 pos = 2;
+    while (pos + 1 < size) {
+        if (d[pos] != 0xFF) {   // damaged between segments: the decoder looks for the next marker too
+            ++pos;
+            continue;
+        }
+        const uchar marker = d[pos + 1];
+        if (marker == 0xFF) {   // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0xD9)
+            return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x00) {
+            pos += 2;
+            continue;
+        }
+        if (pos + 4 > size)
+            return false;
+        pos += 2 + (qint64(d[pos + 2]) << 8 | d[pos + 3]);
+        if (marker == 0xDA) {
+            // The scan's coded data runs to the next marker that is neither a
+            // stuffed zero nor a restart.
+            while (pos + 1 < size && !(d[pos] == 0xFF && d[pos + 1] != 0 && d[pos + 1] != 0xFF &&
+                                       !(d[pos + 1] >= 0xD0 && d[pos + 1] <= 0xD7)))
+                ++pos;
+        }
+    }
+    return false;
+}
+
+} // namespace platform

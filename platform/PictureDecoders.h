@@ -1,0 +1,69 @@
+#pragma once
+// The decoders of raster picture files whose memory the program bounds
+// itself, each straight to the size wanted: PNG row by row through libpng,
+// uncompressed BMP in bands of rows, a GIF's first picture as it is
+// unpacked; and the test that tells whether a JPEG file holds its whole
+// picture. Bitmap::LoadFromFile uses them.
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <cstddef>
+#include <optional>
+
+namespace platform {
+
+// A picture decoded from a file.
+struct DecodedPicture {
+    QImage Image;              // RGB32, transparent parts over the background; null when nothing was read
+    QSize Declared;            // the size the file's header declares
+    bool Incomplete = false;   // the file ended, or its data broke off, before the whole picture
+    QString Problem;           // why nothing was read (Image null), when the file is at fault
+    size_t DecoderPeakBytes = 0;   // the most the decoder held at once besides the picture itself
+};
+
+// The raster format the file's first bytes announce: "png", "bmp", "gif",
+// "jpeg", or empty for any other content.
+QByteArray PictureContentKind(const QString& path);
+
+// The size a PNG file declares, from its header. Throws nothing: an invalid
+// size when the header cannot be read.
+QSize PngFileSize(const QString& path);
+
+// Decodes a PNG file row by row at its own size or, when `reducedTo` is
+// given, straight to that size, each pixel the one nearest its place (the
+// colours stay exact). The decoder's own allocations are held to what a row
+// of the declared size needs and a bounded metadata chunk; a larger chunk
+// refuses the file. A picture of more than `largestPixels` is not decoded
+// (Image null, Problem empty, Declared set).
+DecodedPicture DecodePng(const QString& path, QRgb background, QSize reducedTo, int64_t largestPixels);
+
+// Decodes an uncompressed BMP file (BI_RGB or BI_BITFIELDS, Windows header)
+// in bands of rows, at its own size or straight to `reducedTo`; rows the file
+// lacks are the background. Nothing (no value) for other BMP files, which
+// the whole-picture decoder reads.
+std::optional<DecodedPicture> DecodeBmpInBands(const QString& path, QRgb background, QSize reducedTo,
+                                               int64_t largestPixels);
+
+// Decodes the first picture of a GIF file on its logical screen, a row at a
+// time as its data is unpacked, at its own size or straight to `reducedTo`,
+// each pixel the nearest; the screen outside the picture, its transparent
+// colour and rows the file lacks are the background. Nothing (no value) for
+// a file this decoder does not take, which the whole-picture decoder reads.
+std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QSize reducedTo, int64_t largestPixels);
+
+// Whether a JPEG file's data reaches its end-of-picture marker.
+bool JpegFileComplete(const QString& path);
+
+// Lays a decoded picture over a plain background, in place where its format
+// allows: RGB32.
+QImage FlattenOver(QImage image, QRgb background);
+
+// The source row or column whose centre lies nearest that of `target` of
+// `targetCount`, in `sourceCount`.
+inline int NearestSource(int target, int targetCount, int sourceCount)
+{
+    return int((int64_t(2 * target + 1) * sourceCount) / (2 * int64_t(targetCount)));
+}
+
+} // namespace platform
