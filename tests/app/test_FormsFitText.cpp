@@ -348,8 +348,8 @@ const QHash<QString, Longest> longestStates = {
     {"Convert Picture to Thread Colours",
      [](QWidget& window) {
          auto& dialog = dynamic_cast<TThreadConversionForm&>(window);
-         dialog.Label2->setText("Possible numbers of Colours  " + QString::number(256 * 256 * 256));
-         dialog.Label3->setText("Actual # of Blend Colours   90000, from 9999 thread colours");
+         dialog.PossibleColoursLabel->setText("Possible numbers of Colours  " + QString::number(256 * 256 * 256));
+         dialog.ActualColoursLabel->setText("Actual # of Blend Colours   90000, from 9999 thread colours");
      }},
     // The picker names the colour under the mouse: the mouse ends over the name of most lines.
     {"Select Background",
