@@ -355,18 +355,18 @@ const QHash<QString, Longest> longestStates = {
     {"Select Background",
      [](QWidget& window) {
          auto& picker = dynamic_cast<TBackgroundColourForm&>(window);
-         QLabel& name = *picker.Label1;
+         QLabel& name = *picker.ColourNameLabel;
          QPointF tallest;
          int lines = 0;
          for (size_t i = 0; i < picker.Colours.size(); ++i) {
              const QPointF at(10 * (i % 15) + 5, 10 * (i / 15) + 5);
-             MoveMouse(*picker.Image1, at);
+             MoveMouse(*picker.SwatchPicture, at);
              if (name.heightForWidth(name.width()) > lines) {
                  lines = name.heightForWidth(name.width());
                  tallest = at;
              }
          }
-         MoveMouse(*picker.Image1, tallest);
+         MoveMouse(*picker.SwatchPicture, tallest);
      }},
 };
 
