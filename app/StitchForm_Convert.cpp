@@ -186,7 +186,7 @@ void TPlanForm::ColourReduction1Click()
 
     if (OriginalPicture.Empty())
         OriginalPicture = ChartPicture();
-    dialog.Image1->Picture = OriginalPicture;
+    dialog.OriginalPicture->Picture = OriginalPicture;
     dialog.BackStitchWidth = W;
     dialog.UserSelectsFabricColour = UserSelectsFabricColour;
     dialog.SelectedFabric = Catalogue.SelectedFabric;
@@ -200,7 +200,7 @@ void TPlanForm::ColourReduction1Click()
         if (UserSelectsFabricColour && Catalogue.SelectedFabric.Colour != oldFabric)
             ReplaceColour(OriginalPicture, oldFabric, Catalogue.SelectedFabric.Colour);
 
-        const platform::Bitmap& converted = dialog.Image2->Picture;
+        const platform::Bitmap& converted = dialog.ConvertedPicture->Picture;
         if (!OriginalImage.Loaded && converted.Width() != OriginalPicture.Width()) {
             HighResPicture = OriginalPicture;
             OriginalImage.Loaded = true;

@@ -71,7 +71,7 @@ void settingChange(benchmark::State& state)
     form.Settings.Width = form.Settings.Height = 300;
     form.Settings.AutoUpdate = true;
     form.BlendCheckBox->setChecked(state.range(0) != 0);
-    form.Image1->Picture = photograph(300);
+    form.OriginalPicture->Picture = photograph(300);
     form.SetupConversionDialog();
     int method = 0;
     for (auto _ : state) {

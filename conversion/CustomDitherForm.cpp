@@ -75,9 +75,9 @@ TCustomDitherForm::TCustomDitherForm(QWidget* owner)
     // and Reset rely on: every factor written sets the divisor to their sum.
     for (int i = 0; i < 12; ++i) {
         QLineEdit* edit = edits_[i];
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { Edit0Change(edit); });
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { FactorChange(edit); });
     }
-    connect(edits_[12], &QLineEdit::textChanged, this, [this] { Edit12Change(); });
+    connect(edits_[12], &QLineEdit::textChanged, this, [this] { DivisorChange(); });
     connect(ok, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
     connect(cancel, &QPushButton::clicked, this, &TCustomDitherForm::reject);
     connect(help, &QPushButton::clicked, this, &TCustomDitherForm::HelpButtonClick);
@@ -99,7 +99,7 @@ void TCustomDitherForm::replaceText(QLineEdit* edit, const QString& text)
     edit->setCursorPosition(std::min(caret, static_cast<int>(text.size())));
 }
 
-void TCustomDitherForm::Edit0Change(QLineEdit* sender)
+void TCustomDitherForm::FactorChange(QLineEdit* sender)
 {
     int value = 0;
     if (!wholeNumber(sender->text(), value) || value < 0)
@@ -114,7 +114,7 @@ void TCustomDitherForm::Edit0Change(QLineEdit* sender)
     edits_[12]->setText(sum == 0 ? QStringLiteral("1") : QString::number(sum));
 }
 
-void TCustomDitherForm::Edit12Change()
+void TCustomDitherForm::DivisorChange()
 {
     int value = 0;
     if (!wholeNumber(edits_[12]->text(), value) || value <= 0)

@@ -14,8 +14,8 @@ class TCustomDitherForm : public QDialog {
 public:
     explicit TCustomDitherForm(QWidget* owner = nullptr);
 
-    // Edit0..Edit11: the factors for (x+1,y) (x+2,y), (x-2..x+2, y+1), (x-2..x+2, y+2);
-    // Edit12: the divisor.
+    // Edit(0) .. Edit(11): the factors for (x+1,y) (x+2,y), (x-2..x+2, y+1), (x-2..x+2, y+2);
+    // Edit(12): the divisor.
     QLineEdit* Edit(int index) const { return edits_[index]; }
 
     // Runs the dialog for `values` (twelve factors and the divisor): writes
@@ -24,8 +24,8 @@ public:
     // Returns true after OK; `values` is untouched after Cancel.
     static bool EditCustomDither(std::array<int32_t, 13>& values, QWidget* owner = nullptr);
 
-    void Edit0Change(QLineEdit* sender);
-    void Edit12Change();
+    void FactorChange(QLineEdit* sender);
+    void DivisorChange();
     void ResetButtonClick();
     void HelpButtonClick();
 

@@ -91,8 +91,8 @@ void TThreadConversionForm::CreateControls()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    MainMenu1 = new QMenuBar(this);
-    layout->setMenuBar(MainMenu1);
+    MenuBar = new QMenuBar(this);
+    layout->setMenuBar(MenuBar);
     // The pictures scroll at the left; the settings panel keeps to the right
     // edge beside them, whole whatever the pictures' size or the window's.
     auto* middle = new QHBoxLayout;
@@ -111,47 +111,47 @@ void TThreadConversionForm::CreateControls()
     panelArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panelArea_->installEventFilter(this);
     middle->addWidget(panelArea_);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar = new QStatusBar(this);
+    StatusBar->setSizeGripEnabled(false);
     const int widths[5] = {200, 75, 50, 200, 50};
     for (int i = 0; i < 5; ++i) {
-        StatusPanels[i] = new QLabel(StatusBar1);
+        StatusPanels[i] = new QLabel(StatusBar);
         StatusPanels[i]->setMinimumWidth(widths[i]);
-        StatusBar1->addWidget(StatusPanels[i], i == 4 ? 1 : 0);
+        StatusBar->addWidget(StatusPanels[i], i == 4 ? 1 : 0);
     }
-    layout->addWidget(StatusBar1);
+    layout->addWidget(StatusBar);
 
-    Label1 = Caption(content_, "Original Image", 8, 6);
-    Image1 = new PictureView(content_);
-    Image1->move(8, 24);
-    Image1->OnMouseDown = [this](Qt::MouseButton, int x, int y) { Image1MouseDown(x, y); };
-    Image1->OnMouseMove = [this](int x, int y) { Image1MouseMove(x, y); };
-    Image1->OnMouseUp = [this](Qt::MouseButton, int x, int y) { Image1MouseUp(x, y); };
+    OriginalLabel = Caption(content_, "Original Image", 8, 6);
+    OriginalPicture = new PictureView(content_);
+    OriginalPicture->move(8, 24);
+    OriginalPicture->OnMouseDown = [this](Qt::MouseButton, int x, int y) { OriginalPictureMouseDown(x, y); };
+    OriginalPicture->OnMouseMove = [this](int x, int y) { OriginalPictureMouseMove(x, y); };
+    OriginalPicture->OnMouseUp = [this](Qt::MouseButton, int x, int y) { OriginalPictureMouseUp(x, y); };
     ConvertedLabel = Caption(content_, "Converted Image", 8, 40);
-    Image2 = new PictureView(content_);
-    Image2->installEventFilter(this);
+    ConvertedPicture = new PictureView(content_);
+    ConvertedPicture->installEventFilter(this);
 
-    Panel1 = new QFrame;
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->setFrameShadow(QFrame::Raised);
-    Panel1->setMouseTracking(true);
-    Panel1->installEventFilter(this);
-    panelArea_->setWidget(Panel1);
-    QWidget* p = Panel1;
+    SettingsPanel = new QFrame;
+    SettingsPanel->setFrameShape(QFrame::Panel);
+    SettingsPanel->setFrameShadow(QFrame::Raised);
+    SettingsPanel->setMouseTracking(true);
+    SettingsPanel->installEventFilter(this);
+    panelArea_->setWidget(SettingsPanel);
+    QWidget* p = SettingsPanel;
 
     Caption(p, "Number of colour space divisions", 8, 10);
     NumberofColoursEdit = forms::Edit(p, 200, 6, 44, "11");
     Hint(NumberofColoursEdit, "Number of Colour Space Divisions");
-    UpButton1 = new QToolButton(p);
-    UpButton1->setArrowType(Qt::UpArrow);
-    UpButton1->setAutoRaise(true);
-    UpButton1->setGeometry(246, 5, 18, 12);
-    DownButton1 = new QToolButton(p);
-    DownButton1->setArrowType(Qt::DownArrow);
-    DownButton1->setAutoRaise(true);
-    DownButton1->setGeometry(246, 17, 18, 12);
-    Label2 = Caption(p, "Possible numbers of Colours", 8, 34, 440);
-    Label3 = Caption(p, "Actual # of Thread Colours", 8, 54, 440);
+    DivisionsUpButton = new QToolButton(p);
+    DivisionsUpButton->setArrowType(Qt::UpArrow);
+    DivisionsUpButton->setAutoRaise(true);
+    DivisionsUpButton->setGeometry(246, 5, 18, 12);
+    DivisionsDownButton = new QToolButton(p);
+    DivisionsDownButton->setArrowType(Qt::DownArrow);
+    DivisionsDownButton->setAutoRaise(true);
+    DivisionsDownButton->setGeometry(246, 17, 18, 12);
+    PossibleColoursLabel = Caption(p, "Possible numbers of Colours", 8, 34, 440);
+    ActualColoursLabel = Caption(p, "Actual # of Thread Colours", 8, 54, 440);
 
     Caption(p, "Size of converted picture in Stitches", 8, 78);
     ImageWidth = forms::Edit(p, 8, 96, 50, QString());
@@ -166,70 +166,70 @@ void TThreadConversionForm::CreateControls()
     StitchCount->addItems({"6ct", "7ct", "8ct", "9ct", "10ct", "11ct", "12ct", "13ct", "14ct", "15ct", "16ct",
                            "18ct", "20ct", "22ct", "25ct", "28ct", "30ct", "32ct", "36ct", "40ct"});
     StitchCount->setGeometry(160, 96, 64, 22);
-    Label28 = Caption(p, QString(), 8, 124, 236);
+    FinishedSizeLabel = Caption(p, QString(), 8, 124, 236);
 
     MergeColours = new QCheckBox("Merge Colours with fewer than", p);
     MergeColours->setGeometry(8, 146, 190, 22);
-    Edit9 = forms::Edit(p, 198, 146, 26, "3");
-    UpDown2 = new UpDown(2, 25, 2, p);
-    UpDown2->setGeometry(224, 146, 18, 22);
+    MergeThresholdEdit = forms::Edit(p, 198, 146, 26, "3");
+    MergeThresholdUpDown = new UpDown(2, 25, 2, p);
+    MergeThresholdUpDown->setGeometry(224, 146, 18, 22);
     Caption(p, "Stitches", 198, 170);
     Dithering = new QCheckBox("Dither Converted Image", p);
     Dithering->setGeometry(8, 192, 200, 22);
     Dithering->setChecked(true);
     Hint(Dithering, "Dithering");
 
-    RadioGroup1 = new QGroupBox(" Dithering Technique to Use ", p);
-    RadioGroup1->setGeometry(250, 30, 204, 218);
-    Hint(RadioGroup1, "Dithering");
+    DitherMethodGroup = new QGroupBox(" Dithering Technique to Use ", p);
+    DitherMethodGroup->setGeometry(250, 30, 204, 218);
+    Hint(DitherMethodGroup, "Dithering");
     DitherButtons = new QButtonGroup(this);
     for (int i = 0; i < 9; ++i) {
-        auto* b = new QRadioButton(DitherMethodNames[i], RadioGroup1);
+        auto* b = new QRadioButton(DitherMethodNames[i], DitherMethodGroup);
         b->setGeometry(8, 20 + 21 * i, 194, 20);
         DitherButtons->addButton(b, i);
     }
     SelectDitherMethod(5);
 
     AdvancedLabel = Caption(p, "Advanced Settings", 8, 248);
-    Bevel1 = new QFrame(p);
-    Bevel1->setFrameShape(QFrame::Box);
-    Bevel1->setFrameShadow(QFrame::Sunken);
+    AdvancedBevel = new QFrame(p);
+    AdvancedBevel->setFrameShape(QFrame::Box);
+    AdvancedBevel->setFrameShadow(QFrame::Sunken);
 
     const char* rgbLabels[4] = {"Overall", "Red", "Green", "Blue"};
     const char* hsbLabels[4] = {"Overall", "Hue", "Saturation", "Brightness"};
-    GroupBox1 = new QGroupBox(" Red/Green/Blue Deviation Weighting ", p);
-    GroupBox1->setGeometry(8, 282, 218, WeightGroupHeight);
-    GroupBox2 = new QGroupBox(" Hue/Sat/Brightness Deviation Weighting ", p);
-    GroupBox2->setGeometry(234, 282, 218, WeightGroupHeight);
+    RgbWeightingGroup = new QGroupBox(" Red/Green/Blue Deviation Weighting ", p);
+    RgbWeightingGroup->setGeometry(8, 282, 218, WeightGroupHeight);
+    HsbWeightingGroup = new QGroupBox(" Hue/Sat/Brightness Deviation Weighting ", p);
+    HsbWeightingGroup->setGeometry(234, 282, 218, WeightGroupHeight);
     for (int i = 0; i < 4; ++i) {
-        Caption(GroupBox1, rgbLabels[i], 10, 26 + 24 * i);
-        WeightEdits[i] = forms::Edit(GroupBox1, 90, 22 + 24 * i, 60, "100");
-        Caption(GroupBox1, "%", 154, 26 + 24 * i);
-        Caption(GroupBox2, hsbLabels[i], 10, 26 + 24 * i);
-        WeightEdits[4 + i] = forms::Edit(GroupBox2, 90, 22 + 24 * i, 60, "0");
-        Caption(GroupBox2, "%", 154, 26 + 24 * i);
+        Caption(RgbWeightingGroup, rgbLabels[i], 10, 26 + 24 * i);
+        WeightEdits[i] = forms::Edit(RgbWeightingGroup, 90, 22 + 24 * i, 60, "100");
+        Caption(RgbWeightingGroup, "%", 154, 26 + 24 * i);
+        Caption(HsbWeightingGroup, hsbLabels[i], 10, 26 + 24 * i);
+        WeightEdits[4 + i] = forms::Edit(HsbWeightingGroup, 90, 22 + 24 * i, 60, "0");
+        Caption(HsbWeightingGroup, "%", 154, 26 + 24 * i);
     }
-    for (QGroupBox* g : {GroupBox1, GroupBox2}) {
+    for (QGroupBox* g : {RgbWeightingGroup, HsbWeightingGroup}) {
         Hint(g, "Colour Weighting");
         g->setVisible(false);
     }
 
-    GroupBox3 = new QGroupBox(" Area Selection Method ", p);
-    GroupBox3->resize(160, 104);
-    Hint(GroupBox3, "Area Selection");
-    BitBtn2 = Button(GroupBox3, "Full", 8, 20, 46, 27);
-    BitBtn3 = Button(GroupBox3, "Rect", 56, 20, 46, 27);
-    BitBtn4 = Button(GroupBox3, "Lasso", 104, 20, 48, 27);
-    Hint(BitBtn2, "Select Full Picture");
-    Hint(BitBtn3, "Select Rectangle");
-    Hint(BitBtn4, "Select With a Lasso");
-    BlankOutsideSelection = new QCheckBox("Fill Outside Selected Area", GroupBox3);
+    AreaSelectionGroup = new QGroupBox(" Area Selection Method ", p);
+    AreaSelectionGroup->resize(160, 104);
+    Hint(AreaSelectionGroup, "Area Selection");
+    SelectFullButton = Button(AreaSelectionGroup, "Full", 8, 20, 46, 27);
+    SelectRectangleButton = Button(AreaSelectionGroup, "Rect", 56, 20, 46, 27);
+    SelectLassoButton = Button(AreaSelectionGroup, "Lasso", 104, 20, 48, 27);
+    Hint(SelectFullButton, "Select Full Picture");
+    Hint(SelectRectangleButton, "Select Rectangle");
+    Hint(SelectLassoButton, "Select With a Lasso");
+    BlankOutsideSelection = new QCheckBox("Fill Outside Selected Area", AreaSelectionGroup);
     BlankOutsideSelection->setGeometry(8, 50, 150, 22);
     Hint(BlankOutsideSelection, "Fill the image outside the selection with a single colour.");
-    FillColour = new ThreadColourCombo(GroupBox3);
+    FillColour = new ThreadColourCombo(AreaSelectionGroup);
     FillColour->setGeometry(8, 74, 144, 22);
     Hint(FillColour, "Fill Colour");
-    GroupBox3->setVisible(false);
+    AreaSelectionGroup->setVisible(false);
 
     HistogramButton = Button(p, "Histogram", 172, 0, 100, 27);
     DefineDitherButton = Button(p, "Edit Custom Dither", 172, 0, 130, 27);
@@ -257,29 +257,29 @@ void TThreadConversionForm::CreateControls()
     // Handlers. Only the user's own actions run them: the dialog's code sets
     // controls without running their handlers.
     connect(NumberofColoursEdit, &QLineEdit::textEdited, this, &TThreadConversionForm::NumberofColoursEditChange);
-    connect(UpButton1, &QToolButton::clicked, this, [this] { UpButton1Click(1); });
-    connect(DownButton1, &QToolButton::clicked, this, [this] { UpButton1Click(-1); });
+    connect(DivisionsUpButton, &QToolButton::clicked, this, [this] { DivisionsStepClick(1); });
+    connect(DivisionsDownButton, &QToolButton::clicked, this, [this] { DivisionsStepClick(-1); });
     connect(ImageWidth, &QLineEdit::textEdited, this, &TThreadConversionForm::ImageWidthChange);
     connect(ImageHeight, &QLineEdit::textEdited, this, &TThreadConversionForm::ImageHeightChange);
     connect(StitchCount, &QComboBox::activated, this, &TThreadConversionForm::StitchCountChange);
     connect(MergeColours, &QCheckBox::clicked, this, &TThreadConversionForm::MergeColoursClick);
-    connect(Edit9, &QLineEdit::textEdited, this, &TThreadConversionForm::Edit9Change);
-    UpDown2->OnClick = [this](int) { UpDown2Click(); };
+    connect(MergeThresholdEdit, &QLineEdit::textEdited, this, &TThreadConversionForm::MergeThresholdEditChange);
+    MergeThresholdUpDown->OnClick = [this](int) { MergeThresholdUpDownClick(); };
     connect(Dithering, &QCheckBox::clicked, this, [this] { UpdateButtonClick(Dithering); });
-    connect(DitherButtons, &QButtonGroup::idClicked, this, [this] { UpdateButtonClick(RadioGroup1); });
+    connect(DitherButtons, &QButtonGroup::idClicked, this, [this] { UpdateButtonClick(DitherMethodGroup); });
     for (QLineEdit* e : WeightEdits)
-        connect(e, &QLineEdit::textEdited, this, [this, e] { Edit1Change(e); });
-    connect(BlendCheckBox, &QCheckBox::clicked, this, [this] { Edit1Change(BlendCheckBox); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(0); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn2Click(1); });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn2Click(2); });
+        connect(e, &QLineEdit::textEdited, this, [this, e] { SettingChange(e); });
+    connect(BlendCheckBox, &QCheckBox::clicked, this, [this] { SettingChange(BlendCheckBox); });
+    connect(SelectFullButton, &QPushButton::clicked, this, [this] { SelectionMethodClick(0); });
+    connect(SelectRectangleButton, &QPushButton::clicked, this, [this] { SelectionMethodClick(1); });
+    connect(SelectLassoButton, &QPushButton::clicked, this, [this] { SelectionMethodClick(2); });
     connect(HistogramButton, &QPushButton::clicked, this, &TThreadConversionForm::HistogramButtonClick);
     connect(MockupButton, &QPushButton::clicked, this, &TThreadConversionForm::MockupButtonClick);
-    connect(DefineDitherButton, &QPushButton::clicked, this, [this] { RadioGroup1Click(DefineDitherButton); });
+    connect(DefineDitherButton, &QPushButton::clicked, this, [this] { DefineDitherClick(DefineDitherButton); });
     connect(ThreadRangeList, &QComboBox::activated, this, &TThreadConversionForm::ThreadRangeListChange);
     FabricColour->OnMouseUp = [this](Qt::MouseButton) { FabricColourMouseUp(); };
     connect(OKButton, &QPushButton::clicked, this, &TThreadConversionForm::OKButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &TThreadConversionForm::Cancel1Click);
+    connect(CancelButton, &QPushButton::clicked, this, &TThreadConversionForm::CancelItemClick);
     connect(UpdateButton, &QPushButton::clicked, this, [this] { UpdateButtonClick(UpdateButton); });
     connect(UndoButton, &QPushButton::clicked, this, &TThreadConversionForm::UndoButtonClick);
     connect(HelpButton, &QPushButton::clicked, this, &TThreadConversionForm::HelpButtonClick);
@@ -287,80 +287,80 @@ void TThreadConversionForm::CreateControls()
 
 void TThreadConversionForm::CreateMenus()
 {
-    QMenu* file = MainMenu1->addMenu("File");
-    Cancel1 = file->addAction("Cancel");
+    QMenu* file = MenuBar->addMenu("File");
+    CancelItem = file->addAction("Cancel");
     file->addSeparator();
-    OK1 = file->addAction("OK");
-    connect(Cancel1, &QAction::triggered, this, &TThreadConversionForm::Cancel1Click);
-    connect(OK1, &QAction::triggered, this, &TThreadConversionForm::OKButtonClick);
+    OKItem = file->addAction("OK");
+    connect(CancelItem, &QAction::triggered, this, &TThreadConversionForm::CancelItemClick);
+    connect(OKItem, &QAction::triggered, this, &TThreadConversionForm::OKButtonClick);
 
-    Edit10 = MainMenu1->addMenu("Edit");
-    CopyOriginal1 = Edit10->addAction("Copy Original Image To Clipboard");
-    CopyConverted1 = Edit10->addAction("Copy Converted Image to Clipboard");
-    PasteOriginal1 = Edit10->addAction("Paste Original Image from Clipboard");
-    Edit10->addSeparator();
-    Undo1 = Edit10->addAction("Undo");
-    connect(Edit10, &QMenu::aboutToShow, this, &TThreadConversionForm::Edit10Click);
-    connect(CopyOriginal1, &QAction::triggered, this, &TThreadConversionForm::Copy1Click);
-    connect(CopyConverted1, &QAction::triggered, this, &TThreadConversionForm::Copy2Click);
-    connect(PasteOriginal1, &QAction::triggered, this, &TThreadConversionForm::PastefromClipboard1Click);
-    connect(Undo1, &QAction::triggered, this, &TThreadConversionForm::UndoButtonClick);
+    EditMenu = MenuBar->addMenu("Edit");
+    CopyOriginalItem = EditMenu->addAction("Copy Original Image To Clipboard");
+    CopyConvertedItem = EditMenu->addAction("Copy Converted Image to Clipboard");
+    PasteOriginalItem = EditMenu->addAction("Paste Original Image from Clipboard");
+    EditMenu->addSeparator();
+    UndoItem = EditMenu->addAction("Undo");
+    connect(EditMenu, &QMenu::aboutToShow, this, &TThreadConversionForm::EditMenuPopup);
+    connect(CopyOriginalItem, &QAction::triggered, this, &TThreadConversionForm::CopyOriginalClick);
+    connect(CopyConvertedItem, &QAction::triggered, this, &TThreadConversionForm::CopyConvertedClick);
+    connect(PasteOriginalItem, &QAction::triggered, this, &TThreadConversionForm::PasteOriginalClick);
+    connect(UndoItem, &QAction::triggered, this, &TThreadConversionForm::UndoButtonClick);
 
-    QMenu* view = MainMenu1->addMenu("View");
-    Histogram1 = view->addAction("Histogram");
-    FullSizeMockUp1 = view->addAction("Full Size Mock-Up");
-    connect(Histogram1, &QAction::triggered, this, &TThreadConversionForm::HistogramButtonClick);
-    connect(FullSizeMockUp1, &QAction::triggered, this, &TThreadConversionForm::MockupButtonClick);
+    QMenu* view = MenuBar->addMenu("View");
+    HistogramItem = view->addAction("Histogram");
+    FullSizeMockupItem = view->addAction("Full Size Mock-Up");
+    connect(HistogramItem, &QAction::triggered, this, &TThreadConversionForm::HistogramButtonClick);
+    connect(FullSizeMockupItem, &QAction::triggered, this, &TThreadConversionForm::MockupButtonClick);
 
-    Settings1 = MainMenu1->addMenu("Settings");
-    ShowAreaSelectionMehod1 = Settings1->addAction("Show Area Selection Mehod");
-    ShowColourWeightings1 = Settings1->addAction("Show Colour Deviation Weightings");
-    AutoUpdate1 = Settings1->addAction("Update Conversion on Setting Change");
-    AllowExtremeColours1 = Settings1->addAction("Allow Extreme Colour Numbers");
-    for (QAction* a : {ShowAreaSelectionMehod1, ShowColourWeightings1, AutoUpdate1, AllowExtremeColours1})
+    SettingsMenu = MenuBar->addMenu("Settings");
+    ShowAreaSelectionItem = SettingsMenu->addAction("Show Area Selection Mehod");
+    ShowColourWeightingsItem = SettingsMenu->addAction("Show Colour Deviation Weightings");
+    AutoUpdateItem = SettingsMenu->addAction("Update Conversion on Setting Change");
+    AllowExtremeColoursItem = SettingsMenu->addAction("Allow Extreme Colour Numbers");
+    for (QAction* a : {ShowAreaSelectionItem, ShowColourWeightingsItem, AutoUpdateItem, AllowExtremeColoursItem})
         a->setCheckable(true);
-    Settings1->addSeparator();
-    SelectSolidColours1 = Settings1->addMenu("Preferentially Select Solid Colours");
+    SettingsMenu->addSeparator();
+    SolidPreferenceMenu = SettingsMenu->addMenu("Preferentially Select Solid Colours");
     const char* preferences[4] = {"No Preference", "Low Preference", "Medium Preference", "Strong Preference"};
     for (int i = 0; i < 4; ++i) {
-        PreferenceItems[i] = SelectSolidColours1->addAction(preferences[i]);
+        PreferenceItems[i] = SolidPreferenceMenu->addAction(preferences[i]);
         PreferenceItems[i]->setCheckable(true);
-        connect(PreferenceItems[i], &QAction::triggered, this, [this, i] { Deviation1Click(i + 1); });
+        connect(PreferenceItems[i], &QAction::triggered, this, [this, i] { SolidPreferenceClick(i + 1); });
     }
-    connect(Settings1, &QMenu::aboutToShow, this, &TThreadConversionForm::Settings1Click);
-    connect(SelectSolidColours1, &QMenu::aboutToShow, this, &TThreadConversionForm::SelectSolidColours1Click);
-    connect(ShowAreaSelectionMehod1, &QAction::triggered, this, &TThreadConversionForm::ShowAreaSelectionMehod1Click);
-    connect(ShowColourWeightings1, &QAction::triggered, this, &TThreadConversionForm::ShowColourWeightings1Click);
-    connect(AutoUpdate1, &QAction::triggered, this, &TThreadConversionForm::AutoUpdate1Click);
-    connect(AllowExtremeColours1, &QAction::triggered, this, &TThreadConversionForm::AllowExtremeColours1Click);
+    connect(SettingsMenu, &QMenu::aboutToShow, this, &TThreadConversionForm::SettingsMenuPopup);
+    connect(SolidPreferenceMenu, &QMenu::aboutToShow, this, &TThreadConversionForm::SolidPreferenceMenuPopup);
+    connect(ShowAreaSelectionItem, &QAction::triggered, this, &TThreadConversionForm::ShowAreaSelectionClick);
+    connect(ShowColourWeightingsItem, &QAction::triggered, this, &TThreadConversionForm::ShowColourWeightingsClick);
+    connect(AutoUpdateItem, &QAction::triggered, this, &TThreadConversionForm::AutoUpdateClick);
+    connect(AllowExtremeColoursItem, &QAction::triggered, this, &TThreadConversionForm::AllowExtremeColoursClick);
 
-    QMenu* help = MainMenu1->addMenu("Help");
+    QMenu* help = MenuBar->addMenu("Help");
     connect(help->addAction("Help"), &QAction::triggered, this, &TThreadConversionForm::HelpButtonClick);
 
     // The pictures' pop-up menus.
-    Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* copy1 = new QAction("Copy to Clipboard", Image1);
-    auto* paste1 = new QAction("Paste from Clipboard", Image1);
-    Image1->addAction(copy1);
-    Image1->addAction(paste1);
-    connect(copy1, &QAction::triggered, this, &TThreadConversionForm::Copy1Click);
-    connect(paste1, &QAction::triggered, this, &TThreadConversionForm::PastefromClipboard1Click);
-    Image2->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* copy2 = new QAction("Copy to Clipboard", Image2);
-    Image2->addAction(copy2);
-    connect(copy2, &QAction::triggered, this, &TThreadConversionForm::Copy2Click);
+    OriginalPicture->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* copy1 = new QAction("Copy to Clipboard", OriginalPicture);
+    auto* paste1 = new QAction("Paste from Clipboard", OriginalPicture);
+    OriginalPicture->addAction(copy1);
+    OriginalPicture->addAction(paste1);
+    connect(copy1, &QAction::triggered, this, &TThreadConversionForm::CopyOriginalClick);
+    connect(paste1, &QAction::triggered, this, &TThreadConversionForm::PasteOriginalClick);
+    ConvertedPicture->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* copy2 = new QAction("Copy to Clipboard", ConvertedPicture);
+    ConvertedPicture->addAction(copy2);
+    connect(copy2, &QAction::triggered, this, &TThreadConversionForm::CopyConvertedClick);
 
     // "What's This?" on the settings that have a help section of their own.
-    PopupMenu3 = new QMenu(this);
-    HelpItem = PopupMenu3->addAction("What's This?");
+    WhatsThisMenu = new QMenu(this);
+    HelpItem = WhatsThisMenu->addAction("What's This?");
     connect(HelpItem, &QAction::triggered, this, &TThreadConversionForm::HelpItemClick);
-    for (QWidget* w : std::initializer_list<QWidget*>{NumberofColoursEdit, Dithering, RadioGroup1, ImageWidth,
-                                                     ImageHeight, FillColour, BlendCheckBox, GroupBox1, GroupBox2,
-                                                     GroupBox3}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{NumberofColoursEdit, Dithering, DitherMethodGroup, ImageWidth,
+                                                      ImageHeight, FillColour, BlendCheckBox, RgbWeightingGroup,
+                                                      HsbWeightingGroup, AreaSelectionGroup}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& at) {
-            PopupMenu3Popup(w->statusTip());
-            PopupMenu3->exec(w->mapToGlobal(at));
+            WhatsThisMenuPopup(w->statusTip());
+            WhatsThisMenu->exec(w->mapToGlobal(at));
         });
     }
 }
@@ -382,7 +382,7 @@ void TThreadConversionForm::PlaceLowerControls(int h)
 {
     HistogramButton->move(HistogramButton->x(), h + 287);
     RangeLabel->move(RangeLabel->x(), h + 287);
-    GroupBox3->move(8, h + 287);
+    AreaSelectionGroup->move(8, h + 287);
     DefineDitherButton->move(DefineDitherButton->x(), h + 319);
     MockupButton->move(MockupButton->x(), h + 351);
     ThreadRangeList->move(304, h + 303);
@@ -391,29 +391,30 @@ void TThreadConversionForm::PlaceLowerControls(int h)
     OKButton->move(OKButton->x(), h + 399);
     for (QPushButton* b : {CancelButton, UpdateButton, UndoButton, HelpButton})
         b->move(b->x(), OKButton->y());
-    Bevel1->setGeometry(4, 264, std::max(PanelWidth, Panel1->width()) - 8, h + 136);
-    Panel1->resize(std::max(PanelWidth, Panel1->width()), OKButton->y() + OKButton->height() + 10);
+    AdvancedBevel->setGeometry(4, 264, std::max(PanelWidth, SettingsPanel->width()) - 8, h + 136);
+    SettingsPanel->resize(std::max(PanelWidth, SettingsPanel->width()), OKButton->y() + OKButton->height() + 10);
 }
 
 void TThreadConversionForm::PlaceContent()
 {
-    Image1->move(8, 24);
-    Image1->PictureChanged();
-    ConvertedLabel->move(8, Image1->y() + Image1->height() + 8);
-    Image2->move(8, Image1->y() + Image1->height() + 24);
-    Image2->PictureChanged();
-    const int picturesRight = std::max({Image1->x() + Image1->width(), Image2->x() + Image2->width(),
-                                        Label1->x() + Label1->width(), ConvertedLabel->x() + ConvertedLabel->width()});
-    content_->resize(picturesRight + 8, Image2->y() + Image2->height() + 10);
+    OriginalPicture->move(8, 24);
+    OriginalPicture->PictureChanged();
+    ConvertedLabel->move(8, OriginalPicture->y() + OriginalPicture->height() + 8);
+    ConvertedPicture->move(8, OriginalPicture->y() + OriginalPicture->height() + 24);
+    ConvertedPicture->PictureChanged();
+    const int picturesRight = std::max(
+        {OriginalPicture->x() + OriginalPicture->width(), ConvertedPicture->x() + ConvertedPicture->width(),
+         OriginalLabel->x() + OriginalLabel->width(), ConvertedLabel->x() + ConvertedLabel->width()});
+    content_->resize(picturesRight + 8, ConvertedPicture->y() + ConvertedPicture->height() + 10);
 }
 
 void TThreadConversionForm::FitPanelArea()
 {
     // As wide as the panel, and its scroll bar where the window is too low for the panel.
-    const bool scrolls = Panel1->height() > panelArea_->height();
+    const bool scrolls = SettingsPanel->height() > panelArea_->height();
     const int bar = scrolls ? panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelArea_) : 0;
-    const int grown = Panel1->width() + bar - panelArea_->width();
-    panelArea_->setFixedWidth(Panel1->width() + bar);
+    const int grown = SettingsPanel->width() + bar - panelArea_->width();
+    panelArea_->setFixedWidth(SettingsPanel->width() + bar);
     // A panel that grows while the dialog is open (a longer count or caption)
     // widens the window rather than hide the pictures, where the screen has room.
     if (opened_ && grown > 0 && screen()) {
@@ -451,15 +452,15 @@ void TThreadConversionForm::ShowDivisions()
     if (NumberofColoursEdit->text() != QString::number(Divisions))
         NumberofColoursEdit->setText(QString::number(Divisions));
     const int64_t colours = int64_t(Divisions + 2) * (Divisions + 2) * (Divisions + 2);
-    Label2->setText("Possible numbers of Colours  " + QString::number(colours));
-    Label2->repaint();
+    PossibleColoursLabel->setText("Possible numbers of Colours  " + QString::number(colours));
+    PossibleColoursLabel->repaint();
 }
 
 void TThreadConversionForm::SetDivisionsFromRecord(int32_t colourSpace)
 {
     if (colourSpace > DivisionsMaximum) {
         DivisionsMaximum = std::min(colourSpace, 255);
-        AllowExtremeColours1->setChecked(true);
+        AllowExtremeColoursItem->setChecked(true);
     }
     Divisions = std::clamp(colourSpace, 1, DivisionsMaximum);
     ShowDivisions();
@@ -476,9 +477,9 @@ void TThreadConversionForm::SetWeightEdits(const threadconvsettings& s)
 void TThreadConversionForm::SetMergeNumberEnabled()
 {
     const bool on = MergeColours->isChecked();
-    Edit9->setEnabled(on);
-    UpDown2->setEnabled(on);
-    Edit9->setBackgroundRole(on ? QPalette::Base : QPalette::Button);
+    MergeThresholdEdit->setEnabled(on);
+    MergeThresholdUpDown->setEnabled(on);
+    MergeThresholdEdit->setBackgroundRole(on ? QPalette::Base : QPalette::Button);
 }
 
 void TThreadConversionForm::RefillFillColour()
@@ -493,7 +494,7 @@ void TThreadConversionForm::SetupConversionDialog()
 {
     // 1. Layout: the converted picture takes the record's size.
     const int w = std::max(1, Settings.Width), h = std::max(1, Settings.Height);
-    Image2->Picture = platform::Bitmap(w, h);
+    ConvertedPicture->Picture = platform::Bitmap(w, h);
     PlaceContent();
     // 2. - 3.
     ImageWidth->setText(QString::number(Settings.Width));
@@ -506,15 +507,15 @@ void TThreadConversionForm::SetupConversionDialog()
     SetDivisionsFromRecord(Settings.ColourSpace);
     MergeColours->setChecked(Settings.MergeColours);
     MergeThreshold = std::clamp(Settings.MergeColourNumber, 2, 25);
-    Edit9->setText(QString::number(MergeThreshold));
-    UpDown2->SetPosition(MergeThreshold);
+    MergeThresholdEdit->setText(QString::number(MergeThreshold));
+    MergeThresholdUpDown->SetPosition(MergeThreshold);
     SetMergeNumberEnabled();
     // 5.
     AutoUpdating = Settings.AutoUpdate;
     BlendPreference = Settings.BlendPreferenceForSolids;
     UpdateButton->setVisible(!AutoUpdating);
     // 6. The clean source and the whole picture as the area.
-    SourcePicture = Image1->Picture;
+    SourcePicture = OriginalPicture->Picture;
     const int sw = SourcePicture.Width(), sh = SourcePicture.Height();
     SelectionPolygon = {QPoint(0, 0), QPoint(sw, 0), QPoint(sw, sh), QPoint(0, sh)};
     // 7. - 10.
@@ -529,7 +530,7 @@ void TThreadConversionForm::SetupConversionDialog()
     ThreadRangeList->setVisible(owner_ != nullptr);
     RangeLabel->setVisible(owner_ != nullptr);
     HistogramButton->setEnabled(owner_ != nullptr);
-    Histogram1->setEnabled(owner_ != nullptr);
+    HistogramItem->setEnabled(owner_ != nullptr);
     FabricColour->SetColour(SelectedFabric.Colour);
     // 11.
     RunConversion();
@@ -538,9 +539,9 @@ void TThreadConversionForm::SetupConversionDialog()
 void TThreadConversionForm::StoreConversionSettings()
 {
     Settings.ColourSpace = Divisions;
-    if (!Image2->Picture.Empty()) {
-        Settings.Height = Image2->Picture.Height();
-        Settings.Width = Image2->Picture.Width();
+    if (!ConvertedPicture->Picture.Empty()) {
+        Settings.Height = ConvertedPicture->Picture.Height();
+        Settings.Width = ConvertedPicture->Picture.Width();
     }
     Settings.DitherSetting = DitherMethod();
     Settings.Dither = Dithering->isChecked();
@@ -570,19 +571,19 @@ void TThreadConversionForm::UpdateButtonClick(QObject* sender)
     if (!AutoUpdating && !forced)
         return;
     if (DitherMethod() == 8 && !CustomDitherDefined && Dithering->isChecked()) {
-        RadioGroup1Click(sender);
+        DefineDitherClick(sender);
         return;
     }
     RunConversion();
 }
 
-void TThreadConversionForm::Edit1Change(QObject* sender)
+void TThreadConversionForm::SettingChange(QObject* sender)
 {
     if (AutoUpdating)
         UpdateButtonClick(sender);
 }
 
-void TThreadConversionForm::RadioGroup1Click(QObject* sender)
+void TThreadConversionForm::DefineDitherClick(QObject* sender)
 {
     TCustomDitherForm::EditCustomDither(CustomDither, this);
     CustomDitherDefined = true;
@@ -638,14 +639,14 @@ void TThreadConversionForm::ConvertToThreadColours()
 {
     platform::BusyCursor busy;
     // The undo entry: the picture before and the settings this conversion runs with.
-    const bool pushed = !Image2->Picture.Empty();
+    const bool pushed = !ConvertedPicture->Picture.Empty();
     if (pushed) {
         StoreConversionSettings();
-        UndoSteps.Push({Image2->Picture, Settings, converted_});
+        UndoSteps.Push({ConvertedPicture->Picture, Settings, converted_});
         UndoButton->setEnabled(true);
     }
     const ConversionInput in = GatherInput();
-    const ConversionResult result = ConversionEngine::Convert(in, Image2->Picture);
+    const ConversionResult result = ConversionEngine::Convert(in, ConvertedPicture->Picture);
     if (!result.Converted) {
         // Nothing was converted: no step to undo, and the reason in the status bar.
         if (pushed)
@@ -672,7 +673,8 @@ void TThreadConversionForm::ConvertToThreadColours()
     }
     if (BlendCheckBox->isChecked()) {
         ShowBlendColourCount();
-        Label3->setText(Label3->text() + ", from " + QString::number(result.ThreadsInUse) + " thread colours");
+        ActualColoursLabel->setText(ActualColoursLabel->text() + ", from " + QString::number(result.ThreadsInUse) +
+                                    " thread colours");
     } else {
         ShowThreadColourCount();
     }
@@ -681,12 +683,14 @@ void TThreadConversionForm::ConvertToThreadColours()
 
 void TThreadConversionForm::ShowThreadColourCount()
 {
-    Label3->setText("Actual # of Thread Colours   " + QString::number(CountColours(Image2->Picture)));
+    ActualColoursLabel->setText("Actual # of Thread Colours   " +
+                                QString::number(CountColours(ConvertedPicture->Picture)));
 }
 
 void TThreadConversionForm::ShowBlendColourCount()
 {
-    Label3->setText("Actual # of Blend Colours   " + QString::number(CountColours(Image2->Picture)));
+    ActualColoursLabel->setText("Actual # of Blend Colours   " +
+                                QString::number(CountColours(ConvertedPicture->Picture)));
 }
 
 void TThreadConversionForm::OKButtonClick()
@@ -700,12 +704,12 @@ void TThreadConversionForm::OKButtonClick()
     done(platform::mrOk);
 }
 
-void TThreadConversionForm::Cancel1Click()
+void TThreadConversionForm::CancelItemClick()
 {
     done(platform::mrCancel);
 }
 
 void TThreadConversionForm::reject()
 {
-    Cancel1Click();
+    CancelItemClick();
 }

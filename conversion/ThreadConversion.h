@@ -6,10 +6,10 @@
 // colour-count histogram.
 //
 // The caller fills the members marked "caller", puts the picture to convert
-// into Image1->Picture, calls SetupConversionDialog (the first conversion),
+// into OriginalPicture->Picture, calls SetupConversionDialog (the first conversion),
 // shows the dialog modally and after OK calls StoreConversionSettings and
 // takes Settings, BlendCheckBox, the fabric, Stitching, FabricPicture and
-// Image2->Picture back.
+// ConvertedPicture->Picture back.
 #include "conversion/ConversionOwner.h"
 #include "conversion/ConversionEngine.h"
 #include "common/SnapshotHistory.h"
@@ -98,35 +98,35 @@ public:
 
     // ---- Handlers, named as the form's events
     void UpdateButtonClick(QObject* sender);
-    void Edit1Change(QObject* sender);
-    void RadioGroup1Click(QObject* sender);   // "Edit Custom Dither"
+    void SettingChange(QObject* sender);
+    void DefineDitherClick(QObject* sender);   // "Edit Custom Dither"
     void NumberofColoursEditChange();
-    void UpButton1Click(int tag);
-    void AllowExtremeColours1Click();
+    void DivisionsStepClick(int tag);
+    void AllowExtremeColoursClick();
     void MergeColoursClick();
-    void Edit9Change();
-    void UpDown2Click();
+    void MergeThresholdEditChange();
+    void MergeThresholdUpDownClick();
     void ImageWidthChange();
     void ImageHeightChange();
-    void Settings1Click();
-    void SelectSolidColours1Click();
-    void Deviation1Click(int preference);
-    void AutoUpdate1Click();
-    void ShowColourWeightings1Click();
-    void ShowAreaSelectionMehod1Click();
-    void Edit10Click();
+    void SettingsMenuPopup();
+    void SolidPreferenceMenuPopup();
+    void SolidPreferenceClick(int preference);
+    void AutoUpdateClick();
+    void ShowColourWeightingsClick();
+    void ShowAreaSelectionClick();
+    void EditMenuPopup();
     void OKButtonClick();
-    void Cancel1Click();
+    void CancelItemClick();
     void HelpButtonClick();
-    void Copy1Click();
-    void Copy2Click();
-    void PastefromClipboard1Click();
+    void CopyOriginalClick();
+    void CopyConvertedClick();
+    void PasteOriginalClick();
     void FormMouseMove();
     // Area selection and undo.
-    void BitBtn2Click(int tag);
-    void Image1MouseDown(int x, int y);
-    void Image1MouseMove(int x, int y);
-    void Image1MouseUp(int x, int y);
+    void SelectionMethodClick(int tag);
+    void OriginalPictureMouseDown(int x, int y);
+    void OriginalPictureMouseMove(int x, int y);
+    void OriginalPictureMouseUp(int x, int y);
     void UndoButtonClick();
     // Histogram, finished size, floss range, fabric, mock-up.
     void HistogramButtonClick();
@@ -135,28 +135,28 @@ public:
     void FabricColourMouseUp();
     void MockupButtonClick();
     // Context help: the page for a hint of the table, "thread.html#start" otherwise.
-    void PopupMenu3Popup(const QString& hint);
+    void WhatsThisMenuPopup(const QString& hint);
     void HelpItemClick();
     QString HelpPage() const { return helpPage_; }
 
     // ---- Controls
-    PictureView *Image1 = nullptr, *Image2 = nullptr;
-    QLabel *Label1 = nullptr, *ConvertedLabel = nullptr;   // "Original Image", "Converted Image"
-    QFrame* Panel1 = nullptr;
+    PictureView *OriginalPicture = nullptr, *ConvertedPicture = nullptr;
+    QLabel *OriginalLabel = nullptr, *ConvertedLabel = nullptr;   // "Original Image", "Converted Image"
+    QFrame* SettingsPanel = nullptr;
     QLineEdit* NumberofColoursEdit = nullptr;
-    QToolButton *UpButton1 = nullptr, *DownButton1 = nullptr;
-    QLabel *Label2 = nullptr, *Label3 = nullptr, *Label28 = nullptr;
+    QToolButton *DivisionsUpButton = nullptr, *DivisionsDownButton = nullptr;
+    QLabel *PossibleColoursLabel = nullptr, *ActualColoursLabel = nullptr, *FinishedSizeLabel = nullptr;
     QLineEdit *ImageWidth = nullptr, *ImageHeight = nullptr;
     QComboBox* StitchCount = nullptr;
     QCheckBox* MergeColours = nullptr;
-    QLineEdit* Edit9 = nullptr;
-    UpDown* UpDown2 = nullptr;
+    QLineEdit* MergeThresholdEdit = nullptr;
+    UpDown* MergeThresholdUpDown = nullptr;
     QCheckBox* Dithering = nullptr;
-    QGroupBox* RadioGroup1 = nullptr;
+    QGroupBox* DitherMethodGroup = nullptr;
     QButtonGroup* DitherButtons = nullptr;
-    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr;
-    std::array<QLineEdit*, 8> WeightEdits{};   // Edit1 .. Edit8
-    QPushButton *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr;
+    QGroupBox *RgbWeightingGroup = nullptr, *HsbWeightingGroup = nullptr, *AreaSelectionGroup = nullptr;
+    std::array<QLineEdit*, 8> WeightEdits{};   // RGB weightings 1-4, then HSB 5-8
+    QPushButton *SelectFullButton = nullptr, *SelectRectangleButton = nullptr, *SelectLassoButton = nullptr;
     QCheckBox* BlankOutsideSelection = nullptr;
     ThreadColourCombo* FillColour = nullptr;
     QPushButton *HistogramButton = nullptr, *DefineDitherButton = nullptr, *MockupButton = nullptr;
@@ -166,19 +166,19 @@ public:
     ColourSwatch* FabricColour = nullptr;
     QPushButton *OKButton = nullptr, *CancelButton = nullptr, *UpdateButton = nullptr, *UndoButton = nullptr,
                 *HelpButton = nullptr;
-    QFrame* Bevel1 = nullptr;
+    QFrame* AdvancedBevel = nullptr;
     QLabel* AdvancedLabel = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
+    QStatusBar* StatusBar = nullptr;
     std::array<QLabel*, 5> StatusPanels{};
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu *Edit10 = nullptr, *Settings1 = nullptr, *SelectSolidColours1 = nullptr, *PopupMenu3 = nullptr;
-    QAction *Cancel1 = nullptr, *OK1 = nullptr, *CopyOriginal1 = nullptr, *CopyConverted1 = nullptr,
-            *PasteOriginal1 = nullptr, *Undo1 = nullptr, *Histogram1 = nullptr, *FullSizeMockUp1 = nullptr,
-            *ShowAreaSelectionMehod1 = nullptr, *ShowColourWeightings1 = nullptr, *AutoUpdate1 = nullptr,
-            *AllowExtremeColours1 = nullptr, *HelpItem = nullptr;
+    QMenuBar* MenuBar = nullptr;
+    QMenu *EditMenu = nullptr, *SettingsMenu = nullptr, *SolidPreferenceMenu = nullptr, *WhatsThisMenu = nullptr;
+    QAction *CancelItem = nullptr, *OKItem = nullptr, *CopyOriginalItem = nullptr, *CopyConvertedItem = nullptr,
+            *PasteOriginalItem = nullptr, *UndoItem = nullptr, *HistogramItem = nullptr, *FullSizeMockupItem = nullptr,
+            *ShowAreaSelectionItem = nullptr, *ShowColourWeightingsItem = nullptr, *AutoUpdateItem = nullptr,
+            *AllowExtremeColoursItem = nullptr, *HelpItem = nullptr;
     std::array<QAction*, 4> PreferenceItems{};
 
-    QLineEdit* Edit(int n) const { return WeightEdits[n - 1]; }   // Edit1 .. Edit8
+    QLineEdit* Edit(int n) const { return WeightEdits[n - 1]; }   // weighting n, 1 .. 8
 
 protected:
     void reject() override;
@@ -190,7 +190,7 @@ private:
     void CreateControls();
     void CreateMenus();
     void PlaceLowerControls(int h);
-    // Image1, the label "Converted Image", Image2 and the panel placed for the pictures' sizes.
+    // OriginalPicture, the label "Converted Image", ConvertedPicture and the panel placed for the pictures' sizes.
     void PlaceContent();
     void FitPanelArea();
     void ShowDivisions();
@@ -203,7 +203,7 @@ private:
     void RefillFillColour();
     ConversionInput GatherInput();
     void ReplaceColour(platform::Bitmap& picture, int32_t from, int32_t to);
-    // Selection outlines, drawn by inverting the pixels of Image1's picture.
+    // Selection outlines, drawn by inverting the pixels of OriginalPicture's picture.
     void RestoreOriginal();
     void DrawOutline(const std::vector<QPoint>& corners, bool closed);
     void RemoveRubberBand();
@@ -215,7 +215,8 @@ private:
     QScrollArea* panelArea_ = nullptr;  // the settings panel
     QWidget* content_ = nullptr;
     bool opened_ = false;                    // shown and fitted to its text
-    bool converted_ = false;                 // Image2 holds a finished conversion
-    std::vector<std::vector<QPoint>> rubberBand_;   // outline pieces now on Image1's picture that the next move removes
+    bool converted_ = false;                 // ConvertedPicture holds a finished conversion
+    // Outline pieces now on OriginalPicture's picture that the next move removes.
+    std::vector<std::vector<QPoint>> rubberBand_;
     QString helpPage_ = QStringLiteral("thread.html#start");
 };

@@ -25,8 +25,8 @@ QPoint TThreadConversionForm::ClampToPicture(int x, int y) const
 
 void TThreadConversionForm::RestoreOriginal()
 {
-    Image1->Picture = SourcePicture;
-    Image1->update();
+    OriginalPicture->Picture = SourcePicture;
+    OriginalPicture->update();
     rubberBand_.clear();
 }
 
@@ -35,7 +35,7 @@ void TThreadConversionForm::DrawOutline(const std::vector<QPoint>& corners, bool
     if (corners.size() < 2)
         return;
     {
-        platform::Canvas canvas(Image1->Picture);
+        platform::Canvas canvas(OriginalPicture->Picture);
         canvas.pen.Colour = 0;
         canvas.pen.Width = 1;
         canvas.pen.Style = platform::PenStyle::Dash;
@@ -46,7 +46,7 @@ void TThreadConversionForm::DrawOutline(const std::vector<QPoint>& corners, bool
         if (closed)
             canvas.LineTo(corners[0].x(), corners[0].y());
     }
-    Image1->update();
+    OriginalPicture->update();
 }
 
 void TThreadConversionForm::RemoveRubberBand()
@@ -57,7 +57,7 @@ void TThreadConversionForm::RemoveRubberBand()
     rubberBand_.clear();
 }
 
-void TThreadConversionForm::BitBtn2Click(int tag)
+void TThreadConversionForm::SelectionMethodClick(int tag)
 {
     SelectionMethod = tag;
     Selecting = false;
@@ -70,7 +70,7 @@ void TThreadConversionForm::BitBtn2Click(int tag)
     SetStatus(3, QString());
 }
 
-void TThreadConversionForm::Image1MouseDown(int px, int py)
+void TThreadConversionForm::OriginalPictureMouseDown(int px, int py)
 {
     const QPoint at = ClampToPicture(px, py);
     const int x = at.x(), y = at.y();
@@ -112,7 +112,7 @@ void TThreadConversionForm::Image1MouseDown(int px, int py)
     FirstMove = true;
 }
 
-void TThreadConversionForm::Image1MouseMove(int px, int py)
+void TThreadConversionForm::OriginalPictureMouseMove(int px, int py)
 {
     SetStatus(1, " X = " + QString::number(px));
     SetStatus(2, " Y = " + QString::number(py));
@@ -136,7 +136,7 @@ void TThreadConversionForm::Image1MouseMove(int px, int py)
     FirstMove = false;
 }
 
-void TThreadConversionForm::Image1MouseUp(int px, int py)
+void TThreadConversionForm::OriginalPictureMouseUp(int px, int py)
 {
     if (!Selecting || SelectionMethod != 1 || SelectionPolygon.empty())
         return;
@@ -152,7 +152,7 @@ void TThreadConversionForm::UndoButtonClick()
 {
     if (!UndoSteps.empty()) {
         ConversionStep step = UndoSteps.Pop();
-        Image2->Picture = std::move(step.Picture);
+        ConvertedPicture->Picture = std::move(step.Picture);
         Settings = std::move(step.Settings);
         converted_ = step.Converted;
         SetDivisionsFromRecord(Settings.ColourSpace);

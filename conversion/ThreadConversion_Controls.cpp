@@ -40,17 +40,17 @@ void TThreadConversionForm::NumberofColoursEditChange()
     UpdateButtonClick(NumberofColoursEdit);
 }
 
-void TThreadConversionForm::UpButton1Click(int tag)
+void TThreadConversionForm::DivisionsStepClick(int tag)
 {
     Divisions = std::clamp(Divisions + tag, 1, DivisionsMaximum);
     ShowDivisions();
-    UpdateButtonClick(tag > 0 ? UpButton1 : DownButton1);
+    UpdateButtonClick(tag > 0 ? DivisionsUpButton : DivisionsDownButton);
 }
 
-void TThreadConversionForm::AllowExtremeColours1Click()
+void TThreadConversionForm::AllowExtremeColoursClick()
 {
     const bool extreme = DivisionsMaximum <= 100;
-    AllowExtremeColours1->setChecked(extreme);
+    AllowExtremeColoursItem->setChecked(extreme);
     if (extreme) {
         DivisionsMaximum = 254;
         Divisions = 254;
@@ -65,7 +65,7 @@ void TThreadConversionForm::AllowExtremeColours1Click()
         DivisionsMaximum = 100;
     }
     ShowDivisions();
-    UpdateButtonClick(AllowExtremeColours1);
+    UpdateButtonClick(AllowExtremeColoursItem);
 }
 
 void TThreadConversionForm::MergeColoursClick()
@@ -74,25 +74,25 @@ void TThreadConversionForm::MergeColoursClick()
     UpdateButtonClick(MergeColours);
 }
 
-void TThreadConversionForm::Edit9Change()
+void TThreadConversionForm::MergeThresholdEditChange()
 {
-    MergeThreshold = std::clamp(platform::StrToIntDef(platform::ToAnsi(Edit9->text()), 11), 2, 25);
-    UpDown2->SetPosition(MergeThreshold);
+    MergeThreshold = std::clamp(platform::StrToIntDef(platform::ToAnsi(MergeThresholdEdit->text()), 11), 2, 25);
+    MergeThresholdUpDown->SetPosition(MergeThreshold);
     repaint();
-    UpdateButtonClick(Edit9);
+    UpdateButtonClick(MergeThresholdEdit);
 }
 
-void TThreadConversionForm::UpDown2Click()
+void TThreadConversionForm::MergeThresholdUpDownClick()
 {
-    MergeThreshold = UpDown2->Position();
-    Edit9->setText(QString::number(MergeThreshold));
+    MergeThreshold = MergeThresholdUpDown->Position();
+    MergeThresholdEdit->setText(QString::number(MergeThreshold));
     repaint();
-    UpdateButtonClick(UpDown2);
+    UpdateButtonClick(MergeThresholdUpDown);
 }
 
 void TThreadConversionForm::SizeChanged(QLineEdit* changed, QLineEdit* other, bool widthChanged)
 {
-    const double W = Image1->Picture.Width(), H = Image1->Picture.Height();
+    const double W = OriginalPicture->Picture.Width(), H = OriginalPicture->Picture.Height();
     const double own = widthChanged ? W : H, across = widthChanged ? H : W;
     if (own <= 0)
         return;
@@ -116,56 +116,56 @@ void TThreadConversionForm::ImageHeightChange()
     SizeChanged(ImageHeight, ImageWidth, false);
 }
 
-void TThreadConversionForm::Settings1Click()
+void TThreadConversionForm::SettingsMenuPopup()
 {
-    ShowAreaSelectionMehod1->setChecked(GroupBox3->isVisible());
-    ShowColourWeightings1->setChecked(GroupBox1->isVisible());
-    AutoUpdate1->setChecked(AutoUpdating);
-    SelectSolidColours1->setEnabled(BlendCheckBox->isChecked());
+    ShowAreaSelectionItem->setChecked(AreaSelectionGroup->isVisible());
+    ShowColourWeightingsItem->setChecked(RgbWeightingGroup->isVisible());
+    AutoUpdateItem->setChecked(AutoUpdating);
+    SolidPreferenceMenu->setEnabled(BlendCheckBox->isChecked());
 }
 
-void TThreadConversionForm::SelectSolidColours1Click()
+void TThreadConversionForm::SolidPreferenceMenuPopup()
 {
     for (int i = 0; i < 4; ++i)
         PreferenceItems[i]->setChecked(BlendPreference == i + 1);
 }
 
-void TThreadConversionForm::Deviation1Click(int preference)
+void TThreadConversionForm::SolidPreferenceClick(int preference)
 {
     BlendPreference = preference;
-    SelectSolidColours1Click();
+    SolidPreferenceMenuPopup();
     // Like every other setting, a new preference converts again at once.
     UpdateButtonClick(PreferenceItems[preference - 1]);
 }
 
-void TThreadConversionForm::AutoUpdate1Click()
+void TThreadConversionForm::AutoUpdateClick()
 {
     AutoUpdating = !AutoUpdating;
-    AutoUpdate1->setChecked(AutoUpdating);
+    AutoUpdateItem->setChecked(AutoUpdating);
     UpdateButton->setVisible(!AutoUpdating);
 }
 
-void TThreadConversionForm::ShowColourWeightings1Click()
+void TThreadConversionForm::ShowColourWeightingsClick()
 {
-    const bool show = !GroupBox1->isVisible();
-    GroupBox1->setVisible(show);
-    GroupBox2->setVisible(show);
-    ShowColourWeightings1->setChecked(show);
-    PlaceLowerControls(show ? GroupBox1->height() : 0);
+    const bool show = !RgbWeightingGroup->isVisible();
+    RgbWeightingGroup->setVisible(show);
+    HsbWeightingGroup->setVisible(show);
+    ShowColourWeightingsItem->setChecked(show);
+    PlaceLowerControls(show ? RgbWeightingGroup->height() : 0);
     PlaceContent();
     if (AutoUpdating)
-        AutoUpdate1Click();
+        AutoUpdateClick();
 }
 
-void TThreadConversionForm::ShowAreaSelectionMehod1Click()
+void TThreadConversionForm::ShowAreaSelectionClick()
 {
-    GroupBox3->setVisible(!GroupBox3->isVisible());
-    ShowAreaSelectionMehod1->setChecked(GroupBox3->isVisible());
+    AreaSelectionGroup->setVisible(!AreaSelectionGroup->isVisible());
+    ShowAreaSelectionItem->setChecked(AreaSelectionGroup->isVisible());
 }
 
-void TThreadConversionForm::Edit10Click()
+void TThreadConversionForm::EditMenuPopup()
 {
-    Undo1->setEnabled(UndoButton->isEnabled());
+    UndoItem->setEnabled(UndoButton->isEnabled());
 }
 
 void TThreadConversionForm::HelpButtonClick()
@@ -173,7 +173,7 @@ void TThreadConversionForm::HelpButtonClick()
     OpenHelp("thread.html#start");
 }
 
-void TThreadConversionForm::PopupMenu3Popup(const QString& hint)
+void TThreadConversionForm::WhatsThisMenuPopup(const QString& hint)
 {
     static const struct {
         const char* hint;
@@ -201,19 +201,19 @@ void TThreadConversionForm::HelpItemClick()
     OpenHelp(helpPage_);
 }
 
-void TThreadConversionForm::Copy1Click()
+void TThreadConversionForm::CopyOriginalClick()
 {
-    if (Image1->Picture.Empty() || !platform::ClipboardSetBitmap(Image1->Picture))
+    if (OriginalPicture->Picture.Empty() || !platform::ClipboardSetBitmap(OriginalPicture->Picture))
         platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
 }
 
-void TThreadConversionForm::Copy2Click()
+void TThreadConversionForm::CopyConvertedClick()
 {
-    if (Image2->Picture.Empty() || !platform::ClipboardSetBitmap(Image2->Picture))
+    if (ConvertedPicture->Picture.Empty() || !platform::ClipboardSetBitmap(ConvertedPicture->Picture))
         platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
 }
 
-void TThreadConversionForm::PastefromClipboard1Click()
+void TThreadConversionForm::PasteOriginalClick()
 {
     if (!platform::ClipboardHasBitmap())
         return;
@@ -223,12 +223,12 @@ void TThreadConversionForm::PastefromClipboard1Click()
         platform::ShowMessage("Error during Paste Operation");
         return;
     }
-    Image1->Picture = pasted;
+    OriginalPicture->Picture = pasted;
     SourcePicture = pasted;
     Pasted = true;
     ImageWidth->setText(QString::number(pasted.Width()));
     ImageHeight->setText(QString::number(pasted.Height()));
-    Image2->Picture.SetSize(pasted.Width(), pasted.Height());
+    ConvertedPicture->Picture.SetSize(pasted.Width(), pasted.Height());
     PlaceContent();
     RunConversion();
 }
@@ -254,9 +254,9 @@ bool TThreadConversionForm::event(QEvent* e)
 
 bool TThreadConversionForm::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::MouseMove && watched != Image1)
+    if (e->type() == QEvent::MouseMove && watched != OriginalPicture)
         FormMouseMove();
-    else if (e->type() == QEvent::Resize && (watched == Panel1 || watched == panelArea_))
+    else if (e->type() == QEvent::Resize && (watched == SettingsPanel || watched == panelArea_))
         FitPanelArea();
     return QDialog::eventFilter(watched, e);
 }

@@ -20,7 +20,7 @@
 void TThreadConversionForm::HistogramButtonClick()
 {
     if (owner_ != nullptr)
-        owner_->ShowColourHistogram(this, ColourHistogram::Of(Image2->Picture));
+        owner_->ShowColourHistogram(this, ColourHistogram::Of(ConvertedPicture->Picture));
 }
 
 void TThreadConversionForm::StitchCountChange()
@@ -39,8 +39,8 @@ void TThreadConversionForm::StitchCountChange()
             return;   // not a number: the label keeps its text
     }
     auto shown = [](double value) { return platform::FromAnsi(platform::FloatToStr(RoundToDigits(2, value))); };
-    Label28->setText(shown(size[0] * 2.54 / count) + "cm W x " + shown(size[1] * 2.54 / count) + "cm H (" +
-                     shown(size[0] / count) + "\"W x " + shown(size[1] / count) + "\"H)");
+    FinishedSizeLabel->setText(shown(size[0] * 2.54 / count) + "cm W x " + shown(size[1] * 2.54 / count) + "cm H (" +
+                               shown(size[0] / count) + "\"W x " + shown(size[1] / count) + "\"H)");
 }
 
 void TThreadConversionForm::ThreadRangeListChange()
@@ -81,11 +81,11 @@ void TThreadConversionForm::FabricColourMouseUp()
     UserSelectsFabricColour = true;
     SelectedFabric = form.SelectedColour;
     FabricColour->SetColour(SelectedFabric.Colour);
-    ReplaceColour(Image1->Picture, old, SelectedFabric.Colour);
+    ReplaceColour(OriginalPicture->Picture, old, SelectedFabric.Colour);
     ReplaceColour(SourcePicture, old, SelectedFabric.Colour);
-    ReplaceColour(Image2->Picture, old, SelectedFabric.Colour);
-    Image1->update();
-    Image2->update();
+    ReplaceColour(ConvertedPicture->Picture, old, SelectedFabric.Colour);
+    OriginalPicture->update();
+    ConvertedPicture->update();
 }
 
 void TThreadConversionForm::MockupButtonClick()
@@ -110,12 +110,13 @@ void TThreadConversionForm::MockupButtonClick()
     s.FabricPictureFile.clear();
     // Back stitches laid out on the chart picture land on the converted picture.
     std::vector<BackStitchData> stitches = BackStitches;
-    const double f = BackStitchWidth > 0 ? double(Image2->Picture.Width()) / BackStitchWidth : 1.0;
+    const double f = BackStitchWidth > 0 ? double(ConvertedPicture->Picture.Width()) / BackStitchWidth : 1.0;
     for (BackStitchData& b : stitches) {
         b.StartX = float(b.StartX * f);
         b.StartY = float(b.StartY * f);
         b.EndX = float(b.EndX * f);
         b.EndY = float(b.EndY * f);
     }
-    owner_->ShowMockup(this, Image2->Picture, stitches, s, UserSelectsFabricColour, SelectedFabric, FabricPicture);
+    owner_->ShowMockup(this, ConvertedPicture->Picture, stitches, s, UserSelectsFabricColour, SelectedFabric,
+                       FabricPicture);
 }

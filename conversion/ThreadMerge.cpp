@@ -95,8 +95,8 @@ void TThreadMergeForm::CreateControls()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    MainMenu1 = new QMenuBar(this);
-    layout->setMenuBar(MainMenu1);
+    MenuBar = new QMenuBar(this);
+    layout->setMenuBar(MenuBar);
     auto* middle = new QHBoxLayout;
     middle->setSpacing(0);
     layout->addLayout(middle, 1);
@@ -111,36 +111,36 @@ void TThreadMergeForm::CreateControls()
     views_->viewport()->installEventFilter(this);
     views_->viewport()->setMouseTracking(true);
     middle->addWidget(views_, 1);
-    Label1 = Caption(viewContent_, "Original Image", 8, 8);
-    Label2 = Caption(viewContent_, "Modified Image", 8, 8);
-    Label7 = Caption(viewContent_, "Pixel Locations", 8, 8);
-    Image1 = new MergePictureView(viewContent_);
-    Image2 = new MergePictureView(viewContent_);
-    Image3 = new MergePictureView(viewContent_);
-    Image1->setGeometry(8, 24, 105, 105);
-    Image2->setGeometry(8, 153, 105, 105);
-    Image3->setGeometry(129, 153, 105, 105);
-    Image1->setStatusTip("Original Image. Double click to select colour to merge");
-    Image2->setStatusTip("Modified Image. Mousewheel to zoom, drag to move.");
-    Image3->setVisible(false);
-    Label7->setVisible(false);
-    for (MergePictureView* view : {Image1, Image2, Image3}) {
-        view->OnMouseDown = [this](MergePictureView* v, int x, int y) { Image1MouseDown(v, x, y); };
-        view->OnMouseMove = [this](MergePictureView* v, int x, int y) { Image1MouseMove(v, x, y); };
-        view->OnMouseUp = [this](MergePictureView* v, int x, int y) { Image1MouseUp(v, x, y); };
+    OriginalLabel = Caption(viewContent_, "Original Image", 8, 8);
+    ModifiedLabel = Caption(viewContent_, "Modified Image", 8, 8);
+    PixelLocationsLabel = Caption(viewContent_, "Pixel Locations", 8, 8);
+    OriginalView = new MergePictureView(viewContent_);
+    ModifiedView = new MergePictureView(viewContent_);
+    PixelLocationsView = new MergePictureView(viewContent_);
+    OriginalView->setGeometry(8, 24, 105, 105);
+    ModifiedView->setGeometry(8, 153, 105, 105);
+    PixelLocationsView->setGeometry(129, 153, 105, 105);
+    OriginalView->setStatusTip("Original Image. Double click to select colour to merge");
+    ModifiedView->setStatusTip("Modified Image. Mousewheel to zoom, drag to move.");
+    PixelLocationsView->setVisible(false);
+    PixelLocationsLabel->setVisible(false);
+    for (MergePictureView* view : {OriginalView, ModifiedView, PixelLocationsView}) {
+        view->OnMouseDown = [this](MergePictureView* v, int x, int y) { ViewMouseDown(v, x, y); };
+        view->OnMouseMove = [this](MergePictureView* v, int x, int y) { ViewMouseMove(v, x, y); };
+        view->OnMouseUp = [this](MergePictureView* v, int x, int y) { ViewMouseUp(v, x, y); };
     }
-    for (MergePictureView* view : {Image1, Image2})
-        view->OnDoubleClick = [this](MergePictureView* v) { Image1DblClick(v); };
+    for (MergePictureView* view : {OriginalView, ModifiedView})
+        view->OnDoubleClick = [this](MergePictureView* v) { ViewDblClick(v); };
 
-    Panel1 = new QFrame(this);
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->setFrameShadow(QFrame::Sunken);
-    Panel1->setFixedWidth(PanelWidth);
-    Panel1->setMinimumHeight(760);
-    Panel1->setMouseTracking(true);
-    Panel1->installEventFilter(this);
-    middle->addWidget(Panel1);
-    QWidget* p = Panel1;
+    ControlPanel = new QFrame(this);
+    ControlPanel->setFrameShape(QFrame::Panel);
+    ControlPanel->setFrameShadow(QFrame::Sunken);
+    ControlPanel->setFixedWidth(PanelWidth);
+    ControlPanel->setMinimumHeight(760);
+    ControlPanel->setMouseTracking(true);
+    ControlPanel->installEventFilter(this);
+    middle->addWidget(ControlPanel);
+    QWidget* p = ControlPanel;
 
     Heading(p, "Merge Colours", 8, 8);
     MergeColour1 = ColourCombo(p, 32);
@@ -148,14 +148,14 @@ void TThreadMergeForm::CreateControls()
     Caption(p, "Replacement Colour", 8, 92);
     ReplacementColour = ColourCombo(p, 110);
     MergeButton = Button(p, "Merge", 8, 142, 120);
-    FindButton1 = Button(p, "Find", 138, 142, 120);
-    FindButton1->setStatusTip("Show the colours to be merged with flashing pixels");
+    FindMergeButton = Button(p, "Find", 138, 142, 120);
+    FindMergeButton->setStatusTip("Show the colours to be merged with flashing pixels");
     Rule(p, 176);
 
     Heading(p, "Replace Colours:", 8, 186);
     Caption(p, "Colour to be Replaced", 8, 208);
     SubstituteColour = ColourCombo(p, 226);
-    FindButton2 = Button(p, "Find", 8, 256, 120);
+    FindReplaceButton = Button(p, "Find", 8, 256, 120);
     const int speedTops[4] = {32, 62, 110, 226};
     for (int tag = 0; tag < 4; ++tag) {
         auto* b = new QToolButton(p);
@@ -166,7 +166,7 @@ void TThreadMergeForm::CreateControls()
         b->setIcon(QIcon(platform::NamedCursor("DROPPER").pixmap()));
         b->setStatusTip("Pick Colour");
         b->setObjectName(QString("SpeedButton%1").arg(tag + 1));
-        connect(b, &QToolButton::clicked, this, [this, tag] { SpeedButton1Click(tag); });
+        connect(b, &QToolButton::clicked, this, [this, tag] { PickColourClick(tag); });
         SpeedButtons[size_t(tag)] = b;
     }
 
@@ -188,22 +188,22 @@ void TThreadMergeForm::CreateControls()
         Caption(p, rgb[i], 8 + i * 64, 406);
         edits[i]->setGeometry(22 + i * 64, 402, 40, 22);
     }
-    Shape1 = new ColourSwatch(p);
-    Shape1->setGeometry(214, 380, 65, 65);
-    Shape1->setStatusTip("Colour of entered RGB values");
-    Label12 = Caption(p, "Nearest DMC Colour", 8, 434);
-    Shape2 = new ColourSwatch(p);
-    Shape2->setGeometry(8, 452, 65, 25);
+    RgbSwatch = new ColourSwatch(p);
+    RgbSwatch->setGeometry(214, 380, 65, 65);
+    RgbSwatch->setStatusTip("Colour of entered RGB values");
+    NearestDMCLabel = Caption(p, "Nearest DMC Colour", 8, 434);
+    NearestDMCSwatch = new ColourSwatch(p);
+    NearestDMCSwatch->setGeometry(8, 452, 65, 25);
     UseDMCButton = Button(p, "Replace with DMC", 88, 452, 150);
     Caption(p, "Closest 100 Blends, closest match at top", 8, 490);
     TweedPallette = ColourCombo(p, 508, ComboWidth + 30);
     TweedPallette->setFocusPolicy(Qt::StrongFocus);
     Caption(p, "Blend Colour 1", 8, 540);
     Caption(p, "Blend Colour 2", 150, 540);
-    Shape3 = new ColourSwatch(p);
-    Shape3->setGeometry(8, 558, 120, 25);
-    Shape4 = new ColourSwatch(p);
-    Shape4->setGeometry(150, 558, 120, 25);
+    FirstBlendSwatch = new ColourSwatch(p);
+    FirstBlendSwatch->setGeometry(8, 558, 120, 25);
+    SecondBlendSwatch = new ColourSwatch(p);
+    SecondBlendSwatch->setGeometry(150, 558, 120, 25);
     BlendReplaceButton = Button(p, "Replace with Blend", 8, 600, 150);
 
     Rule(p, 664);
@@ -220,16 +220,16 @@ void TThreadMergeForm::CreateControls()
     for (QPushButton* button : p->findChildren<QPushButton*>())
         button->setAutoDefault(false);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar = new QStatusBar(this);
+    StatusBar->setSizeGripEnabled(false);
     const int widths[4] = {200, 100, 200, 250};
     for (int i = 0; i < 4; ++i) {
-        auto* panel = new QLabel(StatusBar1);
+        auto* panel = new QLabel(StatusBar);
         panel->setFixedWidth(widths[i]);
-        StatusBar1->addWidget(panel);
+        StatusBar->addWidget(panel);
         StatusPanels[size_t(i)] = panel;
     }
-    layout->addWidget(StatusBar1);
+    layout->addWidget(StatusBar);
 
     // Only the user's own actions run the handlers: the dialog's code sets
     // its controls without running them.
@@ -242,8 +242,8 @@ void TThreadMergeForm::CreateControls()
     for (QLineEdit* e : edits)
         connect(e, &QLineEdit::textChanged, this, &TThreadMergeForm::RedEditChange);
     connect(MergeButton, &QPushButton::clicked, this, &TThreadMergeForm::MergeButtonClick);
-    connect(FindButton1, &QPushButton::clicked, this, &TThreadMergeForm::FindButton1Click);
-    connect(FindButton2, &QPushButton::clicked, this, &TThreadMergeForm::FindButton2Click);
+    connect(FindMergeButton, &QPushButton::clicked, this, &TThreadMergeForm::FindMergeClick);
+    connect(FindReplaceButton, &QPushButton::clicked, this, &TThreadMergeForm::FindReplaceClick);
     connect(ReplaceButton, &QPushButton::clicked, this, &TThreadMergeForm::ReplaceButtonClick);
     connect(UseDMCButton, &QPushButton::clicked, this, &TThreadMergeForm::UseDMCButtonClick);
     connect(BlendReplaceButton, &QPushButton::clicked, this, &TThreadMergeForm::BlendReplaceButtonClick);
@@ -251,31 +251,31 @@ void TThreadMergeForm::CreateControls()
     connect(ResetImage, &QPushButton::clicked, this, &TThreadMergeForm::ResetImageClick);
     connect(OKButton, &QPushButton::clicked, this, &TThreadMergeForm::OKButtonClick);
     connect(HelpButton, &QPushButton::clicked, this, &TThreadMergeForm::HelpButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &TThreadMergeForm::Cancel1Click);
+    connect(CancelButton, &QPushButton::clicked, this, &TThreadMergeForm::CancelItemClick);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, &TThreadMergeForm::Timer1Timer);
+    FlashTimer = new QTimer(this);
+    FlashTimer->setInterval(500);
+    connect(FlashTimer, &QTimer::timeout, this, &TThreadMergeForm::FlashTick);
 }
 
 void TThreadMergeForm::CreateMenus()
 {
-    QMenu* file = MainMenu1->addMenu("File");
-    Cancel1 = file->addAction("Cancel");
+    QMenu* file = MenuBar->addMenu("File");
+    CancelItem = file->addAction("Cancel");
     file->addSeparator();
-    Accept1 = file->addAction("Accept");
-    QMenu* edit = MainMenu1->addMenu("Edit");
-    Undo1 = edit->addAction("Undo");
-    Undo1->setEnabled(false);
+    AcceptItem = file->addAction("Accept");
+    QMenu* edit = MenuBar->addMenu("Edit");
+    UndoItem = edit->addAction("Undo");
+    UndoItem->setEnabled(false);
     edit->addSeparator();
-    ResetImage1 = edit->addAction("Reset Image");
-    QMenu* help = MainMenu1->addMenu("Help");
-    Help2 = help->addAction("Help");
-    connect(Cancel1, &QAction::triggered, this, &TThreadMergeForm::Cancel1Click);
-    connect(Accept1, &QAction::triggered, this, &TThreadMergeForm::OKButtonClick);
-    connect(Undo1, &QAction::triggered, this, &TThreadMergeForm::UndoButtonClick);
-    connect(ResetImage1, &QAction::triggered, this, &TThreadMergeForm::ResetImageClick);
-    connect(Help2, &QAction::triggered, this, &TThreadMergeForm::HelpButtonClick);
+    ResetImageItem = edit->addAction("Reset Image");
+    QMenu* help = MenuBar->addMenu("Help");
+    HelpItem = help->addAction("Help");
+    connect(CancelItem, &QAction::triggered, this, &TThreadMergeForm::CancelItemClick);
+    connect(AcceptItem, &QAction::triggered, this, &TThreadMergeForm::OKButtonClick);
+    connect(UndoItem, &QAction::triggered, this, &TThreadMergeForm::UndoButtonClick);
+    connect(ResetImageItem, &QAction::triggered, this, &TThreadMergeForm::ResetImageClick);
+    connect(HelpItem, &QAction::triggered, this, &TThreadMergeForm::HelpButtonClick);
 }
 
 void TThreadMergeForm::FormCreate()
@@ -287,25 +287,26 @@ void TThreadMergeForm::FormCreate()
 void TThreadMergeForm::SetupMergeDialog()
 {
     const int w = InitialPicture.Width(), h = InitialPicture.Height();
-    for (MergePictureView* view : {Image1, Image2, Image3})
+    for (MergePictureView* view : {OriginalView, ModifiedView, PixelLocationsView})
         view->resize(w, h);
     ArrangeImages();
     FillColourCombos();
     RedEditChange();
     SetStatus(2, " Scale = " + QString::number(Scale));
     RedrawViews();
-    Label12->setText("Nearest " + platform::FromAnsi(RangeTitle) + " Colour");
-    Label12->adjustSize();
+    NearestDMCLabel->setText("Nearest " + platform::FromAnsi(RangeTitle) + " Colour");
+    NearestDMCLabel->adjustSize();
     UseDMCButton->setText("Replace with " + platform::FromAnsi(RangeTitle));
 }
 
 void TThreadMergeForm::ArrangeImages()
 {
-    Image2->move(Image1->x(), Image1->y() + Image1->height() + 24);
-    Label2->move(Label2->x(), Image2->y() - 16);
-    Image3->move(Image2->x() + Image2->width() + 16, Image2->y());
-    Label7->move(Image3->x(), Label2->y());
-    viewContent_->resize(Image3->x() + Image3->width() + 8, Image3->y() + Image3->height() + 8);
+    ModifiedView->move(OriginalView->x(), OriginalView->y() + OriginalView->height() + 24);
+    ModifiedLabel->move(ModifiedLabel->x(), ModifiedView->y() - 16);
+    PixelLocationsView->move(ModifiedView->x() + ModifiedView->width() + 16, ModifiedView->y());
+    PixelLocationsLabel->move(PixelLocationsView->x(), ModifiedLabel->y());
+    viewContent_->resize(PixelLocationsView->x() + PixelLocationsView->width() + 8,
+                         PixelLocationsView->y() + PixelLocationsView->height() + 8);
 }
 
 void TThreadMergeForm::FillColourCombos()
@@ -344,8 +345,8 @@ void TThreadMergeForm::EnableOperations()
 {
     const bool key = !UsedThreads.empty();
     MergeButton->setEnabled(UsedThreads.size() >= 2);
-    FindButton1->setEnabled(key);
-    FindButton2->setEnabled(key);
+    FindMergeButton->setEnabled(key);
+    FindReplaceButton->setEnabled(key);
     ReplaceButton->setEnabled(key && !RangeThreads.empty());
     UseDMCButton->setEnabled(key && NearestThread >= 0);
     BlendReplaceButton->setEnabled(key && !ClosestBlends.empty());
@@ -360,7 +361,7 @@ void TThreadMergeForm::UpdateUndoButton()
     UndoButton->setToolTip(hint);
     UndoButton->setStatusTip(hint);
     UndoButton->setEnabled(undo);
-    Undo1->setEnabled(undo);
+    UndoItem->setEnabled(undo);
 }
 
 void TThreadMergeForm::SetStatus(int panel, const QString& text)
@@ -371,7 +372,7 @@ void TThreadMergeForm::SetStatus(int panel, const QString& text)
 void TThreadMergeForm::SetViewCursor(const QString& name)
 {
     const QCursor cursor = platform::NamedCursor(name);
-    for (MergePictureView* view : {Image1, Image2, Image3})
+    for (MergePictureView* view : {OriginalView, ModifiedView, PixelLocationsView})
         view->setCursor(cursor);
 }
 
@@ -380,14 +381,14 @@ void TThreadMergeForm::OKButtonClick()
     done(platform::mrOk);
 }
 
-void TThreadMergeForm::Cancel1Click()
+void TThreadMergeForm::CancelItemClick()
 {
     done(platform::mrCancel);
 }
 
 void TThreadMergeForm::reject()
 {
-    Cancel1Click();
+    CancelItemClick();
 }
 
 void TThreadMergeForm::done(int result)
@@ -419,7 +420,8 @@ bool TThreadMergeForm::eventFilter(QObject* watched, QEvent* e)
         WheelTurned(static_cast<QWheelEvent*>(e)->angleDelta().y());
         return true;
     }
-    if (e->type() == QEvent::MouseMove && (watched == viewContent_ || watched == Panel1 || watched == views_->viewport()))
+    if (e->type() == QEvent::MouseMove &&
+        (watched == viewContent_ || watched == ControlPanel || watched == views_->viewport()))
         FormMouseMove();
     return QDialog::eventFilter(watched, e);
 }

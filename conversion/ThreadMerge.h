@@ -58,18 +58,18 @@ public:
     // ---- Views, zoom, pan, pick and find
     void FormMouseWheelUp();
     void FormMouseWheelDown();
-    void Image1MouseMove(MergePictureView* view, int x, int y);
-    void Image1MouseDown(MergePictureView* view, int x, int y);
-    void Image1MouseUp(MergePictureView* view, int x, int y);
-    void Image1DblClick(MergePictureView* view);
+    void ViewMouseMove(MergePictureView* view, int x, int y);
+    void ViewMouseDown(MergePictureView* view, int x, int y);
+    void ViewMouseUp(MergePictureView* view, int x, int y);
+    void ViewDblClick(MergePictureView* view);
     void ResetImageClick();
-    void SpeedButton1Click(int tag);
+    void PickColourClick(int tag);
     void EndColourPick();
     void FormKeyDown(int key);
     void FormMouseMove();
-    void FindButton1Click();
-    void FindButton2Click();
-    void Timer1Timer();
+    void FindMergeClick();
+    void FindReplaceClick();
+    void FlashTick();
     void ReplacementColourChange();
     void StopFind();
     void PrepareFlashPictures();
@@ -79,7 +79,7 @@ public:
     void DrawFindView();
     void RedrawViews();
     void OKButtonClick();
-    void Cancel1Click();
+    void CancelItemClick();
     void HelpButtonClick();
 
     // The stitch under view position (x, y), inside the picture.
@@ -101,24 +101,26 @@ public:
     static inline int32_t WheelDownCount = 0;
 
     // ---- Controls
-    MergePictureView *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label7 = nullptr;
-    QFrame* Panel1 = nullptr;
+    MergePictureView *OriginalView = nullptr, *ModifiedView = nullptr, *PixelLocationsView = nullptr;
+    QLabel *OriginalLabel = nullptr, *ModifiedLabel = nullptr, *PixelLocationsLabel = nullptr;
+    QFrame* ControlPanel = nullptr;
     ThreadColourCombo *MergeColour1 = nullptr, *MergeColour2 = nullptr, *ReplacementColour = nullptr;
     ThreadColourCombo *SubstituteColour = nullptr, *ReplacementColour2 = nullptr, *TweedPallette = nullptr;
     std::array<QToolButton*, 4> SpeedButtons{};   // SpeedButton1 .. SpeedButton4, Tag 0 .. 3
-    QPushButton *MergeButton = nullptr, *FindButton1 = nullptr, *FindButton2 = nullptr;
+    QPushButton *MergeButton = nullptr, *FindMergeButton = nullptr, *FindReplaceButton = nullptr;
     QPushButton *ReplaceButton = nullptr, *UseDMCButton = nullptr, *BlendReplaceButton = nullptr;
     QPushButton *UndoButton = nullptr, *ResetImage = nullptr, *OKButton = nullptr, *HelpButton = nullptr,
                 *CancelButton = nullptr;
     QLineEdit *RedEdit = nullptr, *GreenEdit = nullptr, *BlueEdit = nullptr;
-    ColourSwatch *Shape1 = nullptr, *Shape2 = nullptr, *Shape3 = nullptr, *Shape4 = nullptr;
-    QLabel* Label12 = nullptr;   // "Nearest DMC Colour"
-    QStatusBar* StatusBar1 = nullptr;
+    ColourSwatch *RgbSwatch = nullptr, *NearestDMCSwatch = nullptr, *FirstBlendSwatch = nullptr,
+                 *SecondBlendSwatch = nullptr;
+    QLabel* NearestDMCLabel = nullptr;   // "Nearest DMC Colour"
+    QStatusBar* StatusBar = nullptr;
     std::array<QLabel*, 4> StatusPanels{};
-    QMenuBar* MainMenu1 = nullptr;
-    QAction *Cancel1 = nullptr, *Accept1 = nullptr, *Undo1 = nullptr, *ResetImage1 = nullptr, *Help2 = nullptr;
-    QTimer* Timer1 = nullptr;
+    QMenuBar* MenuBar = nullptr;
+    QAction *CancelItem = nullptr, *AcceptItem = nullptr, *UndoItem = nullptr, *ResetImageItem = nullptr,
+            *HelpItem = nullptr;
+    QTimer* FlashTimer = nullptr;
 
     void done(int result) override;
     void reject() override;

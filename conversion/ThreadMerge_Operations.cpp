@@ -54,7 +54,7 @@ void TThreadMergeForm::MergeColour2Change(QComboBox* sender)
             ReplacementColour->setCurrentIndex(first.Count < t.Count ? suggestion : s);
         }
     }
-    if (FindButton1->text() == "Stop" && FindActive)
+    if (FindMergeButton->text() == "Stop" && FindActive)
         ReplacementColourChange();
 }
 
@@ -63,7 +63,7 @@ void TThreadMergeForm::MergeColour1Change(QComboBox* sender)
     // A colour chosen by hand as the second colour is the survivor.
     ReplacementColour->setCurrentIndex(MergeColour2->currentIndex());
     MergeColour2Change(sender);
-    if (FindButton1->text() == "Stop" && FindActive)
+    if (FindMergeButton->text() == "Stop" && FindActive)
         ReplacementColourChange();
 }
 
@@ -123,7 +123,7 @@ void TThreadMergeForm::UpdateButtonHints()
     if (s < 0 || size_t(s) >= UsedThreads.size())
         return;
     const std::string replace = "Replace " + RangeTitle + UsedThreads[size_t(s)].Number;
-    SetHint(FindButton2, platform::FromAnsi("Find " + RangeTitle + UsedThreads[size_t(s)].Number));
+    SetHint(FindReplaceButton, platform::FromAnsi("Find " + RangeTitle + UsedThreads[size_t(s)].Number));
     const int r = ReplacementColour2->currentIndex();
     if (r >= 0 && size_t(r) < RangeThreads.size())
         SetHint(ReplaceButton, platform::FromAnsi(replace + " with " + RangeTitle + RangeThreads[size_t(r)].Number));
@@ -140,7 +140,7 @@ void TThreadMergeForm::UpdateButtonHints()
 
 void TThreadMergeForm::SubstituteColourChange()
 {
-    if (FindButton2->text() == "Stop" && FindActive) {
+    if (FindReplaceButton->text() == "Stop" && FindActive) {
         PrepareFlashPictures();
         InvertFoundPixels(SelectedKeyColour(SubstituteColour));
     }
@@ -150,16 +150,16 @@ void TThreadMergeForm::SubstituteColourChange()
 void TThreadMergeForm::RedEditChange()
 {
     const int32_t red = EditValue(RedEdit), green = EditValue(GreenEdit), blue = EditValue(BlueEdit);
-    Shape1->SetColour(red + 256 * green + 65536 * blue);
-    SetHint(Shape1, QString("Entered Colour R:%1 G:%2 B:%3").arg(red).arg(green).arg(blue));
+    RgbSwatch->SetColour(red + 256 * green + 65536 * blue);
+    SetHint(RgbSwatch, QString("Entered Colour R:%1 G:%2 B:%3").arg(red).arg(green).arg(blue));
     EnterColour(red, green, blue);
     if (NearestThread >= 0) {
         const DMCColourData& t = RangeThreads[size_t(NearestThread)];
-        Shape2->SetColour(t.Colour);
-        SetHint(Shape2, platform::FromAnsi(RangeTitle + " " + t.Number) + Rgb(t));
+        NearestDMCSwatch->SetColour(t.Colour);
+        SetHint(NearestDMCSwatch, platform::FromAnsi(RangeTitle + " " + t.Number) + Rgb(t));
     } else {
-        Shape2->SetColour(0xFFFFFF);
-        SetHint(Shape2, QString());
+        NearestDMCSwatch->SetColour(0xFFFFFF);
+        SetHint(NearestDMCSwatch, QString());
     }
 
     TweedPallette->clear();
@@ -182,7 +182,7 @@ void TThreadMergeForm::TweedPalletteChange()
 
 void TThreadMergeForm::ShowBlendComponents()
 {
-    ColourSwatch* swatches[2] = {Shape3, Shape4};
+    ColourSwatch* swatches[2] = {FirstBlendSwatch, SecondBlendSwatch};
     for (ColourSwatch* s : swatches) {
         s->SetColour(0xFFFFFF);
         SetHint(s, QString());

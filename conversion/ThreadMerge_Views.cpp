@@ -13,18 +13,18 @@
 
 void TThreadMergeForm::DrawOriginalView()
 {
-    Image1->Show(&InitialPicture, Scale, PanX, PanY);
+    OriginalView->Show(&InitialPicture, Scale, PanX, PanY);
 }
 
 void TThreadMergeForm::DrawModifiedView()
 {
-    Image2->Show(&ModifiedPicture, Scale, PanX, PanY);
+    ModifiedView->Show(&ModifiedPicture, Scale, PanX, PanY);
 }
 
 void TThreadMergeForm::DrawFindView()
 {
     if (FindActive)
-        Image3->Show(FlashPhase ? &FlashPlain : &FlashInverted, Scale, PanX, PanY);
+        PixelLocationsView->Show(FlashPhase ? &FlashPlain : &FlashInverted, Scale, PanX, PanY);
 }
 
 void TThreadMergeForm::RedrawViews()
@@ -96,11 +96,11 @@ QPoint TThreadMergeForm::StitchAt(int x, int y) const
 int32_t TThreadMergeForm::PictureColourAt(const MergePictureView* view, int x, int y) const
 {
     const QPoint stitch = StitchAt(x, y);
-    const platform::Bitmap& picture = view == Image1 ? InitialPicture : ModifiedPicture;
+    const platform::Bitmap& picture = view == OriginalView ? InitialPicture : ModifiedPicture;
     return picture.Pixel(stitch.x(), stitch.y());
 }
 
-void TThreadMergeForm::Image1MouseMove(MergePictureView*, int x, int y)
+void TThreadMergeForm::ViewMouseMove(MergePictureView*, int x, int y)
 {
     MouseX = x;
     MouseY = y;
@@ -114,7 +114,7 @@ void TThreadMergeForm::Image1MouseMove(MergePictureView*, int x, int y)
     }
 }
 
-void TThreadMergeForm::Image1MouseDown(MergePictureView* view, int x, int y)
+void TThreadMergeForm::ViewMouseDown(MergePictureView* view, int x, int y)
 {
     if (PickTarget == 5) {
         Dragging = true;
@@ -138,7 +138,7 @@ void TThreadMergeForm::Image1MouseDown(MergePictureView* view, int x, int y)
     EndColourPick();
 }
 
-void TThreadMergeForm::Image1MouseUp(MergePictureView*, int x, int y)
+void TThreadMergeForm::ViewMouseUp(MergePictureView*, int x, int y)
 {
     if (Dragging) {
         const int panX = PanX, panY = PanY;
@@ -153,7 +153,7 @@ void TThreadMergeForm::Image1MouseUp(MergePictureView*, int x, int y)
     MouseY = y;
 }
 
-void TThreadMergeForm::Image1DblClick(MergePictureView* view)
+void TThreadMergeForm::ViewDblClick(MergePictureView* view)
 {
     const int32_t colour = PictureColourAt(view, MouseX, MouseY);
     const int32_t entry = colour < 0 ? -1 : FindKeyColour(colour);
@@ -178,7 +178,7 @@ QComboBox* TThreadMergeForm::PickCombo(int target) const
     }
 }
 
-void TThreadMergeForm::SpeedButton1Click(int tag)
+void TThreadMergeForm::PickColourClick(int tag)
 {
     // The pick buttons form one group in which at most one is down; pressing
     // the one that is down leaves pick mode.
@@ -212,9 +212,9 @@ void TThreadMergeForm::FormMouseMove()
     SetStatus(1, " X = --- Y = ---");
 }
 
-void TThreadMergeForm::FindButton1Click()
+void TThreadMergeForm::FindMergeClick()
 {
-    if (FindButton1->text() == "Stop") {
+    if (FindMergeButton->text() == "Stop") {
         StopFind();
         return;
     }
@@ -224,16 +224,16 @@ void TThreadMergeForm::FindButton1Click()
         InvertFoundPixels(SelectedKeyColour(combo));
     FlashPhase = true;
     DrawFindView();
-    Image3->setVisible(true);
-    Label7->setVisible(true);
-    Timer1->start();
-    FindButton1->setText("Stop");
-    FindButton2->setText("Find");
+    PixelLocationsView->setVisible(true);
+    PixelLocationsLabel->setVisible(true);
+    FlashTimer->start();
+    FindMergeButton->setText("Stop");
+    FindReplaceButton->setText("Find");
 }
 
-void TThreadMergeForm::FindButton2Click()
+void TThreadMergeForm::FindReplaceClick()
 {
-    if (FindButton2->text() == "Stop") {
+    if (FindReplaceButton->text() == "Stop") {
         StopFind();
         return;
     }
@@ -242,14 +242,14 @@ void TThreadMergeForm::FindButton2Click()
     InvertFoundPixels(SelectedKeyColour(SubstituteColour));
     FlashPhase = true;
     DrawFindView();
-    Image3->setVisible(true);
-    Label7->setVisible(true);
-    Timer1->start();
-    FindButton2->setText("Stop");
-    FindButton1->setText("Find");
+    PixelLocationsView->setVisible(true);
+    PixelLocationsLabel->setVisible(true);
+    FlashTimer->start();
+    FindReplaceButton->setText("Stop");
+    FindMergeButton->setText("Find");
 }
 
-void TThreadMergeForm::Timer1Timer()
+void TThreadMergeForm::FlashTick()
 {
     FlashPhase = !FlashPhase;
     DrawFindView();
@@ -257,7 +257,7 @@ void TThreadMergeForm::Timer1Timer()
 
 void TThreadMergeForm::ReplacementColourChange()
 {
-    if (FindButton1->text() != "Stop" || !FindActive)
+    if (FindMergeButton->text() != "Stop" || !FindActive)
         return;
     PrepareFlashPictures();
     for (const QComboBox* combo : {MergeColour1, MergeColour2, ReplacementColour})
@@ -267,11 +267,11 @@ void TThreadMergeForm::ReplacementColourChange()
 void TThreadMergeForm::StopFind()
 {
     FindActive = false;
-    Image3->setVisible(false);
-    Label7->setVisible(false);
-    Timer1->stop();
-    FindButton1->setText("Find");
-    FindButton2->setText("Find");
+    PixelLocationsView->setVisible(false);
+    PixelLocationsLabel->setVisible(false);
+    FlashTimer->stop();
+    FindMergeButton->setText("Find");
+    FindReplaceButton->setText("Find");
 }
 
 void TThreadMergeForm::PrepareFlashPictures()

@@ -18,17 +18,17 @@ constexpr int FormWidth = 150;
 TBackgroundColourForm::TBackgroundColourForm(QWidget* owner) : QDialog(owner, Qt::Popup | Qt::FramelessWindowHint)
 {
     setWindowTitle("Select Background");
-    Image1 = new PictureView(this);
-    Image1->move(0, 0);
-    Panel1 = new QFrame(this);
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->setFrameShadow(QFrame::Sunken);
-    Label1 = new QLabel(Panel1);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
-    Label1->setGeometry(3, 3, FormWidth - 6, PanelHeight - 6);
-    Image1->OnMouseMove = [this](int x, int y) { Image1MouseMove(x, y); };
-    Image1->OnMouseUp = [this](Qt::MouseButton, int x, int y) { Image1MouseUp(x, y); };
+    SwatchPicture = new PictureView(this);
+    SwatchPicture->move(0, 0);
+    NamePanel = new QFrame(this);
+    NamePanel->setFrameShape(QFrame::Panel);
+    NamePanel->setFrameShadow(QFrame::Sunken);
+    ColourNameLabel = new QLabel(NamePanel);
+    ColourNameLabel->setAlignment(Qt::AlignCenter);
+    ColourNameLabel->setWordWrap(true);
+    ColourNameLabel->setGeometry(3, 3, FormWidth - 6, PanelHeight - 6);
+    SwatchPicture->OnMouseMove = [this](int x, int y) { SwatchPictureMouseMove(x, y); };
+    SwatchPicture->OnMouseUp = [this](Qt::MouseButton, int x, int y) { SwatchPictureMouseUp(x, y); };
     resize(FormWidth, PanelHeight + Pitch);
 }
 
@@ -36,9 +36,9 @@ TBackgroundColourForm::TBackgroundColourForm(QWidget* owner) : QDialog(owner, Qt
 // colours wraps to more lines than the designed panel holds in the desktop's font.
 int TBackgroundColourForm::PanelHeightForNames() const
 {
-    Label1->ensurePolished();   // in the font a style sheet gives it
-    const QFontMetrics metrics = Label1->fontMetrics();
-    const QRect wrapWidth(0, 0, Label1->width(), 1 << 20);
+    ColourNameLabel->ensurePolished();   // in the font a style sheet gives it
+    const QFontMetrics metrics = ColourNameLabel->fontMetrics();
+    const QRect wrapWidth(0, 0, ColourNameLabel->width(), 1 << 20);
     int height = PanelHeight;
     for (const DMCColourData& colour : Colours) {
         const QString name = platform::FromAnsi(colour.Number) + " " + platform::FromAnsi(colour.Name);
@@ -54,9 +54,9 @@ void TBackgroundColourForm::DrawSwatches()
     const int pictureHeight = (n / PerRow) * Pitch + Pitch;
     const int panelHeight = PanelHeightForNames();
     setFixedSize(FormWidth, pictureHeight + panelHeight);
-    Image1->Picture = platform::Bitmap(FormWidth, pictureHeight);
+    SwatchPicture->Picture = platform::Bitmap(FormWidth, pictureHeight);
     {
-        platform::Canvas canvas(Image1->Picture);
+        platform::Canvas canvas(SwatchPicture->Picture);
         canvas.pen.Style = platform::PenStyle::Clear;
         for (int i = 0; i < n; ++i) {
             const int row = i / PerRow, column = i % PerRow;
@@ -64,9 +64,9 @@ void TBackgroundColourForm::DrawSwatches()
             canvas.FillRect(Pitch * column, Pitch * row, Pitch * column + 9, Pitch * row + 9);
         }
     }
-    Image1->PictureChanged();
-    Panel1->setGeometry(0, pictureHeight, FormWidth, panelHeight);
-    Label1->setGeometry(3, 3, FormWidth - 6, panelHeight - 6);
+    SwatchPicture->PictureChanged();
+    NamePanel->setGeometry(0, pictureHeight, FormWidth, panelHeight);
+    ColourNameLabel->setGeometry(3, 3, FormWidth - 6, panelHeight - 6);
 }
 
 int TBackgroundColourForm::entryAt(int x, int y) const
@@ -77,14 +77,15 @@ int TBackgroundColourForm::entryAt(int x, int y) const
     return index < int(Colours.size()) ? index : -1;
 }
 
-void TBackgroundColourForm::Image1MouseMove(int x, int y)
+void TBackgroundColourForm::SwatchPictureMouseMove(int x, int y)
 {
     const int index = entryAt(x, y);
     if (index >= 0)
-        Label1->setText(platform::FromAnsi(Colours[index].Number) + " " + platform::FromAnsi(Colours[index].Name));
+        ColourNameLabel->setText(platform::FromAnsi(Colours[index].Number) + " " +
+                                 platform::FromAnsi(Colours[index].Name));
 }
 
-void TBackgroundColourForm::Image1MouseUp(int x, int y)
+void TBackgroundColourForm::SwatchPictureMouseUp(int x, int y)
 {
     if (IgnoreNextRelease) {
         IgnoreNextRelease = false;

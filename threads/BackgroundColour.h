@@ -24,8 +24,8 @@ public:
     // Sizes the window to Colours and draws their squares.
     void DrawSwatches();
 
-    void Image1MouseMove(int x, int y);
-    void Image1MouseUp(int x, int y);
+    void SwatchPictureMouseMove(int x, int y);
+    void SwatchPictureMouseUp(int x, int y);
 
     bool IgnoreNextRelease = true;
     std::vector<DMCColourData> Colours;
@@ -34,9 +34,9 @@ public:
     // as it was, so callers keep their colour when this stays false.
     bool Picked = false;
 
-    PictureView* Image1 = nullptr;
-    QFrame* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
+    PictureView* SwatchPicture = nullptr;
+    QFrame* NamePanel = nullptr;
+    QLabel* ColourNameLabel = nullptr;
 
 private:
     // The entry under a point of the picture, or -1.

@@ -15,27 +15,27 @@ TDeleteThreadRangeForm::TDeleteThreadRangeForm(QWidget* owner) : QDialog(owner)
     setWindowTitle("De-Register Thread Range");
     setFixedSize(440, 400);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(8, 8, 424, 170);
-    Memo1->setReadOnly(true);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setBackgroundRole(QPalette::Button);
-    Memo1->viewport()->setBackgroundRole(QPalette::Button);
-    Memo1->setPlainText("Note:\n"
-                        "This only removes access to the thread range and doesn't delete the \n"
-                        "thread definition files. Double click on range to de-register it.\n"
-                        "\n"
-                        "List of Thread Definitions:\n"
-                        "\n"
-                        "\n"
-                        "DMC Cotton Floss  (Can't De-Register)\n"
-                        "DMC Monochrome Floss  (Can't De-Register)\n"
-                        "Anchor Floss  (Can't De-Register)");
+    NoteText = new QPlainTextEdit(this);
+    NoteText->setGeometry(8, 8, 424, 170);
+    NoteText->setReadOnly(true);
+    NoteText->setFrameShape(QFrame::NoFrame);
+    NoteText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    NoteText->setBackgroundRole(QPalette::Button);
+    NoteText->viewport()->setBackgroundRole(QPalette::Button);
+    NoteText->setPlainText("Note:\n"
+                           "This only removes access to the thread range and doesn't delete the \n"
+                           "thread definition files. Double click on range to de-register it.\n"
+                           "\n"
+                           "List of Thread Definitions:\n"
+                           "\n"
+                           "\n"
+                           "DMC Cotton Floss  (Can't De-Register)\n"
+                           "DMC Monochrome Floss  (Can't De-Register)\n"
+                           "Anchor Floss  (Can't De-Register)");
 
-    ListBox1 = new QListWidget(this);
-    ListBox1->setGeometry(8, 184, 424, 160);
-    ListBox1->setToolTip("Double Click to De-Register");
+    RangeList = new QListWidget(this);
+    RangeList->setGeometry(8, 184, 424, 160);
+    RangeList->setToolTip("Double Click to De-Register");
 
     UndoButton = new QToolButton(this);
     UndoButton->setGeometry(8, 356, 32, 32);
@@ -49,8 +49,8 @@ TDeleteThreadRangeForm::TDeleteThreadRangeForm(QWidget* owner) : QDialog(owner)
     CancelButton = new QPushButton("Cancel", this);
     CancelButton->setGeometry(350, 360, 80, 25);
 
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TDeleteThreadRangeForm::ListBox1DblClick);
-    connect(ListBox1, &QListWidget::itemClicked, this, &TDeleteThreadRangeForm::ListBox1Click);
+    connect(RangeList, &QListWidget::itemDoubleClicked, this, &TDeleteThreadRangeForm::RangeListDblClick);
+    connect(RangeList, &QListWidget::itemClicked, this, &TDeleteThreadRangeForm::RangeListClick);
     connect(UndoButton, &QToolButton::clicked, this, &TDeleteThreadRangeForm::UndoButtonClick);
     connect(OKButton, &QPushButton::clicked, this, &TDeleteThreadRangeForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
@@ -68,18 +68,18 @@ void TDeleteThreadRangeForm::FormCreate()
 
 void TDeleteThreadRangeForm::FillRangeList()
 {
-    ListBox1->clear();
+    RangeList->clear();
     for (size_t p = 0; p < Ranges.size(); ++p) {
         QString text = platform::FromAnsi(Ranges[p].Title);
         if (int32_t(p) + 3 == CurrentRange)
             text += "  (Current - Can't Delete)";
-        ListBox1->addItem(text);
+        RangeList->addItem(text);
     }
 }
 
-void TDeleteThreadRangeForm::ListBox1DblClick()
+void TDeleteThreadRangeForm::RangeListDblClick()
 {
-    const int s = ListBox1->currentRow();
+    const int s = RangeList->currentRow();
     if (s >= 0 && s + 3 != CurrentRange && s < int(Ranges.size())) {
         Removed.push_back(Ranges[size_t(s)]);
         UndoButton->setEnabled(true);
@@ -90,12 +90,12 @@ void TDeleteThreadRangeForm::ListBox1DblClick()
             --CurrentRange;
         FillRangeList();
     }
-    ListBox1->setToolTip(QString());
+    RangeList->setToolTip(QString());
 }
 
-void TDeleteThreadRangeForm::ListBox1Click()
+void TDeleteThreadRangeForm::RangeListClick()
 {
-    ListBox1->setToolTip(QString());
+    RangeList->setToolTip(QString());
 }
 
 void TDeleteThreadRangeForm::UndoButtonClick()

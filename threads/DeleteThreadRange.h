@@ -28,13 +28,13 @@ public:
     void FillRangeList();
 
     // Handlers, named as the form's events.
-    void ListBox1DblClick();
-    void ListBox1Click();
+    void RangeListDblClick();
+    void RangeListClick();
     void UndoButtonClick();
     void OKButtonClick();
 
-    QPlainTextEdit* Memo1 = nullptr;
-    QListWidget* ListBox1 = nullptr;
+    QPlainTextEdit* NoteText = nullptr;
+    QListWidget* RangeList = nullptr;
     QToolButton* UndoButton = nullptr;
     QPushButton *OKButton = nullptr, *CancelButton = nullptr;
 };

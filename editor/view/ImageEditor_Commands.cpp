@@ -71,8 +71,8 @@ void TImageEditorForm::PasteAsBackgroundImage1Click()
         platform::Bitmap pasted;
         if (!platform::ClipboardGetBitmap(pasted))
             return;
-        dialog.Image1->Picture = pasted;
-        dialog.Image1->PictureChanged();
+        dialog.OriginalPicture->Picture = pasted;
+        dialog.OriginalPicture->PictureChanged();
         dialog.RangeThreads = StandardPalette;
         if (owner_)
             dialog.RangeBlends = owner_->RangeBlends();
@@ -92,7 +92,7 @@ void TImageEditorForm::PasteAsBackgroundImage1Click()
         dialog.RangeLabel->setVisible(false);
         if (platform::ShowModal(dialog) != platform::mrOk)
             return;
-        BasePicture = dialog.Image2->Picture;
+        BasePicture = dialog.ConvertedPicture->Picture;
         if (dialog.BlendCheckBox->isChecked())
             ShowBlendPalette(true);
         // Without a chosen count the fabric count stays as it was.

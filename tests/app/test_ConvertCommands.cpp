@@ -60,7 +60,7 @@ protected:
         dialogs.Modal([this](QDialog& d) {
             auto& c = dynamic_cast<TThreadConversionForm&>(d);
             proposed = QSize(c.Settings.Width, c.Settings.Height);
-            converted = c.Image2->Picture;
+            converted = c.ConvertedPicture->Picture;
             c.OKButton->click();
             return c.result();
         });
@@ -294,8 +294,9 @@ TEST_F(ConvertCommandsTest, GraphWindowsBeginWithTheirEmptyLineAndTheWeightsMove
         auto& c = dynamic_cast<TThreadConversionForm&>(d);
         // The bevel encloses the lower controls, with and without the weights.
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(c.Bevel1->height(), (c.GroupBox1->isHidden() ? 0 : c.GroupBox1->height()) + 136);
-            c.ShowColourWeightings1->trigger();
+            EXPECT_EQ(c.AdvancedBevel->height(),
+                      (c.RgbWeightingGroup->isHidden() ? 0 : c.RgbWeightingGroup->height()) + 136);
+            c.ShowColourWeightingsItem->trigger();
         }
         dialogs.Modal([&](QDialog& g) {
             histogram = dynamic_cast<TGraphDetailsForm&>(g).RichEdit1->toPlainText().split('\n');

@@ -348,25 +348,25 @@ const QHash<QString, Longest> longestStates = {
     {"Convert Picture to Thread Colours",
      [](QWidget& window) {
          auto& dialog = dynamic_cast<TThreadConversionForm&>(window);
-         dialog.Label2->setText("Possible numbers of Colours  " + QString::number(256 * 256 * 256));
-         dialog.Label3->setText("Actual # of Blend Colours   90000, from 9999 thread colours");
+         dialog.PossibleColoursLabel->setText("Possible numbers of Colours  " + QString::number(256 * 256 * 256));
+         dialog.ActualColoursLabel->setText("Actual # of Blend Colours   90000, from 9999 thread colours");
      }},
     // The picker names the colour under the mouse: the mouse ends over the name of most lines.
     {"Select Background",
      [](QWidget& window) {
          auto& picker = dynamic_cast<TBackgroundColourForm&>(window);
-         QLabel& name = *picker.Label1;
+         QLabel& name = *picker.ColourNameLabel;
          QPointF tallest;
          int lines = 0;
          for (size_t i = 0; i < picker.Colours.size(); ++i) {
              const QPointF at(10 * (i % 15) + 5, 10 * (i / 15) + 5);
-             MoveMouse(*picker.Image1, at);
+             MoveMouse(*picker.SwatchPicture, at);
              if (name.heightForWidth(name.width()) > lines) {
                  lines = name.heightForWidth(name.width());
                  tallest = at;
              }
          }
-         MoveMouse(*picker.Image1, tallest);
+         MoveMouse(*picker.SwatchPicture, tallest);
      }},
 };
 

@@ -144,8 +144,8 @@ TEST_F(RangeCommandsTest, DeRegisterMovesTheCurrentRangeNumber)
     const size_t threads = form->Catalogue.RangeThreads.size();
     dialogs.Modal([](QDialog& d) {
         auto& del = dynamic_cast<TDeleteThreadRangeForm&>(d);
-        del.ListBox1->setCurrentRow(0);
-        del.ListBox1DblClick();
+        del.RangeList->setCurrentRow(0);
+        del.RangeListDblClick();
         del.OKButtonClick();
         return del.result();
     });

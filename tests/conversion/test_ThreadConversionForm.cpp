@@ -75,7 +75,7 @@ protected:
         form->Settings.Height = picture.Height();
         form->Settings.AutoUpdate = autoUpdate;
         form->SelectedFabric = Threads()[0];
-        form->Image1->Picture = picture;
+        form->OriginalPicture->Picture = picture;
         form->SetupConversionDialog();
     }
 
@@ -115,47 +115,47 @@ protected:
 TEST_F(ConversionFormTest, ConvertsAsTheEngineAndUndoesStepByStep)
 {
     Open(Gradient(30, 20));
-    EXPECT_EQ(form->Image2->Picture, Engine(11));
-    EXPECT_EQ(form->Label2->text(), "Possible numbers of Colours  2197");
-    EXPECT_TRUE(form->Label3->text().startsWith("Actual # of Thread Colours   "));
+    EXPECT_EQ(form->ConvertedPicture->Picture, Engine(11));
+    EXPECT_EQ(form->PossibleColoursLabel->text(), "Possible numbers of Colours  2197");
+    EXPECT_TRUE(form->ActualColoursLabel->text().startsWith("Actual # of Thread Colours   "));
     // The first conversion keeps the blank picture of set-up as its undo step.
     ASSERT_EQ(form->UndoSteps.size(), 1u);
     EXPECT_EQ(form->UndoSteps[0].Picture, platform::Bitmap(30, 20));
-    const platform::Bitmap first = form->Image2->Picture;
+    const platform::Bitmap first = form->ConvertedPicture->Picture;
 
     Type(form->NumberofColoursEdit, "3");
     EXPECT_EQ(form->Divisions, 3);
-    EXPECT_EQ(form->Image2->Picture, Engine(3));
+    EXPECT_EQ(form->ConvertedPicture->Picture, Engine(3));
     form->DitherButtons->button(0)->click();
-    EXPECT_EQ(form->Image2->Picture, Engine(3, 0));
+    EXPECT_EQ(form->ConvertedPicture->Picture, Engine(3, 0));
     EXPECT_EQ(form->UndoSteps.size(), 3u);
 
     // Undo brings back the picture before while the settings are those of
     // the conversion undone.
     form->UndoButton->click();
-    EXPECT_EQ(form->Image2->Picture, Engine(3));
+    EXPECT_EQ(form->ConvertedPicture->Picture, Engine(3));
     EXPECT_EQ(form->DitherButtons->checkedId(), 0);
     form->UndoButton->click();
-    EXPECT_EQ(form->Image2->Picture, first);
+    EXPECT_EQ(form->ConvertedPicture->Picture, first);
     EXPECT_EQ(form->NumberofColoursEdit->text(), "3");
     form->UndoButton->click();
-    EXPECT_EQ(form->Image2->Picture, platform::Bitmap(30, 20));
+    EXPECT_EQ(form->ConvertedPicture->Picture, platform::Bitmap(30, 20));
     EXPECT_FALSE(form->UndoButton->isEnabled());
     form->UndoButtonClick();   // nothing left: nothing changes
-    EXPECT_EQ(form->Image2->Picture, platform::Bitmap(30, 20));
+    EXPECT_EQ(form->ConvertedPicture->Picture, platform::Bitmap(30, 20));
 }
 
 TEST_F(ConversionFormTest, WithoutAutomaticUpdateOnlyUpdateConverts)
 {
     Open(Gradient(12, 8), false);
     EXPECT_TRUE(form->UpdateButton->isVisibleTo(form.get()));
-    const platform::Bitmap first = form->Image2->Picture;
+    const platform::Bitmap first = form->ConvertedPicture->Picture;
     form->Dithering->click();
     Type(form->NumberofColoursEdit, "2");
-    EXPECT_EQ(form->Image2->Picture, first);
+    EXPECT_EQ(form->ConvertedPicture->Picture, first);
     EXPECT_EQ(form->UndoSteps.size(), 1u);
     form->UpdateButton->click();
-    EXPECT_EQ(form->Image2->Picture, Engine(2, 5, false));
+    EXPECT_EQ(form->ConvertedPicture->Picture, Engine(2, 5, false));
     // Settings changed since the last conversion return to its values on Undo.
     form->UndoButton->click();
     EXPECT_EQ(form->Divisions, 2);
@@ -175,18 +175,18 @@ TEST_F(ConversionFormTest, TypedValuesAreHeldToTheirRanges)
         EXPECT_EQ(form->NumberofColoursEdit->text(), QString::number(c.divisions));
     }
     Type(form->NumberofColoursEdit, "1");
-    form->DownButton1->click();
+    form->DivisionsDownButton->click();
     EXPECT_EQ(form->Divisions, 1);
-    EXPECT_EQ(form->Label2->text(), "Possible numbers of Colours  27");
+    EXPECT_EQ(form->PossibleColoursLabel->text(), "Possible numbers of Colours  27");
 
     form->MergeColours->click();
-    EXPECT_TRUE(form->Edit9->isEnabled());
+    EXPECT_TRUE(form->MergeThresholdEdit->isEnabled());
     const struct {
         const char* typed;
         int threshold;
     } merges[] = {{"x", 11}, {"1", 2}, {"30", 25}};
     for (const auto& c : merges) {
-        Type(form->Edit9, c.typed);
+        Type(form->MergeThresholdEdit, c.typed);
         EXPECT_EQ(form->MergeThreshold, c.threshold) << c.typed;
     }
 
@@ -199,12 +199,12 @@ TEST_F(ConversionFormTest, TypedValuesAreHeldToTheirRanges)
         Type(form->ImageWidth, c.width);
         EXPECT_EQ(form->ImageHeight->text(), c.height) << c.width;
     }
-    EXPECT_EQ(form->Image2->Picture.Width(), 200);
+    EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 200);
     EXPECT_EQ(form->ImageWidth->text(), "500");
     Type(form->ImageHeight, "20");
     EXPECT_EQ(form->ImageWidth->text(), "40");
-    EXPECT_EQ(form->Image2->Picture.Width(), 40);
-    EXPECT_EQ(form->Image2->Picture.Height(), 20);
+    EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 40);
+    EXPECT_EQ(form->ConvertedPicture->Picture.Height(), 20);
     // Half a number keeps the other size and the picture as they are.
     Type(form->ImageWidth, "");
     EXPECT_EQ(form->ImageHeight->text(), "100");
@@ -231,11 +231,11 @@ TEST_F(ConversionFormTest, ExtremeColourNumbers)
     form->Settings.ColourSpace = 200;
     form->Settings.Width = 10;
     form->Settings.Height = 10;
-    form->Image1->Picture = Gradient(10, 10);
+    form->OriginalPicture->Picture = Gradient(10, 10);
     form->SetupConversionDialog();
-    EXPECT_TRUE(form->AllowExtremeColours1->isChecked());
+    EXPECT_TRUE(form->AllowExtremeColoursItem->isChecked());
     EXPECT_EQ(form->Divisions, 200);
-    form->AllowExtremeColours1->trigger();
+    form->AllowExtremeColoursItem->trigger();
     EXPECT_EQ(form->Divisions, 99);
     EXPECT_EQ(form->DivisionsMaximum, 100);
 
@@ -246,7 +246,7 @@ TEST_F(ConversionFormTest, ExtremeColourNumbers)
         customShown = dynamic_cast<TCustomDitherForm*>(&d) != nullptr;
         return int(platform::mrCancel);
     });
-    form->AllowExtremeColours1->trigger();
+    form->AllowExtremeColoursItem->trigger();
     EXPECT_TRUE(customShown);
     EXPECT_EQ(form->Divisions, 254);
     EXPECT_TRUE(form->BlendCheckBox->isChecked());
@@ -259,13 +259,13 @@ TEST_F(ConversionFormTest, ExtremeColourNumbers)
 TEST_F(ConversionFormTest, AreaSelectionAndFill)
 {
     Open(Gradient(20, 20));
-    form->BitBtn3->click();
+    form->SelectRectangleButton->click();
     EXPECT_EQ(form->StatusPanels[0]->text(), " Selection Method = Rectangle");
     // A drag from right to left beyond the picture is held to it.
-    form->Image1MouseDown(15, 12);
-    form->Image1MouseMove(9, 3);
-    EXPECT_NE(form->Image1->Picture, form->SourcePicture);   // the rubber band shows
-    form->Image1MouseUp(-5, 4);
+    form->OriginalPictureMouseDown(15, 12);
+    form->OriginalPictureMouseMove(9, 3);
+    EXPECT_NE(form->OriginalPicture->Picture, form->SourcePicture);   // the rubber band shows
+    form->OriginalPictureMouseUp(-5, 4);
     const std::vector<QPoint> expected = {QPoint(15, 12), QPoint(0, 12), QPoint(0, 4), QPoint(15, 4)};
     EXPECT_EQ(form->SelectionPolygon, expected);
 
@@ -274,32 +274,32 @@ TEST_F(ConversionFormTest, AreaSelectionAndFill)
     form->FillColour->setCurrentIndex(2);
     form->UpdateButtonClick(form->UpdateButton);
     const int32_t red = Threads()[2].Colour;
-    EXPECT_EQ(form->Image2->Picture.Pixel(17, 17), red);
-    EXPECT_EQ(form->Image2->Picture.Pixel(5, 1), red);
+    EXPECT_EQ(form->ConvertedPicture->Picture.Pixel(17, 17), red);
+    EXPECT_EQ(form->ConvertedPicture->Picture.Pixel(5, 1), red);
     const platform::Bitmap full = Engine(11);
-    EXPECT_EQ(form->Image2->Picture.Pixel(0, 4), full.Pixel(0, 4));
-    EXPECT_EQ(form->Image2->Picture.Pixel(14, 11), full.Pixel(14, 11));
+    EXPECT_EQ(form->ConvertedPicture->Picture.Pixel(0, 4), full.Pixel(0, 4));
+    EXPECT_EQ(form->ConvertedPicture->Picture.Pixel(14, 11), full.Pixel(14, 11));
 
     // A lasso closes with a click within two pixels of its first corner.
-    form->BitBtn4->click();
-    EXPECT_EQ(form->Image1->Picture, form->SourcePicture);
-    form->Image1MouseDown(2, 2);
-    form->Image1MouseMove(10, 2);
-    form->Image1MouseDown(10, 2);
-    form->Image1MouseMove(5, 3);
-    form->Image1MouseDown(5, 5);
-    form->Image1MouseDown(4, 0);   // x0 + 2, y0 - 2
+    form->SelectLassoButton->click();
+    EXPECT_EQ(form->OriginalPicture->Picture, form->SourcePicture);
+    form->OriginalPictureMouseDown(2, 2);
+    form->OriginalPictureMouseMove(10, 2);
+    form->OriginalPictureMouseDown(10, 2);
+    form->OriginalPictureMouseMove(5, 3);
+    form->OriginalPictureMouseDown(5, 5);
+    form->OriginalPictureMouseDown(4, 0);   // x0 + 2, y0 - 2
     EXPECT_FALSE(form->Selecting);
     EXPECT_EQ(form->SelectionPolygon.size(), 3u);
     // A lasso closed after one corner converts the whole picture.
-    form->BitBtn4->click();
-    form->Image1MouseDown(2, 2);
-    form->Image1MouseDown(3, 2);
+    form->SelectLassoButton->click();
+    form->OriginalPictureMouseDown(2, 2);
+    form->OriginalPictureMouseDown(3, 2);
     form->BlankOutsideSelection->setChecked(false);
     form->UpdateButtonClick(form->UpdateButton);
     EXPECT_EQ(form->SelectionMethod, 0);
-    EXPECT_EQ(form->Image2->Picture, full);
-    EXPECT_EQ(form->Image1->Picture, form->SourcePicture);
+    EXPECT_EQ(form->ConvertedPicture->Picture, full);
+    EXPECT_EQ(form->OriginalPicture->Picture, form->SourcePicture);
 }
 
 TEST_F(ConversionFormTest, RangeSwitchTakesTheOwnersThreads)
@@ -316,7 +316,7 @@ TEST_F(ConversionFormTest, RangeSwitchTakesTheOwnersThreads)
     EXPECT_EQ(form->FillColour->currentIndex(), 0);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            ASSERT_EQ(form->Image2->Picture.Pixel(x, y), MakeColour(128, 128, 128));
+            ASSERT_EQ(form->ConvertedPicture->Picture.Pixel(x, y), MakeColour(128, 128, 128));
 }
 
 TEST_F(ConversionFormTest, FabricColourReplacesOnlyTheOldFabric)
@@ -338,9 +338,9 @@ TEST_F(ConversionFormTest, FabricColourReplacesOnlyTheOldFabric)
     EXPECT_EQ(form->FabricColour->Colour(), red);
     EXPECT_EQ(form->SourcePicture.Pixel(0, 0), red);
     EXPECT_EQ(form->SourcePicture.Pixel(0, 1), 0xFEFEFE);
-    EXPECT_EQ(form->Image1->Picture.Pixel(1, 1), red);
-    EXPECT_EQ(form->Image2->Picture.Pixel(0, 0), red);
-    EXPECT_EQ(form->Image2->Picture.Pixel(1, 0), black);
+    EXPECT_EQ(form->OriginalPicture->Picture.Pixel(1, 1), red);
+    EXPECT_EQ(form->ConvertedPicture->Picture.Pixel(0, 0), red);
+    EXPECT_EQ(form->ConvertedPicture->Picture.Pixel(1, 0), black);
 }
 
 TEST_F(ConversionFormTest, FinishedSizeHistogramAndHelp)
@@ -348,20 +348,20 @@ TEST_F(ConversionFormTest, FinishedSizeHistogramAndHelp)
     Open(Gradient(140, 100));
     form->StitchCount->setCurrentIndex(form->StitchCount->findText("14ct"));
     emit form->StitchCount->activated(form->StitchCount->currentIndex());
-    EXPECT_EQ(form->Label28->text(), "25.4cm W x 18.14cm H (10\"W x 7.14\"H)");
+    EXPECT_EQ(form->FinishedSizeLabel->text(), "25.4cm W x 18.14cm H (10\"W x 7.14\"H)");
     form->StitchCount->setCurrentIndex(form->StitchCount->findText("28ct"));
     form->StitchCountChange();
-    EXPECT_EQ(form->Label28->text(), "12.7cm W x 9.07cm H (5\"W x 3.57\"H)");
+    EXPECT_EQ(form->FinishedSizeLabel->text(), "12.7cm W x 9.07cm H (5\"W x 3.57\"H)");
 
     form->HistogramButton->click();
     EXPECT_EQ(owner.HistogramsShown, 1);
     EXPECT_EQ(owner.LastHistogram.Counted, 14 * 10);
 
-    form->PopupMenu3Popup(" Colour Weighting ");
+    form->WhatsThisMenuPopup(" Colour Weighting ");
     EXPECT_EQ(form->HelpPage(), "thread.html#weighting");
-    form->PopupMenu3Popup("Fill Colour");
+    form->WhatsThisMenuPopup("Fill Colour");
     EXPECT_EQ(form->HelpPage(), "thread.html#area");
-    form->PopupMenu3Popup("Undo Last Action");
+    form->WhatsThisMenuPopup("Undo Last Action");
     EXPECT_EQ(form->HelpPage(), "thread.html#start");
 }
 
@@ -396,13 +396,13 @@ TEST_F(ConversionFormTest, PasteConvertsTheNewPictureAtItsOwnSize)
 {
     Open(Gradient(10, 10));
     ASSERT_TRUE(platform::ClipboardSetBitmap(Gradient(16, 6)));
-    form->PastefromClipboard1Click();
+    form->PasteOriginalClick();
     EXPECT_TRUE(form->Pasted);
     EXPECT_EQ(form->SourcePicture, Gradient(16, 6));
     EXPECT_EQ(form->ImageWidth->text(), "16");
-    EXPECT_EQ(form->Image2->Picture, Engine(11));
+    EXPECT_EQ(form->ConvertedPicture->Picture, Engine(11));
     platform::ClipboardSetText("no picture");
-    form->PastefromClipboard1Click();
+    form->PasteOriginalClick();
     EXPECT_EQ(form->SourcePicture, Gradient(16, 6));
 }
 
@@ -410,7 +410,7 @@ TEST_F(ConversionFormTest, NoConversionIsNeverHandedBack)
 {
     form = std::make_unique<TThreadConversionForm>(nullptr, &owner);
     form->Settings.Width = form->Settings.Height = 4;
-    form->Image1->Picture = Gradient(4, 4);
+    form->OriginalPicture->Picture = Gradient(4, 4);
     form->SetupConversionDialog();   // no threads to convert to
     EXPECT_EQ(form->StatusPanels[3]->text(), " The thread list is empty.");
     EXPECT_TRUE(form->UndoSteps.empty());
@@ -437,9 +437,10 @@ TEST_F(ConversionFormTest, PicturesFromTheirLeftAndTheWholePanelAtAnySize)
     for (const QSize size : {form->size(), QSize(700, 500), QSize(1200, 700)}) {
         form->resize(size);
         QCoreApplication::processEvents();
-        EXPECT_GE(across(form->Image1).first, 0) << "the original picture shows from its left edge";
-        for (const QWidget* w : {static_cast<const QWidget*>(form->Panel1), static_cast<const QWidget*>(form->OKButton),
-                                 static_cast<const QWidget*>(form->HelpButton)}) {
+        EXPECT_GE(across(form->OriginalPicture).first, 0) << "the original picture shows from its left edge";
+        for (const QWidget* w :
+             {static_cast<const QWidget*>(form->SettingsPanel), static_cast<const QWidget*>(form->OKButton),
+              static_cast<const QWidget*>(form->HelpButton)}) {
             EXPECT_GE(across(w).first, 0) << size.width() << " x " << size.height();
             EXPECT_LE(across(w).second, form->width()) << size.width() << " x " << size.height();
         }

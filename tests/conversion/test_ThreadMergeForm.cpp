@@ -83,12 +83,12 @@ TEST_F(MergeFormTest, OpensWithTheDefaultSelections)
     EXPECT_EQ(form->MergeColour1->statusTip(), "Suggested Merge Colour = DMC321 Thread 321  40 Stitches");
     EXPECT_EQ(Panel(0), "No. Colours = 5");
     EXPECT_EQ(Panel(2), " Scale = 1");
-    EXPECT_EQ(form->Label12->text(), "Nearest DMC Colour");
+    EXPECT_EQ(form->NearestDMCLabel->text(), "Nearest DMC Colour");
     EXPECT_EQ(form->UseDMCButton->text(), "Replace with DMC");
-    EXPECT_EQ(form->Image2->width(), 4);
-    EXPECT_EQ(form->Image2->y(), form->Image1->y() + form->Image1->height() + 24);
+    EXPECT_EQ(form->ModifiedView->width(), 4);
+    EXPECT_EQ(form->ModifiedView->y(), form->OriginalView->y() + form->OriginalView->height() + 24);
     EXPECT_FALSE(form->UndoButton->isEnabled());
-    EXPECT_FALSE(form->Undo1->isEnabled());
+    EXPECT_FALSE(form->UndoItem->isEnabled());
 
     // Two colours: both merge combos start on the first; the suggestion moves the second.
     Open({Key()[0], Key()[1]});
@@ -105,7 +105,7 @@ TEST_F(MergeFormTest, OpensWithTheDefaultSelections)
     EXPECT_FALSE(form->UseDMCButton->isEnabled());
     form->MergeButtonClick();
     form->ReplaceButtonClick();
-    form->FindButton2Click();
+    form->FindReplaceClick();
     EXPECT_FALSE(form->Changed);
 }
 
@@ -135,7 +135,7 @@ TEST_F(MergeFormTest, MergeAndUndoThroughTheButtons)
     EXPECT_EQ(Panel(0), "No. Colours = 3");
     EXPECT_EQ(form->MergeColour1->itemText(0), "DMC310 Thread 310  140 Stitches");
     EXPECT_TRUE(form->UndoButton->isEnabled());
-    EXPECT_TRUE(form->Undo1->isEnabled());
+    EXPECT_TRUE(form->UndoItem->isEnabled());
     EXPECT_EQ(form->UndoButton->statusTip(), "Merge DMC310 + DMC3371 = DMC310");
     EXPECT_EQ(form->ModifiedPicture.Pixel(2, 0), C("310"));
 
@@ -161,7 +161,7 @@ TEST_F(MergeFormTest, ReplacingThroughTheDialog)
 {
     Open();
     Choose(form->SubstituteColour, 1);
-    EXPECT_EQ(form->FindButton2->statusTip(), "Find DMC321");
+    EXPECT_EQ(form->FindReplaceButton->statusTip(), "Find DMC321");
     Choose(form->ReplacementColour2, 4);
     EXPECT_EQ(form->ReplaceButton->statusTip(), "Replace DMC321 with DMC666");
     form->ReplaceButton->click();
@@ -174,11 +174,11 @@ TEST_F(MergeFormTest, ReplacingThroughTheDialog)
     form->RedEdit->setText("300");
     form->GreenEdit->setText("-7");
     form->BlueEdit->setText("abc");
-    EXPECT_EQ(form->Shape1->Colour(), 0xFF00FF);
-    EXPECT_EQ(form->Shape1->statusTip(), "Entered Colour R:255 G:0 B:255");
+    EXPECT_EQ(form->RgbSwatch->Colour(), 0xFF00FF);
+    EXPECT_EQ(form->RgbSwatch->statusTip(), "Entered Colour R:255 G:0 B:255");
     EXPECT_EQ(form->RedEdit->text(), "300");
     EXPECT_EQ(form->NearestThread, 4);   // 666
-    EXPECT_EQ(form->Shape2->statusTip(), "DMC 666 R:227 G:29 B:66");
+    EXPECT_EQ(form->NearestDMCSwatch->statusTip(), "DMC 666 R:227 G:29 B:66");
     EXPECT_EQ(form->UseDMCButton->statusTip(), "Replace DMCBlanc with DMC666");
 
     // The closest blends, with the first pair's threads shown.
@@ -187,9 +187,9 @@ TEST_F(MergeFormTest, ReplacingThroughTheDialog)
     EXPECT_EQ(form->TweedPallette->itemText(0),
               QString::fromStdString(first.Number) + QString(" R:%1 G:%2 B:%3").arg(first.Red).arg(first.Green).arg(first.Blue));
     EXPECT_EQ(first.Number, "321+666");
-    EXPECT_EQ(form->Shape3->Colour(), C("321"));
-    EXPECT_EQ(form->Shape4->Colour(), C("666"));
-    EXPECT_EQ(form->Shape3->statusTip(), "321 Thread 321 R:200 G:16 B:46");
+    EXPECT_EQ(form->FirstBlendSwatch->Colour(), C("321"));
+    EXPECT_EQ(form->SecondBlendSwatch->Colour(), C("666"));
+    EXPECT_EQ(form->FirstBlendSwatch->statusTip(), "321 Thread 321 R:200 G:16 B:46");
     EXPECT_EQ(form->BlendReplaceButton->statusTip(), "Replace DMCBlanc with Blend 321+666");
     Choose(form->TweedPallette, 1);
     EXPECT_NE(form->BlendReplaceButton->statusTip(), "Replace DMCBlanc with Blend 321+666");
@@ -223,25 +223,25 @@ TEST_F(MergeFormTest, ZoomPanAndTheStitchUnderTheMouse)
     EXPECT_EQ(form->Scale, 2);
     EXPECT_EQ(Panel(2), " Scale = 2");
 
-    form->Image1MouseMove(form->Image2, 7, 5);
+    form->ViewMouseMove(form->ModifiedView, 7, 5);
     EXPECT_EQ(Panel(1), " X = 3 Y = 2");
-    form->Image1MouseMove(form->Image2, 1000, -50);
+    form->ViewMouseMove(form->ModifiedView, 1000, -50);
     EXPECT_EQ(Panel(1), " X = 19 Y = 0");
 
     // A drag moves the views by whole stitches and never past the picture's edge.
-    form->Image1MouseDown(form->Image2, 10, 6);
+    form->ViewMouseDown(form->ModifiedView, 10, 6);
     EXPECT_TRUE(form->Dragging);
-    form->Image1MouseMove(form->Image2, 4, 6);
+    form->ViewMouseMove(form->ModifiedView, 4, 6);
     EXPECT_EQ(form->PanX, 3);
-    const QImage shown = form->Image2->grab().toImage();
+    const QImage shown = form->ModifiedView->grab().toImage();
     EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, platform::toQRgb(form->ModifiedPicture.Pixel(3, 0)) & 0xFFFFFF);
     EXPECT_EQ(shown.pixel(1, 0) & 0xFFFFFF, platform::toQRgb(form->ModifiedPicture.Pixel(3, 0)) & 0xFFFFFF);
     EXPECT_EQ(shown.pixel(2, 0) & 0xFFFFFF, platform::toQRgb(form->ModifiedPicture.Pixel(4, 0)) & 0xFFFFFF);
-    form->Image1MouseUp(form->Image2, -100, -100);
+    form->ViewMouseUp(form->ModifiedView, -100, -100);
     EXPECT_FALSE(form->Dragging);
     EXPECT_EQ(form->PanX, 10);   // 20 stitches at scale 2 show 10
     EXPECT_EQ(form->PanY, 5);
-    form->Image1MouseMove(form->Image2, 39, 19);
+    form->ViewMouseMove(form->ModifiedView, 39, 19);
     EXPECT_EQ(Panel(1), " X = 19 Y = 9");
 
     for (int i = 0; i < 40; ++i)
@@ -253,9 +253,9 @@ TEST_F(MergeFormTest, ZoomPanAndTheStitchUnderTheMouse)
     EXPECT_EQ(Panel(2), " Scale = 1");
 
     // At scale 1 a drag does not move the picture.
-    form->Image1MouseDown(form->Image2, 10, 5);
-    form->Image1MouseMove(form->Image2, 2, 1);
-    form->Image1MouseUp(form->Image2, 2, 1);
+    form->ViewMouseDown(form->ModifiedView, 10, 5);
+    form->ViewMouseMove(form->ModifiedView, 2, 1);
+    form->ViewMouseUp(form->ModifiedView, 2, 1);
     EXPECT_EQ(form->PanX, 0);
     EXPECT_EQ(form->PanY, 0);
 }
@@ -265,14 +265,14 @@ TEST_F(MergeFormTest, PickingColoursFromTheViews)
     Open(Key(), Stripes());
     form->SpeedButtons[3]->click();
     EXPECT_EQ(form->PickTarget, 3);
-    form->Image1MouseDown(form->Image2, 1, 0);   // a stitch of 321
+    form->ViewMouseDown(form->ModifiedView, 1, 0);   // a stitch of 321
     EXPECT_EQ(form->SubstituteColour->currentIndex(), 1);
-    EXPECT_EQ(form->FindButton2->statusTip(), "Find DMC321");
+    EXPECT_EQ(form->FindReplaceButton->statusTip(), "Find DMC321");
     EXPECT_EQ(form->PickTarget, 5);
     EXPECT_FALSE(form->SpeedButtons[3]->isChecked());
-    form->Image1MouseDown(form->Image2, 1, 0);   // the next click drags
+    form->ViewMouseDown(form->ModifiedView, 1, 0);   // the next click drags
     EXPECT_TRUE(form->Dragging);
-    form->Image1MouseUp(form->Image2, 1, 0);
+    form->ViewMouseUp(form->ModifiedView, 1, 0);
 
     // Escape first leaves pick mode, then cancels the dialog.
     form->SpeedButtons[0]->click();
@@ -282,17 +282,17 @@ TEST_F(MergeFormTest, PickingColoursFromTheViews)
     EXPECT_EQ(form->result(), 0);
 
     // Double clicks fill the first merge colour, then the second, in turn.
-    form->Image1MouseMove(form->Image1, 2, 0);   // 3371
-    form->Image1DblClick(form->Image1);
+    form->ViewMouseMove(form->OriginalView, 2, 0);   // 3371
+    form->ViewDblClick(form->OriginalView);
     EXPECT_EQ(form->MergeColour1->currentIndex(), 2);
-    form->Image1MouseMove(form->Image1, 0, 0);   // 310
-    form->Image1DblClick(form->Image1);
+    form->ViewMouseMove(form->OriginalView, 0, 0);   // 310
+    form->ViewDblClick(form->OriginalView);
     EXPECT_EQ(form->MergeColour2->currentIndex(), 0);
     EXPECT_EQ(form->ReplacementColour->currentIndex(), 0);
     form->MergeButton->click();
     // 3371 is gone from the key: a double click on it in the original reports so and takes its turn.
-    form->Image1MouseMove(form->Image1, 2, 0);
-    form->Image1DblClick(form->Image1);
+    form->ViewMouseMove(form->OriginalView, 2, 0);
+    form->ViewDblClick(form->OriginalView);
     EXPECT_EQ(Panel(2), " Colour has already been merged into another colour.");
     EXPECT_FALSE(form->PickIntoFirst);
 
@@ -304,15 +304,15 @@ TEST_F(MergeFormTest, FindFlashesTheChosenColours)
 {
     Open(Key(), Stripes());
     Choose(form->SubstituteColour, 1);
-    form->FindButton2->click();
+    form->FindReplaceButton->click();
     EXPECT_TRUE(form->FindActive);
-    EXPECT_TRUE(form->Image3->isVisibleTo(form.get()));
-    EXPECT_TRUE(form->Timer1->isActive());
-    EXPECT_EQ(form->FindButton2->text(), "Stop");
+    EXPECT_TRUE(form->PixelLocationsView->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->FlashTimer->isActive());
+    EXPECT_EQ(form->FindReplaceButton->text(), "Stop");
     EXPECT_EQ(form->FlashInverted.Pixel(1, 0), C("321") ^ 0xFFFFFF);
     EXPECT_EQ(form->FlashInverted.Pixel(0, 0), C("310"));
     EXPECT_TRUE(form->FlashPhase);
-    form->Timer1Timer();
+    form->FlashTick();
     EXPECT_FALSE(form->FlashPhase);
 
     // Another colour to be replaced flashes instead.
@@ -321,9 +321,9 @@ TEST_F(MergeFormTest, FindFlashesTheChosenColours)
     EXPECT_EQ(form->FlashInverted.Pixel(2, 0), C("3371") ^ 0xFFFFFF);
 
     // The other find takes over with the three merge colours.
-    form->FindButton1->click();
-    EXPECT_EQ(form->FindButton1->text(), "Stop");
-    EXPECT_EQ(form->FindButton2->text(), "Find");
+    form->FindMergeButton->click();
+    EXPECT_EQ(form->FindMergeButton->text(), "Stop");
+    EXPECT_EQ(form->FindReplaceButton->text(), "Find");
     for (const QComboBox* c : {form->MergeColour1, form->MergeColour2, form->ReplacementColour}) {
         const int32_t colour = form->UsedThreads[size_t(c->currentIndex())].Colour;
         const int x = c->currentIndex();
@@ -333,13 +333,13 @@ TEST_F(MergeFormTest, FindFlashesTheChosenColours)
     // An operation ends the find; an undo does not.
     form->MergeButton->click();
     EXPECT_FALSE(form->FindActive);
-    EXPECT_FALSE(form->Image3->isVisibleTo(form.get()));
-    EXPECT_FALSE(form->Timer1->isActive());
-    EXPECT_EQ(form->FindButton1->text(), "Find");
-    form->FindButton1->click();
+    EXPECT_FALSE(form->PixelLocationsView->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->FlashTimer->isActive());
+    EXPECT_EQ(form->FindMergeButton->text(), "Find");
+    form->FindMergeButton->click();
     form->UndoButton->click();
     EXPECT_TRUE(form->FindActive);
-    form->FindButton1->click();
+    form->FindMergeButton->click();
     EXPECT_FALSE(form->FindActive);
 }
 
@@ -355,7 +355,7 @@ TEST_F(MergeFormTest, DialogCommands)
     platform::SetOpenDocumentHook(nullptr);
     EXPECT_TRUE(opened.endsWith("help/mergecolours.html#start")) << opened.toStdString();
 
-    form->Accept1->trigger();
+    form->AcceptItem->trigger();
     EXPECT_EQ(form->result(), platform::mrOk);
     Open();
     form->CancelButton->click();

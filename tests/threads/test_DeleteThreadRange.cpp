@@ -25,14 +25,14 @@ protected:
     }
     void Remove(TDeleteThreadRangeForm& form, int row)
     {
-        form.ListBox1->setCurrentRow(row);
-        form.ListBox1DblClick();
+        form.RangeList->setCurrentRow(row);
+        form.RangeListDblClick();
     }
     QStringList Rows(const TDeleteThreadRangeForm& form) const
     {
         QStringList rows;
-        for (int i = 0; i < form.ListBox1->count(); ++i)
-            rows << form.ListBox1->item(i)->text();
+        for (int i = 0; i < form.RangeList->count(); ++i)
+            rows << form.RangeList->item(i)->text();
         return rows;
     }
 
@@ -57,7 +57,7 @@ TEST_F(DeleteThreadRangeTest, RemovingBeforeTheCurrentRangeMovesItsNumber)
     EXPECT_EQ(form.CurrentRange, 4);
     EXPECT_EQ(Rows(form), QStringList({"Range 4", "Range 5  (Current - Can't Delete)"}));
     EXPECT_TRUE(form.UndoButton->isEnabled());
-    EXPECT_TRUE(form.ListBox1->toolTip().isEmpty());
+    EXPECT_TRUE(form.RangeList->toolTip().isEmpty());
     form.UndoButtonClick();
     EXPECT_EQ(form.CurrentRange, 5);
     EXPECT_FALSE(form.UndoButton->isEnabled());
@@ -102,8 +102,8 @@ TEST_F(DeleteThreadRangeTest, MissingKeysAndCancel)
     ASSERT_EQ(form.Ranges.size(), 1u);
     EXPECT_EQ(form.Ranges[0].Title, "DMC Cotton Floss");
     EXPECT_EQ(form.Ranges[0].FileName, "DMCCottonFloss");
-    form.ListBox1->setCurrentRow(-1);
-    form.ListBox1DblClick();   // no row selected
+    form.RangeList->setCurrentRow(-1);
+    form.RangeListDblClick();   // no row selected
     EXPECT_EQ(form.Ranges.size(), 1u);
     form.OKButtonClick();
     EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeFilename3", ""), "DMCCottonFloss");

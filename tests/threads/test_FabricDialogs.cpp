@@ -153,28 +153,28 @@ TEST(BackgroundColourPicker, SquaresRowsAndPicks)
     picker.Colours = std::vector<DMCColourData>(16, ReadThreadLine("R,Red,255,0,0,255"));
     picker.Colours[15] = ReadThreadLine("B,Blue,0,0,255,16711680");
     picker.DrawSwatches();
-    EXPECT_EQ(picker.Image1->Picture.Width(), 150);
-    EXPECT_EQ(picker.Image1->Picture.Height(), 20);
-    EXPECT_EQ(picker.Image1->Picture.Pixel(8, 8), 255);
-    EXPECT_EQ(picker.Image1->Picture.Pixel(9, 9), 0xFFFFFF);   // the gap between squares
-    EXPECT_EQ(picker.Image1->Picture.Pixel(5, 15), 16711680);
-    EXPECT_EQ(picker.Image1->Picture.Pixel(15, 15), 0xFFFFFF);
+    EXPECT_EQ(picker.SwatchPicture->Picture.Width(), 150);
+    EXPECT_EQ(picker.SwatchPicture->Picture.Height(), 20);
+    EXPECT_EQ(picker.SwatchPicture->Picture.Pixel(8, 8), 255);
+    EXPECT_EQ(picker.SwatchPicture->Picture.Pixel(9, 9), 0xFFFFFF);   // the gap between squares
+    EXPECT_EQ(picker.SwatchPicture->Picture.Pixel(5, 15), 16711680);
+    EXPECT_EQ(picker.SwatchPicture->Picture.Pixel(15, 15), 0xFFFFFF);
 
     // The gap belongs to its square; the first release never picks.
-    picker.Image1MouseMove(9, 19);
-    EXPECT_EQ(picker.Label1->text(), "B Blue");
-    picker.Image1MouseUp(5, 15);
+    picker.SwatchPictureMouseMove(9, 19);
+    EXPECT_EQ(picker.ColourNameLabel->text(), "B Blue");
+    picker.SwatchPictureMouseUp(5, 15);
     EXPECT_FALSE(picker.Picked);
-    picker.Image1MouseUp(5, 15);
+    picker.SwatchPictureMouseUp(5, 15);
     EXPECT_TRUE(picker.Picked);
     EXPECT_EQ(picker.ChosenColour, 16711680);
 
     TBackgroundColourForm empty(nullptr);
     empty.Colours = std::vector<DMCColourData>(15, ReadThreadLine("R,Red,255,0,0,255"));
     empty.DrawSwatches();
-    EXPECT_EQ(empty.Image1->Picture.Height(), 20);
+    EXPECT_EQ(empty.SwatchPicture->Picture.Height(), 20);
     empty.IgnoreNextRelease = false;
-    empty.Image1MouseUp(5, 15);   // outside every square
+    empty.SwatchPictureMouseUp(5, 15);   // outside every square
     EXPECT_FALSE(empty.Picked);
     EXPECT_EQ(empty.ChosenColour, 0);
 }
@@ -190,11 +190,11 @@ TEST(BackgroundColourPicker, LongNamesShowWholeAtLargeDesktopFonts)
         picker.Colours = {ReadThreadLine("3865,Winter White,249,247,241,15857657"),
                           ReadThreadLine("158,Cornflower Blue Medium Very Dark,76,82,110,7230028")};
         picker.DrawSwatches();
-        picker.Image1MouseMove(15, 5);
-        QLabel& name = *picker.Label1;
+        picker.SwatchPictureMouseMove(15, 5);
+        QLabel& name = *picker.ColourNameLabel;
         EXPECT_GE(name.height(), name.heightForWidth(name.width())) << points << " pt";
-        EXPECT_TRUE(picker.Panel1->rect().contains(name.geometry())) << points << " pt";
-        EXPECT_EQ(picker.Panel1->geometry().bottom(), picker.height() - 1) << points << " pt";
+        EXPECT_TRUE(picker.NamePanel->rect().contains(name.geometry())) << points << " pt";
+        EXPECT_EQ(picker.NamePanel->geometry().bottom(), picker.height() - 1) << points << " pt";
     }
     QApplication::setFont(before);
 }
