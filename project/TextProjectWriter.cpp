@@ -111,9 +111,13 @@ void AddChartLines(const TextProjectSettings& s, std::vector<std::string>& lines
     lines.push_back(Line("ThreadSortMethod", {Int(s.SortMethod)}));
     if (s.ChartSymbols) {
         lines.push_back(Line("SetNumberofSymbols", {Int(s.NumberofSymbols)}));
-        for (size_t i = 0; i < s.SymbolMap.size(); ++i) {
-            const symboltoglyphxref& x = s.SymbolMap[i];
-            std::string line = Line("SetSymbol", {Int(int32_t(i)), Int(x.Glyph)});
+        // Exactly the symbols the count gives: the reader lengthens the count
+        // to the last symbol it reads, and past the map's end it makes each
+        // position's own shape, as written here.
+        for (int32_t i = 0; i < s.NumberofSymbols; ++i) {
+            const symboltoglyphxref x =
+                size_t(i) < s.SymbolMap.size() ? s.SymbolMap[size_t(i)] : symboltoglyphxref{0, i, {}};
+            std::string line = Line("SetSymbol", {Int(i), Int(x.Glyph)});
             if (x.Kind == 1)
                 line += "," + x.FontName;
             lines.push_back(std::move(line));

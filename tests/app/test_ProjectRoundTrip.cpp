@@ -54,7 +54,7 @@ void Describe(const printout& p, Shown& s)
         {"StitchInfo", p.StitchInfo},     {"FabricDetails", p.FabricDetails}, {"XRefImage", p.XRefImage},
         {"MonochromeKey", p.MonochromeKey}, {"Mockup", p.Mockup},           {"LabelBackStitches", p.LabelBackStitches}};
     for (const auto& [name, value] : flags)
-        s[std::string("definition ") + name] = value ? "1" : "0";
+        s[std::string("definition ").append(name)] = std::string(1, value ? '1' : '0');
     const std::pair<const char*, std::string> texts[] = {
         {"Title", p.Title},           {"TitleFont", p.TitleFont},   {"ImageCopyright", p.ImageCopyright},
         {"ImageFont", p.ImageFont},   {"ChartCopyright", p.ChartCopyright},
@@ -66,7 +66,7 @@ void Describe(const printout& p, Shown& s)
         {"LeftMargin", Real(p.LeftMargin)},           {"RightMargin", Real(p.RightMargin)},
         {"DisplayUnits", std::to_string(p.DisplayUnits)}};
     for (const auto& [name, value] : texts)
-        s[std::string("definition ") + name] = value;
+        s[std::string("definition ").append(name)] = value;
 }
 
 // What the window shows and the chart's settings its documents use.
@@ -97,7 +97,7 @@ Shown WhatTheWindowShows(TPlanForm& f)
                         std::to_string(f.ScrollBox1->Cells().CellSize());
     std::string symbols = std::to_string(f.NumberofSymbols) + (f.ChartSymbols ? " own:" : ":");
     for (size_t i = 0; i < std::min<size_t>(f.SymbolMap.size(), 8); ++i)
-        symbols += " " + std::to_string(f.SymbolMap[i].Kind) + "/" + std::to_string(f.SymbolMap[i].Glyph);
+        symbols.append(" ").append(std::to_string(f.SymbolMap[i].Kind)).append("/").append(std::to_string(f.SymbolMap[i].Glyph));
     s["symbols"] = symbols;
     uint64_t pixels = 0;
     for (int y = 0; y < f.ChartPicture().Height(); ++y)

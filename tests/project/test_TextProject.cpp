@@ -391,6 +391,36 @@ TEST(TextProjectApply, SymbolLines)
     EXPECT_EQ(map[11], (symboltoglyphxref{0, 11, ""}));
 }
 
+// A chart's count of symbols may be smaller or larger than its symbol map
+// (the count comes from the settings, the map from the symbol map file): the
+// count saved is the count read back, and a second save is the same file.
+TEST(TextProjectApply, SymbolCountAndMapReadBackAsSaved)
+{
+    const struct {
+        int32_t Count;
+        size_t MapLength;
+    } cases[] = {{2, 602}, {602, 8}, {5, 5}};
+    for (const auto& c : cases) {
+        TextProjectSettings s = PlainChart();
+        s.ChartSymbols = true;
+        s.NumberofSymbols = c.Count;
+        s.SymbolMap = DefaultSymbolMap(c.MapLength);
+        s.SymbolMap[1] = {1, 65, "Arial"};
+        const std::vector<std::string> saved = TextProjectLines(s, EditorLists(), "");
+
+        // Opened over the program's own map and count, as a chart is opened.
+        TextProjectSettings opened = s;
+        opened.SymbolMap = DefaultSymbolMap(602);
+        opened.NumberofSymbols = 602;
+        opened.ChartSymbols = false;
+        for (const SymbolLine& line : Read(saved).Symbols)
+            ApplySymbolLine(line, opened.SymbolMap, opened.NumberofSymbols, opened.ChartSymbols);
+        EXPECT_EQ(opened.NumberofSymbols, c.Count) << c.Count << " of " << c.MapLength;
+        EXPECT_EQ(opened.SymbolMap[1], (symboltoglyphxref{1, 65, "Arial"}));
+        EXPECT_EQ(TextProjectLines(opened, EditorLists(), ""), saved) << c.Count << " of " << c.MapLength;
+    }
+}
+
 TEST(TextProjectApply, BackStitchThreads)
 {
     std::vector<DMCColourData> key{SampleThread("White", 0xFFFFFF)};
