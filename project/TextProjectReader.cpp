@@ -87,18 +87,24 @@ BackStitchData ReadStitch(FieldCursor& c, int32_t number)
 
 TextProjectFile::FontsLine ReadFonts(FieldCursor& c)
 {
+    // A font the line cuts short is a new document's, as a missing size is:
+    // an empty name would not read back as a name.
+    const auto font = [&c] {
+        std::string name = c.Text();
+        return name.empty() ? std::string("Arial") : name;
+    };
     TextProjectFile::FontsLine f;
-    f.TitleFont = c.Text();
+    f.TitleFont = font();
     f.TitleSize = Integer(c, bounds::FontSize, 20);
-    f.ImageFont = c.Text();
+    f.ImageFont = font();
     f.ImageFontSize = Integer(c, bounds::FontSize, 12);
-    f.ChartCopyrightFont = c.Text();
+    f.ChartCopyrightFont = font();
     f.ChartCopyrightFontSize = Integer(c, bounds::FontSize, 12);
     if (c.AtEnd()) {
         f.ChartFont = "Arial";
         f.ChartFontSize = 8;
     } else {
-        f.ChartFont = c.Text();
+        f.ChartFont = font();
         f.ChartFontSize = Integer(c, bounds::FontSize, 8);
     }
     return f;

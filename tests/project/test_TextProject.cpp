@@ -72,6 +72,27 @@ TEST(TextProjectFile, FabricWithoutNumberOrNameReadsBackEmpty)
     EXPECT_EQ(f.Fabric->Colour, 0xFFFFFF);
 }
 
+// A fonts line cut short keeps the fonts it lacks as a new document's, so
+// what is saved from it reads back the same.
+TEST(TextProjectFile, FontsLineCutShortReadsBackAsSaved)
+{
+    const TextProjectFile cut = Read({"Fonts,Times New Roman,20,Courier"});
+    ASSERT_TRUE(cut.Fonts);
+    EXPECT_EQ(cut.Fonts->ImageFont, "Courier");
+    EXPECT_EQ(cut.Fonts->ChartCopyrightFont, "Arial");
+    EXPECT_EQ(cut.Fonts->ChartFont, "Arial");
+    TextProjectSettings s;
+    s.Printout.TitleFont = cut.Fonts->TitleFont;
+    s.Printout.ImageFont = cut.Fonts->ImageFont;
+    s.Printout.ChartCopyrightFont = cut.Fonts->ChartCopyrightFont;
+    s.Printout.ChartFont = cut.Fonts->ChartFont;
+    const TextProjectFile again = Read(TextProjectLines(s, EditorLists{}, ""));
+    ASSERT_TRUE(again.Fonts);
+    EXPECT_EQ(again.Fonts->ImageFont, "Courier");
+    EXPECT_EQ(again.Fonts->ChartCopyrightFont, "Arial");
+    EXPECT_EQ(again.Fonts->ChartFont, "Arial");
+}
+
 TEST(TextProjectWriter, PlainChartHasTheFifteenChartLines)
 {
     const std::vector<std::string> lines = TextProjectLines(PlainChart(), EditorLists(), "");
