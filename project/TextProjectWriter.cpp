@@ -110,10 +110,10 @@ void AddChartLines(const TextProjectSettings& s, std::vector<std::string>& lines
     lines.push_back(Line("ShowBackground", {Flag(s.ShowBackground)}));
     lines.push_back(Line("ThreadSortMethod", {Int(s.SortMethod)}));
     if (s.ChartSymbols) {
-        lines.push_back(Line("SetNumberofSymbols", {Int(s.NumberofSymbols)}));
-        // Exactly the symbols the count gives: the reader lengthens the count
-        // to the last symbol it reads, and past the map's end it makes each
-        // position's own shape, as written here.
+        // Exactly the symbols the count gives, past the map's end each
+        // position's own shape, as the reader makes them. The count comes
+        // after them: a shape number lengthens the map as it is read, and
+        // the count then cuts it back to what was saved.
         for (int32_t i = 0; i < s.NumberofSymbols; ++i) {
             const symboltoglyphxref x =
                 size_t(i) < s.SymbolMap.size() ? s.SymbolMap[size_t(i)] : symboltoglyphxref{0, i, {}};
@@ -122,6 +122,7 @@ void AddChartLines(const TextProjectSettings& s, std::vector<std::string>& lines
                 line += "," + x.FontName;
             lines.push_back(std::move(line));
         }
+        lines.push_back(Line("SetNumberofSymbols", {Int(s.NumberofSymbols)}));
     }
     lines.push_back(Line("Floss", {Int(s.CurrentRange), s.RangeFile}));
     lines.push_back(Line("Margins", {Real(p.TopMargin), Real(p.BottomMargin), Real(p.LeftMargin),

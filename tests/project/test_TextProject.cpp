@@ -427,6 +427,7 @@ TEST(TextProjectApply, SymbolCountAndMapReadBackAsSaved)
         s.NumberofSymbols = c.Count;
         s.SymbolMap = DefaultSymbolMap(c.MapLength);
         s.SymbolMap[1] = {1, 65, "Arial"};
+        s.SymbolMap[0].Glyph = 40;   // a shape number past the count lengthens the map as it is read
         const std::vector<std::string> saved = TextProjectLines(s, EditorLists(), "");
 
         // Opened over the program's own map and count, as a chart is opened.
