@@ -32,22 +32,22 @@ TColourEntryForm::TColourEntryForm(QWidget* owner) : QDialog(owner)
     Red = LabelledEdit(this, "R", 12, 80, 50, "255");
     Green = LabelledEdit(this, "G", 12, 110, 50, "255");
     Blue = LabelledEdit(this, "B", 12, 140, 50, "255");
-    Shape1 = new ColourSwatch(this);
-    Shape1->setGeometry(110, 80, 65, 65);
+    RgbSwatch = new ColourSwatch(this);
+    RgbSwatch->setGeometry(110, 80, 65, 65);
     OKButton = new QPushButton("OK", this);
     OKButton->setGeometry(230, 90, 80, 25);
     OKButton->setDefault(true);
     CancelButton = new QPushButton("Cancel", this);
     CancelButton->setGeometry(230, 125, 80, 25);
-    PopupMenu1 = new QMenu(this);
-    Useselectedcolour1 = PopupMenu1->addAction("Use colour from last window");
+    LastColourMenu = new QMenu(this);
+    UseLastColourItem = LastColourMenu->addAction("Use colour from last window");
 
     for (QLineEdit* e : {Red, Green, Blue})
-        connect(e, &QLineEdit::textChanged, this, [this, e] { RedChange(e); });
-    connect(Useselectedcolour1, &QAction::triggered, this, &TColourEntryForm::Useselectedcolour1Click);
+        connect(e, &QLineEdit::textChanged, this, [this, e] { RgbEditChange(e); });
+    connect(UseLastColourItem, &QAction::triggered, this, &TColourEntryForm::UseLastColourClick);
     connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
-    Shape1->SetColour(MakeColour(255, 255, 255));
+    RgbSwatch->SetColour(MakeColour(255, 255, 255));
 }
 
 int32_t TColourEntryForm::value(const QLineEdit* edit) const
@@ -55,17 +55,17 @@ int32_t TColourEntryForm::value(const QLineEdit* edit) const
     return platform::StrToIntDef(platform::ToAnsi(edit->text()), 255);
 }
 
-void TColourEntryForm::RedChange(QLineEdit* sender)
+void TColourEntryForm::RgbEditChange(QLineEdit* sender)
 {
     const int32_t v = value(sender);
     if (v < 0 || v > 255) {
         const QSignalBlocker detached(sender);
         sender->setText(v < 0 ? "0" : "255");
     }
-    Shape1->SetColour(MakeColour(value(Red), value(Green), value(Blue)));
+    RgbSwatch->SetColour(MakeColour(value(Red), value(Green), value(Blue)));
 }
 
-void TColourEntryForm::Useselectedcolour1Click()
+void TColourEntryForm::UseLastColourClick()
 {
     {
         const QSignalBlocker r(Red), g(Green), b(Blue);
@@ -73,9 +73,9 @@ void TColourEntryForm::Useselectedcolour1Click()
         Green->setText(QString::number(LastWindowGreen));
         Blue->setText(QString::number(LastWindowBlue));
     }
-    RedChange(Red);
-    RedChange(Green);
-    RedChange(Blue);
+    RgbEditChange(Red);
+    RgbEditChange(Green);
+    RgbEditChange(Blue);
 }
 
 void TColourEntryForm::AttachPopupMenu()
@@ -86,5 +86,5 @@ void TColourEntryForm::AttachPopupMenu()
 void TColourEntryForm::contextMenuEvent(QContextMenuEvent* event)
 {
     if (popupAttached_)
-        PopupMenu1->exec(event->globalPos());
+        LastColourMenu->exec(event->globalPos());
 }

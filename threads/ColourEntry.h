@@ -19,10 +19,10 @@ public:
     // The change handler of Red, Green and Blue: the sender's value held to
     // 0..255 (a text that is not a whole number counts as 255 and stays as
     // typed), then the swatch shows the three values.
-    void RedChange(QLineEdit* sender);
+    void RgbEditChange(QLineEdit* sender);
     // "Use colour from last window".
-    void Useselectedcolour1Click();
-    // Makes PopupMenu1 the form's pop-up menu, as the caller does.
+    void UseLastColourClick();
+    // Makes LastColourMenu the form's pop-up menu, as the caller does.
     void AttachPopupMenu();
 
     int32_t LastWindowRed = 0;
@@ -31,10 +31,10 @@ public:
 
     QLineEdit *ColourNumber = nullptr, *ColourName = nullptr;
     QLineEdit *Red = nullptr, *Green = nullptr, *Blue = nullptr;
-    ColourSwatch* Shape1 = nullptr;
+    ColourSwatch* RgbSwatch = nullptr;
     QPushButton *OKButton = nullptr, *CancelButton = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Useselectedcolour1 = nullptr;
+    QMenu* LastColourMenu = nullptr;
+    QAction* UseLastColourItem = nullptr;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

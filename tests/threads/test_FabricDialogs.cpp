@@ -208,13 +208,13 @@ TEST(ColourEntryDialog, ValuesHeldToChannelsAndLastWindowColour)
     EXPECT_EQ(form.Green->text(), "0");
     form.Blue->setText("abc");
     EXPECT_EQ(form.Blue->text(), "abc");
-    EXPECT_EQ(form.Shape1->Colour(), MakeColourForTest(255, 0, 255));
+    EXPECT_EQ(form.RgbSwatch->Colour(), MakeColourForTest(255, 0, 255));
     form.LastWindowRed = 255;
     form.LastWindowGreen = 0;
     form.LastWindowBlue = 128;
-    form.Useselectedcolour1->trigger();
+    form.UseLastColourItem->trigger();
     EXPECT_EQ(form.Red->text(), "255");
     EXPECT_EQ(form.Green->text(), "0");
     EXPECT_EQ(form.Blue->text(), "128");
-    EXPECT_EQ(form.Shape1->Colour(), MakeColourForTest(255, 0, 128));
+    EXPECT_EQ(form.RgbSwatch->Colour(), MakeColourForTest(255, 0, 128));
 }
