@@ -101,17 +101,17 @@ TEnterColourForm::TEnterColourForm(QWidget* owner, EnterColourOwner& matcher) : 
     Green = Edit(this, 24, 56, 50, "0");
     Caption(this, "B", 8, 86);
     Blue = Edit(this, 24, 82, 50, "0");
-    Shape1 = new ColourSwatch(this);
-    Shape1->setGeometry(88, 30, 74, 74);
-    Shape1->SetColour(0);
+    RgbSwatch = new ColourSwatch(this);
+    RgbSwatch->setGeometry(88, 30, 74, 74);
+    RgbSwatch->SetColour(0);
     Caption(this, "Nearest Standard Colour", 180, 8);
-    Shape2 = new ColourSwatch(this);
-    Shape2->setGeometry(180, 30, 74, 74);
+    NearestStandardSwatch = new ColourSwatch(this);
+    NearestStandardSwatch->setGeometry(180, 30, 74, 74);
     DMCButton = new QPushButton("Use Colour", this);
     DMCButton->setGeometry(180, 110, 90, 25);
     Caption(this, "Nearest Blended Colour", 340, 8);
-    Shape3 = new ColourSwatch(this);
-    Shape3->setGeometry(340, 30, 74, 74);
+    NearestBlendSwatch = new ColourSwatch(this);
+    NearestBlendSwatch->setGeometry(340, 30, 74, 74);
     BlendButton = new QPushButton("Use Blend", this);
     BlendButton->setGeometry(340, 110, 90, 25);
     Bevel(this, 146);
@@ -128,14 +128,14 @@ TEnterColourForm::TEnterColourForm(QWidget* owner, EnterColourOwner& matcher) : 
     CancelButton->setGeometry(421, 548, 80, 25);
 
     for (QLineEdit* e : {Red, Green, Blue})
-        connect(e, &QLineEdit::textChanged, this, &TEnterColourForm::RedChange);
+        connect(e, &QLineEdit::textChanged, this, &TEnterColourForm::RgbEditChange);
     connect(DMCButton, &QPushButton::clicked, this, &TEnterColourForm::DMCButtonClick);
     connect(BlendButton, &QPushButton::clicked, this, &TEnterColourForm::BlendButtonClick);
-    Shape2->OnMouseUp = [this](Qt::MouseButton) {
+    NearestStandardSwatch->OnMouseUp = [this](Qt::MouseButton) {
         if (DMCButton->isEnabled())
             DMCButtonClick();
     };
-    Shape3->OnMouseUp = [this](Qt::MouseButton) {
+    NearestBlendSwatch->OnMouseUp = [this](Qt::MouseButton) {
         if (BlendButton->isEnabled())
             BlendButtonClick();
     };
@@ -165,7 +165,7 @@ void TEnterColourForm::ShowNearest(ColourSwatch* swatch, QPushButton* button, bo
                        "  B:" + QString::number(c.Blue));
 }
 
-void TEnterColourForm::RedChange()
+void TEnterColourForm::RgbEditChange()
 {
     int32_t values[3] = {0, 0, 0};
     QLineEdit* edits[3] = {Red, Green, Blue};
@@ -183,11 +183,11 @@ void TEnterColourForm::RedChange()
         values[i] = v;
     }
     const int32_t colour = MakeColour(values[0], values[1], values[2]);
-    Shape1->SetColour(colour);
+    RgbSwatch->SetColour(colour);
     const std::optional<int32_t> standard = matcher_.NearestStandardColour(colour);
-    ShowNearest(Shape2, DMCButton, standard.has_value(), standard.value_or(colour));
+    ShowNearest(NearestStandardSwatch, DMCButton, standard.has_value(), standard.value_or(colour));
     const std::optional<int32_t> blended = matcher_.NearestStandardOrBlendColour(colour);
-    ShowNearest(Shape3, BlendButton, blended.has_value(), blended.value_or(colour));
+    ShowNearest(NearestBlendSwatch, BlendButton, blended.has_value(), blended.value_or(colour));
 }
 
 void TEnterColourForm::DMCButtonClick()
@@ -270,7 +270,7 @@ void TEnterColourForm::OptionListBoxDblClick()
         return;
     const DMCColourData& option = Options[size_t(row)];
     UseBlend = option.Name.find("Blend") != std::string::npos;
-    (UseBlend ? Shape3 : Shape2)->SetColour(option.Colour);
+    (UseBlend ? NearestBlendSwatch : NearestStandardSwatch)->SetColour(option.Colour);
     done(platform::mrOk);
 }
 
@@ -280,6 +280,6 @@ void TEnterColourForm::UsedColoursListBoxDblClick()
     if (row < 0 || row >= int(UsedColours.size()) || !UsedColoursListBox->item(row)->isSelected())
         return;
     UseBlend = row >= UsedThreadCount;
-    (UseBlend ? Shape3 : Shape2)->SetColour(UsedColours[size_t(row)].Colour);
+    (UseBlend ? NearestBlendSwatch : NearestStandardSwatch)->SetColour(UsedColours[size_t(row)].Colour);
     done(platform::mrOk);
 }

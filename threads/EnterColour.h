@@ -5,11 +5,11 @@
 // colours the picture already uses.
 //
 //   TEnterColourForm form(editor, editor);        // owner window, colour matching
-//   form.Red->setText(...); form.Green->setText(...); form.Blue->setText(...); form.RedChange();
+//   form.Red->setText(...); form.Green->setText(...); form.Blue->setText(...); form.RgbEditChange();
 //   form.Threads = ...; form.Blends = ...; form.SortMethod = ...;
 //   form.UsedColours = ...; form.UsedThreadCount = ...; form.FillUsedColoursList();
 //   if (platform::ShowModal(form) == platform::mrOk)
-//       colour = form.UseBlend ? form.Shape3->Colour() : form.Shape2->Colour();
+//       colour = form.UseBlend ? form.NearestBlendSwatch->Colour() : form.NearestStandardSwatch->Colour();
 #include "common/Stitchstructures.h"
 #include <QDialog>
 #include <vector>
@@ -32,14 +32,14 @@ public:
     int32_t UsedThreadCount = 0;              // leading entries of UsedColours that are threads
     int32_t SortMethod = 0;                   // the key order: 0 none, 1..3 as the main window's
     std::vector<DMCColourData> Options;       // the matches of the last search, at most 100
-    bool UseBlend = false;                    // the result is Shape3's colour, not Shape2's
+    bool UseBlend = false;                    // the result is NearestBlendSwatch's colour, not NearestStandardSwatch's
 
     // One item per entry of UsedColours: number, a blank, name.
     void FillUsedColoursList();
     void SortOptions();
 
     // Handlers, named as the form's events.
-    void RedChange();
+    void RgbEditChange();
     void DMCButtonClick();
     void BlendButtonClick();
     void ColourNumberChange();
@@ -48,7 +48,7 @@ public:
     void UsedColoursListBoxDblClick();
 
     QLineEdit *Red = nullptr, *Green = nullptr, *Blue = nullptr, *ColourNumber = nullptr, *ColourName = nullptr;
-    ColourSwatch *Shape1 = nullptr, *Shape2 = nullptr, *Shape3 = nullptr;
+    ColourSwatch *RgbSwatch = nullptr, *NearestStandardSwatch = nullptr, *NearestBlendSwatch = nullptr;
     QPushButton *DMCButton = nullptr, *BlendButton = nullptr, *CancelButton = nullptr;
     QListWidget *OptionListBox = nullptr, *UsedColoursListBox = nullptr;
 

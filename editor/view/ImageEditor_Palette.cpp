@@ -424,7 +424,7 @@ void TImageEditorForm::ForegroundMouseDown(bool foreground)
     form.Red->setText(QString::number(shown & 0xFF));
     form.Green->setText(QString::number((shown >> 8) & 0xFF));
     form.Blue->setText(QString::number((shown >> 16) & 0xFF));
-    form.RedChange();
+    form.RgbEditChange();
     form.Threads = StandardPalette;
     form.Blends = BlendPalette;
     form.SortMethod = KeySortMethod;
@@ -440,7 +440,7 @@ void TImageEditorForm::ForegroundMouseDown(bool foreground)
     if (platform::ShowModal(form) != platform::mrOk)
         return;
     const bool blend = form.UseBlend;
-    const int32_t chosen = blend ? form.Shape3->Colour() : form.Shape2->Colour();
+    const int32_t chosen = blend ? form.NearestBlendSwatch->Colour() : form.NearestStandardSwatch->Colour();
     if (Tools.ToolMode == 36) {
         ReplaceFromColour = chosen;
         Tools.ToolMode = 37;

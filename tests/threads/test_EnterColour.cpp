@@ -60,16 +60,16 @@ TEST_F(EnterColourTest, EnteredColourIsHeldInRangeAndMatched)
     EXPECT_EQ(form.Green->text(), "0");
     form.Blue->setText("q");
     EXPECT_EQ(form.Blue->text(), "q");
-    EXPECT_EQ(form.Shape1->Colour(), 255);
-    EXPECT_EQ(form.Shape2->Colour(), 0x010203);
-    EXPECT_EQ(form.Shape2->toolTip(), "R:3  G:2  B:1");
-    EXPECT_EQ(form.Shape3->Colour(), 0x040506);
+    EXPECT_EQ(form.RgbSwatch->Colour(), 255);
+    EXPECT_EQ(form.NearestStandardSwatch->Colour(), 0x010203);
+    EXPECT_EQ(form.NearestStandardSwatch->toolTip(), "R:3  G:2  B:1");
+    EXPECT_EQ(form.NearestBlendSwatch->Colour(), 0x040506);
 
     // Without a palette the swatches show the entered colour and cannot be taken.
     matcher.Standard.reset();
     matcher.Blended.reset();
-    form.RedChange();
-    EXPECT_EQ(form.Shape2->Colour(), 255);
+    form.RgbEditChange();
+    EXPECT_EQ(form.NearestStandardSwatch->Colour(), 255);
     EXPECT_FALSE(form.DMCButton->isEnabled());
     EXPECT_FALSE(form.BlendButton->isEnabled());
 }
@@ -125,7 +125,7 @@ TEST_F(EnterColourTest, SortOrders)
 
 TEST_F(EnterColourTest, DoubleClickingAMatchPicksIt)
 {
-    form.RedChange();
+    form.RgbEditChange();
     form.Threads.push_back(Entry("321", "Red", 200, 20, 30));
     form.Blends.push_back(Entry("321+666", "Blend 321 + 666", 210, 20, 30));
     form.ColourNumber->setText("321");
@@ -134,8 +134,8 @@ TEST_F(EnterColourTest, DoubleClickingAMatchPicksIt)
     form.OptionListBox->setCurrentRow(1);
     form.OptionListBoxDblClick();
     EXPECT_TRUE(form.UseBlend);
-    EXPECT_EQ(form.Shape3->Colour(), MakeColour(210, 20, 30));
-    EXPECT_EQ(form.Shape2->Colour(), 0x010203);   // keeps its nearest colour
+    EXPECT_EQ(form.NearestBlendSwatch->Colour(), MakeColour(210, 20, 30));
+    EXPECT_EQ(form.NearestStandardSwatch->Colour(), 0x010203);   // keeps its nearest colour
     EXPECT_EQ(form.result(), platform::mrOk);
 
     TEnterColourForm used(nullptr, matcher);
@@ -147,11 +147,11 @@ TEST_F(EnterColourTest, DoubleClickingAMatchPicksIt)
     used.UsedColoursListBox->setCurrentRow(1);
     used.UsedColoursListBoxDblClick();
     EXPECT_FALSE(used.UseBlend);
-    EXPECT_EQ(used.Shape2->Colour(), MakeColour(200, 20, 30));
+    EXPECT_EQ(used.NearestStandardSwatch->Colour(), MakeColour(200, 20, 30));
     used.UsedColoursListBox->setCurrentRow(2);
     used.UsedColoursListBoxDblClick();
     EXPECT_TRUE(used.UseBlend);
-    EXPECT_EQ(used.Shape3->Colour(), MakeColour(100, 10, 15));
+    EXPECT_EQ(used.NearestBlendSwatch->Colour(), MakeColour(100, 10, 15));
 
     form.DMCButtonClick();
     EXPECT_FALSE(form.UseBlend);
