@@ -65,7 +65,7 @@ TSkeinSettingsForm::TSkeinSettingsForm(QWidget* owner) : QDialog(owner)
     setWindowTitle("Define Thread Settings");
     setFixedSize(600, 480);
 
-    Label1 = Caption(this, "Name of Single Stitch/Brick/Sequin", 8, 12);
+    StitchNameCaption = Caption(this, "Name of Single Stitch/Brick/Sequin", 8, 12);
     StitchName = Edit(this, 270, 8, 120);
     StitchName->setMaxLength(10);
     CountIndividually = RadioGroup(this, " Each Stitch/Brick/Sequin comes from a Larger Quantity ",
@@ -73,40 +73,41 @@ TSkeinSettingsForm::TSkeinSettingsForm(QWidget* owner) : QDialog(owner)
                                    CountIndividuallyItems, 8, 38, 584, 70);
     FixedSize = RadioGroup(this, " Size of Stitch/Brick/Sequin is ", {"Variable", "Fixed"}, FixedSizeItems, 8, 114,
                            260, 70);
-    Label4 = Caption(this, "Fixed Size", 280, 136);
+    StitchSizeCaption = Caption(this, "Fixed Size", 280, 136);
     StitchSize = Edit(this, 350, 132, 70);
-    Units2 = List(this, {"mm", "cm", "inches"}, 0, 426, 132, 80);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label4, StitchSize, Units2})
+    StitchSizeUnits = List(this, {"mm", "cm", "inches"}, 0, 426, 132, 80);
+    for (QWidget* w : std::initializer_list<QWidget*>{StitchSizeCaption, StitchSize, StitchSizeUnits})
         w->setEnabled(false);
     Blendable = new QCheckBox("Colours CAN be Blended", this);
     Blendable->setGeometry(8, 192, 250, 22);
 
-    Label2 = Caption(this, "Name of Skein/Hank", 8, 226);
+    SkeinNameCaption = Caption(this, "Name of Skein/Hank", 8, 226);
     SkeinName = Edit(this, 270, 222, 120);
     SkeinName->setMaxLength(10);
-    Label3 = Caption(this, "Length of Skein/Hank", 8, 256);
+    SkeinLengthCaption = Caption(this, "Length of Skein/Hank", 8, 256);
     SkeinLength = Edit(this, 270, 252, 80);
-    Units = List(this, {"mm", "cm", "metres", "inches", "feet", "yards"}, -1, 356, 252, 90);
-    Label5 = Caption(this, "Number of Strands in Skein/Hank", 8, 286);
+    SkeinLengthUnits = List(this, {"mm", "cm", "metres", "inches", "feet", "yards"}, -1, 356, 252, 90);
+    SkeinStrandsCaption = Caption(this, "Number of Strands in Skein/Hank", 8, 286);
     SkeinStrands = Edit(this, 270, 282, 60);
 
-    Label6 = Caption(this, "To Obtain Floss Width:", 8, 318);
-    Label7 = Caption(this, "Direct Entry:", 24, 346);
+    FlossWidthHeading = Caption(this, "To Obtain Floss Width:", 8, 318);
+    DirectEntryCaption = Caption(this, "Direct Entry:", 24, 346);
     DirectWidth = Edit(this, 120, 342, 90);
-    Units3 = List(this, {"mm", "cm", "inches"}, 0, 216, 342, 80);
-    Label8 = Caption(this, "Indirect Entry:", 24, 376);
+    WidthUnits = List(this, {"mm", "cm", "inches"}, 0, 216, 342, 80);
+    IndirectEntryCaption = Caption(this, "Indirect Entry:", 24, 376);
     QStringList strands{"1 Thread"};
     for (int i = 2; i <= 10; ++i)
         strands << QString::number(i) + " Threads";
-    IndirectEntry1 = List(this, strands, 1, 120, 372, 100);
-    Label11 = Caption(this, "Fill a", 226, 376);
-    IndirectEntry2 = List(this, kCounts, kCounts.indexOf("28"), 262, 372, 60);
-    Label9 = Caption(this, "Count Square when using Tent Stitch", 328, 376);
+    StrandsChoice = List(this, strands, 1, 120, 372, 100);
+    FillCaption = Caption(this, "Fill a", 226, 376);
+    FabricCountChoice = List(this, kCounts, kCounts.indexOf("28"), 262, 372, 60);
+    CountSquareCaption = Caption(this, "Count Square when using Tent Stitch", 328, 376);
 
-    Label10 = Caption(this, "Default Display Style of the Stitch/Brick/Sequin in the Mock-up is to be ", 8, 410);
+    DisplayStyleCaption = Caption(this, "Default Display Style of the Stitch/Brick/Sequin in the Mock-up is to be ", 8,
+                                  410);
     DisplayStyle =
         List(this, {"Rectangle", "Small Rectangle", "Stitch", "5D Diamond", "Lego Brick"}, 2, 0, 406, 130);
-    DisplayStyle->move(Label10->x() + Label10->width() + 8, 406);
+    DisplayStyle->move(DisplayStyleCaption->x() + DisplayStyleCaption->width() + 8, 406);
 
     OKButton = new QPushButton("OK", this);
     OKButton->setGeometry(326, 444, 80, 25);
@@ -126,8 +127,8 @@ TSkeinSettingsForm::TSkeinSettingsForm(QWidget* owner) : QDialog(owner)
         if (on)
             FixedSizeClick();
     });
-    connect(IndirectEntry1, &QComboBox::activated, this, &TSkeinSettingsForm::IndirectEntry1Click);
-    connect(IndirectEntry2, &QComboBox::activated, this, &TSkeinSettingsForm::IndirectEntry1Click);
+    connect(StrandsChoice, &QComboBox::activated, this, &TSkeinSettingsForm::IndirectEntryChange);
+    connect(FabricCountChoice, &QComboBox::activated, this, &TSkeinSettingsForm::IndirectEntryChange);
     connect(DirectWidth, &QLineEdit::textChanged, this, &TSkeinSettingsForm::DirectWidthClick);
     connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
@@ -178,15 +179,16 @@ skeindata& TSkeinSettingsForm::StoreSkeinData(skeindata& record)
     Skein.SkeinName = platform::ToAnsi(SkeinName->text());
     Skein.CountIndividually = CountIndividuallyItems->checkedId() == 1;
     Skein.FixedSize = FixedSizeItems->checkedId() == 1;
-    Skein.StitchSize = Real(StitchSize, 2.54) * SizeFactor(Units2->currentIndex());
+    Skein.StitchSize = Real(StitchSize, 2.54) * SizeFactor(StitchSizeUnits->currentIndex());
     Skein.CanBeBlended = Blendable->isChecked();
     // Cut toward zero, not rounded.
-    Skein.SkeinLengthmm = int32_t(std::trunc(Real(SkeinLength, 8000.0) * LengthFactor(Units->currentIndex())));
+    Skein.SkeinLengthmm = int32_t(
+        std::trunc(Real(SkeinLength, 8000.0) * LengthFactor(SkeinLengthUnits->currentIndex())));
     Skein.NumberOfStrandsInSkein = platform::StrToIntDef(platform::ToAnsi(SkeinStrands->text()), 6);
-    Skein.ThreadWidthmm = Real(DirectWidth, 0.4535714) * SizeFactor(Units3->currentIndex());
+    Skein.ThreadWidthmm = Real(DirectWidth, 0.4535714) * SizeFactor(WidthUnits->currentIndex());
     Skein.DefaultDisplayStyle = DisplayStyle->currentIndex();
-    Skein.SmallestFabricCount = platform::StrToIntDef(platform::ToAnsi(IndirectEntry2->currentText()), 28) *
-                                (IndirectEntry1->currentIndex() + 1);
+    Skein.SmallestFabricCount = platform::StrToIntDef(platform::ToAnsi(FabricCountChoice->currentText()), 28) *
+                                (StrandsChoice->currentIndex() + 1);
     record = Skein;
     return record;
 }
@@ -196,25 +198,25 @@ void TSkeinSettingsForm::StitchNameChange()
     const QString s = StitchName->text();
     CountIndividually->setTitle(" Each " + s + " comes from a Larger Quantity ");
     FixedSize->setTitle(" Size of " + s + " is ");
-    Label10->setText("Default Display Style of the " + s + " in the Mock-up is to be");
-    Label10->adjustSize();
-    DisplayStyle->move(Label10->x() + Label10->width() + 8, DisplayStyle->y());
+    DisplayStyleCaption->setText("Default Display Style of the " + s + " in the Mock-up is to be");
+    DisplayStyleCaption->adjustSize();
+    DisplayStyle->move(DisplayStyleCaption->x() + DisplayStyleCaption->width() + 8, DisplayStyle->y());
 }
 
 void TSkeinSettingsForm::SkeinNameChange()
 {
     const QString s = SkeinName->text();
-    Label3->setText("Length of " + s);
-    Label3->adjustSize();
-    Label5->setText("Number of Strands in " + s);
-    Label5->adjustSize();
+    SkeinLengthCaption->setText("Length of " + s);
+    SkeinLengthCaption->adjustSize();
+    SkeinStrandsCaption->setText("Number of Strands in " + s);
+    SkeinStrandsCaption->adjustSize();
 }
 
 void TSkeinSettingsForm::CountIndividuallyClick()
 {
     const bool fromSkein = CountIndividuallyItems->checkedId() == 0;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Label2, Label3, Label5, SkeinName, SkeinLength, Units, SkeinStrands})
+    for (QWidget* w : std::initializer_list<QWidget*>{SkeinNameCaption, SkeinLengthCaption, SkeinStrandsCaption,
+                                                      SkeinName, SkeinLength, SkeinLengthUnits, SkeinStrands})
         w->setEnabled(fromSkein);
 }
 
@@ -222,19 +224,20 @@ void TSkeinSettingsForm::FixedSizeClick()
 {
     // A stitch of fixed size has no floss width to enter.
     const bool fixed = FixedSizeItems->checkedId() == 1;
-    for (QWidget* w : std::initializer_list<QWidget*>{Label4, StitchSize, Units2})
+    for (QWidget* w : std::initializer_list<QWidget*>{StitchSizeCaption, StitchSize, StitchSizeUnits})
         w->setEnabled(fixed);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label7, Label8, Label9, Label11, DirectWidth, Units3,
-                                                      IndirectEntry1, IndirectEntry2})
+    for (QWidget* w : std::initializer_list<QWidget*>{FlossWidthHeading, DirectEntryCaption, IndirectEntryCaption,
+                                                      CountSquareCaption, FillCaption, DirectWidth, WidthUnits,
+                                                      StrandsChoice, FabricCountChoice})
         w->setEnabled(!fixed);
 }
 
-void TSkeinSettingsForm::IndirectEntry1Click()
+void TSkeinSettingsForm::IndirectEntryChange()
 {
-    const int strands = IndirectEntry1->currentIndex() + 1;
-    const double count = AnsiToFloatDef(platform::ToAnsi(IndirectEntry2->currentText()), 28.0);
+    const int strands = StrandsChoice->currentIndex() + 1;
+    const double count = AnsiToFloatDef(platform::ToAnsi(FabricCountChoice->currentText()), 28.0);
     static const double perInch[] = {25.4, 2.54, 1};
-    const int unit = Units3->currentIndex();
+    const int unit = WidthUnits->currentIndex();
     const double factor = unit >= 0 && unit < 3 ? perInch[unit] : 25.4;
     const QSignalBlocker detached(DirectWidth);
     DirectWidth->setText(Shortest(1.0 / strands / count * factor));
@@ -262,11 +265,11 @@ bool TSkeinSettingsForm::BestIndirectEntry(double widthmm, int& strandIndex, int
 
 void TSkeinSettingsForm::DirectWidthClick()
 {
-    const double w = Real(DirectWidth, 0.4535714) * SizeFactor(Units3->currentIndex());
+    const double w = Real(DirectWidth, 0.4535714) * SizeFactor(WidthUnits->currentIndex());
     int strands = 0, count = 0;
     if (!BestIndirectEntry(w, strands, count))
         return;
     // Setting a choice from code runs no handler, so the typed text stays.
-    IndirectEntry1->setCurrentIndex(strands);
-    IndirectEntry2->setCurrentIndex(count);
+    StrandsChoice->setCurrentIndex(strands);
+    FabricCountChoice->setCurrentIndex(count);
 }

@@ -33,27 +33,28 @@ public:
     // best; false when the width is not above 0.
     static bool BestIndirectEntry(double widthmm, int& strandIndex, int& countIndex);
     // Unit factors to mm by list position; -1 (nothing chosen) gives 1.
-    static double LengthFactor(int unitIndex);    // Units: mm, cm, metres, inches, feet, yards
-    static double SizeFactor(int unitIndex);      // Units2, Units3: mm, cm, inches
+    static double LengthFactor(int unitIndex);   // SkeinLengthUnits: mm, cm, metres, inches, feet, yards
+    static double SizeFactor(int unitIndex);     // StitchSizeUnits, WidthUnits: mm, cm, inches
 
     // Handlers, named as the form's events.
     void StitchNameChange();
     void SkeinNameChange();
     void CountIndividuallyClick();
     void FixedSizeClick();
-    void IndirectEntry1Click();
+    void IndirectEntryChange();
     void DirectWidthClick();
 
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
-           *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr,
-           *Label11 = nullptr;
+    QLabel *StitchNameCaption = nullptr, *SkeinNameCaption = nullptr, *SkeinLengthCaption = nullptr,
+           *StitchSizeCaption = nullptr, *SkeinStrandsCaption = nullptr, *FlossWidthHeading = nullptr,
+           *DirectEntryCaption = nullptr, *IndirectEntryCaption = nullptr, *CountSquareCaption = nullptr,
+           *DisplayStyleCaption = nullptr, *FillCaption = nullptr;
     QLineEdit *StitchName = nullptr, *StitchSize = nullptr, *SkeinName = nullptr, *SkeinLength = nullptr,
               *SkeinStrands = nullptr, *DirectWidth = nullptr;
     QGroupBox *CountIndividually = nullptr, *FixedSize = nullptr;
     QButtonGroup *CountIndividuallyItems = nullptr, *FixedSizeItems = nullptr;
     QCheckBox* Blendable = nullptr;
-    QComboBox *Units = nullptr, *Units2 = nullptr, *Units3 = nullptr, *IndirectEntry1 = nullptr,
-              *IndirectEntry2 = nullptr, *DisplayStyle = nullptr;
+    QComboBox *SkeinLengthUnits = nullptr, *StitchSizeUnits = nullptr, *WidthUnits = nullptr, *StrandsChoice = nullptr,
+              *FabricCountChoice = nullptr, *DisplayStyle = nullptr;
     QPushButton *OKButton = nullptr, *HelpButton = nullptr, *CancelButton = nullptr;
 
 private:

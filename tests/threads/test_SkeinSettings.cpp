@@ -35,14 +35,14 @@ protected:
 TEST_F(SkeinSettingsTest, DefaultsShowAndStoreUnchanged)
 {
     EXPECT_EQ(form.windowTitle(), "Define Thread Settings");
-    EXPECT_EQ(form.IndirectEntry1->currentText(), "2 Threads");
-    EXPECT_EQ(form.IndirectEntry2->currentText(), "28");
+    EXPECT_EQ(form.StrandsChoice->currentText(), "2 Threads");
+    EXPECT_EQ(form.FabricCountChoice->currentText(), "28");
     EXPECT_EQ(form.DirectWidth->text(), "0.4535714");
     EXPECT_EQ(form.DisplayStyle->currentText(), "Stitch");
-    EXPECT_EQ(form.Units->currentIndex(), -1);
+    EXPECT_EQ(form.SkeinLengthUnits->currentIndex(), -1);
     EXPECT_FALSE(form.StitchSize->isEnabled());
     EXPECT_TRUE(form.DirectWidth->isEnabled());
-    EXPECT_EQ(form.Label3->text(), "Length of Skein");
+    EXPECT_EQ(form.SkeinLengthCaption->text(), "Length of Skein");
     const skeindata s = Stored();
     EXPECT_EQ(s.SmallestFabricCount, 56);
     EXPECT_EQ(s.SkeinLengthmm, 8000);
@@ -64,13 +64,13 @@ TEST_F(SkeinSettingsTest, DirectWidthChoosesTheBestIndirectEntry)
                  {"1", 1, "1 Thread", "6"},     // 10 mm: the widest the lists offer
                  {"0.9071428", 0, "1 Thread", "28"}};
     for (const auto& c : cases) {
-        form.Units3->setCurrentIndex(c.unit);
+        form.WidthUnits->setCurrentIndex(c.unit);
         form.DirectWidth->setText(c.typed);
-        EXPECT_EQ(form.IndirectEntry1->currentText(), c.strands) << c.typed.toStdString();
-        EXPECT_EQ(form.IndirectEntry2->currentText(), c.count) << c.typed.toStdString();
+        EXPECT_EQ(form.StrandsChoice->currentText(), c.strands) << c.typed.toStdString();
+        EXPECT_EQ(form.FabricCountChoice->currentText(), c.count) << c.typed.toStdString();
         EXPECT_EQ(form.DirectWidth->text(), c.typed);
     }
-    form.Units3->setCurrentIndex(0);
+    form.WidthUnits->setCurrentIndex(0);
     form.DirectWidth->setText("0.3");
     const skeindata s = Stored();
     EXPECT_DOUBLE_EQ(s.ThreadWidthmm, 0.3);
@@ -78,19 +78,19 @@ TEST_F(SkeinSettingsTest, DirectWidthChoosesTheBestIndirectEntry)
 
     // A width of 0 or below leaves the lists alone.
     form.DirectWidth->setText("0");
-    EXPECT_EQ(form.IndirectEntry1->currentText(), "3 Threads");
+    EXPECT_EQ(form.StrandsChoice->currentText(), "3 Threads");
     form.DirectWidth->setText("-2");
-    EXPECT_EQ(form.IndirectEntry2->currentText(), "28");
+    EXPECT_EQ(form.FabricCountChoice->currentText(), "28");
 }
 
 TEST_F(SkeinSettingsTest, IndirectEntryWritesTheWidthInTheChosenUnit)
 {
-    form.Units3->setCurrentIndex(2);   // inches
-    form.IndirectEntry1->setCurrentIndex(0);
-    form.IndirectEntry2->setCurrentIndex(0);
-    form.IndirectEntry1Click();
+    form.WidthUnits->setCurrentIndex(2);   // inches
+    form.StrandsChoice->setCurrentIndex(0);
+    form.FabricCountChoice->setCurrentIndex(0);
+    form.IndirectEntryChange();
     EXPECT_EQ(form.DirectWidth->text(), "0.166666666666667");
-    EXPECT_EQ(form.IndirectEntry2->currentText(), "6");   // the typed-width handler stayed detached
+    EXPECT_EQ(form.FabricCountChoice->currentText(), "6");   // the typed-width handler stayed detached
     const skeindata s = Stored();
     EXPECT_NEAR(s.ThreadWidthmm, 25.4 / 6, 1e-12);
     EXPECT_EQ(s.SmallestFabricCount, 6);
@@ -105,12 +105,12 @@ TEST_F(SkeinSettingsTest, LengthsAndSizesUseTheirUnits)
     } lengths[] = {{"3", 5, 2743}, {"8.5", 2, 8500}, {"", 0, 8000}, {"12x", 0, 12}};
     for (const auto& c : lengths) {
         form.SkeinLength->setText(c.typed);
-        form.Units->setCurrentIndex(c.unit);
+        form.SkeinLengthUnits->setCurrentIndex(c.unit);
         EXPECT_EQ(Stored().SkeinLengthmm, c.mm) << c.typed.toStdString();
     }
     form.SkeinStrands->setText("many");
     form.StitchSize->setText("1");
-    form.Units2->setCurrentIndex(1);
+    form.StitchSizeUnits->setCurrentIndex(1);
     const skeindata s = Stored();
     EXPECT_EQ(s.NumberOfStrandsInSkein, 6);
     EXPECT_DOUBLE_EQ(s.StitchSize, 10);
@@ -121,10 +121,10 @@ TEST_F(SkeinSettingsTest, ChoicesEnableTheirControlsAndRenameCaptions)
     form.FixedSizeItems->button(1)->setChecked(true);
     EXPECT_TRUE(form.StitchSize->isEnabled());
     EXPECT_FALSE(form.DirectWidth->isEnabled());
-    EXPECT_FALSE(form.IndirectEntry2->isEnabled());
+    EXPECT_FALSE(form.FabricCountChoice->isEnabled());
     form.CountIndividuallyItems->button(1)->setChecked(true);
     EXPECT_FALSE(form.SkeinLength->isEnabled());
-    EXPECT_FALSE(form.Units->isEnabled());
+    EXPECT_FALSE(form.SkeinLengthUnits->isEnabled());
     const skeindata s = Stored();
     EXPECT_TRUE(s.FixedSize);
     EXPECT_TRUE(s.CountIndividually);
@@ -134,11 +134,11 @@ TEST_F(SkeinSettingsTest, ChoicesEnableTheirControlsAndRenameCaptions)
     form.StitchName->setText("Sequin");
     EXPECT_EQ(form.CountIndividually->title(), " Each Sequin comes from a Larger Quantity ");
     EXPECT_EQ(form.FixedSize->title(), " Size of Sequin is ");
-    EXPECT_EQ(form.Label10->text(), "Default Display Style of the Sequin in the Mock-up is to be");
-    EXPECT_EQ(form.DisplayStyle->x(), form.Label10->x() + form.Label10->width() + 8);
+    EXPECT_EQ(form.DisplayStyleCaption->text(), "Default Display Style of the Sequin in the Mock-up is to be");
+    EXPECT_EQ(form.DisplayStyle->x(), form.DisplayStyleCaption->x() + form.DisplayStyleCaption->width() + 8);
     EXPECT_NE(form.DisplayStyle->x(), listBefore);
     form.SkeinName->setText("Hank");
-    EXPECT_EQ(form.Label5->text(), "Number of Strands in Hank");
+    EXPECT_EQ(form.SkeinStrandsCaption->text(), "Number of Strands in Hank");
 
     // A record with other values shows them.
     skeindata other;
@@ -154,6 +154,6 @@ TEST_F(SkeinSettingsTest, ChoicesEnableTheirControlsAndRenameCaptions)
     EXPECT_FALSE(shown.SkeinName->isEnabled());
     EXPECT_TRUE(shown.StitchSize->isEnabled());
     EXPECT_EQ(shown.StitchSize->text(), "5");
-    EXPECT_EQ(shown.IndirectEntry1->currentText(), "3 Threads");
+    EXPECT_EQ(shown.StrandsChoice->currentText(), "3 Threads");
     EXPECT_EQ(shown.DisplayStyle->currentText(), "Lego Brick");
 }
