@@ -70,15 +70,15 @@ TFabricSelectionForm::TFabricSelectionForm(QWidget* owner) : QDialog(owner)
     FabricListBox = new QListWidget(this);
     FabricListBox->setGeometry(12, 26, 270, 120);
     FabricListBox->setItemDelegate(new ThreadColourDelegate(13, FabricListBox));
-    Shape1 = Swatch(this, 292, 26, 90, 60);
+    FabricSwatch = Swatch(this, 292, 26, 90, 60);
     UseColourButton = Button(this, "Use Colour", 297, 112, 80);
 
     Caption(this, "Current Thread Colours", 405, 8);
     ThreadListBox = new QListWidget(this);
     ThreadListBox->setGeometry(405, 26, 270, 120);
     ThreadListBox->setItemDelegate(new ThreadColourDelegate(13, ThreadListBox));
-    Shape6 = Swatch(this, 685, 26, 90, 60);
-    Button3 = Button(this, "Use Colour", 690, 112, 80);
+    ThreadSwatch = Swatch(this, 685, 26, 90, 60);
+    UseThreadButton = Button(this, "Use Colour", 690, 112, 80);
 
     Caption(this, "Enter RGB values of the Colour Here to search for Thread Colours", 12, 162);
     Caption(this, "R", 12, 190);
@@ -87,9 +87,9 @@ TFabricSelectionForm::TFabricSelectionForm(QWidget* owner) : QDialog(owner)
     Green = Edit(this, 88, 186, 40, "0");
     Caption(this, "B", 136, 190);
     Blue = Edit(this, 150, 186, 40, "0");
-    Shape3 = Swatch(this, 200, 186, 60, 50);
+    SearchSwatch = Swatch(this, 200, 186, 60, 50);
     Caption(this, "Actual RGB", 202, 240);
-    Shape4 = Swatch(this, 268, 186, 60, 50);
+    NearestThreadSwatch = Swatch(this, 268, 186, 60, 50);
     Caption(this, "Nearest Thread", 264, 240);
     DMCButton = Button(this, "Use Colour", 12, 220, 80);
 
@@ -99,32 +99,32 @@ TFabricSelectionForm::TFabricSelectionForm(QWidget* owner) : QDialog(owner)
     Caption(this, "New Colour Name (Useful)", 405, 212);
     ColourName = Edit(this, 590, 208, 110);
     Caption(this, "R", 405, 244);
-    Red2 = Edit(this, 419, 240, 40, "0");
+    NewRed = Edit(this, 419, 240, 40, "0");
     Caption(this, "G", 467, 244);
-    Green2 = Edit(this, 481, 240, 40, "0");
+    NewGreen = Edit(this, 481, 240, 40, "0");
     Caption(this, "B", 529, 244);
-    Blue2 = Edit(this, 543, 240, 40, "0");
-    Shape2 = Swatch(this, 710, 182, 68, 40);
+    NewBlue = Edit(this, 543, 240, 40, "0");
+    NewColourSwatch = Swatch(this, 710, 182, 68, 40);
     UseNewColourButton = Button(this, "Use Colour", 600, 250, 84);
     AddColourButton = Button(this, "Add Colour", 690, 250, 84);
     AddColourButton->setToolTip("Add Colour to Current List of Fabrics and Use Colour");
 
     CancelButton = Button(this, "Cancel", 12, 290, 80);
-    Shape5 = Swatch(this, 350, 288, 90, 28);
-    Shape5->setToolTip("Current Fabric Colour, Click to Use");
+    CurrentFabricSwatch = Swatch(this, 350, 288, 90, 28);
+    CurrentFabricSwatch->setToolTip("Current Fabric Colour, Click to Use");
     HelpButton = Button(this, "Help", 698, 290, 80);
 
     connect(FabricListBox, &QListWidget::itemDoubleClicked, this, &TFabricSelectionForm::FabricListBoxDblClick);
     connect(ThreadListBox, &QListWidget::itemDoubleClicked, this, &TFabricSelectionForm::ThreadListBoxDblClick);
     for (QLineEdit* e : {Red, Green, Blue})
-        connect(e, &QLineEdit::textChanged, this, &TFabricSelectionForm::RedChange);
-    for (QLineEdit* e : {Red2, Green2, Blue2, ColourNumber, ColourName})
-        connect(e, &QLineEdit::textChanged, this, &TFabricSelectionForm::Red2Change);
-    Shape3->OnMouseUp = [this](Qt::MouseButton) { Shape3MouseUp(); };
-    Shape2->OnMouseUp = [this](Qt::MouseButton) { Shape2MouseUp(); };
-    Shape5->OnMouseUp = [this](Qt::MouseButton) { Shape5MouseUp(); };
+        connect(e, &QLineEdit::textChanged, this, &TFabricSelectionForm::SearchColourChange);
+    for (QLineEdit* e : {NewRed, NewGreen, NewBlue, ColourNumber, ColourName})
+        connect(e, &QLineEdit::textChanged, this, &TFabricSelectionForm::NewColourChange);
+    SearchSwatch->OnMouseUp = [this](Qt::MouseButton) { SearchSwatchMouseUp(); };
+    NewColourSwatch->OnMouseUp = [this](Qt::MouseButton) { NewColourSwatchMouseUp(); };
+    CurrentFabricSwatch->OnMouseUp = [this](Qt::MouseButton) { CurrentFabricSwatchMouseUp(); };
     connect(UseColourButton, &QPushButton::clicked, this, &TFabricSelectionForm::UseColourButtonClick);
-    connect(Button3, &QPushButton::clicked, this, &TFabricSelectionForm::Button3Click);
+    connect(UseThreadButton, &QPushButton::clicked, this, &TFabricSelectionForm::UseThreadButtonClick);
     connect(DMCButton, &QPushButton::clicked, this, &TFabricSelectionForm::DMCButtonClick);
     connect(UseNewColourButton, &QPushButton::clicked, this, &TFabricSelectionForm::UseNewColourButtonClick);
     connect(AddColourButton, &QPushButton::clicked, this, &TFabricSelectionForm::AddColourButtonClick);
@@ -164,7 +164,7 @@ void TFabricSelectionForm::LoadFabricColours()
 
     // A list without entries leaves its panel without a choice.
     UseColourButton->setEnabled(!Fabrics.empty());
-    Button3->setEnabled(!Threads.empty());
+    UseThreadButton->setEnabled(!Threads.empty());
     DMCButton->setEnabled(!Threads.empty());
 
     FabricIndex = 0;
@@ -172,14 +172,14 @@ void TFabricSelectionForm::LoadFabricColours()
         FabricListBox->setCurrentRow(0);
         FabricListBoxDblClick();
     }
-    RedChange();
+    SearchColourChange();
     ThreadIndex = 0;
     if (!Threads.empty()) {
         ThreadListBox->setCurrentRow(0);
         ThreadListBoxDblClick();
     }
-    Red2Change();
-    Shape5->SetColour(SelectedColour.Colour);
+    NewColourChange();
+    CurrentFabricSwatch->SetColour(SelectedColour.Colour);
 }
 
 void TFabricSelectionForm::fillList(QListWidget* list, const std::vector<DMCColourData>& colours)
@@ -207,15 +207,15 @@ void TFabricSelectionForm::showListChoice(QListWidget* list, const std::vector<D
 
 void TFabricSelectionForm::FabricListBoxDblClick()
 {
-    showListChoice(FabricListBox, Fabrics, Shape1, UseColourButton, FabricIndex);
+    showListChoice(FabricListBox, Fabrics, FabricSwatch, UseColourButton, FabricIndex);
 }
 
 void TFabricSelectionForm::ThreadListBoxDblClick()
 {
-    showListChoice(ThreadListBox, Threads, Shape6, Button3, ThreadIndex);
+    showListChoice(ThreadListBox, Threads, ThreadSwatch, UseThreadButton, ThreadIndex);
 }
 
-void TFabricSelectionForm::RedChange()
+void TFabricSelectionForm::SearchColourChange()
 {
     int values[3] = {0, 0, 0};
     {
@@ -235,7 +235,7 @@ void TFabricSelectionForm::RedChange()
             values[i] = v;
         }
     }
-    Shape3->SetColour(MakeColour(values[0], values[1], values[2]));
+    SearchSwatch->SetColour(MakeColour(values[0], values[1], values[2]));
     if (Threads.empty())
         return;
     const int32_t d = divisions();
@@ -252,10 +252,10 @@ void TFabricSelectionForm::RedChange()
             winner = int32_t(i);
         }
     }
-    Shape4->SetColour(Threads[winner].Colour);
-    Shape4->setToolTip(ColourText(Threads[winner]));
+    NearestThreadSwatch->SetColour(Threads[winner].Colour);
+    NearestThreadSwatch->setToolTip(ColourText(Threads[winner]));
     NearestThreadIndex = winner;
-    DMCButton->setToolTip("Use Colour: " + Shape4->toolTip());
+    DMCButton->setToolTip("Use Colour: " + NearestThreadSwatch->toolTip());
 }
 
 int32_t TFabricSelectionForm::channel(const QLineEdit* edit) const
@@ -264,11 +264,11 @@ int32_t TFabricSelectionForm::channel(const QLineEdit* edit) const
     return IntegerOf(edit->text(), v) ? v : 0;
 }
 
-void TFabricSelectionForm::Red2Change()
+void TFabricSelectionForm::NewColourChange()
 {
     {
-        const QSignalBlocker r(Red2), g(Green2), b(Blue2);
-        for (QLineEdit* e : {Red2, Green2, Blue2}) {
+        const QSignalBlocker r(NewRed), g(NewGreen), b(NewBlue);
+        for (QLineEdit* e : {NewRed, NewGreen, NewBlue}) {
             int v = 0;
             if (!IntegerOf(e->text(), v))
                 v = 0;
@@ -282,15 +282,15 @@ void TFabricSelectionForm::Red2Change()
                 e->setText("0");
         }
     }
-    Shape2->SetColour(MakeColour(channel(Red2), channel(Green2), channel(Blue2)));
-    Shape2->setToolTip(ColourNumber->text() + "  " + ColourName->text() + "  R:" + Red2->text() + "  G:" +
-                       Green2->text() + "  B:" + Blue2->text());
-    UseNewColourButton->setToolTip("Use Colour: " + Shape2->toolTip());
+    NewColourSwatch->SetColour(MakeColour(channel(NewRed), channel(NewGreen), channel(NewBlue)));
+    NewColourSwatch->setToolTip(ColourNumber->text() + "  " + ColourName->text() + "  R:" + NewRed->text() +
+                                "  G:" + NewGreen->text() + "  B:" + NewBlue->text());
+    UseNewColourButton->setToolTip("Use Colour: " + NewColourSwatch->toolTip());
 }
 
-void TFabricSelectionForm::Shape3MouseUp()
+void TFabricSelectionForm::SearchSwatchMouseUp()
 {
-    int32_t colour = Shape3->Colour();
+    int32_t colour = SearchSwatch->Colour();
     if (!platform::Dialogs().PickColour(colour))
         return;
     const rgbvalues c = SplitColour(colour);
@@ -300,25 +300,25 @@ void TFabricSelectionForm::Shape3MouseUp()
         Green->setText(QString::number(c.Green));
         Blue->setText(QString::number(c.Blue));
     }
-    RedChange();
+    SearchColourChange();
 }
 
-void TFabricSelectionForm::Shape2MouseUp()
+void TFabricSelectionForm::NewColourSwatchMouseUp()
 {
-    int32_t colour = Shape2->Colour();
+    int32_t colour = NewColourSwatch->Colour();
     if (!platform::Dialogs().PickColour(colour))
         return;
     const rgbvalues c = SplitColour(colour);
     {
-        const QSignalBlocker r(Red2), g(Green2), b(Blue2);
-        Red2->setText(QString::number(c.Red));
-        Green2->setText(QString::number(c.Green));
-        Blue2->setText(QString::number(c.Blue));
+        const QSignalBlocker r(NewRed), g(NewGreen), b(NewBlue);
+        NewRed->setText(QString::number(c.Red));
+        NewGreen->setText(QString::number(c.Green));
+        NewBlue->setText(QString::number(c.Blue));
     }
-    Red2Change();
+    NewColourChange();
 }
 
-void TFabricSelectionForm::Shape5MouseUp()
+void TFabricSelectionForm::CurrentFabricSwatchMouseUp()
 {
     done(platform::mrOk);
 }
@@ -331,7 +331,7 @@ void TFabricSelectionForm::UseColourButtonClick()
     done(platform::mrOk);
 }
 
-void TFabricSelectionForm::Button3Click()
+void TFabricSelectionForm::UseThreadButtonClick()
 {
     if (ThreadIndex < 0 || ThreadIndex >= int32_t(Threads.size()))
         return;
@@ -349,10 +349,10 @@ void TFabricSelectionForm::DMCButtonClick()
 
 void TFabricSelectionForm::takeNewColour()
 {
-    const int32_t r = channel(Red2), g = channel(Green2), b = channel(Blue2);
+    const int32_t r = channel(NewRed), g = channel(NewGreen), b = channel(NewBlue);
     SelectedColour.Number = platform::ToAnsi(ColourNumber->text());
     SelectedColour.Name = platform::ToAnsi(ColourName->text());
-    SelectedColour.Colour = Shape2->Colour();
+    SelectedColour.Colour = NewColourSwatch->Colour();
     SelectedColour.Red = r;
     SelectedColour.Green = g;
     SelectedColour.Blue = b;

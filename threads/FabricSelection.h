@@ -38,25 +38,27 @@ public:
     // Handlers, named as the form's events.
     void FabricListBoxDblClick();
     void ThreadListBoxDblClick();
-    void RedChange();
-    void Red2Change();
-    void Shape3MouseUp();
-    void Shape2MouseUp();
-    void Shape5MouseUp();
+    void SearchColourChange();
+    void NewColourChange();
+    void SearchSwatchMouseUp();
+    void NewColourSwatchMouseUp();
+    void CurrentFabricSwatchMouseUp();
     void UseColourButtonClick();
-    void Button3Click();
+    void UseThreadButtonClick();
     void DMCButtonClick();
     void UseNewColourButtonClick();
     void AddColourButtonClick();
     void HelpButtonClick();
 
     QListWidget *FabricListBox = nullptr, *ThreadListBox = nullptr;
-    ColourSwatch *Shape1 = nullptr, *Shape2 = nullptr, *Shape3 = nullptr, *Shape4 = nullptr, *Shape5 = nullptr,
-                 *Shape6 = nullptr;
+    ColourSwatch *FabricSwatch = nullptr, *NewColourSwatch = nullptr, *SearchSwatch = nullptr,
+                 *NearestThreadSwatch = nullptr, *CurrentFabricSwatch = nullptr, *ThreadSwatch = nullptr;
     QLineEdit *Red = nullptr, *Green = nullptr, *Blue = nullptr;
-    QLineEdit *Red2 = nullptr, *Green2 = nullptr, *Blue2 = nullptr, *ColourNumber = nullptr, *ColourName = nullptr;
-    QPushButton *UseColourButton = nullptr, *Button3 = nullptr, *DMCButton = nullptr, *UseNewColourButton = nullptr,
-                *AddColourButton = nullptr, *CancelButton = nullptr, *HelpButton = nullptr;
+    QLineEdit *NewRed = nullptr, *NewGreen = nullptr, *NewBlue = nullptr, *ColourNumber = nullptr,
+              *ColourName = nullptr;
+    QPushButton *UseColourButton = nullptr, *UseThreadButton = nullptr, *DMCButton = nullptr,
+                *UseNewColourButton = nullptr, *AddColourButton = nullptr, *CancelButton = nullptr,
+                *HelpButton = nullptr;
 
 private:
     void fillList(QListWidget* list, const std::vector<DMCColourData>& colours);

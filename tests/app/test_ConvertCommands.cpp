@@ -242,7 +242,7 @@ TEST_F(ConvertCommandsTest, FabricCommands)
         auto& f = dynamic_cast<TFabricSelectionForm&>(d);
         f.ThreadListBox->setCurrentRow(3);
         f.ThreadListBoxDblClick();
-        f.Button3->click();
+        f.UseThreadButton->click();
         return f.result();
     });
     form->SelectFabricColour1Click();

@@ -328,7 +328,7 @@ TEST_F(ConversionFormTest, FabricColourReplacesOnlyTheOldFabric)
         auto& fabric = dynamic_cast<TFabricSelectionForm&>(d);
         fabric.ThreadListBox->setCurrentRow(2);
         fabric.ThreadListBoxDblClick();
-        fabric.Button3->click();
+        fabric.UseThreadButton->click();
         return fabric.result();
     });
     form->FabricColour->OnMouseUp(Qt::LeftButton);

@@ -62,7 +62,7 @@ TEST_F(FabricDialogTest, FabricsSnapAndAreDarkOnlyWhenBothColoursAre)
     EXPECT_EQ(form.Fabrics[3].Colour, 0);  // a blank line is the thread nearest to black
     EXPECT_EQ(form.FabricListBox->count(), 4);
     EXPECT_EQ(form.FabricListBox->item(0)->text(), "  W  Snow  R:255  G:255  B:255");
-    EXPECT_EQ(form.Shape5->Colour(), Threads()[0].Colour);
+    EXPECT_EQ(form.CurrentFabricSwatch->Colour(), Threads()[0].Colour);
     EXPECT_EQ(form.UseColourButton->toolTip(), "Use Colour: W  Snow  R:255  G:255  B:255");
 
     // A single click only moves the selection: Use Colour takes the fabric last double-clicked.
@@ -83,7 +83,7 @@ TEST_F(FabricDialogTest, MissingFileIsReportedAndLeavesTheFabricPanelIdle)
     EXPECT_EQ(dialogs.messages()[0].Caption, "Error");
     EXPECT_TRUE(form.Fabrics.empty());
     EXPECT_FALSE(form.UseColourButton->isEnabled());
-    EXPECT_TRUE(form.Button3->isEnabled());
+    EXPECT_TRUE(form.UseThreadButton->isEnabled());
 }
 
 TEST_F(FabricDialogTest, EnteredColourSeeksTheNearestQuantisedThread)
@@ -101,7 +101,7 @@ TEST_F(FabricDialogTest, EnteredColourSeeksTheNearestQuantisedThread)
     form.Red->setText("200");
     form.Green->setText("200");
     form.Blue->setText("200");
-    EXPECT_EQ(form.Shape3->Colour(), MakeColourForTest(200, 200, 200));
+    EXPECT_EQ(form.SearchSwatch->Colour(), MakeColourForTest(200, 200, 200));
     EXPECT_EQ(form.NearestThreadIndex, 4);
     form.DMCButton->click();
     EXPECT_EQ(form.SelectedColour.Name, "Sand");
@@ -115,20 +115,20 @@ TEST_F(FabricDialogTest, NewColourIsCleanedUsedAndAdded)
         const char* shown;
     } cases[] = {{"12a", ""}, {"300", "255"}, {"+5", ""}, {"-4", "0"}, {"100", "100"}};
     for (const auto& c : cases) {
-        form.Red2->setText(c.typed);
-        EXPECT_EQ(form.Red2->text(), c.shown) << c.typed;
+        form.NewRed->setText(c.typed);
+        EXPECT_EQ(form.NewRed->text(), c.shown) << c.typed;
     }
-    form.Green2->setText("100");
-    form.Blue2->setText("100");
+    form.NewGreen->setText("100");
+    form.NewBlue->setText("100");
     form.UseNewColourButton->click();
     EXPECT_TRUE(form.SelectedColour.Dark);
     EXPECT_EQ(form.SelectedColour.Colour, MakeColourForTest(100, 100, 100));
 
     form.ColourNumber->setText("C1");
     form.ColourName->setText("Cream");
-    form.Red2->setText("250");
-    form.Green2->setText("240");
-    form.Blue2->setText("220");
+    form.NewRed->setText("250");
+    form.NewGreen->setText("240");
+    form.NewBlue->setText("220");
     form.AddColourButton->click();
     EXPECT_FALSE(form.SelectedColour.Dark);
     EXPECT_EQ(form.SelectedColour.Name, "Cream");
@@ -142,7 +142,7 @@ TEST_F(FabricDialogTest, CurrentColourSwatchKeepsTheCallersRecord)
 {
     Load({"W,Snow,255,255,255"});
     form.SelectedColour.Name = "Mine";
-    form.Shape5->OnMouseUp(Qt::LeftButton);
+    form.CurrentFabricSwatch->OnMouseUp(Qt::LeftButton);
     EXPECT_EQ(form.result(), platform::mrOk);
     EXPECT_EQ(form.SelectedColour.Name, "Mine");
 }
