@@ -47,67 +47,67 @@ TAddThreadRangeForm::TAddThreadRangeForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Register Thread Range - Define Blends");
 
-    Label1 = Caption(this, "Range Filename", 8, 8);
-    Label5 = Caption(this, QString(), 120, 8);
-    Label2 = Caption(this, "Blend Filename", 8, 30);
-    Label6 = Caption(this, QString(), 120, 30);
-    setHint(Label6, "Filename used for Blend List");
-    Label12 = Caption(this, "Range Name", 8, 60);
+    RangeFileCaption = Caption(this, "Range Filename", 8, 8);
+    RangeFileLabel = Caption(this, QString(), 120, 8);
+    BlendFileCaption = Caption(this, "Blend Filename", 8, 30);
+    BlendFileLabel = Caption(this, QString(), 120, 30);
+    setHint(BlendFileLabel, "Filename used for Blend List");
+    RangeNameCaption = Caption(this, "Range Name", 8, 60);
     ThreadName = Edit(this, 120, 56, 260);
     setHint(ThreadName, "'Range Name' Appears in the 'Choose Floss Range' Menu");
-    Label13 = Caption(this, "Short Range Name", 8, 90);
+    ShortRangeNameCaption = Caption(this, "Short Range Name", 8, 90);
     ShortThreadName = Edit(this, 120, 86, 80);
     ShortThreadName->setMaxLength(6);
     setHint(ShortThreadName, "Maximum 6 Characters");
 
-    Label3 = Caption(this, "Range Colours", 8, 120);
+    RangeColoursCaption = Caption(this, "Range Colours", 8, 120);
     scroll2_ = new QScrollArea(this);
     scroll2_->setGeometry(8, 138, 172, 260);
-    Image2 = new PictureView;
-    scroll2_->setWidget(Image2);
-    Label4 = Caption(this, "Blend Colours", 200, 120);
+    RangeSwatches = new PictureView;
+    scroll2_->setWidget(RangeSwatches);
+    BlendColoursCaption = Caption(this, "Blend Colours", 200, 120);
     scroll3_ = new QScrollArea(this);
     scroll3_->setGeometry(200, 138, 172, 260);
-    Image3 = new PictureView;
-    scroll3_->setWidget(Image3);
+    BlendSwatches = new PictureView;
+    scroll3_->setWidget(BlendSwatches);
 
-    Panel1 = new QFrame(this);
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Panel1->resize(kPanelWidth, 392);
-    Label7 = Caption(Panel1, "Creating Blends", 8, 8);
-    QFont underlined = Label7->font();
+    BlendPanel = new QFrame(this);
+    BlendPanel->setFrameShape(QFrame::StyledPanel);
+    BlendPanel->resize(kPanelWidth, 392);
+    CreatingBlendsHeading = Caption(BlendPanel, "Creating Blends", 8, 8);
+    QFont underlined = CreatingBlendsHeading->font();
     underlined.setUnderline(true);
-    Label7->setFont(underlined);
-    Label8 = Caption(Panel1, "Max Hue Angle", 8, 40);
-    Edit1 = Edit(Panel1, 160, 36, 64, "45");
-    setHint(Edit1, "Minimum 1, Maximum 180 degrees");
-    Label9 = Caption(Panel1, "Max Saturation Difference", 8, 70);
-    Edit2 = Edit(Panel1, 160, 66, 64, "0.26");
-    setHint(Edit2, "Value 0.01 to 1.0");
-    Label10 = Caption(Panel1, "Max Brightness Difference", 8, 100);
-    Edit3 = Edit(Panel1, 160, 96, 64, "0.26");
-    setHint(Edit3, "Value 0.01 to 1.0");
-    CalculateButton = Button(Panel1, "Calculate Blends", 8, 132, 216);
+    CreatingBlendsHeading->setFont(underlined);
+    MaxHueAngleCaption = Caption(BlendPanel, "Max Hue Angle", 8, 40);
+    MaxHueAngleEdit = Edit(BlendPanel, 160, 36, 64, "45");
+    setHint(MaxHueAngleEdit, "Minimum 1, Maximum 180 degrees");
+    MaxSaturationCaption = Caption(BlendPanel, "Max Saturation Difference", 8, 70);
+    MaxSaturationEdit = Edit(BlendPanel, 160, 66, 64, "0.26");
+    setHint(MaxSaturationEdit, "Value 0.01 to 1.0");
+    MaxBrightnessCaption = Caption(BlendPanel, "Max Brightness Difference", 8, 100);
+    MaxBrightnessEdit = Edit(BlendPanel, 160, 96, 64, "0.26");
+    setHint(MaxBrightnessEdit, "Value 0.01 to 1.0");
+    CalculateButton = Button(BlendPanel, "Calculate Blends", 8, 132, 216);
     setHint(CalculateButton, "Calculate Blends");
-    Label11 = Caption(Panel1, "Number of Blends", 8, 170);
-    Label11->resize(216, Label11->height());
-    setHint(Label11, "Aim for less than 12000 blends.");
-    OKButton = Button(Panel1, "Register", 8, 280, 216);
+    BlendCountLabel = Caption(BlendPanel, "Number of Blends", 8, 170);
+    BlendCountLabel->resize(216, BlendCountLabel->height());
+    setHint(BlendCountLabel, "Aim for less than 12000 blends.");
+    OKButton = Button(BlendPanel, "Register", 8, 280, 216);
     setHint(OKButton, "Accept These Settings");
     OKButton->setDefault(true);
-    CancelButton = Button(Panel1, "Cancel", 8, 314, 216);
+    CancelButton = Button(BlendPanel, "Cancel", 8, 314, 216);
     setHint(CancelButton, "Exit this window");
-    HelpButton = Button(Panel1, "Help", 8, 348, 216);
+    HelpButton = Button(BlendPanel, "Help", 8, 348, 216);
     setHint(HelpButton, "HELP!!!!");
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar = new QStatusBar(this);
+    StatusBar->setSizeGripEnabled(false);
 
-    Image2->OnMouseMove = [this](int x, int y) { Image2MouseMove(x, y); };
-    Image3->OnMouseMove = [this](int x, int y) { Image3MouseMove(x, y); };
-    connect(Edit1, &QLineEdit::textChanged, this, &TAddThreadRangeForm::Edit1Change);
-    connect(Edit2, &QLineEdit::textChanged, this, [this] { Edit2Change(Edit2); });
-    connect(Edit3, &QLineEdit::textChanged, this, [this] { Edit2Change(Edit3); });
+    RangeSwatches->OnMouseMove = [this](int x, int y) { RangeSwatchesMouseMove(x, y); };
+    BlendSwatches->OnMouseMove = [this](int x, int y) { BlendSwatchesMouseMove(x, y); };
+    connect(MaxHueAngleEdit, &QLineEdit::textChanged, this, &TAddThreadRangeForm::MaxHueAngleChange);
+    connect(MaxSaturationEdit, &QLineEdit::textChanged, this, [this] { MaxDifferenceChange(MaxSaturationEdit); });
+    connect(MaxBrightnessEdit, &QLineEdit::textChanged, this, [this] { MaxDifferenceChange(MaxBrightnessEdit); });
     connect(CalculateButton, &QPushButton::clicked, this, &TAddThreadRangeForm::CalculateButtonClick);
     connect(OKButton, &QPushButton::clicked, this, &TAddThreadRangeForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
@@ -116,8 +116,8 @@ TAddThreadRangeForm::TAddThreadRangeForm(QWidget* owner) : QDialog(owner)
     // The width follows the path labels once they are known.
     const int width = kLeftWidth + kPanelWidth + 3;
     setFixedSize(width, 430);
-    Panel1->move(width - kPanelWidth - 3, 4);
-    StatusBar1->setGeometry(0, height() - 22, width, 22);
+    BlendPanel->move(width - kPanelWidth - 3, 4);
+    StatusBar->setGeometry(0, height() - 22, width, 22);
 }
 
 void TAddThreadRangeForm::setHint(QWidget* control, const QString& hint)
@@ -137,7 +137,7 @@ bool TAddThreadRangeForm::event(QEvent* e)
 
 void TAddThreadRangeForm::ShowHintInStatusBar(const QString& hint)
 {
-    StatusBar1->showMessage(" " + hint.section('|', -1));
+    StatusBar->showMessage(" " + hint.section('|', -1));
 }
 
 std::string TAddThreadRangeForm::BlendFile() const
@@ -147,20 +147,20 @@ std::string TAddThreadRangeForm::BlendFile() const
 
 void TAddThreadRangeForm::SetupRegisterDialog()
 {
-    Label5->setText(platform::FromAnsi(RangeFile));
-    Label5->adjustSize();
-    Label6->setText(platform::FromAnsi(BlendFile()));
-    Label6->adjustSize();
+    RangeFileLabel->setText(platform::FromAnsi(RangeFile));
+    RangeFileLabel->adjustSize();
+    BlendFileLabel->setText(platform::FromAnsi(BlendFile()));
+    BlendFileLabel->adjustSize();
     const QString name = QFileInfo(platform::FromAnsi(WithoutExtension(RangeFile))).fileName();
     ThreadName->setText(name);
     ShortThreadName->setText(name.left(6));
     LoadRangeThreads();
     DrawRangeSwatches();
     CalculateButtonClick();
-    const int width = std::max(Label6->x() + Label6->width(), kLeftWidth) + kPanelWidth + 3;
+    const int width = std::max(BlendFileLabel->x() + BlendFileLabel->width(), kLeftWidth) + kPanelWidth + 3;
     setFixedSize(width, height());
-    Panel1->move(width - kPanelWidth - 3, 4);
-    StatusBar1->setGeometry(0, height() - 22, width, 22);
+    BlendPanel->move(width - kPanelWidth - 3, 4);
+    StatusBar->setGeometry(0, height() - 22, width, 22);
 }
 
 void TAddThreadRangeForm::LoadRangeThreads()
@@ -194,49 +194,50 @@ void TAddThreadRangeForm::LoadRangeThreads()
 
 void TAddThreadRangeForm::CalculateBlends()
 {
-    const BlendLimits limits = BlendLimitsFromTexts(platform::ToAnsi(Edit1->text()), platform::ToAnsi(Edit2->text()),
-                                                    platform::ToAnsi(Edit3->text()));
+    const BlendLimits limits = BlendLimitsFromTexts(platform::ToAnsi(MaxHueAngleEdit->text()),
+                                                    platform::ToAnsi(MaxSaturationEdit->text()),
+                                                    platform::ToAnsi(MaxBrightnessEdit->text()));
     Blends = ::CalculateBlends(Threads, limits, [this](int count) {
-        Label11->setText("Number of Blends = " + QString::number(count));
-        Label11->repaint();
+        BlendCountLabel->setText("Number of Blends = " + QString::number(count));
+        BlendCountLabel->repaint();
     });
 }
 
 void TAddThreadRangeForm::CalculateButtonClick()
 {
     CalculateBlends();
-    Label11->setText("Number of Blends = " + QString::number(Blends.size()));
+    BlendCountLabel->setText("Number of Blends = " + QString::number(Blends.size()));
     DrawBlendSwatches();
 }
 
 void TAddThreadRangeForm::DrawRangeSwatches()
 {
     const int n = int(Threads.size());
-    Image2->Picture = platform::Bitmap(150, (n / 15) * 10 + 10);
+    RangeSwatches->Picture = platform::Bitmap(150, (n / 15) * 10 + 10);
     {
-        QPainter painter(&Image2->Picture.Image());
+        QPainter painter(&RangeSwatches->Picture.Image());
         for (int k = 0; k < n; ++k)
             painter.fillRect(10 * (k % 15), 10 * (k / 15), 8, 8, QColor(platform::toQRgb(Threads[size_t(k)].Colour)));
     }
-    Image2->PictureChanged();
+    RangeSwatches->PictureChanged();
 }
 
 void TAddThreadRangeForm::DrawBlendSwatches()
 {
     const int b = int(Blends.size());
-    Image3->Picture = platform::Bitmap(150, (b / 75) * 2 + 2);
+    BlendSwatches->Picture = platform::Bitmap(150, (b / 75) * 2 + 2);
     for (int k = 0; k < b; ++k) {
         const QRgb colour = platform::toQRgb(Blends[size_t(k)].Blend.Colour);
         const int c = k % 75, r = k / 75;
         for (int y = 2 * r; y < 2 * r + 2; ++y) {
-            QRgb* row = Image3->Picture.ScanLine(y);
+            QRgb* row = BlendSwatches->Picture.ScanLine(y);
             row[2 * c] = row[2 * c + 1] = colour;
         }
     }
-    Image3->PictureChanged();
+    BlendSwatches->PictureChanged();
 }
 
-void TAddThreadRangeForm::Image2MouseMove(int x, int y)
+void TAddThreadRangeForm::RangeSwatchesMouseMove(int x, int y)
 {
     if (x < 0 || y < 0 || x >= 150)
         return;
@@ -244,11 +245,11 @@ void TAddThreadRangeForm::Image2MouseMove(int x, int y)
     if (index >= Threads.size())
         return;
     const QString hint = SwatchHint(ShortThreadName->text(), Threads[index]);
-    setHint(Image2, hint);
+    setHint(RangeSwatches, hint);
     ShowHintInStatusBar(hint);
 }
 
-void TAddThreadRangeForm::Image3MouseMove(int x, int y)
+void TAddThreadRangeForm::BlendSwatchesMouseMove(int x, int y)
 {
     if (x < 0 || y < 0 || x >= 150)
         return;
@@ -256,7 +257,7 @@ void TAddThreadRangeForm::Image3MouseMove(int x, int y)
     if (index >= Blends.size())
         return;
     const QString hint = SwatchHint(ShortThreadName->text(), Blends[index].Blend);
-    setHint(Image3, hint);
+    setHint(BlendSwatches, hint);
     ShowHintInStatusBar(hint);
 }
 
@@ -268,13 +269,13 @@ void TAddThreadRangeForm::clampEdit(QLineEdit* edit, double def, double low, dou
         edit->setText(platform::FromAnsi(platform::FloatToStr(value)));
 }
 
-void TAddThreadRangeForm::Edit1Change()
+void TAddThreadRangeForm::MaxHueAngleChange()
 {
     // The floor is 0.1 degrees.
-    clampEdit(Edit1, 45.0, 0.1, 180.0);
+    clampEdit(MaxHueAngleEdit, 45.0, 0.1, 180.0);
 }
 
-void TAddThreadRangeForm::Edit2Change(QLineEdit* sender)
+void TAddThreadRangeForm::MaxDifferenceChange(QLineEdit* sender)
 {
     clampEdit(sender, 0.26, 0.01, 1.0);
 }

@@ -42,23 +42,26 @@ public:
 
     // Handlers, named as the form's events.
     void CalculateButtonClick();
-    void Image2MouseMove(int x, int y);
-    void Image3MouseMove(int x, int y);
-    void Edit1Change();
-    void Edit2Change(QLineEdit* sender);
+    void RangeSwatchesMouseMove(int x, int y);
+    void BlendSwatchesMouseMove(int x, int y);
+    void MaxHueAngleChange();
+    void MaxDifferenceChange(QLineEdit* sender);
     void OKButtonClick();
     void HelpButtonClick();
     // The status bar shows a blank and the long part of the hint.
     void ShowHintInStatusBar(const QString& hint);
 
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
-           *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr,
-           *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
-    QLineEdit *ThreadName = nullptr, *ShortThreadName = nullptr, *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr;
-    PictureView *Image2 = nullptr, *Image3 = nullptr;
-    QFrame* Panel1 = nullptr;
+    QLabel *RangeFileCaption = nullptr, *BlendFileCaption = nullptr, *RangeColoursCaption = nullptr,
+           *BlendColoursCaption = nullptr, *RangeFileLabel = nullptr, *BlendFileLabel = nullptr,
+           *CreatingBlendsHeading = nullptr, *MaxHueAngleCaption = nullptr, *MaxSaturationCaption = nullptr,
+           *MaxBrightnessCaption = nullptr, *BlendCountLabel = nullptr, *RangeNameCaption = nullptr,
+           *ShortRangeNameCaption = nullptr;
+    QLineEdit *ThreadName = nullptr, *ShortThreadName = nullptr, *MaxHueAngleEdit = nullptr,
+              *MaxSaturationEdit = nullptr, *MaxBrightnessEdit = nullptr;
+    PictureView *RangeSwatches = nullptr, *BlendSwatches = nullptr;
+    QFrame* BlendPanel = nullptr;
     QPushButton *CalculateButton = nullptr, *OKButton = nullptr, *CancelButton = nullptr, *HelpButton = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
+    QStatusBar* StatusBar = nullptr;
 
 protected:
     bool event(QEvent* e) override;

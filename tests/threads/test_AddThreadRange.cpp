@@ -63,8 +63,8 @@ TEST_F(AddThreadRangeTest, SetupReadsTheFileAndDrawsTheSwatches)
     const QString path = folder.write("Beads.csv", FifteenThreads(false));
     auto form = Open(path);
     EXPECT_EQ(form->windowTitle(), "Register Thread Range - Define Blends");
-    EXPECT_EQ(form->Label5->text(), path);
-    EXPECT_EQ(form->Label6->text(), folder.file("BeadsBlend.csv"));
+    EXPECT_EQ(form->RangeFileLabel->text(), path);
+    EXPECT_EQ(form->BlendFileLabel->text(), folder.file("BeadsBlend.csv"));
     EXPECT_EQ(form->ThreadName->text(), "Beads");
     EXPECT_EQ(form->ShortThreadName->text(), "Beads");
     EXPECT_FALSE(form->TitleInFile);
@@ -74,22 +74,22 @@ TEST_F(AddThreadRangeTest, SetupReadsTheFileAndDrawsTheSwatches)
     EXPECT_TRUE(form->Threads[0].Dark);
     EXPECT_FALSE(form->Threads[14].Dark);
     EXPECT_FALSE(form->Blends.empty());
-    EXPECT_EQ(form->Label11->text(), "Number of Blends = " + QString::number(form->Blends.size()));
+    EXPECT_EQ(form->BlendCountLabel->text(), "Number of Blends = " + QString::number(form->Blends.size()));
 
     // Fifteen threads fill a row, and an empty row follows.
-    EXPECT_EQ(form->Image2->Picture.Width(), 150);
-    EXPECT_EQ(form->Image2->Picture.Height(), 20);
-    EXPECT_EQ(form->Image2->Picture.Pixel(17, 7), form->Threads[1].Colour);   // 8 x 8 squares on a 10 pitch
-    EXPECT_EQ(form->Image2->Picture.Pixel(18, 7), 0xFFFFFF);
-    EXPECT_EQ(form->Image3->Picture.Height(), int(form->Blends.size() / 75) * 2 + 2);
-    EXPECT_EQ(form->Image3->Picture.Pixel(3, 1), form->Blends[1].Blend.Colour);
+    EXPECT_EQ(form->RangeSwatches->Picture.Width(), 150);
+    EXPECT_EQ(form->RangeSwatches->Picture.Height(), 20);
+    EXPECT_EQ(form->RangeSwatches->Picture.Pixel(17, 7), form->Threads[1].Colour);   // 8 x 8 squares on a 10 pitch
+    EXPECT_EQ(form->RangeSwatches->Picture.Pixel(18, 7), 0xFFFFFF);
+    EXPECT_EQ(form->BlendSwatches->Picture.Height(), int(form->Blends.size() / 75) * 2 + 2);
+    EXPECT_EQ(form->BlendSwatches->Picture.Pixel(3, 1), form->Blends[1].Blend.Colour);
 
-    form->Image2MouseMove(12, 3);
+    form->RangeSwatchesMouseMove(12, 3);
     const QString hint = " Beads 101  Shade 101  R:26  G:13  B:13";
-    EXPECT_EQ(form->Image2->toolTip(), hint);
-    EXPECT_EQ(form->StatusBar1->currentMessage(), " " + hint);
-    form->Image2MouseMove(5, 15);   // below the last swatch: the hint stays
-    EXPECT_EQ(form->Image2->toolTip(), hint);
+    EXPECT_EQ(form->RangeSwatches->toolTip(), hint);
+    EXPECT_EQ(form->StatusBar->currentMessage(), " " + hint);
+    form->RangeSwatchesMouseMove(5, 15);   // below the last swatch: the hint stays
+    EXPECT_EQ(form->RangeSwatches->toolTip(), hint);
 }
 
 TEST_F(AddThreadRangeTest, LimitEditsAreHeldWithinTheirRanges)
@@ -98,17 +98,18 @@ TEST_F(AddThreadRangeTest, LimitEditsAreHeldWithinTheirRanges)
     const struct {
         QLineEdit* edit;
         QString typed, shown;
-    } cases[] = {{form->Edit1, "0", "0.1"},   {form->Edit1, "200", "180"}, {form->Edit1, "30", "30"},
-                 {form->Edit1, "", ""},       {form->Edit2, "1.5", "1"},   {form->Edit3, "0", "0.01"},
-                 {form->Edit3, "abc", "abc"}, {form->Edit2, "0.5", "0.5"}};
+    } cases[] = {{form->MaxHueAngleEdit, "0", "0.1"},     {form->MaxHueAngleEdit, "200", "180"},
+                 {form->MaxHueAngleEdit, "30", "30"},     {form->MaxHueAngleEdit, "", ""},
+                 {form->MaxSaturationEdit, "1.5", "1"},   {form->MaxBrightnessEdit, "0", "0.01"},
+                 {form->MaxBrightnessEdit, "abc", "abc"}, {form->MaxSaturationEdit, "0.5", "0.5"}};
     for (const auto& c : cases) {
         c.edit->setText(c.typed);
         EXPECT_EQ(c.edit->text(), c.shown) << c.typed.toStdString();
     }
     // Unreadable limits fall back to the generator's wide defaults.
-    form->Edit1->setText("");
-    form->Edit2->setText("");
-    form->Edit3->setText("");
+    form->MaxHueAngleEdit->setText("");
+    form->MaxSaturationEdit->setText("");
+    form->MaxBrightnessEdit->setText("");
     const size_t narrow = form->Blends.size();
     form->CalculateButtonClick();
     EXPECT_GE(form->Blends.size(), narrow);
@@ -168,7 +169,7 @@ TEST_F(AddThreadRangeTest, MissingFileIsReportedAndStillRegistered)
     EXPECT_EQ(dialogs.messages()[0].Text, "Thread List (" + folder.file("Gone.csv") + ") not found.");
     EXPECT_EQ(dialogs.messages()[0].Caption, "Error");
     EXPECT_TRUE(form->Threads.empty());
-    EXPECT_EQ(form->Label11->text(), "Number of Blends = 0");
+    EXPECT_EQ(form->BlendCountLabel->text(), "Number of Blends = 0");
     form->OKButtonClick();
     EXPECT_FALSE(QFileInfo::exists(folder.file("Gone.csv")));
     EXPECT_EQ(Lines(folder.file("GoneBlend.csv")).size(), 3u);
