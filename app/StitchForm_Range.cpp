@@ -188,10 +188,10 @@ void TPlanForm::EditARange1Click()
 {
     TObtainRGBForm editor(this);
     PrepareRangeEditor(*this, editor);
-    editor.AppendColoursto1Click();
+    editor.AppendColoursClick();
     if (editor.NoFileChosen)
         return;
-    const std::string p = platform::AnsiLowerCase(WithoutExtension(platform::ToAnsi(editor.OpenDialog1FileName)));
+    const std::string p = platform::AnsiLowerCase(WithoutExtension(platform::ToAnsi(editor.OpenRangeFileName)));
     int known = -1;
     for (int i = 0; i < int(Catalogue.RangeFiles.size()); ++i)
         if (platform::AnsiLowerCase(Catalogue.RangeFiles[size_t(i)]) == p)
@@ -209,11 +209,11 @@ void TPlanForm::EditARange1Click()
         platform::MessageBox(refusal, "Warning", platform::MB_OKCANCEL | platform::MB_ICONWARNING);
         return;
     }
-    editor.Save1->setEnabled(true);
-    editor.SaveAs1->setEnabled(false);
+    editor.SaveItem->setEnabled(true);
+    editor.SaveAsItem->setEnabled(false);
     editor.SaveButton->setEnabled(true);
-    editor.N3->setEnabled(true);
-    editor.RegisterDefinitionFile1->setEnabled(true);
+    editor.RegisterSeparator->setEnabled(true);
+    editor.RegisterDefinitionItem->setEnabled(true);
     editor.setWindowTitle("Edit Thread Range");
     ShowRangeEditor(*this, editor);
 }
@@ -222,8 +222,8 @@ void TPlanForm::CopyARange1Click()
 {
     TObtainRGBForm editor(this);
     PrepareRangeEditor(*this, editor);
-    editor.OpenDialog1.Caption = "Enter Name of Range to Copy";
-    editor.AppendColoursto1Click();
+    editor.OpenRangeDialog.Caption = "Enter Name of Range to Copy";
+    editor.AppendColoursClick();
     editor.setWindowTitle("Copy a Thread Range");
     ShowRangeEditor(*this, editor);
 }

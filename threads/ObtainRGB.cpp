@@ -96,7 +96,7 @@ TObtainRGBForm::TObtainRGBForm(QWidget* owner) : QDialog(owner)
 
 TObtainRGBForm::~TObtainRGBForm()
 {
-    Image1->OnResize = nullptr;
+    PictureArea->OnResize = nullptr;
 }
 
 void TObtainRGBForm::CreateControls()
@@ -108,167 +108,167 @@ void TObtainRGBForm::CreateControls()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     outer->addLayout(row, 1);
-    Image1 = new RangePictureArea(this);
-    Image1->setMinimumSize(100, 100);
-    row->addWidget(Image1, 1);
-    Panel1 = new QFrame(this);
-    Panel1->setFixedWidth(kPanelWidth);
-    row->addWidget(Panel1);
+    PictureArea = new RangePictureArea(this);
+    PictureArea->setMinimumSize(100, 100);
+    row->addWidget(PictureArea, 1);
+    ControlPanel = new QFrame(this);
+    ControlPanel->setFixedWidth(kPanelWidth);
+    row->addWidget(ControlPanel);
 
-    PanButton = SpeedButton(Panel1, CursorIcon("GRAB"), "Pan Image", 4);
-    PickRectangle = SpeedButton(Panel1, CursorIcon("DRAWRECTANGLE"), "Area Select", 40);
-    PickEyeDropper = SpeedButton(Panel1, CursorIcon("DROPPER"), "Select pixel colour", 76);
+    PanButton = SpeedButton(ControlPanel, CursorIcon("GRAB"), "Pan Image", 4);
+    PickRectangle = SpeedButton(ControlPanel, CursorIcon("DRAWRECTANGLE"), "Area Select", 40);
+    PickEyeDropper = SpeedButton(ControlPanel, CursorIcon("DROPPER"), "Select pixel colour", 76);
     PickButtons = new QButtonGroup(this);
     PickButtons->setExclusive(true);
     for (QToolButton* b : {PanButton, PickRectangle, PickEyeDropper}) {
         b->setCheckable(true);
         PickButtons->addButton(b);
     }
-    SaveButton =
-        SpeedButton(Panel1, style()->standardIcon(QStyle::SP_DialogSaveButton), "Save Current Thread List", 116);
+    SaveButton = SpeedButton(ControlPanel, style()->standardIcon(QStyle::SP_DialogSaveButton),
+                             "Save Current Thread List", 116);
     SaveButton->setEnabled(false);
-    PasteButton = SpeedButton(Panel1, style()->standardIcon(QStyle::SP_FileDialogContentsView), "Paste", 152);
-    ZoomIn = SpeedButton(Panel1, style()->standardIcon(QStyle::SP_ArrowUp), "Zoom In", 188);
-    ZoomOut = SpeedButton(Panel1, style()->standardIcon(QStyle::SP_ArrowDown), "Zoom Out", 224);
-    ZoomLabel = Caption(Panel1, "Zoom = 100%", 8, 46);
+    PasteButton = SpeedButton(ControlPanel, style()->standardIcon(QStyle::SP_FileDialogContentsView), "Paste", 152);
+    ZoomIn = SpeedButton(ControlPanel, style()->standardIcon(QStyle::SP_ArrowUp), "Zoom In", 188);
+    ZoomOut = SpeedButton(ControlPanel, style()->standardIcon(QStyle::SP_ArrowDown), "Zoom Out", 224);
+    ZoomLabel = Caption(ControlPanel, "Zoom = 100%", 8, 46);
     ZoomLabel->resize(200, ZoomLabel->height());
 
-    auto* line = new QFrame(Panel1);
+    auto* line = new QFrame(ControlPanel);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(4, 66, kPanelWidth - 8, 4);
-    auto* heading = new QPushButton("Settings", Panel1);
+    auto* heading = new QPushButton("Settings", ControlPanel);
     heading->setFlat(true);
     QFont underlined = heading->font();
     underlined.setUnderline(true);
     heading->setFont(underlined);
     heading->setGeometry(8, 72, 80, 22);
 
-    Caption(Panel1, "Thread Range Descriptive Name", 8, 98);
-    ThreadName = Edit(Panel1, 8, 114, 277);
-    Caption(Panel1, "Thread Range Name (6 characters max)", 8, 140);
-    ShortThreadName = Edit(Panel1, 8, 156, 100);
+    Caption(ControlPanel, "Thread Range Descriptive Name", 8, 98);
+    ThreadName = Edit(ControlPanel, 8, 114, 277);
+    Caption(ControlPanel, "Thread Range Name (6 characters max)", 8, 140);
+    ShortThreadName = Edit(ControlPanel, 8, 156, 100);
     ShortThreadName->setMaxLength(6);
-    Caption(Panel1, "Input Colour Number", 8, 182);
-    ColourNumber = Edit(Panel1, 8, 198, 277);
-    Caption(Panel1, "Input Colour Name", 8, 224);
-    ColourName = Edit(Panel1, 8, 240, 277);
-    Caption(Panel1, "R", 8, 274);
-    Red = Edit(Panel1, 24, 270, 50, "255");
-    Caption(Panel1, "G", 8, 298);
-    Green = Edit(Panel1, 24, 294, 50, "255");
-    Caption(Panel1, "B", 8, 322);
-    Blue = Edit(Panel1, 24, 318, 50, "255");
-    Shape1 = new ColourSwatch(Panel1);
-    Shape1->setGeometry(90, 270, 65, 65);
-    Shape1->SetColour(0xFFFFFF);
-    AddButton = new QPushButton("Add Colour", Panel1);
+    Caption(ControlPanel, "Input Colour Number", 8, 182);
+    ColourNumber = Edit(ControlPanel, 8, 198, 277);
+    Caption(ControlPanel, "Input Colour Name", 8, 224);
+    ColourName = Edit(ControlPanel, 8, 240, 277);
+    Caption(ControlPanel, "R", 8, 274);
+    Red = Edit(ControlPanel, 24, 270, 50, "255");
+    Caption(ControlPanel, "G", 8, 298);
+    Green = Edit(ControlPanel, 24, 294, 50, "255");
+    Caption(ControlPanel, "B", 8, 322);
+    Blue = Edit(ControlPanel, 24, 318, 50, "255");
+    RgbSwatch = new ColourSwatch(ControlPanel);
+    RgbSwatch->setGeometry(90, 270, 65, 65);
+    RgbSwatch->SetColour(0xFFFFFF);
+    AddButton = new QPushButton("Add Colour", ControlPanel);
     AddButton->setGeometry(170, 290, 100, 25);
-    CountLabel = Caption(Panel1, "Number of Colours = 0", 8, 344);
+    CountLabel = Caption(ControlPanel, "Number of Colours = 0", 8, 344);
     CountLabel->resize(277, CountLabel->height());
-    ListBox1 = new QListWidget(Panel1);
-    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListBox1->setItemDelegate(new RangeListDelegate(ListBox1));
-    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ColourList = new QListWidget(ControlPanel);
+    ColourList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ColourList->setItemDelegate(new RangeListDelegate(ColourList));
+    ColourList->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    Image1->OnMouseDown = [this](Qt::MouseButton b, const QPoint& p) { Image1MouseDown(b, p); };
-    Image1->OnMouseMove = [this](const QPoint& p) { Image1MouseMove(p); };
-    Image1->OnMouseUp = [this](Qt::MouseButton b, const QPoint& p) { Image1MouseUp(b, p); };
-    Image1->OnResize = [this] { DrawPicture(); };
+    PictureArea->OnMouseDown = [this](Qt::MouseButton b, const QPoint& p) { PictureMouseDown(b, p); };
+    PictureArea->OnMouseMove = [this](const QPoint& p) { PictureMouseMove(p); };
+    PictureArea->OnMouseUp = [this](Qt::MouseButton b, const QPoint& p) { PictureMouseUp(b, p); };
+    PictureArea->OnResize = [this] { DrawPicture(); };
     connect(PanButton, &QToolButton::clicked, this, &TObtainRGBForm::PanButtonClick);
     connect(PickRectangle, &QToolButton::clicked, this, &TObtainRGBForm::PickRectangleClick);
     connect(PickEyeDropper, &QToolButton::clicked, this, &TObtainRGBForm::PickEyeDropperClick);
     connect(SaveButton, &QToolButton::clicked, this, &TObtainRGBForm::SaveButtonClick);
-    connect(PasteButton, &QToolButton::clicked, this, &TObtainRGBForm::PasteImage1Click);
+    connect(PasteButton, &QToolButton::clicked, this, &TObtainRGBForm::PasteImageClick);
     connect(ZoomIn, &QToolButton::clicked, this, &TObtainRGBForm::ZoomInClick);
     connect(ZoomOut, &QToolButton::clicked, this, &TObtainRGBForm::ZoomOutClick);
     for (QLineEdit* e : {Red, Green, Blue})
-        connect(e, &QLineEdit::textChanged, this, [this, e] { RedChange(e); });
+        connect(e, &QLineEdit::textChanged, this, [this, e] { RgbEditChange(e); });
     for (QLineEdit* e : {ColourNumber, ColourName})
         connect(e, &QLineEdit::textChanged, this, [this, e] { ColourNumberChange(e); });
     connect(AddButton, &QPushButton::clicked, this, &TObtainRGBForm::AddButtonClick);
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TObtainRGBForm::ListBox1DblClick);
-    connect(ListBox1, &QListWidget::itemClicked, ListBox1, [this] { ListBox1->viewport()->update(); });
+    connect(ColourList, &QListWidget::itemDoubleClicked, this, &TObtainRGBForm::ColourListDblClick);
+    connect(ColourList, &QListWidget::itemClicked, ColourList, [this] { ColourList->viewport()->update(); });
 }
 
 void TObtainRGBForm::CreateMenus()
 {
-    MainMenu1 = new QMenuBar(this);
-    layout()->setMenuBar(MainMenu1);
-    File1 = MainMenu1->addMenu("File");
-    AppendColoursto1 = File1->addAction("Append Colours to...");
-    AppendSeparator = File1->addSeparator();
-    AppendColoursto1->setVisible(false);
+    MenuBar = new QMenuBar(this);
+    layout()->setMenuBar(MenuBar);
+    FileMenu = MenuBar->addMenu("File");
+    AppendColoursItem = FileMenu->addAction("Append Colours to...");
+    AppendSeparator = FileMenu->addSeparator();
+    AppendColoursItem->setVisible(false);
     AppendSeparator->setVisible(false);
-    Save1 = File1->addAction("Save");
-    Save1->setEnabled(false);
-    SaveAs1 = File1->addAction("Save Thread List As...");
-    File1->addSeparator();
-    Exit1 = File1->addAction("Exit");
+    SaveItem = FileMenu->addAction("Save");
+    SaveItem->setEnabled(false);
+    SaveAsItem = FileMenu->addAction("Save Thread List As...");
+    FileMenu->addSeparator();
+    ExitItem = FileMenu->addAction("Exit");
 
-    Edit1 = MainMenu1->addMenu("Edit");
-    PasteImage1 = Edit1->addAction("Paste Image");
-    PasteImage1->setShortcut(QKeySequence("Ctrl+V"));
-    Edit1->addSeparator();
-    Undo2 = Edit1->addAction("Undo");
-    Undo2->setShortcut(QKeySequence("Ctrl+Z"));
-    Edit1->addSeparator();
-    Settings1 = Edit1->addAction("Settings");
-    N3 = Edit1->addSeparator();
-    RegisterDefinitionFile1 = Edit1->addAction("Register Definition File");
-    RegisterDefinitionFile1->setEnabled(false);
+    EditMenu = MenuBar->addMenu("Edit");
+    PasteImageItem = EditMenu->addAction("Paste Image");
+    PasteImageItem->setShortcut(QKeySequence("Ctrl+V"));
+    EditMenu->addSeparator();
+    UndoItem = EditMenu->addAction("Undo");
+    UndoItem->setShortcut(QKeySequence("Ctrl+Z"));
+    EditMenu->addSeparator();
+    SkeinSettingsItem = EditMenu->addAction("Settings");
+    RegisterSeparator = EditMenu->addSeparator();
+    RegisterDefinitionItem = EditMenu->addAction("Register Definition File");
+    RegisterDefinitionItem->setEnabled(false);
 
-    Help1 = MainMenu1->addMenu("Help");
-    Help2 = Help1->addAction("Help");
+    HelpMenu = MenuBar->addMenu("Help");
+    HelpContents = HelpMenu->addAction("Help");
 
-    PopupMenu1 = new QMenu(this);
-    EditColourData1 = PopupMenu1->addAction("Edit Colour Data");
-    SetAsCurrentColour1 = PopupMenu1->addAction("Set As Current Colour");
-    PopupMenu1->addSeparator();
-    MoveUpOne1 = PopupMenu1->addAction("Move Up One");
-    MoveDownOne1 = PopupMenu1->addAction("Move Down One");
-    PopupMenu1->addSeparator();
-    Delete1 = PopupMenu1->addAction("Delete");
-    PopupMenu1->addSeparator();
-    Undo1 = PopupMenu1->addAction("Undo");
+    ColourListMenu = new QMenu(this);
+    EditColourDataItem = ColourListMenu->addAction("Edit Colour Data");
+    SetAsCurrentColourItem = ColourListMenu->addAction("Set As Current Colour");
+    ColourListMenu->addSeparator();
+    MoveUpItem = ColourListMenu->addAction("Move Up One");
+    MoveDownItem = ColourListMenu->addAction("Move Down One");
+    ColourListMenu->addSeparator();
+    DeleteItem = ColourListMenu->addAction("Delete");
+    ColourListMenu->addSeparator();
+    ListUndoItem = ColourListMenu->addAction("Undo");
 
     // Shortcuts of a menu bar inside a dialog work while the window is active.
-    for (QAction* a : {PasteImage1, Undo2})
+    for (QAction* a : {PasteImageItem, UndoItem})
         addAction(a);
-    connect(AppendColoursto1, &QAction::triggered, this, &TObtainRGBForm::AppendColoursto1Click);
-    connect(Save1, &QAction::triggered, this, &TObtainRGBForm::SaveButtonClick);
-    connect(SaveAs1, &QAction::triggered, this, &TObtainRGBForm::SaveAs1Click);
-    connect(Exit1, &QAction::triggered, this, &TObtainRGBForm::Exit1Click);
-    connect(Edit1, &QMenu::aboutToShow, this, &TObtainRGBForm::Edit1Click);
-    connect(PasteImage1, &QAction::triggered, this, &TObtainRGBForm::PasteImage1Click);
-    connect(Undo2, &QAction::triggered, this, &TObtainRGBForm::Undo1Click);
-    connect(Settings1, &QAction::triggered, this, &TObtainRGBForm::Settings1Click);
-    connect(RegisterDefinitionFile1, &QAction::triggered, this, &TObtainRGBForm::RegisterDefinitionFile1Click);
-    connect(Help2, &QAction::triggered, this, &TObtainRGBForm::Help2Click);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TObtainRGBForm::PopupMenu1Popup);
-    connect(EditColourData1, &QAction::triggered, this, &TObtainRGBForm::ListBox1DblClick);
-    connect(SetAsCurrentColour1, &QAction::triggered, this, &TObtainRGBForm::SetAsCurrentColour1Click);
-    connect(MoveUpOne1, &QAction::triggered, this, &TObtainRGBForm::MoveUpOne1Click);
-    connect(MoveDownOne1, &QAction::triggered, this, &TObtainRGBForm::MoveDownOne1Click);
-    connect(Delete1, &QAction::triggered, this, &TObtainRGBForm::Delete1Click);
-    connect(Undo1, &QAction::triggered, this, &TObtainRGBForm::Undo1Click);
-    connect(ListBox1, &QListWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->exec(ListBox1->viewport()->mapToGlobal(at)); });
+    connect(AppendColoursItem, &QAction::triggered, this, &TObtainRGBForm::AppendColoursClick);
+    connect(SaveItem, &QAction::triggered, this, &TObtainRGBForm::SaveButtonClick);
+    connect(SaveAsItem, &QAction::triggered, this, &TObtainRGBForm::SaveAsClick);
+    connect(ExitItem, &QAction::triggered, this, &TObtainRGBForm::ExitClick);
+    connect(EditMenu, &QMenu::aboutToShow, this, &TObtainRGBForm::EditMenuPopup);
+    connect(PasteImageItem, &QAction::triggered, this, &TObtainRGBForm::PasteImageClick);
+    connect(UndoItem, &QAction::triggered, this, &TObtainRGBForm::UndoClick);
+    connect(SkeinSettingsItem, &QAction::triggered, this, &TObtainRGBForm::SkeinSettingsClick);
+    connect(RegisterDefinitionItem, &QAction::triggered, this, &TObtainRGBForm::RegisterDefinitionClick);
+    connect(HelpContents, &QAction::triggered, this, &TObtainRGBForm::HelpContentsClick);
+    connect(ColourListMenu, &QMenu::aboutToShow, this, &TObtainRGBForm::ColourListMenuPopup);
+    connect(EditColourDataItem, &QAction::triggered, this, &TObtainRGBForm::ColourListDblClick);
+    connect(SetAsCurrentColourItem, &QAction::triggered, this, &TObtainRGBForm::SetAsCurrentColourClick);
+    connect(MoveUpItem, &QAction::triggered, this, &TObtainRGBForm::MoveUpClick);
+    connect(MoveDownItem, &QAction::triggered, this, &TObtainRGBForm::MoveDownClick);
+    connect(DeleteItem, &QAction::triggered, this, &TObtainRGBForm::DeleteClick);
+    connect(ListUndoItem, &QAction::triggered, this, &TObtainRGBForm::UndoClick);
+    connect(ColourList, &QListWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ColourListMenu->exec(ColourList->viewport()->mapToGlobal(at)); });
 
-    OpenDialog1.Caption = "Append Threads to Current Thread File";
-    OpenDialog1.Filter = "Thread Definitions (*.csv)|*.csv";
-    OpenDialog1.DefaultExt = "csv";
-    OpenDialog1.MustExist = true;
-    SaveDialog1.Caption = "Save Thread Definition";
-    SaveDialog1.Filter = OpenDialog1.Filter;
-    SaveDialog1.DefaultExt = "csv";
-    SaveDialog1.MustExist = false;
-    SaveDialog1.OverwritePrompt = false;
+    OpenRangeDialog.Caption = "Append Threads to Current Thread File";
+    OpenRangeDialog.Filter = "Thread Definitions (*.csv)|*.csv";
+    OpenRangeDialog.DefaultExt = "csv";
+    OpenRangeDialog.MustExist = true;
+    SaveRangeDialog.Caption = "Save Thread Definition";
+    SaveRangeDialog.Filter = OpenRangeDialog.Filter;
+    SaveRangeDialog.DefaultExt = "csv";
+    SaveRangeDialog.MustExist = false;
+    SaveRangeDialog.OverwritePrompt = false;
 }
 
 void TObtainRGBForm::FormCreate()
 {
-    resize(885, 666 + MainMenu1->sizeHint().height());
+    resize(885, 666 + MenuBar->sizeHint().height());
     SourcePicture = platform::Bitmap();
     PickMode = RangePickMode::None;
     PanOffset = DragStartPixel = LastMousePoint = PanStart = QPoint(0, 0);
@@ -286,23 +286,24 @@ void TObtainRGBForm::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     // The list fills the panel below the count label.
     const int top = CountLabel->y() + CountLabel->height() + 4;
-    ListBox1->setGeometry(8, top, kPanelWidth - 16, std::max(40, Panel1->height() - top - 8));
+    ColourList->setGeometry(8, top, kPanelWidth - 16, std::max(40, ControlPanel->height() - top - 8));
 }
 
 // ---- The picture view --------------------------------------------------------
 
 void TObtainRGBForm::DrawPicture()
 {
-    Image1->Surface = QImage(std::max(Image1->width(), 1), std::max(Image1->height(), 1), QImage::Format_RGB32);
-    Image1->Surface.fill(palette().color(QPalette::Button));
+    PictureArea->Surface = QImage(std::max(PictureArea->width(), 1), std::max(PictureArea->height(), 1),
+                                  QImage::Format_RGB32);
+    PictureArea->Surface.fill(palette().color(QPalette::Button));
     if (!SourcePicture.Empty()) {
         // Only the part of the picture that shows is scaled.
         const int w = SourcePicture.Width(), h = SourcePicture.Height();
         const int x0 = std::clamp(PanOffset.x(), 0, w), y0 = std::clamp(PanOffset.y(), 0, h);
-        const int x1 = std::min(w, PanOffset.x() + Image1->Surface.width() / Zoom + 1);
-        const int y1 = std::min(h, PanOffset.y() + Image1->Surface.height() / Zoom + 1);
+        const int x1 = std::min(w, PanOffset.x() + PictureArea->Surface.width() / Zoom + 1);
+        const int y1 = std::min(h, PanOffset.y() + PictureArea->Surface.height() / Zoom + 1);
         if (x1 > x0 && y1 > y0) {
-            QPainter painter(&Image1->Surface);
+            QPainter painter(&PictureArea->Surface);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
             const QPoint corner = PictureToScreen(QPoint(x0, y0));
             painter.drawImage(QRect(corner.x(), corner.y(), (x1 - x0) * Zoom, (y1 - y0) * Zoom),
@@ -310,7 +311,7 @@ void TObtainRGBForm::DrawPicture()
         }
     }
     FocusRectHidden = true;
-    Image1->update();
+    PictureArea->update();
 }
 
 bool TObtainRGBForm::ScreenToPicture(const QPoint& point, QPoint& pixel) const
@@ -329,7 +330,7 @@ QPoint TObtainRGBForm::PictureToScreen(const QPoint& pixel) const
 void TObtainRGBForm::SelectPickMode(RangePickMode mode, QToolButton* button, const QCursor& cursor)
 {
     PickMode = mode;
-    Image1->setCursor(cursor);
+    PictureArea->setCursor(cursor);
     button->setChecked(true);
     button->setToolTip(QString());
 }
@@ -349,7 +350,7 @@ void TObtainRGBForm::PickEyeDropperClick()
     SelectPickMode(RangePickMode::EyeDropper, PickEyeDropper, DropperCursor);
 }
 
-void TObtainRGBForm::Image1MouseDown(Qt::MouseButton, const QPoint& point)
+void TObtainRGBForm::PictureMouseDown(Qt::MouseButton, const QPoint& point)
 {
     QPoint pixel;
     if (!ScreenToPicture(point, pixel))
@@ -360,7 +361,7 @@ void TObtainRGBForm::Image1MouseDown(Qt::MouseButton, const QPoint& point)
         MouseIsDown = true;
         const QPoint corner = PictureToScreen(pixel);
         if (point != corner) {
-            Image1->InvertFocusRect(corner, point);
+            PictureArea->InvertFocusRect(corner, point);
             FocusRectHidden = false;
         }
         DragStartPixel = pixel;
@@ -384,7 +385,7 @@ void TObtainRGBForm::Image1MouseDown(Qt::MouseButton, const QPoint& point)
     }
 }
 
-void TObtainRGBForm::Image1MouseMove(const QPoint& point)
+void TObtainRGBForm::PictureMouseMove(const QPoint& point)
 {
     if (!MouseIsDown)
         return;
@@ -394,11 +395,11 @@ void TObtainRGBForm::Image1MouseMove(const QPoint& point)
             return;   // off the picture the band stays where it was
         const QPoint corner = PictureToScreen(DragStartPixel);
         if (!FocusRectHidden) {
-            Image1->InvertFocusRect(corner, LastMousePoint);
+            PictureArea->InvertFocusRect(corner, LastMousePoint);
             FocusRectHidden = true;
         }
         LastMousePoint = point;
-        Image1->InvertFocusRect(corner, point);
+        PictureArea->InvertFocusRect(corner, point);
         FocusRectHidden = false;
     } else if (PickMode == RangePickMode::Pan) {
         int x = PanStart.x() - (point.x() - LastMousePoint.x()) / Zoom;
@@ -416,7 +417,7 @@ void TObtainRGBForm::Image1MouseMove(const QPoint& point)
     }
 }
 
-void TObtainRGBForm::Image1MouseUp(Qt::MouseButton, const QPoint& point)
+void TObtainRGBForm::PictureMouseUp(Qt::MouseButton, const QPoint& point)
 {
     if (PickMode == RangePickMode::Pan) {
         MouseIsDown = false;
@@ -428,7 +429,7 @@ void TObtainRGBForm::Image1MouseUp(Qt::MouseButton, const QPoint& point)
     if (!ScreenToPicture(point, pixel))
         return;   // the selection goes on until a release on the picture
     if (!FocusRectHidden) {
-        Image1->InvertFocusRect(PictureToScreen(DragStartPixel), LastMousePoint);
+        PictureArea->InvertFocusRect(PictureToScreen(DragStartPixel), LastMousePoint);
         FocusRectHidden = true;
     }
     MouseIsDown = false;
@@ -489,7 +490,7 @@ void TObtainRGBForm::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void TObtainRGBForm::PasteImage1Click()
+void TObtainRGBForm::PasteImageClick()
 {
     PasteButton->setToolTip(QString());
     if (!platform::ClipboardHasBitmap())
@@ -506,10 +507,10 @@ void TObtainRGBForm::PasteImage1Click()
     ShowZoom();
 }
 
-void TObtainRGBForm::Edit1Click()
+void TObtainRGBForm::EditMenuPopup()
 {
-    PasteImage1->setEnabled(platform::ClipboardHasBitmap());
-    Undo2->setEnabled(!UndoJournal.empty());
+    PasteImageItem->setEnabled(platform::ClipboardHasBitmap());
+    UndoItem->setEnabled(!UndoJournal.empty());
 }
 
 // ---- The colour edits -------------------------------------------------------
@@ -523,14 +524,14 @@ int32_t TObtainRGBForm::CurrentRed() const { return channel(Red); }
 int32_t TObtainRGBForm::CurrentGreen() const { return channel(Green); }
 int32_t TObtainRGBForm::CurrentBlue() const { return channel(Blue); }
 
-void TObtainRGBForm::RedChange(QLineEdit* sender)
+void TObtainRGBForm::RgbEditChange(QLineEdit* sender)
 {
     int value = 0;
     if (platform::TryStrToInt(platform::ToAnsi(sender->text()), value) && (value < 0 || value > 255)) {
         const QSignalBlocker detached(sender);
         sender->setText(value < 0 ? "0" : "255");
     }
-    Shape1->SetColour(MakeColour(CurrentRed(), CurrentGreen(), CurrentBlue()));
+    RgbSwatch->SetColour(MakeColour(CurrentRed(), CurrentGreen(), CurrentBlue()));
 }
 
 void TObtainRGBForm::SetColourEdits(int32_t red, int32_t green, int32_t blue)
@@ -541,10 +542,10 @@ void TObtainRGBForm::SetColourEdits(int32_t red, int32_t green, int32_t blue)
         Green->setText(QString::number(green));
         Blue->setText(QString::number(blue));
     }
-    RedChange(Red);
+    RgbEditChange(Red);
 }
 
-void TObtainRGBForm::Help2Click()
+void TObtainRGBForm::HelpContentsClick()
 {
     platform::OpenDocument("mk:@MSITStore:" + platform::ApplicationFolder() +
                            "\\BackStitch.chm::/obtainrgb.html#start");
@@ -553,7 +554,7 @@ void TObtainRGBForm::Help2Click()
 void TObtainRGBForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        Help2Click();
+        HelpContentsClick();
         return;
     }
     QDialog::keyPressEvent(event);

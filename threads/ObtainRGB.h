@@ -8,7 +8,7 @@
 //   TObtainRGBForm editor(owner);
 //   editor.RangeFiles = Catalogue.RangeFiles;            // refused by Save As
 //   editor.OpenDialogue = ...;                            // the program's own open dialogue
-//   editor.AppendColoursto1Click();                       // optional: load a range first
+//   editor.AppendColoursClick();                          // optional: load a range first
 //   platform::ShowModal(editor);
 //   if (editor.RangeRegistered) ... read the range paths again
 #include "threads/RangeColourList.h"
@@ -71,8 +71,8 @@ public:
     // The list or the skein settings changed since the file was last read or written.
     bool ListChanged = false;
 
-    platform::FileDialogOptions OpenDialog1, SaveDialog1;
-    QString OpenDialog1FileName, SaveDialog1FileName;
+    platform::FileDialogOptions OpenRangeDialog, SaveRangeDialog;
+    QString OpenRangeFileName, SaveRangeFileName;
 
     // ---- Window, picture view and sampling
     void FormCreate();
@@ -87,9 +87,9 @@ public:
     int32_t CurrentGreen() const;
     int32_t CurrentBlue() const;
 
-    void Image1MouseDown(Qt::MouseButton button, const QPoint& point);
-    void Image1MouseMove(const QPoint& point);
-    void Image1MouseUp(Qt::MouseButton button, const QPoint& point);
+    void PictureMouseDown(Qt::MouseButton button, const QPoint& point);
+    void PictureMouseMove(const QPoint& point);
+    void PictureMouseUp(Qt::MouseButton button, const QPoint& point);
     void PanButtonClick();
     void PickRectangleClick();
     void PickEyeDropperClick();
@@ -97,57 +97,57 @@ public:
     void ZoomOutClick();
     void FormMouseWheelDown();
     void FormMouseWheelUp();
-    void PasteImage1Click();
-    void Edit1Click();
-    void RedChange(QLineEdit* sender);
-    void Help2Click();
+    void PasteImageClick();
+    void EditMenuPopup();
+    void RgbEditChange(QLineEdit* sender);
+    void HelpContentsClick();
 
     // ---- Colour list and undo
     void RefreshColourList(bool keepTop = false, int topShift = 0);
     void AddButtonClick();
     void ColourNumberChange(QLineEdit* sender);
-    void ListBox1DblClick();
-    void PopupMenu1Popup();
-    void SetAsCurrentColour1Click();
-    void MoveUpOne1Click();
-    void MoveDownOne1Click();
-    void Delete1Click();
-    void Undo1Click();
+    void ColourListDblClick();
+    void ColourListMenuPopup();
+    void SetAsCurrentColourClick();
+    void MoveUpClick();
+    void MoveDownClick();
+    void DeleteClick();
+    void UndoClick();
     // Position of the first selected entry, or -1.
     int FirstSelected() const;
 
     // ---- Files
-    void AppendColoursto1Click();
-    void SaveAs1Click();
+    void AppendColoursClick();
+    void SaveAsClick();
     void SaveButtonClick();
-    // Writes the list to SaveDialog1FileName; false (after saying why) when the file cannot be written.
+    // Writes the list to SaveRangeFileName; false (after saying why) when the file cannot be written.
     bool WriteRangeFile();
-    void RegisterDefinitionFile1Click();
-    void Settings1Click();
-    void Exit1Click();
+    void RegisterDefinitionClick();
+    void SkeinSettingsClick();
+    void ExitClick();
     // Enables "Save", the save button and "Register Definition File".
     void EnableFileCommands(bool enabled);
 
     // ---- Controls
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu *File1 = nullptr, *Edit1 = nullptr, *Help1 = nullptr, *PopupMenu1 = nullptr;
-    QAction *AppendColoursto1 = nullptr, *AppendSeparator = nullptr, *Save1 = nullptr, *SaveAs1 = nullptr,
-            *Exit1 = nullptr;
-    QAction *PasteImage1 = nullptr, *Undo2 = nullptr, *Settings1 = nullptr, *N3 = nullptr,
-            *RegisterDefinitionFile1 = nullptr, *Help2 = nullptr;
-    QAction *EditColourData1 = nullptr, *SetAsCurrentColour1 = nullptr, *MoveUpOne1 = nullptr,
-            *MoveDownOne1 = nullptr, *Delete1 = nullptr, *Undo1 = nullptr;
-    RangePictureArea* Image1 = nullptr;
-    QWidget* Panel1 = nullptr;
+    QMenuBar* MenuBar = nullptr;
+    QMenu *FileMenu = nullptr, *EditMenu = nullptr, *HelpMenu = nullptr, *ColourListMenu = nullptr;
+    QAction *AppendColoursItem = nullptr, *AppendSeparator = nullptr, *SaveItem = nullptr, *SaveAsItem = nullptr,
+            *ExitItem = nullptr;
+    QAction *PasteImageItem = nullptr, *UndoItem = nullptr, *SkeinSettingsItem = nullptr, *RegisterSeparator = nullptr,
+            *RegisterDefinitionItem = nullptr, *HelpContents = nullptr;
+    QAction *EditColourDataItem = nullptr, *SetAsCurrentColourItem = nullptr, *MoveUpItem = nullptr,
+            *MoveDownItem = nullptr, *DeleteItem = nullptr, *ListUndoItem = nullptr;
+    RangePictureArea* PictureArea = nullptr;
+    QWidget* ControlPanel = nullptr;
     QToolButton *PanButton = nullptr, *PickRectangle = nullptr, *PickEyeDropper = nullptr, *SaveButton = nullptr,
                 *PasteButton = nullptr, *ZoomIn = nullptr, *ZoomOut = nullptr;
     QButtonGroup* PickButtons = nullptr;
     QLabel *ZoomLabel = nullptr, *CountLabel = nullptr;
     QLineEdit *ThreadName = nullptr, *ShortThreadName = nullptr, *ColourNumber = nullptr, *ColourName = nullptr;
     QLineEdit *Red = nullptr, *Green = nullptr, *Blue = nullptr;
-    ColourSwatch* Shape1 = nullptr;
+    ColourSwatch* RgbSwatch = nullptr;
     QPushButton* AddButton = nullptr;
-    QListWidget* ListBox1 = nullptr;
+    QListWidget* ColourList = nullptr;
 
 public slots:
     void reject() override;

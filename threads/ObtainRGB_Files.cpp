@@ -29,27 +29,27 @@ std::string ComparablePath(const std::string& path)
 
 } // namespace
 
-void TObtainRGBForm::AppendColoursto1Click()
+void TObtainRGBForm::AppendColoursClick()
 {
     QString chosen;
     if (UseSystemDialogues || !OpenDialogue) {
-        QString name = OpenDialog1FileName;
-        if (platform::Dialogs().OpenFile(OpenDialog1, name)) {
+        QString name = OpenRangeFileName;
+        if (platform::Dialogs().OpenFile(OpenRangeDialog, name)) {
             chosen = name;
-            OpenDialog1FileName = name;
+            OpenRangeFileName = name;
         }
     } else {
-        const QString folder = OpenDialog1FileName.isEmpty() ? QString() : QFileInfo(OpenDialog1FileName).path();
+        const QString folder = OpenRangeFileName.isEmpty() ? QString() : QFileInfo(OpenRangeFileName).path();
         QString name;
-        if (OpenDialogue(OpenDialog1.Caption, OpenDialog1.Filter, folder, name) && QFileInfo(name).isFile()) {
+        if (OpenDialogue(OpenRangeDialog.Caption, OpenRangeDialog.Filter, folder, name) && QFileInfo(name).isFile()) {
             chosen = name;
-            OpenDialog1FileName = name;
+            OpenRangeFileName = name;
         }
     }
     NoFileChosen = chosen.isEmpty();
     if (NoFileChosen)
         return;
-    SaveDialog1FileName = chosen;
+    SaveRangeFileName = chosen;
 
     if (QFileInfo(chosen).isFile()) {
         platform::TextLines text;
@@ -78,17 +78,17 @@ void TObtainRGBForm::AppendColoursto1Click()
 
 void TObtainRGBForm::EnableFileCommands(bool enabled)
 {
-    Save1->setEnabled(enabled);
+    SaveItem->setEnabled(enabled);
     SaveButton->setEnabled(enabled);
-    RegisterDefinitionFile1->setEnabled(enabled);
+    RegisterDefinitionItem->setEnabled(enabled);
 }
 
-void TObtainRGBForm::SaveAs1Click()
+void TObtainRGBForm::SaveAsClick()
 {
-    QString name = SaveDialog1FileName;
-    if (!platform::Dialogs().SaveFile(SaveDialog1, name))
+    QString name = SaveRangeFileName;
+    if (!platform::Dialogs().SaveFile(SaveRangeDialog, name))
         return;
-    SaveDialog1FileName = name;
+    SaveRangeFileName = name;
     const std::string chosen = ComparablePath(platform::ToAnsi(name));
     int match = -1;
     for (int i = 0; i < int(RangeFiles.size()); ++i) {
@@ -119,7 +119,7 @@ bool TObtainRGBForm::WriteRangeFile()
     platform::TextLines text;
     text.Lines = FlossRangeFileLines(platform::ToAnsi(ShortThreadName->text()), Skein, Colours);
     try {
-        text.SaveToFile(SaveDialog1FileName);
+        text.SaveToFile(SaveRangeFileName);
     } catch (const platform::FileError& e) {
         platform::Application::ShowTopLevelError(QString::fromLocal8Bit(e.what()));
         return false;
@@ -128,12 +128,12 @@ bool TObtainRGBForm::WriteRangeFile()
     return true;
 }
 
-void TObtainRGBForm::RegisterDefinitionFile1Click()
+void TObtainRGBForm::RegisterDefinitionClick()
 {
     EnableFileCommands(true);
     if (!WriteRangeFile())
         return;
-    const std::string rangeFile = platform::ToAnsi(SaveDialog1FileName);
+    const std::string rangeFile = platform::ToAnsi(SaveRangeFileName);
     if (Skein.CanBeBlended) {
         TAddThreadRangeForm form(this);
         form.RangeFile = rangeFile;
@@ -157,7 +157,7 @@ void TObtainRGBForm::RegisterDefinitionFile1Click()
     }
 }
 
-void TObtainRGBForm::Settings1Click()
+void TObtainRGBForm::SkeinSettingsClick()
 {
     TSkeinSettingsForm form(this);
     form.Skein = Skein;
@@ -178,19 +178,19 @@ bool TObtainRGBForm::ConfirmLeave()
         return true;
     if (answer != platform::IDYES)
         return false;
-    if (Save1->isEnabled())
+    if (SaveItem->isEnabled())
         WriteRangeFile();
     else
-        SaveAs1Click();
+        SaveAsClick();
     return !ListChanged;
 }
 
-void TObtainRGBForm::Exit1Click()
+void TObtainRGBForm::ExitClick()
 {
     if (!ConfirmLeave())
         return;
     leaving_ = true;
-    Image1->OnResize = nullptr;
+    PictureArea->OnResize = nullptr;
     done(platform::mrOk);
 }
 

@@ -26,28 +26,28 @@ int32_t ChannelOf(const QLineEdit* edit)
 
 void TObtainRGBForm::RefreshColourList(bool keepTop, int topShift)
 {
-    const int top = ListBox1->verticalScrollBar()->value();
+    const int top = ColourList->verticalScrollBar()->value();
     CountLabel->setText("Number of Colours = " + QString::number(Colours.size()));
-    ListBox1->clear();
+    ColourList->clear();
     for (const DMCColourData& c : Colours) {
         auto* item = new QListWidgetItem(platform::FromAnsi(RangeColourItemText(c)));
         item->setData(ThreadColourDelegate::ColourRole, c.Colour);
         item->setData(ThreadColourDelegate::DarkRole, c.Dark);
-        ListBox1->addItem(item);
+        ColourList->addItem(item);
     }
     if (!Colours.empty())
-        ListBox1->setCurrentRow(int(Colours.size()) - 1, QItemSelectionModel::NoUpdate);
-    ListBox1->clearSelection();
+        ColourList->setCurrentRow(int(Colours.size()) - 1, QItemSelectionModel::NoUpdate);
+    ColourList->clearSelection();
     if (keepTop)
-        ListBox1->verticalScrollBar()->setValue(std::max(0, top - topShift));
+        ColourList->verticalScrollBar()->setValue(std::max(0, top - topShift));
     else
-        ListBox1->scrollToBottom();
+        ColourList->scrollToBottom();
 }
 
 int TObtainRGBForm::FirstSelected() const
 {
-    for (int i = 0; i < ListBox1->count(); ++i)
-        if (ListBox1->item(i)->isSelected())
+    for (int i = 0; i < ColourList->count(); ++i)
+        if (ColourList->item(i)->isSelected())
             return i;
     return -1;
 }
@@ -84,12 +84,12 @@ void TObtainRGBForm::ColourNumberChange(QLineEdit* sender)
     sender->setCursorPosition(cursor);
 }
 
-void TObtainRGBForm::ListBox1DblClick()
+void TObtainRGBForm::ColourListDblClick()
 {
     const int index = FirstSelected();
     if (index < 0)
         return;
-    ListBox1->clearSelection();
+    ColourList->clearSelection();
     const DMCColourData& entry = Colours[size_t(index)];
     TColourEntryForm form(this);
     form.ColourNumber->setText(platform::FromAnsi(entry.Number));
@@ -113,21 +113,21 @@ void TObtainRGBForm::ListBox1DblClick()
     RefreshColourList(true);
 }
 
-void TObtainRGBForm::PopupMenu1Popup()
+void TObtainRGBForm::ColourListMenuPopup()
 {
-    const int selected = int(ListBox1->selectedItems().size());
-    Undo1->setEnabled(!UndoJournal.empty());
-    for (QAction* single : {MoveUpOne1, MoveDownOne1, EditColourData1, SetAsCurrentColour1})
+    const int selected = int(ColourList->selectedItems().size());
+    ListUndoItem->setEnabled(!UndoJournal.empty());
+    for (QAction* single : {MoveUpItem, MoveDownItem, EditColourDataItem, SetAsCurrentColourItem})
         single->setEnabled(selected == 1);
-    Delete1->setEnabled(selected >= 1);
+    DeleteItem->setEnabled(selected >= 1);
 }
 
-void TObtainRGBForm::SetAsCurrentColour1Click()
+void TObtainRGBForm::SetAsCurrentColourClick()
 {
     const int index = FirstSelected();
     if (index < 0)
         return;
-    ListBox1->clearSelection();
+    ColourList->clearSelection();
     DMCColourData changed = Colours[size_t(index)];
     SetRangeColourRGB(changed, CurrentRed(), CurrentGreen(), CurrentBlue());
     ChangeRangeColour(Colours, UndoJournal, index, changed);
@@ -135,7 +135,7 @@ void TObtainRGBForm::SetAsCurrentColour1Click()
     RefreshColourList(true);
 }
 
-void TObtainRGBForm::MoveUpOne1Click()
+void TObtainRGBForm::MoveUpClick()
 {
     const int p = FirstSelected();
     if (p <= 0)
@@ -145,7 +145,7 @@ void TObtainRGBForm::MoveUpOne1Click()
     RefreshColourList(true);
 }
 
-void TObtainRGBForm::MoveDownOne1Click()
+void TObtainRGBForm::MoveDownClick()
 {
     const int p = FirstSelected();
     if (p < 0 || p >= int(Colours.size()) - 1)
@@ -155,11 +155,11 @@ void TObtainRGBForm::MoveDownOne1Click()
     RefreshColourList(true);
 }
 
-void TObtainRGBForm::Delete1Click()
+void TObtainRGBForm::DeleteClick()
 {
     std::vector<bool> selected(Colours.size(), false);
-    for (int i = 0; i < ListBox1->count() && i < int(Colours.size()); ++i)
-        selected[size_t(i)] = ListBox1->item(i)->isSelected();
+    for (int i = 0; i < ColourList->count() && i < int(Colours.size()); ++i)
+        selected[size_t(i)] = ColourList->item(i)->isSelected();
     const int deleted = DeleteRangeColours(Colours, UndoJournal, selected);
     if (deleted == 0)
         return;
@@ -167,7 +167,7 @@ void TObtainRGBForm::Delete1Click()
     RefreshColourList(true, deleted);
 }
 
-void TObtainRGBForm::Undo1Click()
+void TObtainRGBForm::UndoClick()
 {
     if (!UndoRangeColourStep(Colours, UndoJournal))
         return;

@@ -185,9 +185,9 @@ TEST_F(RangeCommandsTest, EditRangeColoursRefusesKnownRangesAndBlendFiles)
     dialogs.OpenFile(mine).Modal([](QDialog& d) {
         auto& editor = dynamic_cast<TObtainRGBForm&>(d);
         EXPECT_EQ(editor.windowTitle(), "Edit Thread Range");
-        EXPECT_TRUE(editor.Save1->isEnabled());
-        EXPECT_FALSE(editor.SaveAs1->isEnabled());
-        EXPECT_TRUE(editor.RegisterDefinitionFile1->isEnabled());
+        EXPECT_TRUE(editor.SaveItem->isEnabled());
+        EXPECT_FALSE(editor.SaveAsItem->isEnabled());
+        EXPECT_TRUE(editor.RegisterDefinitionItem->isEnabled());
         EXPECT_EQ(editor.Colours.size(), 2u);
         return platform::mrOk;
     });
@@ -202,7 +202,7 @@ TEST_F(RangeCommandsTest, CopyAndScratchShowTheEditor)
         auto& editor = dynamic_cast<TObtainRGBForm&>(d);
         EXPECT_EQ(editor.windowTitle(), "Copy a Thread Range");
         EXPECT_TRUE(editor.Colours.empty());
-        EXPECT_FALSE(editor.Save1->isEnabled());
+        EXPECT_FALSE(editor.SaveItem->isEnabled());
         return platform::mrOk;
     });
     form->CopyARange1Click();
@@ -216,8 +216,8 @@ TEST_F(RangeCommandsTest, CopyAndScratchShowTheEditor)
         EXPECT_EQ(editor.RangeFiles.size(), 3u);
         editor.Skein.CanBeBlended = false;
         editor.ThreadName->setText("Scratch");
-        editor.SaveDialog1FileName = path;
-        editor.RegisterDefinitionFile1Click();
+        editor.SaveRangeFileName = path;
+        editor.RegisterDefinitionClick();
         return editor.result();
     });
     form->FromScratch1Click();

@@ -68,17 +68,17 @@ TEST_F(ObtainRGBTest, StartsEmpty)
     EXPECT_EQ(editor->windowTitle(), "Create Thread Definition File");
     EXPECT_EQ(editor->PickMode, RangePickMode::None);
     EXPECT_EQ(editor->Zoom, 1);
-    EXPECT_FALSE(editor->Save1->isEnabled());
+    EXPECT_FALSE(editor->SaveItem->isEnabled());
     EXPECT_FALSE(editor->SaveButton->isEnabled());
-    EXPECT_TRUE(editor->SaveAs1->isEnabled());
-    EXPECT_FALSE(editor->RegisterDefinitionFile1->isEnabled());
-    EXPECT_FALSE(editor->AppendColoursto1->isVisible());
+    EXPECT_TRUE(editor->SaveAsItem->isEnabled());
+    EXPECT_FALSE(editor->RegisterDefinitionItem->isEnabled());
+    EXPECT_FALSE(editor->AppendColoursItem->isVisible());
     EXPECT_EQ(Colour(), "255,255,255");
-    EXPECT_EQ(editor->Shape1->Colour(), 0xFFFFFF);
+    EXPECT_EQ(editor->RgbSwatch->Colour(), 0xFFFFFF);
     EXPECT_EQ(editor->CountLabel->text(), "Number of Colours = 0");
     // Presses before a pick mode is chosen do nothing.
     Picture();
-    editor->Image1MouseDown(Qt::LeftButton, QPoint(1, 1));
+    editor->PictureMouseDown(Qt::LeftButton, QPoint(1, 1));
     EXPECT_FALSE(editor->MouseIsDown);
 }
 
@@ -91,13 +91,13 @@ TEST_F(ObtainRGBTest, EyeDropperReadsOnePixel)
     editor->ZoomInClick();
     editor->ZoomInClick();
     EXPECT_EQ(editor->ZoomLabel->text(), "Zoom = 300%");
-    editor->Image1MouseDown(Qt::LeftButton, QPoint(7, 10));   // pixel (2, 3)
+    editor->PictureMouseDown(Qt::LeftButton, QPoint(7, 10));   // pixel (2, 3)
     EXPECT_EQ(Colour(), "80,150,7");
-    EXPECT_EQ(editor->Shape1->Colour(), 80 + 256 * 150 + 65536 * 7);
-    editor->Image1MouseDown(Qt::LeftButton, QPoint(18, 0));   // the extra column reads white
+    EXPECT_EQ(editor->RgbSwatch->Colour(), 80 + 256 * 150 + 65536 * 7);
+    editor->PictureMouseDown(Qt::LeftButton, QPoint(18, 0));   // the extra column reads white
     EXPECT_EQ(Colour(), "255,255,255");
     editor->SetColourEdits(1, 2, 3);
-    editor->Image1MouseDown(Qt::LeftButton, QPoint(21, 0));   // off the picture
+    editor->PictureMouseDown(Qt::LeftButton, QPoint(21, 0));   // off the picture
     EXPECT_EQ(Colour(), "1,2,3");
 }
 
@@ -106,23 +106,23 @@ TEST_F(ObtainRGBTest, AreaSelectionAveragesOnRelease)
     Picture();
     editor->PickRectangleClick();
     editor->ZoomInClick();   // zoom 2
-    const QImage clean = (editor->DrawPicture(), editor->Image1->Surface);
-    editor->Image1MouseDown(Qt::LeftButton, QPoint(3, 1));   // pixel (1, 0), not at its corner
+    const QImage clean = (editor->DrawPicture(), editor->PictureArea->Surface);
+    editor->PictureMouseDown(Qt::LeftButton, QPoint(3, 1));   // pixel (1, 0), not at its corner
     EXPECT_FALSE(editor->FocusRectHidden);
-    editor->Image1MouseMove(QPoint(9, 7));
-    editor->Image1MouseMove(QPoint(40, 40));                  // off the picture: the band stays
-    editor->Image1MouseUp(Qt::LeftButton, QPoint(40, 40));   // off the picture: still selecting
+    editor->PictureMouseMove(QPoint(9, 7));
+    editor->PictureMouseMove(QPoint(40, 40));                 // off the picture: the band stays
+    editor->PictureMouseUp(Qt::LeftButton, QPoint(40, 40));   // off the picture: still selecting
     EXPECT_TRUE(editor->MouseIsDown);
-    editor->Image1MouseUp(Qt::LeftButton, QPoint(9, 7));     // pixel (4, 3)
+    editor->PictureMouseUp(Qt::LeftButton, QPoint(9, 7));   // pixel (4, 3)
     EXPECT_FALSE(editor->MouseIsDown);
     EXPECT_TRUE(editor->FocusRectHidden);
-    EXPECT_EQ(editor->Image1->Surface, clean);                // the band is gone
+    EXPECT_EQ(editor->PictureArea->Surface, clean);   // the band is gone
     // Columns 1..4 (red 40..160), rows 0..3 (green 0..150).
     EXPECT_EQ(Colour(), "100,75,7");
 
     // A selection running over the extra column and row averages the inside only.
-    editor->Image1MouseDown(Qt::LeftButton, QPoint(10, 6));   // pixel (5, 3)
-    editor->Image1MouseUp(Qt::LeftButton, QPoint(12, 8));     // pixel (6, 4)
+    editor->PictureMouseDown(Qt::LeftButton, QPoint(10, 6));   // pixel (5, 3)
+    editor->PictureMouseUp(Qt::LeftButton, QPoint(12, 8));     // pixel (6, 4)
     EXPECT_EQ(Colour(), "200,150,7");
 }
 
@@ -160,14 +160,14 @@ TEST_F(ObtainRGBTest, PanStaysWithinThePicture)
 {
     Picture();
     editor->PanButtonClick();
-    editor->Image1MouseDown(Qt::LeftButton, QPoint(2, 2));
-    editor->Image1MouseMove(QPoint(-50, -50));   // dragging far left and up
+    editor->PictureMouseDown(Qt::LeftButton, QPoint(2, 2));
+    editor->PictureMouseMove(QPoint(-50, -50));   // dragging far left and up
     EXPECT_EQ(editor->PanOffset, QPoint(4, 2));   // width - 2, height - 2
-    editor->Image1MouseMove(QPoint(300, 300));
+    editor->PictureMouseMove(QPoint(300, 300));
     EXPECT_EQ(editor->PanOffset, QPoint(0, 0));
-    editor->Image1MouseUp(Qt::LeftButton, QPoint(300, 300));
+    editor->PictureMouseUp(Qt::LeftButton, QPoint(300, 300));
     EXPECT_FALSE(editor->MouseIsDown);
-    editor->Image1MouseMove(QPoint(-50, -50));
+    editor->PictureMouseMove(QPoint(-50, -50));
     EXPECT_EQ(editor->PanOffset, QPoint(0, 0));
 }
 
@@ -178,10 +178,10 @@ TEST_F(ObtainRGBTest, PasteTakesTheClipboardPicture)
     ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
     editor->ZoomInClick();
     editor->PanOffset = QPoint(1, 1);
-    editor->Edit1Click();
-    EXPECT_TRUE(editor->PasteImage1->isEnabled());
-    EXPECT_FALSE(editor->Undo2->isEnabled());
-    editor->PasteImage1Click();
+    editor->EditMenuPopup();
+    EXPECT_TRUE(editor->PasteImageItem->isEnabled());
+    EXPECT_FALSE(editor->UndoItem->isEnabled());
+    editor->PasteImageClick();
     EXPECT_EQ(editor->SourcePicture.Width(), 3);
     EXPECT_EQ(editor->SourcePicture.Pixel(2, 1), 0x123456);
     EXPECT_EQ(editor->Zoom, 1);
@@ -203,7 +203,7 @@ TEST_F(ObtainRGBTest, ColourEditsAreHeldWithinRange)
     for (const auto& c : cases) {
         c.edit->setText(c.typed);
         EXPECT_EQ(c.edit->text(), c.shown) << c.typed.toStdString();
-        EXPECT_EQ(editor->Shape1->Colour(), c.swatch) << c.typed.toStdString();
+        EXPECT_EQ(editor->RgbSwatch->Colour(), c.swatch) << c.typed.toStdString();
     }
 }
 
@@ -230,49 +230,49 @@ TEST_F(ObtainRGBTest, AddColourChecksReplacesAndUndoes)
     ASSERT_EQ(editor->Colours.size(), 2u);
     EXPECT_EQ(editor->Colours[0].Name, "Black Again");
     EXPECT_EQ(editor->CountLabel->text(), "Number of Colours = 2. Entry for 310 replaced.");
-    EXPECT_EQ(editor->ListBox1->item(0)->text(), "310,Black Again,R5,G5,B5,");
-    EXPECT_TRUE(editor->ListBox1->selectedItems().isEmpty());
-    EXPECT_EQ(editor->ListBox1->currentRow(), 1);
+    EXPECT_EQ(editor->ColourList->item(0)->text(), "310,Black Again,R5,G5,B5,");
+    EXPECT_TRUE(editor->ColourList->selectedItems().isEmpty());
+    EXPECT_EQ(editor->ColourList->currentRow(), 1);
 
-    editor->Undo1Click();
+    editor->UndoClick();
     EXPECT_EQ(editor->Colours[0].Name, "Black");
-    editor->Edit1Click();
-    EXPECT_TRUE(editor->Undo2->isEnabled());
+    editor->EditMenuPopup();
+    EXPECT_TRUE(editor->UndoItem->isEnabled());
 }
 
 TEST_F(ObtainRGBTest, ListCommandsWorkOnTheSelection)
 {
     for (int i = 0; i < 10; ++i)
         Add(QString::number(100 + i), "C", i, i, i);
-    editor->PopupMenu1Popup();
-    EXPECT_FALSE(editor->Delete1->isEnabled());
+    editor->ColourListMenuPopup();
+    EXPECT_FALSE(editor->DeleteItem->isEnabled());
     for (int row : {2, 5, 9})
-        editor->ListBox1->item(row)->setSelected(true);
-    editor->PopupMenu1Popup();
-    EXPECT_TRUE(editor->Delete1->isEnabled());
-    EXPECT_FALSE(editor->MoveUpOne1->isEnabled());
-    editor->Delete1Click();
+        editor->ColourList->item(row)->setSelected(true);
+    editor->ColourListMenuPopup();
+    EXPECT_TRUE(editor->DeleteItem->isEnabled());
+    EXPECT_FALSE(editor->MoveUpItem->isEnabled());
+    editor->DeleteClick();
     EXPECT_EQ(editor->Colours.size(), 7u);
-    editor->Undo1Click();
+    editor->UndoClick();
     ASSERT_EQ(editor->Colours.size(), 10u);
     EXPECT_EQ(editor->Colours[5].Number, "105");
 
-    editor->ListBox1->item(3)->setSelected(true);
-    editor->MoveUpOne1Click();
+    editor->ColourList->item(3)->setSelected(true);
+    editor->MoveUpClick();
     EXPECT_EQ(editor->Colours[2].Number, "103");
-    editor->ListBox1->item(9)->setSelected(true);
-    editor->MoveDownOne1Click();   // the last entry stays
+    editor->ColourList->item(9)->setSelected(true);
+    editor->MoveDownClick();   // the last entry stays
     EXPECT_EQ(editor->Colours[9].Number, "109");
-    editor->ListBox1->clearSelection();
-    editor->ListBox1->item(4)->setSelected(true);
+    editor->ColourList->clearSelection();
+    editor->ColourList->item(4)->setSelected(true);
     editor->SetColourEdits(200, 10, 20);
-    editor->SetAsCurrentColour1Click();
+    editor->SetAsCurrentColourClick();
     EXPECT_EQ(editor->Colours[4].Colour, 200 + 256 * 10 + 65536 * 20);
     EXPECT_EQ(editor->Colours[4].Number, "104");
-    EXPECT_TRUE(editor->ListBox1->selectedItems().isEmpty());
+    EXPECT_TRUE(editor->ColourList->selectedItems().isEmpty());
 
     // Edit Colour Data: a comma typed in the entry dialog becomes a blank.
-    editor->ListBox1->item(0)->setSelected(true);
+    editor->ColourList->item(0)->setSelected(true);
     dialogs.Modal([](QDialog& d) {
         auto& entry = dynamic_cast<TColourEntryForm&>(d);
         EXPECT_EQ(entry.ColourNumber->text(), "100");
@@ -281,14 +281,14 @@ TEST_F(ObtainRGBTest, ListCommandsWorkOnTheSelection)
         entry.Red->setText("150");
         return platform::mrOk;
     });
-    editor->ListBox1DblClick();
+    editor->ColourListDblClick();
     EXPECT_EQ(editor->Colours[0].Name, "Red  dark");
     EXPECT_EQ(editor->Colours[0].Red, 150);
     EXPECT_FALSE(editor->Colours[0].Dark);
-    editor->Undo1Click();
+    editor->UndoClick();
     EXPECT_EQ(editor->Colours[0].Name, "C");
-    editor->Undo1Click();   // the recolour
-    editor->Undo1Click();   // the move
+    editor->UndoClick();   // the recolour
+    editor->UndoClick();   // the move
     EXPECT_EQ(editor->Colours[2].Number, "102");
 }
 
@@ -299,9 +299,9 @@ TEST_F(ObtainRGBTest, LoadSaveAndLoadAgainGiveTheSameRange)
                                                    "# DO NOT DELETE THIS LINE ThreadWidthmm=thin",
                                                    "310,Black,0,0,0,0,403", "", "White,White,252,251,248,16317436"});
     dialogs.OpenFile(path);
-    editor->AppendColoursto1Click();
+    editor->AppendColoursClick();
     EXPECT_FALSE(editor->NoFileChosen);
-    EXPECT_EQ(editor->SaveDialog1FileName, path);
+    EXPECT_EQ(editor->SaveRangeFileName, path);
     EXPECT_EQ(editor->ShortThreadName->text(), "Mine");
     EXPECT_EQ(editor->Skein.SkeinLengthmm, 9000);
     EXPECT_DOUBLE_EQ(editor->Skein.ThreadWidthmm, 0.4535714);   // unreadable: the default
@@ -312,16 +312,16 @@ TEST_F(ObtainRGBTest, LoadSaveAndLoadAgainGiveTheSameRange)
 
     const QString copy = folder.file("Copy.csv");
     dialogs.SaveFile(copy);
-    editor->SaveAs1Click();
-    EXPECT_TRUE(editor->Save1->isEnabled());
-    EXPECT_TRUE(editor->RegisterDefinitionFile1->isEnabled());
+    editor->SaveAsClick();
+    EXPECT_TRUE(editor->SaveItem->isEnabled());
+    EXPECT_TRUE(editor->RegisterDefinitionItem->isEnabled());
     const std::vector<std::string> written = Lines(copy);
     EXPECT_EQ(written[0], "# Mine Colours");
     EXPECT_EQ(written[1], "# DO NOT DELETE THIS LINE Short Title=Mine");
 
     TObtainRGBForm again(nullptr);
     dialogs.OpenFile(copy);
-    again.AppendColoursto1Click();
+    again.AppendColoursClick();
     ASSERT_EQ(again.Colours.size(), 3u);
     // The empty entry is written as ",,0,..." and its empty fields read as the
     // next non-empty one, as every reader of these files cuts fields.
@@ -334,7 +334,7 @@ TEST_F(ObtainRGBTest, LoadSaveAndLoadAgainGiveTheSameRange)
 
     // No file chosen: nothing changes.
     dialogs.OpenFile(QString());
-    again.AppendColoursto1Click();
+    again.AppendColoursClick();
     EXPECT_TRUE(again.NoFileChosen);
     EXPECT_EQ(again.Colours.size(), 3u);
 }
@@ -353,16 +353,16 @@ TEST_F(ObtainRGBTest, SaveAsRefusesTheKnownRanges)
                  {folder.file("reg.csv"), "Sorry, That would overwrite a registered thread file."}};
     for (const auto& c : cases) {
         dialogs.SaveFile(c.file).Answer(platform::IDOK);
-        editor->SaveAs1Click();
+        editor->SaveAsClick();
         ASSERT_FALSE(dialogs.messages().empty());
         EXPECT_EQ(dialogs.messages().back().Text, c.message);
         EXPECT_EQ(dialogs.messages().back().Caption, "SaveAs Aborted");
         EXPECT_FALSE(QFileInfo::exists(c.file));
-        EXPECT_FALSE(editor->Save1->isEnabled());
+        EXPECT_FALSE(editor->SaveItem->isEnabled());
     }
     dialogs.clear();
     dialogs.SaveFile(QString());   // cancelled: nothing written, nothing said
-    editor->SaveAs1Click();
+    editor->SaveAsClick();
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
@@ -371,8 +371,8 @@ TEST_F(ObtainRGBTest, RegisteringWithoutBlendsWritesTheSettingsDirectly)
     Add("1", "One", 1, 2, 3);
     editor->Skein.CanBeBlended = false;
     editor->ThreadName->setText("Plain Beads");
-    editor->SaveDialog1FileName = folder.file("Plain.csv");
-    editor->RegisterDefinitionFile1Click();
+    editor->SaveRangeFileName = folder.file("Plain.csv");
+    editor->RegisterDefinitionClick();
     EXPECT_TRUE(editor->RangeRegistered);
     EXPECT_EQ(editor->result(), platform::mrOk);
     platform::IniFile ini(platform::SettingsFilePath());
@@ -384,8 +384,8 @@ TEST_F(ObtainRGBTest, RegisteringWithoutBlendsWritesTheSettingsDirectly)
     TObtainRGBForm second(nullptr);
     second.Skein.CanBeBlended = false;
     second.ThreadName->setText("Renamed");
-    second.SaveDialog1FileName = folder.file("Plain.csv");
-    second.RegisterDefinitionFile1Click();
+    second.SaveRangeFileName = folder.file("Plain.csv");
+    second.RegisterDefinitionClick();
     EXPECT_FALSE(second.RangeRegistered);
     EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "Renamed");
     EXPECT_EQ(ini.ReadInteger("ThreadSettings", "NumberofRanges", 0), 4);
@@ -396,7 +396,7 @@ TEST_F(ObtainRGBTest, RegisteringWithBlendsGoesThroughTheRegisterDialog)
     Add("1", "Red", 200, 10, 10);
     Add("2", "Red Two", 190, 12, 12);
     editor->ThreadName->setText("Reds");
-    editor->SaveDialog1FileName = folder.file("Reds.csv");
+    editor->SaveRangeFileName = folder.file("Reds.csv");
     dialogs.Modal([this](QDialog& d) {
         auto& form = dynamic_cast<TAddThreadRangeForm&>(d);
         EXPECT_EQ(form.ThreadName->text(), "Reds");
@@ -404,7 +404,7 @@ TEST_F(ObtainRGBTest, RegisteringWithBlendsGoesThroughTheRegisterDialog)
         form.OKButtonClick();
         return form.result();
     });
-    editor->RegisterDefinitionFile1Click();
+    editor->RegisterDefinitionClick();
     EXPECT_TRUE(editor->RangeRegistered);
     EXPECT_TRUE(QFileInfo::exists(folder.file("RedsBlend.csv")));
 }
@@ -413,15 +413,15 @@ TEST_F(ObtainRGBTest, LeavingAChangedListAsksToSaveIt)
 {
     Add("1", "One", 1, 2, 3);
     dialogs.Answer(platform::IDCANCEL);
-    editor->Exit1Click();
+    editor->ExitClick();
     EXPECT_EQ(dialogs.messages().back().Caption, "Create Thread Definition File");
     EXPECT_EQ(editor->result(), 0);   // still open
     dialogs.Answer(platform::IDYES).SaveFile(folder.file("Kept.csv"));
-    editor->Exit1Click();
+    editor->ExitClick();
     EXPECT_EQ(editor->result(), platform::mrOk);
     EXPECT_TRUE(QFileInfo::exists(folder.file("Kept.csv")));
 
     TObtainRGBForm unchanged(nullptr);
-    unchanged.Exit1Click();   // nothing to lose: no question
+    unchanged.ExitClick();   // nothing to lose: no question
     EXPECT_EQ(unchanged.result(), platform::mrOk);
 }
