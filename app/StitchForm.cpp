@@ -80,36 +80,36 @@ void TPlanForm::CreateControls()
     scroll_->setWidget(content_);
     setCentralWidget(scroll_);
 
-    Image1 = new PictureBox(content_);
-    Image1->ShowPicture(ChartPicture());
-    Image1->move(0, 0);
-    Image1->setToolTip("Click to View Mock-up");
-    Image4 = new PictureBox(content_);
-    Image4->setGeometry(0, 232, 105, 105);
-    Image4->setToolTip("Click to Preview Chart");
-    Image4->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Copy3 = new QAction("Copy Chart Sheet XRef Image", Image4);
-    SavePageIndex1 = new QAction("Save Chart Sheet XRef Image", Image4);
-    Image4->addAction(Copy3);
-    Image4->addAction(SavePageIndex1);
+    ChartPictureBox = new PictureBox(content_);
+    ChartPictureBox->ShowPicture(ChartPicture());
+    ChartPictureBox->move(0, 0);
+    ChartPictureBox->setToolTip("Click to View Mock-up");
+    PageIndexPictureBox = new PictureBox(content_);
+    PageIndexPictureBox->setGeometry(0, 232, 105, 105);
+    PageIndexPictureBox->setToolTip("Click to Preview Chart");
+    PageIndexPictureBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Copy3 = new QAction("Copy Chart Sheet XRef Image", PageIndexPictureBox);
+    SavePageIndex1 = new QAction("Save Chart Sheet XRef Image", PageIndexPictureBox);
+    PageIndexPictureBox->addAction(Copy3);
+    PageIndexPictureBox->addAction(SavePageIndex1);
     connect(Copy3, &QAction::triggered, this, &TPlanForm::CopyPlanXRef1Click);
     connect(SavePageIndex1, &QAction::triggered, this, &TPlanForm::SavePageIndex1Click);
 
     // " Image Information "
-    GroupBox1 = new QGroupBox(" Image Information ", content_);
-    GroupBox1->setGeometry(160, 8, 779, 161);
-    Caption(GroupBox1, "Height", 12, 24);
-    HeightLabel = Caption(GroupBox1, "0 Pixels", 60, 24, 100);
-    Caption(GroupBox1, "Width", 12, 44);
-    WidthLabel = Caption(GroupBox1, "0 Pixels", 60, 44, 100);
-    Caption(GroupBox1, "Number of Colours", 12, 64);
-    Label13 = Caption(GroupBox1, "0", 130, 64, 60);
-    Memo1 = new KeyListView(GroupBox1);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setBackgroundRole(QPalette::Button);
-    Memo1->viewport()->setBackgroundRole(QPalette::Button);
-    Memo1->setGeometry(190, 18, 330, 136);
-    ThreadSortMethod = new QGroupBox(" Thread Sort Method ", GroupBox1);
+    ImageInformationGroup = new QGroupBox(" Image Information ", content_);
+    ImageInformationGroup->setGeometry(160, 8, 779, 161);
+    Caption(ImageInformationGroup, "Height", 12, 24);
+    HeightLabel = Caption(ImageInformationGroup, "0 Pixels", 60, 24, 100);
+    Caption(ImageInformationGroup, "Width", 12, 44);
+    WidthLabel = Caption(ImageInformationGroup, "0 Pixels", 60, 44, 100);
+    Caption(ImageInformationGroup, "Number of Colours", 12, 64);
+    ColourCountLabel = Caption(ImageInformationGroup, "0", 130, 64, 60);
+    KeyList = new KeyListView(ImageInformationGroup);
+    KeyList->setFrameShape(QFrame::NoFrame);
+    KeyList->setBackgroundRole(QPalette::Button);
+    KeyList->viewport()->setBackgroundRole(QPalette::Button);
+    KeyList->setGeometry(190, 18, 330, 136);
+    ThreadSortMethod = new QGroupBox(" Thread Sort Method ", ImageInformationGroup);
     ThreadSortMethod->setGeometry(528, 14, 243, 140);
     ThreadSortButtons = new QButtonGroup(this);
     const QStringList sorts{"Stitch Count", "Floss Number (Blends Separated)", "Floss Number (Blends Mixed In)",
@@ -126,79 +126,79 @@ void TPlanForm::CreateControls()
     });
 
     // " Cross Stitch Picture Information "
-    GroupBox2 = new QGroupBox(" Cross Stitch Picture Information ", content_);
-    GroupBox2->setGeometry(160, 176, 779, 137);
-    Caption(GroupBox2, "The picture will be stitched using", 12, 26);
-    ThreadNumberComboBox = DropDownList(GroupBox2, {"1", "2", "3", "4", "5", "6"}, 214, 22, 44);
+    PictureInformationGroup = new QGroupBox(" Cross Stitch Picture Information ", content_);
+    PictureInformationGroup->setGeometry(160, 176, 779, 137);
+    Caption(PictureInformationGroup, "The picture will be stitched using", 12, 26);
+    ThreadNumberComboBox = DropDownList(PictureInformationGroup, {"1", "2", "3", "4", "5", "6"}, 214, 22, 44);
     ThreadNumberComboBox->setItemDelegate(new StrandsDelegate(this));
-    Caption(GroupBox2, "threads, skipping", 264, 26);
-    HolesComboBox = DropDownList(GroupBox2, {"0", "1"}, 370, 22, 40);
-    Caption(GroupBox2, "hole(s) on ", 416, 26);
-    StitchCount = DropDownList(GroupBox2,
-                               {"6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "18", "20", "22", "25",
-                                "28", "30", "32", "36", "40"},
-                               480, 22, 48);
-    Caption(GroupBox2, "count (tpi) ", 534, 26);
-    FabricComboBox = DropDownList(GroupBox2, {"fabric", "aida", "evenweave", "linen"}, 604, 22, 90);
-    Caption(GroupBox2, "with a ", 12, 56);
-    StitchTypeComboBox = DropDownList(GroupBox2, {"full cross", "half cross (tent stitch)"}, 60, 52, 170);
-    Caption(GroupBox2, "Finished Size:", 12, 84);
-    Label10 = Caption(GroupBox2, "", 100, 84, 200);
-    Label11 = Caption(GroupBox2, "", 100, 104, 200);
-    Caption(GroupBox2, "Stitch Count", 320, 84);
-    Label5 = Caption(GroupBox2, "", 400, 84, 120);
+    Caption(PictureInformationGroup, "threads, skipping", 264, 26);
+    HolesComboBox = DropDownList(PictureInformationGroup, {"0", "1"}, 370, 22, 40);
+    Caption(PictureInformationGroup, "hole(s) on ", 416, 26);
+    FabricCountComboBox = DropDownList(PictureInformationGroup,
+                                       {"6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15",
+                                        "16", "18", "20", "22", "25", "28", "30", "32", "36", "40"},
+                                       480, 22, 48);
+    Caption(PictureInformationGroup, "count (tpi) ", 534, 26);
+    FabricComboBox = DropDownList(PictureInformationGroup, {"fabric", "aida", "evenweave", "linen"}, 604, 22, 90);
+    Caption(PictureInformationGroup, "with a ", 12, 56);
+    StitchTypeComboBox = DropDownList(PictureInformationGroup, {"full cross", "half cross (tent stitch)"}, 60, 52, 170);
+    Caption(PictureInformationGroup, "Finished Size:", 12, 84);
+    FinishedHeightLabel = Caption(PictureInformationGroup, "", 100, 84, 200);
+    FinishedWidthLabel = Caption(PictureInformationGroup, "", 100, 104, 200);
+    Caption(PictureInformationGroup, "Stitch Count", 320, 84);
+    StitchTotalLabel = Caption(PictureInformationGroup, "", 400, 84, 120);
     // The chart in miniature, numbered at its corners as the chart pages are.
-    Image3 = new PictureBox(GroupBox2);
-    Image3->AutoSize = false;
-    Image3->setGeometry(710, 64, 63, 63);
-    Label14 = Caption(GroupBox2, "", 710, 48);
-    Label15 = Caption(GroupBox2, "", 710, 48);
-    Label16 = Caption(GroupBox2, "", 690, 64);
-    Label17 = Caption(GroupBox2, "", 690, 112);
-    Background = new QCheckBox("Stitch Background", GroupBox2);
+    ChartMiniatureBox = new PictureBox(PictureInformationGroup);
+    ChartMiniatureBox->AutoSize = false;
+    ChartMiniatureBox->setGeometry(710, 64, 63, 63);
+    MiniatureFirstColumnLabel = Caption(PictureInformationGroup, "", 710, 48);
+    MiniatureLastColumnLabel = Caption(PictureInformationGroup, "", 710, 48);
+    MiniatureFirstRowLabel = Caption(PictureInformationGroup, "", 690, 64);
+    MiniatureLastRowLabel = Caption(PictureInformationGroup, "", 690, 112);
+    Background = new QCheckBox("Stitch Background", PictureInformationGroup);
     Background->setGeometry(540, 108, 125, 22);
     Background->setToolTip("Show Background stitches in plan");
     FabricComboBox->setCurrentIndex(1);
     ThreadNumberComboBox->setCurrentIndex(1);
-    connect(StitchCount, &QComboBox::activated, this, &TPlanForm::StitchCountChange);
-    connect(HolesComboBox, &QComboBox::activated, this, &TPlanForm::StitchCountChange);
+    connect(FabricCountComboBox, &QComboBox::activated, this, &TPlanForm::FinishedSizeChoiceChange);
+    connect(HolesComboBox, &QComboBox::activated, this, &TPlanForm::FinishedSizeChoiceChange);
     connect(ThreadNumberComboBox, &QComboBox::activated, this, &TPlanForm::ThreadNumberComboBoxChange);
     connect(Background, &QCheckBox::toggled, this, &TPlanForm::BackgroundClick);
 
     // " Cross Stitch Chart Information "
-    GroupBox3 = new QGroupBox(" Cross Stitch Chart Information ", content_);
-    GroupBox3->setGeometry(160, 320, 779, 185);
-    Caption(GroupBox3, "Chart Stitch Count", 12, 26);
-    PrintCount = DropDownList(GroupBox3,
-                              {"1", "2", "3", "4", "5", "6", "8", "10", "11", "12", "14", "15", "16", "18", "20", "22",
-                               "25", "30", "32", "36", "40"},
-                              130, 22, 48);
-    Label26 = Caption(GroupBox3, "# Pages", 200, 26, 330);
-    Label27 = Caption(GroupBox3, "# Symbols per page", 200, 46, 330);
-    Label26->setEnabled(false);
-    Label27->setEnabled(false);
-    SimpleKey = new QCheckBox("Simple Key on Each Page", GroupBox3);
+    ChartInformationGroup = new QGroupBox(" Cross Stitch Chart Information ", content_);
+    ChartInformationGroup->setGeometry(160, 320, 779, 185);
+    Caption(ChartInformationGroup, "Chart Stitch Count", 12, 26);
+    ChartCountComboBox = DropDownList(ChartInformationGroup,
+                                      {"1",  "2",  "3",  "4",  "5",  "6",  "8",  "10", "11", "12", "14",
+                                       "15", "16", "18", "20", "22", "25", "30", "32", "36", "40"},
+                                      130, 22, 48);
+    PageCountLabel = Caption(ChartInformationGroup, "# Pages", 200, 26, 330);
+    SymbolsPerPageLabel = Caption(ChartInformationGroup, "# Symbols per page", 200, 46, 330);
+    PageCountLabel->setEnabled(false);
+    SymbolsPerPageLabel->setEnabled(false);
+    SimpleKey = new QCheckBox("Simple Key on Each Page", ChartInformationGroup);
     SimpleKey->setGeometry(540, 22, 230, 22);
     SimpleKey->setChecked(true);
     SimpleKey->setToolTip("Switch off for more plan per page.");
-    MultiplesofTenCheckBox = new QCheckBox("Page is Multiples of Ten Stitches", GroupBox3);
+    MultiplesofTenCheckBox = new QCheckBox("Page is Multiples of Ten Stitches", ChartInformationGroup);
     MultiplesofTenCheckBox->setGeometry(540, 44, 230, 22);
     MultiplesofTenCheckBox->setChecked(true);
-    Caption(GroupBox3, "List of All Symbols Used in the Chart", 12, 70);
-    ScrollBox1 = new SymbolStripView(GroupBox3);
-    ScrollBox1->setGeometry(12, 90, 755, 88);
-    Label3 = Caption(GroupBox3, "Print Page (s)", 12, 160);
-    PageNumber = DropDownList(GroupBox3, {"All"}, 100, 156, 120);
-    PrintColour = new QCheckBox("Print in Colour", GroupBox3);
+    Caption(ChartInformationGroup, "List of All Symbols Used in the Chart", 12, 70);
+    SymbolStrip = new SymbolStripView(ChartInformationGroup);
+    SymbolStrip->setGeometry(12, 90, 755, 88);
+    PrintPagesCaption = Caption(ChartInformationGroup, "Print Page (s)", 12, 160);
+    PageNumber = DropDownList(ChartInformationGroup, {"All"}, 100, 156, 120);
+    PrintColour = new QCheckBox("Print in Colour", ChartInformationGroup);
     PrintColour->setChecked(true);
-    UseAnchor = new QCheckBox("Use Anchor Threads", GroupBox3);
-    for (QWidget* hidden : std::initializer_list<QWidget*>{Label3, PageNumber, PrintColour, UseAnchor}) {
+    UseAnchor = new QCheckBox("Use Anchor Threads", ChartInformationGroup);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{PrintPagesCaption, PageNumber, PrintColour, UseAnchor}) {
         hidden->setVisible(false);
         hidden->setEnabled(false);
     }
-    connect(PrintCount, &QComboBox::activated, this, &TPlanForm::PrintCountChange);
+    connect(ChartCountComboBox, &QComboBox::activated, this, &TPlanForm::PageLayoutChoiceChange);
     for (QCheckBox* box : {SimpleKey, MultiplesofTenCheckBox, PrintColour})
-        connect(box, &QCheckBox::toggled, this, &TPlanForm::PrintCountChange);
+        connect(box, &QCheckBox::toggled, this, &TPlanForm::PageLayoutChoiceChange);
 }
 
 void TPlanForm::CreateMenus()
@@ -278,11 +278,11 @@ void TPlanForm::CreateMenus()
     connect(CopyPlanSheetXRef1, &QAction::triggered, this, &TPlanForm::CopyPlanXRef1Click);
 
     // The chart picture's own menu.
-    Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Copy2 = new QAction("&Copy", Image1);
-    Paste2 = new QAction("&Paste", Image1);
-    Image1->addAction(Copy2);
-    Image1->addAction(Paste2);
+    ChartPictureBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Copy2 = new QAction("&Copy", ChartPictureBox);
+    Paste2 = new QAction("&Paste", ChartPictureBox);
+    ChartPictureBox->addAction(Copy2);
+    ChartPictureBox->addAction(Paste2);
     connect(Copy2, &QAction::triggered, this, &TPlanForm::Copy1Click);
     connect(Paste2, &QAction::triggered, this, &TPlanForm::Paste1Click);
 
@@ -342,8 +342,8 @@ void TPlanForm::FormCreate()
     CellSize = 1;
     FabricInKey = false;
     BackStitchPageMode = false;
-    StitchCount->setCurrentIndex(StitchCount->findText("14"));
-    PrintCount->setCurrentIndex(PrintCount->findText("10"));
+    FabricCountComboBox->setCurrentIndex(FabricCountComboBox->findText("14"));
+    ChartCountComboBox->setCurrentIndex(ChartCountComboBox->findText("10"));
 
     const QString printer = platform::ChooseDefaultPrinter(platform::PrinterNames());
     if (!printer.isEmpty())

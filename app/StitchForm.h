@@ -64,7 +64,7 @@ public:
 
     // ---- Layout
     void FormResize();
-    void StitchCountChange();
+    void FinishedSizeChoiceChange();
     void File1Click();
     static double RoundHalfUp(double value);
     static double RoundToDigits(int32_t digits, double value);
@@ -129,7 +129,7 @@ public:
     void FixCellSize();
     void UpdatePageLayout();
     pagegrid GetPageGrid();
-    void PrintCountChange();
+    void PageLayoutChoiceChange();
     void LayoutChartSheetXRef();
     void CopyPlanXRef1Click();
     // The chart sheet cross-reference as a picture of its own pixels.
@@ -244,9 +244,9 @@ public:
     void DrawSwatch(platform::Bitmap& picture, int32_t kind);
     void SaveSwatch(QAction* item);
     void CopySwatch(QAction* item);
-    void Image4MouseUp(Qt::MouseButton button, int x, int y);
-    void Image1ContextPopup();
-    void Image4ContextPopup();
+    void PageIndexPictureBoxMouseUp(Qt::MouseButton button, int x, int y);
+    void ChartPictureBoxContextPopup();
+    void PageIndexPictureBoxContextPopup();
     void echnicalSupport1Click();
     // The first activation of the window: the opening wizard, once per run.
     void FormActivate();
@@ -387,7 +387,7 @@ public:
     // "Full Size Mock-up Preview", also run by a left press on the chart picture.
     void InstallMockupCommands();
     void Preview1Click();
-    void Image1MouseDown(Qt::MouseButton button);
+    void ChartPictureBoxMouseDown(Qt::MouseButton button);
     // The conversion dialog's mock-up of its converted picture, owned by
     // `dialog`; after OK a non-empty fabric picture of the window comes back
     // in `fabricPicture`.
@@ -410,23 +410,24 @@ public:
     void ImportImageEditorResult(class TImageEditorForm& editor, bool editorStaysOpen = false);
 
     // ---- Controls
-    PictureBox *Image1 = nullptr, *Image3 = nullptr, *Image4 = nullptr;
-    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr;
-    QLabel *HeightLabel = nullptr, *WidthLabel = nullptr, *Label13 = nullptr;
-    QLabel *Label10 = nullptr, *Label11 = nullptr, *Label5 = nullptr;
-    QLabel *Label3 = nullptr, *Label26 = nullptr, *Label27 = nullptr;
-    // Beside the chart's miniature (Image3): its first and last column above
+    PictureBox *ChartPictureBox = nullptr, *ChartMiniatureBox = nullptr, *PageIndexPictureBox = nullptr;
+    QGroupBox *ImageInformationGroup = nullptr, *PictureInformationGroup = nullptr, *ChartInformationGroup = nullptr;
+    QLabel *HeightLabel = nullptr, *WidthLabel = nullptr, *ColourCountLabel = nullptr;
+    QLabel *FinishedHeightLabel = nullptr, *FinishedWidthLabel = nullptr, *StitchTotalLabel = nullptr;
+    QLabel *PrintPagesCaption = nullptr, *PageCountLabel = nullptr, *SymbolsPerPageLabel = nullptr;
+    // Beside the chart's miniature (ChartMiniatureBox): its first and last column above
     // it, its first and last row left of it.
-    QLabel *Label14 = nullptr, *Label15 = nullptr, *Label16 = nullptr, *Label17 = nullptr;
-    KeyListView* Memo1 = nullptr;   // the key list
+    QLabel *MiniatureFirstColumnLabel = nullptr, *MiniatureLastColumnLabel = nullptr, *MiniatureFirstRowLabel = nullptr,
+           *MiniatureLastRowLabel = nullptr;
+    KeyListView* KeyList = nullptr;   // the key list
     QGroupBox* ThreadSortMethod = nullptr;
     QButtonGroup* ThreadSortButtons = nullptr;
-    QComboBox *ThreadNumberComboBox = nullptr, *HolesComboBox = nullptr, *StitchCount = nullptr;
-    QComboBox *FabricComboBox = nullptr, *StitchTypeComboBox = nullptr, *PrintCount = nullptr;
+    QComboBox *ThreadNumberComboBox = nullptr, *HolesComboBox = nullptr, *FabricCountComboBox = nullptr;
+    QComboBox *FabricComboBox = nullptr, *StitchTypeComboBox = nullptr, *ChartCountComboBox = nullptr;
     QComboBox* PageNumber = nullptr;
     QCheckBox *Background = nullptr, *SimpleKey = nullptr, *MultiplesofTenCheckBox = nullptr;
     QCheckBox *PrintColour = nullptr, *UseAnchor = nullptr;
-    SymbolStripView* ScrollBox1 = nullptr;   // the symbol strip, drawn as it is shown
+    SymbolStripView* SymbolStrip = nullptr;   // the symbol strip, drawn as it is shown
 
     // ---- Menus
     QMenu *File1 = nullptr, *Edit1 = nullptr, *ImageInfo1 = nullptr, *Settings1 = nullptr, *Help2 = nullptr;

@@ -147,7 +147,7 @@ void TPlanForm::BackStitch1Click()
         form.FabricPicture = FabricPictureImage;
     form.Fabric = Catalogue.SelectedFabric;
     form.Stitching = Stitching;
-    form.SetFabricCount(SelectedNumber(StitchCount, 14));
+    form.SetFabricCount(SelectedNumber(FabricCountComboBox, 14));
     form.Prepare();
     if (platform::ShowModal(form) != platform::mrOk)
         return;
@@ -161,7 +161,7 @@ void TPlanForm::BackStitch1Click()
         FabricPictureImage = form.FabricPicture;
     if (form.PictureChanged) {
         ChartPicture() = form.ChartPicture;
-        Image1->PictureChanged();
+        ChartPictureBox->PictureChanged();
         ChartModified = true;
         AfterPictureChanged();
     } else {
@@ -206,7 +206,7 @@ void TPlanForm::TransparencyBackStitch1Click()
                         "Unknown Colours Found on returning from 'Back Stitches over High Res Image'");
     if (form.PictureChanged) {
         ChartPicture() = form.ChartPicture;
-        Image1->PictureChanged();
+        ChartPictureBox->PictureChanged();
         ChartModified = true;
     }
     AfterStitchesChanged();

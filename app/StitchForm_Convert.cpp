@@ -171,9 +171,9 @@ void TPlanForm::ColourReduction1Click()
     dialog.Settings = ConversionSettings;
     dialog.BlendCheckBox->setChecked(Catalogue.UseBlends);
 
-    int countIndex = StitchCount->currentIndex();
+    int countIndex = FabricCountComboBox->currentIndex();
     if (HolesComboBox->currentIndex() != 0)
-        countIndex = dialog.StitchCount->findText(QString::number(SelectedNumber(StitchCount, 28) / 2) + "ct");
+        countIndex = dialog.StitchCount->findText(QString::number(SelectedNumber(FabricCountComboBox, 28) / 2) + "ct");
     else
         countIndex = countIndex < dialog.StitchCount->count() ? countIndex : -1;
     dialog.StitchCount->setCurrentIndex(countIndex);
@@ -211,7 +211,7 @@ void TPlanForm::ColourReduction1Click()
             OriginalImage.Saved = false;
         }
         ChartPicture() = converted;
-        Image1->PictureChanged();
+        ChartPictureBox->PictureChanged();
         if (ChartFileName.find("Pasted") == std::string::npos &&
             ChartFileName.find("reduced colours") == std::string::npos)
             ChartFileName = ReplaceExtension(ChartFileName, dialog.Pasted ? " Pasted Image.bmp" : " reduced colours.bmp");
@@ -266,7 +266,7 @@ void TPlanForm::ReverttoOriginalImage1Click()
         return;
     ChartModified = false;
     ChartPicture() = OriginalPicture;
-    Image1->PictureChanged();
+    ChartPictureBox->PictureChanged();
     if (CropOffsetX != 0 || CropOffsetY != 0) {
         Chart().ShiftContent(CropOffsetX, CropOffsetY);
         ProjectModified = true;

@@ -68,8 +68,12 @@ void TPlanForm::InstallHelpCommands()
     Edit1->menuAction()->setData(10110);
     ImageInfo1->menuAction()->setData(10120);
     Help2->menuAction()->setData(10137);
-    const std::pair<QWidget*, int> controls[] = {{this, 10001},      {Image1, 10002},    {Image4, 10003},
-                                                 {GroupBox1, 10004}, {GroupBox2, 10005}, {GroupBox3, 10006}};
+    const std::pair<QWidget*, int> controls[] = {{this, 10001},
+                                                 {ChartPictureBox, 10002},
+                                                 {PageIndexPictureBox, 10003},
+                                                 {ImageInformationGroup, 10004},
+                                                 {PictureInformationGroup, 10005},
+                                                 {ChartInformationGroup, 10006}};
     for (const auto& [widget, context] : controls)
         widget->setProperty(HelpContextProperty, context);
 

@@ -139,19 +139,21 @@ void TPlanForm::InstallImageCommands()
     // the page index previews the page clicked.
     auto* hook = new EventHook(this, [this](QObject* watched, QEvent* event) {
         if (event->type() == QEvent::ContextMenu)
-            watched == Image1 ? Image1ContextPopup() : Image4ContextPopup();
-        if (watched != Image4 || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease))
+            watched == ChartPictureBox ? ChartPictureBoxContextPopup() : PageIndexPictureBoxContextPopup();
+        if (watched != PageIndexPictureBox ||
+            (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease))
             return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
         if (event->type() == QEvent::MouseButtonRelease)
-            Image4MouseUp(mouse->button(), mouse->position().toPoint().x(), mouse->position().toPoint().y());
+            PageIndexPictureBoxMouseUp(mouse->button(), mouse->position().toPoint().x(),
+                                       mouse->position().toPoint().y());
         // The page index takes the press, so the release comes back to it.
         return true;
     });
-    hook->Watch(Image1);
-    hook->Watch(Image4);
+    hook->Watch(ChartPictureBox);
+    hook->Watch(PageIndexPictureBox);
 
     InstallHelpCommands();
 }
@@ -182,7 +184,7 @@ void TPlanForm::New1Click()
     // A chart of no pixels would trouble every other command: at least 1 x 1.
     ChartPicture() = platform::Bitmap(NewChartSide(form.ImageWidth), NewChartSide(form.ImageHeight));
     ChartPicture().Fill(Catalogue.SelectedFabric.Colour);
-    Image1->PictureChanged();
+    ChartPictureBox->PictureChanged();
 
     // Nothing of the previous chart stays behind for the editor to find.
     OriginalPicture = platform::Bitmap();
@@ -196,7 +198,7 @@ void TPlanForm::New1Click()
     Chart().ClearEditorObjects();
 
     ChartFileName = "New Image.bmp";
-    Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
+    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     ChartModified = true;
     LayoutChartSheetXRef();
     FormResize();
@@ -204,7 +206,7 @@ void TPlanForm::New1Click()
 
     AfterPictureChanged();
     EnableChartCommands(false);
-    Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
+    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     CropOffsetX = CropOffsetY = 0;
     platform::SetBusy(false);
     // A new chart is drawn: the image editor opens on it at once.
@@ -231,7 +233,7 @@ void TPlanForm::CropImage1Click()
     if (platform::ShowModal(form) != platform::mrOk || !form.Cropped)
         return;
     ChartPicture() = form.Image2->Picture;
-    Image1->PictureChanged();
+    ChartPictureBox->PictureChanged();
     ChartModified = true;
     const QRect selection = form.Selection();
     const int left = selection.left(), top = selection.top();
@@ -272,7 +274,7 @@ void TPlanForm::ChangeChartImageSize1Click()
         return;
     const platform::Bitmap& preview = form.Image1->Picture;
     ChartPicture() = preview;
-    Image1->PictureChanged();
+    ChartPictureBox->PictureChanged();
     ChartModified = true;
     UseAnchor->setEnabled(!Catalogue.UseBlends);
     if (Catalogue.UseBlends)
@@ -386,7 +388,7 @@ void TPlanForm::CopySwatch(QAction* item)
         platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
 }
 
-void TPlanForm::Image4MouseUp(Qt::MouseButton button, int x, int y)
+void TPlanForm::PageIndexPictureBoxMouseUp(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton)
         return;
@@ -419,15 +421,15 @@ void TPlanForm::Image4MouseUp(Qt::MouseButton button, int x, int y)
     preview.CurrentPage = page;
     preview.ShowPreviewPage();
     platform::ShowModal(preview);
-    Image4->setToolTip(QString());
+    PageIndexPictureBox->setToolTip(QString());
 }
 
-void TPlanForm::Image1ContextPopup()
+void TPlanForm::ChartPictureBoxContextPopup()
 {
-    Image1->setToolTip(QString());
+    ChartPictureBox->setToolTip(QString());
 }
 
-void TPlanForm::Image4ContextPopup()
+void TPlanForm::PageIndexPictureBoxContextPopup()
 {
-    Image4->setToolTip(QString());
+    PageIndexPictureBox->setToolTip(QString());
 }

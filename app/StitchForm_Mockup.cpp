@@ -20,13 +20,13 @@ void TPlanForm::InstallMockupCommands()
 
     auto* hook = new EventHook(this, [this](QObject*, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress)
-            Image1MouseDown(static_cast<QMouseEvent*>(event)->button());
+            ChartPictureBoxMouseDown(static_cast<QMouseEvent*>(event)->button());
         return false;
     });
-    hook->Watch(Image1);
+    hook->Watch(ChartPictureBox);
 }
 
-void TPlanForm::Image1MouseDown(Qt::MouseButton button)
+void TPlanForm::ChartPictureBoxMouseDown(Qt::MouseButton button)
 {
     if (button == Qt::LeftButton)
         Preview1Click();
@@ -53,7 +53,7 @@ void TPlanForm::Preview1Click()
         ProjectModified = true;
     }
     // The user has found the mock-up: the chart picture's hint has done its work.
-    Image1->setToolTip(QString());
+    ChartPictureBox->setToolTip(QString());
 }
 
 void TPlanForm::ShowConversionMockup(QWidget* dialog, const platform::Bitmap& chart,

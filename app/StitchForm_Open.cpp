@@ -158,7 +158,7 @@ void TPlanForm::OpenChartImage()
         return;
     if (newPicture) {
         ChartPicture() = std::move(picture);
-        Image1->PictureChanged();
+        ChartPictureBox->PictureChanged();
     }
     ProjectIsBinary = false;
     CheckNewImage = !textProject;
@@ -172,7 +172,7 @@ void TPlanForm::OpenChartImage()
     ConvertNewPicture();
     AfterPictureChanged();
     ChartFileName = platform::ToAnsi(WithExtension(OpenDialog1FileName, ".bmp"));
-    Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
+    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     ChartModified = false;
     LayoutChartSheetXRef();
     FormResize();
@@ -197,10 +197,10 @@ void TPlanForm::Paste1Click()
         return;
     }
     ChartPicture() = std::move(pasted);
-    Image1->PictureChanged();
+    ChartPictureBox->PictureChanged();
     ResetChartState();
 
-    Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
+    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     OverrideComplexity = false;
     LayoutChartSheetXRef();
     FormResize();
@@ -218,7 +218,8 @@ void TPlanForm::Paste1Click()
 
 void TPlanForm::EnableChartCommands(bool pasted)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Label3, Label26, Label27, PageNumber, UseAnchor, PrintColour})
+    for (QWidget* w : std::initializer_list<QWidget*>{PrintPagesCaption, PageCountLabel, SymbolsPerPageLabel,
+                                                      PageNumber, UseAnchor, PrintColour})
         w->setEnabled(true);
     if (!pasted)
         CopyPlanSheetXRef1->setEnabled(true);

@@ -232,8 +232,8 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
     ApplyTextProject(Chart(), staged);
     if (file.Count) {
         const TextProjectFile::CountLine& c = *file.Count;
-        SelectExactText(StitchCount, c.FabricCountText);
-        SelectExactText(PrintCount, c.ChartCountText);
+        SelectExactText(FabricCountComboBox, c.FabricCountText);
+        SelectExactText(ChartCountComboBox, c.ChartCountText);
         const QSignalBlocker strands(ThreadNumberComboBox), holes(HolesComboBox), fabric(FabricComboBox),
             stitch(StitchTypeComboBox);
         SelectIndex(ThreadNumberComboBox, c.StrandIndex);
@@ -254,7 +254,7 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
 
     ProjectModified = false;
     if (file.Count)
-        StitchCountChange();
+        FinishedSizeChoiceChange();
     ReadStitchingDataFromControls();
 }
 
@@ -286,18 +286,18 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
         const QSignalBlocker quiet(ThreadSortButtons);
         SetSortMethodButton(SortMethod);
     }
-    Image1->PictureChanged();
-    Image4->Picture = std::move(p.PageIndexPicture);
-    Image4->PictureChanged();
+    ChartPictureBox->PictureChanged();
+    PageIndexPictureBox->Picture = std::move(p.PageIndexPicture);
+    PageIndexPictureBox->PictureChanged();
     SimpleKey->setChecked(p.SimpleKey);
     MultiplesofTenCheckBox->setChecked(p.MultiplesofTen);
     // Files of old hold no chart count: the window's choice stays.
-    if (p.ChartCount != 0 && PrintCount->findText(QString::number(p.ChartCount)) >= 0)
-        SelectExactText(PrintCount, std::to_string(p.ChartCount));
+    if (p.ChartCount != 0 && ChartCountComboBox->findText(QString::number(p.ChartCount)) >= 0)
+        SelectExactText(ChartCountComboBox, std::to_string(p.ChartCount));
     BinaryProjectFile = fileName;
     BinaryProjectChartName = ChartFileName;
 
-    Image4->move(Image1->x(), Image1->y() + Image1->height());
+    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height());
     ChartModified = false;
     AfterKeyChanged();
     FormResize();
@@ -417,7 +417,7 @@ void TPlanForm::SaveBinaryProjectClick()
 bool TPlanForm::WriteBinaryProject(const std::string& fileName)
 {
     ReadStitchingDataFromControls();
-    const BinaryProject p = BinaryProjectOf(Chart(), Choices(), Image4->Picture);
+    const BinaryProject p = BinaryProjectOf(Chart(), Choices(), PageIndexPictureBox->Picture);
     bool written;
     QString reason;
     {

@@ -334,11 +334,11 @@ void StripOfMillionColours(benchmark::State& state)
     for (auto _ : state) {
         benchmem::ResetPeak();
         form.AfterKeyChanged();
-        form.ScrollBox1->viewport()->grab();
+        form.SymbolStrip->viewport()->grab();
         peak = benchmem::PeakMB();
     }
     state.counters["peak MB"] = peak;
-    state.counters["strip width"] = double(form.ScrollBox1->Cells().Width());
+    state.counters["strip width"] = double(form.SymbolStrip->Cells().Width());
 }
 BENCHMARK(StripOfMillionColours)->Unit(benchmark::kMillisecond);
 

@@ -132,7 +132,7 @@ TEST_F(ConvertCommandsTest, ProposedSizesAndFabricCount)
         QString expected;
     } counts[] = {{"14", 1, "7ct"}, {"6", 1, QString()}, {"18", 0, "18ct"}};
     for (const auto& c : counts) {
-        form->StitchCount->setCurrentIndex(form->StitchCount->findText(c.count));
+        form->FabricCountComboBox->setCurrentIndex(form->FabricCountComboBox->findText(c.count));
         form->HolesComboBox->setCurrentIndex(c.holes);
         QString shown = "unset";
         dialogs.Modal([&shown](QDialog& d) {

@@ -316,7 +316,7 @@ protected:
         line.EndY = 12;
         line.Colour = Thread("310");
         form->BackStitches.push_back(line);
-        ASSERT_EQ(form->PrintCount->currentText(), "10");   // the chart count a new chart starts with
+        ASSERT_EQ(form->ChartCountComboBox->currentText(), "10");   // the chart count a new chart starts with
         form->ProjectModified = false;
         before = Outputs();
     }

@@ -67,7 +67,7 @@ protected:
             for (int x = 10; x < 20; ++x)
                 chart.SetPixel(x, y, Thread("310"));
         form->ChartPicture() = chart;
-        form->Image1->PictureChanged();
+        form->ChartPictureBox->PictureChanged();
         BackStitchData b;
         b.StartX = 12.5f;
         b.StartY = 6;
@@ -634,8 +634,8 @@ TEST_F(ImageCommandsTest, SavedSwatchNames)
 TEST_F(ImageCommandsTest, ChartPreviewOpensOnTheClickedPage)
 {
     MakeChart(120, 80);
-    form->PrintCount->setCurrentIndex(form->PrintCount->findText("3"));
-    form->PrintCountChange();
+    form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->findText("3"));
+    form->PageLayoutChoiceChange();
     const pagegrid grid = form->GetPageGrid();
     ASSERT_GE(grid.PagesAcross, 2);
     ASSERT_GE(grid.PagesDown, 2);
@@ -653,11 +653,11 @@ TEST_F(ImageCommandsTest, ChartPreviewOpensOnTheClickedPage)
         return int(platform::mrOk);
     });
     const int32_t cellSize = form->CellSize;
-    form->Image4MouseUp(Qt::LeftButton, x, y);
+    form->PageIndexPictureBoxMouseUp(Qt::LeftButton, x, y);
     EXPECT_EQ(form->CellSize, cellSize);
     EXPECT_TRUE(form->PrintColour->isChecked());
-    EXPECT_TRUE(form->Image4->toolTip().isEmpty());
-    form->Image4MouseUp(Qt::RightButton, x, y);   // nothing scripted: nothing opens
+    EXPECT_TRUE(form->PageIndexPictureBox->toolTip().isEmpty());
+    form->PageIndexPictureBoxMouseUp(Qt::RightButton, x, y);   // nothing scripted: nothing opens
 }
 
 // ---- Menu enabling --------------------------------------------------------------
@@ -719,14 +719,15 @@ TEST_F(ImageCommandsTest, ChartMiniatureIsNumberedAtItsCorners)
     for (const auto& c : cases) {
         ASSERT_TRUE(platform::ClipboardSetBitmap(c.picture));
         form->Paste1->trigger();
-        EXPECT_EQ(form->Label14->text(), "1");
-        EXPECT_EQ(form->Label15->text(), c.across);
-        EXPECT_EQ(form->Label16->text(), "1");
-        EXPECT_EQ(form->Label17->text(), c.down);
+        EXPECT_EQ(form->MiniatureFirstColumnLabel->text(), "1");
+        EXPECT_EQ(form->MiniatureLastColumnLabel->text(), c.across);
+        EXPECT_EQ(form->MiniatureFirstRowLabel->text(), "1");
+        EXPECT_EQ(form->MiniatureLastRowLabel->text(), c.down);
         // The numbers stand clear of the miniature, of each other and of "Stitch Background".
-        const QRect picture = form->Image3->geometry();
-        const std::vector<QRect> labels = {form->Label14->geometry(), form->Label15->geometry(),
-                                           form->Label16->geometry(), form->Label17->geometry()};
+        const QRect picture = form->ChartMiniatureBox->geometry();
+        const std::vector<QRect> labels = {
+            form->MiniatureFirstColumnLabel->geometry(), form->MiniatureLastColumnLabel->geometry(),
+            form->MiniatureFirstRowLabel->geometry(), form->MiniatureLastRowLabel->geometry()};
         for (size_t i = 0; i < labels.size(); ++i) {
             EXPECT_FALSE(labels[i].intersects(picture)) << i;
             EXPECT_FALSE(labels[i].intersects(form->Background->geometry())) << i;
@@ -737,6 +738,6 @@ TEST_F(ImageCommandsTest, ChartMiniatureIsNumberedAtItsCorners)
     // The miniature shows the chart: the dark middle band of the first chart.
     ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
     form->Paste1->trigger();
-    EXPECT_EQ(form->Image3->Picture.Pixel(31, 31), Thread("310"));
-    EXPECT_EQ(form->Image3->Picture.Pixel(10, 31), White());
+    EXPECT_EQ(form->ChartMiniatureBox->Picture.Pixel(31, 31), Thread("310"));
+    EXPECT_EQ(form->ChartMiniatureBox->Picture.Pixel(10, 31), White());
 }

@@ -88,10 +88,10 @@ protected:
     // Chooses the printed chart count as a user does, in its drop-down list.
     void ChooseCount(const QString& count)
     {
-        const int index = form->PrintCount->findText(count);
+        const int index = form->ChartCountComboBox->findText(count);
         ASSERT_GE(index, 0);
-        form->PrintCount->setCurrentIndex(index);
-        emit form->PrintCount->activated(index);
+        form->ChartCountComboBox->setCurrentIndex(index);
+        emit form->ChartCountComboBox->activated(index);
     }
 
     void Trigger(QMenu* menu, const QString& caption)
@@ -174,9 +174,10 @@ protected:
     {
         const int count = GetParam();
         const int w = form->ChartPicture().Width(), h = form->ChartPicture().Height();
-        const QRegularExpressionMatch m = QRegularExpression("^There are (\\d+) Pages\\. Rows = (\\d+), Columns = (\\d+)\\.$")
-                                              .match(form->Label26->text());
-        ASSERT_TRUE(m.hasMatch()) << form->Label26->text().toStdString();
+        const QRegularExpressionMatch m = QRegularExpression(
+                                              "^There are (\\d+) Pages\\. Rows = (\\d+), Columns = (\\d+)\\.$")
+                                              .match(form->PageCountLabel->text());
+        ASSERT_TRUE(m.hasMatch()) << form->PageCountLabel->text().toStdString();
         const int pages = m.captured(1).toInt(), rows = m.captured(2).toInt(), columns = m.captured(3).toInt();
         EXPECT_EQ(pages, rows * columns);
 
@@ -186,13 +187,13 @@ protected:
         ASSERT_EQ(form->PageNumber->count(), pages + 1);
         EXPECT_EQ(form->PageNumber->itemText(pages),
                   QString("Page %1; Row %2, Column %3.").arg(pages).arg(rows).arg(columns));
-        EXPECT_EQ(form->Image4->Picture.Width(), w + columns + 1);
-        EXPECT_EQ(form->Image4->Picture.Height(), h + rows + 1);
+        EXPECT_EQ(form->PageIndexPictureBox->Picture.Width(), w + columns + 1);
+        EXPECT_EQ(form->PageIndexPictureBox->Picture.Height(), h + rows + 1);
         // The print preview and the print, the PDF preview and the PDF file.
         EXPECT_EQ(PrintedPages(), std::make_pair(pages, pages));
         EXPECT_EQ(PDFPages(), std::make_pair(pages, pages));
         // Drawing the document leaves the window's layout as it was.
-        EXPECT_EQ(form->Label26->text(), m.captured(0));
+        EXPECT_EQ(form->PageCountLabel->text(), m.captured(0));
     }
 
     QTemporaryDir dir;

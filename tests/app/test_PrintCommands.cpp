@@ -44,8 +44,8 @@ protected:
         b.Image().save(folder.file("garden.png"));
         form->OpenDialog1FileName = folder.file("garden.png");
         form->OpenChartImage();
-        form->PrintCount->setCurrentIndex(form->PrintCount->findText("5"));
-        form->PrintCountChange();
+        form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->findText("5"));
+        form->PageLayoutChoiceChange();
         form->ProjectModified = false;
     }
 

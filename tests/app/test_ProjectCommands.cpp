@@ -292,7 +292,7 @@ TEST_F(ProjectCommandsTest, TextProjectSwitchesTheRangeAndKeepsItsSymbols)
     EXPECT_EQ(platform::IniFile(platform::SettingsFilePath()).ReadInteger("ThreadSettings", "CurrentRange", 0), 1);
     EXPECT_TRUE(form->ChartSymbols);
     EXPECT_EQ(form->SymbolMap.at(3), (symboltoglyphxref{1, 65, "Arial"}));
-    EXPECT_EQ(form->StitchCount->currentText(), "28");
+    EXPECT_EQ(form->FabricCountComboBox->currentText(), "28");
     EXPECT_EQ(form->ThreadNumberComboBox->currentIndex(), 0);
     EXPECT_EQ(form->FabricComboBox->currentIndex(), 2);
     EXPECT_FALSE(form->MultiplesofTenCheckBox->isChecked());

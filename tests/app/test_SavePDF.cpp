@@ -237,7 +237,7 @@ TEST_F(SavePDFTest, PreviewShowsTheFullSizeMockupOnThePaperItIsWrittenOn)
 {
     // 280 x 200 stitches at 14 to the inch: 508 x 362.86 mm, written on landscape A2.
     OpenChartWithOneLine(280, 200, "large.png");
-    ASSERT_EQ(form->StitchCount->currentText(), "14");
+    ASSERT_EQ(form->FabricCountComboBox->currentText(), "14");
 
     const QString file = dir.filePath("large.pdf");
     QSize preview;

@@ -58,8 +58,8 @@ protected:
         return platform::IniFile(platform::SettingsFilePath()).ReadInteger("SymbolManagement", "NumberofSymbols", -1);
     }
     // A strip without cells: any redraw of the key's cells replaces it.
-    void markStrip() { form->ScrollBox1->SetCells(SymbolStripCells()); }
-    bool stripRedrawn() const { return form->ScrollBox1->Cells().Count() > 0; }
+    void markStrip() { form->SymbolStrip->SetCells(SymbolStripCells()); }
+    bool stripRedrawn() const { return form->SymbolStrip->Cells().Count() > 0; }
 
     TempAppFolder folder{true};
     ScriptedResponder dialogs;

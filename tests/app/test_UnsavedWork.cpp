@@ -96,9 +96,16 @@ public:   // the command table below drives the fixture
 
     Snapshot Take() const
     {
-        Snapshot s{form->ChartPicture(), {}, form->windowTitle(), form->StitchCount->currentText(),
-                   form->PrintCount->currentText(), form->ChartFileName, form->Catalogue.CurrentRange,
-                   form->Catalogue.SelectedFabric.Colour, form->ChartModified, form->ProjectModified,
+        Snapshot s{form->ChartPicture(),
+                   {},
+                   form->windowTitle(),
+                   form->FabricCountComboBox->currentText(),
+                   form->ChartCountComboBox->currentText(),
+                   form->ChartFileName,
+                   form->Catalogue.CurrentRange,
+                   form->Catalogue.SelectedFabric.Colour,
+                   form->ChartModified,
+                   form->ProjectModified,
                    Bytes(platform::SettingsFilePath())};
         for (const auto& entry : form->UsedThreads)
             s.Key.push_back(entry.Number);
@@ -270,7 +277,7 @@ TEST_F(UnsavedWorkTest, AnEmptyProjectFileBesideAPictureIsRefused)
 {
     OpenChart();
     form->ChartModified = form->ProjectModified = false;   // as after a save
-    form->StitchCount->setCurrentIndex(form->StitchCount->findText("18"));
+    form->FabricCountComboBox->setCurrentIndex(form->FabricCountComboBox->findText("18"));
     QFile(folder.file("other.bs")).open(QIODevice::WriteOnly);
     const Snapshot before = Take();
     // Open Chart Image on the picture, Open Project File on the project.
@@ -294,7 +301,7 @@ TEST_F(UnsavedWorkTest, AnEmptyProjectFileBesideAPictureIsRefused)
         Snapshot after = Take();
         after.Settings = before.Settings;   // the open dialogue remembers its last file
         EXPECT_TRUE(after == before);
-        EXPECT_EQ(form->StitchCount->currentText(), "18");
+        EXPECT_EQ(form->FabricCountComboBox->currentText(), "18");
     }
 }
 
