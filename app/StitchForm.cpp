@@ -88,12 +88,12 @@ void TPlanForm::CreateControls()
     PageIndexPictureBox->setGeometry(0, 232, 105, 105);
     PageIndexPictureBox->setToolTip("Click to Preview Chart");
     PageIndexPictureBox->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Copy3 = new QAction("Copy Chart Sheet XRef Image", PageIndexPictureBox);
-    SavePageIndex1 = new QAction("Save Chart Sheet XRef Image", PageIndexPictureBox);
-    PageIndexPictureBox->addAction(Copy3);
-    PageIndexPictureBox->addAction(SavePageIndex1);
-    connect(Copy3, &QAction::triggered, this, &TPlanForm::CopyPlanXRef1Click);
-    connect(SavePageIndex1, &QAction::triggered, this, &TPlanForm::SavePageIndex1Click);
+    PageIndexCopyItem = new QAction("Copy Chart Sheet XRef Image", PageIndexPictureBox);
+    PageIndexSaveItem = new QAction("Save Chart Sheet XRef Image", PageIndexPictureBox);
+    PageIndexPictureBox->addAction(PageIndexCopyItem);
+    PageIndexPictureBox->addAction(PageIndexSaveItem);
+    connect(PageIndexCopyItem, &QAction::triggered, this, &TPlanForm::CopyPageIndexClick);
+    connect(PageIndexSaveItem, &QAction::triggered, this, &TPlanForm::SavePageIndexClick);
 
     // " Image Information "
     ImageInformationGroup = new QGroupBox(" Image Information ", content_);
@@ -203,92 +203,92 @@ void TPlanForm::CreateControls()
 
 void TPlanForm::CreateMenus()
 {
-    File1 = menuBar()->addMenu("&File");
-    New1 = Item(File1, "New", 10101);
+    FileMenu = menuBar()->addMenu("&File");
+    New1 = Item(FileMenu, "New", 10101);
     New1->setShortcut(QKeySequence("Ctrl+N"));
-    Open1 = Item(File1, "&Open Chart Image", 10102, "Open a picture");
-    Open1->setShortcut(QKeySequence("Ctrl+O"));
-    Open2 = Item(File1, "Open Project File", 10103);
-    OpenImage1 = Item(File1, "Open High Res. Image", 10103);
-    OpenFabricPicture1 = Item(File1, "Open Fabric Picture", 10103);
-    File1->addSeparator();
-    SaveAs1 = Item(File1, "Save Chart Image &As", 10104);
-    SaveProjectData1 = Item(File1, "Save Project Data", 10104);
-    SaveProjectFile1 = Item(File1, "Save Project File", 10104);
-    SaveHighResImage1 = Item(File1, "Save High Res. Image", 10104);
-    SavePDFFile1 = Item(File1, "Save PDF File", 10105);
-    File1->addSeparator();
-    PrintWholeChartDocument1 = Item(File1, "Print Chart Document", 10108);
+    OpenChartImageItem = Item(FileMenu, "&Open Chart Image", 10102, "Open a picture");
+    OpenChartImageItem->setShortcut(QKeySequence("Ctrl+O"));
+    OpenProjectFileItem = Item(FileMenu, "Open Project File", 10103);
+    OpenImage1 = Item(FileMenu, "Open High Res. Image", 10103);
+    OpenFabricPicture1 = Item(FileMenu, "Open Fabric Picture", 10103);
+    FileMenu->addSeparator();
+    SaveChartImageAsItem = Item(FileMenu, "Save Chart Image &As", 10104);
+    SaveProjectData1 = Item(FileMenu, "Save Project Data", 10104);
+    SaveProjectFile1 = Item(FileMenu, "Save Project File", 10104);
+    SaveHighResImage1 = Item(FileMenu, "Save High Res. Image", 10104);
+    SavePDFFile1 = Item(FileMenu, "Save PDF File", 10105);
+    FileMenu->addSeparator();
+    PrintWholeChartDocument1 = Item(FileMenu, "Print Chart Document", 10108);
     PrintWholeChartDocument1->setShortcut(QKeySequence("Ctrl+P"));
-    PrintImage1 = Item(File1, "Print Chart Image", 10108);
-    PrintKey = Item(File1, "Print Key", 10108);
-    PrintChart = Item(File1, "Print Chart", 10108);
-    PrintFabricDetails1 = Item(File1, "Print Fabric Details", 10108);
-    PrintFronticePiece1 = Item(File1, "Print Front Sheet", 10108);
-    PrintBackStitches1 = Item(File1, "Print Back Stitches", 10108);
-    PrintPageStitchInfo = Item(File1, "Print Page Stitch Information", 10108);
-    PrintSetup1 = Item(File1, "Print &Setup", 10106);
-    SetPageMargins1 = Item(File1, "Set Page Margins", 10107);
-    File1->addSeparator();
-    Exit1 = Item(File1, "E&xit", 10109, "Exit Program");
+    PrintImage1 = Item(FileMenu, "Print Chart Image", 10108);
+    PrintKey = Item(FileMenu, "Print Key", 10108);
+    PrintChart = Item(FileMenu, "Print Chart", 10108);
+    PrintFabricDetails1 = Item(FileMenu, "Print Fabric Details", 10108);
+    PrintFronticePiece1 = Item(FileMenu, "Print Front Sheet", 10108);
+    PrintBackStitches1 = Item(FileMenu, "Print Back Stitches", 10108);
+    PrintPageStitchInfo = Item(FileMenu, "Print Page Stitch Information", 10108);
+    PrintSetup1 = Item(FileMenu, "Print &Setup", 10106);
+    SetPageMargins1 = Item(FileMenu, "Set Page Margins", 10107);
+    FileMenu->addSeparator();
+    Exit1 = Item(FileMenu, "E&xit", 10109, "Exit Program");
     Exit1->setShortcut(QKeySequence("Ctrl+X"));
     for (QAction* hidden : {PrintImage1, PrintKey, PrintChart, PrintFabricDetails1, PrintFronticePiece1,
                             PrintBackStitches1, PrintPageStitchInfo})
         hidden->setVisible(false);
-    for (QAction* later : {New1, Open2, OpenImage1, OpenFabricPicture1, SaveAs1, SaveProjectData1, SaveProjectFile1,
-                           SaveHighResImage1, SavePDFFile1, PrintWholeChartDocument1, SetPageMargins1, PrintImage1,
-                           PrintKey, PrintChart, PrintFabricDetails1, PrintFronticePiece1, PrintBackStitches1,
-                           PrintPageStitchInfo})
+    for (QAction* later :
+         {New1, OpenProjectFileItem, OpenImage1, OpenFabricPicture1, SaveChartImageAsItem, SaveProjectData1,
+          SaveProjectFile1, SaveHighResImage1, SavePDFFile1, PrintWholeChartDocument1, SetPageMargins1, PrintImage1,
+          PrintKey, PrintChart, PrintFabricDetails1, PrintFronticePiece1, PrintBackStitches1, PrintPageStitchInfo})
         later->setEnabled(false);
-    connect(File1, &QMenu::aboutToShow, this, &TPlanForm::File1Click);
-    connect(Open1, &QAction::triggered, this, &TPlanForm::Open1Click);
+    connect(FileMenu, &QMenu::aboutToShow, this, &TPlanForm::FileMenuPopup);
+    connect(OpenChartImageItem, &QAction::triggered, this, &TPlanForm::OpenChartImageClick);
     connect(PrintSetup1, &QAction::triggered, this, &TPlanForm::PrintSetup1Click);
     connect(Exit1, &QAction::triggered, this, &TPlanForm::Exit1Click);
 
-    Edit1 = menuBar()->addMenu("&Edit");
-    Copy1 = Item(Edit1, "&Copy Chart Image", 10110, "Copy image to Clipboard");
-    Copy1->setShortcut(QKeySequence("Ctrl+C"));
-    Paste1 = Item(Edit1, "&Paste", 10111, "Paste Clipboard Picture");
-    Paste1->setShortcut(QKeySequence("Ctrl+V"));
-    Edit1->addSeparator();
-    ImageEditor1 = Item(Edit1, "Image Editor", 11001);
-    ColourReduction1 = Item(Edit1, "Convert Picture to Thread Colours", 10112);
-    BackStitch1 = Item(Edit1, "Back Stitch Editor", 10113);
-    TransparencyBackStitch1 = Item(Edit1, "Back Stitches over High Res. Image", 10114);
-    MergeSubstituteColours1 = Item(Edit1, "Merge/Substitute Colours", 10115);
-    CropImage1 = Item(Edit1, "Crop Chart Image", 10116);
-    ChangeChartImageSize1 = Item(Edit1, "Change Chart Image Size", 10117);
-    DebugLists1 = Item(Edit1, "DebugLists", 0);
+    EditMenu = menuBar()->addMenu("&Edit");
+    CopyChartImageItem = Item(EditMenu, "&Copy Chart Image", 10110, "Copy image to Clipboard");
+    CopyChartImageItem->setShortcut(QKeySequence("Ctrl+C"));
+    PasteChartImageItem = Item(EditMenu, "&Paste", 10111, "Paste Clipboard Picture");
+    PasteChartImageItem->setShortcut(QKeySequence("Ctrl+V"));
+    EditMenu->addSeparator();
+    ImageEditor1 = Item(EditMenu, "Image Editor", 11001);
+    ColourReduction1 = Item(EditMenu, "Convert Picture to Thread Colours", 10112);
+    BackStitch1 = Item(EditMenu, "Back Stitch Editor", 10113);
+    TransparencyBackStitch1 = Item(EditMenu, "Back Stitches over High Res. Image", 10114);
+    MergeSubstituteColours1 = Item(EditMenu, "Merge/Substitute Colours", 10115);
+    CropImage1 = Item(EditMenu, "Crop Chart Image", 10116);
+    ChangeChartImageSize1 = Item(EditMenu, "Change Chart Image Size", 10117);
+    DebugLists1 = Item(EditMenu, "DebugLists", 0);
     DebugLists1->setVisible(false);
-    Edit1->addSeparator();
-    ReverttoOriginalImage1 = Item(Edit1, "Revert to Original Image", 10118);
-    SetSymbols1 = Item(Edit1, "Set Chart Symbols for This Chart Only", 10119);
-    Edit1->addSeparator();
-    CopyPlanSheetXRef1 = Item(Edit1, "Copy Chart Sheet XRef Image", 10110);
-    CopyHighResImage1 = Item(Edit1, "Copy High Res. Image", 10110);
-    PasteHighResImage1 = Item(Edit1, "Paste High Res. Image", 10111);
+    EditMenu->addSeparator();
+    ReverttoOriginalImage1 = Item(EditMenu, "Revert to Original Image", 10118);
+    SetChartSymbolsItem = Item(EditMenu, "Set Chart Symbols for This Chart Only", 10119);
+    EditMenu->addSeparator();
+    CopyPlanSheetXRef1 = Item(EditMenu, "Copy Chart Sheet XRef Image", 10110);
+    CopyHighResImage1 = Item(EditMenu, "Copy High Res. Image", 10110);
+    PasteHighResImage1 = Item(EditMenu, "Paste High Res. Image", 10111);
     for (QAction* later : {ImageEditor1, ColourReduction1, BackStitch1, TransparencyBackStitch1,
                            MergeSubstituteColours1, CropImage1, ChangeChartImageSize1, ReverttoOriginalImage1,
-                           SetSymbols1, CopyPlanSheetXRef1, CopyHighResImage1, PasteHighResImage1})
+                           SetChartSymbolsItem, CopyPlanSheetXRef1, CopyHighResImage1, PasteHighResImage1})
         later->setEnabled(false);
-    connect(Edit1, &QMenu::aboutToShow, this, &TPlanForm::Edit1Click);
-    connect(Copy1, &QAction::triggered, this, &TPlanForm::Copy1Click);
-    connect(Paste1, &QAction::triggered, this, &TPlanForm::Paste1Click);
+    connect(EditMenu, &QMenu::aboutToShow, this, &TPlanForm::EditMenuPopup);
+    connect(CopyChartImageItem, &QAction::triggered, this, &TPlanForm::CopyChartImageClick);
+    connect(PasteChartImageItem, &QAction::triggered, this, &TPlanForm::PasteChartImageClick);
     connect(DebugLists1, &QAction::triggered, this, &TPlanForm::DebugLists1Click);
-    connect(CopyPlanSheetXRef1, &QAction::triggered, this, &TPlanForm::CopyPlanXRef1Click);
+    connect(CopyPlanSheetXRef1, &QAction::triggered, this, &TPlanForm::CopyPageIndexClick);
 
     // The chart picture's own menu.
     ChartPictureBox->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Copy2 = new QAction("&Copy", ChartPictureBox);
-    Paste2 = new QAction("&Paste", ChartPictureBox);
-    ChartPictureBox->addAction(Copy2);
-    ChartPictureBox->addAction(Paste2);
-    connect(Copy2, &QAction::triggered, this, &TPlanForm::Copy1Click);
-    connect(Paste2, &QAction::triggered, this, &TPlanForm::Paste1Click);
+    ChartPopupCopyItem = new QAction("&Copy", ChartPictureBox);
+    ChartPopupPasteItem = new QAction("&Paste", ChartPictureBox);
+    ChartPictureBox->addAction(ChartPopupCopyItem);
+    ChartPictureBox->addAction(ChartPopupPasteItem);
+    connect(ChartPopupCopyItem, &QAction::triggered, this, &TPlanForm::CopyChartImageClick);
+    connect(ChartPopupPasteItem, &QAction::triggered, this, &TPlanForm::PasteChartImageClick);
 
-    ImageInfo1 = menuBar()->addMenu("Image Info");
-    ImageComplexity1 = ImageInfo1->addMenu("Stitching Complexity");
-    ImageComplexity1->menuAction()->setData(10121);
+    ImageInfoMenu = menuBar()->addMenu("Image Info");
+    StitchingComplexityMenu = ImageInfoMenu->addMenu("Stitching Complexity");
+    StitchingComplexityMenu->menuAction()->setData(10121);
     const struct {
         QAction** item;
         const char* caption;
@@ -299,27 +299,27 @@ void TPlanForm::CreateMenus()
                    {&HighlyComplex1, "Highly Complex", 2, 10124, "3"},
                    {&AlmostImpossiblyComplex1, "Extremely Complex", 3, 10125, "5"}};
     for (const auto& c : classes) {
-        QAction* a = Item(ImageComplexity1, c.caption, c.help,
+        QAction* a = Item(StitchingComplexityMenu, c.caption, c.help,
                           QString("Thread Length Safety Margin = ") + c.margin);
         a->setProperty("Tag", c.tag);
         a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, a] { LowComplexity1Click(a); });
+        connect(a, &QAction::triggered, this, [this, a] { StitchingComplexityClick(a); });
         *c.item = a;
     }
-    connect(ImageComplexity1, &QMenu::aboutToShow, this, &TPlanForm::ImageComplexity1Click);
-    ImageColourCountDetails2 = Item(ImageInfo1, "10x10 Square Colour Count Graph", 10120);
-    connect(ImageColourCountDetails2, &QAction::triggered, this, &TPlanForm::ImageColourCountDetails2Click);
+    connect(StitchingComplexityMenu, &QMenu::aboutToShow, this, &TPlanForm::StitchingComplexityMenuPopup);
+    ColourCountGraphItem = Item(ImageInfoMenu, "10x10 Square Colour Count Graph", 10120);
+    connect(ColourCountGraphItem, &QAction::triggered, this, &TPlanForm::ColourCountGraphClick);
 
-    Settings1 = menuBar()->addMenu("Settings");
-    Settings1->menuAction()->setData(10127);
-    Item(Settings1, "Default Settings", 10127)->setEnabled(false);
-    FlossType = Settings1->addMenu("Floss Type");
+    SettingsMenu = menuBar()->addMenu("Settings");
+    SettingsMenu->menuAction()->setData(10127);
+    Item(SettingsMenu, "Default Settings", 10127)->setEnabled(false);
+    FlossType = SettingsMenu->addMenu("Floss Type");
     FlossType->menuAction()->setData(10128);
-    ManageSymbols1 = Settings1->addMenu("Manage Symbols");
-    ManageSymbols1->menuAction()->setData(10133);
+    ManageSymbolsMenu = SettingsMenu->addMenu("Manage Symbols");
+    ManageSymbolsMenu->menuAction()->setData(10133);
 
-    Help2 = menuBar()->addMenu("&Help");
-    About1 = Item(Help2, "About", 10137);
+    HelpMenu = menuBar()->addMenu("&Help");
+    About1 = Item(HelpMenu, "About", 10137);
     connect(About1, &QAction::triggered, this, &TPlanForm::About1Click);
     InstallImageCommands();
     InstallSymbolsCommands();

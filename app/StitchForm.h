@@ -65,7 +65,7 @@ public:
     // ---- Layout
     void FormResize();
     void FinishedSizeChoiceChange();
-    void File1Click();
+    void FileMenuPopup();
     static double RoundHalfUp(double value);
     static double RoundToDigits(int32_t digits, double value);
 
@@ -76,11 +76,11 @@ public:
     void ThreadNumberComboBoxDrawItem(QPainter& painter, int index, const QRect& rect, bool selected);
 
     // ---- Opening and pasting
-    void Open1Click();
+    void OpenChartImageClick();
     void OpenChartImage();
-    void Paste1Click();
-    void Edit1Click();
-    void Copy1Click();
+    void PasteChartImageClick();
+    void EditMenuPopup();
+    void CopyChartImageClick();
     void Exit1Click();
     void PrintSetup1Click();
 
@@ -105,9 +105,9 @@ public:
 
     // ---- Complexity
     complexityresult AnalyseComplexity();
-    void ImageComplexity1Click();
-    void LowComplexity1Click(QAction* item);
-    void ImageColourCountDetails2Click();
+    void StitchingComplexityMenuPopup();
+    void StitchingComplexityClick(QAction* item);
+    void ColourCountGraphClick();
 
     // ---- Refreshes after a change (StitchForm_Refresh.cpp); every command
     // that changes the chart ends with the one that matches its change.
@@ -131,10 +131,10 @@ public:
     pagegrid GetPageGrid();
     void PageLayoutChoiceChange();
     void LayoutChartSheetXRef();
-    void CopyPlanXRef1Click();
+    void CopyPageIndexClick();
     // The chart sheet cross-reference as a picture of its own pixels.
     platform::Bitmap ChartSheetXRefPicture();
-    void SavePageIndex1Click();
+    void SavePageIndexClick();
 
     // ---- List dump
     void DebugLists1Click();
@@ -153,12 +153,12 @@ public:
     // pixels (up to four) are all thread or blend colours.
     void ConvertNewPicture();
     void SelectFabricColour1Click();
-    void FabricColourSelection1Click();
+    void FabricColourMenuPopup();
     void AutoFabricColourClick();
     void ReloadBackgroundFabricDefinitions1Click();
     void OpenFabricPicture1Click();
     QMenu* FabricColour = nullptr;
-    QAction *AutoFabricColour = nullptr, *N22 = nullptr, *SelectFabricColour1 = nullptr;
+    QAction *AutoFabricColour = nullptr, *AutoFabricColourSeparator = nullptr, *SelectFabricColour1 = nullptr;
     QAction* ReloadBackgroundFabricDefinitions1 = nullptr;
 
     // ---- The chart
@@ -238,8 +238,8 @@ public:
     void DefaultSettings1Click();
     void CropImage1Click();
     void ChangeChartImageSize1Click();
-    void ImageInfo1Click();
-    void ImageDetails1Click(QAction* item);
+    void ImageInfoMenuPopup();
+    void ImageDetailsClick(QAction* item);
     // A swatch picture of kind 0 (fabric colours), 1 (range threads) or 2 (blends).
     void DrawSwatch(platform::Bitmap& picture, int32_t kind);
     void SaveSwatch(QAction* item);
@@ -247,36 +247,37 @@ public:
     void PageIndexPictureBoxMouseUp(Qt::MouseButton button, int x, int y);
     void ChartPictureBoxContextPopup();
     void PageIndexPictureBoxContextPopup();
-    void echnicalSupport1Click();
+    void TechnicalSupportClick();
     // The first activation of the window: the opening wizard, once per run.
     void FormActivate();
     // Opens the help page of a help context number; always false.
     bool FormHelp(int32_t context);
-    void Help1Click();
+    void HelpContentsClick();
     void QuickStartTutorial1Click();
-    QMenu *SaveSwatchFiles1 = nullptr, *CopySwatches1 = nullptr;
+    QMenu *SaveSwatchMenu = nullptr, *CopySwatchMenu = nullptr;
     QAction *SaveBackgroundFabricSwatch1 = nullptr, *SaveThreadSwatch1 = nullptr, *SaveBlendedThreadSwatch1 = nullptr;
     QAction *CopyBackgroundFabricSwatch1 = nullptr, *CopyThreadSwatch1 = nullptr, *CopyBlendedThreadSwatch1 = nullptr;
-    QAction *ImageDetails1 = nullptr, *ImageThreadDetails1 = nullptr, *ImageColourCountDetails1 = nullptr;
-    QAction *DefaultSettings1 = nullptr, *Help1 = nullptr, *QuickStartTutorial1 = nullptr, *echnicalSupport1 = nullptr;
+    QAction *ImageDetails1 = nullptr, *ImageThreadDetails1 = nullptr, *ColourCountDetailsItem = nullptr;
+    QAction *DefaultSettings1 = nullptr, *HelpContents = nullptr, *QuickStartTutorial1 = nullptr,
+            *TechnicalSupportItem = nullptr;
     bool FormActivateAttached = true;   // the wizard has not run yet
 
     // ---- Symbols
     void InstallSymbolsCommands();
-    void SetSymbols1Click();
-    void SetSymbols2Click();
+    void SetChartSymbolsClick();
+    void SetDefaultSymbolsClick();
     void AddSymbols1Click();
     void DeleteSymbols1Click();
     // Writes SymbolMap to the symbol map file. When the file cannot be
     // written, shows an "Error" box naming it and returns false.
     bool SaveSymbolToGlyphXRef();
-    QMenu* ManageSymbols1 = nullptr;
-    QAction *SetSymbols2 = nullptr, *AddSymbols1 = nullptr, *DeleteSymbols1 = nullptr;
+    QMenu* ManageSymbolsMenu = nullptr;
+    QAction *SetDefaultSymbolsItem = nullptr, *AddSymbols1 = nullptr, *DeleteSymbols1 = nullptr;
 
     // ---- Floss ranges
     void InstallRangeCommands();
     void FlossTypeClick();
-    void Range1Click();
+    void ChooseRangeMenuPopup();
     void OpenFlossRange(QAction* item);
     void AddFlossRange1Click();
     void DeleteRange1Click();
@@ -291,7 +292,7 @@ public:
     // when it exists.
     bool OpenWithOwnDialogue(QWidget* owner, const QString& caption, const QString& filter, const QString& folder,
                              QString& fileName);
-    QMenu *FlossType = nullptr, *Range1 = nullptr, *NewRange1 = nullptr;
+    QMenu *FlossType = nullptr, *ChooseRangeMenu = nullptr, *CreateRangeMenu = nullptr;
     QAction *DMC1 = nullptr, *DMCMonochromeFloss1 = nullptr, *AnchorFloss1 = nullptr, *AddFlossRange1 = nullptr;
     QAction *DeleteRange1 = nullptr, *FromScratch1 = nullptr, *CopyARange1 = nullptr, *EditRangeColours1 = nullptr;
     // The system open dialog for range files.
@@ -300,10 +301,10 @@ public:
 
     // ---- Project files
     void InstallProjectCommands();
-    void Open2Click();
-    void Save1Click();
+    void OpenProjectFileClick();
+    void SaveChartImageAsClick();
     void SaveChartProject(const std::string& fileName);
-    void SaveBackStitches1Click();
+    void SaveProjectDataClick();
     // Reads the text project file beside the chart picture `chartPath`, when
     // there is one, changing nothing of the chart. False (after telling the
     // user) when it cannot be read.
@@ -430,23 +431,27 @@ public:
     SymbolStripView* SymbolStrip = nullptr;   // the symbol strip, drawn as it is shown
 
     // ---- Menus
-    QMenu *File1 = nullptr, *Edit1 = nullptr, *ImageInfo1 = nullptr, *Settings1 = nullptr, *Help2 = nullptr;
-    QMenu* ImageComplexity1 = nullptr;
-    QAction *New1 = nullptr, *Open1 = nullptr, *Open2 = nullptr, *SaveAs1 = nullptr, *SaveProjectData1 = nullptr;
+    QMenu *FileMenu = nullptr, *EditMenu = nullptr, *ImageInfoMenu = nullptr, *SettingsMenu = nullptr,
+          *HelpMenu = nullptr;
+    QMenu* StitchingComplexityMenu = nullptr;
+    QAction *New1 = nullptr, *OpenChartImageItem = nullptr, *OpenProjectFileItem = nullptr,
+            *SaveChartImageAsItem = nullptr, *SaveProjectData1 = nullptr;
     QAction *SaveProjectFile1 = nullptr, *OpenImage1 = nullptr, *SaveHighResImage1 = nullptr;
     QAction *SavePDFFile1 = nullptr, *PrintWholeChartDocument1 = nullptr, *PrintSetup1 = nullptr;
     QAction *SetPageMargins1 = nullptr, *OpenFabricPicture1 = nullptr, *Exit1 = nullptr;
     QAction *PrintImage1 = nullptr, *PrintKey = nullptr, *PrintChart = nullptr, *PrintFabricDetails1 = nullptr;
     QAction *PrintFronticePiece1 = nullptr, *PrintBackStitches1 = nullptr, *PrintPageStitchInfo = nullptr;
-    QAction *Copy1 = nullptr, *Paste1 = nullptr, *ImageEditor1 = nullptr, *BackStitch1 = nullptr;
+    QAction *CopyChartImageItem = nullptr, *PasteChartImageItem = nullptr, *ImageEditor1 = nullptr,
+            *BackStitch1 = nullptr;
     QAction *TransparencyBackStitch1 = nullptr, *ColourReduction1 = nullptr, *MergeSubstituteColours1 = nullptr;
     QAction *CropImage1 = nullptr, *ChangeChartImageSize1 = nullptr, *DebugLists1 = nullptr;
     QAction *ReverttoOriginalImage1 = nullptr, *CopyPlanSheetXRef1 = nullptr, *CopyHighResImage1 = nullptr;
-    QAction *PasteHighResImage1 = nullptr, *SetSymbols1 = nullptr;
+    QAction *PasteHighResImage1 = nullptr, *SetChartSymbolsItem = nullptr;
     QAction *LowComplexity1 = nullptr, *MediumComplexity1 = nullptr, *HighlyComplex1 = nullptr;
-    QAction *AlmostImpossiblyComplex1 = nullptr, *ImageColourCountDetails2 = nullptr;
+    QAction *AlmostImpossiblyComplex1 = nullptr, *ColourCountGraphItem = nullptr;
     QAction *About1 = nullptr;
-    QAction *Copy2 = nullptr, *Paste2 = nullptr, *Copy3 = nullptr, *SavePageIndex1 = nullptr;
+    QAction *ChartPopupCopyItem = nullptr, *ChartPopupPasteItem = nullptr, *PageIndexCopyItem = nullptr,
+            *PageIndexSaveItem = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -42,14 +42,15 @@ void TPlanForm::InstallBackStitchCommands()
     connect(SaveHighResImage1, &QAction::triggered, this, &TPlanForm::SaveHighResImage1Click);
     connect(CopyHighResImage1, &QAction::triggered, this, &TPlanForm::CopyHighResImage1Click);
     connect(PasteHighResImage1, &QAction::triggered, this, &TPlanForm::PasteHighResImage1Click);
-    connect(Edit1, &QMenu::aboutToShow, this, &TPlanForm::BackStitchMenusOpen);
-    connect(File1, &QMenu::aboutToShow, this, &TPlanForm::BackStitchMenusOpen);
+    connect(EditMenu, &QMenu::aboutToShow, this, &TPlanForm::BackStitchMenusOpen);
+    connect(FileMenu, &QMenu::aboutToShow, this, &TPlanForm::BackStitchMenusOpen);
 
-    ViewHighResImage1 = ImageInfo1->addAction("View High Res. Image");
+    ViewHighResImage1 = ImageInfoMenu->addAction("View High Res. Image");
     ViewHighResImage1->setData(10120);
     ViewHighResImage1->setEnabled(false);
     connect(ViewHighResImage1, &QAction::triggered, this, &TPlanForm::ViewHighResImage1Click);
-    connect(ImageInfo1, &QMenu::aboutToShow, this, [this] { ViewHighResImage1->setEnabled(!HighResPicture.Empty()); });
+    connect(ImageInfoMenu, &QMenu::aboutToShow, this,
+            [this] { ViewHighResImage1->setEnabled(!HighResPicture.Empty()); });
 }
 
 void TPlanForm::BackStitchMenusOpen()

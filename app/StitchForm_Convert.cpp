@@ -95,12 +95,13 @@ void TPlanForm::CreateConversionAndFabricMenus()
     connect(ColourReduction1, &QAction::triggered, this, &TPlanForm::ColourReduction1Click);
     connect(ReverttoOriginalImage1, &QAction::triggered, this, &TPlanForm::ReverttoOriginalImage1Click);
     // Revert is offered while there is an original picture to go back to.
-    connect(Edit1, &QMenu::aboutToShow, this, [this] { ReverttoOriginalImage1->setEnabled(!OriginalPicture.Empty()); });
+    connect(EditMenu, &QMenu::aboutToShow, this,
+            [this] { ReverttoOriginalImage1->setEnabled(!OriginalPicture.Empty()); });
 
     connect(OpenFabricPicture1, &QAction::triggered, this, &TPlanForm::OpenFabricPicture1Click);
     QAction* flossType = nullptr;
     QAction* afterFlossType = nullptr;
-    const QList<QAction*> items = Settings1->actions();
+    const QList<QAction*> items = SettingsMenu->actions();
     for (int i = 0; i < items.size(); ++i)
         if (items[i]->text() == "Floss Type") {
             flossType = items[i];
@@ -108,16 +109,16 @@ void TPlanForm::CreateConversionAndFabricMenus()
         }
     FabricColour = new QMenu("Fabric Colour", this);
     if (flossType != nullptr && afterFlossType != nullptr)
-        Settings1->insertMenu(afterFlossType, FabricColour);
+        SettingsMenu->insertMenu(afterFlossType, FabricColour);
     else
-        Settings1->addMenu(FabricColour);
+        SettingsMenu->addMenu(FabricColour);
     AutoFabricColour = FabricColour->addAction("Auto-select Fabric Colour");
     AutoFabricColour->setCheckable(true);
-    N22 = FabricColour->addSeparator();
+    AutoFabricColourSeparator = FabricColour->addSeparator();
     SelectFabricColour1 = FabricColour->addAction("Select Fabric Colour");
-    Settings1->addSeparator();
-    ReloadBackgroundFabricDefinitions1 = Settings1->addAction("Re-load Background Fabric Definitions");
-    connect(FabricColour, &QMenu::aboutToShow, this, &TPlanForm::FabricColourSelection1Click);
+    SettingsMenu->addSeparator();
+    ReloadBackgroundFabricDefinitions1 = SettingsMenu->addAction("Re-load Background Fabric Definitions");
+    connect(FabricColour, &QMenu::aboutToShow, this, &TPlanForm::FabricColourMenuPopup);
     connect(AutoFabricColour, &QAction::triggered, this, &TPlanForm::AutoFabricColourClick);
     connect(SelectFabricColour1, &QAction::triggered, this, &TPlanForm::SelectFabricColour1Click);
     connect(ReloadBackgroundFabricDefinitions1, &QAction::triggered, this,

@@ -97,7 +97,7 @@ void TPlanForm::InstallImageCommands()
     connect(CropImage1, &QAction::triggered, this, &TPlanForm::CropImage1Click);
     connect(ChangeChartImageSize1, &QAction::triggered, this, &TPlanForm::ChangeChartImageSize1Click);
 
-    for (QAction* a : Settings1->actions())
+    for (QAction* a : SettingsMenu->actions())
         if (a->text() == "Default Settings")
             DefaultSettings1 = a;
     if (DefaultSettings1) {
@@ -105,35 +105,35 @@ void TPlanForm::InstallImageCommands()
         connect(DefaultSettings1, &QAction::triggered, this, &TPlanForm::DefaultSettings1Click);
     }
 
-    SaveSwatchFiles1 = new QMenu("Save Swatch Files", File1);
-    SaveBackgroundFabricSwatch1 = TaggedItem(SaveSwatchFiles1, "Save Background Fabric Swatch", 0, 10104);
-    SaveThreadSwatch1 = TaggedItem(SaveSwatchFiles1, "Save Thread Swatch", 1, 10104);
-    SaveBlendedThreadSwatch1 = TaggedItem(SaveSwatchFiles1, "Save Blended Thread Swatch", 2, 10104);
-    File1->insertMenu(Exit1, SaveSwatchFiles1);
-    File1->insertSeparator(Exit1);
-    CopySwatches1 = new QMenu("Copy Swatches", Edit1);
-    CopyBackgroundFabricSwatch1 = TaggedItem(CopySwatches1, "Copy Background Fabric Swatch", 0, 10110);
-    CopyThreadSwatch1 = TaggedItem(CopySwatches1, "Copy Thread Swatch", 1, 10110);
-    CopyBlendedThreadSwatch1 = TaggedItem(CopySwatches1, "Copy Blended Thread Swatch", 2, 10110);
-    Edit1->addSeparator();
-    Edit1->addMenu(CopySwatches1);
-    for (QAction* a : SaveSwatchFiles1->actions())
+    SaveSwatchMenu = new QMenu("Save Swatch Files", FileMenu);
+    SaveBackgroundFabricSwatch1 = TaggedItem(SaveSwatchMenu, "Save Background Fabric Swatch", 0, 10104);
+    SaveThreadSwatch1 = TaggedItem(SaveSwatchMenu, "Save Thread Swatch", 1, 10104);
+    SaveBlendedThreadSwatch1 = TaggedItem(SaveSwatchMenu, "Save Blended Thread Swatch", 2, 10104);
+    FileMenu->insertMenu(Exit1, SaveSwatchMenu);
+    FileMenu->insertSeparator(Exit1);
+    CopySwatchMenu = new QMenu("Copy Swatches", EditMenu);
+    CopyBackgroundFabricSwatch1 = TaggedItem(CopySwatchMenu, "Copy Background Fabric Swatch", 0, 10110);
+    CopyThreadSwatch1 = TaggedItem(CopySwatchMenu, "Copy Thread Swatch", 1, 10110);
+    CopyBlendedThreadSwatch1 = TaggedItem(CopySwatchMenu, "Copy Blended Thread Swatch", 2, 10110);
+    EditMenu->addSeparator();
+    EditMenu->addMenu(CopySwatchMenu);
+    for (QAction* a : SaveSwatchMenu->actions())
         connect(a, &QAction::triggered, this, [this, a] { SaveSwatch(a); });
-    for (QAction* a : CopySwatches1->actions())
+    for (QAction* a : CopySwatchMenu->actions())
         connect(a, &QAction::triggered, this, [this, a] { CopySwatch(a); });
 
-    QAction* first = ImageInfo1->actions().isEmpty() ? nullptr : ImageInfo1->actions().first();
-    ImageDetails1 = new QAction("All Image Details", ImageInfo1);
-    ImageThreadDetails1 = new QAction("Image Thread Details", ImageInfo1);
-    ImageColourCountDetails1 = new QAction("10x10 Square Colour Count Details", ImageInfo1);
+    QAction* first = ImageInfoMenu->actions().isEmpty() ? nullptr : ImageInfoMenu->actions().first();
+    ImageDetails1 = new QAction("All Image Details", ImageInfoMenu);
+    ImageThreadDetails1 = new QAction("Image Thread Details", ImageInfoMenu);
+    ColourCountDetailsItem = new QAction("10x10 Square Colour Count Details", ImageInfoMenu);
     int tag = 0;
-    for (QAction* a : {ImageDetails1, ImageThreadDetails1, ImageColourCountDetails1}) {
+    for (QAction* a : {ImageDetails1, ImageThreadDetails1, ColourCountDetailsItem}) {
         a->setProperty("Tag", tag++);
         a->setData(10120);
-        ImageInfo1->insertAction(first, a);
-        connect(a, &QAction::triggered, this, [this, a] { ImageDetails1Click(a); });
+        ImageInfoMenu->insertAction(first, a);
+        connect(a, &QAction::triggered, this, [this, a] { ImageDetailsClick(a); });
     }
-    connect(ImageInfo1, &QMenu::aboutToShow, this, &TPlanForm::ImageInfo1Click);
+    connect(ImageInfoMenu, &QMenu::aboutToShow, this, &TPlanForm::ImageInfoMenuPopup);
 
     // The pictures' hints go once the user has found their menus; a click on
     // the page index previews the page clicked.
@@ -299,15 +299,15 @@ void TPlanForm::ChangeChartImageSize1Click()
     AfterPictureChanged();
 }
 
-void TPlanForm::ImageInfo1Click()
+void TPlanForm::ImageInfoMenuPopup()
 {
     const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
-    for (QAction* a : {ImageDetails1, ImageThreadDetails1, ImageColourCountDetails1, ImageColourCountDetails2,
-                       ImageComplexity1->menuAction()})
+    for (QAction* a : {ImageDetails1, ImageThreadDetails1, ColourCountDetailsItem, ColourCountGraphItem,
+                       StitchingComplexityMenu->menuAction()})
         a->setEnabled(chart);
 }
 
-void TPlanForm::ImageDetails1Click(QAction* item)
+void TPlanForm::ImageDetailsClick(QAction* item)
 {
     const int tag = item->property("Tag").toInt();
     TImageDetailsForm window(this);

@@ -51,13 +51,13 @@ void TPlanForm::FinishedSizeChoiceChange()
     ProjectModified = true;
 }
 
-void TPlanForm::File1Click()
+void TPlanForm::FileMenuPopup()
 {
     SaveProjectData1->setEnabled(ProjectModified);
     SavePDFFile1->setEnabled(PrintWholeChartDocument1->isEnabled());
     PrintImage1->setText(HighResPicture.Empty() ? "Print Chart Image" : "Print High Res. Image");
     const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
-    SaveAs1->setEnabled(chart);
+    SaveChartImageAsItem->setEnabled(chart);
     SaveProjectFile1->setEnabled(chart);
 }
 
@@ -176,13 +176,13 @@ platform::Bitmap TPlanForm::ChartSheetXRefPicture()
     return picture;
 }
 
-void TPlanForm::CopyPlanXRef1Click()
+void TPlanForm::CopyPageIndexClick()
 {
     if (!platform::ClipboardSetBitmap(ChartSheetXRefPicture()))
         platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
 }
 
-void TPlanForm::SavePageIndex1Click()
+void TPlanForm::SavePageIndexClick()
 {
     platform::FileDialogOptions options;
     options.Filter = "Bitmaps (*.bmp)|*.bmp";

@@ -11,11 +11,11 @@
 
 void TPlanForm::InstallMockupCommands()
 {
-    Preview1 = ImageInfo1->addAction("Full Size Mock-up Preview");
+    Preview1 = ImageInfoMenu->addAction("Full Size Mock-up Preview");
     Preview1->setData(10126);
     Preview1->setEnabled(false);
     connect(Preview1, &QAction::triggered, this, &TPlanForm::Preview1Click);
-    connect(ImageInfo1, &QMenu::aboutToShow, this,
+    connect(ImageInfoMenu, &QMenu::aboutToShow, this,
             [this] { Preview1->setEnabled(ChartPicture().Width() > 1 && ChartPicture().Height() > 1); });
 
     auto* hook = new EventHook(this, [this](QObject*, QEvent* event) {

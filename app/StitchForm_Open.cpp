@@ -35,7 +35,7 @@ QSize ShrunkPictureSize(int width, int height)
 
 } // namespace
 
-void TPlanForm::Open1Click()
+void TPlanForm::OpenChartImageClick()
 {
     if (!SaveChangesFirst())
         return;
@@ -185,7 +185,7 @@ void TPlanForm::OpenChartImage()
     LayoutChartSheetXRef();
 }
 
-void TPlanForm::Paste1Click()
+void TPlanForm::PasteChartImageClick()
 {
     if (!platform::ClipboardHasBitmap() || !SaveChangesFirst())
         return;
@@ -234,22 +234,22 @@ void TPlanForm::EnableChartCommands(bool pasted)
     BackStitch1->setEnabled(true);
     // These follow the chart's size; the menus check again as they open.
     const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
-    for (QAction* item : {ImageEditor1, SaveAs1, SaveProjectFile1})
+    for (QAction* item : {ImageEditor1, SaveChartImageAsItem, SaveProjectFile1})
         item->setEnabled(chart);
 }
 
-void TPlanForm::Edit1Click()
+void TPlanForm::EditMenuPopup()
 {
     const bool clipboard = platform::ClipboardHasBitmap();
-    Paste1->setEnabled(clipboard);
-    Paste2->setEnabled(clipboard);
+    PasteChartImageItem->setEnabled(clipboard);
+    ChartPopupPasteItem->setEnabled(clipboard);
     // By the chart's size, whichever command made the chart.
     const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
     ImageEditor1->setEnabled(chart);
-    Copy1->setEnabled(chart);
+    CopyChartImageItem->setEnabled(chart);
 }
 
-void TPlanForm::Copy1Click()
+void TPlanForm::CopyChartImageClick()
 {
     if (ChartPicture().Empty() || !platform::ClipboardSetBitmap(ChartPicture()))
         platform::ShowMessage("Sorry, Failed to copy image to clipboard.");

@@ -96,19 +96,19 @@ bool LoadNamedPicture(const std::string& path, const std::string& projectPath, b
 
 void TPlanForm::InstallProjectCommands()
 {
-    Open2->setEnabled(true);
-    SaveAs1->setShortcut(QKeySequence("Ctrl+A"));
-    SaveAs1->setStatusTip("Save the picture");
+    OpenProjectFileItem->setEnabled(true);
+    SaveChartImageAsItem->setShortcut(QKeySequence("Ctrl+A"));
+    SaveChartImageAsItem->setStatusTip("Save the picture");
     SaveProjectData1->setVisible(false);
-    connect(Open2, &QAction::triggered, this, &TPlanForm::Open2Click);
-    connect(SaveAs1, &QAction::triggered, this, &TPlanForm::Save1Click);
-    connect(SaveProjectData1, &QAction::triggered, this, &TPlanForm::SaveBackStitches1Click);
+    connect(OpenProjectFileItem, &QAction::triggered, this, &TPlanForm::OpenProjectFileClick);
+    connect(SaveChartImageAsItem, &QAction::triggered, this, &TPlanForm::SaveChartImageAsClick);
+    connect(SaveProjectData1, &QAction::triggered, this, &TPlanForm::SaveProjectDataClick);
     connect(SaveProjectFile1, &QAction::triggered, this, &TPlanForm::SaveBinaryProjectClick);
 }
 
 // ---- Opening
 
-void TPlanForm::Open2Click()
+void TPlanForm::OpenProjectFileClick()
 {
     if (!SaveChangesFirst())
         return;
@@ -313,7 +313,7 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
 
 // ---- Saving in text form
 
-void TPlanForm::Save1Click()
+void TPlanForm::SaveChartImageAsClick()
 {
     platform::FileDialogOptions options;
     options.Caption = "Save As";
@@ -356,7 +356,7 @@ void TPlanForm::SaveChartProject(const std::string& fileName)
     CropOffsetX = CropOffsetY = 0;
 }
 
-void TPlanForm::SaveBackStitches1Click()
+void TPlanForm::SaveProjectDataClick()
 {
     platform::FileDialogOptions options;
     options.Filter = "Back Stitch File|*.bs;*.bmp";

@@ -37,7 +37,7 @@ void SelectByText(QComboBox* list, const std::string& text)
 void TPlanForm::LoadThreadRange()
 {
     const bool found = Catalogue.LoadThreadRange();
-    Open1->setEnabled(found);
+    OpenChartImageItem->setEnabled(found);
     LoadSymbolToGlyphXRef();
 }
 

@@ -113,7 +113,7 @@ TEST_F(MockupCommandTest, TheMenuItemNeedsAChartOfMoreThanOneStitchEachWay)
     } cases[] = {{12, 9, true}, {1, 9, false}, {9, 1, false}, {2, 2, true}};
     for (const auto& c : cases) {
         form->ChartPicture() = Chart(c.w, c.h);
-        emit form->ImageInfo1->aboutToShow();
+        emit form->ImageInfoMenu->aboutToShow();
         EXPECT_EQ(form->Preview1->isEnabled(), c.enabled) << c.w << " x " << c.h;
     }
 }

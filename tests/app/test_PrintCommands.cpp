@@ -79,7 +79,7 @@ TEST_F(PrintCommandsTest, MenuItemsOnceAChartIsOpen)
 {
     EXPECT_TRUE(form->PrintWholeChartDocument1->isEnabled());
     EXPECT_TRUE(form->SetPageMargins1->isEnabled());
-    form->File1Click();
+    form->FileMenuPopup();
     EXPECT_TRUE(form->SavePDFFile1->isEnabled());
     EXPECT_GT(form->PageNumber->count(), 2);
 }

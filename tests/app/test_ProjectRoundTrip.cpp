@@ -164,7 +164,7 @@ protected:
         b.SetPixel(30, 30, Colour(f, "797"));
         b.Image().save(folder.file("garden.png"));
         dialogs.OpenFile(folder.file("garden.png"));
-        f.Open1->trigger();
+        f.OpenChartImageItem->trigger();
         ASSERT_GE(f.UsedThreads.size(), 3u);
         f.BackStitches = {{0.5f, 0.5f, 4.5f, 0.5f, 0, Colour(f, "321"), 2, 0}};
         f.ReconcileBackStitchColours();
@@ -282,7 +282,7 @@ TEST_F(ProjectRoundTripTest, EverySettingComesBackInBothFormats)
     EXPECT_EQ(changed.at("definition LeftMargin"), "150");
 
     dialogs.SaveFile(folder.file("Roses.bmp"));
-    form->SaveAs1->trigger();
+    form->SaveChartImageAsItem->trigger();
     dialogs.SaveFile(folder.file("Roses.bsb"));
     form->SaveProjectFile1->trigger();
     EXPECT_TRUE(dialogs.messages().empty());
@@ -293,7 +293,7 @@ TEST_F(ProjectRoundTripTest, EverySettingComesBackInBothFormats)
         SCOPED_TRACE(file);
         const auto fresh = NewWindow();
         dialogs.OpenFile(folder.file(file));
-        fresh->Open2->trigger();
+        fresh->OpenProjectFileItem->trigger();
         EXPECT_TRUE(dialogs.messages().empty());
         const Shown reopened = WhatTheWindowShows(*fresh);
         for (const auto& [name, value] : changed)

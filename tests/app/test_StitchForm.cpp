@@ -71,7 +71,7 @@ protected:
         dialogs.OpenFile(path);
         form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
         form->SystemDialogues = true;   // the system's open dialog answers the script
-        form->Open1Click();
+        form->OpenChartImageClick();
     }
 
     TempAppFolder folder{true};
@@ -101,7 +101,7 @@ TEST_F(StitchFormTest, CreationDefaults)
     EXPECT_EQ(form->Stitching.FabricCount, 14);
     EXPECT_EQ(form->PageCountLabel->text(), "There is 0 Page. ");
     EXPECT_GT(form->CellSize, 1);
-    EXPECT_TRUE(form->Open1->isEnabled());
+    EXPECT_TRUE(form->OpenChartImageItem->isEnabled());
 }
 
 TEST_F(StitchFormTest, KeyListShowsWholeLinesAndCopiesTheChosenOnes)
@@ -198,12 +198,12 @@ TEST_F(StitchFormTest, SortMethodsAndComplexityOverride)
     form->ThreadSortButtons->button(0)->setChecked(true);
     EXPECT_EQ(form->SortMethod, 0);
 
-    form->LowComplexity1Click(form->HighlyComplex1);
+    form->StitchingComplexityClick(form->HighlyComplex1);
     EXPECT_EQ(form->Complexity, 2);
     EXPECT_TRUE(form->OverrideComplexity);
     form->BuildUsedThreadList();
     EXPECT_EQ(form->Complexity, 2);   // kept through rebuilds
-    form->ImageComplexity1Click();
+    form->StitchingComplexityMenuPopup();
     EXPECT_TRUE(form->HighlyComplex1->isChecked());
     EXPECT_FALSE(form->LowComplexity1->isChecked());
     Open(Chart40x30());
@@ -237,7 +237,7 @@ TEST_F(StitchFormTest, UnknownColoursStayInTheKey)
         .Modal([](QDialog&) { return int(platform::mrCancel); });
     form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
-    form->Open1Click();
+    form->OpenChartImageClick();
     const auto shown = dialogs.messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Text, "Unknown colours found, ones that are not in the colour list");
@@ -307,7 +307,7 @@ TEST_F(StitchFormTest, BadPictureFilesLeaveTheChart)
     dialogs.OpenFile(QString());   // cancelled
     form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
-    form->Open1Click();
+    form->OpenChartImageClick();
     EXPECT_EQ(form->windowTitle(), "garden.bmp");
 }
 
@@ -322,7 +322,7 @@ TEST_F(StitchFormTest, LargePictureQuestion)
     });
     form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
-    form->Open1Click();
+    form->OpenChartImageClick();
     EXPECT_EQ(form->ChartPicture().Width(), 1000);
     EXPECT_EQ(form->ChartPicture().Height(), 9);
     EXPECT_TRUE(text.startsWith("The Image is 1001 stitches Wide and 10 stitches High."));
@@ -331,7 +331,7 @@ TEST_F(StitchFormTest, LargePictureQuestion)
     dialogs.OpenFile(path).Modal([](QDialog&) { return int(platform::mrCancel); });
     form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
-    form->Open1Click();
+    form->OpenChartImageClick();
     EXPECT_EQ(form->ChartPicture().Width(), 1001);
 
     const QString square = Picture("square.bmp", std::vector<std::string>(1000, std::string(1000, 'K')),
@@ -355,7 +355,7 @@ TEST_F(StitchFormTest, LargePhotographIsDecodedWholeOnlyWhenKeptWhole)
         });
         form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
         form->SystemDialogues = true;   // the system's open dialog answers the script
-        form->Open1Click();
+        form->OpenChartImageClick();
         EXPECT_TRUE(text.startsWith("The Image is 1500 stitches Wide and 1200 stitches High.")) << answer;
         const QSize expected = answer == platform::mrYes ? QSize(1000, 800) : QSize(1500, 1200);
         EXPECT_EQ(form->ChartPicture().Width(), expected.width());
@@ -398,7 +398,7 @@ TEST_F(StitchFormTest, IncompletePhotographOpensOnlyWhenThePartReadIsKept)
             dialogs.Modal(cancel).Modal(cancel).AllowMessages();
         }
         form->SystemDialogues = true;   // the system's open dialog answers the script
-        form->Open1->trigger();
+        form->OpenChartImageItem->trigger();
         ASSERT_GT(dialogs.messages().size(), size_t(unsaved));
         const auto question = dialogs.messages()[unsaved];
         EXPECT_EQ(question.Text, "The picture holiday.jpg is incomplete: its file ends before the whole picture.\n\n"
@@ -439,10 +439,10 @@ TEST_F(StitchFormTest, LargePictureText)
 TEST_F(StitchFormTest, PasteAndCopy)
 {
     platform::ClipboardSetText("no picture here");
-    form->Paste1Click();   // nothing happens, nothing is said
+    form->PasteChartImageClick();   // nothing happens, nothing is said
     EXPECT_TRUE(form->ChartPicture().Empty());
-    form->Edit1Click();
-    EXPECT_FALSE(form->Paste1->isEnabled());
+    form->EditMenuPopup();
+    EXPECT_FALSE(form->PasteChartImageItem->isEnabled());
 
     BackStitchData stitch;
     stitch.Colour = Colour("820");
@@ -451,9 +451,9 @@ TEST_F(StitchFormTest, PasteAndCopy)
     platform::Bitmap picture(5, 4);
     picture.Fill(Colour("310"));
     ASSERT_TRUE(platform::ClipboardSetBitmap(picture));
-    form->Edit1Click();
-    EXPECT_TRUE(form->Paste1->isEnabled());
-    form->Paste1Click();
+    form->EditMenuPopup();
+    EXPECT_TRUE(form->PasteChartImageItem->isEnabled());
+    form->PasteChartImageClick();
     EXPECT_EQ(form->windowTitle(), "Pasted Picture");
     EXPECT_EQ(form->ChartFileName, "Pasted Picture.bmp");
     EXPECT_TRUE(form->BackStitches.empty());
@@ -463,7 +463,7 @@ TEST_F(StitchFormTest, PasteAndCopy)
     EXPECT_FALSE(form->CopyPlanSheetXRef1->isEnabled());
 
     platform::ClipboardSetText(QString());
-    form->Copy1Click();
+    form->CopyChartImageClick();
     platform::Bitmap copied;
     ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
     EXPECT_EQ(copied.Width(), 5);
