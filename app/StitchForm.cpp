@@ -371,11 +371,12 @@ void TPlanForm::FormCreate()
     OpeningWizard = true;
     SystemDialogues = false;
 
-    OpenDialog1.Caption = "Open Chart Image";
-    OpenDialog1.DefaultExt = "bmp";
-    OpenDialog1.Filter = "All Compatible Image Types|*.bmp;*.jpg;*.jpeg;*.gif;*.emf;*.png|JPEG Images (*.jpg, "
-                         "*.jpeg)|*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|Windows Bitmaps (*.bmp)|*.bmp|Portable "
-                         "Network Graphics (*.png)|*.png|Enhanced Metafiles (*.emf)|*.emf";
+    OpenChartImageDialog.Caption = "Open Chart Image";
+    OpenChartImageDialog.DefaultExt = "bmp";
+    OpenChartImageDialog.Filter =
+        "All Compatible Image Types|*.bmp;*.jpg;*.jpeg;*.gif;*.emf;*.png|JPEG Images (*.jpg, "
+        "*.jpeg)|*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|Windows Bitmaps (*.bmp)|*.bmp|Portable "
+        "Network Graphics (*.png)|*.png|Enhanced Metafiles (*.emf)|*.emf";
 
     LoadSettings();
     AfterLayoutChanged();

@@ -228,8 +228,8 @@ public:
     bool SystemDialogues = false;
 
     // The picture open dialog; its file name is what Open Chart Image opens.
-    platform::FileDialogOptions OpenDialog1;
-    QString OpenDialog1FileName;
+    platform::FileDialogOptions OpenChartImageDialog;
+    QString OpenChartImageFileName;
 
     // ---- Image commands, default settings, swatches, wizard and help
     void InstallImageCommands();
@@ -296,8 +296,8 @@ public:
     QAction *DMC1 = nullptr, *DMCMonochromeFloss1 = nullptr, *AnchorFloss1 = nullptr, *AddFlossRange1 = nullptr;
     QAction *DeleteRange1 = nullptr, *FromScratch1 = nullptr, *CopyARange1 = nullptr, *EditRangeColours1 = nullptr;
     // The system open dialog for range files.
-    platform::FileDialogOptions OpenDialog3;
-    QString OpenDialog3FileName;
+    platform::FileDialogOptions OpenRangeDialog;
+    QString OpenRangeFileName;
 
     // ---- Project files
     void InstallProjectCommands();
@@ -362,7 +362,7 @@ public:
     void WritePDFDocument(const QString& fileName);
     // The page grid of the PDF document for a definition and its paper.
     pagegrid LayoutPDFPages(const printout& definition, const pagesizedata& paper);
-    platform::FileDialogOptions SaveDialog2;   // the PDF file's save dialog
+    platform::FileDialogOptions SavePDFDialog;   // the PDF file's save dialog
 
     // ---- Back stitches and the high-resolution picture
     // The back-stitch editor and the back stitches over the high-resolution

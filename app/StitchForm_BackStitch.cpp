@@ -216,10 +216,10 @@ void TPlanForm::TransparencyBackStitch1Click()
 
 void TPlanForm::OpenImage1Click()
 {
-    QString fileName = OpenDialog1FileName;
-    if (!platform::Dialogs().OpenFile(OpenDialog1, fileName))
+    QString fileName = OpenChartImageFileName;
+    if (!platform::Dialogs().OpenFile(OpenChartImageDialog, fileName))
         return;
-    OpenDialog1FileName = fileName;
+    OpenChartImageFileName = fileName;
     const platform::BusyCursor busy;
     const QString extension = QFileInfo(fileName).suffix().toLower();
     static const QStringList pictures = {"bmp", "jpg", "jpeg", "emf", "gif", "png"};
@@ -286,8 +286,9 @@ void TPlanForm::PasteHighResImage1Click()
     }
     HighResPicture = std::move(picture);
     OriginalImage.Loaded = true;
-    const QString folder =
-        OpenDialog1FileName.isEmpty() ? QString() : QFileInfo(OpenDialog1FileName).absolutePath() + QDir::separator();
+    const QString folder = OpenChartImageFileName.isEmpty()
+                               ? QString()
+                               : QFileInfo(OpenChartImageFileName).absolutePath() + QDir::separator();
     OriginalImage.FileName = platform::ToAnsi(folder + "High Res Image.bmp");
     OriginalImage.Saved = false;
     ProjectModified = true;

@@ -58,7 +58,7 @@ void TPlanForm::OpenFabricPicture1Click()
 {
     // The fabric picture always goes through the system's dialog.
     QString fileName;
-    platform::FileDialogOptions options = OpenDialog1;
+    platform::FileDialogOptions options = OpenChartImageDialog;
     if (!platform::Dialogs().OpenFile(options, fileName))
         return;
     Stitching.FabricPictureFile = platform::ToAnsi(fileName);

@@ -368,12 +368,12 @@ void TPlanForm::SaveSwatch(QAction* item)
         return;
     const int32_t kind = item->property("Tag").toInt();
     const QString word = SwatchOf(kind).Word;
-    platform::FileDialogOptions SavePictureDialog1;
-    SavePictureDialog1.Filter = "Bitmaps (*.bmp)|*.bmp";
-    SavePictureDialog1.DefaultExt = "bmp";
-    SavePictureDialog1.Caption = "Save " + word + " Swatch";
+    platform::FileDialogOptions swatchDialog;
+    swatchDialog.Filter = "Bitmaps (*.bmp)|*.bmp";
+    swatchDialog.DefaultExt = "bmp";
+    swatchDialog.Caption = "Save " + word + " Swatch";
     QString fileName = platform::FromAnsi(SwatchRangeWord(Catalogue.CurrentRange)) + " " + word + " Swatch";
-    if (!platform::Dialogs().SaveFile(SavePictureDialog1, fileName))
+    if (!platform::Dialogs().SaveFile(swatchDialog, fileName))
         return;
     platform::Bitmap swatch;
     DrawSwatch(swatch, kind);

@@ -187,8 +187,8 @@ void TPlanForm::SavePageIndexClick()
     platform::FileDialogOptions options;
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.DefaultExt = "bmp";
-    const QFileInfo chart(OpenDialog1FileName);
-    QString fileName = OpenDialog1FileName.isEmpty()
+    const QFileInfo chart(OpenChartImageFileName);
+    QString fileName = OpenChartImageFileName.isEmpty()
                            ? QString("Plan Index.bmp")
                            : chart.path() + "/" + chart.completeBaseName() + " Plan Index.bmp";
     if (!platform::Dialogs().SaveFile(options, fileName))

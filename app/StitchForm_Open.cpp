@@ -40,10 +40,10 @@ void TPlanForm::OpenChartImageClick()
     if (!SaveChangesFirst())
         return;
     if (SystemDialogues) {
-        QString fileName = OpenDialog1FileName;
-        if (!platform::Dialogs().OpenFile(OpenDialog1, fileName))
+        QString fileName = OpenChartImageFileName;
+        if (!platform::Dialogs().OpenFile(OpenChartImageDialog, fileName))
             return;
-        OpenDialog1FileName = fileName;
+        OpenChartImageFileName = fileName;
         OpenChartImage();
         return;
     }
@@ -132,18 +132,18 @@ void TPlanForm::OpenChartImage()
     platform::BusyCursor busy;
     // A save of the picture and its project that was cut short is finished
     // (or undone) first, so the two are read as they were saved together.
-    platform::RecoverInterruptedSaves(QFileInfo(OpenDialog1FileName).absolutePath());
+    platform::RecoverInterruptedSaves(QFileInfo(OpenChartImageFileName).absolutePath());
     // A text project opens the picture of its name beside it: the last of
     // these that exists.
-    const bool textProject = QFileInfo(OpenDialog1FileName).suffix().toLower() == "bs";
+    const bool textProject = QFileInfo(OpenChartImageFileName).suffix().toLower() == "bs";
     if (textProject)
         for (const char* ext : {".emf", ".jpeg", ".png", ".gif", ".jpg", ".bmp"})
-            if (QFileInfo(WithExtension(OpenDialog1FileName, ext)).isFile())
-                OpenDialog1FileName = WithExtension(OpenDialog1FileName, ext);
-    const QString extension = "." + QFileInfo(OpenDialog1FileName).suffix().toLower();
+            if (QFileInfo(WithExtension(OpenChartImageFileName, ext)).isFile())
+                OpenChartImageFileName = WithExtension(OpenChartImageFileName, ext);
+    const QString extension = "." + QFileInfo(OpenChartImageFileName).suffix().toLower();
     if (!textProject && !platform::IsPictureExtension(extension)) {
         // Going on would rename the chart shown after a file that was never read.
-        platform::MessageBox("Sorry, " + QFileInfo(OpenDialog1FileName).fileName() +
+        platform::MessageBox("Sorry, " + QFileInfo(OpenChartImageFileName).fileName() +
                                  " is not a kind of picture the program can open.",
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
         return;
@@ -151,10 +151,10 @@ void TPlanForm::OpenChartImage()
     // A picture or a project file that cannot be read leaves the chart as it was.
     platform::Bitmap picture;
     const bool newPicture = platform::IsPictureExtension(extension);
-    if (newPicture && !LoadChartPicture(OpenDialog1FileName, picture))
+    if (newPicture && !LoadChartPicture(OpenChartImageFileName, picture))
         return;
     std::optional<StagedProject> project;
-    if (!ReadProjectData(platform::ToAnsi(OpenDialog1FileName), project))
+    if (!ReadProjectData(platform::ToAnsi(OpenChartImageFileName), project))
         return;
     if (newPicture) {
         ChartPicture() = std::move(picture);
@@ -171,7 +171,7 @@ void TPlanForm::OpenChartImage()
 
     ConvertNewPicture();
     AfterPictureChanged();
-    ChartFileName = platform::ToAnsi(WithExtension(OpenDialog1FileName, ".bmp"));
+    ChartFileName = platform::ToAnsi(WithExtension(OpenChartImageFileName, ".bmp"));
     PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     ChartModified = false;
     LayoutChartSheetXRef();

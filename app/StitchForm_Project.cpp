@@ -128,7 +128,7 @@ void TPlanForm::OpenProjectFileClick()
     if (ext == ".bs") {
         ProjectIsBinary = false;
         CheckNewImage = false;
-        OpenDialog1FileName = chosen;
+        OpenChartImageFileName = chosen;
         OpenChartImage();
     } else if (ext == ".bsb") {
         const bool wasBinary = ProjectIsBinary, wasNew = CheckNewImage;
@@ -145,8 +145,8 @@ void TPlanForm::OpenProjectFileClick()
 bool TPlanForm::OpenImageWithOwnDialogue()
 {
     TOpenImageDialogueForm dialogue(this);
-    dialogue.setWindowTitle(OpenDialog1.Caption);
-    dialogue.SetFilter(OpenDialog1.Filter);
+    dialogue.setWindowTitle(OpenChartImageDialog.Caption);
+    dialogue.SetFilter(OpenChartImageDialog.Filter);
     dialogue.UserSelectsFabricColour = UserSelectsFabricColour;
     dialogue.SelectedFabric = Catalogue.SelectedFabric;
     dialogue.ColourSpace = ConversionSettings.ColourSpace;
@@ -154,7 +154,7 @@ bool TPlanForm::OpenImageWithOwnDialogue()
     dialogue.ShowFabricAndRange();
     if (platform::ShowModal(dialogue) != platform::mrOk || !QFileInfo(dialogue.SelectedFile()).isFile())
         return false;
-    OpenDialog1FileName = dialogue.SelectedFile();
+    OpenChartImageFileName = dialogue.SelectedFile();
     UserSelectsFabricColour = dialogue.UserSelectsFabricColour;
     Catalogue.SelectedFabric = dialogue.SelectedFabric;
     if (dialogue.CurrentRange != Catalogue.CurrentRange) {
@@ -320,7 +320,7 @@ void TPlanForm::SaveChartImageAsClick()
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.DefaultExt = "bmp";
     options.MustExist = false;
-    QString fileName = OpenDialog1FileName;
+    QString fileName = OpenChartImageFileName;
     if (platform::Dialogs().SaveFile(options, fileName))
         SaveChartProject(platform::ToAnsi(fileName));
 }

@@ -53,10 +53,10 @@ void TPlanForm::InstallRangeCommands()
     CopyARange1 = Item(CreateRangeMenu, "Copy A Range", 10132);
     EditRangeColours1 = Item(FlossType, "Edit Range Colours", 10132);
 
-    OpenDialog3.Caption = "Open New Thread Range";
-    OpenDialog3.Filter = "Thread Definition Files (*.csv)|*.csv";
-    OpenDialog3.DefaultExt = "csv";
-    OpenDialog3.MustExist = true;
+    OpenRangeDialog.Caption = "Open New Thread Range";
+    OpenRangeDialog.Filter = "Thread Definition Files (*.csv)|*.csv";
+    OpenRangeDialog.DefaultExt = "csv";
+    OpenRangeDialog.MustExist = true;
 
     connect(FlossType, &QMenu::aboutToShow, this, &TPlanForm::FlossTypeClick);
     connect(ChooseRangeMenu, &QMenu::aboutToShow, this, &TPlanForm::ChooseRangeMenuPopup);
@@ -128,15 +128,15 @@ void TPlanForm::AddFlossRange1Click()
 {
     QString chosen;
     if (SystemDialogues) {
-        QString name = OpenDialog3FileName;
-        if (platform::Dialogs().OpenFile(OpenDialog3, name))
+        QString name = OpenRangeFileName;
+        if (platform::Dialogs().OpenFile(OpenRangeDialog, name))
             chosen = name;
-    } else if (OpenWithOwnDialogue(this, OpenDialog3.Caption, OpenDialog3.Filter, QString(), chosen)) {
-        OpenDialog3FileName = chosen;
+    } else if (OpenWithOwnDialogue(this, OpenRangeDialog.Caption, OpenRangeDialog.Filter, QString(), chosen)) {
+        OpenRangeFileName = chosen;
     }
     if (chosen.isEmpty())
         return;
-    OpenDialog3FileName = chosen;
+    OpenRangeFileName = chosen;
     TAddThreadRangeForm form(this);
     form.RangeFile = platform::ToAnsi(chosen);
     form.SetupRegisterDialog();

@@ -174,7 +174,7 @@ void OpenLargePicture(benchmark::State& state, const QString& path)
     Folder folder;
     Answers answers;
     TPlanForm form;
-    form.OpenDialog1FileName = path;
+    form.OpenChartImageFileName = path;
     double toQuestion = 0, peak = 0;
     int width = 0, height = 0;
     for (auto _ : state) {
@@ -240,7 +240,7 @@ void CancelConversion(benchmark::State& state)
         // A new window each time, as the user's first opening of the photograph.
         state.PauseTiming();
         auto form = std::make_unique<TPlanForm>();
-        form->OpenDialog1FileName = path;
+        form->OpenChartImageFileName = path;
         benchmem::ResetPeak();
         state.ResumeTiming();
         form->OpenChartImage();

@@ -307,7 +307,7 @@ protected:
         token = QString("cups%1x%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch());
         b.Image().save(folder.file(token + ".png"));
         form->MultiplesofTenCheckBox->setChecked(true);
-        form->OpenDialog1FileName = folder.file(token + ".png");
+        form->OpenChartImageFileName = folder.file(token + ".png");
         form->OpenChartImage();
         BackStitchData line;
         line.StartX = 2;

@@ -87,7 +87,7 @@ TEST(FineScreenViews, PicturesAreDrawnAtTheScreensResolution)
         for (int x = 0; x < 40; ++x)
             picture.SetPixel(x, y, threads.at(size_t((x / 5 + y / 6) * 11) % threads.size()).Colour);
     picture.Image().save(folder.file("roses.png"));
-    form.OpenDialog1FileName = folder.file("roses.png");
+    form.OpenChartImageFileName = folder.file("roses.png");
     form.OpenChartImage();
     BackStitchData line;
     line.StartX = 2;

@@ -42,7 +42,7 @@ protected:
         for (int x = 0; x < 120; ++x)
             b.SetPixel(x, 70, Thread("321"));
         b.Image().save(folder.file("garden.png"));
-        form->OpenDialog1FileName = folder.file("garden.png");
+        form->OpenChartImageFileName = folder.file("garden.png");
         form->OpenChartImage();
         form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->findText("5"));
         form->PageLayoutChoiceChange();
