@@ -37,7 +37,7 @@ bool PlanDocument::BlendMode() const
 
 QString PlanDocument::PrintCountText() const
 {
-    return form_.PrintCount->currentText();
+    return form_.ChartCountComboBox->currentText();
 }
 
 const printout& PlanDocument::StoredPrintout() const
@@ -150,7 +150,7 @@ bool PlanDocument::PrintColour() const
 
 void PlanDocument::SetPrintColour(bool ticked)
 {
-    // Detached from PrintCountChange: no re-layout and no change mark.
+    // Detached from PageLayoutChoiceChange: no re-layout and no change mark.
     const QSignalBlocker quiet(form_.PrintColour);
     form_.PrintColour->setChecked(ticked);
 }

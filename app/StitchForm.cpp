@@ -80,36 +80,36 @@ void TPlanForm::CreateControls()
     scroll_->setWidget(content_);
     setCentralWidget(scroll_);
 
-    Image1 = new PictureBox(content_);
-    Image1->ShowPicture(ChartPicture());
-    Image1->move(0, 0);
-    Image1->setToolTip("Click to View Mock-up");
-    Image4 = new PictureBox(content_);
-    Image4->setGeometry(0, 232, 105, 105);
-    Image4->setToolTip("Click to Preview Chart");
-    Image4->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Copy3 = new QAction("Copy Chart Sheet XRef Image", Image4);
-    SavePageIndex1 = new QAction("Save Chart Sheet XRef Image", Image4);
-    Image4->addAction(Copy3);
-    Image4->addAction(SavePageIndex1);
-    connect(Copy3, &QAction::triggered, this, &TPlanForm::CopyPlanXRef1Click);
-    connect(SavePageIndex1, &QAction::triggered, this, &TPlanForm::SavePageIndex1Click);
+    ChartPictureBox = new PictureBox(content_);
+    ChartPictureBox->ShowPicture(ChartPicture());
+    ChartPictureBox->move(0, 0);
+    ChartPictureBox->setToolTip("Click to View Mock-up");
+    PageIndexPictureBox = new PictureBox(content_);
+    PageIndexPictureBox->setGeometry(0, 232, 105, 105);
+    PageIndexPictureBox->setToolTip("Click to Preview Chart");
+    PageIndexPictureBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+    PageIndexCopyItem = new QAction("Copy Chart Sheet XRef Image", PageIndexPictureBox);
+    PageIndexSaveItem = new QAction("Save Chart Sheet XRef Image", PageIndexPictureBox);
+    PageIndexPictureBox->addAction(PageIndexCopyItem);
+    PageIndexPictureBox->addAction(PageIndexSaveItem);
+    connect(PageIndexCopyItem, &QAction::triggered, this, &TPlanForm::CopyPageIndexClick);
+    connect(PageIndexSaveItem, &QAction::triggered, this, &TPlanForm::SavePageIndexClick);
 
     // " Image Information "
-    GroupBox1 = new QGroupBox(" Image Information ", content_);
-    GroupBox1->setGeometry(160, 8, 779, 161);
-    Caption(GroupBox1, "Height", 12, 24);
-    HeightLabel = Caption(GroupBox1, "0 Pixels", 60, 24, 100);
-    Caption(GroupBox1, "Width", 12, 44);
-    WidthLabel = Caption(GroupBox1, "0 Pixels", 60, 44, 100);
-    Caption(GroupBox1, "Number of Colours", 12, 64);
-    Label13 = Caption(GroupBox1, "0", 130, 64, 60);
-    Memo1 = new KeyListView(GroupBox1);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setBackgroundRole(QPalette::Button);
-    Memo1->viewport()->setBackgroundRole(QPalette::Button);
-    Memo1->setGeometry(190, 18, 330, 136);
-    ThreadSortMethod = new QGroupBox(" Thread Sort Method ", GroupBox1);
+    ImageInformationGroup = new QGroupBox(" Image Information ", content_);
+    ImageInformationGroup->setGeometry(160, 8, 779, 161);
+    Caption(ImageInformationGroup, "Height", 12, 24);
+    HeightLabel = Caption(ImageInformationGroup, "0 Pixels", 60, 24, 100);
+    Caption(ImageInformationGroup, "Width", 12, 44);
+    WidthLabel = Caption(ImageInformationGroup, "0 Pixels", 60, 44, 100);
+    Caption(ImageInformationGroup, "Number of Colours", 12, 64);
+    ColourCountLabel = Caption(ImageInformationGroup, "0", 130, 64, 60);
+    KeyList = new KeyListView(ImageInformationGroup);
+    KeyList->setFrameShape(QFrame::NoFrame);
+    KeyList->setBackgroundRole(QPalette::Button);
+    KeyList->viewport()->setBackgroundRole(QPalette::Button);
+    KeyList->setGeometry(190, 18, 330, 136);
+    ThreadSortMethod = new QGroupBox(" Thread Sort Method ", ImageInformationGroup);
     ThreadSortMethod->setGeometry(528, 14, 243, 140);
     ThreadSortButtons = new QButtonGroup(this);
     const QStringList sorts{"Stitch Count", "Floss Number (Blends Separated)", "Floss Number (Blends Mixed In)",
@@ -126,169 +126,169 @@ void TPlanForm::CreateControls()
     });
 
     // " Cross Stitch Picture Information "
-    GroupBox2 = new QGroupBox(" Cross Stitch Picture Information ", content_);
-    GroupBox2->setGeometry(160, 176, 779, 137);
-    Caption(GroupBox2, "The picture will be stitched using", 12, 26);
-    ThreadNumberComboBox = DropDownList(GroupBox2, {"1", "2", "3", "4", "5", "6"}, 214, 22, 44);
+    PictureInformationGroup = new QGroupBox(" Cross Stitch Picture Information ", content_);
+    PictureInformationGroup->setGeometry(160, 176, 779, 137);
+    Caption(PictureInformationGroup, "The picture will be stitched using", 12, 26);
+    ThreadNumberComboBox = DropDownList(PictureInformationGroup, {"1", "2", "3", "4", "5", "6"}, 214, 22, 44);
     ThreadNumberComboBox->setItemDelegate(new StrandsDelegate(this));
-    Caption(GroupBox2, "threads, skipping", 264, 26);
-    HolesComboBox = DropDownList(GroupBox2, {"0", "1"}, 370, 22, 40);
-    Caption(GroupBox2, "hole(s) on ", 416, 26);
-    StitchCount = DropDownList(GroupBox2,
-                               {"6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "18", "20", "22", "25",
-                                "28", "30", "32", "36", "40"},
-                               480, 22, 48);
-    Caption(GroupBox2, "count (tpi) ", 534, 26);
-    FabricComboBox = DropDownList(GroupBox2, {"fabric", "aida", "evenweave", "linen"}, 604, 22, 90);
-    Caption(GroupBox2, "with a ", 12, 56);
-    StitchTypeComboBox = DropDownList(GroupBox2, {"full cross", "half cross (tent stitch)"}, 60, 52, 170);
-    Caption(GroupBox2, "Finished Size:", 12, 84);
-    Label10 = Caption(GroupBox2, "", 100, 84, 200);
-    Label11 = Caption(GroupBox2, "", 100, 104, 200);
-    Caption(GroupBox2, "Stitch Count", 320, 84);
-    Label5 = Caption(GroupBox2, "", 400, 84, 120);
+    Caption(PictureInformationGroup, "threads, skipping", 264, 26);
+    HolesComboBox = DropDownList(PictureInformationGroup, {"0", "1"}, 370, 22, 40);
+    Caption(PictureInformationGroup, "hole(s) on ", 416, 26);
+    FabricCountComboBox = DropDownList(PictureInformationGroup,
+                                       {"6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15",
+                                        "16", "18", "20", "22", "25", "28", "30", "32", "36", "40"},
+                                       480, 22, 48);
+    Caption(PictureInformationGroup, "count (tpi) ", 534, 26);
+    FabricComboBox = DropDownList(PictureInformationGroup, {"fabric", "aida", "evenweave", "linen"}, 604, 22, 90);
+    Caption(PictureInformationGroup, "with a ", 12, 56);
+    StitchTypeComboBox = DropDownList(PictureInformationGroup, {"full cross", "half cross (tent stitch)"}, 60, 52, 170);
+    Caption(PictureInformationGroup, "Finished Size:", 12, 84);
+    FinishedHeightLabel = Caption(PictureInformationGroup, "", 100, 84, 200);
+    FinishedWidthLabel = Caption(PictureInformationGroup, "", 100, 104, 200);
+    Caption(PictureInformationGroup, "Stitch Count", 320, 84);
+    StitchTotalLabel = Caption(PictureInformationGroup, "", 400, 84, 120);
     // The chart in miniature, numbered at its corners as the chart pages are.
-    Image3 = new PictureBox(GroupBox2);
-    Image3->AutoSize = false;
-    Image3->setGeometry(710, 64, 63, 63);
-    Label14 = Caption(GroupBox2, "", 710, 48);
-    Label15 = Caption(GroupBox2, "", 710, 48);
-    Label16 = Caption(GroupBox2, "", 690, 64);
-    Label17 = Caption(GroupBox2, "", 690, 112);
-    Background = new QCheckBox("Stitch Background", GroupBox2);
+    ChartMiniatureBox = new PictureBox(PictureInformationGroup);
+    ChartMiniatureBox->AutoSize = false;
+    ChartMiniatureBox->setGeometry(710, 64, 63, 63);
+    MiniatureFirstColumnLabel = Caption(PictureInformationGroup, "", 710, 48);
+    MiniatureLastColumnLabel = Caption(PictureInformationGroup, "", 710, 48);
+    MiniatureFirstRowLabel = Caption(PictureInformationGroup, "", 690, 64);
+    MiniatureLastRowLabel = Caption(PictureInformationGroup, "", 690, 112);
+    Background = new QCheckBox("Stitch Background", PictureInformationGroup);
     Background->setGeometry(540, 108, 125, 22);
     Background->setToolTip("Show Background stitches in plan");
     FabricComboBox->setCurrentIndex(1);
     ThreadNumberComboBox->setCurrentIndex(1);
-    connect(StitchCount, &QComboBox::activated, this, &TPlanForm::StitchCountChange);
-    connect(HolesComboBox, &QComboBox::activated, this, &TPlanForm::StitchCountChange);
+    connect(FabricCountComboBox, &QComboBox::activated, this, &TPlanForm::FinishedSizeChoiceChange);
+    connect(HolesComboBox, &QComboBox::activated, this, &TPlanForm::FinishedSizeChoiceChange);
     connect(ThreadNumberComboBox, &QComboBox::activated, this, &TPlanForm::ThreadNumberComboBoxChange);
     connect(Background, &QCheckBox::toggled, this, &TPlanForm::BackgroundClick);
 
     // " Cross Stitch Chart Information "
-    GroupBox3 = new QGroupBox(" Cross Stitch Chart Information ", content_);
-    GroupBox3->setGeometry(160, 320, 779, 185);
-    Caption(GroupBox3, "Chart Stitch Count", 12, 26);
-    PrintCount = DropDownList(GroupBox3,
-                              {"1", "2", "3", "4", "5", "6", "8", "10", "11", "12", "14", "15", "16", "18", "20", "22",
-                               "25", "30", "32", "36", "40"},
-                              130, 22, 48);
-    Label26 = Caption(GroupBox3, "# Pages", 200, 26, 330);
-    Label27 = Caption(GroupBox3, "# Symbols per page", 200, 46, 330);
-    Label26->setEnabled(false);
-    Label27->setEnabled(false);
-    SimpleKey = new QCheckBox("Simple Key on Each Page", GroupBox3);
+    ChartInformationGroup = new QGroupBox(" Cross Stitch Chart Information ", content_);
+    ChartInformationGroup->setGeometry(160, 320, 779, 185);
+    Caption(ChartInformationGroup, "Chart Stitch Count", 12, 26);
+    ChartCountComboBox = DropDownList(ChartInformationGroup,
+                                      {"1",  "2",  "3",  "4",  "5",  "6",  "8",  "10", "11", "12", "14",
+                                       "15", "16", "18", "20", "22", "25", "30", "32", "36", "40"},
+                                      130, 22, 48);
+    PageCountLabel = Caption(ChartInformationGroup, "# Pages", 200, 26, 330);
+    SymbolsPerPageLabel = Caption(ChartInformationGroup, "# Symbols per page", 200, 46, 330);
+    PageCountLabel->setEnabled(false);
+    SymbolsPerPageLabel->setEnabled(false);
+    SimpleKey = new QCheckBox("Simple Key on Each Page", ChartInformationGroup);
     SimpleKey->setGeometry(540, 22, 230, 22);
     SimpleKey->setChecked(true);
     SimpleKey->setToolTip("Switch off for more plan per page.");
-    MultiplesofTenCheckBox = new QCheckBox("Page is Multiples of Ten Stitches", GroupBox3);
+    MultiplesofTenCheckBox = new QCheckBox("Page is Multiples of Ten Stitches", ChartInformationGroup);
     MultiplesofTenCheckBox->setGeometry(540, 44, 230, 22);
     MultiplesofTenCheckBox->setChecked(true);
-    Caption(GroupBox3, "List of All Symbols Used in the Chart", 12, 70);
-    ScrollBox1 = new SymbolStripView(GroupBox3);
-    ScrollBox1->setGeometry(12, 90, 755, 88);
-    Label3 = Caption(GroupBox3, "Print Page (s)", 12, 160);
-    PageNumber = DropDownList(GroupBox3, {"All"}, 100, 156, 120);
-    PrintColour = new QCheckBox("Print in Colour", GroupBox3);
+    Caption(ChartInformationGroup, "List of All Symbols Used in the Chart", 12, 70);
+    SymbolStrip = new SymbolStripView(ChartInformationGroup);
+    SymbolStrip->setGeometry(12, 90, 755, 88);
+    PrintPagesCaption = Caption(ChartInformationGroup, "Print Page (s)", 12, 160);
+    PageNumber = DropDownList(ChartInformationGroup, {"All"}, 100, 156, 120);
+    PrintColour = new QCheckBox("Print in Colour", ChartInformationGroup);
     PrintColour->setChecked(true);
-    UseAnchor = new QCheckBox("Use Anchor Threads", GroupBox3);
-    for (QWidget* hidden : std::initializer_list<QWidget*>{Label3, PageNumber, PrintColour, UseAnchor}) {
+    UseAnchor = new QCheckBox("Use Anchor Threads", ChartInformationGroup);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{PrintPagesCaption, PageNumber, PrintColour, UseAnchor}) {
         hidden->setVisible(false);
         hidden->setEnabled(false);
     }
-    connect(PrintCount, &QComboBox::activated, this, &TPlanForm::PrintCountChange);
+    connect(ChartCountComboBox, &QComboBox::activated, this, &TPlanForm::PageLayoutChoiceChange);
     for (QCheckBox* box : {SimpleKey, MultiplesofTenCheckBox, PrintColour})
-        connect(box, &QCheckBox::toggled, this, &TPlanForm::PrintCountChange);
+        connect(box, &QCheckBox::toggled, this, &TPlanForm::PageLayoutChoiceChange);
 }
 
 void TPlanForm::CreateMenus()
 {
-    File1 = menuBar()->addMenu("&File");
-    New1 = Item(File1, "New", 10101);
+    FileMenu = menuBar()->addMenu("&File");
+    New1 = Item(FileMenu, "New", 10101);
     New1->setShortcut(QKeySequence("Ctrl+N"));
-    Open1 = Item(File1, "&Open Chart Image", 10102, "Open a picture");
-    Open1->setShortcut(QKeySequence("Ctrl+O"));
-    Open2 = Item(File1, "Open Project File", 10103);
-    OpenImage1 = Item(File1, "Open High Res. Image", 10103);
-    OpenFabricPicture1 = Item(File1, "Open Fabric Picture", 10103);
-    File1->addSeparator();
-    SaveAs1 = Item(File1, "Save Chart Image &As", 10104);
-    SaveProjectData1 = Item(File1, "Save Project Data", 10104);
-    SaveProjectFile1 = Item(File1, "Save Project File", 10104);
-    SaveHighResImage1 = Item(File1, "Save High Res. Image", 10104);
-    SavePDFFile1 = Item(File1, "Save PDF File", 10105);
-    File1->addSeparator();
-    PrintWholeChartDocument1 = Item(File1, "Print Chart Document", 10108);
+    OpenChartImageItem = Item(FileMenu, "&Open Chart Image", 10102, "Open a picture");
+    OpenChartImageItem->setShortcut(QKeySequence("Ctrl+O"));
+    OpenProjectFileItem = Item(FileMenu, "Open Project File", 10103);
+    OpenImage1 = Item(FileMenu, "Open High Res. Image", 10103);
+    OpenFabricPicture1 = Item(FileMenu, "Open Fabric Picture", 10103);
+    FileMenu->addSeparator();
+    SaveChartImageAsItem = Item(FileMenu, "Save Chart Image &As", 10104);
+    SaveProjectData1 = Item(FileMenu, "Save Project Data", 10104);
+    SaveProjectFile1 = Item(FileMenu, "Save Project File", 10104);
+    SaveHighResImage1 = Item(FileMenu, "Save High Res. Image", 10104);
+    SavePDFFile1 = Item(FileMenu, "Save PDF File", 10105);
+    FileMenu->addSeparator();
+    PrintWholeChartDocument1 = Item(FileMenu, "Print Chart Document", 10108);
     PrintWholeChartDocument1->setShortcut(QKeySequence("Ctrl+P"));
-    PrintImage1 = Item(File1, "Print Chart Image", 10108);
-    PrintKey = Item(File1, "Print Key", 10108);
-    PrintChart = Item(File1, "Print Chart", 10108);
-    PrintFabricDetails1 = Item(File1, "Print Fabric Details", 10108);
-    PrintFronticePiece1 = Item(File1, "Print Front Sheet", 10108);
-    PrintBackStitches1 = Item(File1, "Print Back Stitches", 10108);
-    PrintPageStitchInfo = Item(File1, "Print Page Stitch Information", 10108);
-    PrintSetup1 = Item(File1, "Print &Setup", 10106);
-    SetPageMargins1 = Item(File1, "Set Page Margins", 10107);
-    File1->addSeparator();
-    Exit1 = Item(File1, "E&xit", 10109, "Exit Program");
+    PrintImage1 = Item(FileMenu, "Print Chart Image", 10108);
+    PrintKey = Item(FileMenu, "Print Key", 10108);
+    PrintChart = Item(FileMenu, "Print Chart", 10108);
+    PrintFabricDetails1 = Item(FileMenu, "Print Fabric Details", 10108);
+    PrintFronticePiece1 = Item(FileMenu, "Print Front Sheet", 10108);
+    PrintBackStitches1 = Item(FileMenu, "Print Back Stitches", 10108);
+    PrintPageStitchInfo = Item(FileMenu, "Print Page Stitch Information", 10108);
+    PrintSetup1 = Item(FileMenu, "Print &Setup", 10106);
+    SetPageMargins1 = Item(FileMenu, "Set Page Margins", 10107);
+    FileMenu->addSeparator();
+    Exit1 = Item(FileMenu, "E&xit", 10109, "Exit Program");
     Exit1->setShortcut(QKeySequence("Ctrl+X"));
     for (QAction* hidden : {PrintImage1, PrintKey, PrintChart, PrintFabricDetails1, PrintFronticePiece1,
                             PrintBackStitches1, PrintPageStitchInfo})
         hidden->setVisible(false);
-    for (QAction* later : {New1, Open2, OpenImage1, OpenFabricPicture1, SaveAs1, SaveProjectData1, SaveProjectFile1,
-                           SaveHighResImage1, SavePDFFile1, PrintWholeChartDocument1, SetPageMargins1, PrintImage1,
-                           PrintKey, PrintChart, PrintFabricDetails1, PrintFronticePiece1, PrintBackStitches1,
-                           PrintPageStitchInfo})
+    for (QAction* later :
+         {New1, OpenProjectFileItem, OpenImage1, OpenFabricPicture1, SaveChartImageAsItem, SaveProjectData1,
+          SaveProjectFile1, SaveHighResImage1, SavePDFFile1, PrintWholeChartDocument1, SetPageMargins1, PrintImage1,
+          PrintKey, PrintChart, PrintFabricDetails1, PrintFronticePiece1, PrintBackStitches1, PrintPageStitchInfo})
         later->setEnabled(false);
-    connect(File1, &QMenu::aboutToShow, this, &TPlanForm::File1Click);
-    connect(Open1, &QAction::triggered, this, &TPlanForm::Open1Click);
+    connect(FileMenu, &QMenu::aboutToShow, this, &TPlanForm::FileMenuPopup);
+    connect(OpenChartImageItem, &QAction::triggered, this, &TPlanForm::OpenChartImageClick);
     connect(PrintSetup1, &QAction::triggered, this, &TPlanForm::PrintSetup1Click);
     connect(Exit1, &QAction::triggered, this, &TPlanForm::Exit1Click);
 
-    Edit1 = menuBar()->addMenu("&Edit");
-    Copy1 = Item(Edit1, "&Copy Chart Image", 10110, "Copy image to Clipboard");
-    Copy1->setShortcut(QKeySequence("Ctrl+C"));
-    Paste1 = Item(Edit1, "&Paste", 10111, "Paste Clipboard Picture");
-    Paste1->setShortcut(QKeySequence("Ctrl+V"));
-    Edit1->addSeparator();
-    ImageEditor1 = Item(Edit1, "Image Editor", 11001);
-    ColourReduction1 = Item(Edit1, "Convert Picture to Thread Colours", 10112);
-    BackStitch1 = Item(Edit1, "Back Stitch Editor", 10113);
-    TransparencyBackStitch1 = Item(Edit1, "Back Stitches over High Res. Image", 10114);
-    MergeSubstituteColours1 = Item(Edit1, "Merge/Substitute Colours", 10115);
-    CropImage1 = Item(Edit1, "Crop Chart Image", 10116);
-    ChangeChartImageSize1 = Item(Edit1, "Change Chart Image Size", 10117);
-    DebugLists1 = Item(Edit1, "DebugLists", 0);
+    EditMenu = menuBar()->addMenu("&Edit");
+    CopyChartImageItem = Item(EditMenu, "&Copy Chart Image", 10110, "Copy image to Clipboard");
+    CopyChartImageItem->setShortcut(QKeySequence("Ctrl+C"));
+    PasteChartImageItem = Item(EditMenu, "&Paste", 10111, "Paste Clipboard Picture");
+    PasteChartImageItem->setShortcut(QKeySequence("Ctrl+V"));
+    EditMenu->addSeparator();
+    ImageEditor1 = Item(EditMenu, "Image Editor", 11001);
+    ColourReduction1 = Item(EditMenu, "Convert Picture to Thread Colours", 10112);
+    BackStitch1 = Item(EditMenu, "Back Stitch Editor", 10113);
+    TransparencyBackStitch1 = Item(EditMenu, "Back Stitches over High Res. Image", 10114);
+    MergeSubstituteColours1 = Item(EditMenu, "Merge/Substitute Colours", 10115);
+    CropImage1 = Item(EditMenu, "Crop Chart Image", 10116);
+    ChangeChartImageSize1 = Item(EditMenu, "Change Chart Image Size", 10117);
+    DebugLists1 = Item(EditMenu, "DebugLists", 0);
     DebugLists1->setVisible(false);
-    Edit1->addSeparator();
-    ReverttoOriginalImage1 = Item(Edit1, "Revert to Original Image", 10118);
-    SetSymbols1 = Item(Edit1, "Set Chart Symbols for This Chart Only", 10119);
-    Edit1->addSeparator();
-    CopyPlanSheetXRef1 = Item(Edit1, "Copy Chart Sheet XRef Image", 10110);
-    CopyHighResImage1 = Item(Edit1, "Copy High Res. Image", 10110);
-    PasteHighResImage1 = Item(Edit1, "Paste High Res. Image", 10111);
+    EditMenu->addSeparator();
+    ReverttoOriginalImage1 = Item(EditMenu, "Revert to Original Image", 10118);
+    SetChartSymbolsItem = Item(EditMenu, "Set Chart Symbols for This Chart Only", 10119);
+    EditMenu->addSeparator();
+    CopyPlanSheetXRef1 = Item(EditMenu, "Copy Chart Sheet XRef Image", 10110);
+    CopyHighResImage1 = Item(EditMenu, "Copy High Res. Image", 10110);
+    PasteHighResImage1 = Item(EditMenu, "Paste High Res. Image", 10111);
     for (QAction* later : {ImageEditor1, ColourReduction1, BackStitch1, TransparencyBackStitch1,
                            MergeSubstituteColours1, CropImage1, ChangeChartImageSize1, ReverttoOriginalImage1,
-                           SetSymbols1, CopyPlanSheetXRef1, CopyHighResImage1, PasteHighResImage1})
+                           SetChartSymbolsItem, CopyPlanSheetXRef1, CopyHighResImage1, PasteHighResImage1})
         later->setEnabled(false);
-    connect(Edit1, &QMenu::aboutToShow, this, &TPlanForm::Edit1Click);
-    connect(Copy1, &QAction::triggered, this, &TPlanForm::Copy1Click);
-    connect(Paste1, &QAction::triggered, this, &TPlanForm::Paste1Click);
+    connect(EditMenu, &QMenu::aboutToShow, this, &TPlanForm::EditMenuPopup);
+    connect(CopyChartImageItem, &QAction::triggered, this, &TPlanForm::CopyChartImageClick);
+    connect(PasteChartImageItem, &QAction::triggered, this, &TPlanForm::PasteChartImageClick);
     connect(DebugLists1, &QAction::triggered, this, &TPlanForm::DebugLists1Click);
-    connect(CopyPlanSheetXRef1, &QAction::triggered, this, &TPlanForm::CopyPlanXRef1Click);
+    connect(CopyPlanSheetXRef1, &QAction::triggered, this, &TPlanForm::CopyPageIndexClick);
 
     // The chart picture's own menu.
-    Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Copy2 = new QAction("&Copy", Image1);
-    Paste2 = new QAction("&Paste", Image1);
-    Image1->addAction(Copy2);
-    Image1->addAction(Paste2);
-    connect(Copy2, &QAction::triggered, this, &TPlanForm::Copy1Click);
-    connect(Paste2, &QAction::triggered, this, &TPlanForm::Paste1Click);
+    ChartPictureBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ChartPopupCopyItem = new QAction("&Copy", ChartPictureBox);
+    ChartPopupPasteItem = new QAction("&Paste", ChartPictureBox);
+    ChartPictureBox->addAction(ChartPopupCopyItem);
+    ChartPictureBox->addAction(ChartPopupPasteItem);
+    connect(ChartPopupCopyItem, &QAction::triggered, this, &TPlanForm::CopyChartImageClick);
+    connect(ChartPopupPasteItem, &QAction::triggered, this, &TPlanForm::PasteChartImageClick);
 
-    ImageInfo1 = menuBar()->addMenu("Image Info");
-    ImageComplexity1 = ImageInfo1->addMenu("Stitching Complexity");
-    ImageComplexity1->menuAction()->setData(10121);
+    ImageInfoMenu = menuBar()->addMenu("Image Info");
+    StitchingComplexityMenu = ImageInfoMenu->addMenu("Stitching Complexity");
+    StitchingComplexityMenu->menuAction()->setData(10121);
     const struct {
         QAction** item;
         const char* caption;
@@ -299,27 +299,27 @@ void TPlanForm::CreateMenus()
                    {&HighlyComplex1, "Highly Complex", 2, 10124, "3"},
                    {&AlmostImpossiblyComplex1, "Extremely Complex", 3, 10125, "5"}};
     for (const auto& c : classes) {
-        QAction* a = Item(ImageComplexity1, c.caption, c.help,
+        QAction* a = Item(StitchingComplexityMenu, c.caption, c.help,
                           QString("Thread Length Safety Margin = ") + c.margin);
         a->setProperty("Tag", c.tag);
         a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, a] { LowComplexity1Click(a); });
+        connect(a, &QAction::triggered, this, [this, a] { StitchingComplexityClick(a); });
         *c.item = a;
     }
-    connect(ImageComplexity1, &QMenu::aboutToShow, this, &TPlanForm::ImageComplexity1Click);
-    ImageColourCountDetails2 = Item(ImageInfo1, "10x10 Square Colour Count Graph", 10120);
-    connect(ImageColourCountDetails2, &QAction::triggered, this, &TPlanForm::ImageColourCountDetails2Click);
+    connect(StitchingComplexityMenu, &QMenu::aboutToShow, this, &TPlanForm::StitchingComplexityMenuPopup);
+    ColourCountGraphItem = Item(ImageInfoMenu, "10x10 Square Colour Count Graph", 10120);
+    connect(ColourCountGraphItem, &QAction::triggered, this, &TPlanForm::ColourCountGraphClick);
 
-    Settings1 = menuBar()->addMenu("Settings");
-    Settings1->menuAction()->setData(10127);
-    Item(Settings1, "Default Settings", 10127)->setEnabled(false);
-    FlossType = Settings1->addMenu("Floss Type");
+    SettingsMenu = menuBar()->addMenu("Settings");
+    SettingsMenu->menuAction()->setData(10127);
+    Item(SettingsMenu, "Default Settings", 10127)->setEnabled(false);
+    FlossType = SettingsMenu->addMenu("Floss Type");
     FlossType->menuAction()->setData(10128);
-    ManageSymbols1 = Settings1->addMenu("Manage Symbols");
-    ManageSymbols1->menuAction()->setData(10133);
+    ManageSymbolsMenu = SettingsMenu->addMenu("Manage Symbols");
+    ManageSymbolsMenu->menuAction()->setData(10133);
 
-    Help2 = menuBar()->addMenu("&Help");
-    About1 = Item(Help2, "About", 10137);
+    HelpMenu = menuBar()->addMenu("&Help");
+    About1 = Item(HelpMenu, "About", 10137);
     connect(About1, &QAction::triggered, this, &TPlanForm::About1Click);
     InstallImageCommands();
     InstallSymbolsCommands();
@@ -342,8 +342,8 @@ void TPlanForm::FormCreate()
     CellSize = 1;
     FabricInKey = false;
     BackStitchPageMode = false;
-    StitchCount->setCurrentIndex(StitchCount->findText("14"));
-    PrintCount->setCurrentIndex(PrintCount->findText("10"));
+    FabricCountComboBox->setCurrentIndex(FabricCountComboBox->findText("14"));
+    ChartCountComboBox->setCurrentIndex(ChartCountComboBox->findText("10"));
 
     const QString printer = platform::ChooseDefaultPrinter(platform::PrinterNames());
     if (!printer.isEmpty())
@@ -371,11 +371,12 @@ void TPlanForm::FormCreate()
     OpeningWizard = true;
     SystemDialogues = false;
 
-    OpenDialog1.Caption = "Open Chart Image";
-    OpenDialog1.DefaultExt = "bmp";
-    OpenDialog1.Filter = "All Compatible Image Types|*.bmp;*.jpg;*.jpeg;*.gif;*.emf;*.png|JPEG Images (*.jpg, "
-                         "*.jpeg)|*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|Windows Bitmaps (*.bmp)|*.bmp|Portable "
-                         "Network Graphics (*.png)|*.png|Enhanced Metafiles (*.emf)|*.emf";
+    OpenChartImageDialog.Caption = "Open Chart Image";
+    OpenChartImageDialog.DefaultExt = "bmp";
+    OpenChartImageDialog.Filter =
+        "All Compatible Image Types|*.bmp;*.jpg;*.jpeg;*.gif;*.emf;*.png|JPEG Images (*.jpg, "
+        "*.jpeg)|*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|Windows Bitmaps (*.bmp)|*.bmp|Portable "
+        "Network Graphics (*.png)|*.png|Enhanced Metafiles (*.emf)|*.emf";
 
     LoadSettings();
     AfterLayoutChanged();

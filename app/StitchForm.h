@@ -64,8 +64,8 @@ public:
 
     // ---- Layout
     void FormResize();
-    void StitchCountChange();
-    void File1Click();
+    void FinishedSizeChoiceChange();
+    void FileMenuPopup();
     static double RoundHalfUp(double value);
     static double RoundToDigits(int32_t digits, double value);
 
@@ -76,11 +76,11 @@ public:
     void ThreadNumberComboBoxDrawItem(QPainter& painter, int index, const QRect& rect, bool selected);
 
     // ---- Opening and pasting
-    void Open1Click();
+    void OpenChartImageClick();
     void OpenChartImage();
-    void Paste1Click();
-    void Edit1Click();
-    void Copy1Click();
+    void PasteChartImageClick();
+    void EditMenuPopup();
+    void CopyChartImageClick();
     void Exit1Click();
     void PrintSetup1Click();
 
@@ -105,9 +105,9 @@ public:
 
     // ---- Complexity
     complexityresult AnalyseComplexity();
-    void ImageComplexity1Click();
-    void LowComplexity1Click(QAction* item);
-    void ImageColourCountDetails2Click();
+    void StitchingComplexityMenuPopup();
+    void StitchingComplexityClick(QAction* item);
+    void ColourCountGraphClick();
 
     // ---- Refreshes after a change (StitchForm_Refresh.cpp); every command
     // that changes the chart ends with the one that matches its change.
@@ -129,12 +129,12 @@ public:
     void FixCellSize();
     void UpdatePageLayout();
     pagegrid GetPageGrid();
-    void PrintCountChange();
+    void PageLayoutChoiceChange();
     void LayoutChartSheetXRef();
-    void CopyPlanXRef1Click();
+    void CopyPageIndexClick();
     // The chart sheet cross-reference as a picture of its own pixels.
     platform::Bitmap ChartSheetXRefPicture();
-    void SavePageIndex1Click();
+    void SavePageIndexClick();
 
     // ---- List dump
     void DebugLists1Click();
@@ -153,12 +153,12 @@ public:
     // pixels (up to four) are all thread or blend colours.
     void ConvertNewPicture();
     void SelectFabricColour1Click();
-    void FabricColourSelection1Click();
+    void FabricColourMenuPopup();
     void AutoFabricColourClick();
     void ReloadBackgroundFabricDefinitions1Click();
     void OpenFabricPicture1Click();
     QMenu* FabricColour = nullptr;
-    QAction *AutoFabricColour = nullptr, *N22 = nullptr, *SelectFabricColour1 = nullptr;
+    QAction *AutoFabricColour = nullptr, *AutoFabricColourSeparator = nullptr, *SelectFabricColour1 = nullptr;
     QAction* ReloadBackgroundFabricDefinitions1 = nullptr;
 
     // ---- The chart
@@ -228,8 +228,8 @@ public:
     bool SystemDialogues = false;
 
     // The picture open dialog; its file name is what Open Chart Image opens.
-    platform::FileDialogOptions OpenDialog1;
-    QString OpenDialog1FileName;
+    platform::FileDialogOptions OpenChartImageDialog;
+    QString OpenChartImageFileName;
 
     // ---- Image commands, default settings, swatches, wizard and help
     void InstallImageCommands();
@@ -238,45 +238,46 @@ public:
     void DefaultSettings1Click();
     void CropImage1Click();
     void ChangeChartImageSize1Click();
-    void ImageInfo1Click();
-    void ImageDetails1Click(QAction* item);
+    void ImageInfoMenuPopup();
+    void ImageDetailsClick(QAction* item);
     // A swatch picture of kind 0 (fabric colours), 1 (range threads) or 2 (blends).
     void DrawSwatch(platform::Bitmap& picture, int32_t kind);
     void SaveSwatch(QAction* item);
     void CopySwatch(QAction* item);
-    void Image4MouseUp(Qt::MouseButton button, int x, int y);
-    void Image1ContextPopup();
-    void Image4ContextPopup();
-    void echnicalSupport1Click();
+    void PageIndexPictureBoxMouseUp(Qt::MouseButton button, int x, int y);
+    void ChartPictureBoxContextPopup();
+    void PageIndexPictureBoxContextPopup();
+    void TechnicalSupportClick();
     // The first activation of the window: the opening wizard, once per run.
     void FormActivate();
     // Opens the help page of a help context number; always false.
     bool FormHelp(int32_t context);
-    void Help1Click();
+    void HelpContentsClick();
     void QuickStartTutorial1Click();
-    QMenu *SaveSwatchFiles1 = nullptr, *CopySwatches1 = nullptr;
+    QMenu *SaveSwatchMenu = nullptr, *CopySwatchMenu = nullptr;
     QAction *SaveBackgroundFabricSwatch1 = nullptr, *SaveThreadSwatch1 = nullptr, *SaveBlendedThreadSwatch1 = nullptr;
     QAction *CopyBackgroundFabricSwatch1 = nullptr, *CopyThreadSwatch1 = nullptr, *CopyBlendedThreadSwatch1 = nullptr;
-    QAction *ImageDetails1 = nullptr, *ImageThreadDetails1 = nullptr, *ImageColourCountDetails1 = nullptr;
-    QAction *DefaultSettings1 = nullptr, *Help1 = nullptr, *QuickStartTutorial1 = nullptr, *echnicalSupport1 = nullptr;
+    QAction *ImageDetails1 = nullptr, *ImageThreadDetails1 = nullptr, *ColourCountDetailsItem = nullptr;
+    QAction *DefaultSettings1 = nullptr, *HelpContents = nullptr, *QuickStartTutorial1 = nullptr,
+            *TechnicalSupportItem = nullptr;
     bool FormActivateAttached = true;   // the wizard has not run yet
 
     // ---- Symbols
     void InstallSymbolsCommands();
-    void SetSymbols1Click();
-    void SetSymbols2Click();
+    void SetChartSymbolsClick();
+    void SetDefaultSymbolsClick();
     void AddSymbols1Click();
     void DeleteSymbols1Click();
     // Writes SymbolMap to the symbol map file. When the file cannot be
     // written, shows an "Error" box naming it and returns false.
     bool SaveSymbolToGlyphXRef();
-    QMenu* ManageSymbols1 = nullptr;
-    QAction *SetSymbols2 = nullptr, *AddSymbols1 = nullptr, *DeleteSymbols1 = nullptr;
+    QMenu* ManageSymbolsMenu = nullptr;
+    QAction *SetDefaultSymbolsItem = nullptr, *AddSymbols1 = nullptr, *DeleteSymbols1 = nullptr;
 
     // ---- Floss ranges
     void InstallRangeCommands();
     void FlossTypeClick();
-    void Range1Click();
+    void ChooseRangeMenuPopup();
     void OpenFlossRange(QAction* item);
     void AddFlossRange1Click();
     void DeleteRange1Click();
@@ -291,19 +292,19 @@ public:
     // when it exists.
     bool OpenWithOwnDialogue(QWidget* owner, const QString& caption, const QString& filter, const QString& folder,
                              QString& fileName);
-    QMenu *FlossType = nullptr, *Range1 = nullptr, *NewRange1 = nullptr;
+    QMenu *FlossType = nullptr, *ChooseRangeMenu = nullptr, *CreateRangeMenu = nullptr;
     QAction *DMC1 = nullptr, *DMCMonochromeFloss1 = nullptr, *AnchorFloss1 = nullptr, *AddFlossRange1 = nullptr;
     QAction *DeleteRange1 = nullptr, *FromScratch1 = nullptr, *CopyARange1 = nullptr, *EditRangeColours1 = nullptr;
     // The system open dialog for range files.
-    platform::FileDialogOptions OpenDialog3;
-    QString OpenDialog3FileName;
+    platform::FileDialogOptions OpenRangeDialog;
+    QString OpenRangeFileName;
 
     // ---- Project files
     void InstallProjectCommands();
-    void Open2Click();
-    void Save1Click();
+    void OpenProjectFileClick();
+    void SaveChartImageAsClick();
     void SaveChartProject(const std::string& fileName);
-    void SaveBackStitches1Click();
+    void SaveProjectDataClick();
     // Reads the text project file beside the chart picture `chartPath`, when
     // there is one, changing nothing of the chart. False (after telling the
     // user) when it cannot be read.
@@ -361,7 +362,7 @@ public:
     void WritePDFDocument(const QString& fileName);
     // The page grid of the PDF document for a definition and its paper.
     pagegrid LayoutPDFPages(const printout& definition, const pagesizedata& paper);
-    platform::FileDialogOptions SaveDialog2;   // the PDF file's save dialog
+    platform::FileDialogOptions SavePDFDialog;   // the PDF file's save dialog
 
     // ---- Back stitches and the high-resolution picture
     // The back-stitch editor and the back stitches over the high-resolution
@@ -387,7 +388,7 @@ public:
     // "Full Size Mock-up Preview", also run by a left press on the chart picture.
     void InstallMockupCommands();
     void Preview1Click();
-    void Image1MouseDown(Qt::MouseButton button);
+    void ChartPictureBoxMouseDown(Qt::MouseButton button);
     // The conversion dialog's mock-up of its converted picture, owned by
     // `dialog`; after OK a non-empty fabric picture of the window comes back
     // in `fabricPicture`.
@@ -410,42 +411,47 @@ public:
     void ImportImageEditorResult(class TImageEditorForm& editor, bool editorStaysOpen = false);
 
     // ---- Controls
-    PictureBox *Image1 = nullptr, *Image3 = nullptr, *Image4 = nullptr;
-    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr;
-    QLabel *HeightLabel = nullptr, *WidthLabel = nullptr, *Label13 = nullptr;
-    QLabel *Label10 = nullptr, *Label11 = nullptr, *Label5 = nullptr;
-    QLabel *Label3 = nullptr, *Label26 = nullptr, *Label27 = nullptr;
-    // Beside the chart's miniature (Image3): its first and last column above
+    PictureBox *ChartPictureBox = nullptr, *ChartMiniatureBox = nullptr, *PageIndexPictureBox = nullptr;
+    QGroupBox *ImageInformationGroup = nullptr, *PictureInformationGroup = nullptr, *ChartInformationGroup = nullptr;
+    QLabel *HeightLabel = nullptr, *WidthLabel = nullptr, *ColourCountLabel = nullptr;
+    QLabel *FinishedHeightLabel = nullptr, *FinishedWidthLabel = nullptr, *StitchTotalLabel = nullptr;
+    QLabel *PrintPagesCaption = nullptr, *PageCountLabel = nullptr, *SymbolsPerPageLabel = nullptr;
+    // Beside the chart's miniature (ChartMiniatureBox): its first and last column above
     // it, its first and last row left of it.
-    QLabel *Label14 = nullptr, *Label15 = nullptr, *Label16 = nullptr, *Label17 = nullptr;
-    KeyListView* Memo1 = nullptr;   // the key list
+    QLabel *MiniatureFirstColumnLabel = nullptr, *MiniatureLastColumnLabel = nullptr, *MiniatureFirstRowLabel = nullptr,
+           *MiniatureLastRowLabel = nullptr;
+    KeyListView* KeyList = nullptr;   // the key list
     QGroupBox* ThreadSortMethod = nullptr;
     QButtonGroup* ThreadSortButtons = nullptr;
-    QComboBox *ThreadNumberComboBox = nullptr, *HolesComboBox = nullptr, *StitchCount = nullptr;
-    QComboBox *FabricComboBox = nullptr, *StitchTypeComboBox = nullptr, *PrintCount = nullptr;
+    QComboBox *ThreadNumberComboBox = nullptr, *HolesComboBox = nullptr, *FabricCountComboBox = nullptr;
+    QComboBox *FabricComboBox = nullptr, *StitchTypeComboBox = nullptr, *ChartCountComboBox = nullptr;
     QComboBox* PageNumber = nullptr;
     QCheckBox *Background = nullptr, *SimpleKey = nullptr, *MultiplesofTenCheckBox = nullptr;
     QCheckBox *PrintColour = nullptr, *UseAnchor = nullptr;
-    SymbolStripView* ScrollBox1 = nullptr;   // the symbol strip, drawn as it is shown
+    SymbolStripView* SymbolStrip = nullptr;   // the symbol strip, drawn as it is shown
 
     // ---- Menus
-    QMenu *File1 = nullptr, *Edit1 = nullptr, *ImageInfo1 = nullptr, *Settings1 = nullptr, *Help2 = nullptr;
-    QMenu* ImageComplexity1 = nullptr;
-    QAction *New1 = nullptr, *Open1 = nullptr, *Open2 = nullptr, *SaveAs1 = nullptr, *SaveProjectData1 = nullptr;
+    QMenu *FileMenu = nullptr, *EditMenu = nullptr, *ImageInfoMenu = nullptr, *SettingsMenu = nullptr,
+          *HelpMenu = nullptr;
+    QMenu* StitchingComplexityMenu = nullptr;
+    QAction *New1 = nullptr, *OpenChartImageItem = nullptr, *OpenProjectFileItem = nullptr,
+            *SaveChartImageAsItem = nullptr, *SaveProjectData1 = nullptr;
     QAction *SaveProjectFile1 = nullptr, *OpenImage1 = nullptr, *SaveHighResImage1 = nullptr;
     QAction *SavePDFFile1 = nullptr, *PrintWholeChartDocument1 = nullptr, *PrintSetup1 = nullptr;
     QAction *SetPageMargins1 = nullptr, *OpenFabricPicture1 = nullptr, *Exit1 = nullptr;
     QAction *PrintImage1 = nullptr, *PrintKey = nullptr, *PrintChart = nullptr, *PrintFabricDetails1 = nullptr;
     QAction *PrintFronticePiece1 = nullptr, *PrintBackStitches1 = nullptr, *PrintPageStitchInfo = nullptr;
-    QAction *Copy1 = nullptr, *Paste1 = nullptr, *ImageEditor1 = nullptr, *BackStitch1 = nullptr;
+    QAction *CopyChartImageItem = nullptr, *PasteChartImageItem = nullptr, *ImageEditor1 = nullptr,
+            *BackStitch1 = nullptr;
     QAction *TransparencyBackStitch1 = nullptr, *ColourReduction1 = nullptr, *MergeSubstituteColours1 = nullptr;
     QAction *CropImage1 = nullptr, *ChangeChartImageSize1 = nullptr, *DebugLists1 = nullptr;
     QAction *ReverttoOriginalImage1 = nullptr, *CopyPlanSheetXRef1 = nullptr, *CopyHighResImage1 = nullptr;
-    QAction *PasteHighResImage1 = nullptr, *SetSymbols1 = nullptr;
+    QAction *PasteHighResImage1 = nullptr, *SetChartSymbolsItem = nullptr;
     QAction *LowComplexity1 = nullptr, *MediumComplexity1 = nullptr, *HighlyComplex1 = nullptr;
-    QAction *AlmostImpossiblyComplex1 = nullptr, *ImageColourCountDetails2 = nullptr;
+    QAction *AlmostImpossiblyComplex1 = nullptr, *ColourCountGraphItem = nullptr;
     QAction *About1 = nullptr;
-    QAction *Copy2 = nullptr, *Paste2 = nullptr, *Copy3 = nullptr, *SavePageIndex1 = nullptr;
+    QAction *ChartPopupCopyItem = nullptr, *ChartPopupPasteItem = nullptr, *PageIndexCopyItem = nullptr,
+            *PageIndexSaveItem = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

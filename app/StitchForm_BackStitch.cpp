@@ -42,14 +42,15 @@ void TPlanForm::InstallBackStitchCommands()
     connect(SaveHighResImage1, &QAction::triggered, this, &TPlanForm::SaveHighResImage1Click);
     connect(CopyHighResImage1, &QAction::triggered, this, &TPlanForm::CopyHighResImage1Click);
     connect(PasteHighResImage1, &QAction::triggered, this, &TPlanForm::PasteHighResImage1Click);
-    connect(Edit1, &QMenu::aboutToShow, this, &TPlanForm::BackStitchMenusOpen);
-    connect(File1, &QMenu::aboutToShow, this, &TPlanForm::BackStitchMenusOpen);
+    connect(EditMenu, &QMenu::aboutToShow, this, &TPlanForm::BackStitchMenusOpen);
+    connect(FileMenu, &QMenu::aboutToShow, this, &TPlanForm::BackStitchMenusOpen);
 
-    ViewHighResImage1 = ImageInfo1->addAction("View High Res. Image");
+    ViewHighResImage1 = ImageInfoMenu->addAction("View High Res. Image");
     ViewHighResImage1->setData(10120);
     ViewHighResImage1->setEnabled(false);
     connect(ViewHighResImage1, &QAction::triggered, this, &TPlanForm::ViewHighResImage1Click);
-    connect(ImageInfo1, &QMenu::aboutToShow, this, [this] { ViewHighResImage1->setEnabled(!HighResPicture.Empty()); });
+    connect(ImageInfoMenu, &QMenu::aboutToShow, this,
+            [this] { ViewHighResImage1->setEnabled(!HighResPicture.Empty()); });
 }
 
 void TPlanForm::BackStitchMenusOpen()
@@ -147,7 +148,7 @@ void TPlanForm::BackStitch1Click()
         form.FabricPicture = FabricPictureImage;
     form.Fabric = Catalogue.SelectedFabric;
     form.Stitching = Stitching;
-    form.SetFabricCount(SelectedNumber(StitchCount, 14));
+    form.SetFabricCount(SelectedNumber(FabricCountComboBox, 14));
     form.Prepare();
     if (platform::ShowModal(form) != platform::mrOk)
         return;
@@ -161,7 +162,7 @@ void TPlanForm::BackStitch1Click()
         FabricPictureImage = form.FabricPicture;
     if (form.PictureChanged) {
         ChartPicture() = form.ChartPicture;
-        Image1->PictureChanged();
+        ChartPictureBox->PictureChanged();
         ChartModified = true;
         AfterPictureChanged();
     } else {
@@ -206,7 +207,7 @@ void TPlanForm::TransparencyBackStitch1Click()
                         "Unknown Colours Found on returning from 'Back Stitches over High Res Image'");
     if (form.PictureChanged) {
         ChartPicture() = form.ChartPicture;
-        Image1->PictureChanged();
+        ChartPictureBox->PictureChanged();
         ChartModified = true;
     }
     AfterStitchesChanged();
@@ -215,10 +216,10 @@ void TPlanForm::TransparencyBackStitch1Click()
 
 void TPlanForm::OpenImage1Click()
 {
-    QString fileName = OpenDialog1FileName;
-    if (!platform::Dialogs().OpenFile(OpenDialog1, fileName))
+    QString fileName = OpenChartImageFileName;
+    if (!platform::Dialogs().OpenFile(OpenChartImageDialog, fileName))
         return;
-    OpenDialog1FileName = fileName;
+    OpenChartImageFileName = fileName;
     const platform::BusyCursor busy;
     const QString extension = QFileInfo(fileName).suffix().toLower();
     static const QStringList pictures = {"bmp", "jpg", "jpeg", "emf", "gif", "png"};
@@ -285,8 +286,9 @@ void TPlanForm::PasteHighResImage1Click()
     }
     HighResPicture = std::move(picture);
     OriginalImage.Loaded = true;
-    const QString folder =
-        OpenDialog1FileName.isEmpty() ? QString() : QFileInfo(OpenDialog1FileName).absolutePath() + QDir::separator();
+    const QString folder = OpenChartImageFileName.isEmpty()
+                               ? QString()
+                               : QFileInfo(OpenChartImageFileName).absolutePath() + QDir::separator();
     OriginalImage.FileName = platform::ToAnsi(folder + "High Res Image.bmp");
     OriginalImage.Saved = false;
     ProjectModified = true;

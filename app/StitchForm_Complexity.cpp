@@ -40,19 +40,19 @@ complexityresult TPlanForm::AnalyseComplexity()
     return scan.Result;
 }
 
-void TPlanForm::ImageComplexity1Click()
+void TPlanForm::StitchingComplexityMenuPopup()
 {
     for (QAction* item : {LowComplexity1, MediumComplexity1, HighlyComplex1, AlmostImpossiblyComplex1})
         item->setChecked(item->property("Tag").toInt() == Complexity);
 }
 
-void TPlanForm::LowComplexity1Click(QAction* item)
+void TPlanForm::StitchingComplexityClick(QAction* item)
 {
     Complexity = item->property("Tag").toInt();
     OverrideComplexity = true;
 }
 
-void TPlanForm::ImageColourCountDetails2Click()
+void TPlanForm::ColourCountGraphClick()
 {
     const bool skip = SkipFabric(*this);
     const SquareScan scan = ScanSquares(ChartPicture(), skip, skip ? UsedThreads[0].Colour : 0);

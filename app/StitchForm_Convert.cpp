@@ -95,12 +95,13 @@ void TPlanForm::CreateConversionAndFabricMenus()
     connect(ColourReduction1, &QAction::triggered, this, &TPlanForm::ColourReduction1Click);
     connect(ReverttoOriginalImage1, &QAction::triggered, this, &TPlanForm::ReverttoOriginalImage1Click);
     // Revert is offered while there is an original picture to go back to.
-    connect(Edit1, &QMenu::aboutToShow, this, [this] { ReverttoOriginalImage1->setEnabled(!OriginalPicture.Empty()); });
+    connect(EditMenu, &QMenu::aboutToShow, this,
+            [this] { ReverttoOriginalImage1->setEnabled(!OriginalPicture.Empty()); });
 
     connect(OpenFabricPicture1, &QAction::triggered, this, &TPlanForm::OpenFabricPicture1Click);
     QAction* flossType = nullptr;
     QAction* afterFlossType = nullptr;
-    const QList<QAction*> items = Settings1->actions();
+    const QList<QAction*> items = SettingsMenu->actions();
     for (int i = 0; i < items.size(); ++i)
         if (items[i]->text() == "Floss Type") {
             flossType = items[i];
@@ -108,16 +109,16 @@ void TPlanForm::CreateConversionAndFabricMenus()
         }
     FabricColour = new QMenu("Fabric Colour", this);
     if (flossType != nullptr && afterFlossType != nullptr)
-        Settings1->insertMenu(afterFlossType, FabricColour);
+        SettingsMenu->insertMenu(afterFlossType, FabricColour);
     else
-        Settings1->addMenu(FabricColour);
+        SettingsMenu->addMenu(FabricColour);
     AutoFabricColour = FabricColour->addAction("Auto-select Fabric Colour");
     AutoFabricColour->setCheckable(true);
-    N22 = FabricColour->addSeparator();
+    AutoFabricColourSeparator = FabricColour->addSeparator();
     SelectFabricColour1 = FabricColour->addAction("Select Fabric Colour");
-    Settings1->addSeparator();
-    ReloadBackgroundFabricDefinitions1 = Settings1->addAction("Re-load Background Fabric Definitions");
-    connect(FabricColour, &QMenu::aboutToShow, this, &TPlanForm::FabricColourSelection1Click);
+    SettingsMenu->addSeparator();
+    ReloadBackgroundFabricDefinitions1 = SettingsMenu->addAction("Re-load Background Fabric Definitions");
+    connect(FabricColour, &QMenu::aboutToShow, this, &TPlanForm::FabricColourMenuPopup);
     connect(AutoFabricColour, &QAction::triggered, this, &TPlanForm::AutoFabricColourClick);
     connect(SelectFabricColour1, &QAction::triggered, this, &TPlanForm::SelectFabricColour1Click);
     connect(ReloadBackgroundFabricDefinitions1, &QAction::triggered, this,
@@ -171,9 +172,9 @@ void TPlanForm::ColourReduction1Click()
     dialog.Settings = ConversionSettings;
     dialog.BlendCheckBox->setChecked(Catalogue.UseBlends);
 
-    int countIndex = StitchCount->currentIndex();
+    int countIndex = FabricCountComboBox->currentIndex();
     if (HolesComboBox->currentIndex() != 0)
-        countIndex = dialog.StitchCount->findText(QString::number(SelectedNumber(StitchCount, 28) / 2) + "ct");
+        countIndex = dialog.StitchCount->findText(QString::number(SelectedNumber(FabricCountComboBox, 28) / 2) + "ct");
     else
         countIndex = countIndex < dialog.StitchCount->count() ? countIndex : -1;
     dialog.StitchCount->setCurrentIndex(countIndex);
@@ -211,7 +212,7 @@ void TPlanForm::ColourReduction1Click()
             OriginalImage.Saved = false;
         }
         ChartPicture() = converted;
-        Image1->PictureChanged();
+        ChartPictureBox->PictureChanged();
         if (ChartFileName.find("Pasted") == std::string::npos &&
             ChartFileName.find("reduced colours") == std::string::npos)
             ChartFileName = ReplaceExtension(ChartFileName, dialog.Pasted ? " Pasted Image.bmp" : " reduced colours.bmp");
@@ -266,7 +267,7 @@ void TPlanForm::ReverttoOriginalImage1Click()
         return;
     ChartModified = false;
     ChartPicture() = OriginalPicture;
-    Image1->PictureChanged();
+    ChartPictureBox->PictureChanged();
     if (CropOffsetX != 0 || CropOffsetY != 0) {
         Chart().ShiftContent(CropOffsetX, CropOffsetY);
         ProjectModified = true;

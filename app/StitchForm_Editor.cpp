@@ -97,7 +97,7 @@ void TPlanForm::ImageEditor1Click()
         editor.BlendPalette.push_back(PaletteEntry(blend.Blend));
     editor.BasePicture = EditorBaseImage;
     editor.Lists() = Lists();
-    editor.SetFabricCount(SelectedNumber(StitchCount, 14));
+    editor.SetFabricCount(SelectedNumber(FabricCountComboBox, 14));
     editor.ShowBlendPalette(Catalogue.UseBlends);
     editor.Tools.ColourDivisions = ConversionSettings.ColourSpace;
     editor.ConversionSettings = ConversionSettings;
@@ -147,7 +147,7 @@ void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorSta
     Lists() = editor.Lists();
     std::erase_if(Lists().DisplayList, [](const displaylist& e) { return e.DisplayType == DisplayType::BackStitch; });
     ChartPicture() = baked;
-    Image1->PictureChanged();
+    ChartPictureBox->PictureChanged();
     Catalogue.UseBlends = editor.UseBlends;
     ChartModified = true;
     UseAnchor->setEnabled(!Catalogue.UseBlends);

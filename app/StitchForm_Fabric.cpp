@@ -19,7 +19,7 @@ void TPlanForm::SelectFabricColour1Click()
     UserSelectsFabricColour = true;
     Catalogue.SelectedFabric = form.SelectedColour;
     AutoFabricColour->setVisible(false);
-    N22->setVisible(false);
+    AutoFabricColourSeparator->setVisible(false);
     // The key names and places the fabric by the chosen colour, as opening
     // the chart again would.
     if (!ChartPicture().Empty()) {
@@ -28,12 +28,12 @@ void TPlanForm::SelectFabricColour1Click()
     }
 }
 
-void TPlanForm::FabricColourSelection1Click()
+void TPlanForm::FabricColourMenuPopup()
 {
     AutoFabricColour->setChecked(!UserSelectsFabricColour);
     if (UserSelectsFabricColour) {
         AutoFabricColour->setVisible(false);
-        N22->setVisible(false);
+        AutoFabricColourSeparator->setVisible(false);
     }
 }
 
@@ -58,7 +58,7 @@ void TPlanForm::OpenFabricPicture1Click()
 {
     // The fabric picture always goes through the system's dialog.
     QString fileName;
-    platform::FileDialogOptions options = OpenDialog1;
+    platform::FileDialogOptions options = OpenChartImageDialog;
     if (!platform::Dialogs().OpenFile(options, fileName))
         return;
     Stitching.FabricPictureFile = platform::ToAnsi(fileName);

@@ -52,24 +52,28 @@ void CollectMenus(QMenu* menu, std::vector<QMenu*>& menus)
 
 void TPlanForm::InstallHelpCommands()
 {
-    Help1 = new QAction("Help", Help2);
-    Help1->setData(10137);
-    QuickStartTutorial1 = new QAction("Quick Start Tutorial", Help2);
+    HelpContents = new QAction("Help", HelpMenu);
+    HelpContents->setData(10137);
+    QuickStartTutorial1 = new QAction("Quick Start Tutorial", HelpMenu);
     QuickStartTutorial1->setData(10138);
-    echnicalSupport1 = new QAction("Technical Support", Help2);
-    echnicalSupport1->setStatusTip("E-mail Technical support with a problem.");
-    echnicalSupport1->setVisible(false);
-    Help2->insertActions(About1, {Help1, QuickStartTutorial1, echnicalSupport1});
-    connect(Help1, &QAction::triggered, this, &TPlanForm::Help1Click);
+    TechnicalSupportItem = new QAction("Technical Support", HelpMenu);
+    TechnicalSupportItem->setStatusTip("E-mail Technical support with a problem.");
+    TechnicalSupportItem->setVisible(false);
+    HelpMenu->insertActions(About1, {HelpContents, QuickStartTutorial1, TechnicalSupportItem});
+    connect(HelpContents, &QAction::triggered, this, &TPlanForm::HelpContentsClick);
     connect(QuickStartTutorial1, &QAction::triggered, this, &TPlanForm::QuickStartTutorial1Click);
-    connect(echnicalSupport1, &QAction::triggered, this, &TPlanForm::echnicalSupport1Click);
+    connect(TechnicalSupportItem, &QAction::triggered, this, &TPlanForm::TechnicalSupportClick);
 
-    File1->menuAction()->setData(10100);
-    Edit1->menuAction()->setData(10110);
-    ImageInfo1->menuAction()->setData(10120);
-    Help2->menuAction()->setData(10137);
-    const std::pair<QWidget*, int> controls[] = {{this, 10001},      {Image1, 10002},    {Image4, 10003},
-                                                 {GroupBox1, 10004}, {GroupBox2, 10005}, {GroupBox3, 10006}};
+    FileMenu->menuAction()->setData(10100);
+    EditMenu->menuAction()->setData(10110);
+    ImageInfoMenu->menuAction()->setData(10120);
+    HelpMenu->menuAction()->setData(10137);
+    const std::pair<QWidget*, int> controls[] = {{this, 10001},
+                                                 {ChartPictureBox, 10002},
+                                                 {PageIndexPictureBox, 10003},
+                                                 {ImageInformationGroup, 10004},
+                                                 {PictureInformationGroup, 10005},
+                                                 {ChartInformationGroup, 10006}};
     for (const auto& [widget, context] : controls)
         widget->setProperty(HelpContextProperty, context);
 
@@ -126,13 +130,13 @@ void TPlanForm::FormActivate()
         New1Click();
         break;
     case 1:
-        Open1Click();
+        OpenChartImageClick();
         break;
     case 2:
-        Open2Click();
+        OpenProjectFileClick();
         break;
     case 4:
-        Paste1Click();
+        PasteChartImageClick();
         break;
     default:
         break;
@@ -147,7 +151,7 @@ bool TPlanForm::FormHelp(int32_t context)
     return false;
 }
 
-void TPlanForm::Help1Click()
+void TPlanForm::HelpContentsClick()
 {
     OpenHelpPage("index.html#start");
 }
@@ -157,7 +161,7 @@ void TPlanForm::QuickStartTutorial1Click()
     OpenHelpPage("tutorial.html#start");
 }
 
-void TPlanForm::echnicalSupport1Click()
+void TPlanForm::TechnicalSupportClick()
 {
     const QString subject = "Technical Support Request, Varnocombery Program Date " + BuildDate;
     const QString body = "Dear Chart Creator support team,\n\n"

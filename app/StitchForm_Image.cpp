@@ -97,7 +97,7 @@ void TPlanForm::InstallImageCommands()
     connect(CropImage1, &QAction::triggered, this, &TPlanForm::CropImage1Click);
     connect(ChangeChartImageSize1, &QAction::triggered, this, &TPlanForm::ChangeChartImageSize1Click);
 
-    for (QAction* a : Settings1->actions())
+    for (QAction* a : SettingsMenu->actions())
         if (a->text() == "Default Settings")
             DefaultSettings1 = a;
     if (DefaultSettings1) {
@@ -105,53 +105,55 @@ void TPlanForm::InstallImageCommands()
         connect(DefaultSettings1, &QAction::triggered, this, &TPlanForm::DefaultSettings1Click);
     }
 
-    SaveSwatchFiles1 = new QMenu("Save Swatch Files", File1);
-    SaveBackgroundFabricSwatch1 = TaggedItem(SaveSwatchFiles1, "Save Background Fabric Swatch", 0, 10104);
-    SaveThreadSwatch1 = TaggedItem(SaveSwatchFiles1, "Save Thread Swatch", 1, 10104);
-    SaveBlendedThreadSwatch1 = TaggedItem(SaveSwatchFiles1, "Save Blended Thread Swatch", 2, 10104);
-    File1->insertMenu(Exit1, SaveSwatchFiles1);
-    File1->insertSeparator(Exit1);
-    CopySwatches1 = new QMenu("Copy Swatches", Edit1);
-    CopyBackgroundFabricSwatch1 = TaggedItem(CopySwatches1, "Copy Background Fabric Swatch", 0, 10110);
-    CopyThreadSwatch1 = TaggedItem(CopySwatches1, "Copy Thread Swatch", 1, 10110);
-    CopyBlendedThreadSwatch1 = TaggedItem(CopySwatches1, "Copy Blended Thread Swatch", 2, 10110);
-    Edit1->addSeparator();
-    Edit1->addMenu(CopySwatches1);
-    for (QAction* a : SaveSwatchFiles1->actions())
+    SaveSwatchMenu = new QMenu("Save Swatch Files", FileMenu);
+    SaveBackgroundFabricSwatch1 = TaggedItem(SaveSwatchMenu, "Save Background Fabric Swatch", 0, 10104);
+    SaveThreadSwatch1 = TaggedItem(SaveSwatchMenu, "Save Thread Swatch", 1, 10104);
+    SaveBlendedThreadSwatch1 = TaggedItem(SaveSwatchMenu, "Save Blended Thread Swatch", 2, 10104);
+    FileMenu->insertMenu(Exit1, SaveSwatchMenu);
+    FileMenu->insertSeparator(Exit1);
+    CopySwatchMenu = new QMenu("Copy Swatches", EditMenu);
+    CopyBackgroundFabricSwatch1 = TaggedItem(CopySwatchMenu, "Copy Background Fabric Swatch", 0, 10110);
+    CopyThreadSwatch1 = TaggedItem(CopySwatchMenu, "Copy Thread Swatch", 1, 10110);
+    CopyBlendedThreadSwatch1 = TaggedItem(CopySwatchMenu, "Copy Blended Thread Swatch", 2, 10110);
+    EditMenu->addSeparator();
+    EditMenu->addMenu(CopySwatchMenu);
+    for (QAction* a : SaveSwatchMenu->actions())
         connect(a, &QAction::triggered, this, [this, a] { SaveSwatch(a); });
-    for (QAction* a : CopySwatches1->actions())
+    for (QAction* a : CopySwatchMenu->actions())
         connect(a, &QAction::triggered, this, [this, a] { CopySwatch(a); });
 
-    QAction* first = ImageInfo1->actions().isEmpty() ? nullptr : ImageInfo1->actions().first();
-    ImageDetails1 = new QAction("All Image Details", ImageInfo1);
-    ImageThreadDetails1 = new QAction("Image Thread Details", ImageInfo1);
-    ImageColourCountDetails1 = new QAction("10x10 Square Colour Count Details", ImageInfo1);
+    QAction* first = ImageInfoMenu->actions().isEmpty() ? nullptr : ImageInfoMenu->actions().first();
+    ImageDetails1 = new QAction("All Image Details", ImageInfoMenu);
+    ImageThreadDetails1 = new QAction("Image Thread Details", ImageInfoMenu);
+    ColourCountDetailsItem = new QAction("10x10 Square Colour Count Details", ImageInfoMenu);
     int tag = 0;
-    for (QAction* a : {ImageDetails1, ImageThreadDetails1, ImageColourCountDetails1}) {
+    for (QAction* a : {ImageDetails1, ImageThreadDetails1, ColourCountDetailsItem}) {
         a->setProperty("Tag", tag++);
         a->setData(10120);
-        ImageInfo1->insertAction(first, a);
-        connect(a, &QAction::triggered, this, [this, a] { ImageDetails1Click(a); });
+        ImageInfoMenu->insertAction(first, a);
+        connect(a, &QAction::triggered, this, [this, a] { ImageDetailsClick(a); });
     }
-    connect(ImageInfo1, &QMenu::aboutToShow, this, &TPlanForm::ImageInfo1Click);
+    connect(ImageInfoMenu, &QMenu::aboutToShow, this, &TPlanForm::ImageInfoMenuPopup);
 
     // The pictures' hints go once the user has found their menus; a click on
     // the page index previews the page clicked.
     auto* hook = new EventHook(this, [this](QObject* watched, QEvent* event) {
         if (event->type() == QEvent::ContextMenu)
-            watched == Image1 ? Image1ContextPopup() : Image4ContextPopup();
-        if (watched != Image4 || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease))
+            watched == ChartPictureBox ? ChartPictureBoxContextPopup() : PageIndexPictureBoxContextPopup();
+        if (watched != PageIndexPictureBox ||
+            (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease))
             return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
         if (event->type() == QEvent::MouseButtonRelease)
-            Image4MouseUp(mouse->button(), mouse->position().toPoint().x(), mouse->position().toPoint().y());
+            PageIndexPictureBoxMouseUp(mouse->button(), mouse->position().toPoint().x(),
+                                       mouse->position().toPoint().y());
         // The page index takes the press, so the release comes back to it.
         return true;
     });
-    hook->Watch(Image1);
-    hook->Watch(Image4);
+    hook->Watch(ChartPictureBox);
+    hook->Watch(PageIndexPictureBox);
 
     InstallHelpCommands();
 }
@@ -182,7 +184,7 @@ void TPlanForm::New1Click()
     // A chart of no pixels would trouble every other command: at least 1 x 1.
     ChartPicture() = platform::Bitmap(NewChartSide(form.ImageWidth), NewChartSide(form.ImageHeight));
     ChartPicture().Fill(Catalogue.SelectedFabric.Colour);
-    Image1->PictureChanged();
+    ChartPictureBox->PictureChanged();
 
     // Nothing of the previous chart stays behind for the editor to find.
     OriginalPicture = platform::Bitmap();
@@ -196,7 +198,7 @@ void TPlanForm::New1Click()
     Chart().ClearEditorObjects();
 
     ChartFileName = "New Image.bmp";
-    Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
+    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     ChartModified = true;
     LayoutChartSheetXRef();
     FormResize();
@@ -204,7 +206,7 @@ void TPlanForm::New1Click()
 
     AfterPictureChanged();
     EnableChartCommands(false);
-    Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
+    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     CropOffsetX = CropOffsetY = 0;
     platform::SetBusy(false);
     // A new chart is drawn: the image editor opens on it at once.
@@ -231,7 +233,7 @@ void TPlanForm::CropImage1Click()
     if (platform::ShowModal(form) != platform::mrOk || !form.Cropped)
         return;
     ChartPicture() = form.Image2->Picture;
-    Image1->PictureChanged();
+    ChartPictureBox->PictureChanged();
     ChartModified = true;
     const QRect selection = form.Selection();
     const int left = selection.left(), top = selection.top();
@@ -272,7 +274,7 @@ void TPlanForm::ChangeChartImageSize1Click()
         return;
     const platform::Bitmap& preview = form.Image1->Picture;
     ChartPicture() = preview;
-    Image1->PictureChanged();
+    ChartPictureBox->PictureChanged();
     ChartModified = true;
     UseAnchor->setEnabled(!Catalogue.UseBlends);
     if (Catalogue.UseBlends)
@@ -297,15 +299,15 @@ void TPlanForm::ChangeChartImageSize1Click()
     AfterPictureChanged();
 }
 
-void TPlanForm::ImageInfo1Click()
+void TPlanForm::ImageInfoMenuPopup()
 {
     const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
-    for (QAction* a : {ImageDetails1, ImageThreadDetails1, ImageColourCountDetails1, ImageColourCountDetails2,
-                       ImageComplexity1->menuAction()})
+    for (QAction* a : {ImageDetails1, ImageThreadDetails1, ColourCountDetailsItem, ColourCountGraphItem,
+                       StitchingComplexityMenu->menuAction()})
         a->setEnabled(chart);
 }
 
-void TPlanForm::ImageDetails1Click(QAction* item)
+void TPlanForm::ImageDetailsClick(QAction* item)
 {
     const int tag = item->property("Tag").toInt();
     TImageDetailsForm window(this);
@@ -366,12 +368,12 @@ void TPlanForm::SaveSwatch(QAction* item)
         return;
     const int32_t kind = item->property("Tag").toInt();
     const QString word = SwatchOf(kind).Word;
-    platform::FileDialogOptions SavePictureDialog1;
-    SavePictureDialog1.Filter = "Bitmaps (*.bmp)|*.bmp";
-    SavePictureDialog1.DefaultExt = "bmp";
-    SavePictureDialog1.Caption = "Save " + word + " Swatch";
+    platform::FileDialogOptions swatchDialog;
+    swatchDialog.Filter = "Bitmaps (*.bmp)|*.bmp";
+    swatchDialog.DefaultExt = "bmp";
+    swatchDialog.Caption = "Save " + word + " Swatch";
     QString fileName = platform::FromAnsi(SwatchRangeWord(Catalogue.CurrentRange)) + " " + word + " Swatch";
-    if (!platform::Dialogs().SaveFile(SavePictureDialog1, fileName))
+    if (!platform::Dialogs().SaveFile(swatchDialog, fileName))
         return;
     platform::Bitmap swatch;
     DrawSwatch(swatch, kind);
@@ -386,7 +388,7 @@ void TPlanForm::CopySwatch(QAction* item)
         platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
 }
 
-void TPlanForm::Image4MouseUp(Qt::MouseButton button, int x, int y)
+void TPlanForm::PageIndexPictureBoxMouseUp(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton)
         return;
@@ -419,15 +421,15 @@ void TPlanForm::Image4MouseUp(Qt::MouseButton button, int x, int y)
     preview.CurrentPage = page;
     preview.ShowPreviewPage();
     platform::ShowModal(preview);
-    Image4->setToolTip(QString());
+    PageIndexPictureBox->setToolTip(QString());
 }
 
-void TPlanForm::Image1ContextPopup()
+void TPlanForm::ChartPictureBoxContextPopup()
 {
-    Image1->setToolTip(QString());
+    ChartPictureBox->setToolTip(QString());
 }
 
-void TPlanForm::Image4ContextPopup()
+void TPlanForm::PageIndexPictureBoxContextPopup()
 {
-    Image4->setToolTip(QString());
+    PageIndexPictureBox->setToolTip(QString());
 }

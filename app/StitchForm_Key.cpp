@@ -83,47 +83,51 @@ void TPlanForm::BuildBlendThreadList()
 void TPlanForm::ShowChartPicture()
 {
     const bool transparent = !Background->isChecked() && !UsedThreads.empty();
-    Image1->SetTransparent(transparent, UsedThreads.empty() ? 0xFFFFFF : UsedThreads[0].Colour);
+    ChartPictureBox->SetTransparent(transparent, UsedThreads.empty() ? 0xFFFFFF : UsedThreads[0].Colour);
 }
 
 void TPlanForm::UpdateFinishedSize()
 {
-    const int count = SelectedNumber(StitchCount, 14);
+    const int count = SelectedNumber(FabricCountComboBox, 14);
     const bool skipped = HolesComboBox->currentIndex() == 1;
-    Label10->setText(QString::fromStdString(FinishedSizeText(ChartPicture().Height(), count, skipped)));
-    Label11->setText(QString::fromStdString(FinishedSizeText(ChartPicture().Width(), count, skipped)));
+    FinishedHeightLabel->setText(QString::fromStdString(FinishedSizeText(ChartPicture().Height(), count, skipped)));
+    FinishedWidthLabel->setText(QString::fromStdString(FinishedSizeText(ChartPicture().Width(), count, skipped)));
     ShowChartMiniature();
 }
 
 void TPlanForm::ShowChartMiniature()
 {
     const platform::Bitmap& chart = ChartPicture();
-    const int side = Image3->width();
-    Image3->Picture = platform::Bitmap(side, side);
-    Image3->Picture.Fill(0xFFFFFF);
+    const int side = ChartMiniatureBox->width();
+    ChartMiniatureBox->Picture = platform::Bitmap(side, side);
+    ChartMiniatureBox->Picture.Fill(0xFFFFFF);
     QRect shown;
     if (!chart.Empty()) {
         // The whole chart in its proportions, centred.
         const QSize size = QSize(chart.Width(), chart.Height()).scaled(side, side, Qt::KeepAspectRatio);
         shown = QRect(QPoint((side - std::max(size.width(), 1)) / 2, (side - std::max(size.height(), 1)) / 2),
                       size.expandedTo(QSize(1, 1)));
-        platform::Canvas canvas(Image3->Picture);
+        platform::Canvas canvas(ChartMiniatureBox->Picture);
         canvas.StretchDraw(shown, chart);
     }
-    Image3->PictureChanged();
+    ChartMiniatureBox->PictureChanged();
     const bool any = !chart.Empty();
-    Label14->setText(any ? "1" : QString());
-    Label15->setText(any ? QString::number(chart.Width()) : QString());
-    Label16->setText(any ? "1" : QString());
-    Label17->setText(any ? QString::number(chart.Height()) : QString());
-    for (QLabel* l : {Label14, Label15, Label16, Label17})
+    MiniatureFirstColumnLabel->setText(any ? "1" : QString());
+    MiniatureLastColumnLabel->setText(any ? QString::number(chart.Width()) : QString());
+    MiniatureFirstRowLabel->setText(any ? "1" : QString());
+    MiniatureLastRowLabel->setText(any ? QString::number(chart.Height()) : QString());
+    for (QLabel* l :
+         {MiniatureFirstColumnLabel, MiniatureLastColumnLabel, MiniatureFirstRowLabel, MiniatureLastRowLabel})
         l->adjustSize();
-    const QRect place = shown.translated(Image3->pos());
-    Label14->move(place.left(), Image3->y() - Label14->height() - 1);
-    Label15->move(std::max(place.right() + 1 - Label15->width(), Label14->x() + Label14->width() + 4), Label14->y());
-    Label16->move(Image3->x() - Label16->width() - 3, place.top());
-    Label17->move(Image3->x() - Label17->width() - 3,
-                  std::max(place.bottom() + 1 - Label17->height(), Label16->y() + Label16->height()));
+    const QRect place = shown.translated(ChartMiniatureBox->pos());
+    MiniatureFirstColumnLabel->move(place.left(), ChartMiniatureBox->y() - MiniatureFirstColumnLabel->height() - 1);
+    MiniatureLastColumnLabel->move(std::max(place.right() + 1 - MiniatureLastColumnLabel->width(),
+                                            MiniatureFirstColumnLabel->x() + MiniatureFirstColumnLabel->width() + 4),
+                                   MiniatureFirstColumnLabel->y());
+    MiniatureFirstRowLabel->move(ChartMiniatureBox->x() - MiniatureFirstRowLabel->width() - 3, place.top());
+    MiniatureLastRowLabel->move(ChartMiniatureBox->x() - MiniatureLastRowLabel->width() - 3,
+                                std::max(place.bottom() + 1 - MiniatureLastRowLabel->height(),
+                                         MiniatureFirstRowLabel->y() + MiniatureFirstRowLabel->height()));
 }
 
 void TPlanForm::ReconcileBackStitchColours()
@@ -145,12 +149,12 @@ void TPlanForm::NumberKeyEntries()
 
 void TPlanForm::ShowKeyList()
 {
-    Label13->setText(QString::number(UsedThreads.size()));
+    ColourCountLabel->setText(QString::number(UsedThreads.size()));
     // Lines are made as they come into sight, from the key as this listing
     // found it: the refresh chain lists the key again whenever it changes.
     const int count = static_cast<int>(UsedThreads.size());
     auto inKey = [this, count](int row) { return row < count && size_t(row) < UsedThreads.size(); };
-    Memo1->SetLines(
+    KeyList->SetLines(
         count,
         [this, inKey, title = Catalogue.RangeTitle, fabric = FabricInKey](int row) {
             return inKey(row) ? KeyListLine(UsedThreads, size_t(row), title, fabric) : std::string();
@@ -170,7 +174,7 @@ void TPlanForm::BackgroundClick()
         AfterKeyChanged();
         ChartModified = true;
     } else {
-        Image1->SetTransparent(false, 0xFFFFFF);
+        ChartPictureBox->SetTransparent(false, 0xFFFFFF);
     }
 }
 

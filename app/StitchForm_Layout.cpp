@@ -33,31 +33,31 @@ void TPlanForm::SetScrollRanges(int horizontal, int vertical)
 
 void TPlanForm::FormResize()
 {
-    const int horizontal = GroupBox1->x() + GroupBox1->width() + 8;
-    GroupBox2->resize(GroupBox1->width(), GroupBox2->height());
-    GroupBox3->resize(GroupBox1->width(), GroupBox3->height());
+    const int horizontal = ImageInformationGroup->x() + ImageInformationGroup->width() + 8;
+    PictureInformationGroup->resize(ImageInformationGroup->width(), PictureInformationGroup->height());
+    ChartInformationGroup->resize(ImageInformationGroup->width(), ChartInformationGroup->height());
     const int clientHeight = scroll_->viewport()->height();
-    const int imageBottom = Image4->y() + Image4->height();
-    const int boxBottom = GroupBox3->y() + GroupBox3->height();
+    const int imageBottom = PageIndexPictureBox->y() + PageIndexPictureBox->height();
+    const int boxBottom = ChartInformationGroup->y() + ChartInformationGroup->height();
     const int vertical =
         (clientHeight >= imageBottom && clientHeight >= boxBottom) ? clientHeight : std::max(imageBottom, boxBottom) + 8;
     SetScrollRanges(horizontal, vertical);
     update();
 }
 
-void TPlanForm::StitchCountChange()
+void TPlanForm::FinishedSizeChoiceChange()
 {
     UpdateFinishedSize();
     ProjectModified = true;
 }
 
-void TPlanForm::File1Click()
+void TPlanForm::FileMenuPopup()
 {
     SaveProjectData1->setEnabled(ProjectModified);
     SavePDFFile1->setEnabled(PrintWholeChartDocument1->isEnabled());
     PrintImage1->setText(HighResPicture.Empty() ? "Print Chart Image" : "Print High Res. Image");
     const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
-    SaveAs1->setEnabled(chart);
+    SaveChartImageAsItem->setEnabled(chart);
     SaveProjectFile1->setEnabled(chart);
 }
 
@@ -82,15 +82,15 @@ int TPlanForm::SelectedNumber(const QComboBox* list, int fallback) const
 
 void TPlanForm::FixCellSize()
 {
-    CellSize = PrinterCellSize(platform::Printer().MeasuringCanvas(), SelectedNumber(PrintCount, 1));
+    CellSize = PrinterCellSize(platform::Printer().MeasuringCanvas(), SelectedNumber(ChartCountComboBox, 1));
 }
 
 void TPlanForm::UpdatePageLayout()
 {
     FixCellSize();
     const pagegrid grid = GetPageGrid();
-    Label26->setText(QString::fromStdString(PageCountText(grid)));
-    Label27->setText(QString::fromStdString(PageSizeText(grid)));
+    PageCountLabel->setText(QString::fromStdString(PageCountText(grid)));
+    SymbolsPerPageLabel->setText(QString::fromStdString(PageSizeText(grid)));
     PageNumber->clear();
     for (const std::string& entry : PageListEntries(grid))
         PageNumber->addItem(QString::fromStdString(entry));
@@ -136,7 +136,7 @@ pagegrid TPlanForm::PageGridFor(const printout& definition)
     return result.Grid;
 }
 
-void TPlanForm::PrintCountChange()
+void TPlanForm::PageLayoutChoiceChange()
 {
     AfterKeyChanged();
     ProjectModified = true;
@@ -146,16 +146,20 @@ void TPlanForm::LayoutChartSheetXRef()
 {
     const pagegrid grid = GetPageGrid();
     const QSize size = ChartSheetXRefSize(ChartPicture(), grid);
-    Image4->Picture = platform::Bitmap(size.width(), size.height(), platform::DeviceScale(*Image4));
+    PageIndexPictureBox->Picture = platform::Bitmap(size.width(), size.height(),
+                                                    platform::DeviceScale(*PageIndexPictureBox));
     {
-        platform::Canvas canvas(Image4->Picture);
+        platform::Canvas canvas(PageIndexPictureBox->Picture);
         DrawChartSheetXRef(canvas, grid, ChartPicture());
     }
-    Image4->PictureChanged();
-    Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
-    GroupBox1->move(Image4->x() + Image4->width() + 8, GroupBox1->y());
-    GroupBox2->setGeometry(GroupBox1->x(), GroupBox2->y(), GroupBox1->width(), GroupBox2->height());
-    GroupBox3->setGeometry(GroupBox1->x(), GroupBox3->y(), GroupBox1->width(), GroupBox3->height());
+    PageIndexPictureBox->PictureChanged();
+    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
+    ImageInformationGroup->move(PageIndexPictureBox->x() + PageIndexPictureBox->width() + 8,
+                                ImageInformationGroup->y());
+    PictureInformationGroup->setGeometry(ImageInformationGroup->x(), PictureInformationGroup->y(),
+                                         ImageInformationGroup->width(), PictureInformationGroup->height());
+    ChartInformationGroup->setGeometry(ImageInformationGroup->x(), ChartInformationGroup->y(),
+                                       ImageInformationGroup->width(), ChartInformationGroup->height());
     FormResize();
 }
 
@@ -172,19 +176,19 @@ platform::Bitmap TPlanForm::ChartSheetXRefPicture()
     return picture;
 }
 
-void TPlanForm::CopyPlanXRef1Click()
+void TPlanForm::CopyPageIndexClick()
 {
     if (!platform::ClipboardSetBitmap(ChartSheetXRefPicture()))
         platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
 }
 
-void TPlanForm::SavePageIndex1Click()
+void TPlanForm::SavePageIndexClick()
 {
     platform::FileDialogOptions options;
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.DefaultExt = "bmp";
-    const QFileInfo chart(OpenDialog1FileName);
-    QString fileName = OpenDialog1FileName.isEmpty()
+    const QFileInfo chart(OpenChartImageFileName);
+    QString fileName = OpenChartImageFileName.isEmpty()
                            ? QString("Plan Index.bmp")
                            : chart.path() + "/" + chart.completeBaseName() + " Plan Index.bmp";
     if (!platform::Dialogs().SaveFile(options, fileName))

@@ -58,7 +58,7 @@ void TPlanForm::MergeSubstituteColours1Click()
     ChartModified = true;
     ProjectModified = true;
     ChartPicture() = dialog.ModifiedPicture;
-    Image1->PictureChanged();
+    ChartPictureBox->PictureChanged();
     for (const pointitem& pencil : dialog.PixelLog) {
         // An operation on colours no stitch had set nothing: there is no object to keep.
         if (pencil.Points.empty())

@@ -11,22 +11,22 @@
 
 void TPlanForm::InstallMockupCommands()
 {
-    Preview1 = ImageInfo1->addAction("Full Size Mock-up Preview");
+    Preview1 = ImageInfoMenu->addAction("Full Size Mock-up Preview");
     Preview1->setData(10126);
     Preview1->setEnabled(false);
     connect(Preview1, &QAction::triggered, this, &TPlanForm::Preview1Click);
-    connect(ImageInfo1, &QMenu::aboutToShow, this,
+    connect(ImageInfoMenu, &QMenu::aboutToShow, this,
             [this] { Preview1->setEnabled(ChartPicture().Width() > 1 && ChartPicture().Height() > 1); });
 
     auto* hook = new EventHook(this, [this](QObject*, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress)
-            Image1MouseDown(static_cast<QMouseEvent*>(event)->button());
+            ChartPictureBoxMouseDown(static_cast<QMouseEvent*>(event)->button());
         return false;
     });
-    hook->Watch(Image1);
+    hook->Watch(ChartPictureBox);
 }
 
-void TPlanForm::Image1MouseDown(Qt::MouseButton button)
+void TPlanForm::ChartPictureBoxMouseDown(Qt::MouseButton button)
 {
     if (button == Qt::LeftButton)
         Preview1Click();
@@ -53,7 +53,7 @@ void TPlanForm::Preview1Click()
         ProjectModified = true;
     }
     // The user has found the mock-up: the chart picture's hint has done its work.
-    Image1->setToolTip(QString());
+    ChartPictureBox->setToolTip(QString());
 }
 
 void TPlanForm::ShowConversionMockup(QWidget* dialog, const platform::Bitmap& chart,

@@ -35,15 +35,15 @@ QSize ShrunkPictureSize(int width, int height)
 
 } // namespace
 
-void TPlanForm::Open1Click()
+void TPlanForm::OpenChartImageClick()
 {
     if (!SaveChangesFirst())
         return;
     if (SystemDialogues) {
-        QString fileName = OpenDialog1FileName;
-        if (!platform::Dialogs().OpenFile(OpenDialog1, fileName))
+        QString fileName = OpenChartImageFileName;
+        if (!platform::Dialogs().OpenFile(OpenChartImageDialog, fileName))
             return;
-        OpenDialog1FileName = fileName;
+        OpenChartImageFileName = fileName;
         OpenChartImage();
         return;
     }
@@ -132,18 +132,18 @@ void TPlanForm::OpenChartImage()
     platform::BusyCursor busy;
     // A save of the picture and its project that was cut short is finished
     // (or undone) first, so the two are read as they were saved together.
-    platform::RecoverInterruptedSaves(QFileInfo(OpenDialog1FileName).absolutePath());
+    platform::RecoverInterruptedSaves(QFileInfo(OpenChartImageFileName).absolutePath());
     // A text project opens the picture of its name beside it: the last of
     // these that exists.
-    const bool textProject = QFileInfo(OpenDialog1FileName).suffix().toLower() == "bs";
+    const bool textProject = QFileInfo(OpenChartImageFileName).suffix().toLower() == "bs";
     if (textProject)
         for (const char* ext : {".emf", ".jpeg", ".png", ".gif", ".jpg", ".bmp"})
-            if (QFileInfo(WithExtension(OpenDialog1FileName, ext)).isFile())
-                OpenDialog1FileName = WithExtension(OpenDialog1FileName, ext);
-    const QString extension = "." + QFileInfo(OpenDialog1FileName).suffix().toLower();
+            if (QFileInfo(WithExtension(OpenChartImageFileName, ext)).isFile())
+                OpenChartImageFileName = WithExtension(OpenChartImageFileName, ext);
+    const QString extension = "." + QFileInfo(OpenChartImageFileName).suffix().toLower();
     if (!textProject && !platform::IsPictureExtension(extension)) {
         // Going on would rename the chart shown after a file that was never read.
-        platform::MessageBox("Sorry, " + QFileInfo(OpenDialog1FileName).fileName() +
+        platform::MessageBox("Sorry, " + QFileInfo(OpenChartImageFileName).fileName() +
                                  " is not a kind of picture the program can open.",
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
         return;
@@ -151,14 +151,14 @@ void TPlanForm::OpenChartImage()
     // A picture or a project file that cannot be read leaves the chart as it was.
     platform::Bitmap picture;
     const bool newPicture = platform::IsPictureExtension(extension);
-    if (newPicture && !LoadChartPicture(OpenDialog1FileName, picture))
+    if (newPicture && !LoadChartPicture(OpenChartImageFileName, picture))
         return;
     std::optional<StagedProject> project;
-    if (!ReadProjectData(platform::ToAnsi(OpenDialog1FileName), project))
+    if (!ReadProjectData(platform::ToAnsi(OpenChartImageFileName), project))
         return;
     if (newPicture) {
         ChartPicture() = std::move(picture);
-        Image1->PictureChanged();
+        ChartPictureBox->PictureChanged();
     }
     ProjectIsBinary = false;
     CheckNewImage = !textProject;
@@ -171,8 +171,8 @@ void TPlanForm::OpenChartImage()
 
     ConvertNewPicture();
     AfterPictureChanged();
-    ChartFileName = platform::ToAnsi(WithExtension(OpenDialog1FileName, ".bmp"));
-    Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
+    ChartFileName = platform::ToAnsi(WithExtension(OpenChartImageFileName, ".bmp"));
+    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     ChartModified = false;
     LayoutChartSheetXRef();
     FormResize();
@@ -185,7 +185,7 @@ void TPlanForm::OpenChartImage()
     LayoutChartSheetXRef();
 }
 
-void TPlanForm::Paste1Click()
+void TPlanForm::PasteChartImageClick()
 {
     if (!platform::ClipboardHasBitmap() || !SaveChangesFirst())
         return;
@@ -197,10 +197,10 @@ void TPlanForm::Paste1Click()
         return;
     }
     ChartPicture() = std::move(pasted);
-    Image1->PictureChanged();
+    ChartPictureBox->PictureChanged();
     ResetChartState();
 
-    Image4->move(Image1->x(), Image1->y() + Image1->height() + 1);
+    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     OverrideComplexity = false;
     LayoutChartSheetXRef();
     FormResize();
@@ -218,7 +218,8 @@ void TPlanForm::Paste1Click()
 
 void TPlanForm::EnableChartCommands(bool pasted)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Label3, Label26, Label27, PageNumber, UseAnchor, PrintColour})
+    for (QWidget* w : std::initializer_list<QWidget*>{PrintPagesCaption, PageCountLabel, SymbolsPerPageLabel,
+                                                      PageNumber, UseAnchor, PrintColour})
         w->setEnabled(true);
     if (!pasted)
         CopyPlanSheetXRef1->setEnabled(true);
@@ -233,22 +234,22 @@ void TPlanForm::EnableChartCommands(bool pasted)
     BackStitch1->setEnabled(true);
     // These follow the chart's size; the menus check again as they open.
     const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
-    for (QAction* item : {ImageEditor1, SaveAs1, SaveProjectFile1})
+    for (QAction* item : {ImageEditor1, SaveChartImageAsItem, SaveProjectFile1})
         item->setEnabled(chart);
 }
 
-void TPlanForm::Edit1Click()
+void TPlanForm::EditMenuPopup()
 {
     const bool clipboard = platform::ClipboardHasBitmap();
-    Paste1->setEnabled(clipboard);
-    Paste2->setEnabled(clipboard);
+    PasteChartImageItem->setEnabled(clipboard);
+    ChartPopupPasteItem->setEnabled(clipboard);
     // By the chart's size, whichever command made the chart.
     const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
     ImageEditor1->setEnabled(chart);
-    Copy1->setEnabled(chart);
+    CopyChartImageItem->setEnabled(chart);
 }
 
-void TPlanForm::Copy1Click()
+void TPlanForm::CopyChartImageClick()
 {
     if (ChartPicture().Empty() || !platform::ClipboardSetBitmap(ChartPicture()))
         platform::ShowMessage("Sorry, Failed to copy image to clipboard.");

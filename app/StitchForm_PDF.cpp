@@ -18,9 +18,9 @@
 
 void TPlanForm::InstallPDFCommands()
 {
-    SaveDialog2.DefaultExt = "pdf";
-    SaveDialog2.Filter = "PDF Files|*.pdf";
-    SaveDialog2.OverwritePrompt = false;
+    SavePDFDialog.DefaultExt = "pdf";
+    SavePDFDialog.Filter = "PDF Files|*.pdf";
+    SavePDFDialog.OverwritePrompt = false;
     connect(SavePDFFile1, &QAction::triggered, this, &TPlanForm::SavePDFFile1Click);
 }
 
@@ -38,7 +38,7 @@ void TPlanForm::SavePDFFile1Click()
     if (!DefinePDFDocument(selectedPage))
         return;
     QString fileName = platform::FromAnsi(Printout.Title) + ".pdf";
-    if (!platform::Dialogs().SaveFile(SaveDialog2, fileName))
+    if (!platform::Dialogs().SaveFile(SavePDFDialog, fileName))
         return;
     PageNumber->setCurrentIndex(selectedPage);
     WritePDFDocument(fileName);

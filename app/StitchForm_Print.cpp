@@ -48,9 +48,9 @@ ChartChoices TPlanForm::Choices() const
     c.Background = Background->isChecked();
     c.PrintColour = PrintColour->isChecked();
     c.MultiplesofTen = MultiplesofTenCheckBox->isChecked();
-    c.StitchTotal = platform::ToAnsi(Label5->text());
-    c.FabricCountText = choice(StitchCount);
-    c.ChartCountText = choice(PrintCount);
+    c.StitchTotal = platform::ToAnsi(StitchTotalLabel->text());
+    c.FabricCountText = choice(FabricCountComboBox);
+    c.ChartCountText = choice(ChartCountComboBox);
     c.FabricTypeIndex = FabricComboBox->currentIndex();
     c.StrandsIndex = ThreadNumberComboBox->currentIndex();
     c.HolesIndex = HolesComboBox->currentIndex();

@@ -96,19 +96,19 @@ bool LoadNamedPicture(const std::string& path, const std::string& projectPath, b
 
 void TPlanForm::InstallProjectCommands()
 {
-    Open2->setEnabled(true);
-    SaveAs1->setShortcut(QKeySequence("Ctrl+A"));
-    SaveAs1->setStatusTip("Save the picture");
+    OpenProjectFileItem->setEnabled(true);
+    SaveChartImageAsItem->setShortcut(QKeySequence("Ctrl+A"));
+    SaveChartImageAsItem->setStatusTip("Save the picture");
     SaveProjectData1->setVisible(false);
-    connect(Open2, &QAction::triggered, this, &TPlanForm::Open2Click);
-    connect(SaveAs1, &QAction::triggered, this, &TPlanForm::Save1Click);
-    connect(SaveProjectData1, &QAction::triggered, this, &TPlanForm::SaveBackStitches1Click);
+    connect(OpenProjectFileItem, &QAction::triggered, this, &TPlanForm::OpenProjectFileClick);
+    connect(SaveChartImageAsItem, &QAction::triggered, this, &TPlanForm::SaveChartImageAsClick);
+    connect(SaveProjectData1, &QAction::triggered, this, &TPlanForm::SaveProjectDataClick);
     connect(SaveProjectFile1, &QAction::triggered, this, &TPlanForm::SaveBinaryProjectClick);
 }
 
 // ---- Opening
 
-void TPlanForm::Open2Click()
+void TPlanForm::OpenProjectFileClick()
 {
     if (!SaveChangesFirst())
         return;
@@ -128,7 +128,7 @@ void TPlanForm::Open2Click()
     if (ext == ".bs") {
         ProjectIsBinary = false;
         CheckNewImage = false;
-        OpenDialog1FileName = chosen;
+        OpenChartImageFileName = chosen;
         OpenChartImage();
     } else if (ext == ".bsb") {
         const bool wasBinary = ProjectIsBinary, wasNew = CheckNewImage;
@@ -145,8 +145,8 @@ void TPlanForm::Open2Click()
 bool TPlanForm::OpenImageWithOwnDialogue()
 {
     TOpenImageDialogueForm dialogue(this);
-    dialogue.setWindowTitle(OpenDialog1.Caption);
-    dialogue.SetFilter(OpenDialog1.Filter);
+    dialogue.setWindowTitle(OpenChartImageDialog.Caption);
+    dialogue.SetFilter(OpenChartImageDialog.Filter);
     dialogue.UserSelectsFabricColour = UserSelectsFabricColour;
     dialogue.SelectedFabric = Catalogue.SelectedFabric;
     dialogue.ColourSpace = ConversionSettings.ColourSpace;
@@ -154,7 +154,7 @@ bool TPlanForm::OpenImageWithOwnDialogue()
     dialogue.ShowFabricAndRange();
     if (platform::ShowModal(dialogue) != platform::mrOk || !QFileInfo(dialogue.SelectedFile()).isFile())
         return false;
-    OpenDialog1FileName = dialogue.SelectedFile();
+    OpenChartImageFileName = dialogue.SelectedFile();
     UserSelectsFabricColour = dialogue.UserSelectsFabricColour;
     Catalogue.SelectedFabric = dialogue.SelectedFabric;
     if (dialogue.CurrentRange != Catalogue.CurrentRange) {
@@ -232,8 +232,8 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
     ApplyTextProject(Chart(), staged);
     if (file.Count) {
         const TextProjectFile::CountLine& c = *file.Count;
-        SelectExactText(StitchCount, c.FabricCountText);
-        SelectExactText(PrintCount, c.ChartCountText);
+        SelectExactText(FabricCountComboBox, c.FabricCountText);
+        SelectExactText(ChartCountComboBox, c.ChartCountText);
         const QSignalBlocker strands(ThreadNumberComboBox), holes(HolesComboBox), fabric(FabricComboBox),
             stitch(StitchTypeComboBox);
         SelectIndex(ThreadNumberComboBox, c.StrandIndex);
@@ -254,7 +254,7 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
 
     ProjectModified = false;
     if (file.Count)
-        StitchCountChange();
+        FinishedSizeChoiceChange();
     ReadStitchingDataFromControls();
 }
 
@@ -286,18 +286,18 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
         const QSignalBlocker quiet(ThreadSortButtons);
         SetSortMethodButton(SortMethod);
     }
-    Image1->PictureChanged();
-    Image4->Picture = std::move(p.PageIndexPicture);
-    Image4->PictureChanged();
+    ChartPictureBox->PictureChanged();
+    PageIndexPictureBox->Picture = std::move(p.PageIndexPicture);
+    PageIndexPictureBox->PictureChanged();
     SimpleKey->setChecked(p.SimpleKey);
     MultiplesofTenCheckBox->setChecked(p.MultiplesofTen);
     // Files of old hold no chart count: the window's choice stays.
-    if (p.ChartCount != 0 && PrintCount->findText(QString::number(p.ChartCount)) >= 0)
-        SelectExactText(PrintCount, std::to_string(p.ChartCount));
+    if (p.ChartCount != 0 && ChartCountComboBox->findText(QString::number(p.ChartCount)) >= 0)
+        SelectExactText(ChartCountComboBox, std::to_string(p.ChartCount));
     BinaryProjectFile = fileName;
     BinaryProjectChartName = ChartFileName;
 
-    Image4->move(Image1->x(), Image1->y() + Image1->height());
+    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height());
     ChartModified = false;
     AfterKeyChanged();
     FormResize();
@@ -313,14 +313,14 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
 
 // ---- Saving in text form
 
-void TPlanForm::Save1Click()
+void TPlanForm::SaveChartImageAsClick()
 {
     platform::FileDialogOptions options;
     options.Caption = "Save As";
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.DefaultExt = "bmp";
     options.MustExist = false;
-    QString fileName = OpenDialog1FileName;
+    QString fileName = OpenChartImageFileName;
     if (platform::Dialogs().SaveFile(options, fileName))
         SaveChartProject(platform::ToAnsi(fileName));
 }
@@ -356,7 +356,7 @@ void TPlanForm::SaveChartProject(const std::string& fileName)
     CropOffsetX = CropOffsetY = 0;
 }
 
-void TPlanForm::SaveBackStitches1Click()
+void TPlanForm::SaveProjectDataClick()
 {
     platform::FileDialogOptions options;
     options.Filter = "Back Stitch File|*.bs;*.bmp";
@@ -417,7 +417,7 @@ void TPlanForm::SaveBinaryProjectClick()
 bool TPlanForm::WriteBinaryProject(const std::string& fileName)
 {
     ReadStitchingDataFromControls();
-    const BinaryProject p = BinaryProjectOf(Chart(), Choices(), Image4->Picture);
+    const BinaryProject p = BinaryProjectOf(Chart(), Choices(), PageIndexPictureBox->Picture);
     bool written;
     QString reason;
     {

@@ -38,29 +38,29 @@ QAction* RangeItem(QMenu* menu, const QString& caption, int tag)
 void TPlanForm::InstallRangeCommands()
 {
     FlossType->menuAction()->setData(kRangeHelp);
-    Range1 = FlossType->addMenu("Choose Floss Range");
-    Range1->menuAction()->setData(kRangeHelp);
-    DMC1 = RangeItem(Range1, "DMC Cotton Floss", 0);
-    DMCMonochromeFloss1 = RangeItem(Range1, "DMC Monochrome Floss", 1);
-    AnchorFloss1 = RangeItem(Range1, "Anchor Floss", 2);
+    ChooseRangeMenu = FlossType->addMenu("Choose Floss Range");
+    ChooseRangeMenu->menuAction()->setData(kRangeHelp);
+    DMC1 = RangeItem(ChooseRangeMenu, "DMC Cotton Floss", 0);
+    DMCMonochromeFloss1 = RangeItem(ChooseRangeMenu, "DMC Monochrome Floss", 1);
+    AnchorFloss1 = RangeItem(ChooseRangeMenu, "Anchor Floss", 2);
     FlossType->addSeparator();
     AddFlossRange1 = Item(FlossType, "Register Floss Range", 0);
     FlossType->addSeparator();
     DeleteRange1 = Item(FlossType, "De-Register Floss Range", 10130);
     FlossType->addSeparator();
-    NewRange1 = FlossType->addMenu("Create Floss Range");
-    FromScratch1 = Item(NewRange1, "From Scratch", 10132);
-    CopyARange1 = Item(NewRange1, "Copy A Range", 10132);
+    CreateRangeMenu = FlossType->addMenu("Create Floss Range");
+    FromScratch1 = Item(CreateRangeMenu, "From Scratch", 10132);
+    CopyARange1 = Item(CreateRangeMenu, "Copy A Range", 10132);
     EditRangeColours1 = Item(FlossType, "Edit Range Colours", 10132);
 
-    OpenDialog3.Caption = "Open New Thread Range";
-    OpenDialog3.Filter = "Thread Definition Files (*.csv)|*.csv";
-    OpenDialog3.DefaultExt = "csv";
-    OpenDialog3.MustExist = true;
+    OpenRangeDialog.Caption = "Open New Thread Range";
+    OpenRangeDialog.Filter = "Thread Definition Files (*.csv)|*.csv";
+    OpenRangeDialog.DefaultExt = "csv";
+    OpenRangeDialog.MustExist = true;
 
     connect(FlossType, &QMenu::aboutToShow, this, &TPlanForm::FlossTypeClick);
-    connect(Range1, &QMenu::aboutToShow, this, &TPlanForm::Range1Click);
-    connect(Range1, &QMenu::triggered, this, &TPlanForm::OpenFlossRange);
+    connect(ChooseRangeMenu, &QMenu::aboutToShow, this, &TPlanForm::ChooseRangeMenuPopup);
+    connect(ChooseRangeMenu, &QMenu::triggered, this, &TPlanForm::OpenFlossRange);
     connect(AddFlossRange1, &QAction::triggered, this, &TPlanForm::AddFlossRange1Click);
     connect(DeleteRange1, &QAction::triggered, this, &TPlanForm::DeleteRange1Click);
     connect(FromScratch1, &QAction::triggered, this, &TPlanForm::FromScratch1Click);
@@ -81,19 +81,19 @@ void TPlanForm::FlossTypeClick()
     DeleteRange1->setEnabled(Catalogue.RangeFiles.size() > 3);
 }
 
-void TPlanForm::Range1Click()
+void TPlanForm::ChooseRangeMenuPopup()
 {
-    const QList<QAction*> items = Range1->actions();
+    const QList<QAction*> items = ChooseRangeMenu->actions();
     for (int i = 3; i < items.size(); ++i) {
-        Range1->removeAction(items[i]);
+        ChooseRangeMenu->removeAction(items[i]);
         delete items[i];
     }
     const platform::IniFile ini(platform::SettingsFilePath());
     for (const threadfile& range : ReadRegisteredRanges(ini)) {
-        QAction* item = RangeItem(Range1, platform::FromAnsi(range.Title), range.Index + 3);
+        QAction* item = RangeItem(ChooseRangeMenu, platform::FromAnsi(range.Title), range.Index + 3);
         item->setStatusTip("Open Floss defined by '" + platform::FromAnsi(range.FileName) + ".csv'");
     }
-    for (QAction* item : Range1->actions())
+    for (QAction* item : ChooseRangeMenu->actions())
         item->setChecked(item->property("Tag").toInt() == Catalogue.CurrentRange);
 }
 
@@ -128,15 +128,15 @@ void TPlanForm::AddFlossRange1Click()
 {
     QString chosen;
     if (SystemDialogues) {
-        QString name = OpenDialog3FileName;
-        if (platform::Dialogs().OpenFile(OpenDialog3, name))
+        QString name = OpenRangeFileName;
+        if (platform::Dialogs().OpenFile(OpenRangeDialog, name))
             chosen = name;
-    } else if (OpenWithOwnDialogue(this, OpenDialog3.Caption, OpenDialog3.Filter, QString(), chosen)) {
-        OpenDialog3FileName = chosen;
+    } else if (OpenWithOwnDialogue(this, OpenRangeDialog.Caption, OpenRangeDialog.Filter, QString(), chosen)) {
+        OpenRangeFileName = chosen;
     }
     if (chosen.isEmpty())
         return;
-    OpenDialog3FileName = chosen;
+    OpenRangeFileName = chosen;
     TAddThreadRangeForm form(this);
     form.RangeFile = platform::ToAnsi(chosen);
     form.SetupRegisterDialog();

@@ -37,7 +37,7 @@ void SelectByText(QComboBox* list, const std::string& text)
 void TPlanForm::LoadThreadRange()
 {
     const bool found = Catalogue.LoadThreadRange();
-    Open1->setEnabled(found);
+    OpenChartImageItem->setEnabled(found);
     LoadSymbolToGlyphXRef();
 }
 
@@ -65,8 +65,8 @@ void TPlanForm::RedrawSymbolStrip()
                                  PrintColour->isChecked()};
     SymbolStripCells cells;
     const SymbolStripResult result = ::DrawSymbolStrip(input, cells);
-    ScrollBox1->SetCells(std::move(cells));
-    Label5->setText(result.StitchCount);
+    SymbolStrip->SetCells(std::move(cells));
+    StitchTotalLabel->setText(result.StitchCount);
 }
 
 void TPlanForm::SetSortMethodButton(int index)
@@ -94,8 +94,8 @@ void TPlanForm::LoadSettings()
         if (b->text().compare(QString::fromStdString(s.Chart.SortMethod), Qt::CaseInsensitive) == 0)
             sort = ThreadSortButtons->id(b);
     SetSortMethodButton(sort);
-    SelectByText(StitchCount, s.Chart.StitchCount);
-    SelectByText(PrintCount, s.Chart.PlanCount);
+    SelectByText(FabricCountComboBox, s.Chart.StitchCount);
+    SelectByText(ChartCountComboBox, s.Chart.PlanCount);
     Background->setChecked(s.Chart.ShowBackground);
     SimpleKey->setChecked(s.Chart.SimpleKey);
     MultiplesofTenCheckBox->setChecked(s.Chart.MultiplesofTen);
@@ -118,7 +118,7 @@ void TPlanForm::LoadSettings()
 void TPlanForm::ReadStitchingDataFromControls()
 {
     Stitching.Strands = SelectedNumber(ThreadNumberComboBox, 2);
-    Stitching.FabricCount = SelectedNumber(StitchCount, 14);
+    Stitching.FabricCount = SelectedNumber(FabricCountComboBox, 14);
     Stitching.HolesSkipped = HolesComboBox->currentIndex();
     Stitching.StitchType = StitchTypeComboBox->currentIndex();
     Stitching.DisplayStyle = 2;
@@ -137,7 +137,7 @@ void TPlanForm::ReadStitchingDataFromControls()
 void TPlanForm::ShowStitchingDataInControls()
 {
     SelectByText(ThreadNumberComboBox, std::to_string(Stitching.Strands));
-    SelectByText(StitchCount, std::to_string(Stitching.FabricCount));
+    SelectByText(FabricCountComboBox, std::to_string(Stitching.FabricCount));
     SelectIndex(HolesComboBox, Stitching.HolesSkipped);
     SelectIndex(StitchTypeComboBox, Stitching.StitchType);
     Background->setChecked(Stitching.StitchBackground);

@@ -51,16 +51,16 @@ void WriteNumberofSymbols(int32_t count)
 
 void TPlanForm::InstallSymbolsCommands()
 {
-    SetSymbols2 = Item(ManageSymbols1, "Set Default Symbols", 10134);
-    AddSymbols1 = Item(ManageSymbols1, "Add Symbols", 10135);
-    DeleteSymbols1 = Item(ManageSymbols1, "Delete Symbols", 10136);
-    connect(SetSymbols1, &QAction::triggered, this, &TPlanForm::SetSymbols1Click);
-    connect(SetSymbols2, &QAction::triggered, this, &TPlanForm::SetSymbols2Click);
+    SetDefaultSymbolsItem = Item(ManageSymbolsMenu, "Set Default Symbols", 10134);
+    AddSymbols1 = Item(ManageSymbolsMenu, "Add Symbols", 10135);
+    DeleteSymbols1 = Item(ManageSymbolsMenu, "Delete Symbols", 10136);
+    connect(SetChartSymbolsItem, &QAction::triggered, this, &TPlanForm::SetChartSymbolsClick);
+    connect(SetDefaultSymbolsItem, &QAction::triggered, this, &TPlanForm::SetDefaultSymbolsClick);
     connect(AddSymbols1, &QAction::triggered, this, &TPlanForm::AddSymbols1Click);
     connect(DeleteSymbols1, &QAction::triggered, this, &TPlanForm::DeleteSymbols1Click);
     // Like "Image Editor", only for a chart wider and higher than one stitch.
-    connect(Edit1, &QMenu::aboutToShow, this,
-            [this] { SetSymbols1->setEnabled(ChartPicture().Width() > 1 && ChartPicture().Height() > 1); });
+    connect(EditMenu, &QMenu::aboutToShow, this,
+            [this] { SetChartSymbolsItem->setEnabled(ChartPicture().Width() > 1 && ChartPicture().Height() > 1); });
 }
 
 bool TPlanForm::SaveSymbolToGlyphXRef()
@@ -74,7 +74,7 @@ bool TPlanForm::SaveSymbolToGlyphXRef()
     }
 }
 
-void TPlanForm::SetSymbols1Click()
+void TPlanForm::SetChartSymbolsClick()
 {
     // The dialog needs at least one spare symbol to exchange.
     if (UsedThreads.size() >= SymbolMap.size()) {
@@ -113,7 +113,7 @@ void TPlanForm::SetSymbols1Click()
     AfterKeyChanged();
 }
 
-void TPlanForm::SetSymbols2Click()
+void TPlanForm::SetDefaultSymbolsClick()
 {
     if (SymbolMap.empty()) {
         platform::MessageBox("Sorry, There are no symbols in the program.\n\nSetting Symbols Aborted.\n\nPlease "

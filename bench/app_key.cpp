@@ -79,7 +79,7 @@ void BM_OpenToLayout(benchmark::State& state)
     TPlanForm form;
     const QString path = folder.dir.filePath("chart.bmp");
     Chart(form, false).SaveToFile(path);
-    form.OpenDialog1FileName = path;
+    form.OpenChartImageFileName = path;
     for (auto _ : state) {
         form.OpenChartImage();
         benchmark::DoNotOptimize(form.UsedThreads.data());

@@ -174,7 +174,7 @@ void OpenLargePicture(benchmark::State& state, const QString& path)
     Folder folder;
     Answers answers;
     TPlanForm form;
-    form.OpenDialog1FileName = path;
+    form.OpenChartImageFileName = path;
     double toQuestion = 0, peak = 0;
     int width = 0, height = 0;
     for (auto _ : state) {
@@ -240,7 +240,7 @@ void CancelConversion(benchmark::State& state)
         // A new window each time, as the user's first opening of the photograph.
         state.PauseTiming();
         auto form = std::make_unique<TPlanForm>();
-        form->OpenDialog1FileName = path;
+        form->OpenChartImageFileName = path;
         benchmem::ResetPeak();
         state.ResumeTiming();
         form->OpenChartImage();
@@ -334,11 +334,11 @@ void StripOfMillionColours(benchmark::State& state)
     for (auto _ : state) {
         benchmem::ResetPeak();
         form.AfterKeyChanged();
-        form.ScrollBox1->viewport()->grab();
+        form.SymbolStrip->viewport()->grab();
         peak = benchmem::PeakMB();
     }
     state.counters["peak MB"] = peak;
-    state.counters["strip width"] = double(form.ScrollBox1->Cells().Width());
+    state.counters["strip width"] = double(form.SymbolStrip->Cells().Width());
 }
 BENCHMARK(StripOfMillionColours)->Unit(benchmark::kMillisecond);
 

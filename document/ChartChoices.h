@@ -11,8 +11,8 @@ struct ChartChoices {
     bool PrintColour = true;                     // "Print in Colour": chart cells in thread colours
     bool MultiplesofTen = true;                  // page edges on multiples of ten stitches
     std::string StitchTotal;                     // the stitch-count label, copied into page footers
-    std::string FabricCountText = "14";          // StitchCount's selected item; empty when none
-    std::string ChartCountText = "10";           // PrintCount's selected item; empty when none
+    std::string FabricCountText = "14";          // FabricCountComboBox's selected item; empty when none
+    std::string ChartCountText = "10";           // ChartCountComboBox's selected item; empty when none
     int32_t FabricTypeIndex = 1;                 // FabricComboBox: 0 fabric, 1 aida, 2 evenweave, 3 linen
     int32_t StrandsIndex = 1;                    // ThreadNumberComboBox: strands - 1; -1 when none
     int32_t HolesIndex = 0;                      // HolesComboBox: 1 stitches over two

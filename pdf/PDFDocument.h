@@ -22,7 +22,7 @@ class TPDFObject;
 
 // What the PDF document reads of the main window besides the chart view.
 struct PDFDocumentSettings {
-    std::string PrintCountText = "10";   // the PrintCount list's selected item
+    std::string PrintCountText = "10";   // ChartCountComboBox's selected item
     bool MultiplesOfTen = true;          // "Page is Multiples of Ten Stitches"
     pagesizedata PDFPage;                // the paper of the PDF document
     bool MockupFullSize = false;         // the mock-up page is forced to full size

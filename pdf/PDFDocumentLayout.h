@@ -12,7 +12,7 @@
 
 class TPDFObject;
 
-// The printed chart count of the PrintCount list's text: read as a real, 10
+// The printed chart count of ChartCountComboBox's text: read as a real, 10
 // for an empty text (the chart sheets and the grid), or as a whole number, 10
 // when it is none (the key pages and the symbol images). A count that is no
 // positive number is taken as 10, so a cell never has infinite size.

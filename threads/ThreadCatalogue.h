@@ -12,7 +12,7 @@
 //              LoadThreadRange(); Catalogue.SelectFirstFabric();
 //   TPlanForm::LoadThreadRange():
 //              bool found = Catalogue.LoadThreadRange();
-//              Open1->setEnabled(found);        // "&Open Chart Image"
+//              OpenChartImageItem->setEnabled(found);   // "&Open Chart Image"
 //              LoadSymbolToGlyphXRef();          // always, last
 // The loader reports missing files and bad lines through platform::MessageBox
 // and always runs to its end.

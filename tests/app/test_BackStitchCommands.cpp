@@ -36,7 +36,7 @@ protected:
         b.Image().save(path);
         dialogs.OpenFile(path);
         form->SystemDialogues = true;
-        form->Open1Click();
+        form->OpenChartImageClick();
         ASSERT_EQ(form->UsedThreads.size(), 2u);
         BackStitchData s;
         s.StartX = 1;
@@ -268,15 +268,15 @@ TEST_F(BackStitchCommandsTest, HighResolutionPictureOpenSaveCopyPaste)
 
 TEST_F(BackStitchCommandsTest, ViewHighResImageShowsThePictureAlone)
 {
-    emit form->ImageInfo1->aboutToShow();
+    emit form->ImageInfoMenu->aboutToShow();
     EXPECT_FALSE(form->ViewHighResImage1->isEnabled());   // no high-resolution picture yet
 
     platform::Bitmap picture(300, 200);
     picture.Fill(Thread("321").Colour);
     ASSERT_TRUE(platform::ClipboardSetBitmap(picture));
-    emit form->Edit1->aboutToShow();
+    emit form->EditMenu->aboutToShow();
     form->PasteHighResImage1->trigger();
-    emit form->ImageInfo1->aboutToShow();
+    emit form->ImageInfoMenu->aboutToShow();
     ASSERT_TRUE(form->ViewHighResImage1->isEnabled());
     dialogs.Modal([&](QDialog& d) {
         auto& viewer = dynamic_cast<TPrintPreviewForm&>(d);

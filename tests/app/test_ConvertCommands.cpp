@@ -82,7 +82,7 @@ TEST_F(ConvertCommandsTest, OpeningAPhotographConvertsItIntoRangeThreads)
     dialogs.OpenFile(path);
     AcceptConversion();
     form->SystemDialogues = true;   // the system's open dialog answers the script
-    form->Open1Click();
+    form->OpenChartImageClick();
 
     EXPECT_EQ(proposed, QSize(40, 30));
     EXPECT_EQ(form->ChartPicture(), converted);
@@ -132,7 +132,7 @@ TEST_F(ConvertCommandsTest, ProposedSizesAndFabricCount)
         QString expected;
     } counts[] = {{"14", 1, "7ct"}, {"6", 1, QString()}, {"18", 0, "18ct"}};
     for (const auto& c : counts) {
-        form->StitchCount->setCurrentIndex(form->StitchCount->findText(c.count));
+        form->FabricCountComboBox->setCurrentIndex(form->FabricCountComboBox->findText(c.count));
         form->HolesComboBox->setCurrentIndex(c.holes);
         QString shown = "unset";
         dialogs.Modal([&shown](QDialog& d) {
@@ -223,7 +223,7 @@ TEST_F(ConvertCommandsTest, AcceptedConversionMakesTheHighResPictureAndRevertUnd
 TEST_F(ConvertCommandsTest, FabricCommands)
 {
     // The submenu sits after "Floss Type"; the reload closes the Settings menu.
-    const QList<QAction*> items = form->Settings1->actions();
+    const QList<QAction*> items = form->SettingsMenu->actions();
     EXPECT_EQ(items.back()->text(), "Re-load Background Fabric Definitions");
     for (int i = 0; i + 1 < items.size(); ++i) {
         if (items[i]->text() == "Floss Type") {
@@ -231,7 +231,7 @@ TEST_F(ConvertCommandsTest, FabricCommands)
         }
     }
 
-    form->FabricColourSelection1Click();
+    form->FabricColourMenuPopup();
     EXPECT_TRUE(form->AutoFabricColour->isChecked());
     dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });
     form->SelectFabricColour1Click();
@@ -249,7 +249,7 @@ TEST_F(ConvertCommandsTest, FabricCommands)
     EXPECT_TRUE(form->UserSelectsFabricColour);
     EXPECT_EQ(form->Catalogue.SelectedFabric.Number, form->Catalogue.RangeThreads[3].Number);
     EXPECT_FALSE(form->AutoFabricColour->isVisible());
-    EXPECT_FALSE(form->N22->isVisible());
+    EXPECT_FALSE(form->AutoFabricColourSeparator->isVisible());
 
     // Re-loading brings in a fabric that was added to the file.
     const size_t before = form->Catalogue.FabricColours.size();
@@ -287,7 +287,7 @@ TEST_F(ConvertCommandsTest, GraphWindowsBeginWithTheirEmptyLineAndTheWeightsMove
     dialogs.OpenFile(path);
     AcceptConversion();
     form->SystemDialogues = true;
-    form->Open1Click();
+    form->OpenChartImageClick();
 
     QStringList histogram;
     dialogs.Modal([&](QDialog& d) {
@@ -316,7 +316,7 @@ TEST_F(ConvertCommandsTest, GraphWindowsBeginWithTheirEmptyLineAndTheWeightsMove
         graph = dynamic_cast<TGraphDetailsForm&>(g).RichEdit1->toPlainText().split('\n');
         return int(platform::mrOk);
     });
-    form->ImageColourCountDetails2->trigger();
+    form->ColourCountGraphItem->trigger();
     ASSERT_GE(graph.size(), 4);
     EXPECT_EQ(graph[0], "");
     EXPECT_TRUE(graph[1].startsWith("Max. No. colours in 10 x 10 square: ")) << graph[1].toStdString();

@@ -307,7 +307,7 @@ protected:
         token = QString("cups%1x%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch());
         b.Image().save(folder.file(token + ".png"));
         form->MultiplesofTenCheckBox->setChecked(true);
-        form->OpenDialog1FileName = folder.file(token + ".png");
+        form->OpenChartImageFileName = folder.file(token + ".png");
         form->OpenChartImage();
         BackStitchData line;
         line.StartX = 2;
@@ -316,7 +316,7 @@ protected:
         line.EndY = 12;
         line.Colour = Thread("310");
         form->BackStitches.push_back(line);
-        ASSERT_EQ(form->PrintCount->currentText(), "10");   // the chart count a new chart starts with
+        ASSERT_EQ(form->ChartCountComboBox->currentText(), "10");   // the chart count a new chart starts with
         form->ProjectModified = false;
         before = Outputs();
     }

@@ -190,7 +190,7 @@ TEST_F(DefaultSettingsTest, OkReloadsTheMainWindowsSettings)
     });
     plan.DefaultSettings1->trigger();
     EXPECT_TRUE(plan.Background->isChecked());
-    EXPECT_EQ(plan.StitchCount->currentText(), "18");
+    EXPECT_EQ(plan.FabricCountComboBox->currentText(), "18");
     EXPECT_EQ(plan.Stitching.FabricCount, 18);
     EXPECT_TRUE(plan.SystemDialogues);
 

@@ -34,7 +34,7 @@ protected:
         b.Image().save(path);
         dialogs.OpenFile(path);
         form->SystemDialogues = true;
-        form->Open1Click();
+        form->OpenChartImageClick();
         chart = form->ChartPicture();
         BackStitchData stitch;
         stitch.StartX = 1;

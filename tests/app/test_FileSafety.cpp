@@ -47,7 +47,7 @@ protected:
         b.Image().save(folder.file("garden.png"));
         dialogs.OpenFile(folder.file("garden.png"));
         form->SystemDialogues = true;
-        form->Open1->trigger();
+        form->OpenChartImageItem->trigger();
         chart = form->ChartPicture();
         ASSERT_FALSE(chart.Empty());
     }
@@ -65,7 +65,7 @@ protected:
         });
         dialogs.Answer(platform::IDOK);
         form->SystemDialogues = false;
-        form->Open2->trigger();
+        form->OpenProjectFileItem->trigger();
     }
 
     void ExpectChartUnchanged(const std::string& input)
@@ -117,9 +117,9 @@ TEST_F(FileSafetyTest, ADamagedTextProjectLeavesTheOpenChartAsItWas)
 TEST_F(FileSafetyTest, SaveChartImageAsKeepsTheOldPairWhenOneCannotBeWritten)
 {
     OpenChart();
-    emit form->File1->aboutToShow();   // the menu sets its items' states as it opens
+    emit form->FileMenu->aboutToShow();   // the menu sets its items' states as it opens
     dialogs.SaveFile(folder.file("Roses.bmp"));
-    form->SaveAs1->trigger();
+    form->SaveChartImageAsItem->trigger();
     const QByteArray picture = Bytes(folder.file("Roses.bmp"));
     ASSERT_FALSE(picture.isEmpty());
 
@@ -130,7 +130,7 @@ TEST_F(FileSafetyTest, SaveChartImageAsKeepsTheOldPairWhenOneCannotBeWritten)
     form->ChartModified = true;
     dialogs.SaveFile(folder.file("Roses.bmp"));
     dialogs.Answer(platform::IDOK);
-    form->SaveAs1->trigger();
+    form->SaveChartImageAsItem->trigger();
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(Bytes(folder.file("Roses.bmp")), picture);
     EXPECT_TRUE(form->ChartModified);

@@ -87,7 +87,7 @@ TEST(FineScreenViews, PicturesAreDrawnAtTheScreensResolution)
         for (int x = 0; x < 40; ++x)
             picture.SetPixel(x, y, threads.at(size_t((x / 5 + y / 6) * 11) % threads.size()).Colour);
     picture.Image().save(folder.file("roses.png"));
-    form.OpenDialog1FileName = folder.file("roses.png");
+    form.OpenChartImageFileName = folder.file("roses.png");
     form.OpenChartImage();
     BackStitchData line;
     line.StartX = 2;
@@ -107,8 +107,9 @@ TEST(FineScreenViews, PicturesAreDrawnAtTheScreensResolution)
     auto surface = [](QWidget& w) { return ChildOfClass(w, "StitchSurface"); };
     const View views[] = {
         {"symbol strip", nullptr, nullptr,
-         [](QWidget& w) { return static_cast<TPlanForm&>(w).ScrollBox1->viewport(); }},
-        {"chart sheet index", nullptr, nullptr, [](QWidget& w) -> QWidget* { return static_cast<TPlanForm&>(w).Image4; }},
+         [](QWidget& w) { return static_cast<TPlanForm&>(w).SymbolStrip->viewport(); }},
+        {"chart sheet index", nullptr, nullptr,
+         [](QWidget& w) -> QWidget* { return static_cast<TPlanForm&>(w).PageIndexPictureBox; }},
         {"image editor", "Edit|Image Editor", nullptr, [](QWidget& w) { return ChildOfClass(w, "EditorImage"); }},
         {"back stitch editor", "Edit|Back Stitch Editor", nullptr, surface},
         {"back stitches over the picture", "Edit|Back Stitches over High Res. Image", nullptr, surface},

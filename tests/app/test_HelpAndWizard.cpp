@@ -88,7 +88,7 @@ TEST_F(HelpTest, EveryPageAndAnchorOfTheTableIsShipped)
 TEST_F(HelpTest, HelpMenuAndHelpButtons)
 {
     TPlanForm form;
-    form.Help1->trigger();
+    form.HelpContents->trigger();
     form.QuickStartTutorial1->trigger();
     TWizardForm wizard(nullptr);
     wizard.SpeedButton6Click();
@@ -100,19 +100,19 @@ TEST_F(HelpTest, HelpMenuAndHelpButtons)
     EXPECT_EQ(Page(2), "index.html#start");
     EXPECT_EQ(Page(3), "cropimage.html#start");
     EXPECT_EQ(wizard.result(), 0);   // help leaves the wizard open
-    EXPECT_FALSE(form.echnicalSupport1->isVisible());
+    EXPECT_FALSE(form.TechnicalSupportItem->isVisible());
 }
 
 TEST_F(HelpTest, SupportMail)
 {
     TPlanForm form;
-    form.echnicalSupport1Click();
+    form.TechnicalSupportClick();
     ASSERT_EQ(opened.size(), 1);
     const QString mail = QUrl::fromPercentEncoding(opened[0].toUtf8());
     EXPECT_TRUE(mail.startsWith("mailto:?subject=Technical Support Request, Varnocombery Program Date 25 July 2020&body="));
     EXPECT_TRUE(mail.contains("Kind Regards,"));
     opens = false;
-    EXPECT_THROW(form.echnicalSupport1Click(), std::runtime_error);
+    EXPECT_THROW(form.TechnicalSupportClick(), std::runtime_error);
 }
 
 TEST_F(HelpTest, WizardWithoutAPictureToPaste)
@@ -186,9 +186,9 @@ TEST_F(HelpTest, WizardChoicesRunTheirCommands)
 TEST_F(HelpTest, F1OnAMenuItemAndTheFirstActivation)
 {
     TPlanForm form;
-    form.File1->setActiveAction(form.New1);
+    form.FileMenu->setActiveAction(form.New1);
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::sendEvent(form.File1, &f1);
+    QCoreApplication::sendEvent(form.FileMenu, &f1);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(Page(0), "index.html#new");
 

@@ -67,7 +67,7 @@ protected:
             for (int x = 10; x < 20; ++x)
                 chart.SetPixel(x, y, Thread("310"));
         form->ChartPicture() = chart;
-        form->Image1->PictureChanged();
+        form->ChartPictureBox->PictureChanged();
         BackStitchData b;
         b.StartX = 12.5f;
         b.StartY = 6;
@@ -492,12 +492,12 @@ TEST(ImageReport, SquareSectionOfOneColour)
 
 TEST_F(ImageCommandsTest, ImageDetailsWindowSavesRichAndPlainText)
 {
-    form->ImageInfo1Click();
+    form->ImageInfoMenuPopup();
     EXPECT_FALSE(form->ImageDetails1->isEnabled());   // no chart yet
     MakeChart(40, 30);
-    form->ImageInfo1Click();
+    form->ImageInfoMenuPopup();
     EXPECT_TRUE(form->ImageDetails1->isEnabled());
-    EXPECT_TRUE(form->ImageColourCountDetails2->isEnabled());
+    EXPECT_TRUE(form->ColourCountGraphItem->isEnabled());
 
     const QString rtf = folder.file("details.RTF"), txt = folder.file("details.txt"), pdf = folder.file("details.pdf");
     QStringList text;
@@ -520,7 +520,7 @@ TEST_F(ImageCommandsTest, ImageDetailsWindowSavesRichAndPlainText)
         platform::Printer().SetOutputFile(QString());
         return int(platform::mrOk);
     });
-    form->ImageDetails1Click(form->ImageThreadDetails1);
+    form->ImageDetailsClick(form->ImageThreadDetails1);
     ASSERT_GE(text.size(), 8);
     EXPECT_EQ(text[0], "Image Details for ''");
     EXPECT_EQ(text[2], "Image is 40 Stitches Wide and 30 Stitches High.");
@@ -555,7 +555,7 @@ TEST_F(ImageCommandsTest, AllImageDetailsHoldBothSections)
         text = dynamic_cast<TImageDetailsForm&>(d).RichEdit1->toPlainText().split('\n');
         return int(platform::mrOk);
     });
-    form->ImageDetails1Click(form->ImageDetails1);
+    form->ImageDetailsClick(form->ImageDetails1);
     ASSERT_FALSE(text.isEmpty());
     EXPECT_EQ(text[0], "Image Details for '/charts/rose.garden'");
     EXPECT_TRUE(text.contains("Max. No. colours in 10 x 10 square: 1 at X = 10 Y = 0"));
@@ -634,8 +634,8 @@ TEST_F(ImageCommandsTest, SavedSwatchNames)
 TEST_F(ImageCommandsTest, ChartPreviewOpensOnTheClickedPage)
 {
     MakeChart(120, 80);
-    form->PrintCount->setCurrentIndex(form->PrintCount->findText("3"));
-    form->PrintCountChange();
+    form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->findText("3"));
+    form->PageLayoutChoiceChange();
     const pagegrid grid = form->GetPageGrid();
     ASSERT_GE(grid.PagesAcross, 2);
     ASSERT_GE(grid.PagesDown, 2);
@@ -653,11 +653,11 @@ TEST_F(ImageCommandsTest, ChartPreviewOpensOnTheClickedPage)
         return int(platform::mrOk);
     });
     const int32_t cellSize = form->CellSize;
-    form->Image4MouseUp(Qt::LeftButton, x, y);
+    form->PageIndexPictureBoxMouseUp(Qt::LeftButton, x, y);
     EXPECT_EQ(form->CellSize, cellSize);
     EXPECT_TRUE(form->PrintColour->isChecked());
-    EXPECT_TRUE(form->Image4->toolTip().isEmpty());
-    form->Image4MouseUp(Qt::RightButton, x, y);   // nothing scripted: nothing opens
+    EXPECT_TRUE(form->PageIndexPictureBox->toolTip().isEmpty());
+    form->PageIndexPictureBoxMouseUp(Qt::RightButton, x, y);   // nothing scripted: nothing opens
 }
 
 // ---- Menu enabling --------------------------------------------------------------
@@ -665,11 +665,11 @@ TEST_F(ImageCommandsTest, ChartPreviewOpensOnTheClickedPage)
 TEST_F(ImageCommandsTest, ChartCommandsFollowTheChartsSizeWhicheverCommandMadeIt)
 {
     auto states = [this] {
-        emit form->File1->aboutToShow();
-        emit form->Edit1->aboutToShow();
+        emit form->FileMenu->aboutToShow();
+        emit form->EditMenu->aboutToShow();
         EXPECT_EQ(form->SavePDFFile1->isEnabled(), form->PrintWholeChartDocument1->isEnabled());
-        return std::vector<bool>{form->SaveAs1->isEnabled(), form->SaveProjectFile1->isEnabled(),
-                                 form->ImageEditor1->isEnabled(), form->Copy1->isEnabled()};
+        return std::vector<bool>{form->SaveChartImageAsItem->isEnabled(), form->SaveProjectFile1->isEnabled(),
+                                 form->ImageEditor1->isEnabled(), form->CopyChartImageItem->isEnabled()};
     };
     const std::vector<bool> none(4, false), all(4, true);
     EXPECT_EQ(states(), none);   // a new window has no chart
@@ -689,7 +689,7 @@ TEST_F(ImageCommandsTest, ChartCommandsFollowTheChartsSizeWhicheverCommandMadeIt
         form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
         form->New1->trigger();
         // Keys reach the commands before any menu opens.
-        EXPECT_EQ(form->SaveAs1->isEnabled(), c.Chart);
+        EXPECT_EQ(form->SaveChartImageAsItem->isEnabled(), c.Chart);
         EXPECT_EQ(form->ImageEditor1->isEnabled(), c.Chart);
         EXPECT_EQ(states(), c.Chart ? all : none) << c.Width << " x " << c.Height;
     }
@@ -699,7 +699,7 @@ TEST_F(ImageCommandsTest, ChartCommandsFollowTheChartsSizeWhicheverCommandMadeIt
     pasted.Fill(White());
     ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
     form->ChartModified = form->ProjectModified = false;
-    form->Paste1->trigger();
+    form->PasteChartImageItem->trigger();
     EXPECT_EQ(states(), all);
 }
 
@@ -718,15 +718,16 @@ TEST_F(ImageCommandsTest, ChartMiniatureIsNumberedAtItsCorners)
     } cases[] = {{pasted, "170", "60"}, {narrow, "20", "80"}};
     for (const auto& c : cases) {
         ASSERT_TRUE(platform::ClipboardSetBitmap(c.picture));
-        form->Paste1->trigger();
-        EXPECT_EQ(form->Label14->text(), "1");
-        EXPECT_EQ(form->Label15->text(), c.across);
-        EXPECT_EQ(form->Label16->text(), "1");
-        EXPECT_EQ(form->Label17->text(), c.down);
+        form->PasteChartImageItem->trigger();
+        EXPECT_EQ(form->MiniatureFirstColumnLabel->text(), "1");
+        EXPECT_EQ(form->MiniatureLastColumnLabel->text(), c.across);
+        EXPECT_EQ(form->MiniatureFirstRowLabel->text(), "1");
+        EXPECT_EQ(form->MiniatureLastRowLabel->text(), c.down);
         // The numbers stand clear of the miniature, of each other and of "Stitch Background".
-        const QRect picture = form->Image3->geometry();
-        const std::vector<QRect> labels = {form->Label14->geometry(), form->Label15->geometry(),
-                                           form->Label16->geometry(), form->Label17->geometry()};
+        const QRect picture = form->ChartMiniatureBox->geometry();
+        const std::vector<QRect> labels = {
+            form->MiniatureFirstColumnLabel->geometry(), form->MiniatureLastColumnLabel->geometry(),
+            form->MiniatureFirstRowLabel->geometry(), form->MiniatureLastRowLabel->geometry()};
         for (size_t i = 0; i < labels.size(); ++i) {
             EXPECT_FALSE(labels[i].intersects(picture)) << i;
             EXPECT_FALSE(labels[i].intersects(form->Background->geometry())) << i;
@@ -736,7 +737,7 @@ TEST_F(ImageCommandsTest, ChartMiniatureIsNumberedAtItsCorners)
     }
     // The miniature shows the chart: the dark middle band of the first chart.
     ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
-    form->Paste1->trigger();
-    EXPECT_EQ(form->Image3->Picture.Pixel(31, 31), Thread("310"));
-    EXPECT_EQ(form->Image3->Picture.Pixel(10, 31), White());
+    form->PasteChartImageItem->trigger();
+    EXPECT_EQ(form->ChartMiniatureBox->Picture.Pixel(31, 31), Thread("310"));
+    EXPECT_EQ(form->ChartMiniatureBox->Picture.Pixel(10, 31), White());
 }

@@ -32,7 +32,7 @@ protected:
         b.Image().save(path);
         dialogs.OpenFile(path);
         form->SystemDialogues = true;   // the system's open dialog answers the script
-        form->Open1Click();
+        form->OpenChartImageClick();
         ASSERT_EQ(form->UsedThreads.size(), 3u);
     }
 

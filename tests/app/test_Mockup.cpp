@@ -45,7 +45,7 @@ protected:
 
 TEST_F(MockupCommandTest, ThePreviewGetsCopiesAndKeepSettingsBringsThemBack)
 {
-    form->StitchCount->setCurrentIndex(form->StitchCount->findText("14"));
+    form->FabricCountComboBox->setCurrentIndex(form->FabricCountComboBox->findText("14"));
     form->FabricPictureImage = platform::Bitmap(400, 300);
     form->UserSelectsFabricColour = true;
     form->Catalogue.SelectedFabric.Colour = 0x8090A0;
@@ -70,16 +70,16 @@ TEST_F(MockupCommandTest, ThePreviewGetsCopiesAndKeepSettingsBringsThemBack)
     form->Preview1Click();
     EXPECT_EQ(form->Stitching.FabricCount, 18);
     EXPECT_EQ(form->Stitching.HolesSkipped, 1);
-    EXPECT_EQ(form->StitchCount->currentText(), "18");
+    EXPECT_EQ(form->FabricCountComboBox->currentText(), "18");
     EXPECT_EQ(form->HolesComboBox->currentIndex(), 1);
     EXPECT_TRUE(form->FabricPictureImage == chosenFabric);
     EXPECT_TRUE(form->ProjectModified);
-    EXPECT_TRUE(form->Image1->toolTip().isEmpty());
+    EXPECT_TRUE(form->ChartPictureBox->toolTip().isEmpty());
 }
 
 TEST_F(MockupCommandTest, ExitKeepsNothingAndALeftPressOpensThePreview)
 {
-    form->StitchCount->setCurrentIndex(form->StitchCount->findText("14"));
+    form->FabricCountComboBox->setCurrentIndex(form->FabricCountComboBox->findText("14"));
     const stitchingdata before = [&] {
         form->ReadStitchingDataFromControls();
         return form->Stitching;
@@ -92,7 +92,7 @@ TEST_F(MockupCommandTest, ExitKeepsNothingAndALeftPressOpensThePreview)
     });
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-    QApplication::sendEvent(form->Image1, &press);
+    QApplication::sendEvent(form->ChartPictureBox, &press);
     EXPECT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(form->Stitching, before);
     EXPECT_FALSE(form->ProjectModified);
@@ -101,7 +101,7 @@ TEST_F(MockupCommandTest, ExitKeepsNothingAndALeftPressOpensThePreview)
     // Other buttons do nothing.
     QMouseEvent right(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::RightButton, Qt::RightButton,
                       Qt::NoModifier);
-    QApplication::sendEvent(form->Image1, &right);
+    QApplication::sendEvent(form->ChartPictureBox, &right);
     EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
@@ -113,7 +113,7 @@ TEST_F(MockupCommandTest, TheMenuItemNeedsAChartOfMoreThanOneStitchEachWay)
     } cases[] = {{12, 9, true}, {1, 9, false}, {9, 1, false}, {2, 2, true}};
     for (const auto& c : cases) {
         form->ChartPicture() = Chart(c.w, c.h);
-        emit form->ImageInfo1->aboutToShow();
+        emit form->ImageInfoMenu->aboutToShow();
         EXPECT_EQ(form->Preview1->isEnabled(), c.enabled) << c.w << " x " << c.h;
     }
 }

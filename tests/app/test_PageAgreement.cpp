@@ -88,10 +88,10 @@ protected:
     // Chooses the printed chart count as a user does, in its drop-down list.
     void ChooseCount(const QString& count)
     {
-        const int index = form->PrintCount->findText(count);
+        const int index = form->ChartCountComboBox->findText(count);
         ASSERT_GE(index, 0);
-        form->PrintCount->setCurrentIndex(index);
-        emit form->PrintCount->activated(index);
+        form->ChartCountComboBox->setCurrentIndex(index);
+        emit form->ChartCountComboBox->activated(index);
     }
 
     void Trigger(QMenu* menu, const QString& caption)
@@ -143,7 +143,7 @@ protected:
             print.OKButton->click();
             return print.result();
         });
-        Trigger(form->File1, "Print Chart Document");
+        Trigger(form->FileMenu, "Print Chart Document");
         return {preview, PdfPageCount(dir.filePath("job.pdf"))};
     }
 
@@ -166,7 +166,7 @@ protected:
             pdf.OKButton->click();
             return pdf.result();
         });
-        Trigger(form->File1, "Save PDF File");
+        Trigger(form->FileMenu, "Save PDF File");
         return {preview, PdfPageCount(file)};
     }
 
@@ -174,9 +174,10 @@ protected:
     {
         const int count = GetParam();
         const int w = form->ChartPicture().Width(), h = form->ChartPicture().Height();
-        const QRegularExpressionMatch m = QRegularExpression("^There are (\\d+) Pages\\. Rows = (\\d+), Columns = (\\d+)\\.$")
-                                              .match(form->Label26->text());
-        ASSERT_TRUE(m.hasMatch()) << form->Label26->text().toStdString();
+        const QRegularExpressionMatch m = QRegularExpression(
+                                              "^There are (\\d+) Pages\\. Rows = (\\d+), Columns = (\\d+)\\.$")
+                                              .match(form->PageCountLabel->text());
+        ASSERT_TRUE(m.hasMatch()) << form->PageCountLabel->text().toStdString();
         const int pages = m.captured(1).toInt(), rows = m.captured(2).toInt(), columns = m.captured(3).toInt();
         EXPECT_EQ(pages, rows * columns);
 
@@ -186,13 +187,13 @@ protected:
         ASSERT_EQ(form->PageNumber->count(), pages + 1);
         EXPECT_EQ(form->PageNumber->itemText(pages),
                   QString("Page %1; Row %2, Column %3.").arg(pages).arg(rows).arg(columns));
-        EXPECT_EQ(form->Image4->Picture.Width(), w + columns + 1);
-        EXPECT_EQ(form->Image4->Picture.Height(), h + rows + 1);
+        EXPECT_EQ(form->PageIndexPictureBox->Picture.Width(), w + columns + 1);
+        EXPECT_EQ(form->PageIndexPictureBox->Picture.Height(), h + rows + 1);
         // The print preview and the print, the PDF preview and the PDF file.
         EXPECT_EQ(PrintedPages(), std::make_pair(pages, pages));
         EXPECT_EQ(PDFPages(), std::make_pair(pages, pages));
         // Drawing the document leaves the window's layout as it was.
-        EXPECT_EQ(form->Label26->text(), m.captured(0));
+        EXPECT_EQ(form->PageCountLabel->text(), m.captured(0));
     }
 
     QTemporaryDir dir;
@@ -214,14 +215,14 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
          [&] {
              dialogs.OpenFile(folder.file("meadow.png"));
              AcceptConversion();
-             Trigger(form->File1, "Open Chart Image");
+             Trigger(form->FileMenu, "Open Chart Image");
              dialogs.SaveFile(project);   // kept for opening later
-             Trigger(form->File1, "Save Project File");
+             Trigger(form->FileMenu, "Save Project File");
          }},
         {"convert",
          [&] {
              AcceptConversion();
-             Trigger(form->Edit1, "Convert Picture to Thread Colours");
+             Trigger(form->EditMenu, "Convert Picture to Thread Colours");
          }},
         {"merge",
          [&] {
@@ -233,7 +234,7 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
                  merge.OKButtonClick();
                  return merge.result();
              });
-             Trigger(form->Edit1, "Merge/Substitute Colours");
+             Trigger(form->EditMenu, "Merge/Substitute Colours");
          }},
         {"crop",
          [&] {
@@ -244,7 +245,7 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
                  crop.Image1MouseUp(Qt::LeftButton, 164, 22);
                  return int(platform::mrOk);
              });
-             Trigger(form->Edit1, "Crop Chart Image");
+             Trigger(form->EditMenu, "Crop Chart Image");
          }},
         {"resize",
          [&] {
@@ -255,12 +256,12 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
                  size.OKButtonClick();
                  return size.result();
              });
-             Trigger(form->Edit1, "Change Chart Image Size");
+             Trigger(form->EditMenu, "Change Chart Image Size");
          }},
         {"revert",
          [&] {
              AcceptConversion();   // the original is the photograph
-             Trigger(form->Edit1, "Revert to Original Image");
+             Trigger(form->EditMenu, "Revert to Original Image");
          }},
         {"editor return",
          [&] {
@@ -268,7 +269,7 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
                  dynamic_cast<TImageEditorForm&>(d).Exit1Click();
                  return int(platform::mrOk);
              });
-             Trigger(form->Edit1, "Image Editor");
+             Trigger(form->EditMenu, "Image Editor");
          }},
         {"Stitch Background", [&] { form->Background->click(); }},
         {"sort", [&] { form->ThreadSortButtons->button(3)->click(); }},
@@ -281,7 +282,7 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
                  symbols.ThreadListMouseDown(symbols.ThreadList->ItemPoint(1));
                  return int(platform::mrOk);
              });
-             Trigger(form->Edit1, "Set Chart Symbols for This Chart Only");
+             Trigger(form->EditMenu, "Set Chart Symbols for This Chart Only");
          }},
         {"default symbols",
          [&] {
@@ -292,18 +293,18 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
                  symbols.SymbolListMouseDown(symbols.LeftSymbolList, symbols.LeftSymbolList->ItemPoint(2));
                  return int(platform::mrOk);
              });
-             Trigger(form->Settings1, "Set Default Symbols");
+             Trigger(form->SettingsMenu, "Set Default Symbols");
          }},
         {"range switch",
          [&] {
              AcceptConversion();   // the chart's colours are not Anchor threads
-             Trigger(form->Settings1, "Anchor Floss");
+             Trigger(form->SettingsMenu, "Anchor Floss");
          }},
         {"paste",
          [&] {
              ASSERT_TRUE(platform::ClipboardSetBitmap(form->ChartPicture()));
              DropChanges();
-             Trigger(form->Edit1, "Paste");
+             Trigger(form->EditMenu, "Paste");
          }},
         {"new",
          [&] {
@@ -315,13 +316,13 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
                  return int(platform::mrOk);
              });
              dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the image editor on it
-             Trigger(form->File1, "New");
+             Trigger(form->FileMenu, "New");
          }},
         {"project open",
          [&] {
              DropChanges();
              dialogs.OpenFile(project);
-             Trigger(form->File1, "Open Project File");
+             Trigger(form->FileMenu, "Open Project File");
          }},
         {"count change",
          [&] {
@@ -337,7 +338,7 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
                  settings.OKButton->click();
                  return settings.result();
              });
-             Trigger(form->Settings1, "Default Settings");
+             Trigger(form->SettingsMenu, "Default Settings");
          }},
     };
     for (const Row& row : rows) {

@@ -42,10 +42,10 @@ protected:
         for (int x = 0; x < 120; ++x)
             b.SetPixel(x, 70, Thread("321"));
         b.Image().save(folder.file("garden.png"));
-        form->OpenDialog1FileName = folder.file("garden.png");
+        form->OpenChartImageFileName = folder.file("garden.png");
         form->OpenChartImage();
-        form->PrintCount->setCurrentIndex(form->PrintCount->findText("5"));
-        form->PrintCountChange();
+        form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->findText("5"));
+        form->PageLayoutChoiceChange();
         form->ProjectModified = false;
     }
 
@@ -79,7 +79,7 @@ TEST_F(PrintCommandsTest, MenuItemsOnceAChartIsOpen)
 {
     EXPECT_TRUE(form->PrintWholeChartDocument1->isEnabled());
     EXPECT_TRUE(form->SetPageMargins1->isEnabled());
-    form->File1Click();
+    form->FileMenuPopup();
     EXPECT_TRUE(form->SavePDFFile1->isEnabled());
     EXPECT_GT(form->PageNumber->count(), 2);
 }

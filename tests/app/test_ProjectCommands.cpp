@@ -56,7 +56,7 @@ protected:
         b.Image().save(folder.file(name));
         dialogs.OpenFile(folder.file(name));
         form->SystemDialogues = true;
-        form->Open1Click();
+        form->OpenChartImageClick();
         ASSERT_GE(form->UsedThreads.size(), 3u);
     }
 
@@ -76,7 +76,7 @@ protected:
         if (message)
             dialogs.Answer(platform::IDOK);
         form->SystemDialogues = false;
-        form->Open2Click();
+        form->OpenProjectFileClick();
     }
 
     std::string Text(const QString& path) const
@@ -111,7 +111,7 @@ TEST_F(ProjectCommandsTest, SaveChartImageAsAndOpenTheTextProject)
     form->ChartModified = form->ProjectModified = true;
 
     dialogs.SaveFile(folder.file("Roses.bmp"));
-    form->Save1Click();
+    form->SaveChartImageAsClick();
     EXPECT_EQ(dialogs.shown().back().Text, "Save As");
     EXPECT_TRUE(QFileInfo(folder.file("Roses.bmp")).isFile());
     EXPECT_TRUE(QFileInfo(folder.file("RosesImageEditorBaseImage.bmp")).isFile());
@@ -155,7 +155,7 @@ TEST_F(ProjectCommandsTest, PastedPictureHighResolutionFile)
     form->OriginalImage = {0, 0, 2.0, "Pasted Picture.bmp", true, false};
     form->HighResPicture = platform::Bitmap(40, 20);
     dialogs.SaveFile(folder.file("Roses.bmp"));
-    form->Save1Click();
+    form->SaveChartImageAsClick();
     const QString highRes = folder.file("Roses High Res.bmp");
     EXPECT_TRUE(QFileInfo(highRes).isFile());
     EXPECT_EQ(form->OriginalImage.FileName, highRes.toStdString());
@@ -167,7 +167,7 @@ TEST_F(ProjectCommandsTest, PastedPictureHighResolutionFile)
     form->OriginalImage = {0, 0, 2.0, "Pasted Picture.bmp", true, false};
     folder.write("Tulips High Res.bmp", {"kept"});
     dialogs.SaveFile(folder.file("Tulips.bmp"));
-    form->Save1Click();
+    form->SaveChartImageAsClick();
     EXPECT_EQ(form->OriginalImage.FileName, "Pasted Picture.bmp");
     EXPECT_EQ(Text(folder.file("Tulips High Res.bmp")), "kept\n");
 }
@@ -178,7 +178,7 @@ TEST_F(ProjectCommandsTest, HiddenSaveProjectData)
     form->ProjectModified = true;
     // A picture name is turned into a project name: the picture is not overwritten with text.
     dialogs.SaveFile(folder.file("copy.bmp"));
-    form->SaveBackStitches1Click();
+    form->SaveProjectDataClick();
     EXPECT_TRUE(QFileInfo(folder.file("copy.bs")).isFile());
     platform::Bitmap written;
     written.LoadFromFile(folder.file("copy.bmp"));
@@ -187,7 +187,7 @@ TEST_F(ProjectCommandsTest, HiddenSaveProjectData)
     EXPECT_TRUE(form->ProjectModified);   // saved beside another picture
 
     dialogs.SaveFile(folder.file("garden.bs"));
-    form->SaveBackStitches1Click();
+    form->SaveProjectDataClick();
     EXPECT_FALSE(form->ProjectModified);
 }
 
@@ -286,13 +286,13 @@ TEST_F(ProjectCommandsTest, TextProjectSwitchesTheRangeAndKeepsItsSymbols)
                              "SetSymbol,3,65,Arial", "Count,28,10", "MultiplesofTen,0", "ThreadSortMethod,3"});
     form->SystemDialogues = true;
     dialogs.OpenFile(folder.file("mono.png"));
-    form->Open1Click();
+    form->OpenChartImageClick();
     EXPECT_EQ(form->Catalogue.CurrentRange, 1);
     EXPECT_EQ(form->Catalogue.RangeThreads.size(), 19u);
     EXPECT_EQ(platform::IniFile(platform::SettingsFilePath()).ReadInteger("ThreadSettings", "CurrentRange", 0), 1);
     EXPECT_TRUE(form->ChartSymbols);
     EXPECT_EQ(form->SymbolMap.at(3), (symboltoglyphxref{1, 65, "Arial"}));
-    EXPECT_EQ(form->StitchCount->currentText(), "28");
+    EXPECT_EQ(form->FabricCountComboBox->currentText(), "28");
     EXPECT_EQ(form->ThreadNumberComboBox->currentIndex(), 0);
     EXPECT_EQ(form->FabricComboBox->currentIndex(), 2);
     EXPECT_FALSE(form->MultiplesofTenCheckBox->isChecked());
@@ -309,7 +309,7 @@ TEST_F(ProjectCommandsTest, DamagedTextProjectIsNotApplied)
     AsSaved();
     form->SystemDialogues = true;
     dialogs.OpenFile(folder.file("garden.png")).Answer(platform::IDOK);
-    form->Open1Click();
+    form->OpenChartImageClick();
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].Text.contains("line 3")) << dialogs.messages()[0].Text.toStdString();
     EXPECT_EQ(form->Printout.Title, "This Chart");
@@ -323,7 +323,7 @@ TEST_F(ProjectCommandsTest, OpenDialoguesStartInTheLastFolder)
     QDir(folder.path()).mkdir("projects");
     const QString projects = QDir(folder.file("projects")).absolutePath();
     dialogs.SaveFile(projects + "/Roses.bmp");
-    form->Save1Click();
+    form->SaveChartImageAsClick();
     OpenChart("other.png");
     AsSaved();
     form->SystemDialogues = false;
@@ -340,7 +340,7 @@ TEST_F(ProjectCommandsTest, OpenDialoguesStartInTheLastFolder)
         QTest::mouseClick(dialogue.OpenButton, Qt::LeftButton);
         return dialogue.result();
     });
-    form->Open2->trigger();
+    form->OpenProjectFileItem->trigger();
     EXPECT_EQ(form->ChartFileName, (projects + "/Roses.bmp").toStdString());
     AsSaved();
 
@@ -354,12 +354,12 @@ TEST_F(ProjectCommandsTest, OpenDialoguesStartInTheLastFolder)
         EXPECT_EQ(dialogue.FileName->text(), "*.bs");
         return int(platform::mrCancel);
     });
-    form->Open2->trigger();
+    form->OpenProjectFileItem->trigger();
     dialogs.Modal([&](QDialog& d) {
         EXPECT_EQ(dynamic_cast<TOpenImageDialogueForm&>(d).Folder(), projects);
         return int(platform::mrCancel);
     });
-    form->Open1->trigger();
+    form->OpenChartImageItem->trigger();
 }
 
 TEST_F(ProjectCommandsTest, PicturesNamedByTheTextProject)
@@ -505,7 +505,7 @@ TEST_F(ProjectCommandsTest, OpenChartImageThroughThePictureDialogue)
         return int(platform::mrOk);
     });
     form->SystemDialogues = false;
-    form->Open1Click();
+    form->OpenChartImageClick();
     EXPECT_TRUE(form->UserSelectsFabricColour);
     EXPECT_EQ(form->ChartPicture().Width(), 6);
     EXPECT_EQ(form->windowTitle(), "plain.bmp");

@@ -74,9 +74,9 @@ Shown WhatTheWindowShows(TPlanForm& f)
 {
     Shown s;
     const std::pair<const char*, QComboBox*> lists[] = {
-        {"fabric count", f.StitchCount},     {"chart count", f.PrintCount},
-        {"strands", f.ThreadNumberComboBox}, {"holes", f.HolesComboBox},
-        {"fabric type", f.FabricComboBox},   {"stitch type", f.StitchTypeComboBox}};
+        {"fabric count", f.FabricCountComboBox}, {"chart count", f.ChartCountComboBox},
+        {"strands", f.ThreadNumberComboBox},     {"holes", f.HolesComboBox},
+        {"fabric type", f.FabricComboBox},       {"stitch type", f.StitchTypeComboBox}};
     for (const auto& [name, list] : lists)
         s[name] = list->currentText().toStdString();
     const std::pair<const char*, QCheckBox*> boxes[] = {
@@ -85,16 +85,23 @@ Shown WhatTheWindowShows(TPlanForm& f)
     for (const auto& [name, box] : boxes)
         s[name] = std::string(box->isChecked() ? "checked" : "clear") + (box->isEnabled() ? "" : ", disabled");
     s["sort method"] = std::to_string(f.ThreadSortButtons->checkedId());
-    const std::pair<const char*, QLabel*> labels[] = {
-        {"height", f.HeightLabel}, {"width", f.WidthLabel},      {"stitch total", f.Label5},
-        {"finished size", f.Label10}, {"finished size 2", f.Label11}, {"key entries", f.Label13},
-        {"pages", f.Label26},      {"symbols per page", f.Label27}, {"first column", f.Label14},
-        {"last column", f.Label15}, {"first row", f.Label16},     {"last row", f.Label17}};
+    const std::pair<const char*, QLabel*> labels[] = {{"height", f.HeightLabel},
+                                                      {"width", f.WidthLabel},
+                                                      {"stitch total", f.StitchTotalLabel},
+                                                      {"finished size", f.FinishedHeightLabel},
+                                                      {"finished size 2", f.FinishedWidthLabel},
+                                                      {"key entries", f.ColourCountLabel},
+                                                      {"pages", f.PageCountLabel},
+                                                      {"symbols per page", f.SymbolsPerPageLabel},
+                                                      {"first column", f.MiniatureFirstColumnLabel},
+                                                      {"last column", f.MiniatureLastColumnLabel},
+                                                      {"first row", f.MiniatureFirstRowLabel},
+                                                      {"last row", f.MiniatureLastRowLabel}};
     for (const auto& [name, label] : labels)
         s[name] = label->text().toStdString();
-    s["key list"] = f.Memo1->toPlainText().toStdString();
-    s["symbol strip"] = std::to_string(f.ScrollBox1->Cells().Count()) + " cells of " +
-                        std::to_string(f.ScrollBox1->Cells().CellSize());
+    s["key list"] = f.KeyList->toPlainText().toStdString();
+    s["symbol strip"] = std::to_string(f.SymbolStrip->Cells().Count()) + " cells of " +
+                        std::to_string(f.SymbolStrip->Cells().CellSize());
     std::string symbols = std::to_string(f.NumberofSymbols) + (f.ChartSymbols ? " own:" : ":");
     for (size_t i = 0; i < std::min<size_t>(f.SymbolMap.size(), 8); ++i)
         symbols.append(" ").append(std::to_string(f.SymbolMap[i].Kind)).append("/").append(std::to_string(f.SymbolMap[i].Glyph));
@@ -104,8 +111,8 @@ Shown WhatTheWindowShows(TPlanForm& f)
         for (int x = 0; x < f.ChartPicture().Width(); ++x)
             pixels = pixels * 31 + uint32_t(f.ChartPicture().Pixel(x, y));
     s["chart picture"] = std::to_string(pixels);
-    s["page index picture"] =
-        std::to_string(f.Image4->Picture.Width()) + " x " + std::to_string(f.Image4->Picture.Height());
+    s["page index picture"] = std::to_string(f.PageIndexPictureBox->Picture.Width()) + " x " +
+                              std::to_string(f.PageIndexPictureBox->Picture.Height());
     std::string pages;
     for (int i = 0; i < f.PageNumber->count(); ++i)
         pages += f.PageNumber->itemText(i).toStdString() + ";";
@@ -157,7 +164,7 @@ protected:
         b.SetPixel(30, 30, Colour(f, "797"));
         b.Image().save(folder.file("garden.png"));
         dialogs.OpenFile(folder.file("garden.png"));
-        f.Open1->trigger();
+        f.OpenChartImageItem->trigger();
         ASSERT_GE(f.UsedThreads.size(), 3u);
         f.BackStitches = {{0.5f, 0.5f, 4.5f, 0.5f, 0, Colour(f, "321"), 2, 0}};
         f.ReconcileBackStitchColours();
@@ -168,8 +175,8 @@ protected:
     // and its dialogs.
     void ChangeEverySetting(TPlanForm& f)
     {
-        Choose(f.StitchCount, "18");
-        Choose(f.PrintCount, "14");
+        Choose(f.FabricCountComboBox, "18");
+        Choose(f.ChartCountComboBox, "14");
         Choose(f.ThreadNumberComboBox, "3");
         Choose(f.HolesComboBox, "1");
         Choose(f.FabricComboBox, "linen");
@@ -275,7 +282,7 @@ TEST_F(ProjectRoundTripTest, EverySettingComesBackInBothFormats)
     EXPECT_EQ(changed.at("definition LeftMargin"), "150");
 
     dialogs.SaveFile(folder.file("Roses.bmp"));
-    form->SaveAs1->trigger();
+    form->SaveChartImageAsItem->trigger();
     dialogs.SaveFile(folder.file("Roses.bsb"));
     form->SaveProjectFile1->trigger();
     EXPECT_TRUE(dialogs.messages().empty());
@@ -286,7 +293,7 @@ TEST_F(ProjectRoundTripTest, EverySettingComesBackInBothFormats)
         SCOPED_TRACE(file);
         const auto fresh = NewWindow();
         dialogs.OpenFile(folder.file(file));
-        fresh->Open2->trigger();
+        fresh->OpenProjectFileItem->trigger();
         EXPECT_TRUE(dialogs.messages().empty());
         const Shown reopened = WhatTheWindowShows(*fresh);
         for (const auto& [name, value] : changed)

@@ -40,7 +40,7 @@ protected:
     }
     QAction* RangeItem(int tag)
     {
-        for (QAction* a : form->Range1->actions())
+        for (QAction* a : form->ChooseRangeMenu->actions())
             if (a->property("Tag").toInt() == tag)
                 return a;
         return nullptr;
@@ -59,8 +59,8 @@ TEST_F(RangeCommandsTest, RangeMenuListsTheRegisteredRanges)
     UserRange("Mine.csv");
     RegisterTwo();
     ASSERT_EQ(form->Catalogue.RangeFiles.size(), 5u);
-    form->Range1Click();
-    const QList<QAction*> items = form->Range1->actions();
+    form->ChooseRangeMenuPopup();
+    const QList<QAction*> items = form->ChooseRangeMenu->actions();
     ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[0]->text(), "DMC Cotton Floss");
     EXPECT_EQ(items[2]->text(), "Anchor Floss");
@@ -69,8 +69,8 @@ TEST_F(RangeCommandsTest, RangeMenuListsTheRegisteredRanges)
     EXPECT_EQ(items[3]->statusTip(), "Open Floss defined by '" + folder.file("Mine") + ".csv'");
     EXPECT_TRUE(items[0]->isChecked());
     EXPECT_FALSE(items[3]->isChecked());
-    form->Range1Click();   // rebuilt, not added to
-    EXPECT_EQ(form->Range1->actions().size(), 5);
+    form->ChooseRangeMenuPopup();   // rebuilt, not added to
+    EXPECT_EQ(form->ChooseRangeMenu->actions().size(), 5);
 
     form->FlossTypeClick();
     EXPECT_TRUE(form->DeleteRange1->isEnabled());
@@ -78,7 +78,7 @@ TEST_F(RangeCommandsTest, RangeMenuListsTheRegisteredRanges)
 
 TEST_F(RangeCommandsTest, ChoosingARangeLoadsItAndRebuildsTheKey)
 {
-    form->Range1Click();
+    form->ChooseRangeMenuPopup();
     form->OpenFlossRange(RangeItem(0));   // already current: nothing
     EXPECT_FALSE(form->ChartModified);
     EXPECT_FALSE(ini.ValueExists("ThreadSettings", "CurrentRange"));
@@ -89,7 +89,7 @@ TEST_F(RangeCommandsTest, ChoosingARangeLoadsItAndRebuildsTheKey)
     EXPECT_EQ(ini.ReadInteger("ThreadSettings", "CurrentRange", 0), 1);
     EXPECT_TRUE(form->ChartModified);
     EXPECT_LT(form->Catalogue.RangeThreads.size(), cotton);
-    form->Range1Click();
+    form->ChooseRangeMenuPopup();
     EXPECT_TRUE(RangeItem(1)->isChecked());
     EXPECT_FALSE(RangeItem(0)->isChecked());
 
@@ -124,7 +124,7 @@ TEST_F(RangeCommandsTest, RegisterAddsTheRangeWithoutSwitchingToIt)
     ASSERT_EQ(form->Catalogue.RangeFiles.size(), 4u);
     EXPECT_EQ(form->Catalogue.RangeFiles[3], folder.file("Mine").toStdString());
     EXPECT_EQ(form->Catalogue.CurrentRange, 0);
-    form->Range1Click();
+    form->ChooseRangeMenuPopup();
     EXPECT_EQ(RangeItem(3)->text(), "My Reds");
     EXPECT_FALSE(RangeItem(3)->isChecked());
 

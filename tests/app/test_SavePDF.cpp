@@ -53,7 +53,7 @@ protected:
         for (int x = 0; x < 60; ++x)
             b.SetPixel(x, 35, Thread("321"));
         b.Image().save(folder.file("garden.png"));
-        form->OpenDialog1FileName = folder.file("garden.png");
+        form->OpenChartImageFileName = folder.file("garden.png");
         form->OpenChartImage();
         form->ProjectModified = false;
     }
@@ -69,7 +69,7 @@ protected:
         for (int x = 0; x < width; ++x)
             b.SetPixel(x, height / 2, Thread("310"));
         b.Image().save(folder.file(name));
-        form->OpenDialog1FileName = folder.file(name);
+        form->OpenChartImageFileName = folder.file(name);
         form->OpenChartImage();
     }
 
@@ -183,7 +183,7 @@ TEST_F(SavePDFTest, PreviewShowsThePagesTheFileHas)
         for (int y = 0; y < 150; ++y)
             b.SetPixel(x, y, form->Catalogue.RangeThreads.at(size_t(x * 3)).Colour);
     b.Image().save(folder.file("stripes.png"));
-    form->OpenDialog1FileName = folder.file("stripes.png");
+    form->OpenChartImageFileName = folder.file("stripes.png");
     form->OpenChartImage();
     ASSERT_EQ(form->UsedThreads.size(), 108u);
 
@@ -237,7 +237,7 @@ TEST_F(SavePDFTest, PreviewShowsTheFullSizeMockupOnThePaperItIsWrittenOn)
 {
     // 280 x 200 stitches at 14 to the inch: 508 x 362.86 mm, written on landscape A2.
     OpenChartWithOneLine(280, 200, "large.png");
-    ASSERT_EQ(form->StitchCount->currentText(), "14");
+    ASSERT_EQ(form->FabricCountComboBox->currentText(), "14");
 
     const QString file = dir.filePath("large.pdf");
     QSize preview;

@@ -71,7 +71,7 @@ protected:
         dialogs.OpenFile(path);
         form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
         form->SystemDialogues = true;   // the system's open dialog answers the script
-        form->Open1Click();
+        form->OpenChartImageClick();
     }
 
     TempAppFolder folder{true};
@@ -84,8 +84,8 @@ protected:
 TEST_F(StitchFormTest, CreationDefaults)
 {
     EXPECT_EQ(form->windowTitle(), platform::ApplicationTitle());
-    EXPECT_EQ(form->StitchCount->currentText(), "14");
-    EXPECT_EQ(form->PrintCount->currentText(), "10");
+    EXPECT_EQ(form->FabricCountComboBox->currentText(), "14");
+    EXPECT_EQ(form->ChartCountComboBox->currentText(), "10");
     EXPECT_EQ(form->ThreadNumberComboBox->currentText(), "2");
     EXPECT_EQ(form->FabricComboBox->currentText(), "aida");
     EXPECT_EQ(form->ThreadSortButtons->checkedId(), 0);
@@ -99,15 +99,15 @@ TEST_F(StitchFormTest, CreationDefaults)
     EXPECT_EQ(form->ComplexityHistogram.size(), 101u);
     EXPECT_EQ(form->Stitching.Strands, 2);
     EXPECT_EQ(form->Stitching.FabricCount, 14);
-    EXPECT_EQ(form->Label26->text(), "There is 0 Page. ");
+    EXPECT_EQ(form->PageCountLabel->text(), "There is 0 Page. ");
     EXPECT_GT(form->CellSize, 1);
-    EXPECT_TRUE(form->Open1->isEnabled());
+    EXPECT_TRUE(form->OpenChartImageItem->isEnabled());
 }
 
 TEST_F(StitchFormTest, KeyListShowsWholeLinesAndCopiesTheChosenOnes)
 {
     Open(Chart40x30());
-    KeyListView& list = *form->Memo1;
+    KeyListView& list = *form->KeyList;
     form->resize(1200, 800);
     form->show();
     ASSERT_EQ(list.LineCount(), 3);
@@ -151,20 +151,20 @@ TEST_F(StitchFormTest, OpenAChartInThreadColours)
     EXPECT_EQ(form->UsedThreads[1].Count, 100);
     EXPECT_EQ(form->UsedThreads[2].Number, "321");
     EXPECT_EQ(form->UsedThreads[2].Count, 40);
-    EXPECT_EQ(form->Label13->text(), "3");
+    EXPECT_EQ(form->ColourCountLabel->text(), "3");
     EXPECT_EQ(form->HeightLabel->text(), "30 Pixels");
     EXPECT_EQ(form->WidthLabel->text(), "40 Pixels");
-    EXPECT_EQ(form->Label10->text(), "2.14\",   5.44cm");
-    EXPECT_EQ(form->Label11->text(), "2.86\",   7.26cm");
-    EXPECT_EQ(form->Label5->text(), "140");
-    const QStringList lines = form->Memo1->toPlainText().split('\n');
+    EXPECT_EQ(form->FinishedHeightLabel->text(), "2.14\",   5.44cm");
+    EXPECT_EQ(form->FinishedWidthLabel->text(), "2.86\",   7.26cm");
+    EXPECT_EQ(form->StitchTotalLabel->text(), "140");
+    const QStringList lines = form->KeyList->toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].endsWith("1060 Stitches.  Available as a coloured fabric.")) << lines[0].toStdString();
     EXPECT_EQ(lines[1].toStdString(), "1, DMC 310, " + form->UsedThreads[1].Name + ", 100 Stitches. ");
-    EXPECT_EQ(form->Label26->text(), "There is 1 Page. ");
-    EXPECT_EQ(form->Image4->Picture.Width(), 42);
-    EXPECT_EQ(form->Image4->Picture.Height(), 32);
-    EXPECT_EQ(form->Image4->y(), 31);
+    EXPECT_EQ(form->PageCountLabel->text(), "There is 1 Page. ");
+    EXPECT_EQ(form->PageIndexPictureBox->Picture.Width(), 42);
+    EXPECT_EQ(form->PageIndexPictureBox->Picture.Height(), 32);
+    EXPECT_EQ(form->PageIndexPictureBox->y(), 31);
     EXPECT_EQ(form->ChartFileName, folder.file("garden.bmp").toStdString());
     EXPECT_TRUE(form->ChartModified);
     EXPECT_FALSE(form->ProjectIsBinary);
@@ -180,7 +180,7 @@ TEST_F(StitchFormTest, OpenAChartInThreadColours)
     form->Background->setChecked(true);
     EXPECT_FALSE(form->FabricInKey);
     EXPECT_EQ(form->UsedThreads[0].Colour, White());   // still the most stitches
-    EXPECT_EQ(form->Label5->text(), "1200");
+    EXPECT_EQ(form->StitchTotalLabel->text(), "1200");
     form->ReadStitchingDataFromControls();
     EXPECT_FALSE(form->Stitching.FabricUnstitched);
     EXPECT_EQ(form->Stitching.FabricColour, 0xFFFFFF);
@@ -198,12 +198,12 @@ TEST_F(StitchFormTest, SortMethodsAndComplexityOverride)
     form->ThreadSortButtons->button(0)->setChecked(true);
     EXPECT_EQ(form->SortMethod, 0);
 
-    form->LowComplexity1Click(form->HighlyComplex1);
+    form->StitchingComplexityClick(form->HighlyComplex1);
     EXPECT_EQ(form->Complexity, 2);
     EXPECT_TRUE(form->OverrideComplexity);
     form->BuildUsedThreadList();
     EXPECT_EQ(form->Complexity, 2);   // kept through rebuilds
-    form->ImageComplexity1Click();
+    form->StitchingComplexityMenuPopup();
     EXPECT_TRUE(form->HighlyComplex1->isChecked());
     EXPECT_FALSE(form->LowComplexity1->isChecked());
     Open(Chart40x30());
@@ -214,18 +214,18 @@ TEST_F(StitchFormTest, SortMethodsAndComplexityOverride)
 TEST_F(StitchFormTest, PagesAtASmallChartCount)
 {
     Open(Chart40x30());
-    form->PrintCount->setCurrentIndex(form->PrintCount->findText("1"));
-    form->PrintCountChange();
+    form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->findText("1"));
+    form->PageLayoutChoiceChange();
     EXPECT_TRUE(form->ProjectModified);
     const pagegrid grid = form->GetPageGrid();
     const int pages = grid.PagesAcross * grid.PagesDown;
     EXPECT_GT(pages, 1);
     EXPECT_EQ(grid.PagesAcross, (40 + grid.StitchesAcross - 1) / grid.StitchesAcross);
-    EXPECT_EQ(form->Label26->text().toStdString(), PageCountText(grid));
-    EXPECT_EQ(form->Label27->text().toStdString(), PageSizeText(grid));
+    EXPECT_EQ(form->PageCountLabel->text().toStdString(), PageCountText(grid));
+    EXPECT_EQ(form->SymbolsPerPageLabel->text().toStdString(), PageSizeText(grid));
     EXPECT_EQ(form->PageNumber->count(), pages + 1);
     EXPECT_EQ(form->PageNumber->currentIndex(), 0);
-    EXPECT_EQ(form->Image4->Picture.Width(), 40 + grid.PagesAcross + 1);
+    EXPECT_EQ(form->PageIndexPictureBox->Picture.Width(), 40 + grid.PagesAcross + 1);
 }
 
 TEST_F(StitchFormTest, UnknownColoursStayInTheKey)
@@ -237,7 +237,7 @@ TEST_F(StitchFormTest, UnknownColoursStayInTheKey)
         .Modal([](QDialog&) { return int(platform::mrCancel); });
     form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
-    form->Open1Click();
+    form->OpenChartImageClick();
     const auto shown = dialogs.messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Text, "Unknown colours found, ones that are not in the colour list");
@@ -307,7 +307,7 @@ TEST_F(StitchFormTest, BadPictureFilesLeaveTheChart)
     dialogs.OpenFile(QString());   // cancelled
     form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
-    form->Open1Click();
+    form->OpenChartImageClick();
     EXPECT_EQ(form->windowTitle(), "garden.bmp");
 }
 
@@ -322,7 +322,7 @@ TEST_F(StitchFormTest, LargePictureQuestion)
     });
     form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
-    form->Open1Click();
+    form->OpenChartImageClick();
     EXPECT_EQ(form->ChartPicture().Width(), 1000);
     EXPECT_EQ(form->ChartPicture().Height(), 9);
     EXPECT_TRUE(text.startsWith("The Image is 1001 stitches Wide and 10 stitches High."));
@@ -331,7 +331,7 @@ TEST_F(StitchFormTest, LargePictureQuestion)
     dialogs.OpenFile(path).Modal([](QDialog&) { return int(platform::mrCancel); });
     form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
-    form->Open1Click();
+    form->OpenChartImageClick();
     EXPECT_EQ(form->ChartPicture().Width(), 1001);
 
     const QString square = Picture("square.bmp", std::vector<std::string>(1000, std::string(1000, 'K')),
@@ -355,7 +355,7 @@ TEST_F(StitchFormTest, LargePhotographIsDecodedWholeOnlyWhenKeptWhole)
         });
         form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
         form->SystemDialogues = true;   // the system's open dialog answers the script
-        form->Open1Click();
+        form->OpenChartImageClick();
         EXPECT_TRUE(text.startsWith("The Image is 1500 stitches Wide and 1200 stitches High.")) << answer;
         const QSize expected = answer == platform::mrYes ? QSize(1000, 800) : QSize(1500, 1200);
         EXPECT_EQ(form->ChartPicture().Width(), expected.width());
@@ -398,7 +398,7 @@ TEST_F(StitchFormTest, IncompletePhotographOpensOnlyWhenThePartReadIsKept)
             dialogs.Modal(cancel).Modal(cancel).AllowMessages();
         }
         form->SystemDialogues = true;   // the system's open dialog answers the script
-        form->Open1->trigger();
+        form->OpenChartImageItem->trigger();
         ASSERT_GT(dialogs.messages().size(), size_t(unsaved));
         const auto question = dialogs.messages()[unsaved];
         EXPECT_EQ(question.Text, "The picture holiday.jpg is incomplete: its file ends before the whole picture.\n\n"
@@ -439,10 +439,10 @@ TEST_F(StitchFormTest, LargePictureText)
 TEST_F(StitchFormTest, PasteAndCopy)
 {
     platform::ClipboardSetText("no picture here");
-    form->Paste1Click();   // nothing happens, nothing is said
+    form->PasteChartImageClick();   // nothing happens, nothing is said
     EXPECT_TRUE(form->ChartPicture().Empty());
-    form->Edit1Click();
-    EXPECT_FALSE(form->Paste1->isEnabled());
+    form->EditMenuPopup();
+    EXPECT_FALSE(form->PasteChartImageItem->isEnabled());
 
     BackStitchData stitch;
     stitch.Colour = Colour("820");
@@ -451,9 +451,9 @@ TEST_F(StitchFormTest, PasteAndCopy)
     platform::Bitmap picture(5, 4);
     picture.Fill(Colour("310"));
     ASSERT_TRUE(platform::ClipboardSetBitmap(picture));
-    form->Edit1Click();
-    EXPECT_TRUE(form->Paste1->isEnabled());
-    form->Paste1Click();
+    form->EditMenuPopup();
+    EXPECT_TRUE(form->PasteChartImageItem->isEnabled());
+    form->PasteChartImageClick();
     EXPECT_EQ(form->windowTitle(), "Pasted Picture");
     EXPECT_EQ(form->ChartFileName, "Pasted Picture.bmp");
     EXPECT_TRUE(form->BackStitches.empty());
@@ -463,7 +463,7 @@ TEST_F(StitchFormTest, PasteAndCopy)
     EXPECT_FALSE(form->CopyPlanSheetXRef1->isEnabled());
 
     platform::ClipboardSetText(QString());
-    form->Copy1Click();
+    form->CopyChartImageClick();
     platform::Bitmap copied;
     ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
     EXPECT_EQ(copied.Width(), 5);
@@ -497,7 +497,7 @@ TEST_F(StitchFormTest, StrandsInBlendModeAndStitchingRecord)
     form->ThreadNumberComboBoxChange();
     EXPECT_EQ(form->ThreadNumberComboBox->currentText(), "2");
 
-    form->StitchCount->setCurrentIndex(-1);
+    form->FabricCountComboBox->setCurrentIndex(-1);
     form->ThreadNumberComboBox->setCurrentIndex(-1);
     form->ReadStitchingDataFromControls();
     EXPECT_EQ(form->Stitching.Strands, 2);
@@ -508,7 +508,7 @@ TEST_F(StitchFormTest, StrandsInBlendModeAndStitchingRecord)
     form->Stitching.FabricType = 4;
     form->FabricComboBox->setCurrentIndex(2);
     form->ShowStitchingDataInControls();
-    EXPECT_EQ(form->StitchCount->currentText(), "18");
+    EXPECT_EQ(form->FabricCountComboBox->currentText(), "18");
     EXPECT_EQ(form->ThreadNumberComboBox->currentText(), "3");
     EXPECT_EQ(form->FabricComboBox->currentIndex(), 2);   // a fabric picture leaves the list alone
 }

@@ -58,8 +58,8 @@ protected:
         return platform::IniFile(platform::SettingsFilePath()).ReadInteger("SymbolManagement", "NumberofSymbols", -1);
     }
     // A strip without cells: any redraw of the key's cells replaces it.
-    void markStrip() { form->ScrollBox1->SetCells(SymbolStripCells()); }
-    bool stripRedrawn() const { return form->ScrollBox1->Cells().Count() > 0; }
+    void markStrip() { form->SymbolStrip->SetCells(SymbolStripCells()); }
+    bool stripRedrawn() const { return form->SymbolStrip->Cells().Count() > 0; }
 
     TempAppFolder folder{true};
     ScriptedResponder dialogs;
@@ -78,27 +78,27 @@ std::vector<std::string> withHelpLines(const std::vector<std::string>& entries)
 
 TEST_F(SymbolCommandsTest, MenuItemsAndTheirEnabling)
 {
-    ASSERT_NE(form->ManageSymbols1, nullptr);
-    EXPECT_EQ(form->ManageSymbols1->title(), "Manage Symbols");
-    EXPECT_EQ(form->SetSymbols2->text(), "Set Default Symbols");
+    ASSERT_NE(form->ManageSymbolsMenu, nullptr);
+    EXPECT_EQ(form->ManageSymbolsMenu->title(), "Manage Symbols");
+    EXPECT_EQ(form->SetDefaultSymbolsItem->text(), "Set Default Symbols");
     EXPECT_EQ(form->AddSymbols1->text(), "Add Symbols");
     EXPECT_EQ(form->DeleteSymbols1->text(), "Delete Symbols");
-    for (QAction* a : {form->SetSymbols2, form->AddSymbols1, form->DeleteSymbols1})
+    for (QAction* a : {form->SetDefaultSymbolsItem, form->AddSymbols1, form->DeleteSymbols1})
         EXPECT_TRUE(a->isEnabled());
 
     form->ChartPicture() = platform::Bitmap(1, 5);
-    emit form->Edit1->aboutToShow();
-    EXPECT_FALSE(form->SetSymbols1->isEnabled());
+    emit form->EditMenu->aboutToShow();
+    EXPECT_FALSE(form->SetChartSymbolsItem->isEnabled());
     form->ChartPicture() = platform::Bitmap(2, 2);
-    emit form->Edit1->aboutToShow();
-    EXPECT_TRUE(form->SetSymbols1->isEnabled());
+    emit form->EditMenu->aboutToShow();
+    EXPECT_TRUE(form->SetChartSymbolsItem->isEnabled());
 }
 
 TEST_F(SymbolCommandsTest, ChartSymbolsNeedASpareSymbol)
 {
     key(602);
     dialogs.Answer(platform::IDOK);
-    form->SetSymbols1Click();
+    form->SetChartSymbolsClick();
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].Caption, "Warning");
     EXPECT_EQ(dialogs.messages()[0].Flags, unsigned(platform::MB_OK | platform::MB_ICONERROR));
@@ -114,7 +114,7 @@ TEST_F(SymbolCommandsTest, ChartSymbolsNeedASpareSymbol)
         EXPECT_EQ(f.UsedThreads.size(), 601u);
         return int(platform::mrCancel);
     });
-    form->SetSymbols1Click();
+    form->SetChartSymbolsClick();
 }
 
 TEST_F(SymbolCommandsTest, ChartSymbolsTakeTheExchangeForThisChartOnly)
@@ -122,7 +122,7 @@ TEST_F(SymbolCommandsTest, ChartSymbolsTakeTheExchangeForThisChartOnly)
     key(3);
     markStrip();
     dialogs.Modal([](QDialog&) { return int(platform::mrOk); });   // OK without a change
-    form->SetSymbols1Click();
+    form->SetChartSymbolsClick();
     EXPECT_FALSE(form->ChartSymbols);
     EXPECT_FALSE(form->ProjectModified);
     EXPECT_FALSE(stripRedrawn());
@@ -134,7 +134,7 @@ TEST_F(SymbolCommandsTest, ChartSymbolsTakeTheExchangeForThisChartOnly)
         f.ThreadListMouseDown(f.ThreadList->ItemPoint(1));
         return int(platform::mrOk);
     });
-    form->SetSymbols1Click();
+    form->SetChartSymbolsClick();
     EXPECT_EQ(form->SymbolMap[1], (symboltoglyphxref{0, 3, ""}));
     EXPECT_EQ(form->SymbolMap[3], (symboltoglyphxref{0, 1, ""}));
     EXPECT_EQ(form->SymbolMap.size(), 602u);
@@ -150,7 +150,7 @@ TEST_F(SymbolCommandsTest, DefaultSymbolsFactoryResetRewritesFileAndSetting)
     key(2);
     dialogs.Answer(platform::IDOK);   // the refusal of an empty map
     form->SymbolMap.clear();
-    form->SetSymbols2Click();
+    form->SetDefaultSymbolsClick();
     EXPECT_EQ(dialogs.messages().at(0).Text, "Sorry, There are no symbols in the program.\n\nSetting Symbols "
                                              "Aborted.\n\nPlease contact Technical Support or add some symbols.");
 
@@ -164,7 +164,7 @@ TEST_F(SymbolCommandsTest, DefaultSymbolsFactoryResetRewritesFileAndSetting)
         f.ResetButtonClick();
         return int(platform::mrOk);
     });
-    form->SetSymbols2Click();
+    form->SetDefaultSymbolsClick();
     EXPECT_EQ(form->SymbolMap, DefaultSymbolMap(602));
     EXPECT_EQ(form->NumberofSymbols, 602);
     EXPECT_EQ(iniSymbols(), 602);
@@ -186,7 +186,7 @@ TEST_F(SymbolCommandsTest, DefaultSymbolsWithEveryStepUndoneWriteNothing)
         f.UndoButtonClick();
         return int(platform::mrOk);
     });
-    form->SetSymbols2Click();
+    form->SetDefaultSymbolsClick();
     EXPECT_FALSE(QFile::exists(mapFile()));
     EXPECT_EQ(iniSymbols(), -1);
     EXPECT_FALSE(stripRedrawn());
@@ -201,7 +201,7 @@ TEST_F(SymbolCommandsTest, DefaultSymbolsWithEveryStepUndoneWriteNothing)
         f.SymbolListMouseDown(f.LeftSymbolList, f.LeftSymbolList->ItemPoint(2));
         return int(platform::mrOk);
     });
-    form->SetSymbols2Click();
+    form->SetDefaultSymbolsClick();
     EXPECT_EQ(mapLines(), withHelpLines({"0,2", "2,65,Courier New"}));
     EXPECT_EQ(iniSymbols(), -1);   // the length did not change
     EXPECT_TRUE(form->ChartSymbols);
@@ -292,12 +292,12 @@ TEST_F(SymbolCommandsTest, CancelChangesAndWritesNothing)
         f.SortButtonClick();
         return int(platform::mrCancel);
     });
-    form->SetSymbols1Click();
+    form->SetChartSymbolsClick();
     dialogs.Modal([](QDialog& d) {
         dynamic_cast<TSetDefaultSymbolsForm&>(d).ResetButtonClick();
         return int(platform::mrCancel);
     });
-    form->SetSymbols2Click();
+    form->SetDefaultSymbolsClick();
     for (int i = 0; i < 2; ++i)
         dialogs.Modal([](QDialog& d) {
             auto& f = dynamic_cast<TAddSymbolForm&>(d);

@@ -41,14 +41,14 @@ QByteArray Bytes(const QString& path)
 void TriggerOpen(TPlanForm& form)
 {
     form.SystemDialogues = true;
-    form.Open1->trigger();
+    form.OpenChartImageItem->trigger();
 }
 
 // Open Project File with the program's own dialogue.
 void OpenProject(TPlanForm& form)
 {
     form.SystemDialogues = false;
-    form.Open2->trigger();
+    form.OpenProjectFileItem->trigger();
 }
 
 // What the user sees of the chart and what the settings file holds.
@@ -96,9 +96,16 @@ public:   // the command table below drives the fixture
 
     Snapshot Take() const
     {
-        Snapshot s{form->ChartPicture(), {}, form->windowTitle(), form->StitchCount->currentText(),
-                   form->PrintCount->currentText(), form->ChartFileName, form->Catalogue.CurrentRange,
-                   form->Catalogue.SelectedFabric.Colour, form->ChartModified, form->ProjectModified,
+        Snapshot s{form->ChartPicture(),
+                   {},
+                   form->windowTitle(),
+                   form->FabricCountComboBox->currentText(),
+                   form->ChartCountComboBox->currentText(),
+                   form->ChartFileName,
+                   form->Catalogue.CurrentRange,
+                   form->Catalogue.SelectedFabric.Colour,
+                   form->ChartModified,
+                   form->ProjectModified,
                    Bytes(platform::SettingsFilePath())};
         for (const auto& entry : form->UsedThreads)
             s.Key.push_back(entry.Number);
@@ -141,7 +148,7 @@ TEST_F(UnsavedWorkTest, EveryCommandThatReplacesTheChartAsksFirst)
     MakePicture("stored.png", 5, 4, 2);
     dialogs.OpenFile(folder.file("stored.png"));
     TriggerOpen(*form);
-    emit form->File1->aboutToShow();
+    emit form->FileMenu->aboutToShow();
     dialogs.SaveFile(folder.file("stored.bsb"));
     form->SaveProjectFile1->trigger();
     platform::Bitmap(6, 3).SaveToFile(folder.file("text.bmp"));
@@ -164,7 +171,7 @@ TEST_F(UnsavedWorkTest, EveryCommandThatReplacesTheChartAsksFirst)
          },
          [](TPlanForm& f) {
              f.SystemDialogues = false;
-             f.Open1->trigger();
+             f.OpenChartImageItem->trigger();
          },
          9},
         {"Open Project File, text", none,
@@ -182,7 +189,7 @@ TEST_F(UnsavedWorkTest, EveryCommandThatReplacesTheChartAsksFirst)
              d.Modal([](QDialog&) { return int(platform::mrCancel); });   // the image editor
          },
          [](TPlanForm& f) { f.New1->trigger(); }, 3},
-        {"Paste", none, none, [](TPlanForm& f) { f.Paste1->trigger(); }, 11},
+        {"Paste", none, none, [](TPlanForm& f) { f.PasteChartImageItem->trigger(); }, 11},
         {"Opening wizard, Paste an Image",
          [](UnsavedWorkTest&, ScriptedResponder& d) {
              d.Modal([](QDialog& dialog) {
@@ -270,7 +277,7 @@ TEST_F(UnsavedWorkTest, AnEmptyProjectFileBesideAPictureIsRefused)
 {
     OpenChart();
     form->ChartModified = form->ProjectModified = false;   // as after a save
-    form->StitchCount->setCurrentIndex(form->StitchCount->findText("18"));
+    form->FabricCountComboBox->setCurrentIndex(form->FabricCountComboBox->findText("18"));
     QFile(folder.file("other.bs")).open(QIODevice::WriteOnly);
     const Snapshot before = Take();
     // Open Chart Image on the picture, Open Project File on the project.
@@ -280,7 +287,7 @@ TEST_F(UnsavedWorkTest, AnEmptyProjectFileBesideAPictureIsRefused)
         {[&] { ChooseProject(folder.file("other.bs")); },
          [&] {
              form->SystemDialogues = false;
-             form->Open2->trigger();
+             form->OpenProjectFileItem->trigger();
          }},
     };
     for (const auto& [script, open] : opens) {
@@ -294,7 +301,7 @@ TEST_F(UnsavedWorkTest, AnEmptyProjectFileBesideAPictureIsRefused)
         Snapshot after = Take();
         after.Settings = before.Settings;   // the open dialogue remembers its last file
         EXPECT_TRUE(after == before);
-        EXPECT_EQ(form->StitchCount->currentText(), "18");
+        EXPECT_EQ(form->FabricCountComboBox->currentText(), "18");
     }
 }
 
@@ -319,7 +326,7 @@ TEST_F(UnsavedWorkTest, AFailedSaveNamesTheFileAndTheReason)
     };
     const auto saveAs = [this](const QString& f) { dialogs.SaveFile(f); };
     const Save saves[] = {
-        {"Save Chart Image As", "Roses.bmp", saveAs, [this] { form->SaveAs1->trigger(); }},
+        {"Save Chart Image As", "Roses.bmp", saveAs, [this] { form->SaveChartImageAsItem->trigger(); }},
         {"Save Project File, binary", "Roses.bsb", saveAs, [this] { form->SaveProjectFile1->trigger(); }},
         {"Save Project File, text", "Roses.bmp",
          [this](const QString& f) { dialogs.SaveFile(QString(f).replace(".bmp", ".bs")); },
@@ -331,7 +338,7 @@ TEST_F(UnsavedWorkTest, AFailedSaveNamesTheFileAndTheReason)
          },
          [this] { form->SavePDFFile1->trigger(); }},
         {"Save High Res. Image", "Roses High.bmp", saveAs, [this] { form->SaveHighResImage1->trigger(); }},
-        {"Save Chart Sheet XRef Image", "Roses Plan Index.bmp", saveAs, [this] { form->SavePageIndex1->trigger(); }},
+        {"Save Chart Sheet XRef Image", "Roses Plan Index.bmp", saveAs, [this] { form->PageIndexSaveItem->trigger(); }},
         {"Close prompt, Yes", "Roses.bmp",
          [this](const QString& f) {
              form->ChartFileName = f.toStdString();
@@ -344,7 +351,7 @@ TEST_F(UnsavedWorkTest, AFailedSaveNamesTheFileAndTheReason)
                                        std::pair<const SmallDisk*, QString>{&readOnly, "The file system is read-only."}}) {
         for (const Save& s : saves) {
             SCOPED_TRACE(std::string(s.Name) + ": " + reason.toStdString());
-            emit form->File1->aboutToShow();
+            emit form->FileMenu->aboutToShow();
             dialogs.clear();
             s.Script(disk->file(s.File));
             dialogs.Answer(platform::IDOK);

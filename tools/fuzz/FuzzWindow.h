@@ -57,7 +57,7 @@ inline TPlanForm& Window()
         AppFolder();
         auto* w = new TPlanForm();   // lives as long as the process
         w->ChartPicture() = SampleChart(*w);
-        w->Image1->PictureChanged();
+        w->ChartPictureBox->PictureChanged();
         w->AfterPictureChanged();
         return w;
     }();
@@ -80,7 +80,7 @@ namespace fuzz {
 inline void ShowChart(TPlanForm& window, platform::Bitmap picture)
 {
     window.ChartPicture() = std::move(picture);
-    window.Image1->PictureChanged();
+    window.ChartPictureBox->PictureChanged();
     window.AfterPictureChanged();
 }
 

@@ -12,7 +12,7 @@ bool OpenProject(TPlanForm& window, const QString& name)
 {
     window.ChartModified = window.ProjectModified = false;
     window.setWindowTitle(QString());
-    window.OpenDialog1FileName = fuzz::Folder() + "/" + name + ".bs";
+    window.OpenChartImageFileName = fuzz::Folder() + "/" + name + ".bs";
     window.OpenChartImage();
     return window.windowTitle() == name + ".bmp";
 }
