@@ -44,27 +44,27 @@ TEST(PageSizeForm, ShowsPaperMarginsAndOverlap)
     TPageSizeForm form;
     EXPECT_EQ(form.PageSize->count(), 27);
     EXPECT_EQ(form.PageSize->currentIndex(), 4);
-    EXPECT_EQ(form.Label2->text(), "21.0W x 29.7H cm");
+    EXPECT_EQ(form.PaperSizeLabel->text(), "21.0W x 29.7H cm");
     EXPECT_EQ(form.LeftEdit->text(), "0.60");
-    EXPECT_EQ(form.Image1->Picture.Width(), 337);
+    EXPECT_EQ(form.PagePreview->Picture.Width(), 337);
 
     // 150 mm left and 70 mm right overlap on A4; typed in the edits in cm.
     form.LeftEdit->setText("15");
     form.RightEdit->setText("7");
     EXPECT_DOUBLE_EQ(form.LeftMargin, 150);
     EXPECT_DOUBLE_EQ(form.RightMargin, 70);
-    EXPECT_EQ(form.Label2->text(), "21.0W x 29.7H cm   Error, Margins Overlap");
+    EXPECT_EQ(form.PaperSizeLabel->text(), "21.0W x 29.7H cm   Error, Margins Overlap");
     EXPECT_EQ(form.LeftEdit->text(), "15");   // the edit typed in is not rewritten
     const PagePictureFrame page = PlacePagePicture(337, 193, 210, 297);
     const int lineX = page.Left + int(150 * page.Scale);
     bool red = false;
     for (int y = page.Top; y < page.Bottom && !red; ++y)
-        red = form.Image1->Picture.Pixel(lineX, y) == pagecolours::Red;
+        red = form.PagePreview->Picture.Pixel(lineX, y) == pagecolours::Red;
     EXPECT_TRUE(red);
 
     form.LeftEdit->setText("10");
     form.RightEdit->setText("11");   // sum 210: no overlap
-    EXPECT_EQ(form.Label2->text(), "21.0W x 29.7H cm");
+    EXPECT_EQ(form.PaperSizeLabel->text(), "21.0W x 29.7H cm");
 
     // An empty edit means 6 of the unit.
     form.TopEdit->setText("");
@@ -77,7 +77,7 @@ TEST(PageSizeForm, UnitsOrientationAndResolution)
     form.Units->setCurrentIndex(1);
     form.PageSizeChange();
     EXPECT_EQ(form.LeftEdit->text(), "0.24");
-    EXPECT_EQ(form.Label2->text(), "8.3W x 11.7H \"");
+    EXPECT_EQ(form.PaperSizeLabel->text(), "8.3W x 11.7H \"");
 
     form.ResolutionButtons->button(2)->click();
     EXPECT_EQ(form.PageSizeData.Dpi, 1200);
