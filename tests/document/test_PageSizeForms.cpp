@@ -229,23 +229,23 @@ TEST(MarginSetForm, PreviewFollowsTheDialogsSize)
     TMarginSetForm form;
     form.Printout.LeftMargin = 20;
     form.ShowMargins();
-    const int before = form.Image1->Picture.Width();
+    const int before = form.PagePreview->Picture.Width();
     const QSize old = form.size();
     form.resize(606, 508);
     QResizeEvent resized(form.size(), old);
     QCoreApplication::sendEvent(&form, &resized);
-    EXPECT_EQ(form.Image1->Picture.Width(), before + 200);
+    EXPECT_EQ(form.PagePreview->Picture.Width(), before + 200);
     // The page picture fills the picture less 8 pixels, centred.
     const platform::PrinterDevice& printer = platform::Printer();
-    const PagePictureFrame page =
-        PlacePagePicture(form.Image1->width(), form.Image1->height(), printer.PageWidth(), printer.PageHeight());
+    const PagePictureFrame page = PlacePagePicture(form.PagePreview->width(), form.PagePreview->height(),
+                                                   printer.PageWidth(), printer.PageHeight());
     const int middle = (page.Top + page.Bottom) / 2;
-    EXPECT_EQ(form.Image1->Picture.Pixel(page.Left, middle), 0);                   // black outline
-    EXPECT_EQ(form.Image1->Picture.Pixel(page.Right + 3, page.Bottom + 3), 0);     // shadow
-    EXPECT_EQ(form.Image1->Picture.Pixel(page.Right + 7, page.Bottom + 7), 0xFFFFFF);   // its white outline
+    EXPECT_EQ(form.PagePreview->Picture.Pixel(page.Left, middle), 0);                        // black outline
+    EXPECT_EQ(form.PagePreview->Picture.Pixel(page.Right + 3, page.Bottom + 3), 0);          // shadow
+    EXPECT_EQ(form.PagePreview->Picture.Pixel(page.Right + 7, page.Bottom + 7), 0xFFFFFF);   // its white outline
     bool teal = false;   // the left margin line, 20 mm in
     for (int y = middle; y < middle + 12; ++y)
         for (int x = page.Left + 1; x < (page.Left + page.Right) / 2; ++x)
-            teal = teal || form.Image1->Picture.Pixel(x, y) == pagecolours::Teal;
+            teal = teal || form.PagePreview->Picture.Pixel(x, y) == pagecolours::Teal;
     EXPECT_TRUE(teal);
 }
