@@ -70,7 +70,7 @@ TDefinePDFForm::TDefinePDFForm(DocumentOwner& owner, QWidget* parent) : TDocumen
     PreviewButton = button("PDF Preview", 132, 83);
     HelpButton = button("Help", 232, 75);
     CancelButton = button("Cancel", 512, 75);
-    Label10->move(216, 416);
+    StatusLabel->move(216, 416);
 
     connect(SpeedButton1, &QToolButton::clicked, this, &TDefinePDFForm::SpeedButton1Click);
     connect(PreviewButton, &QPushButton::clicked, this, &TDefinePDFForm::PreviewButtonClick);
