@@ -226,7 +226,7 @@ TEST(DefinePDFForm, PageSizeAndMargins)
         pageSize.TopEdit->setText("2");
         return platform::mrOk;
     });
-    form.SpeedButton1Click();
+    form.PageSizeButtonClick();
     EXPECT_EQ(form.PDFPage.PaperSize, 3);
     EXPECT_DOUBLE_EQ(form.Printout.TopMargin, 20);
     EXPECT_EQ(form.Printout.DisplayUnits, 1);
