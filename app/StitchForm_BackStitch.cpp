@@ -72,16 +72,16 @@ void TPlanForm::ViewHighResImage1Click()
     viewer.PageHeight = HighResPicture.Height();
     viewer.CreatePreviewPages();
     viewer.Pages[0] = HighResPicture;
-    for (QWidget* navigation : std::initializer_list<QWidget*>{viewer.FirstBtn1, viewer.PreviousBtn,
-                                                               viewer.PageNumberEdit, viewer.Label2, viewer.NextBtn,
-                                                               viewer.LastBtn})
+    for (QWidget* navigation :
+         std::initializer_list<QWidget*>{viewer.FirstBtn, viewer.PreviousBtn, viewer.PageNumberEdit,
+                                         viewer.PageCountLabel, viewer.NextBtn, viewer.LastBtn})
         navigation->hide();
     viewer.setWindowTitle("High Resolution Image");
-    const int shift = viewer.Label1->x() - 10;
-    viewer.Label1->move(10, viewer.Label1->y());
+    const int shift = viewer.ScaleLabel->x() - 10;
+    viewer.ScaleLabel->move(10, viewer.ScaleLabel->y());
     for (QWidget* button : std::initializer_list<QWidget*>{viewer.OKButton, viewer.ResetButton})
         button->move(button->x() - shift, button->y());
-    viewer.CopyPagetoClipboard1->setText("Copy High Res. Image to Clipboard");
+    viewer.CopyPageItem->setText("Copy High Res. Image to Clipboard");
     viewer.CurrentPage = 0;
     viewer.ShowPreviewPage();
     platform::ShowModal(viewer);

@@ -99,13 +99,13 @@ TMockupForm::TMockupForm(QWidget* owner) : QDialog(owner)
     SaveMockupDialog.Filter = "Bitmap Files (*.bmp)|*.bmp";
     SaveMockupDialog.MustExist = false;
     SaveMockupDialog.OverwritePrompt = false;
-    OpenPictureDialog1.Caption = "Open Fabric Picture";
-    OpenPictureDialog1.DefaultExt = "bmp";
-    OpenPictureDialog1.Filter =
+    OpenFabricDialog.Caption = "Open Fabric Picture";
+    OpenFabricDialog.DefaultExt = "bmp";
+    OpenFabricDialog.Filter =
         "All (*.jpg;*.jpeg;*.bmp;*.gif;*.png;*.emf;*.wmf)|*.jpg;*.jpeg;*.bmp;*.gif;*.png;*.emf;*.wmf|"
         "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Gifs (*,gif)|*.gif|"
         "Portable Network Graphics (*.png)|*.png|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf";
-    OpenPictureDialog1.MustExist = true;
+    OpenFabricDialog.MustExist = true;
 
     CreateMenus();
 }
@@ -260,7 +260,7 @@ QString TMockupForm::StatusText() const
 void TMockupForm::OpenFabricPicture1Click()
 {
     QString fileName;
-    if (!platform::Dialogs().OpenFile(OpenPictureDialog1, fileName))
+    if (!platform::Dialogs().OpenFile(OpenFabricDialog, fileName))
         return;
     const bool loaded = LoadFabricPicture(fileName);
     if (loaded) {

@@ -94,7 +94,7 @@ public:
     QAction *OpenFabricPicture1 = nullptr, *SaveMockup1 = nullptr, *ExitKeepSettings1 = nullptr, *Exit1 = nullptr;
     QAction *Copy1 = nullptr, *StitchBackground1 = nullptr, *FabricImage1 = nullptr;
     QAction *ZoomIn1 = nullptr, *ZoomOut1 = nullptr, *Zoom111 = nullptr, *HelpContents = nullptr;
-    platform::FileDialogOptions SaveMockupDialog, OpenPictureDialog1;
+    platform::FileDialogOptions SaveMockupDialog, OpenFabricDialog;
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

@@ -106,7 +106,9 @@ public:
     QFrame* ControlPanel = nullptr;
     ThreadColourCombo *MergeColour1 = nullptr, *MergeColour2 = nullptr, *ReplacementColour = nullptr;
     ThreadColourCombo *SubstituteColour = nullptr, *ReplacementColour2 = nullptr, *TweedPallette = nullptr;
-    std::array<QToolButton*, 4> SpeedButtons{};   // SpeedButton1 .. SpeedButton4, Tag 0 .. 3
+    // The dropper buttons of MergeColour1, MergeColour2, ReplacementColour and
+    // SubstituteColour, in the order of PickTarget 0 .. 3.
+    std::array<QToolButton*, 4> SpeedButtons{};
     QPushButton *MergeButton = nullptr, *FindMergeButton = nullptr, *FindReplaceButton = nullptr;
     QPushButton *ReplaceButton = nullptr, *UseDMCButton = nullptr, *BlendReplaceButton = nullptr;
     QPushButton *UndoButton = nullptr, *ResetImage = nullptr, *OKButton = nullptr, *HelpButton = nullptr,

@@ -53,13 +53,13 @@ TDefinePDFForm::TDefinePDFForm(DocumentOwner& owner, QWidget* parent) : TDocumen
 
     FullSize = new QCheckBox("Force mock-up to be full size", this);
     FullSize->setGeometry(232, 344, 193, 17);
-    SpeedButton1 = new QToolButton(this);
+    PageSizeButton = new QToolButton(this);
     // A doubled ampersand shows one "&".
-    SpeedButton1->setText("Page Size && Margins");
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setGeometry(440, 312, 145, 25);
+    PageSizeButton->setText("Page Size && Margins");
+    PageSizeButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    PageSizeButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    PageSizeButton->setAutoRaise(true);
+    PageSizeButton->setGeometry(440, 312, 145, 25);
     auto button = [this](const char* caption, int x, int w) {
         auto* b = new QPushButton(caption, this);
         b->setGeometry(x, 384, w, 25);
@@ -70,9 +70,9 @@ TDefinePDFForm::TDefinePDFForm(DocumentOwner& owner, QWidget* parent) : TDocumen
     PreviewButton = button("PDF Preview", 132, 83);
     HelpButton = button("Help", 232, 75);
     CancelButton = button("Cancel", 512, 75);
-    Label10->move(216, 416);
+    StatusLabel->move(216, 416);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, &TDefinePDFForm::SpeedButton1Click);
+    connect(PageSizeButton, &QToolButton::clicked, this, &TDefinePDFForm::PageSizeButtonClick);
     connect(PreviewButton, &QPushButton::clicked, this, &TDefinePDFForm::PreviewButtonClick);
     connect(HelpButton, &QPushButton::clicked, this, &TDefinePDFForm::HelpButtonClick);
     connect(OKButton, &QPushButton::clicked, this, [this] {
@@ -115,7 +115,7 @@ printout TDefinePDFForm::StorePrintout()
     return Printout;
 }
 
-void TDefinePDFForm::SpeedButton1Click()
+void TDefinePDFForm::PageSizeButtonClick()
 {
     TPageSizeForm pageSize(this);
     pageSize.PageSizeData = PDFPage;

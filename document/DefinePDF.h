@@ -35,7 +35,7 @@ public:
     printout StorePrintout() override;
 
     void FormCreate();
-    void SpeedButton1Click();
+    void PageSizeButtonClick();
     void PreviewButtonClick();
     void HelpButtonClick();
     // False, after telling the user, when the page chosen in the page list is
@@ -43,7 +43,7 @@ public:
     bool ChosenPageIsInTheDocument();
 
     QCheckBox* FullSize = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* PageSizeButton = nullptr;
     QPushButton *OKButton = nullptr, *PreviewButton = nullptr, *HelpButton = nullptr, *CancelButton = nullptr;
 
 protected:

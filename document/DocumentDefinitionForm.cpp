@@ -101,18 +101,19 @@ TDocumentDefinitionForm::TDocumentDefinitionForm(DocumentOwner& owner, QWidget* 
     MonochromeChart = check("Monochrome Chart", 40, 224, 129);
     BackStitches = check("Back Stitches", 40, 248, 129);
     // A large brace joins the three chart boxes to the page list.
-    Label7 = new QLabel("}--{", this);
-    Label7->setFont(platform::MakeFont("Arial", 64));
-    Label7->setGeometry(176, 192, 84, 72);
+    ChartPagesBrace = new QLabel("}--{", this);
+    ChartPagesBrace->setFont(platform::MakeFont("Arial", 64));
+    ChartPagesBrace->setGeometry(176, 192, 84, 72);
     const QLabel* pagesCaption = label("Chart Pages to Print", 280, 196, 384);
     {
         // The brace takes the room left of the caption, so the two never overlap.
-        const int room = pagesCaption->x() - 4 - Label7->x();
-        QFont braceFont = Label7->font();
-        while (braceFont.pixelSize() > 8 && QFontMetrics(braceFont).horizontalAdvance(Label7->text()) > room)
+        const int room = pagesCaption->x() - 4 - ChartPagesBrace->x();
+        QFont braceFont = ChartPagesBrace->font();
+        while (braceFont.pixelSize() > 8 && QFontMetrics(braceFont).horizontalAdvance(ChartPagesBrace->text()) > room)
             braceFont.setPixelSize(braceFont.pixelSize() - 1);
-        Label7->setFont(braceFont);
-        Label7->resize(QFontMetrics(braceFont).horizontalAdvance(Label7->text()), Label7->height());
+        ChartPagesBrace->setFont(braceFont);
+        ChartPagesBrace->resize(QFontMetrics(braceFont).horizontalAdvance(ChartPagesBrace->text()),
+                                ChartPagesBrace->height());
     }
     PageNumber = list(384, 192, 201);
     PageNumber->addItem("All");
@@ -128,8 +129,8 @@ TDocumentDefinitionForm::TDocumentDefinitionForm(DocumentOwner& owner, QWidget* 
     StitchesPerPage = check("Stitch Info for each Chart Page ", 40, 296, 321);
     FabricDetails = check("Fabric Details", 40, 320, 153);
     Mockup = check("Mock-up of Stitched Image", 40, 344, 179);
-    Label10 = label("", 216, 410);
-    Label10->setMinimumWidth(300);
+    StatusLabel = label("", 216, 410);
+    StatusLabel->setMinimumWidth(300);
 
     connect(FrontSheet, &QCheckBox::toggled, this, &TDocumentDefinitionForm::FrontSheetClick);
     connect(IndexPage, &QCheckBox::toggled, this, &TDocumentDefinitionForm::IndexPageClick);
@@ -142,8 +143,8 @@ void TDocumentDefinitionForm::reject()
 
 void TDocumentDefinitionForm::ShowStatus(const QString& text)
 {
-    Label10->setText(text);
-    Label10->adjustSize();
+    StatusLabel->setText(text);
+    StatusLabel->adjustSize();
     repaint();
 }
 

@@ -47,7 +47,7 @@ public:
     QComboBox *TitleFont = nullptr, *ImageCopyrightFont = nullptr, *ChartCopyrightFont = nullptr, *ChartFont = nullptr;
     QComboBox *TitleSize = nullptr, *ImageCopyrightSize = nullptr, *ChartCopyrightSize = nullptr;
     QComboBox *ChartFontSize = nullptr, *PageNumber = nullptr;
-    QLabel *Label7 = nullptr, *Label10 = nullptr;
+    QLabel *ChartPagesBrace = nullptr, *StatusLabel = nullptr;
 
 protected:
     void reject() override;

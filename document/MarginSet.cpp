@@ -58,8 +58,8 @@ TMarginSetForm::TMarginSetForm(QWidget* owner) : QDialog(owner)
     setFont(platform::MakeFont("MS Sans Serif", platform::PointsToPixels(8, 96)));
     resize(DesignWidth, DesignHeight);
 
-    Image1 = new PictureView(this);
-    Image1->setGeometry(32, 32, 194, 290);
+    PagePreview = new PictureView(this);
+    PagePreview->setGeometry(32, 32, 194, 290);
     struct EditPlace {
         const char* Caption;
         QLineEdit** Edit;
@@ -135,7 +135,7 @@ void TMarginSetForm::resizeEvent(QResizeEvent* event)
     // distance from the right edge, the buttons theirs from the bottom corners.
     const int dw = width() - DesignWidth;
     const int dh = height() - DesignHeight;
-    Image1->setGeometry(32, 32, std::max(194 + dw, 16), std::max(290 + dh, 16));
+    PagePreview->setGeometry(32, 32, std::max(194 + dw, 16), std::max(290 + dh, 16));
     const int columnLeft = 256 + dw;
     for (QWidget* w : rightColumn_)
         w->move(w == UndoButton ? columnLeft + 96 : columnLeft, w->y());
@@ -211,12 +211,12 @@ void TMarginSetForm::HelpButtonClick()
 void TMarginSetForm::DrawMarginPreview()
 {
     UndoButton->setEnabled(!UndoList.empty());
-    const int w = Image1->width();
-    const int h = Image1->height();
+    const int w = PagePreview->width();
+    const int h = PagePreview->height();
     platform::PrinterDevice& printer = platform::Printer();
-    Image1->Picture = platform::Bitmap(w, h);
+    PagePreview->Picture = platform::Bitmap(w, h);
     {
-        platform::Canvas canvas(Image1->Picture);
+        platform::Canvas canvas(PagePreview->Picture);
         const PagePictureFrame page = PlacePagePicture(w, h, printer.PageWidth(), printer.PageHeight());
         DrawPagePicture(canvas, w, h, page, FaceColour());
         platform::Canvas& measure = printer.MeasuringCanvas();
@@ -228,5 +228,5 @@ void TMarginSetForm::DrawMarginPreview()
         DrawMarginLines(canvas, page, int(Printout.LeftMargin * p * s), int(Printout.TopMargin * p * s),
                         int(Printout.RightMargin * p * s), int(Printout.BottomMargin * p * s), pagecolours::Teal);
     }
-    Image1->PictureChanged();
+    PagePreview->PictureChanged();
 }

@@ -47,7 +47,7 @@ public:
     void UndoButtonClick();
     void HelpButtonClick();
 
-    PictureView* Image1 = nullptr;
+    PictureView* PagePreview = nullptr;
     QLineEdit *Top = nullptr, *Bottom = nullptr, *Left = nullptr, *Right = nullptr;
     QComboBox* Units = nullptr;
     QToolButton *ResetButton = nullptr, *UndoButton = nullptr;

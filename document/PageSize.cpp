@@ -30,13 +30,13 @@ TPageSizeForm::TPageSizeForm(QWidget* owner) : QDialog(owner)
     setFont(platform::MakeFont("Tahoma", platform::PointsToPixels(8, 96)));
     resize(DesignWidth, DesignHeight);
 
-    Image1 = new PictureView(this);
-    Image1->setGeometry(48, 16, PreviewWidth, PreviewHeight);
-    Label1 = new QLabel("Page Size", this);
-    Label1->setGeometry(48, 224, 120, 17);
-    Label2 = new QLabel("21.0W x 29.7H", this);
-    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2->setGeometry(128, 224, 257, 17);
+    PagePreview = new PictureView(this);
+    PagePreview->setGeometry(48, 16, PreviewWidth, PreviewHeight);
+    PageSizeCaption = new QLabel("Page Size", this);
+    PageSizeCaption->setGeometry(48, 224, 120, 17);
+    PaperSizeLabel = new QLabel("21.0W x 29.7H", this);
+    PaperSizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PaperSizeLabel->setGeometry(128, 224, 257, 17);
     PageSize = new QComboBox(this);
     PageSize->setGeometry(48, 244, PreviewWidth, 21);
     for (int type = 0; type < PaperTypeCount; ++type)
@@ -66,23 +66,23 @@ TPageSizeForm::TPageSizeForm(QWidget* owner) : QDialog(owner)
     ResolutionButtons->button(1)->setChecked(true);
     Resolution->setVisible(false);
 
-    GroupBox1 = new QGroupBox(" Margins ", this);
-    GroupBox1->setGeometry(48, 372, PreviewWidth, 97);
+    MarginsGroup = new QGroupBox(" Margins ", this);
+    MarginsGroup->setGeometry(48, 372, PreviewWidth, 97);
     const char* captions[] = {"Left", "Right", "Top", "Bottom"};
     QLineEdit** edits[] = {&LeftEdit, &RightEdit, &TopEdit, &BottomEdit};
     const int tags[] = {0, 2, 1, 3};
     for (int i = 0; i < 4; ++i) {
         const int x = 12 + (i % 2) * 160;
         const int y = 20 + (i / 2) * 28;
-        (new QLabel(captions[i], GroupBox1))->setGeometry(x, y + 2, 44, 17);
-        auto* edit = new QLineEdit("0", GroupBox1);
+        (new QLabel(captions[i], MarginsGroup))->setGeometry(x, y + 2, 44, 17);
+        auto* edit = new QLineEdit("0", MarginsGroup);
         edit->setGeometry(x + 48, y, 73, 21);
         edit->setProperty("tag", tags[i]);
         *edits[i] = edit;
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { MarginEditChange(edit); });
     }
-    (new QLabel("Units", GroupBox1))->setGeometry(12, 78, 44, 17);
-    Units = new QComboBox(GroupBox1);
+    (new QLabel("Units", MarginsGroup))->setGeometry(12, 78, 44, 17);
+    Units = new QComboBox(MarginsGroup);
     Units->addItems({"cm", "inches", "mm"});
     Units->setCurrentIndex(0);
     Units->setGeometry(60, 74, 73, 21);
@@ -120,14 +120,14 @@ void TPageSizeForm::resizeEvent(QResizeEvent* event)
     // The preview follows the window's size; the controls below it move with the bottom edge.
     const int dw = width() - DesignWidth;
     const int dh = height() - DesignHeight;
-    Image1->setGeometry(48, 16, std::max(PreviewWidth + dw, 16), std::max(PreviewHeight + dh, 16));
-    const int below = Image1->y() + Image1->height();
-    Label1->move(48, below + 15);
-    Label2->move(Image1->x() + Image1->width() - Label2->width(), below + 15);
+    PagePreview->setGeometry(48, 16, std::max(PreviewWidth + dw, 16), std::max(PreviewHeight + dh, 16));
+    const int below = PagePreview->y() + PagePreview->height();
+    PageSizeCaption->move(48, below + 15);
+    PaperSizeLabel->move(PagePreview->x() + PagePreview->width() - PaperSizeLabel->width(), below + 15);
     PageSize->move(48, below + 35);
     Orientation->move(48, below + 67);
     Resolution->move(208, below + 67);
-    GroupBox1->move(48, below + 163);
+    MarginsGroup->move(48, below + 163);
     OKButton->setGeometry(48, height() - 41, 75, 25);
     CancelButton->setGeometry(width() - 123, height() - 41, 75, 25);
     PageSizeChange();
@@ -176,7 +176,7 @@ void TPageSizeForm::ShowPageSize()
     const bool overlap = PageSizeData.Width - RightMargin < LeftMargin || PageSizeData.Height - BottomMargin < TopMargin;
     if (overlap)
         size += "   Error, Margins Overlap";
-    Label2->setText(size);
+    PaperSizeLabel->setText(size);
     {
         const QSignalBlocker blockResolution(ResolutionButtons);
         const int choice = PageSizeData.Dpi == 300 ? 0 : PageSizeData.Dpi == 1200 ? 2 : 1;
@@ -187,18 +187,18 @@ void TPageSizeForm::ShowPageSize()
 
 void TPageSizeForm::DrawPreview(bool overlap)
 {
-    const int w = Image1->width();
-    const int h = Image1->height();
-    Image1->Picture = platform::Bitmap(w, h);
+    const int w = PagePreview->width();
+    const int h = PagePreview->height();
+    PagePreview->Picture = platform::Bitmap(w, h);
     {
-        platform::Canvas canvas(Image1->Picture);
+        platform::Canvas canvas(PagePreview->Picture);
         const PagePictureFrame page = PlacePagePicture(w, h, PageSizeData.Width, PageSizeData.Height);
         DrawPagePicture(canvas, w, h, page, FaceColour());
         DrawMarginLines(canvas, page, int(LeftMargin * page.Scale), int(TopMargin * page.Scale),
                         int(RightMargin * page.Scale), int(BottomMargin * page.Scale),
                         overlap ? pagecolours::Red : pagecolours::Teal);
     }
-    Image1->PictureChanged();
+    PagePreview->PictureChanged();
 }
 
 void TPageSizeForm::PageSizeChange()

@@ -29,12 +29,12 @@ public:
     void MarginEditChange(QLineEdit* sender);
     void ResolutionClick();
 
-    PictureView* Image1 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    PictureView* PagePreview = nullptr;
+    QLabel *PageSizeCaption = nullptr, *PaperSizeLabel = nullptr;
     QComboBox* PageSize = nullptr;
     QGroupBox* Orientation = nullptr;
     QButtonGroup* OrientationButtons = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* MarginsGroup = nullptr;
     QLineEdit *LeftEdit = nullptr, *RightEdit = nullptr, *TopEdit = nullptr, *BottomEdit = nullptr;
     QComboBox* Units = nullptr;
     QGroupBox* Resolution = nullptr;

@@ -46,39 +46,38 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* owner) : QDialog(owner)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    Image1 = new PictureView(this);
-    Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    CopyPagetoClipboard1 = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), "Copy Page to Clipboard",
-                                       Image1);
-    Image1->addAction(CopyPagetoClipboard1);
+    PageView = new PictureView(this);
+    PageView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    CopyPageItem = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), "Copy Page to Clipboard", PageView);
+    PageView->addAction(CopyPageItem);
 
     HorzScrollBar = new QScrollBar(Qt::Horizontal, this);
     VertScrollBar = new QScrollBar(Qt::Vertical, this);
-    Panel1 = new QWidget(this);
-    FirstBtn1 = PageButton(Panel1, QStyle::SP_MediaSkipBackward, "First Page", 24);
-    PreviousBtn = PageButton(Panel1, QStyle::SP_MediaSeekBackward, "Previous Page", 56);
-    PageNumberEdit = new QLineEdit(Panel1);
+    ButtonPanel = new QWidget(this);
+    FirstBtn = PageButton(ButtonPanel, QStyle::SP_MediaSkipBackward, "First Page", 24);
+    PreviousBtn = PageButton(ButtonPanel, QStyle::SP_MediaSeekBackward, "Previous Page", 56);
+    PageNumberEdit = new QLineEdit(ButtonPanel);
     PageNumberEdit->setGeometry(104, 10, 57, 21);
     PageNumberEdit->setToolTip("Goto Page");
-    Label2 = new QLabel("of 0", Panel1);
-    Label2->setGeometry(168, 12, 44, 17);
-    NextBtn = PageButton(Panel1, QStyle::SP_MediaSeekForward, "Next Page", 216);
-    LastBtn = PageButton(Panel1, QStyle::SP_MediaSkipForward, "Last Page", 248);
-    Label1 = new QLabel(Panel1);
-    Label1->setGeometry(280, 16, 120, 17);
-    OKButton = new QPushButton("OK", Panel1);
+    PageCountLabel = new QLabel("of 0", ButtonPanel);
+    PageCountLabel->setGeometry(168, 12, 44, 17);
+    NextBtn = PageButton(ButtonPanel, QStyle::SP_MediaSeekForward, "Next Page", 216);
+    LastBtn = PageButton(ButtonPanel, QStyle::SP_MediaSkipForward, "Last Page", 248);
+    ScaleLabel = new QLabel(ButtonPanel);
+    ScaleLabel->setGeometry(280, 16, 120, 17);
+    OKButton = new QPushButton("OK", ButtonPanel);
     OKButton->setGeometry(416, 8, 75, 25);
-    ResetButton = new QPushButton("Reset View", Panel1);
+    ResetButton = new QPushButton("Reset View", ButtonPanel);
     ResetButton->setGeometry(608, 8, 75, 25);
     // Enter belongs to the page number box, not to a default button.
     OKButton->setAutoDefault(false);
     ResetButton->setAutoDefault(false);
 
-    Image1->OnMouseDown = [this](Qt::MouseButton, int x, int y) { Image1MouseDown(x, y); };
-    Image1->OnMouseMove = [this](int x, int y) { Image1MouseMove(x, y); };
-    Image1->OnMouseUp = [this](Qt::MouseButton, int, int) { Image1MouseUp(); };
-    connect(CopyPagetoClipboard1, &QAction::triggered, this, &TPrintPreviewForm::CopyPagetoClipboard1Click);
-    connect(FirstBtn1, &QToolButton::clicked, this, &TPrintPreviewForm::FirstBtn1Click);
+    PageView->OnMouseDown = [this](Qt::MouseButton, int x, int y) { PageViewMouseDown(x, y); };
+    PageView->OnMouseMove = [this](int x, int y) { PageViewMouseMove(x, y); };
+    PageView->OnMouseUp = [this](Qt::MouseButton, int, int) { PageViewMouseUp(); };
+    connect(CopyPageItem, &QAction::triggered, this, &TPrintPreviewForm::CopyPageItemClick);
+    connect(FirstBtn, &QToolButton::clicked, this, &TPrintPreviewForm::FirstBtnClick);
     connect(PreviousBtn, &QToolButton::clicked, this, &TPrintPreviewForm::PreviousBtnClick);
     connect(NextBtn, &QToolButton::clicked, this, &TPrintPreviewForm::NextBtnClick);
     connect(LastBtn, &QToolButton::clicked, this, &TPrintPreviewForm::LastBtnClick);
@@ -120,12 +119,12 @@ void TPrintPreviewForm::layoutControls()
     across = across || page.width() > viewWidth;
     if (across)
         viewHeight = std::max(viewHeight - bar, 1);
-    Image1->setGeometry(0, 0, viewWidth, viewHeight);
+    PageView->setGeometry(0, 0, viewWidth, viewHeight);
     HorzScrollBar->setGeometry(0, viewHeight, viewWidth, bar);
     VertScrollBar->setGeometry(viewWidth, 0, bar, viewHeight);
     HorzScrollBar->setVisible(across);
     VertScrollBar->setVisible(down);
-    Panel1->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
+    ButtonPanel->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
 }
 
 void TPrintPreviewForm::UpdateScrollBars()
@@ -141,8 +140,8 @@ void TPrintPreviewForm::UpdateScrollBars()
     const auto pagePixels = [this](int screen) {
         return ScaleUp > 1 ? screen / ScaleUp : screen * std::max(ScaleDown, 1);
     };
-    place(HorzScrollBar, OffsetX, PageWidth, pagePixels(Image1->width()));
-    place(VertScrollBar, OffsetY, PageHeight, pagePixels(Image1->height()));
+    place(HorzScrollBar, OffsetX, PageWidth, pagePixels(PageView->width()));
+    place(VertScrollBar, OffsetY, PageHeight, pagePixels(PageView->height()));
 }
 
 void TPrintPreviewForm::resizeEvent(QResizeEvent* event)
@@ -190,12 +189,12 @@ void TPrintPreviewForm::ShowPreviewPage()
         }
     }
     layoutControls();
-    const int w = Image1->width();
-    const int h = Image1->height();
+    const int w = PageView->width();
+    const int h = PageView->height();
     // At the screen's resolution: a reduced page shows twice the detail at a ratio of 2.
-    Image1->Picture = platform::Bitmap(w, h, platform::DeviceScale(*Image1));
+    PageView->Picture = platform::Bitmap(w, h, platform::DeviceScale(*PageView));
     {
-        platform::Canvas canvas(Image1->Picture);
+        platform::Canvas canvas(PageView->Picture);
         const int32_t desktop = platform::toColourValue(QApplication::palette().color(QPalette::Dark).rgb());
         canvas.brush = platform::Brush{desktop, platform::BrushStyle::Solid};
         canvas.FillRect(0, 0, w, h);
@@ -209,10 +208,10 @@ void TPrintPreviewForm::ShowPreviewPage()
         }
         canvas.StretchDraw(target, Pages[CurrentPage]);
     }
-    Image1->PictureChanged();
+    PageView->PictureChanged();
     UpdateScrollBars();
-    Label1->setText(QString(" Scale %1 : %2").arg(ScaleUp).arg(ScaleDown));
-    Label2->setText(QString("of %1").arg(Pages.size()));
+    ScaleLabel->setText(QString(" Scale %1 : %2").arg(ScaleUp).arg(ScaleDown));
+    PageCountLabel->setText(QString("of %1").arg(Pages.size()));
     PageNumberEdit->setText(QString::number(CurrentPage + 1));
 }
 
@@ -280,7 +279,7 @@ void TPrintPreviewForm::PageNumberEditKeyPress(int key)
     ShowPreviewPage();
 }
 
-void TPrintPreviewForm::FirstBtn1Click()
+void TPrintPreviewForm::FirstBtnClick()
 {
     CurrentPage = 0;
     ShowPreviewPage();
@@ -313,7 +312,7 @@ void TPrintPreviewForm::ResetButtonClick()
     ShowPreviewPage();
 }
 
-void TPrintPreviewForm::Image1MouseDown(int x, int y)
+void TPrintPreviewForm::PageViewMouseDown(int x, int y)
 {
     Dragging = true;
     DragStartX = x;
@@ -322,7 +321,7 @@ void TPrintPreviewForm::Image1MouseDown(int x, int y)
     DragStartOffsetY = OffsetY;
 }
 
-void TPrintPreviewForm::Image1MouseMove(int x, int y)
+void TPrintPreviewForm::PageViewMouseMove(int x, int y)
 {
     if (Dragging) {
         const int dx = x - DragStartX;
@@ -338,12 +337,12 @@ void TPrintPreviewForm::Image1MouseMove(int x, int y)
     ShowPreviewPage();
 }
 
-void TPrintPreviewForm::Image1MouseUp()
+void TPrintPreviewForm::PageViewMouseUp()
 {
     Dragging = false;
 }
 
-void TPrintPreviewForm::CopyPagetoClipboard1Click()
+void TPrintPreviewForm::CopyPageItemClick()
 {
     const bool copied = CurrentPage >= 0 && CurrentPage < int32_t(Pages.size()) &&
                         platform::ClipboardSetBitmap(Pages[CurrentPage]);

@@ -46,26 +46,26 @@ public:
     void FormMouseWheelUp();     // wheel turned towards the user: zoom in
     void FormMouseWheelDown();   // wheel turned away from the user: zoom out
     void PageNumberEditKeyPress(int key);
-    void FirstBtn1Click();
+    void FirstBtnClick();
     void PreviousBtnClick();
     void NextBtnClick();
     void LastBtnClick();
     void ResetButtonClick();
-    void Image1MouseDown(int x, int y);
-    void Image1MouseMove(int x, int y);
-    void Image1MouseUp();
-    void CopyPagetoClipboard1Click();
+    void PageViewMouseDown(int x, int y);
+    void PageViewMouseMove(int x, int y);
+    void PageViewMouseUp();
+    void CopyPageItemClick();
 
     // The wheel events seen by every preview window of this run, one counter per direction.
     static int32_t WheelUpEvents;
     static int32_t WheelDownEvents;
 
-    PictureView* Image1 = nullptr;
-    QAction* CopyPagetoClipboard1 = nullptr;
-    QWidget* Panel1 = nullptr;
-    QToolButton *FirstBtn1 = nullptr, *PreviousBtn = nullptr, *NextBtn = nullptr, *LastBtn = nullptr;
+    PictureView* PageView = nullptr;
+    QAction* CopyPageItem = nullptr;
+    QWidget* ButtonPanel = nullptr;
+    QToolButton *FirstBtn = nullptr, *PreviousBtn = nullptr, *NextBtn = nullptr, *LastBtn = nullptr;
     QLineEdit* PageNumberEdit = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    QLabel *ScaleLabel = nullptr, *PageCountLabel = nullptr;
     QPushButton *OKButton = nullptr, *ResetButton = nullptr;
     // Pan the page as dragging does.
     QScrollBar *HorzScrollBar = nullptr, *VertScrollBar = nullptr;

@@ -13,17 +13,17 @@ TPrintingForm::TPrintingForm(QWidget* owner) : QDialog(owner)
     setFont(platform::MakeFont("MS Sans Serif", platform::PointsToPixels(8, 96)));
     setFixedSize(552, 128);
     setModal(false);
-    Label1 = new QLabel(this);
-    Label1->move(32, 40);
+    StepLabel = new QLabel(this);
+    StepLabel->move(32, 40);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
 void TPrintingForm::ShowStep(const QString& text)
 {
-    Label1->setText(text);
-    Label1->adjustSize();
-    Label1->repaint();
+    StepLabel->setText(text);
+    StepLabel->adjustSize();
+    StepLabel->repaint();
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

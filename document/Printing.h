@@ -14,7 +14,7 @@ public:
     // Shows the step and repaints at once: the run gives the event loop no time.
     void ShowStep(const QString& text);
 
-    QLabel* Label1 = nullptr;
+    QLabel* StepLabel = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

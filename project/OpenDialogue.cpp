@@ -136,27 +136,27 @@ void TOpenDialogueForm::createControls()
     setFont(tahoma);
 
     auto* top = new QHBoxLayout;
-    Label1 = new QLabel("Folder", this);
+    FolderCaption = new QLabel("Folder", this);
     DirectoryEdit = new QLineEdit(this);
-    top->addWidget(Label1);
+    top->addWidget(FolderCaption);
     top->addWidget(DirectoryEdit, 1);
 
-    Panel1 = new QWidget(this);
-    auto* panel = new QHBoxLayout(Panel1);
+    ListsPanel = new QWidget(this);
+    auto* panel = new QHBoxLayout(ListsPanel);
     panel->setContentsMargins(0, 0, 0, 0);
-    Splitter1 = new QSplitter(Qt::Horizontal, Panel1);
-    DirectoryListBox = new QListWidget(Splitter1);
+    FolderSplitter = new QSplitter(Qt::Horizontal, ListsPanel);
+    DirectoryListBox = new QListWidget(FolderSplitter);
     DirectoryListBox->setFont(ListFont());
-    Splitter2 = new QSplitter(Qt::Horizontal, Splitter1);
-    FileListBox = new QListWidget(Splitter2);
+    PreviewSplitter = new QSplitter(Qt::Horizontal, FolderSplitter);
+    FileListBox = new QListWidget(PreviewSplitter);
     FileListBox->setFont(ListFont());
     FileListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    PreviewImage = new PreviewPicture(Splitter2);
+    PreviewImage = new PreviewPicture(PreviewSplitter);
     PreviewImage->resize(249, 313);
     PreviewImage->setMinimumWidth(40);
-    Splitter1->setSizes({249, 496});
-    Splitter2->setSizes({247, 249});
-    panel->addWidget(Splitter1);
+    FolderSplitter->setSizes({249, 496});
+    PreviewSplitter->setSizes({247, 249});
+    panel->addWidget(FolderSplitter);
 
     BottomRow = new QWidget(this);
     DriveComboBox = new QComboBox(this);
@@ -164,7 +164,7 @@ void TOpenDialogueForm::createControls()
     for (const QFileInfo& drive : QDir::drives())
         DriveComboBox->addItem(drive.absolutePath());
     FilterComboBox = new QComboBox(this);
-    Label2 = new QLabel("File Name", this);
+    FileNameCaption = new QLabel("File Name", this);
     FileName = new QLineEdit("*.*", this);
     OpenButton = new QPushButton("Open", this);
     CancelButton = new QPushButton("Cancel", this);
@@ -178,7 +178,7 @@ void TOpenDialogueForm::createControls()
     bottom->addWidget(DriveComboBox, 0, 0, 1, 2);
     bottom->addWidget(BottomRow, 0, 2);
     bottom->addWidget(FilterComboBox, 0, 3, 1, 2);
-    bottom->addWidget(Label2, 1, 0);
+    bottom->addWidget(FileNameCaption, 1, 0);
     bottom->addWidget(FileName, 1, 1, 1, 2);
     bottom->addWidget(OpenButton, 1, 3);
     bottom->addWidget(CancelButton, 1, 4);
@@ -186,15 +186,15 @@ void TOpenDialogueForm::createControls()
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(Panel1, 1);
+    layout->addWidget(ListsPanel, 1);
     layout->addLayout(bottom);
 
-    PopupMenu1 = new QMenu(this);
-    CopytoClipboard1 = PopupMenu1->addAction(CopyGlyph(), "Copy to Clipboard");
+    PreviewPopupMenu = new QMenu(this);
+    CopyPreviewItem = PreviewPopupMenu->addAction(CopyGlyph(), "Copy to Clipboard");
     PreviewImage->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PreviewImage, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(PreviewImage->mapToGlobal(at)); });
-    connect(CopytoClipboard1, &QAction::triggered, this, &TOpenDialogueForm::CopytoClipboard1Click);
+            [this](const QPoint& at) { PreviewPopupMenu->popup(PreviewImage->mapToGlobal(at)); });
+    connect(CopyPreviewItem, &QAction::triggered, this, &TOpenDialogueForm::CopyPreviewItemClick);
     connect(PreviewImage, &PreviewPicture::Resized, this, &TOpenDialogueForm::FileListBoxChange);
     connect(OpenButton, &QPushButton::clicked, this, &TOpenDialogueForm::OpenButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
@@ -489,7 +489,7 @@ void TOpenDialogueForm::FileListBoxChange()
     PreviewImage->PictureChanged();
 }
 
-void TOpenDialogueForm::CopytoClipboard1Click()
+void TOpenDialogueForm::CopyPreviewItemClick()
 {
     platform::Bitmap copy(std::max(PreviewImage->width(), 1), std::max(PreviewImage->height(), 1));
     {

@@ -69,24 +69,24 @@ public:
     void FormCreate();
     void FormShow();
     void FileListBoxChange();
-    void CopytoClipboard1Click();
+    void CopyPreviewItemClick();
     void FormDestroy();
     void OpenButtonClick();
     void DirectoryEditEnter();
 
     bool FirstShow = false;
 
-    QWidget* Panel1 = nullptr;
+    QWidget* ListsPanel = nullptr;
     QListWidget* DirectoryListBox = nullptr;
     PreviewPicture* PreviewImage = nullptr;
-    QSplitter *Splitter1 = nullptr, *Splitter2 = nullptr;
+    QSplitter *FolderSplitter = nullptr, *PreviewSplitter = nullptr;
     QListWidget* FileListBox = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    QLabel *FolderCaption = nullptr, *FileNameCaption = nullptr;
     QComboBox *DriveComboBox = nullptr, *FilterComboBox = nullptr;
     QLineEdit *FileName = nullptr, *DirectoryEdit = nullptr;
     QPushButton *OpenButton = nullptr, *CancelButton = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* CopytoClipboard1 = nullptr;
+    QMenu* PreviewPopupMenu = nullptr;
+    QAction* CopyPreviewItem = nullptr;
 
 protected:
     // The picture dialogue neither restores nor stores the last file.

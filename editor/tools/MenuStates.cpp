@@ -275,8 +275,8 @@ MenuState LineWidth1Click(const ToolHost& host)
     return {{"OneStitch1", Ticked(down == 1)}, {"TwoStitches1", Ticked(down == 2)}, {"FourStitches1", Ticked(down == 4)}};
 }
 
-MenuState Settings1Click(const EditorModel& model, const EditorTools& tools, bool stitchColoursAvailable,
-                         bool useDefaultStitchColours)
+MenuState SettingsMenuStates(const EditorModel& model, const EditorTools& tools, bool stitchColoursAvailable,
+                             bool useDefaultStitchColours)
 {
     MenuState s;
     s["DeselectafterOperation1"] = Ticked(model.DeselectAfterOperation);

@@ -54,7 +54,7 @@ MenuState DrawingTools1Click(const EditorModel& model, const ToolHost& host);
 MenuState LineWidth1Click(const ToolHost& host);
 // `stitchColoursAvailable` and `useDefaultStitchColours` come from the
 // speciality-stitch library.
-MenuState Settings1Click(const EditorModel& model, const EditorTools& tools, bool stitchColoursAvailable,
-                         bool useDefaultStitchColours);
+MenuState SettingsMenuStates(const EditorModel& model, const EditorTools& tools, bool stitchColoursAvailable,
+                             bool useDefaultStitchColours);
 MenuState AntiAliasing1Click(const EditorModel& model);
 MenuState SubspaceSampling1Click(const EditorModel& model);

@@ -189,7 +189,8 @@ void TImageEditorForm::InstallToolCommands()
     states(DrawingToolsMenu, [this] { return DrawingTools1Click(*this, ToolSurface); });
     states(Submenu(*this, "LineWidth1"), [this] { return LineWidth1Click(ToolSurface); });
     states(SettingsMenu, [this] {
-        return Settings1Click(*this, Tools, StitchLibrary.DefaultStitchColoursAvailable(), Tools.UseDefaultStitchColours);
+        return SettingsMenuStates(*this, Tools, StitchLibrary.DefaultStitchColoursAvailable(),
+                                  Tools.UseDefaultStitchColours);
     });
     states(Submenu(*this, "AntiAliasing1"), [this] { return AntiAliasing1Click(*this); });
     states(Submenu(*this, "SubspaceSampling1"), [this] { return SubspaceSampling1Click(*this); });

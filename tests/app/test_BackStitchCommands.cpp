@@ -284,12 +284,12 @@ TEST_F(BackStitchCommandsTest, ViewHighResImageShowsThePictureAlone)
         EXPECT_EQ(viewer.Pages.size(), 1u);
         EXPECT_TRUE(viewer.Pages.at(0) == picture);
         EXPECT_EQ(viewer.CurrentPage, 0);
-        for (QWidget* navigation : std::initializer_list<QWidget*>{viewer.FirstBtn1, viewer.PreviousBtn,
-                                                                   viewer.PageNumberEdit, viewer.Label2,
-                                                                   viewer.NextBtn, viewer.LastBtn})
+        for (QWidget* navigation :
+             std::initializer_list<QWidget*>{viewer.FirstBtn, viewer.PreviousBtn, viewer.PageNumberEdit,
+                                             viewer.PageCountLabel, viewer.NextBtn, viewer.LastBtn})
             EXPECT_TRUE(navigation->isHidden());
-        EXPECT_EQ(viewer.Label1->x(), 10);
-        EXPECT_EQ(viewer.CopyPagetoClipboard1->text(), "Copy High Res. Image to Clipboard");
+        EXPECT_EQ(viewer.ScaleLabel->x(), 10);
+        EXPECT_EQ(viewer.CopyPageItem->text(), "Copy High Res. Image to Clipboard");
         return int(platform::mrOk);
     });
     form->ViewHighResImage1->trigger();

@@ -435,8 +435,8 @@ TEST_F(CupsPrinting, WholeDocumentOnTheQueueMatchesThePreview)
     QObject::connect(&watch, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* progress = qobject_cast<TPrintingForm*>(w); progress && progress->isVisible()) {
-                if (steps.isEmpty() || steps.last() != progress->Label1->text())
-                    steps << progress->Label1->text();
+                if (steps.isEmpty() || steps.last() != progress->StepLabel->text())
+                    steps << progress->StepLabel->text();
                 progress->close();
                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                 QCoreApplication::sendEvent(progress, &escape);

@@ -245,7 +245,7 @@ protected:
                 page.OKButton->click();
                 return page.result();
             });
-            pdf.SpeedButton1->click();
+            pdf.PageSizeButton->click();
             pdf.FullSize->click();
             dialogs.SaveFile(QString());
             pdf.OKButton->click();

@@ -137,7 +137,7 @@ TEST(DefinePrintoutForm, PreviewDrawsEveryPageInDocumentOrder)
     EXPECT_EQ(calls[24], "fabric");
     EXPECT_EQ(owner.Cell, 60);
     EXPECT_FALSE(owner.Colour);
-    EXPECT_TRUE(form.Label10->text().isEmpty());
+    EXPECT_TRUE(form.StatusLabel->text().isEmpty());
     EXPECT_TRUE(owner.Working.LabelBackStitches);
 
     // Page 5 of a grid three across: one sheet per chart section, page row 1, column 1.
@@ -166,7 +166,7 @@ TEST(DefinePrintoutForm, PreviewCountsAndEmptyDocuments)
         // Nothing chosen: no window opens (the responder would fail on one).
         ScriptedResponder dialogs;
         form.PreviewDocument();
-        EXPECT_TRUE(form.Label10->text().isEmpty());
+        EXPECT_TRUE(form.StatusLabel->text().isEmpty());
     }
     // Only the fabric details: the tables are built for it; one page.
     form.FabricDetails->setChecked(true);
@@ -226,7 +226,7 @@ TEST(DefinePDFForm, PageSizeAndMargins)
         pageSize.TopEdit->setText("2");
         return platform::mrOk;
     });
-    form.SpeedButton1Click();
+    form.PageSizeButtonClick();
     EXPECT_EQ(form.PDFPage.PaperSize, 3);
     EXPECT_DOUBLE_EQ(form.Printout.TopMargin, 20);
     EXPECT_EQ(form.Printout.DisplayUnits, 1);
@@ -316,10 +316,11 @@ TEST(DefinitionForms, PageListCaptionStandsClearOfTheBrace)
             if (l->text() == "Chart Pages to Print")
                 caption = l;
         ASSERT_TRUE(caption);
-        const QFontMetrics brace(form->Label7->font());
-        const int braceRight = form->Label7->x() + brace.horizontalAdvance(form->Label7->text());
+        const QFontMetrics brace(form->ChartPagesBrace->font());
+        const int braceRight = form->ChartPagesBrace->x() + brace.horizontalAdvance(form->ChartPagesBrace->text());
         EXPECT_GE(caption->x(), braceRight) << form->windowTitle().toStdString();
         EXPECT_LE(caption->x() + caption->sizeHint().width(), form->PageNumber->x());
-        EXPECT_GE(form->Label7->width(), brace.horizontalAdvance(form->Label7->text()));   // the brace is not cut
+        EXPECT_GE(form->ChartPagesBrace->width(),
+                  brace.horizontalAdvance(form->ChartPagesBrace->text()));   // the brace is not cut
     }
 }

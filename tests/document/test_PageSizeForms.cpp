@@ -44,27 +44,27 @@ TEST(PageSizeForm, ShowsPaperMarginsAndOverlap)
     TPageSizeForm form;
     EXPECT_EQ(form.PageSize->count(), 27);
     EXPECT_EQ(form.PageSize->currentIndex(), 4);
-    EXPECT_EQ(form.Label2->text(), "21.0W x 29.7H cm");
+    EXPECT_EQ(form.PaperSizeLabel->text(), "21.0W x 29.7H cm");
     EXPECT_EQ(form.LeftEdit->text(), "0.60");
-    EXPECT_EQ(form.Image1->Picture.Width(), 337);
+    EXPECT_EQ(form.PagePreview->Picture.Width(), 337);
 
     // 150 mm left and 70 mm right overlap on A4; typed in the edits in cm.
     form.LeftEdit->setText("15");
     form.RightEdit->setText("7");
     EXPECT_DOUBLE_EQ(form.LeftMargin, 150);
     EXPECT_DOUBLE_EQ(form.RightMargin, 70);
-    EXPECT_EQ(form.Label2->text(), "21.0W x 29.7H cm   Error, Margins Overlap");
+    EXPECT_EQ(form.PaperSizeLabel->text(), "21.0W x 29.7H cm   Error, Margins Overlap");
     EXPECT_EQ(form.LeftEdit->text(), "15");   // the edit typed in is not rewritten
     const PagePictureFrame page = PlacePagePicture(337, 193, 210, 297);
     const int lineX = page.Left + int(150 * page.Scale);
     bool red = false;
     for (int y = page.Top; y < page.Bottom && !red; ++y)
-        red = form.Image1->Picture.Pixel(lineX, y) == pagecolours::Red;
+        red = form.PagePreview->Picture.Pixel(lineX, y) == pagecolours::Red;
     EXPECT_TRUE(red);
 
     form.LeftEdit->setText("10");
     form.RightEdit->setText("11");   // sum 210: no overlap
-    EXPECT_EQ(form.Label2->text(), "21.0W x 29.7H cm");
+    EXPECT_EQ(form.PaperSizeLabel->text(), "21.0W x 29.7H cm");
 
     // An empty edit means 6 of the unit.
     form.TopEdit->setText("");
@@ -77,7 +77,7 @@ TEST(PageSizeForm, UnitsOrientationAndResolution)
     form.Units->setCurrentIndex(1);
     form.PageSizeChange();
     EXPECT_EQ(form.LeftEdit->text(), "0.24");
-    EXPECT_EQ(form.Label2->text(), "8.3W x 11.7H \"");
+    EXPECT_EQ(form.PaperSizeLabel->text(), "8.3W x 11.7H \"");
 
     form.ResolutionButtons->button(2)->click();
     EXPECT_EQ(form.PageSizeData.Dpi, 1200);
@@ -229,23 +229,23 @@ TEST(MarginSetForm, PreviewFollowsTheDialogsSize)
     TMarginSetForm form;
     form.Printout.LeftMargin = 20;
     form.ShowMargins();
-    const int before = form.Image1->Picture.Width();
+    const int before = form.PagePreview->Picture.Width();
     const QSize old = form.size();
     form.resize(606, 508);
     QResizeEvent resized(form.size(), old);
     QCoreApplication::sendEvent(&form, &resized);
-    EXPECT_EQ(form.Image1->Picture.Width(), before + 200);
+    EXPECT_EQ(form.PagePreview->Picture.Width(), before + 200);
     // The page picture fills the picture less 8 pixels, centred.
     const platform::PrinterDevice& printer = platform::Printer();
-    const PagePictureFrame page =
-        PlacePagePicture(form.Image1->width(), form.Image1->height(), printer.PageWidth(), printer.PageHeight());
+    const PagePictureFrame page = PlacePagePicture(form.PagePreview->width(), form.PagePreview->height(),
+                                                   printer.PageWidth(), printer.PageHeight());
     const int middle = (page.Top + page.Bottom) / 2;
-    EXPECT_EQ(form.Image1->Picture.Pixel(page.Left, middle), 0);                   // black outline
-    EXPECT_EQ(form.Image1->Picture.Pixel(page.Right + 3, page.Bottom + 3), 0);     // shadow
-    EXPECT_EQ(form.Image1->Picture.Pixel(page.Right + 7, page.Bottom + 7), 0xFFFFFF);   // its white outline
+    EXPECT_EQ(form.PagePreview->Picture.Pixel(page.Left, middle), 0);                        // black outline
+    EXPECT_EQ(form.PagePreview->Picture.Pixel(page.Right + 3, page.Bottom + 3), 0);          // shadow
+    EXPECT_EQ(form.PagePreview->Picture.Pixel(page.Right + 7, page.Bottom + 7), 0xFFFFFF);   // its white outline
     bool teal = false;   // the left margin line, 20 mm in
     for (int y = middle; y < middle + 12; ++y)
         for (int x = page.Left + 1; x < (page.Left + page.Right) / 2; ++x)
-            teal = teal || form.Image1->Picture.Pixel(x, y) == pagecolours::Teal;
+            teal = teal || form.PagePreview->Picture.Pixel(x, y) == pagecolours::Teal;
     EXPECT_TRUE(teal);
 }

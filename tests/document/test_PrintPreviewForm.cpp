@@ -35,10 +35,10 @@ TEST_F(PrintPreviewTest, FirstShowFitsTheWindowToASmallPage)
     // The page and its 2-pixel border show whole above the 41-pixel button bar.
     EXPECT_EQ(form.width(), 204);
     EXPECT_EQ(form.height(), 154 + 41);
-    EXPECT_EQ(form.Image1->size(), QSize(204, 154));
+    EXPECT_EQ(form.PageView->size(), QSize(204, 154));
     EXPECT_FALSE(form.FirstShow);
-    EXPECT_EQ(form.Label2->text(), "of 10");
-    EXPECT_EQ(form.Label1->text(), " Scale 1 : 1");
+    EXPECT_EQ(form.PageCountLabel->text(), "of 10");
+    EXPECT_EQ(form.ScaleLabel->text(), " Scale 1 : 1");
     EXPECT_EQ(form.PageNumberEdit->text(), "1");
 }
 
@@ -48,14 +48,14 @@ TEST_F(PrintPreviewTest, WheelZoomsEveryThirdEventWithinLimits)
     form.FormMouseWheelUp();
     EXPECT_EQ(form.ScaleUp, 1);
     form.FormMouseWheelUp();
-    EXPECT_EQ(form.Label1->text(), " Scale 2 : 1");
+    EXPECT_EQ(form.ScaleLabel->text(), " Scale 2 : 1");
     // Back through 1 : 1 to 1 : 2, then in again.
     for (int i = 0; i < 6; ++i)
         form.FormMouseWheelDown();
-    EXPECT_EQ(form.Label1->text(), " Scale 1 : 2");
+    EXPECT_EQ(form.ScaleLabel->text(), " Scale 1 : 2");
     for (int i = 0; i < 3; ++i)
         form.FormMouseWheelUp();
-    EXPECT_EQ(form.Label1->text(), " Scale 1 : 1");
+    EXPECT_EQ(form.ScaleLabel->text(), " Scale 1 : 1");
     for (int i = 0; i < 3 * 40; ++i)
         form.FormMouseWheelUp();
     EXPECT_EQ(form.ScaleUp, 30);
@@ -74,7 +74,7 @@ TEST_F(PrintPreviewTest, PagingWrapsAndTheNumberBoxIsBounded)
     EXPECT_EQ(form.CurrentPage, 0);
     form.LastBtnClick();
     EXPECT_EQ(form.PageNumberEdit->text(), "10");
-    form.FirstBtn1Click();
+    form.FirstBtnClick();
     EXPECT_EQ(form.CurrentPage, 0);
 
     const struct {
@@ -96,17 +96,17 @@ TEST_F(PrintPreviewTest, DraggingPansByTheScale)
 {
     form.ResetButtonClick();
     form.ScaleDown = 3;
-    form.Image1MouseDown(50, 50);
-    form.Image1MouseMove(60, 50);
+    form.PageViewMouseDown(50, 50);
+    form.PageViewMouseMove(60, 50);
     EXPECT_EQ(form.OffsetX, -30);
-    form.Image1MouseUp();
-    form.Image1MouseMove(90, 90);   // no button: nothing moves
+    form.PageViewMouseUp();
+    form.PageViewMouseMove(90, 90);   // no button: nothing moves
     EXPECT_EQ(form.OffsetX, -30);
 
     form.ResetButtonClick();
     form.ScaleUp = 3;
-    form.Image1MouseDown(50, 50);
-    form.Image1MouseMove(60, 40);
+    form.PageViewMouseDown(50, 50);
+    form.PageViewMouseMove(60, 40);
     EXPECT_EQ(form.OffsetX, -3);
     EXPECT_EQ(form.OffsetY, 3);
 }
@@ -115,18 +115,18 @@ TEST_F(PrintPreviewTest, ViewShowsThePageAtItsOffset)
 {
     form.Pages[0].SetPixel(0, 0, 0x0000FF);
     form.ResetButtonClick();
-    EXPECT_EQ(form.Image1->Picture.Pixel(0, 0), 0x0000FF);
+    EXPECT_EQ(form.PageView->Picture.Pixel(0, 0), 0x0000FF);
     form.ScaleUp = 2;
     form.ShowPreviewPage();
-    EXPECT_EQ(form.Image1->Picture.Pixel(1, 1), 0x0000FF);
-    EXPECT_EQ(form.Image1->Picture.Pixel(2, 2), 0xFFFFFF);
+    EXPECT_EQ(form.PageView->Picture.Pixel(1, 1), 0x0000FF);
+    EXPECT_EQ(form.PageView->Picture.Pixel(2, 2), 0xFFFFFF);
 }
 
 TEST_F(PrintPreviewTest, CopyPageToClipboard)
 {
     form.CurrentPage = 2;
     form.Pages[2].SetPixel(3, 3, 0x00FF00);
-    form.CopyPagetoClipboard1Click();
+    form.CopyPageItemClick();
     platform::Bitmap copied;
     ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
     EXPECT_EQ(copied.Width(), 200);
@@ -144,7 +144,7 @@ TEST(PrintPreviewEmpty, NavigationOnNoPagesDrawsNothing)
     EXPECT_EQ(form.CurrentPage, 0);
     EXPECT_TRUE(form.FirstShow);
     dialogs.AllowMessages();
-    form.CopyPagetoClipboard1Click();
+    form.CopyPageItemClick();
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].Text, "Sorry, Failed to copy image to clipboard.");
 }
@@ -159,14 +159,14 @@ TEST(PrintPreviewLargePage, OpensShowingTheWholePageAndScrollsAtFullSize)
     form.CurrentPage = 0;
     form.ShowPreviewPage();
     EXPECT_EQ(form.ScaleUp, 1);
-    EXPECT_LE(form.PageWidth / form.ScaleDown + 4, form.Image1->width());
-    EXPECT_LE(form.PageHeight / form.ScaleDown + 4, form.Image1->height());
-    EXPECT_EQ(form.Label1->text(), QString(" Scale 1 : %1").arg(form.ScaleDown));
+    EXPECT_LE(form.PageWidth / form.ScaleDown + 4, form.PageView->width());
+    EXPECT_LE(form.PageHeight / form.ScaleDown + 4, form.PageView->height());
+    EXPECT_EQ(form.ScaleLabel->text(), QString(" Scale 1 : %1").arg(form.ScaleDown));
 
     form.ResetButtonClick();   // 1 : 1, larger than the view
     ASSERT_FALSE(form.VertScrollBar->isHidden());
     ASSERT_FALSE(form.HorzScrollBar->isHidden());
-    EXPECT_EQ(form.VertScrollBar->maximum(), form.PageHeight + 2 - form.Image1->height());
+    EXPECT_EQ(form.VertScrollBar->maximum(), form.PageHeight + 2 - form.PageView->height());
     form.VertScrollBar->setValue(700);
     form.HorzScrollBar->setValue(300);
     EXPECT_EQ(form.OffsetY, 700);

@@ -255,7 +255,7 @@ TEST(OpenDialogue, FilterFolderListAndPreview)
     EXPECT_EQ(d.PreviewImage->Picture.Pixel(39, 12), 0x0000FF);
     EXPECT_EQ(d.PreviewImage->Picture.Pixel(39, 13), 0xFFFFFF);
 
-    d.CopytoClipboard1Click();
+    d.CopyPreviewItemClick();
     platform::Bitmap copied;
     ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
     EXPECT_EQ(copied.Width(), 40);

@@ -87,14 +87,14 @@ TEST(Submenus, EnabledByTheCountsOfTheKind)
 TEST(SettingsMenu, TicksCaptionAndEnabling)
 {
     Editor e;
-    const MenuState s = Settings1Click(e.Model, e.Tools, false, true);
+    const MenuState s = SettingsMenuStates(e.Model, e.Tools, false, true);
     EXPECT_FALSE(IsEnabled(s, "SetColourSpaceDivisions1"));
     EXPECT_FALSE(IsEnabled(s, "SubspaceSampling1"));
     EXPECT_EQ(s.at("SetColourSpaceDivisions1").Caption.value(), "Set # of Colour Space Divisions (17)");
     EXPECT_TRUE(s.at("DeselectafterOperation1").Checked.value());
     EXPECT_FALSE(IsEnabled(s, "SpecialityStitchesUseDefCols1"));
     e.Tools.FloodFillFillDiagonalstoo1Click();
-    const MenuState t = Settings1Click(e.Model, e.Tools, false, true);
+    const MenuState t = SettingsMenuStates(e.Model, e.Tools, false, true);
     EXPECT_TRUE(t.at("FloodFillFillDiagonalstoo1").Checked.value());
     EXPECT_TRUE(t.at("AutoOutlineConsiderDiagonalstoo1").Checked.value());
 
