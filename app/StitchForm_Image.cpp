@@ -230,7 +230,7 @@ void TPlanForm::CropImage1Click()
     form.SetupCropDialog();
     if (platform::ShowModal(form) != platform::mrOk || !form.Cropped)
         return;
-    ChartPicture() = form.Image2->Picture;
+    ChartPicture() = form.CroppedPicture->Picture;
     Image1->PictureChanged();
     ChartModified = true;
     const QRect selection = form.Selection();

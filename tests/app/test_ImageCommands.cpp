@@ -215,16 +215,16 @@ TEST_F(ImageCommandsTest, CropMovesEverythingAndAddsUpTheOffsets)
     form->OriginalImage.OffsetX = 100;
     dialogs.Modal([](QDialog& d) {
         auto& c = dynamic_cast<TCropChartImageForm&>(d);
-        EXPECT_EQ(c.StatusBar1[0]->text(), " 0,0->120,80");
-        EXPECT_EQ(c.StatusBar1[1]->text(), " X = ---");
-        c.Image1MouseDown(Qt::LeftButton, 10, 5);
-        EXPECT_EQ(c.Image1->Picture, c.SourcePicture);   // the old outline is gone
-        c.Image1MouseMove(50, 40);
-        EXPECT_EQ(c.StatusBar1[0]->text(), " 10,5->50,40");
-        EXPECT_EQ(c.StatusBar1[2]->text(), " Y = 40");
-        c.Image1MouseUp(Qt::LeftButton, 50, 40);
-        EXPECT_EQ(c.Image2->Picture.Width(), 40);
-        EXPECT_EQ(c.Image2->Picture.Height(), 35);
+        EXPECT_EQ(c.StatusBar[0]->text(), " 0,0->120,80");
+        EXPECT_EQ(c.StatusBar[1]->text(), " X = ---");
+        c.OriginalPictureMouseDown(Qt::LeftButton, 10, 5);
+        EXPECT_EQ(c.OriginalPicture->Picture, c.SourcePicture);   // the old outline is gone
+        c.OriginalPictureMouseMove(50, 40);
+        EXPECT_EQ(c.StatusBar[0]->text(), " 10,5->50,40");
+        EXPECT_EQ(c.StatusBar[2]->text(), " Y = 40");
+        c.OriginalPictureMouseUp(Qt::LeftButton, 50, 40);
+        EXPECT_EQ(c.CroppedPicture->Picture.Width(), 40);
+        EXPECT_EQ(c.CroppedPicture->Picture.Height(), 35);
         EXPECT_TRUE(c.Cropped);
         return int(platform::mrOk);
     });
@@ -248,8 +248,8 @@ TEST_F(ImageCommandsTest, CropMovesEverythingAndAddsUpTheOffsets)
 
     dialogs.Modal([](QDialog& d) {
         auto& c = dynamic_cast<TCropChartImageForm&>(d);
-        c.Image1MouseDown(Qt::LeftButton, 3, 2);
-        c.Image1MouseUp(Qt::LeftButton, 30, 30);
+        c.OriginalPictureMouseDown(Qt::LeftButton, 3, 2);
+        c.OriginalPictureMouseUp(Qt::LeftButton, 30, 30);
         return int(platform::mrOk);
     });
     form->CropImage1Click();
@@ -263,10 +263,10 @@ TEST_F(ImageCommandsTest, CropAtTheRightEdgeMovesNothing)
     MakeChart(120, 80);
     dialogs.Modal([](QDialog& d) {
         auto& c = dynamic_cast<TCropChartImageForm&>(d);
-        c.Image1MouseDown(Qt::LeftButton, 121, 40);   // within a pixel of the right edge
+        c.OriginalPictureMouseDown(Qt::LeftButton, 121, 40);   // within a pixel of the right edge
         EXPECT_EQ(c.DragEdge, 2);
-        c.Image1MouseMove(100, 40);
-        c.Image1MouseUp(Qt::LeftButton, 100, 40);
+        c.OriginalPictureMouseMove(100, 40);
+        c.OriginalPictureMouseUp(Qt::LeftButton, 100, 40);
         return int(platform::mrOk);
     });
     form->CropImage1Click();
@@ -283,28 +283,28 @@ TEST_F(ImageCommandsTest, CropSelectionRules)
     c.SourcePicture = platform::Bitmap(120, 80);
     c.SetupCropDialog();
     auto select = [&](int x0, int y0, int x1, int y1) {
-        c.Image1MouseDown(Qt::LeftButton, x0, y0);
-        c.Image1MouseMove(x1, y1);
-        c.Image1MouseUp(Qt::LeftButton, x1, y1);
+        c.OriginalPictureMouseDown(Qt::LeftButton, x0, y0);
+        c.OriginalPictureMouseMove(x1, y1);
+        c.OriginalPictureMouseUp(Qt::LeftButton, x1, y1);
     };
     select(10, 20, 50, 60);
     // Within one pixel of the left edge grabs it, at any height.
     for (const int x : {9, 10, 11}) {
-        c.Image1MouseDown(Qt::LeftButton, x, 75);
+        c.OriginalPictureMouseDown(Qt::LeftButton, x, 75);
         EXPECT_EQ(c.DragEdge, 1) << x;
-        c.Image1MouseUp(Qt::LeftButton, 10, 75);
+        c.OriginalPictureMouseUp(Qt::LeftButton, 10, 75);
     }
-    c.Image1MouseDown(Qt::LeftButton, 30, 40);
+    c.OriginalPictureMouseDown(Qt::LeftButton, 30, 40);
     EXPECT_EQ(c.DragEdge, 0);
-    c.Image1MouseUp(Qt::LeftButton, 30, 40);
+    c.OriginalPictureMouseUp(Qt::LeftButton, 30, 40);
     // A click without a drag selects nothing, and OK would take nothing.
     EXPECT_TRUE(c.Selection().isEmpty());
     EXPECT_FALSE(c.Cropped);
-    EXPECT_TRUE(c.Image2->Picture.Empty());
+    EXPECT_TRUE(c.CroppedPicture->Picture.Empty());
 
     select(10, 20, 50, 60);
-    c.Image1MouseDown(Qt::LeftButton, 10, 40);   // the left edge, dragged past the right one
-    c.Image1MouseUp(Qt::LeftButton, 70, 40);
+    c.OriginalPictureMouseDown(Qt::LeftButton, 10, 40);   // the left edge, dragged past the right one
+    c.OriginalPictureMouseUp(Qt::LeftButton, 70, 40);
     EXPECT_EQ(c.Selection(), QRect(50, 20, 20, 40));
 
     // A new selection dragged up and left keeps the old right and bottom edges.
@@ -314,7 +314,7 @@ TEST_F(ImageCommandsTest, CropSelectionRules)
     // Edges dragged off the picture select only what lies on it.
     select(100, 70, 200, 150);
     EXPECT_EQ(c.Selection(), QRect(100, 70, 20, 10));
-    EXPECT_EQ(c.Image2->Picture.Width(), 20);
+    EXPECT_EQ(c.CroppedPicture->Picture.Width(), 20);
 }
 
 TEST_F(ImageCommandsTest, CropCancelledOrUncutChangesNothing)
@@ -325,8 +325,8 @@ TEST_F(ImageCommandsTest, CropCancelledOrUncutChangesNothing)
     form->CropImage1Click();
     dialogs.Modal([](QDialog& d) {
         auto& c = dynamic_cast<TCropChartImageForm&>(d);
-        c.Image1MouseDown(Qt::LeftButton, 30, 30);
-        c.Image1MouseUp(Qt::LeftButton, 30, 30);
+        c.OriginalPictureMouseDown(Qt::LeftButton, 30, 30);
+        c.OriginalPictureMouseUp(Qt::LeftButton, 30, 30);
         return int(platform::mrOk);
     });
     form->CropImage1Click();
