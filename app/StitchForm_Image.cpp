@@ -270,7 +270,7 @@ void TPlanForm::ChangeChartImageSize1Click()
     if (ChartPicture().Width() == form.WidthUpDown->value() && ChartPicture().Height() == form.HeightUpDown->value() &&
         dx == 0 && dy == 0)
         return;
-    const platform::Bitmap& preview = form.Image1->Picture;
+    const platform::Bitmap& preview = form.PreviewPicture->Picture;
     ChartPicture() = preview;
     Image1->PictureChanged();
     ChartModified = true;

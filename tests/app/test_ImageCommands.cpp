@@ -350,7 +350,7 @@ TEST_F(ImageCommandsTest, ChangeSizeCentresAndMovesEverything)
         EXPECT_EQ(s.WidthUpDown->value(), 100);
         s.WidthUpDown->setValue(120);
         s.HeightUpDown->setValue(100);
-        s.WidthUpDownMouseUp();
+        s.NumberArrowsMouseUp();
         EXPECT_EQ(s.OldImageX, 10);
         EXPECT_EQ(s.TopLeftYUpDown->value(), 10);
         EXPECT_FALSE(s.TopLeftXUpDown->isEnabled());
@@ -384,9 +384,9 @@ TEST_F(ImageCommandsTest, ChangeSizePlacements)
         {101, [](TIncreaseSizeForm&) {}, 0, 0},
         {120,
          [](TIncreaseSizeForm& s) {
-             s.Image1MouseDown(20, 20);
-             s.Image1MouseMove(27, 23);
-             s.Image1MouseUp();
+             s.PreviewPictureMouseDown(20, 20);
+             s.PreviewPictureMouseMove(27, 23);
+             s.PreviewPictureMouseUp();
              EXPECT_FALSE(s.CentreX->isChecked());
              EXPECT_TRUE(s.TopLeftXUpDown->isEnabled());
          },
@@ -404,7 +404,7 @@ TEST_F(ImageCommandsTest, ChangeSizePlacements)
         dialogs.Modal([&](QDialog& d) {
             auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
             s.WidthUpDown->setValue(c.Width);
-            s.WidthUpDownMouseUp();
+            s.NumberArrowsMouseUp();
             c.Place(s);
             s.OKButtonClick();
             return s.result();
@@ -425,7 +425,7 @@ TEST_F(ImageCommandsTest, ChangeSizeUnchangedOrWideKeepsTheChart)
         EXPECT_EQ(s.WidthUpDown->value(), 2100);
         // The picker closed without a pick keeps the colour.
         const int32_t colour = s.BackgroundColour;
-        s.Shape1MouseDown(5, 5);
+        s.BackgroundSwatchMouseDown(5, 5);
         EXPECT_EQ(s.BackgroundColour, colour);
         s.OKButtonClick();
         return s.result();

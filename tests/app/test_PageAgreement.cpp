@@ -251,7 +251,7 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
              dialogs.Modal([](QDialog& d) {
                  auto& size = dynamic_cast<TIncreaseSizeForm&>(d);
                  size.WidthUpDown->setValue(size.WidthUpDown->value() + 30);
-                 size.WidthUpDownMouseUp();
+                 size.NumberArrowsMouseUp();
                  size.OKButtonClick();
                  return size.result();
              });
