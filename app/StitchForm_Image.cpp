@@ -332,7 +332,7 @@ void TPlanForm::ImageDetails1Click(QAction* item)
                 ImageSquareSection(ScanSquares(ChartPicture(), skipFabric, skipFabric ? UsedThreads[0].Colour : 0)));
         }
     }
-    window.RichEdit1->moveCursor(QTextCursor::Start);
+    window.DetailsText->moveCursor(QTextCursor::Start);
     platform::ShowModal(window);
 }
 

@@ -503,20 +503,20 @@ TEST_F(ImageCommandsTest, ImageDetailsWindowSavesRichAndPlainText)
     QStringList text;
     dialogs.Modal([&](QDialog& d) {
         auto& w = dynamic_cast<TImageDetailsForm&>(d);
-        text = w.RichEdit1->toPlainText().split('\n');
-        EXPECT_EQ(w.RichEdit1->textCursor().position(), 0);
-        const QTextBlock title = w.RichEdit1->document()->begin();
+        text = w.DetailsText->toPlainText().split('\n');
+        EXPECT_EQ(w.DetailsText->textCursor().position(), 0);
+        const QTextBlock title = w.DetailsText->document()->begin();
         EXPECT_EQ(title.begin().fragment().charFormat().fontWeight(), QFont::Bold);
         EXPECT_EQ(title.next().begin().fragment().charFormat().fontWeight(), QFont::Normal);
         dialogs.SaveFile(rtf);
-        w.SaveAs1Click();
+        w.SaveAsClick();
         dialogs.SaveFile(txt);
-        w.SaveAs1Click();
+        w.SaveAsClick();
         dialogs.SaveFile(txt).Answer(platform::IDNO);
-        w.RichEdit1->setPlainText("changed");
-        w.SaveAs1Click();
+        w.DetailsText->setPlainText("changed");
+        w.SaveAsClick();
         platform::Printer().SetOutputFile(pdf);
-        w.Print1Click();
+        w.PrintClick();
         platform::Printer().SetOutputFile(QString());
         return int(platform::mrOk);
     });
@@ -552,7 +552,7 @@ TEST_F(ImageCommandsTest, AllImageDetailsHoldBothSections)
     form->ChartFileName = "/charts/rose.garden.bmp";
     QStringList text;
     dialogs.Modal([&](QDialog& d) {
-        text = dynamic_cast<TImageDetailsForm&>(d).RichEdit1->toPlainText().split('\n');
+        text = dynamic_cast<TImageDetailsForm&>(d).DetailsText->toPlainText().split('\n');
         return int(platform::mrOk);
     });
     form->ImageDetails1Click(form->ImageDetails1);
