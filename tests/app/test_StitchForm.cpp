@@ -317,7 +317,7 @@ TEST_F(StitchFormTest, LargePictureQuestion)
     const QString path = Picture("wide.bmp", wide, {{'K', Colour("310")}});
     QString text;
     dialogs.OpenFile(path).Modal([&](QDialog& d) {
-        text = static_cast<TResizeImageForm&>(d).Label2->text();
+        text = static_cast<TResizeImageForm&>(d).QuestionLabel->text();
         return int(platform::mrYes);
     });
     form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
@@ -350,7 +350,7 @@ TEST_F(StitchFormTest, LargePhotographIsDecodedWholeOnlyWhenKeptWhole)
     for (const int answer : {int(platform::mrYes), int(platform::mrCancel)}) {
         QString text;
         dialogs.OpenFile(path).Modal([&](QDialog& d) {
-            text = static_cast<TResizeImageForm&>(d).Label2->text();
+            text = static_cast<TResizeImageForm&>(d).QuestionLabel->text();
             return answer;
         });
         form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
@@ -425,7 +425,7 @@ TEST_F(StitchFormTest, LargePictureText)
         question.PictureWidth = w;
         question.PictureHeight = h;
         question.ShowPictureSize();
-        EXPECT_EQ(question.Label2->text(),
+        EXPECT_EQ(question.QuestionLabel->text(),
                   QString("The Image is %1 stitches Wide and %2 stitches High. If this is stitched at 100 stitches an "
                           "hour for 2 hours a day, it will take %3 years. This is probably too big to be practical. It "
                           "will also slow the conversion down hugely. Is it OK to reduce the image size to a maximum "
