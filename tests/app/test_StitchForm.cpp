@@ -531,12 +531,11 @@ TEST_F(StitchFormTest, ListDumpAndAbout)
     form->BackStitches = {stitch};
     form->DebugLists1Click();
     form->DebugLists1Click();
-    EXPECT_EQ(backStitches.Memo1->toPlainText(),
-              "\n0 From 2.5,3 To 4,3  Colour Ref = 1   Width = 2 threads\n"
-              "0 From 2.5,3 To 4,3  Colour Ref = 1   Width = 2 threads");
-    EXPECT_EQ(palette.Memo1->toPlainText().split('\n').at(1).toStdString(),
+    EXPECT_EQ(backStitches.ListText->toPlainText(), "\n0 From 2.5,3 To 4,3  Colour Ref = 1   Width = 2 threads\n"
+                                                    "0 From 2.5,3 To 4,3  Colour Ref = 1   Width = 2 threads");
+    EXPECT_EQ(palette.ListText->toPlainText().split('\n').at(1).toStdString(),
               "0 Number=310 Name=" + form->UsedThreads[0].Name + " BlendRef=Empty");
-    EXPECT_EQ(threads.Memo1->toPlainText().split('\n').size(), int(2 * form->Catalogue.RangeThreads.size()));
+    EXPECT_EQ(threads.ListText->toPlainText().split('\n').size(), int(2 * form->Catalogue.RangeThreads.size()));
     EXPECT_TRUE(palette.isVisible());
 
     dialogs.Modal([](QDialog& d) {
