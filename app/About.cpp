@@ -35,11 +35,11 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
     auto* picture = new QLabel(this);
     picture->setPixmap(AboutPicture());
     picture->setGeometry(12, 12, 80, 80);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setReadOnly(true);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setGeometry(104, 12, 304, 236);
-    Memo1->setPlainText(
+    DescriptionText = new QPlainTextEdit(this);
+    DescriptionText->setReadOnly(true);
+    DescriptionText->setFrameShape(QFrame::NoFrame);
+    DescriptionText->setGeometry(104, 12, 304, 236);
+    DescriptionText->setPlainText(
         "Chart Creator turns a picture into a counted cross-stitch chart in the colours of embroidery "
         "threads, singly or blended two in a needle.\n\n"
         "Open or paste a picture, convert it into the colours of a floss range, edit it, and print the "

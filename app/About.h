@@ -8,5 +8,5 @@ class TAboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* owner);
-    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* DescriptionText = nullptr;
 };

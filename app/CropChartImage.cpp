@@ -39,17 +39,17 @@ TCropChartImageForm::TCropChartImageForm(QWidget* owner) : QDialog(owner)
     setWindowTitle("Crop Chart Image");
     Hint(this, "Crop Chart Image");
     pictures_ = new QWidget;
-    Label1 = new QLabel("Original Image", pictures_);
-    Label1->move(0, 0);
-    Image1 = new PictureBox(pictures_);
-    Image1->move(0, 20);
-    Image1->setMouseTracking(true);
-    Hint(Image1, "Click & Drag Cropping rectangle over Chart Image");
-    Label2 = new QLabel("Cropped Image", pictures_);
-    Image2 = new PictureBox(pictures_);
-    Hint(Image2, "Current Cropped Selection");
-    for (auto [picture, handler] : {std::pair{Image1, &TCropChartImageForm::CopytoClipboard1Click},
-                                    std::pair{Image2, &TCropChartImageForm::CopytoClipboard2Click}}) {
+    OriginalLabel = new QLabel("Original Image", pictures_);
+    OriginalLabel->move(0, 0);
+    OriginalPicture = new PictureBox(pictures_);
+    OriginalPicture->move(0, 20);
+    OriginalPicture->setMouseTracking(true);
+    Hint(OriginalPicture, "Click & Drag Cropping rectangle over Chart Image");
+    CroppedLabel = new QLabel("Cropped Image", pictures_);
+    CroppedPicture = new PictureBox(pictures_);
+    Hint(CroppedPicture, "Current Cropped Selection");
+    for (auto [picture, handler] : {std::pair{OriginalPicture, &TCropChartImageForm::CopyOriginalClick},
+                                    std::pair{CroppedPicture, &TCropChartImageForm::CopyCroppedClick}}) {
         auto* copy = new QAction("Copy to Clipboard", picture);
         picture->addAction(copy);
         picture->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -71,8 +71,8 @@ TCropChartImageForm::TCropChartImageForm(QWidget* owner) : QDialog(owner)
     statusBar->setSpacing(2);
     const int widths[] = {150, 100, 100, 0};
     for (int i = 0; i < 4; ++i) {
-        StatusBar1[i] = Panel(this, widths[i]);
-        statusBar->addWidget(StatusBar1[i], i == 3 ? 1 : 0);
+        StatusBar[i] = Panel(this, widths[i]);
+        statusBar->addWidget(StatusBar[i], i == 3 ? 1 : 0);
     }
     auto* top = new QHBoxLayout;
     top->addWidget(scroll_, 1);
@@ -88,17 +88,17 @@ TCropChartImageForm::TCropChartImageForm(QWidget* owner) : QDialog(owner)
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto* e = static_cast<QMouseEvent*>(event);
-            Image1MouseDown(e->button(), e->position().toPoint().x(), e->position().toPoint().y());
+            OriginalPictureMouseDown(e->button(), e->position().toPoint().x(), e->position().toPoint().y());
             break;
         }
         case QEvent::MouseMove: {
             auto* e = static_cast<QMouseEvent*>(event);
-            Image1MouseMove(e->position().toPoint().x(), e->position().toPoint().y());
+            OriginalPictureMouseMove(e->position().toPoint().x(), e->position().toPoint().y());
             break;
         }
         case QEvent::MouseButtonRelease: {
             auto* e = static_cast<QMouseEvent*>(event);
-            Image1MouseUp(e->button(), e->position().toPoint().x(), e->position().toPoint().y());
+            OriginalPictureMouseUp(e->button(), e->position().toPoint().x(), e->position().toPoint().y());
             break;
         }
         case QEvent::Leave:
@@ -109,7 +109,7 @@ TCropChartImageForm::TCropChartImageForm(QWidget* owner) : QDialog(owner)
         }
         return false;
     });
-    hook->Watch(Image1);
+    hook->Watch(OriginalPicture);
 }
 
 bool TCropChartImageForm::event(QEvent* event)
@@ -123,10 +123,10 @@ bool TCropChartImageForm::event(QEvent* event)
 
 void TCropChartImageForm::SetupCropDialog()
 {
-    Image1->Picture = SourcePicture;
-    Image1->PictureChanged();
-    Image2->Picture = SourcePicture;
-    Image2->PictureChanged();
+    OriginalPicture->Picture = SourcePicture;
+    OriginalPicture->PictureChanged();
+    CroppedPicture->Picture = SourcePicture;
+    CroppedPicture->PictureChanged();
     PlaceImages();
     CropLeft = CropTop = 0;
     CropRight = SourcePicture.Width();
@@ -140,11 +140,11 @@ void TCropChartImageForm::SetupCropDialog()
 
 void TCropChartImageForm::PlaceImages()
 {
-    const int top = Image1->y() + Image1->height() + 24;
-    Image2->move(0, top);
-    Label2->move(0, top - 16);
-    pictures_->resize(std::max({Image1->width(), Image2->width(), Label1->width()}),
-                      Image2->y() + Image2->height());
+    const int top = OriginalPicture->y() + OriginalPicture->height() + 24;
+    CroppedPicture->move(0, top);
+    CroppedLabel->move(0, top - 16);
+    pictures_->resize(std::max({OriginalPicture->width(), CroppedPicture->width(), OriginalLabel->width()}),
+                      CroppedPicture->y() + CroppedPicture->height());
 }
 
 void TCropChartImageForm::UpdateSelection()
@@ -155,10 +155,10 @@ void TCropChartImageForm::UpdateSelection()
 
 void TCropChartImageForm::DrawSelection()
 {
-    Image1->Picture = SourcePicture;
+    OriginalPicture->Picture = SourcePicture;
     ToggleOutline();
     OutlineHidden = false;
-    Image1->PictureChanged();
+    OriginalPicture->PictureChanged();
 }
 
 QRect TCropChartImageForm::Selection() const
@@ -173,36 +173,36 @@ void TCropChartImageForm::CopySelection()
     const QRect s = Selection();
     if (s.isEmpty()) {
         // A click without a drag selects nothing: there is no picture to take.
-        Image2->Picture = platform::Bitmap();
+        CroppedPicture->Picture = platform::Bitmap();
     } else {
-        Image2->Picture = platform::Bitmap(s.width(), s.height());
-        platform::Canvas canvas(Image2->Picture);
+        CroppedPicture->Picture = platform::Bitmap(s.width(), s.height());
+        platform::Canvas canvas(CroppedPicture->Picture);
         canvas.CopyRect(QRect(0, 0, s.width(), s.height()), SourcePicture, s);
     }
-    Image2->PictureChanged();
+    CroppedPicture->PictureChanged();
     Cropped = !s.isEmpty() && s.size() != QSize(SourcePicture.Width(), SourcePicture.Height());
     PlaceImages();
 }
 
 void TCropChartImageForm::ShowSelectionText()
 {
-    StatusBar1[0]->setText(QString(" %1,%2->%3,%4").arg(CropLeft).arg(CropTop).arg(CropRight).arg(CropBottom));
+    StatusBar[0]->setText(QString(" %1,%2->%3,%4").arg(CropLeft).arg(CropTop).arg(CropRight).arg(CropBottom));
 }
 
 void TCropChartImageForm::ShowPointerPosition(int x, int y)
 {
-    StatusBar1[1]->setText(x < 0 ? QString(" X = ---") : QString(" X = %1").arg(x));
-    StatusBar1[2]->setText(y < 0 ? QString(" Y = ---") : QString(" Y = %1").arg(y));
+    StatusBar[1]->setText(x < 0 ? QString(" X = ---") : QString(" X = %1").arg(x));
+    StatusBar[2]->setText(y < 0 ? QString(" Y = ---") : QString(" Y = %1").arg(y));
 }
 
 void TCropChartImageForm::ShowLongHint(const QString& hint)
 {
-    StatusBar1[3]->setText(" " + hint);
+    StatusBar[3]->setText(" " + hint);
 }
 
 void TCropChartImageForm::ToggleOutline()
 {
-    platform::Bitmap& picture = Image1->Picture;
+    platform::Bitmap& picture = OriginalPicture->Picture;
     const int left = std::max(std::min(CropLeft, CropRight), 0);
     const int right = std::min(std::max(CropLeft, CropRight), picture.Width());
     const int top = std::max(std::min(CropTop, CropBottom), 0);
@@ -241,7 +241,7 @@ void TCropChartImageForm::ShowOutline()
 {
     ToggleOutline();
     OutlineHidden = false;
-    Image1->PictureChanged();
+    OriginalPicture->PictureChanged();
 }
 
 bool TCropChartImageForm::NearVerticalEdge(int x) const
@@ -281,7 +281,7 @@ void TCropChartImageForm::MoveGrabbedEdge(int x, int y)
     }
 }
 
-void TCropChartImageForm::Image1MouseDown(Qt::MouseButton button, int x, int y)
+void TCropChartImageForm::OriginalPictureMouseDown(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton)
         return;
@@ -299,14 +299,14 @@ void TCropChartImageForm::Image1MouseDown(Qt::MouseButton button, int x, int y)
     if (DragEdge != 0)
         return;
     RemoveOutline();
-    Image1->PictureChanged();
+    OriginalPicture->PictureChanged();
     CropLeft = x;
     CropTop = y;
     AnchorX = x;
     AnchorY = y;
 }
 
-void TCropChartImageForm::Image1MouseMove(int x, int y)
+void TCropChartImageForm::OriginalPictureMouseMove(int x, int y)
 {
     if (Dragging) {
         RemoveOutline();
@@ -317,16 +317,16 @@ void TCropChartImageForm::Image1MouseMove(int x, int y)
         ShowOutline();
         ShowSelectionText();
     } else if (NearVerticalEdge(x)) {
-        Image1->setCursor(Qt::SizeHorCursor);
+        OriginalPicture->setCursor(Qt::SizeHorCursor);
     } else if (NearHorizontalEdge(y)) {
-        Image1->setCursor(Qt::SizeVerCursor);
+        OriginalPicture->setCursor(Qt::SizeVerCursor);
     } else {
-        Image1->unsetCursor();
+        OriginalPicture->unsetCursor();
     }
     ShowPointerPosition(x, y);
 }
 
-void TCropChartImageForm::Image1MouseUp(Qt::MouseButton button, int x, int y)
+void TCropChartImageForm::OriginalPictureMouseUp(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton || !Dragging)
         return;
@@ -336,7 +336,7 @@ void TCropChartImageForm::Image1MouseUp(Qt::MouseButton button, int x, int y)
     else
         MoveGrabbedEdge(x, y);
     DragEdge = 0;
-    Image1->unsetCursor();
+    OriginalPicture->unsetCursor();
     UpdateSelection();
     ShowSelectionText();
 }
@@ -352,14 +352,14 @@ void TCropChartImageForm::CopyToClipboard(const platform::Bitmap& picture)
         platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
 }
 
-void TCropChartImageForm::CopytoClipboard1Click()
+void TCropChartImageForm::CopyOriginalClick()
 {
-    CopyToClipboard(Image1->Picture);
+    CopyToClipboard(OriginalPicture->Picture);
 }
 
-void TCropChartImageForm::CopytoClipboard2Click()
+void TCropChartImageForm::CopyCroppedClick()
 {
-    CopyToClipboard(Image2->Picture);
+    CopyToClipboard(CroppedPicture->Picture);
 }
 
 void TCropChartImageForm::HelpButtonClick()

@@ -2,7 +2,7 @@
 // "Crop Chart Image": the user drags a rectangle over the chart picture (or
 // grabs an edge of the current one within a pixel) and sees the part inside
 // it below. The caller fills SourcePicture, calls SetupCropDialog, shows the
-// dialog and on OK reads Cropped, the picture of Image2 and Selection().
+// dialog and on OK reads Cropped, the picture of CroppedPicture and Selection().
 #include "app/PictureBox.h"
 #include "platform/Bitmap.h"
 #include <QDialog>
@@ -22,19 +22,19 @@ public:
     void UpdateSelection();
     // The source picture with the dotted outline of the selection.
     void DrawSelection();
-    // The selection of the source picture into Image2.
+    // The selection of the source picture into CroppedPicture.
     void CopySelection();
     void ShowSelectionText();
     void ShowPointerPosition(int x, int y);
     void ShowLongHint(const QString& hint);
 
-    void Image1MouseDown(Qt::MouseButton button, int x, int y);
-    void Image1MouseMove(int x, int y);
-    void Image1MouseUp(Qt::MouseButton button, int x, int y);
+    void OriginalPictureMouseDown(Qt::MouseButton button, int x, int y);
+    void OriginalPictureMouseMove(int x, int y);
+    void OriginalPictureMouseUp(Qt::MouseButton button, int x, int y);
     // The pointer left the picture.
     void FormMouseMove();
-    void CopytoClipboard1Click();
-    void CopytoClipboard2Click();
+    void CopyOriginalClick();
+    void CopyCroppedClick();
     void HelpButtonClick();
     void OKButtonClick();
 
@@ -50,17 +50,17 @@ public:
     int32_t AnchorX = 0, AnchorY = 0;
     bool OutlineHidden = true;
 
-    QLabel *Label1 = nullptr, *Label2 = nullptr;
-    PictureBox *Image1 = nullptr, *Image2 = nullptr;
+    QLabel *OriginalLabel = nullptr, *CroppedLabel = nullptr;
+    PictureBox *OriginalPicture = nullptr, *CroppedPicture = nullptr;
     QPushButton *OKButton = nullptr, *CancelButton = nullptr, *HelpButton = nullptr;
-    QLabel* StatusBar1[4] = {};
+    QLabel* StatusBar[4] = {};
 
 protected:
     // The long hint of the control under the pointer goes to the status bar.
     bool event(QEvent* event) override;
 
 private:
-    // Inverts the dotted outline of the normalised edges on Image1's picture.
+    // Inverts the dotted outline of the normalised edges on OriginalPicture's picture.
     void ToggleOutline();
     void RemoveOutline();
     void ShowOutline();

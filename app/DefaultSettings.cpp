@@ -203,29 +203,29 @@ TDefaultSettingsForm::TDefaultSettingsForm(QWidget* owner) : QDialog(owner)
 
     // "Image Conversion Settings"
     auto* conversionBox = new QGroupBox("Image Conversion Settings");
-    UpDown1 = new QSpinBox;
-    UpDown1->setRange(1, 100);
+    ColourSpaceUpDown = new QSpinBox;
+    ColourSpaceUpDown->setRange(1, 100);
     Dithering = new QCheckBox("Dither Converted Image");
-    RadioGroup1 = new QGroupBox(" Dithering Technique to Use ");
-    DitherButtons = RadioGroup(RadioGroup1, {"Floyd Steinberg", "Jarvis et al", "Stuki", "Burkes", "Sierra",
-                                             "Sierra 2-4a", "Ostravellinor Randomised 1", "Ostravellinor Randomised 2",
-                                             "Custom Dither (Very Advanced)"});
+    DitherMethodGroup = new QGroupBox(" Dithering Technique to Use ");
+    DitherButtons = RadioGroup(DitherMethodGroup, {"Floyd Steinberg", "Jarvis et al", "Stuki", "Burkes", "Sierra",
+                                                   "Sierra 2-4a", "Ostravellinor Randomised 1",
+                                                   "Ostravellinor Randomised 2", "Custom Dither (Very Advanced)"});
     MergeColours = new QCheckBox("Merge Colours with fewer than");
-    UpDown2 = new QSpinBox;
-    UpDown2->setRange(2, 25);
+    MergeCountUpDown = new QSpinBox;
+    MergeCountUpDown->setRange(2, 25);
     BlendCheckBox = new QCheckBox("Blend Colours");
-    RadioGroup2 = new QGroupBox(" Blending: Preference for Solid Colours ");
-    PreferenceButtons =
-        RadioGroup(RadioGroup2, {"No Preference", "Low Preference", "Medium Preference", "Strong Preference"});
+    BlendPreferenceGroup = new QGroupBox(" Blending: Preference for Solid Colours ");
+    PreferenceButtons = RadioGroup(BlendPreferenceGroup,
+                                   {"No Preference", "Low Preference", "Medium Preference", "Strong Preference"});
     AutoUpdate = new QCheckBox("Update on Setting Change");
     {
         auto* layout = new QVBoxLayout(conversionBox);
-        layout->addWidget(Sentence({new QLabel("Colour Space Divisions"), UpDown1}));
+        layout->addWidget(Sentence({new QLabel("Colour Space Divisions"), ColourSpaceUpDown}));
         layout->addWidget(Dithering);
-        layout->addWidget(RadioGroup1);
-        layout->addWidget(Sentence({MergeColours, UpDown2, new QLabel("Stitches")}));
+        layout->addWidget(DitherMethodGroup);
+        layout->addWidget(Sentence({MergeColours, MergeCountUpDown, new QLabel("Stitches")}));
         layout->addWidget(BlendCheckBox);
-        layout->addWidget(RadioGroup2);
+        layout->addWidget(BlendPreferenceGroup);
         layout->addWidget(AutoUpdate);
         layout->addStretch();
     }
@@ -311,11 +311,11 @@ void TDefaultSettingsForm::FormCreate()
     Printout.RightMargin = ini.ReadFloat(kPrint, "RightMargin", 0.0);
     Printout.DisplayUnits = ini.ReadInteger(kPrint, "DisplayUnits", 0);
 
-    UpDown1->setValue(ini.ReadInteger(kConversion, "colourspace", 11));
+    ColourSpaceUpDown->setValue(ini.ReadInteger(kConversion, "colourspace", 11));
     Dithering->setChecked(ini.ReadBool(kConversion, "dither", true));
     SetRadioIndex(DitherButtons, ini.ReadInteger(kConversion, "dithersetting", 5));
     MergeColours->setChecked(ini.ReadBool(kConversion, "mergecolours", false));
-    UpDown2->setValue(ini.ReadInteger(kConversion, "mergecolournumber", 3));
+    MergeCountUpDown->setValue(ini.ReadInteger(kConversion, "mergecolournumber", 3));
     BlendCheckBox->setChecked(ini.ReadBool(kConversion, "blend", false));
     SetRadioIndex(PreferenceButtons, ini.ReadInteger(kConversion, "blendpreferenceforsolids", 1) - 1);
     AutoUpdate->setChecked(ini.ReadBool(kConversion, "autoupdate", true));
@@ -361,11 +361,11 @@ void TDefaultSettingsForm::OKButtonClick()
     ini.WriteFloat(kPrint, "RightMargin", Printout.RightMargin);
     ini.WriteInteger(kPrint, "DisplayUnits", Printout.DisplayUnits);
 
-    ini.WriteInteger(kConversion, "colourspace", UpDown1->value());
+    ini.WriteInteger(kConversion, "colourspace", ColourSpaceUpDown->value());
     ini.WriteBool(kConversion, "dither", Dithering->isChecked());
     ini.WriteInteger(kConversion, "dithersetting", DitherButtons->checkedId());
     ini.WriteBool(kConversion, "mergecolours", MergeColours->isChecked());
-    ini.WriteInteger(kConversion, "mergecolournumber", UpDown2->value());
+    ini.WriteInteger(kConversion, "mergecolournumber", MergeCountUpDown->value());
     ini.WriteBool(kConversion, "blend", BlendCheckBox->isChecked());
     ini.WriteInteger(kConversion, "blendpreferenceforsolids", PreferenceButtons->checkedId() + 1);
     ini.WriteBool(kConversion, "autoupdate", AutoUpdate->isChecked());
@@ -401,11 +401,11 @@ void TDefaultSettingsForm::ResetButtonClick()
     ContentsPageClick();
     Printout.TopMargin = Printout.BottomMargin = Printout.LeftMargin = Printout.RightMargin = 0.0;
     Printout.DisplayUnits = 0;
-    UpDown1->setValue(11);
+    ColourSpaceUpDown->setValue(11);
     Dithering->setChecked(true);
     SetRadioIndex(DitherButtons, 5);
     MergeColours->setChecked(false);
-    UpDown2->setValue(3);
+    MergeCountUpDown->setValue(3);
     BlendCheckBox->setChecked(false);
     SetRadioIndex(PreferenceButtons, 0);
     AutoUpdate->setChecked(true);
@@ -429,5 +429,5 @@ void TDefaultSettingsForm::ContentsPageClick()
 
 void TDefaultSettingsForm::MergeColoursClick()
 {
-    ShowEnabled(UpDown2, MergeColours->isChecked());
+    ShowEnabled(MergeCountUpDown, MergeColours->isChecked());
 }

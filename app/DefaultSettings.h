@@ -50,11 +50,11 @@ public:
     QComboBox* ChartFontSize = nullptr;
     QPushButton* MarginsButton = nullptr;
     // "Image Conversion Settings"
-    QSpinBox* UpDown1 = nullptr;   // colour space divisions, with its edit NumberofColoursEdit
+    QSpinBox* ColourSpaceUpDown = nullptr;   // colour space divisions
     QCheckBox *Dithering = nullptr, *MergeColours = nullptr, *BlendCheckBox = nullptr, *AutoUpdate = nullptr;
-    QGroupBox *RadioGroup1 = nullptr, *RadioGroup2 = nullptr;
+    QGroupBox *DitherMethodGroup = nullptr, *BlendPreferenceGroup = nullptr;
     QButtonGroup *DitherButtons = nullptr, *PreferenceButtons = nullptr;
-    QSpinBox* UpDown2 = nullptr;   // merge count, with its edit Edit9
+    QSpinBox* MergeCountUpDown = nullptr;   // colours with fewer stitches than this merge
     QPushButton *OKButton = nullptr, *CancelButton = nullptr;
     QToolButton* ResetButton = nullptr;
 };

@@ -11,13 +11,13 @@ class TGraphDetailsForm : public QDialog {
     Q_OBJECT
 public:
     explicit TGraphDetailsForm(QWidget* owner);
-    void Copy1Click();
+    void CopyGraphClick();
     // Adds lines below those already in the text box, an empty first line
     // included (an empty text box would swallow it).
     void AddLines(const QStringList& lines);
 
-    PictureBox* Image1 = nullptr;
-    QPlainTextEdit* RichEdit1 = nullptr;
+    PictureBox* GraphPicture = nullptr;
+    QPlainTextEdit* SummaryText = nullptr;
 
 private:
     bool hasLines_ = false;

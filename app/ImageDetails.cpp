@@ -29,43 +29,43 @@ TImageDetailsForm::TImageDetailsForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Image Details");
     resize(720, 520);
-    RichEdit1 = new QTextEdit(this);
-    RichEdit1->setFont(platform::MakeFont("Arial", kFontPixels));
-    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setAcceptRichText(false);
-    RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+    DetailsText = new QTextEdit(this);
+    DetailsText->setFont(platform::MakeFont("Arial", kFontPixels));
+    DetailsText->setLineWrapMode(QTextEdit::NoWrap);
+    DetailsText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DetailsText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DetailsText->setAcceptRichText(false);
+    DetailsText->setContextMenuPolicy(Qt::CustomContextMenu);
     OKButton = new QPushButton("OK");
     auto* panel = new QHBoxLayout;
     panel->addStretch();
     panel->addWidget(OKButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(RichEdit1, 1);
+    layout->addWidget(DetailsText, 1);
     layout->addLayout(panel);
 
-    PopupMenu1 = new QMenu(this);
+    TextPopupMenu = new QMenu(this);
     auto item = [this](const QString& caption, void (TImageDetailsForm::*handler)(), const char* keys = nullptr) {
-        QAction* a = PopupMenu1->addAction(caption);
+        QAction* a = TextPopupMenu->addAction(caption);
         if (keys)
             a->setShortcut(QKeySequence(keys));
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    Undo1 = item("Undo", &TImageDetailsForm::Undo1Click, "Ctrl+Z");
-    PopupMenu1->addSeparator();
-    Cut1 = item("Cut", &TImageDetailsForm::Cut1Click, "Ctrl+X");
-    Copy1 = item("Copy", &TImageDetailsForm::Copy1Click, "Ctrl+C");
-    Paste1 = item("Paste", &TImageDetailsForm::Paste1Click, "Ctrl+V");
-    PopupMenu1->addSeparator();
-    SelectAll1 = item("Select All", &TImageDetailsForm::SelectAll1Click);
-    PopupMenu1->addSeparator();
-    SaveAs1 = item("Save As", &TImageDetailsForm::SaveAs1Click);
-    PopupMenu1->addSeparator();
-    Print1 = item("Print", &TImageDetailsForm::Print1Click);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TImageDetailsForm::PopupMenu1Popup);
-    connect(RichEdit1, &QTextEdit::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at)); });
+    UndoItem = item("Undo", &TImageDetailsForm::UndoClick, "Ctrl+Z");
+    TextPopupMenu->addSeparator();
+    CutItem = item("Cut", &TImageDetailsForm::CutClick, "Ctrl+X");
+    CopyItem = item("Copy", &TImageDetailsForm::CopyClick, "Ctrl+C");
+    PasteItem = item("Paste", &TImageDetailsForm::PasteClick, "Ctrl+V");
+    TextPopupMenu->addSeparator();
+    SelectAllItem = item("Select All", &TImageDetailsForm::SelectAllClick);
+    TextPopupMenu->addSeparator();
+    SaveAsItem = item("Save As", &TImageDetailsForm::SaveAsClick);
+    TextPopupMenu->addSeparator();
+    PrintItem = item("Print", &TImageDetailsForm::PrintClick);
+    connect(TextPopupMenu, &QMenu::aboutToShow, this, &TImageDetailsForm::TextPopupMenuPopup);
+    connect(DetailsText, &QTextEdit::customContextMenuRequested, this,
+            [this](const QPoint& at) { TextPopupMenu->popup(DetailsText->viewport()->mapToGlobal(at)); });
     connect(OKButton, &QPushButton::clicked, this, &TImageDetailsForm::OKButtonClick);
 
     SaveDialog.Caption = "Save Image Details";
@@ -79,9 +79,9 @@ void TImageDetailsForm::AddLines(const std::vector<std::string>& lines, bool fir
 {
     if (lines.empty())
         return;
-    QTextCursor cursor(RichEdit1->document());
+    QTextCursor cursor(DetailsText->document());
     cursor.movePosition(QTextCursor::End);
-    const bool emptyDocument = RichEdit1->document()->isEmpty();
+    const bool emptyDocument = DetailsText->document()->isEmpty();
     QTextCharFormat plain;
     plain.setFontWeight(QFont::Normal);
     QTextCharFormat bold;
@@ -111,48 +111,48 @@ void TImageDetailsForm::OKButtonClick()
     done(platform::mrOk);
 }
 
-void TImageDetailsForm::Undo1Click()
+void TImageDetailsForm::UndoClick()
 {
-    RichEdit1->undo();
+    DetailsText->undo();
 }
 
-void TImageDetailsForm::Cut1Click()
+void TImageDetailsForm::CutClick()
 {
-    RichEdit1->cut();
+    DetailsText->cut();
 }
 
-void TImageDetailsForm::Copy1Click()
+void TImageDetailsForm::CopyClick()
 {
-    RichEdit1->copy();
+    DetailsText->copy();
 }
 
-void TImageDetailsForm::Paste1Click()
+void TImageDetailsForm::PasteClick()
 {
     if (platform::ClipboardText().isEmpty())
         return;
-    RichEdit1->paste();
-    RichEdit1->viewport()->update();
+    DetailsText->paste();
+    DetailsText->viewport()->update();
 }
 
-void TImageDetailsForm::SelectAll1Click()
+void TImageDetailsForm::SelectAllClick()
 {
-    RichEdit1->selectAll();
+    DetailsText->selectAll();
 }
 
-void TImageDetailsForm::PopupMenu1Popup()
+void TImageDetailsForm::TextPopupMenuPopup()
 {
-    const bool selection = RichEdit1->textCursor().hasSelection();
-    const bool text = !RichEdit1->document()->isEmpty();
-    Undo1->setEnabled(RichEdit1->document()->isUndoAvailable());
-    Copy1->setEnabled(selection);
-    Cut1->setEnabled(selection);
-    Paste1->setEnabled(!platform::ClipboardText().isEmpty());
-    Print1->setEnabled(text);
-    SaveAs1->setEnabled(text);
-    SelectAll1->setEnabled(text);
+    const bool selection = DetailsText->textCursor().hasSelection();
+    const bool text = !DetailsText->document()->isEmpty();
+    UndoItem->setEnabled(DetailsText->document()->isUndoAvailable());
+    CopyItem->setEnabled(selection);
+    CutItem->setEnabled(selection);
+    PasteItem->setEnabled(!platform::ClipboardText().isEmpty());
+    PrintItem->setEnabled(text);
+    SaveAsItem->setEnabled(text);
+    SelectAllItem->setEnabled(text);
 }
 
-void TImageDetailsForm::SaveAs1Click()
+void TImageDetailsForm::SaveAsClick()
 {
     QString fileName;
     if (!platform::Dialogs().SaveFile(SaveDialog, fileName))
@@ -162,22 +162,22 @@ void TImageDetailsForm::SaveAs1Click()
                              platform::MB_YESNO | platform::MB_ICONINFORMATION) == platform::IDNO)
         return;
     if (QFileInfo(fileName).suffix().toLower() == "rtf") {
-        platform::WriteFileAtomically(fileName, RichText(*RichEdit1->document(), "Arial", kFontPoints));
+        platform::WriteFileAtomically(fileName, RichText(*DetailsText->document(), "Arial", kFontPoints));
         return;
     }
     platform::TextLines text;
-    for (const QString& line : RichEdit1->toPlainText().split('\n'))
+    for (const QString& line : DetailsText->toPlainText().split('\n'))
         text.Add(platform::ToAnsi(line));
     text.SaveToFile(fileName);
 }
 
-void TImageDetailsForm::Print1Click()
+void TImageDetailsForm::PrintClick()
 {
     platform::PrinterDevice& printer = platform::Printer();
     printer.Title = windowTitle();
     // The text is laid out on the printer at its point size within the page
     // less 40 printer pixels at the right and the bottom.
-    std::unique_ptr<QTextDocument> document(RichEdit1->document()->clone());
+    std::unique_ptr<QTextDocument> document(DetailsText->document()->clone());
     QFont font("Arial");
     font.setPointSize(kFontPoints);
     document->setDefaultFont(font);

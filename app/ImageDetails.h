@@ -21,19 +21,19 @@ public:
     void AddLines(const std::vector<std::string>& lines, bool firstBold = false);
 
     void OKButtonClick();
-    void Undo1Click();
-    void Cut1Click();
-    void Copy1Click();
-    void Paste1Click();
-    void SelectAll1Click();
-    void PopupMenu1Popup();
-    void SaveAs1Click();
-    void Print1Click();
+    void UndoClick();
+    void CutClick();
+    void CopyClick();
+    void PasteClick();
+    void SelectAllClick();
+    void TextPopupMenuPopup();
+    void SaveAsClick();
+    void PrintClick();
 
     QPushButton* OKButton = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction *Undo1 = nullptr, *Cut1 = nullptr, *Copy1 = nullptr, *Paste1 = nullptr, *SelectAll1 = nullptr;
-    QAction *SaveAs1 = nullptr, *Print1 = nullptr;
+    QTextEdit* DetailsText = nullptr;
+    QMenu* TextPopupMenu = nullptr;
+    QAction *UndoItem = nullptr, *CutItem = nullptr, *CopyItem = nullptr, *PasteItem = nullptr;
+    QAction *SelectAllItem = nullptr, *SaveAsItem = nullptr, *PrintItem = nullptr;
     platform::FileDialogOptions SaveDialog;
 };

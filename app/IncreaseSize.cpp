@@ -36,43 +36,43 @@ TIncreaseSizeForm::TIncreaseSizeForm(QWidget* owner) : QDialog(owner)
     setWindowTitle("Increase or Decrease Image Size");
     resize(577, 555);
     auto* scroll = new QScrollArea;
-    Image1 = new PictureBox;
-    scroll->setWidget(Image1);
-    Panel1 = new QWidget;
-    Panel1->setFixedWidth(160);
+    PreviewPicture = new PictureBox;
+    scroll->setWidget(PreviewPicture);
+    SettingsPanel = new QWidget;
+    SettingsPanel->setFixedWidth(160);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll, 1);
-    layout->addWidget(Panel1);
-    Label3 = Caption(Panel1, "New Image", 12, 10);
-    Label1 = Caption(Panel1, "Width", 12, 36);
-    WidthUpDown = NumberBox(Panel1, 1, kLargestSize, 64, 32);
-    Label2 = Caption(Panel1, "Height", 12, 66);
-    HeightUpDown = NumberBox(Panel1, 1, kLargestSize, 64, 62);
-    Shape1 = new ColourSwatch(Panel1);
-    Shape1->setGeometry(12, 96, 41, 33);
-    Label7 = Caption(Panel1, "Background Colour", 60, 96);
-    Label7->setWordWrap(true);
-    Label7->setGeometry(60, 96, 96, 34);
-    Label4 = Caption(Panel1, "Old Image", 12, 150);
-    CentreX = new QCheckBox("Centre on Width", Panel1);
+    layout->addWidget(SettingsPanel);
+    NewImageLabel = Caption(SettingsPanel, "New Image", 12, 10);
+    WidthLabel = Caption(SettingsPanel, "Width", 12, 36);
+    WidthUpDown = NumberBox(SettingsPanel, 1, kLargestSize, 64, 32);
+    HeightLabel = Caption(SettingsPanel, "Height", 12, 66);
+    HeightUpDown = NumberBox(SettingsPanel, 1, kLargestSize, 64, 62);
+    BackgroundSwatch = new ColourSwatch(SettingsPanel);
+    BackgroundSwatch->setGeometry(12, 96, 41, 33);
+    BackgroundColourLabel = Caption(SettingsPanel, "Background Colour", 60, 96);
+    BackgroundColourLabel->setWordWrap(true);
+    BackgroundColourLabel->setGeometry(60, 96, 96, 34);
+    OldImageLabel = Caption(SettingsPanel, "Old Image", 12, 150);
+    CentreX = new QCheckBox("Centre on Width", SettingsPanel);
     CentreX->setGeometry(12, 172, 140, 20);
     CentreX->setChecked(true);
-    CentreY = new QCheckBox("Centre on Height", Panel1);
+    CentreY = new QCheckBox("Centre on Height", SettingsPanel);
     CentreY->setGeometry(12, 194, 140, 20);
     CentreY->setChecked(true);
-    Label5 = Caption(Panel1, "X", 12, 226);
-    TopLeftXUpDown = NumberBox(Panel1, -kLargestSize, kLargestSize, 64, 222);
-    Label6 = Caption(Panel1, "Y", 12, 256);
-    TopLeftYUpDown = NumberBox(Panel1, -kLargestSize, kLargestSize, 64, 252);
-    OKButton = new QPushButton("OK", Panel1);
+    OldXLabel = Caption(SettingsPanel, "X", 12, 226);
+    TopLeftXUpDown = NumberBox(SettingsPanel, -kLargestSize, kLargestSize, 64, 222);
+    OldYLabel = Caption(SettingsPanel, "Y", 12, 256);
+    TopLeftYUpDown = NumberBox(SettingsPanel, -kLargestSize, kLargestSize, 64, 252);
+    OKButton = new QPushButton("OK", SettingsPanel);
     OKButton->setGeometry(12, 300, 136, 28);
     OKButton->setDefault(true);
-    CancelButton = new QPushButton("Cancel", Panel1);
+    CancelButton = new QPushButton("Cancel", SettingsPanel);
     CancelButton->setGeometry(12, 336, 136, 28);
 
-    connect(CentreX, &QCheckBox::toggled, this, &TIncreaseSizeForm::CentreXClick);
-    connect(CentreY, &QCheckBox::toggled, this, &TIncreaseSizeForm::CentreXClick);
+    connect(CentreX, &QCheckBox::toggled, this, &TIncreaseSizeForm::CentreClick);
+    connect(CentreY, &QCheckBox::toggled, this, &TIncreaseSizeForm::CentreClick);
     connect(OKButton, &QPushButton::clicked, this, &TIncreaseSizeForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
     auto* hook = new EventHook(this, [this](QObject* watched, QEvent* event) {
@@ -80,23 +80,23 @@ TIncreaseSizeForm::TIncreaseSizeForm(QWidget* owner) : QDialog(owner)
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
             return false;
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (watched == Image1) {
+        if (watched == PreviewPicture) {
             if (type == QEvent::MouseButtonPress)
-                Image1MouseDown(at.x(), at.y());
+                PreviewPictureMouseDown(at.x(), at.y());
             else if (type == QEvent::MouseMove)
-                Image1MouseMove(at.x(), at.y());
+                PreviewPictureMouseMove(at.x(), at.y());
             else
-                Image1MouseUp();
-        } else if (watched == Shape1) {
+                PreviewPictureMouseUp();
+        } else if (watched == BackgroundSwatch) {
             if (type == QEvent::MouseButtonPress)
-                Shape1MouseDown(at.x(), at.y());
+                BackgroundSwatchMouseDown(at.x(), at.y());
         } else if (type == QEvent::MouseButtonRelease) {
-            WidthUpDownMouseUp();
+            NumberArrowsMouseUp();
         }
         return false;
     });
-    for (QObject* watched : std::initializer_list<QObject*>{Image1, Shape1, WidthUpDown, HeightUpDown,
-                                                             TopLeftXUpDown, TopLeftYUpDown})
+    for (QObject* watched : std::initializer_list<QObject*>{PreviewPicture, BackgroundSwatch, WidthUpDown, HeightUpDown,
+                                                            TopLeftXUpDown, TopLeftYUpDown})
         hook->Watch(watched);
 }
 
@@ -112,14 +112,14 @@ void TIncreaseSizeForm::InitialiseFromImage()
     WidthUpDown->setValue(SourcePicture.Width());
     HeightUpDown->setValue(SourcePicture.Height());
     OldImageX = OldImageY = 0;
-    Shape1->SetColour(BackgroundColour);
-    CentreXClick();
+    BackgroundSwatch->SetColour(BackgroundColour);
+    CentreClick();
 }
 
 void TIncreaseSizeForm::DrawPreview()
 {
     const int width = WidthUpDown->value(), height = HeightUpDown->value();
-    platform::Bitmap& preview = Image1->Picture;
+    platform::Bitmap& preview = PreviewPicture->Picture;
     preview = platform::Bitmap(width, height);
     platform::Canvas canvas(preview);
     canvas.brush.Colour = BackgroundColour;
@@ -139,10 +139,10 @@ void TIncreaseSizeForm::DrawPreview()
         OldImageY = TopLeftYUpDown->value();
     }
     canvas.Draw(OldImageX, OldImageY, SourcePicture);
-    Image1->PictureChanged();
+    PreviewPicture->PictureChanged();
 }
 
-void TIncreaseSizeForm::WidthUpDownMouseUp()
+void TIncreaseSizeForm::NumberArrowsMouseUp()
 {
     DrawPreview();
 }
@@ -156,14 +156,14 @@ void TIncreaseSizeForm::EnablePlacement(QSpinBox* box, bool enabled)
     box->setPalette(palette);
 }
 
-void TIncreaseSizeForm::CentreXClick()
+void TIncreaseSizeForm::CentreClick()
 {
     DrawPreview();
     EnablePlacement(TopLeftXUpDown, !CentreX->isChecked());
     EnablePlacement(TopLeftYUpDown, !CentreY->isChecked());
 }
 
-void TIncreaseSizeForm::Image1MouseDown(int x, int y)
+void TIncreaseSizeForm::PreviewPictureMouseDown(int x, int y)
 {
     Dragging = true;
     LastX = x;
@@ -174,7 +174,7 @@ void TIncreaseSizeForm::Image1MouseDown(int x, int y)
     EnablePlacement(TopLeftYUpDown, true);
 }
 
-void TIncreaseSizeForm::Image1MouseMove(int x, int y)
+void TIncreaseSizeForm::PreviewPictureMouseMove(int x, int y)
 {
     if (!Dragging)
         return;
@@ -187,23 +187,23 @@ void TIncreaseSizeForm::Image1MouseMove(int x, int y)
     LastY = y;
 }
 
-void TIncreaseSizeForm::Image1MouseUp()
+void TIncreaseSizeForm::PreviewPictureMouseUp()
 {
     Dragging = false;
 }
 
-void TIncreaseSizeForm::Shape1MouseDown(int x, int y)
+void TIncreaseSizeForm::BackgroundSwatchMouseDown(int x, int y)
 {
     TBackgroundColourForm picker(parentWidget());
     picker.Colours = PickerColours;
     picker.DrawSwatches();
-    const QPoint swatch = Shape1->mapToGlobal(QPoint(0, 0));
+    const QPoint swatch = BackgroundSwatch->mapToGlobal(QPoint(0, 0));
     picker.move(swatch.x() + x - 75, swatch.y() + y - picker.height() / 2);
     platform::ShowModal(picker);
     // A picker closed without a pick keeps the colour there was.
     if (picker.Picked)
         BackgroundColour = picker.ChosenColour;
-    Shape1->SetColour(BackgroundColour);
+    BackgroundSwatch->SetColour(BackgroundColour);
     DrawPreview();
 }
 

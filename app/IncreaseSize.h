@@ -4,7 +4,7 @@
 // stepped or dragged in the preview), and the colour of the new area. The
 // caller fills SourcePicture, BackgroundColour and PickerColours, calls
 // InitialiseFromImage, shows the dialog and on OK reads the preview of
-// Image1, the width and height and OldImageX, OldImageY.
+// PreviewPicture, the width and height and OldImageX, OldImageY.
 #include "app/PictureBox.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
@@ -27,12 +27,12 @@ public:
     void DrawPreview();
     // A click on the arrows of any of the four number boxes; typed numbers
     // reach the preview only with the next redraw.
-    void WidthUpDownMouseUp();
-    void CentreXClick();
-    void Image1MouseDown(int x, int y);
-    void Image1MouseMove(int x, int y);
-    void Image1MouseUp();
-    void Shape1MouseDown(int x, int y);
+    void NumberArrowsMouseUp();
+    void CentreClick();
+    void PreviewPictureMouseDown(int x, int y);
+    void PreviewPictureMouseMove(int x, int y);
+    void PreviewPictureMouseUp();
+    void BackgroundSwatchMouseDown(int x, int y);
     void OKButtonClick();
 
     platform::Bitmap SourcePicture;
@@ -42,12 +42,12 @@ public:
     bool Dragging = false;
     int32_t LastX = 0, LastY = 0;
 
-    PictureBox* Image1 = nullptr;
-    QWidget* Panel1 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
-    QLabel *Label6 = nullptr, *Label7 = nullptr;
+    PictureBox* PreviewPicture = nullptr;
+    QWidget* SettingsPanel = nullptr;
+    QLabel *WidthLabel = nullptr, *HeightLabel = nullptr, *NewImageLabel = nullptr, *OldImageLabel = nullptr;
+    QLabel *OldXLabel = nullptr, *OldYLabel = nullptr, *BackgroundColourLabel = nullptr;
     QSpinBox *WidthUpDown = nullptr, *HeightUpDown = nullptr, *TopLeftXUpDown = nullptr, *TopLeftYUpDown = nullptr;
-    ColourSwatch* Shape1 = nullptr;
+    ColourSwatch* BackgroundSwatch = nullptr;
     QCheckBox *CentreX = nullptr, *CentreY = nullptr;
     QPushButton *OKButton = nullptr, *CancelButton = nullptr;
 

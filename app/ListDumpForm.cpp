@@ -7,21 +7,21 @@ TListDumpForm::TListDumpForm(const QString& caption, bool startWithEmptyLine, bo
 {
     setWindowTitle(caption);
     resize(1305, 675);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setLineWrapMode(wrapLines ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ListText = new QPlainTextEdit(this);
+    ListText->setLineWrapMode(wrapLines ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    ListText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ListText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lines_ = startWithEmptyLine ? 1 : 0;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Memo1);
+    layout->addWidget(ListText);
 }
 
 void TListDumpForm::AddLine(const QString& line)
 {
     // An empty memo holds no line; one that starts with an empty line holds
     // one, which an empty document cannot show by itself.
-    QTextCursor cursor(Memo1->document());
+    QTextCursor cursor(ListText->document());
     cursor.movePosition(QTextCursor::End);
     if (lines_++ > 0)
         cursor.insertBlock();

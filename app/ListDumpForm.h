@@ -10,7 +10,7 @@ public:
     TListDumpForm(const QString& caption, bool startWithEmptyLine, bool wrapLines, QWidget* parent = nullptr);
     // Appends one line below the lines already there.
     void AddLine(const QString& line);
-    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* ListText = nullptr;
 
 private:
     int lines_ = 0;

@@ -20,29 +20,29 @@ TNewImageForm::TNewImageForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Create New Image");
     setFixedSize(313, 294);
-    Label1 = new QLabel("Picture Size (Stitches & Pixels)", this);
-    Label1->setGeometry(16, 12, 280, 18);
-    Label2 = new QLabel("Width", this);
-    Label2->setGeometry(40, 44, 60, 18);
+    PictureSizeLabel = new QLabel("Picture Size (Stitches & Pixels)", this);
+    PictureSizeLabel->setGeometry(16, 12, 280, 18);
+    WidthLabel = new QLabel("Width", this);
+    WidthLabel->setGeometry(40, 44, 60, 18);
     ImageWidth = new QLineEdit("100", this);
     ImageWidth->setGeometry(110, 42, 80, 22);
-    Label3 = new QLabel("Height", this);
-    Label3->setGeometry(40, 76, 60, 18);
+    HeightLabel = new QLabel("Height", this);
+    HeightLabel->setGeometry(40, 76, 60, 18);
     ImageHeight = new QLineEdit("100", this);
     ImageHeight->setGeometry(110, 74, 80, 22);
-    CheckBox1 = new QCheckBox("Make Copies Touch each other", this);
-    CheckBox1->setGeometry(40, 106, 250, 20);
-    CheckBox2 = new QCheckBox("Copy Upwards", this);
-    CheckBox2->setGeometry(56, 128, 200, 20);
-    CheckBox3 = new QCheckBox("Copy Left", this);
-    CheckBox3->setGeometry(56, 150, 200, 20);
-    Label4 = new QLabel("Fabric Colour", this);
-    Label4->setGeometry(40, 164, 90, 18);
+    TouchingCheckBox = new QCheckBox("Make Copies Touch each other", this);
+    TouchingCheckBox->setGeometry(40, 106, 250, 20);
+    UpwardsCheckBox = new QCheckBox("Copy Upwards", this);
+    UpwardsCheckBox->setGeometry(56, 128, 200, 20);
+    LeftwardsCheckBox = new QCheckBox("Copy Left", this);
+    LeftwardsCheckBox->setGeometry(56, 150, 200, 20);
+    FabricColourLabel = new QLabel("Fabric Colour", this);
+    FabricColourLabel->setGeometry(40, 164, 90, 18);
     FabricColour = new ColourSwatch(this);
     FabricColour->setGeometry(40, 184, 75, 41);
     FabricColour->setToolTip("Click to change Fabric Colour");
-    Label5 = new QLabel("Floss Range", this);
-    Label5->setGeometry(132, 164, 120, 18);
+    FlossRangeLabel = new QLabel("Floss Range", this);
+    FlossRangeLabel->setGeometry(132, 164, 120, 18);
     ThreadComboBox = new QComboBox(this);
     ThreadComboBox->setGeometry(132, 184, 165, 22);
     ThreadComboBox->setToolTip("Select Floss Range");
@@ -52,13 +52,14 @@ TNewImageForm::TNewImageForm(QWidget* owner) : QDialog(owner)
     OKButton->setDefault(true);
     CancelButton = new QPushButton("Cancel", this);
     CancelButton->setGeometry(164, 250, 85, 28);
-    for (QWidget* hidden : std::initializer_list<QWidget*>{Label4, FabricColour, Label5, ThreadComboBox, CheckBox1,
-                                                            CheckBox2, CheckBox3})
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{FabricColourLabel, FabricColour, FlossRangeLabel, ThreadComboBox,
+                                         TouchingCheckBox, UpwardsCheckBox, LeftwardsCheckBox})
         hidden->hide();
 
     FabricColour->OnMouseUp = [this](Qt::MouseButton) { FabricColourMouseUp(); };
     connect(ThreadComboBox, &QComboBox::activated, this, &TNewImageForm::ThreadComboBoxChange);
-    connect(CheckBox1, &QCheckBox::toggled, this, &TNewImageForm::CheckBox1Click);
+    connect(TouchingCheckBox, &QCheckBox::toggled, this, &TNewImageForm::TouchingCheckBoxClick);
     connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
     FormCreate();
@@ -83,7 +84,7 @@ void TNewImageForm::FormCreate()
 void TNewImageForm::ShowFabricAndRange()
 {
     FabricColour->SetColour(SelectedFabric.Colour);
-    for (QWidget* w : std::initializer_list<QWidget*>{FabricColour, ThreadComboBox, Label4, Label5})
+    for (QWidget* w : std::initializer_list<QWidget*>{FabricColour, ThreadComboBox, FabricColourLabel, FlossRangeLabel})
         w->show();
     UserSelectsFabricColour = true;
 }
@@ -131,8 +132,8 @@ void TNewImageForm::ThreadComboBoxChange()
     }
 }
 
-void TNewImageForm::CheckBox1Click()
+void TNewImageForm::TouchingCheckBoxClick()
 {
-    CheckBox2->setEnabled(CheckBox1->isChecked());
-    CheckBox3->setEnabled(CheckBox1->isChecked());
+    UpwardsCheckBox->setEnabled(TouchingCheckBox->isChecked());
+    LeftwardsCheckBox->setEnabled(TouchingCheckBox->isChecked());
 }

@@ -33,7 +33,7 @@ public:
     void ShowFabricAndRange();
     void FabricColourMouseUp();
     void ThreadComboBoxChange();
-    void CheckBox1Click();
+    void TouchingCheckBoxClick();
 
     int32_t CurrentRange = 0;
     bool UserSelectsFabricColour = false;
@@ -42,10 +42,11 @@ public:
     std::vector<DMCColourData> RangeThreads;
     std::vector<std::string> RangeFiles;   // base paths without ".csv", in list order
 
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+    QLabel *PictureSizeLabel = nullptr, *WidthLabel = nullptr, *HeightLabel = nullptr;
+    QLabel *FabricColourLabel = nullptr, *FlossRangeLabel = nullptr;
     QLineEdit *ImageWidth = nullptr, *ImageHeight = nullptr;
     ColourSwatch* FabricColour = nullptr;
     QComboBox* ThreadComboBox = nullptr;
     QPushButton *OKButton = nullptr, *CancelButton = nullptr;
-    QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr, *CheckBox3 = nullptr;
+    QCheckBox *TouchingCheckBox = nullptr, *UpwardsCheckBox = nullptr, *LeftwardsCheckBox = nullptr;
 };

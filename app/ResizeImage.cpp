@@ -10,15 +10,15 @@ TResizeImageForm::TResizeImageForm(QWidget* owner) : QDialog(owner)
     setFixedSize(450, 505);
     QFont tahoma("Tahoma");
     setFont(tahoma);
-    Label1 = new QLabel("The Image below has been loaded:", this);
-    Label1->setGeometry(8, 8, 434, 16);
-    Image1 = new PictureBox(this);
-    Image1->AutoSize = false;
-    Image1->Stretch = true;
-    Image1->setGeometry(8, 28, 434, 329);
-    Label2 = new QLabel(this);
-    Label2->setWordWrap(true);
-    Label2->setGeometry(8, 364, 434, 65);
+    LoadedLabel = new QLabel("The Image below has been loaded:", this);
+    LoadedLabel->setGeometry(8, 8, 434, 16);
+    LoadedPicture = new PictureBox(this);
+    LoadedPicture->AutoSize = false;
+    LoadedPicture->Stretch = true;
+    LoadedPicture->setGeometry(8, 28, 434, 329);
+    QuestionLabel = new QLabel(this);
+    QuestionLabel->setWordWrap(true);
+    QuestionLabel->setGeometry(8, 364, 434, 65);
     YesButton = new QPushButton("Yes, It Is OK", this);
     YesButton->setGeometry(8, 440, 209, 33);
     YesButton->setDefault(true);
@@ -31,11 +31,12 @@ TResizeImageForm::TResizeImageForm(QWidget* owner) : QDialog(owner)
 void TResizeImageForm::ShowPictureSize()
 {
     const double years = double(PictureWidth) * double(PictureHeight) / 73052.0;
-    Label2->setText(QString("The Image is %1 stitches Wide and %2 stitches High. If this is stitched at 100 "
-                            "stitches an hour for 2 hours a day, it will take %3 years. This is probably too big "
-                            "to be practical. It will also slow the conversion down hugely. Is it OK to reduce the "
-                            "image size to a maximum of 1000 pixels in height or width before conversion?")
-                        .arg(PictureWidth)
-                        .arg(PictureHeight)
-                        .arg(QString::fromStdString(FloatToFixed(1, years))));
+    QuestionLabel->setText(
+        QString("The Image is %1 stitches Wide and %2 stitches High. If this is stitched at 100 "
+                "stitches an hour for 2 hours a day, it will take %3 years. This is probably too big "
+                "to be practical. It will also slow the conversion down hugely. Is it OK to reduce the "
+                "image size to a maximum of 1000 pixels in height or width before conversion?")
+            .arg(PictureWidth)
+            .arg(PictureHeight)
+            .arg(QString::fromStdString(FloatToFixed(1, years))));
 }

@@ -19,9 +19,9 @@ public:
 
     int PictureWidth = 0;
     int PictureHeight = 0;
-    QLabel* Label1 = nullptr;
-    PictureBox* Image1 = nullptr;   // 434 x 329 at design, stretching its picture
-    QLabel* Label2 = nullptr;
+    QLabel* LoadedLabel = nullptr;
+    PictureBox* LoadedPicture = nullptr;   // 434 x 329 at design, stretching its picture
+    QLabel* QuestionLabel = nullptr;
     QPushButton* YesButton = nullptr;
     QPushButton* NoButton = nullptr;
 };

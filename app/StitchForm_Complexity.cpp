@@ -77,13 +77,13 @@ void TPlanForm::ColourCountGraphClick()
         total += scan.Histogram[c];
     if (scan.Squares > 0 && total > 0) {
         TGraphObject graph(this);
-        graph.SetSize(window.Image1->width(), window.Image1->height());
+        graph.SetSize(window.GraphPicture->width(), window.GraphPicture->height());
         StyleComplexityGraph(graph);
         for (int c = 1; c <= 100; ++c)
             graph.AddPoint(c, double(int64_t(scan.Histogram[c]) * 1000 / total) / 10);
         graph.Draw();   // a graph without a scale shows what it drew
-        window.Image1->Picture = graph.Bitmap;
-        window.Image1->PictureChanged();
+        window.GraphPicture->Picture = graph.Bitmap;
+        window.GraphPicture->PictureChanged();
     }
     platform::ShowModal(window);
 }

@@ -43,13 +43,13 @@ public:
         const std::vector<std::pair<double, double>> points = histogram.Points();
         if (!points.empty()) {
             TGraphObject graph(dialog);
-            graph.SetSize(window.Image1->width(), window.Image1->height());
+            graph.SetSize(window.GraphPicture->width(), window.GraphPicture->height());
             StyleComplexityGraph(graph);
             for (const auto& [x, y] : points)
                 graph.AddPoint(x, y);
             if (graph.Draw()) {   // a graph that fails to draw leaves the window's picture as it was
-                window.Image1->Picture = graph.Bitmap;
-                window.Image1->PictureChanged();
+                window.GraphPicture->Picture = graph.Bitmap;
+                window.GraphPicture->PictureChanged();
             }
         }
         platform::ShowModal(window);

@@ -120,7 +120,7 @@ void TPlanForm::FormActivate()
     if (!platform::ClipboardHasBitmap())
         wizard.HidePasteChoice();
     platform::ShowModal(wizard);
-    OpeningWizard = wizard.CheckBox1->isChecked();
+    OpeningWizard = wizard.ShowOnStartupCheckBox->isChecked();
     {
         platform::IniFile ini(platform::SettingsFilePath());
         ChartSettings::WriteOpeningWizard(ini, OpeningWizard);

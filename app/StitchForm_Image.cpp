@@ -232,7 +232,7 @@ void TPlanForm::CropImage1Click()
     form.SetupCropDialog();
     if (platform::ShowModal(form) != platform::mrOk || !form.Cropped)
         return;
-    ChartPicture() = form.Image2->Picture;
+    ChartPicture() = form.CroppedPicture->Picture;
     ChartPictureBox->PictureChanged();
     ChartModified = true;
     const QRect selection = form.Selection();
@@ -272,7 +272,7 @@ void TPlanForm::ChangeChartImageSize1Click()
     if (ChartPicture().Width() == form.WidthUpDown->value() && ChartPicture().Height() == form.HeightUpDown->value() &&
         dx == 0 && dy == 0)
         return;
-    const platform::Bitmap& preview = form.Image1->Picture;
+    const platform::Bitmap& preview = form.PreviewPicture->Picture;
     ChartPicture() = preview;
     ChartPictureBox->PictureChanged();
     ChartModified = true;
@@ -334,7 +334,7 @@ void TPlanForm::ImageDetailsClick(QAction* item)
                 ImageSquareSection(ScanSquares(ChartPicture(), skipFabric, skipFabric ? UsedThreads[0].Colour : 0)));
         }
     }
-    window.RichEdit1->moveCursor(QTextCursor::Start);
+    window.DetailsText->moveCursor(QTextCursor::Start);
     platform::ShowModal(window);
 }
 

@@ -92,20 +92,22 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
         TResizeImageForm question(this);
         question.PictureWidth = w;
         question.PictureHeight = h;
-        const int pw = question.Image1->width(), ph = question.Image1->height();
+        const int pw = question.LoadedPicture->width(), ph = question.LoadedPicture->height();
         if (int64_t(w) * ph > int64_t(h) * pw) {
-            question.Image1->resize(pw, int(int64_t(h) * pw / w));
+            question.LoadedPicture->resize(pw, int(int64_t(h) * pw / w));
         } else {
             const int width = int(int64_t(w) * ph / h);
-            question.Image1->setGeometry(question.Image1->x() + (pw - width) / 2, question.Image1->y(), width, ph);
+            question.LoadedPicture->setGeometry(question.LoadedPicture->x() + (pw - width) / 2,
+                                                question.LoadedPicture->y(), width, ph);
         }
         // The preview stretches its picture over itself: a copy of that size
         // (twice over, for screens of two device pixels a point) serves, where
         // the whole of a large picture would be copied again for the screen.
-        platform::Bitmap preview(std::max(2, 2 * question.Image1->width()), std::max(2, 2 * question.Image1->height()));
+        platform::Bitmap preview(std::max(2, 2 * question.LoadedPicture->width()),
+                                 std::max(2, 2 * question.LoadedPicture->height()));
         platform::Canvas(preview).StretchDraw(QRect(0, 0, preview.Width(), preview.Height()), picture);
-        question.Image1->Picture = std::move(preview);
-        question.Image1->PictureChanged();
+        question.LoadedPicture->Picture = std::move(preview);
+        question.LoadedPicture->PictureChanged();
         question.ShowPictureSize();
         if (platform::ShowModal(question) == platform::mrYes) {
             if (!reduced) {

@@ -92,26 +92,31 @@ QToolButton* ChoiceButton(QWidget* parent, const QString& caption, const QString
 TWizardForm::TWizardForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("What Would you like to do?");
-    SpeedButton1 = ChoiceButton(this, "Create a New Chart Image",
-                                "Create a New Chart Image from scratch using the Image Editor", 0, 8);
-    SpeedButton2 = ChoiceButton(this, "Open a Chart Image", "Open an Image for Conversion", 1, 114);
-    SpeedButton3 = ChoiceButton(this, "Open a Project File", "Open a Converted Image with its Chart Information", 2, 220);
-    SpeedButton5 = ChoiceButton(this, "Paste an Image", "Paste an image to Convert into a Chart Image", 4, 326);
-    SpeedButton4 = ChoiceButton(this, "Straight to Program", "Go Straight to the Program to change settings etc.", 3, 432);
-    SpeedButton6 = new QToolButton(this);
-    SpeedButton6->setText("Help");
-    SpeedButton6->setToolTip("Open Help File");
-    SpeedButton6->setAutoRaise(true);
-    SpeedButton6->resize(105, 26);
-    CheckBox1 = new QCheckBox("Show This Window on Startup", this);
-    CheckBox1->setChecked(true);
-    CheckBox1->resize(CheckBox1->sizeHint());
+    NewChartButton = ChoiceButton(this, "Create a New Chart Image",
+                                  "Create a New Chart Image from scratch using the Image Editor", 0, 8);
+    OpenImageButton = ChoiceButton(this, "Open a Chart Image", "Open an Image for Conversion", 1, 114);
+    OpenProjectButton = ChoiceButton(this, "Open a Project File", "Open a Converted Image with its Chart Information",
+                                     2, 220);
+    PasteImageButton = ChoiceButton(this, "Paste an Image", "Paste an image to Convert into a Chart Image", 4, 326);
+    StraightToProgramButton = ChoiceButton(this, "Straight to Program",
+                                           "Go Straight to the Program to change settings etc.", 3, 432);
+    HelpButton = new QToolButton(this);
+    HelpButton->setText("Help");
+    HelpButton->setToolTip("Open Help File");
+    HelpButton->setAutoRaise(true);
+    HelpButton->resize(105, 26);
+    ShowOnStartupCheckBox = new QCheckBox("Show This Window on Startup", this);
+    ShowOnStartupCheckBox->setChecked(true);
+    ShowOnStartupCheckBox->resize(ShowOnStartupCheckBox->sizeHint());
 
-    const std::pair<QToolButton*, int> choices[] = {
-        {SpeedButton1, 0}, {SpeedButton2, 1}, {SpeedButton3, 2}, {SpeedButton4, 3}, {SpeedButton5, 4}};
+    const std::pair<QToolButton*, int> choices[] = {{NewChartButton, 0},
+                                                    {OpenImageButton, 1},
+                                                    {OpenProjectButton, 2},
+                                                    {StraightToProgramButton, 3},
+                                                    {PasteImageButton, 4}};
     for (const auto& [button, tag] : choices)
-        connect(button, &QToolButton::clicked, this, [this, tag = tag] { SpeedButton1Click(tag); });
-    connect(SpeedButton6, &QToolButton::clicked, this, &TWizardForm::SpeedButton6Click);
+        connect(button, &QToolButton::clicked, this, [this, tag = tag] { ChoiceClick(tag); });
+    connect(HelpButton, &QToolButton::clicked, this, &TWizardForm::HelpButtonClick);
 
     setFixedSize(465, kClientHeight);
     placeBottomControls();
@@ -123,28 +128,29 @@ void TWizardForm::FormCreate()
     Choice = 3;
 }
 
-void TWizardForm::SpeedButton1Click(int tag)
+void TWizardForm::ChoiceClick(int tag)
 {
     Choice = tag;
     done(platform::mrOk);
 }
 
-void TWizardForm::SpeedButton6Click()
+void TWizardForm::HelpButtonClick()
 {
     OpenHelpPage("index.html#start");
 }
 
 void TWizardForm::HidePasteChoice()
 {
-    SpeedButton5->hide();
+    PasteImageButton->hide();
     setFixedSize(width(), kClientHeight - kPasteRow);
     placeBottomControls();
 }
 
 void TWizardForm::placeBottomControls()
 {
-    SpeedButton4->move(8, height() - (kClientHeight - 432));
-    SpeedButton6->move(8, height() - (kClientHeight - 538));
+    StraightToProgramButton->move(8, height() - (kClientHeight - 432));
+    HelpButton->move(8, height() - (kClientHeight - 538));
     // At 280 from the left, or further left when its text would not fit.
-    CheckBox1->move(std::min(280, width() - 8 - CheckBox1->width()), height() - (kClientHeight - 549));
+    ShowOnStartupCheckBox->move(std::min(280, width() - 8 - ShowOnStartupCheckBox->width()),
+                                height() - (kClientHeight - 549));
 }

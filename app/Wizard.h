@@ -15,18 +15,18 @@ public:
     // Choice := 3.
     void FormCreate();
     // The click of the five choice buttons: Choice := the button's tag.
-    void SpeedButton1Click(int tag);
+    void ChoiceClick(int tag);
     // Help: opens the help's first page and leaves the wizard open.
-    void SpeedButton6Click();
+    void HelpButtonClick();
     // Without a picture on the clipboard there is nothing to paste: the
     // "Paste an Image" button goes and the window closes up the gap.
     void HidePasteChoice();
 
     int Choice = 3;
 
-    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr,
-                *SpeedButton5 = nullptr, *SpeedButton6 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
+    QToolButton *NewChartButton = nullptr, *OpenImageButton = nullptr, *OpenProjectButton = nullptr,
+                *StraightToProgramButton = nullptr, *PasteImageButton = nullptr, *HelpButton = nullptr;
+    QCheckBox* ShowOnStartupCheckBox = nullptr;
 
 private:
     // The controls anchored to the bottom edge keep their distance from it.

@@ -299,7 +299,7 @@ TEST_F(ConvertCommandsTest, GraphWindowsBeginWithTheirEmptyLineAndTheWeightsMove
             c.ShowColourWeightingsItem->trigger();
         }
         dialogs.Modal([&](QDialog& g) {
-            histogram = dynamic_cast<TGraphDetailsForm&>(g).RichEdit1->toPlainText().split('\n');
+            histogram = dynamic_cast<TGraphDetailsForm&>(g).SummaryText->toPlainText().split('\n');
             return int(platform::mrOk);
         });
         c.HistogramButton->click();
@@ -313,7 +313,7 @@ TEST_F(ConvertCommandsTest, GraphWindowsBeginWithTheirEmptyLineAndTheWeightsMove
 
     QStringList graph;
     dialogs.Modal([&](QDialog& g) {
-        graph = dynamic_cast<TGraphDetailsForm&>(g).RichEdit1->toPlainText().split('\n');
+        graph = dynamic_cast<TGraphDetailsForm&>(g).SummaryText->toPlainText().split('\n');
         return int(platform::mrOk);
     });
     form->ColourCountGraphItem->trigger();

@@ -80,7 +80,7 @@ TEST_F(DefaultSettingsTest, StoredValuesOutsideTheListsAreWrittenEmpty)
     EXPECT_EQ(form.ChartFontSize->currentText(), "16");
     EXPECT_EQ(form.DitherButtons->checkedId(), -1);
     EXPECT_EQ(form.PreferenceButtons->checkedId(), -1);
-    EXPECT_EQ(form.UpDown1->value(), 32);
+    EXPECT_EQ(form.ColourSpaceUpDown->value(), 32);
     EXPECT_DOUBLE_EQ(form.Printout.TopMargin, 12.5);
     EXPECT_EQ(form.Printout.DisplayUnits, 1);
 
@@ -101,7 +101,7 @@ TEST_F(DefaultSettingsTest, CheckBoxesSetFromTheFileRunTheirHandlers)
     {
         TDefaultSettingsForm form(nullptr);
         EXPECT_FALSE(form.MergeColours->isChecked());
-        EXPECT_FALSE(form.UpDown2->isEnabled());
+        EXPECT_FALSE(form.MergeCountUpDown->isEnabled());
         EXPECT_TRUE(form.XRefImage->isEnabled());
         form.ContentsPage->setChecked(false);
         EXPECT_FALSE(form.XRefImage->isEnabled());
@@ -114,8 +114,8 @@ TEST_F(DefaultSettingsTest, CheckBoxesSetFromTheFileRunTheirHandlers)
     folder.write("ChartCreator.ini", {"[ConversionSettings]", "mergecolours=1", "mergecolournumber=40",
                                       "[PrintSettings]", "ContentsPage=0"});
     TDefaultSettingsForm form(nullptr);
-    EXPECT_TRUE(form.UpDown2->isEnabled());
-    EXPECT_EQ(form.UpDown2->value(), 25);   // the box keeps its range
+    EXPECT_TRUE(form.MergeCountUpDown->isEnabled());
+    EXPECT_EQ(form.MergeCountUpDown->value(), 25);   // the box keeps its range
     EXPECT_FALSE(form.XRefImage->isEnabled());
 }
 
@@ -135,7 +135,7 @@ TEST_F(DefaultSettingsTest, FactoryResetWritesNothingAndKeepsTheBackStitchLabels
     EXPECT_EQ(form.Printout.TopMargin, 0.0);
     EXPECT_TRUE(form.Dithering->isChecked());
     EXPECT_FALSE(form.MergeColours->isChecked());
-    EXPECT_FALSE(form.UpDown2->isEnabled());
+    EXPECT_FALSE(form.MergeCountUpDown->isEnabled());
     EXPECT_EQ(form.DitherButtons->checkedId(), 5);
     EXPECT_EQ(form.PreferenceButtons->checkedId(), 0);
     EXPECT_TRUE(form.WizardCheckBox->isChecked());

@@ -91,7 +91,7 @@ TEST_F(HelpTest, HelpMenuAndHelpButtons)
     form.HelpContents->trigger();
     form.QuickStartTutorial1->trigger();
     TWizardForm wizard(nullptr);
-    wizard.SpeedButton6Click();
+    wizard.HelpButtonClick();
     TCropChartImageForm crop(nullptr);
     crop.HelpButtonClick();
     ASSERT_EQ(opened.size(), 4);
@@ -122,12 +122,12 @@ TEST_F(HelpTest, WizardWithoutAPictureToPaste)
     dialogs.Modal([](QDialog& d) {
         auto& w = dynamic_cast<TWizardForm&>(d);
         EXPECT_EQ(w.windowTitle(), "What Would you like to do?");
-        EXPECT_TRUE(w.SpeedButton5->isHidden());
+        EXPECT_TRUE(w.PasteImageButton->isHidden());
         EXPECT_EQ(w.height(), 572 - 106);
-        EXPECT_EQ(w.SpeedButton4->y(), 326);   // where "Paste an Image" was
+        EXPECT_EQ(w.StraightToProgramButton->y(), 326);   // where "Paste an Image" was
         EXPECT_EQ(w.Choice, 3);
-        w.CheckBox1->setChecked(false);
-        w.SpeedButton4->click();
+        w.ShowOnStartupCheckBox->setChecked(false);
+        w.StraightToProgramButton->click();
         return w.result();
     });
     form.FormActivate();
@@ -150,9 +150,9 @@ TEST_F(HelpTest, WizardChoicesRunTheirCommands)
         ASSERT_TRUE(platform::ClipboardSetBitmap(picture));
         dialogs.Modal([](QDialog& d) {
             auto& w = dynamic_cast<TWizardForm&>(d);
-            EXPECT_FALSE(w.SpeedButton5->isHidden());
+            EXPECT_FALSE(w.PasteImageButton->isHidden());
             EXPECT_EQ(w.height(), 572);
-            w.SpeedButton5->click();   // "Paste an Image"
+            w.PasteImageButton->click();   // "Paste an Image"
             return w.result();
         });
         form.FormActivate();
@@ -163,7 +163,7 @@ TEST_F(HelpTest, WizardChoicesRunTheirCommands)
     {
         TPlanForm form;
         dialogs.Modal([](QDialog& d) {
-            dynamic_cast<TWizardForm&>(d).SpeedButton1->click();   // "Create a New Chart Image"
+            dynamic_cast<TWizardForm&>(d).NewChartButton->click();   // "Create a New Chart Image"
             return int(platform::mrOk);
         });
         dialogs.Modal([](QDialog& d) {
@@ -193,7 +193,8 @@ TEST_F(HelpTest, F1OnAMenuItemAndTheFirstActivation)
     EXPECT_EQ(Page(0), "index.html#new");
 
     // The wizard follows the window's first activation, once.
-    dialogs.Modal([](QDialog& d) { return dynamic_cast<TWizardForm&>(d).SpeedButton4->click(), int(platform::mrOk); });
+    dialogs.Modal(
+        [](QDialog& d) { return dynamic_cast<TWizardForm&>(d).StraightToProgramButton->click(), int(platform::mrOk); });
     for (int i = 0; i < 2; ++i) {
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(&form, &activate);

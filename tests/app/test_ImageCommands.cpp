@@ -215,16 +215,16 @@ TEST_F(ImageCommandsTest, CropMovesEverythingAndAddsUpTheOffsets)
     form->OriginalImage.OffsetX = 100;
     dialogs.Modal([](QDialog& d) {
         auto& c = dynamic_cast<TCropChartImageForm&>(d);
-        EXPECT_EQ(c.StatusBar1[0]->text(), " 0,0->120,80");
-        EXPECT_EQ(c.StatusBar1[1]->text(), " X = ---");
-        c.Image1MouseDown(Qt::LeftButton, 10, 5);
-        EXPECT_EQ(c.Image1->Picture, c.SourcePicture);   // the old outline is gone
-        c.Image1MouseMove(50, 40);
-        EXPECT_EQ(c.StatusBar1[0]->text(), " 10,5->50,40");
-        EXPECT_EQ(c.StatusBar1[2]->text(), " Y = 40");
-        c.Image1MouseUp(Qt::LeftButton, 50, 40);
-        EXPECT_EQ(c.Image2->Picture.Width(), 40);
-        EXPECT_EQ(c.Image2->Picture.Height(), 35);
+        EXPECT_EQ(c.StatusBar[0]->text(), " 0,0->120,80");
+        EXPECT_EQ(c.StatusBar[1]->text(), " X = ---");
+        c.OriginalPictureMouseDown(Qt::LeftButton, 10, 5);
+        EXPECT_EQ(c.OriginalPicture->Picture, c.SourcePicture);   // the old outline is gone
+        c.OriginalPictureMouseMove(50, 40);
+        EXPECT_EQ(c.StatusBar[0]->text(), " 10,5->50,40");
+        EXPECT_EQ(c.StatusBar[2]->text(), " Y = 40");
+        c.OriginalPictureMouseUp(Qt::LeftButton, 50, 40);
+        EXPECT_EQ(c.CroppedPicture->Picture.Width(), 40);
+        EXPECT_EQ(c.CroppedPicture->Picture.Height(), 35);
         EXPECT_TRUE(c.Cropped);
         return int(platform::mrOk);
     });
@@ -248,8 +248,8 @@ TEST_F(ImageCommandsTest, CropMovesEverythingAndAddsUpTheOffsets)
 
     dialogs.Modal([](QDialog& d) {
         auto& c = dynamic_cast<TCropChartImageForm&>(d);
-        c.Image1MouseDown(Qt::LeftButton, 3, 2);
-        c.Image1MouseUp(Qt::LeftButton, 30, 30);
+        c.OriginalPictureMouseDown(Qt::LeftButton, 3, 2);
+        c.OriginalPictureMouseUp(Qt::LeftButton, 30, 30);
         return int(platform::mrOk);
     });
     form->CropImage1Click();
@@ -263,10 +263,10 @@ TEST_F(ImageCommandsTest, CropAtTheRightEdgeMovesNothing)
     MakeChart(120, 80);
     dialogs.Modal([](QDialog& d) {
         auto& c = dynamic_cast<TCropChartImageForm&>(d);
-        c.Image1MouseDown(Qt::LeftButton, 121, 40);   // within a pixel of the right edge
+        c.OriginalPictureMouseDown(Qt::LeftButton, 121, 40);   // within a pixel of the right edge
         EXPECT_EQ(c.DragEdge, 2);
-        c.Image1MouseMove(100, 40);
-        c.Image1MouseUp(Qt::LeftButton, 100, 40);
+        c.OriginalPictureMouseMove(100, 40);
+        c.OriginalPictureMouseUp(Qt::LeftButton, 100, 40);
         return int(platform::mrOk);
     });
     form->CropImage1Click();
@@ -283,28 +283,28 @@ TEST_F(ImageCommandsTest, CropSelectionRules)
     c.SourcePicture = platform::Bitmap(120, 80);
     c.SetupCropDialog();
     auto select = [&](int x0, int y0, int x1, int y1) {
-        c.Image1MouseDown(Qt::LeftButton, x0, y0);
-        c.Image1MouseMove(x1, y1);
-        c.Image1MouseUp(Qt::LeftButton, x1, y1);
+        c.OriginalPictureMouseDown(Qt::LeftButton, x0, y0);
+        c.OriginalPictureMouseMove(x1, y1);
+        c.OriginalPictureMouseUp(Qt::LeftButton, x1, y1);
     };
     select(10, 20, 50, 60);
     // Within one pixel of the left edge grabs it, at any height.
     for (const int x : {9, 10, 11}) {
-        c.Image1MouseDown(Qt::LeftButton, x, 75);
+        c.OriginalPictureMouseDown(Qt::LeftButton, x, 75);
         EXPECT_EQ(c.DragEdge, 1) << x;
-        c.Image1MouseUp(Qt::LeftButton, 10, 75);
+        c.OriginalPictureMouseUp(Qt::LeftButton, 10, 75);
     }
-    c.Image1MouseDown(Qt::LeftButton, 30, 40);
+    c.OriginalPictureMouseDown(Qt::LeftButton, 30, 40);
     EXPECT_EQ(c.DragEdge, 0);
-    c.Image1MouseUp(Qt::LeftButton, 30, 40);
+    c.OriginalPictureMouseUp(Qt::LeftButton, 30, 40);
     // A click without a drag selects nothing, and OK would take nothing.
     EXPECT_TRUE(c.Selection().isEmpty());
     EXPECT_FALSE(c.Cropped);
-    EXPECT_TRUE(c.Image2->Picture.Empty());
+    EXPECT_TRUE(c.CroppedPicture->Picture.Empty());
 
     select(10, 20, 50, 60);
-    c.Image1MouseDown(Qt::LeftButton, 10, 40);   // the left edge, dragged past the right one
-    c.Image1MouseUp(Qt::LeftButton, 70, 40);
+    c.OriginalPictureMouseDown(Qt::LeftButton, 10, 40);   // the left edge, dragged past the right one
+    c.OriginalPictureMouseUp(Qt::LeftButton, 70, 40);
     EXPECT_EQ(c.Selection(), QRect(50, 20, 20, 40));
 
     // A new selection dragged up and left keeps the old right and bottom edges.
@@ -314,7 +314,7 @@ TEST_F(ImageCommandsTest, CropSelectionRules)
     // Edges dragged off the picture select only what lies on it.
     select(100, 70, 200, 150);
     EXPECT_EQ(c.Selection(), QRect(100, 70, 20, 10));
-    EXPECT_EQ(c.Image2->Picture.Width(), 20);
+    EXPECT_EQ(c.CroppedPicture->Picture.Width(), 20);
 }
 
 TEST_F(ImageCommandsTest, CropCancelledOrUncutChangesNothing)
@@ -325,8 +325,8 @@ TEST_F(ImageCommandsTest, CropCancelledOrUncutChangesNothing)
     form->CropImage1Click();
     dialogs.Modal([](QDialog& d) {
         auto& c = dynamic_cast<TCropChartImageForm&>(d);
-        c.Image1MouseDown(Qt::LeftButton, 30, 30);
-        c.Image1MouseUp(Qt::LeftButton, 30, 30);
+        c.OriginalPictureMouseDown(Qt::LeftButton, 30, 30);
+        c.OriginalPictureMouseUp(Qt::LeftButton, 30, 30);
         return int(platform::mrOk);
     });
     form->CropImage1Click();
@@ -350,7 +350,7 @@ TEST_F(ImageCommandsTest, ChangeSizeCentresAndMovesEverything)
         EXPECT_EQ(s.WidthUpDown->value(), 100);
         s.WidthUpDown->setValue(120);
         s.HeightUpDown->setValue(100);
-        s.WidthUpDownMouseUp();
+        s.NumberArrowsMouseUp();
         EXPECT_EQ(s.OldImageX, 10);
         EXPECT_EQ(s.TopLeftYUpDown->value(), 10);
         EXPECT_FALSE(s.TopLeftXUpDown->isEnabled());
@@ -384,9 +384,9 @@ TEST_F(ImageCommandsTest, ChangeSizePlacements)
         {101, [](TIncreaseSizeForm&) {}, 0, 0},
         {120,
          [](TIncreaseSizeForm& s) {
-             s.Image1MouseDown(20, 20);
-             s.Image1MouseMove(27, 23);
-             s.Image1MouseUp();
+             s.PreviewPictureMouseDown(20, 20);
+             s.PreviewPictureMouseMove(27, 23);
+             s.PreviewPictureMouseUp();
              EXPECT_FALSE(s.CentreX->isChecked());
              EXPECT_TRUE(s.TopLeftXUpDown->isEnabled());
          },
@@ -404,7 +404,7 @@ TEST_F(ImageCommandsTest, ChangeSizePlacements)
         dialogs.Modal([&](QDialog& d) {
             auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
             s.WidthUpDown->setValue(c.Width);
-            s.WidthUpDownMouseUp();
+            s.NumberArrowsMouseUp();
             c.Place(s);
             s.OKButtonClick();
             return s.result();
@@ -425,7 +425,7 @@ TEST_F(ImageCommandsTest, ChangeSizeUnchangedOrWideKeepsTheChart)
         EXPECT_EQ(s.WidthUpDown->value(), 2100);
         // The picker closed without a pick keeps the colour.
         const int32_t colour = s.BackgroundColour;
-        s.Shape1MouseDown(5, 5);
+        s.BackgroundSwatchMouseDown(5, 5);
         EXPECT_EQ(s.BackgroundColour, colour);
         s.OKButtonClick();
         return s.result();
@@ -503,20 +503,20 @@ TEST_F(ImageCommandsTest, ImageDetailsWindowSavesRichAndPlainText)
     QStringList text;
     dialogs.Modal([&](QDialog& d) {
         auto& w = dynamic_cast<TImageDetailsForm&>(d);
-        text = w.RichEdit1->toPlainText().split('\n');
-        EXPECT_EQ(w.RichEdit1->textCursor().position(), 0);
-        const QTextBlock title = w.RichEdit1->document()->begin();
+        text = w.DetailsText->toPlainText().split('\n');
+        EXPECT_EQ(w.DetailsText->textCursor().position(), 0);
+        const QTextBlock title = w.DetailsText->document()->begin();
         EXPECT_EQ(title.begin().fragment().charFormat().fontWeight(), QFont::Bold);
         EXPECT_EQ(title.next().begin().fragment().charFormat().fontWeight(), QFont::Normal);
         dialogs.SaveFile(rtf);
-        w.SaveAs1Click();
+        w.SaveAsClick();
         dialogs.SaveFile(txt);
-        w.SaveAs1Click();
+        w.SaveAsClick();
         dialogs.SaveFile(txt).Answer(platform::IDNO);
-        w.RichEdit1->setPlainText("changed");
-        w.SaveAs1Click();
+        w.DetailsText->setPlainText("changed");
+        w.SaveAsClick();
         platform::Printer().SetOutputFile(pdf);
-        w.Print1Click();
+        w.PrintClick();
         platform::Printer().SetOutputFile(QString());
         return int(platform::mrOk);
     });
@@ -552,7 +552,7 @@ TEST_F(ImageCommandsTest, AllImageDetailsHoldBothSections)
     form->ChartFileName = "/charts/rose.garden.bmp";
     QStringList text;
     dialogs.Modal([&](QDialog& d) {
-        text = dynamic_cast<TImageDetailsForm&>(d).RichEdit1->toPlainText().split('\n');
+        text = dynamic_cast<TImageDetailsForm&>(d).DetailsText->toPlainText().split('\n');
         return int(platform::mrOk);
     });
     form->ImageDetailsClick(form->ImageDetails1);

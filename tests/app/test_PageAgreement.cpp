@@ -240,9 +240,9 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
          [&] {
              dialogs.Modal([](QDialog& d) {
                  auto& crop = dynamic_cast<TCropChartImageForm&>(d);
-                 crop.Image1MouseDown(Qt::LeftButton, 4, 2);
-                 crop.Image1MouseMove(164, 22);
-                 crop.Image1MouseUp(Qt::LeftButton, 164, 22);
+                 crop.OriginalPictureMouseDown(Qt::LeftButton, 4, 2);
+                 crop.OriginalPictureMouseMove(164, 22);
+                 crop.OriginalPictureMouseUp(Qt::LeftButton, 164, 22);
                  return int(platform::mrOk);
              });
              Trigger(form->EditMenu, "Crop Chart Image");
@@ -252,7 +252,7 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
              dialogs.Modal([](QDialog& d) {
                  auto& size = dynamic_cast<TIncreaseSizeForm&>(d);
                  size.WidthUpDown->setValue(size.WidthUpDown->value() + 30);
-                 size.WidthUpDownMouseUp();
+                 size.NumberArrowsMouseUp();
                  size.OKButtonClick();
                  return size.result();
              });

@@ -317,7 +317,7 @@ TEST_F(StitchFormTest, LargePictureQuestion)
     const QString path = Picture("wide.bmp", wide, {{'K', Colour("310")}});
     QString text;
     dialogs.OpenFile(path).Modal([&](QDialog& d) {
-        text = static_cast<TResizeImageForm&>(d).Label2->text();
+        text = static_cast<TResizeImageForm&>(d).QuestionLabel->text();
         return int(platform::mrYes);
     });
     form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
@@ -350,7 +350,7 @@ TEST_F(StitchFormTest, LargePhotographIsDecodedWholeOnlyWhenKeptWhole)
     for (const int answer : {int(platform::mrYes), int(platform::mrCancel)}) {
         QString text;
         dialogs.OpenFile(path).Modal([&](QDialog& d) {
-            text = static_cast<TResizeImageForm&>(d).Label2->text();
+            text = static_cast<TResizeImageForm&>(d).QuestionLabel->text();
             return answer;
         });
         form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
@@ -425,7 +425,7 @@ TEST_F(StitchFormTest, LargePictureText)
         question.PictureWidth = w;
         question.PictureHeight = h;
         question.ShowPictureSize();
-        EXPECT_EQ(question.Label2->text(),
+        EXPECT_EQ(question.QuestionLabel->text(),
                   QString("The Image is %1 stitches Wide and %2 stitches High. If this is stitched at 100 stitches an "
                           "hour for 2 hours a day, it will take %3 years. This is probably too big to be practical. It "
                           "will also slow the conversion down hugely. Is it OK to reduce the image size to a maximum "
@@ -531,12 +531,11 @@ TEST_F(StitchFormTest, ListDumpAndAbout)
     form->BackStitches = {stitch};
     form->DebugLists1Click();
     form->DebugLists1Click();
-    EXPECT_EQ(backStitches.Memo1->toPlainText(),
-              "\n0 From 2.5,3 To 4,3  Colour Ref = 1   Width = 2 threads\n"
-              "0 From 2.5,3 To 4,3  Colour Ref = 1   Width = 2 threads");
-    EXPECT_EQ(palette.Memo1->toPlainText().split('\n').at(1).toStdString(),
+    EXPECT_EQ(backStitches.ListText->toPlainText(), "\n0 From 2.5,3 To 4,3  Colour Ref = 1   Width = 2 threads\n"
+                                                    "0 From 2.5,3 To 4,3  Colour Ref = 1   Width = 2 threads");
+    EXPECT_EQ(palette.ListText->toPlainText().split('\n').at(1).toStdString(),
               "0 Number=310 Name=" + form->UsedThreads[0].Name + " BlendRef=Empty");
-    EXPECT_EQ(threads.Memo1->toPlainText().split('\n').size(), int(2 * form->Catalogue.RangeThreads.size()));
+    EXPECT_EQ(threads.ListText->toPlainText().split('\n').size(), int(2 * form->Catalogue.RangeThreads.size()));
     EXPECT_TRUE(palette.isVisible());
 
     dialogs.Modal([](QDialog& d) {

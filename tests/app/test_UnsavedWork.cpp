@@ -194,7 +194,7 @@ TEST_F(UnsavedWorkTest, EveryCommandThatReplacesTheChartAsksFirst)
          [](UnsavedWorkTest&, ScriptedResponder& d) {
              d.Modal([](QDialog& dialog) {
                  auto& wizard = dynamic_cast<TWizardForm&>(dialog);
-                 wizard.SpeedButton5->click();
+                 wizard.PasteImageButton->click();
                  return wizard.result();
              });
          },
