@@ -145,7 +145,7 @@ MenuState EditLine1Click(const EditorModel& model)
     return {{"MoveStartPoint1", Enabled(one)}, {"MoveEndPoint1", Enabled(one)}};
 }
 
-MenuState EditBlock2Click(const EditorModel& model)
+MenuState EditBlocksMenuStates(const EditorModel& model)
 {
     const bool one = CountSelectedBlocks(model) == 1;
     MenuState s;
@@ -204,12 +204,12 @@ MenuState EditSpecialityStitches1Click(bool stitchColoursAvailable)
     return {{"UseDefaultStitchColour1", Enabled(stitchColoursAvailable)}};
 }
 
-MenuState Select2Click(const EditorModel& model)
+MenuState EditSelectMenuStates(const EditorModel& model)
 {
     return KindMenu(model, "SelectAll1", EditSelectItems);
 }
 
-MenuState Deselect1Click(const EditorModel& model)
+MenuState EditDeselectMenuStates(const EditorModel& model)
 {
     MenuState s = KindMenu(model, "DeselectAll1", EditDeselectItems);
     // Some kinds are offered only while one of them is selected.
@@ -220,24 +220,24 @@ MenuState Deselect1Click(const EditorModel& model)
     return s;
 }
 
-MenuState Show1Click(const EditorModel& model)
+MenuState ShowMenuStates(const EditorModel& model)
 {
     return KindMenu(model, "All1", ShowItems);
 }
 
-MenuState Hide1Click(const EditorModel& model)
+MenuState HideMenuStates(const EditorModel& model)
 {
     MenuState s = KindMenu(model, "All2", HideItems);
     s["SelectedItems1"] = Enabled(AnyObjectSelected(model));
     return s;
 }
 
-MenuState Select3Click(const EditorModel& model)
+MenuState ViewSelectMenuStates(const EditorModel& model)
 {
     return KindMenu(model, "All3", ViewSelectItems);
 }
 
-MenuState Deselect2Click(const EditorModel& model)
+MenuState ViewDeselectMenuStates(const EditorModel& model)
 {
     MenuState s = KindMenu(model, "All4", ViewDeselectItems);
     s["AllBackStitches4"] = Enabled(CountSelectedBackStitches(model) != 0);

@@ -29,7 +29,7 @@ MenuState PicturePopupMenuStates(const EditorModel& model);
 // Submenus of the pop-up menu's object items.
 MenuState EditPencilObject1Click(const EditorModel& model);
 MenuState EditLine1Click(const EditorModel& model);
-MenuState EditBlock2Click(const EditorModel& model);
+MenuState EditBlocksMenuStates(const EditorModel& model);
 MenuState EditRectangle1Click(const EditorModel& model);
 MenuState EditEllipseCircle1Click(const EditorModel& model);
 MenuState EditPolyLine1Click(const EditorModel& model);
@@ -41,12 +41,12 @@ MenuState EditSpecialityStitches1Click(bool stitchColoursAvailable);
 
 // The Select and Deselect submenus of the Edit menu, and Show, Hide, Select
 // and Deselect of the View menu.
-MenuState Select2Click(const EditorModel& model);
-MenuState Deselect1Click(const EditorModel& model);
-MenuState Show1Click(const EditorModel& model);
-MenuState Hide1Click(const EditorModel& model);
-MenuState Select3Click(const EditorModel& model);
-MenuState Deselect2Click(const EditorModel& model);
+MenuState EditSelectMenuStates(const EditorModel& model);
+MenuState EditDeselectMenuStates(const EditorModel& model);
+MenuState ShowMenuStates(const EditorModel& model);
+MenuState HideMenuStates(const EditorModel& model);
+MenuState ViewSelectMenuStates(const EditorModel& model);
+MenuState ViewDeselectMenuStates(const EditorModel& model);
 
 // The Drawing Tools menu, its Line Width submenu, the Settings menu and its
 // anti-aliasing and sampling submenus.

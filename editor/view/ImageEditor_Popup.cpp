@@ -128,7 +128,7 @@ void TImageEditorForm::CreatePicturePopupMenu()
     item(PicturePopupMenu, "Edit Erase Object", "EditEraseItem1", [this] { Tools.EditEraseItem1Click(); });
 
     separator(PicturePopupMenu, "BlockEditSeparator");
-    QMenu* blocks = submenu(PicturePopupMenu, "Edit Blocks", "EditBlock2", &EditBlock2Click);
+    QMenu* blocks = submenu(PicturePopupMenu, "Edit Blocks", "EditBlock2", &EditBlocksMenuStates);
     item(blocks, "Linear Array", "LinearArray1", [this] { Tools.LinearArray1Click(); });
     item(blocks, "Add to Block Library", "AddtoBlockLibrary1", [this] { AddtoBlockLibrary1Click(); });
     item(blocks, "Rotate Block 90 Degrees  Anticlockwise", "RotateBlock90", [this] { Tools.RotateBlock90Click(900); });

@@ -180,12 +180,12 @@ void TImageEditorForm::InstallToolCommands()
         if (menu)
             connect(menu, &QMenu::aboutToShow, this, [this, menu, state = std::move(state)] { ApplyMenuState(menu, state()); });
     };
-    states(Select2->menu(), [this] { return Select2Click(*this); });
-    states(Deselect2->menu(), [this] { return Deselect1Click(*this); });
-    states(Show1->menu(), [this] { return Show1Click(*this); });
-    states(Hide1->menu(), [this] { return Hide1Click(*this); });
-    states(Select3->menu(), [this] { return Select3Click(*this); });
-    states(Deselect3->menu(), [this] { return Deselect2Click(*this); });
+    states(Select2->menu(), [this] { return EditSelectMenuStates(*this); });
+    states(Deselect2->menu(), [this] { return EditDeselectMenuStates(*this); });
+    states(Show1->menu(), [this] { return ShowMenuStates(*this); });
+    states(Hide1->menu(), [this] { return HideMenuStates(*this); });
+    states(Select3->menu(), [this] { return ViewSelectMenuStates(*this); });
+    states(Deselect3->menu(), [this] { return ViewDeselectMenuStates(*this); });
     states(DrawingToolsMenu, [this] { return DrawingTools1Click(*this, ToolSurface); });
     states(Submenu(*this, "LineWidth1"), [this] { return LineWidth1Click(ToolSurface); });
     states(SettingsMenu, [this] {

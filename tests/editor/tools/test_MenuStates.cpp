@@ -72,16 +72,16 @@ TEST(Submenus, EnabledByTheCountsOfTheKind)
     e.AddRectangle({5, 1, 7, 3}, false, true);
     EXPECT_FALSE(IsEnabled(EditBackStitches1Click(e.Model), "Edit End Points"));
     EXPECT_FALSE(IsEnabled(EditRectangle1Click(e.Model), "ChangeSize1"));
-    EXPECT_FALSE(IsEnabled(EditBlock2Click(e.Model), "RotateBlock90"));
+    EXPECT_FALSE(IsEnabled(EditBlocksMenuStates(e.Model), "RotateBlock90"));
     // Edit menu: free-form shapes, back stitches and speciality stitches by selection.
-    const MenuState deselect = Deselect1Click(e.Model);
+    const MenuState deselect = EditDeselectMenuStates(e.Model);
     EXPECT_TRUE(IsEnabled(deselect, "DeselectAllBackStitches1"));
     EXPECT_TRUE(IsEnabled(deselect, "DeselectAllRectangles1"));
     EXPECT_FALSE(IsEnabled(deselect, "DeselectAllLines1"));
     e.Model.DisplayList[0].Selected = false;
     e.Model.DisplayList[2].Selected = false;
-    EXPECT_FALSE(IsEnabled(Deselect2Click(e.Model), "AllBackStitches4"));
-    EXPECT_TRUE(IsEnabled(Hide1Click(e.Model), "SelectedItems1"));
+    EXPECT_FALSE(IsEnabled(ViewDeselectMenuStates(e.Model), "AllBackStitches4"));
+    EXPECT_TRUE(IsEnabled(HideMenuStates(e.Model), "SelectedItems1"));
 }
 
 TEST(SettingsMenu, TicksCaptionAndEnabling)
