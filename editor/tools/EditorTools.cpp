@@ -72,7 +72,7 @@ bool EditorTools::FormKeyDown(int key)
     case Qt::Key_Delete:
         if (ToolMode != ToolMode::Select || !AnyObjectSelected(model_))
             return false;
-        Cut1Click();
+        DeleteSelectedClick();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

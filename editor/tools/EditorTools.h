@@ -76,14 +76,14 @@ public:
     void PictureMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
     void PictureDblClick();
     // Commands that start a tool on the selection or an area.
-    void Copy1Click();
-    void Move1Click();
-    void Rotate1Click();
-    void Mirror1Click();
+    void CopyClick();
+    void MoveClick();
+    void RotateClick();
+    void MirrorCopyClick();
     void MirrorArea1Click();
     void FlipArea1Click();
-    void ChangeSize1Click();                    // rectangle
-    void ChangeSize2Click();                    // ellipse
+    void ChangeRectangleSizeClick();            // rectangle
+    void ChangeEllipseSizeClick();              // ellipse
     void SelectStitchButtonClick();
 
     // ---- Keys: Escape, Enter, Delete and Backspace; true when the key was used.
@@ -102,8 +102,8 @@ public:
     // ---- Object edit modes
     void EditPencilObjectPoints1Click();
     void EditEraseItem1Click();
-    void EditBlock1Click();
-    void MoveStartPoint1Click(int32_t tag);     // 21 start, 22 end of the selected line
+    void EditBlockClick();
+    void MoveLineEndPointClick(int32_t tag);    // 21 start, 22 end of the selected line
     void MovePolyLinePoints();
     void MoveFreeFormPoints();
     void LinearArray1Click();
@@ -119,9 +119,9 @@ public:
     void ShowObjectsClick(int32_t kind);
     void HideObjectsClick(int32_t kind);
     void SelectedItems1Click();                 // Hide Selected Objects
-    void Cut1Click();                           // Delete Selected Items
+    void DeleteSelectedClick();                 // Delete Selected Items
     void SelectTool1Click();
-    void ShowBackground1Click();
+    void ShowBackgroundClick();
 
     // ---- Display order
     void BringtoFront1Click();
@@ -152,7 +152,7 @@ public:
 
     // ---- Back stitches
     void Uses1Thread1Click(int32_t threads);
-    void MoveStartPoint2Click(int32_t tag);     // 39 start, 40 end of the selected back stitch
+    void MoveBackStitchEndPointClick(int32_t tag);   // 39 start, 40 end of the selected back stitch
     void MoveEndstoWholeNumbers1Click();
     void TypedEntryofEndPoints1Click();
     void ContinuousBackStitches1Click();
@@ -161,7 +161,7 @@ public:
     void AntiAliasClick(int32_t mode);
     void SamplingClick(int32_t sampling);
     void SetColourSpaceDivisions1Click();
-    void ShowLinksBetweenBlocks1Click();
+    void ShowBlockLinksClick();
     void ImageEditorHelpClick();
 
 private:

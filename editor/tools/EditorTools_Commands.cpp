@@ -120,7 +120,7 @@ void EditorTools::SelectedItems1Click()
     host_.RedrawImage();
 }
 
-void EditorTools::Cut1Click()
+void EditorTools::DeleteSelectedClick()
 {
     if (!AnyObjectSelected(model_))
         return;
@@ -134,7 +134,7 @@ void EditorTools::SelectTool1Click()
     ToolButtonClick(ToolButton::Select);
 }
 
-void EditorTools::ShowBackground1Click()
+void EditorTools::ShowBackgroundClick()
 {
     ShowBackgroundImage = !ShowBackgroundImage;
     host_.RedrawImage();
@@ -432,7 +432,7 @@ void EditorTools::Uses1Thread1Click(int32_t threads)
     ResetAfterCommand();
 }
 
-void EditorTools::MoveStartPoint2Click(int32_t tag)
+void EditorTools::MoveBackStitchEndPointClick(int32_t tag)
 {
     int item;
     if (FirstSelectedVisibleObject(model_, DisplayType::BackStitch, item) < 0)
@@ -537,7 +537,7 @@ void EditorTools::SetColourSpaceDivisions1Click()
     ColourDivisions = std::clamp(platform::StrToIntDef(value.toStdString(), 17), 2, 100);
 }
 
-void EditorTools::ShowLinksBetweenBlocks1Click()
+void EditorTools::ShowBlockLinksClick()
 {
     ShowBlockLinks = !ShowBlockLinks;
     host_.RedrawImage();

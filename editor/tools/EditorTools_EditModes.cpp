@@ -66,7 +66,7 @@ void EditorTools::EditEraseItem1Click()
                     "Edit Erase Object. Press 'Enter' Key to Accept, 'Esc' to abandon.", 0);
 }
 
-void EditorTools::EditBlock1Click()
+void EditorTools::EditBlockClick()
 {
     model_.RebuildIdIndex();
     const int entry = FirstSelectedVisible(model_, DisplayType::Block);
@@ -105,7 +105,7 @@ void EditorTools::EditBlock1Click()
     host_.RedrawImage();
 }
 
-void EditorTools::MoveStartPoint1Click(int32_t tag)
+void EditorTools::MoveLineEndPointClick(int32_t tag)
 {
     int item;
     if (FirstSelectedVisibleObject(model_, DisplayType::Line, item) < 0)

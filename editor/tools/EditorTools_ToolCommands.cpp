@@ -19,10 +19,10 @@ void EditorTools::EnterSelectionTool(int32_t mode, const char* prompt)
     Dragging = false;
 }
 
-void EditorTools::Copy1Click() { EnterSelectionTool(ToolMode::CopyObjects, " Pick 'From' point."); }
-void EditorTools::Move1Click() { EnterSelectionTool(ToolMode::MoveObjects, " Pick 'From' point."); }
-void EditorTools::Rotate1Click() { EnterSelectionTool(ToolMode::RotateObjects, " Pick 'Centre' point."); }
-void EditorTools::Mirror1Click() { EnterSelectionTool(ToolMode::MirrorObjects, " Pick One End of Mirror Line."); }
+void EditorTools::CopyClick() { EnterSelectionTool(ToolMode::CopyObjects, " Pick 'From' point."); }
+void EditorTools::MoveClick() { EnterSelectionTool(ToolMode::MoveObjects, " Pick 'From' point."); }
+void EditorTools::RotateClick() { EnterSelectionTool(ToolMode::RotateObjects, " Pick 'Centre' point."); }
+void EditorTools::MirrorCopyClick() { EnterSelectionTool(ToolMode::MirrorObjects, " Pick One End of Mirror Line."); }
 
 void EditorTools::EnterAreaTool(int32_t mode, const char* prompt)
 {
@@ -71,8 +71,8 @@ void EditorTools::EnterChangeSize(int32_t kind, int32_t mode)
     RubberBandStart = host_.StitchToView(area.Left, area.Top);
 }
 
-void EditorTools::ChangeSize1Click() { EnterChangeSize(DisplayType::Rectangle, ToolMode::ChangeRectangleSize); }
-void EditorTools::ChangeSize2Click() { EnterChangeSize(DisplayType::Circle, ToolMode::ChangeCircleSize); }
+void EditorTools::ChangeRectangleSizeClick() { EnterChangeSize(DisplayType::Rectangle, ToolMode::ChangeRectangleSize); }
+void EditorTools::ChangeEllipseSizeClick() { EnterChangeSize(DisplayType::Circle, ToolMode::ChangeCircleSize); }
 
 void EditorTools::SelectStitchButtonClick()
 {

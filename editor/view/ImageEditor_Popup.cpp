@@ -32,11 +32,11 @@ void TImageEditorForm::CreatePicturePopupMenu()
     separator(PicturePopupMenu, "OrderSeparator");
     item(PicturePopupMenu, "Hide Selected Objects", "HideSelected1", [this] { Tools.SelectedItems1Click(); });
     separator(PicturePopupMenu, "SelectionSeparator");
-    item(PicturePopupMenu, "Delete", "Cut2", [this] { Tools.Cut1Click(); });
-    item(PicturePopupMenu, "Copy", "Copy2", [this] { Tools.Copy1Click(); });
-    item(PicturePopupMenu, "Mirror Copy", "Mirror2", [this] { Tools.Mirror1Click(); });
-    item(PicturePopupMenu, "Move", "Move2", [this] { Tools.Move1Click(); });
-    item(PicturePopupMenu, "Rotate", "Rotate1", [this] { Tools.Rotate1Click(); });
+    item(PicturePopupMenu, "Delete", "Cut2", [this] { Tools.DeleteSelectedClick(); });
+    item(PicturePopupMenu, "Copy", "Copy2", [this] { Tools.CopyClick(); });
+    item(PicturePopupMenu, "Mirror Copy", "Mirror2", [this] { Tools.MirrorCopyClick(); });
+    item(PicturePopupMenu, "Move", "Move2", [this] { Tools.MoveClick(); });
+    item(PicturePopupMenu, "Rotate", "Rotate1", [this] { Tools.RotateClick(); });
 
     separator(PicturePopupMenu, "EditObjectsSeparator");
     // Items shared by several object submenus, each acting on its own kind.
@@ -60,8 +60,9 @@ void TImageEditorForm::CreatePicturePopupMenu()
     pickColour(pencil, "Pick Pencil Object Colour", DisplayType::PencilObject);
 
     QMenu* line = submenu(PicturePopupMenu, "Edit Line", "EditLine1", &EditLine1Click);
-    item(line, "Move Start Point", "MoveStartPoint1", [this] { Tools.MoveStartPoint1Click(::ToolMode::MoveLineStart); });
-    item(line, "Move End Point", "MoveEndPoint1", [this] { Tools.MoveStartPoint1Click(::ToolMode::MoveLineEnd); });
+    item(line, "Move Start Point", "MoveStartPoint1",
+         [this] { Tools.MoveLineEndPointClick(::ToolMode::MoveLineStart); });
+    item(line, "Move End Point", "MoveEndPoint1", [this] { Tools.MoveLineEndPointClick(::ToolMode::MoveLineEnd); });
     pickColour(line, "Pick Line Colour", DisplayType::Line);
     lineWidths(line, DisplayType::Line);
     regenerate(line, DisplayType::Line);
@@ -84,14 +85,14 @@ void TImageEditorForm::CreatePicturePopupMenu()
     regenerate(text, DisplayType::Text);
 
     QMenu* rectangle = submenu(PicturePopupMenu, "Edit Rectangle", "EditRectangle1", &EditRectangle1Click);
-    item(rectangle, "Change Size", "ChangeSize1", [this] { Tools.ChangeSize1Click(); });
+    item(rectangle, "Change Size", "ChangeSize1", [this] { Tools.ChangeRectangleSizeClick(); });
     pickColour(rectangle, "Pick Rectangle Colour", DisplayType::Rectangle);
     fill(rectangle, DisplayType::Rectangle);
     lineWidths(rectangle, DisplayType::Rectangle);
     regenerate(rectangle, DisplayType::Rectangle);
 
     QMenu* ellipse = submenu(PicturePopupMenu, "Edit Ellipse/Circle", "EditEllipseCircle1", &EditEllipseCircle1Click);
-    item(ellipse, "Change Size", "ChangeSize2", [this] { Tools.ChangeSize2Click(); });
+    item(ellipse, "Change Size", "ChangeSize2", [this] { Tools.ChangeEllipseSizeClick(); });
     pickColour(ellipse, "Pick Ellipse/Circle Colour", DisplayType::Circle);
     fill(ellipse, DisplayType::Circle);
     lineWidths(ellipse, DisplayType::Circle);
@@ -107,8 +108,8 @@ void TImageEditorForm::CreatePicturePopupMenu()
     // Items without a name of their own are keyed by their captions.
     QMenu* back = submenu(PicturePopupMenu, "Edit Back Stitches", "EditBackStitches1", &EditBackStitches1Click);
     pickColour(back, "Pick Back Stitch Colour", DisplayType::BackStitch);
-    item(back, "Move Start Point", "", [this] { Tools.MoveStartPoint2Click(::ToolMode::MoveBackStitchStart); });
-    item(back, "Move End Point", "", [this] { Tools.MoveStartPoint2Click(::ToolMode::MoveBackStitchEnd); });
+    item(back, "Move Start Point", "", [this] { Tools.MoveBackStitchEndPointClick(::ToolMode::MoveBackStitchStart); });
+    item(back, "Move End Point", "", [this] { Tools.MoveBackStitchEndPointClick(::ToolMode::MoveBackStitchEnd); });
     item(back, "Move Ends to Whole Numbers", "", [this] { Tools.MoveEndstoWholeNumbers1Click(); });
     item(back, "Create Speciality Stitch Library Item", "CreateSpeciality1", [this] { CreateSpeciality1Click(); });
     for (int32_t threads = 1; threads <= 6; ++threads)
@@ -139,7 +140,7 @@ void TImageEditorForm::CreatePicturePopupMenu()
     item(blocks, "Copy Mirror About Bottom Edge", "MirrorHorizontal", [this] { Tools.MirrorBlockClick(Edge::Bottom); });
     item(blocks, "Copy Mirror About Left Edge", "MirrorVertical2", [this] { Tools.MirrorBlockClick(Edge::Left); });
     item(blocks, "Copy Mirror About Top Edge", "MirrorHorizontal2", [this] { Tools.MirrorBlockClick(Edge::Top); });
-    item(PicturePopupMenu, "Edit Block", "EditBlock1", [this] { Tools.EditBlock1Click(); });
+    item(PicturePopupMenu, "Edit Block", "EditBlock1", [this] { Tools.EditBlockClick(); });
     item(PicturePopupMenu, "Break Link", "BreakLink1", [this] {
         CancelCurrentOperation();
         ReleaseToolButtons();

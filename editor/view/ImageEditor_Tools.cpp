@@ -140,11 +140,11 @@ void TImageEditorForm::InstallToolCommands()
     on("FillShapes1", [this] { Tools.FillShapeButtonClick(); });
     on("MirrorArea1", [this] { Tools.MirrorArea1Click(); });
     on("FlipArea1", [this] { Tools.FlipArea1Click(); });
-    on("Cut1", [this] { Tools.Cut1Click(); });
-    on("Copy2", [this] { Tools.Copy1Click(); });
-    on("Mirror2", [this] { Tools.Mirror1Click(); });
-    on("Move2", [this] { Tools.Move1Click(); });
-    on("Rotate2", [this] { Tools.Rotate1Click(); });
+    on("Cut1", [this] { Tools.DeleteSelectedClick(); });
+    on("Copy2", [this] { Tools.CopyClick(); });
+    on("Mirror2", [this] { Tools.MirrorCopyClick(); });
+    on("Move2", [this] { Tools.MoveClick(); });
+    on("Rotate2", [this] { Tools.RotateClick(); });
     on("SelectTool1", [this] { Tools.SelectTool1Click(); });
     on("SelectedItems1", [this] { Tools.SelectedItems1Click(); });
     on("InvertSelection1", [this] { Tools.InvertSelection1Click(); });

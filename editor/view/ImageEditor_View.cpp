@@ -378,9 +378,9 @@ void TImageEditorForm::ShowFabric1Click()
     platform::IniFile(platform::SettingsFilePath()).WriteBool("ImageEditorSettings", "ShowFabric", ShowFabric);
 }
 
-void TImageEditorForm::ShowBackground1Click() { Tools.ShowBackground1Click(); }
+void TImageEditorForm::ShowBackground1Click() { Tools.ShowBackgroundClick(); }
 
-void TImageEditorForm::ShowLinksBetweenBlocks1Click() { Tools.ShowLinksBetweenBlocks1Click(); }
+void TImageEditorForm::ShowLinksBetweenBlocks1Click() { Tools.ShowBlockLinksClick(); }
 
 // ---- Rulers and status bar
 

@@ -8,7 +8,7 @@ namespace {
 // Enter in Edit Block after `edit` changed the selected block's source stitches.
 template <class Edit> void EditAndAccept(Editor& e, Edit edit)
 {
-    e.Tools.EditBlock1Click();
+    e.Tools.EditBlockClick();
     ASSERT_EQ(e.Tools.ToolMode, ToolMode::EditBlock);
     edit();
     e.Tools.FormKeyDown(Qt::Key_Return);

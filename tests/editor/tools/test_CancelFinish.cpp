@@ -177,7 +177,7 @@ TEST(ObjectEdit, EditBlockWorksOnTheMasterAndEscapeGivesTheSelectionBack)
     const int32_t follower = e.AddBlock({10, 2, 11, 3}, true);
     e.Model.BlockList[1].Linked = true;
     e.Model.BlockList[1].LinkedBlock = master;
-    e.Tools.EditBlock1Click();
+    e.Tools.EditBlockClick();
     EXPECT_EQ(e.Tools.ToolMode, ToolMode::EditBlock);
     EXPECT_TRUE(e.Entry(master).Selected);
     EXPECT_FALSE(e.Entry(follower).Selected);
@@ -190,7 +190,7 @@ TEST(ObjectEdit, EditBlockWorksOnTheMasterAndEscapeGivesTheSelectionBack)
 
     // A master that no longer exists: the block itself, no selection change.
     e.Model.BlockList[1].LinkedBlock = 77;
-    e.Tools.EditBlock1Click();
+    e.Tools.EditBlockClick();
     EXPECT_EQ(e.Model.UndoLog[1].rfind("Block,ChangeContents,1,", 0), 0u);
     EXPECT_EQ(e.Model.UndoLog.size(), 2u);
     EXPECT_TRUE(e.Entry(follower).Selected);
@@ -200,15 +200,15 @@ TEST(ObjectEdit, MoveLineEndAnchorsTheRubberLineAtTheOtherEnd)
 {
     Editor e;
     e.AddLine(QPoint(2, 3), QPoint(8, 6), true);
-    e.Tools.MoveStartPoint1Click(ToolMode::MoveLineStart);
+    e.Tools.MoveLineEndPointClick(ToolMode::MoveLineStart);
     EXPECT_EQ(e.Tools.ToolMode, ToolMode::MoveLineStart);
     EXPECT_EQ(e.Tools.MouseDownPoint, QPoint(8, 6));
     EXPECT_EQ(e.Tools.RubberBandStart, QPoint(40, 30));
     EXPECT_TRUE(e.Tools.Dragging);
     EXPECT_TRUE(e.Tools.RubberBandHidden);
-    e.Tools.MoveStartPoint1Click(ToolMode::MoveLineEnd);
+    e.Tools.MoveLineEndPointClick(ToolMode::MoveLineEnd);
     EXPECT_EQ(e.Tools.MouseDownPoint, QPoint(2, 3));
-    e.Tools.MoveStartPoint1Click(5);
+    e.Tools.MoveLineEndPointClick(5);
     EXPECT_EQ(e.Tools.ToolMode, ToolMode::None);
 }
 

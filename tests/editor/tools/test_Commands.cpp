@@ -193,11 +193,11 @@ TEST(BackStitchCommands, MoveOneEndAnchorsAtTheOther)
 {
     Editor e;
     e.AddBackStitch(1, 2, 5.5f, 2, true);
-    e.Tools.MoveStartPoint2Click(ToolMode::MoveBackStitchStart);
+    e.Tools.MoveBackStitchEndPointClick(ToolMode::MoveBackStitchStart);
     EXPECT_EQ(e.Tools.ToolMode, ToolMode::MoveBackStitchStart);
     EXPECT_EQ(e.Tools.MouseDownPointF, QPointF(5.5, 2));
     EXPECT_EQ(e.Tools.RubberBandStart, QPoint(27, 10));
-    e.Tools.MoveStartPoint2Click(ToolMode::MoveBackStitchEnd);
+    e.Tools.MoveBackStitchEndPointClick(ToolMode::MoveBackStitchEnd);
     EXPECT_EQ(e.Tools.MouseDownPointF, QPointF(1, 2));
     EXPECT_TRUE(e.Tools.Dragging);
     EXPECT_TRUE(e.Model.UndoLog.empty());

@@ -95,7 +95,7 @@ TEST(PressBackStitch, MovingAnEndPutsItOnQuarterStitches)
     e.Host.ZoomValue = 100;
     e.Host.Snap = 2;
     const int32_t id = e.AddBackStitch(1, 1, 3, 1, true);
-    e.Tools.MoveStartPoint2Click(ToolMode::MoveBackStitchEnd);
+    e.Tools.MoveBackStitchEndPointClick(ToolMode::MoveBackStitchEnd);
     e.Tools.PictureMouseMove(Qt::NoButton, Qt::ShiftModifier, 340, 160);   // drawn straight
     EXPECT_EQ(e.Host.Feedback, (std::set<std::string>{"line 100,100 300,100"}));
     AtView(e, 340, 160);
@@ -107,10 +107,10 @@ TEST(PressBackStitch, MovingAnEndPutsItOnQuarterStitches)
     e.Undo();
     EXPECT_EQ(Segments(e.Model.BackStitches), (std::vector<Segment>{{1, 1, 3, 1}}));
 
-    e.Tools.MoveStartPoint2Click(ToolMode::MoveBackStitchEnd);
+    e.Tools.MoveBackStitchEndPointClick(ToolMode::MoveBackStitchEnd);
     AtView(e, 340, 160, Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(Segments(e.Model.BackStitches), (std::vector<Segment>{{1, 1, 3.5f, 1}}));
-    e.Tools.MoveStartPoint2Click(ToolMode::MoveBackStitchStart);            // nothing selected any more
+    e.Tools.MoveBackStitchEndPointClick(ToolMode::MoveBackStitchStart);            // nothing selected any more
     EXPECT_EQ(e.Tools.ToolMode, ToolMode::None);
 }
 
@@ -355,7 +355,7 @@ TEST(PressEditBlock, PaintsAndClearsStitchesByTheirSourceCell)
     e.Services.ApplyBlockTransform(0, id);
     const std::vector<transpixel> before = e.Model.BlockList[0].Points;
     e.Model.ForegroundColour = 0x0000FF;
-    e.Tools.EditBlock1Click();
+    e.Tools.EditBlockClick();
     ASSERT_EQ(e.Tools.ToolMode, ToolMode::EditBlock);
     Down(e, {5, 5});                              // an empty source cell: a stitch, placed by the turn
     ASSERT_EQ(e.Model.BlockList[0].Points.size(), 5u);

@@ -12,7 +12,7 @@ TEST(PressCopyMove, FromAndToPointsWithTheOutlinesOfTheSelection)
 {
     Editor e;
     const int32_t id = e.AddPencil({{3, 3}, {4, 4}}, 0xFF, true);
-    e.Tools.Copy1Click();
+    e.Tools.CopyClick();
     EXPECT_EQ(e.Tools.ToolMode, ToolMode::CopyObjects);
     EXPECT_EQ(e.Host.Prompt, " Pick 'From' point.");
     Down(e, {2, 2}, Qt::RightButton, Qt::NoModifier, 1);     // only the left button picks
@@ -29,7 +29,7 @@ TEST(PressCopyMove, FromAndToPointsWithTheOutlinesOfTheSelection)
     EXPECT_EQ(e.Model.UndoLog.front(), "Title,Copy Selected Items X3 Y0");
     EXPECT_EQ(e.Tools.ToolMode, ToolMode::None);
 
-    e.Tools.Move1Click();
+    e.Tools.MoveClick();
     e.Entry(id).Selected = true;
     Down(e, {2, 2});
     MoveTo(e, {1, 9});
@@ -43,7 +43,7 @@ TEST(PressRotate, CentreThenAngleWithTheSnappedPreview)
 {
     Editor e;
     e.AddPencil({{5, 2}}, 0xFF, true);
-    e.Tools.Rotate1Click();
+    e.Tools.RotateClick();
     EXPECT_EQ(e.Host.Prompt, " Pick 'Centre' point.");
     Down(e, {2, 2});                                          // on the cell's corner: no preview yet
     EXPECT_TRUE(e.Tools.RubberBandHidden);
@@ -62,7 +62,7 @@ TEST(PressRotate, CentreThenAngleWithTheSnappedPreview)
     EXPECT_EQ(e.Model.UndoLog.front(), "Title,Rotate Selected Items 90 degrees.");
     EXPECT_EQ(e.Model.PointList[0].Points, (std::vector<QPoint>{{2, -1}}));   // turned anticlockwise
 
-    e.Tools.Rotate1Click();
+    e.Tools.RotateClick();
     Down(e, {2, 2});
     e.Tools.PictureMouseUp(Qt::LeftButton, Qt::NoModifier, 20, 5);   // 2 right, 1 up (x5)
     EXPECT_EQ(e.Model.GetLastUndoTitle(), "Rotate Selected Items 26.565051177078 degrees.");
@@ -73,7 +73,7 @@ TEST(PressMirror, AxisFromTheDragAndCopiesBeyondTheLine)
     Editor e;
     const int32_t id = e.AddPencil({{12, 5}, {10, 5}}, 0xFF, true);
     e.AddText({20, 20}, true);                                // texts get no mirrored copy
-    e.Tools.Mirror1Click();
+    e.Tools.MirrorCopyClick();
     EXPECT_EQ(e.Host.Prompt, " Pick One End of Mirror Line.");
     Down(e, {10, 5}, Qt::LeftButton, Qt::NoModifier, 1);
     EXPECT_EQ(e.Host.Prompt, " Pick End Point of Mirror Line.");
@@ -153,7 +153,7 @@ TEST(PressChangeSize, TheLeftPressGivesTheFarCornerAsPressed)
 {
     Editor e;
     const int32_t id = e.AddRectangle({10, 10, 12, 12}, false, true);
-    e.Tools.ChangeSize1Click();
+    e.Tools.ChangeRectangleSizeClick();
     ASSERT_EQ(e.Tools.ToolMode, ToolMode::ChangeRectangleSize);
     EXPECT_TRUE(e.Tools.Dragging);
     MoveTo(e, {13, 17}, Qt::NoButton, Qt::ShiftModifier);
@@ -170,13 +170,13 @@ TEST(PressChangeSize, TheLeftPressGivesTheFarCornerAsPressed)
     EXPECT_EQ(e.Model.RectangleList[0].Area, (arearect{10, 10, 12, 12}));
     EXPECT_TRUE(e.Entry(id).Selected);
 
-    e.Tools.ChangeSize1Click();
+    e.Tools.ChangeRectangleSizeClick();
     Down(e, {13, 17}, Qt::LeftButton, Qt::ShiftModifier);    // the square rule applies to the press too
     EXPECT_EQ(e.Model.RectangleList[0].Area, (arearect{10, 10, 13, 13}));
 
     Editor n;                                                // nothing selected: not even a cancel
     n.Tools.ToolMode = ToolMode::Line;
-    n.Tools.ChangeSize2Click();
+    n.Tools.ChangeEllipseSizeClick();
     EXPECT_EQ(n.Tools.ToolMode, ToolMode::Line);
 }
 
@@ -184,7 +184,7 @@ TEST(PressLineEnd, APressMovesTheEndAndEndsTheMode)
 {
     Editor e;
     const int32_t id = e.AddLine({2, 2}, {8, 2}, true);
-    e.Tools.MoveStartPoint1Click(ToolMode::MoveLineStart);
+    e.Tools.MoveLineEndPointClick(ToolMode::MoveLineStart);
     MoveTo(e, {5, 9}, Qt::NoButton, Qt::ShiftModifier);     // the rubber line is straight...
     EXPECT_EQ(e.Host.Feedback, (std::set<std::string>{"line 40,10 40,45"}));
     Down(e, {5, 9}, Qt::LeftButton, Qt::ShiftModifier);      // ...the start lands where pressed
@@ -239,10 +239,10 @@ TEST(PressCommands, EachCommandCancelsThenStartsItsMode)
         bool ButtonsRaised;
     };
     const Case cases[] = {
-        {&EditorTools::Copy1Click, ToolMode::CopyObjects, " Pick 'From' point.", "TARGET", false},
-        {&EditorTools::Move1Click, ToolMode::MoveObjects, " Pick 'From' point.", "TARGET", false},
-        {&EditorTools::Rotate1Click, ToolMode::RotateObjects, " Pick 'Centre' point.", "TARGET", false},
-        {&EditorTools::Mirror1Click, ToolMode::MirrorObjects, " Pick One End of Mirror Line.", "TARGET", false},
+        {&EditorTools::CopyClick, ToolMode::CopyObjects, " Pick 'From' point.", "TARGET", false},
+        {&EditorTools::MoveClick, ToolMode::MoveObjects, " Pick 'From' point.", "TARGET", false},
+        {&EditorTools::RotateClick, ToolMode::RotateObjects, " Pick 'Centre' point.", "TARGET", false},
+        {&EditorTools::MirrorCopyClick, ToolMode::MirrorObjects, " Pick One End of Mirror Line.", "TARGET", false},
         {&EditorTools::MirrorArea1Click, ToolMode::MirrorArea, " Click and Drag the area to be Mirrored",
          "MIRRORAREACURSOR", true},
         {&EditorTools::FlipArea1Click, ToolMode::FlipArea, " Click and Drag the area to be Flipped", "FLIPAREACURSOR",

@@ -134,7 +134,7 @@ TEST(SelectionCommands, DeleteSelectedItemsIsOneStep)
     e.AddRectangle({5, 5, 7, 7}, false, true);
     e.AddBackStitch(1, 8, 3, 8, true);
     const std::vector<displaylist> before = e.Model.DisplayList;
-    e.Tools.Cut1Click();
+    e.Tools.DeleteSelectedClick();
     EXPECT_EQ(Order(e.Model), (std::vector<int32_t>{1}));
     EXPECT_EQ(std::count(e.Model.UndoLog.begin(), e.Model.UndoLog.end(), "Title,Delete Selected Items"), 1);
     EXPECT_TRUE(e.Model.RecordUndoTitles);
@@ -142,12 +142,12 @@ TEST(SelectionCommands, DeleteSelectedItemsIsOneStep)
     EXPECT_EQ(e.Model.DisplayList, before);
     EXPECT_EQ(e.Model.PointList.size(), 1u);
     // Nothing selected: nothing written.
-    e.Tools.Cut1Click();
+    e.Tools.DeleteSelectedClick();
     e.Model.DisplayList[0].Selected = false;
     e.Model.DisplayList[2].Selected = false;
     e.Model.DisplayList[3].Selected = false;
     const size_t logged = e.Model.UndoLog.size();
-    e.Tools.Cut1Click();
+    e.Tools.DeleteSelectedClick();
     EXPECT_EQ(e.Model.UndoLog.size(), logged);
 }
 
