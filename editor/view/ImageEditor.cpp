@@ -364,7 +364,7 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
     layout->addStretch(1);
     connect(ToolButton("ZoomInButton"), &QToolButton::clicked, this, [this] { ZoomIn1Click(); });
     connect(ToolButton("ZoomOutButton"), &QToolButton::clicked, this, [this] { ZoomOut1Click(); });
-    connect(ToolButton("Zoom1to1Button"), &QToolButton::clicked, this, [this] { Zoom111Click(); });
+    connect(ToolButton("Zoom1to1Button"), &QToolButton::clicked, this, [this] { Zoom100Click(); });
     connect(ToolButton("UndoButton"), &QToolButton::clicked, this, [this] { Undo1Click(); });
     ToolButton("UndoButton")->installEventFilter(this);
     ShowLineWidth(CurrentLineWidth);
@@ -459,23 +459,23 @@ void TImageEditorForm::CreateMenus()
             [this] { Exit1Click(); });
 
     EditMenu = MenuBar->addMenu("&Edit");
-    Cut1 = AddItem(EditMenu, "Delete Selected Items", "Cut1", 0, 11102);
-    Cut1->setStatusTip("Delete Selected Objects - no 'Undo' for this.");
-    SelectionItems = {Cut1, AddItem(EditMenu, "Copy", "Copy2", 0, 11102),
+    DeleteSelectedItem = AddItem(EditMenu, "Delete Selected Items", "Cut1", 0, 11102);
+    DeleteSelectedItem->setStatusTip("Delete Selected Objects - no 'Undo' for this.");
+    SelectionItems = {DeleteSelectedItem, AddItem(EditMenu, "Copy", "Copy2", 0, 11102),
                       AddItem(EditMenu, "Mirror Copy", "Mirror2", 0, 11102),
                       AddItem(EditMenu, "Move", "Move2", 0, 11102), AddItem(EditMenu, "Rotate", "Rotate2", 0, 11102)};
     MenuItem("Move2")->setVisible(false);
     EditMenu->addSeparator();
-    Undo1 = AddItem(EditMenu, "Undo", "Undo1", 0, 11022);
-    Undo1->setShortcut(QKeySequence("Ctrl+Z"));
-    connect(Undo1, &QAction::triggered, this, [this] { Undo1Click(); });
+    UndoItem = AddItem(EditMenu, "Undo", "Undo1", 0, 11022);
+    UndoItem->setShortcut(QKeySequence("Ctrl+Z"));
+    connect(UndoItem, &QAction::triggered, this, [this] { Undo1Click(); });
     EditMenu->addSeparator();
     connect(AddItem(EditMenu, "Copy Chart Image", "CopyChartImage1", 0, 11103), &QAction::triggered, this,
             [this] { CopyChartImage1Click(); });
     connect(AddItem(EditMenu, "Copy Standard Palette", "CopyDMCPalette1", 0, 11103), &QAction::triggered, this,
-            [this] { CopyPaletteImage2Click(); });
+            [this] { CopyStandardPaletteClick(); });
     CopyBlendPalette1 = AddItem(EditMenu, "Copy Blend Palette", "CopyBlendPalette1", 0, 11103);
-    connect(CopyBlendPalette1, &QAction::triggered, this, [this] { CopyPaletteImage3Click(); });
+    connect(CopyBlendPalette1, &QAction::triggered, this, [this] { CopyBlendPaletteClick(); });
     connect(AddItem(EditMenu, "Copy Displayed Image", "CopyDisplayedImage1", 0, 11103), &QAction::triggered, this,
             [this] { CopyDisplayedImage1Click(); });
     connect(AddItem(EditMenu, "Copy Background Image", "CopyBackgroundImage1", 0, 11103), &QAction::triggered, this,
@@ -487,19 +487,19 @@ void TImageEditorForm::CreateMenus()
     connect(PasteAsBlock1, &QAction::triggered, this, [this] { PasteAsBlock1Click(); });
     EditMenu->addSeparator();
     QMenu* select = EditMenu->addMenu("Select");
-    Select2 = select->menuAction();
-    Select2->setObjectName("Select2");
-    Select2->setProperty("HelpContext", 11105);
+    EditSelectItem = select->menuAction();
+    EditSelectItem->setObjectName("Select2");
+    EditSelectItem->setProperty("HelpContext", 11105);
     AddItem(select, "Select Tool", "SelectTool1", 0, 11023);
     select->addSeparator();
     AddItem(select, "Select All", "SelectAll1");
     select->addSeparator();
     kindItems(select, "Select All ", editSelectNames, true);
     QMenu* deselect = EditMenu->addMenu("Deselect");
-    Deselect2 = deselect->menuAction();
-    Deselect2->setObjectName("Deselect2");
-    Deselect2->setProperty("HelpContext", 11105);
-    SelectionItems.push_back(Deselect2);
+    EditDeselectItem = deselect->menuAction();
+    EditDeselectItem->setObjectName("Deselect2");
+    EditDeselectItem->setProperty("HelpContext", 11105);
+    SelectionItems.push_back(EditDeselectItem);
     AddItem(deselect, "Deselect All", "DeselectAll1");
     deselect->addSeparator();
     kindItems(deselect, "Deselect All ", editDeselectNames, true);
@@ -507,7 +507,7 @@ void TImageEditorForm::CreateMenus()
 
     ViewMenu = MenuBar->addMenu("&View");
     connect(AddItem(ViewMenu, "Zoom 100%", "Zoom1001", 0, 11029), &QAction::triggered, this,
-            [this] { Zoom111Click(); });
+            [this] { Zoom100Click(); });
     QAction* zoomIn = AddItem(ViewMenu, "Zoom In", "ZoomIn1", 0, 11027);
     zoomIn->setShortcut(QKeySequence("Ctrl+I"));
     connect(zoomIn, &QAction::triggered, this, [this] { ZoomIn1Click(); });
@@ -524,12 +524,12 @@ void TImageEditorForm::CreateMenus()
     BlendColours1 = AddItem(ViewMenu, "Blended Colour Palette", "BlendColours1", 0, 11106);
     BlendColours1->setCheckable(true);
     connect(BlendColours1, &QAction::triggered, this, [this] { BlendColours1Click(); });
-    ShowBackground1 = AddItem(ViewMenu, "Show Background", "ShowBackground1", 0, 11106);
-    ShowBackground1->setCheckable(true);
-    connect(ShowBackground1, &QAction::triggered, this, [this] { ShowBackground1Click(); });
-    ShowLinksBetweenBlocks1 = AddItem(ViewMenu, "Show Links Between Blocks", "ShowLinksBetweenBlocks1", 0, 11106);
-    ShowLinksBetweenBlocks1->setCheckable(true);
-    connect(ShowLinksBetweenBlocks1, &QAction::triggered, this, [this] { ShowLinksBetweenBlocks1Click(); });
+    ViewShowBackgroundItem = AddItem(ViewMenu, "Show Background", "ShowBackground1", 0, 11106);
+    ViewShowBackgroundItem->setCheckable(true);
+    connect(ViewShowBackgroundItem, &QAction::triggered, this, [this] { ShowBackgroundItemClick(); });
+    ViewShowBlockLinksItem = AddItem(ViewMenu, "Show Links Between Blocks", "ShowLinksBetweenBlocks1", 0, 11106);
+    ViewShowBlockLinksItem->setCheckable(true);
+    connect(ViewShowBlockLinksItem, &QAction::triggered, this, [this] { ShowBlockLinksItemClick(); });
     ShowGrid1 = AddItem(ViewMenu, "Show Grid", "ShowGrid1", 0, 11106);
     ShowGrid1->setCheckable(true);
     connect(ShowGrid1, &QAction::triggered, this, [this] { ShowGrid1Click(); });
@@ -574,11 +574,11 @@ void TImageEditorForm::CreateMenus()
         }
         return menu->menuAction();
     };
-    Show1 = kindMenu("Show", "Show1", "All1", showNames, nullptr, nullptr);
-    Hide1 = kindMenu("Hide", "Hide1", "All2", hideNames, "Selected Objects", "SelectedItems1");
+    ViewShowItem = kindMenu("Show", "Show1", "All1", showNames, nullptr, nullptr);
+    ViewHideItem = kindMenu("Hide", "Hide1", "All2", hideNames, "Selected Objects", "SelectedItems1");
     ViewMenu->addSeparator();
-    Select3 = kindMenu("Select", "Select3", "All3", viewSelectNames, "Invert Selection", "InvertSelection1");
-    Deselect3 = kindMenu("Deselect", "Deselect3", "All4", viewDeselectNames, nullptr, nullptr);
+    ViewSelectItem = kindMenu("Select", "Select3", "All3", viewSelectNames, "Invert Selection", "InvertSelection1");
+    ViewDeselectItem = kindMenu("Deselect", "Deselect3", "All4", viewDeselectNames, nullptr, nullptr);
     ViewMenu->addSeparator();
     connect(AddItem(ViewMenu, "Count Colours", "CountColours1", 0, 11109), &QAction::triggered, this,
             [this] { CountColours1Click(); });
@@ -657,7 +657,7 @@ void TImageEditorForm::CreateMenus()
     connect(deselectAfter, &QAction::triggered, this, [this] { DeselectAfterOperation = !DeselectAfterOperation; });
     QAction* showBackground2 = AddItem(SettingsMenu, "Show Background", "ShowBackground2", 0, 11111);
     showBackground2->setCheckable(true);
-    connect(showBackground2, &QAction::triggered, this, [this] { ShowBackground1Click(); });
+    connect(showBackground2, &QAction::triggered, this, [this] { ShowBackgroundItemClick(); });
     RulerUnitsMenu = SettingsMenu->addMenu("Ruler and Grid Settings");
     RulerUnitsMenu->menuAction()->setObjectName("RulerUnits1");
     const char* units[][2] = {{"Units: Stitches", "Stitches2"}, {"Units: Centimetres", "Centimetres1"},
@@ -665,7 +665,7 @@ void TImageEditorForm::CreateMenus()
     for (int32_t unit = 0; unit < 3; ++unit) {
         QAction* item = AddItem(RulerUnitsMenu, units[unit][0], units[unit][1], unit);
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, unit] { Stitches2Click(unit); });
+        connect(item, &QAction::triggered, this, [this, unit] { RulerUnitItemClick(unit); });
     }
     RulerUnitsMenu->addSeparator();
     ShowGridLineEvery5Units1 = AddItem(RulerUnitsMenu, "Show Grid Line Every 5 Units", "ShowGridLineEvery5Units1");
@@ -683,7 +683,7 @@ void TImageEditorForm::CreateMenus()
         connect(item, &QAction::triggered, this, [this] { Tools.FillDiagonals = !Tools.FillDiagonals; });
     QAction* links2 = AddItem(SettingsMenu, "Show Links Between Blocks", "ShowLinksBetweenBlocks2", 0, 11111);
     links2->setCheckable(true);
-    connect(links2, &QAction::triggered, this, [this] { ShowLinksBetweenBlocks1Click(); });
+    connect(links2, &QAction::triggered, this, [this] { ShowBlockLinksItemClick(); });
     AddItem(SettingsMenu, "Fill Shapes", "FillShapes1", 0, 11113)->setCheckable(true);
     AddItem(SettingsMenu, "Continuous Back Stitch Drawing", "ContinuousBackStitches1", 0, 11017)->setCheckable(true);
     AddItem(SettingsMenu, "Speciality Stitches - Use Default Colours", "SpecialityStitchesUseDefCols1", 0, 11018)

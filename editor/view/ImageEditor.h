@@ -163,7 +163,7 @@ public:
     arearect StitchRectToView(const arearect& r) const { return Geometry().StitchRectToView(r); }
     void ZoomIn1Click();
     void ZoomOut1Click();
-    void Zoom111Click();
+    void Zoom100Click();
     void ZoomMinimumSize1Click();
     void FormMouseWheelUp();
     void FormMouseWheelDown();
@@ -184,8 +184,8 @@ public:
     void Squares1Click(int32_t style);
     void ShowGrid1Click();
     void ShowFabric1Click();
-    void ShowBackground1Click();
-    void ShowLinksBetweenBlocks1Click();
+    void ShowBackgroundItemClick();
+    void ShowBlockLinksItemClick();
     int ThreadPenWidth() const;
     PaintSettings ViewPaintSettings() const;
 
@@ -195,7 +195,7 @@ public:
     void ClearPrompt();
     void FormMouseMove();
     void ShowHintInStatusBar(const QString& hint);
-    void Stitches2Click(int32_t unit);
+    void RulerUnitItemClick(int32_t unit);
     void ShowGridLineEvery5Units1Click();
     void ShowGridLineEveryUnit1Click();
     void SetGridEvery1(bool on);
@@ -241,8 +241,8 @@ public:
 
     // ---- Clipboard
     void CopyChartImage1Click();
-    void CopyPaletteImage2Click();
-    void CopyPaletteImage3Click();
+    void CopyStandardPaletteClick();
+    void CopyBlendPaletteClick();
     void CopyDisplayedImage1Click();
     void CopyBackgroundImage1Click();
     void PasteAsBackgroundImage1Click();
@@ -288,11 +288,13 @@ public:
     QTimer *PromptTimer = nullptr, *UsedColoursTimer = nullptr;
     QComboBox* FontHeightComboBox = nullptr;
     QPlainTextEdit* HiddenMemo = nullptr;
-    QAction *Undo1 = nullptr, *Cut1 = nullptr, *Select2 = nullptr, *Deselect2 = nullptr, *CopyBlendPalette1 = nullptr;
+    QAction *UndoItem = nullptr, *DeleteSelectedItem = nullptr, *EditSelectItem = nullptr, *EditDeselectItem = nullptr,
+            *CopyBlendPalette1 = nullptr;
     QAction *PasteAsBackgroundImage1 = nullptr, *PasteAsBlock1 = nullptr;
-    QAction *PanImage1 = nullptr, *BlendColours1 = nullptr, *ShowBackground1 = nullptr, *ShowLinksBetweenBlocks1 = nullptr;
-    QAction *ShowGrid1 = nullptr, *ShowFabric1 = nullptr, *Show1 = nullptr, *Hide1 = nullptr, *Select3 = nullptr,
-            *Deselect3 = nullptr;
+    QAction *PanImage1 = nullptr, *BlendColours1 = nullptr, *ViewShowBackgroundItem = nullptr,
+            *ViewShowBlockLinksItem = nullptr;
+    QAction *ShowGrid1 = nullptr, *ShowFabric1 = nullptr, *ViewShowItem = nullptr, *ViewHideItem = nullptr,
+            *ViewSelectItem = nullptr, *ViewDeselectItem = nullptr;
     QAction *ShowGridLineEvery5Units1 = nullptr, *ShowGridLineEveryUnit1 = nullptr;
     QAction *CollapseAllEditsintoOneBlock1 = nullptr;
     std::vector<QAction*> OrderItems;   // Bring to Front, Forward One, Back One, Send to Back and their separator

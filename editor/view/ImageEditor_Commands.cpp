@@ -37,12 +37,12 @@ void CopyToClipboard(const platform::Bitmap& picture)
 
 void TImageEditorForm::CopyChartImage1Click() { CopyToClipboard(ComposeAtStitchScale()); }
 
-void TImageEditorForm::CopyPaletteImage2Click()
+void TImageEditorForm::CopyStandardPaletteClick()
 {
     CopyToClipboard(StandardPalettePicture->Picture);
 }
 
-void TImageEditorForm::CopyPaletteImage3Click()
+void TImageEditorForm::CopyBlendPaletteClick()
 {
     CopyToClipboard(BlendPalettePicture->Picture);
 }

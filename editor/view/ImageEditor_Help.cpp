@@ -109,13 +109,13 @@ void TImageEditorForm::EditMenuPopup()
 {
     const std::string title = GetLastUndoTitle();
     if (title == "No Undo's Available") {
-        Undo1->setText("Undo: " + platform::FromAnsi(title));
-        Undo1->setEnabled(false);
+        UndoItem->setText("Undo: " + platform::FromAnsi(title));
+        UndoItem->setEnabled(false);
     } else {
-        Undo1->setText("Undo '" + platform::FromAnsi(title) + "'");
-        Undo1->setEnabled(true);
+        UndoItem->setText("Undo '" + platform::FromAnsi(title) + "'");
+        UndoItem->setEnabled(true);
     }
-    Select2->setEnabled(!DisplayList.empty());
+    EditSelectItem->setEnabled(!DisplayList.empty());
     const bool selected =
         std::any_of(DisplayList.begin(), DisplayList.end(), [](const displaylist& e) { return e.Selected; });
     // Mirror Copy and Rotate leave speciality stitches as they are: as in the

@@ -168,24 +168,24 @@ void TImageEditorForm::InstallToolCommands()
                 item->objectName() != "InvertSelection1")
                 connect(item, &QAction::triggered, this, [handler, item] { handler(item->property("Tag").toInt()); });
     };
-    kindMenu(Select2, [this](int32_t kind) { Tools.SelectObjectsClick(kind, false); });
-    kindMenu(Deselect2, [this](int32_t kind) { Tools.DeselectObjectsClick(kind); });
-    kindMenu(Show1, [this](int32_t kind) { Tools.ShowObjectsClick(kind); });
-    kindMenu(Hide1, [this](int32_t kind) { Tools.HideObjectsClick(kind); });
-    kindMenu(Select3, [this](int32_t kind) { Tools.SelectObjectsClick(kind, true); });
-    kindMenu(Deselect3, [this](int32_t kind) { Tools.DeselectObjectsClick(kind); });
+    kindMenu(EditSelectItem, [this](int32_t kind) { Tools.SelectObjectsClick(kind, false); });
+    kindMenu(EditDeselectItem, [this](int32_t kind) { Tools.DeselectObjectsClick(kind); });
+    kindMenu(ViewShowItem, [this](int32_t kind) { Tools.ShowObjectsClick(kind); });
+    kindMenu(ViewHideItem, [this](int32_t kind) { Tools.HideObjectsClick(kind); });
+    kindMenu(ViewSelectItem, [this](int32_t kind) { Tools.SelectObjectsClick(kind, true); });
+    kindMenu(ViewDeselectItem, [this](int32_t kind) { Tools.DeselectObjectsClick(kind); });
 
     // ---- Menu states when a menu opens
     const auto states = [this](QMenu* menu, std::function<MenuState()> state) {
         if (menu)
             connect(menu, &QMenu::aboutToShow, this, [this, menu, state = std::move(state)] { ApplyMenuState(menu, state()); });
     };
-    states(Select2->menu(), [this] { return EditSelectMenuStates(*this); });
-    states(Deselect2->menu(), [this] { return EditDeselectMenuStates(*this); });
-    states(Show1->menu(), [this] { return ShowMenuStates(*this); });
-    states(Hide1->menu(), [this] { return HideMenuStates(*this); });
-    states(Select3->menu(), [this] { return ViewSelectMenuStates(*this); });
-    states(Deselect3->menu(), [this] { return ViewDeselectMenuStates(*this); });
+    states(EditSelectItem->menu(), [this] { return EditSelectMenuStates(*this); });
+    states(EditDeselectItem->menu(), [this] { return EditDeselectMenuStates(*this); });
+    states(ViewShowItem->menu(), [this] { return ShowMenuStates(*this); });
+    states(ViewHideItem->menu(), [this] { return HideMenuStates(*this); });
+    states(ViewSelectItem->menu(), [this] { return ViewSelectMenuStates(*this); });
+    states(ViewDeselectItem->menu(), [this] { return ViewDeselectMenuStates(*this); });
     states(DrawingToolsMenu, [this] { return DrawingTools1Click(*this, ToolSurface); });
     states(Submenu(*this, "LineWidth1"), [this] { return LineWidth1Click(ToolSurface); });
     states(SettingsMenu, [this] {

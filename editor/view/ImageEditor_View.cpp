@@ -67,7 +67,7 @@ void TImageEditorForm::ZoomOut1Click()
     AfterZoom();
 }
 
-void TImageEditorForm::Zoom111Click()
+void TImageEditorForm::Zoom100Click()
 {
     Zoom = ActualSizeZoom + 1;
     ZoomOut1Click();
@@ -378,9 +378,9 @@ void TImageEditorForm::ShowFabric1Click()
     platform::IniFile(platform::SettingsFilePath()).WriteBool("ImageEditorSettings", "ShowFabric", ShowFabric);
 }
 
-void TImageEditorForm::ShowBackground1Click() { Tools.ShowBackgroundClick(); }
+void TImageEditorForm::ShowBackgroundItemClick() { Tools.ShowBackgroundClick(); }
 
-void TImageEditorForm::ShowLinksBetweenBlocks1Click() { Tools.ShowBlockLinksClick(); }
+void TImageEditorForm::ShowBlockLinksItemClick() { Tools.ShowBlockLinksClick(); }
 
 // ---- Rulers and status bar
 
@@ -434,7 +434,7 @@ void TImageEditorForm::RulerUnitsClick()
     ShowGridLineEveryUnit1->setChecked(GridEvery1);
 }
 
-void TImageEditorForm::Stitches2Click(int32_t unit)
+void TImageEditorForm::RulerUnitItemClick(int32_t unit)
 {
     RulerUnit = unit;
     if (ShowGrid)
@@ -498,10 +498,10 @@ void TImageEditorForm::ViewMenuPopup()
         item->setEnabled(nonBackStitch);
         item->setVisible(nonBackStitch);
     }
-    for (QAction* item : {Show1, Hide1, Select3, Deselect3})
+    for (QAction* item : {ViewShowItem, ViewHideItem, ViewSelectItem, ViewDeselectItem})
         item->setEnabled(!DisplayList.empty());
-    ShowBackground1->setChecked(Tools.ShowBackgroundImage);
-    ShowLinksBetweenBlocks1->setChecked(Tools.ShowBlockLinks);
+    ViewShowBackgroundItem->setChecked(Tools.ShowBackgroundImage);
+    ViewShowBlockLinksItem->setChecked(Tools.ShowBlockLinks);
     ShowGrid1->setChecked(ShowGrid);
     ShowFabric1->setChecked(ShowFabric);
 }

@@ -42,7 +42,7 @@ struct ClickEditor : EditorFixture {
     void Undo() const
     {
         emit editor->EditMenu->aboutToShow();
-        editor->Undo1->trigger();
+        editor->UndoItem->trigger();
     }
     void Open(const char* menu) const { emit editor->MenuItem(menu)->menu()->aboutToShow(); }
     bool Ticked(const char* item) const { return editor->MenuItem(item)->isChecked(); }

@@ -160,7 +160,7 @@ TEST(EditorForm, ZoomWheelAndKeys)
     f->ZoomMinimumSize1Click();
     EXPECT_EQ(f->Zoom, 1);
     EXPECT_EQ(f->PanX, 4);
-    f->Zoom111Click();
+    f->Zoom100Click();
     EXPECT_EQ(f->Zoom, f->ActualSizeZoom);
     EXPECT_EQ(f->StatusBar->Text(2), " Zoom = 100%");
     // Every third notch of the wheel zooms.
@@ -223,12 +223,12 @@ TEST(EditorForm, HelpPagesAndUndoCaption)
     EXPECT_TRUE(opened.endsWith("/help/mockup.html#start")) << opened.toStdString();
 
     f->EditMenuPopup();
-    EXPECT_EQ(f->Undo1->text(), "Undo: No Undo's Available");
-    EXPECT_FALSE(f->Undo1->isEnabled());
+    EXPECT_EQ(f->UndoItem->text(), "Undo: No Undo's Available");
+    EXPECT_FALSE(f->UndoItem->isEnabled());
     f->AddUndoTitle("Delete Selected Items");
     f->EditMenuPopup();
-    EXPECT_EQ(f->Undo1->text(), "Undo 'Delete Selected Items'");
-    EXPECT_TRUE(f->Undo1->isEnabled());
+    EXPECT_EQ(f->UndoItem->text(), "Undo 'Delete Selected Items'");
+    EXPECT_TRUE(f->UndoItem->isEnabled());
 
     // Right-clicking a line-width button shows only the line-width item.
     f->ShowHintInStatusBar("Line Width 2");

@@ -96,7 +96,7 @@ TEST(PopupMenu, CommandReachesTheSelection)
 TEST(PopupMenu, ViewMenuKindItemsFollowTheDrawing)
 {
     PopupEditor f;
-    QMenu* hide = f->Hide1->menu();
+    QMenu* hide = f->ViewHideItem->menu();
     f.Open(hide);
     EXPECT_TRUE(f->MenuItem("AllPencilObjects1")->isEnabled());
     EXPECT_TRUE(f->MenuItem("AllLines2")->isEnabled());
@@ -107,14 +107,14 @@ TEST(PopupMenu, ViewMenuKindItemsFollowTheDrawing)
     EXPECT_TRUE(f->DisplayList[1].Visible);
     EXPECT_FALSE(f->DisplayList[2].Visible);
 
-    f.Open(f->Show1->menu());
+    f.Open(f->ViewShowItem->menu());
     EXPECT_TRUE(f->MenuItem("AllPoints1")->isEnabled());
     EXPECT_FALSE(f->MenuItem("AllBlocks1")->isEnabled());
     f->MenuItem("AllPoints1")->trigger();
     EXPECT_TRUE(f->DisplayList[0].Visible);
 
     // The Edit menu's Select submenu by the same keys.
-    f.Open(f->Select2->menu());
+    f.Open(f->EditSelectItem->menu());
     EXPECT_TRUE(f->MenuItem("SelectAllLines1")->isEnabled());
     EXPECT_FALSE(f->MenuItem("SelectAllEraseObjects1")->isEnabled());
 }
