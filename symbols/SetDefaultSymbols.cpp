@@ -38,13 +38,13 @@ TSetDefaultSymbolsForm::TSetDefaultSymbolsForm(QWidget* owner)
     RightSymbolList = new OwnerDrawList(ItemHeight, draw(&RightSymbolList), this);
     for (OwnerDrawList* list : {LeftSymbolList, RightSymbolList})
         list->OnMouseDown = [this, list](Qt::MouseButton, QPoint p) { SymbolListMouseDown(list, p); };
-    AddSymbolButton1 = FlatButton(QStyle::SP_FileDialogNewFolder, "Add Symbols");
-    DeleteSymbolButton2 = FlatButton(QStyle::SP_TrashIcon, "Delete Symbols");
+    AddSymbolsButton = FlatButton(QStyle::SP_FileDialogNewFolder, "Add Symbols");
+    DeleteSymbolsButton = FlatButton(QStyle::SP_TrashIcon, "Delete Symbols");
     CreateButtons("Factory Reset");
-    LayOut(LeftSymbolList, RightSymbolList, {AddSymbolButton1, DeleteSymbolButton2, ResetButton, UndoButton}, {});
+    LayOut(LeftSymbolList, RightSymbolList, {AddSymbolsButton, DeleteSymbolsButton, ResetButton, UndoButton}, {});
 
-    connect(AddSymbolButton1, &QToolButton::clicked, this, [this] { AddSymbolButton1Click(); });
-    connect(DeleteSymbolButton2, &QToolButton::clicked, this, [this] { DeleteSymbolButton2Click(); });
+    connect(AddSymbolsButton, &QToolButton::clicked, this, [this] { AddSymbolsButtonClick(); });
+    connect(DeleteSymbolsButton, &QToolButton::clicked, this, [this] { DeleteSymbolsButtonClick(); });
     FormCreate();
 }
 
@@ -143,7 +143,7 @@ void TSetDefaultSymbolsForm::ResetButtonClick()
     UndoButton->setEnabled(true);
 }
 
-void TSetDefaultSymbolsForm::AddSymbolButton1Click()
+void TSetDefaultSymbolsForm::AddSymbolsButtonClick()
 {
     TAddSymbolForm add(this);
     add.ExistingSymbols = FontCharacters(Symbols);
@@ -160,7 +160,7 @@ void TSetDefaultSymbolsForm::AddSymbolButton1Click()
     FillSymbolLists();
 }
 
-void TSetDefaultSymbolsForm::DeleteSymbolButton2Click()
+void TSetDefaultSymbolsForm::DeleteSymbolsButtonClick()
 {
     TDeleteSymbolForm remove(this);
     remove.ExistingSymbols = FontCharacters(Symbols);

@@ -27,14 +27,14 @@ public:
     void SymbolListMouseDown(OwnerDrawList* list, QPoint point);
     void UndoButtonClick() override;
     void ResetButtonClick() override;
-    void AddSymbolButton1Click();
-    void DeleteSymbolButton2Click();
+    void AddSymbolsButtonClick();
+    void DeleteSymbolsButtonClick();
 
     std::vector<symboltoglyphxref> Symbols;   // the working map
 
     // ---- Controls
     OwnerDrawList *LeftSymbolList = nullptr, *RightSymbolList = nullptr;
-    QToolButton *AddSymbolButton1 = nullptr, *DeleteSymbolButton2 = nullptr;
+    QToolButton *AddSymbolsButton = nullptr, *DeleteSymbolsButton = nullptr;
 
 private:
     // The lists show the working map: repainted when they hold as many items

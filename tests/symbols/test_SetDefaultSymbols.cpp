@@ -133,7 +133,7 @@ TEST_F(SetDefaultSymbolsTest, AddSymbolsAppendsInChosenOrderAndOneUndoRemovesThe
         add.ChosenSymbols = {{1, 90, "Courier New"}, {1, 33, "Courier New"}};
         return int(platform::mrOk);
     });
-    form->AddSymbolButton1Click();
+    form->AddSymbolsButtonClick();
     EXPECT_EQ(form->Symbols,
               (std::vector<symboltoglyphxref>{{0, 0, ""}, A, {1, 90, "Courier New"}, {1, 33, "Courier New"}}));
     EXPECT_EQ(form->LeftSymbolList->count(), 4);
@@ -145,7 +145,7 @@ TEST_F(SetDefaultSymbolsTest, AddSymbolsAppendsInChosenOrderAndOneUndoRemovesThe
         dynamic_cast<TAddSymbolForm&>(d).ChosenSymbols = {B};
         return int(platform::mrCancel);
     });
-    form->AddSymbolButton1Click();
+    form->AddSymbolsButtonClick();
     EXPECT_EQ(form->Symbols.size(), 2u);
     EXPECT_FALSE(form->UndoButton->isEnabled());
 }
@@ -161,7 +161,7 @@ TEST_F(SetDefaultSymbolsTest, DeleteSymbolsRemovesFirstOccurrencesAndUndoInserts
         remove.ChosenSymbols = {B, A, {1, 67, "Courier New"}};
         return int(platform::mrOk);
     });
-    form->DeleteSymbolButton2Click();
+    form->DeleteSymbolsButtonClick();
     EXPECT_EQ(form->Symbols, (std::vector<symboltoglyphxref>{{0, 0, ""}, {0, 2, ""}, A, {0, 5, ""}}));
     EXPECT_EQ(form->RightSymbolList->count(), 4);
     form->UndoButtonClick();
@@ -169,7 +169,7 @@ TEST_F(SetDefaultSymbolsTest, DeleteSymbolsRemovesFirstOccurrencesAndUndoInserts
 
     // OK with nothing chosen still records a step, whose undo changes nothing.
     dialogs.Modal([](QDialog&) { return int(platform::mrOk); });
-    form->DeleteSymbolButton2Click();
+    form->DeleteSymbolsButtonClick();
     EXPECT_TRUE(form->UndoButton->isEnabled());
     form->UndoButtonClick();
     EXPECT_EQ(form->Symbols, map);
@@ -185,7 +185,7 @@ TEST_F(SetDefaultSymbolsTest, APickWhosePositionWasDeletedWaitsUntilUndoBringsIt
         dynamic_cast<TDeleteSymbolForm&>(d).ChosenSymbols = {A, B};
         return int(platform::mrOk);
     });
-    form->DeleteSymbolButton2Click();
+    form->DeleteSymbolsButtonClick();
     ASSERT_EQ(form->Symbols.size(), 1u);
     clickAt(form->LeftSymbolList, 0);
     EXPECT_TRUE(form->Dragging);
