@@ -131,7 +131,7 @@ void TBackStitchForm::CreateMenus()
         connect(a, &QAction::triggered, this, [this, a] { ChangeSnap(a); });
     }
     EditMenu->addSeparator();
-    Undo1 = Item(EditMenu, "&Undo Last Stitch", "Ctrl+Z");
+    UndoItem = Item(EditMenu, "&Undo Last Stitch", "Ctrl+Z");
     EditMenu->addSeparator();
     ClearAll1 = Item(EditMenu, "Delete All Stitches", "Ctrl+Y");
     EditMenu->addSeparator();
@@ -140,15 +140,15 @@ void TBackStitchForm::CreateMenus()
     PixelEditor1 = Item(EditMenu, "Pixel Editor");
     EditMenu->addSeparator();
     CopyFullImage1 = Item(EditMenu, "Copy Full Image");
-    Undo1Handler = [this] { Undo1Click2(); };
+    UndoItemHandler = [this] { UndoStitchDeletionClick(); };
     connect(EditMenu, &QMenu::aboutToShow, this, &TBackStitchForm::EditMenuPopup);
     connect(NumberOfThreadsMenu, &QMenu::aboutToShow, this, &TBackStitchForm::NumberofThreads1Click);
     connect(SnapIntervalMenu, &QMenu::aboutToShow, this, &TBackStitchForm::SnapInterval1Click);
     connect(Add1, &QAction::triggered, this, &TBackStitchForm::Add1Click);
     connect(Delete1, &QAction::triggered, this, &TBackStitchForm::Delete1Click);
-    connect(Undo1, &QAction::triggered, this, [this] {
-        if (Undo1Handler)
-            Undo1Handler();
+    connect(UndoItem, &QAction::triggered, this, [this] {
+        if (UndoItemHandler)
+            UndoItemHandler();
     });
     connect(ClearAll1, &QAction::triggered, this, &TBackStitchForm::ClearAll1Click);
     connect(PickColour1, &QAction::triggered, this, &TBackStitchForm::PickColour1Click);
@@ -159,7 +159,7 @@ void TBackStitchForm::CreateMenus()
     ZoomIn1 = Item(ViewMenu, "Zoom &In", "Ctrl+I");
     ZoomOut1 = Item(ViewMenu, "Zoom &Out", "Ctrl+O");
     ViewMenu->addSeparator();
-    Zoom1001 = Item(ViewMenu, "Zoom 100%");
+    Zoom100Item = Item(ViewMenu, "Zoom 100%");
     ViewMenu->addSeparator();
     ShowFabric1 = Item(ViewMenu, "Show Fabric");
     ShowFabricImage1 = Item(ViewMenu, "Show Fabric Image");
@@ -171,20 +171,20 @@ void TBackStitchForm::CreateMenus()
         a->setCheckable(true);
     ViewMenu->addSeparator();
     RulerUnitsMenu = ViewMenu->addMenu("Ruler Units");
-    Stitches1 = Item(RulerUnitsMenu, "Units: Stitches");
+    UnitsStitchesItem = Item(RulerUnitsMenu, "Units: Stitches");
     Centimeters1 = Item(RulerUnitsMenu, "Units: Centimeters");
     Inches1 = Item(RulerUnitsMenu, "Units: Inches");
     tag = 0;
-    for (QAction* a : {Stitches1, Centimeters1, Inches1}) {
+    for (QAction* a : {UnitsStitchesItem, Centimeters1, Inches1}) {
         a->setData(tag++);
         a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, a] { Stitches1Click(a); });
+        connect(a, &QAction::triggered, this, [this, a] { RulerUnitItemClick(a); });
     }
     connect(ViewMenu, &QMenu::aboutToShow, this, &TBackStitchForm::ViewMenuPopup);
     connect(RulerUnitsMenu, &QMenu::aboutToShow, this, &TBackStitchForm::RulerUnits1Click);
     connect(ZoomIn1, &QAction::triggered, this, &TBackStitchForm::ZoomIn1Click);
     connect(ZoomOut1, &QAction::triggered, this, &TBackStitchForm::ZoomOut1Click);
-    connect(Zoom1001, &QAction::triggered, this, &TBackStitchForm::Zoom1001Click);
+    connect(Zoom100Item, &QAction::triggered, this, &TBackStitchForm::Zoom100Click);
     connect(ShowFabric1, &QAction::triggered, this, &TBackStitchForm::ShowFabric1Click);
     connect(ShowFabricImage1, &QAction::triggered, this, &TBackStitchForm::ShowFabricImage1Click);
     connect(ShowGrid1, &QAction::triggered, this, &TBackStitchForm::ShowGrid1Click);
@@ -426,7 +426,7 @@ void TBackStitchForm::SnapInterval1Click()
 
 void TBackStitchForm::RulerUnits1Click()
 {
-    for (QAction* a : {Stitches1, Centimeters1, Inches1})
+    for (QAction* a : {UnitsStitchesItem, Centimeters1, Inches1})
         a->setChecked(a->data().toInt() == RulerUnits);
 }
 

@@ -108,7 +108,7 @@ public:
     ChartViewSettings ViewSettings() const;
     void ZoomIn1Click();
     void ZoomOut1Click();
-    void Zoom1001Click();
+    void Zoom100Click();
     void Zoom100ButtonClick();
     void FormMouseWheelUp();
     void FormMouseWheelDown();
@@ -120,7 +120,7 @@ public:
     void ShowGrid1Click();
     void ShowGridLineEveryUnit1Click();
     void ShowGridLineEvery5Units1Click();
-    void Stitches1Click(QAction* sender);
+    void RulerUnitItemClick(QAction* sender);
     void SetGridEvery1(bool value);
     void SetGridEvery5(bool value);
     // The largest zoom whose rendered view stays within the memory budget.
@@ -137,8 +137,8 @@ public:
     void DeleteStitchMouseUp(Qt::MouseButton button, int x, int y);
     void PixelEditMouseUp(Qt::MouseButton button, int x, int y);
     void PickColourMouseDown(Qt::MouseButton button, int x, int y);
-    void Undo1Click();
-    void Undo1Click2();
+    void UndoLastStitchClick();
+    void UndoStitchDeletionClick();
     void UndoPixelEdits();
     void ClearAll1Click();
     void PickColour1Click();
@@ -157,17 +157,17 @@ public:
     QMenu *FileMenu = nullptr, *EditMenu = nullptr, *ViewMenu = nullptr, *HelpMenu = nullptr;
     QMenu *NumberOfThreadsMenu = nullptr, *SnapIntervalMenu = nullptr, *RulerUnitsMenu = nullptr;
     QAction *Cancel1 = nullptr, *Accept1 = nullptr;
-    QAction *Add1 = nullptr, *Delete1 = nullptr, *Undo1 = nullptr, *ClearAll1 = nullptr;
+    QAction *Add1 = nullptr, *Delete1 = nullptr, *UndoItem = nullptr, *ClearAll1 = nullptr;
     QAction *PickColour1 = nullptr, *PixelEditor1 = nullptr, *CopyFullImage1 = nullptr;
     std::vector<QAction*> ThreadItems;   // "1" ... "6", tags 1 ... 6
     QAction *SnapQuarterStitch = nullptr, *SnapHalfStitch = nullptr, *SnapWholeStitch = nullptr;
-    QAction *ZoomIn1 = nullptr, *ZoomOut1 = nullptr, *Zoom1001 = nullptr;
+    QAction *ZoomIn1 = nullptr, *ZoomOut1 = nullptr, *Zoom100Item = nullptr;
     QAction *ShowFabric1 = nullptr, *ShowFabricImage1 = nullptr, *ShowGrid1 = nullptr;
     QAction *ShowGridLineEvery5Units1 = nullptr, *ShowGridLineEveryUnit1 = nullptr;
-    QAction *Stitches1 = nullptr, *Centimeters1 = nullptr, *Inches1 = nullptr;
+    QAction *UnitsStitchesItem = nullptr, *Centimeters1 = nullptr, *Inches1 = nullptr;
     QAction* HelpContents = nullptr;
-    // What Undo1 runs; the tool modes switch it.
-    std::function<void()> Undo1Handler;
+    // What UndoItem runs; the tool modes switch it.
+    std::function<void()> UndoItemHandler;
 
     // The settings file section this window shares with the image editor.
     static constexpr const char* SettingsSection = "ImageEditorSettings";

@@ -33,8 +33,8 @@ void TBackStitchForm::SetPrompt(const QString& text)
 
 void TBackStitchForm::SetUndo(void (TBackStitchForm::*handler)(), const QString& caption)
 {
-    Undo1Handler = [this, handler] { (this->*handler)(); };
-    Undo1->setText(caption);
+    UndoItemHandler = [this, handler] { (this->*handler)(); };
+    UndoItem->setText(caption);
 }
 
 void TBackStitchForm::Add1Click()
@@ -47,7 +47,7 @@ void TBackStitchForm::Add1Click()
         StitchView->OnMouseUp = [this](Qt::MouseButton b, int x, int y) { StitchViewStartRubberBand(b, x, y); };
         StitchView->OnMouseDown = nullptr;
         StitchView->OnDblClick = [this] { Add1Click(); };
-        SetUndo(&TBackStitchForm::Undo1Click, "&Undo Last Stitch");
+        SetUndo(&TBackStitchForm::UndoLastStitchClick, "&Undo Last Stitch");
     } else {
         SetPrompt(" ");
         StitchView->OnMouseUp = nullptr;
@@ -72,7 +72,7 @@ void TBackStitchForm::Delete1Click()
         StitchView->OnMouseUp = nullptr;
         StitchView->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { DeleteStitchMouseUp(b, x, y); };
         StitchView->OnDblClick = [this] { Delete1Click(); };
-        SetUndo(&TBackStitchForm::Undo1Click2, "&Undo Last Stitch Deletion");
+        SetUndo(&TBackStitchForm::UndoStitchDeletionClick, "&Undo Last Stitch Deletion");
     } else {
         SetPrompt(" ");
         StitchView->OnMouseUp = nullptr;
@@ -185,7 +185,7 @@ void TBackStitchForm::DeleteStitchMouseUp(Qt::MouseButton, int x, int y)
     RedrawView();
 }
 
-void TBackStitchForm::Undo1Click()
+void TBackStitchForm::UndoLastStitchClick()
 {
     const size_t n = std::min(BackStitches.size(), size_t(std::max(0, LastAddCount)));
     BackStitches.resize(BackStitches.size() - n);
@@ -194,7 +194,7 @@ void TBackStitchForm::Undo1Click()
     RedrawView();
 }
 
-void TBackStitchForm::Undo1Click2()
+void TBackStitchForm::UndoStitchDeletionClick()
 {
     if (DeletedStitches.empty())
         return;

@@ -145,7 +145,7 @@ void TBackStitchForm::ZoomOut1Click()
     ShowZoom();
 }
 
-void TBackStitchForm::Zoom1001Click()
+void TBackStitchForm::Zoom100Click()
 {
     Zoom = FullSizeZoom + 1;
     ZoomOut1Click();
@@ -153,7 +153,7 @@ void TBackStitchForm::Zoom1001Click()
 
 void TBackStitchForm::Zoom100ButtonClick()
 {
-    Zoom1001Click();
+    Zoom100Click();
 }
 
 bool TBackStitchForm::PaletteHasFocus() const
@@ -305,7 +305,7 @@ void TBackStitchForm::SetGridEvery5(bool value)
     WriteGridSettings(GridEvery1, GridEvery5);
 }
 
-void TBackStitchForm::Stitches1Click(QAction* sender)
+void TBackStitchForm::RulerUnitItemClick(QAction* sender)
 {
     if (sender)
         RulerUnits = sender->data().toInt();

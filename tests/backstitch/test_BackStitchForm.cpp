@@ -114,7 +114,7 @@ TEST_F(BackStitchFormTest, ZoomFollowsTheFabricCountAndStaysWithinBounds)
     form->FullSizeZoom = 7;
     form->ZoomIn1Click();
     EXPECT_EQ(form->StatusBar->Text(0), " Zoom = 114%");
-    form->Zoom1001Click();
+    form->Zoom100Click();
     EXPECT_EQ(form->Zoom, 7);
     EXPECT_EQ(form->StatusBar->Text(0), " Zoom = 100%");
     form->Zoom = 1;
@@ -166,9 +166,9 @@ TEST_F(BackStitchFormTest, ChainsAreSnappedAndCutIntoPieces)
     EXPECT_EQ(form->StitchView->Picture.Pixel(65, 30), Red);
 
     // Undo of the last add, then one more stitch per undo.
-    form->Undo1->trigger();
+    form->UndoItem->trigger();
     EXPECT_EQ(form->BackStitches.size(), 3u);
-    form->Undo1->trigger();
+    form->UndoItem->trigger();
     EXPECT_EQ(form->BackStitches.size(), 2u);
 
     // A double click ends the mode; Add again starts a new chain.
@@ -192,14 +192,14 @@ TEST_F(BackStitchFormTest, DeletingAndItsUndo)
     form->BackStitches = {Stitch(0, 0, 4, 0), Stitch(0, 2, 4, 2), Stitch(0, 4, 4, 4)};
     form->LastAddCount = 2;
     form->Delete1Click();
-    EXPECT_EQ(form->Undo1->text(), "&Undo Last Stitch Deletion");
+    EXPECT_EQ(form->UndoItem->text(), "&Undo Last Stitch Deletion");
     Click(20, 19, Qt::RightButton);   // any button deletes; (2, 1.9) is nearest the second
     ASSERT_EQ(form->BackStitches.size(), 2u);
     EXPECT_EQ(form->BackStitches[1].StartY, 4);
     EXPECT_EQ(form->LastAddCount, 1);   // the deleted stitch was one of the last add
     Click(20, 10);                      // a stitch away from both: nothing
     EXPECT_EQ(form->BackStitches.size(), 2u);
-    form->Undo1->trigger();             // comes back at the end of the list
+    form->UndoItem->trigger();          // comes back at the end of the list
     ASSERT_EQ(form->BackStitches.size(), 3u);
     EXPECT_EQ(form->BackStitches[2].StartY, 2);
     EXPECT_TRUE(form->DeletedStitches.empty());
@@ -236,7 +236,7 @@ TEST_F(BackStitchFormTest, PickColourAndThePalettes)
 TEST_F(BackStitchFormTest, PixelEditorAndItsUndo)
 {
     form->PixelEditor1Click();
-    EXPECT_EQ(form->Undo1->text(), "&Undo Last Pixel Edits");
+    EXPECT_EQ(form->UndoItem->text(), "&Undo Last Pixel Edits");
     Click(124, 74);   // (12.4, 7.4) snaps to (12, 7)
     EXPECT_EQ(form->ChartPicture.Pixel(12, 7), Red);
     ASSERT_EQ(form->PixelEditLog.size(), 1u);
@@ -244,7 +244,7 @@ TEST_F(BackStitchFormTest, PixelEditorAndItsUndo)
     EXPECT_TRUE(form->PictureChanged);
     Click(197, 50);   // snaps onto the right edge: no pixel there, nothing logged
     EXPECT_EQ(form->PixelEditLog.size(), 1u);
-    form->Undo1->trigger();
+    form->UndoItem->trigger();
     EXPECT_EQ(form->ChartPicture.Pixel(12, 7), White);
     EXPECT_TRUE(form->PictureChanged);
 
@@ -252,7 +252,7 @@ TEST_F(BackStitchFormTest, PixelEditorAndItsUndo)
     Click(124, 74);
     form->PixelEditor1Click();
     form->PixelEditor1Click();
-    form->Undo1->trigger();
+    form->UndoItem->trigger();
     EXPECT_EQ(form->ChartPicture.Pixel(12, 7), Red);
 }
 
