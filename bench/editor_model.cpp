@@ -72,7 +72,7 @@ void BM_DeleteSelectedAndUndo(benchmark::State& state)
         for (size_t i = m.DisplayList.size(); i-- > 0;)
             m.DeleteObject(m.DisplayList[i].DisplayType, m.DisplayList[i].ItemNumber);
         m.RecordUndoTitles = true;
-        m.Undo1Click();
+        m.UndoClick();
         benchmark::DoNotOptimize(m.PointList.size());
     }
 }
@@ -89,7 +89,7 @@ void BM_ReplayMoves(benchmark::State& state)
         for (int i = 0; i < 10000; ++i)
             b.Model.MovePointObject(i % 100, 1, 1);
         state.ResumeTiming();
-        b.Model.Undo1Click();
+        b.Model.UndoClick();
         benchmark::DoNotOptimize(b.Model.PointList[0].Points[0]);
     }
 }
@@ -126,7 +126,7 @@ void BM_RecreateLargeFloodFill(benchmark::State& state)
         b.Model.NextItemNumber = 1;
         b.Model.AddUndoRecord(line);
         state.ResumeTiming();
-        b.Model.Undo1Click();
+        b.Model.UndoClick();
         benchmark::DoNotOptimize(b.Model.FloodFillList.size());
     }
 }

@@ -80,7 +80,7 @@ public:
     void SaveSpecialityStitchContentsForUndo(int32_t id);
 
     // ---- Undo: cancels the tool operation, then replays the log back to its last title.
-    void Undo1Click();
+    void UndoClick();
 
     // ---- Deleting (the records that re-create the object go into the log)
     void DeletePointObject(int32_t id);

@@ -47,7 +47,7 @@ private:
 
 } // namespace
 
-void EditorModel::Undo1Click()
+void EditorModel::UndoClick()
 {
     // Ending an object edit rolls the edit back through a replay of its own;
     // that replay is the whole of this Undo, so no finished step is lost.

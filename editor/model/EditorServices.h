@@ -34,7 +34,7 @@ public:
     virtual void ShowLineWidth(int32_t /*width*/) {}
 
     // Tools.
-    virtual void CancelCurrentOperation() = 0;           // may run Undo1Click itself (object edits)
+    virtual void CancelCurrentOperation() = 0;           // may run UndoClick itself (object edits)
     virtual void ReleaseToolButtons() = 0;
     virtual void SetElasticBandStart(QPoint stitch) = 0; // anchor of the rubber line, and its view point
 

@@ -210,7 +210,7 @@ void BlockTool::CancelPaste()
     if (!PendingPaste(Model()))
         return;
     tools_.HideRubberBand([&] { BlockOutline(Model().DisplayList.back().Area); });
-    Model().Undo1Click();
+    Model().UndoClick();
 }
 
 void BlockTool::PlacePastedBlock()

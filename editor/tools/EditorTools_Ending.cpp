@@ -15,7 +15,7 @@ void EditorTools::CancelCurrentOperation()
 // it was when the edit began, selection changes included.
 void EditorTools::RollBackEdit(bool palettesHidden)
 {
-    model_.Undo1Click();
+    model_.UndoClick();
     if (palettesHidden)
         host_.ShowPalettes(true);
     host_.RestoreSwatches();

@@ -365,7 +365,7 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
     connect(ToolButton("ZoomInButton"), &QToolButton::clicked, this, [this] { ZoomIn1Click(); });
     connect(ToolButton("ZoomOutButton"), &QToolButton::clicked, this, [this] { ZoomOut1Click(); });
     connect(ToolButton("Zoom1to1Button"), &QToolButton::clicked, this, [this] { Zoom100Click(); });
-    connect(ToolButton("UndoButton"), &QToolButton::clicked, this, [this] { Undo1Click(); });
+    connect(ToolButton("UndoButton"), &QToolButton::clicked, this, [this] { UndoClick(); });
     ToolButton("UndoButton")->installEventFilter(this);
     ShowLineWidth(CurrentLineWidth);
     ToolButton("FillShapeButton")->setChecked(true);
@@ -468,7 +468,7 @@ void TImageEditorForm::CreateMenus()
     EditMenu->addSeparator();
     UndoItem = AddItem(EditMenu, "Undo", "Undo1", 0, 11022);
     UndoItem->setShortcut(QKeySequence("Ctrl+Z"));
-    connect(UndoItem, &QAction::triggered, this, [this] { Undo1Click(); });
+    connect(UndoItem, &QAction::triggered, this, [this] { UndoClick(); });
     EditMenu->addSeparator();
     connect(AddItem(EditMenu, "Copy Chart Image", "CopyChartImage1", 0, 11103), &QAction::triggered, this,
             [this] { CopyChartImage1Click(); });
@@ -639,7 +639,7 @@ void TImageEditorForm::CreateMenus()
     connect(AddItem(DrawingToolsMenu, "Flip Whole Image", "FlipWholeImage1", 46), &QAction::triggered, this,
             [this] { MirrorWholeImage1Click(46); });
     DrawingToolsMenu->addSeparator();
-    connect(AddItem(DrawingToolsMenu, "Undo", "Undo2", 0, 11022), &QAction::triggered, this, [this] { Undo1Click(); });
+    connect(AddItem(DrawingToolsMenu, "Undo", "Undo2", 0, 11022), &QAction::triggered, this, [this] { UndoClick(); });
     AddItem(DrawingToolsMenu, "Select", "Select1", 0, 11023);
     AddItem(DrawingToolsMenu, "Erase Tool", "Erase1", 0, 11024);
     AddItem(DrawingToolsMenu, "Create Block", "Block1", 0, 11025);

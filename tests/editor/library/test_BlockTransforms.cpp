@@ -94,7 +94,7 @@ TEST(BlockLinks, AFollowerTakesTheMastersPatternAtItsOwnPlaceAndTurn)
     // Undoing the step puts the block back as it was.
     m.Model.AddUndoTitle("Link");
     std::swap(m.Model.UndoLog[0], m.Model.UndoLog[1]);
-    m.Model.Undo1Click();
+    m.Model.UndoClick();
     EXPECT_EQ(m.Block(1), before);
 }
 
@@ -210,7 +210,7 @@ TEST(BlockLinks, BreakLinkOnAMasterFreesItsFollowersAndUndoLinksThemAgain)
 
     // The master changes meanwhile; undo links the followers again and copies its pattern now.
     m.Block(0).Points.push_back({0, 1, 0, 1, 9, false});
-    m.Model.Undo1Click();
+    m.Model.UndoClick();
     EXPECT_TRUE(m.Model.DisplayList[0].Selected);
     for (int32_t id : {1, 2}) {
         EXPECT_EQ(m.Block(id).LinkedBlock, 0);

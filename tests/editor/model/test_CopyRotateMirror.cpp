@@ -26,7 +26,7 @@ TEST(Copy, EveryKindCopiesUnderANewIdentifierAndUndoRemovesIt)
         EXPECT_EQ(m.UndoLog.back(), "Delete,13,");
         Place(m, entry);
         EXPECT_TRUE(m.ObjectIdExists(13));
-        m.Undo1Click();
+        m.UndoClick();
         EXPECT_EQ(ModelSnapshot(m), before) << "kind " << kind;
         EXPECT_EQ(m.NextItemNumber, 14);
     }
@@ -120,20 +120,20 @@ TEST(Rotate, QuarterTurnsAndTheirUndo)
     EXPECT_EQ(m.PointList[0].Points[1], QPoint(3, 2));
     EXPECT_FALSE(m.DisplayList[0].Selected);
     EXPECT_EQ(m.DisplayList[0].Area, (arearect{3, 2, 4, 5}));
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(ModelSnapshot(m), before);
 
     m.RotateLineObject(2, 450, 10, 20);
     EXPECT_EQ(m.UndoLog[1], "Rotate,2,10,20,-450,");
-    m.Undo1Click();
+    m.UndoClick();
     m.RotateRectangleObject(1, -900, 2, 3);
     EXPECT_EQ(m.RectangleList[0].Angle, -900);
     EXPECT_EQ(m.RectangleList[0].Area, (arearect{2, 3, 5, 7}));
     m.RotateRectangleObject(1, 900, 10, 10);
     EXPECT_EQ(m.RectangleList[0].Area, (arearect{3, 18, 6, 22}));
     EXPECT_EQ(m.RectangleList[0].Angle, 0);
-    m.Undo1Click();
-    m.Undo1Click();
+    m.UndoClick();
+    m.UndoClick();
     EXPECT_EQ(ModelSnapshot(m), before);
 
     // Back stitches keep their fractions; erase stitches read the picture again.
@@ -162,14 +162,14 @@ TEST(Rotate, TextsTakeTheAngleAndComeBackFromAnyCentre)
     EXPECT_EQ(m.UndoLog, (std::vector<std::string>{"Title,Rotate Text", "Rotate,4,4,12,450,"}));
     EXPECT_EQ(m.TextList[0].FontAngle, 2700);
     EXPECT_EQ(m.TextList[0].StartPoint, QPoint(4, 12));
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(ModelSnapshot(m), before);
     m.RotateTextObject(4, 3600, 4, 12);
     EXPECT_EQ(m.TextList[0].FontAngle, 3600);
-    m.Undo1Click();
+    m.UndoClick();
     m.RotateTextObject(4, 900, 0, 0);
     EXPECT_EQ(m.TextList[0].StartPoint, QPoint(12, -4));
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(ModelSnapshot(m), before);
 }
 
@@ -190,7 +190,7 @@ TEST(Rotate, BlocksTurnTheirFrameAndSourcePoints)
     EXPECT_EQ(m.BlockList[0].Angle, 3600);
     EXPECT_EQ(m.BlockList[0].Points, before.BlockList[0].Points);
     for (int i = 0; i < 4; ++i)
-        m.Undo1Click();
+        m.UndoClick();
     EXPECT_EQ(ModelSnapshot(m), before);
 }
 
@@ -253,7 +253,7 @@ TEST(Mirror, BlocksCombineTheirAxesAndUndoRemovesTheCopy)
         EXPECT_EQ(copy.Angle, c.addedAngle);
         EXPECT_TRUE(copy.Linked);
         EXPECT_EQ(copy.LinkedBlock, 8);
-        m.Undo1Click();
+        m.UndoClick();
         EXPECT_EQ(ModelSnapshot(m), before);
     }
     ModelFixture f;

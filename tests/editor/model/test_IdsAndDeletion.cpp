@@ -126,7 +126,7 @@ TEST(Deletion, EveryKindComesBackWhereItWasOnUndo)
         const ModelSnapshot before(m);
         m.DeleteObject(kind, kind - 1);
         EXPECT_FALSE(m.ObjectIdExists(kind - 1)) << kind;
-        m.Undo1Click();
+        m.UndoClick();
         ModelSnapshot after(m);
         if (kind == DisplayType::SpecialityStitch) {
             EXPECT_EQ(after.DisplayList[11].UndoName, "");   // its name is not in the record
@@ -156,7 +156,7 @@ TEST(Deletion, SeveralObjectsAsOneStepRestoreTheDrawingOrder)
     m.RecordUndoTitles = true;
     EXPECT_EQ(m.DisplayList.size(), 7u);
     EXPECT_EQ(m.GetLastUndoTitle(), "Delete Selected Items");
-    m.Undo1Click();
+    m.UndoClick();
     ModelSnapshot after(m);
     after.DisplayList[11].UndoName = "Fan (11)";
     EXPECT_EQ(after, before);
@@ -185,7 +185,7 @@ TEST(Deletion, AMasterBlockHandsItsFollowersToTheFirstOfThem)
     EXPECT_TRUE(m.BlockList[1].Linked);
     EXPECT_EQ(m.BlockList[1].LinkedBlock, 20);
     EXPECT_EQ(m.UndoLog[1].rfind("Add,Block,8,15,15,17,17,1,20,", 0), 0u);
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(m.BlockList.back().ItemNumber, 8);
     EXPECT_TRUE(m.BlockList.back().Linked);
     EXPECT_EQ(m.BlockList.back().LinkedBlock, 20);
@@ -205,7 +205,7 @@ TEST(Deletion, NewObjectsNeverReuseADeletedIdentifier)
     ModelFixture f;
     EditorModel& m = f.Model;
     m.DeleteSpecialityStitchObject(11);
-    m.Undo1Click();
+    m.UndoClick();
     const displaylist copy = m.CopyLineObject(2, 1, 1);
     EXPECT_EQ(copy.ItemNumber, 13);
     EXPECT_EQ(m.NextItemNumber, 14);

@@ -12,7 +12,7 @@ TEST(Move, WritesTheMoveBackAndUndoesExactlyForEveryKind)
         ASSERT_EQ(m.UndoLog.size(), 2u) << kind;
         EXPECT_EQ(m.UndoLog[1], "Move," + std::to_string(kind - 1) + ",-3,2,");
         EXPECT_NE(ModelSnapshot(m), before) << kind;
-        m.Undo1Click();
+        m.UndoClick();
         EXPECT_EQ(ModelSnapshot(m), before) << "kind " << kind;
     }
 }
@@ -79,7 +79,7 @@ TEST(Colour, SettersLogTheOldColoursAndUndoThem)
         m.UndoLog.clear();
         step.set();
         EXPECT_EQ(m.UndoLog, (std::vector<std::string>{std::string("Title,") + step.title, step.record}));
-        m.Undo1Click();
+        m.UndoClick();
         EXPECT_EQ(ModelSnapshot(m), before) << step.title;
     }
     m.SetSpecialityStitchColour(11, 77);
@@ -109,7 +109,7 @@ TEST(Colour, ShortColourRecordsTakeTheirDefaults)
     EditorModel& m = f.Model;
     for (const char* line : {"Rectangle,Colour,1,", "Circle,Colour,7,", "Line,Colour,2,", "Point,Colour,0,"})
         m.AddUndoRecord(line);
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(m.RectangleList[0].OutlineColour, 0);
     EXPECT_EQ(m.RectangleList[0].FillColour, 0xFFFFFF);
     EXPECT_EQ(m.CircleList[0].OutlineColour, 0xFFFFFF);

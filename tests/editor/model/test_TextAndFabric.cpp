@@ -19,7 +19,7 @@ TEST(TextCommands, ChangeTextAsksLogsAndUndoes)
     EXPECT_EQ(m.UndoLog, (std::vector<std::string>{"Title,Change Text", "Text,ChangeText,4,Hi, there, you", "Select,4,"}));
     EXPECT_EQ(m.TextList[0].Text, "New, text");
     EXPECT_FALSE(m.DisplayList[4].Selected);
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(ModelSnapshot(m), before);
 
     {
@@ -55,7 +55,7 @@ TEST(TextCommands, TypedAnglesAreRoundedAndReduced)
         }
         EXPECT_EQ(m.TextList[0].FontAngle, angle) << typed;
         EXPECT_EQ(m.UndoLog, (std::vector<std::string>{"Title,Rotate Text", "Rotate,4,4,12,450,"}));
-        m.Undo1Click();
+        m.UndoClick();
         EXPECT_EQ(m.TextList[0].FontAngle, 450);
         EXPECT_EQ(m.TextList[0].StartPoint, QPoint(4, 12));
     }
@@ -111,7 +111,7 @@ TEST(Fabric, ChangeIsUndoneExactly)
     EXPECT_TRUE(m.FabricChosen);
     EXPECT_EQ(m.FabricThread, fabric);
 
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(ModelSnapshot(m), before);
     EXPECT_EQ(m.FabricThread, oldFabric);
     EXPECT_FALSE(m.FabricChosen);
@@ -125,7 +125,7 @@ TEST(Fabric, ARecordWithoutItsKeyReplacesByColourValue)
     EditorModel& m = f.Model;
     m.FabricThread.Colour = 5;
     m.AddUndoRecord("FabricColourChange,310,Black,403,0,1,2,0,0,0,1.5,0.25,0.125,0,255");
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(m.FabricThread.Number, "310");
     EXPECT_EQ(m.FabricThread.Name, "Black");
     EXPECT_EQ(m.FabricThread.AnchorNumber, "403");

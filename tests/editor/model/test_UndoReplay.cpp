@@ -17,7 +17,7 @@ TEST(UndoLog, LastTitle)
 TEST(UndoReplay, EmptyLogOnlyCancelsTheToolOperation)
 {
     ModelFixture f;
-    f.Model.Undo1Click();
+    f.Model.UndoClick();
     EXPECT_EQ(f.Services.Calls, (std::vector<std::string>{"Cancel", "Release"}));
 }
 
@@ -28,13 +28,13 @@ TEST(UndoReplay, OneStepAtATimeLastRecordFirst)
     m.MovePointObject(0, 1, 0);
     m.MovePointObject(0, 0, 2);
     m.AddUndoTitle("Only a title");
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(m.UndoLog.size(), 4u);
     EXPECT_EQ(m.PointList[0].Points[0], QPoint(4, 6));
     EXPECT_EQ(f.Services.Count("Redraw"), 1);
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(m.PointList[0].Points[0], QPoint(4, 4));
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(m.PointList[0].Points[0], QPoint(3, 4));
     EXPECT_EQ(m.GetLastUndoTitle(), "No Undo's Available");
 
@@ -43,7 +43,7 @@ TEST(UndoReplay, OneStepAtATimeLastRecordFirst)
     m.AddUndoRecord("MOVE,0,5,0,");       // keywords in any case
     m.AddUndoRecord("title,dropped");     // not a title line: no record takes it
     m.AddUndoRecord("Delete");            // no comma: matches nothing
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_TRUE(m.UndoLog.empty());
     EXPECT_EQ(m.PointList[0].Points[0], QPoint(8, 4));
     EXPECT_TRUE(m.DisplayList[0].Selected);
@@ -59,8 +59,8 @@ TEST(UndoReplay, UndoDuringAnObjectEditTakesBackTheEditOnly)
     m.AddUndoTitle("Edit Pencil Object");
     m.SavePointContentsForUndo(0);
     m.PointList[0].Points.push_back(QPoint(9, 9));
-    f.Services.OnCancel = [&] { m.Undo1Click(); };
-    m.Undo1Click();
+    f.Services.OnCancel = [&] { m.UndoClick(); };
+    m.UndoClick();
     EXPECT_EQ(m.PointList[0].Points.size(), 2u);
     EXPECT_EQ(m.DisplayList[0].Area, (arearect{3, 4, 6, 5}));
     EXPECT_EQ(m.LineList[0].Start, QPoint(4, 1));   // the step before the edit stays
@@ -80,7 +80,7 @@ TEST(UndoReplay, RecreatesObjectsFromShortRecordsWithDefaults)
     for (const char* line : {"Add,Line,2,", "Add,Rectangle,1,", "Add,Circle,7,", "Add,Block,8,", "Add,Text,4,Arial,-12,0,0,0,0,0,0,0,0,0,",
                              "Add,Text,5,"})
         m.AddUndoRecord(line);
-    m.Undo1Click();
+    m.UndoClick();
     lineitem line;
     line.ItemNumber = 2;
     EXPECT_EQ(m.LineList.at(0), line);
@@ -102,12 +102,12 @@ TEST(UndoReplay, RecreatedTextKeepsItsCommasAndIsNotReadAgain)
     EditorModel& m = f.Model;
     m.TextList[0].Text = "Colour,Move,0,5,5,";
     m.DeleteTextObject(4);
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(m.TextList.at(0).Text, "Colour,Move,0,5,5,");
     EXPECT_EQ(m.PointList[0].Points[0], QPoint(3, 4));
     // Applying the same line twice re-creates the object once.
     m.AddUndoRecord("Add,Point,0,1,");
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(m.PointList.size(), 1u);
     EXPECT_EQ(m.PointList[0].Colour, 255);
 }
@@ -120,13 +120,13 @@ TEST(UndoReplay, DisplayEntriesGoBackAtTheirPosition)
     m.NextItemNumber = 40;
     for (const char* line : {"Add,DisplayItem,30,1,-1,", "Add,DisplayItem,31,1,", "Add,DisplayItem,32,1,3,", "Add,DisplayItem,33,3,2,1,0,4,5,6,7,"})
         m.AddUndoRecord(line);
-    m.Undo1Click();   // applied last first; a missing or negative position inserts nothing
+    m.UndoClick();   // applied last first; a missing or negative position inserts nothing
     ASSERT_EQ(m.DisplayList.size(), 4u);
     EXPECT_EQ(m.DisplayList[2], (displaylist{33, 3, {4, 5, 6, 7}, "", true, false}));
     EXPECT_EQ(m.DisplayList[3], (displaylist{32, 1, {0, 0, 1, 1}, "", false, true}));
     m.AddUndoRecord("Add,DisplayItem,34,1,5,");
     m.AddUndoRecord("Add,DisplayItem,33,1,0,");   // identifier already in the list
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(m.DisplayList.size(), 4u);
 }
 
@@ -155,12 +155,12 @@ TEST(UndoReplay, RestoresContentsInPlace)
     m.FloodFillList[0].Points.pop_back();
     m.RectangleList[0].Angle = 5;
     m.LineList[0].Points.clear();
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(ModelSnapshot(m), before);
 
     m.AddUndoRecord("SpecialityStitch,ChangeContents,11,4,7,7,");
     m.AddUndoRecord("Point,ChangeContents,99,1,");   // no such object: the rest of the step still runs
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(m.LibraryReferences[0].Area, (arearect{7, 7, 1, 1}));
 }
 
@@ -196,7 +196,7 @@ TEST(UndoReplay, SelectionVisibilityAndOrder)
             m.AddUndoRecord("Hide," + std::to_string(e.ItemNumber) + ",");
         e.Selected = e.Visible = true;
     }
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(ModelSnapshot(m), withHidden);
 
     // Bring to Front of three entries.
@@ -208,7 +208,7 @@ TEST(UndoReplay, SelectionVisibilityAndOrder)
         std::rotate(at, at + 1, m.DisplayList.end());
         m.RebuildIdIndex();
     }
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(ModelSnapshot(m), before);
 
     // A misplaced index still lets Show find its entry; Select of a deleted object does nothing.
@@ -216,12 +216,12 @@ TEST(UndoReplay, SelectionVisibilityAndOrder)
     m.XRef[6].DisplayIndex = 0;
     m.AddUndoRecord("Show,6,");
     m.AddUndoRecord("DisplayOrder,2,99,");
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_TRUE(m.DisplayList[6].Visible);
     m.DeletePointObject(0);
     m.UndoLog.clear();
     m.AddUndoRecord("Select,0,");
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_FALSE(m.DisplayItemIdExists(0));
 }
 
@@ -231,7 +231,7 @@ TEST(UndoReplay, SettingsAndViewRecords)
     EditorModel& m = f.Model;
     m.SetShapeFill(false);
     EXPECT_EQ(m.UndoLog, (std::vector<std::string>{"Title,Set Shape Fill", "FillShapes,1,"}));
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_TRUE(m.FillShapes);
     EXPECT_EQ(m.UndoLog.size(), 0u);
 
@@ -241,7 +241,7 @@ TEST(UndoReplay, SettingsAndViewRecords)
     for (const char* line : {"ChangeBackground,-3,-1,", "Foreground,255,", "Background,", "LineWidth,4,", "AntiAlias,2,4,", "Pan,7,8,",
                              "ElasticBandStart,2,3,"})
         m.AddUndoRecord(line);
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(m.BasePicture.Width(), 5);
     EXPECT_TRUE(m.UndoBitmaps.empty());
     EXPECT_EQ(m.BaseOffsetX, 0);
@@ -259,7 +259,7 @@ TEST(UndoReplay, SettingsAndViewRecords)
 
     m.AddUndoRecord("Block,Link,8,1,3,");
     m.AddUndoRecord("Block,Link,8,");
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_EQ(f.Services.Count("Link 8 0 -1"), 1);
     EXPECT_EQ(f.Services.Count("Link 8 1 3"), 1);
 }
@@ -275,11 +275,11 @@ TEST(UndoReplay, BackStitchRecordsReadBackUnderACommaSeparator)
     const ModelSnapshot before(m);
     m.DeleteBackStitchObject(10);
     EXPECT_EQ(m.UndoLog[1], "Add,BackStitch,10,0.25,3,4,3.75,3,100,2,");
-    m.Undo1Click();
+    m.UndoClick();
     platform::SetDecimalSeparator('.');
     EXPECT_EQ(ModelSnapshot(m), before);
     // A malformed end re-creates nothing.
     m.AddUndoRecord("Add,BackStitch,20,1,x,2,2,");
-    m.Undo1Click();
+    m.UndoClick();
     EXPECT_FALSE(m.ObjectIdExists(20));
 }

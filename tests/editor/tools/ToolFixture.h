@@ -156,6 +156,6 @@ struct Editor {
     void Press(QPoint from);
     // The pointer at stitch cell (x, y), in its top-left view pixel.
     void Release(QPoint to, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = Qt::NoModifier);
-    void Undo() { Model.Undo1Click(); }
+    void Undo() { Model.UndoClick(); }
     std::vector<std::string> LogSince(size_t start) const;
 };

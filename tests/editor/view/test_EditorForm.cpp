@@ -111,7 +111,7 @@ TEST(EditorForm, PaletteCellsAndPicks)
     f->StandardPaletteMouseMove(Qt::LeftButton, 35, 5);
     EXPECT_EQ(f->ForegroundColour, f->StandardPalette[3].Colour);
     EXPECT_EQ(std::count(f->UndoLog.begin(), f->UndoLog.end(), "Title,Change Foreground Colour"), 1);
-    f->Undo1Click();
+    f->UndoClick();
     EXPECT_EQ(f->ForegroundColour, before);
 
     // A blend picked as a drawing colour waits for its first use before blend mode starts.
@@ -311,7 +311,7 @@ TEST(EditorForm, CountColoursMirrorAndCollapse)
         at[p.X] = p.Colour;
     EXPECT_EQ(at, (std::map<int, int32_t>{{0, Blue}, {1, Green}, {2, Red}}));
     EXPECT_EQ(f->GetLastUndoTitle(), "Mirror Image " + std::to_string(f->BlockList[0].ItemNumber));
-    f->Undo1Click();
+    f->UndoClick();
     EXPECT_TRUE(f->BlockList.empty());
 
     // Nothing changes a stitch: the collapsed block is empty and covers the picture.
@@ -441,7 +441,7 @@ TEST(EditorForm, ChangeImageSizeMovesEverythingAndUndoes)
     EXPECT_TRUE(editor.PictureChanged);
     EXPECT_EQ(editor.BaseOffsetX, 5);
 
-    editor.Undo1Click();
+    editor.UndoClick();
     EXPECT_TRUE(editor.BasePicture == before);
     EXPECT_EQ(editor.PointList[0].Points[0], QPoint(1, 1));
     // The erase stitch reads its colour from the picture it was made on.
@@ -469,7 +469,7 @@ TEST(EditorForm, RegenerateFloodFillGrowsOverWhatIsBelow)
     EXPECT_EQ(f->FloodFillList[0].Points, (std::vector<QPoint>{{0, 0}, {1, 0}, {2, 0}}));
     EXPECT_EQ(f->DisplayList[1].Area, (arearect{0, 0, 3, 1}));
     EXPECT_EQ(f->GetLastUndoTitle(), "Regenerate Flood Fill");
-    f->Undo1Click();
+    f->UndoClick();
     EXPECT_EQ(f->FloodFillList[0].Points.size(), 2u);
 }
 

@@ -89,7 +89,7 @@ TEST(PopupMenu, CommandReachesTheSelection)
     f.Popup("HideSelected1")->trigger();
     EXPECT_TRUE(f->DisplayList[0].Visible);
     EXPECT_FALSE(f->DisplayList[2].Visible);
-    f->Undo1Click();
+    f->UndoClick();
     EXPECT_TRUE(f->DisplayList[2].Visible);
 }
 
