@@ -175,7 +175,7 @@ void SortUsedThreads(std::vector<DMCColourData>& usedThreads, std::vector<BlendX
 
 bool MoveFabricToFront(std::vector<DMCColourData>& usedThreads, std::vector<BlendXRef>& keyXRef, bool useBlends,
                        bool userSelectsFabricColour, int32_t selectedFabricColour, bool stitchBackground,
-                       const std::vector<DMCColourData>& fabricColours)
+                       const std::vector<DMCColourData>& fabricColours, std::vector<BackStitchData>* backStitches)
 {
     if (userSelectsFabricColour)
         return !usedThreads.empty() && usedThreads[0].Colour == selectedFabricColour;
@@ -193,5 +193,13 @@ bool MoveFabricToFront(std::vector<DMCColourData>& usedThreads, std::vector<Blen
     std::rotate(usedThreads.begin(), usedThreads.begin() + best, usedThreads.begin() + best + 1);
     if (useBlends && size_t(best) < keyXRef.size())
         std::rotate(keyXRef.begin(), keyXRef.begin() + best, keyXRef.begin() + best + 1);
+    if (backStitches) {
+        for (BackStitchData& b : *backStitches) {
+            if (b.ThreadIndex == best)
+                b.ThreadIndex = 0;
+            else if (b.ThreadIndex >= 0 && b.ThreadIndex < best)
+                ++b.ThreadIndex;
+        }
+    }
     return true;
 }
