@@ -480,6 +480,23 @@ TEST(TextProjectApply, SymbolCountAndMapReadBackAsSaved)
     }
 }
 
+// A chart of its own symbols, none of them, reads back as such.
+TEST(TextProjectApply, ChartOfNoSymbolsReadsBackAsSaved)
+{
+    TextProjectSettings s = PlainChart();
+    s.ChartSymbols = true;
+    s.NumberofSymbols = 0;
+    const std::vector<std::string> saved = TextProjectLines(s, EditorLists(), "");
+    TextProjectSettings opened = s;
+    opened.SymbolMap = DefaultSymbolMap(602);
+    opened.NumberofSymbols = 602;
+    opened.ChartSymbols = false;
+    for (const SymbolLine& line : Read(saved).Symbols)
+        ApplySymbolLine(line, opened.SymbolMap, opened.NumberofSymbols, opened.ChartSymbols);
+    EXPECT_TRUE(opened.ChartSymbols);
+    EXPECT_EQ(TextProjectLines(opened, EditorLists(), ""), saved);
+}
+
 TEST(TextProjectApply, BackStitchThreads)
 {
     std::vector<DMCColourData> key{SampleThread("White", 0xFFFFFF)};
