@@ -193,12 +193,16 @@ bool MoveFabricToFront(std::vector<DMCColourData>& usedThreads, std::vector<Blen
     std::rotate(usedThreads.begin(), usedThreads.begin() + best, usedThreads.begin() + best + 1);
     if (useBlends && size_t(best) < keyXRef.size())
         std::rotate(keyXRef.begin(), keyXRef.begin() + best, keyXRef.begin() + best + 1);
+    // Each back stitch points at the first entry of its colour again, or at
+    // the first entry when none is, as the sort points it.
     if (backStitches) {
         for (BackStitchData& b : *backStitches) {
-            if (b.ThreadIndex == best)
-                b.ThreadIndex = 0;
-            else if (b.ThreadIndex >= 0 && b.ThreadIndex < best)
-                ++b.ThreadIndex;
+            b.ThreadIndex = 0;
+            for (size_t i = 0; i < usedThreads.size(); ++i)
+                if (usedThreads[i].Colour == b.Colour) {
+                    b.ThreadIndex = int32_t(i);
+                    break;
+                }
         }
     }
     return true;
