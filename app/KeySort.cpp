@@ -175,7 +175,7 @@ void SortUsedThreads(std::vector<DMCColourData>& usedThreads, std::vector<BlendX
 
 bool MoveFabricToFront(std::vector<DMCColourData>& usedThreads, std::vector<BlendXRef>& keyXRef, bool useBlends,
                        bool userSelectsFabricColour, int32_t selectedFabricColour, bool stitchBackground,
-                       const std::vector<DMCColourData>& fabricColours)
+                       const std::vector<DMCColourData>& fabricColours, std::vector<BackStitchData>* backStitches)
 {
     if (userSelectsFabricColour)
         return !usedThreads.empty() && usedThreads[0].Colour == selectedFabricColour;
@@ -193,5 +193,17 @@ bool MoveFabricToFront(std::vector<DMCColourData>& usedThreads, std::vector<Blen
     std::rotate(usedThreads.begin(), usedThreads.begin() + best, usedThreads.begin() + best + 1);
     if (useBlends && size_t(best) < keyXRef.size())
         std::rotate(keyXRef.begin(), keyXRef.begin() + best, keyXRef.begin() + best + 1);
+    // Each back stitch points at the first entry of its colour again, or at
+    // the first entry when none is, as the sort points it.
+    if (backStitches) {
+        for (BackStitchData& b : *backStitches) {
+            b.ThreadIndex = 0;
+            for (size_t i = 0; i < usedThreads.size(); ++i)
+                if (usedThreads[i].Colour == b.Colour) {
+                    b.ThreadIndex = int32_t(i);
+                    break;
+                }
+        }
+    }
     return true;
 }

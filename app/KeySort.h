@@ -22,7 +22,9 @@ void SortUsedThreads(std::vector<DMCColourData>& usedThreads, std::vector<BlendX
 
 // Puts the fabric at the head of the key and says whether the first entry is
 // the fabric. Without a chosen fabric and with the background not stitched the
-// most used key colour that is a fabric colour moves to the front.
+// most used key colour that is a fabric colour moves to the front; the back
+// stitches given keep pointing at their entries.
 bool MoveFabricToFront(std::vector<DMCColourData>& usedThreads, std::vector<BlendXRef>& keyXRef, bool useBlends,
                        bool userSelectsFabricColour, int32_t selectedFabricColour, bool stitchBackground,
-                       const std::vector<DMCColourData>& fabricColours);
+                       const std::vector<DMCColourData>& fabricColours,
+                       std::vector<BackStitchData>* backStitches = nullptr);

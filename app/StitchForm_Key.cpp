@@ -206,8 +206,8 @@ void TPlanForm::SortUsedThreads()
 bool TPlanForm::MoveFabricToFront()
 {
     FabricInKey = ::MoveFabricToFront(UsedThreads, KeyXRef, Catalogue.UseBlends, UserSelectsFabricColour,
-                                      Catalogue.SelectedFabric.Colour, Background->isChecked(),
-                                      Catalogue.FabricColours);
+                                      Catalogue.SelectedFabric.Colour, Background->isChecked(), Catalogue.FabricColours,
+                                      &BackStitches);
     return FabricInKey;
 }
 

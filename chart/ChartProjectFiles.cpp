@@ -9,6 +9,7 @@
 #include "project/TextProjectWriter.h"
 #include "threads/ColourMaths.h"
 #include <array>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -119,6 +120,19 @@ void TakeBinaryProject(ChartDocument& chart, BinaryProject& p)
     chart.ChartPicture = p.ChartPicture;
     chart.EditorBaseImage = std::move(p.ChartPicture);
     chart.BackStitches = std::move(p.BackStitches);
+    // A back stitch's thread is the key's first entry of its colour (the
+    // first entry when none is), as the key's sort points it: a stitch the
+    // file points at an entry of another colour is read as the window shows
+    // it after any sort, so that a saved project reads back the same.
+    if (!chart.BackStitches.empty()) {
+        std::unordered_map<int32_t, int32_t> firstOfColour;
+        for (size_t i = chart.UsedThreads.size(); i-- > 0;)
+            firstOfColour[chart.UsedThreads[i].Colour] = int32_t(i);
+        for (BackStitchData& stitch : chart.BackStitches) {
+            const auto found = firstOfColour.find(stitch.Colour);
+            stitch.ThreadIndex = found == firstOfColour.end() ? 0 : found->second;
+        }
+    }
     catalogue.RangeTitle = p.RangeTitle;
     chart.FabricListLoaded = p.FabricListLoaded;
     chart.FabricInKey = p.FabricInKey;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,6 +96,8 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
+const char* const WritingSuffix = "writing";
+
 // Names of our own files beside a target: a hidden name made of the
 // target's name, a random part and what the file is.
 QString besideName(const QString& target, const char* kind)
@@ -107,11 +110,51 @@ QString besideName(const QString& target, const char* kind)
     return info.absolutePath() + "/." + info.fileName() + "." + random + "." + kind;
 }
 
-// Creates a new file of that name for writing: the old file's permissions
-// for a replacement, the usual ones (the user's mask applied) otherwise.
-int createBeside(const QString& temp, const QString& target)
+// Whether `name` is one that besideName gives for `target` and `kind`.
+bool isBesideName(const QString& name, const QString& target, const char* kind)
 {
-    const int fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const QString prefix = "." + QFileInfo(target).fileName() + ".";
+    const QString suffix = QString(".") + kind;
+    if (name.size() != prefix.size() + 6 + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix))
+        return false;
+    for (const QChar c : name.mid(prefix.size(), 6))
+        if (!(c >= 'a' && c <= 'z') && !(c >= '0' && c <= '9'))
+            return false;
+    return true;
+}
+
+// Removes the files of `kind` that saves of `target` killed part way left
+// beside it. A save still writing holds a lock on its file, so a second
+// program saving the same file at the same time keeps its own.
+void removeLeftovers(const QString& target, const char* kind)
+{
+    const QDir folder = QFileInfo(target).absoluteDir();
+    for (const QString& name : folder.entryList({".*." + QString(kind)}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isBesideName(name, target, kind))
+            continue;
+        const QByteArray path = native(folder.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+// Creates a new file of `kind` beside the target for writing, named in
+// `temp`: the old file's permissions for a replacement, the usual ones (the
+// user's mask applied) otherwise. A name another save took is passed over
+// (a process started by fork draws the same names as its parent).
+int createBeside(QString& temp, const QString& target, const char* kind)
+{
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        temp = besideName(target, kind);
+        fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     struct stat old;
     if (fd >= 0 && ::stat(native(target).constData(), &old) == 0)
         ::fchmod(fd, old.st_mode & 07777);
@@ -169,12 +212,14 @@ bool SafeFile::Open(const QString& path)
         failed_ = true;
         return false;
     }
-    temp_ = besideName(path, "writing");
-    fd_ = createBeside(temp_, path);
+    removeLeftovers(path, WritingSuffix);
+    fd_ = createBeside(temp_, path, WritingSuffix);
     if (fd_ < 0) {
         temp_.clear();
         return fail(errno);
     }
+    // Held until the file is in place or discarded: the file is no leftover.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
     return true;
 }
 
@@ -194,12 +239,16 @@ bool SafeFile::Commit()
         // the close report what a full disk refused late.
         if (::fsync(fd_) != 0)
             fail(errno);
+        // A second descriptor keeps the lock through the rename.
+        const int lock = ::dup(fd_);
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0 && !failed_)
             fail(errno);
         if (!failed_ && std::rename(native(temp_).constData(), native(path_).constData()) != 0)
             fail(errno);
+        if (lock >= 0)
+            ::close(lock);
         if (!failed_) {
             temp_.clear();
             syncFolder(QFileInfo(path_).absolutePath());
@@ -406,10 +455,10 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
             ::unlink(native(e.New).constData());
     };
     for (const FileContents& f : files) {
-        JournalEntry e{QFileInfo::exists(f.Path), QFileInfo(f.Path).absoluteFilePath(), besideName(f.Path, NewSuffix),
+        JournalEntry e{QFileInfo::exists(f.Path), QFileInfo(f.Path).absoluteFilePath(), QString(),
                        besideName(f.Path, KeptSuffix)};
         step();
-        const int fd = createBeside(e.New, f.Path);
+        const int fd = createBeside(e.New, f.Path, NewSuffix);
         const int error = fd < 0 ? errno : writeSynced(fd, f.Bytes);
         if (fd >= 0)
             journal.Entries.push_back(e);

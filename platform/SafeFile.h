@@ -42,7 +42,9 @@ public:
     SafeFile& operator=(const SafeFile&) = delete;
 
     // False when the temporary file cannot be created, or the target exists
-    // and may not be replaced (a read-only file stays as it is).
+    // and may not be replaced (a read-only file stays as it is). Removes the
+    // temporary files that saves of the same target, stopped part way, left
+    // beside it.
     bool Open(const QString& path);
     // False once any write has failed; later writes are then ignored.
     bool Write(const char* data, qint64 size);

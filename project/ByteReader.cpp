@@ -1,6 +1,7 @@
 #include "project/ByteReader.h"
 #include "project/ProjectFormatError.h"
 #include "platform/Colour.h"
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -73,9 +74,9 @@ std::string ByteReader::Text(size_t width)
 {
     std::string field(width, '\0');
     Raw(field.data(), width);
-    const size_t end = field.find('\0');
-    if (end != std::string::npos)
-        field.resize(end);
+    // The writer ends every text with a zero byte inside its field: a field
+    // without one holds as much as the writer can write back.
+    field.resize(std::min(field.find('\0'), width > 0 ? width - 1 : 0));
     return field;
 }
 

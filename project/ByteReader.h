@@ -19,7 +19,8 @@ public:
     double Double();
     void Raw(void* data, size_t size);
     void Skip(qint64 count);
-    // A text field: the text up to its first zero byte, or the whole field.
+    // A text field: the text up to its first zero byte, at most `width` - 1
+    // characters, as the writer writes a text back.
     std::string Text(size_t width);
     // A list count whose elements take at least `elementSize` bytes each.
     size_t Count(size_t elementSize);

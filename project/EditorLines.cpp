@@ -319,7 +319,8 @@ void ReadEditorLine(const std::string& line, EditorLists& l, std::string& baseIm
         d.ItemNumber = ItemNumber(c, "DisplayList");
         d.DisplayType = c.Integer(0);
         d.Area = ReadArea(c, 0);
-        d.UndoName = c.Text();
+        // A name may be empty: read exactly, so it does not take the flag after it.
+        d.UndoName = c.Exact();
         d.Selected = c.Flag(false);
         d.Visible = c.Flag(false);
         l.DisplayList.push_back(std::move(d));
@@ -340,7 +341,7 @@ void ReadEditorLine(const std::string& line, EditorLists& l, std::string& baseIm
     } else if (Starts(line, "TextList")) {
         textitem t;
         t.ItemNumber = ItemNumber(c, "TextList");
-        t.FontName = c.Text();
+        t.FontName = c.Exact();   // may be empty, as the name above
         t.TextHeight = c.Integer(12);
         t.Bold = c.Flag(false);
         t.Italic = c.Flag(false);

@@ -18,6 +18,8 @@ void ApplySymbolLine(const SymbolLine& line, std::vector<symboltoglyphxref>& map
         const int32_t count = line.Count.value_or(NumberofSymbols);
         if (count < 0 || count > LargestSymbolMapLength)
             return;
+        // Only a chart with symbols of its own has the line, even one of none.
+        ChartSymbols = true;
         NumberofSymbols = count;
         if (size_t(count) > map.size())
             Lengthen(map, size_t(count));

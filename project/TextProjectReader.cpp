@@ -189,8 +189,10 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         SymbolLine s;
         s.Position = OptionalInteger(c, bounds::SymbolPosition);
         s.Code = OptionalInteger(c, bounds::SymbolGlyph);
-        if (!c.Peek().empty())
-            s.FontName = c.Text();
+        // A font character's line ends with its font's name, which may be
+        // empty or hold a comma; a shape's line ends at its number.
+        if (!c.AtEnd())
+            s.FontName = RestOfLine(c);
         file.Symbols.push_back(s);
     } else if (Starts(line, "SetNumberofSymbols")) {
         SymbolLine s;

@@ -102,6 +102,25 @@ TEST(KeySort, ChosenFabricStaysFirstAndBackStitchesFollow)
     EXPECT_FALSE(MoveFabricToFront(key, xref, false, true, 7, false, {}));
 }
 
+// The back stitches keep their threads when the fabric moves to the front.
+TEST(KeySort, BackStitchesFollowTheFabricToTheFront)
+{
+    std::vector<DMCColourData> fabrics{Entry("White", 0, 0, 10)};
+    std::vector<DMCColourData> key{Entry("310", 90, 0, 1), Entry("321", 60, 0, 2), Entry("White", 50, 0, 10)};
+    std::vector<BlendXRef> xref(3);
+    std::vector<BackStitchData> stitches(4);
+    for (int32_t i = 0; i < 3; ++i) {
+        stitches[size_t(i)].ThreadIndex = i;
+        stitches[size_t(i)].Colour = key[size_t(i)].Colour;
+    }
+    stitches[3].Colour = 0x123456;   // in no entry: the first, as the sort points it
+    ASSERT_TRUE(MoveFabricToFront(key, xref, false, false, 0, false, fabrics, &stitches));
+    ASSERT_EQ(Numbers(key), (std::vector<std::string>{"White", "310", "321"}));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(key[size_t(stitches[i].ThreadIndex)].Colour, stitches[i].Colour);
+    EXPECT_EQ(stitches[3].ThreadIndex, 0);
+}
+
 TEST(KeySort, MostUsedFabricColourMovesToTheFront)
 {
     std::vector<DMCColourData> fabrics{Entry("White", 0, 0, 10), Entry("Ecru", 0, 0, 11)};

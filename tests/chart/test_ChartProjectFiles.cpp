@@ -70,3 +70,22 @@ TEST(ChartProjectFiles, BinaryProjectVersions)
         EXPECT_EQ(chart.FrenchKnots.size(), version > 2 ? 2u : 0u);
     }
 }
+
+// A back stitch's thread is the key's first entry of its colour, as the key's
+// sort points it; a file that points a stitch at an entry of another colour
+// is taken so, whatever the window sorts afterwards.
+TEST(ChartProjectFiles, BackStitchesPointAtTheKeyEntryOfTheirColour)
+{
+    BinaryProject p = SampleProject();   // the key: white, then 310 (black)
+    p.BackStitches[0].ThreadIndex = 0;   // black, pointed at white
+    p.BackStitches[1].ThreadIndex = 1;   // white, pointed at black
+    p.BackStitches.push_back(p.BackStitches[0]);
+    p.BackStitches[2].Colour = 0x123456;   // in no key entry
+    p.BackStitches[2].ThreadIndex = 1;
+    ChartDocument chart;
+    TakeBinaryProject(chart, p);
+    ASSERT_EQ(chart.BackStitches.size(), 3u);
+    EXPECT_EQ(chart.BackStitches[0].ThreadIndex, 1);
+    EXPECT_EQ(chart.BackStitches[1].ThreadIndex, 0);
+    EXPECT_EQ(chart.BackStitches[2].ThreadIndex, 0);
+}

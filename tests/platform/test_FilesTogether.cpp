@@ -1,11 +1,13 @@
 // Files saved together (a chart picture and its project): a program killed
 // at any step of the save, or of the recovery after it, leaves the old files
 // or the new ones, never a mix, and nothing else once the folder is looked at
-// again.
+// again. A file saved alone (a PDF, the settings) killed part way leaves its
+// hidden part-written file until the next save of the same file.
 #include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -119,4 +121,65 @@ TEST(FilesTogether, TheNextSaveRemovesWhatEarlierVersionsLeftBehind)
     WriteFilesTogether({{dir.filePath("Roses.bmp"), "new picture"}, {project, "new project"}});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList({"Roses.bmp", "Roses.bs", "Roses.bs.notes"}));
+}
+
+TEST(SingleFileSave, TheNextSaveOfTheFileRemovesWhatAKilledSaveLeft)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("Roses.pdf");
+    Write(pdf, "old pdf");
+    const auto hidden = [&] { return QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden); };
+    // Stopped dead part way through writing the file in pieces.
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+        QRandomGenerator::global()->generate();   // names of its own, as a program run of its own draws
+        SafeFile f;
+        f.Open(pdf);
+        f.Write("half a pdf", 10);
+        ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(killed, &status, 0);
+    ASSERT_EQ(hidden().size(), 1);
+    // Another file's leftover is not this save's to remove.
+    const QString other = ".Roses.bs.ab12cd.writing";
+    Write(dir.filePath(other), "half a project");
+
+    WriteFileAtomically(pdf, "new pdf");
+    EXPECT_EQ(Read(pdf), "new pdf");
+    EXPECT_EQ(hidden(), QStringList({other})) << hidden().join(", ").toStdString();
+}
+
+TEST(SingleFileSave, ASaveStillWritingKeepsItsFile)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("Chart.ini");
+    int opened[2], go[2];
+    ASSERT_EQ(::pipe(opened), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    // Each side keeps only its own ends: a side that stops ends the other's wait.
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        ::close(opened[0]);
+        ::close(go[1]);
+        SafeFile f;
+        char c = 0;
+        const bool written = f.Open(ini) && f.Write("first", 5);
+        if (::write(opened[1], "x", 1) != 1 || ::read(go[0], &c, 1) != 1)
+            ::_exit(4);
+        ::_exit(written && f.Commit() ? 0 : 5);
+    }
+    ::close(opened[1]);
+    ::close(go[0]);
+    char c = 0;
+    ASSERT_EQ(::read(opened[0], &c, 1), 1);
+    WriteFileAtomically(ini, "second");   // the same file, saved while the first save writes
+    EXPECT_EQ(Read(ini), "second");
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first save failed";
+    EXPECT_EQ(Read(ini), "first");
+    ::close(opened[0]);
+    ::close(go[1]);
 }

@@ -235,6 +235,28 @@ TEST(BinaryProjectReader, DamagedFilesAreRefusedWhole)
     EXPECT_EQ(r.RangeTitle, "untouched");
 }
 
+// A text that fills its whole field, without the zero byte the writer ends
+// every text with, reads as the writer writes it back: a range path so read
+// is the path the saved project names.
+TEST(BinaryProjectFile, TextFillingItsWholeFieldReadsBackAsSaved)
+{
+    BinaryProject p = SampleProject();
+    const std::string longest(255, 'r');
+    p.RangeFiles = {longest};
+    p.CurrentRange = 0;
+    std::string bytes = BinaryProjectBytes(p);
+    const size_t at = bytes.find(longest);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes[at + 255], '\0');
+    bytes[at + 255] = 'r';   // the field's last byte, the zero, taken by the text
+    TempAppFolder folder;
+    BinaryProject read, again;
+    ASSERT_EQ(ReadBytes(folder, bytes, read), BinaryReadResult::Read);
+    ASSERT_EQ(ReadBytes(folder, BinaryProjectBytes(read), again), BinaryReadResult::Read);
+    EXPECT_EQ(read.RangeFiles, std::vector<std::string>{longest});
+    EXPECT_EQ(again.RangeFiles, read.RangeFiles);
+}
+
 // The printed chart's count lies in four bytes that files of old hold 0 and
 // their readers pass over: a file that stores it reads the same there, and
 // a file of old reads as storing none.

@@ -93,6 +93,43 @@ TEST(TextProjectFile, FontsLineCutShortReadsBackAsSaved)
     EXPECT_EQ(again.Fonts->ChartFont, "Arial");
 }
 
+// Every text the writer may leave empty, or fill with commas where it is
+// the last field, reads back as it was saved, and the fields after it keep
+// their own values.
+TEST(TextProjectFile, EmptyTextsReadBackAsSaved)
+{
+    const struct {
+        const char* what;
+        void (*change)(TextProjectSettings&, EditorLists&);
+    } cases[] = {
+        {"display entry without a name",
+         [](TextProjectSettings&, EditorLists& e) { e.DisplayList[0].UndoName.clear(); }},
+        {"text object without a font", [](TextProjectSettings&, EditorLists& e) { e.TextList[0].FontName.clear(); }},
+        {"text object without text", [](TextProjectSettings&, EditorLists& e) { e.TextList[0].Text.clear(); }},
+        {"text object of commas", [](TextProjectSettings&, EditorLists& e) { e.TextList[0].Text = ",,"; }},
+        {"font symbol without a font", [](TextProjectSettings& s, EditorLists&) { s.SymbolMap[1].FontName.clear(); }},
+        {"font symbol whose font holds a comma",
+         [](TextProjectSettings& s, EditorLists&) { s.SymbolMap[1].FontName = "Symbols, bold"; }},
+    };
+    for (const auto& c : cases) {
+        TextProjectSettings s = PlainChart();
+        s.ChartSymbols = true;
+        s.NumberofSymbols = 3;
+        s.SymbolMap = {{0, 0, ""}, {1, 65, "Arial"}, {0, 2, ""}};
+        EditorLists editor = SampleEditorLists();
+        c.change(s, editor);
+
+        const TextProjectFile f = Read(TextProjectLines(s, editor, "/charts/RosesImageEditorBaseImage.bmp"));
+        EXPECT_EQ(f.Editor, editor) << c.what;
+        std::vector<symboltoglyphxref> map;
+        int32_t count = 0;
+        bool chartSymbols = false;
+        for (const SymbolLine& line : f.Symbols)
+            ApplySymbolLine(line, map, count, chartSymbols);
+        EXPECT_EQ(map, s.SymbolMap) << c.what;
+    }
+}
+
 TEST(TextProjectWriter, PlainChartHasTheFifteenChartLines)
 {
     const std::vector<std::string> lines = TextProjectLines(PlainChart(), EditorLists(), "");
@@ -314,7 +351,7 @@ TEST(EditorLines, FieldQuirksAndDefaults)
     ReadEditorLine("CircleList,8,", l, base);
     ReadEditorLine("FreeFormList,9,", l, base);
     ReadEditorLine("ImageEditorBaseImage,/a/b, c.bmp,", l, base);
-    EXPECT_EQ(l.DisplayList[0].UndoName, "1");
+    EXPECT_EQ(l.DisplayList[0].UndoName, "");
     EXPECT_TRUE(l.DisplayList[0].Selected);
     EXPECT_TRUE(l.DisplayList[0].Visible);
     EXPECT_EQ(l.TextList[0].Text, "");
@@ -441,6 +478,23 @@ TEST(TextProjectApply, SymbolCountAndMapReadBackAsSaved)
         EXPECT_EQ(opened.SymbolMap[1], (symboltoglyphxref{1, 65, "Arial"}));
         EXPECT_EQ(TextProjectLines(opened, EditorLists(), ""), saved) << c.Count << " of " << c.MapLength;
     }
+}
+
+// A chart of its own symbols, none of them, reads back as such.
+TEST(TextProjectApply, ChartOfNoSymbolsReadsBackAsSaved)
+{
+    TextProjectSettings s = PlainChart();
+    s.ChartSymbols = true;
+    s.NumberofSymbols = 0;
+    const std::vector<std::string> saved = TextProjectLines(s, EditorLists(), "");
+    TextProjectSettings opened = s;
+    opened.SymbolMap = DefaultSymbolMap(602);
+    opened.NumberofSymbols = 602;
+    opened.ChartSymbols = false;
+    for (const SymbolLine& line : Read(saved).Symbols)
+        ApplySymbolLine(line, opened.SymbolMap, opened.NumberofSymbols, opened.ChartSymbols);
+    EXPECT_TRUE(opened.ChartSymbols);
+    EXPECT_EQ(TextProjectLines(opened, EditorLists(), ""), saved);
 }
 
 TEST(TextProjectApply, BackStitchThreads)

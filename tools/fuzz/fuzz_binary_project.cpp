@@ -14,8 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadBinaryProjectChartPicture(path, picture);
 
     TPlanForm& window = fuzz::Window();
-    // A file's unknown range is added for the run: each input starts from the installation's.
+    // A file's unknown range is added for the run: each input starts from the
+    // installation's ranges and its first range current, as a file that names
+    // no range of its own leaves the current range as it was.
     window.Catalogue.RangeFiles = ThreadCatalogue::SuppliedRangeFiles();
+    window.Catalogue.CurrentRange = 0;
     window.ChartModified = window.ProjectModified = false;
     if (!window.ReadBinaryProject(platform::ToAnsi(path)))
         return 0;
