@@ -449,6 +449,23 @@ TEST(TextProjectApply, SymbolLines)
     EXPECT_EQ(map[11], (symboltoglyphxref{0, 11, ""}));
 }
 
+namespace {
+
+// The symbol lines of a saved project applied over the program's own map and
+// count, as a chart is opened.
+TextProjectSettings OpenedOverDefaults(const TextProjectSettings& s, const std::vector<std::string>& saved)
+{
+    TextProjectSettings opened = s;
+    opened.SymbolMap = DefaultSymbolMap(602);
+    opened.NumberofSymbols = 602;
+    opened.ChartSymbols = false;
+    for (const SymbolLine& line : Read(saved).Symbols)
+        ApplySymbolLine(line, opened.SymbolMap, opened.NumberofSymbols, opened.ChartSymbols);
+    return opened;
+}
+
+} // namespace
+
 // A chart's count of symbols may be smaller or larger than its symbol map
 // (the count comes from the settings, the map from the symbol map file): the
 // count saved is the count read back, and a second save is the same file.
@@ -466,14 +483,7 @@ TEST(TextProjectApply, SymbolCountAndMapReadBackAsSaved)
         s.SymbolMap[1] = {1, 65, "Arial"};
         s.SymbolMap[0].Glyph = 40;   // a shape number past the count lengthens the map as it is read
         const std::vector<std::string> saved = TextProjectLines(s, EditorLists(), "");
-
-        // Opened over the program's own map and count, as a chart is opened.
-        TextProjectSettings opened = s;
-        opened.SymbolMap = DefaultSymbolMap(602);
-        opened.NumberofSymbols = 602;
-        opened.ChartSymbols = false;
-        for (const SymbolLine& line : Read(saved).Symbols)
-            ApplySymbolLine(line, opened.SymbolMap, opened.NumberofSymbols, opened.ChartSymbols);
+        const TextProjectSettings opened = OpenedOverDefaults(s, saved);
         EXPECT_EQ(opened.NumberofSymbols, c.Count) << c.Count << " of " << c.MapLength;
         EXPECT_EQ(opened.SymbolMap[1], (symboltoglyphxref{1, 65, "Arial"}));
         EXPECT_EQ(TextProjectLines(opened, EditorLists(), ""), saved) << c.Count << " of " << c.MapLength;
@@ -487,12 +497,7 @@ TEST(TextProjectApply, ChartOfNoSymbolsReadsBackAsSaved)
     s.ChartSymbols = true;
     s.NumberofSymbols = 0;
     const std::vector<std::string> saved = TextProjectLines(s, EditorLists(), "");
-    TextProjectSettings opened = s;
-    opened.SymbolMap = DefaultSymbolMap(602);
-    opened.NumberofSymbols = 602;
-    opened.ChartSymbols = false;
-    for (const SymbolLine& line : Read(saved).Symbols)
-        ApplySymbolLine(line, opened.SymbolMap, opened.NumberofSymbols, opened.ChartSymbols);
+    const TextProjectSettings opened = OpenedOverDefaults(s, saved);
     EXPECT_TRUE(opened.ChartSymbols);
     EXPECT_EQ(TextProjectLines(opened, EditorLists(), ""), saved);
 }
