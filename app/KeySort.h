@@ -23,7 +23,8 @@ void SortUsedThreads(std::vector<DMCColourData>& usedThreads, std::vector<BlendX
 // Puts the fabric at the head of the key and says whether the first entry is
 // the fabric. Without a chosen fabric and with the background not stitched the
 // most used key colour that is a fabric colour moves to the front; the back
-// stitches given keep pointing at their entries.
+// stitches given then point at the first entry of their colour, as the sort
+// points them.
 bool MoveFabricToFront(std::vector<DMCColourData>& usedThreads, std::vector<BlendXRef>& keyXRef, bool useBlends,
                        bool userSelectsFabricColour, int32_t selectedFabricColour, bool stitchBackground,
                        const std::vector<DMCColourData>& fabricColours,
