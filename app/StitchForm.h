@@ -60,6 +60,8 @@ public:
     // Draws the key's symbols and colours for the current cell size; the
     // pages follow only through AfterKeyChanged.
     void RedrawSymbolStrip();
+    // The number of symbols the key was last found short of, -1 when it was not.
+    int32_t WarnedSymbolCount = -1;
     void LoadSettings();
 
     // ---- Layout
@@ -302,15 +304,23 @@ public:
     // ---- Project files
     void InstallProjectCommands();
     void OpenProjectFileClick();
-    void SaveChartImageAsClick();
-    void SaveChartProject(const std::string& fileName);
+    // Both true when the chart was saved.
+    bool SaveChartImageAsClick();
+    bool SaveChartProject(const std::string& fileName);
     void SaveProjectDataClick();
+    // Where a text save of the chart picture `chartFile` writes the
+    // high-resolution picture: under the chart's own name made with `suffix`,
+    // or nothing when there is none or it already lies under one of the
+    // chart's own names. `keepPastedName`: a picture still named "Pasted
+    // Picture.bmp" goes beside the chart under that name.
+    std::string HighResFileToWrite(const std::string& chartFile, const char* suffix, bool keepPastedName) const;
     // Reads the text project file beside the chart picture `chartPath`, when
     // there is one, changing nothing of the chart. False (after telling the
     // user) when it cannot be read.
     bool ReadProjectData(const std::string& chartPath, std::optional<StagedProject>& staged);
     void ApplyProjectData(StagedProject&& staged);
-    void SaveBinaryProjectClick();
+    // True when the project was saved.
+    bool SaveBinaryProjectClick();
     // False (after telling the user) when the file could not be written.
     bool WriteBinaryProject(const std::string& fileName);
     // False (after telling the user) when the file could not be read; the

@@ -15,6 +15,8 @@
 
 void TPlanForm::BuildUsedThreadList()
 {
+    // A key built anew is told about its own shortage of symbols.
+    WarnedSymbolCount = -1;
     if (Catalogue.UseBlends)
         BuildBlendThreadList();
     else

@@ -168,19 +168,31 @@ void TPlanForm::OpenChartImage()
     LoadSymbolToGlyphXRef();
     ResetChartState();
     OverrideComplexity = false;
+    const bool projectOpened = project.has_value();
     if (project)
         ApplyProjectData(std::move(*project));
 
+    // The chart is named for its own picture before a conversion can run:
+    // the conversion names the converted chart and its high-resolution
+    // picture from this name, which must not be the previous chart's.
+    ChartFileName = platform::ToAnsi(WithExtension(OpenChartImageFileName, ".bmp"));
+    ChartModified = ProjectModified = false;
     ConvertNewPicture();
     AfterPictureChanged();
-    ChartFileName = platform::ToAnsi(WithExtension(OpenChartImageFileName, ".bmp"));
+    // Only a conversion changes what was opened.
+    const bool chartChanged = ChartModified, projectChanged = ProjectModified;
     PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
-    ChartModified = false;
     LayoutChartSheetXRef();
     FormResize();
     setWindowTitle(QFileInfo(platform::FromAnsi(ChartFileName)).fileName());
 
     BackgroundClick();
+    // A project just opened holds no unsaved work, so nothing is asked about
+    // it; a picture opened without its project has not been saved as a chart.
+    if (projectOpened) {
+        ChartModified = chartChanged;
+        ProjectModified = projectChanged;
+    }
     EnableChartCommands(false);
 
     CropOffsetX = CropOffsetY = 0;

@@ -230,6 +230,11 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
         LoadThreadRange();
     }
     ApplyTextProject(Chart(), staged);
+    // The text project keeps no picture from before the conversion; the
+    // high-resolution picture it names was made from that picture (unless
+    // the user pasted another), so the chart can still be reverted to it.
+    if (OriginalImage.Loaded && OriginalPicture.Empty())
+        OriginalPicture = HighResPicture;
     if (file.Count) {
         const TextProjectFile::CountLine& c = *file.Count;
         SelectExactText(FabricCountComboBox, c.FabricCountText);
@@ -307,13 +312,16 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     UpdateFinishedSize();
     BackgroundClick();
+    // A project just opened holds no unsaved work, whatever the flags were
+    // when it was written and whatever the refresh above touched.
+    ChartModified = ProjectModified = false;
     EnableChartCommands(false);
     return true;
 }
 
 // ---- Saving in text form
 
-void TPlanForm::SaveChartImageAsClick()
+bool TPlanForm::SaveChartImageAsClick()
 {
     platform::FileDialogOptions options;
     options.Caption = "Save As";
@@ -321,22 +329,37 @@ void TPlanForm::SaveChartImageAsClick()
     options.DefaultExt = "bmp";
     options.MustExist = false;
     QString fileName = OpenChartImageFileName;
-    if (platform::Dialogs().SaveFile(options, fileName))
-        SaveChartProject(platform::ToAnsi(fileName));
+    return platform::Dialogs().SaveFile(options, fileName) && SaveChartProject(platform::ToAnsi(fileName));
 }
 
-void TPlanForm::SaveChartProject(const std::string& fileName)
+std::string TPlanForm::HighResFileToWrite(const std::string& chartFile, const char* suffix,
+                                          bool keepPastedName) const
+{
+    if (!OriginalImage.Loaded || HighResPicture.Empty())
+        return {};
+    const std::string folder = chartFile.substr(0, chartFile.size() - ExtractFileName(chartFile).size());
+    if (keepPastedName && !OriginalImage.Saved && OriginalImage.FileName == "Pasted Picture.bmp")
+        return folder + OriginalImage.FileName;
+    // A picture not yet saved has no file: the name it carries is the
+    // chart's it was made from, or the photograph's, which a save must not
+    // replace. One saved for another chart is copied, so that this chart's
+    // project does not depend on that chart's files.
+    if (OriginalImage.Saved && Exists(OriginalImage.FileName))
+        for (const char* own : {" High Res.bmp", "high res image.bmp"})
+            if (SamePath(OriginalImage.FileName, ChangeFileExt(chartFile, own)))
+                return {};
+    return ChangeFileExt(chartFile, suffix);
+}
+
+bool TPlanForm::SaveChartProject(const std::string& fileName)
 {
     const std::string chartFile = ChangeFileExt(fileName, ".bmp");
-    // A converted pasted picture has no file of its own yet: its first save
-    // writes it beside the chart.
-    const std::string highResFile = ChangeFileExt(fileName, " High Res.bmp");
-    const bool saveHighRes = OriginalImage.FileName == "Pasted Picture.bmp" && !OriginalImage.Saved &&
-                             !HighResPicture.Empty() && !Exists(highResFile);
+    // The high-resolution picture is kept beside the chart, and its project names it.
+    const std::string highResFile = HighResFileToWrite(chartFile, " High Res.bmp", false);
     const originalimagefile original = OriginalImage;
     try {
         std::vector<platform::FileContents> files = {{Q(chartFile), ChartPicture().BmpBytes()}};
-        if (saveHighRes) {
+        if (!highResFile.empty()) {
             files.push_back({Q(highResFile), HighResPicture.BmpBytes()});
             OriginalImage.FileName = highResFile;
             OriginalImage.Saved = true;
@@ -348,12 +371,13 @@ void TPlanForm::SaveChartProject(const std::string& fileName)
     } catch (const std::runtime_error& e) {
         OriginalImage = original;
         ErrorBox(QString::fromLocal8Bit(e.what()));
-        return;
+        return false;
     }
     setWindowTitle(Q(ExtractFileName(chartFile)));
     ChartModified = ProjectModified = false;
     ChartFileName = chartFile;
     CropOffsetX = CropOffsetY = 0;
+    return true;
 }
 
 void TPlanForm::SaveProjectDataClick()
@@ -369,12 +393,22 @@ void TPlanForm::SaveProjectDataClick()
     const std::string projectFile = ChangeFileExt(platform::ToAnsi(fileName), ".bs");
     const std::string chartFile = ChangeFileExt(projectFile, ".bmp");
     ProjectIsBinary = false;
+    const std::string highResFile = HighResFileToWrite(chartFile, " High Res.bmp", false);
+    const originalimagefile original = OriginalImage;
     try {
-        std::vector<platform::FileContents> files = TextProjectFiles(Chart(), Choices(), projectFile);
+        std::vector<platform::FileContents> files;
+        if (!highResFile.empty()) {
+            files.push_back({Q(highResFile), HighResPicture.BmpBytes()});
+            OriginalImage.FileName = highResFile;
+            OriginalImage.Saved = true;
+        }
+        for (platform::FileContents& f : TextProjectFiles(Chart(), Choices(), projectFile))
+            files.push_back(std::move(f));
         if (!Exists(chartFile))
             files.push_back({Q(chartFile), ChartPicture().BmpBytes()});
         platform::WriteFilesTogether(files);
     } catch (const std::runtime_error& e) {
+        OriginalImage = original;
         ErrorBox(QString::fromLocal8Bit(e.what()));
         return;
     }
@@ -384,7 +418,7 @@ void TPlanForm::SaveProjectDataClick()
 
 // ---- Saving in binary form
 
-void TPlanForm::SaveBinaryProjectClick()
+bool TPlanForm::SaveBinaryProjectClick()
 {
     platform::FileDialogOptions options;
     options.Caption = "Save Project File";
@@ -394,7 +428,7 @@ void TPlanForm::SaveBinaryProjectClick()
     options.OverwritePrompt = false;
     QString fileName = Q(ChangeFileExt(ChartFileName, ".bsb"));
     if (!platform::Dialogs().SaveFile(options, fileName))
-        return;
+        return false;
     const std::string chosen = platform::ToAnsi(fileName);
     const std::string ext = LowerCaseExt(chosen);
     if (ext == ".bsb") {
@@ -407,11 +441,15 @@ void TPlanForm::SaveBinaryProjectClick()
         if (!WriteBinaryProject(chosen)) {
             ProjectIsBinary = wasBinary;
             ChartFileName = oldName;
+            return false;
         }
-    } else if (ext == ".bs") {
-        ProjectIsBinary = false;
-        SaveChartProject(chosen);
+        return true;
     }
+    if (ext == ".bs") {
+        ProjectIsBinary = false;
+        return SaveChartProject(chosen);
+    }
+    return false;
 }
 
 bool TPlanForm::WriteBinaryProject(const std::string& fileName)
@@ -473,6 +511,10 @@ bool TPlanForm::SaveChangesFirst()
     if (answer != platform::IDYES)
         return true;
 
+    // A chart never saved (pasted or new) has no folder of its own: the user
+    // chooses where it goes, as the process's current folder is no choice.
+    if (ExtractFileName(ChartFileName) == ChartFileName)
+        return ProjectIsBinary ? SaveBinaryProjectClick() : SaveChartImageAsClick();
     if (ProjectIsBinary) {
         // Saved back where it was opened or last saved, while it is the same chart.
         const std::string file = !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName
@@ -485,22 +527,16 @@ bool TPlanForm::SaveChangesFirst()
         std::vector<platform::FileContents> files;
         if (chartToo)
             files.push_back({Q(ChartFileName), ChartPicture().BmpBytes()});
-        if (OriginalImage.Loaded && !OriginalImage.Saved) {
-            std::string highRes = OriginalImage.FileName;
-            // Never over the chart picture itself.
-            if (highRes.empty() || SamePath(highRes, ChartFileName)) {
-                highRes = ChangeFileExt(ChartFileName, "high res image.bmp");
-                OriginalImage.FileName = highRes;
-            } else if (ExtractFileName(highRes) == highRes) {
-                // A bare name ("Pasted Picture.bmp") goes beside the chart, and
-                // the project file written next names it there.
-                highRes = ChartFileName.substr(0, ChartFileName.size() - ExtractFileName(ChartFileName).size()) +
-                          highRes;
-                OriginalImage.FileName = highRes;
-            }
+        // The high-resolution picture goes beside the chart under a name of
+        // its own, never over the chart, another chart or the photograph; the
+        // project file is then written too, so that it names the picture.
+        const std::string highRes = HighResFileToWrite(ChartFileName, "high res image.bmp", true);
+        if (!highRes.empty()) {
             files.push_back({Q(highRes), HighResPicture.BmpBytes()});
+            OriginalImage.FileName = highRes;
+            OriginalImage.Saved = true;
         }
-        if (ProjectModified)
+        if (ProjectModified || !highRes.empty())
             for (platform::FileContents& f : TextProjectFiles(Chart(), Choices(), ChangeFileExt(ChartFileName, ".bs")))
                 files.push_back(std::move(f));
         platform::WriteFilesTogether(files);

@@ -62,9 +62,14 @@ void TPlanForm::RedrawSymbolStrip()
                                  ChartPicture().Width(),
                                  ChartPicture().Height(),
                                  Background->isChecked(),
-                                 PrintColour->isChecked()};
+                                 PrintColour->isChecked(),
+                                 WarnedSymbolCount != NumberofSymbols};
     SymbolStripCells cells;
     const SymbolStripResult result = ::DrawSymbolStrip(input, cells);
+    // The strip is redrawn many times for one key (sorting, the background,
+    // the reset before the next chart): the shortage is told once per key
+    // and number of symbols.
+    WarnedSymbolCount = NumberofSymbols < int32_t(UsedThreads.size()) ? NumberofSymbols : -1;
     SymbolStrip->SetCells(std::move(cells));
     StitchTotalLabel->setText(result.StitchCount);
 }

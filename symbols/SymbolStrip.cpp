@@ -13,7 +13,7 @@ QString TooManyColoursMessage(int NumberofSymbols)
 SymbolStripResult DrawSymbolStrip(const SymbolStripInput& input, SymbolStripCells& strip)
 {
     const int entries = int(input.UsedThreads.size());
-    if (input.NumberofSymbols < entries)
+    if (input.WarnTooManyColours && input.NumberofSymbols < entries)
         platform::MessageBox(TooManyColoursMessage(input.NumberofSymbols), "Warning",
                              platform::MB_ICONERROR | platform::MB_OKCANCEL);
 

@@ -15,6 +15,7 @@ struct SymbolStripInput {
     int ChartHeight = 0;
     bool StitchBackground = false; // "Stitch Background" ticked
     bool PrintColour = true;       // "Print in Colour" ticked
+    bool WarnTooManyColours = true; // false: the user was told about this key already
 };
 
 // What the main window takes from a redraw of the strip.
@@ -27,7 +28,7 @@ QString TooManyColoursMessage(int NumberofSymbols);
 
 // Redraws the symbol strip: warns (message box "Warning", error icon, OK and
 // Cancel; the answer is not used) when the key is longer than the number of
-// symbols, and gives `strip` one row of cells of the printed stitch's size,
+// symbols and `WarnTooManyColours` is set, and gives `strip` one row of cells of the printed stitch's size,
 // one per key entry in key order, each showing its symbol without a grid edge
 // in the colours of the print mode (never as a back-stitch sheet). The cells
 // are drawn as they are shown.

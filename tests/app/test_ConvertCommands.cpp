@@ -92,7 +92,8 @@ TEST_F(ConvertCommandsTest, OpeningAPhotographConvertsItIntoRangeThreads)
     for (const DMCColourData& entry : form->UsedThreads)
         EXPECT_NE(entry.Number, "Unknown");
     EXPECT_TRUE(dialogs.messages().empty());
-    EXPECT_EQ(QString::fromStdString(form->ChartFileName), folder.file("cat.bmp"));
+    // Named by the conversion, so that a save never writes over a photograph cat.bmp.
+    EXPECT_EQ(QString::fromStdString(form->ChartFileName), folder.file("cat reduced colours.bmp"));
     EXPECT_TRUE(form->ColourReduction1->isEnabled());
 
     // Converting again starts from the original at the chart's size and names the result.

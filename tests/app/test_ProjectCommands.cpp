@@ -163,13 +163,16 @@ TEST_F(ProjectCommandsTest, PastedPictureHighResolutionFile)
     EXPECT_NE(Text(folder.file("Roses.bs")).find("OriginalImageFile,0,0,2," + highRes.toStdString()),
               std::string::npos);
 
-    // An existing file of that name is not replaced.
+    // An older file of that name belongs to the chart saved over: it is
+    // replaced, so that the project names a picture that is there.
     form->OriginalImage = {0, 0, 2.0, "Pasted Picture.bmp", true, false};
-    folder.write("Tulips High Res.bmp", {"kept"});
+    folder.write("Tulips High Res.bmp", {"old"});
     dialogs.SaveFile(folder.file("Tulips.bmp"));
     form->SaveChartImageAsClick();
-    EXPECT_EQ(form->OriginalImage.FileName, "Pasted Picture.bmp");
-    EXPECT_EQ(Text(folder.file("Tulips High Res.bmp")), "kept\n");
+    EXPECT_EQ(form->OriginalImage.FileName, folder.file("Tulips High Res.bmp").toStdString());
+    platform::Bitmap saved;
+    saved.LoadFromFile(folder.file("Tulips High Res.bmp"));
+    EXPECT_EQ(saved, form->HighResPicture);
 }
 
 TEST_F(ProjectCommandsTest, HiddenSaveProjectData)
@@ -227,7 +230,8 @@ TEST_F(ProjectCommandsTest, BinaryProjectRoundTrip)
     EXPECT_EQ(form->Catalogue.SelectedFabric.Colour, 0x80FF40);
     EXPECT_EQ(form->Catalogue.SelectedFabric.Green, 0xFF);
     EXPECT_EQ(form->Catalogue.SelectedFabric.Number, "F1");
-    EXPECT_TRUE(form->ChartModified);   // the key refresh marks it changed
+    // A project just opened holds no unsaved work.
+    EXPECT_FALSE(form->ChartModified || form->ProjectModified);
 
     // A project file moved elsewhere is saved back where it was opened, not
     // under the chart name stored inside it.
@@ -235,6 +239,7 @@ TEST_F(ProjectCommandsTest, BinaryProjectRoundTrip)
     OpenProject(folder.file("Moved.bsb"));
     EXPECT_EQ(form->ChartFileName, folder.file("Roses.bmp").toStdString());
     QFile::remove(folder.file("Moved.bsb"));
+    form->ChartModified = true;   // as after a change
     dialogs.Answer(platform::IDYES);
     EXPECT_TRUE(form->FormCloseQuery());
     EXPECT_TRUE(QFileInfo(folder.file("Moved.bsb")).isFile());
