@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -241,6 +242,50 @@ TEST_F(SaveRoadsTest, TooManyColoursIsToldOncePerChart)
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_TRUE(shown[0].Text.startsWith("Too many colours, cannot create full pattern."));
     }
+}
+
+// A chart that was never saved (pasted or new) has no folder: Yes to the
+// question asks where it goes instead of writing into the current folder.
+TEST_F(SaveRoadsTest, AChartNeverSavedAsksWhereItGoes)
+{
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    const std::pair<const char*, std::function<void()>> unsaved[] = {
+        {"Paste", [this] {
+             ASSERT_TRUE(platform::ClipboardSetBitmap(Photograph(0)));
+             dialogs.Modal([](QDialog& d) {
+                 auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+                 conversion.OKButton->click();
+                 return conversion.result();
+             });
+             emit form->EditMenu->aboutToShow();
+             form->PasteChartImageItem->trigger();
+         }},
+        {"New", [this] {
+             dialogs.Modal([](QDialog& d) {
+                 auto& size = dynamic_cast<TNewImageForm&>(d);
+                 size.ImageWidth->setText("4");
+                 size.ImageHeight->setText("3");
+                 return int(platform::mrOk);
+             });
+             dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the image editor
+             form->New1->trigger();
+         }},
+    };
+    for (const auto& [name, make] : unsaved) {
+        SCOPED_TRACE(name);
+        form = std::make_unique<TPlanForm>();
+        make();
+        ASSERT_TRUE(form->ChartModified);
+        dialogs.clear();
+        dialogs.Answer(platform::IDYES).SaveFile(File(QString(name) + ".bs"));
+        EXPECT_TRUE(form->close());
+        EXPECT_TRUE(QFileInfo(File(QString(name) + ".bmp")).isFile());
+        EXPECT_TRUE(QFileInfo(File(QString(name) + ".bs")).isFile());
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    }
+    QDir::setCurrent(before);
 }
 
 // Each save, in a folder holding an earlier chart of the same run, the
