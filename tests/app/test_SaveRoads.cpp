@@ -6,6 +6,7 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/NewImage.h"
+#include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "document/DefinePDF.h"
@@ -34,9 +35,9 @@ namespace {
 // A photograph-like picture of flat patches, no pixel a thread colour, wider
 // than the 300 stitches a first conversion proposes: converting it keeps it
 // as the high-resolution picture.
-platform::Bitmap Photograph(int shade)
+platform::Bitmap Photograph(int shade, int width = 310)
 {
-    platform::Bitmap b(310, 40);
+    platform::Bitmap b(width, 40);
     for (int y = 0; y < b.Height(); ++y)
         for (int x = 0; x < b.Width(); ++x)
             b.SetPixel(x, y, 3 + 20 * (x / 60) + 256 * (7 + 30 * (y / 20) + shade) + 65536 * 101);
@@ -102,11 +103,17 @@ public:   // the table of saves below drives the fixture
         return 0;
     }
 
-    // Open Chart Image through the system's dialog; a photograph is converted
-    // with the conversion dialog's OK.
-    void OpenPicture(const QString& name, bool photograph = true)
+    // Open Chart Image through the system's dialog; a large picture is shrunk
+    // ("Yes, It Is OK"), a photograph converted with the conversion dialog's OK.
+    void OpenPicture(const QString& name, bool photograph = true, bool large = false)
     {
         dialogs.OpenFile(File(name));
+        if (large)
+            dialogs.Modal([](QDialog& d) {
+                auto& question = dynamic_cast<TResizeImageForm&>(d);
+                question.YesButton->click();
+                return question.result();
+            });
         if (photograph)
             dialogs.Modal([](QDialog& d) {
                 auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
@@ -148,18 +155,19 @@ public:   // the table of saves below drives the fixture
 
 } // namespace
 
-// Two photographs charted in one run: closing on the second, with Yes to its
-// question, leaves the first chart's saved files as they were.
+// Two large photographs shrunk and charted in one run: closing on the
+// second, with Yes to its question, leaves the first chart's files as they were.
 TEST_F(SaveRoadsTest, SavingTheNextChartLeavesTheFirstChartsFiles)
 {
-    Photograph(0).Image().save(File("Garden.jpg"));
-    Photograph(90).Image().save(File("Storm.jpg"));
-    OpenPicture("Garden.jpg");
+    Photograph(0, 1010).Image().save(File("Garden.jpg"));
+    Photograph(90, 1010).Image().save(File("Storm.jpg"));
+    OpenPicture("Garden.jpg", true, true);
     FileCommand(form->SaveChartImageAsItem, "gardenchart.bmp");
     const platform::Bitmap garden = form->ChartPicture();
     const auto saved = Files(charts.path());
 
-    OpenPicture("Storm.jpg");
+    OpenPicture("Storm.jpg", true, true);
+    ASSERT_EQ(form->HighResPicture.Width(), 1000);
     dialogs.Answer(platform::IDYES);
     form->Exit1->trigger();
     EXPECT_TRUE(dialogs.messages().back().Text.startsWith("Save changes to '" + File("Storm")));
