@@ -161,10 +161,14 @@ TEST_F(StitchFormTest, ShortcutKeysActWhereTheFocusIsAndOnTheStateOfThatMoment)
     QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(platform::ClipboardText(), list.toPlainText());
 
-    // Elsewhere Ctrl+C is Copy Chart Image, and Ctrl+V pastes that picture
-    // at once, the Edit menu not opened in between.
+    // Elsewhere Ctrl+A is Save Chart Image As, Ctrl+C Copy Chart Image, and
+    // Ctrl+V pastes that picture at once, the Edit menu not opened in between.
     QWidget* elsewhere = form->SimpleKey;
     elsewhere->setFocus();
+    dialogs.SaveFile(QString());
+    QTest::keyClick(elsewhere, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().Text, "Save As");
     QTest::keyClick(elsewhere, Qt::Key_C, Qt::ControlModifier);
     platform::Bitmap copied;
     ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
