@@ -388,14 +388,16 @@ TEST(ClicksHintsAndTicks, HintsAndMenuTextsAreTheEditorsOwn)
     f.Hover(ClickEditor::View(12, 8));
     EXPECT_EQ(f->StatusBar->Text(3), " Background Image");
 
-    // The Settings menu ticks its diagonal and block-link items.
-    f->Tools.FillDiagonals = true;
-    f->Tools.ShowBlockLinks = true;
+    // The Settings menu ticks its diagonal and block-link items as they stand.
     ASSERT_NE(f->MenuItem("AutoOutlineConsiderDiagonalstoo1"), nullptr);
-    emit f->SettingsMenu->aboutToShow();
-    EXPECT_TRUE(f->MenuItem("AutoOutlineConsiderDiagonalstoo1")->isChecked());
-    EXPECT_TRUE(f->MenuItem("ShowLinksBetweenBlocks1")->isChecked());
+    ASSERT_NE(f->MenuItem("ShowLinksBetweenBlocks1"), nullptr);
     EXPECT_EQ(f->MenuItem("ShowLinksBetweenBlocks1")->parent(), f->SettingsMenu);
-    f->MenuItem("AutoOutlineConsiderDiagonalstoo1")->trigger();
-    EXPECT_FALSE(f->Tools.FillDiagonals);
+    for (bool on : {true, false}) {
+        f->MenuItem("FloodFillFillDiagonalstoo1")->trigger();
+        f->ViewShowBlockLinksItem->trigger();
+        ASSERT_EQ(f->Tools.FillDiagonals, on);
+        emit f->SettingsMenu->aboutToShow();
+        EXPECT_EQ(f->MenuItem("AutoOutlineConsiderDiagonalstoo1")->isChecked(), on);
+        EXPECT_EQ(f->MenuItem("ShowLinksBetweenBlocks1")->isChecked(), f->Tools.ShowBlockLinks);
+    }
 }
