@@ -1,6 +1,7 @@
 // What a user sees after a click with a drawing tool, in the tools' hints and
 // in the ticks, pictures and enabling of the editor's menus.
 #include "tests/editor/view/EditorFixture.h"
+#include "tests/support/WidgetInput.h"
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -400,4 +401,21 @@ TEST(ClicksHintsAndTicks, HintsAndMenuTextsAreTheEditorsOwn)
         EXPECT_EQ(f->MenuItem("AutoOutlineConsiderDiagonalstoo1")->isChecked(), on);
         EXPECT_EQ(f->MenuItem("ShowLinksBetweenBlocks1")->isChecked(), f->Tools.ShowBlockLinks);
     }
+}
+
+TEST(ClicksHintsAndTicks, CtrlZUndoesWhatWasJustDrawn)
+{
+    ClickEditor f;
+    ShowForInput(f.editor.get());
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.editor.get()));
+    // The Edit menu last dropped down with nothing to undo.
+    emit f->EditMenu->aboutToShow();
+    ASSERT_FALSE(f->UndoItem->isEnabled());
+    f->ToolButton("LineButton")->click();
+    f.Click(QPoint(4, 3));
+    ASSERT_EQ(f->DisplayList.size(), 1u);
+    QTest::keyClick(f->EditorPicture, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(f->DisplayList.empty());
+    EXPECT_EQ(f.Shown(QPoint(4, 3)), White);
 }
