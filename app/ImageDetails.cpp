@@ -104,6 +104,8 @@ void TImageDetailsForm::AddLines(const std::vector<std::string>& lines, bool fir
     }
     if (next < lines.size())
         cursor.insertText(rest, plain);
+    // The report is the window's text, not an edit of the user's: Undo starts with the user's first change.
+    DetailsText->document()->clearUndoRedoStacks();
 }
 
 void TImageDetailsForm::OKButtonClick()

@@ -138,11 +138,31 @@ void KeyListView::Copy() const
         platform::ClipboardSetText(SelectedText());
 }
 
+bool KeyListView::event(QEvent* event)
+{
+    // With the list focused, its Copy and Select All win over the window's
+    // shortcuts on the same keys (Copy Chart Image, Save Chart Image As): the
+    // keys come to keyPressEvent instead.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QListView::event(event);
+}
+
 void KeyListView::keyPressEvent(QKeyEvent* event)
 {
     // The item view would copy the current line alone.
     if (event->matches(QKeySequence::Copy)) {
         Copy();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
         event->accept();
         return;
     }

@@ -103,7 +103,7 @@ void EditorToolHost::RedrawImage() { form_.RedrawImage(); }
 void EditorToolHost::DrawObjectOnView(int32_t kind, int32_t id)
 {
     ObjectPainter painter(form_, &form_.StitchLibrary, form_.ViewPaintSettings(), form_.EditorPicture->Picture);
-    painter.DrawObject(kind, id);
+    painter.DrawNewObject(kind, id);
     form_.EditorPicture->update();
 }
 
@@ -216,7 +216,10 @@ void EditorToolHost::ShowPosition(const QString& x, const QString& y)
 
 void EditorToolHost::SetImageHint(const QString& hint)
 {
-    form_.EditorPicture->setToolTip(hint);
+    // The status bar shows the new hint at once: the pointer is already over the picture.
+    if (form_.EditorPicture->statusTip() != hint)
+        form_.ShowHintInStatusBar(hint);
+    form_.SetHint(form_.EditorPicture, hint);
 }
 
 platform::Bitmap EditorToolHost::FlattenedObjects() { return form_.ComposeAtStitchScale(false); }
@@ -281,7 +284,7 @@ void EditorToolHost::UpdateSpecialityStitchButton(int32_t libraryNumber)
     button->setIcon(QIcon(QPixmap::fromImage(glyph.Image())));
     button->setIconSize(QSize(glyph.Width(), glyph.Height()));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setToolTip("Insert '" + platform::FromAnsi(item->Name) + "'");
+    form_.SetHint(button, "Insert '" + platform::FromAnsi(item->Name) + "'");
 }
 
 void EditorToolHost::PlaceStitchPicker(QWidget& picker)

@@ -229,7 +229,7 @@ const std::vector<std::pair<const char*, std::vector<ToolButtonSpec>>>& ToolGrou
            10, true},
           {"BackStitchButton", "Draw Back Stitch", -1, true},
           {"SpecialityStitchButton", "Draw Speciality Stitch", 22, true},
-          {"SelectStitchButton", "Select Speciality Stitch to Draw", -1, false},
+          {"SelectStitchButton", "Select Speciality Stitch", -1, false},
           {"LineWidth1Button", "Line Width 1", 11, true},
           {"LineWidth2Button", "Line Width 2", 11, true},
           {"LineWidth4Button", "Line Width 4", 11, true},
@@ -240,7 +240,7 @@ const std::vector<std::pair<const char*, std::vector<ToolButtonSpec>>>& ToolGrou
           {"EraseButton", "Erase through to Background Image.", 15, true},
           {"BlockButton", "Create Block", 16, true},
           {"InsertBlockLibraryButton", "Draw Block Library Item", 23, true},
-          {"SelectBlockLibraryButton", "Select Block Library Item to Draw", -1, false}}},
+          {"SelectBlockLibraryButton", "Select Block Library Item", -1, false}}},
         {"Zoom Tools",
          {{"ZoomInButton", "Zoom In", 17, false},
           {"ZoomOutButton", "Zoom Out", 18, false},
@@ -304,6 +304,22 @@ int32_t ButtonHelpContext(const QString& name)
     return found == contexts.end() ? 11001 : found->second;
 }
 
+// The tools whose pictures follow Fill Shapes, with their filled and outlined pictures.
+struct ShapeToolPicture {
+    const char* Button;
+    const char* MenuItem;
+    int Filled, Outlined;
+};
+
+const std::vector<ShapeToolPicture>& ShapeToolPictures()
+{
+    static const std::vector<ShapeToolPicture> tools = {
+        {"RectangleButton", "Rectangle1", 41, 15},
+        {"CircleButton", "Ellipse1", 42, 16},
+        {"FreeFormButton", "FreeForm1", 46, 47}};
+    return tools;
+}
+
 } // namespace
 
 void TImageEditorForm::CreateToolButtons(QWidget* panel)
@@ -336,6 +352,11 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
             button->setText(ButtonCaption(spec.Name));
             button->setCheckable(spec.Checkable);
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            for (const ShapeToolPicture& shape : ShapeToolPictures())
+                if (QString(spec.Name) == shape.Button) {
+                    button->setIcon(MenuPicture(shape.Filled));
+                    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+                }
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             button->setMinimumWidth(button->sizeHint().width());
             SetHint(button, spec.Hint);
@@ -429,8 +450,9 @@ void TImageEditorForm::CreateMenus()
                 continue;
             if (k.SeparatorBefore)
                 menu->addSeparator();
+            // Only the Edit menu's Select item spells the free-form kind without its hyphen.
             QString plural = k.Plural;
-            if (edit && k.Tag == FreeForm)
+            if (edit && k.Tag == FreeForm && prefix == "Select All ")
                 plural = "Free Form Shapes";
             AddItem(menu, (edit ? prefix : QString("All ")) + plural, names[i], k.Tag);
         }
@@ -527,7 +549,7 @@ void TImageEditorForm::CreateMenus()
     ViewShowBackgroundItem = AddItem(ViewMenu, "Show Background", "ShowBackground1", 0, 11106);
     ViewShowBackgroundItem->setCheckable(true);
     connect(ViewShowBackgroundItem, &QAction::triggered, this, [this] { ShowBackgroundItemClick(); });
-    ViewShowBlockLinksItem = AddItem(ViewMenu, "Show Links Between Blocks", "ShowLinksBetweenBlocks1", 0, 11106);
+    ViewShowBlockLinksItem = AddItem(ViewMenu, "Show Links Between Blocks", "ShowLinksBetweenBlocks2", 0, 11106);
     ViewShowBlockLinksItem->setCheckable(true);
     connect(ViewShowBlockLinksItem, &QAction::triggered, this, [this] { ShowBlockLinksItemClick(); });
     ShowGrid1 = AddItem(ViewMenu, "Show Grid", "ShowGrid1", 0, 11106);
@@ -599,9 +621,9 @@ void TImageEditorForm::CreateMenus()
     AddItem(DrawingToolsMenu, "Text", "Text1", 0, 11010);
     AddItem(DrawingToolsMenu, "Font", "Font1", 0, 11011);
     DrawingToolsMenu->addSeparator();
-    AddItem(DrawingToolsMenu, "Rectangle", "Rectangle1", 0, 11014);
-    AddItem(DrawingToolsMenu, "Ellipse/Circle", "Ellipse1", 0, 11015);
-    AddItem(DrawingToolsMenu, "Free-Form Shape", "FreeForm1", 0, 11016);
+    AddItem(DrawingToolsMenu, "Rectangle", "Rectangle1", 0, 11014)->setIcon(MenuPicture(41));
+    AddItem(DrawingToolsMenu, "Ellipse/Circle", "Ellipse1", 0, 11015)->setIcon(MenuPicture(42));
+    AddItem(DrawingToolsMenu, "Free-Form Shape", "FreeForm1", 0, 11016)->setIcon(MenuPicture(46));
     QMenu* backStitches = DrawingToolsMenu->addMenu("Back Stitches");
     backStitches->menuAction()->setObjectName("BackStitches1");
     AddItem(backStitches, "Draw Back Stitches", "BackStitches2", 0, 11017);
@@ -677,13 +699,14 @@ void TImageEditorForm::CreateMenus()
     connect(RulerUnitsMenu, &QMenu::aboutToShow, this, [this] { RulerUnitsClick(); });
     QAction* diagonals = AddItem(SettingsMenu, "Flood Fill - Fill Diagonals too", "FloodFillFillDiagonalstoo1");
     diagonals->setCheckable(true);
-    QAction* outlineDiagonals = AddItem(SettingsMenu, "Auto-Outline - Consider Diagonals too", "AutoOutlineDiagonals1");
+    QAction* outlineDiagonals =
+        AddItem(SettingsMenu, "Auto-Outline - Consider Diagonals too", "AutoOutlineConsiderDiagonalstoo1");
     outlineDiagonals->setCheckable(true);
     for (QAction* item : {diagonals, outlineDiagonals})
         connect(item, &QAction::triggered, this, [this] { Tools.FillDiagonals = !Tools.FillDiagonals; });
-    QAction* links2 = AddItem(SettingsMenu, "Show Links Between Blocks", "ShowLinksBetweenBlocks2", 0, 11111);
-    links2->setCheckable(true);
-    connect(links2, &QAction::triggered, this, [this] { ShowBlockLinksItemClick(); });
+    QAction* links = AddItem(SettingsMenu, "Show Links Between Blocks", "ShowLinksBetweenBlocks1", 0, 11111);
+    links->setCheckable(true);
+    connect(links, &QAction::triggered, this, [this] { ShowBlockLinksItemClick(); });
     AddItem(SettingsMenu, "Fill Shapes", "FillShapes1", 0, 11113)->setCheckable(true);
     AddItem(SettingsMenu, "Continuous Back Stitch Drawing", "ContinuousBackStitches1", 0, 11017)->setCheckable(true);
     AddItem(SettingsMenu, "Speciality Stitches - Use Default Colours", "SpecialityStitchesUseDefCols1", 0, 11018)
@@ -733,14 +756,6 @@ void TImageEditorForm::CreateMenus()
     AddItem(blocks, "Delete Block from Library", "DeleteBlockfromLibrary1");
     blocks->addSeparator();
     AddItem(blocks, "Automatically Link Library Blocks", "LinkLibraryBlocks1")->setCheckable(true);
-    connect(SettingsMenu, &QMenu::aboutToShow, this,
-            [this, deselectAfter, showBackground2, diagonals, outlineDiagonals, links2] {
-                deselectAfter->setChecked(DeselectAfterOperation);
-                showBackground2->setChecked(Tools.ShowBackgroundImage);
-                diagonals->setChecked(Tools.FillDiagonals);
-                outlineDiagonals->setChecked(Tools.FillDiagonals);
-                links2->setChecked(Tools.ShowBlockLinks);
-            });
 
     HelpMenu = MenuBar->addMenu("&Help");
     HelpMenu->menuAction()->setProperty("HelpContext", 11118);
@@ -856,12 +871,21 @@ std::vector<BackStitchData> TImageEditorForm::BackStitchesWithSpecialityStitches
 
 void TImageEditorForm::Exit1Click()
 {
+    // Asked before the placed stitches are handed over, so that Cancel leaves them placed.
+    if (!SaveLibrariesFirst())
+        return;
     BackStitches = BackStitchesWithSpecialityStitches();
     LibraryReferences.clear();
-    done(platform::mrOk);
+    QDialog::done(platform::mrOk);
 }
 
 void TImageEditorForm::Cancel1Click() { done(platform::mrCancel); }
+
+void TImageEditorForm::done(int result)
+{
+    if (SaveLibrariesFirst())
+        QDialog::done(result);
+}
 
 void TImageEditorForm::SaveProjectClick()
 {
@@ -922,6 +946,14 @@ void TImageEditorForm::ShowShapeFill(bool filled)
     if (QToolButton* button = ToolButton("FillShapeButton")) {
         const QSignalBlocker blocker(button);
         button->setChecked(filled);
+    }
+    // The shape tools show whether the shapes they draw will be filled.
+    for (const ShapeToolPicture& shape : ShapeToolPictures()) {
+        const QIcon picture = MenuPicture(filled ? shape.Filled : shape.Outlined);
+        if (QToolButton* button = ToolButton(shape.Button))
+            button->setIcon(picture);
+        if (QAction* item = MenuItem(shape.MenuItem))
+            item->setIcon(picture);
     }
 }
 
@@ -1039,6 +1071,17 @@ void TImageEditorForm::RegenerateObject(int32_t kind)
 }
 
 // ---- Events
+
+bool TImageEditorForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        const QList<QAction*> items = EditMenu->actions();
+        if (std::any_of(items.begin(), items.end(), [&keys](const QAction* a) { return a->shortcut() == keys; }))
+            EditMenuPopup();
+    }
+    return QDialog::event(event);
+}
 
 bool TImageEditorForm::eventFilter(QObject* watched, QEvent* event)
 {

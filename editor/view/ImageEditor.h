@@ -54,6 +54,10 @@ public:
     void InitialiseEditor();
     void Exit1Click();        // "Accept and Exit"
     void Cancel1Click();      // "Cancel"
+    // Every way of closing the editor comes here: a library changed since it
+    // was loaded or saved is offered for saving first, and Cancel keeps the
+    // editor open.
+    void done(int result) override;
     void SaveProjectClick();  // "Save Project"
     // Draws every visible object into BasePicture at zoom 1 and no pan.
     void BakeObjects();
@@ -141,6 +145,9 @@ public:
     bool StitchLibraryModified = false;   // enables "Save Speciality Stitch Library"
     void ShowLoadedStitchLibrary();
     void SaveSpecialityStitchLibrary1Click();
+    // Asks whether to save the libraries changed since they were loaded or
+    // saved, and saves them on Yes. False when the user cancels or a save fails.
+    bool SaveLibrariesFirst();
     void CreateSpeciality1Click();
     // Placed copies of the deleted items become back stitches first.
     void DeleteSpecialityStitch1Click();
@@ -179,6 +186,7 @@ public:
     void DrawBackground();
     // `scale`: the image's pixels to a pixel of the view (2 on a finer screen).
     void DrawBackgroundOnCanvas(platform::Bitmap& target, int width, int height, int scale);
+    // The grid lines over the view, and the back stitches and speciality stitches over them.
     void DrawGrid();
     void DrawObjects(platform::Bitmap& target, bool displayCanvas);
     void Squares1Click(int32_t style);
@@ -303,8 +311,14 @@ public:
     // A menu item by its name ("Undo1", "CopyChartImage1", ...); null when there is none.
     QAction* MenuItem(const QString& name) const;
     QToolButton* ToolButton(const QString& name) const;
+    // The tool tip and the status bar's hint of a control.
+    void SetHint(QWidget* widget, const QString& hint);
 
 protected:
+    // Before a key is looked up among the shortcuts, the Edit menu's enabling
+    // is brought up to date for a key of its own, so that Undo by its key acts
+    // on the state of that moment, not on the one the menu last showed.
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -339,7 +353,6 @@ private:
     void PickEnded(bool fromBlends);
     std::vector<uint8_t> UsedColourFlags(const platform::Bitmap& composed) const;
     void ScrollBarMoved(bool horizontal);
-    void SetHint(QWidget* widget, const QString& hint);
     int32_t FindBlockEntry(int32_t id) const;
     // The back stitches a placed speciality stitch is made of, appended with
     // the undo records that delete them again.

@@ -14,6 +14,7 @@
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFile.h"
 #include "editor/tools/ToolRecords.h"
 #include <QAction>
 #include <QCheckBox>
@@ -355,6 +356,33 @@ void TImageEditorForm::SaveSpecialityStitchLibrary1Click()
 {
     StitchLibrary.WriteSpecialityStitchLibrary(StitchLibraryStore::LibraryFilePath());
     StitchLibraryModified = false;
+}
+
+bool TImageEditorForm::SaveLibrariesFirst()
+{
+    if (!BlockLibraryModified && !StitchLibraryModified)
+        return true;
+    const QString libraries = BlockLibraryModified && StitchLibraryModified
+                                  ? "the Block Library and the Speciality Stitch Library"
+                              : BlockLibraryModified ? "the Block Library"
+                                                     : "the Speciality Stitch Library";
+    const int answer = platform::MessageBox("Save changes to " + libraries + "?", "Confirm",
+                                            platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    if (answer == platform::IDCANCEL)
+        return false;
+    if (answer != platform::IDYES)
+        return true;
+    try {
+        if (BlockLibraryModified)
+            SaveBlockLibrary1Click();
+        if (StitchLibraryModified)
+            SaveSpecialityStitchLibrary1Click();
+    } catch (const platform::FileError& e) {
+        // The editor stays open with the library unsaved, so nothing is lost.
+        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    return true;
 }
 
 void TImageEditorForm::CreateSpeciality1Click()

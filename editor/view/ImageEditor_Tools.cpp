@@ -25,8 +25,11 @@ QMenu* Submenu(const QWidget& form, const QString& name)
 QIcon TImageEditorForm::MenuPicture(int index)
 {
     const int widths[] = {1, 2, 4};   // the line width items, pictures 36 to 38
-    const bool width = index >= 36 && index <= 38, freeForm = index == 46 || index == 47;
-    if (!width && !freeForm)
+    const bool width = index >= 36 && index <= 38;
+    // The shape tools' pictures: filled, or outlined only.
+    const bool rectangle = index == 41 || index == 15, ellipse = index == 42 || index == 16,
+               freeForm = index == 46 || index == 47;
+    if (!width && !rectangle && !ellipse && !freeForm)
         return QIcon();
     QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
@@ -34,11 +37,17 @@ QIcon TImageEditorForm::MenuPicture(int index)
     if (width) {
         painter.setPen(QPen(Qt::black, widths[index - 36], Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(QPointF(1, 8), QPointF(15, 8));
+        return QIcon(picture);
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    const bool filled = index == 41 || index == 42 || index == 46;
+    painter.setBrush(filled ? QBrush(QColor(64, 128, 255)) : QBrush(Qt::NoBrush));
+    if (rectangle) {
+        painter.drawRect(1, 3, 13, 10);
+    } else if (ellipse) {
+        painter.drawEllipse(1, 3, 13, 10);
     } else {
-        // The free-form shape, filled (46) or outlined only (47).
         const QPoint corners[] = {{1, 12}, {5, 2}, {14, 4}, {11, 14}};
-        painter.setPen(QPen(Qt::black, 1));
-        painter.setBrush(index == 46 ? QBrush(QColor(64, 128, 255)) : QBrush(Qt::NoBrush));
         painter.drawPolygon(corners, 4);
     }
     return QIcon(picture);

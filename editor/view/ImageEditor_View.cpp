@@ -268,14 +268,20 @@ void TImageEditorForm::RedrawImage()
                 std::clamp((BasePicture.Height() - PanY) * Zoom, 0, std::max(EditorPicture->height(), 1)),
                 platform::DeviceScale(*EditorPicture));
         }
-        ObjectPainter painter(*this, &StitchLibrary, ViewPaintSettings(), EditorPicture->Picture);
-        painter.DrawObjects();
-        if (LayoutReady)
-            painter.DrawSelectionFrames();
-        if (Tools.ShowBlockLinks && !BlockList.empty())
-            painter.DrawBlockLinks();
-        if (ShowGrid)
+        {
+            ObjectPainter painter(*this, &StitchLibrary, ViewPaintSettings(), EditorPicture->Picture);
+            painter.DrawObjectsBelow(int(DisplayList.size()));
+            if (LayoutReady)
+                painter.DrawSelectionFrames();
+            if (Tools.ShowBlockLinks && !BlockList.empty())
+                painter.DrawBlockLinks();
+        }
+        if (ShowGrid) {
             DrawGrid();
+        } else {
+            ObjectPainter painter(*this, &StitchLibrary, ViewPaintSettings(), EditorPicture->Picture);
+            painter.DrawStitchObjects();
+        }
     }
     Tools.RubberBandHidden = true;
     EditorPicture->update();
@@ -352,10 +358,16 @@ void TImageEditorForm::DrawBackgroundOnCanvas(platform::Bitmap& target, int widt
 
 void TImageEditorForm::DrawGrid()
 {
-    platform::Canvas canvas(EditorPicture->Picture);
-    GridView view{RulerUnit, std::max(Zoom, 1), FabricCount, PanX, PanY, BasePicture.Width(), BasePicture.Height()};
-    DrawGridOnCanvas(canvas, EditorPicture->Picture.Width(), EditorPicture->Picture.Height(), view, GridEvery1,
-                     GridEvery5);
+    {
+        platform::Canvas canvas(EditorPicture->Picture);
+        GridView view{RulerUnit, std::max(Zoom, 1), FabricCount, PanX, PanY, BasePicture.Width(), BasePicture.Height()};
+        DrawGridOnCanvas(canvas, EditorPicture->Picture.Width(), EditorPicture->Picture.Height(), view, GridEvery1,
+                         GridEvery5);
+    }
+    // Back stitches lie on the grid lines: over them, a stitch of one strand
+    // on a tenth line stays in sight, as in the back-stitch editor.
+    ObjectPainter painter(*this, &StitchLibrary, ViewPaintSettings(), EditorPicture->Picture);
+    painter.DrawStitchObjects();
     EditorPicture->update();
 }
 

@@ -223,6 +223,11 @@ void ObjectPainter::DrawObjectsBelow(int count)
 void ObjectPainter::DrawObjects()
 {
     DrawObjectsBelow(int(model_.DisplayList.size()));
+    DrawStitchObjects();
+}
+
+void ObjectPainter::DrawStitchObjects()
+{
     if ((model_.BackStitches.empty() && model_.LibraryReferences.empty()) || s_.Zoom < 2)
         return;
     for (const displaylist& entry : model_.DisplayList) {
@@ -233,6 +238,21 @@ void ObjectPainter::DrawObjects()
         else if (entry.DisplayType == DisplayType::SpecialityStitch)
             DrawSpecialityStitchObject(entry.ItemNumber);
     }
+}
+
+void ObjectPainter::DrawNewObject(int32_t kind, int32_t id)
+{
+    if (kind != DisplayType::BackStitch && kind != DisplayType::SpecialityStitch) {
+        DrawObject(kind, id);
+        return;
+    }
+    // Too thin to show at zoom 1, as on the whole view.
+    if (s_.Zoom < 2)
+        return;
+    if (kind == DisplayType::SpecialityStitch)
+        DrawSpecialityStitchObject(id);
+    else
+        DrawBackStitchObject(id, false);
 }
 
 void ObjectPainter::DrawBackStitchObject(int32_t id, bool selected)

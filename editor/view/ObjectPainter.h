@@ -31,8 +31,15 @@ public:
     void DrawObjects();
     // The visible entries of kinds 1 to 10 among the first `count` entries.
     void DrawObjectsBelow(int count);
+    // The visible back stitches and speciality stitches in display order, at
+    // zoom 2 or more: the editing view draws them over its grid lines.
+    void DrawStitchObjects();
     // The painter of one kind for the object with `id` (kinds 1 to 10).
     void DrawObject(int32_t kind, int32_t id);
+    // One object of any kind, as the whole view would show it: back stitches
+    // and speciality stitches only at zoom 2 or more, a back stitch as not
+    // selected.
+    void DrawNewObject(int32_t kind, int32_t id);
     void DrawPointObject(int32_t id);
     void DrawFloodFillObject(int32_t id);
     void DrawTextObject(int32_t id);

@@ -31,6 +31,7 @@
 #include <QTextEdit>
 #include <QTest>
 #include "tests/app/RangeThreads.h"
+#include "tests/support/WidgetInput.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -560,6 +561,30 @@ TEST_F(ImageCommandsTest, AllImageDetailsHoldBothSections)
     EXPECT_EQ(text[0], "Image Details for '/charts/rose.garden'");
     EXPECT_TRUE(text.contains("Max. No. colours in 10 x 10 square: 1 at X = 10 Y = 0"));
     EXPECT_EQ(text.back(), "100\t>   0%");
+}
+
+TEST_F(ImageCommandsTest, ImageDetailsUndoTakesBackOnlyTheUsersEdits)
+{
+    MakeChart(40, 30);
+    dialogs.Modal([&](QDialog& d) {
+        auto& w = dynamic_cast<TImageDetailsForm&>(d);
+        ShowForInput(&w);
+        QTextEdit* text = w.DetailsText;
+        text->setFocus();
+        const QString report = text->toPlainText();
+        emit w.TextPopupMenu->aboutToShow();
+        EXPECT_FALSE(w.UndoItem->isEnabled());
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(text->toPlainText(), report);
+        // The user's own typing is undone, back to the report.
+        QTest::keyClicks(text, "My note ");
+        emit w.TextPopupMenu->aboutToShow();
+        EXPECT_TRUE(w.UndoItem->isEnabled());
+        w.UndoItem->trigger();
+        EXPECT_EQ(text->toPlainText(), report);
+        return int(platform::mrOk);
+    });
+    form->ImageDetails1->trigger();
 }
 
 // ---- Swatches -----------------------------------------------------------------

@@ -2,6 +2,7 @@
 // labels, the page layout and the messages of bad input.
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
 #include "app/About.h"
 #include "app/BackStitchList.h"
 #include "app/BlendList.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -136,6 +138,44 @@ TEST_F(StitchFormTest, KeyListShowsWholeLinesAndCopiesTheChosenOnes)
         if (action->text() == "&Copy")
             action->trigger();
     EXPECT_EQ(platform::ClipboardText(), lines[0]);
+}
+
+TEST_F(StitchFormTest, ShortcutKeysActWhereTheFocusIsAndOnTheStateOfThatMoment)
+{
+    Open(Chart40x30());
+    form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
+    form->OpeningWizard = false;                           // no opening wizard when the window first shows
+    form->resize(1200, 800);
+    ShowForInput(form.get());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // The Edit menu last opened with no picture on the clipboard.
+    platform::ClipboardSetText("no picture here");
+    emit form->EditMenu->aboutToShow();
+    ASSERT_FALSE(form->PasteChartImageItem->isEnabled());
+
+    // With the key list focused, its Ctrl+A and Ctrl+C choose and copy its lines.
+    KeyListView& list = *form->KeyList;
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(platform::ClipboardText(), list.toPlainText());
+
+    // Elsewhere Ctrl+A is Save Chart Image As, Ctrl+C Copy Chart Image, and
+    // Ctrl+V pastes that picture at once, the Edit menu not opened in between.
+    QWidget* elsewhere = form->SimpleKey;
+    elsewhere->setFocus();
+    dialogs.SaveFile(QString());
+    QTest::keyClick(elsewhere, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().Text, "Save As");
+    QTest::keyClick(elsewhere, Qt::Key_C, Qt::ControlModifier);
+    platform::Bitmap copied;
+    ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
+    EXPECT_EQ(copied.Width(), 40);
+    QTest::keyClick(elsewhere, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->windowTitle(), "Pasted Picture");
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 TEST_F(StitchFormTest, OpenAChartInThreadColours)

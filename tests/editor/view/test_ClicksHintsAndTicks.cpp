@@ -1,10 +1,13 @@
 // What a user sees after a click with a drawing tool, in the tools' hints and
 // in the ticks, pictures and enabling of the editor's menus.
 #include "tests/editor/view/EditorFixture.h"
+#include "tests/support/WidgetInput.h"
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -44,6 +47,20 @@ struct ClickEditor : EditorFixture {
         emit editor->EditMenu->aboutToShow();
         editor->UndoItem->trigger();
     }
+    // A press here and a release there on the editing view, in view pixels.
+    void Drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) const
+    {
+        QTest::mousePress(editor->EditorPicture, button, Qt::NoModifier, from);
+        QTest::mouseRelease(editor->EditorPicture, button, Qt::NoModifier, to);
+    }
+    // The pointer moved over the editing view without a button.
+    void Hover(QPoint view) const
+    {
+        QMouseEvent move(QEvent::MouseMove, view, editor->EditorPicture->mapToGlobal(view), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor->EditorPicture, &move);
+    }
+    int32_t ShownAt(QPoint view) const { return editor->EditorPicture->Picture.Pixel(view.x(), view.y()); }
     void Open(const char* menu) const { emit editor->MenuItem(menu)->menu()->aboutToShow(); }
     bool Ticked(const char* item) const { return editor->MenuItem(item)->isChecked(); }
 };
@@ -259,4 +276,146 @@ TEST(ClicksHintsAndTicks, TheDrawingToolsMenuShowsTheWidthAndFillPictures)
     emit f->DrawingToolsMenu->aboutToShow();
     EXPECT_FALSE(f->MenuItem("FillShape1")->icon().isNull());
     EXPECT_NE(picture("FillShape1"), filled);
+}
+
+TEST(ClicksHintsAndTicks, APlacedBackStitchOrSpecialityStitchShowsAtOnce)
+{
+    ClickEditor f;
+    const int32_t colour = f->ForegroundColour;
+    // A back stitch from stitch corner (2, 2) to (8, 2), at zoom 5.
+    f->ToolButton("BackStitchButton")->click();
+    f.Drag(QPoint(10, 10), QPoint(40, 10));
+    ASSERT_EQ(f->BackStitches.size(), 1u);
+    EXPECT_EQ(f.ShownAt(QPoint(25, 10)), colour);
+
+    // A library stitch of one segment across two stitches, half a stitch down.
+    librarydata item;
+    item.Area = {0, 0, 2, 1};
+    item.Stitches = {stitch{0, 0.5f, 2, 0.5f, 1, colour}};
+    f->StitchLibrary.AddItem(item, 0, "Bar");
+    f->ShowLoadedStitchLibrary();
+    f->ToolButton("SpecialityStitchButton")->click();
+    ASSERT_EQ(f->Tools.ToolMode, ToolMode::SpecialityStitch);
+    const QPoint stitch(3, 6);
+    f.Drag(ClickEditor::View(stitch.x(), stitch.y()), ClickEditor::View(stitch.x(), stitch.y()));
+    ASSERT_EQ(f->LibraryReferences.size(), 1u);
+    EXPECT_EQ(f.ShownAt(QPoint(stitch.x() * 5 + 5, stitch.y() * 5 + 2)), colour);
+}
+
+TEST(ClicksHintsAndTicks, ABackStitchOnAGridLineShowsOverIt)
+{
+    ClickEditor f;
+    ASSERT_TRUE(f->ShowGrid);
+    const int32_t colour = f->ForegroundColour;
+    // One strand along the tenth column line, at view x = 50.
+    f->ToolButton("BackStitchButton")->click();
+    f.Drag(QPoint(50, 5), QPoint(50, 30));
+    ASSERT_EQ(f->BackStitches.size(), 1u);
+    ASSERT_EQ(f->BackStitches[0].NumberOfThreads, 1);
+    const QPoint onLine(50, 20);
+    f->ShowGrid1->trigger();
+    EXPECT_EQ(f.ShownAt(onLine), colour);
+    f->ShowGrid1->trigger();
+    ASSERT_TRUE(f->ShowGrid);
+    EXPECT_EQ(f.ShownAt(onLine), colour);
+    // Unit lines are drawn at once over the view, the stitch still over them.
+    f->ShowGridLineEveryUnit1->trigger();
+    ASSERT_TRUE(f->GridEvery1);
+    EXPECT_EQ(f.ShownAt(onLine), colour);
+    EXPECT_NE(f.ShownAt(QPoint(50, 40)), White);   // the grid line itself below the stitch
+}
+
+TEST(ClicksHintsAndTicks, TheShapeToolsPicturesFollowFillShapes)
+{
+    ClickEditor f;
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    const std::pair<const char*, const char*> tools[] = {
+        {"Rectangle1", "RectangleButton"}, {"Ellipse1", "CircleButton"}, {"FreeForm1", "FreeFormButton"}};
+    std::map<std::string, QImage> filled;
+    ASSERT_TRUE(f->FillShapes);
+    emit f->DrawingToolsMenu->aboutToShow();
+    for (const auto& [item, button] : tools) {
+        SCOPED_TRACE(item);
+        ASSERT_FALSE(f->MenuItem(item)->icon().isNull());
+        EXPECT_EQ(picture(f->MenuItem(item)->icon()), picture(f->ToolButton(button)->icon()));
+        filled[item] = picture(f->MenuItem(item)->icon());
+    }
+    // The button turns the fill off; the pictures show outlines at once.
+    f->ToolButton("FillShapeButton")->click();
+    ASSERT_FALSE(f->FillShapes);
+    for (const auto& [item, button] : tools) {
+        SCOPED_TRACE(item);
+        EXPECT_NE(picture(f->ToolButton(button)->icon()), filled[item]);
+        EXPECT_EQ(picture(f->MenuItem(item)->icon()), picture(f->ToolButton(button)->icon()));
+    }
+    EXPECT_NE(filled["Rectangle1"], filled["Ellipse1"]);
+    // Undo puts the fill back, and the filled pictures with it.
+    f.Undo();
+    ASSERT_TRUE(f->FillShapes);
+    for (const auto& [item, button] : tools)
+        EXPECT_EQ(picture(f->ToolButton(button)->icon()), filled[item]) << item;
+}
+
+TEST(ClicksHintsAndTicks, HintsAndMenuTextsAreTheEditorsOwn)
+{
+    ClickEditor f;
+    EXPECT_EQ(f->MenuItem("DeselectAllFreeFormShapes1")->text(), "Deselect All Free-Form Shapes");
+    EXPECT_EQ(f->MenuItem("SelectAllFreeFormShapes1")->text(), "Select All Free Form Shapes");
+    for (const auto& [button, hint] : {std::pair{"SelectStitchButton", "Select Speciality Stitch"},
+                                       std::pair{"SelectBlockLibraryButton", "Select Block Library Item"}}) {
+        EXPECT_EQ(f->ToolButton(button)->toolTip(), hint);
+        EXPECT_EQ(f->ToolButton(button)->statusTip(), hint);
+    }
+
+    // The speciality stitch's hint names the current stitch in the status bar too.
+    librarydata item;
+    item.Area = {0, 0, 1, 1};
+    item.Stitches = {stitch{0, 0, 1, 1, 1, 0}};
+    f->StitchLibrary.AddItem(item, 0, "Slant");
+    f->ShowLoadedStitchLibrary();
+    QToolButton* speciality = f->ToolButton("SpecialityStitchButton");
+    EXPECT_EQ(speciality->toolTip(), "Insert 'Slant'");
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(speciality, &enter);
+    EXPECT_EQ(f->StatusBar->Text(3), " Insert 'Slant'");
+
+    // The status bar names what the pointer is over on the picture.
+    f->ToolButton("LineButton")->click();
+    f.Click(QPoint(4, 3));
+    ASSERT_EQ(f->DisplayList.size(), 1u);
+    f.Hover(ClickEditor::View(4, 3));
+    EXPECT_EQ(f->StatusBar->Text(3).toStdString(), " " + f->DisplayList[0].UndoName);
+    EXPECT_EQ(f->EditorPicture->toolTip().toStdString(), f->DisplayList[0].UndoName);
+    f.Hover(ClickEditor::View(12, 8));
+    EXPECT_EQ(f->StatusBar->Text(3), " Background Image");
+
+    // The Settings menu ticks its diagonal and block-link items as they stand.
+    ASSERT_NE(f->MenuItem("AutoOutlineConsiderDiagonalstoo1"), nullptr);
+    ASSERT_NE(f->MenuItem("ShowLinksBetweenBlocks1"), nullptr);
+    EXPECT_EQ(f->MenuItem("ShowLinksBetweenBlocks1")->parent(), f->SettingsMenu);
+    for (bool on : {true, false}) {
+        f->MenuItem("FloodFillFillDiagonalstoo1")->trigger();
+        f->ViewShowBlockLinksItem->trigger();
+        ASSERT_EQ(f->Tools.FillDiagonals, on);
+        emit f->SettingsMenu->aboutToShow();
+        EXPECT_EQ(f->MenuItem("AutoOutlineConsiderDiagonalstoo1")->isChecked(), on);
+        EXPECT_EQ(f->MenuItem("ShowLinksBetweenBlocks1")->isChecked(), f->Tools.ShowBlockLinks);
+    }
+}
+
+TEST(ClicksHintsAndTicks, CtrlZUndoesWhatWasJustDrawn)
+{
+    ClickEditor f;
+    ShowForInput(f.editor.get());
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.editor.get()));
+    // The Edit menu last dropped down with nothing to undo.
+    emit f->EditMenu->aboutToShow();
+    ASSERT_FALSE(f->UndoItem->isEnabled());
+    f->ToolButton("LineButton")->click();
+    f.Click(QPoint(4, 3));
+    ASSERT_EQ(f->DisplayList.size(), 1u);
+    QTest::keyClick(f->EditorPicture, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(f->DisplayList.empty());
+    EXPECT_EQ(f.Shown(QPoint(4, 3)), White);
 }

@@ -209,3 +209,44 @@ TEST(LibraryCommands, SpecialityStitchItemsFromBackStitches)
     EXPECT_NE(f->StitchLibrary.Item(placedBefore.LibraryNumber), nullptr);
     EXPECT_TRUE(f->ToolButton("SpecialityStitchButton")->isEnabled());
 }
+
+TEST(LibraryCommands, ClosingTheEditorAsksBeforeDroppingLibraryChanges)
+{
+    struct Case {
+        const char* item;   // the File menu's way out
+        int answer;
+        bool closes, saved;
+    };
+    for (const Case& c : {Case{"Exit1", platform::IDCANCEL, false, false}, Case{"Cancel1", platform::IDNO, true, false},
+                          Case{"Exit1", platform::IDYES, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.item << " " << c.answer);
+        EditorFixture f;
+        f->InitialiseEditor();
+        AddSelectedBlock(*f);
+        f->show();
+        ScriptedResponder dialogs;
+        // Nothing changed, nothing asked: the window's own close goes through the same question.
+        f->close();
+        EXPECT_FALSE(f->isVisible());
+        f->show();
+        dialogs.Modal([](QDialog& d) {
+            dynamic_cast<TAddToLibraryForm&>(d).ItemNameEdit->setText("Star");
+            return platform::mrOk;
+        });
+        f->MenuItem("AddBlocktoLibrary1")->trigger();
+        ASSERT_TRUE(f->BlockLibraryModified);
+        dialogs.Answer(c.answer);
+        f->MenuItem(c.item)->trigger();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].Text, "Save changes to the Block Library?");
+        EXPECT_EQ(f->isVisible(), !c.closes);
+        EXPECT_EQ(QFileInfo::exists(BlockLibraryStore::LibraryFilePath()), c.saved);
+        if (!c.closes) {
+            // The next close asks again.
+            dialogs.Answer(platform::IDNO);
+            f->close();
+            EXPECT_FALSE(f->isVisible());
+            EXPECT_EQ(dialogs.messages().size(), 2u);
+        }
+    }
+}
