@@ -4,8 +4,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -121,6 +124,20 @@ TEST(Dialogs, RealShowModalReturnsTheFormsResult)
         whenShown([&finish](QWidget* w) { finish(qobject_cast<QDialog*>(w)); });
         EXPECT_EQ(ShowModal(dialog), result);
     }
+}
+
+// The desktop's dialogs keep their state in the user's settings (Qt's file
+// dialog in QtProject.conf): under test, the home and settings folders are
+// the test program's own temporary ones.
+TEST(Dialogs, TestsHaveAHomeAndSettingsOfTheirOwn)
+{
+    const QString temporary = QDir(QDir::tempPath()).canonicalPath() + "/";
+    for (const QString& folder : {QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                                  QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+        EXPECT_TRUE(QFileInfo(folder).absoluteFilePath().startsWith(QDir::tempPath() + "/") ||
+                    folder.startsWith(temporary))
+            << folder.toStdString();
 }
 
 TEST(Dialogs, RealFileDialogsAreLeftToTheDesktop)
