@@ -174,8 +174,8 @@ void ChartSettings::ConversionSection::Read(const platform::IniFile& ini)
     // A list saved without a selection stores -1 or 0; those are no methods.
     DitherSetting = within(ini.ReadInteger(kConversion, "dithersetting", d.DitherSetting), 0, 8, d.DitherSetting);
     MergeColours = ini.ReadBool(kConversion, "mergecolours", d.MergeColours);
-    MergeColourNumber =
-        within(ini.ReadInteger(kConversion, "mergecolournumber", d.MergeColourNumber), 2, 25, d.MergeColourNumber);
+    MergeColourNumber = within(ini.ReadInteger(kConversion, "mergecolournumber", d.MergeColourNumber), 2, 25,
+                               d.MergeColourNumber);
     BlendPreferenceForSolids = within(ini.ReadInteger(kConversion, "blendpreferenceforsolids", d.BlendPreferenceForSolids),
                                       1, 4, d.BlendPreferenceForSolids);
     AutoUpdate = ini.ReadBool(kConversion, "autoupdate", d.AutoUpdate);

@@ -194,12 +194,11 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, std::optional<Stag
         // was read is worth opening.
         const bool incomplete = TrimIncompleteTextProject(Q(projectPath), text.Lines);
         read.File = ReadTextProjectLines(text.Lines);
-        if (incomplete &&
-            platform::MessageBox("The project file " + QFileInfo(Q(projectPath)).fileName() +
-                                     " is incomplete: its file ends before the project's last line.\n\n"
-                                     "Open the part that was read?",
-                                 "Incomplete Project", platform::MB_YESNO | platform::MB_ICONWARNING) !=
-                platform::IDYES)
+        if (incomplete && platform::MessageBox("The project file " + QFileInfo(Q(projectPath)).fileName() +
+                                                   " is incomplete: its file ends before the project's last line.\n\n"
+                                                   "Open the part that was read?",
+                                               "Incomplete Project",
+                                               platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
             return false;
         const TextProjectFile& file = read.File;
         if (file.Original)

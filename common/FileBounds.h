@@ -101,7 +101,7 @@ inline constexpr IntBound DitherSetting{"the dithering technique", 0, 8};
 inline constexpr IntBound MergeColourNumber{"the merge threshold (stitches)", 2, 25};
 inline constexpr IntBound BlendPreference{"the blend preference for solids", 1, 4};
 inline constexpr RealBound Weight{"a colour weighting (%)", -std::numeric_limits<double>::max(),
-                                   std::numeric_limits<double>::max()};
+                                  std::numeric_limits<double>::max()};
 
 // The binary project format.
 inline constexpr IntBound BinaryVersion{"the project format version", 1, 3};

@@ -132,7 +132,8 @@ TEST_F(FileSafetyTest, ACutTextProjectIsNamedIncomplete)
     settings.Printout.TopMargin = 25;
     settings.BackStitches = {{0, 0, 3, 3, 0, form->Catalogue.RangeThreads.at(0).Colour, 2, 0}};
     platform::TextLines text;
-    text.Lines = TextProjectLines(settings, SampleEditorLists(), folder.file("cutImageEditorBaseImage.bmp").toStdString());
+    text.Lines =
+        TextProjectLines(settings, SampleEditorLists(), folder.file("cutImageEditorBaseImage.bmp").toStdString());
     const std::string whole = text.Bytes();
     const auto write = [&](const std::string& bytes) {
         QFile f(folder.file("cut.bs"));

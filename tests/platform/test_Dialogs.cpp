@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -131,13 +130,13 @@ TEST(Dialogs, RealShowModalReturnsTheFormsResult)
 // the test program's own temporary ones.
 TEST(Dialogs, TestsHaveAHomeAndSettingsOfTheirOwn)
 {
-    const QString temporary = QDir(QDir::tempPath()).canonicalPath() + "/";
-    for (const QString& folder : {QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                                  QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
-        EXPECT_TRUE(QFileInfo(folder).absoluteFilePath().startsWith(QDir::tempPath() + "/") ||
-                    folder.startsWith(temporary))
-            << folder.toStdString();
+    // The temporary folder as named and as it lies (it may be a link).
+    const QStringList temporary = {QDir::tempPath() + "/", QDir(QDir::tempPath()).canonicalPath() + "/"};
+    for (const QString& folder :
+         {QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+          QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+        EXPECT_TRUE(folder.startsWith(temporary[0]) || folder.startsWith(temporary[1])) << folder.toStdString();
 }
 
 TEST(Dialogs, RealFileDialogsAreLeftToTheDesktop)

@@ -512,16 +512,19 @@ TEST(EditorLines, HostileValuesAreRefusedNamingLineKeyAndValue)
         const char* line;
         const char* message;
     } outside[] = {
-        {"DisplayList,1,-2147483648,0,0,1,1,x,0,1", "line 1 (DisplayList): the display type -2147483648 is outside 0 to 12"},
+        {"DisplayList,1,-2147483648,0,0,1,1,x,0,1",
+         "line 1 (DisplayList): the display type -2147483648 is outside 0 to 12"},
         {"PointList,7,255,99999999999999999999,1,1,2,2",
          "line 1 (PointList): the number of points '99999999999999999999' is not a whole number from 0 to 2147483647"},
         {"PointList,7,-1,1,1,1", "line 1 (PointList): the colour -1 is outside 0 to 16777215"},
         {"RectangleList,7,0,0,1,0,0,5,5,256,0,1,0", "line 1 (RectangleList): the shape 256 is outside 0 to 255"},
-        {"BlockList,1,0,0,1,1,0,-2,0,0,0,0,0,2,0,0,0", "line 1 (BlockList): the linked block's number -2 is outside -1 to 4194303"},
+        {"BlockList,1,0,0,1,1,0,-2,0,0,0,0,0,2,0,0,0",
+         "line 1 (BlockList): the linked block's number -2 is outside -1 to 4194303"},
         {"BlockList,1,0,0,1,1,0,-1,0,0,0,0,0,3,0,0,0",
          "line 1 (BlockList): the mirror axis (0 horizontal, 1 vertical, 2 none) 3 is outside 0 to 2"},
         {"LineList,4,0,-1,1,1,9,4,0", "line 1 (LineList): the line width (stitches) -1 is outside 0 to 1000"},
-        {"FloodFillList,2,0,0,2000000000,0,0", "line 1 (FloodFillList): a position (stitches) 2000000000 is outside -1000000000 to 1000000000"},
+        {"FloodFillList,2,0,0,2000000000,0,0",
+         "line 1 (FloodFillList): a position (stitches) 2000000000 is outside -1000000000 to 1000000000"},
         {"TextList,3,Arial,-12,0,0,0,0,0,2147483647,0,0,0,Hi",
          "line 1 (TextList): the angle (tenths of a degree) 2147483647 is outside -1000000000 to 1000000000"},
         {"EraseList,-3,0", "line 1 (EraseList): the object number -3 is outside 0 to 4194303"},
