@@ -416,11 +416,10 @@ void CheckIndexes(const BinaryProject& p)
 // editor lines are checked.
 std::string EditorProblem(const EditorLists& l)
 {
-    std::vector<std::string> problems;
-    const auto check = [&problems](const IntBound& bound, int32_t value) {
-        if (problems.empty())
-            if (std::string problem = BoundProblem(bound, value); !problem.empty())
-                problems.push_back(std::move(problem));
+    std::string problem;   // the first one found
+    const auto check = [&problem](const IntBound& bound, int32_t value) {
+        if (problem.empty())
+            problem = BoundProblem(bound, value);
     };
     const auto pixels = [&](const std::vector<pixel>& points) {
         for (const pixel& p : points) {
@@ -497,7 +496,7 @@ std::string EditorProblem(const EditorLists& l)
             check(bounds::Colour, p.Colour);
         }
     }
-    return problems.empty() ? std::string() : problems.front();
+    return problem;
 }
 
 // The numbers the chart is drawn and counted with, and the window's choices,
