@@ -168,12 +168,14 @@ void ChartSettings::CopyPrintSettings(const printout& from, printout& to)
 void ChartSettings::ConversionSection::Read(const platform::IniFile& ini)
 {
     const ConversionSection d;
-    ColourSpace = ini.ReadInteger(kConversion, "colourspace", d.ColourSpace);
+    // Values no dialog gives are the defaults, so a project saved with them reads back.
+    ColourSpace = within(ini.ReadInteger(kConversion, "colourspace", d.ColourSpace), 1, 255, d.ColourSpace);
     Dither = ini.ReadBool(kConversion, "dither", d.Dither);
     // A list saved without a selection stores -1 or 0; those are no methods.
     DitherSetting = within(ini.ReadInteger(kConversion, "dithersetting", d.DitherSetting), 0, 8, d.DitherSetting);
     MergeColours = ini.ReadBool(kConversion, "mergecolours", d.MergeColours);
-    MergeColourNumber = ini.ReadInteger(kConversion, "mergecolournumber", d.MergeColourNumber);
+    MergeColourNumber = within(ini.ReadInteger(kConversion, "mergecolournumber", d.MergeColourNumber), 2, 25,
+                               d.MergeColourNumber);
     BlendPreferenceForSolids = within(ini.ReadInteger(kConversion, "blendpreferenceforsolids", d.BlendPreferenceForSolids),
                                       1, 4, d.BlendPreferenceForSolids);
     AutoUpdate = ini.ReadBool(kConversion, "autoupdate", d.AutoUpdate);
@@ -372,8 +374,12 @@ void ChartSettings::Read(const platform::IniFile& ini)
 
 void ChartSettings::Write(platform::IniFile& ini) const
 {
+    // One write of the whole file: a save the disk refuses leaves the old
+    // settings whole, never some keys new and some old.
+    ini.BeginUpdate();
     Chart.Write(ini);
     WritePrintSettings(ini, Print);
     Conversion.Write(ini);
     Initial.Write(ini);
+    ini.UpdateFile();
 }

@@ -128,7 +128,8 @@ public:
     // Every key the settings loader and the Default Settings dialog read.
     void Read(const platform::IniFile& ini);
     // Every key the Default Settings dialog writes on OK: [ChartSettings],
-    // [PrintSettings], [ConversionSettings], OpeningWizard and SystemDialogues.
+    // [PrintSettings], [ConversionSettings], OpeningWizard and SystemDialogues,
+    // in one write of the whole file.
     void Write(platform::IniFile& ini) const;
 
     // [PrintSettings] into and out of a document definition: the section

@@ -328,6 +328,9 @@ void TDefaultSettingsForm::FormCreate()
 void TDefaultSettingsForm::OKButtonClick()
 {
     platform::IniFile ini(platform::SettingsFilePath());
+    // Every key in one write of the whole file: a save the disk refuses
+    // leaves the old settings whole and the dialog open.
+    ini.BeginUpdate();
     ChartSettings::ChartSection chart;
     chart.SortMethod = SelectedText(ThreadSortMethod);
     chart.StitchCount = SelectedText(StitchCount);
@@ -373,6 +376,7 @@ void TDefaultSettingsForm::OKButtonClick()
     initial.OpeningWizard = WizardCheckBox->isChecked();
     initial.SystemDialogues = UseSystemDialogueBoxes->isChecked();
     initial.Write(ini);
+    ini.UpdateFile();
     done(platform::mrOk);
 }
 

@@ -189,7 +189,17 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, std::optional<Stag
                 return l.find_first_not_of(" \t") == std::string::npos;
             }))
             throw std::runtime_error("The file is empty.");
+        // A file cut short (a copy or download broken off) could pass for a
+        // project of fewer settings: the user decides whether the part that
+        // was read is worth opening.
+        const bool incomplete = TrimIncompleteTextProject(Q(projectPath), text.Lines);
         read.File = ReadTextProjectLines(text.Lines);
+        if (incomplete && platform::MessageBox("The project file " + QFileInfo(Q(projectPath)).fileName() +
+                                                   " is incomplete: its file ends before the project's last line.\n\n"
+                                                   "Open the part that was read?",
+                                               "Incomplete Project",
+                                               platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
+            return false;
         const TextProjectFile& file = read.File;
         if (file.Original)
             read.HighResLoaded = LoadNamedPicture(file.Original->FileName, projectPath, false, read.HighRes);

@@ -6,6 +6,7 @@
 // overflow the arithmetic that uses it) never reaches the chart. The checks
 // give the problem as a text, empty when the value is good.
 #include "common/ChartRecords.h"
+#include "common/ConversionRecords.h"
 #include "common/DocumentRecords.h"
 #include "common/PageSizeRecords.h"
 #include "common/Stitchstructures.h"
@@ -37,6 +38,9 @@ inline constexpr double LargestStitchCoordinate = 100000;
 inline constexpr double LargestScaleFactor = 1000;
 // Stitches per inch of the fabric and of the printed chart.
 inline constexpr int32_t LargestFabricCount = 1000;
+// Positions and angles of the image editor's objects: far beyond any
+// chart, yet the sum or difference of two stays a whole number.
+inline constexpr int32_t LargestEditorNumber = 1'000'000'000;
 
 namespace bounds {
 
@@ -77,11 +81,41 @@ inline constexpr RealBound StitchEnd{"a back-stitch end", -LargestStitchCoordina
 inline constexpr IntBound BackStitchThreads{"the strands of a back stitch", 0, 64};
 inline constexpr IntBound StitchCount{"the stitch count of a thread", 0, 1000000000};
 inline constexpr IntBound ColourComponent{"a colour component", 0, 255};
+// Hue as the colour maths gives it (from 300 for greys up to 720), saturation
+// and value as fractions.
+inline constexpr RealBound Hue{"the hue", 0, 720};
+inline constexpr RealBound Saturation{"the saturation", 0, 1};
+inline constexpr RealBound ColourValue{"the value (brightness)", 0, 1};
+// A key entry is a range thread, a blend, a colour of no thread or the fabric.
+inline constexpr IntBound KeyEntryKind{"the kind of a key entry (0 thread, 1 blend, 2 unknown, 3 fabric)", 0, 3};
 inline constexpr RealBound ScaleFactor{"the scale of the high-resolution picture", 0, LargestScaleFactor};
 inline constexpr RealBound ThreadWidth{"the thread width (inches)", 0, 1};
 inline constexpr IntBound CellSize{"the chart cell size", 0, 10000};
 // Columns and rows cropped off the chart since it was opened.
 inline constexpr IntBound CropOffset{"the crop offset", 0, 150'000'000};
+
+// The conversion dialog's settings.
+inline constexpr IntBound ColourSpace{"the colour-space divisions", 1, 255};
+inline constexpr IntBound ConvertedSide{"the converted picture's side (stitches)", 0, 150'000'000};
+inline constexpr IntBound DitherSetting{"the dithering technique", 0, 8};
+inline constexpr IntBound MergeColourNumber{"the merge threshold (stitches)", 2, 25};
+inline constexpr IntBound BlendPreference{"the blend preference for solids", 1, 4};
+inline constexpr RealBound Weight{"a colour weighting (%)", -std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::max()};
+
+// The binary project format.
+inline constexpr IntBound BinaryVersion{"the project format version", 1, 3};
+
+// The image editor's objects.
+inline constexpr IntBound ItemNumber{"the object number", 0, LargestItemNumber};
+inline constexpr IntBound LinkedBlock{"the linked block's number", -1, LargestItemNumber};
+inline constexpr IntBound DisplayType{"the display type", 0, 12};
+inline constexpr IntBound Position{"a position (stitches)", -LargestEditorNumber, LargestEditorNumber};
+inline constexpr IntBound Angle{"the angle (tenths of a degree)", -LargestEditorNumber, LargestEditorNumber};
+inline constexpr IntBound LineWidth{"the line width (stitches)", 0, 1000};
+inline constexpr IntBound TextHeight{"the text height", -10000, 10000};
+inline constexpr IntBound Shape{"the shape", 0, 255};
+inline constexpr IntBound MirrorAxis{"the mirror axis (0 horizontal, 1 vertical, 2 none)", 0, 2};
 
 } // namespace bounds
 
@@ -164,6 +198,22 @@ inline std::string BackStitchProblem(const BackStitchData& b)
     if (std::string problem = BoundProblem(bounds::Colour, b.Colour); !problem.empty())
         return problem;
     return BoundProblem(bounds::BackStitchThreads, b.NumberOfThreads);
+}
+
+inline std::string ConversionProblem(const threadconvsettings& c)
+{
+    for (const std::string& problem :
+         {BoundProblem(bounds::ColourSpace, c.ColourSpace), BoundProblem(bounds::ConvertedSide, c.Width),
+          BoundProblem(bounds::ConvertedSide, c.Height), BoundProblem(bounds::DitherSetting, c.DitherSetting),
+          BoundProblem(bounds::MergeColourNumber, c.MergeColourNumber),
+          BoundProblem(bounds::BlendPreference, c.BlendPreferenceForSolids)})
+        if (!problem.empty())
+            return problem;
+    for (double weight : {c.RGBWeight, c.RedWeight, c.GreenWeight, c.BlueWeight, c.HSBWeight, c.HueWeight,
+                          c.SaturationWeight, c.BrightnessWeight})
+        if (std::string problem = BoundProblem(bounds::Weight, weight); !problem.empty())
+            return problem;
+    return {};
 }
 
 inline std::string StitchCountProblem(int32_t count)

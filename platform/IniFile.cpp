@@ -112,9 +112,9 @@ long findKey(const std::vector<std::string>& lines, const SectionRange& range, c
     return -1;
 }
 
-bool findValue(const QString& path, const std::string& section, const std::string& key, std::string& value)
+bool findValue(const std::vector<std::string>& lines, const std::string& section, const std::string& key,
+               std::string& value)
 {
-    const std::vector<std::string> lines = linesOf(path);
     const SectionRange range = findSection(lines, section);
     if (range.header < 0)
         return false;
@@ -153,10 +153,42 @@ std::vector<std::string> linesForWriting(const QString& path)
 
 IniFile::IniFile(const QString& path) : path_(path) {}
 
+std::vector<std::string> IniFile::lines() const
+{
+    return pending_ ? *pending_ : linesOf(path_);
+}
+
+std::vector<std::string> IniFile::linesToChange() const
+{
+    return pending_ ? *pending_ : linesForWriting(path_);
+}
+
+void IniFile::store(const std::vector<std::string>& lines)
+{
+    if (pending_)
+        *pending_ = lines;
+    else
+        writeLines(path_, lines);
+}
+
+void IniFile::BeginUpdate()
+{
+    pending_ = linesForWriting(path_);
+}
+
+void IniFile::UpdateFile()
+{
+    if (!pending_)
+        return;
+    const std::vector<std::string> lines = std::move(*pending_);
+    pending_.reset();
+    writeLines(path_, lines);
+}
+
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const
 {
     std::string value;
-    return findValue(path_, section, key, value) ? value : def;
+    return findValue(lines(), section, key, value) ? value : def;
 }
 
 int IniFile::ReadInteger(const std::string& section, const std::string& key, int def) const
@@ -175,7 +207,7 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
 double IniFile::ReadFloat(const std::string& section, const std::string& key, double def) const
 {
     std::string text;
-    if (!findValue(path_, section, key, text))
+    if (!findValue(lines(), section, key, text))
         return def;
     if (text.empty())
         return 0;
@@ -193,7 +225,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
             c = ' ';
     const std::string line = trim(key) + "=" + clean;
 
-    std::vector<std::string> lines = linesForWriting(path_);
+    std::vector<std::string> lines = linesToChange();
     const SectionRange range = findSection(lines, section);
     if (range.header < 0) {
         std::string header = trim(section);
@@ -210,7 +242,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
             --insertAt;
         lines.insert(lines.begin() + insertAt, line);
     }
-    writeLines(path_, lines);
+    store(lines);
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, int value)
@@ -233,12 +265,12 @@ bool IniFile::SectionExists(const std::string& section) const { return !ReadSect
 bool IniFile::ValueExists(const std::string& section, const std::string& key) const
 {
     std::string value;
-    return findValue(path_, section, key, value);
+    return findValue(lines(), section, key, value);
 }
 
 std::vector<std::string> IniFile::ReadSection(const std::string& section) const
 {
-    const std::vector<std::string> lines = linesOf(path_);
+    const std::vector<std::string> lines = this->lines();
     const SectionRange range = findSection(lines, section);
     std::vector<std::string> keys;
     std::string k, v;
@@ -250,18 +282,18 @@ std::vector<std::string> IniFile::ReadSection(const std::string& section) const
 
 void IniFile::EraseSection(const std::string& section)
 {
-    std::vector<std::string> lines = linesForWriting(path_);
+    std::vector<std::string> lines = linesToChange();
     const SectionRange range = findSection(lines, section);
     if (range.header < 0)
         return;
     lines.erase(lines.begin() + range.header, lines.begin() + range.end);
-    writeLines(path_, lines);
+    store(lines);
 }
 
 void IniFile::ReplaceSection(const std::string& section,
                              const std::vector<std::pair<std::string, std::string>>& values)
 {
-    std::vector<std::string> lines = linesForWriting(path_);
+    std::vector<std::string> lines = linesToChange();
     const SectionRange range = findSection(lines, section);
     std::vector<std::string> replacement;
     std::string header = trim(section);
@@ -283,12 +315,12 @@ void IniFile::ReplaceSection(const std::string& section,
         lines.erase(lines.begin() + range.header, lines.begin() + end);
         lines.insert(lines.begin() + range.header, replacement.begin(), replacement.end());
     }
-    writeLines(path_, lines);
+    store(lines);
 }
 
 void IniFile::DeleteKey(const std::string& section, const std::string& key)
 {
-    std::vector<std::string> lines = linesForWriting(path_);
+    std::vector<std::string> lines = linesToChange();
     const SectionRange range = findSection(lines, section);
     if (range.header < 0)
         return;
@@ -296,7 +328,7 @@ void IniFile::DeleteKey(const std::string& section, const std::string& key)
     if (at < 0)
         return;
     lines.erase(lines.begin() + at);
-    writeLines(path_, lines);
+    store(lines);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file, read and written with the rules of a Windows profile file.
 #include <QString>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -18,8 +19,8 @@ public:
 // A profile file with the Windows rules: sections and keys match without
 // regard to case, values are read up to 2047 characters with surrounding
 // blanks trimmed, a missing key gives the reader's default. The file is read
-// afresh on every call and every write goes to disk at once (atomically).
-// Texts are 8-bit Windows-1252.
+// afresh on every call and every write goes to disk at once (atomically),
+// unless writes are gathered (BeginUpdate). Texts are 8-bit Windows-1252.
 class IniFile {
 public:
     explicit IniFile(const QString& path);
@@ -46,8 +47,21 @@ public:
     void ReplaceSection(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
     void DeleteKey(const std::string& section, const std::string& key);
 
+    // Gathers the writes that follow into one: until UpdateFile, reads and
+    // writes use the file's lines as read here, and the file is not touched.
+    // Throws IniWriteError when the file exists but cannot be read.
+    void BeginUpdate();
+    // Writes the gathered lines as the whole file, once (atomically): a
+    // refused write raises IniWriteError and leaves the old file whole.
+    void UpdateFile();
+
 private:
+    std::vector<std::string> lines() const;
+    std::vector<std::string> linesToChange() const;
+    void store(const std::vector<std::string>& lines);
+
     QString path_;
+    std::optional<std::vector<std::string>> pending_;
 };
 
 } // namespace platform

@@ -13,6 +13,16 @@ inline constexpr const char* BinaryProjectMagic = "Ostravellinor Chart Creator B
 // units and the french knots, which the reader understands and the writer
 // leaves out.
 inline constexpr int32_t BinaryProjectVersion = 2;
+// The versions a file may have: 1 (no editor objects) to 3.
+inline constexpr int32_t OldestBinaryProjectVersion = 1;
+inline constexpr int32_t NewestBinaryProjectVersion = 3;
+
+// A text object's font name field (80 bytes) also holds where the text
+// stands, in bytes that files of old leave 0 (their font names are far
+// shorter): the name ends by this byte, which holds 1, and the angle and the
+// start point's x and y follow as three int32. A file of old reads with the
+// text's start point where its stitches begin.
+inline constexpr size_t TextPlacementAt = 67;
 
 struct BinaryProject {
     int32_t Version = BinaryProjectVersion;        // as stored in the file

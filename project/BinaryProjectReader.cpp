@@ -94,6 +94,38 @@ arearect Area(ByteReader& r)
     return a;
 }
 
+// A text object's font name, and where the text stands when the field holds
+// it (see TextPlacementAt): false for a file of old.
+bool FontNameAndPlacement(ByteReader& r, textitem& t)
+{
+    uint8_t field[80];
+    r.Raw(field, sizeof field);
+    const auto* text = reinterpret_cast<const char*>(field);
+    const size_t length = strnlen(text, sizeof field - 1);
+    t.FontName.assign(text, length);
+    if (length >= TextPlacementAt || field[TextPlacementAt] != 1)
+        return false;
+    const auto number = [&field](size_t at) {
+        return int32_t(uint32_t(field[at]) | uint32_t(field[at + 1]) << 8 | uint32_t(field[at + 2]) << 16 |
+                       uint32_t(field[at + 3]) << 24);
+    };
+    t.FontAngle = number(TextPlacementAt + 1);
+    t.StartPoint = QPoint(number(TextPlacementAt + 5), number(TextPlacementAt + 9));
+    return true;
+}
+
+// Where a text of a file of old began: the top left of its stitches, the
+// nearest the file tells to the corner it was drawn from.
+QPoint FirstStitchCorner(const std::vector<pixel>& points)
+{
+    if (points.empty())
+        return QPoint(0, 0);
+    QPoint corner(points[0].X, points[0].Y);
+    for (const pixel& p : points)
+        corner = QPoint(std::min(corner.x(), p.X), std::min(corner.y(), p.Y));
+    return corner;
+}
+
 int32_t ItemNumber(ByteReader& r)
 {
     const int32_t id = r.Int();
@@ -182,14 +214,16 @@ void Editor(ByteReader& r, EditorLists& l)
     for (textitem& t : l.TextList) {
         t.ItemNumber = ItemNumber(r);
         t.Text = r.Text(80);
-        t.FontName = r.Text(80);
+        const bool placed = FontNameAndPlacement(r, t);
         t.TextHeight = r.Int();
         for (bool* f : {&t.Bold, &t.Italic, &t.Underlined, &t.Strikeout})
             *f = r.Flag();
         t.Colour = r.Int();
-        t.FontAngle = 0;
-        t.StartPoint = QPoint(0, 0);
         t.Points = Pixels(r);
+        if (!placed) {
+            t.FontAngle = 0;
+            t.StartPoint = FirstStitchCorner(t.Points);
+        }
     }
     l.LineList.resize(r.Count(32));
     for (lineitem& s : l.LineList) {
@@ -378,6 +412,93 @@ void CheckIndexes(const BinaryProject& p)
             throw ProjectFormatError("a back stitch names a thread the key does not hold");
 }
 
+// The editor's objects hold what the editor can make, as the text project's
+// editor lines are checked.
+std::string EditorProblem(const EditorLists& l)
+{
+    std::string problem;   // the first one found
+    const auto check = [&problem](const IntBound& bound, int32_t value) {
+        if (problem.empty())
+            problem = BoundProblem(bound, value);
+    };
+    const auto pixels = [&](const std::vector<pixel>& points) {
+        for (const pixel& p : points) {
+            check(bounds::Position, p.X);
+            check(bounds::Position, p.Y);
+            check(bounds::Colour, p.Colour);
+        }
+    };
+    const auto corners = [&](const std::vector<QPoint>& points) {
+        for (const QPoint& p : points) {
+            check(bounds::Position, p.x());
+            check(bounds::Position, p.y());
+        }
+    };
+    const auto area = [&](const arearect& a) {
+        for (int32_t v : {a.Left, a.Top, a.Right, a.Bottom})
+            check(bounds::Position, v);
+    };
+    for (const displaylist& d : l.DisplayList) {
+        check(bounds::DisplayType, d.DisplayType);
+        area(d.Area);
+    }
+    for (const pointitem& p : l.PointList) {
+        check(bounds::Colour, p.Colour);
+        corners(p.Points);
+    }
+    for (const floodfillitem& f : l.FloodFillList) {
+        check(bounds::Colour, f.FillColour);
+        check(bounds::Colour, f.FilledColour);
+        corners({f.SeedPoint});
+        corners(f.Points);
+    }
+    for (const textitem& t : l.TextList) {
+        check(bounds::TextHeight, t.TextHeight);
+        check(bounds::Colour, t.Colour);
+        check(bounds::Angle, t.FontAngle);
+        corners({t.StartPoint});
+        pixels(t.Points);
+    }
+    for (const lineitem& s : l.LineList) {
+        check(bounds::Colour, s.Colour);
+        check(bounds::LineWidth, s.LineWidth);
+        corners({s.Start, s.End});
+        pixels(s.Points);
+    }
+    for (const auto* shapes : {&l.PolyLineList, &l.FreeFormList})
+        for (const freeformshapeitem& s : *shapes) {
+            check(bounds::Colour, s.OutlineColour);
+            check(bounds::Colour, s.FillColour);
+            check(bounds::LineWidth, s.LineWidth);
+            pixels(s.Points);
+            corners(s.Corners);
+        }
+    for (const eraseitem& e : l.EraseList)
+        pixels(e.Points);
+    for (const auto* shapes : {&l.RectangleList, &l.CircleList})
+        for (const stdshapeitem& s : *shapes) {
+            check(bounds::Colour, s.OutlineColour);
+            check(bounds::Colour, s.FillColour);
+            check(bounds::LineWidth, s.OutlineWidth);
+            area(s.Area);
+            check(bounds::Angle, s.Angle);
+            pixels(s.Points);
+        }
+    for (const blockitem& b : l.BlockList) {
+        area(b.Area);
+        check(bounds::LinkedBlock, b.LinkedBlock);
+        check(bounds::Angle, b.Angle);
+        check(bounds::MirrorAxis, b.Axis);
+        corners({b.RotationCentre, b.MirrorCentre, b.delta});
+        for (const transpixel& p : b.Points) {
+            for (int32_t v : {p.X, p.Y, p.OriginalX, p.OriginalY})
+                check(bounds::Position, v);
+            check(bounds::Colour, p.Colour);
+        }
+    }
+    return problem;
+}
+
 // The numbers the chart is drawn and counted with, and the window's choices,
 // bounded as the window and its dialogs bound them before the main window
 // takes them over.
@@ -388,8 +509,12 @@ void CheckValues(const BinaryProject& p)
             throw ProjectFormatError(problem);
     };
     const auto component = [&](const DMCColourData& t) {
-        for (int32_t v : {t.Red, t.Green, t.Blue})
-            if (std::string problem = BoundProblem(bounds::ColourComponent, v); !problem.empty())
+        for (const std::string& problem :
+             {BoundProblem(bounds::Colour, t.Colour), BoundProblem(bounds::ColourComponent, t.Red),
+              BoundProblem(bounds::ColourComponent, t.Green), BoundProblem(bounds::ColourComponent, t.Blue),
+              BoundProblem(bounds::Hue, t.Hue), BoundProblem(bounds::Saturation, t.Saturation),
+              BoundProblem(bounds::ColourValue, t.Value)})
+            if (!problem.empty())
                 refuse("the thread " + t.Number + ": " + problem);
     };
     for (const DMCColourData& t : p.RangeThreads)
@@ -407,8 +532,13 @@ void CheckValues(const BinaryProject& p)
         refuse(BoundProblem(bounds::SymbolGlyph, s.Glyph));
     }
     refuse(BoundProblem(bounds::NumberofSymbols, p.NumberofSymbols));
-    for (const BackStitchData& b : p.BackStitches)
+    for (const BlendXRef& x : p.KeyXRef)
+        refuse(BoundProblem(bounds::KeyEntryKind, x.Kind));
+    for (const BackStitchData& b : p.BackStitches) {
         refuse(BackStitchProblem(b));
+        refuse(BoundProblem(bounds::ItemNumber, b.ItemNumber));
+    }
+    refuse(ConversionProblem(p.ConversionSettings));
     refuse(PrintoutProblem(p.Printout));
     refuse(PageProblem(p.PDFPage));
     refuse(BoundProblem(bounds::ScaleFactor, p.OriginalImage.ScaleFactor));
@@ -424,6 +554,7 @@ void CheckValues(const BinaryProject& p)
     refuse(BoundProblem("the current range", p.CurrentRange, 0, std::max(double(p.RangeFiles.size()) - 1, 0.0)));
     if (p.UserSelectsFabricColour)
         refuse(BoundProblem(bounds::Colour, p.SelectedFabric.Colour));
+    refuse(EditorProblem(p.Editor));
 }
 
 } // namespace
@@ -437,6 +568,9 @@ BinaryReadResult ReadBinaryProjectFile(const QString& path, BinaryProject& proje
         ByteReader r(file);
         BinaryProject p;
         p.Version = ReadHeader(r);
+        // A version no program wrote would be read from the wrong bytes.
+        if (std::string problem = BoundProblem(bounds::BinaryVersion, p.Version); !problem.empty())
+            throw ProjectFormatError(problem);
         ReadBody(r, p);
         CheckIndexes(p);
         CheckValues(p);

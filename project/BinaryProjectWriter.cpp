@@ -126,7 +126,10 @@ void Editor(ByteWriter& w, const EditorLists& l)
     for (const textitem& t : l.TextList) {
         w.Int(t.ItemNumber);
         w.Text(t.Text, 80);
-        w.Text(t.FontName, 80);
+        w.Text(t.FontName, TextPlacementAt);
+        w.Byte(1);
+        w.Int(t.FontAngle);
+        Point(w, t.StartPoint);
         w.Int(t.TextHeight);
         for (bool f : {t.Bold, t.Italic, t.Underlined, t.Strikeout})
             w.Flag(f);

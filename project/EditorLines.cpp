@@ -82,56 +82,64 @@ void AddShape(const char* key, const stdshapeitem& s, std::vector<std::string>& 
 }
 
 // ---- Reading
+//
+// Every number is checked as it is read: a field that is no whole number, or
+// one outside what the editor can make, refuses the file, naming the value
+// and its range. An empty field is the field's default.
 
-int32_t ItemNumber(FieldCursor& c, const char* key)
+int32_t ItemNumber(FieldCursor& c)
 {
-    const int32_t id = c.Integer(0);
-    if (id < 0 || id > LargestItemNumber)
-        throw ProjectFormatError(std::string("a ") + key + " line names the object number " + std::to_string(id) +
-                                 ", which lies outside 0 to " + std::to_string(LargestItemNumber));
-    return id;
+    return c.Integer(bounds::ItemNumber, 0);
 }
 
-// A count may promise more groups than its line holds (a line cut short or
-// edited by hand): the missing values read as 0, so one damaged line costs
-// only its own stitches. How many groups it may promise beyond the line is
-// bounded, so that a damaged count cannot exhaust the memory.
+int32_t Colour(FieldCursor& c)
+{
+    return c.Integer(bounds::Colour, 0);
+}
+
+int32_t Position(FieldCursor& c, int32_t def = 0)
+{
+    return c.Integer(bounds::Position, def);
+}
+
+// A count may promise more groups than its line holds (a line edited by
+// hand): the missing values read as 0, so one such line costs only its own
+// stitches. How many groups it may promise beyond the line is bounded, so
+// that a damaged count cannot exhaust the memory.
 constexpr size_t LargestMissingGroups = size_t(1) << 20;
 
 // The count before a group of `values` numbers each.
-size_t Count(FieldCursor& c, size_t values, const char* key)
+size_t Count(FieldCursor& c, size_t values)
 {
-    const int32_t n = c.Integer(0);
-    if (n < 0)
-        throw ProjectFormatError(std::string("a ") + key + " line holds the negative count " + std::to_string(n));
+    const int32_t n = c.Integer(IntBound{"the number of points", 0, bounds::WholeNumber.High}, 0);
     const size_t held = c.FieldsLeft() / values;
     if (size_t(n) > held && size_t(n) - held > LargestMissingGroups)
-        throw ProjectFormatError(std::string("a ") + key + " line claims " + std::to_string(n) +
-                                 " points but holds " + std::to_string(held));
+        throw ProjectFormatError("the number of points " + std::to_string(n) + " is more than the line holds (" +
+                                 std::to_string(held) + ")");
     return size_t(n);
 }
 
 QPoint ReadPoint(FieldCursor& c)
 {
-    const int32_t x = c.Integer(0);
-    return QPoint(x, c.Integer(0));
+    const int32_t x = Position(c);
+    return QPoint(x, Position(c));
 }
 
-std::vector<QPoint> ReadPoints(FieldCursor& c, const char* key)
+std::vector<QPoint> ReadPoints(FieldCursor& c)
 {
-    std::vector<QPoint> points(Count(c, 2, key));
+    std::vector<QPoint> points(Count(c, 2));
     for (QPoint& p : points)
         p = ReadPoint(c);
     return points;
 }
 
-std::vector<pixel> ReadPixels(FieldCursor& c, const char* key)
+std::vector<pixel> ReadPixels(FieldCursor& c)
 {
-    std::vector<pixel> points(Count(c, 3, key));
+    std::vector<pixel> points(Count(c, 3));
     for (pixel& p : points) {
-        p.X = c.Integer(0);
-        p.Y = c.Integer(0);
-        p.Colour = c.Integer(0);
+        p.X = Position(c);
+        p.Y = Position(c);
+        p.Colour = Colour(c);
     }
     return points;
 }
@@ -139,39 +147,39 @@ std::vector<pixel> ReadPixels(FieldCursor& c, const char* key)
 arearect ReadArea(FieldCursor& c, int32_t defaultBottom)
 {
     arearect a;
-    a.Left = c.Integer(0);
-    a.Top = c.Integer(0);
-    a.Right = c.Integer(1);
-    a.Bottom = c.Integer(defaultBottom);
+    a.Left = Position(c);
+    a.Top = Position(c);
+    a.Right = Position(c, 1);
+    a.Bottom = Position(c, defaultBottom);
     return a;
 }
 
-freeformshapeitem ReadFreeForm(FieldCursor& c, const char* key, bool defaultClosedFilled)
+freeformshapeitem ReadFreeForm(FieldCursor& c, bool defaultClosedFilled)
 {
     freeformshapeitem s;
-    s.ItemNumber = ItemNumber(c, key);
-    s.OutlineColour = c.Integer(0);
-    s.FillColour = c.Integer(0);
-    s.LineWidth = c.Integer(0);
+    s.ItemNumber = ItemNumber(c);
+    s.OutlineColour = Colour(c);
+    s.FillColour = Colour(c);
+    s.LineWidth = c.Integer(bounds::LineWidth, 0);
     s.Closed = c.Flag(defaultClosedFilled);
     s.Filled = c.Flag(defaultClosedFilled);
-    s.Points = ReadPixels(c, key);
-    s.Corners = ReadPoints(c, key);
+    s.Points = ReadPixels(c);
+    s.Corners = ReadPoints(c);
     return s;
 }
 
-stdshapeitem ReadStdShape(FieldCursor& c, const char* key, int32_t defaultShape)
+stdshapeitem ReadStdShape(FieldCursor& c, int32_t defaultShape)
 {
     stdshapeitem s;
-    s.ItemNumber = ItemNumber(c, key);
-    s.OutlineColour = c.Integer(0);
-    s.FillColour = c.Integer(0);
-    s.OutlineWidth = c.Integer(0);
+    s.ItemNumber = ItemNumber(c);
+    s.OutlineColour = Colour(c);
+    s.FillColour = Colour(c);
+    s.OutlineWidth = c.Integer(bounds::LineWidth, 0);
     s.Area = ReadArea(c, 1);
-    s.Shape = uint8_t(c.Integer(defaultShape) & 0xFF);
-    s.Angle = c.Integer(0);
+    s.Shape = uint8_t(c.Integer(bounds::Shape, defaultShape));
+    s.Angle = c.Integer(bounds::Angle, 0);
     s.Filled = c.Flag(true);
-    s.Points = ReadPixels(c, key);
+    s.Points = ReadPixels(c);
     return s;
 }
 
@@ -311,89 +319,86 @@ void ReadEditorLine(const std::string& line, EditorLists& l, std::string& baseIm
     c.Skip();   // the key
     if (Starts(line, BaseImageKey)) {
         // The path is the last field: read whole, so a path with a comma survives.
-        const std::string_view rest = c.Rest();
-        const size_t start = std::min(rest.find_first_not_of(','), rest.size());
-        baseImagePath = DropLast(std::string(rest.substr(start)), 1);
+        baseImagePath = DropLast(std::string(c.Rest()), 1);
     } else if (Starts(line, "DisplayList")) {
         displaylist d;
-        d.ItemNumber = ItemNumber(c, "DisplayList");
-        d.DisplayType = c.Integer(0);
+        d.ItemNumber = ItemNumber(c);
+        d.DisplayType = c.Integer(bounds::DisplayType, 0);
         d.Area = ReadArea(c, 0);
-        // A name may be empty: read exactly, so it does not take the flag after it.
-        d.UndoName = c.Exact();
+        d.UndoName = c.Text();
         d.Selected = c.Flag(false);
         d.Visible = c.Flag(false);
         l.DisplayList.push_back(std::move(d));
     } else if (Starts(line, "PointList")) {
         pointitem p;
-        p.ItemNumber = ItemNumber(c, "PointList");
-        p.Colour = c.Integer(0);
-        p.Points = ReadPoints(c, "PointList");
+        p.ItemNumber = ItemNumber(c);
+        p.Colour = Colour(c);
+        p.Points = ReadPoints(c);
         l.PointList.push_back(std::move(p));
     } else if (Starts(line, "FloodFillList")) {
         floodfillitem f;
-        f.ItemNumber = ItemNumber(c, "FloodFillList");
-        f.FillColour = c.Integer(0);
-        f.FilledColour = c.Integer(0);
+        f.ItemNumber = ItemNumber(c);
+        f.FillColour = Colour(c);
+        f.FilledColour = Colour(c);
         f.SeedPoint = ReadPoint(c);
-        f.Points = ReadPoints(c, "FloodFillList");
+        f.Points = ReadPoints(c);
         l.FloodFillList.push_back(std::move(f));
     } else if (Starts(line, "TextList")) {
         textitem t;
-        t.ItemNumber = ItemNumber(c, "TextList");
-        t.FontName = c.Exact();   // may be empty, as the name above
-        t.TextHeight = c.Integer(12);
+        t.ItemNumber = ItemNumber(c);
+        t.FontName = c.Text();
+        t.TextHeight = c.Integer(bounds::TextHeight, 12);
         t.Bold = c.Flag(false);
         t.Italic = c.Flag(false);
         t.Underlined = c.Flag(false);
         t.Strikeout = c.Flag(false);
-        t.Colour = c.Integer(0);
-        t.FontAngle = c.Integer(0);
+        t.Colour = Colour(c);
+        t.FontAngle = c.Integer(bounds::Angle, 0);
         t.StartPoint = ReadPoint(c);
-        t.Points = ReadPixels(c, "TextList");
+        t.Points = ReadPixels(c);
         // The text is the rest of the line, commas included, less the reader's comma.
         t.Text = DropLast(std::string(c.Rest()), 1);
         l.TextList.push_back(std::move(t));
     } else if (Starts(line, "LineList")) {
         lineitem s;
-        s.ItemNumber = ItemNumber(c, "LineList");
-        s.Colour = c.Integer(0);
-        s.LineWidth = c.Integer(0);
+        s.ItemNumber = ItemNumber(c);
+        s.Colour = Colour(c);
+        s.LineWidth = c.Integer(bounds::LineWidth, 0);
         s.Start = ReadPoint(c);
         s.End = ReadPoint(c);
-        s.Points = ReadPixels(c, "LineList");
+        s.Points = ReadPixels(c);
         l.LineList.push_back(std::move(s));
     } else if (Starts(line, "PolyLineList")) {
-        l.PolyLineList.push_back(ReadFreeForm(c, "PolyLineList", false));
+        l.PolyLineList.push_back(ReadFreeForm(c, false));
     } else if (Starts(line, "EraseList")) {
         eraseitem e;
-        e.ItemNumber = ItemNumber(c, "EraseList");
-        e.Points = ReadPixels(c, "EraseList");
+        e.ItemNumber = ItemNumber(c);
+        e.Points = ReadPixels(c);
         l.EraseList.push_back(std::move(e));
     } else if (Starts(line, "RectangleList")) {
-        l.RectangleList.push_back(ReadStdShape(c, "RectangleList", 2));
+        l.RectangleList.push_back(ReadStdShape(c, 2));
     } else if (Starts(line, "CircleList")) {
-        l.CircleList.push_back(ReadStdShape(c, "CircleList", 1));
+        l.CircleList.push_back(ReadStdShape(c, 1));
     } else if (Starts(line, "FreeFormList")) {
-        l.FreeFormList.push_back(ReadFreeForm(c, "FreeFormList", true));
+        l.FreeFormList.push_back(ReadFreeForm(c, true));
     } else if (Starts(line, "BlockList")) {
         blockitem b;
-        b.ItemNumber = ItemNumber(c, "BlockList");
+        b.ItemNumber = ItemNumber(c);
         b.Area = ReadArea(c, 1);
         b.Linked = c.Flag(false);
-        b.LinkedBlock = c.Integer(0);
+        b.LinkedBlock = c.Integer(bounds::LinkedBlock, 0);
         b.RotationCentre = ReadPoint(c);
-        b.Angle = c.Integer(0);
+        b.Angle = c.Integer(bounds::Angle, 0);
         b.MirrorCentre = ReadPoint(c);
-        b.Axis = c.Integer(0);
+        b.Axis = c.Integer(bounds::MirrorAxis, 0);
         b.delta = ReadPoint(c);
-        b.Points.resize(Count(c, 6, "BlockList"));
+        b.Points.resize(Count(c, 6));
         for (transpixel& p : b.Points) {
-            p.X = c.Integer(0);
-            p.Y = c.Integer(0);
-            p.OriginalX = c.Integer(0);
-            p.OriginalY = c.Integer(0);
-            p.Colour = c.Integer(0);
+            p.X = Position(c);
+            p.Y = Position(c);
+            p.OriginalX = Position(c);
+            p.OriginalY = Position(c);
+            p.Colour = Colour(c);
             p.Transparent = c.Flag(false);
         }
         l.BlockList.push_back(std::move(b));

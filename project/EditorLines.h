@@ -19,9 +19,12 @@ void AppendEditorObjectLines(const EditorLists& lists, std::vector<std::string>&
 bool IsEditorLine(const std::string& line);
 
 // Applies one editor line (the reader's comma appended): a list line appends
-// one element; the ImageEditorBaseImage line sets `baseImagePath`. Values
-// that a count promises and the line does not hold read as 0. Throws
-// ProjectFormatError for an identifier outside 0..LargestItemNumber, a
-// negative count, or a count that promises over a million groups more than
-// the line holds.
+// one element; the ImageEditorBaseImage line sets `baseImagePath`. An empty
+// field is the field's default; values that a count promises and the line
+// does not hold read as 0. Throws ProjectFormatError, naming the value and
+// its range, for a field that is no whole number, a value the editor cannot
+// make (an identifier outside 0..LargestItemNumber, a colour that is no
+// colour, a display type, shape or axis that does not exist, a position far
+// beyond any chart), or a count that promises over a million groups more
+// than the line holds.
 void ReadEditorLine(const std::string& line, EditorLists& lists, std::string& baseImagePath);

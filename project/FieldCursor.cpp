@@ -3,15 +3,22 @@
 #include "platform/Numbers.h"
 #include <algorithm>
 
+namespace {
+
+// A field as a message quotes it: a runaway one is cut short.
+std::string Quoted(std::string_view field)
+{
+    return "'" + (field.size() > 24 ? std::string(field.substr(0, 24)) + "..." : std::string(field)) + "'";
+}
+
+} // namespace
+
 std::string_view FieldCursor::Peek() const
 {
-    const size_t start = rest_.find_first_not_of(',');
-    if (start == std::string_view::npos)
-        return {};
-    const size_t end = rest_.find(',', start);
+    const size_t end = rest_.find(',');
     if (end == std::string_view::npos)
         return {};
-    return rest_.substr(start, end - start);
+    return rest_.substr(0, end);
 }
 
 void FieldCursor::Skip()
@@ -28,19 +35,21 @@ std::string_view FieldCursor::Next()
     return field;
 }
 
-std::string FieldCursor::Exact()
+std::optional<int32_t> FieldCursor::OptionalInteger(const IntBound& bound)
 {
-    const size_t comma = rest_.find(',');
-    if (comma == std::string_view::npos)
-        return {};
-    const std::string field(rest_.substr(0, comma));
-    rest_.remove_prefix(comma + 1);
-    return field;
-}
-
-int32_t FieldCursor::Integer(int32_t def)
-{
-    return platform::StrToIntDef(std::string(Next()), def);
+    const std::string field(Next());
+    if (field.empty())
+        return std::nullopt;
+    int value = 0;
+    if (!platform::TryStrToInt(field, value)) {
+        const bool whole = bound.Low == bounds::WholeNumber.Low && bound.High == bounds::WholeNumber.High;
+        throw ProjectFormatError(std::string(bound.Name) + " " + Quoted(field) + " is not a whole number" +
+                                 (whole ? std::string() : " from " + std::to_string(bound.Low) + " to " +
+                                                              std::to_string(bound.High)));
+    }
+    if (std::string problem = BoundProblem(bound, value); !problem.empty())
+        throw ProjectFormatError(problem);
+    return value;
 }
 
 double FieldCursor::Real(double def)

@@ -1,11 +1,12 @@
 #pragma once
-// Reads one comma-separated line of a project file field by field, exactly as
-// FirstField and RemoveFirstField cut it (the next field skips commas at its
-// start; removing a field removes through the first comma only, so an empty
-// field lends the next field's text and that text is read again in its own
-// place), without copying the rest of the line at every field: an object line
-// can hold a million stitches.
+// Reads one comma-separated line of a project file field by field: a field is
+// the text up to the next comma, exactly as written, so an empty field is
+// empty (its value is the field's default) and every later field stays in
+// its own place. The rest of the line is not copied at every field: an
+// object line can hold a million stitches.
+#include "common/FileBounds.h"
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,19 +16,20 @@ public:
     // outlive the cursor.
     explicit FieldCursor(std::string_view line) : rest_(line) {}
 
-    // FirstField of the rest: empty when no comma follows.
+    // The next field: empty when it is, or when no comma follows.
     std::string_view Peek() const;
-    // RemoveFirstField of the rest.
+    // Removes the next field and its comma.
     void Skip();
     // The next field, then removed.
     std::string_view Next();
     std::string Text() { return std::string(Next()); }
-    // The next field exactly as written, empty when it is: for texts the
-    // writer may leave empty, which must not take the next field's text.
-    std::string Exact();
-    // The next field as a whole number, `def` when it is none.
-    int32_t Integer(int32_t def);
-    bool Flag(bool def) { return Integer(def ? 1 : 0) != 0; }
+    // The next field as a whole number within `bound`; nothing when it is
+    // empty. Throws ProjectFormatError, naming the value and the bound, for a
+    // field that is no whole number or lies outside the bound.
+    std::optional<int32_t> OptionalInteger(const IntBound& bound);
+    int32_t Integer(const IntBound& bound, int32_t def) { return OptionalInteger(bound).value_or(def); }
+    // A flag is any whole number, set when it is not 0.
+    bool Flag(bool def) { return Integer(bounds::Flag, def ? 1 : 0) != 0; }
     // The next field as a real written with "." or the user's separator;
     // `def` when it is empty. Throws ProjectFormatError for a text that is no number.
     double Real(double def);

@@ -154,6 +154,12 @@ platform::Bitmap BlendSwatches(const std::vector<int32_t>& colours)
 // read them: the drawings multiply them and must stay in whole numbers.
 constexpr double LargestLibraryCoordinate = 100000;
 
+// A whole number; 0 when the field is none, as the preview has it.
+int32_t WholeNumber(FieldCursor& c)
+{
+    return platform::StrToIntDef(std::string(c.Next()), 0);
+}
+
 // A real truncated toward zero; an empty field is 0.
 int TruncatedReal(FieldCursor& c)
 {
@@ -207,12 +213,12 @@ void DrawLibraryEntries(platform::Bitmap& entries, const std::vector<std::string
         const int entryWidth = (right - left) * scale;
         int entryHeight = (bottom - top) * scale;
         if (blocks) {
-            const int32_t claimed = f.Integer(0);
+            const int32_t claimed = WholeNumber(f);
             // A damaged count stops at the end of the line.
             const size_t n = std::min<size_t>(claimed < 0 ? 0 : size_t(claimed), f.FieldsLeft() / 3);
             for (size_t i = 0; i < n; ++i) {
                 const int x = TruncatedReal(f), sy = TruncatedReal(f);
-                const int32_t colour = f.Integer(0);
+                const int32_t colour = WholeNumber(f);
                 for (int dy = 0; dy < 2; ++dy)
                     for (int dx = 0; dx < 2; ++dx)
                         c.SetPixel(2 * x + dx, 2 * sy + y + dy, colour);
@@ -222,7 +228,7 @@ void DrawLibraryEntries(platform::Bitmap& entries, const std::vector<std::string
                 const int x1 = TruncatedReal(f), y1 = TruncatedReal(f);
                 const int x2 = TruncatedReal(f), y2 = TruncatedReal(f);
                 f.Skip();   // the number of threads
-                c.pen.Colour = f.Integer(0);
+                c.pen.Colour = WholeNumber(f);
                 c.pen.Width = 1;
                 c.MoveTo(4 * x1, 4 * y1 + y);
                 c.LineTo(4 * x2, 4 * y2 + y);

@@ -5,6 +5,8 @@
 #include "common/FileBounds.h"
 #include "platform/Numbers.h"
 #include "threads/TextHelpers.h"
+#include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -20,66 +22,25 @@ bool Starts(const std::string& line, std::string_view key)
     return line.compare(0, key.size(), key) == 0;
 }
 
-// A field as a message quotes it: a runaway one is cut short.
-std::string Quoted(const std::string& field)
-{
-    return "'" + (field.size() > 24 ? field.substr(0, 24) + "..." : field) + "'";
-}
-
-// The next field as a whole number within `bound`; nothing when it is empty.
-// A field that is no whole number, or one outside the bound, refuses the file.
-std::optional<int32_t> OptionalInteger(FieldCursor& c, const IntBound& bound)
-{
-    const std::string field(c.Next());
-    if (field.empty())
-        return std::nullopt;
-    int value = 0;
-    if (!platform::TryStrToInt(field, value)) {
-        const bool whole = bound.Low == bounds::WholeNumber.Low && bound.High == bounds::WholeNumber.High;
-        throw ProjectFormatError(std::string(bound.Name) + " " + Quoted(field) + " is not a whole number" +
-                                 (whole ? std::string() : " from " + std::to_string(bound.Low) + " to " +
-                                                              std::to_string(bound.High)));
-    }
-    Refuse(BoundProblem(bound, value));
-    return value;
-}
-
-int32_t Integer(FieldCursor& c, const IntBound& bound, int32_t def)
-{
-    return OptionalInteger(c, bound).value_or(def);
-}
-
-bool Flag(FieldCursor& c, bool def)
-{
-    return Integer(c, bounds::Flag, def ? 1 : 0) != 0;
-}
-
 // The rest of the line after the key's comma, less the reader's comma.
 std::string RestOfLine(const FieldCursor& c)
 {
     return DropLast(std::string(c.Rest()), 1);
 }
 
-// A last field read whole, so that a path holding a comma survives.
-std::string LastField(const FieldCursor& c)
-{
-    const std::string_view rest = c.Rest();
-    return DropLast(std::string(rest.substr(std::min(rest.find_first_not_of(','), rest.size()))), 1);
-}
-
 BackStitchData ReadStitch(FieldCursor& c, int32_t number)
 {
     // A stitch is nothing without its ends: a line that lacks them is no stitch
     // the program wrote.
-    if (c.FieldsLeft() < 4 || c.Peek().empty())
+    if (c.FieldsLeft() < 4)
         throw ProjectFormatError("a back stitch needs its start x, start y, end x and end y");
     BackStitchData b;
     b.StartX = float(c.Real(0));
     b.StartY = float(c.Real(0));
     b.EndX = float(c.Real(0));
     b.EndY = float(c.Real(0));
-    b.Colour = Integer(c, bounds::Colour, 0);
-    b.NumberOfThreads = c.AtEnd() ? 1 : Integer(c, bounds::BackStitchThreads, 1);
+    b.Colour = c.Integer(bounds::Colour, 0);
+    b.NumberOfThreads = c.AtEnd() ? 1 : c.Integer(bounds::BackStitchThreads, 1);
     b.ItemNumber = number;
     Refuse(BackStitchProblem(b));
     return b;
@@ -95,39 +56,40 @@ TextProjectFile::FontsLine ReadFonts(FieldCursor& c)
     };
     TextProjectFile::FontsLine f;
     f.TitleFont = font();
-    f.TitleSize = Integer(c, bounds::FontSize, 20);
+    f.TitleSize = c.Integer(bounds::FontSize, 20);
     f.ImageFont = font();
-    f.ImageFontSize = Integer(c, bounds::FontSize, 12);
+    f.ImageFontSize = c.Integer(bounds::FontSize, 12);
     f.ChartCopyrightFont = font();
-    f.ChartCopyrightFontSize = Integer(c, bounds::FontSize, 12);
+    f.ChartCopyrightFontSize = c.Integer(bounds::FontSize, 12);
     if (c.AtEnd()) {
         f.ChartFont = "Arial";
         f.ChartFontSize = 8;
     } else {
         f.ChartFont = font();
-        f.ChartFontSize = Integer(c, bounds::FontSize, 8);
+        f.ChartFontSize = c.Integer(bounds::FontSize, 8);
     }
     return f;
 }
 
 TextProjectFile::CountLine ReadCount(FieldCursor& c)
 {
-    // The counts are the texts of the window's choices, and numbers.
+    // The counts are the texts of the window's choices, and numbers; an
+    // empty one is the new chart's choice.
     const std::string fabric(c.Peek());
-    const int32_t fabricCount = Integer(c, bounds::FabricCount, 14);
+    const int32_t fabricCount = c.Integer(bounds::FabricCount, 14);
     const std::string chart(c.Peek());
-    OptionalInteger(c, bounds::ChartCount);
+    c.Integer(bounds::ChartCount, 10);
     TextProjectFile::CountLine count;
     if (c.AtEnd()) {
         count = OldFormCount(fabricCount);
     } else {
-        count.StrandIndex = Integer(c, bounds::StrandIndex, 2);
-        count.HolesIndex = Integer(c, bounds::HolesSkipped, 0);
-        count.FabricTypeIndex = Integer(c, bounds::FabricTypeIndex, 1);
-        count.StitchTypeIndex = Integer(c, bounds::StitchType, 0);
+        count.StrandIndex = c.Integer(bounds::StrandIndex, 2);
+        count.HolesIndex = c.Integer(bounds::HolesSkipped, 0);
+        count.FabricTypeIndex = c.Integer(bounds::FabricTypeIndex, 1);
+        count.StitchTypeIndex = c.Integer(bounds::StitchType, 0);
     }
-    count.FabricCountText = fabric;
-    count.ChartCountText = chart;
+    count.FabricCountText = fabric.empty() ? "14" : fabric;
+    count.ChartCountText = chart.empty() ? "10" : chart;
     count.FabricCount = fabricCount;
     return count;
 }
@@ -140,11 +102,11 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         file.BackStitches.push_back(ReadStitch(c, stitchNumber++));
     } else if (Starts(line, "Orig")) {
         TextProjectFile::OriginalLine o;
-        o.OffsetX = Integer(c, bounds::WholeNumber, 0);
-        o.OffsetY = Integer(c, bounds::WholeNumber, 0);
+        o.OffsetX = c.Integer(bounds::WholeNumber, 0);
+        o.OffsetY = c.Integer(bounds::WholeNumber, 0);
         o.ScaleFactor = c.Real(1.0);
         Refuse(BoundProblem(bounds::ScaleFactor, o.ScaleFactor));
-        o.FileName = LastField(c);
+        o.FileName = RestOfLine(c);   // read whole, so that a path holding a comma survives
         file.Original = o;
     } else if (Starts(line, "Title")) {
         file.Title = RestOfLine(c);
@@ -157,38 +119,38 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
     } else if (Starts(line, "Pages")) {
         std::array<bool, 12> pages;
         for (size_t i = 0; i < pages.size(); ++i)
-            pages[i] = Flag(c, i < 9 || i == 11);
+            pages[i] = c.Flag(i < 9 || i == 11);
         file.Pages = pages;
     } else if (Starts(line, "Count")) {
         file.Count = ReadCount(c);
     } else if (Starts(line, "Fabricc")) {
         TextProjectFile::FabricLine f;
-        f.UserSelectsFabricColour = Flag(c, false);
+        f.UserSelectsFabricColour = c.Flag(false);
         // The white fabric of a range without fabric colours has neither.
-        f.Number = c.Exact();
-        f.Name = c.Exact();
-        f.Colour = Integer(c, bounds::Colour, 0);
+        f.Number = c.Text();
+        f.Name = c.Text();
+        f.Colour = c.Integer(bounds::Colour, 0);
         file.Fabric = f;
     } else if (Starts(line, "Mult")) {
-        file.MultiplesofTen = Flag(c, false);
+        file.MultiplesofTen = c.Flag(false);
     } else if (Starts(line, "Varno")) {
-        file.UseBlends = Flag(c, false);
+        file.UseBlends = c.Flag(false);
     } else if (Starts(line, "OverrideC")) {
         TextProjectFile::ComplexityLine x;
-        x.Override = Flag(c, false);
-        x.Complexity = Integer(c, bounds::Complexity, 0);
+        x.Override = c.Flag(false);
+        x.Complexity = c.Integer(bounds::Complexity, 0);
         file.Complexity = x;
     } else if (Starts(line, "ShowB")) {
-        file.ShowBackground = Flag(c, false);
+        file.ShowBackground = c.Flag(false);
     } else if (Starts(line, "ThreadSort")) {
         // A method the window does not offer is passed over, as files of old have it.
-        const int32_t method = Integer(c, bounds::WholeNumber, 0);
+        const int32_t method = c.Integer(bounds::WholeNumber, 0);
         if (method >= 0 && method <= 3)
             file.SortMethod = method;
     } else if (Starts(line, "SetSymbol")) {
         SymbolLine s;
-        s.Position = OptionalInteger(c, bounds::SymbolPosition);
-        s.Code = OptionalInteger(c, bounds::SymbolGlyph);
+        s.Position = c.OptionalInteger(bounds::SymbolPosition);
+        s.Code = c.OptionalInteger(bounds::SymbolGlyph);
         // A font character's line ends with its font's name, which may be
         // empty or hold a comma; a shape's line ends at its number.
         if (!c.AtEnd())
@@ -197,11 +159,11 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
     } else if (Starts(line, "SetNumberofSymbols")) {
         SymbolLine s;
         s.SetsCount = true;
-        s.Count = OptionalInteger(c, bounds::NumberofSymbols);
+        s.Count = c.OptionalInteger(bounds::NumberofSymbols);
         file.Symbols.push_back(s);
     } else if (Starts(line, "Floss")) {
         TextProjectFile::FlossLine f;
-        f.Index = Integer(c, bounds::WholeNumber, 0);
+        f.Index = c.Integer(bounds::WholeNumber, 0);
         std::string path(c.Rest());
         while (!path.empty() && path.back() == ',')
             path.pop_back();
@@ -213,7 +175,7 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         m.Bottom = c.Real(0);
         m.Left = c.Real(0);
         m.Right = c.Real(0);
-        m.DisplayUnits = Integer(c, bounds::DisplayUnits, 0);
+        m.DisplayUnits = c.Integer(bounds::DisplayUnits, 0);
         Refuse(MarginsProblem(m.Top, m.Bottom, m.Left, m.Right));
         file.Margins = m;
     } else if (Starts(line, "MockupBackgroundPicture")) {
@@ -222,13 +184,13 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         TextProjectFile::PDFPageLine p;
         // A paper the table does not hold is the custom size, an orientation
         // other than 1 portrait, as files of old have them.
-        p.PaperSize = Integer(c, bounds::WholeNumber, 4);
-        p.Orientation = Integer(c, bounds::WholeNumber, 0);
-        p.Dpi = Integer(c, bounds::Dpi, 600);
-        p.MockupFullSize = Flag(c, false);
+        p.PaperSize = c.Integer(bounds::WholeNumber, 4);
+        p.Orientation = c.Integer(bounds::WholeNumber, 0);
+        p.Dpi = c.Integer(bounds::Dpi, 600);
+        p.MockupFullSize = c.Flag(false);
         file.PDFPage = p;
     } else if (Starts(line, "SimpleKey")) {
-        file.SimpleKey = Flag(c, true);
+        file.SimpleKey = c.Flag(true);
     } else if (IsEditorLine(line)) {
         std::string baseImage;
         ReadEditorLine(line, file.Editor, baseImage);
@@ -284,4 +246,19 @@ TextProjectFile ReadTextProjectLines(const std::vector<std::string>& lines)
         }
     }
     return file;
+}
+
+bool TrimIncompleteTextProject(const QString& path, std::vector<std::string>& lines)
+{
+    const std::string_view first = TextProjectFirstLine;
+    if (lines.empty() || lines[0].empty() || first.substr(0, lines[0].size()) != lines[0] ||
+        std::find(lines.begin(), lines.end(), TextProjectLastLine) != lines.end())
+        return false;
+    // Every line the writer writes ends with a line break, the last included
+    // (its last two bytes hold one in every encoding the file may have).
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.size() >= 1 && file.seek(std::max<qint64>(file.size() - 2, 0)) &&
+        !file.read(2).contains('\n'))
+        lines.pop_back();
+    return true;
 }

@@ -5,8 +5,20 @@
 // recognised by its leading characters, case-sensitively; lines that no key
 // recognises are passed over.
 #include "project/TextProject.h"
+#include <QString>
 #include <string>
 #include <vector>
+
+// The first and the last line of every file the writer writes.
+inline constexpr const char* TextProjectFirstLine = "# Ostravellinor Cross Stitch Project File";
+inline constexpr const char* TextProjectLastLine = "# End of project file";
+
+// Whether `lines`, read whole from `path`, are those of a file the program
+// wrote that was cut short: it begins as the program's files do (a cut may
+// fall inside the first line) and lacks their last line. When the file does
+// not end with a line break, its last line, which may have lost the end of
+// its value, is dropped, so that what is read is only whole lines.
+bool TrimIncompleteTextProject(const QString& path, std::vector<std::string>& lines);
 
 // Throws ProjectFormatError naming the line for a real that is no number and
 // for a damaged editor line.

@@ -1,5 +1,6 @@
 #include "project/TextProjectWriter.h"
 #include "project/EditorLines.h"
+#include "project/TextProjectReader.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::string Line(const char* key, std::initializer_list<std::string> values)
 void AddHeader(const TextProjectSettings& s, std::vector<std::string>& lines)
 {
     lines = {
-        "# Ostravellinor Cross Stitch Project File",
+        TextProjectFirstLine,
         "# Image Filename = " + s.ChartPicturePath,
         "# Image Size = " + Int(s.ImageWidth) + "W x " + Int(s.ImageHeight) + "H",
         "# Image Title = " + s.Printout.Title,
@@ -147,5 +148,7 @@ std::vector<std::string> TextProjectLines(const TextProjectSettings& settings, c
         lines.push_back("ImageEditorBaseImage," + editorBaseImagePath);
         AppendEditorObjectLines(editor, lines);
     }
+    // A file that lacks this line was cut short (see TrimIncompleteTextProject).
+    lines.push_back(TextProjectLastLine);
     return lines;
 }

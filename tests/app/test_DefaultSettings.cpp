@@ -2,7 +2,9 @@
 // writes (every key, in order), Factory Reset, the margins and the handlers
 // that run when controls are set from code.
 #include "tests/support/ScriptedResponder.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempAppFolder.h"
+#include "app/ChartSettings.h"
 #include "app/DefaultSettings.h"
 #include "app/StitchForm.h"
 #include "document/MarginSet.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QSpinBox>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -174,6 +177,49 @@ TEST_F(DefaultSettingsTest, ARefusedWriteKeepsTheDialogOpen)
     TDefaultSettingsForm form(nullptr);
     EXPECT_THROW(form.OKButtonClick(), platform::IniWriteError);
     EXPECT_EQ(form.result(), 0);
+}
+
+// A settings save writes the whole file once: on a disk with room for a file
+// a little larger than the old one and not for the new one, the save says so
+// and the file keeps every old value, none of the new.
+TEST_F(DefaultSettingsTest, ASaveTheDiskRefusesLeavesTheOldFileWhole)
+{
+    SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "Mounting a small file system needs root; the nearly full disk is not tried.";
+    platform::SetApplicationFolder(disk.path());
+    // Just short of a page of the disk: the first key written one by one
+    // still fits the page, the second does not.
+    std::string old = "[PrintSettings]\r\nTitleFont=Old\r\nTopMargin=7\r\n[Notes]\r\nText=\r\n";
+    old.insert(old.size() - 2, std::string(4050 - old.size(), 'n'));
+    const struct {
+        const char* what;
+        std::function<void()> save;
+    } saves[] = {
+        {"Default Settings, OK", [] {
+             TDefaultSettingsForm form(nullptr);
+             form.OKButtonClick();
+         }},
+        {"ChartSettings::Write", [] {
+             platform::IniFile ini(platform::SettingsFilePath());
+             ChartSettings().Write(ini);
+         }},
+    };
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.what);
+        QFile::remove(disk.file("filler"));
+        QFile file(platform::SettingsFilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(old.data(), qint64(old.size()));
+        file.close();
+        disk.Fill();
+        QFile filler(disk.file("filler"));
+        ASSERT_TRUE(filler.resize(filler.size() - 4096));   // one page free
+        EXPECT_THROW(s.save(), platform::IniWriteError);
+        const std::string now = SettingsBytes().toStdString();
+        EXPECT_TRUE(now == old) << "the file ends: " << now.substr(now.size() - std::min<size_t>(now.size(), 60));
+    }
+    platform::SetApplicationFolder(folder.path());
 }
 
 TEST_F(DefaultSettingsTest, OkReloadsTheMainWindowsSettings)

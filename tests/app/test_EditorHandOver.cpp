@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QMenu>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -118,6 +120,92 @@ TEST_F(EditorHandOverTest, AcceptBringsTheWorkBackAndReopeningContinuesIt)
     });
     form->ImageEditor1->trigger();
     EXPECT_EQ(form->Lists().DisplayList.size(), 1u);
+}
+
+// A text of a project saved as binary stands where it stood when it is first
+// edited after the project is opened again, and Undo brings back its words in
+// their place.
+TEST_F(EditorHandOverTest, ATextOfABinaryProjectKeepsItsPlaceWhenEdited)
+{
+    platform::Bitmap wide(60, 30);
+    wide.Fill(form->Catalogue.FabricColours.at(0).Colour);
+    wide.Image().save(folder.file("wide.png"));
+    dialogs.OpenFile(folder.file("wide.png"));
+    form->ChartModified = form->ProjectModified = false;
+    form->SystemDialogues = true;
+    form->OpenChartImageClick();
+    const int32_t black = Thread("310").Colour;
+    dialogs.Modal([&](QDialog& d) {
+        auto& editor = dynamic_cast<TImageEditorForm&>(d);
+        const int32_t id = editor.NextItemNumber++;
+        textitem text;
+        text.ItemNumber = id;
+        text.Text = "Hi";
+        text.FontName = "Arial";
+        text.TextHeight = -12;
+        text.Colour = black;
+        text.StartPoint = QPoint(20, 9);
+        editor.TextList.push_back(text);
+        editor.GenerateTextStitches(0, id);
+        displaylist entry;
+        entry.ItemNumber = id;
+        entry.DisplayType = DisplayType::Text;
+        editor.DisplayList.push_back(entry);
+        editor.RefreshDisplayItem(id);
+        editor.Exit1Click();
+        return platform::mrOk;
+    });
+    form->ImageEditor1->trigger();
+    ASSERT_EQ(form->Lists().TextList.size(), 1u);
+    const textitem placed = form->Lists().TextList[0];
+    ASSERT_FALSE(placed.Points.empty());
+
+    dialogs.SaveFile(folder.file("wide.bsb"));
+    form->SaveProjectFile1->trigger();
+    form->ChartModified = form->ProjectModified = false;
+    dialogs.OpenFile(folder.file("wide.bsb"));
+    form->SystemDialogues = true;
+    form->OpenProjectFileItem->trigger();
+    ASSERT_EQ(form->Lists().TextList.size(), 1u);
+    EXPECT_EQ(form->Lists().TextList[0], placed);
+
+    dialogs.Modal([&](QDialog& d) {
+        auto& editor = dynamic_cast<TImageEditorForm&>(d);
+        for (displaylist& e : editor.DisplayList)
+            e.Selected = e.DisplayType == DisplayType::Text;
+        // Change Text, as the picture's pop-up menu offers it.
+        emit editor.PicturePopupMenu->aboutToShow();
+        QAction* textMenu = editor.PicturePopupMenu->findChild<QAction*>("EditText1");
+        EXPECT_TRUE(textMenu && textMenu->isVisible() && textMenu->isEnabled());
+        if (textMenu) {
+            emit textMenu->menu()->aboutToShow();
+            QAction* change = editor.PicturePopupMenu->findChild<QAction*>("ChangeText1");
+            EXPECT_TRUE(change && change->isEnabled());
+            dialogs.Input(true, "Ho");
+            if (change)
+                change->trigger();
+        }
+        const textitem& edited = editor.TextList.at(0);
+        EXPECT_EQ(edited.Text, "Ho");
+        EXPECT_EQ(edited.StartPoint, placed.StartPoint);
+        // The first columns of the stitches, the left of the H.
+        const auto columnOfH = [](const std::vector<pixel>& points) {
+            int left = points.front().X;
+            for (const pixel& p : points)
+                left = std::min(left, p.X);
+            std::vector<pixel> h;
+            for (const pixel& p : points)
+                if (p.X < left + 3)
+                    h.push_back(p);
+            return h;
+        };
+        EXPECT_EQ(columnOfH(edited.Points), columnOfH(placed.Points));   // the H has not moved
+        editor.MenuItem("Undo1")->trigger();
+        EXPECT_EQ(editor.TextList.at(0).Text, "Hi");
+        EXPECT_EQ(editor.TextList.at(0).Points, placed.Points);
+        return platform::mrCancel;
+    });
+    form->ImageEditor1->trigger();
 }
 
 TEST_F(EditorHandOverTest, CancelLeavesTheChartAsItWas)

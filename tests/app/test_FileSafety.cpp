@@ -1,6 +1,7 @@
 // The main window keeps the chart and the files on disk as they were when a
 // project file is damaged or a save fails part way, and every input the
 // fuzzing of the file readers found is refused cleanly.
+#include "tests/project/ProjectFixtures.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
@@ -13,6 +14,7 @@
 #include "platform/IniFile.h"
 #include "platform/TextLines.h"
 #include "project/OpenDialogue.h"
+#include "project/TextProjectWriter.h"
 #include "symbols/SymbolMapFile.h"
 #include "threads/BlendFile.h"
 #include "threads/FabricFile.h"
@@ -52,8 +54,9 @@ protected:
         ASSERT_FALSE(chart.Empty());
     }
 
-    // Open Project File through the program's own dialogue; the file is refused.
-    void OpenRefusedProject(const QString& path)
+    // Open Project File through the program's own dialogue; the file is
+    // refused, or a question about it answered with `answer` (none: -1).
+    void OpenRefusedProject(const QString& path, int answer = platform::IDOK)
     {
         form->ChartModified = form->ProjectModified = false;   // as saved: no save question first
         dialogs.Modal([path](QDialog& d) {
@@ -63,7 +66,8 @@ protected:
             dialogue.ApplyFilePath(path);
             return int(platform::mrOk);
         });
-        dialogs.Answer(platform::IDOK);
+        if (answer >= 0)
+            dialogs.Answer(answer);
         form->SystemDialogues = false;
         form->OpenProjectFileItem->trigger();
     }
@@ -112,6 +116,62 @@ TEST_F(FileSafetyTest, ADamagedTextProjectLeavesTheOpenChartAsItWas)
         EXPECT_NE(dialogs.messages()[0].Text.indexOf(reason), -1) << dialogs.messages()[0].Text.toStdString();
         ExpectChartUnchanged(line);
     }
+}
+
+// A text project the program wrote, cut anywhere (a copy or download broken
+// off), is named as incomplete: the user keeps the chart, or opens the whole
+// lines that were read.
+TEST_F(FileSafetyTest, ACutTextProjectIsNamedIncomplete)
+{
+    OpenChart();
+    form->Printout.Title = "Kept";
+    form->BackStitches = {{1, 1, 2, 2, 0, form->Catalogue.RangeThreads.at(0).Colour, 1, 0}};
+    platform::Bitmap(5, 5).SaveToFile(folder.file("cut.bmp"));
+    TextProjectSettings settings;
+    settings.Printout.Title = "Cut";
+    settings.Printout.TopMargin = 25;
+    settings.BackStitches = {{0, 0, 3, 3, 0, form->Catalogue.RangeThreads.at(0).Colour, 2, 0}};
+    platform::TextLines text;
+    text.Lines =
+        TextProjectLines(settings, SampleEditorLists(), folder.file("cutImageEditorBaseImage.bmp").toStdString());
+    const std::string whole = text.Bytes();
+    const auto write = [&](const std::string& bytes) {
+        QFile f(folder.file("cut.bs"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes.data(), qint64(bytes.size()));
+    };
+    // Every line's end and middle, from inside the first line to the last.
+    std::vector<size_t> cuts{5};
+    for (size_t end = whole.find("\r\n"); end + 2 < whole.size(); end = whole.find("\r\n", end + 2)) {
+        cuts.push_back(end + 2);
+        cuts.push_back(whole.find("\r\n", end + 2) - 3);
+    }
+    for (size_t cut : cuts) {
+        write(whole.substr(0, cut));
+        dialogs.clear();
+        OpenRefusedProject(folder.file("cut.bs"), platform::IDNO);
+        ASSERT_EQ(dialogs.messages().size(), 1u) << cut;
+        EXPECT_EQ(dialogs.messages()[0].Caption, "Incomplete Project");
+        EXPECT_NE(dialogs.messages()[0].Text.indexOf("cut.bs is incomplete"), -1);
+        ExpectChartUnchanged(std::to_string(cut));
+    }
+    // Asked to, the program opens the whole lines read: the Margins line cut
+    // in its middle is not among them.
+    const size_t margins = whole.find("\r\nMargins,25,") + 12;
+    write(whole.substr(0, margins));
+    dialogs.clear();
+    OpenRefusedProject(folder.file("cut.bs"), platform::IDYES);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(form->windowTitle(), "cut.bmp");
+    EXPECT_EQ(form->Printout.Title, "Cut");
+    EXPECT_EQ(form->BackStitches.size(), 1u);
+    EXPECT_NE(form->Printout.TopMargin, 25);
+    // The whole file opens without a question.
+    write(whole);
+    dialogs.clear();
+    OpenRefusedProject(folder.file("cut.bs"), -1);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(form->Printout.TopMargin, 25);
 }
 
 TEST_F(FileSafetyTest, SaveChartImageAsKeepsTheOldPairWhenOneCannotBeWritten)

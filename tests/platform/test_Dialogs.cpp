@@ -4,8 +4,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -121,6 +123,20 @@ TEST(Dialogs, RealShowModalReturnsTheFormsResult)
         whenShown([&finish](QWidget* w) { finish(qobject_cast<QDialog*>(w)); });
         EXPECT_EQ(ShowModal(dialog), result);
     }
+}
+
+// The desktop's dialogs keep their state in the user's settings (Qt's file
+// dialog in QtProject.conf): under test, the home and settings folders are
+// the test program's own temporary ones.
+TEST(Dialogs, TestsHaveAHomeAndSettingsOfTheirOwn)
+{
+    // The temporary folder as named and as it lies (it may be a link).
+    const QStringList temporary = {QDir::tempPath() + "/", QDir(QDir::tempPath()).canonicalPath() + "/"};
+    for (const QString& folder :
+         {QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+          QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+        EXPECT_TRUE(folder.startsWith(temporary[0]) || folder.startsWith(temporary[1])) << folder.toStdString();
 }
 
 TEST(Dialogs, RealFileDialogsAreLeftToTheDesktop)

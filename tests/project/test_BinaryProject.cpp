@@ -6,6 +6,7 @@
 #include "project/BinaryProjectWriter.h"
 #include "project/ByteWriter.h"
 #include <QFile>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -135,12 +136,7 @@ TEST(BinaryProjectFile, RoundTripOfEveryItem)
     EXPECT_EQ(r.MultiplesofTen, p.MultiplesofTen);
     EXPECT_EQ(r.FabricPictureImage, p.FabricPictureImage);
     EXPECT_EQ(r.EditorBaseImage, p.EditorBaseImage);
-    EditorLists expected = p.Editor;
-    for (textitem& t : expected.TextList) {   // not stored
-        t.FontAngle = 0;
-        t.StartPoint = QPoint();
-    }
-    EXPECT_EQ(r.Editor, expected);
+    EXPECT_EQ(r.Editor, p.Editor);
     EXPECT_EQ(r.UserSelectsFabricColour, true);
     EXPECT_EQ(r.SelectedFabric.Number, "Aida 14");
     EXPECT_EQ(r.SelectedFabric.Name, "Cream");
@@ -152,27 +148,29 @@ TEST(BinaryProjectFile, RoundTripOfEveryItem)
     EXPECT_EQ(chart, p.ChartPicture);
 }
 
+// Versions 1 to 3 are read, each as far as it goes; a version no program
+// wrote is refused, naming it, rather than read from the wrong bytes.
 TEST(BinaryProjectReader, Versions)
 {
     TempAppFolder folder;
     const BinaryProject p = SampleProject();
-    for (int32_t version : {1, 0, -1}) {
+    {
         // A version-1 file ends after item 34; what follows is not read.
         std::string bytes = Body(p);
-        SetVersion(bytes, version);
+        SetVersion(bytes, 1);
         BinaryProject r;
-        ASSERT_EQ(ReadBytes(folder, bytes, r), BinaryReadResult::Read) << version;
-        EXPECT_EQ(r.Version, version);
+        ASSERT_EQ(ReadBytes(folder, bytes, r), BinaryReadResult::Read);
+        EXPECT_EQ(r.Version, 1);
         EXPECT_TRUE(r.Editor.Empty());
         EXPECT_TRUE(r.EditorBaseImage.Empty());
         EXPECT_FALSE(r.UserSelectsFabricColour);
         EXPECT_EQ(r.MultiplesofTen, p.MultiplesofTen);
     }
-    for (int32_t version : {3, 4, 100}) {
+    {
         std::string bytes = Body(p) + VersionThreeTail();
-        SetVersion(bytes, version);
+        SetVersion(bytes, 3);
         BinaryProject r;
-        ASSERT_EQ(ReadBytes(folder, bytes, r), BinaryReadResult::Read) << version;
+        ASSERT_EQ(ReadBytes(folder, bytes, r), BinaryReadResult::Read);
         EXPECT_EQ(r.EditorForeColour, 0x112233);
         EXPECT_EQ(r.EditorBackColour, 0x445566);
         EXPECT_TRUE(r.EditorFillDiagonals);
@@ -180,6 +178,17 @@ TEST(BinaryProjectReader, Versions)
         ASSERT_EQ(r.FrenchKnots.size(), 1u);
         EXPECT_EQ(r.FrenchKnots[0].Reserved, (std::array<int32_t, 4>{-1, 2, 3, 4}));
         EXPECT_EQ(r.FrenchKnots[0].Colour, 0x0000FF);
+    }
+    for (int32_t version : {0, -1, 4, 99, INT32_MIN}) {
+        std::string bytes = BinaryProjectBytes(p);
+        SetVersion(bytes, version);
+        BinaryProject r;
+        r.RangeTitle = "untouched";
+        std::string problem;
+        EXPECT_EQ(ReadBinaryProjectFile(WriteBytes(folder, "v.bsb", bytes), r, problem), BinaryReadResult::Damaged)
+            << version;
+        EXPECT_EQ(problem, "the project format version " + std::to_string(version) + " is outside 1 to 3");
+        EXPECT_EQ(r.RangeTitle, "untouched");
     }
 }
 
@@ -280,6 +289,39 @@ TEST(BinaryProjectFile, ChartCountLiesInAFieldOldFilesLeaveZero)
     EXPECT_EQ(r.ChartCount, 0);
 }
 
+// A text object keeps its angle and start point in its font name's field,
+// in bytes files of old leave 0: a file of old reads with the text where its
+// stitches begin.
+TEST(BinaryProjectFile, TextPlacementLiesInBytesOldFilesLeaveZero)
+{
+    BinaryProject p = SampleProject();
+    textitem& text = p.Editor.TextList[0];
+    text.FontAngle = 0;
+    text.StartPoint = QPoint(0, 0);   // a text in the corner is told from a file of old
+    text.Points = {{6, 9, 1}, {4, 11, 1}};
+    TempAppFolder folder;
+    BinaryProject r;
+    ASSERT_EQ(ReadBytes(folder, BinaryProjectBytes(p), r), BinaryReadResult::Read);
+    EXPECT_EQ(r.Editor.TextList.at(0), text);
+
+    std::string old = BinaryProjectBytes(p);
+    std::string name(80, '\0');
+    std::memcpy(name.data(), "Arial", 5);
+    name[TextPlacementAt] = 1;
+    const size_t at = old.find(name);
+    ASSERT_NE(at, std::string::npos);
+    std::memset(&old[at + 5], 0, 75);   // the field as files of old hold it
+    ASSERT_EQ(ReadBytes(folder, old, r), BinaryReadResult::Read);
+    EXPECT_EQ(r.Editor.TextList.at(0).FontName, "Arial");
+    EXPECT_EQ(r.Editor.TextList[0].StartPoint, QPoint(4, 9));
+    EXPECT_EQ(r.Editor.TextList[0].FontAngle, 0);
+    // A font name as long as the field allows is a name of old, not a placement.
+    std::memset(&old[at], 'f', 79);
+    ASSERT_EQ(ReadBytes(folder, old, r), BinaryReadResult::Read);
+    EXPECT_EQ(r.Editor.TextList.at(0).FontName, std::string(79, 'f'));
+    EXPECT_EQ(r.Editor.TextList[0].StartPoint, QPoint(4, 9));
+}
+
 // Numbers the chart is drawn and counted with are bounded: a file whose
 // values cannot be drawn is refused, naming the value.
 TEST(BinaryProjectReader, ValuesThatCannotBeDrawnAreRefused)
@@ -318,6 +360,26 @@ TEST(BinaryProjectReader, ValuesThatCannotBeDrawnAreRefused)
         {"chart count", [](BinaryProject& p) { p.ChartCount = -14; }},
         {"colour", [](BinaryProject& p) { p.Stitching.FabricColour = -1; }},
         {"colour", [](BinaryProject& p) { p.BackStitches[0].Colour = 0x1000000; }},
+        {"colour-space divisions -2147483648 is outside 1 to 255",
+         [](BinaryProject& p) { p.ConversionSettings.ColourSpace = INT32_MIN; }},
+        {"colour-space divisions 256", [](BinaryProject& p) { p.ConversionSettings.ColourSpace = 256; }},
+        {"dithering technique", [](BinaryProject& p) { p.ConversionSettings.DitherSetting = 9; }},
+        {"merge threshold", [](BinaryProject& p) { p.ConversionSettings.MergeColourNumber = 1; }},
+        {"blend preference", [](BinaryProject& p) { p.ConversionSettings.BlendPreferenceForSolids = 0; }},
+        {"converted picture's side", [](BinaryProject& p) { p.ConversionSettings.Width = -1; }},
+        {"colour weighting", [](BinaryProject& p) { p.ConversionSettings.HueWeight = NAN; }},
+        {"the thread 321: the colour -1", [](BinaryProject& p) { p.RangeThreads[1].Colour = -1; }},
+        {"the thread 310: the hue (no number)", [](BinaryProject& p) { p.UsedThreads[1].Hue = NAN; }},
+        {"the thread Fabric: the saturation (no number)",
+         [](BinaryProject& p) { p.FabricColours[0].Saturation = INFINITY; }},
+        {"the thread lone: the value (brightness) 2", [](BinaryProject& p) { p.RangeBlends[1].Blend.Value = 2; }},
+        {"kind of a key entry", [](BinaryProject& p) { p.KeyXRef[0].Kind = 4; }},
+        {"the object number -1", [](BinaryProject& p) { p.BackStitches[1].ItemNumber = -1; }},
+        {"display type", [](BinaryProject& p) { p.Editor.DisplayList[0].DisplayType = INT32_MIN; }},
+        {"mirror axis", [](BinaryProject& p) { p.Editor.BlockList[0].Axis = 7; }},
+        {"colour -5", [](BinaryProject& p) { p.Editor.TextList[0].Colour = -5; }},
+        {"angle", [](BinaryProject& p) { p.Editor.TextList[0].FontAngle = INT32_MAX; }},
+        {"position", [](BinaryProject& p) { p.Editor.TextList[0].StartPoint = QPoint(INT32_MIN, 0); }},
     };
     BinaryProject r;
     r.RangeTitle = "untouched";

@@ -8,7 +8,9 @@
 #include "project/TextProjectReader.h"
 #include "project/TextProjectWriter.h"
 #include "symbols/SymbolMapFile.h"
+#include "platform/Numbers.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -38,23 +40,94 @@ TextProjectFile Read(std::vector<std::string> lines)
 
 } // namespace
 
-TEST(FieldCursor, CutsAsTheFieldFunctionsDo)
+TEST(FieldCursor, AnEmptyFieldIsEmptyAndTheNextKeepsItsPlace)
 {
-    // An empty field lends the next field's text, which is then read again in its own place.
     FieldCursor c("a,,b,c,");
     EXPECT_EQ(c.Next(), "a");
-    EXPECT_EQ(c.Next(), "b");
+    EXPECT_EQ(c.Next(), "");
     EXPECT_EQ(c.Next(), "b");
     EXPECT_EQ(c.Next(), "c");
-    EXPECT_EQ(c.Next(), "");
     EXPECT_TRUE(c.AtEnd());
+    EXPECT_EQ(c.Next(), "");
     FieldCursor last("tail");   // no comma follows: no field
     EXPECT_EQ(last.Peek(), "");
-    FieldCursor exact("a,,b,");   // a field read exactly stays empty
-    EXPECT_EQ(exact.Exact(), "a");
-    EXPECT_EQ(exact.Exact(), "");
-    EXPECT_EQ(exact.Exact(), "b");
-    EXPECT_EQ(exact.Exact(), "");
+}
+
+// An empty field is that field's default wherever it stands, and the fields
+// after it keep their own values: nothing shifts into its place.
+TEST(TextProjectReader, EmptyFieldsTakeTheirDefaults)
+{
+    const struct {
+        const char* line;
+        std::function<void(const TextProjectFile&)> expect;
+    } cases[] = {
+        {"Count,14,,1,0,1,0",
+         [](const TextProjectFile& f) {
+             EXPECT_EQ(f.Count->ChartCountText, "10");
+             EXPECT_EQ(f.Count->StrandIndex, 1);
+             EXPECT_EQ(f.Count->HolesIndex, 0);
+             EXPECT_EQ(f.Count->FabricTypeIndex, 1);
+         }},
+        {"Count,,18,3,1,2,1",
+         [](const TextProjectFile& f) {
+             EXPECT_EQ(f.Count->FabricCountText, "14");
+             EXPECT_EQ(f.Count->FabricCount, 14);
+             EXPECT_EQ(f.Count->ChartCountText, "18");
+             EXPECT_EQ(f.Count->StitchTypeIndex, 1);
+         }},
+        {"Margins,,20,30,40,1",
+         [](const TextProjectFile& f) {
+             EXPECT_EQ(f.Margins->Top, 0);
+             EXPECT_EQ(f.Margins->Bottom, 20);
+             EXPECT_EQ(f.Margins->Right, 40);
+             EXPECT_EQ(f.Margins->DisplayUnits, 1);
+         }},
+        {"Fonts,Times,,Courier,14,Arial,16,Symbol,9",
+         [](const TextProjectFile& f) {
+             EXPECT_EQ(f.Fonts->TitleSize, 20);
+             EXPECT_EQ(f.Fonts->ImageFont, "Courier");
+             EXPECT_EQ(f.Fonts->ImageFontSize, 14);
+             EXPECT_EQ(f.Fonts->ChartFontSize, 9);
+         }},
+        {"Stitch,1,,3,4,255",
+         [](const TextProjectFile& f) {
+             EXPECT_EQ(f.BackStitches.at(0).StartY, 0);
+             EXPECT_EQ(f.BackStitches[0].EndX, 3);
+             EXPECT_EQ(f.BackStitches[0].Colour, 255);
+         }},
+        {"Fabriccolour,1,,Cream,255",
+         [](const TextProjectFile& f) {
+             EXPECT_EQ(f.Fabric->Number, "");
+             EXPECT_EQ(f.Fabric->Name, "Cream");
+         }},
+        {"PDFPage,,1,300,1",
+         [](const TextProjectFile& f) {
+             EXPECT_EQ(f.PDFPage->PaperSize, 4);
+             EXPECT_EQ(f.PDFPage->Orientation, 1);
+             EXPECT_EQ(f.PDFPage->Dpi, 300);
+         }},
+        {"OverrideComplexity,,2",
+         [](const TextProjectFile& f) {
+             EXPECT_FALSE(f.Complexity->Override);
+             EXPECT_EQ(f.Complexity->Complexity, 2);
+         }},
+        {"DisplayList,5,,0,0,3,3,Name,1,1",
+         [](const TextProjectFile& f) {
+             EXPECT_EQ(f.Editor.DisplayList.at(0).DisplayType, 0);
+             EXPECT_EQ(f.Editor.DisplayList[0].Area.Right, 3);
+             EXPECT_EQ(f.Editor.DisplayList[0].UndoName, "Name");
+         }},
+        {"LineList,4,,2,1,1,9,4,0",
+         [](const TextProjectFile& f) {
+             EXPECT_EQ(f.Editor.LineList.at(0).Colour, 0);
+             EXPECT_EQ(f.Editor.LineList[0].LineWidth, 2);
+             EXPECT_EQ(f.Editor.LineList[0].End, QPoint(9, 4));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        c.expect(Read({c.line}));
+    }
 }
 
 // The fabric of a range without fabric colours is white with no number or
@@ -133,8 +206,10 @@ TEST(TextProjectFile, EmptyTextsReadBackAsSaved)
 TEST(TextProjectWriter, PlainChartHasTheFifteenChartLines)
 {
     const std::vector<std::string> lines = TextProjectLines(PlainChart(), EditorLists(), "");
-    EXPECT_EQ(lines.size() - ChartLines(lines).size(), 44u);   // 30 header lines and 14 editor documentation lines
+    // 30 header lines, 14 editor documentation lines and the last line
+    EXPECT_EQ(lines.size() - ChartLines(lines).size(), 45u);
     EXPECT_EQ(lines[0], "# Ostravellinor Cross Stitch Project File");
+    EXPECT_EQ(lines.back(), "# End of project file");
     EXPECT_EQ(lines[1], "# Image Filename = /charts/Roses.bmp");
     EXPECT_EQ(lines[2], "# Image Size = 40W x 30H");
     EXPECT_EQ(lines[3], "# Image Title = This Chart");
@@ -391,6 +466,79 @@ TEST(EditorLines, DamagedLinesAreRefused)
     EXPECT_THROW(Read({"Title,ok", "PointList,1,255,-1"}), ProjectFormatError);
 }
 
+// Every number of every editor line the program writes refuses a value that
+// is no whole number, naming its line, key and value; a value no editor
+// object can hold is refused with its range. Texts take anything.
+TEST(EditorLines, HostileValuesAreRefusedNamingLineKeyAndValue)
+{
+    std::vector<std::string> lines;
+    AppendEditorObjectLines(SampleEditorLists(), lines);
+    int tried = 0;
+    for (const std::string& line : lines) {
+        std::vector<std::string> fields;
+        for (size_t start = 0;;) {
+            const size_t comma = line.find(',', start);
+            fields.push_back(line.substr(start, comma - start));
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+        for (size_t i = 1; i < fields.size(); ++i) {
+            int number = 0;
+            if (!platform::TryStrToInt(fields[i], number))
+                continue;   // a name or a text
+            for (const char* hostile : {"NaN", "abc", "99999999999999999999", "1.5"}) {
+                std::vector<std::string> spoilt = fields;
+                spoilt[i] = hostile;
+                std::string bad = spoilt[0];
+                for (size_t f = 1; f < spoilt.size(); ++f)
+                    bad += "," + spoilt[f];
+                ++tried;
+                try {
+                    Read({bad});
+                    ADD_FAILURE() << bad << " was read";
+                } catch (const ProjectFormatError& e) {
+                    const std::string message = e.what();
+                    EXPECT_EQ(message.rfind("line 1 (" + fields[0] + "): ", 0), 0u) << message;
+                    EXPECT_NE(message.find(std::string("'") + hostile + "'"), std::string::npos)
+                        << message;
+                }
+            }
+        }
+    }
+    EXPECT_GT(tried, 250);
+
+    const struct {
+        const char* line;
+        const char* message;
+    } outside[] = {
+        {"DisplayList,1,-2147483648,0,0,1,1,x,0,1",
+         "line 1 (DisplayList): the display type -2147483648 is outside 0 to 12"},
+        {"PointList,7,255,99999999999999999999,1,1,2,2",
+         "line 1 (PointList): the number of points '99999999999999999999' is not a whole number from 0 to 2147483647"},
+        {"PointList,7,-1,1,1,1", "line 1 (PointList): the colour -1 is outside 0 to 16777215"},
+        {"RectangleList,7,0,0,1,0,0,5,5,256,0,1,0", "line 1 (RectangleList): the shape 256 is outside 0 to 255"},
+        {"BlockList,1,0,0,1,1,0,-2,0,0,0,0,0,2,0,0,0",
+         "line 1 (BlockList): the linked block's number -2 is outside -1 to 4194303"},
+        {"BlockList,1,0,0,1,1,0,-1,0,0,0,0,0,3,0,0,0",
+         "line 1 (BlockList): the mirror axis (0 horizontal, 1 vertical, 2 none) 3 is outside 0 to 2"},
+        {"LineList,4,0,-1,1,1,9,4,0", "line 1 (LineList): the line width (stitches) -1 is outside 0 to 1000"},
+        {"FloodFillList,2,0,0,2000000000,0,0",
+         "line 1 (FloodFillList): a position (stitches) 2000000000 is outside -1000000000 to 1000000000"},
+        {"TextList,3,Arial,-12,0,0,0,0,0,2147483647,0,0,0,Hi",
+         "line 1 (TextList): the angle (tenths of a degree) 2147483647 is outside -1000000000 to 1000000000"},
+        {"EraseList,-3,0", "line 1 (EraseList): the object number -3 is outside 0 to 4194303"},
+    };
+    for (const auto& c : outside) {
+        try {
+            Read({c.line});
+            ADD_FAILURE() << c.line << " was read";
+        } catch (const ProjectFormatError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
 TEST(EditorLines, ValuesACountPromisesAndTheLineLacksReadAsZero)
 {
     EditorLists l;
@@ -405,7 +553,7 @@ TEST(EditorLines, ValuesACountPromisesAndTheLineLacksReadAsZero)
     ASSERT_EQ(l.PolyLineList.at(0).Points.size(), 3u);
     EXPECT_EQ(l.PolyLineList[0].Points[1], (pixel{1, 5, 6}));
     EXPECT_TRUE(l.PolyLineList[0].Corners.empty());
-    ReadEditorLine("TextList,3,Arial,-10,0,0,0,0,255,0,1,1,4,9,9,0,Hi,", l, base);
+    ReadEditorLine("TextList,3,Arial,-10,0,0,0,0,255,0,1,1,4,9,9,0,7,", l, base);
     ASSERT_EQ(l.TextList.at(0).Points.size(), 4u);
     EXPECT_EQ(l.TextList[0].Text, "");
     // A whole project with such a line keeps everything else.
