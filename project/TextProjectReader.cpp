@@ -251,14 +251,28 @@ TextProjectFile ReadTextProjectLines(const std::vector<std::string>& lines)
 bool TrimIncompleteTextProject(const QString& path, std::vector<std::string>& lines)
 {
     const std::string_view first = TextProjectFirstLine;
+    const auto has = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
     if (lines.empty() || lines[0].empty() || first.substr(0, lines[0].size()) != lines[0] ||
-        std::find(lines.begin(), lines.end(), TextProjectLastLine) != lines.end())
+        has(TextProjectLastLine))
         return false;
     // Every line the writer writes ends with a line break, the last included
     // (its last two bytes hold one in every encoding the file may have).
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && file.size() >= 1 && file.seek(std::max<qint64>(file.size() - 2, 0)) &&
-        !file.read(2).contains('\n'))
+    const bool cutMidLine = file.open(QIODevice::ReadOnly) && file.size() >= 1 &&
+                            file.seek(std::max<qint64>(file.size() - 2, 0)) && !file.read(2).contains('\n');
+    // A project written before the last line was added says nothing of it in
+    // its header: it is whole when its header, its last line and at least one
+    // setting after the header are (every project the program wrote has some).
+    if (!has(TextProjectLastLineNote) && !cutMidLine) {
+        const auto headerEnd = std::find(lines.begin(), lines.end(), EditorDocumentationLines().back());
+        if (headerEnd != lines.end() && std::any_of(headerEnd, lines.end(), [](const std::string& line) {
+                return !line.empty() && line[0] != '#';
+            }))
+            return false;
+    }
+    if (cutMidLine)
         lines.pop_back();
     return true;
 }

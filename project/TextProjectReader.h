@@ -12,6 +12,8 @@
 // The first and the last line of every file the writer writes.
 inline constexpr const char* TextProjectFirstLine = "# Ostravellinor Cross Stitch Project File";
 inline constexpr const char* TextProjectLastLine = "# End of project file";
+// The header line that tells a file of the last line from one written before it.
+inline constexpr const char* TextProjectLastLineNote = "# The last line is '# End of project file': a file without it was cut short.";
 
 // Whether `lines`, read whole from `path`, are those of a file the program
 // wrote that was cut short: it begins as the program's files do (a cut may

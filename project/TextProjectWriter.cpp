@@ -78,6 +78,7 @@ void AddHeader(const TextProjectSettings& s, std::vector<std::string>& lines)
     };
     const std::vector<std::string>& editor = EditorDocumentationLines();
     lines.insert(lines.end(), editor.begin(), editor.end());
+    lines.push_back(TextProjectLastLineNote);
 }
 
 void AddChartLines(const TextProjectSettings& s, std::vector<std::string>& lines)

@@ -14,6 +14,7 @@
 #include "platform/IniFile.h"
 #include "platform/TextLines.h"
 #include "project/OpenDialogue.h"
+#include "project/TextProjectReader.h"
 #include "project/TextProjectWriter.h"
 #include "symbols/SymbolMapFile.h"
 #include "threads/BlendFile.h"
@@ -171,6 +172,19 @@ TEST_F(FileSafetyTest, ACutTextProjectIsNamedIncomplete)
     dialogs.clear();
     OpenRefusedProject(folder.file("cut.bs"), -1);
     EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(form->Printout.TopMargin, 25);
+
+    // A project written before files had their last line opens as it always
+    // did; cut in the middle of a line it is still named incomplete.
+    std::string older = whole;
+    for (const std::string& line : {std::string(TextProjectLastLineNote), std::string(TextProjectLastLine)})
+        older.erase(older.find(line + "\r\n"), line.size() + 2);
+    for (const auto& [bytes, asked] : {std::pair{older, false}, std::pair{older.substr(0, margins), true}}) {
+        write(bytes);
+        dialogs.clear();
+        OpenRefusedProject(folder.file("cut.bs"), asked ? platform::IDNO : -1);
+        EXPECT_EQ(dialogs.messages().size(), asked ? 1u : 0u);
+    }
     EXPECT_EQ(form->Printout.TopMargin, 25);
 }
 

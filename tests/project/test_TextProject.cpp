@@ -206,8 +206,8 @@ TEST(TextProjectFile, EmptyTextsReadBackAsSaved)
 TEST(TextProjectWriter, PlainChartHasTheFifteenChartLines)
 {
     const std::vector<std::string> lines = TextProjectLines(PlainChart(), EditorLists(), "");
-    // 30 header lines, 14 editor documentation lines and the last line
-    EXPECT_EQ(lines.size() - ChartLines(lines).size(), 45u);
+    // 30 header lines, 14 editor documentation lines, the note on the last line and the last line
+    EXPECT_EQ(lines.size() - ChartLines(lines).size(), 46u);
     EXPECT_EQ(lines[0], "# Ostravellinor Cross Stitch Project File");
     EXPECT_EQ(lines.back(), "# End of project file");
     EXPECT_EQ(lines[1], "# Image Filename = /charts/Roses.bmp");
