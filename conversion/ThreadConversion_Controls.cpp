@@ -151,7 +151,7 @@ void TThreadConversionForm::ShowColourWeightingsClick()
     RgbWeightingGroup->setVisible(show);
     HsbWeightingGroup->setVisible(show);
     ShowColourWeightingsItem->setChecked(show);
-    PlaceLowerControls(show ? RgbWeightingGroup->height() : 0);
+    PlaceLowerControls();
     PlaceContent();
     if (AutoUpdating)
         AutoUpdateClick();
@@ -161,6 +161,7 @@ void TThreadConversionForm::ShowAreaSelectionClick()
 {
     AreaSelectionGroup->setVisible(!AreaSelectionGroup->isVisible());
     ShowAreaSelectionItem->setChecked(AreaSelectionGroup->isVisible());
+    PlaceLowerControls();
 }
 
 void TThreadConversionForm::EditMenuPopup()
@@ -241,8 +242,11 @@ void TThreadConversionForm::FormMouseMove()
 
 bool TThreadConversionForm::event(QEvent* e)
 {
-    if (e->type() == QEvent::Show)
+    if (e->type() == QEvent::Show) {
         opened_ = true;   // fitted to its text for this showing
+        // The settings placed anew for the font the window shows in.
+        PlaceLowerControls();
+    }
     // The long hint of the control under the mouse, in the last panel.
     if (e->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(e)->tip();

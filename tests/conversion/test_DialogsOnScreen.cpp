@@ -7,6 +7,7 @@
 #include "conversion/MergePictureView.h"
 #include "conversion/ThreadConversion.h"
 #include "conversion/ThreadMerge.h"
+#include "conversion/ConversionOwner.h"
 #include "threads/ColourSwatch.h"
 #include "threads/PictureView.h"
 #include "threads/ThreadColourCombo.h"
@@ -159,7 +160,111 @@ std::unique_ptr<TThreadMergeForm> OpenMerge()
     return form;
 }
 
+// The range the conversion dialog converts to, with blends, and its floss range list.
+class RangeOwner : public ConversionOwner {
+public:
+    RangeOwner()
+    {
+        threads_ = mergefixture::Range();
+        for (int i = 0; i < int(threads_.size()); ++i)
+            for (int j = i + 1; j < int(threads_.size()); ++j)
+                blends_.push_back(MakeBlend(threads_, i, j));
+    }
+    void LoadThreadRange(int32_t) override {}
+    const std::vector<DMCColourData>& RangeThreads() const override { return threads_; }
+    const std::vector<TweedColourData>& RangeBlends() const override { return blends_; }
+    void ShowColourHistogram(QWidget*, const ColourHistogram&) override {}
+
+private:
+    std::vector<DMCColourData> threads_;
+    std::vector<TweedColourData> blends_;
+};
+
+// The dialog as the main window opens it for a chart of 300 x 200 stitches.
+std::unique_ptr<TThreadConversionForm> OpenConversion(RangeOwner& owner)
+{
+    auto form = std::make_unique<TThreadConversionForm>(nullptr, &owner);
+    form->RangeThreads = owner.RangeThreads();
+    form->RangeBlends = owner.RangeBlends();
+    form->RangeTitles = {"DMC Cotton Floss", "DMC Monochrome Floss", "Anchor Floss"};
+    form->OriginalPicture->Picture = LargeChart(mergefixture::Key());
+    form->Settings.Width = 300;
+    form->Settings.Height = 200;
+    form->Settings.AutoUpdate = true;
+    form->SelectedFabric = owner.RangeThreads()[3];
+    form->SetupConversionDialog();
+    form->show();
+    Settle();
+    return form;
+}
+
+QAction* Command(QWidget* window, const QString& caption)
+{
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == caption)
+            return a;
+    ADD_FAILURE() << "no command " << caption.toStdString();
+    return nullptr;
+}
+
 } // namespace
+
+TEST_P(DialogsOnScreen, ConversionDialogShowsBothPicturesAndItsPanelInEveryState)
+{
+    RangeOwner owner;
+    const std::unique_ptr<TThreadConversionForm> form = OpenConversion(owner);
+    const auto expectWhole = [&](const char* state) {
+        ExpectOnScreen(*form);
+        for (QWidget* w : {static_cast<QWidget*>(form->ConvertedPicture), static_cast<QWidget*>(form->OriginalPicture),
+                           static_cast<QWidget*>(form->OKButton), static_cast<QWidget*>(form->CancelButton),
+                           static_cast<QWidget*>(form->HelpButton), static_cast<QWidget*>(form->BlendCheckBox)})
+            EXPECT_TRUE(InSight(w) || (!RoomDown(*form) && !RoomAcross(*form)))
+                << state << ": " << Name(w).toStdString() << " in a window of " << form->width() << "x"
+                << form->height();
+        // The colour counts end before the dithering group beside them.
+        for (QLabel* count : {form->PossibleColoursLabel, form->ActualColoursLabel}) {
+            EXPECT_TRUE(Whole(count)) << state << ": " << Name(count).toStdString();
+            EXPECT_FALSE(QRect(count->pos(), count->sizeHint()).intersects(form->DitherMethodGroup->geometry()))
+                << state << ": " << Name(count).toStdString();
+        }
+    };
+    expectWhole("opened");
+
+    // Blends on: the longer count text, and a picture as wide as before.
+    QTest::mouseClick(form->BlendCheckBox, Qt::LeftButton, Qt::NoModifier, QPoint(5, form->BlendCheckBox->height() / 2));
+    Settle();
+    ASSERT_TRUE(form->BlendCheckBox->isChecked());
+    // A photograph converted with blends counts in the thousands.
+    form->ActualColoursLabel->setText("Actual # of Blend Colours   4567, from 389 thread colours");
+    Settle();
+    expectWhole("blends");
+
+    // The colour weightings shown: the lower controls move below them, clear of one another.
+    Command(form.get(), "Show Colour Deviation Weightings")->trigger();
+    Settle();
+    expectWhole("weightings");
+    EXPECT_FALSE(form->FabricColour->geometry().intersects(form->BlendCheckBox->geometry()));
+    for (QGroupBox* group : {form->RgbWeightingGroup, form->HsbWeightingGroup})
+        for (QLineEdit* edit : group->findChildren<QLineEdit*>())
+            for (QLabel* label : group->findChildren<QLabel*>())
+                if (label->geometry().bottom() >= edit->geometry().top() &&
+                    label->geometry().top() <= edit->geometry().bottom()) {
+                    EXPECT_LE(std::abs(label->geometry().center().y() - edit->geometry().center().y()), 2)
+                        << Name(label).toStdString();
+                }
+    const QList<QRadioButton*> methods = form->DitherMethodGroup->findChildren<QRadioButton*>();
+    const QRect lastMethod(form->DitherMethodGroup->mapTo(form->SettingsPanel, methods.last()->pos()),
+                           methods.last()->size());
+    EXPECT_FALSE(form->AdvancedBevel->geometry().intersects(lastMethod));
+    EXPECT_LE(form->DitherMethodGroup->geometry().bottom(), form->AdvancedBevel->geometry().top());
+
+    // The area selection shown: its captions whole.
+    Command(form.get(), "Show Area Selection Mehod")->trigger();
+    Settle();
+    expectWhole("area selection");
+    EXPECT_TRUE(Whole(form->BlankOutsideSelection));
+    EXPECT_LE(form->BlankOutsideSelection->geometry().right(), form->AreaSelectionGroup->contentsRect().right());
+}
 
 TEST_P(DialogsOnScreen, MergeDialogShowsItsCommandsViewsAndCaptions)
 {
