@@ -491,7 +491,8 @@ void TThreadConversionForm::PlaceLowerControls()
     for (QWidget* w : SettingsPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!w->isHidden() && w != AdvancedBevel)
             right = std::max(right, w->x() + w->width() + 6);
-    AdvancedBevel->setGeometry(4, bevelTop, right - 8, OKButton->y() - 3 - bevelTop);
+    // The frame ends on the buttons' top edge, as designed.
+    AdvancedBevel->setGeometry(4, bevelTop, right - 8, OKButton->y() + 1 - bevelTop);
     SettingsPanel->resize(right, OKButton->y() + OKButton->height() + 10);
 }
 

@@ -160,7 +160,7 @@ void TThreadMergeForm::CreateControls()
     CommandPanel->setFixedSize(PanelWidth, 80);
     CommandPanel->setMouseTracking(true);
     CommandPanel->installEventFilter(this);
-    column->addWidget(CommandPanel);
+    column->addWidget(CommandPanel, 0, Qt::AlignRight);
     QWidget* p = ControlPanel;
 
     Heading(p, "Merge Colours", 8, 8);
@@ -486,11 +486,10 @@ void TThreadMergeForm::FitControlColumn()
 {
     const bool scrolls = ControlPanel->height() > panelArea_->height();
     const int bar = scrolls ? panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelArea_) : 0;
-    const int width = std::max(ControlPanel->width() + bar, CommandPanel->width());
+    // The commands' panel keeps its own width, at the column's right edge.
+    const int width = ControlPanel->width() + bar;
     if (panelArea_->width() != width || panelArea_->minimumWidth() != width)
         panelArea_->setFixedWidth(width);
-    if (CommandPanel->width() != width)
-        CommandPanel->setFixedWidth(width);
 }
 
 void TThreadMergeForm::OpenRoomForViews()

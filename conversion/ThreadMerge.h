@@ -155,7 +155,7 @@ private:
     int32_t SelectedKeyColour(const QComboBox* combo) const;
     int32_t PictureColourAt(const MergePictureView* view, int x, int y) const;
 
-    // The settings column as wide as its panels, with room for its scroll bar
+    // The settings column as wide as its panel, with room for its scroll bar
     // where the window is too low for the settings.
     void FitControlColumn();
     // Status panels as wide as their longest read-outs in the current font.
