@@ -18,6 +18,7 @@
 #include "platform/TextLines.h"
 #include "threads/BackgroundColour.h"
 #include "threads/ColourSwatch.h"
+#include <QApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -204,6 +205,34 @@ TEST_F(ImageCommandsTest, NewDialogReportsAMissingRangeFile)
     EXPECT_EQ(dialogs.messages()[0].Text,
               "Thread Colour List (" + folder.file("missing") + ".csv) not found in the application directory");
     EXPECT_EQ(dialogs.messages()[0].Caption, "Error");
+}
+
+TEST_F(ImageCommandsTest, NewDialogsFabricAndRangeCaptionsStandApart)
+{
+    const QFont font = QApplication::font();
+    for (int points : {9, 11, 12})
+        for (bool styleSheet : {false, true}) {
+            if (styleSheet) {
+                qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
+            } else {
+                QFont desktop = font;
+                desktop.setPointSize(points);
+                QApplication::setFont(desktop);
+            }
+            TNewImageForm f(nullptr);
+            f.ShowFabricAndRange();
+            f.show();
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
+            const int fabricEnd = f.FabricColourLabel->x() + f.FabricColourLabel->sizeHint().width();
+            EXPECT_GE(f.FlossRangeLabel->x() - fabricEnd, 12) << at;
+            EXPECT_EQ(f.ThreadComboBox->x(), f.FlossRangeLabel->x()) << at;
+            for (QWidget* w : std::initializer_list<QWidget*>{f.FlossRangeLabel, f.ThreadComboBox, f.FabricColourLabel})
+                EXPECT_TRUE(f.rect().contains(w->geometry())) << at;
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(font);
+        }
 }
 
 // ---- Crop ---------------------------------------------------------------------
