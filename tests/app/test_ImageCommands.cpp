@@ -19,6 +19,7 @@
 #include "threads/BackgroundColour.h"
 #include "threads/ColourSwatch.h"
 #include <QApplication>
+#include <QTextLayout>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,6 +234,36 @@ TEST_F(ImageCommandsTest, NewDialogsFabricAndRangeCaptionsStandApart)
             qApp->setStyleSheet(QString());
             QApplication::setFont(font);
         }
+}
+
+TEST_F(ImageCommandsTest, ImageDetailsColumnsLineUpForLongBlendNumbers)
+{
+    TImageDetailsForm w(nullptr);
+    w.AddLines({"Image Details for 'Roses'", "Ref #\tDMC#\tDMC Name & Number of stitches",
+                "1\t310\tBlack, 120 Stitches", "2\t3865 + 3866 + 3371\tBlend of Winter White, 40 Stitches",
+                "12\t3865 + 3866\tBlend, 4 Stitches"},
+               true);
+    w.show();
+    QCoreApplication::processEvents();
+    // Where a line's third column starts, and where its second column's text ends.
+    const auto columnStart = [](const QTextBlock& block, int column) {
+        const int at = column == 0 ? 0 : int(block.text().indexOf('\t', column == 1 ? 0 : block.text().indexOf('\t') + 1)) + 1;
+        return block.layout()->lineAt(0).cursorToX(at);
+    };
+    const auto secondEnd = [](const QTextBlock& block) {
+        return block.layout()->lineAt(0).cursorToX(block.text().lastIndexOf('\t'));
+    };
+    std::vector<qreal> thirdStarts;
+    qreal widestSecond = 0;
+    for (QTextBlock block = w.DetailsText->document()->begin().next(); block.isValid(); block = block.next()) {
+        thirdStarts.push_back(columnStart(block, 2));
+        widestSecond = std::max(widestSecond, secondEnd(block));
+    }
+    ASSERT_EQ(thirdStarts.size(), 4u);
+    for (qreal start : thirdStarts) {
+        EXPECT_EQ(start, thirdStarts[0]);
+        EXPECT_GT(start, widestSecond + 4);
+    }
 }
 
 // ---- Crop ---------------------------------------------------------------------
