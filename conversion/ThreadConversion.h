@@ -199,6 +199,8 @@ private:
     // OriginalPicture, the label "Converted Image", ConvertedPicture and the panel placed for the pictures' sizes.
     void PlaceContent();
     void FitPanelArea();
+    // Grows the window on opening to show both pictures and the whole panel, where the screen has room.
+    void OpenRoomForPictures();
     void ShowDivisions();
     void SetDivisionsFromRecord(int32_t colourSpace);
     void SetWeightEdits(const threadconvsettings& s);

@@ -180,16 +180,28 @@ private:
     std::vector<TweedColourData> blends_;
 };
 
-// The dialog as the main window opens it for a chart of 300 x 200 stitches.
-std::unique_ptr<TThreadConversionForm> OpenConversion(RangeOwner& owner)
+// A picture of `width` x `height` in the key's colours.
+platform::Bitmap Picture(int width, int height)
+{
+    const std::vector<DMCColourData> key = mergefixture::Key();
+    platform::Bitmap b(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            b.SetPixel(x, y, key[size_t((x / 6 + y / 8) % int(key.size()))].Colour);
+    return b;
+}
+
+// The dialog as the main window opens it: for a chart of 300 x 200 stitches,
+// or for a photograph just opened, converted at most 300 stitches across.
+std::unique_ptr<TThreadConversionForm> OpenConversion(RangeOwner& owner, QSize original = QSize(300, 200))
 {
     auto form = std::make_unique<TThreadConversionForm>(nullptr, &owner);
     form->RangeThreads = owner.RangeThreads();
     form->RangeBlends = owner.RangeBlends();
     form->RangeTitles = {"DMC Cotton Floss", "DMC Monochrome Floss", "Anchor Floss"};
-    form->OriginalPicture->Picture = LargeChart(mergefixture::Key());
-    form->Settings.Width = 300;
-    form->Settings.Height = 200;
+    form->OriginalPicture->Picture = Picture(original.width(), original.height());
+    form->Settings.Width = std::min(300, original.width());
+    form->Settings.Height = original.height() * form->Settings.Width / original.width();
     form->Settings.AutoUpdate = true;
     form->SelectedFabric = owner.RangeThreads()[3];
     form->SetupConversionDialog();
@@ -264,6 +276,17 @@ TEST_P(DialogsOnScreen, ConversionDialogShowsBothPicturesAndItsPanelInEveryState
     expectWhole("area selection");
     EXPECT_TRUE(Whole(form->BlankOutsideSelection));
     EXPECT_LE(form->BlankOutsideSelection->geometry().right(), form->AreaSelectionGroup->contentsRect().right());
+}
+
+TEST_P(DialogsOnScreen, ConversionDialogShowsAPhotographAndItsConversionWhereTheScreenHasRoom)
+{
+    RangeOwner owner;
+    const std::unique_ptr<TThreadConversionForm> form = OpenConversion(owner, QSize(480, 360));
+    ExpectOnScreen(*form);
+    for (QWidget* w : {static_cast<QWidget*>(form->OriginalPicture), static_cast<QWidget*>(form->ConvertedPicture),
+                       static_cast<QWidget*>(form->ConvertedLabel)})
+        EXPECT_TRUE(InSight(w)) << Name(w).toStdString() << " in a window of " << form->width() << "x"
+                                << form->height();
 }
 
 TEST_P(DialogsOnScreen, MergeDialogShowsItsCommandsViewsAndCaptions)
