@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -21,6 +22,8 @@ namespace {
 
 // The box shows Arial at 15 pixels: 11 points on paper and in rich text.
 const int kFontPixels = 15;
+// The text box's own tab stop, kept where every column is narrower.
+const double kTabStop = 80;
 const int kFontPoints = 11;
 
 } // namespace
@@ -104,8 +107,26 @@ void TImageDetailsForm::AddLines(const std::vector<std::string>& lines, bool fir
     }
     if (next < lines.size())
         cursor.insertText(rest, plain);
+    FitTabStops();
     // The report is the window's text, not an edit of the user's: Undo starts with the user's first change.
     DetailsText->document()->clearUndoRedoStacks();
+}
+
+void TImageDetailsForm::FitTabStops()
+{
+    // The columns of the thread lists line up whatever the length of a
+    // number: a tab stop lies a clear gap beyond the widest text before a
+    // tab, bold titles included.
+    QFont boldFont = DetailsText->font();
+    boldFont.setBold(true);
+    const QFontMetrics metrics(boldFont);
+    int widest = 0;
+    for (const QString& line : DetailsText->toPlainText().split('\n')) {
+        const QStringList cells = line.split('\t');
+        for (int i = 0; i + 1 < cells.size(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(cells[i]));
+    }
+    DetailsText->setTabStopDistance(std::max(kTabStop, double(widest + 16)));
 }
 
 void TImageDetailsForm::OKButtonClick()

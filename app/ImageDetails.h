@@ -19,6 +19,8 @@ public:
     // Adds 8-bit lines at the end of the text, the first of them in bold
     // when `firstBold` is set.
     void AddLines(const std::vector<std::string>& lines, bool firstBold = false);
+    // Tab stops far enough apart for the widest text before a tab.
+    void FitTabStops();
 
     void OKButtonClick();
     void UndoClick();

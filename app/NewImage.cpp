@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 TNewImageForm::TNewImageForm(QWidget* owner) : QDialog(owner)
 {
@@ -136,4 +137,15 @@ void TNewImageForm::TouchingCheckBoxClick()
 {
     UpwardsCheckBox->setEnabled(TouchingCheckBox->isChecked());
     LeftwardsCheckBox->setEnabled(TouchingCheckBox->isChecked());
+}
+
+void TNewImageForm::showEvent(QShowEvent* event)
+{
+    // The floss range column starts a clear gap after the fabric colour's
+    // caption and swatch, so that the two captions never read as one.
+    const int left = std::max({132, FabricColourLabel->x() + FabricColourLabel->sizeHint().width() + 16,
+                               FabricColour->x() + FabricColour->width() + 16});
+    FlossRangeLabel->move(left, FlossRangeLabel->y());
+    ThreadComboBox->move(left, ThreadComboBox->y());
+    QDialog::showEvent(event);
 }

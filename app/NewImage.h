@@ -49,4 +49,7 @@ public:
     QComboBox* ThreadComboBox = nullptr;
     QPushButton *OKButton = nullptr, *CancelButton = nullptr;
     QCheckBox *TouchingCheckBox = nullptr, *UpwardsCheckBox = nullptr, *LeftwardsCheckBox = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

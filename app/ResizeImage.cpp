@@ -3,6 +3,7 @@
 #include "threads/TextHelpers.h"
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 TResizeImageForm::TResizeImageForm(QWidget* owner) : QDialog(owner)
 {
@@ -39,4 +40,24 @@ void TResizeImageForm::ShowPictureSize()
             .arg(PictureWidth)
             .arg(PictureHeight)
             .arg(QString::fromStdString(FloatToFixed(1, years))));
+    PlaceBelowPicture();
+}
+
+void TResizeImageForm::PlaceBelowPicture()
+{
+    // A wide picture's preview is lower than designed: no empty band is left under it.
+    ensurePolished();
+    const int width = QuestionLabel->width();
+    QuestionLabel->setGeometry(8, LoadedPicture->y() + LoadedPicture->height() + 7, width,
+                               std::max(65, QuestionLabel->heightForWidth(width)));
+    const int buttonsTop = QuestionLabel->y() + QuestionLabel->height() + 11;
+    for (QPushButton* b : {YesButton, NoButton})
+        b->move(b->x(), buttonsTop);
+    setFixedSize(this->width(), buttonsTop + YesButton->height() + 32);
+}
+
+void TResizeImageForm::showEvent(QShowEvent* event)
+{
+    PlaceBelowPicture();
+    QDialog::showEvent(event);
 }

@@ -14,7 +14,8 @@ class TResizeImageForm : public QDialog {
 public:
     explicit TResizeImageForm(QWidget* owner);
 
-    // The question's text from PictureWidth and PictureHeight.
+    // The question's text from PictureWidth and PictureHeight, placed with
+    // the buttons right below the picture as sized by the caller.
     void ShowPictureSize();
 
     int PictureWidth = 0;
@@ -24,4 +25,11 @@ public:
     QLabel* QuestionLabel = nullptr;
     QPushButton* YesButton = nullptr;
     QPushButton* NoButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The question and the buttons follow the picture's bottom, and the window ends below them.
+    void PlaceBelowPicture();
 };

@@ -213,7 +213,10 @@ void TBackStitchForm::FormResize()
     const int W = width(), H = height() - top;
     const int statusTop = top + H - StatusHeight;
     StatusBar->setGeometry(0, statusTop, W, StatusHeight);
-    PalettePanel->setGeometry(W - PaletteWidth, top, PaletteWidth, statusTop - top);
+    // The palettes as designed, or as wide as their longest names need.
+    const int paletteWidth = std::max(
+        {PaletteWidth, CurrentPallette->minimumSizeHint().width(), FullPallette->minimumSizeHint().width()});
+    PalettePanel->setGeometry(W - paletteWidth, top, paletteWidth, statusTop - top);
     TopRulerPanel->setGeometry(LeftRulerWidth, top, PalettePanel->x() - LeftRulerWidth, TopRulerHeight);
     const int viewHeight = std::max(0, PalettePanel->height() - BarSize - TopRulerHeight);
     VerticalScrollBar->setGeometry(PalettePanel->x() - BarSize, top + TopRulerHeight, BarSize, viewHeight);
@@ -228,10 +231,10 @@ void TBackStitchForm::FormResize()
 
     // The palettes stacked from the top, each under its caption.
     const int captionHeight = 20, listHeight = std::max(0, (PalettePanel->height() - 2 * captionHeight) / 2);
-    CurrentPalletteCaption->setGeometry(0, 0, PaletteWidth, captionHeight);
-    CurrentPallette->setGeometry(0, captionHeight, PaletteWidth, listHeight);
-    FullPalletteCaption->setGeometry(0, captionHeight + listHeight, PaletteWidth, captionHeight);
-    FullPallette->setGeometry(0, 2 * captionHeight + listHeight, PaletteWidth,
+    CurrentPalletteCaption->setGeometry(0, 0, paletteWidth, captionHeight);
+    CurrentPallette->setGeometry(0, captionHeight, paletteWidth, listHeight);
+    FullPalletteCaption->setGeometry(0, captionHeight + listHeight, paletteWidth, captionHeight);
+    FullPallette->setGeometry(0, 2 * captionHeight + listHeight, paletteWidth,
                               PalettePanel->height() - 2 * captionHeight - listHeight);
     RenderNeeded = true;
     if (WindowActive)
@@ -266,14 +269,24 @@ void TBackStitchForm::FormDeactivate()
     WindowActive = false;
 }
 
+void TBackStitchForm::FitPaletteWidth()
+{
+    // A longer name widens the palettes at once.
+    const int needed = std::max(CurrentPallette->minimumSizeHint().width(), FullPallette->minimumSizeHint().width());
+    if (needed > PalettePanel->width())
+        FormResize();
+}
+
 void TBackStitchForm::FillFullPalette()
 {
     FullPallette->Fill(FullPalette);
+    FitPaletteWidth();
 }
 
 void TBackStitchForm::FillCurrentPalette()
 {
     CurrentPallette->Fill(CurrentPalette);
+    FitPaletteWidth();
 }
 
 void TBackStitchForm::SetFabricCount(int32_t count)

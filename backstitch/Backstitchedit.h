@@ -78,6 +78,8 @@ public:
 
     // ---- The caller's calls (in this order)
     void FillFullPalette();
+    // Widens the palettes when a name needs more than they have.
+    void FitPaletteWidth();
     void FillCurrentPalette();
     void SetFabricCount(int32_t count);
     void Prepare();

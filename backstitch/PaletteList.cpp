@@ -1,6 +1,8 @@
 #include "backstitch/PaletteList.h"
 #include "platform/Ansi.h"
 #include "threads/ThreadColourDelegate.h"
+#include <QStyle>
+#include <algorithm>
 
 PaletteList::PaletteList(int itemHeight, QWidget* parent) : QListWidget(parent)
 {
@@ -17,6 +19,17 @@ void PaletteList::Fill(const std::vector<ColourData>& palette)
         item->setData(ThreadColourDelegate::ColourRole, entry.Colour);
         item->setData(ThreadColourDelegate::DarkRole, entry.Dark);
     }
+    updateGeometry();
+}
+
+QSize PaletteList::minimumSizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(ThreadColourDelegate::Indent + item(i)->text()));
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return QSize(widest + 2 * frameWidth() + bar + 8, QListWidget::minimumSizeHint().height());
 }
 
 int PaletteList::FirstSelected() const

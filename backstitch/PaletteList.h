@@ -22,6 +22,9 @@ public:
     void SelectedToTop();
     std::function<void()> OnDblClick;
 
+    // As wide as the longest name needs, with the room of the scroll bar, in the list's font.
+    QSize minimumSizeHint() const override;
+
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };

@@ -182,7 +182,9 @@ void TTransparencyForm::CreateControls()
 
     // The right panel: the palettes, OK and Cancel.
     auto* right = new QWidget(this);
-    right->setFixedWidth(185);
+    // At least as designed; wider where a palette's names need it.
+    right->setMinimumWidth(185);
+    right->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     auto* r = new QVBoxLayout(right);
     r->addWidget(new QLabel("Current Palette", right));
     CurrentPallette = new PaletteList(15, right);

@@ -139,7 +139,7 @@ void TThreadConversionForm::CreateControls()
     panelArea_->setWidget(SettingsPanel);
     QWidget* p = SettingsPanel;
 
-    Caption(p, "Number of colour space divisions", 8, 10);
+    divisionsCaption_ = Caption(p, "Number of colour space divisions", 8, 10);
     NumberofColoursEdit = forms::Edit(p, 200, 6, 44, "11");
     Hint(NumberofColoursEdit, "Number of Colour Space Divisions");
     DivisionsUpButton = new QToolButton(p);
@@ -202,12 +202,12 @@ void TThreadConversionForm::CreateControls()
     HsbWeightingGroup = new QGroupBox(" Hue/Sat/Brightness Deviation Weighting ", p);
     HsbWeightingGroup->setGeometry(234, 282, 218, WeightGroupHeight);
     for (int i = 0; i < 4; ++i) {
-        Caption(RgbWeightingGroup, rgbLabels[i], 10, 26 + 24 * i);
+        weightCaptions_[i] = Caption(RgbWeightingGroup, rgbLabels[i], 10, 26 + 24 * i);
         WeightEdits[i] = forms::Edit(RgbWeightingGroup, 90, 22 + 24 * i, 60, "100");
-        Caption(RgbWeightingGroup, "%", 154, 26 + 24 * i);
-        Caption(HsbWeightingGroup, hsbLabels[i], 10, 26 + 24 * i);
+        weightPercents_[i] = Caption(RgbWeightingGroup, "%", 154, 26 + 24 * i);
+        weightCaptions_[4 + i] = Caption(HsbWeightingGroup, hsbLabels[i], 10, 26 + 24 * i);
         WeightEdits[4 + i] = forms::Edit(HsbWeightingGroup, 90, 22 + 24 * i, 60, "0");
-        Caption(HsbWeightingGroup, "%", 154, 26 + 24 * i);
+        weightPercents_[4 + i] = Caption(HsbWeightingGroup, "%", 154, 26 + 24 * i);
     }
     for (QGroupBox* g : {RgbWeightingGroup, HsbWeightingGroup}) {
         Hint(g, "Colour Weighting");
@@ -368,7 +368,7 @@ void TThreadConversionForm::CreateMenus()
 void TThreadConversionForm::FormCreate()
 {
     // The weights are hidden at first, with the lower controls laid out for that.
-    PlaceLowerControls(0);
+    PlaceLowerControls();
     StitchCount->setCurrentIndex(StitchCount->findText("28ct"));
     const platform::IniFile ini(platform::SettingsFilePath());
     BlendCheckBox->setChecked(ini.ReadBool("ConversionSettings", "blend", false));
@@ -378,21 +378,122 @@ void TThreadConversionForm::FormCreate()
     PlaceContent();
 }
 
-void TThreadConversionForm::PlaceLowerControls(int h)
+int TThreadConversionForm::PlaceWeightRows()
 {
-    HistogramButton->move(HistogramButton->x(), h + 287);
-    RangeLabel->move(RangeLabel->x(), h + 287);
-    AreaSelectionGroup->move(8, h + 287);
-    DefineDitherButton->move(DefineDitherButton->x(), h + 319);
-    MockupButton->move(MockupButton->x(), h + 351);
-    ThreadRangeList->move(304, h + 303);
-    BlendCheckBox->move(304, ThreadRangeList->y() + 27);
-    FabricColour->move(304, MockupButton->y());
-    OKButton->move(OKButton->x(), h + 399);
+    // Rows as high as an edit needs in the current font, each caption level
+    // with its edit, the edits clear of the longest caption.
+    const int editHeight = std::max(22, WeightEdits[0]->minimumSizeHint().height());
+    const int pitch = std::max(24, editHeight + 2);
+    int captionsRight = 0;
+    for (QLabel* caption : weightCaptions_)
+        captionsRight = std::max(captionsRight, 10 + caption->sizeHint().width());
+    const int editLeft = std::max(90, captionsRight + 6);
+    int groupWidth = 218;
+    for (size_t i = 0; i < WeightEdits.size(); ++i) {
+        QGroupBox* group = i < 4 ? RgbWeightingGroup : HsbWeightingGroup;
+        const int top = std::max(22, group->fontMetrics().height() + 8) + pitch * int(i % 4);
+        WeightEdits[i]->setGeometry(editLeft, top, 60, editHeight);
+        for (auto [label, left] : {std::pair{weightCaptions_[i], 10}, std::pair{weightPercents_[i], editLeft + 64}}) {
+            const QSize text = label->sizeHint();
+            label->setGeometry(left, top + (editHeight - text.height()) / 2, text.width(), text.height());
+        }
+        groupWidth = std::max({groupWidth, editLeft + 64 + weightPercents_[i]->width() + 8,
+                               group->minimumSizeHint().width()});
+    }
+    return groupWidth;
+}
+
+void TThreadConversionForm::PlaceUpperControls()
+{
+    // The dithering methods stand right of the colour counts at their longest,
+    // so that no count ever runs under them and the panel keeps its width as
+    // the counts change.
+    const QFontMetrics metrics = ActualColoursLabel->fontMetrics();
+    const int countsRight =
+        8 + std::max(metrics.horizontalAdvance("Actual # of Blend Colours   99999, from 9999 thread colours"),
+                     metrics.horizontalAdvance("Possible numbers of Colours  16777216"));
+    // The divisions' edit and arrows follow their caption.
+    const int editLeft = std::max(200, divisionsCaption_->x() + divisionsCaption_->sizeHint().width() + 6);
+    NumberofColoursEdit->move(editLeft, NumberofColoursEdit->y());
+    for (QToolButton* arrow : {DivisionsUpButton, DivisionsDownButton})
+        arrow->move(editLeft + NumberofColoursEdit->width() + 2, arrow->y());
+    // Below the divisions' row; right of whatever stands beside it.
+    const int top = std::max({30, NumberofColoursEdit->y() + NumberofColoursEdit->height() + 2,
+                              DivisionsDownButton->y() + DivisionsDownButton->height() + 2});
+    const int bottom = top + DitherMethodGroup->height();
+    int left = 250;
+    for (QWidget* w : SettingsPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden() && w != DitherMethodGroup && w != PossibleColoursLabel && w != ActualColoursLabel &&
+            w != AdvancedLabel && w != AdvancedBevel && w->y() >= top - 8 && w->y() < bottom &&
+            w->y() + w->height() > top && w->x() < 250)
+            left = std::max(left, w->x() + w->width() + 8);
+    DitherMethodGroup->move(std::max(left, countsRight + 8), top);
+    for (QLabel* count : {PossibleColoursLabel, ActualColoursLabel})
+        count->resize(countsRight - count->x(), count->height());
+}
+
+void TThreadConversionForm::PlaceLowerControls()
+{
+    PlaceUpperControls();
+    const bool weights = RgbWeightingGroup->isVisibleTo(this);
+    // The advanced settings start below everything above them.
+    int upperBottom = 248;
+    for (QWidget* w : {static_cast<QWidget*>(DitherMethodGroup), static_cast<QWidget*>(Dithering),
+                       static_cast<QWidget*>(MergeColours), static_cast<QWidget*>(FinishedSizeLabel)})
+        upperBottom = std::max(upperBottom, w->y() + w->height() + 4);
+    for (QLabel* label : SettingsPanel->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label != AdvancedLabel && label != RangeLabel)
+            upperBottom = std::max(upperBottom, label->y() + label->height() + 4);
+    AdvancedLabel->move(8, upperBottom);
+    const int bevelTop = AdvancedLabel->y() + std::max(16, AdvancedLabel->height() + 2);
+
+    const int groupWidth = PlaceWeightRows();
+    int rowTop = bevelTop + 23;
+    if (weights) {
+        const int groupHeight = WeightEdits[3]->y() + WeightEdits[3]->height() + 8;
+        RgbWeightingGroup->setGeometry(8, bevelTop + 18, groupWidth, groupHeight);
+        HsbWeightingGroup->setGeometry(8 + groupWidth + 8, bevelTop + 18, groupWidth, groupHeight);
+        rowTop = RgbWeightingGroup->y() + groupHeight + 5;
+    }
+
+    // Below them three columns: the area selection, the buttons, and the
+    // floss range with the blend box and the fabric swatch, each column
+    // right of the one before and each control below the one above.
+    const QSize fill = BlankOutsideSelection->sizeHint();
+    BlankOutsideSelection->resize(std::max(150, fill.width()), std::max(22, fill.height()));
+    const int areaWidth = std::max({160, BlankOutsideSelection->x() + BlankOutsideSelection->width() + 8,
+                                    SelectLassoButton->x() + SelectLassoButton->width() + 8,
+                                    AreaSelectionGroup->minimumSizeHint().width()});
+    FillColour->resize(areaWidth - 16, FillColour->height());
+    AreaSelectionGroup->setGeometry(8, rowTop, areaWidth, std::max(104, FillColour->y() + FillColour->height() + 8));
+    const bool area = AreaSelectionGroup->isVisibleTo(this);
+    const int buttonsLeft = std::max(172, area ? AreaSelectionGroup->x() + areaWidth + 4 : 0);
+    int top = rowTop, buttonsRight = 0;
+    for (QPushButton* b : {HistogramButton, DefineDitherButton, MockupButton}) {
+        b->move(buttonsLeft, top);
+        top += std::max(32, b->height() + 5);
+        buttonsRight = std::max(buttonsRight, b->x() + b->width());
+    }
+    const int rangeLeft = std::max(304, buttonsRight + 4);
+    RangeLabel->move(rangeLeft, rowTop);
+    ThreadRangeList->move(rangeLeft, std::max(rowTop + 16, RangeLabel->y() + RangeLabel->height() + 1));
+    BlendCheckBox->move(rangeLeft, ThreadRangeList->y() + std::max(27, ThreadRangeList->height() + 4));
+    FabricColour->move(rangeLeft,
+                       std::max(MockupButton->y(), BlendCheckBox->y() + BlendCheckBox->height() + 4));
+    int lowest = std::max(MockupButton->y() + MockupButton->height(), FabricColour->y() + FabricColour->height());
+    if (area)
+        lowest = std::max(lowest, AreaSelectionGroup->y() + AreaSelectionGroup->height());
+    OKButton->move(OKButton->x(), std::max(rowTop + 112, lowest + 12));
     for (QPushButton* b : {CancelButton, UpdateButton, UndoButton, HelpButton})
         b->move(b->x(), OKButton->y());
-    AdvancedBevel->setGeometry(4, 264, std::max(PanelWidth, SettingsPanel->width()) - 8, h + 136);
-    SettingsPanel->resize(std::max(PanelWidth, SettingsPanel->width()), OKButton->y() + OKButton->height() + 10);
+
+    int right = PanelWidth;
+    for (QWidget* w : SettingsPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden() && w != AdvancedBevel)
+            right = std::max(right, w->x() + w->width() + 6);
+    // The frame ends on the buttons' top edge, as designed.
+    AdvancedBevel->setGeometry(4, bevelTop, right - 8, OKButton->y() + 1 - bevelTop);
+    SettingsPanel->resize(right, OKButton->y() + OKButton->height() + 10);
 }
 
 void TThreadConversionForm::PlaceContent()
@@ -415,11 +516,14 @@ void TThreadConversionForm::FitPanelArea()
     const int bar = scrolls ? panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelArea_) : 0;
     const int grown = SettingsPanel->width() + bar - panelArea_->width();
     panelArea_->setFixedWidth(SettingsPanel->width() + bar);
-    // A panel that grows while the dialog is open (a longer count or caption)
-    // widens the window rather than hide the pictures, where the screen has room.
-    if (opened_ && grown > 0 && screen()) {
-        const int room = screen()->availableGeometry().width() - (frameGeometry().width() - width());
-        resize(std::min(width() + grown, std::max(room, width())), height());
+    // A panel that grows while the dialog is open (weightings or the area
+    // selection shown) enlarges the window rather than hide the pictures or
+    // the panel's buttons, where the screen has room.
+    const int grownDown = SettingsPanel->height() - panelArea_->height();
+    if (opened_ && (grown > 0 || grownDown > 0) && screen()) {
+        const QSize room = screen()->availableGeometry().size() - (frameGeometry().size() - size());
+        resize(std::min(width() + std::max(grown, 0), std::max(room.width(), width())),
+               std::min(height() + std::max(grownDown, 0), std::max(room.height(), height())));
     }
 }
 

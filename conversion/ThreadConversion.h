@@ -189,10 +189,18 @@ private:
     void FormCreate();
     void CreateControls();
     void CreateMenus();
-    void PlaceLowerControls(int h);
+    // Places the advanced settings below the controls above them, for the
+    // current font and for the groups shown.
+    void PlaceLowerControls();
+    // The dithering methods right of the colour counts and the other settings beside them.
+    void PlaceUpperControls();
+    // The weight edits in rows level with their captions; returns a group's width.
+    int PlaceWeightRows();
     // OriginalPicture, the label "Converted Image", ConvertedPicture and the panel placed for the pictures' sizes.
     void PlaceContent();
     void FitPanelArea();
+    // Grows the window on opening to show both pictures and the whole panel, where the screen has room.
+    void OpenRoomForPictures();
     void ShowDivisions();
     void SetDivisionsFromRecord(int32_t colourSpace);
     void SetWeightEdits(const threadconvsettings& s);
@@ -211,6 +219,9 @@ private:
     void SizeChanged(QLineEdit* changed, QLineEdit* other, bool widthChanged);
 
     ConversionOwner* owner_;
+    QLabel* divisionsCaption_ = nullptr;         // "Number of colour space divisions"
+    std::array<QLabel*, 8> weightCaptions_{};   // "Overall", "Red" ... beside WeightEdits
+    std::array<QLabel*, 8> weightPercents_{};   // the "%" after each
     QScrollArea* scroll_ = nullptr;     // the pictures
     QScrollArea* panelArea_ = nullptr;  // the settings panel
     QWidget* content_ = nullptr;

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QToolButton>
 #include <QStatusTipEvent>
 #include <cmath>
@@ -151,7 +152,7 @@ void TThreadConversionForm::ShowColourWeightingsClick()
     RgbWeightingGroup->setVisible(show);
     HsbWeightingGroup->setVisible(show);
     ShowColourWeightingsItem->setChecked(show);
-    PlaceLowerControls(show ? RgbWeightingGroup->height() : 0);
+    PlaceLowerControls();
     PlaceContent();
     if (AutoUpdating)
         AutoUpdateClick();
@@ -161,6 +162,7 @@ void TThreadConversionForm::ShowAreaSelectionClick()
 {
     AreaSelectionGroup->setVisible(!AreaSelectionGroup->isVisible());
     ShowAreaSelectionItem->setChecked(AreaSelectionGroup->isVisible());
+    PlaceLowerControls();
 }
 
 void TThreadConversionForm::EditMenuPopup()
@@ -239,10 +241,31 @@ void TThreadConversionForm::FormMouseMove()
     SetStatus(2, " Y = ---");
 }
 
+void TThreadConversionForm::OpenRoomForPictures()
+{
+    if (!screen())
+        return;
+    // The window opens showing both pictures and the whole panel where the screen has room.
+    const QSize room = screen()->availableGeometry().size() - (frameGeometry().size() - size());
+    const int frame = 2 * scroll_->frameWidth();
+    const QSize lacking = content_->size() + QSize(frame, frame) - scroll_->size();
+    const int panelLacking = SettingsPanel->height() - panelArea_->height();
+    const QSize wanted(width() + std::max(lacking.width(), 0),
+                       height() + std::max({lacking.height(), panelLacking, 0}));
+    const QSize bounded = wanted.boundedTo(room).expandedTo(size());
+    if (bounded != size())
+        resize(bounded);
+}
+
 bool TThreadConversionForm::event(QEvent* e)
 {
-    if (e->type() == QEvent::Show)
+    if (e->type() == QEvent::Show) {
         opened_ = true;   // fitted to its text for this showing
+        // The settings placed anew for the font the window shows in.
+        PlaceLowerControls();
+        if (!e->spontaneous())
+            OpenRoomForPictures();
+    }
     // The long hint of the control under the mouse, in the last panel.
     if (e->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(e)->tip();

@@ -22,12 +22,16 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 using forms::Button;
 using forms::Caption;
@@ -132,14 +136,31 @@ void TThreadMergeForm::CreateControls()
     for (MergePictureView* view : {OriginalView, ModifiedView})
         view->OnDoubleClick = [this](MergePictureView* v) { ViewDblClick(v); };
 
-    ControlPanel = new QFrame(this);
+    // The settings scroll where the screen is too low for them; the dialog's
+    // own commands stay in sight below them, at the bottom of the column.
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    middle->addLayout(column);
+    panelArea_ = new QScrollArea(this);
+    panelArea_->setWidgetResizable(false);
+    panelArea_->setFrameShape(QFrame::NoFrame);
+    panelArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panelArea_->installEventFilter(this);
+    column->addWidget(panelArea_, 1);
+    ControlPanel = new QFrame;
     ControlPanel->setFrameShape(QFrame::Panel);
     ControlPanel->setFrameShadow(QFrame::Sunken);
-    ControlPanel->setFixedWidth(PanelWidth);
-    ControlPanel->setMinimumHeight(760);
+    ControlPanel->resize(PanelWidth, 664);
     ControlPanel->setMouseTracking(true);
     ControlPanel->installEventFilter(this);
-    middle->addWidget(ControlPanel);
+    panelArea_->setWidget(ControlPanel);
+    CommandPanel = new QFrame(this);
+    CommandPanel->setFrameShape(QFrame::Panel);
+    CommandPanel->setFrameShadow(QFrame::Sunken);
+    CommandPanel->setFixedSize(PanelWidth, 80);
+    CommandPanel->setMouseTracking(true);
+    CommandPanel->installEventFilter(this);
+    column->addWidget(CommandPanel, 0, Qt::AlignRight);
     QWidget* p = ControlPanel;
 
     Heading(p, "Merge Colours", 8, 8);
@@ -156,6 +177,8 @@ void TThreadMergeForm::CreateControls()
     Caption(p, "Colour to be Replaced", 8, 208);
     SubstituteColour = ColourCombo(p, 226);
     FindReplaceButton = Button(p, "Find", 8, 256, 120);
+    // Until a colour to be replaced is chosen the hint says what the find shows; then it names the colour.
+    FindReplaceButton->setStatusTip("Show the colour to be replaced with flashing pixels");
     const int speedTops[4] = {32, 62, 110, 226};
     for (int tag = 0; tag < 4; ++tag) {
         auto* b = new QToolButton(p);
@@ -188,8 +211,10 @@ void TThreadMergeForm::CreateControls()
         Caption(p, rgb[i], 8 + i * 64, 406);
         edits[i]->setGeometry(22 + i * 64, 402, 40, 22);
     }
+    // The swatch starts level with the edits, below the caption, so that a
+    // caption grown with the font never runs under it.
     RgbSwatch = new ColourSwatch(p);
-    RgbSwatch->setGeometry(214, 380, 65, 65);
+    RgbSwatch->setGeometry(214, 402, 65, 44);
     RgbSwatch->setStatusTip("Colour of entered RGB values");
     NearestDMCLabel = Caption(p, "Nearest DMC Colour", 8, 434);
     NearestDMCSwatch = new ColourSwatch(p);
@@ -206,29 +231,30 @@ void TThreadMergeForm::CreateControls()
     SecondBlendSwatch->setGeometry(150, 558, 120, 25);
     BlendReplaceButton = Button(p, "Replace with Blend", 8, 600, 150);
 
-    Rule(p, 664);
-    UndoButton = Button(p, "Undo", 196, 676, 90);
+    QWidget* c = CommandPanel;
+    Rule(c, 0);
+    UndoButton = Button(c, "Undo", 196, 12, 90);
     UndoButton->setEnabled(false);
-    ResetImage = Button(p, "Reset Image", 8, 676, 90);
+    ResetImage = Button(c, "Reset Image", 8, 12, 90);
     ResetImage->setStatusTip("Reset scale & position of images");
-    OKButton = Button(p, "OK", 8, 710, 90);
+    OKButton = Button(c, "OK", 8, 46, 90);
     OKButton->setStatusTip("Accept Changes");
-    HelpButton = Button(p, "Help", 102, 710, 90);
-    CancelButton = Button(p, "Cancel", 196, 710, 90);
+    HelpButton = Button(c, "Help", 102, 46, 90);
+    CancelButton = Button(c, "Cancel", 196, 46, 90);
     CancelButton->setStatusTip("Cancel Changes");
     // Enter in the RGB and colour fields presses no button of the panel.
-    for (QPushButton* button : p->findChildren<QPushButton*>())
-        button->setAutoDefault(false);
+    for (QWidget* panel : {p, c})
+        for (QPushButton* button : panel->findChildren<QPushButton*>())
+            button->setAutoDefault(false);
 
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
-    const int widths[4] = {200, 100, 200, 250};
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(StatusBar);
-        panel->setFixedWidth(widths[i]);
-        StatusBar->addWidget(panel);
+        StatusBar->addWidget(panel, i == 3 ? 1 : 0);
         StatusPanels[size_t(i)] = panel;
     }
+    SizeStatusPanels();
     layout->addWidget(StatusBar);
 
     // Only the user's own actions run the handlers: the dialog's code sets
@@ -420,10 +446,77 @@ bool TThreadMergeForm::eventFilter(QObject* watched, QEvent* e)
         WheelTurned(static_cast<QWheelEvent*>(e)->angleDelta().y());
         return true;
     }
-    if (e->type() == QEvent::MouseMove &&
-        (watched == viewContent_ || watched == ControlPanel || watched == views_->viewport()))
+    if (e->type() == QEvent::MouseMove && (watched == viewContent_ || watched == ControlPanel ||
+                                           watched == CommandPanel || watched == views_->viewport()))
         FormMouseMove();
+    else if (e->type() == QEvent::Resize &&
+             (watched == ControlPanel || watched == CommandPanel || watched == panelArea_))
+        FitControlColumn();
     return QDialog::eventFilter(watched, e);
+}
+
+void TThreadMergeForm::SizeStatusPanels()
+{
+    // Each panel holds its longest read-out in the status bar's font: the
+    // colour count, the stitch under the mouse, the scale and its notice, and
+    // the longest of the fixed hints. A read-out never widens the window: the
+    // first three keep their width and the hints take what is left.
+    static const char* const longest[4][3] = {
+        {"No. Colours = 9999", "", ""},
+        {" X = 99999 Y = 99999", " X = --- Y = ---", ""},
+        {" Scale = 10", " Colour has already been merged into another colour.", ""},
+        {" Original Image. Double click to select colour to merge",
+         " Modified Image. Mousewheel to zoom, drag to move.",
+         " Show the colour to be replaced with flashing pixels"}};
+    const int designed[4] = {200, 100, 200, 250};
+    for (int i = 0; i < 4; ++i) {
+        QLabel* panel = StatusPanels[size_t(i)];
+        const QFontMetrics metrics = panel->fontMetrics();
+        int width = designed[i];
+        for (const char* text : longest[i])
+            width = std::max(width, metrics.horizontalAdvance(QLatin1String(text)) + 2 * panel->margin() + 8);
+        if (i < 3)
+            panel->setFixedWidth(width);
+        else
+            panel->setMinimumWidth(width);
+    }
+}
+
+void TThreadMergeForm::FitControlColumn()
+{
+    const bool scrolls = ControlPanel->height() > panelArea_->height();
+    const int bar = scrolls ? panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelArea_) : 0;
+    // The commands' panel keeps its own width, at the column's right edge.
+    const int width = ControlPanel->width() + bar;
+    if (panelArea_->width() != width || panelArea_->minimumWidth() != width)
+        panelArea_->setFixedWidth(width);
+}
+
+void TThreadMergeForm::OpenRoomForViews()
+{
+    if (!screen())
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    const QSize room = screen()->availableGeometry().size() - frame;
+    // The views' content holds the find's view, hidden until a find runs.
+    const QSize views = viewContent_->size() + QSize(2 * views_->frameWidth(), 2 * views_->frameWidth());
+    const QSize lacking = views - views_->size();
+    const int panelLacking = ControlPanel->height() - panelArea_->height();
+    const QSize wanted(width() + std::max(lacking.width(), 0),
+                       height() + std::max({lacking.height(), panelLacking, 0}));
+    const QSize bounded = wanted.boundedTo(room).expandedTo(size());
+    if (bounded != size())
+        resize(bounded);
+}
+
+void TThreadMergeForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // The window's text was fitted just before it showed.
+    SizeStatusPanels();
+    FitControlColumn();
+    if (!e->spontaneous())
+        OpenRoomForViews();
 }
 
 void TThreadMergeForm::wheelEvent(QWheelEvent* e)

@@ -103,7 +103,8 @@ public:
     // ---- Controls
     MergePictureView *OriginalView = nullptr, *ModifiedView = nullptr, *PixelLocationsView = nullptr;
     QLabel *OriginalLabel = nullptr, *ModifiedLabel = nullptr, *PixelLocationsLabel = nullptr;
-    QFrame* ControlPanel = nullptr;
+    QFrame* ControlPanel = nullptr;   // the settings, scrolled where the screen is too low for them
+    QFrame* CommandPanel = nullptr;   // Undo, Reset Image, OK, Help and Cancel, always in sight
     ThreadColourCombo *MergeColour1 = nullptr, *MergeColour2 = nullptr, *ReplacementColour = nullptr;
     ThreadColourCombo *SubstituteColour = nullptr, *ReplacementColour2 = nullptr, *TweedPallette = nullptr;
     // The dropper buttons of MergeColour1, MergeColour2, ReplacementColour and
@@ -131,6 +132,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -153,7 +155,17 @@ private:
     int32_t SelectedKeyColour(const QComboBox* combo) const;
     int32_t PictureColourAt(const MergePictureView* view, int x, int y) const;
 
+    // The settings column as wide as its panel, with room for its scroll bar
+    // where the window is too low for the settings.
+    void FitControlColumn();
+    // Status panels as wide as their longest read-outs in the current font.
+    void SizeStatusPanels();
+    // Opens the window wide and high enough for the views, the find's view
+    // included, and for the whole column, where the screen has room.
+    void OpenRoomForViews();
+
     QScrollArea* views_ = nullptr;
+    QScrollArea* panelArea_ = nullptr;
     QWidget* viewContent_ = nullptr;
     int wheelRemainder_ = 0;
 };

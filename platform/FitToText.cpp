@@ -542,6 +542,9 @@ QSize TextNeeds(const QWidget* w)
         if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly ||
             (tool->arrowType() != Qt::NoArrow) || (!tool->icon().isNull() && tool->toolButtonStyle() == Qt::ToolButtonFollowStyle))
             return own;
+        // A text beside its icon needs the icon's room too.
+        if (!tool->icon().isNull() && tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            return own.expandedTo(tool->sizeHint());
         return own.expandedTo(ButtonTextNeeds(tool, tool->text(), QIcon(), QSize()));
     }
     if (auto* button = qobject_cast<const QAbstractButton*>(w))   // check boxes and radio buttons

@@ -18,6 +18,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -128,6 +129,9 @@ void TAddThreadRangeForm::setHint(QWidget* control, const QString& hint)
 
 bool TAddThreadRangeForm::event(QEvent* e)
 {
+    // Shown, the names take the font the window shows in.
+    if (e->type() == QEvent::Show)
+        PlaceBlendPanel();
     if (e->type() == QEvent::StatusTip) {
         ShowHintInStatusBar(static_cast<QStatusTipEvent*>(e)->tip());
         return true;
@@ -147,20 +151,37 @@ std::string TAddThreadRangeForm::BlendFile() const
 
 void TAddThreadRangeForm::SetupRegisterDialog()
 {
-    RangeFileLabel->setText(platform::FromAnsi(RangeFile));
-    RangeFileLabel->adjustSize();
-    BlendFileLabel->setText(platform::FromAnsi(BlendFile()));
-    BlendFileLabel->adjustSize();
     const QString name = QFileInfo(platform::FromAnsi(WithoutExtension(RangeFile))).fileName();
     ThreadName->setText(name);
     ShortThreadName->setText(name.left(6));
     LoadRangeThreads();
     DrawRangeSwatches();
     CalculateButtonClick();
-    const int width = std::max(BlendFileLabel->x() + BlendFileLabel->width(), kLeftWidth) + kPanelWidth + 3;
+    PlaceBlendPanel();
+}
+
+void TAddThreadRangeForm::PlaceBlendPanel()
+{
+    // The blend panel stands right of the file names as long as they are in
+    // the font shown, with a clear gap, and the window widens to hold it.
+    // A name longer than the screen leaves room for loses the middle of its
+    // path; the whole path shows over the label in place of its hint.
+    const int screenWidth = screen() ? screen()->availableGeometry().width() - 16 : QWIDGETSIZE_MAX;
+    const int nameRoom = std::max(100, screenWidth - BlendPanel->width() - 3 - 12 - RangeFileLabel->x());
+    int left = kLeftWidth;
+    const std::pair<QLabel*, QString> names[] = {{RangeFileLabel, platform::FromAnsi(RangeFile)},
+                                                 {BlendFileLabel, platform::FromAnsi(BlendFile())}};
+    for (const auto& [name, path] : names) {
+        const QString shown = name->fontMetrics().elidedText(path, Qt::ElideMiddle, nameRoom);
+        name->setText(shown);
+        name->setToolTip(shown == path ? name->statusTip() : path);
+        name->adjustSize();
+        left = std::max(left, name->x() + name->width() + 12);
+    }
+    const int width = std::max(this->width(), left + BlendPanel->width() + 3);
     setFixedSize(width, height());
-    BlendPanel->move(width - kPanelWidth - 3, 4);
-    StatusBar->setGeometry(0, height() - 22, width, 22);
+    BlendPanel->move(std::max(left, width - BlendPanel->width() - 3), BlendPanel->y());
+    StatusBar->setGeometry(0, height() - StatusBar->height(), width, StatusBar->height());
 }
 
 void TAddThreadRangeForm::LoadRangeThreads()

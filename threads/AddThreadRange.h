@@ -67,6 +67,7 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    void PlaceBlendPanel();
     void setHint(QWidget* control, const QString& hint);
     void clampEdit(QLineEdit* edit, double def, double low, double high);
     QScrollArea *scroll2_ = nullptr, *scroll3_ = nullptr;

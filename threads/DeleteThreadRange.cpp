@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTextDocument>
 #include <algorithm>
 
 TDeleteThreadRangeForm::TDeleteThreadRangeForm(QWidget* owner) : QDialog(owner)
@@ -125,4 +128,32 @@ void TDeleteThreadRangeForm::OKButtonClick()
         return;
     }
     done(platform::mrOk);
+}
+
+void TDeleteThreadRangeForm::FitToNote()
+{
+    // The note never scrolls: it is as wide as its longest line and as high as its lines.
+    const QFontMetrics metrics = NoteText->fontMetrics();
+    int textWidth = 0;
+    const QStringList lines = NoteText->toPlainText().split('\n');
+    for (const QString& line : lines)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    // The margins of the document and the frame, and room for the cursor's column and a spare line.
+    const int margins = 2 * int(NoteText->document()->documentMargin()) + 2 * NoteText->frameWidth();
+    const int width = std::max(424, textWidth + margins + 16);
+    const int height = std::max(170, int(lines.size() + 1) * metrics.lineSpacing() + margins);
+    NoteText->setGeometry(8, 8, width, height);
+    RangeList->setGeometry(8, NoteText->y() + height + 6, width, RangeList->height());
+    const int buttonsTop = RangeList->y() + RangeList->height() + 12;
+    UndoButton->move(8, buttonsTop);
+    CancelButton->move(8 + width - CancelButton->width() - 2, buttonsTop + 4);
+    OKButton->move(CancelButton->x() - 14 - OKButton->width(), buttonsTop + 4);
+    const int bottom = std::max(UndoButton->y() + UndoButton->height(), CancelButton->y() + CancelButton->height());
+    setFixedSize(std::max(this->width(), width + 16), std::max(this->height(), bottom + 15));
+}
+
+void TDeleteThreadRangeForm::showEvent(QShowEvent* event)
+{
+    FitToNote();
+    QDialog::showEvent(event);
 }

@@ -37,4 +37,12 @@ public:
     QListWidget* RangeList = nullptr;
     QToolButton* UndoButton = nullptr;
     QPushButton *OKButton = nullptr, *CancelButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The note as large as its text in the font shown, the list and the
+    // buttons below it, the window around them.
+    void FitToNote();
 };

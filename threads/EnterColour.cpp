@@ -94,7 +94,7 @@ TEnterColourForm::TEnterColourForm(QWidget* owner, EnterColourOwner& matcher) : 
     setWindowFlag(Qt::Tool);
     resize(509, 583);
 
-    Caption(this, "Enter RGB values of the Colour Here", 8, 8);
+    headings_[0] = Caption(this, "Enter RGB values of the Colour Here", 8, 8);
     Caption(this, "R", 8, 34);
     Red = Edit(this, 24, 30, 50, "0");
     Caption(this, "G", 8, 60);
@@ -104,12 +104,12 @@ TEnterColourForm::TEnterColourForm(QWidget* owner, EnterColourOwner& matcher) : 
     RgbSwatch = new ColourSwatch(this);
     RgbSwatch->setGeometry(88, 30, 74, 74);
     RgbSwatch->SetColour(0);
-    Caption(this, "Nearest Standard Colour", 180, 8);
+    headings_[1] = Caption(this, "Nearest Standard Colour", 180, 8);
     NearestStandardSwatch = new ColourSwatch(this);
     NearestStandardSwatch->setGeometry(180, 30, 74, 74);
     DMCButton = new QPushButton("Use Colour", this);
     DMCButton->setGeometry(180, 110, 90, 25);
-    Caption(this, "Nearest Blended Colour", 340, 8);
+    headings_[2] = Caption(this, "Nearest Blended Colour", 340, 8);
     NearestBlendSwatch = new ColourSwatch(this);
     NearestBlendSwatch->setGeometry(340, 30, 74, 74);
     BlendButton = new QPushButton("Use Blend", this);
@@ -282,4 +282,33 @@ void TEnterColourForm::UsedColoursListBoxDblClick()
     UseBlend = row >= UsedThreadCount;
     (UseBlend ? NearestBlendSwatch : NearestStandardSwatch)->SetColour(UsedColours[size_t(row)].Colour);
     done(platform::mrOk);
+}
+
+void TEnterColourForm::PlaceColumns()
+{
+    // Each column starts where it was designed or, in a larger font, a clear
+    // gap after the heading and the controls of the column before it, so
+    // that the headings never read as one line.
+    constexpr int Gap = 16;
+    const std::array<std::vector<QWidget*>, 3> columns = {
+        std::vector<QWidget*>{headings_[0], RgbSwatch},
+        std::vector<QWidget*>{headings_[1], NearestStandardSwatch, DMCButton},
+        std::vector<QWidget*>{headings_[2], NearestBlendSwatch, BlendButton}};
+    const int designed[3] = {8, 180, 340};
+    int right = 0;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const int left = std::max(designed[c], c == 0 ? 0 : right + Gap);
+        for (QWidget* w : columns[c]) {
+            if (c > 0)
+                w->move(left, w->y());
+            const int width = qobject_cast<QLabel*>(w) ? w->sizeHint().width() : w->width();
+            right = std::max(right, w->x() + width);
+        }
+    }
+}
+
+void TEnterColourForm::showEvent(QShowEvent* event)
+{
+    PlaceColumns();
+    QDialog::showEvent(event);
 }

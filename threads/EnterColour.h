@@ -12,6 +12,7 @@
 //       colour = form.UseBlend ? form.NearestBlendSwatch->Colour() : form.NearestStandardSwatch->Colour();
 #include "common/Stitchstructures.h"
 #include <QDialog>
+#include <array>
 #include <vector>
 
 class ColourSwatch;
@@ -52,10 +53,17 @@ public:
     QPushButton *DMCButton = nullptr, *BlendButton = nullptr, *CancelButton = nullptr;
     QListWidget *OptionListBox = nullptr, *UsedColoursListBox = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The three columns under their headings, each heading clear of the one before.
+    void PlaceColumns();
     // Fills Options with the threads, then the blends, that `matches` accepts.
     template <typename Match>
     void Search(Match matches);
     void ShowNearest(ColourSwatch* swatch, QPushButton* button, bool found, int32_t colour);
     EnterColourOwner& matcher_;
+    // "Enter RGB values of the Colour Here", "Nearest Standard Colour", "Nearest Blended Colour".
+    std::array<QLabel*, 3> headings_{};
 };

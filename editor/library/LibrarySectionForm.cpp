@@ -158,18 +158,40 @@ LibraryChoiceForm::LibraryChoiceForm(const Captions& captions, std::vector<int32
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+int LibraryChoiceForm::CaptionExtra() const
+{
+    // The collected column widens with its caption in the font shown.
+    return std::max(0, ChosenCaption->sizeHint().width() - 230);
+}
+
 void LibraryChoiceForm::PlaceControls(int width, int height)
 {
-    const int dw = std::max(0, width - ChoiceWidth);
+    // The captions take the height their text needs and the lists start below them.
+    const int extra = CaptionExtra();
+    const int dw = std::max(0, width - ChoiceWidth - extra);
     const int dh = std::max(0, height - ChoiceHeight);
+    const int listsBottom = 467 + dh;
     SectionName->setGeometry(8, 8, 361 + dw, 24);
-    AvailableCaption->setGeometry(8, 40, 361, 16);
-    sectionList_->setGeometry(8, 58, 361 + dw, 409 + dh);
-    ChosenCaption->setGeometry(376 + dw, 13, 230, 16);
-    DeletedItemsListBox->setGeometry(384 + dw, 31, 201, 436 + dh);
-    OKButton->setGeometry(310 + dw, 488 + dh, 85, 28);
-    HelpButton->setGeometry(404 + dw, 488 + dh, 85, 28);
-    CancelButton->setGeometry(498 + dw, 488 + dh, 85, 28);
+    AvailableCaption->setGeometry(8, 40, 361 + dw, std::max(16, AvailableCaption->sizeHint().height()));
+    const int availableTop = std::max(58, AvailableCaption->y() + AvailableCaption->height() + 2);
+    sectionList_->setGeometry(8, availableTop, 361 + dw, listsBottom - availableTop);
+    ChosenCaption->setGeometry(376 + dw, 13, 230 + extra, std::max(16, ChosenCaption->sizeHint().height()));
+    const int chosenTop = std::max(31, ChosenCaption->y() + ChosenCaption->height() + 2);
+    DeletedItemsListBox->setGeometry(384 + dw, chosenTop, 201 + extra, listsBottom - chosenTop);
+    OKButton->setGeometry(310 + dw + extra, 488 + dh, 85, 28);
+    HelpButton->setGeometry(404 + dw + extra, 488 + dh, 85, 28);
+    CancelButton->setGeometry(498 + dw + extra, 488 + dh, 85, 28);
+}
+
+void LibraryChoiceForm::showEvent(QShowEvent* event)
+{
+    // The window holds the collected column's caption whole.
+    const int needed = ChoiceWidth + CaptionExtra();
+    if (width() < needed)
+        resize(needed, height());
+    else
+        PlaceControls(width(), height());
+    LibrarySectionForm::showEvent(event);
 }
 
 void LibraryChoiceForm::resizeEvent(QResizeEvent* event)

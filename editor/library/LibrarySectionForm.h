@@ -120,8 +120,11 @@ protected:
     // Collects the section list's current entry, once.
     void CollectCurrent();
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void PlaceControls(int width, int height);
+    // How much wider than designed the collected column's caption needs.
+    int CaptionExtra() const;
     std::vector<int32_t>& chosen_;
 };

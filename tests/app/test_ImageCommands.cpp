@@ -18,6 +18,8 @@
 #include "platform/TextLines.h"
 #include "threads/BackgroundColour.h"
 #include "threads/ColourSwatch.h"
+#include <QApplication>
+#include <QTextLayout>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,6 +207,64 @@ TEST_F(ImageCommandsTest, NewDialogReportsAMissingRangeFile)
     EXPECT_EQ(dialogs.messages()[0].Text,
               "Thread Colour List (" + folder.file("missing") + ".csv) not found in the application directory");
     EXPECT_EQ(dialogs.messages()[0].Caption, "Error");
+}
+
+TEST_F(ImageCommandsTest, NewDialogsFabricAndRangeCaptionsStandApart)
+{
+    const QFont font = QApplication::font();
+    for (int points : {9, 11, 12})
+        for (bool styleSheet : {false, true}) {
+            if (styleSheet) {
+                qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
+            } else {
+                QFont desktop = font;
+                desktop.setPointSize(points);
+                QApplication::setFont(desktop);
+            }
+            TNewImageForm f(nullptr);
+            f.ShowFabricAndRange();
+            f.show();
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
+            const int fabricEnd = f.FabricColourLabel->x() + f.FabricColourLabel->sizeHint().width();
+            EXPECT_GE(f.FlossRangeLabel->x() - fabricEnd, 12) << at;
+            EXPECT_EQ(f.ThreadComboBox->x(), f.FlossRangeLabel->x()) << at;
+            for (QWidget* w : std::initializer_list<QWidget*>{f.FlossRangeLabel, f.ThreadComboBox, f.FabricColourLabel})
+                EXPECT_TRUE(f.rect().contains(w->geometry())) << at;
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(font);
+        }
+}
+
+TEST_F(ImageCommandsTest, ImageDetailsColumnsLineUpForLongBlendNumbers)
+{
+    TImageDetailsForm w(nullptr);
+    w.AddLines({"Image Details for 'Roses'", "Ref #\tDMC#\tDMC Name & Number of stitches",
+                "1\t310\tBlack, 120 Stitches", "2\t3865 + 3866 + 3371\tBlend of Winter White, 40 Stitches",
+                "12\t3865 + 3866\tBlend, 4 Stitches"},
+               true);
+    w.show();
+    QCoreApplication::processEvents();
+    // Where a line's third column starts, and where its second column's text ends.
+    const auto columnStart = [](const QTextBlock& block, int column) {
+        const int at = column == 0 ? 0 : int(block.text().indexOf('\t', column == 1 ? 0 : block.text().indexOf('\t') + 1)) + 1;
+        return block.layout()->lineAt(0).cursorToX(at);
+    };
+    const auto secondEnd = [](const QTextBlock& block) {
+        return block.layout()->lineAt(0).cursorToX(block.text().lastIndexOf('\t'));
+    };
+    std::vector<qreal> thirdStarts;
+    qreal widestSecond = 0;
+    for (QTextBlock block = w.DetailsText->document()->begin().next(); block.isValid(); block = block.next()) {
+        thirdStarts.push_back(columnStart(block, 2));
+        widestSecond = std::max(widestSecond, secondEnd(block));
+    }
+    ASSERT_EQ(thirdStarts.size(), 4u);
+    for (qreal start : thirdStarts) {
+        EXPECT_EQ(start, thirdStarts[0]);
+        EXPECT_GT(start, widestSecond + 4);
+    }
 }
 
 // ---- Crop ---------------------------------------------------------------------

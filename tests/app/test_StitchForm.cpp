@@ -12,6 +12,7 @@
 #include "app/StitchForm.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include <QPushButton>
 #include <QAbstractButton>
 #include <QAction>
 #include <QBuffer>
@@ -357,7 +358,13 @@ TEST_F(StitchFormTest, LargePictureQuestion)
     const QString path = Picture("wide.bmp", wide, {{'K', Colour("310")}});
     QString text;
     dialogs.OpenFile(path).Modal([&](QDialog& d) {
-        text = static_cast<TResizeImageForm&>(d).QuestionLabel->text();
+        auto& question = static_cast<TResizeImageForm&>(d);
+        text = question.QuestionLabel->text();
+        // The question follows the wide picture's low preview: no empty band under it, all inside the window.
+        const int pictureBottom = question.LoadedPicture->y() + question.LoadedPicture->height();
+        EXPECT_LE(question.QuestionLabel->y() - pictureBottom, 10);
+        EXPECT_TRUE(question.rect().contains(question.NoButton->geometry()));
+        EXPECT_LE(question.height() - (question.NoButton->y() + question.NoButton->height()), 40);
         return int(platform::mrYes);
     });
     form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved

@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include "threads/ThreadColourDelegate.h"
+#include <QApplication>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -67,6 +69,15 @@ protected:
     TempAppFolder folder;
     std::unique_ptr<TBackStitchForm> form;
 };
+
+// Every name of the palette shows whole beside its colour, at the desktop's larger font sizes.
+void ExpectNamesWhole(PaletteList* list, const std::string& at)
+{
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent + list->item(i)->text()),
+                  list->viewport()->width())
+            << list->item(i)->text().toStdString() << " at " << at;
+}
 
 } // namespace
 
@@ -265,4 +276,32 @@ TEST_F(BackStitchFormTest, EscapeAndEnterNeverCloseTheWindow)
     EXPECT_EQ(form->result(), 0);
     form->Accept1Click();
     EXPECT_EQ(form->result(), platform::mrOk);
+}
+
+TEST_F(BackStitchFormTest, LongThreadNamesShowWholeInThePalettes)
+{
+    const QFont font = QApplication::font();
+    for (int points : {9, 12})
+        for (bool styleSheet : {false, true}) {
+            if (styleSheet) {
+                qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
+            } else {
+                QFont desktop = font;
+                desktop.setPointSize(points);
+                QApplication::setFont(desktop);
+            }
+            form->FullPalette.push_back({"Hunter Green Very Dark", Green, true, 0});
+            form->FillFullPalette();
+            form->CurrentPalette.push_back({"Hunter Green Very Dark", Green, true, 0});
+            form->FillCurrentPalette();
+            form->show();
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
+            ExpectNamesWhole(form->FullPallette, at);
+            ExpectNamesWhole(form->CurrentPallette, at);
+            form->hide();
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(font);
+        }
 }

@@ -102,6 +102,13 @@ TEST_F(MergeFormTest, OpensWithTheDefaultSelections)
     EXPECT_TRUE(form->ReplaceButton->isEnabled());
     Open({});
     EXPECT_FALSE(form->ReplaceButton->isEnabled());
+    // With no colour to name, both Find buttons say what they would show while the mouse is over them.
+    for (QPushButton* find : {form->FindMergeButton, form->FindReplaceButton}) {
+        QStatusTipEvent tip(find->statusTip());
+        QApplication::sendEvent(find, &tip);
+        EXPECT_EQ(Panel(3), find == form->FindMergeButton ? " Show the colours to be merged with flashing pixels"
+                                                          : " Show the colour to be replaced with flashing pixels");
+    }
     EXPECT_FALSE(form->UseDMCButton->isEnabled());
     form->MergeButtonClick();
     form->ReplaceButtonClick();

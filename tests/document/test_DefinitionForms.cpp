@@ -9,11 +9,13 @@
 #include "document/PaperSize.h"
 #include "document/PrintPreview.h"
 #include "platform/Printer.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -323,4 +325,20 @@ TEST(DefinitionForms, PageListCaptionStandsClearOfTheBrace)
         EXPECT_GE(form->ChartPagesBrace->width(),
                   brace.horizontalAdvance(form->ChartPagesBrace->text()));   // the brace is not cut
     }
+}
+
+TEST(DefinitionForms, PageSizeButtonShowsItsCaptionBesideItsIcon)
+{
+    // At the larger desktop font sizes set by a style sheet the caption keeps
+    // its whole text next to the icon.
+    for (int points : {9, 11, 12}) {
+        qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
+        FakeDocumentOwner owner;
+        TDefinePDFForm pdf(owner);
+        pdf.show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(pdf.PageSizeButton->width(), pdf.PageSizeButton->sizeHint().width()) << points << " pt";
+        EXPECT_TRUE(pdf.rect().contains(pdf.PageSizeButton->geometry())) << points << " pt";
+    }
+    qApp->setStyleSheet(QString());
 }

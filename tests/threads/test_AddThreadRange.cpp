@@ -8,7 +8,9 @@
 #include "threads/AddThreadRange.h"
 #include "threads/PictureView.h"
 #include "threads/RangeRegistry.h"
+#include <QApplication>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -192,4 +194,34 @@ TEST_F(AddThreadRangeTest, RegistrationRuleMatchesTrimmedLowerCaseKeys)
     EXPECT_EQ(RegisterRange(ini, "dmccottonfloss", "Hmm").Entry, 4);
     EXPECT_EQ(WithoutExtension("/x.y/file"), "/x.y/file");
     EXPECT_EQ(WithoutExtension("/x/file.csv"), "/x/file");
+}
+
+TEST_F(AddThreadRangeTest, TheFileNamesStandClearOfTheBlendPanelAtEveryDesktopFontSize)
+{
+    const QString path = folder.write("A Range of Beads with a Long Descriptive Name.csv", FifteenThreads(false));
+    const QFont font = QApplication::font();
+    for (int points : {9, 11, 12})
+        for (bool styleSheet : {false, true}) {
+            if (styleSheet) {
+                qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
+            } else {
+                QFont desktop = font;
+                desktop.setPointSize(points);
+                QApplication::setFont(desktop);
+            }
+            auto form = Open(path);
+            form->show();
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
+            for (QLabel* name : {form->RangeFileLabel, form->BlendFileLabel})
+                EXPECT_LT(name->x() + name->sizeHint().width(), form->BlendPanel->x()) << at;
+            EXPECT_TRUE(form->rect().contains(form->BlendPanel->geometry()))
+                << at << " panel " << form->BlendPanel->x() << "," << form->BlendPanel->y() << " "
+                << form->BlendPanel->width() << "x" << form->BlendPanel->height() << " in " << form->width() << "x"
+                << form->height();
+            form->hide();
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(font);
+        }
 }

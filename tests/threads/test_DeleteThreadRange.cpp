@@ -5,7 +5,11 @@
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "threads/DeleteThreadRange.h"
+#include <QApplication>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -108,4 +112,32 @@ TEST_F(DeleteThreadRangeTest, MissingKeysAndCancel)
     form.OKButtonClick();
     EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeFilename3", ""), "DMCCottonFloss");
     EXPECT_EQ(ini.ReadInteger("ThreadSettings", "CurrentRange", -1), 0);
+}
+
+TEST_F(DeleteThreadRangeTest, TheNoteShowsWholeAtEveryDesktopFontSize)
+{
+    const QFont font = QApplication::font();
+    for (int points : {9, 11, 12})
+        for (bool styleSheet : {false, true}) {
+            if (styleSheet) {
+                qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
+            } else {
+                QFont desktop = font;
+                desktop.setPointSize(points);
+                QApplication::setFont(desktop);
+            }
+            TDeleteThreadRangeForm form(nullptr);
+            form.show();
+            QCoreApplication::processEvents();
+            // Nothing of the note is scrolled out of sight, and it stands clear of the list.
+            EXPECT_EQ(form.NoteText->horizontalScrollBar()->maximum(), 0) << points << " pt";
+            EXPECT_EQ(form.NoteText->verticalScrollBar()->maximum(), 0) << points << " pt";
+            EXPECT_LE(form.NoteText->geometry().bottom(), form.RangeList->y()) << points << " pt";
+            const QWidget* controls[] = {form.NoteText, form.RangeList, form.OKButton, form.CancelButton,
+                                         form.UndoButton};
+            for (const QWidget* w : controls)
+                EXPECT_TRUE(form.rect().contains(w->geometry())) << points << " pt";
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(font);
+        }
 }

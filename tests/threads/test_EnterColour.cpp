@@ -5,10 +5,13 @@
 #include "threads/ColourSwatch.h"
 #include "threads/EnterColour.h"
 #include "threads/EnterColourOwner.h"
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -155,4 +158,44 @@ TEST_F(EnterColourTest, DoubleClickingAMatchPicksIt)
 
     form.DMCButtonClick();
     EXPECT_FALSE(form.UseBlend);
+}
+
+TEST(EnterColourLayout, TheThreeHeadingsStandApartAndWholeAtEveryDesktopFontSize)
+{
+    const QFont font = QApplication::font();
+    for (int points : {9, 11, 12})
+        for (bool styleSheet : {false, true}) {
+            if (styleSheet) {
+                qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
+            } else {
+                QFont desktop = font;
+                desktop.setPointSize(points);
+                QApplication::setFont(desktop);
+            }
+            ScriptedResponder dialogs;
+            FixedMatcher matcher;
+            TEnterColourForm form(nullptr, matcher);
+            form.show();
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            std::vector<const QLabel*> headings;
+            for (const QLabel* label : form.findChildren<QLabel*>())
+                if (label->y() < form.RgbSwatch->y() && !label->text().isEmpty())
+                    headings.push_back(label);
+            ASSERT_EQ(headings.size(), 3u);
+            std::sort(headings.begin(), headings.end(), [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
+            const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
+            for (size_t i = 0; i < headings.size(); ++i) {
+                // Whole, inside the window, a clear gap before the next, and above its own column.
+                EXPECT_GE(headings[i]->width(), headings[i]->sizeHint().width()) << at;
+                EXPECT_LE(headings[i]->x() + headings[i]->sizeHint().width(), form.width()) << at;
+                if (i + 1 < headings.size()) {
+                    EXPECT_GE(headings[i + 1]->x() - (headings[i]->x() + headings[i]->sizeHint().width()), 12) << at;
+                }
+            }
+            EXPECT_EQ(headings[1]->x(), form.NearestStandardSwatch->x()) << at;
+            EXPECT_EQ(headings[2]->x(), form.NearestBlendSwatch->x()) << at;
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(font);
+        }
 }

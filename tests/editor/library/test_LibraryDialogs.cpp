@@ -10,6 +10,7 @@
 #include "editor/library/StitchLibraryStore.h"
 #include "platform/Ansi.h"
 #include "platform/Shell.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -333,4 +334,42 @@ TEST(StitchLibraryDialogs, RowsDrawTheSegmentsAtTheirScaleInTheirColours)
     EXPECT_EQ(picture.Pixel(12, 11), 0x00FF00);   // three threads: three pixels wide
     EXPECT_EQ(picture.Pixel(12, 14), 0x00FF00);
     EXPECT_EQ(picture.Pixel(12, 16), 0xFFFFFF);
+}
+
+TEST(LibraryDialogs, TheDeleteDialogsShowTheirCaptionsWholeAtEveryDesktopFontSize)
+{
+    const QFont font = QApplication::font();
+    const std::vector<blocklibrary> blocks;
+    StitchLibraryStore stitches;
+    for (int points : {9, 11, 12})
+        for (bool styleSheet : {false, true}) {
+            if (styleSheet) {
+                qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
+            } else {
+                QFont desktop = font;
+                desktop.setPointSize(points);
+                QApplication::setFont(desktop);
+            }
+            TDeleteLibraryBlockForm blockForm(blocks, nullptr);
+            TDeleteSpecialityStitchForm stitchForm(stitches, nullptr);
+            for (LibraryChoiceForm* form : std::initializer_list<LibraryChoiceForm*>{&blockForm, &stitchForm}) {
+                form->show();
+                QCoreApplication::processEvents();
+                const std::string at = form->windowTitle().toStdString() + " at " + std::to_string(points) +
+                                       (styleSheet ? " pt by a style sheet" : " pt");
+                for (QLabel* caption : {form->AvailableCaption, form->ChosenCaption}) {
+                    EXPECT_GE(caption->width(), caption->sizeHint().width()) << at;
+                    EXPECT_GE(caption->height(), caption->sizeHint().height()) << at;
+                    EXPECT_TRUE(form->rect().contains(caption->geometry())) << at;
+                }
+                EXPECT_LE(form->ChosenCaption->geometry().bottom(), form->DeletedItemsListBox->y()) << at;
+                for (const LibraryListBox* list : form->findChildren<LibraryListBox*>())
+                    if (list != form->DeletedItemsListBox) {
+                        EXPECT_LE(form->AvailableCaption->geometry().bottom(), list->y()) << at;
+                    }
+                form->hide();
+            }
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(font);
+        }
 }

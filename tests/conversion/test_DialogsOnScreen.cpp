@@ -1,0 +1,344 @@
+// The conversion and merge dialogs on a laptop's and a desktop's screen at
+// the desktop font sizes people use, set as the application's font or by a
+// style sheet: every control in sight inside the window where the screen has
+// room, no caption cut or covered, the status read-outs whole.
+#include "tests/conversion/ConversionFixtures.h"
+#include "tests/conversion/ThreadMergeFixtures.h"
+#include "conversion/MergePictureView.h"
+#include "conversion/ThreadConversion.h"
+#include "conversion/ThreadMerge.h"
+#include "conversion/ConversionOwner.h"
+#include "threads/ColourSwatch.h"
+#include "threads/PictureView.h"
+#include "threads/ThreadColourCombo.h"
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <tuple>
+
+namespace {
+
+// A font size, and whether a style sheet sets it rather than the application's font.
+using FontWay = std::tuple<int, bool>;
+
+// Where a control lies in its window, and how much of it its parents show.
+QRect InWindow(const QWidget* w)
+{
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+QRect Shown(const QWidget* w)
+{
+    QRect shown = w->rect();
+    for (const QWidget* c = w; !c->isWindow(); c = c->parentWidget())
+        shown = shown.translated(c->pos()) & c->parentWidget()->rect();
+    return shown;
+}
+
+bool InSight(const QWidget* w)
+{
+    return w->isVisible() && Shown(w) == InWindow(w);
+}
+
+QString Name(const QWidget* w)
+{
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return "\"" + label->text() + "\"";
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return "\"" + button->text() + "\"";
+    if (auto* box = qobject_cast<const QGroupBox*>(w))
+        return "\"" + box->title() + "\"";
+    return w->metaObject()->className();
+}
+
+// The width a caption needs, where its widget shows it whole.
+bool Whole(const QWidget* w)
+{
+    return w->sizeHint().width() <= w->width() && w->sizeHint().height() <= w->height();
+}
+
+// A status panel shows its text whole.
+bool ReadsWhole(const QLabel* panel)
+{
+    return panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width();
+}
+
+QLabel* CaptionOf(QWidget* window, const QString& text)
+{
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->text() == text)
+            return label;
+    ADD_FAILURE() << "no caption " << text.toStdString();
+    return nullptr;
+}
+
+void DoubleClick(QWidget* w, QPoint at)
+{
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &twice);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void Settle()
+{
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
+}
+
+class DialogsOnScreen : public ::testing::TestWithParam<FontWay> {
+protected:
+    void SetUp() override
+    {
+        screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        if (screen.width() < 1366 || screen.height() < 768)
+            GTEST_SKIP() << "needs a screen of 1366 x 768 (the test entries give the headless platform one)";
+        font_ = QApplication::font();
+        const auto [points, styleSheet] = GetParam();
+        if (styleSheet) {
+            qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
+        } else {
+            QFont desktop = font_;
+            desktop.setPointSize(points);
+            QApplication::setFont(desktop);
+        }
+    }
+    void TearDown() override
+    {
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(font_);
+    }
+
+    // The window opens as large as it may, and shows what it says it does.
+    void ExpectOnScreen(const QWidget& window)
+    {
+        EXPECT_LE(window.frameGeometry().width(), screen.width());
+        EXPECT_LE(window.frameGeometry().height(), screen.height());
+    }
+    bool RoomAcross(const QWidget& window) const { return window.frameGeometry().width() + 16 < screen.width(); }
+    bool RoomDown(const QWidget& window) const { return window.frameGeometry().height() + 16 < screen.height(); }
+
+    QSize screen;
+
+private:
+    QFont font_;
+};
+
+// A 300 x 200 chart in the key's colours: as large as a converted photograph.
+platform::Bitmap LargeChart(const std::vector<DMCColourData>& key)
+{
+    platform::Bitmap b(300, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            b.SetPixel(x, y, key[size_t((x / 6 + y / 8) % int(key.size()))].Colour);
+    return b;
+}
+
+std::unique_ptr<TThreadMergeForm> OpenMerge()
+{
+    auto form = std::make_unique<TThreadMergeForm>();
+    mergefixture::Fill(*form);
+    form->InitialPicture = LargeChart(form->UsedThreads);
+    form->ModifiedPicture = form->InitialPicture;
+    form->SetupMergeDialog();
+    form->show();
+    Settle();
+    return form;
+}
+
+// The range the conversion dialog converts to, with blends, and its floss range list.
+class RangeOwner : public ConversionOwner {
+public:
+    RangeOwner()
+    {
+        threads_ = mergefixture::Range();
+        for (int i = 0; i < int(threads_.size()); ++i)
+            for (int j = i + 1; j < int(threads_.size()); ++j)
+                blends_.push_back(MakeBlend(threads_, i, j));
+    }
+    void LoadThreadRange(int32_t) override {}
+    const std::vector<DMCColourData>& RangeThreads() const override { return threads_; }
+    const std::vector<TweedColourData>& RangeBlends() const override { return blends_; }
+    void ShowColourHistogram(QWidget*, const ColourHistogram&) override {}
+
+private:
+    std::vector<DMCColourData> threads_;
+    std::vector<TweedColourData> blends_;
+};
+
+// A picture of `width` x `height` in the key's colours.
+platform::Bitmap Picture(int width, int height)
+{
+    const std::vector<DMCColourData> key = mergefixture::Key();
+    platform::Bitmap b(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            b.SetPixel(x, y, key[size_t((x / 6 + y / 8) % int(key.size()))].Colour);
+    return b;
+}
+
+// The dialog as the main window opens it: for a chart of 300 x 200 stitches,
+// or for a photograph just opened, converted at most 300 stitches across.
+std::unique_ptr<TThreadConversionForm> OpenConversion(RangeOwner& owner, QSize original = QSize(300, 200))
+{
+    auto form = std::make_unique<TThreadConversionForm>(nullptr, &owner);
+    form->RangeThreads = owner.RangeThreads();
+    form->RangeBlends = owner.RangeBlends();
+    form->RangeTitles = {"DMC Cotton Floss", "DMC Monochrome Floss", "Anchor Floss"};
+    form->OriginalPicture->Picture = Picture(original.width(), original.height());
+    form->Settings.Width = std::min(300, original.width());
+    form->Settings.Height = original.height() * form->Settings.Width / original.width();
+    form->Settings.AutoUpdate = true;
+    form->SelectedFabric = owner.RangeThreads()[3];
+    form->SetupConversionDialog();
+    form->show();
+    Settle();
+    return form;
+}
+
+QAction* Command(QWidget* window, const QString& caption)
+{
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == caption)
+            return a;
+    ADD_FAILURE() << "no command " << caption.toStdString();
+    return nullptr;
+}
+
+} // namespace
+
+TEST_P(DialogsOnScreen, ConversionDialogShowsBothPicturesAndItsPanelInEveryState)
+{
+    RangeOwner owner;
+    const std::unique_ptr<TThreadConversionForm> form = OpenConversion(owner);
+    const auto expectWhole = [&](const char* state) {
+        ExpectOnScreen(*form);
+        for (QWidget* w : {static_cast<QWidget*>(form->ConvertedPicture), static_cast<QWidget*>(form->OriginalPicture),
+                           static_cast<QWidget*>(form->OKButton), static_cast<QWidget*>(form->CancelButton),
+                           static_cast<QWidget*>(form->HelpButton), static_cast<QWidget*>(form->BlendCheckBox)})
+            EXPECT_TRUE(InSight(w) || (!RoomDown(*form) && !RoomAcross(*form)))
+                << state << ": " << Name(w).toStdString() << " in a window of " << form->width() << "x"
+                << form->height();
+        // The colour counts end before the dithering group beside them.
+        for (QLabel* count : {form->PossibleColoursLabel, form->ActualColoursLabel}) {
+            EXPECT_TRUE(Whole(count)) << state << ": " << Name(count).toStdString();
+            EXPECT_FALSE(QRect(count->pos(), count->sizeHint()).intersects(form->DitherMethodGroup->geometry()))
+                << state << ": " << Name(count).toStdString();
+        }
+    };
+    expectWhole("opened");
+
+    // Blends on: the longer count text, and a picture as wide as before.
+    QTest::mouseClick(form->BlendCheckBox, Qt::LeftButton, Qt::NoModifier, QPoint(5, form->BlendCheckBox->height() / 2));
+    Settle();
+    ASSERT_TRUE(form->BlendCheckBox->isChecked());
+    // A photograph converted with blends counts in the thousands.
+    form->ActualColoursLabel->setText("Actual # of Blend Colours   4567, from 389 thread colours");
+    Settle();
+    expectWhole("blends");
+
+    // The colour weightings shown: the lower controls move below them, clear of one another.
+    Command(form.get(), "Show Colour Deviation Weightings")->trigger();
+    Settle();
+    expectWhole("weightings");
+    EXPECT_FALSE(form->FabricColour->geometry().intersects(form->BlendCheckBox->geometry()));
+    for (QGroupBox* group : {form->RgbWeightingGroup, form->HsbWeightingGroup})
+        for (QLineEdit* edit : group->findChildren<QLineEdit*>())
+            for (QLabel* label : group->findChildren<QLabel*>())
+                if (label->geometry().bottom() >= edit->geometry().top() &&
+                    label->geometry().top() <= edit->geometry().bottom()) {
+                    EXPECT_LE(std::abs(label->geometry().center().y() - edit->geometry().center().y()), 2)
+                        << Name(label).toStdString();
+                }
+    const QList<QRadioButton*> methods = form->DitherMethodGroup->findChildren<QRadioButton*>();
+    const QRect lastMethod(form->DitherMethodGroup->mapTo(form->SettingsPanel, methods.last()->pos()),
+                           methods.last()->size());
+    EXPECT_FALSE(form->AdvancedBevel->geometry().intersects(lastMethod));
+    EXPECT_LE(form->DitherMethodGroup->geometry().bottom(), form->AdvancedBevel->geometry().top());
+
+    // The area selection shown: its captions whole.
+    Command(form.get(), "Show Area Selection Mehod")->trigger();
+    Settle();
+    expectWhole("area selection");
+    EXPECT_TRUE(Whole(form->BlankOutsideSelection));
+    EXPECT_LE(form->BlankOutsideSelection->geometry().right(), form->AreaSelectionGroup->contentsRect().right());
+}
+
+TEST_P(DialogsOnScreen, ConversionDialogShowsAPhotographAndItsConversionWhereTheScreenHasRoom)
+{
+    RangeOwner owner;
+    const std::unique_ptr<TThreadConversionForm> form = OpenConversion(owner, QSize(480, 360));
+    ExpectOnScreen(*form);
+    for (QWidget* w : {static_cast<QWidget*>(form->OriginalPicture), static_cast<QWidget*>(form->ConvertedPicture),
+                       static_cast<QWidget*>(form->ConvertedLabel)})
+        EXPECT_TRUE(InSight(w)) << Name(w).toStdString() << " in a window of " << form->width() << "x"
+                                << form->height();
+}
+
+TEST_P(DialogsOnScreen, MergeDialogShowsItsCommandsViewsAndCaptions)
+{
+    const std::unique_ptr<TThreadMergeForm> form = OpenMerge();
+    ExpectOnScreen(*form);
+    // The dialog's commands in sight, above the status bar.
+    for (QPushButton* b : {form->OKButton, form->HelpButton, form->CancelButton, form->UndoButton, form->ResetImage}) {
+        EXPECT_TRUE(InSight(b)) << Name(b).toStdString() << " in a window of " << form->width() << "x"
+                                << form->height();
+        EXPECT_FALSE(InWindow(b).intersects(InWindow(form->StatusBar))) << Name(b).toStdString();
+    }
+    // Where the screen has room, the whole column of settings shows.
+    if (RoomDown(*form)) {
+        for (QWidget* w : {static_cast<QWidget*>(form->BlendReplaceButton), static_cast<QWidget*>(form->TweedPallette)})
+            EXPECT_TRUE(InSight(w)) << Name(w).toStdString();
+    }
+    // The entered colour's caption is whole, beside its swatch.
+    QLabel* rgbCaption = CaptionOf(form.get(), "Enter RGB Replacement Colour");
+    ASSERT_TRUE(rgbCaption);
+    EXPECT_TRUE(Whole(rgbCaption));
+    EXPECT_FALSE(rgbCaption->geometry().intersects(form->RgbSwatch->geometry()));
+
+    // A find shows the pixel locations beside the modified picture, in sight where the screen has room.
+    QTest::mouseClick(form->FindReplaceButton, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(form->PixelLocationsView->isVisible());
+    EXPECT_TRUE(InSight(form->PixelLocationsView) || !RoomAcross(*form))
+        << "the find's view at " << InWindow(form->PixelLocationsView).x() << " in a window " << form->width()
+        << " wide";
+    ExpectOnScreen(*form);
+
+    // The read-outs and the hints, the undo titles among them, show whole.
+    QTest::mouseClick(form->MergeButton, Qt::LeftButton);
+    Settle();
+    for (QWidget* w : {static_cast<QWidget*>(form->UndoButton), static_cast<QWidget*>(form->OriginalView),
+                       static_cast<QWidget*>(form->ModifiedView), static_cast<QWidget*>(form->FindMergeButton)}) {
+        QStatusTipEvent tip(w->statusTip());
+        QApplication::sendEvent(w, &tip);
+        EXPECT_TRUE(ReadsWhole(form->StatusPanels[3])) << form->StatusPanels[3]->text().toStdString();
+    }
+    // A double click on a colour merged away gives the scale panel's notice.
+    for (int x = 3; x < 24 && !form->StatusPanels[2]->text().startsWith(" Colour"); x += 6)
+        DoubleClick(form->OriginalView, QPoint(x, 3));
+    EXPECT_EQ(form->StatusPanels[2]->text(), " Colour has already been merged into another colour.");
+    for (QLabel* panel : form->StatusPanels)
+        EXPECT_TRUE(ReadsWhole(panel)) << panel->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopFonts, DialogsOnScreen,
+                         ::testing::Combine(::testing::Values(9, 10, 11, 12), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<FontWay>& info) {
+                             return std::to_string(std::get<0>(info.param)) + "pt" +
+                                    (std::get<1>(info.param) ? "StyleSheet" : "ApplicationFont");
+                         });
