@@ -216,6 +216,15 @@ void TPlanForm::New1Click()
 void TPlanForm::DefaultSettings1Click()
 {
     TDefaultSettingsForm form(this);
+    // The default margins become this chart's: they must leave room on its papers.
+    form.MarginProblem = [this](const printout& d) {
+        printout chart = Printout;
+        chart.LeftMargin = d.LeftMargin;
+        chart.RightMargin = d.RightMargin;
+        chart.TopMargin = d.TopMargin;
+        chart.BottomMargin = d.BottomMargin;
+        return MarginProblems(chart, PDFPage);
+    };
     if (platform::ShowModal(form) != platform::mrOk)
         return;
     LoadSettings();

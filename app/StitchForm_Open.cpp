@@ -168,6 +168,7 @@ void TPlanForm::OpenChartImage()
     LoadSymbolToGlyphXRef();
     ResetChartState();
     OverrideComplexity = false;
+    const bool projectRead = project.has_value();
     if (project)
         ApplyProjectData(std::move(*project));
 
@@ -185,6 +186,9 @@ void TPlanForm::OpenChartImage()
 
     CropOffsetX = CropOffsetY = 0;
     LayoutChartSheetXRef();
+    // The project's margins may leave too little of this printer's paper or its own PDF paper.
+    if (projectRead)
+        CheckMarginsOnPaper(true);
 }
 
 void TPlanForm::PasteChartImageClick()
@@ -264,6 +268,8 @@ void TPlanForm::Exit1Click()
 
 void TPlanForm::PrintSetup1Click()
 {
-    platform::Dialogs().PrinterSetup();
+    const bool setUp = platform::Dialogs().PrinterSetup();
     AfterLayoutChanged();
+    if (setUp)
+        CheckMarginsOnPaper(false);
 }

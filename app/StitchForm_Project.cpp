@@ -308,6 +308,8 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     UpdateFinishedSize();
     BackgroundClick();
     EnableChartCommands(false);
+    // The project's margins may leave too little of this printer's paper or its own PDF paper.
+    CheckMarginsOnPaper(true);
     return true;
 }
 

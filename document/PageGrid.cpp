@@ -39,6 +39,23 @@ int PagesFor(int count, int perPage)
     return count / perPage + (count % perPage ? 1 : 0);
 }
 
+PageMargins MarginsLeavingRoom(const PageMargins& margins, double width, double height, double neededWidth,
+                               double neededHeight)
+{
+    PageMargins m = margins;
+    const auto leaveRoom = [](double& first, double& second, double side, double needed) {
+        const double sum = first + second;
+        if (sum <= 0 || side - sum >= needed)
+            return;
+        const double keep = std::max(0.0, side - needed);
+        first = first * keep / sum;
+        second = keep - first;
+    };
+    leaveRoom(m.Left, m.Right, width, neededWidth);
+    leaveRoom(m.Top, m.Bottom, height, neededHeight);
+    return m;
+}
+
 PageGridResult LayOutPageGrid(const PageGridMeasures& m)
 {
     PageGridResult result;
@@ -48,17 +65,42 @@ PageGridResult LayOutPageGrid(const PageGridMeasures& m)
         keyColumnWidth = std::max(1.0, std::trunc(keyColumnWidth));
         rowHeight = std::max(m.TextHeight, std::trunc(1.5 * m.Cell));
     }
-    const int keyColumns = std::max(1, int(std::trunc(m.UsableWidth / keyColumnWidth)));
+
+    // The room of the least readable page: its stitches between the row
+    // numbers, under one band of column numbers and above three of footer,
+    // with the key taking one band.
+    MarginFit& fit = result.Fit;
+    fit.NeededWidth = LeastStitchesAPage * m.Cell + 2 * m.RowLabelWidth + 2 * m.Space;
+    fit.NeededHeight = LeastStitchesAPage * m.Cell + 4 * (rowHeight + m.Space);
+    fit.RoomWidth = m.PageWidth - m.Margins.Left - m.Margins.Right;
+    fit.RoomHeight = m.PageHeight - m.Margins.Top - m.Margins.Bottom;
+    fit.GaveWay = fit.RoomWidth < fit.NeededWidth || fit.RoomHeight < fit.NeededHeight;
+    fit.Margins = m.Margins;
+    if (fit.GaveWay) {
+        fit.Margins =
+            MarginsLeavingRoom(m.Margins, m.PageWidth, m.PageHeight, fit.NeededWidth, fit.NeededHeight);
+        if (m.WholeUnits)
+            for (double* side : {&fit.Margins.Left, &fit.Margins.Right, &fit.Margins.Top, &fit.Margins.Bottom})
+                *side = std::trunc(*side);
+    }
+    const double usableWidth = m.PageWidth - fit.Margins.Left - fit.Margins.Right;
+    const double usableHeight = m.PageHeight - fit.Margins.Top - fit.Margins.Bottom;
+    // Margins that gave way leave the room exactly: a rounding of the last
+    // digit must not cost a stitch.
+    const auto stitches = [&m](double room) { return std::max(1, int(std::trunc(room / m.Cell + 1e-9))); };
+
+    const int keyColumns = std::max(1, int(std::trunc(usableWidth / keyColumnWidth)));
     double keyHeight = (m.KeyEntries / keyColumns + 1) * (rowHeight + m.Space) + m.Space;
 
-    result.SimpleKeyFits = !(m.UsableHeight - 3 * (m.Cell + m.Space) < keyHeight);
+    result.SimpleKeyFits = !(usableHeight - 3 * (m.Cell + m.Space) < keyHeight) &&
+                           stitches(usableHeight - keyHeight - 3 * (rowHeight + m.Space)) >= LeastStitchesAPage;
     pagegrid& g = result.Grid;
     g.ShowSimpleKey = m.SimpleKey && result.SimpleKeyFits;
     if (!g.ShowSimpleKey)
         keyHeight = rowHeight + m.Space;
 
-    g.StitchesAcross = std::max(1, int(std::trunc((m.UsableWidth - 2 * m.RowLabelWidth - 2 * m.Space) / m.Cell)));
-    g.StitchesDown = std::max(1, int(std::trunc((m.UsableHeight - keyHeight - 3 * (rowHeight + m.Space)) / m.Cell)));
+    g.StitchesAcross = stitches(usableWidth - 2 * m.RowLabelWidth - 2 * m.Space);
+    g.StitchesDown = stitches(usableHeight - keyHeight - 3 * (rowHeight + m.Space));
     if (m.MultiplesOfTen) {
         if (g.StitchesAcross > 10)
             g.StitchesAcross -= g.StitchesAcross % 10;
@@ -74,8 +116,10 @@ PageGridResult ComputePageGrid(platform::Canvas& canvas, const PageGridRequest& 
 {
     const double ppmm = PrinterPixelsPerMm(canvas);
     PageGridMeasures m;
-    m.UsableWidth = r.PageWidth - int(std::trunc(ppmm * r.LeftMargin)) - int(std::trunc(ppmm * r.RightMargin));
-    m.UsableHeight = r.PageHeight - int(std::trunc(ppmm * r.TopMargin)) - int(std::trunc(ppmm * r.BottomMargin));
+    m.PageWidth = r.PageWidth;
+    m.PageHeight = r.PageHeight;
+    const auto pixels = [ppmm](double mm) { return std::trunc(ppmm * mm); };
+    m.Margins = {pixels(r.LeftMargin), pixels(r.RightMargin), pixels(r.TopMargin), pixels(r.BottomMargin)};
 
     canvas.font = platform::FontSpec();
     canvas.font.Name = platform::FromAnsi(r.ChartFont);
@@ -95,7 +139,37 @@ PageGridResult ComputePageGrid(platform::Canvas& canvas, const PageGridRequest& 
     PageGridResult result = LayOutPageGrid(m);
     // The printed grid leaves the key choice to its caller.
     result.Grid.ShowSimpleKey = false;
+
+    // The fit in millimetres. A margin that gave way is given half a pixel
+    // over its pixels, so that the pages, which cut k x mm to whole pixels,
+    // come to the pixels the grid used; the others stay as chosen.
+    MarginFit& fit = result.Fit;
+    fit.RoomWidth /= ppmm;
+    fit.RoomHeight /= ppmm;
+    fit.NeededWidth /= ppmm;
+    fit.NeededHeight /= ppmm;
+    const auto millimetres = [ppmm](double laidOut, double chosenPixels, double chosen) {
+        if (laidOut == chosenPixels)
+            return chosen;
+        return laidOut > 0 ? (laidOut + 0.5) / ppmm : 0.0;
+    };
+    fit.Margins = {millimetres(fit.Margins.Left, m.Margins.Left, r.LeftMargin),
+                   millimetres(fit.Margins.Right, m.Margins.Right, r.RightMargin),
+                   millimetres(fit.Margins.Top, m.Margins.Top, r.TopMargin),
+                   millimetres(fit.Margins.Bottom, m.Margins.Bottom, r.BottomMargin)};
     return result;
+}
+
+std::string MarginRoomText(const MarginFit& fit, const std::string& paper)
+{
+    const auto mm = [](double value) { return std::to_string(int(std::max(0.0, std::floor(value)))); };
+    const auto needed = [](double value) { return std::to_string(int(std::ceil(value))); };
+    const std::string room = fit.RoomWidth <= 0 || fit.RoomHeight <= 0
+                                 ? "leave no room on "
+                                 : "leave only " + mm(fit.RoomWidth) + " x " + mm(fit.RoomHeight) + " mm of ";
+    return "The page margins " + room + paper + ", and a page needs " + needed(fit.NeededWidth) + " x " +
+           needed(fit.NeededHeight) + " mm within its margins to show " + std::to_string(LeastStitchesAPage) +
+           " x " + std::to_string(LeastStitchesAPage) + " stitches of this chart.";
 }
 
 std::string PageCountText(const pagegrid& grid)

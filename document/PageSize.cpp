@@ -101,7 +101,11 @@ TPageSizeForm::TPageSizeForm(QWidget* owner) : QDialog(owner)
                                  {"right margin", RightMargin, RightEdit},
                                  {"top margin", TopMargin, TopEdit},
                                  {"bottom margin", BottomMargin, BottomEdit}},
-                                UnitFactor(), 2, unit == "inches" ? "inches" : unit == "mm" ? "mm" : "cm"))
+                                UnitFactor(), 2, unit == "inches" ? "inches" : unit == "mm" ? "mm" : "cm") &&
+            MarginsLeaveRoom(MarginProblem ? MarginProblem(PageSizeData, {LeftMargin, RightMargin, TopMargin,
+                                                                          BottomMargin})
+                                           : QString(),
+                             LeftEdit))
             done(platform::mrOk);
     });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
