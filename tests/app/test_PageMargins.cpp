@@ -300,3 +300,35 @@ TEST_F(PageMarginsTest, SymbolStripShowsWholeCells)
         EXPECT_GE(form->CellSize, 1200 / std::stoi(count) - 4);   // the printer's own cell
     }
 }
+
+// A project saved with margins that fit the paper then is opened where the
+// printer has a smaller paper: the user is told, the pages are bounded to
+// that paper, and the project's margins are kept as saved.
+TEST_F(PageMarginsTest, ProjectOpenedOnASmallerPaper)
+{
+    form->SystemDialogues = true;
+    dialogs.Modal([](QDialog& d) { return EnterMargins(dynamic_cast<TMarginSetForm&>(d), "6") ? 1 : 2; });
+    form->SetPageMargins1->trigger();
+    dialogs.SaveFile(folder.file("Meadow.bmp"));
+    form->SaveChartImageAsItem->trigger();
+    dialogs.SaveFile(folder.file("Meadow.bsb"));
+    form->SaveProjectFile1->trigger();
+    ASSERT_TRUE(dialogs.messages().empty());
+
+    const PrinterPaper a5(QPageSize::A5, QPageLayout::Landscape);
+    for (const char* file : {"Meadow.bs", "Meadow.bsb"}) {
+        SCOPED_TRACE(file);
+        dialogs.clear();
+        auto fresh = std::make_unique<TPlanForm>();
+        fresh->SystemDialogues = true;
+        dialogs.OpenFile(folder.file(file)).Answer(platform::IDOK);
+        fresh->OpenProjectFileItem->trigger();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].Text.contains("the printer's paper A5 landscape"))
+            << dialogs.messages()[0].Text.toStdString();
+        EXPECT_DOUBLE_EQ(fresh->Printout.TopMargin, 60);
+        const pagegrid g = fresh->GetPageGrid();
+        EXPECT_GE(g.StitchesAcross, LeastStitchesAPage);
+        EXPECT_GE(g.StitchesDown, LeastStitchesAPage);
+    }
+}
