@@ -74,7 +74,10 @@ PageGridResult LayOutPageGrid(const PageGridMeasures& m)
     fit.NeededHeight = LeastStitchesAPage * m.Cell + 4 * (rowHeight + m.Space);
     fit.RoomWidth = m.PageWidth - m.Margins.Left - m.Margins.Right;
     fit.RoomHeight = m.PageHeight - m.Margins.Top - m.Margins.Bottom;
-    fit.GaveWay = fit.RoomWidth < fit.NeededWidth || fit.RoomHeight < fit.NeededHeight;
+    // Margins that gave way once leave the room exactly: a rounding of the
+    // last digit must neither make them give way again nor cost a stitch.
+    constexpr double Rounding = 1e-9;
+    fit.GaveWay = fit.RoomWidth + Rounding < fit.NeededWidth || fit.RoomHeight + Rounding < fit.NeededHeight;
     fit.Margins = m.Margins;
     if (fit.GaveWay) {
         fit.Margins =
@@ -85,9 +88,7 @@ PageGridResult LayOutPageGrid(const PageGridMeasures& m)
     }
     const double usableWidth = m.PageWidth - fit.Margins.Left - fit.Margins.Right;
     const double usableHeight = m.PageHeight - fit.Margins.Top - fit.Margins.Bottom;
-    // Margins that gave way leave the room exactly: a rounding of the last
-    // digit must not cost a stitch.
-    const auto stitches = [&m](double room) { return std::max(1, int(std::trunc(room / m.Cell + 1e-9))); };
+    const auto stitches = [&m](double room) { return std::max(1, int(std::trunc(room / m.Cell + Rounding))); };
 
     const int keyColumns = std::max(1, int(std::trunc(usableWidth / keyColumnWidth)));
     double keyHeight = (m.KeyEntries / keyColumns + 1) * (rowHeight + m.Space) + m.Space;

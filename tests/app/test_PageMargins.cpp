@@ -332,3 +332,28 @@ TEST_F(PageMarginsTest, ProjectOpenedOnASmallerPaper)
         EXPECT_GE(g.StitchesDown, LeastStitchesAPage);
     }
 }
+
+// Print Setup inside the print dialog chooses a paper that the margins leave
+// too little of: the dialog says so, and its page list and the window's are
+// those of the bounded pages.
+TEST_F(PageMarginsTest, PrintDialogSetupOnASmallerPaper)
+{
+    dialogs.Modal([](QDialog& d) { return EnterMargins(dynamic_cast<TMarginSetForm&>(d), "6") ? 1 : 2; });
+    form->SetPageMargins1->trigger();
+    std::unique_ptr<PrinterPaper> a5;
+    dialogs.Modal([&](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        a5 = std::make_unique<PrinterPaper>(QPageSize::A5, QPageLayout::Landscape);
+        dialogs.Printer(true).Answer(platform::IDOK);
+        print.PrintSetupButton->click();
+        EXPECT_EQ(print.PageNumber->count(), form->PageNumber->count());
+        return int(platform::mrCancel);
+    });
+    form->PrintWholeChartDocument1->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Define Chart Document Components to be Printed");
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("the printer's paper A5 landscape"));
+    const pagegrid g = form->GetPageGrid();
+    EXPECT_GE(g.StitchesDown, LeastStitchesAPage);
+    ExpectWindowShowsTheGrid();
+}
