@@ -416,9 +416,11 @@ void TPlanForm::PageIndexPictureBoxMouseUp(Qt::MouseButton button, int x, int y)
         preview.PageHeight = int(int64_t(screen) * printer.PageHeight() / paper);
         preview.PageCapacity = grid.PagesDown * grid.PagesAcross;
         preview.CreatePreviewPages();
+        // The sheets take the margins the grid was laid out with on this paper.
+        const printout pages = PrinterPagesDefinition(Printout);
         const int32_t printerCellSize = CellSize;
         CellSize = int32_t(int64_t(CellSize) * screen / paper);
-        const DocumentSource source = Chart().DocumentView(Printout, Choices());
+        const DocumentSource source = Chart().DocumentView(pages, Choices());
         CellSize = printerCellSize;
         for (int row = 0; row < grid.PagesDown; ++row)
             for (int column = 0; column < grid.PagesAcross; ++column) {

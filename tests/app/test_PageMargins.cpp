@@ -5,6 +5,7 @@
 // document dialogs make that the page grid reads; the symbol strip shows
 // whole cells whatever the printer's resolution.
 #include "tests/support/ScriptedResponder.h"
+#include "tests/support/PdfInfo.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
 #include "app/PlanDocument.h"
@@ -29,6 +30,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include "tests/app/RangeThreads.h"
 #include <gtest/gtest.h>
@@ -241,12 +243,24 @@ TEST_F(PageMarginsTest, PaperChangedUnderTheMargins)
     ExpectWindowShowsTheGrid();
     EXPECT_DOUBLE_EQ(form->Printout.TopMargin, 60);   // the project keeps what the user chose
 
-    // The document is printed with the margins the grid used: each chart
-    // sheet's grid ends within the page.
+    // The document is printed with the margins the grid used, one sheet a page.
     PlanDocument document(*form);
     const printout pages = document.StoredPrintout();
     EXPECT_LT(pages.TopMargin + pages.BottomMargin, 120);
     EXPECT_DOUBLE_EQ(pages.LeftMargin, 60);   // the width had room
+    QTemporaryDir dir;
+    platform::Printer().SetOutputFile(dir.filePath("job.pdf"));
+    dialogs.Modal([](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        for (QCheckBox* box : {print.FrontSheet, print.IndexPage, print.ColourChart, print.MonochromeChart,
+                               print.BackStitches, print.DetailedKey, print.StitchesPerPage, print.FabricDetails,
+                               print.Mockup})
+            box->setChecked(box == print.ColourChart);
+        print.OKButton->click();
+        return print.result();
+    });
+    form->PrintWholeChartDocument1->trigger();
+    EXPECT_EQ(PdfPageCount(dir.filePath("job.pdf")), Pages());
 }
 
 // After Save PDF (or Accept Settings in the print dialog) with another chart
