@@ -12,6 +12,26 @@ void SetMeasuringFont(platform::Canvas& canvas)
     canvas.font.Size = 10;
 }
 
+// The margins made smaller, each pair in proportion, where they leave less
+// than `neededWidth` x `neededHeight` of a page of `width` x `height`; none
+// below 0, so a page smaller than the room keeps no margins.
+PageMargins MarginsLeavingRoom(const PageMargins& margins, double width, double height, double neededWidth,
+                               double neededHeight)
+{
+    PageMargins m = margins;
+    const auto leaveRoom = [](double& first, double& second, double side, double needed) {
+        const double sum = first + second;
+        if (sum <= 0 || side - sum >= needed)
+            return;
+        const double keep = std::max(0.0, side - needed);
+        first = first * keep / sum;
+        second = keep - first;
+    };
+    leaveRoom(m.Left, m.Right, width, neededWidth);
+    leaveRoom(m.Top, m.Bottom, height, neededHeight);
+    return m;
+}
+
 } // namespace
 
 double PrinterPixelsPerMm(platform::Canvas& printerCanvas)
@@ -37,23 +57,6 @@ int PagesFor(int count, int perPage)
 {
     perPage = std::max(1, perPage);
     return count / perPage + (count % perPage ? 1 : 0);
-}
-
-PageMargins MarginsLeavingRoom(const PageMargins& margins, double width, double height, double neededWidth,
-                               double neededHeight)
-{
-    PageMargins m = margins;
-    const auto leaveRoom = [](double& first, double& second, double side, double needed) {
-        const double sum = first + second;
-        if (sum <= 0 || side - sum >= needed)
-            return;
-        const double keep = std::max(0.0, side - needed);
-        first = first * keep / sum;
-        second = keep - first;
-    };
-    leaveRoom(m.Left, m.Right, width, neededWidth);
-    leaveRoom(m.Top, m.Bottom, height, neededHeight);
-    return m;
 }
 
 PageGridResult LayOutPageGrid(const PageGridMeasures& m)

@@ -103,12 +103,6 @@ struct PageGridMeasures {
 // leaves that many rows.
 PageGridResult LayOutPageGrid(const PageGridMeasures& measures);
 
-// The margins made smaller, each pair in proportion, where they leave less
-// than `neededWidth` x `neededHeight` of a page of `width` x `height`; none
-// below 0, so a page smaller than the room keeps no margins.
-PageMargins MarginsLeavingRoom(const PageMargins& margins, double width, double height, double neededWidth,
-                               double neededHeight);
-
 // What a user is told of margins that gave way on a paper ("the printer's
 // paper A4 portrait (210 x 297 mm)"), the fit in millimetres.
 std::string MarginRoomText(const MarginFit& fitMm, const std::string& paper);
