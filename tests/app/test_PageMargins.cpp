@@ -8,6 +8,7 @@
 #include "tests/support/PdfInfo.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
+#include "app/DefaultSettings.h"
 #include "app/PlanDocument.h"
 #include "app/StitchForm.h"
 #include "document/DefinePDF.h"
@@ -370,4 +371,47 @@ TEST_F(PageMarginsTest, PrintDialogSetupOnASmallerPaper)
     const pagegrid g = form->GetPageGrid();
     EXPECT_GE(g.StitchesDown, LeastStitchesAPage);
     ExpectWindowShowsTheGrid();
+}
+
+// The margins of 150 mm chosen for an A0 PDF are the printed document's too,
+// whose paper is the printer's A4: the page size dialog refuses them, naming
+// that paper, as the margins dialog of the Default Settings refuses margins
+// that leave nothing of it.
+TEST_F(PageMarginsTest, MarginsForALargePDFPaperThatThePrinterCannotTake)
+{
+    const int pages = Pages();
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TDefinePDFForm&>(d).PageSizeButton->click();
+        return int(platform::mrOk);
+    });
+    dialogs.Modal([](QDialog& p) {
+        auto& page = dynamic_cast<TPageSizeForm&>(p);
+        page.PageSize->setCurrentIndex(0);
+        emit page.PageSize->activated(0);
+        for (QLineEdit* edit : {page.LeftEdit, page.RightEdit, page.TopEdit, page.BottomEdit})
+            edit->setText("15");
+        page.OKButton->click();
+        return page.result() == 0 ? int(platform::mrCancel) : page.result();
+    });
+    dialogs.Answer(platform::IDOK).SaveFile("");
+    form->SavePDFFile1->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Define Page Size and Margins");
+    EXPECT_TRUE(dialogs.messages()[0].Text.startsWith(
+        "The page margins leave no room on the printer's paper A4 portrait (210 x 297 mm)"))
+        << dialogs.messages()[0].Text.toStdString();
+    EXPECT_EQ(form->Printout.LeftMargin, 0);
+    EXPECT_EQ(Pages(), pages);
+
+    dialogs.clear();
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TDefaultSettingsForm&>(d).MarginsButton->click();
+        return int(platform::mrCancel);
+    });
+    dialogs.Modal([](QDialog& d) { return EnterMargins(dynamic_cast<TMarginSetForm&>(d), "12") ? 1 : 2; });
+    dialogs.Answer(platform::IDOK);
+    form->DefaultSettings1->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Set Page Margins");
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("the printer's paper A4 portrait"));
 }
