@@ -79,8 +79,11 @@ PageGridResult LayOutPageGrid(const PageGridMeasures& m)
     fit.RoomHeight = m.PageHeight - m.Margins.Top - m.Margins.Bottom;
     // Margins that gave way once leave the room exactly: a rounding of the
     // last digit must neither make them give way again nor cost a stitch.
+    // Only margins can give way: a paper too small for the least page
+    // without them (very large cells or fonts) is laid out as it is.
     constexpr double Rounding = 1e-9;
-    fit.GaveWay = fit.RoomWidth + Rounding < fit.NeededWidth || fit.RoomHeight + Rounding < fit.NeededHeight;
+    fit.GaveWay = (fit.RoomWidth + Rounding < fit.NeededWidth && m.Margins.Left + m.Margins.Right > 0) ||
+                  (fit.RoomHeight + Rounding < fit.NeededHeight && m.Margins.Top + m.Margins.Bottom > 0);
     fit.Margins = m.Margins;
     if (fit.GaveWay) {
         fit.Margins =

@@ -84,6 +84,16 @@ TEST(PageGrid, CellSizeAndGridOnTheVirtualPrinter)
     const PageGridResult laidOut = ComputePageGrid(page.canvas, r);
     EXPECT_FALSE(laidOut.Fit.GaveWay);
     EXPECT_EQ(laidOut.Grid.StitchesAcross, LeastStitchesAPage);
+
+    // Cells of an inch leave fewer than ten stitches on A4 whatever the
+    // margins: without margins nothing gives way, and one stitch or more stands.
+    r = A4(100, 100, PrinterCellSize(page.canvas, 1));
+    g = ComputePageGrid(page.canvas, r);
+    EXPECT_FALSE(g.Fit.GaveWay);
+    EXPECT_GE(g.Grid.StitchesAcross, 1);
+    EXPECT_LT(g.Grid.StitchesAcross, LeastStitchesAPage);
+    r.LeftMargin = 1;
+    EXPECT_TRUE(ComputePageGrid(page.canvas, r).Fit.GaveWay);
 }
 
 TEST(PageGrid, SimpleKeyThatDoesNotFit)
