@@ -86,8 +86,7 @@ PageGridResult LayOutPageGrid(const PageGridMeasures& m)
                   (fit.RoomHeight + Rounding < fit.NeededHeight && m.Margins.Top + m.Margins.Bottom > 0);
     fit.Margins = m.Margins;
     if (fit.GaveWay) {
-        fit.Margins =
-            MarginsLeavingRoom(m.Margins, m.PageWidth, m.PageHeight, fit.NeededWidth, fit.NeededHeight);
+        fit.Margins = MarginsLeavingRoom(m.Margins, m.PageWidth, m.PageHeight, fit.NeededWidth, fit.NeededHeight);
         if (m.WholeUnits)
             for (double* side : {&fit.Margins.Left, &fit.Margins.Right, &fit.Margins.Top, &fit.Margins.Bottom})
                 *side = std::trunc(*side);
@@ -175,8 +174,8 @@ std::string MarginRoomText(const MarginFit& fit, const std::string& paper)
                                  ? "leave no room on "
                                  : "leave only " + mm(fit.RoomWidth) + " x " + mm(fit.RoomHeight) + " mm of ";
     return "The page margins " + room + paper + ", and a page needs " + needed(fit.NeededWidth) + " x " +
-           needed(fit.NeededHeight) + " mm within its margins to show " + std::to_string(LeastStitchesAPage) +
-           " x " + std::to_string(LeastStitchesAPage) + " stitches of this chart.";
+           needed(fit.NeededHeight) + " mm within its margins to show " + std::to_string(LeastStitchesAPage) + " x " +
+           std::to_string(LeastStitchesAPage) + " stitches of this chart.";
 }
 
 std::string PageCountText(const pagegrid& grid)

@@ -102,10 +102,7 @@ TPageSizeForm::TPageSizeForm(QWidget* owner) : QDialog(owner)
                                  {"top margin", TopMargin, TopEdit},
                                  {"bottom margin", BottomMargin, BottomEdit}},
                                 UnitFactor(), 2, unit == "inches" ? "inches" : unit == "mm" ? "mm" : "cm") &&
-            MarginsLeaveRoom(MarginProblem ? MarginProblem(PageSizeData, {LeftMargin, RightMargin, TopMargin,
-                                                                          BottomMargin})
-                                           : QString(),
-                             LeftEdit))
+            MarginsLeaveRoom(PaperProblem(), LeftEdit))
             done(platform::mrOk);
     });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
@@ -143,6 +140,13 @@ void TPageSizeForm::FormCreate()
     ShowMarginTexts = true;
     PageSizeData = GetPaperSize(4);
     ShowPageSize();
+}
+
+QString TPageSizeForm::PaperProblem() const
+{
+    if (!MarginProblem)
+        return QString();
+    return MarginProblem(PageSizeData, {LeftMargin, RightMargin, TopMargin, BottomMargin});
 }
 
 double TPageSizeForm::UnitFactor() const

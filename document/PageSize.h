@@ -55,5 +55,7 @@ protected:
 
 private:
     double UnitFactor() const;
+    // What MarginProblem says of the paper and margins in the dialog.
+    QString PaperProblem() const;
     void DrawPreview(bool overlap);
 };

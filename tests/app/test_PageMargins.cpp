@@ -153,8 +153,8 @@ TEST_F(PageMarginsTest, EveryAcceptedMarginLeavesAReadablePage)
             form->PrintSetup1->trigger();
             for (const char* count : counts)
                 for (const char* margin : margins) {
-                    SCOPED_TRACE(std::string(paper.Name) + (orientation ? " landscape" : " portrait") +
-                                 ", count " + count + ", margins " + margin + " cm");
+                    SCOPED_TRACE(std::string(paper.Name) + (orientation ? " landscape" : " portrait") + ", count " +
+                                 count + ", margins " + margin + " cm");
                     ChooseCount(form->ChartCountComboBox, count);
                     form->PDFPage = GetOrientedPaperSize(paper.PDF, orientation);
                     dialogs.clear();
