@@ -421,6 +421,7 @@ void TDefaultSettingsForm::MarginsButtonClick()
 {
     TMarginSetForm margins(this);
     margins.Printout = Printout;
+    margins.MarginProblem = MarginProblem;
     margins.ShowMargins();
     if (platform::ShowModal(margins) == platform::mrOk)
         Printout = margins.Printout;

@@ -6,6 +6,8 @@
 // empty text, -1 (dither method) or 0 (blend preference).
 #include "common/Stitchstructures.h"
 #include <QDialog>
+#include <QString>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -34,6 +36,9 @@ public:
 
     // Only the margins and DisplayUnits are used.
     printout Printout;
+    // Why margins leave too little of a paper they are used on; the margins
+    // dialog asks it at OK. Without it only the largest paper bounds them.
+    std::function<QString(const printout&)> MarginProblem;
 
     // "Chart Creation Settings"
     QComboBox *ThreadSortMethod = nullptr, *ThreadNumberComboBox = nullptr, *HolesComboBox = nullptr;

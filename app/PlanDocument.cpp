@@ -42,7 +42,10 @@ QString PlanDocument::PrintCountText() const
 
 const printout& PlanDocument::StoredPrintout() const
 {
-    return chart_.Printout;
+    // As the printer's pages take it: margins that leave too little of the
+    // paper give way there, while the chart keeps what the user chose.
+    printed_ = form_.PrinterPagesDefinition(chart_.Printout);
+    return printed_;
 }
 
 void PlanDocument::SetPagePrintout(const printout& definition)
@@ -238,7 +241,7 @@ void PlanDocument::DrawMockupPage(platform::Canvas& canvas, int width, int heigh
 void PlanDocument::PrintFrontSheet()
 {
     platform::PrinterDevice& printer = platform::Printer();
-    ::DrawFrontSheet(printer.JobCanvas(), printer.PageWidth(), printer.PageHeight(), chart_.Printout,
+    ::DrawFrontSheet(printer.JobCanvas(), printer.PageWidth(), printer.PageHeight(), StoredPrintout(),
                      chart_.ChartPicture, chart_.HighResPicture, FrontSheetTarget::Printer);
 }
 
@@ -247,8 +250,9 @@ void PlanDocument::PrintContentsPage()
     platform::PrinterDevice& printer = platform::Printer();
     const pagegrid grid = form_.GetPageGrid();
     const int selected = std::max(0, SelectedPage());
-    const ContentsCounts counts = ContentsCountsFor(chart_.Printout, grid, selected);
-    ::DrawContentsPage(printer.JobCanvas(), printer.PageWidth(), printer.PageHeight(), chart_.Printout, grid, counts,
+    const printout& pages = StoredPrintout();
+    const ContentsCounts counts = ContentsCountsFor(pages, grid, selected);
+    ::DrawContentsPage(printer.JobCanvas(), printer.PageWidth(), printer.PageHeight(), pages, grid, counts,
                        chart_.ChartPicture, ContentsTarget::Printer);
 }
 
@@ -257,5 +261,5 @@ void PlanDocument::PrintChartPages()
     platform::PrinterDevice& printer = platform::Printer();
     const pagegrid grid = form_.GetPageGrid();
     ::PrintChartPages(printer.JobCanvas(), printer.PageWidth(), printer.PageHeight(), grid, std::max(0, SelectedPage()),
-                      View(chart_.Printout), [&printer] { printer.NewPage(); });
+                      View(StoredPrintout()), [&printer] { printer.NewPage(); });
 }

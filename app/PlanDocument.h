@@ -2,13 +2,13 @@
 // The owner of the chart document for its dialogs, their previews and the
 // print run: the pages read the chart model; the page layout, the page list
 // and the window's choices come from the main window.
+#include "common/DocumentRecords.h"
 #include "document/DocumentOwner.h"
 
 class ChartDocument;
 class TPlanForm;
 struct ContentsCounts;
 struct DocumentSource;
-struct printout;
 
 class PlanDocument : public DocumentOwner {
 public:
@@ -66,4 +66,5 @@ private:
     DocumentSource View(const printout& definition) const;
     TPlanForm& form_;
     ChartDocument& chart_;
+    mutable printout printed_;   // the stored definition as the printer's pages take it
 };

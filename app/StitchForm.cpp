@@ -380,6 +380,8 @@ void TPlanForm::FormCreate()
 
     LoadSettings();
     AfterLayoutChanged();
+    // The stored margins may leave too little of the paper of the queue chosen.
+    CheckMarginsOnPaper(false);
     LoadThreadRange();
 
     ChartSymbols = false;

@@ -361,6 +361,20 @@ public:
     bool DefinePDFDocument(int& selectedPage);
     // The page grid of the printer for a definition; GetPageGrid uses Printout.
     pagegrid PageGridFor(const printout& definition);
+    // The same with how the definition's margins sit on the printer's paper.
+    PageGridResult PrinterLayout(const printout& definition);
+    // The definition with the margins the printer's pages are laid out with:
+    // margins that leave too little of the paper give way; the stored
+    // definition keeps what the user chose.
+    printout PrinterPagesDefinition(const printout& definition);
+    // Why the definition's margins leave too little of the printer's paper
+    // for a readable page; empty when they leave enough.
+    QString PrinterMarginProblem(const printout& definition);
+    // The same for the printer's paper and the PDF paper, one after the other.
+    QString MarginProblems(const printout& definition, const pagesizedata& pdfPaper);
+    // Tells the user when the printer's paper (and the PDF paper), changed
+    // under the margins, leaves too little room within them.
+    void CheckMarginsOnPaper(bool withPDFPaper);
     pagegrid GetDocumentPageGrid();
 
     // ---- PDF
@@ -372,6 +386,8 @@ public:
     void WritePDFDocument(const QString& fileName);
     // The page grid of the PDF document for a definition and its paper.
     pagegrid LayoutPDFPages(const printout& definition, const pagesizedata& paper);
+    // The definition with the margins the PDF pages are laid out with on the paper.
+    printout PDFPagesDefinition(const printout& definition, const pagesizedata& paper);
     platform::FileDialogOptions SavePDFDialog;   // the PDF file's save dialog
 
     // ---- Back stitches and the high-resolution picture

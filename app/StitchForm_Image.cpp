@@ -216,6 +216,15 @@ void TPlanForm::New1Click()
 void TPlanForm::DefaultSettings1Click()
 {
     TDefaultSettingsForm form(this);
+    // The default margins become this chart's: they must leave room on its papers.
+    form.MarginProblem = [this](const printout& d) {
+        printout chart = Printout;
+        chart.LeftMargin = d.LeftMargin;
+        chart.RightMargin = d.RightMargin;
+        chart.TopMargin = d.TopMargin;
+        chart.BottomMargin = d.BottomMargin;
+        return MarginProblems(chart, PDFPage);
+    };
     if (platform::ShowModal(form) != platform::mrOk)
         return;
     LoadSettings();
@@ -407,9 +416,11 @@ void TPlanForm::PageIndexPictureBoxMouseUp(Qt::MouseButton button, int x, int y)
         preview.PageHeight = int(int64_t(screen) * printer.PageHeight() / paper);
         preview.PageCapacity = grid.PagesDown * grid.PagesAcross;
         preview.CreatePreviewPages();
+        // The sheets take the margins the grid was laid out with on this paper.
+        const printout pages = PrinterPagesDefinition(Printout);
         const int32_t printerCellSize = CellSize;
         CellSize = int32_t(int64_t(CellSize) * screen / paper);
-        const DocumentSource source = Chart().DocumentView(Printout, Choices());
+        const DocumentSource source = Chart().DocumentView(pages, Choices());
         CellSize = printerCellSize;
         for (int row = 0; row < grid.PagesDown; ++row)
             for (int column = 0; column < grid.PagesAcross; ++column) {

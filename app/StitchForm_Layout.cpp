@@ -108,6 +108,11 @@ pagegrid TPlanForm::GetPageGrid()
 
 pagegrid TPlanForm::PageGridFor(const printout& definition)
 {
+    return PrinterLayout(definition).Grid;
+}
+
+PageGridResult TPlanForm::PrinterLayout(const printout& definition)
+{
     platform::PrinterDevice& printer = platform::Printer();
     PageGridRequest r;
     r.PageWidth = printer.PageWidth();
@@ -133,7 +138,37 @@ pagegrid TPlanForm::PageGridFor(const printout& definition)
             SimpleKey->setChecked(false);
         SimpleKey->setEnabled(result.SimpleKeyFits);
     }
-    return result.Grid;
+    return result;
+}
+
+printout TPlanForm::PrinterPagesDefinition(const printout& definition)
+{
+    const PageMargins margins = PrinterLayout(definition).Fit.Margins;
+    printout pages = definition;
+    pages.LeftMargin = margins.Left;
+    pages.RightMargin = margins.Right;
+    pages.TopMargin = margins.Top;
+    pages.BottomMargin = margins.Bottom;
+    return pages;
+}
+
+QString TPlanForm::PrinterMarginProblem(const printout& definition)
+{
+    const MarginFit fit = PrinterLayout(definition).Fit;
+    if (!fit.GaveWay)
+        return QString();
+    return platform::FromAnsi(
+        MarginRoomText(fit, "the printer's paper " + platform::ToAnsi(platform::Printer().PaperDescription())));
+}
+
+void TPlanForm::CheckMarginsOnPaper(bool withPDFPaper)
+{
+    const QString problem = withPDFPaper ? MarginProblems(Printout, PDFPage) : PrinterMarginProblem(Printout);
+    if (problem.isEmpty())
+        return;
+    platform::MessageBox(problem + "\n\nThe pages are laid out with smaller margins until margins that leave that "
+                                   "room are set.",
+                         "Page Margins", platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void TPlanForm::PageLayoutChoiceChange()

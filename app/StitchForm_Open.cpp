@@ -200,6 +200,9 @@ void TPlanForm::OpenChartImage()
 
     CropOffsetX = CropOffsetY = 0;
     LayoutChartSheetXRef();
+    // The project's margins may leave too little of this printer's paper or its own PDF paper.
+    if (projectOpened)
+        CheckMarginsOnPaper(true);
 }
 
 void TPlanForm::PasteChartImageClick()
@@ -296,6 +299,8 @@ void TPlanForm::Exit1Click()
 
 void TPlanForm::PrintSetup1Click()
 {
-    platform::Dialogs().PrinterSetup();
+    const bool setUp = platform::Dialogs().PrinterSetup();
     AfterLayoutChanged();
+    if (setUp)
+        CheckMarginsOnPaper(false);
 }

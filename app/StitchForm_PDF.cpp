@@ -31,6 +31,27 @@ pagegrid TPlanForm::LayoutPDFPages(const printout& definition, const pagesizedat
                             choices.MultiplesofTen);
 }
 
+printout TPlanForm::PDFPagesDefinition(const printout& definition, const pagesizedata& paper)
+{
+    const ChartChoices choices = Choices();
+    return ::PDFPagesDefinition(definition, paper, Chart().DocumentView(definition, choices), choices.ChartCountText,
+                                choices.MultiplesofTen);
+}
+
+QString TPlanForm::MarginProblems(const printout& definition, const pagesizedata& pdfPaper)
+{
+    QStringList problems;
+    if (const QString printer = PrinterMarginProblem(definition); !printer.isEmpty())
+        problems << printer;
+    const ChartChoices choices = Choices();
+    const MarginFit fit = ::LayoutPDFPageGrid(definition, pdfPaper, Chart().DocumentView(definition, choices),
+                                              choices.ChartCountText, choices.MultiplesofTen)
+                              .Fit;
+    if (fit.GaveWay)
+        problems << platform::FromAnsi(MarginRoomText(fit, PDFPaperDescription(pdfPaper)));
+    return problems.join("\n\n");
+}
+
 void TPlanForm::SavePDFFile1Click()
 {
     // The dialog stores the definition, the paper and the full-size choice on Save.
@@ -94,10 +115,16 @@ void TPlanForm::WritePDFDocument(const QString& fileName)
             progress->hide();
     };
 
-    const DocumentSource source = chart.DocumentView(chart.Printout, choices);
-    const PDFDocumentResult result = ::WritePDFDocument(fileName, chart.Printout, source, settings, events);
+    // The pages take the margins they are laid out with on the PDF paper; the
+    // chart keeps the margins chosen, and the fonts the writer chose.
+    printout written = PDFPagesDefinition(chart.Printout, chart.PDFPage);
+    const DocumentSource source = chart.DocumentView(written, choices);
+    const PDFDocumentResult result = ::WritePDFDocument(fileName, written, source, settings, events);
+    chart.Printout.ImageFont = written.ImageFont;
+    chart.Printout.ChartCopyrightFont = written.ChartCopyrightFont;
+    chart.Printout.ChartFont = written.ChartFont;
     if (result.SectionsWritten)
-        chart.PagePrintout = chart.Printout;
+        chart.PagePrintout = written;
     // Switched for the document's own drawing: no re-layout and no change mark.
     const QSignalBlocker quiet(PrintColour);
     PrintColour->setChecked(result.PrintColour);

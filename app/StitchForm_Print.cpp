@@ -19,10 +19,11 @@
 
 namespace {
 
-bool SameMargins(const printout& a, const printout& b)
+// Whether the page grid reads the same of both: the margins and the chart font.
+bool SamePageLayout(const printout& a, const printout& b)
 {
     return a.LeftMargin == b.LeftMargin && a.RightMargin == b.RightMargin && a.TopMargin == b.TopMargin &&
-           a.BottomMargin == b.BottomMargin;
+           a.BottomMargin == b.BottomMargin && a.ChartFont == b.ChartFont && a.ChartFontSize == b.ChartFontSize;
 }
 
 } // namespace
@@ -63,6 +64,7 @@ void TPlanForm::SetPageMargins1Click()
 {
     TMarginSetForm margins(this);
     margins.Printout = Printout;
+    margins.MarginProblem = [this](const printout& d) { return MarginProblems(d, PDFPage); };
     margins.ShowMargins();
     if (platform::ShowModal(margins) != platform::mrOk)
         return;
@@ -75,6 +77,8 @@ void TPlanForm::PrintWholeChartDocument1Click()
     PlanDocument document(*this);
     TDefinePrintoutForm dialog(document, this);
     dialog.Printout = Printout;
+    dialog.MarginProblem = [this](const printout& d) { return MarginProblems(d, PDFPage); };
+    dialog.PagesDefinition = [this](const printout& d) { return PrinterPagesDefinition(d); };
     dialog.BackStitches->setEnabled(!BackStitches.empty());
     dialog.FillPageList(document.PageListEntries(), PageNumber->currentIndex());
     dialog.LoadPrintout();
@@ -82,9 +86,10 @@ void TPlanForm::PrintWholeChartDocument1Click()
         return;
     const printout before = Printout;
     Printout = dialog.StorePrintout();
-    // The dialog's page list follows its own margins: the window's list
-    // follows them too, so that the page chosen there is the page printed.
-    if (!SameMargins(before, Printout))
+    // The dialog's page list follows its own margins and chart font: the
+    // window's list follows them too, so that the page chosen there is the
+    // page printed.
+    if (!SamePageLayout(before, Printout))
         AfterLayoutChanged();
     if (dialog.Accepted)
         return;
@@ -133,6 +138,8 @@ bool TPlanForm::DefinePDFDocument(int& selectedPage)
     dialog.Stitching = Stitching;
     dialog.MockupFullSize = MockupFullSize;
     dialog.LayoutPDFPages = [this](const printout& d, const pagesizedata& paper) { return LayoutPDFPages(d, paper); };
+    dialog.MarginProblem = [this](const printout& d, const pagesizedata& paper) { return MarginProblems(d, paper); };
+    dialog.PagesDefinition = [this, &dialog](const printout& d) { return PDFPagesDefinition(d, dialog.PDFPage); };
     dialog.CountPDFKeyPages = [this](const printout& d, const pagesizedata& paper) {
         const ChartChoices choices = Choices();
         return ::CountPDFKeyPages(paper, Chart().DocumentView(d, choices), choices.ChartCountText);
@@ -152,8 +159,9 @@ bool TPlanForm::DefinePDFDocument(int& selectedPage)
     Printout = dialog.StorePrintout();
     PDFPage = dialog.PDFPage;
     MockupFullSize = dialog.MockupFullSize;
-    // The PDF's margins are the printed document's too: the window's pages follow them.
-    if (!SameMargins(before, Printout))
+    // The PDF's margins and chart font are the printed document's too: the
+    // window's pages follow them.
+    if (!SamePageLayout(before, Printout))
         AfterLayoutChanged();
     selectedPage = dialog.PageNumber->currentIndex();
     return true;

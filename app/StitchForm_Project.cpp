@@ -326,6 +326,8 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     // when it was written and whatever the refresh above touched.
     ChartModified = ProjectModified = false;
     EnableChartCommands(false);
+    // The project's margins may leave too little of this printer's paper or its own PDF paper.
+    CheckMarginsOnPaper(true);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QSignalBlocker>
+#include <algorithm>
 
 using forms::SelectIndex;
 
@@ -55,10 +56,13 @@ void TPlanForm::RedrawSymbolStrip()
 {
     BackStitchPageMode = false;
     FixCellSize();
+    // The printed key keeps the printer's cell; on the screen a cell of a
+    // fine printer or a low count would be cut by the box, so the strip's
+    // cells are no larger than the box shows whole.
     const SymbolStripInput input{UsedThreads,
                                  SymbolMap,
                                  NumberofSymbols,
-                                 CellSize,
+                                 std::min(CellSize, SymbolStrip->CellRoom()),
                                  ChartPicture().Width(),
                                  ChartPicture().Height(),
                                  Background->isChecked(),

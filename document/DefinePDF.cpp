@@ -118,6 +118,16 @@ printout TDefinePDFForm::StorePrintout()
 void TDefinePDFForm::PageSizeButtonClick()
 {
     TPageSizeForm pageSize(this);
+    if (MarginProblem)
+        pageSize.MarginProblem = [this](const pagesizedata& paper, const PageMargins& m) {
+            // The room the margins must leave depends on the chart font chosen here.
+            printout d = StorePrintout();
+            d.LeftMargin = m.Left;
+            d.RightMargin = m.Right;
+            d.TopMargin = m.Top;
+            d.BottomMargin = m.Bottom;
+            return MarginProblem(d, paper);
+        };
     pageSize.PageSizeData = PDFPage;
     pageSize.LeftMargin = Printout.LeftMargin;
     pageSize.TopMargin = Printout.TopMargin;

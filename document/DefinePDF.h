@@ -29,6 +29,10 @@ public:
     // The paper the PDF document writes its full-size mock-up page on, for a
     // definition, the document's paper and the stitching settings.
     std::function<pagesizedata(const printout&, const pagesizedata&, const stitchingdata&)> FullSizeMockupPaper;
+    // Why a definition's margins leave too little of a paper they are used
+    // on (the PDF paper given, and the printer's) for a readable page; empty
+    // when they leave enough. The page size dialog asks it at OK.
+    std::function<QString(const printout&, const pagesizedata&)> MarginProblem;
 
     // Maps the three fonts the PDF writer provides, then shows the record.
     void LoadPrintout() override;

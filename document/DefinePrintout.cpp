@@ -72,12 +72,19 @@ void TDefinePrintoutForm::PrintSetupButtonClick()
     if (!platform::Dialogs().PrinterSetup())
         return;
     RefreshPageList();
+    // Another paper may leave too little room within the margins.
+    if (const QString problem = MarginProblem ? MarginProblem(StorePrintout()) : QString(); !problem.isEmpty())
+        platform::MessageBox(problem + "\n\nThe pages are laid out with smaller margins until margins that leave "
+                                       "that room are set (Margins).",
+                             windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void TDefinePrintoutForm::MarginsButtonClick()
 {
     TMarginSetForm margins(this);
-    margins.Printout = Printout;
+    // The room the margins must leave depends on the chart font chosen here.
+    margins.Printout = StorePrintout();
+    margins.MarginProblem = MarginProblem;
     margins.ShowMargins();
     if (platform::ShowModal(margins) != platform::mrOk)
         return;

@@ -3,6 +3,8 @@
 // fonts and page choice of the printed chart document, with printer set-up,
 // margins, a preview of the whole document, and Print, Accept Settings or Cancel.
 #include "document/DocumentDefinitionForm.h"
+#include <QString>
+#include <functional>
 
 class QToolButton;
 
@@ -12,6 +14,10 @@ public:
     TDefinePrintoutForm(DocumentOwner& owner, QWidget* parent = nullptr);
 
     bool Accepted = false;   // closed with "Accept Settings ": store, don't print
+    // Why a definition's margins leave too little of the printer's paper for a
+    // readable page; empty when they leave enough. The margins dialog asks it
+    // at OK, and a printer set up anew is checked with it.
+    std::function<QString(const printout&)> MarginProblem;
 
     void FormCreate();
     void PrintSetupButtonClick();

@@ -280,7 +280,7 @@ int TDocumentDefinitionForm::CountPreviewPages(const pagegrid& grid, int32_t& ke
 void TDocumentDefinitionForm::PreviewDocument()
 {
     StorePrintout();
-    owner_.SetPagePrintout(Printout);
+    owner_.SetPagePrintout(PagesDefinition ? PagesDefinition(Printout) : Printout);
     ShowStatus("Calculating Number of Pages");
     const pagegrid grid = PreviewGrid();
     int32_t keyPages = 0;

@@ -8,6 +8,7 @@
 #include "document/PageGrid.h"
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class DocumentOwner;
 class QCheckBox;
@@ -26,6 +27,9 @@ public:
     TDocumentDefinitionForm(DocumentOwner& owner, QWidget* parent);
 
     printout Printout;
+    // The definition the previewed pages are drawn with: the margins the
+    // document's paper lays them out with. Without it, Printout as it is.
+    std::function<printout(const printout&)> PagesDefinition;
 
     // Shows Printout in the controls.
     virtual void LoadPrintout();

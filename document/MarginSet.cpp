@@ -52,6 +52,17 @@ bool MarginsWithinBounds(std::initializer_list<MarginEntry> margins, double unit
     return true;
 }
 
+bool MarginsLeaveRoom(const QString& problem, QLineEdit* edit)
+{
+    if (problem.isEmpty())
+        return true;
+    platform::MessageBox(problem + "\n\nPlease choose smaller margins.", edit->window()->windowTitle(),
+                         platform::MB_OK | platform::MB_ICONERROR);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
 TMarginSetForm::TMarginSetForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Set Page Margins");
@@ -113,7 +124,8 @@ TMarginSetForm::TMarginSetForm(QWidget* owner) : QDialog(owner)
                                  {"bottom margin", Printout.BottomMargin, Bottom},
                                  {"left margin", Printout.LeftMargin, Left},
                                  {"right margin", Printout.RightMargin, Right}},
-                                UnitFactor(units), UnitDecimals(units), units == 1 ? "inches" : "cm"))
+                                UnitFactor(units), UnitDecimals(units), units == 1 ? "inches" : "cm") &&
+            MarginsLeaveRoom(MarginProblem ? MarginProblem(Printout) : QString(), Top))
             done(platform::mrOk);
     });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });

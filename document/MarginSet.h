@@ -5,6 +5,8 @@
 #include "common/DocumentRecords.h"
 #include "common/SnapshotHistory.h"
 #include <QDialog>
+#include <QString>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -25,6 +27,10 @@ struct MarginEntry {
 };
 bool MarginsWithinBounds(std::initializer_list<MarginEntry> margins, double unitFactor, int decimals,
                          const char* unitName);
+// Whether `problem` is empty; otherwise tells the user, in a box with the
+// dialog's caption, that the margins leave too little of a paper, and gives
+// `edit` the focus.
+bool MarginsLeaveRoom(const QString& problem, QLineEdit* edit);
 
 class TMarginSetForm : public QDialog {
     Q_OBJECT
@@ -33,6 +39,10 @@ public:
     ~TMarginSetForm() override;
 
     printout Printout;
+    // Why these margins leave too little of a paper they are used on for a
+    // readable page; empty when they leave enough. Asked at OK: the dialog
+    // stays open on a problem. Without it only the largest paper bounds them.
+    std::function<QString(const printout&)> MarginProblem;
     static constexpr size_t UndoLimit = 100;
     SnapshotHistory<printout> UndoList{UndoLimit};   // whole-record snapshots
 

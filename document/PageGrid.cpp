@@ -12,6 +12,26 @@ void SetMeasuringFont(platform::Canvas& canvas)
     canvas.font.Size = 10;
 }
 
+// The margins made smaller, each pair in proportion, where they leave less
+// than `neededWidth` x `neededHeight` of a page of `width` x `height`; none
+// below 0, so a page smaller than the room keeps no margins.
+PageMargins MarginsLeavingRoom(const PageMargins& margins, double width, double height, double neededWidth,
+                               double neededHeight)
+{
+    PageMargins m = margins;
+    const auto leaveRoom = [](double& first, double& second, double side, double needed) {
+        const double sum = first + second;
+        if (sum <= 0 || side - sum >= needed)
+            return;
+        const double keep = std::max(0.0, side - needed);
+        first = first * keep / sum;
+        second = keep - first;
+    };
+    leaveRoom(m.Left, m.Right, width, neededWidth);
+    leaveRoom(m.Top, m.Bottom, height, neededHeight);
+    return m;
+}
+
 } // namespace
 
 double PrinterPixelsPerMm(platform::Canvas& printerCanvas)
@@ -48,17 +68,45 @@ PageGridResult LayOutPageGrid(const PageGridMeasures& m)
         keyColumnWidth = std::max(1.0, std::trunc(keyColumnWidth));
         rowHeight = std::max(m.TextHeight, std::trunc(1.5 * m.Cell));
     }
-    const int keyColumns = std::max(1, int(std::trunc(m.UsableWidth / keyColumnWidth)));
+
+    // The room of the least readable page: its stitches between the row
+    // numbers, under one band of column numbers and above three of footer,
+    // with the key taking one band.
+    MarginFit& fit = result.Fit;
+    fit.NeededWidth = LeastStitchesAPage * m.Cell + 2 * m.RowLabelWidth + 2 * m.Space;
+    fit.NeededHeight = LeastStitchesAPage * m.Cell + 4 * (rowHeight + m.Space);
+    fit.RoomWidth = m.PageWidth - m.Margins.Left - m.Margins.Right;
+    fit.RoomHeight = m.PageHeight - m.Margins.Top - m.Margins.Bottom;
+    // Margins that gave way once leave the room exactly: a rounding of the
+    // last digit must neither make them give way again nor cost a stitch.
+    // Only margins can give way: a paper too small for the least page
+    // without them (very large cells or fonts) is laid out as it is.
+    constexpr double Rounding = 1e-9;
+    fit.GaveWay = (fit.RoomWidth + Rounding < fit.NeededWidth && m.Margins.Left + m.Margins.Right > 0) ||
+                  (fit.RoomHeight + Rounding < fit.NeededHeight && m.Margins.Top + m.Margins.Bottom > 0);
+    fit.Margins = m.Margins;
+    if (fit.GaveWay) {
+        fit.Margins = MarginsLeavingRoom(m.Margins, m.PageWidth, m.PageHeight, fit.NeededWidth, fit.NeededHeight);
+        if (m.WholeUnits)
+            for (double* side : {&fit.Margins.Left, &fit.Margins.Right, &fit.Margins.Top, &fit.Margins.Bottom})
+                *side = std::trunc(*side);
+    }
+    const double usableWidth = m.PageWidth - fit.Margins.Left - fit.Margins.Right;
+    const double usableHeight = m.PageHeight - fit.Margins.Top - fit.Margins.Bottom;
+    const auto stitches = [&m](double room) { return std::max(1, int(std::trunc(room / m.Cell + Rounding))); };
+
+    const int keyColumns = std::max(1, int(std::trunc(usableWidth / keyColumnWidth)));
     double keyHeight = (m.KeyEntries / keyColumns + 1) * (rowHeight + m.Space) + m.Space;
 
-    result.SimpleKeyFits = !(m.UsableHeight - 3 * (m.Cell + m.Space) < keyHeight);
+    result.SimpleKeyFits = !(usableHeight - 3 * (m.Cell + m.Space) < keyHeight) &&
+                           stitches(usableHeight - keyHeight - 3 * (rowHeight + m.Space)) >= LeastStitchesAPage;
     pagegrid& g = result.Grid;
     g.ShowSimpleKey = m.SimpleKey && result.SimpleKeyFits;
     if (!g.ShowSimpleKey)
         keyHeight = rowHeight + m.Space;
 
-    g.StitchesAcross = std::max(1, int(std::trunc((m.UsableWidth - 2 * m.RowLabelWidth - 2 * m.Space) / m.Cell)));
-    g.StitchesDown = std::max(1, int(std::trunc((m.UsableHeight - keyHeight - 3 * (rowHeight + m.Space)) / m.Cell)));
+    g.StitchesAcross = stitches(usableWidth - 2 * m.RowLabelWidth - 2 * m.Space);
+    g.StitchesDown = stitches(usableHeight - keyHeight - 3 * (rowHeight + m.Space));
     if (m.MultiplesOfTen) {
         if (g.StitchesAcross > 10)
             g.StitchesAcross -= g.StitchesAcross % 10;
@@ -74,8 +122,10 @@ PageGridResult ComputePageGrid(platform::Canvas& canvas, const PageGridRequest& 
 {
     const double ppmm = PrinterPixelsPerMm(canvas);
     PageGridMeasures m;
-    m.UsableWidth = r.PageWidth - int(std::trunc(ppmm * r.LeftMargin)) - int(std::trunc(ppmm * r.RightMargin));
-    m.UsableHeight = r.PageHeight - int(std::trunc(ppmm * r.TopMargin)) - int(std::trunc(ppmm * r.BottomMargin));
+    m.PageWidth = r.PageWidth;
+    m.PageHeight = r.PageHeight;
+    const auto pixels = [ppmm](double mm) { return std::trunc(ppmm * mm); };
+    m.Margins = {pixels(r.LeftMargin), pixels(r.RightMargin), pixels(r.TopMargin), pixels(r.BottomMargin)};
 
     canvas.font = platform::FontSpec();
     canvas.font.Name = platform::FromAnsi(r.ChartFont);
@@ -95,7 +145,37 @@ PageGridResult ComputePageGrid(platform::Canvas& canvas, const PageGridRequest& 
     PageGridResult result = LayOutPageGrid(m);
     // The printed grid leaves the key choice to its caller.
     result.Grid.ShowSimpleKey = false;
+
+    // The fit in millimetres. A margin that gave way is given half a pixel
+    // over its pixels, so that the pages, which cut k x mm to whole pixels,
+    // come to the pixels the grid used; the others stay as chosen.
+    MarginFit& fit = result.Fit;
+    fit.RoomWidth /= ppmm;
+    fit.RoomHeight /= ppmm;
+    fit.NeededWidth /= ppmm;
+    fit.NeededHeight /= ppmm;
+    const auto millimetres = [ppmm](double laidOut, double chosenPixels, double chosen) {
+        if (laidOut == chosenPixels)
+            return chosen;
+        return laidOut > 0 ? (laidOut + 0.5) / ppmm : 0.0;
+    };
+    fit.Margins = {millimetres(fit.Margins.Left, m.Margins.Left, r.LeftMargin),
+                   millimetres(fit.Margins.Right, m.Margins.Right, r.RightMargin),
+                   millimetres(fit.Margins.Top, m.Margins.Top, r.TopMargin),
+                   millimetres(fit.Margins.Bottom, m.Margins.Bottom, r.BottomMargin)};
     return result;
+}
+
+std::string MarginRoomText(const MarginFit& fit, const std::string& paper)
+{
+    const auto mm = [](double value) { return std::to_string(int(std::max(0.0, std::floor(value)))); };
+    const auto needed = [](double value) { return std::to_string(int(std::ceil(value))); };
+    const std::string room = fit.RoomWidth <= 0 || fit.RoomHeight <= 0
+                                 ? "leave no room on "
+                                 : "leave only " + mm(fit.RoomWidth) + " x " + mm(fit.RoomHeight) + " mm of ";
+    return "The page margins " + room + paper + ", and a page needs " + needed(fit.NeededWidth) + " x " +
+           needed(fit.NeededHeight) + " mm within its margins to show " + std::to_string(LeastStitchesAPage) + " x " +
+           std::to_string(LeastStitchesAPage) + " stitches of this chart.";
 }
 
 std::string PageCountText(const pagegrid& grid)

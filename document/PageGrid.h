@@ -30,11 +30,31 @@ struct PageGridRequest {
     int ChartHeight = 0;
 };
 
+// The least part of the chart a page shows across and down: a page of fewer
+// stitches is no readable part of a chart, and a chart cut into such pages
+// runs to tens of thousands of them. Margins that leave less room give way.
+inline constexpr int LeastStitchesAPage = 10;
+
+// Four page margins, in the unit of what they are measured with.
+struct PageMargins {
+    double Left = 0, Right = 0, Top = 0, Bottom = 0;
+};
+
+// How the margins sit on the page, in the unit of the measures (printer
+// pixels or millimetres; ComputePageGrid gives millimetres).
+struct MarginFit {
+    bool GaveWay = false;                       // the margins left too little room
+    double RoomWidth = 0, RoomHeight = 0;       // what the chosen margins leave of the page
+    double NeededWidth = 0, NeededHeight = 0;   // what LeastStitchesAPage stitches a side need
+    PageMargins Margins;                        // the margins the pages are laid out with
+};
+
 struct PageGridResult {
     pagegrid Grid;
     // False when the simple key does not fit the page: the box is then cleared
     // and disabled; true re-enables it without ticking it.
     bool SimpleKeyFits = true;
+    MarginFit Fit;
 };
 
 // Printer pixels per millimetre: "Hi There" in Arial 10 points stands for 13.517 mm.
@@ -57,8 +77,9 @@ int PagesFor(int count, int perPage);
 // What the page grid is cut from, measured in one unit: printer pixels for the
 // printed document, millimetres for the PDF.
 struct PageGridMeasures {
-    double UsableWidth = 0;       // page within the margins
-    double UsableHeight = 0;
+    double PageWidth = 0;         // the printable page
+    double PageHeight = 0;
+    PageMargins Margins;          // as chosen
     double Cell = 1;              // side of one chart cell
     double Space = 0;             // width of a space in the chart font
     double KeyColumnWidth = 0;    // one column of the simple key, before rounding
@@ -76,11 +97,21 @@ struct PageGridMeasures {
 
 // The page grid from its measures, the same rules for either unit.
 // Grid.ShowSimpleKey tells whether the chart pages carry the simple key.
+// Margins that leave less room than LeastStitchesAPage stitches a side need
+// give way, each pair in proportion (none below 0), and the pages are laid
+// out within what they then leave; the simple key is shown only where it
+// leaves that many rows.
 PageGridResult LayOutPageGrid(const PageGridMeasures& measures);
 
+// What a user is told of margins that gave way on a paper ("the printer's
+// paper A4 portrait (210 x 297 mm)"), the fit in millimetres.
+std::string MarginRoomText(const MarginFit& fitMm, const std::string& paper);
+
 // The page grid. Leaves the canvas font at the chart font and size, black.
-// Every count is kept at least 1 so that wide margins, large fonts or a tiny
-// page cannot divide by zero.
+// Every count is kept at least 1 so that large fonts or a tiny page cannot
+// divide by zero. The result's Fit is in millimetres; margins that gave way
+// are given so that the pages' own truncation to pixels comes to the pixels
+// the grid used.
 PageGridResult ComputePageGrid(platform::Canvas& printerCanvas, const PageGridRequest& request);
 
 // "There is 1 Page. " / "There are 6 Pages. Rows = 2, Columns = 3."

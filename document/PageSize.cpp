@@ -101,7 +101,8 @@ TPageSizeForm::TPageSizeForm(QWidget* owner) : QDialog(owner)
                                  {"right margin", RightMargin, RightEdit},
                                  {"top margin", TopMargin, TopEdit},
                                  {"bottom margin", BottomMargin, BottomEdit}},
-                                UnitFactor(), 2, unit == "inches" ? "inches" : unit == "mm" ? "mm" : "cm"))
+                                UnitFactor(), 2, unit == "inches" ? "inches" : unit == "mm" ? "mm" : "cm") &&
+            MarginsLeaveRoom(PaperProblem(), LeftEdit))
             done(platform::mrOk);
     });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
@@ -139,6 +140,13 @@ void TPageSizeForm::FormCreate()
     ShowMarginTexts = true;
     PageSizeData = GetPaperSize(4);
     ShowPageSize();
+}
+
+QString TPageSizeForm::PaperProblem() const
+{
+    if (!MarginProblem)
+        return QString();
+    return MarginProblem(PageSizeData, {LeftMargin, RightMargin, TopMargin, BottomMargin});
 }
 
 double TPageSizeForm::UnitFactor() const

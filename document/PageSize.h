@@ -2,7 +2,10 @@
 // "Define Page Size and Margins": the paper of the PDF document, its
 // orientation, the resolution of its pictures and its four margins.
 #include "common/PageSizeRecords.h"
+#include "document/PageGrid.h"
 #include <QDialog>
+#include <QString>
+#include <functional>
 
 class PictureView;
 class QButtonGroup;
@@ -20,6 +23,11 @@ public:
     pagesizedata PageSizeData;
     double LeftMargin = 6, TopMargin = 6, RightMargin = 6, BottomMargin = 6;   // mm
     bool ShowMarginTexts = true;
+    // Why these margins leave too little of a paper they are used on (this
+    // dialog's paper, and the printer's, whose document shares them) for a
+    // readable page; empty when they leave enough. Asked at OK: the dialog
+    // stays open on a problem.
+    std::function<QString(const pagesizedata&, const PageMargins&)> MarginProblem;
 
     // Shows the paper and the margins in the controls and draws the preview.
     void ShowPageSize();
@@ -47,5 +55,7 @@ protected:
 
 private:
     double UnitFactor() const;
+    // What MarginProblem says of the paper and margins in the dialog.
+    QString PaperProblem() const;
     void DrawPreview(bool overlap);
 };

@@ -32,6 +32,31 @@ std::string PDFBaseFont(const std::string& fontName)
 pagegrid LayoutPDFPages(const printout& d, const pagesizedata& paper, const DocumentSource& source,
                         const std::string& printCountText, bool multiplesOfTen)
 {
+    return LayoutPDFPageGrid(d, paper, source, printCountText, multiplesOfTen).Grid;
+}
+
+printout PDFPagesDefinition(const printout& d, const pagesizedata& paper, const DocumentSource& source,
+                            const std::string& printCountText, bool multiplesOfTen)
+{
+    const PageMargins margins = LayoutPDFPageGrid(d, paper, source, printCountText, multiplesOfTen).Fit.Margins;
+    printout pages = d;
+    pages.LeftMargin = margins.Left;
+    pages.RightMargin = margins.Right;
+    pages.TopMargin = margins.Top;
+    pages.BottomMargin = margins.Bottom;
+    return pages;
+}
+
+std::string PDFPaperDescription(const pagesizedata& paper)
+{
+    const auto mm = [](double side) { return std::to_string(int(std::lround(side))); };
+    return "the PDF paper " + GetPaperName(paper.PaperSize) + (paper.Orientation == 1 ? " landscape" : " portrait") +
+           " (" + mm(paper.Width) + " x " + mm(paper.Height) + " mm)";
+}
+
+PageGridResult LayoutPDFPageGrid(const printout& d, const pagesizedata& paper, const DocumentSource& source,
+                                 const std::string& printCountText, bool multiplesOfTen)
+{
     // A writer of its own, only to measure; it never begins a document.
     TPDFObject measure;
     measure.OpenAfterClose = false;
@@ -39,8 +64,9 @@ pagegrid LayoutPDFPages(const printout& d, const pagesizedata& paper, const Docu
     measure.Font.Size = d.ChartFontSize;
 
     PageGridMeasures m;
-    m.UsableWidth = paper.Width - d.LeftMargin - d.RightMargin;
-    m.UsableHeight = paper.Height - d.TopMargin - d.BottomMargin;
+    m.PageWidth = paper.Width;
+    m.PageHeight = paper.Height;
+    m.Margins = {d.LeftMargin, d.RightMargin, d.TopMargin, d.BottomMargin};
     m.Cell = 25.4 / PDFChartCount(printCountText);
     m.KeyEntries = int(source.UsedThreads.size());
     m.Space = measure.TextWidth(" ");
@@ -51,7 +77,7 @@ pagegrid LayoutPDFPages(const printout& d, const pagesizedata& paper, const Docu
     m.MultiplesOfTen = multiplesOfTen;
     m.ChartWidth = source.ChartWidth();
     m.ChartHeight = source.ChartHeight();
-    return LayOutPageGrid(m).Grid;
+    return LayOutPageGrid(m);
 }
 
 PageTables BuildPDFPageTables(const printout& d, const pagesizedata& paper, const DocumentSource& source,

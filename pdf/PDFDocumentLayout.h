@@ -31,6 +31,15 @@ std::string PDFBaseFont(const std::string& fontName);
 // by zero.
 pagegrid LayoutPDFPages(const printout& definition, const pagesizedata& paper, const DocumentSource& source,
                         const std::string& printCountText, bool multiplesOfTen);
+// The same with how the definition's margins sit on the paper, in mm.
+PageGridResult LayoutPDFPageGrid(const printout& definition, const pagesizedata& paper, const DocumentSource& source,
+                                 const std::string& printCountText, bool multiplesOfTen);
+// The definition with the margins the PDF pages are laid out with on the
+// paper: margins that leave too little of it give way.
+printout PDFPagesDefinition(const printout& definition, const pagesizedata& paper, const DocumentSource& source,
+                            const std::string& printCountText, bool multiplesOfTen);
+// "the PDF paper A0 portrait (841 x 1189 mm)"
+std::string PDFPaperDescription(const pagesizedata& paper);
 
 // The per-page tables for the PDF pages, and the key tables laid out in the
 // printer pixels of `printerCanvas` for a page of the PDF paper, with the

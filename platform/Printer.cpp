@@ -239,6 +239,17 @@ int PrinterDevice::PageHeight() const
     return d->printer->height();
 }
 
+QString PrinterDevice::PaperDescription() const
+{
+    d->follow();
+    const QPageLayout layout = d->printer->pageLayout();
+    const QSizeF size = layout.fullRect(QPageLayout::Millimeter).size();
+    return QString("%1 %2 (%3 x %4 mm)")
+        .arg(layout.pageSize().name(), layout.orientation() == QPageLayout::Landscape ? "landscape" : "portrait")
+        .arg(qRound(size.width()))
+        .arg(qRound(size.height()));
+}
+
 Canvas& PrinterDevice::MeasuringCanvas()
 {
     d->follow();

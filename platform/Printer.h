@@ -36,6 +36,8 @@ public:
     int Resolution() const;                   // dots per inch
     int PageWidth() const;                    // printable area in device pixels
     int PageHeight() const;
+    // The paper as the user chose it: "A4 portrait (210 x 297 mm)".
+    QString PaperDescription() const;
     QString Title;                            // job title given to BeginDoc
 
     // A canvas for measuring text when no job is open (keeps its font between calls).

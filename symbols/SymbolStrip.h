@@ -10,7 +10,7 @@ struct SymbolStripInput {
     const std::vector<DMCColourData>& UsedThreads;
     const std::vector<symboltoglyphxref>& SymbolMap;
     int NumberofSymbols = 602;
-    int CellSize = 0;              // the side of a printed stitch in printer dots
+    int CellSize = 0;              // the side of a cell on the screen
     int ChartWidth = 0;            // the chart picture, one pixel per stitch
     int ChartHeight = 0;
     bool StitchBackground = false; // "Stitch Background" ticked
@@ -28,7 +28,7 @@ QString TooManyColoursMessage(int NumberofSymbols);
 
 // Redraws the symbol strip: warns (message box "Warning", error icon, OK and
 // Cancel; the answer is not used) when the key is longer than the number of
-// symbols and `WarnTooManyColours` is set, and gives `strip` one row of cells of the printed stitch's size,
+// symbols and `WarnTooManyColours` is set, and gives `strip` one row of cells of the input's size,
 // one per key entry in key order, each showing its symbol without a grid edge
 // in the colours of the print mode (never as a back-stitch sheet). The cells
 // are drawn as they are shown.

@@ -18,6 +18,11 @@ void SymbolStripView::SetCells(SymbolStripCells cells)
     viewport()->update();
 }
 
+int SymbolStripView::CellRoom() const
+{
+    return std::max(1, height() - 2 * frameWidth() - horizontalScrollBar()->sizeHint().height());
+}
+
 void SymbolStripView::updateScrollBars()
 {
     const QSize area = viewport()->size();

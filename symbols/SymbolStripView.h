@@ -13,6 +13,8 @@ public:
     // Shows these cells from now on, scrolled as before as far as they reach.
     void SetCells(SymbolStripCells cells);
     const SymbolStripCells& Cells() const { return cells_; }
+    // The side of the largest cell the box shows whole above its scroll bar.
+    int CellRoom() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -68,9 +68,32 @@ TEST(PageGrid, CellSizeAndGridOnTheVirtualPrinter)
     EXPECT_GE(g.Grid.StitchesAcross, across);
     EXPECT_LT(g.Grid.StitchesAcross, across + 10);
 
-    // Margins wider than the page leave one stitch per page, not a division by zero.
-    r.LeftMargin = r.RightMargin = 300;
-    EXPECT_EQ(ComputePageGrid(page.canvas, r).Grid.StitchesAcross, 1);
+    // Margins wider than the page give way, in proportion, to a page of ten
+    // stitches across, and say so in mm; the pages cut them to the same pixels.
+    r.LeftMargin = 300;
+    r.RightMargin = 100;
+    g = ComputePageGrid(page.canvas, r);
+    EXPECT_EQ(g.Grid.StitchesAcross, LeastStitchesAPage);
+    EXPECT_TRUE(g.Fit.GaveWay);
+    EXPECT_LT(g.Fit.RoomWidth, 0);
+    EXPECT_NEAR(g.Fit.Margins.Left, 3 * g.Fit.Margins.Right, 1);
+    EXPECT_NEAR(g.Fit.NeededWidth, 4960 / ppmm - g.Fit.Margins.Left - g.Fit.Margins.Right, 0.5);
+    EXPECT_EQ(g.Fit.Margins.Top, 0);
+    r.LeftMargin = g.Fit.Margins.Left;
+    r.RightMargin = g.Fit.Margins.Right;
+    const PageGridResult laidOut = ComputePageGrid(page.canvas, r);
+    EXPECT_FALSE(laidOut.Fit.GaveWay);
+    EXPECT_EQ(laidOut.Grid.StitchesAcross, LeastStitchesAPage);
+
+    // Cells of an inch leave fewer than ten stitches on A4 whatever the
+    // margins: without margins nothing gives way, and one stitch or more stands.
+    r = A4(100, 100, PrinterCellSize(page.canvas, 1));
+    g = ComputePageGrid(page.canvas, r);
+    EXPECT_FALSE(g.Fit.GaveWay);
+    EXPECT_GE(g.Grid.StitchesAcross, 1);
+    EXPECT_LT(g.Grid.StitchesAcross, LeastStitchesAPage);
+    r.LeftMargin = 1;
+    EXPECT_TRUE(ComputePageGrid(page.canvas, r).Fit.GaveWay);
 }
 
 TEST(PageGrid, SimpleKeyThatDoesNotFit)

@@ -51,6 +51,34 @@ TEST(PDFDocumentLayout, GridFollowsThePaperAndTheKey)
     EXPECT_GE(huge.StitchesDown, 1);
 }
 
+// Margins that leave an A6 page too little room give way, each pair in
+// proportion, to ten stitches a side; the pages are drawn with those margins
+// and the user is told of the paper and the room.
+TEST(PDFDocumentLayout, MarginsGiveWayToTenStitchesASide)
+{
+    PDFChartFixture chart(400, 300);
+    chart.Definition.LeftMargin = 60;
+    chart.Definition.RightMargin = 20;
+    chart.Definition.TopMargin = chart.Definition.BottomMargin = 70;
+    const pagesizedata a6 = GetPaperSize(6);
+    const PageGridResult r = LayoutPDFPageGrid(chart.Definition, a6, chart.Source(), "10", true);
+    EXPECT_TRUE(r.Fit.GaveWay);
+    EXPECT_EQ(r.Grid.StitchesAcross, LeastStitchesAPage);
+    EXPECT_EQ(r.Grid.StitchesDown, LeastStitchesAPage);
+    EXPECT_NEAR(r.Fit.Margins.Left, 3 * r.Fit.Margins.Right, 1e-9);
+    EXPECT_NEAR(r.Fit.Margins.Top, r.Fit.Margins.Bottom, 1e-9);
+    EXPECT_EQ(MarginRoomText(r.Fit, PDFPaperDescription(a6)).substr(0, 61),
+              "The page margins leave only 25 x 8 mm of the PDF paper A6 por");
+
+    const printout pages = PDFPagesDefinition(chart.Definition, a6, chart.Source(), "10", true);
+    EXPECT_DOUBLE_EQ(pages.LeftMargin, r.Fit.Margins.Left);
+    EXPECT_DOUBLE_EQ(pages.BottomMargin, r.Fit.Margins.Bottom);
+    const PageGridResult again = LayoutPDFPageGrid(pages, a6, chart.Source(), "10", true);
+    EXPECT_FALSE(again.Fit.GaveWay);
+    EXPECT_EQ(again.Grid.StitchesAcross, LeastStitchesAPage);
+    EXPECT_EQ(again.Grid.StitchesDown, LeastStitchesAPage);
+}
+
 TEST(PDFDocumentLayout, KeyPagesLeaveTheBaseFontSet)
 {
     PDFChartFixture chart;

@@ -1,0 +1,417 @@
+// The margins against the papers they are used on: the printer's paper in
+// its orientation and the PDF paper. Whatever the margin dialogs accept, and
+// whatever paper the printer takes afterwards, a chart page shows at least
+// ten by ten stitches; the main window's pages follow every change the
+// document dialogs make that the page grid reads; the symbol strip shows
+// whole cells whatever the printer's resolution.
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/PdfInfo.h"
+#include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
+#include "app/DefaultSettings.h"
+#include "app/PlanDocument.h"
+#include "app/StitchForm.h"
+#include "document/DefinePDF.h"
+#include "document/DefinePrintout.h"
+#include "document/MarginSet.h"
+#include "document/PageSize.h"
+#include "document/PaperSize.h"
+#include "pdf/PDFDocumentLayout.h"
+#include "platform/Printer.h"
+#include "symbols/SymbolStripView.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include "tests/app/RangeThreads.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The printer's paper as the user sets it up; A4 portrait again afterwards.
+struct PrinterPaper {
+    PrinterPaper(QPageSize::PageSizeId paper, QPageLayout::Orientation orientation) { Use(paper, orientation); }
+    ~PrinterPaper() { Use(QPageSize::A4, QPageLayout::Portrait); }
+    static void Use(QPageSize::PageSizeId paper, QPageLayout::Orientation orientation)
+    {
+        platform::Printer().Qt()->setPageSize(QPageSize(paper));
+        platform::Printer().Qt()->setPageOrientation(orientation);
+    }
+};
+
+// The printer at another resolution, as a fine printer measures; 600 dpi again afterwards.
+struct PrinterResolution {
+    explicit PrinterResolution(int dpi) { platform::Printer().Qt()->setResolution(dpi); }
+    ~PrinterResolution() { platform::Printer().Qt()->setResolution(600); }
+};
+
+void ChooseCount(QComboBox* list, const QString& count)
+{
+    const int index = list->findText(count);
+    ASSERT_GE(index, 0) << count.toStdString();
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+void ChooseFont(QComboBox* list, const QString& font)
+{
+    const int index = list->findText(font);
+    ASSERT_GE(index, 0) << font.toStdString();
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+class PageMarginsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!platform::Printer().Virtual())
+            GTEST_SKIP() << "a real printer is installed; its paper is left alone";
+        form = std::make_unique<TPlanForm>();
+        // A 300 x 168 chart of fabric with a band of 310 and one of 321.
+        platform::Bitmap b(300, 168);
+        b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+        for (int y = 20; y < 60; ++y)
+            for (int x = 0; x < 300; ++x)
+                b.SetPixel(x, y, Thread(y < 40 ? "310" : "321"));
+        b.Image().save(folder.file("meadow.png"));
+        form->OpenChartImageFileName = folder.file("meadow.png");
+        form->OpenChartImage();
+        form->ProjectModified = false;
+    }
+
+    int32_t Thread(const std::string& number) const { return RangeThreadColour(*form, number); }
+
+    int Pages() const
+    {
+        const pagegrid g = form->GetPageGrid();
+        return g.PagesAcross * g.PagesDown;
+    }
+
+    // The window's texts and page list are those of the grid the pages are printed on.
+    void ExpectWindowShowsTheGrid()
+    {
+        const pagegrid g = form->GetPageGrid();
+        EXPECT_EQ(form->PageCountLabel->text().toStdString(), PageCountText(g));
+        EXPECT_EQ(form->SymbolsPerPageLabel->text().toStdString(), PageSizeText(g));
+        EXPECT_EQ(form->PageNumber->count(), int(PageListEntries(g).size()));
+    }
+
+    // Types the margin (cm) into all four edits of the margins dialog and
+    // presses OK; true when the dialog took them.
+    static bool EnterMargins(TMarginSetForm& margins, const QString& cm)
+    {
+        for (QLineEdit* edit : {margins.Top, margins.Bottom, margins.Left, margins.Right})
+            edit->setText(cm);
+        margins.OKButton->click();
+        return margins.result() == platform::mrOk;
+    }
+
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+};
+
+} // namespace
+
+// Every paper, both orientations, no margins, 10 mm and the largest margin
+// the dialogs take from any paper, and 150 mm (fine on A0, not on A4), at a
+// coarse and a fine count: the printed
+// pages and the PDF pages show at least ten by ten stitches, or the dialog
+// refused the margins, named the paper and kept the chart's margins.
+TEST_F(PageMarginsTest, EveryAcceptedMarginLeavesAReadablePage)
+{
+    struct Paper {
+        QPageSize::PageSizeId Printer;
+        int32_t PDF;   // the page size dialog's list position
+        const char* Name;
+    };
+    const Paper papers[] = {{QPageSize::A5, 5, "A5"},
+                            {QPageSize::A4, 4, "A4"},
+                            {QPageSize::Letter, 13, "Letter"},
+                            {QPageSize::A0, 0, "A0"}};
+    const char* margins[] = {"0", "1", "15", "141.4"};   // cm
+    const char* counts[] = {"5", "14"};
+    int taken = 0, refused = 0, pdfTaken = 0, pdfRefused = 0;
+    dialogs.AllowMessages();
+    for (const Paper& paper : papers)
+        for (const int orientation : {0, 1}) {
+            const PrinterPaper printerPaper(paper.Printer,
+                                            orientation ? QPageLayout::Landscape : QPageLayout::Portrait);
+            dialogs.Printer(true);
+            form->PrintSetup1->trigger();
+            for (const char* count : counts)
+                for (const char* margin : margins) {
+                    SCOPED_TRACE(std::string(paper.Name) + (orientation ? " landscape" : " portrait") + ", count " +
+                                 count + ", margins " + margin + " cm");
+                    ChooseCount(form->ChartCountComboBox, count);
+                    form->PDFPage = GetOrientedPaperSize(paper.PDF, orientation);
+                    dialogs.clear();
+                    const printout before = form->Printout;
+                    bool accepted = false;
+                    dialogs.Modal([&](QDialog& d) {
+                        accepted = EnterMargins(dynamic_cast<TMarginSetForm&>(d), margin);
+                        return accepted ? int(platform::mrOk) : int(platform::mrCancel);
+                    });
+                    form->SetPageMargins1->trigger();
+                    ++(accepted ? taken : refused);
+                    if (accepted) {
+                        EXPECT_TRUE(dialogs.messages().empty());
+                    } else {
+                        ASSERT_FALSE(dialogs.messages().empty());
+                        const QString said = dialogs.messages()[0].Text;
+                        EXPECT_TRUE(said.contains(platform::Printer().PaperDescription()) ||
+                                    said.contains(QString::fromStdString(PDFPaperDescription(form->PDFPage))))
+                            << said.toStdString();
+                        EXPECT_EQ(form->Printout.LeftMargin, before.LeftMargin);
+                    }
+                    const pagegrid printed = form->GetPageGrid();
+                    EXPECT_GE(printed.StitchesAcross, LeastStitchesAPage);
+                    EXPECT_GE(printed.StitchesDown, LeastStitchesAPage);
+                    ExpectWindowShowsTheGrid();
+
+                    // The same margins on the same paper for the PDF document.
+                    dialogs.clear();
+                    bool pdfAccepted = false;
+                    dialogs.Modal([](QDialog& d) {
+                        dynamic_cast<TDefinePDFForm&>(d).PageSizeButton->click();
+                        return int(platform::mrOk);
+                    });
+                    dialogs.Modal([&](QDialog& p) {
+                        auto& page = dynamic_cast<TPageSizeForm&>(p);
+                        page.PageSize->setCurrentIndex(paper.PDF);
+                        emit page.PageSize->activated(paper.PDF);
+                        page.OrientationButtons->button(orientation)->click();
+                        page.Units->setCurrentIndex(0);
+                        for (QLineEdit* edit : {page.LeftEdit, page.RightEdit, page.TopEdit, page.BottomEdit})
+                            edit->setText(margin);
+                        page.OKButton->click();
+                        pdfAccepted = page.result() == platform::mrOk;
+                        return pdfAccepted ? int(platform::mrOk) : int(platform::mrCancel);
+                    });
+                    dialogs.SaveFile("");
+                    form->SavePDFFile1->trigger();
+                    ++(pdfAccepted ? pdfTaken : pdfRefused);
+                    if (!pdfAccepted) {
+                        EXPECT_FALSE(dialogs.messages().empty());
+                    }
+                    const pagegrid pdfPages = form->LayoutPDFPages(form->Printout, form->PDFPage);
+                    EXPECT_GE(pdfPages.StitchesAcross, LeastStitchesAPage);
+                    EXPECT_GE(pdfPages.StitchesDown, LeastStitchesAPage);
+                }
+            form->Printout.LeftMargin = form->Printout.RightMargin = 0;
+            form->Printout.TopMargin = form->Printout.BottomMargin = 0;
+        }
+    // Both dialogs both took and refused margins across the table.
+    EXPECT_GT(taken, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(pdfTaken, 0);
+    EXPECT_GT(pdfRefused, 0);
+}
+
+// The printer's paper changes under margins that fitted the old one: the user
+// is told, the pages are laid out with margins bounded to the new paper, and
+// the chart keeps the margins chosen.
+TEST_F(PageMarginsTest, PaperChangedUnderTheMargins)
+{
+    dialogs.Modal([](QDialog& d) { return EnterMargins(dynamic_cast<TMarginSetForm&>(d), "6") ? 1 : 2; });
+    form->SetPageMargins1->trigger();
+    ASSERT_DOUBLE_EQ(form->Printout.TopMargin, 60);
+    const int pagesOnA4 = Pages();
+
+    const PrinterPaper a5(QPageSize::A5, QPageLayout::Landscape);
+    dialogs.Printer(true).Answer(platform::IDOK);
+    form->PrintSetup1->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("the printer's paper A5 landscape"))
+        << dialogs.messages()[0].Text.toStdString();
+    const pagegrid g = form->GetPageGrid();
+    EXPECT_GE(g.StitchesAcross, LeastStitchesAPage);
+    EXPECT_GE(g.StitchesDown, LeastStitchesAPage);
+    EXPECT_LT(Pages(), 300 * 168 / 100);
+    EXPECT_NE(Pages(), pagesOnA4);
+    ExpectWindowShowsTheGrid();
+    EXPECT_DOUBLE_EQ(form->Printout.TopMargin, 60);   // the project keeps what the user chose
+
+    // The document is printed with the margins the grid used, one sheet a page.
+    PlanDocument document(*form);
+    const printout pages = document.StoredPrintout();
+    EXPECT_LT(pages.TopMargin + pages.BottomMargin, 120);
+    EXPECT_DOUBLE_EQ(pages.LeftMargin, 60);   // the width had room
+    QTemporaryDir dir;
+    platform::Printer().SetOutputFile(dir.filePath("job.pdf"));
+    dialogs.Modal([](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        for (QCheckBox* box : {print.FrontSheet, print.IndexPage, print.ColourChart, print.MonochromeChart,
+                               print.BackStitches, print.DetailedKey, print.StitchesPerPage, print.FabricDetails,
+                               print.Mockup})
+            box->setChecked(box == print.ColourChart);
+        print.OKButton->click();
+        return print.result();
+    });
+    form->PrintWholeChartDocument1->trigger();
+    EXPECT_EQ(PdfPageCount(dir.filePath("job.pdf")), Pages());
+}
+
+// After Save PDF (or Accept Settings in the print dialog) with another chart
+// font the window lays its pages out again: its page count and page list
+// are those the page index, the preview and the print use.
+TEST_F(PageMarginsTest, ChartFontChosenInTheDocumentDialogsLaysThePagesOut)
+{
+    ChooseCount(form->ChartCountComboBox, "14");
+    const int arialPages = Pages();
+    dialogs.Modal([](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        ChooseFont(pdf.ChartFont, "Courier New");
+        pdf.ChartFontSize->setCurrentIndex(pdf.ChartFontSize->findText("16"));
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    dialogs.SaveFile("");
+    form->SavePDFFile1->trigger();
+    ASSERT_EQ(form->Printout.ChartFont, "Courier New");
+    EXPECT_NE(Pages(), arialPages);   // the case matters: the font changes the pages
+    ExpectWindowShowsTheGrid();
+
+    dialogs.Modal([](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        ChooseFont(print.ChartFont, "Arial");
+        print.ChartFontSize->setCurrentIndex(print.ChartFontSize->findText("8"));
+        print.AcceptButton->click();
+        return print.result();
+    });
+    form->PrintWholeChartDocument1->trigger();
+    ASSERT_EQ(form->Printout.ChartFont, "Arial");
+    EXPECT_EQ(Pages(), arialPages);
+    ExpectWindowShowsTheGrid();
+}
+
+// With a fine printer (or a low count) a printed stitch has more dots than
+// the strip's box is high: the strip still shows every cell whole, and the
+// printed key keeps the printer's cell.
+TEST_F(PageMarginsTest, SymbolStripShowsWholeCells)
+{
+    form->OpeningWizard = false;
+    ShowForInput(form.get());
+    const PrinterResolution fine(1200);
+    for (const char* count : {"3", "10", "40"}) {
+        SCOPED_TRACE(count);
+        ChooseCount(form->ChartCountComboBox, count);
+        const SymbolStripCells& cells = form->SymbolStrip->Cells();
+        ASSERT_EQ(cells.Count(), int(form->UsedThreads.size()));
+        EXPECT_LE(cells.Height(), form->SymbolStrip->viewport()->height());
+        EXPECT_EQ(cells.CellSize(), std::min(form->CellSize, form->SymbolStrip->CellRoom()));
+        EXPECT_GE(form->CellSize, 1200 / std::stoi(count) - 4);   // the printer's own cell
+    }
+}
+
+// A project saved with margins that fit the paper then is opened where the
+// printer has a smaller paper: the user is told, the pages are bounded to
+// that paper, and the project's margins are kept as saved.
+TEST_F(PageMarginsTest, ProjectOpenedOnASmallerPaper)
+{
+    form->SystemDialogues = true;
+    dialogs.Modal([](QDialog& d) { return EnterMargins(dynamic_cast<TMarginSetForm&>(d), "6") ? 1 : 2; });
+    form->SetPageMargins1->trigger();
+    dialogs.SaveFile(folder.file("Meadow.bmp"));
+    form->SaveChartImageAsItem->trigger();
+    dialogs.SaveFile(folder.file("Meadow.bsb"));
+    form->SaveProjectFile1->trigger();
+    ASSERT_TRUE(dialogs.messages().empty());
+
+    const PrinterPaper a5(QPageSize::A5, QPageLayout::Landscape);
+    for (const char* file : {"Meadow.bs", "Meadow.bsb"}) {
+        SCOPED_TRACE(file);
+        dialogs.clear();
+        auto fresh = std::make_unique<TPlanForm>();
+        fresh->SystemDialogues = true;
+        dialogs.OpenFile(folder.file(file)).Answer(platform::IDOK);
+        fresh->OpenProjectFileItem->trigger();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].Text.contains("the printer's paper A5 landscape"))
+            << dialogs.messages()[0].Text.toStdString();
+        EXPECT_DOUBLE_EQ(fresh->Printout.TopMargin, 60);
+        const pagegrid g = fresh->GetPageGrid();
+        EXPECT_GE(g.StitchesAcross, LeastStitchesAPage);
+        EXPECT_GE(g.StitchesDown, LeastStitchesAPage);
+    }
+}
+
+// Print Setup inside the print dialog chooses a paper that the margins leave
+// too little of: the dialog says so, and its page list and the window's are
+// those of the bounded pages.
+TEST_F(PageMarginsTest, PrintDialogSetupOnASmallerPaper)
+{
+    dialogs.Modal([](QDialog& d) { return EnterMargins(dynamic_cast<TMarginSetForm&>(d), "6") ? 1 : 2; });
+    form->SetPageMargins1->trigger();
+    std::unique_ptr<PrinterPaper> a5;
+    dialogs.Modal([&](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        a5 = std::make_unique<PrinterPaper>(QPageSize::A5, QPageLayout::Landscape);
+        dialogs.Printer(true).Answer(platform::IDOK);
+        print.PrintSetupButton->click();
+        EXPECT_EQ(print.PageNumber->count(), form->PageNumber->count());
+        return int(platform::mrCancel);
+    });
+    form->PrintWholeChartDocument1->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Define Chart Document Components to be Printed");
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("the printer's paper A5 landscape"));
+    const pagegrid g = form->GetPageGrid();
+    EXPECT_GE(g.StitchesDown, LeastStitchesAPage);
+    ExpectWindowShowsTheGrid();
+}
+
+// The margins of 150 mm chosen for an A0 PDF are the printed document's too,
+// whose paper is the printer's A4: the page size dialog refuses them, naming
+// that paper, as the margins dialog of the Default Settings refuses margins
+// that leave nothing of it.
+TEST_F(PageMarginsTest, MarginsForALargePDFPaperThatThePrinterCannotTake)
+{
+    const int pages = Pages();
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TDefinePDFForm&>(d).PageSizeButton->click();
+        return int(platform::mrOk);
+    });
+    dialogs.Modal([](QDialog& p) {
+        auto& page = dynamic_cast<TPageSizeForm&>(p);
+        page.PageSize->setCurrentIndex(0);
+        emit page.PageSize->activated(0);
+        for (QLineEdit* edit : {page.LeftEdit, page.RightEdit, page.TopEdit, page.BottomEdit})
+            edit->setText("15");
+        page.OKButton->click();
+        return page.result() == 0 ? int(platform::mrCancel) : page.result();
+    });
+    dialogs.Answer(platform::IDOK).SaveFile("");
+    form->SavePDFFile1->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Define Page Size and Margins");
+    EXPECT_TRUE(dialogs.messages()[0].Text.startsWith(
+        "The page margins leave no room on the printer's paper A4 portrait (210 x 297 mm)"))
+        << dialogs.messages()[0].Text.toStdString();
+    EXPECT_EQ(form->Printout.LeftMargin, 0);
+    EXPECT_EQ(Pages(), pages);
+
+    dialogs.clear();
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TDefaultSettingsForm&>(d).MarginsButton->click();
+        return int(platform::mrCancel);
+    });
+    dialogs.Modal([](QDialog& d) { return EnterMargins(dynamic_cast<TMarginSetForm&>(d), "12") ? 1 : 2; });
+    dialogs.Answer(platform::IDOK);
+    form->DefaultSettings1->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Set Page Margins");
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("the printer's paper A4 portrait"));
+}
