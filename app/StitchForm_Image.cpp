@@ -405,18 +405,16 @@ void TPlanForm::PageIndexPictureBoxMouseUp(Qt::MouseButton button, int x, int y)
         const int screen = ScreenPixelsPerInch(), paper = printer.Resolution();
         preview.PageWidth = int(int64_t(screen) * printer.PageWidth() / paper);
         preview.PageHeight = int(int64_t(screen) * printer.PageHeight() / paper);
-        preview.PageCapacity = grid.PagesDown * grid.PagesAcross;
-        preview.CreatePreviewPages();
         const int32_t printerCellSize = CellSize;
         CellSize = int32_t(int64_t(CellSize) * screen / paper);
         const DocumentSource source = Chart().DocumentView(Printout, Choices());
         CellSize = printerCellSize;
-        for (int row = 0; row < grid.PagesDown; ++row)
-            for (int column = 0; column < grid.PagesAcross; ++column) {
-                platform::Canvas canvas(preview.Pages[size_t(row * grid.PagesAcross + column)]);
-                DrawChartSheet(canvas, preview.PageWidth, preview.PageHeight, row, column, grid.StitchesAcross,
-                               grid.StitchesDown, source);
-            }
+        // Each sheet is drawn when the preview shows it.
+        preview.SetPages(grid.PagesDown * grid.PagesAcross, [source, grid](int32_t sheet, platform::Bitmap& bitmap) {
+            platform::Canvas canvas(bitmap);
+            DrawChartSheet(canvas, bitmap.Width(), bitmap.Height(), sheet / grid.PagesAcross, sheet % grid.PagesAcross,
+                           grid.StitchesAcross, grid.StitchesDown, source);
+        });
     }
     preview.CurrentPage = page;
     preview.ShowPreviewPage();

@@ -423,7 +423,7 @@ TEST_F(CupsPrinting, WholeDocumentOnTheQueueMatchesThePreview)
         EXPECT_TRUE(d.BackStitches->isEnabled());
         EverySection(d);
         dialogs.Modal([&](QDialog& p) {
-            previewPages = int(dynamic_cast<TPrintPreviewForm&>(p).Pages.size());
+            previewPages = dynamic_cast<TPrintPreviewForm&>(p).PageCount();
             return platform::mrOk;
         });
         d.PrintPreviewButton->click();
