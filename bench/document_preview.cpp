@@ -149,7 +149,7 @@ void PreviewOfChartPages(benchmark::State& state)
     ChartOwner owner(chart);
     LeafingResponder responder;
     platform::SetDialogResponder(&responder);
-    double peak = 0;
+    double peak = 0, growth = 0;
     for (auto _ : state) {
         TDefinePrintoutForm form(owner);
         printout d;
@@ -159,14 +159,18 @@ void PreviewOfChartPages(benchmark::State& state)
         form.LoadPrintout();
         form.FillPageList({"All"}, 0);
         benchmem::ResetPeak();
+        const double before = benchmem::ResidentMB();
         responder.timer.start();
         form.PreviewDocument();
         peak = benchmem::PeakMB();
+        growth = peak - before;
         state.SetIterationTime(responder.opened);
     }
     platform::SetDialogResponder(nullptr);
     state.counters["pages"] = responder.pages;
     state.counters["peak MB"] = peak;
+    // What the preview took beyond the chart and the program already resident.
+    state.counters["preview MB"] = growth;
 }
 BENCHMARK(PreviewOfChartPages)
     ->Args({5, 6})
