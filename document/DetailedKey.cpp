@@ -149,7 +149,8 @@ KeyPageLayout FitColumns(platform::Canvas& canvas, const KeyPageInput& in)
         [&](const std::string& text) { return double(canvas.TextWidth(platform::FromAnsi(text))); });
 }
 
-int At(double x)
+// The columns are measured in whole pixels on a canvas, so rounding only drops a zero fraction.
+int ToPixel(double x)
 {
     return int(std::lround(x));
 }
@@ -176,12 +177,12 @@ void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, 
 
     const QString title = platform::FromAnsi(source.RangeTitle);
     const int headingY = k.T + rowGap;
-    canvas.TextOut(At(c.XRef), headingY, "Ref#");
-    canvas.TextOut(At(c.XShape), headingY, "Shape");
-    canvas.TextOut(At(c.XNum), headingY, title + "#");
-    canvas.TextOut(At(c.XName), headingY, platform::FromAnsi(FittedName(canvas, c.NameHeading, c)));
-    canvas.TextOut(At(c.XCount), headingY, "Number of Stitches");
-    canvas.TextOut(At(c.XEst), headingY, platform::FromAnsi(c.EstimateHeading));
+    canvas.TextOut(ToPixel(c.XRef), headingY, "Ref#");
+    canvas.TextOut(ToPixel(c.XShape), headingY, "Shape");
+    canvas.TextOut(ToPixel(c.XNum), headingY, title + "#");
+    canvas.TextOut(ToPixel(c.XName), headingY, platform::FromAnsi(FittedName(canvas, c.NameHeading, c)));
+    canvas.TextOut(ToPixel(c.XCount), headingY, "Number of Stitches");
+    canvas.TextOut(ToPixel(c.XEst), headingY, platform::FromAnsi(c.EstimateHeading));
 
     const ChartSymbolSource symbols = source.Symbols(!source.Definition.MonochromeKey);
     int e = first;
@@ -191,12 +192,12 @@ void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, 
         const DMCColourData& entry = source.UsedThreads[size_t(e)];
         const int32_t count = StitchedCount(source, e);
         const int y = rowGap + (rowGap + k.RowHeight) * l + k.T;
-        canvas.TextOut(At(c.XRef), y, QString::number(e));
-        DrawKeySymbol(canvas, At(c.XShape), y, k.RowHeight, e, symbols, source);
-        canvas.TextOut(At(c.XNum), y, platform::FromAnsi(entry.Number));
-        canvas.TextOut(At(c.XName), y, platform::FromAnsi(FittedName(canvas, entry.Name, c)));
-        canvas.TextOut(At(c.XCount), y, QString::number(count));
-        canvas.TextOut(At(c.XEst), y, platform::FromAnsi(estimate(count)));
+        canvas.TextOut(ToPixel(c.XRef), y, QString::number(e));
+        DrawKeySymbol(canvas, ToPixel(c.XShape), y, k.RowHeight, e, symbols, source);
+        canvas.TextOut(ToPixel(c.XNum), y, platform::FromAnsi(entry.Number));
+        canvas.TextOut(ToPixel(c.XName), y, platform::FromAnsi(FittedName(canvas, entry.Name, c)));
+        canvas.TextOut(ToPixel(c.XCount), y, QString::number(count));
+        canvas.TextOut(ToPixel(c.XEst), y, platform::FromAnsi(estimate(count)));
     }
 }
 
@@ -213,13 +214,13 @@ void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGa
 
     const QString title = platform::FromAnsi(source.RangeTitle);
     const int headingY = k.T + rowGap;
-    canvas.TextOut(At(c.X0), headingY, "#");
-    canvas.TextOut(At(c.XRef), headingY, "Ref#");
-    canvas.TextOut(At(c.XShape), headingY, "Shape");
-    canvas.TextOut(At(c.XNum), headingY, title + "#");
-    canvas.TextOut(At(c.XName), headingY, platform::FromAnsi(FittedName(canvas, c.NameHeading, c)));
-    canvas.TextOut(At(c.XCount), headingY, "Number of Stitches");
-    canvas.TextOut(At(c.XEst), headingY, platform::FromAnsi(c.EstimateHeading));
+    canvas.TextOut(ToPixel(c.X0), headingY, "#");
+    canvas.TextOut(ToPixel(c.XRef), headingY, "Ref#");
+    canvas.TextOut(ToPixel(c.XShape), headingY, "Shape");
+    canvas.TextOut(ToPixel(c.XNum), headingY, title + "#");
+    canvas.TextOut(ToPixel(c.XName), headingY, platform::FromAnsi(FittedName(canvas, c.NameHeading, c)));
+    canvas.TextOut(ToPixel(c.XCount), headingY, "Number of Stitches");
+    canvas.TextOut(ToPixel(c.XEst), headingY, platform::FromAnsi(c.EstimateHeading));
 
     const ChartSymbolSource symbols = source.Symbols(!source.Definition.MonochromeKey);
     for (int j = 0; j < k.Rows; ++j) {
@@ -229,15 +230,15 @@ void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGa
         const usedcolour& u = totals[i];
         const DMCColourData& thread = source.RangeThreads[size_t(u.RangeIndex)];
         const int y = rowGap + (rowGap + k.RowHeight) * (j + 1) + k.T;
-        canvas.TextOut(At(c.X0), y, QString::number(i + 1));
+        canvas.TextOut(ToPixel(c.X0), y, QString::number(i + 1));
         if (u.UsedIndex >= 0) {
-            canvas.TextOut(At(c.XRef), y, QString::number(u.UsedIndex));
-            DrawKeySymbol(canvas, At(c.XShape), y, k.RowHeight, u.UsedIndex, symbols, source);
+            canvas.TextOut(ToPixel(c.XRef), y, QString::number(u.UsedIndex));
+            DrawKeySymbol(canvas, ToPixel(c.XShape), y, k.RowHeight, u.UsedIndex, symbols, source);
         }
-        canvas.TextOut(At(c.XNum), y, platform::FromAnsi(thread.Number));
-        canvas.TextOut(At(c.XName), y, platform::FromAnsi(FittedName(canvas, thread.Name, c)));
-        canvas.TextOut(At(c.XCount), y, QString::number(u.Count));
-        canvas.TextOut(At(c.XEst), y, platform::FromAnsi(SkeinEstimateText(u.Count, perSkein)));
+        canvas.TextOut(ToPixel(c.XNum), y, platform::FromAnsi(thread.Number));
+        canvas.TextOut(ToPixel(c.XName), y, platform::FromAnsi(FittedName(canvas, thread.Name, c)));
+        canvas.TextOut(ToPixel(c.XCount), y, QString::number(u.Count));
+        canvas.TextOut(ToPixel(c.XEst), y, platform::FromAnsi(SkeinEstimateText(u.Count, perSkein)));
     }
 }
 
