@@ -112,6 +112,12 @@ int32_t PlanDocument::CountKeyPages()
     return ::CountKeyPages(printer.MeasuringCanvas(), printer.PageHeight(), View(chart_.PagePrintout));
 }
 
+int32_t PlanDocument::KeyRowsPerPage()
+{
+    platform::PrinterDevice& printer = platform::Printer();
+    return ::DetailedKeyRowsPerPage(printer.MeasuringCanvas(), printer.PageHeight(), 10, View(chart_.PagePrintout));
+}
+
 void PlanDocument::BuildPageTables()
 {
     platform::PrinterDevice& printer = platform::Printer();
@@ -199,9 +205,10 @@ void PlanDocument::DrawBackStitchSheet(platform::Canvas& canvas, int width, int 
                           View(chart_.PagePrintout), crossing);
 }
 
-void PlanDocument::DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap)
+void PlanDocument::DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap,
+                                   int rowsPerPage)
 {
-    ::DrawDetailedKey(canvas, width, height, page, rowGap, View(chart_.PagePrintout));
+    ::DrawDetailedKey(canvas, width, height, page, rowGap, View(chart_.PagePrintout), rowsPerPage);
 }
 
 void PlanDocument::DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm)

@@ -32,6 +32,7 @@ public:
     void SetCellSize(int32_t size) override;
 
     int32_t CountKeyPages() override;
+    int32_t KeyRowsPerPage() override;
     void BuildPageTables() override;
     void ClearKeyLayouts() override;
     int32_t KeyPageCount() const override;
@@ -49,7 +50,8 @@ public:
                         int stitchesAcross, int stitchesDown) override;
     void DrawBackStitchSheet(platform::Canvas& canvas, int width, int height, int pageRow, int pageColumn,
                              int stitchesAcross, int stitchesDown, bool labelBackStitches) override;
-    void DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap) override;
+    void DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap,
+                         int rowsPerPage) override;
     void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm) override;
     void DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm) override;
     void DrawFabricDetails(platform::Canvas& canvas, int width, int height) override;

@@ -67,11 +67,9 @@ void TPlanForm::ViewHighResImage1Click()
         return;
     // The print preview serves as a viewer of one page: the picture itself.
     TPrintPreviewForm viewer(this);
-    viewer.PageCapacity = 1;
     viewer.PageWidth = HighResPicture.Width();
     viewer.PageHeight = HighResPicture.Height();
-    viewer.CreatePreviewPages();
-    viewer.Pages[0] = HighResPicture;
+    viewer.SetPages(1, [this](int32_t, platform::Bitmap& page) { page = HighResPicture; });
     for (QWidget* navigation :
          std::initializer_list<QWidget*>{viewer.FirstBtn, viewer.PreviousBtn, viewer.PageNumberEdit,
                                          viewer.PageCountLabel, viewer.NextBtn, viewer.LastBtn})

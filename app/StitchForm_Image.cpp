@@ -405,6 +405,9 @@ void TPlanForm::PageIndexPictureBoxMouseUp(Qt::MouseButton button, int x, int y)
     const pagegrid grid = GetPageGrid();
     const int page = x / (grid.StitchesAcross + 1) + y / (grid.StitchesDown + 1) * grid.PagesAcross;
 
+    // The sheets take the margins the grid was laid out with on this paper;
+    // they are drawn while the preview is shown, so the definition outlives it.
+    const printout pages = PrinterPagesDefinition(Printout);
     TPrintPreviewForm preview(this);
     {
         platform::BusyCursor busy;
@@ -414,20 +417,16 @@ void TPlanForm::PageIndexPictureBoxMouseUp(Qt::MouseButton button, int x, int y)
         const int screen = ScreenPixelsPerInch(), paper = printer.Resolution();
         preview.PageWidth = int(int64_t(screen) * printer.PageWidth() / paper);
         preview.PageHeight = int(int64_t(screen) * printer.PageHeight() / paper);
-        preview.PageCapacity = grid.PagesDown * grid.PagesAcross;
-        preview.CreatePreviewPages();
-        // The sheets take the margins the grid was laid out with on this paper.
-        const printout pages = PrinterPagesDefinition(Printout);
         const int32_t printerCellSize = CellSize;
         CellSize = int32_t(int64_t(CellSize) * screen / paper);
         const DocumentSource source = Chart().DocumentView(pages, Choices());
         CellSize = printerCellSize;
-        for (int row = 0; row < grid.PagesDown; ++row)
-            for (int column = 0; column < grid.PagesAcross; ++column) {
-                platform::Canvas canvas(preview.Pages[size_t(row * grid.PagesAcross + column)]);
-                DrawChartSheet(canvas, preview.PageWidth, preview.PageHeight, row, column, grid.StitchesAcross,
-                               grid.StitchesDown, source);
-            }
+        // Each sheet is drawn when the preview shows it.
+        preview.SetPages(grid.PagesDown * grid.PagesAcross, [source, grid](int32_t sheet, platform::Bitmap& bitmap) {
+            platform::Canvas canvas(bitmap);
+            DrawChartSheet(canvas, bitmap.Width(), bitmap.Height(), sheet / grid.PagesAcross, sheet % grid.PagesAcross,
+                           grid.StitchesAcross, grid.StitchesDown, source);
+        });
     }
     preview.CurrentPage = page;
     preview.ShowPreviewPage();

@@ -144,6 +144,9 @@ bool TPlanForm::DefinePDFDocument(int& selectedPage)
         const ChartChoices choices = Choices();
         return ::CountPDFKeyPages(paper, Chart().DocumentView(d, choices), choices.ChartCountText);
     };
+    dialog.PDFKeyRowsPerPage = [this](const printout& d, const pagesizedata& paper) {
+        return ::PDFKeyRowsPerPage(paper, d, Choices().ChartCountText);
+    };
     dialog.FullSizeMockupPaper = [this](const printout& d, const pagesizedata& paper, const stitchingdata& stitching) {
         return PDFMockupPagePaper(d, paper, stitching, ChartPicture().Width(), ChartPicture().Height(), true);
     };

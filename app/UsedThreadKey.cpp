@@ -342,10 +342,7 @@ void AddBackStitchLengths(std::vector<DMCColourData>& usedThreads, const std::ve
     for (const BackStitchData& b : backStitches) {
         if (b.ThreadIndex < 0 || size_t(b.ThreadIndex) >= usedThreads.size())
             continue;
-        const double dx = double(b.EndX) - double(b.StartX);
-        const double dy = double(b.EndY) - double(b.StartY);
-        const double length = std::sqrt(dx * dx + dy * dy);
-        usedThreads[b.ThreadIndex].Count += int32_t(std::floor(length * b.NumberOfThreads + 0.5));
+        usedThreads[b.ThreadIndex].Count += BackStitchThreadLength(b);
     }
 }
 

@@ -5,6 +5,7 @@
 // image editor's objects that the main window keeps while the editor is closed.
 #include <QPoint>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,15 @@ struct BackStitchData {
     bool operator==(const BackStitchData&) const = default;
 };
 static_assert(sizeof(BackStitchData) == 32);
+
+// The thread a back stitch takes, counted as the key counts stitches: its
+// length in cells times its strands, rounded to a whole number.
+inline int32_t BackStitchThreadLength(const BackStitchData& b)
+{
+    const double dx = double(b.EndX) - double(b.StartX);
+    const double dy = double(b.EndY) - double(b.StartY);
+    return int32_t(std::floor(std::sqrt(dx * dx + dy * dy) * b.NumberOfThreads + 0.5));
+}
 
 // A french knot: nothing makes one; the list is carried along unchanged.
 // The 16 leading bytes have no known meaning and are carried unchanged.

@@ -70,6 +70,9 @@ struct keypagelayout {
     int32_t Top = 0;
     int32_t RowPitch = 0;         // RowHeight + 10
     double UnitsPerMm = 1.0;
+    // The table's font size in points: the chart font's + 2, less where the
+    // columns needed a smaller font to stay inside the margins; 0 before a layout.
+    int32_t FontSize = 0;
 
     bool operator==(const keypagelayout&) const = default;
 };

@@ -184,6 +184,11 @@ int32_t TDefinePDFForm::CountDetailedKeyPages()
     return CountPDFKeyPages(Printout, PDFPage);
 }
 
+int TDefinePDFForm::DetailedKeyRowsPerPage()
+{
+    return PDFKeyRowsPerPage ? PDFKeyRowsPerPage(Printout, PDFPage) : 0;
+}
+
 void TDefinePDFForm::BuildPreviewPageTables()
 {
     BuildPDFPageTables(Printout, PDFPage);

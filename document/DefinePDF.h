@@ -26,6 +26,9 @@ public:
     // the pages the file will have.
     std::function<int32_t(const printout&, const pagesizedata&)> CountPDFKeyPages;
     std::function<void(const printout&, const pagesizedata&)> BuildPDFPageTables;
+    // The rows of a page of the PDF's detailed key: the preview's key pages
+    // hold the lines the file's pages hold.
+    std::function<int(const printout&, const pagesizedata&)> PDFKeyRowsPerPage;
     // The paper the PDF document writes its full-size mock-up page on, for a
     // definition, the document's paper and the stitching settings.
     std::function<pagesizedata(const printout&, const pagesizedata&, const stitchingdata&)> FullSizeMockupPaper;
@@ -56,6 +59,7 @@ protected:
     PreviewScale PreviewPageScale(int printerCellSize, int ppi) override;
     void PrepareMockupPage(platform::Bitmap& page, int ppi) override;
     int32_t CountDetailedKeyPages() override;
+    int DetailedKeyRowsPerPage() override;
     bool MockupAsWritten() const override { return true; }
     void BuildPreviewPageTables() override;
 };

@@ -1,4 +1,5 @@
 #include "document/DetailedKey.h"
+#include "document/KeyPageColumns.h"
 #include "document/NameFitting.h"
 #include "document/PageGrid.h"
 #include "document/PageTables.h"
@@ -44,6 +45,11 @@ std::string LengthEstimateText(int32_t count, int stitchesPerSkein)
     return platform::FloatToStr(cm) + "cm/ " + std::to_string(feet) + "' " + platform::FloatToStr(inches) + "\"";
 }
 
+int FirstKeyLine(const DocumentSource& source)
+{
+    return UnstitchedFabric(source, 0) && BackStitchLength(source, 0) == 0 ? 1 : 0;
+}
+
 std::vector<usedcolour> ThreadTotals(const DocumentSource& source)
 {
     std::vector<usedcolour> list(source.RangeThreads.size());
@@ -51,7 +57,7 @@ std::vector<usedcolour> ThreadTotals(const DocumentSource& source)
         list[t].RangeIndex = int32_t(t);
     for (int e = 0; e < int(source.UsedThreads.size()); ++e) {
         bool alone = false;
-        const int32_t count = source.UsedThreads[size_t(e)].Count;
+        const int32_t count = StitchedCount(source, e);
         for (int t : EntryRangeThreads(source, e, alone)) {
             usedcolour& u = list[size_t(t)];
             u.Used = true;
@@ -72,6 +78,16 @@ std::vector<usedcolour> ThreadTotals(const DocumentSource& source)
 
 namespace {
 
+// The unstitched fabric has no symbol on the chart: its line shows the empty cell.
+void DrawKeySymbol(platform::Canvas& canvas, int x, int y, int size, int e, const ChartSymbolSource& symbols,
+                   const DocumentSource& source)
+{
+    if (UnstitchedFabric(source, e))
+        DrawEmptyCell(canvas, x, y, size);
+    else
+        DrawChartSymbol(canvas, x, y, size, e, false, symbols);
+}
+
 void SetChartFont(platform::Canvas& canvas, const printout& d)
 {
     canvas.font = platform::FontSpec();
@@ -80,10 +96,10 @@ void SetChartFont(platform::Canvas& canvas, const printout& d)
     canvas.font.Colour = 0;
 }
 
+// What a page of the key needs beyond its columns: the margins and the rows.
 struct KeyColumns {
     int L = 0, Rm = 0, T = 0, B = 0, H = 0;
-    int Gap = 0, XRef = 0, XShape = 0, SymbolWidth = 0, NumberWidth = 0, NameWidth = 0;
-    int XNum = 0, XName = 0, HeadingWidth = 0, XCount = 0, XEst = 0, RowHeight = 0, Rows = 1, Pages = 0;
+    int RowHeight = 0, Rows = 1, Pages = 0;
 };
 
 KeyColumns MeasureKey(platform::Canvas& canvas, int pageHeight, int rowGap, const DocumentSource& source)
@@ -97,114 +113,132 @@ KeyColumns MeasureKey(platform::Canvas& canvas, int pageHeight, int rowGap, cons
     k.B = int(std::trunc(ppmm * d.BottomMargin));
     k.H = pageHeight - k.B - k.T;
     SetChartFont(canvas, d);
-    const auto tw = [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); };
-    k.Gap = canvas.TextWidth("88");
-    k.XRef = k.L + k.Gap;
-    k.XShape = k.L + canvas.TextWidth("888") + 2 * k.Gap;
-    k.SymbolWidth = std::max(canvas.TextWidth("Symbol"), 2 * source.CellSize);
-    k.NumberWidth = tw(source.RangeTitle + "#");
-    k.NameWidth = tw(source.RangeTitle + (source.UseBlends ? " Name/Blend Options" : " Name"));
-    for (const DMCColourData& t : source.UsedThreads) {
-        k.NumberWidth = std::max(k.NumberWidth, tw(t.Number));
-        k.NameWidth = std::max(k.NameWidth, tw(t.Name));
-    }
-    k.XNum = k.XShape + k.SymbolWidth + k.Gap;
-    k.XName = k.XNum + k.NumberWidth + k.Gap;
-    k.HeadingWidth = canvas.TextWidth("Number of Stitches");
-    k.XCount = k.XName + k.NameWidth + k.Gap;
-    k.XEst = k.XCount + k.HeadingWidth + k.Gap;
     k.RowHeight = std::max(canvas.TextHeight("Tq"), 2 * source.CellSize);
     k.Rows = KeyRowsPerPage(k.H, k.RowHeight, rowGap);
     k.Pages = PagesFor(int(source.UsedThreads.size()), k.Rows);
     return k;
 }
 
-void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, KeyColumns k,
+KeyPageInput PageInput(const KeyColumns& k, int pageWidth, bool totals, const DocumentSource& source)
+{
+    KeyPageInput in;
+    in.Left = k.L;
+    in.Right = pageWidth - k.Rm;
+    in.SymbolMinimum = 2 * source.CellSize;
+    in.RowHeight = k.RowHeight;
+    in.FontSize = source.Definition.ChartFontSize + 2;
+    in.Totals = totals;
+    in.Blends = source.UseBlends;
+    in.RangeTitle = source.RangeTitle;
+    for (const DMCColourData& t : source.UsedThreads) {
+        in.Numbers.push_back(t.Number);
+        if (!totals)
+            in.Names.push_back(t.Name);
+    }
+    if (totals)
+        for (const DMCColourData& t : source.RangeThreads)
+            in.Names.push_back(t.Name);
+    return in;
+}
+
+// Sets the canvas to the font the columns fit at and returns them.
+KeyPageLayout FitColumns(platform::Canvas& canvas, const KeyPageInput& in)
+{
+    return FitKeyPage(
+        in, [&](int size) { canvas.font.Size = size; },
+        [&](const std::string& text) { return double(canvas.TextWidth(platform::FromAnsi(text))); });
+}
+
+// The columns are measured in whole pixels on a canvas, so rounding only drops a zero fraction.
+int ToPixel(double x)
+{
+    return int(std::lround(x));
+}
+
+std::string FittedName(platform::Canvas& canvas, const std::string& name, const KeyPageLayout& c)
+{
+    return FitName(name, c.NameRoom(),
+                   [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); });
+}
+
+void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, const KeyColumns& k,
                  const DocumentSource& source)
 {
-    // The count and estimate columns move left when the estimate would run into the right margin.
-    const int limit = pageWidth - k.Rm - canvas.TextWidth("Approx Number of skeins  ");
-    if (limit < k.XEst) {
-        k.XEst = limit;
-        k.XCount = k.XEst - k.Gap - k.HeadingWidth;
-    }
+    const int perSkein = StitchesPerSkein(source);
+    const int n = int(source.UsedThreads.size());
+    const int first = FirstKeyLine(source) + page * k.Rows;
+    const auto estimate = [&](int32_t count) {
+        return source.UseBlends ? LengthEstimateText(count, perSkein) : SkeinEstimateText(count, perSkein);
+    };
+    KeyPageInput in = PageInput(k, pageWidth, false, source);
+    for (int e = first; e < std::min(n, first + k.Rows); ++e)
+        in.Estimates.push_back(estimate(StitchedCount(source, e)));
+    const KeyPageLayout c = FitColumns(canvas, in);
+
     const QString title = platform::FromAnsi(source.RangeTitle);
     const int headingY = k.T + rowGap;
-    canvas.TextOut(k.XRef, headingY, "Ref#");
-    canvas.TextOut(k.XShape, headingY, "Shape");
-    canvas.TextOut(k.XNum, headingY, title + "#");
-    canvas.TextOut(k.XName, headingY, title + (source.UseBlends ? " Name/Blend Options" : " Name"));
-    canvas.TextOut(k.XCount, headingY, "Number of Stitches");
-    canvas.TextOut(k.XEst, headingY, source.UseBlends ? "Approx Length Used" : "Approx Number of Skeins");
+    canvas.TextOut(ToPixel(c.XRef), headingY, "Ref#");
+    canvas.TextOut(ToPixel(c.XShape), headingY, "Shape");
+    canvas.TextOut(ToPixel(c.XNum), headingY, title + "#");
+    canvas.TextOut(ToPixel(c.XName), headingY, platform::FromAnsi(FittedName(canvas, c.NameHeading, c)));
+    canvas.TextOut(ToPixel(c.XCount), headingY, "Number of Stitches");
+    canvas.TextOut(ToPixel(c.XEst), headingY, platform::FromAnsi(c.EstimateHeading));
 
-    const int perSkein = StitchesPerSkein(source);
     const ChartSymbolSource symbols = source.Symbols(!source.Definition.MonochromeKey);
-    const int n = int(source.UsedThreads.size());
-    int e = (source.Background ? 0 : 1) + page * k.Rows;
+    int e = first;
     for (int l = 1; l <= k.Rows; ++l, ++e) {
         if (e >= n)
             continue;
         const DMCColourData& entry = source.UsedThreads[size_t(e)];
+        const int32_t count = StitchedCount(source, e);
         const int y = rowGap + (rowGap + k.RowHeight) * l + k.T;
-        canvas.TextOut(k.XRef, y, QString::number(e));
-        DrawChartSymbol(canvas, k.XShape, y, k.RowHeight, e, false, symbols);
-        canvas.TextOut(k.XNum, y, platform::FromAnsi(entry.Number));
-        const std::string name = FitName(entry.Name, k.XCount - k.XName - k.Gap, [&](const std::string& text) {
-            return canvas.TextWidth(platform::FromAnsi(text));
-        });
-        canvas.TextOut(k.XName, y, platform::FromAnsi(name));
-        canvas.TextOut(k.XCount, y, QString::number(entry.Count));
-        canvas.TextOut(k.XEst, y,
-                       platform::FromAnsi(source.UseBlends ? LengthEstimateText(entry.Count, perSkein)
-                                                           : SkeinEstimateText(entry.Count, perSkein)));
+        canvas.TextOut(ToPixel(c.XRef), y, QString::number(e));
+        DrawKeySymbol(canvas, ToPixel(c.XShape), y, k.RowHeight, e, symbols, source);
+        canvas.TextOut(ToPixel(c.XNum), y, platform::FromAnsi(entry.Number));
+        canvas.TextOut(ToPixel(c.XName), y, platform::FromAnsi(FittedName(canvas, entry.Name, c)));
+        canvas.TextOut(ToPixel(c.XCount), y, QString::number(count));
+        canvas.TextOut(ToPixel(c.XEst), y, platform::FromAnsi(estimate(count)));
     }
 }
 
-void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, KeyColumns k,
+void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, const KeyColumns& k,
                     const DocumentSource& source)
 {
-    const int x0 = k.XRef;
-    const int shift = canvas.TextWidth("888  ");
-    k.XRef += shift;
-    k.XShape += shift;
-    k.XNum += shift;
-    k.XName += shift;
-    int nameWidth = 0;
-    for (const DMCColourData& t : source.RangeThreads)
-        nameWidth = std::max(nameWidth, canvas.TextWidth(platform::FromAnsi(t.Name)));
-    k.XCount = k.XName + nameWidth + k.Gap;
-    k.XEst = k.XCount + k.HeadingWidth + k.Gap;
+    const std::vector<usedcolour> totals = ThreadTotals(source);
+    const int perSkein = StitchesPerSkein(source);
+    const size_t first = size_t(page) * size_t(k.Rows);
+    KeyPageInput in = PageInput(k, pageWidth, true, source);
+    for (size_t i = first; i < std::min(totals.size(), first + size_t(k.Rows)); ++i)
+        in.Estimates.push_back(SkeinEstimateText(totals[i].Count, perSkein));
+    const KeyPageLayout c = FitColumns(canvas, in);
 
     const QString title = platform::FromAnsi(source.RangeTitle);
     const int headingY = k.T + rowGap;
-    canvas.TextOut(x0, headingY, "#");
-    canvas.TextOut(k.XRef, headingY, "Ref#");
-    canvas.TextOut(k.XShape, headingY, "Shape");
-    canvas.TextOut(k.XNum, headingY, title + "#");
-    canvas.TextOut(k.XName, headingY, title + " Name");
-    canvas.TextOut(k.XCount, headingY, "Number of Stitches");
-    const bool narrow = pageWidth - k.Rm < canvas.TextWidth("Approx Number of Skeins") + k.XEst;
-    canvas.TextOut(k.XEst, headingY, narrow ? "Skeins" : "Approx Number of Skeins");
+    canvas.TextOut(ToPixel(c.X0), headingY, "#");
+    canvas.TextOut(ToPixel(c.XRef), headingY, "Ref#");
+    canvas.TextOut(ToPixel(c.XShape), headingY, "Shape");
+    canvas.TextOut(ToPixel(c.XNum), headingY, title + "#");
+    canvas.TextOut(ToPixel(c.XName), headingY, platform::FromAnsi(FittedName(canvas, c.NameHeading, c)));
+    canvas.TextOut(ToPixel(c.XCount), headingY, "Number of Stitches");
+    canvas.TextOut(ToPixel(c.XEst), headingY, platform::FromAnsi(c.EstimateHeading));
 
-    const std::vector<usedcolour> totals = ThreadTotals(source);
-    const int perSkein = StitchesPerSkein(source);
     const ChartSymbolSource symbols = source.Symbols(!source.Definition.MonochromeKey);
     for (int j = 0; j < k.Rows; ++j) {
-        const size_t i = size_t(page) * size_t(k.Rows) + size_t(j);
+        const size_t i = first + size_t(j);
         if (i >= totals.size())
             break;
         const usedcolour& u = totals[i];
         const DMCColourData& thread = source.RangeThreads[size_t(u.RangeIndex)];
         const int y = rowGap + (rowGap + k.RowHeight) * (j + 1) + k.T;
-        canvas.TextOut(x0, y, QString::number(i + 1));
+        canvas.TextOut(ToPixel(c.X0), y, QString::number(i + 1));
         if (u.UsedIndex >= 0) {
-            canvas.TextOut(k.XRef, y, QString::number(u.UsedIndex));
-            DrawChartSymbol(canvas, k.XShape, y, k.RowHeight, u.UsedIndex, false, symbols);
+            canvas.TextOut(ToPixel(c.XRef), y, QString::number(u.UsedIndex));
+            DrawKeySymbol(canvas, ToPixel(c.XShape), y, k.RowHeight, u.UsedIndex, symbols, source);
         }
-        canvas.TextOut(k.XNum, y, platform::FromAnsi(thread.Number));
-        canvas.TextOut(k.XName, y, platform::FromAnsi(thread.Name));
-        canvas.TextOut(k.XCount, y, QString::number(u.Count));
-        canvas.TextOut(k.XEst, y, platform::FromAnsi(SkeinEstimateText(u.Count, perSkein)));
+        canvas.TextOut(ToPixel(c.XNum), y, platform::FromAnsi(thread.Number));
+        canvas.TextOut(ToPixel(c.XName), y, platform::FromAnsi(FittedName(canvas, thread.Name, c)));
+        canvas.TextOut(ToPixel(c.XCount), y, QString::number(u.Count));
+        canvas.TextOut(ToPixel(c.XEst), y, platform::FromAnsi(SkeinEstimateText(u.Count, perSkein)));
     }
 }
 
@@ -216,13 +250,19 @@ int DetailedKeyRowsPerPage(platform::Canvas& canvas, int pageHeight, int rowGap,
 }
 
 void DrawDetailedKey(platform::Canvas& canvas, int pageWidth, int pageHeight, int pageIndex, int rowGap,
-                     const DocumentSource& source)
+                     const DocumentSource& source, int rowsPerPage)
 {
-    const KeyColumns k = MeasureKey(canvas, pageHeight, rowGap, source);
+    KeyColumns k = MeasureKey(canvas, pageHeight, rowGap, source);
+    if (rowsPerPage > 0) {
+        k.Rows = rowsPerPage;
+        k.Pages = PagesFor(int(source.UsedThreads.size()), k.Rows);
+    }
     if (pageIndex < 0)
         return;
     if (pageIndex < k.Pages)
         DrawKeyPage(canvas, pageWidth, pageIndex, rowGap, k, source);
     else if (source.UseBlends)
         DrawTotalsPage(canvas, pageWidth, pageIndex - k.Pages, rowGap, k, source);
+    // A page that had to set its text smaller leaves the chart font as every page does.
+    SetChartFont(canvas, source.Definition);
 }

@@ -17,9 +17,14 @@ std::string SkeinEstimateText(int32_t count, int stitchesPerSkein);
 // In blend mode the length used: "6115cm/ 200' 7.5\"".
 std::string LengthEstimateText(int32_t count, int stitchesPerSkein);
 
+// The first key entry listed: the unstitched fabric is left out unless its
+// back stitches take thread, which it then lists.
+int FirstKeyLine(const DocumentSource& source);
+
 // Blend mode: the range threads the chart uses, sorted by thread number, with
 // the stitches they serve (half of each blend's stitches, plus one, to each
-// of its two threads) and the key entry that is the thread on its own.
+// of its two threads; of the unstitched fabric only its back stitches) and the
+// key entry that is the thread on its own.
 std::vector<usedcolour> ThreadTotals(const DocumentSource& source);
 
 // Rows of one page of the detailed key on this canvas; the canvas font is left
@@ -30,5 +35,7 @@ int DetailedKeyRowsPerPage(platform::Canvas& canvas, int pageHeight, int rowGap,
 // the totals pages; an index beyond the section draws nothing. Symbols are
 // drawn in the thread colours unless the definition asks for a monochrome key.
 // `rowGap` is 10 on the printer, scaled like the cell on other canvases.
+// `rowsPerPage` above 0 puts that many rows on a page, as the document being
+// previewed does (the PDF's pages in its preview); 0 takes the rows the page holds.
 void DrawDetailedKey(platform::Canvas& canvas, int pageWidth, int pageHeight, int pageIndex, int rowGap,
-                     const DocumentSource& source);
+                     const DocumentSource& source, int rowsPerPage = 0);

@@ -238,6 +238,11 @@ int32_t TDocumentDefinitionForm::CountDetailedKeyPages()
     return owner_.CountKeyPages();
 }
 
+int TDocumentDefinitionForm::DetailedKeyRowsPerPage()
+{
+    return owner_.KeyRowsPerPage();
+}
+
 void TDocumentDefinitionForm::BuildPreviewPageTables()
 {
     owner_.BuildPageTables();
@@ -292,8 +297,17 @@ void TDocumentDefinitionForm::PreviewDocument()
     TPrintPreviewForm preview(this);
     {
         const platform::BusyCursor busy;
-        preview.PageCapacity = pages;
-        DrawPreviewPages(preview, grid, keyPages, ScreenPixelsPerInch());
+        const int ppi = ScreenPixelsPerInch();
+        // The page size comes before the cell size: the PDF preview sizes its
+        // pages from the paper and only then takes the cell of the printed count.
+        const PreviewScale scale = PreviewPageScale(owner_.CellSize(), ppi);
+        preview.PageWidth = scale.PageWidth;
+        preview.PageHeight = scale.PageHeight;
+        std::vector<PreviewPageDrawer> drawers = PreviewPageDrawers(grid, keyPages, scale, ppi);
+        const auto count = int32_t(drawers.size());
+        preview.SetPages(count, [drawers = std::move(drawers)](int32_t page, platform::Bitmap& bitmap) {
+            drawers[size_t(page)](bitmap);
+        });
         preview.CurrentPage = 0;
         preview.ShowPreviewPage();
     }
@@ -301,50 +315,58 @@ void TDocumentDefinitionForm::PreviewDocument()
     platform::ShowModal(preview);
 }
 
-void TDocumentDefinitionForm::DrawPreviewPages(TPrintPreviewForm& preview, const pagegrid& grid, int32_t keyPages,
-                                               int ppi)
+std::vector<TDocumentDefinitionForm::PreviewPageDrawer>
+TDocumentDefinitionForm::PreviewPageDrawers(const pagegrid& grid, int32_t keyPages, const PreviewScale& scale, int ppi)
 {
-    const int32_t printerCellSize = owner_.CellSize();
-    // The page size comes before the cell size: the PDF preview sizes its
-    // pages from the paper and only then takes the cell of the printed count.
-    const PreviewScale scale = PreviewPageScale(printerCellSize, ppi);
-    preview.PageWidth = scale.PageWidth;
-    preview.PageHeight = scale.PageHeight;
-    preview.CreatePreviewPages();
-    const int total = int(preview.Pages.size());
-    const int w = preview.PageWidth;
-    const int h = preview.PageHeight;
-    int next = 0;
-    auto page = [&](const std::function<void(platform::Canvas&)>& draw) {
-        ShowStatus(QString("Generating Page %1 of %2").arg(next + 1).arg(total));
-        platform::Canvas canvas(preview.Pages[next++]);
-        draw(canvas);
+    // Each page is drawn when the preview shows it, with the settings the
+    // document draws it with; the owner keeps the printer's cell size and
+    // the colour choice between the pages.
+    std::vector<PreviewPageDrawer> pages;
+    const int w = scale.PageWidth;
+    const int h = scale.PageHeight;
+    struct CellSizeAtScale {
+        DocumentOwner& owner;
+        int32_t printer;
+        CellSizeAtScale(DocumentOwner& o, int32_t size) : owner(o), printer(o.CellSize()) { owner.SetCellSize(size); }
+        ~CellSizeAtScale() { owner.SetCellSize(printer); }
+    };
+    auto page = [&](std::function<void(platform::Canvas&)> draw) {
+        pages.push_back([this, cell = scale.CellSize, draw = std::move(draw)](platform::Bitmap& bitmap) {
+            const CellSizeAtScale atScale(owner_, cell);
+            platform::Canvas canvas(bitmap);
+            draw(canvas);
+        });
     };
 
-    struct CellSizeRestore {
-        DocumentOwner& owner;
-        int32_t size;
-        ~CellSizeRestore() { owner.SetCellSize(size); }
-    } restore{owner_, printerCellSize};
-
+    // The front sheet and the contents page are drawn with the printer's cell.
     if (FrontSheet->isChecked())
-        page([&](platform::Canvas& c) { owner_.DrawFrontSheet(c, w, h); });
+        pages.push_back([this, w, h](platform::Bitmap& bitmap) {
+            platform::Canvas canvas(bitmap);
+            owner_.DrawFrontSheet(canvas, w, h);
+        });
     if (IndexPage->isChecked())
-        page([&](platform::Canvas& c) { owner_.DrawContentsPage(c, w, h, grid, PageNumber->currentIndex()); });
-    owner_.SetCellSize(scale.CellSize);
+        pages.push_back([this, w, h, grid, selected = PageNumber->currentIndex()](platform::Bitmap& bitmap) {
+            platform::Canvas canvas(bitmap);
+            owner_.DrawContentsPage(canvas, w, h, grid, selected);
+        });
 
     const int selected = PageNumber->currentIndex();
     auto chartPages = [&](bool colour, const std::function<void(platform::Canvas&, int, int)>& draw) {
-        const PrintColourGuard tick(owner_, colour);
+        const auto sheet = [&](int r, int col) {
+            page([this, colour, draw, r, col](platform::Canvas& c) {
+                const PrintColourGuard tick(owner_, colour);
+                draw(c, r, col);
+            });
+        };
         if (selected > 0) {
-            page([&](platform::Canvas& c) { draw(c, (selected - 1) / grid.PagesAcross, (selected - 1) % grid.PagesAcross); });
+            sheet((selected - 1) / grid.PagesAcross, (selected - 1) % grid.PagesAcross);
             return;
         }
         for (int r = 0; r < grid.PagesDown; ++r)
             for (int col = 0; col < grid.PagesAcross; ++col)
-                page([&](platform::Canvas& c) { draw(c, r, col); });
+                sheet(r, col);
     };
-    auto chartSheet = [&](platform::Canvas& c, int r, int col) {
+    const auto chartSheet = [this, w, h, grid](platform::Canvas& c, int r, int col) {
         owner_.DrawChartSheet(c, w, h, r, col, grid.StitchesAcross, grid.StitchesDown);
     };
     if (ColourChart->isChecked())
@@ -352,28 +374,36 @@ void TDocumentDefinitionForm::DrawPreviewPages(TPrintPreviewForm& preview, const
     if (MonochromeChart->isChecked())
         chartPages(false, chartSheet);
     if (BackStitches->isChecked() && BackStitches->isEnabled())
-        chartPages(true, [&](platform::Canvas& c, int r, int col) {
-            owner_.DrawBackStitchSheet(c, w, h, r, col, grid.StitchesAcross, grid.StitchesDown,
-                                       Printout.LabelBackStitches);
+        chartPages(true, [this, w, h, grid, label = Printout.LabelBackStitches](platform::Canvas& c, int r, int col) {
+            owner_.DrawBackStitchSheet(c, w, h, r, col, grid.StitchesAcross, grid.StitchesDown, label);
         });
-    if (DetailedKey->isChecked())
+    if (DetailedKey->isChecked()) {
+        const int rows = DetailedKeyRowsPerPage();
         for (int i = 0; i < keyPages; ++i)
-            page([&](platform::Canvas& c) { owner_.DrawDetailedKey(c, w, h, i, scale.RowGap); });
+            page([this, w, h, i, rows, gap = scale.RowGap](platform::Canvas& c) {
+                owner_.DrawDetailedKey(c, w, h, i, gap, rows);
+            });
+    }
     const double screenPixelsPerMm = ppi / 25.4;
     if (StitchesPerPage->isChecked()) {
         for (int i = 0; i < owner_.KeyPageCount(); ++i)
-            page([&](platform::Canvas& c) { owner_.DrawStitchInfoPage(c, i, screenPixelsPerMm); });
+            page([this, i, screenPixelsPerMm](platform::Canvas& c) {
+                owner_.DrawStitchInfoPage(c, i, screenPixelsPerMm);
+            });
         if (owner_.BlendMode())
             for (int i = 0; i < owner_.BlendKeyPageCount(); ++i)
-                page([&](platform::Canvas& c) { owner_.DrawThreadsPerPage(c, i, screenPixelsPerMm); });
+                page([this, i, screenPixelsPerMm](platform::Canvas& c) {
+                    owner_.DrawThreadsPerPage(c, i, screenPixelsPerMm);
+                });
     }
     if (FabricDetails->isChecked())
-        page([&](platform::Canvas& c) { owner_.DrawFabricDetails(c, w, h); });
-    if (Mockup->isChecked()) {
-        ShowStatus(QString("Generating Page %1 of %2").arg(next + 1).arg(total));
-        platform::Bitmap& mockup = preview.Pages[next++];
-        PrepareMockupPage(mockup, ppi);
-        platform::Canvas canvas(mockup);
-        owner_.DrawMockupPage(canvas, mockup.Width(), mockup.Height(), MockupAsWritten());
-    }
+        page([this, w, h](platform::Canvas& c) { owner_.DrawFabricDetails(c, w, h); });
+    if (Mockup->isChecked())
+        pages.push_back([this, ppi, cell = scale.CellSize](platform::Bitmap& bitmap) {
+            const CellSizeAtScale atScale(owner_, cell);
+            PrepareMockupPage(bitmap, ppi);
+            platform::Canvas canvas(bitmap);
+            owner_.DrawMockupPage(canvas, bitmap.Width(), bitmap.Height(), MockupAsWritten());
+        });
+    return pages;
 }

@@ -2,13 +2,14 @@
 // The controls and behaviour that the print definition dialog and the PDF
 // definition dialog share: the sections of the chart document, the title and
 // copyright lines with their fonts and sizes, the chart font, the page
-// choice, and the preview that draws every page of the document into the
-// print preview window.
+// choice, and the preview that shows the document's pages in the print
+// preview window, each drawn when it is shown.
 #include "common/DocumentRecords.h"
 #include "document/PageGrid.h"
 #include <QDialog>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class DocumentOwner;
 class QCheckBox;
@@ -40,7 +41,7 @@ public:
 
     void FrontSheetClick();
     void IndexPageClick();
-    // Counts the pages, draws each into a page bitmap and shows them in the print preview window.
+    // Counts the pages and shows them in the print preview window, which draws each as it shows it.
     void PreviewDocument();
 
     QCheckBox *FrontSheet = nullptr, *IndexPage = nullptr, *ChartPageXRef = nullptr;
@@ -72,6 +73,9 @@ protected:
     // The pages of the detailed key, and the per-page tables, as the document
     // being previewed lays them out: on the printer here.
     virtual int32_t CountDetailedKeyPages();
+    // The rows of a page of the detailed key as the document lays them out
+    // (the printer's here): the preview's pages hold the lines the document's do.
+    virtual int DetailedKeyRowsPerPage();
     // Whether the mock-up is drawn at the size the document writes it (the
     // PDF's exact size) rather than at the screen's whole pixels per stitch.
     virtual bool MockupAsWritten() const { return false; }
@@ -81,7 +85,10 @@ protected:
 
 private:
     int CountPreviewPages(const pagegrid& grid, int32_t& keyPages);
-    void DrawPreviewPages(TPrintPreviewForm& preview, const pagegrid& grid, int32_t keyPages, int ppi);
+    // One drawer per page of the document, in document order.
+    using PreviewPageDrawer = std::function<void(platform::Bitmap&)>;
+    std::vector<PreviewPageDrawer> PreviewPageDrawers(const pagegrid& grid, int32_t keyPages, const PreviewScale& scale,
+                                                      int ppi);
 };
 
 // The screen's pixels per inch (96 where no screen reports one).

@@ -41,6 +41,7 @@ public:
 
     // The page tables of the key pages.
     virtual int32_t CountKeyPages() = 0;
+    virtual int32_t KeyRowsPerPage() = 0;   // rows of a printed page of the detailed key
     virtual void BuildPageTables() = 0;
     virtual void ClearKeyLayouts() = 0;               // page counts and pages across and down 0
     virtual int32_t KeyPageCount() const = 0;
@@ -61,7 +62,9 @@ public:
                                 int stitchesAcross, int stitchesDown) = 0;
     virtual void DrawBackStitchSheet(platform::Canvas& canvas, int width, int height, int pageRow, int pageColumn,
                                      int stitchesAcross, int stitchesDown, bool labelBackStitches) = 0;
-    virtual void DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap) = 0;
+    // `rowsPerPage` 0: as many rows as the canvas holds; else the rows of the document previewed.
+    virtual void DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap,
+                                 int rowsPerPage) = 0;
     virtual void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm) = 0;
     virtual void DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm) = 0;
     virtual void DrawFabricDetails(platform::Canvas& canvas, int width, int height) = 0;

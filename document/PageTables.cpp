@@ -7,11 +7,34 @@
 #include <cmath>
 #include <numeric>
 
+bool UnstitchedFabric(const DocumentSource& source, int e)
+{
+    return e == 0 && !source.Background;
+}
+
+int32_t BackStitchLength(const DocumentSource& source, int e)
+{
+    int32_t length = 0;
+    for (const BackStitchData& b : source.BackStitches)
+        if (b.ThreadIndex == e)
+            length += BackStitchThreadLength(b);
+    return length;
+}
+
+int32_t StitchedCount(const DocumentSource& source, int e)
+{
+    if (e < 0 || size_t(e) >= source.UsedThreads.size())
+        return 0;
+    return UnstitchedFabric(source, e) ? BackStitchLength(source, e) : source.UsedThreads[size_t(e)].Count;
+}
+
 std::vector<int> EntryRangeThreads(const DocumentSource& source, int e, bool& alone)
 {
     alone = false;
     std::vector<int> threads;
     if (e < 0 || size_t(e) >= source.KeyXRef.size())
+        return threads;
+    if (UnstitchedFabric(source, e) && BackStitchLength(source, e) == 0)
         return threads;
     const int range = int(source.RangeThreads.size());
     const BlendXRef& x = source.KeyXRef[size_t(e)];
@@ -31,9 +54,9 @@ std::vector<int> EntryRangeThreads(const DocumentSource& source, int e, bool& al
     case BlendXRef::Unknown:
         break;
     case BlendXRef::Fabric:
-        // The fabric is no thread of the range: only a stitched background
-        // uses thread, that of the range thread in the fabric's colour.
-        if (source.Background && size_t(e) < source.UsedThreads.size()) {
+        // The fabric is no thread of the range: its stitches use the range
+        // thread in the fabric's colour.
+        if (size_t(e) < source.UsedThreads.size()) {
             const int32_t colour = source.UsedThreads[size_t(e)].Colour;
             for (int t = 0; t < range; ++t)
                 if (source.RangeThreads[size_t(t)].Colour == colour) {
@@ -116,7 +139,8 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
                 components[size_t(t)].KeyIndex = e;
                 components[size_t(t)].InKey = true;
             }
-            for (int p = 0; p < pages; ++p)
+            // The unstitched fabric's cells put no thread on their pages.
+            for (int p = 0; p < pages && !UnstitchedFabric(source, e); ++p)
                 if (tables.PageStitchCounts[size_t(e)][size_t(p)] > 0)
                     flags[size_t(t)][size_t(p)] = true;
             flags[size_t(t)][size_t(pages)] = true;
@@ -153,37 +177,56 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
     canvas.font.Size = d.ChartFontSize + 2;
     canvas.font.Colour = 0;
     const auto tw = [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); };
-    const int gap = canvas.TextWidth("88");
+    // The rows keep the height of the table's own font, whatever size its columns need.
+    const int rowHeight = std::max(canvas.TextHeight("Tq"), 2 * cell);
 
+    // The columns at the table's font; where even names cut to "..." leave
+    // the first page column and its heading too little room, at a point
+    // smaller, and smaller again.
     keypagelayout k;
-    k.Left = left + gap;
-    k.SymbolX = left + 2 * gap + canvas.TextWidth("888");
-    const int symbolWidth = std::max(canvas.TextWidth("Symbol"), 2 * cell);
-    int numberWidth = tw(source.RangeTitle + "#");
-    int nameWidth = 0;
-    for (const DMCColourData& t : source.UsedThreads) {
-        numberWidth = std::max(numberWidth, tw(t.Number));
-        const bool cut = namesToFirstOr && t.Name.find(" or ") != std::string::npos;
-        nameWidth = std::max(nameWidth, tw(cut ? FirstField(t.Name, " or ") : t.Name));
+    int gap = 0, countWidth = 0;
+    for (int size = d.ChartFontSize + 2;; --size) {
+        canvas.font.Size = size;
+        gap = canvas.TextWidth("88");
+        k.FontSize = size;
+        k.Left = left + gap;
+        k.SymbolX = left + 2 * gap + canvas.TextWidth("888");
+        const int symbolWidth = std::max(canvas.TextWidth("Symbol"), size < d.ChartFontSize + 2 ? rowHeight : 2 * cell);
+        int numberWidth = tw(source.RangeTitle + "#");
+        int nameWidth = 0;
+        for (const DMCColourData& t : source.UsedThreads) {
+            numberWidth = std::max(numberWidth, tw(t.Number));
+            const bool cut = namesToFirstOr && t.Name.find(" or ") != std::string::npos;
+            nameWidth = std::max(nameWidth, tw(cut ? FirstField(t.Name, " or ") : t.Name));
+        }
+        nameWidth = std::min(nameWidth, pageWidth / 2);
+        if (source.UseBlends) {
+            const int limit = canvas.TextWidth("Blend ") + numberWidth * 17 / 10;
+            if (limit < nameWidth)
+                nameWidth = limit;
+        }
+        k.NumberX = k.SymbolX + symbolWidth + gap;
+        k.NameX = k.NumberX + numberWidth + gap;
+
+        countWidth = canvas.TextWidth("P888");
+        for (const std::vector<int32_t>& row : tables.PageStitchCounts)
+            for (int32_t value : row)
+                countWidth = std::max(countWidth, canvas.TextWidth(QString::number(value)));
+        // The names give up their room before the first page column, or the
+        // heading over the columns, would pass the right margin; a name is
+        // then cut to its column with "...".
+        const int columnsRoom = std::max({countWidth, canvas.TextWidth("Number of Stitches"),
+                                          source.UseBlends ? canvas.TextWidth("Thread Used On Page") : 0});
+        const int nameRoom = pageWidth - right - columnsRoom - gap - k.NameX;
+        const int shortest = canvas.TextWidth("...");
+        k.NameWidth = std::max(shortest, std::min(nameWidth, nameRoom));
+        if (nameRoom >= shortest || size <= 1)
+            break;
     }
-    nameWidth = std::min(nameWidth, pageWidth / 2);
-    if (source.UseBlends) {
-        const int limit = canvas.TextWidth("Blend ") + numberWidth * 17 / 10;
-        if (limit < nameWidth)
-            nameWidth = limit;
-    }
-    k.NumberX = k.SymbolX + symbolWidth + gap;
-    k.NameX = k.NumberX + numberWidth + gap;
-    k.NameWidth = nameWidth;
-    k.PageColumnsX = k.NameX + nameWidth + gap;
-    k.RowHeight = std::max(canvas.TextHeight("Tq"), 2 * cell);
+    k.PageColumnsX = k.NameX + k.NameWidth + gap;
+    k.RowHeight = rowHeight;
     k.RowPitch = k.RowHeight + 10;
     k.RowsPerPage = std::max(1, usableHeight / k.RowPitch - 2);
-
-    int countWidth = canvas.TextWidth("P888");
-    for (const std::vector<int32_t>& row : tables.PageStitchCounts)
-        for (int32_t value : row)
-            countWidth = std::max(countWidth, canvas.TextWidth(QString::number(value)));
     k.PageColumnWidth = countWidth + gap;
     k.ColumnsPerPage = std::max(1, (usableWidth + gap - k.PageColumnsX) / (countWidth + gap));
 

@@ -20,11 +20,21 @@ struct PageTables {
     keypagelayout BlendKeyLayout;   // range threads per page; PageCount 0 outside blend mode
 };
 
+// Whether key entry e is the fabric left unstitched: the first entry while the
+// background is not stitched. Its cells take no thread; its back stitches do.
+bool UnstitchedFabric(const DocumentSource& source, int e);
+// The thread the back stitches of key entry e take, as the key adds it to the entry's count.
+int32_t BackStitchLength(const DocumentSource& source, int e);
+// The stitches of key entry e that take thread: its count, and of the
+// unstitched fabric only its back stitches.
+int32_t StitchedCount(const DocumentSource& source, int e);
+
 // The range threads of key entry e: both threads of a blend's first pair, the
-// thread itself for a range thread, none for a colour of neither. A stitched
-// fabric counts as the first range thread of its colour, an unstitched one as
-// none. `alone` is set when the entry is the thread on its own. Indexes
-// outside the range are left out.
+// thread itself for a range thread, none for a colour of neither. The fabric
+// chosen by the user counts as the first range thread of its colour. The
+// unstitched fabric takes its thread only for its back stitches: without them
+// it counts as none. `alone` is set when the entry is the thread on its own.
+// Indexes outside the range are left out.
 std::vector<int> EntryRangeThreads(const DocumentSource& source, int e, bool& alone);
 
 // The range threads that any key entry uses, counted once each.

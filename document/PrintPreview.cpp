@@ -99,10 +99,11 @@ TPrintPreviewForm::~TPrintPreviewForm() = default;
 
 QSize TPrintPreviewForm::ShownPageSize() const
 {
+    const QSize page = pageSize_.isValid() ? pageSize_ : QSize(PageWidth, PageHeight);
     if (ScaleUp > 1)
-        return QSize(PageWidth * ScaleUp, PageHeight * ScaleUp);
+        return page * ScaleUp;
     const int down = std::max(ScaleDown, 1);
-    return QSize(PageWidth / down, PageHeight / down);
+    return QSize(page.width() / down, page.height() / down);
 }
 
 void TPrintPreviewForm::layoutControls()
@@ -140,8 +141,8 @@ void TPrintPreviewForm::UpdateScrollBars()
     const auto pagePixels = [this](int screen) {
         return ScaleUp > 1 ? screen / ScaleUp : screen * std::max(ScaleDown, 1);
     };
-    place(HorzScrollBar, OffsetX, PageWidth, pagePixels(PageView->width()));
-    place(VertScrollBar, OffsetY, PageHeight, pagePixels(PageView->height()));
+    place(HorzScrollBar, OffsetX, pageSize_.width(), pagePixels(PageView->width()));
+    place(VertScrollBar, OffsetY, pageSize_.height(), pagePixels(PageView->height()));
 }
 
 void TPrintPreviewForm::resizeEvent(QResizeEvent* event)
@@ -156,35 +157,60 @@ void TPrintPreviewForm::FormResize()
     ShowPreviewPage();
 }
 
-void TPrintPreviewForm::CreatePreviewPages()
+void TPrintPreviewForm::SetPages(int32_t count, PageDrawer draw)
 {
-    for (int i = 0; i < PageCapacity; ++i)
-        Pages.emplace_back(PageWidth, PageHeight);
+    pageCount_ = std::max(count, 0);
+    draw_ = std::move(draw);
+    kept_.clear();
+}
+
+const platform::Bitmap& TPrintPreviewForm::Page(int32_t index)
+{
+    const auto found = std::find_if(kept_.begin(), kept_.end(), [index](const auto& p) { return p.first == index; });
+    if (found != kept_.end()) {
+        std::rotate(kept_.begin(), found, found + 1);
+    } else {
+        // The page that falls out goes before the new one is drawn, so no more
+        // than the pages kept and the one shown are ever held.
+        if (kept_.size() > size_t(KeptPages))
+            kept_.pop_back();
+        platform::Bitmap page(PageWidth, PageHeight);
+        if (draw_)
+            draw_(index, page);
+        kept_.insert(kept_.begin(), {index, std::move(page)});
+    }
+    return kept_.front().second;
 }
 
 void TPrintPreviewForm::ShowPreviewPage()
 {
     // An empty list leaves the page index at -1 after Last or Previous.
-    if (CurrentPage < 0 || CurrentPage >= int32_t(Pages.size()))
+    if (CurrentPage < 0 || CurrentPage >= pageCount_)
         return;
+    // A copy shares the kept page's pixels, and stays valid when a resize below shows the page again.
+    const platform::Bitmap page = Page(CurrentPage);
+    // The target follows the page's own size: a page on a larger or turned
+    // paper is shown as drawn, not stretched into the document's page.
+    pageSize_ = QSize(page.Width(), page.Height());
+    const int pageWidth = pageSize_.width(), pageHeight = pageSize_.height();
     if (FirstShow) {
         FirstShow = false;
         const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                               : QRect(0, 0, 1024, 768);
-        if (PageWidth < screen.width() - 100)
-            resize(PageWidth + 4, height());
+        if (pageWidth < screen.width() - 100)
+            resize(pageWidth + 4, height());
         const int frame = frameGeometry().height() - height() + PanelHeight;
-        const bool fitsHigh = PageHeight < screen.height() - 100 - frame;
+        const bool fitsHigh = pageHeight < screen.height() - 100 - frame;
         // The view above the button bar holds the whole page.
         if (fitsHigh)
-            resize(width(), PageHeight + 4 + PanelHeight);
+            resize(width(), pageHeight + 4 + PanelHeight);
         // A page larger than the screen opens reduced so that the whole page shows.
-        if (PageWidth >= screen.width() - 100 || !fitsHigh) {
+        if (pageWidth >= screen.width() - 100 || !fitsHigh) {
             const int viewWidth = std::max(width() - 4, 1);
             const int viewHeight = std::max(height() - PanelHeight - 4, 1);
             ScaleUp = 1;
-            const int across = (PageWidth + viewWidth - 1) / viewWidth;
-            const int down = (PageHeight + viewHeight - 1) / viewHeight;
+            const int across = (pageWidth + viewWidth - 1) / viewWidth;
+            const int down = (pageHeight + viewHeight - 1) / viewHeight;
             ScaleDown = std::clamp(std::max(across, down), 1, MaxScale);
         }
     }
@@ -200,18 +226,18 @@ void TPrintPreviewForm::ShowPreviewPage()
         canvas.FillRect(0, 0, w, h);
         QRect target;
         if (ScaleUp > 1) {
-            target = QRect(-OffsetX * ScaleUp, -OffsetY * ScaleUp, PageWidth * ScaleUp, PageHeight * ScaleUp);
+            target = QRect(-OffsetX * ScaleUp, -OffsetY * ScaleUp, pageWidth * ScaleUp, pageHeight * ScaleUp);
         } else {
             if (ScaleDown == 0)
                 ScaleDown = 1;
-            target = QRect(-OffsetX / ScaleDown, -OffsetY / ScaleDown, PageWidth / ScaleDown, PageHeight / ScaleDown);
+            target = QRect(-OffsetX / ScaleDown, -OffsetY / ScaleDown, pageWidth / ScaleDown, pageHeight / ScaleDown);
         }
-        canvas.StretchDraw(target, Pages[CurrentPage]);
+        canvas.StretchDraw(target, page);
     }
     PageView->PictureChanged();
     UpdateScrollBars();
     ScaleLabel->setText(QString(" Scale %1 : %2").arg(ScaleUp).arg(ScaleDown));
-    PageCountLabel->setText(QString("of %1").arg(Pages.size()));
+    PageCountLabel->setText(QString("of %1").arg(pageCount_));
     PageNumberEdit->setText(QString::number(CurrentPage + 1));
 }
 
@@ -275,7 +301,7 @@ void TPrintPreviewForm::PageNumberEditKeyPress(int key)
     int page = PageNumberEdit->text().trimmed().toInt(&ok);
     if (!ok)
         page = 1;
-    CurrentPage = std::max(0, std::min(page - 1, int32_t(Pages.size()) - 1));
+    CurrentPage = std::max(0, std::min(page - 1, pageCount_ - 1));
     ShowPreviewPage();
 }
 
@@ -288,20 +314,20 @@ void TPrintPreviewForm::FirstBtnClick()
 void TPrintPreviewForm::PreviousBtnClick()
 {
     if (--CurrentPage < 0)
-        CurrentPage = int32_t(Pages.size()) - 1;
+        CurrentPage = pageCount_ - 1;
     ShowPreviewPage();
 }
 
 void TPrintPreviewForm::NextBtnClick()
 {
-    if (++CurrentPage >= int32_t(Pages.size()))
+    if (++CurrentPage >= pageCount_)
         CurrentPage = 0;
     ShowPreviewPage();
 }
 
 void TPrintPreviewForm::LastBtnClick()
 {
-    CurrentPage = int32_t(Pages.size()) - 1;
+    CurrentPage = pageCount_ - 1;
     ShowPreviewPage();
 }
 
@@ -344,8 +370,7 @@ void TPrintPreviewForm::PageViewMouseUp()
 
 void TPrintPreviewForm::CopyPageItemClick()
 {
-    const bool copied = CurrentPage >= 0 && CurrentPage < int32_t(Pages.size()) &&
-                        platform::ClipboardSetBitmap(Pages[CurrentPage]);
+    const bool copied = CurrentPage >= 0 && CurrentPage < pageCount_ && platform::ClipboardSetBitmap(Page(CurrentPage));
     if (!copied)
         platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
 }

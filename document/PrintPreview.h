@@ -1,11 +1,14 @@
 #pragma once
-// "Print Preview": leafs through pages that the caller has drawn into
-// bitmaps, zooms with the mouse wheel, pans by dragging or with the scroll
-// bars and copies the current page to the clipboard. It draws nothing of the
-// document itself.
+// "Print Preview": leafs through pages that the caller draws, zooms with the
+// mouse wheel, pans by dragging or with the scroll bars and copies the current
+// page to the clipboard. A page is drawn when it is shown and only the last
+// few shown are kept, so the memory a preview takes does not grow with the
+// length of the document.
 #include "platform/Bitmap.h"
 #include <QDialog>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 class PictureView;
@@ -23,10 +26,18 @@ public:
     explicit TPrintPreviewForm(QWidget* owner = nullptr);
     ~TPrintPreviewForm() override;
 
-    // Calling order: set PageCapacity, PageWidth and PageHeight; CreatePreviewPages;
-    // draw page i + 1 into Pages[i]; set CurrentPage; ShowPreviewPage; show modally.
-    std::vector<platform::Bitmap> Pages;
-    int32_t PageCapacity = 0;
+    // Calling order: set PageWidth and PageHeight; SetPages; set CurrentPage;
+    // ShowPreviewPage; show modally. The drawer draws page i (from 0) into a
+    // white bitmap of PageWidth x PageHeight, which it may give another size
+    // (a mock-up page on a larger paper); it runs whenever a page not kept is shown.
+    using PageDrawer = std::function<void(int32_t page, platform::Bitmap& bitmap)>;
+    void SetPages(int32_t count, PageDrawer draw);
+    int32_t PageCount() const { return pageCount_; }
+    // Page `index` as shown, drawn now unless it is one of the pages kept.
+    const platform::Bitmap& Page(int32_t index);
+    // The pages kept at most, besides the one shown: paging back and forth redraws nothing.
+    static constexpr int KeptPages = 3;
+
     int32_t PageWidth = 0;
     int32_t PageHeight = 0;
     int32_t CurrentPage = 0;
@@ -38,8 +49,6 @@ public:
     int32_t DragStartOffsetX = 0, DragStartOffsetY = 0;
     bool FirstShow = true;
 
-    // Adds PageCapacity white pages of PageWidth x PageHeight.
-    void CreatePreviewPages();
     void ShowPreviewPage();
 
     void FormResize();
@@ -80,4 +89,10 @@ private:
     void UpdateScrollBars();
     QSize ShownPageSize() const;   // the page on the screen at the current scale
     int wheelRemainder_ = 0;
+    int32_t pageCount_ = 0;
+    PageDrawer draw_;
+    // The pages drawn, most recently shown first.
+    std::vector<std::pair<int32_t, platform::Bitmap>> kept_;
+    // The size of the page shown: a page may differ from PageWidth x PageHeight.
+    QSize pageSize_;
 };

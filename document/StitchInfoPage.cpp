@@ -25,7 +25,7 @@ void DrawKeyTableHeadings(platform::Canvas& canvas, const keypagelayout& k, cons
 {
     canvas.font = platform::FontSpec();
     canvas.font.Name = platform::FromAnsi(source.Definition.ChartFont);
-    canvas.font.Size = source.Definition.ChartFontSize + 2;
+    canvas.font.Size = k.FontSize > 0 ? k.FontSize : source.Definition.ChartFontSize + 2;
     canvas.font.Colour = 0;
 
     const int chartPages = tables.PageStitchCounts.empty() ? 0 : int(tables.PageStitchCounts.front().size());

@@ -1,6 +1,7 @@
 // The detailed key, the stitch information for each page and the threads used
 // on each page of the PDF document.
 #include "document/DetailedKey.h"
+#include "document/KeyPageColumns.h"
 #include "document/NameFitting.h"
 #include "document/StitchInfoPage.h"
 #include "pdf/PDFDocument.h"
@@ -25,11 +26,9 @@ std::pair<std::string, std::string> SkeinNumbers(int32_t count, int stitchesPerS
     return {text.substr(0, open), exact};
 }
 
-// The columns of the detailed key on the PDF page, in mm.
+// What a page of the PDF's key needs beyond its columns, in mm: the margins and the rows.
 struct PDFKeyColumns {
-    double L = 0, Rm = 0, T = 0, B = 0;
-    double Gap = 0, XRef = 0, XShape = 0, SymbolWidth = 0, NumberWidth = 0, NameWidth = 0;
-    double XNum = 0, XName = 0, HeadingWidth = 0, XCount = 0, XEst = 0, RowHeight = 0;
+    double L = 0, Rm = 0, T = 0, B = 0, RowHeight = 0;
     int Rows = 1, Pages = 0;
 };
 
@@ -42,25 +41,37 @@ PDFKeyColumns MeasureKey(TPDFObject& pdf, double cell, int rows, const DocumentS
     k.Rm = d.RightMargin;
     k.T = d.TopMargin;
     k.B = d.BottomMargin;
-    k.Gap = pdf.TextWidth("88");
-    k.XRef = k.L + k.Gap;
-    k.XShape = k.L + pdf.TextWidth("888") + 2 * k.Gap;
-    k.SymbolWidth = std::max(pdf.TextWidth("Symbol"), 2 * cell);
-    k.NumberWidth = pdf.TextWidth(source.RangeTitle + "#");
-    k.NameWidth = pdf.TextWidth(source.RangeTitle + (source.UseBlends ? " Name/Blend Options" : " Name"));
-    for (const DMCColourData& t : source.UsedThreads) {
-        k.NumberWidth = std::max(k.NumberWidth, pdf.TextWidth(t.Number));
-        k.NameWidth = std::max(k.NameWidth, pdf.TextWidth(t.Name));
-    }
-    k.XNum = k.XShape + k.SymbolWidth + k.Gap;
-    k.XName = k.XNum + k.NumberWidth + k.Gap;
-    k.HeadingWidth = pdf.TextWidth("Number of Stitches");
-    k.XCount = k.XName + k.NameWidth + k.Gap;
-    k.XEst = k.XCount + k.HeadingWidth + k.Gap;
     k.RowHeight = std::max(pdf.FontHeight(), 2 * cell);
     k.Rows = rows;
     k.Pages = PagesFor(int(source.UsedThreads.size()), rows);
     return k;
+}
+
+// The columns of a key or totals page that fit between the margins, the
+// writer's font set to the size they fit at.
+KeyPageLayout FitPDFColumns(TPDFObject& pdf, const PDFKeyColumns& k, double cell, bool totals,
+                            std::vector<std::string> estimates, const DocumentSource& source)
+{
+    KeyPageInput in;
+    in.Left = k.L;
+    in.Right = pdf.PageWidth - k.Rm;
+    in.SymbolMinimum = 2 * cell;
+    in.RowHeight = k.RowHeight;
+    in.FontSize = source.Definition.ChartFontSize + 2;
+    in.Totals = totals;
+    in.Blends = source.UseBlends;
+    in.RangeTitle = source.RangeTitle;
+    for (const DMCColourData& t : source.UsedThreads) {
+        in.Numbers.push_back(t.Number);
+        if (!totals)
+            in.Names.push_back(t.Name);
+    }
+    if (totals)
+        for (const DMCColourData& t : source.RangeThreads)
+            in.Names.push_back(t.Name);
+    in.Estimates = std::move(estimates);
+    return FitKeyPage(
+        in, [&](int size) { pdf.Font.Size = size; }, [&](const std::string& text) { return pdf.TextWidth(text); });
 }
 
 void SetKeyFont(TPDFObject& pdf, const printout& d)
@@ -107,81 +118,81 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
     const int rows = PDFKeyRowsPerPage(pdf_, rowGap, d, Settings.PrintCountText);
     SetKeyFont(pdf_, d);
     const double cell = 25.4 / PDFWholeChartCount(Settings.PrintCountText);
-    PDFKeyColumns k = MeasureKey(pdf_, cell, rows, Source);
+    const PDFKeyColumns k = MeasureKey(pdf_, cell, rows, Source);
     const int perSkein = StitchesPerSkein(Source);
     const int variant = d.MonochromeKey ? PDFSymbolImages::Monochrome : PDFSymbolImages::Colour;
     const std::string& title = Source.RangeTitle;
     const int n = int(Source.UsedThreads.size());
+    const auto fitted = [this](const std::string& name, const KeyPageLayout& c) {
+        return FitName(name, c.NameRoom(), [this](const std::string& text) { return pdf_.TextWidth(text); });
+    };
 
     pdf_.NewPage();
     if (pageIndex >= 0 && pageIndex < k.Pages) {
-        // The count and estimate columns move left when the estimate would
-        // run into the right margin.
-        const double limit = pdf_.PageWidth - k.Rm - pdf_.TextWidth("Approx Number of skeins  ");
-        if (limit < k.XEst) {
-            k.XEst = limit;
-            k.XCount = k.XEst - k.Gap - k.HeadingWidth;
-        }
+        const int first = FirstKeyLine(Source) + pageIndex * k.Rows;
+        const auto estimate = [&](int32_t count) {
+            if (Source.UseBlends)
+                return LengthEstimateText(count, perSkein);
+            const auto [skeins, exact] = SkeinNumbers(count, perSkein);
+            return skeins + " or " + exact;
+        };
+        std::vector<std::string> estimates;
+        for (int e = first; e < std::min(n, first + k.Rows); ++e)
+            estimates.push_back(estimate(StitchedCount(Source, e)));
+        const KeyPageLayout c = FitPDFColumns(pdf_, k, cell, false, std::move(estimates), Source);
+
         const double headingY = k.T + rowGap;
         pdf_.BeginText();
-        pdf_.TextOut("Ref#", k.XRef, headingY);
-        pdf_.TextOut("Shape", k.XShape, headingY);
-        pdf_.TextOut(title + "#", k.XNum, headingY);
-        pdf_.TextOut(title + (Source.UseBlends ? " Name/Blend Options" : " Name"), k.XName, headingY);
-        pdf_.TextOut("Number of Stitches", k.XCount, headingY);
-        pdf_.TextOut(Source.UseBlends ? "Approx Length Used" : "Approx Number of Skeins", k.XEst, headingY);
+        pdf_.TextOut("Ref#", c.XRef, headingY);
+        pdf_.TextOut("Shape", c.XShape, headingY);
+        pdf_.TextOut(title + "#", c.XNum, headingY);
+        pdf_.TextOut(fitted(c.NameHeading, c), c.XName, headingY);
+        pdf_.TextOut("Number of Stitches", c.XCount, headingY);
+        pdf_.TextOut(c.EstimateHeading, c.XEst, headingY);
         pdf_.EndText();
 
-        int e = (Source.Background ? 0 : 1) + pageIndex * k.Rows;
+        int e = first;
         for (int l = 1; l <= k.Rows; ++l, ++e) {
             if (e >= n)
                 continue;
             const DMCColourData& entry = Source.UsedThreads[size_t(e)];
+            const int32_t count = StitchedCount(Source, e);
             const double y = l * (rowGap + k.RowHeight) + rowGap + k.T;
-            pdf_.DrawImage(Symbols.Image(e, variant), k.XShape, y, k.XShape + k.RowHeight, y + k.RowHeight);
+            pdf_.DrawImage(Symbols.Image(e, variant), c.XShape, y, c.XShape + k.RowHeight, y + k.RowHeight);
             pdf_.BeginText();
-            pdf_.TextOut(std::to_string(e), k.XRef, y);
-            pdf_.TextOut(entry.Number, k.XNum, y);
+            pdf_.TextOut(std::to_string(e), c.XRef, y);
+            pdf_.TextOut(entry.Number, c.XNum, y);
             pdf_.EndText();
-            pdf_.TextOut(FitName(entry.Name, k.XCount - k.XName - k.Gap,
-                                 [this](const std::string& text) { return pdf_.TextWidth(text); }),
-                         k.XName, y);
-            pdf_.TextOut(std::to_string(entry.Count), k.XCount, y);
-            if (Source.UseBlends) {
-                pdf_.TextOut(LengthEstimateText(entry.Count, perSkein), k.XEst, y);
-            } else {
-                const auto [skeins, exact] = SkeinNumbers(entry.Count, perSkein);
-                pdf_.TextOut(skeins + " or " + exact, k.XEst, y);
-            }
+            pdf_.TextOut(fitted(entry.Name, c), c.XName, y);
+            pdf_.TextOut(std::to_string(count), c.XCount, y);
+            pdf_.TextOut(estimate(count), c.XEst, y);
         }
     } else if (pageIndex >= k.Pages && Source.UseBlends) {
         // Totals per range thread: a sequence column in front of the key's.
-        const double x0 = std::trunc(k.XRef);
-        const double shift = pdf_.TextWidth("888  ");
-        k.XRef += shift;
-        k.XShape += shift;
-        k.XNum += shift;
-        k.XName += shift;
-        double nameWidth = 0;
-        for (const DMCColourData& t : Source.RangeThreads)
-            nameWidth = std::max(nameWidth, pdf_.TextWidth(t.Name));
-        k.XCount = k.XName + nameWidth + k.Gap;
-        k.XEst = k.XCount + k.HeadingWidth + k.Gap;
+        const std::vector<usedcolour> totals = ThreadTotals(Source);
+        const int q = pageIndex - k.Pages;
+        const size_t first = size_t(q) * size_t(k.Rows);
+        const auto estimate = [&](int32_t count) {
+            const auto [skeins, exact] = SkeinNumbers(count, perSkein);
+            return skeins + "  or " + exact;
+        };
+        std::vector<std::string> estimates;
+        for (size_t i = first; i < std::min(totals.size(), first + size_t(k.Rows)); ++i)
+            estimates.push_back(estimate(totals[i].Count));
+        const KeyPageLayout c = FitPDFColumns(pdf_, k, cell, true, std::move(estimates), Source);
+        const double x0 = std::trunc(c.X0);
 
         const double headingY = k.T + rowGap;
         pdf_.TextOut("#", x0, headingY);
-        pdf_.TextOut("Ref#", k.XRef, headingY);
-        pdf_.TextOut("Shape", k.XShape, headingY);
-        pdf_.TextOut(title + "#", k.XNum, headingY);
-        pdf_.TextOut(title + " Name", k.XName, headingY);
-        pdf_.TextOut("Number of Stitches", k.XCount, headingY);
-        const bool narrow = pdf_.PageWidth - k.Rm < pdf_.TextWidth("Approx Number of Skeins") + k.XEst;
-        pdf_.TextOut(narrow ? "Skeins" : "Approx Number of Skeins", k.XEst, headingY);
+        pdf_.TextOut("Ref#", c.XRef, headingY);
+        pdf_.TextOut("Shape", c.XShape, headingY);
+        pdf_.TextOut(title + "#", c.XNum, headingY);
+        pdf_.TextOut(fitted(c.NameHeading, c), c.XName, headingY);
+        pdf_.TextOut("Number of Stitches", c.XCount, headingY);
+        pdf_.TextOut(c.EstimateHeading, c.XEst, headingY);
 
-        const std::vector<usedcolour> totals = ThreadTotals(Source);
-        const int q = pageIndex - k.Pages;
         for (int j = 0; j < k.Rows; ++j) {
-            const size_t i = size_t(q) * size_t(k.Rows) + size_t(j);
+            const size_t i = first + size_t(j);
             if (i >= totals.size())
                 break;
             const usedcolour& u = totals[i];
@@ -189,20 +200,21 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
             const double y = rowGap + (rowGap + k.RowHeight) * (j + 1) + k.T;
             pdf_.TextOut(std::to_string(i + 1), x0, y);
             if (u.UsedIndex >= 0) {
-                pdf_.TextOut(std::to_string(u.UsedIndex), k.XRef, y);
+                pdf_.TextOut(std::to_string(u.UsedIndex), c.XRef, y);
                 pdf_.EndText();
-                pdf_.DrawImage(Symbols.Image(u.UsedIndex, variant), k.XShape, y, k.XShape + k.RowHeight,
+                pdf_.DrawImage(Symbols.Image(u.UsedIndex, variant), c.XShape, y, c.XShape + k.RowHeight,
                                y + k.RowHeight);
                 pdf_.BeginText();
             }
-            pdf_.TextOut(thread.Number, k.XNum, y);
-            pdf_.TextOut(thread.Name, k.XName, y);
-            pdf_.TextOut(std::to_string(u.Count), k.XCount, y);
-            const auto [skeins, exact] = SkeinNumbers(u.Count, perSkein);
-            pdf_.TextOut(skeins + "  or " + exact, k.XEst, y);
+            pdf_.TextOut(thread.Number, c.XNum, y);
+            pdf_.TextOut(fitted(thread.Name, c), c.XName, y);
+            pdf_.TextOut(std::to_string(u.Count), c.XCount, y);
+            pdf_.TextOut(estimate(u.Count), c.XEst, y);
         }
     }
     pdf_.EndText();
+    // A page that had to set its text smaller leaves the key's font as every page does.
+    SetKeyFont(pdf_, d);
 }
 
 void PDFDocument::WritePDFStitchInfo(int pageIndex)
@@ -210,6 +222,8 @@ void PDFDocument::WritePDFStitchInfo(int pageIndex)
     const printout& d = definition_;
     SetKeyFont(pdf_, d);
     const keypagelayout& k = Tables.KeyLayout;
+    if (k.FontSize > 0)
+        pdf_.Font.Size = k.FontSize;   // the size the table's columns fit at
     const PDFTableLayout m = ToMillimetres(k);
     const KeyTablePage at = KeyTablePageAt(k, pageIndex);
     pdf_.NewPage();
@@ -273,6 +287,8 @@ void PDFDocument::WritePDFThreadsPerPage(int pageIndex, int32_t tickImage, int32
     const printout& d = definition_;
     SetKeyFont(pdf_, d);
     const keypagelayout& k = Tables.KeyLayout;
+    if (k.FontSize > 0)
+        pdf_.Font.Size = k.FontSize;   // the size the table's columns fit at
     const PDFTableLayout m = ToMillimetres(k);
     const KeyTablePage at = KeyTablePageAt(k, pageIndex);
     pdf_.NewPage();

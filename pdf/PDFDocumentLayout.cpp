@@ -122,6 +122,13 @@ void SetPDFPaper(TPDFObject& pdf, const pagesizedata& paper)
     }
 }
 
+int PDFKeyRowsPerPage(const pagesizedata& paper, const printout& definition, const std::string& printCountText)
+{
+    TPDFObject pdf;
+    SetPDFPaper(pdf, paper);
+    return PDFKeyRowsPerPage(pdf, PDFKeyRowGap, definition, printCountText);
+}
+
 int CountPDFKeyPages(const pagesizedata& paper, const DocumentSource& source, const std::string& printCountText)
 {
     TPDFObject pdf;

@@ -78,6 +78,10 @@ inline constexpr double PDFKeyRowGap = 0.21;
 // Gives the writer the paper of the document, custom measures included.
 void SetPDFPaper(TPDFObject& pdf, const pagesizedata& paper);
 
+// Rows of one page of the detailed key on a PDF document of this paper, with
+// the document writer's row gap, for the preview.
+int PDFKeyRowsPerPage(const pagesizedata& paper, const printout& definition, const std::string& printCountText);
+
 // Pages of the detailed key on a PDF document of this paper, as the document
 // writer counts them (its row gap), for the preview.
 int CountPDFKeyPages(const pagesizedata& paper, const DocumentSource& source, const std::string& printCountText);

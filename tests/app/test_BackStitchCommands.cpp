@@ -281,8 +281,8 @@ TEST_F(BackStitchCommandsTest, ViewHighResImageShowsThePictureAlone)
     dialogs.Modal([&](QDialog& d) {
         auto& viewer = dynamic_cast<TPrintPreviewForm&>(d);
         EXPECT_EQ(viewer.windowTitle(), "High Resolution Image");
-        EXPECT_EQ(viewer.Pages.size(), 1u);
-        EXPECT_TRUE(viewer.Pages.at(0) == picture);
+        EXPECT_EQ(viewer.PageCount(), 1);
+        EXPECT_TRUE(viewer.Page(0) == picture);
         EXPECT_EQ(viewer.CurrentPage, 0);
         for (QWidget* navigation :
              std::initializer_list<QWidget*>{viewer.FirstBtn, viewer.PreviousBtn, viewer.PageNumberEdit,

@@ -423,7 +423,7 @@ TEST_F(CupsPrinting, WholeDocumentOnTheQueueMatchesThePreview)
         EXPECT_TRUE(d.BackStitches->isEnabled());
         EverySection(d);
         dialogs.Modal([&](QDialog& p) {
-            previewPages = int(dynamic_cast<TPrintPreviewForm&>(p).Pages.size());
+            previewPages = dynamic_cast<TPrintPreviewForm&>(p).PageCount();
             return platform::mrOk;
         });
         d.PrintPreviewButton->click();
@@ -474,6 +474,56 @@ TEST_F(CupsPrinting, WholeDocumentOnTheQueueMatchesThePreview)
     const double measured = lines.back() - lines.front();
     // Within one device pixel per hundred stitches of the chosen count of ten per inch.
     EXPECT_NEAR(measured, stitches * dpi / 10.0, 1 + stitches / 100.0) << "cell " << form->CellSize;
+}
+
+// A key of 245 threads and blends in blend mode, printed on the queue's A4 with
+// 10 mm margins and the largest chart font: every word of the printed job,
+// the blend totals' included, ends inside the right margin.
+TEST_F(CupsPrinting, DetailedKeyPrintsInsideTheMargins)
+{
+    folder.write("ChartCreator.ini", {"[ConversionSettings]", "blend=1"});
+    form = std::make_unique<TPlanForm>();
+    ASSERT_TRUE(form->Catalogue.UseBlends);
+    const std::vector<DMCColourData>& threads = form->Catalogue.RangeThreads;
+    const std::vector<TweedColourData>& blends = form->Catalogue.RangeBlends;
+    ASSERT_GE(threads.size(), 200u);
+    ASSERT_GE(blends.size(), 45u);
+    platform::Bitmap b(245, 4);
+    for (int x = 0; x < 245; ++x)
+        for (int y = 0; y < 4; ++y)
+            b.SetPixel(x, y, x < 200 ? threads[size_t(x)].Colour : blends[size_t(x - 200)].Blend.Colour);
+    b.Image().save(folder.file(token + "key.png"));
+    form->OpenChartImageFileName = folder.file(token + "key.png");
+    form->OpenChartImage();
+    ASSERT_GE(form->UsedThreads.size(), 200u);
+    printout& d = form->Printout;
+    d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = 10;
+    dialogs.Modal([&](QDialog& dialog) {
+        auto& definition = dynamic_cast<TDefinePrintoutForm&>(dialog);
+        for (QCheckBox* box : {definition.FrontSheet, definition.IndexPage, definition.ColourChart,
+                               definition.MonochromeChart, definition.BackStitches, definition.StitchesPerPage,
+                               definition.FabricDetails, definition.Mockup})
+            box->setChecked(false);
+        definition.DetailedKey->setChecked(true);
+        definition.ChartFontSize->setCurrentText("16");
+        return platform::mrOk;
+    });
+    ClickPrint();
+    const QString pdf = WaitForOutput();
+    ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing\n" << server->Log().toStdString();
+
+    QString boxes;
+    ASSERT_EQ(RunTool("pdftotext", {"-bbox", pdf, "-"}, &boxes), 0);
+    const QRegularExpressionMatch page = QRegularExpression(R"re(<page width="([\d.]+)")re").match(boxes);
+    ASSERT_TRUE(page.hasMatch());
+    const double right = page.captured(1).toDouble() - 10 * 72 / 25.4;
+    static const QRegularExpression word(R"re(xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    int words = 0;
+    for (auto m = word.globalMatch(boxes); m.hasNext(); ++words) {
+        const QRegularExpressionMatch w = m.next();
+        EXPECT_LE(w.captured(1).toDouble(), right + 0.5) << w.captured(2).toStdString();
+    }
+    EXPECT_GT(words, 245 * 4);
 }
 
 // A queue that cannot take the job: the user is told why, the definition

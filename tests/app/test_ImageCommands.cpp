@@ -731,7 +731,7 @@ TEST_F(ImageCommandsTest, ChartPreviewOpensOnTheClickedPage)
         auto& p = dynamic_cast<TPrintPreviewForm&>(d);
         EXPECT_EQ(p.windowTitle(), "Chart Preview");
         EXPECT_EQ(p.CurrentPage, grid.PagesAcross + 1);
-        EXPECT_EQ(p.Pages.size(), size_t(grid.PagesAcross * grid.PagesDown));
+        EXPECT_EQ(p.PageCount(), grid.PagesAcross * grid.PagesDown);
         platform::PrinterDevice& printer = platform::Printer();
         EXPECT_EQ(p.PageWidth, 96 * printer.PageWidth() / printer.Resolution());
         EXPECT_EQ(p.PageHeight, 96 * printer.PageHeight() / printer.Resolution());

@@ -136,7 +136,7 @@ protected:
             auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
             OnlyColourChart(print);
             dialogs.Modal([&](QDialog& p) {
-                preview = int(dynamic_cast<TPrintPreviewForm&>(p).Pages.size());
+                preview = dynamic_cast<TPrintPreviewForm&>(p).PageCount();
                 return int(platform::mrOk);
             });
             print.PrintPreviewButton->click();
@@ -158,7 +158,7 @@ protected:
             auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
             OnlyColourChart(pdf);
             dialogs.Modal([&](QDialog& p) {
-                preview = int(dynamic_cast<TPrintPreviewForm&>(p).Pages.size());
+                preview = dynamic_cast<TPrintPreviewForm&>(p).PageCount();
                 return int(platform::mrOk);
             });
             pdf.PreviewButton->click();

@@ -143,7 +143,7 @@ TEST_F(PrintCommandsTest, WholeDocumentPrintsEveryPage)
     // The preview counts the pages the print run prints.
     Print([&](TDefinePrintoutForm& d) {
         dialogs.Modal([&](QDialog& p) {
-            previewPages = int(dynamic_cast<TPrintPreviewForm&>(p).Pages.size());
+            previewPages = dynamic_cast<TPrintPreviewForm&>(p).PageCount();
             return platform::mrOk;
         });
         d.PrintPreviewButtonClick();

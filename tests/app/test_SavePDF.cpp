@@ -76,7 +76,7 @@ protected:
     // Save PDF File through the menu: `choose` sets the definition dialog up,
     // its Preview shows its pages to `previewed`, then Save writes `file`.
     void SaveAfterPreview(const QString& file, const std::function<void(TDefinePDFForm&)>& choose,
-                          const std::function<void(const TPrintPreviewForm&)>& previewed)
+                          const std::function<void(TPrintPreviewForm&)>& previewed)
     {
         dialogs.Modal([&](QDialog& d) {
             auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
@@ -190,8 +190,7 @@ TEST_F(SavePDFTest, PreviewShowsThePagesTheFileHas)
     const QString file = dir.filePath("stripes.pdf");
     int previewPages = 0;
     SaveAfterPreview(
-        file, [](TDefinePDFForm&) {},
-        [&](const TPrintPreviewForm& preview) { previewPages = int(preview.Pages.size()); });
+        file, [](TDefinePDFForm&) {}, [&](TPrintPreviewForm& preview) { previewPages = preview.PageCount(); });
     const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(RunTool("pdfinfo", {file}));
     ASSERT_TRUE(pages.hasMatch());
     EXPECT_GT(previewPages, 8);
@@ -250,8 +249,9 @@ TEST_F(SavePDFTest, PreviewShowsTheFullSizeMockupOnThePaperItIsWrittenOn)
             pdf.Mockup->setChecked(true);
             pdf.FullSize->setChecked(true);
         },
-        [&](const TPrintPreviewForm& shown) {
-            preview = QSize(shown.Pages.back().Width(), shown.Pages.back().Height());
+        [&](TPrintPreviewForm& shown) {
+            const platform::Bitmap& mockup = shown.Page(shown.PageCount() - 1);
+            preview = QSize(mockup.Width(), mockup.Height());
         });
     const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")
                                              .match(RunTool("pdfinfo", {file}));

@@ -36,7 +36,8 @@ public:
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
         const QFontMetricsF metrics(item.font());
-        page_.Texts.push_back({item.text(), int(std::lround(p.x())), int(std::lround(p.y() - metrics.ascent()))});
+        page_.Texts.push_back(
+            {item.text(), int(std::lround(p.x())), int(std::lround(p.y() - metrics.ascent())), p.x() + item.width()});
     }
 
 private:

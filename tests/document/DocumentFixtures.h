@@ -16,6 +16,7 @@ public:
     struct Text {
         QString Value;
         int X = 0, Y = 0;
+        double Right = 0;   // where the text's advance ends
     };
     RecordingPage(int width, int height, int dpi = 96);
     ~RecordingPage() override;

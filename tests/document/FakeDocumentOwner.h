@@ -14,6 +14,7 @@ public:
     bool BackStitchesPresent = true;
     bool Blends = false;
     int32_t KeyPages = 2, StitchInfoPages = 1, BlendPages = 1;
+    int32_t KeyRows = 0;   // 0: the preview's canvas decides
     int32_t Cell = 60;
     bool Colour = true;
     int Selected = 0;
@@ -43,6 +44,7 @@ public:
     int32_t CellSize() const override { return Cell; }
     void SetCellSize(int32_t size) override { Cell = size; }
     int32_t CountKeyPages() override { return KeyPages; }
+    int32_t KeyRowsPerPage() override { return KeyRows; }
     void BuildPageTables() override { Calls.push_back("tables"); }
     void ClearKeyLayouts() override { Calls.push_back("clear tables"); }
     int32_t KeyPageCount() const override { return StitchInfoPages; }
@@ -66,9 +68,10 @@ public:
     {
         Page(c, "back " + std::to_string(row) + "," + std::to_string(column) + (label ? " labelled" : ""));
     }
-    void DrawDetailedKey(platform::Canvas& c, int, int, int page, int gap) override
+    void DrawDetailedKey(platform::Canvas& c, int, int, int page, int gap, int rows) override
     {
-        Page(c, "key " + std::to_string(page) + " gap " + std::to_string(gap));
+        Page(c, "key " + std::to_string(page) + " gap " + std::to_string(gap) +
+                    (rows > 0 ? " rows " + std::to_string(rows) : ""));
     }
     void DrawStitchInfoPage(platform::Canvas& c, int page, double) override { Page(c, "info " + std::to_string(page)); }
     void DrawThreadsPerPage(platform::Canvas& c, int page, double) override

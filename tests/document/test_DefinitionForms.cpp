@@ -20,7 +20,8 @@
 
 namespace {
 
-// Runs the preview and returns what its pages were drawn with.
+// Runs the preview, leafs through every page, and returns what its pages were
+// drawn with: a page is drawn when the preview shows it.
 std::vector<std::string> PreviewPages(TDocumentDefinitionForm& form, FakeDocumentOwner& owner, int* pages = nullptr,
                                       QSize* mockupSize = nullptr)
 {
@@ -28,9 +29,13 @@ std::vector<std::string> PreviewPages(TDocumentDefinitionForm& form, FakeDocumen
     dialogs.Modal([&](QDialog& d) {
         auto& preview = dynamic_cast<TPrintPreviewForm&>(d);
         if (pages)
-            *pages = int(preview.Pages.size());
-        if (mockupSize)
-            *mockupSize = QSize(preview.Pages.back().Width(), preview.Pages.back().Height());
+            *pages = preview.PageCount();
+        for (int i = 1; i < preview.PageCount(); ++i)
+            preview.NextBtn->click();
+        if (mockupSize) {
+            const platform::Bitmap& last = preview.Page(preview.PageCount() - 1);
+            *mockupSize = QSize(last.Width(), last.Height());
+        }
         return platform::mrOk;
     });
     owner.Calls.clear();
@@ -118,6 +123,7 @@ TEST(DefinePrintoutForm, PreviewDrawsEveryPageInDocumentOrder)
     form.LoadPrintout();
     form.FillPageList(owner.PageListEntries(), 0);
     owner.Colour = false;
+    owner.KeyRows = 40;   // the printed key's rows
     int pages = 0;
     const std::vector<std::string> calls = PreviewPages(form, owner, &pages);
     // 1 + 1 + 6 colour + 6 mono + 6 back + 2 key + 1 info + fabric + mock-up.
@@ -135,6 +141,8 @@ TEST(DefinePrintoutForm, PreviewDrawsEveryPageInDocumentOrder)
     EXPECT_EQ(calls[9].substr(0, 8), "mono 0,0");
     EXPECT_EQ(calls[15], "back 0,0 labelled");
     EXPECT_EQ(calls[21].substr(0, 5), "key 0");
+    // The key's pages hold the printed page's lines.
+    EXPECT_EQ(calls[21].substr(calls[21].size() - 8), " rows 40");
     EXPECT_EQ(calls[23], "info 0");
     EXPECT_EQ(calls[24], "fabric");
     EXPECT_EQ(owner.Cell, 60);
@@ -305,6 +313,9 @@ TEST(DefinePDFForm, PreviewCellAndKeyRowGapAtScreenScale)
     const std::vector<std::string> calls = PreviewPages(form, owner);
     // Count 16 at 96 ppi: 6 pixels a cell; row gap trunc(96 / 25.4) = 3.
     EXPECT_EQ(calls, (std::vector<std::string>{"colour 0,0 cell 6", "key 0 gap 3", "key 1 gap 3", "key 2 gap 3"}));
+    // The key pages hold the rows the PDF's pages hold, not those the screen's page would.
+    form.PDFKeyRowsPerPage = [](const printout&, const pagesizedata& paper) { return paper.PaperSize == 4 ? 17 : 0; };
+    EXPECT_EQ(PreviewPages(form, owner)[1], "key 0 gap 3 rows 17");
 }
 
 TEST(DefinitionForms, PageListCaptionStandsClearOfTheBrace)

@@ -2,7 +2,9 @@
 #include "tests/document/DocumentFixtures.h"
 #include "document/DetailedKey.h"
 #include "document/NameFitting.h"
+#include "document/PageTables.h"
 #include "platform/Numbers.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(DetailedKey, StitchesPerSkein)
@@ -118,4 +120,64 @@ TEST(DetailedKey, TotalsPagesFollowTheKeyInBlendMode)
     EXPECT_TRUE(totals.Has("Ecru"));
     EXPECT_FALSE(totals.Has("Snow White"));       // unused
     EXPECT_EQ(totals.Find("4").size(), 2u);       // line 4 (321) and the navy entry's reference 4
+}
+
+TEST(DetailedKey, UnstitchedFabricListsOnlyItsBackStitches)
+{
+    // White back stitches on the unstitched white fabric: 10 cells at two
+    // strands take 20 stitches of thread, which the key adds to the fabric's count.
+    ChartFixture f;
+    BackStitchData white;
+    white.EndX = 10;
+    white.Colour = FixtureWhite;
+    white.NumberOfThreads = 2;
+    f.BackStitches = {white};
+    const int32_t cells = f.UsedThreads[0].Count;
+    f.UsedThreads[0].Count += 20;
+
+    struct Case {
+        bool blends;
+        int32_t fabricKind;
+    } cases[] = {{false, BlendXRef::Fabric}, {true, BlendXRef::Fabric}, {true, BlendXRef::RangeThread}};
+    for (const Case& c : cases) {
+        ChartFixture g = f;
+        if (c.blends) {
+            g.MakeBlendMode();
+            g.KeyXRef[0].Kind = c.fabricKind;   // a range thread's index 0 is "3865", white
+        }
+        DocumentSource s = g.Source();
+        s.UseBlends = c.blends;
+        EXPECT_EQ(StitchedCount(s, 0), 20);
+        EXPECT_EQ(StitchedCount(s, 1), g.UsedThreads[1].Count);
+
+        // The fabric's line comes first, with the thread of its back stitches only.
+        RecordingPage page(794, 1123);
+        platform::Canvas canvas(&page, 96);
+        DrawDetailedKey(canvas, 794, 1123, 0, 10, s);
+        ASSERT_TRUE(page.Has("White"));
+        const int y = page.Find("White").back().Y;
+        EXPECT_EQ(page.Find("0").front().Y, y);
+        EXPECT_TRUE(page.Has("20"));
+        EXPECT_FALSE(page.Has(QString::number(cells + 20)));
+        if (!c.blends)
+            continue;
+        // In the totals the fabric's thread is listed with the same 20 stitches.
+        const std::vector<usedcolour> totals = ThreadTotals(s);
+        const auto winter = std::find_if(totals.begin(), totals.end(), [&](const usedcolour& u) {
+            return g.RangeThreads[size_t(u.RangeIndex)].Number == "3865";
+        });
+        ASSERT_NE(winter, totals.end());
+        EXPECT_EQ(winter->Count, 20);
+        EXPECT_EQ(winter->UsedIndex, 0);
+        EXPECT_EQ(CountUsedRangeThreads(s), int(totals.size()));
+    }
+
+    // Without back stitches the unstitched fabric takes no thread at all.
+    const ChartFixture bare;
+    DocumentSource s = bare.Source();
+    EXPECT_EQ(StitchedCount(s, 0), 0);
+    RecordingPage page(794, 1123);
+    platform::Canvas canvas(&page, 96);
+    DrawDetailedKey(canvas, 794, 1123, 0, 10, s);
+    EXPECT_FALSE(page.Has("White"));
 }

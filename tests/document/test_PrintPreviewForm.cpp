@@ -1,12 +1,19 @@
 // The print preview window: wheel zoom, paging, page number entry, the
 // first fit to the page, panning and copying the page.
 #include "tests/support/ScriptedResponder.h"
+#include "tests/support/WidgetInput.h"
 #include "document/PrintPreview.h"
 #include "platform/Clipboard.h"
+#include "platform/Colour.h"
 #include "threads/PictureView.h"
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,22 +23,29 @@ protected:
     void SetUp() override
     {
         TPrintPreviewForm::WheelUpEvents = TPrintPreviewForm::WheelDownEvents = 0;
-        form.PageCapacity = 10;
         form.PageWidth = 200;
         form.PageHeight = 150;
-        form.CreatePreviewPages();
+        // Page 1 has a red corner, page 3 a green dot.
+        form.SetPages(10, [this](int32_t page, platform::Bitmap& bitmap) {
+            drawn.push_back(page);
+            if (page == 0)
+                bitmap.SetPixel(0, 0, 0x0000FF);
+            if (page == 2)
+                bitmap.SetPixel(3, 3, 0x00FF00);
+        });
         form.CurrentPage = 0;
         form.ShowPreviewPage();
     }
     TPrintPreviewForm form;
+    std::vector<int32_t> drawn;   // the pages drawn, in order
 };
 
 } // namespace
 
 TEST_F(PrintPreviewTest, FirstShowFitsTheWindowToASmallPage)
 {
-    ASSERT_EQ(form.Pages.size(), 10u);
-    EXPECT_EQ(form.Pages[3].Pixel(5, 5), 0xFFFFFF);
+    ASSERT_EQ(form.PageCount(), 10);
+    EXPECT_EQ(form.Page(3).Pixel(5, 5), 0xFFFFFF);
     // The page and its 2-pixel border show whole above the 41-pixel button bar.
     EXPECT_EQ(form.width(), 204);
     EXPECT_EQ(form.height(), 154 + 41);
@@ -113,7 +127,6 @@ TEST_F(PrintPreviewTest, DraggingPansByTheScale)
 
 TEST_F(PrintPreviewTest, ViewShowsThePageAtItsOffset)
 {
-    form.Pages[0].SetPixel(0, 0, 0x0000FF);
     form.ResetButtonClick();
     EXPECT_EQ(form.PageView->Picture.Pixel(0, 0), 0x0000FF);
     form.ScaleUp = 2;
@@ -125,7 +138,6 @@ TEST_F(PrintPreviewTest, ViewShowsThePageAtItsOffset)
 TEST_F(PrintPreviewTest, CopyPageToClipboard)
 {
     form.CurrentPage = 2;
-    form.Pages[2].SetPixel(3, 3, 0x00FF00);
     form.CopyPageItemClick();
     platform::Bitmap copied;
     ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
@@ -152,10 +164,9 @@ TEST(PrintPreviewEmpty, NavigationOnNoPagesDrawsNothing)
 TEST(PrintPreviewLargePage, OpensShowingTheWholePageAndScrollsAtFullSize)
 {
     TPrintPreviewForm form;
-    form.PageCapacity = 1;
     form.PageWidth = 2000;
     form.PageHeight = 2800;
-    form.CreatePreviewPages();
+    form.SetPages(1, [](int32_t, platform::Bitmap&) {});
     form.CurrentPage = 0;
     form.ShowPreviewPage();
     EXPECT_EQ(form.ScaleUp, 1);
@@ -171,4 +182,47 @@ TEST(PrintPreviewLargePage, OpensShowingTheWholePageAndScrollsAtFullSize)
     form.HorzScrollBar->setValue(300);
     EXPECT_EQ(form.OffsetY, 700);
     EXPECT_EQ(form.OffsetX, 300);
+}
+
+TEST_F(PrintPreviewTest, PagesAreDrawnWhenShownAndOnlyAFewAreKept)
+{
+    // Opening draws the first page only.
+    EXPECT_EQ(drawn, std::vector<int32_t>{0});
+    ShowForInput(&form);
+    for (int i = 0; i < 9; ++i)
+        QTest::mouseClick(form.NextBtn, Qt::LeftButton);
+    EXPECT_EQ(drawn, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(form.PageNumberEdit->text(), "10");
+    // The last pages shown are kept: back to page 8 draws nothing.
+    drawn.clear();
+    QTest::mouseClick(form.PreviousBtn, Qt::LeftButton);
+    QTest::mouseClick(form.PreviousBtn, Qt::LeftButton);
+    EXPECT_TRUE(drawn.empty());
+    // The first page fell out long ago and is drawn again, with what it shows.
+    QTest::mouseClick(form.FirstBtn, Qt::LeftButton);
+    EXPECT_EQ(drawn, std::vector<int32_t>{0});
+    EXPECT_EQ(form.Page(0).Pixel(0, 0), 0x0000FF);
+}
+
+TEST(PrintPreviewPageSizes, APageOfItsOwnSizeIsShownUnstretched)
+{
+    // A 200 x 150 document whose last page is a turned paper of 300 x 100.
+    TPrintPreviewForm form;
+    form.PageWidth = 200;
+    form.PageHeight = 150;
+    form.SetPages(2, [](int32_t page, platform::Bitmap& bitmap) {
+        if (page == 1)
+            bitmap = platform::Bitmap(300, 100);
+        bitmap.SetPixel(bitmap.Width() - 1, bitmap.Height() - 1, 0x0000FF);
+    });
+    form.CurrentPage = 0;
+    form.ShowPreviewPage();
+    form.resize(400, 300);
+    ShowForInput(&form);
+    QTest::mouseClick(form.LastBtn, Qt::LeftButton);
+    QTest::mouseClick(form.ResetButton, Qt::LeftButton);
+    // At 1 : 1 the page's far corner is where the page has it, not at 200 x 150.
+    EXPECT_EQ(form.PageView->Picture.Pixel(299, 99), 0x0000FF);
+    const int32_t desktop = platform::toColourValue(QApplication::palette().color(QPalette::Dark).rgb());
+    EXPECT_EQ(form.PageView->Picture.Pixel(199, 149), desktop);
 }

@@ -144,6 +144,28 @@ TEST_F(PDFDocumentPages, DetailedKeyJoinsTheEstimatesWithOr)
     End();
 }
 
+TEST_F(PDFDocumentPages, UnstitchedFabricBackStitchesAreInTheKey)
+{
+    // White back stitches on the unstitched white fabric: 10 cells at two strands.
+    PDFChartFixture chart;
+    chart.MakeBlendMode();
+    BackStitchData white;
+    white.EndX = 10;
+    white.Colour = 0xFFFFFF;
+    white.NumberOfThreads = 2;
+    chart.BackStitches.push_back(white);
+    chart.UsedThreads[0].Count += 20;
+    PDFDocument& document = Begin(chart, "fabric.pdf");
+    document.WritePDFDetailedKey(0, 0.21);
+    // The fabric's line, with the thread of its back stitches only ...
+    EXPECT_TRUE(Has(pdf().Content, "(White) Tj"));
+    EXPECT_TRUE(Has(pdf().Content, "(20) Tj"));
+    // ... and its thread among the totals.
+    document.WritePDFDetailedKey(1, 0.21);
+    EXPECT_TRUE(Has(pdf().Content, "(Winter White) Tj"));
+    End();
+}
+
 TEST_F(PDFDocumentPages, BlendTotalsAndTables)
 {
     PDFChartFixture chart;

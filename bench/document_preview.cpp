@@ -1,0 +1,193 @@
+// The print preview of a colour chart of 30 and of 500 pages from the print
+// definition dialog: the time until the preview window opens, and the peak
+// memory of opening it and leafing through every page. The pages are drawn as
+// they are shown, so the peak does not grow with the page count.
+#include "bench/PeakMemory.h"
+#include "document/ChartSheet.h"
+#include "document/DefinePrintout.h"
+#include "document/DocumentOwner.h"
+#include "document/PrintPreview.h"
+#include "platform/Bitmap.h"
+#include "platform/Colour.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "symbols/SymbolMapFile.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QToolButton>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int StitchesAcross = 60, StitchesDown = 80, Colours = 60;
+
+// A converted picture's patches of colour over `across` x `down` chart pages.
+struct Chart {
+    Chart(int across, int down)
+        : picture(across * StitchesAcross, down * StitchesDown),
+          grid{down, across, StitchesAcross, StitchesDown, false}
+    {
+        for (int i = 0; i < Colours; ++i) {
+            DMCColourData t;
+            t.Colour = (i * 37 % 256) | ((i * 91 % 256) << 8) | ((i * 53 % 256) << 16);
+            t.Dark = i % 3 == 0;
+            key.push_back(t);
+        }
+        uint64_t state = 1;
+        for (int y = 0; y < picture.Height(); ++y) {
+            QRgb* row = picture.ScanLine(y);
+            int current = 0;
+            for (int x = 0; x < picture.Width(); ++x) {
+                state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+                if ((state >> 60) < 6 || x == 0)
+                    current = int((state >> 33) % Colours);
+                row[x] = platform::toQRgb(key[size_t(current)].Colour);
+            }
+        }
+    }
+    platform::Bitmap picture;
+    pagegrid grid;
+    std::vector<DMCColourData> key;
+    std::vector<symboltoglyphxref> map = DefaultSymbolMap(602);
+    std::vector<BackStitchData> backStitches;
+    std::vector<BlendXRef> xref;
+    std::vector<DMCColourData> range;
+    std::vector<TweedColourData> blends;
+    printout definition;
+};
+
+// The chart's owner for the dialog: it draws the chart sheets.
+class ChartOwner : public DocumentOwner {
+public:
+    explicit ChartOwner(const Chart& chart) : chart_(chart) {}
+    bool HasBackStitches() const override { return false; }
+    bool BlendMode() const override { return false; }
+    QString PrintCountText() const override { return "10"; }
+    const printout& StoredPrintout() const override { return chart_.definition; }
+    void SetPagePrintout(const printout& d) override { working_ = d; }
+    void SetProjectModified() override {}
+    pagegrid PrinterPageGrid() override { return chart_.grid; }
+    pagegrid DocumentPageGrid() override { return chart_.grid; }
+    void UpdatePageLayout() override {}
+    void LayoutChartSheetXRef() override {}
+    QStringList PageListEntries() const override { return {"All"}; }
+    int SelectedPage() const override { return 0; }
+    void SelectPage(int) override {}
+    int32_t CellSize() const override { return cell_; }
+    void SetCellSize(int32_t size) override { cell_ = size; }
+    int32_t CountKeyPages() override { return 0; }
+    int32_t KeyRowsPerPage() override { return 0; }
+    void BuildPageTables() override {}
+    void ClearKeyLayouts() override {}
+    int32_t KeyPageCount() const override { return 0; }
+    double KeyUnitsPerMm() const override { return 23.6; }
+    int32_t BlendKeyPageCount() const override { return 0; }
+    double BlendKeyUnitsPerMm() const override { return 23.6; }
+    bool PrintColour() const override { return colour_; }
+    void SetPrintColour(bool ticked) override { colour_ = ticked; }
+    void DrawFrontSheet(platform::Canvas&, int, int) override {}
+    void DrawContentsPage(platform::Canvas&, int, int, const pagegrid&, int) override {}
+    void DrawChartSheet(platform::Canvas& canvas, int width, int height, int row, int column, int across,
+                        int down) override
+    {
+        DocumentSource s(chart_.picture, chart_.key, chart_.map, chart_.backStitches, chart_.xref, chart_.range,
+                         chart_.blends, working_);
+        s.CellSize = cell_;
+        s.Background = true;
+        s.PrintColour = colour_;
+        ::DrawChartSheet(canvas, width, height, row, column, across, down, s);
+    }
+    void DrawBackStitchSheet(platform::Canvas&, int, int, int, int, int, int, bool) override {}
+    void DrawDetailedKey(platform::Canvas&, int, int, int, int, int) override {}
+    void DrawStitchInfoPage(platform::Canvas&, int, double) override {}
+    void DrawThreadsPerPage(platform::Canvas&, int, double) override {}
+    void DrawFabricDetails(platform::Canvas&, int, int) override {}
+    void DrawMockupPage(platform::Canvas&, int, int, bool) override {}
+    void PrintFrontSheet() override {}
+    void PrintContentsPage() override {}
+    void PrintChartPages() override {}
+
+private:
+    const Chart& chart_;
+    printout working_;
+    int32_t cell_ = 99;   // 10 stitches per inch at 600 dpi
+    bool colour_ = true;
+};
+
+// Answers the preview window: notes when it opens, then leafs through every page.
+class LeafingResponder : public platform::DialogResponder {
+public:
+    int MessageBox(const QString&, const QString&, unsigned) override { return platform::mrOk; }
+    int ShowModal(QDialog& dialog) override
+    {
+        opened = timer.nsecsElapsed() / 1e9;
+        auto& preview = dynamic_cast<TPrintPreviewForm&>(dialog);
+        pages = preview.PageCount();
+        for (int i = 1; i < pages; ++i)
+            preview.NextBtn->click();
+        return platform::mrOk;
+    }
+    bool OpenFile(platform::FileDialogOptions&, QString&) override { return false; }
+    bool SaveFile(platform::FileDialogOptions&, QString&) override { return false; }
+    bool PickColour(int32_t&) override { return false; }
+    bool PickFont(platform::FontSpec&) override { return false; }
+    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
+    bool PrinterSetup() override { return false; }
+
+    QElapsedTimer timer;
+    double opened = 0;
+    int pages = 0;
+};
+
+void PreviewOfChartPages(benchmark::State& state)
+{
+    const int across = int(state.range(0)), down = int(state.range(1));
+    const Chart chart(across, down);
+    ChartOwner owner(chart);
+    LeafingResponder responder;
+    platform::SetDialogResponder(&responder);
+    double peak = 0, growth = 0;
+    for (auto _ : state) {
+        TDefinePrintoutForm form(owner);
+        printout d;
+        d.FrontSheet = d.ContentsPage = d.MonochromeChart = d.BackStitches = d.DetailedKey = false;
+        d.StitchInfo = d.FabricDetails = d.Mockup = false;
+        form.Printout = d;
+        form.LoadPrintout();
+        form.FillPageList({"All"}, 0);
+        benchmem::ResetPeak();
+        const double before = benchmem::ResidentMB();
+        responder.timer.start();
+        form.PreviewDocument();
+        peak = benchmem::PeakMB();
+        growth = peak - before;
+        state.SetIterationTime(responder.opened);
+    }
+    platform::SetDialogResponder(nullptr);
+    state.counters["pages"] = responder.pages;
+    state.counters["peak MB"] = peak;
+    // What the preview took beyond the chart and the program already resident.
+    state.counters["preview MB"] = growth;
+}
+BENCHMARK(PreviewOfChartPages)
+    ->Args({5, 6})
+    ->Args({20, 25})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::InstallFontSubstitutes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The columns of one page of the detailed key, left to right, for the printed
+// page (printer or screen pixels) and the PDF page (millimetres) alike: the
+// places the key's rules give them, moved so that every column ends inside the
+// right margin. The count and estimate columns move left first and the names
+// give up their room; where even names cut to "..." leave too little, the
+// page's text is set a point smaller, and smaller again, until it fits.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+struct KeyPageInput {
+    double Left = 0;            // the left margin
+    double Right = 0;           // where the right margin begins
+    double SymbolMinimum = 0;   // two chart cells: the symbol column is never narrower
+    double RowHeight = 0;       // the side of a symbol, fixed by the key's own font
+    int FontSize = 10;          // the key's font size in points
+    bool Totals = false;        // a page of thread totals: a sequence column first
+    bool Blends = false;
+    std::string RangeTitle;
+    std::vector<std::string> Numbers;     // the numbers whose widest sets the number column
+    std::vector<std::string> Names;       // the names whose widest sets the name column
+    std::vector<std::string> Estimates;   // the estimate texts of the page's lines
+};
+
+struct KeyPageLayout {
+    int FontSize = 10;
+    double Gap = 0;
+    double X0 = 0;   // the sequence column of a totals page
+    double XRef = 0, XShape = 0, XNum = 0, XName = 0, XCount = 0, XEst = 0;
+    double HeadingWidth = 0;   // "Number of Stitches"
+    std::string NameHeading, EstimateHeading;
+    bool Fits = false;
+    // The room a name has before the count column, a gap kept clear.
+    double NameRoom() const { return XCount - Gap - XName; }
+};
+
+// The columns at the font `textWidth` measures with.
+template <class TextWidth>
+KeyPageLayout LayOutKeyPage(const KeyPageInput& in, int fontSize, TextWidth textWidth)
+{
+    KeyPageLayout k;
+    k.FontSize = fontSize;
+    k.Gap = textWidth("88");
+    k.XRef = in.Left + k.Gap;
+    k.XShape = in.Left + textWidth("888") + 2 * k.Gap;
+    // At a smaller font the symbols keep the rows' size, so their column keeps room for them.
+    const double symbolMinimum = fontSize < in.FontSize ? std::max(in.SymbolMinimum, in.RowHeight) : in.SymbolMinimum;
+    const double symbolWidth = std::max(textWidth("Symbol"), symbolMinimum);
+    double numberWidth = textWidth(in.RangeTitle + "#");
+    for (const std::string& n : in.Numbers)
+        numberWidth = std::max(numberWidth, textWidth(n));
+    k.NameHeading = in.RangeTitle + (in.Blends && !in.Totals ? " Name/Blend Options" : " Name");
+    double nameWidth = in.Totals ? 0 : textWidth(k.NameHeading);
+    for (const std::string& n : in.Names)
+        nameWidth = std::max(nameWidth, textWidth(n));
+    k.XNum = k.XShape + symbolWidth + k.Gap;
+    k.XName = k.XNum + numberWidth + k.Gap;
+    k.HeadingWidth = textWidth("Number of Stitches");
+    if (in.Totals) {
+        k.X0 = k.XRef;
+        const double shift = textWidth("888  ");
+        k.XRef += shift;
+        k.XShape += shift;
+        k.XNum += shift;
+        k.XName += shift;
+    }
+    k.XCount = k.XName + nameWidth + k.Gap;
+    k.XEst = k.XCount + k.HeadingWidth + k.Gap;
+
+    const auto moveLeft = [&](double estimateStart) {
+        k.XEst = estimateStart;
+        k.XCount = k.XEst - k.Gap - k.HeadingWidth;
+    };
+    if (in.Totals) {
+        k.EstimateHeading = in.Right < textWidth("Approx Number of Skeins") + k.XEst ? "Skeins"
+                                                                                     : "Approx Number of Skeins";
+    } else {
+        k.EstimateHeading = in.Blends ? "Approx Length Used" : "Approx Number of Skeins";
+        // The key's own rule: the estimate keeps room for its widest heading.
+        const double limit = in.Right - textWidth("Approx Number of skeins  ");
+        if (limit < k.XEst)
+            moveLeft(limit);
+    }
+    // Every estimate ends inside the margin, however long its text.
+    double estimateWidth = textWidth(k.EstimateHeading);
+    for (const std::string& e : in.Estimates)
+        estimateWidth = std::max(estimateWidth, textWidth(e));
+    if (k.XEst + estimateWidth > in.Right)
+        moveLeft(in.Right - estimateWidth);
+    k.Fits = k.XName + textWidth("...") + k.Gap <= k.XCount;
+    return k;
+}
+
+// The largest font, from the key's own down to one point, at which the page's
+// columns fit; `setFontSize` gives the measuring canvas or writer that size.
+template <class SetFontSize, class TextWidth>
+KeyPageLayout FitKeyPage(const KeyPageInput& in, SetFontSize setFontSize, TextWidth textWidth)
+{
+    for (int size = in.FontSize;; --size) {
+        setFontSize(size);
+        KeyPageLayout k = LayOutKeyPage(in, size, textWidth);
+        if (k.Fits || size <= 1)
+            return k;
+    }
+}

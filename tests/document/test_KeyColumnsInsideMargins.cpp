@@ -1,0 +1,147 @@
+// Every column of the key tables ends inside the right margin on the printer's
+// page, whatever the paper, its orientation, the margins and the key's length,
+// with long thread and blend names; and a preview page at the screen's scale
+// holds the lines of the printed page.
+#include "tests/document/DocumentFixtures.h"
+#include "document/DetailedKey.h"
+#include "document/PageGrid.h"
+#include "document/PageTables.h"
+#include "document/PaperSize.h"
+#include "document/StitchInfoPage.h"
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A key of `entries` threads with long names, one stitch of each in a row, and
+// large counts, so every column is as wide as a real key makes it.
+struct LongKey {
+    explicit LongKey(int entries) : Picture(entries, 1)
+    {
+        for (int i = 0; i < entries; ++i) {
+            DMCColourData t;
+            t.Number = std::to_string(3000 + i);
+            t.Name = "Ultra Very Dark Antique Mauve Violet Grey " + std::to_string(i);
+            t.Colour = i * 997 + 1;
+            t.Count = 150000 + i * 731;
+            Picture.SetPixel(i, 0, t.Colour);
+            UsedThreads.push_back(t);
+            RangeThreads.push_back(t);
+            KeyXRef.push_back({BlendXRef::RangeThread, t.Name, t.Number, i});
+        }
+        // The first entries are blends with long names of their two threads.
+        TweedColourData blend;
+        blend.Pairs = {QPoint(0, entries - 1)};
+        RangeBlends = {blend};
+        for (int i = 1; i < std::min(entries, 4); ++i) {
+            UsedThreads[size_t(i)].Number = "Blend " + std::to_string(i);
+            UsedThreads[size_t(i)].Name = RangeThreads.front().Name + " + " + RangeThreads.back().Name;
+            KeyXRef[size_t(i)] = {BlendXRef::Blend, "Blend", UsedThreads[size_t(i)].Number, 0};
+        }
+    }
+    DocumentSource Source(bool blends, int cell) const
+    {
+        DocumentSource s{Picture, UsedThreads, SymbolMap, BackStitches, KeyXRef, RangeThreads, RangeBlends, Definition};
+        s.RangeTitle = "DMC";
+        s.Background = true;
+        s.UseBlends = blends;
+        s.CellSize = cell;
+        s.FabricCountText = "14";
+        s.StrandsIndex = 1;
+        return s;
+    }
+    platform::Bitmap Picture;
+    std::vector<DMCColourData> UsedThreads, RangeThreads;
+    std::vector<symboltoglyphxref> SymbolMap;
+    std::vector<BackStitchData> BackStitches;
+    std::vector<BlendXRef> KeyXRef;
+    std::vector<TweedColourData> RangeBlends;
+    printout Definition;
+};
+
+struct Paper {
+    int32_t Type;
+    const char* Name;
+};
+
+constexpr Paper Papers[] = {{5, "A5"}, {4, "A4"}, {13, "Letter"}, {0, "A0"}};
+
+// The margins of a case: none, 10 mm, or the largest that leave 40 mm of the
+// page across and down, room for ten stitches at ten to the inch and their numbers.
+void SetMargins(printout& d, int kind, const pagesizedata& paper)
+{
+    const double across = kind == 0 ? 0 : kind == 1 ? 10 : (paper.Width - 40) / 2;
+    const double down = kind == 0 ? 0 : kind == 1 ? 10 : (paper.Height - 40) / 2;
+    d.LeftMargin = d.RightMargin = across;
+    d.TopMargin = d.BottomMargin = down;
+}
+
+}   // namespace
+
+TEST(KeyColumnsInsideMargins, PrinterPagesOfEveryPaperAndMargin)
+{
+    constexpr int Dpi = 600;
+    for (const int entries : {1, 245, 600}) {
+        LongKey key(entries);
+        for (const Paper& paper : Papers)
+            for (const int orientation : {0, 1})
+                for (const int margins : {0, 1, 2})
+                    for (const bool blends : {false, true}) {
+                        const pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
+                        SetMargins(key.Definition, margins, size);
+                        const int width = int(size.Width * Dpi / 25.4), height = int(size.Height * Dpi / 25.4);
+                        const std::string where = std::string(paper.Name) + (orientation ? " landscape" : " portrait") +
+                                                  " margins " + std::to_string(margins) + " entries " +
+                                                  std::to_string(entries) + (blends ? " blends" : "");
+                        RecordingPage measure(width, height, Dpi);
+                        platform::Canvas measuring(&measure, Dpi);
+                        const DocumentSource source = key.Source(blends, Dpi / 14);
+                        const int right = width -
+                                          int(std::trunc(PrinterPixelsPerMm(measuring) * key.Definition.RightMargin));
+                        const int keyPages = CountKeyPages(measuring, height, source);
+                        const int rows = DetailedKeyRowsPerPage(measuring, height, 10, source);
+                        const int linePages = PagesFor(entries, rows);
+                        // The first and last page of the key and of the totals.
+                        for (const int page : {0, linePages - 1, linePages, keyPages - 1}) {
+                            if (page < 0 || page >= keyPages)
+                                continue;
+                            RecordingPage printed(width, height, Dpi);
+                            platform::Canvas canvas(&printed, Dpi);
+                            DrawDetailedKey(canvas, width, height, page, 10, source);
+                            ASSERT_FALSE(printed.Texts.empty()) << where << " page " << page;
+                            // The canvas measures whole pixels: a text may end a fraction of one further.
+                            for (const RecordingPage::Text& t : printed.Texts)
+                                EXPECT_LE(t.Right, right + 1)
+                                    << where << " page " << page << ": " << t.Value.toStdString();
+
+                            // The same page at the screen's scale, with the printer's rows, holds the same lines.
+                            const int screen = 96;
+                            RecordingPage shown(width * screen / Dpi, height * screen / Dpi, screen);
+                            platform::Canvas screenCanvas(&shown, screen);
+                            DocumentSource scaled = source;
+                            scaled.CellSize = source.CellSize * screen / Dpi;
+                            DrawDetailedKey(screenCanvas, width * screen / Dpi, height * screen / Dpi, page,
+                                            10 * screen / Dpi, scaled, rows);
+                            const auto numbers = [&](const RecordingPage& p) {
+                                std::vector<QString> found;
+                                for (const RecordingPage::Text& t : p.Texts)
+                                    if (t.Value.startsWith("3") || t.Value.startsWith("Blend "))
+                                        found.push_back(t.Value);
+                                return found;
+                            };
+                            EXPECT_EQ(numbers(shown), numbers(printed)) << where << " page " << page;
+                        }
+
+                        // The stitches of each key entry on each chart page.
+                        RecordingPage tableMeasure(width, height, Dpi);
+                        platform::Canvas tableCanvas(&tableMeasure, Dpi);
+                        const PageTables tables = BuildPageTables(tableCanvas, width, height,
+                                                                  {1, (entries + 9) / 10, 10, 1, false}, source);
+                        RecordingPage info(width, height, Dpi);
+                        platform::Canvas infoCanvas(&info, Dpi);
+                        DrawStitchInfoPage(infoCanvas, 0, tables.KeyLayout.UnitsPerMm, tables, source);
+                        for (const RecordingPage::Text& t : info.Texts)
+                            EXPECT_LE(t.Right, right + 1) << where << " stitch information: " << t.Value.toStdString();
+                    }
+    }
+}

@@ -1,0 +1,122 @@
+// Every word of the PDF's detailed key ends inside the right margin, whatever
+// the paper, its orientation, the margins and the key's length, with long
+// thread and blend names, as poppler finds the words on the written pages.
+#include "document/PaperSize.h"
+#include "pdf/PDFDocumentLayout.h"
+#include "tests/pdf/PDFTestSupport.h"
+#include "tests/pdf/test_PDFDocumentFixture.h"
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A key of `entries` threads with long names and large counts; the first are
+// blends named after their two threads.
+void MakeLongKey(PDFChartFixture& chart, int entries)
+{
+    chart.Picture = platform::Bitmap(entries, 1);
+    chart.UsedThreads.clear();
+    chart.RangeThreads.clear();
+    chart.KeyXRef.clear();
+    chart.BackStitches.clear();
+    for (int i = 0; i < entries; ++i) {
+        DMCColourData t;
+        t.Number = std::to_string(3000 + i);
+        t.Name = "Ultra Very Dark Antique Mauve Violet Grey " + std::to_string(i);
+        t.Colour = i * 997 + 1;
+        t.Count = 150000 + i * 731;
+        chart.Picture.SetPixel(i, 0, t.Colour);
+        chart.UsedThreads.push_back(t);
+        chart.RangeThreads.push_back(t);
+        chart.KeyXRef.push_back({BlendXRef::RangeThread, t.Name, t.Number, i});
+    }
+    TweedColourData blend;
+    blend.Pairs = {QPoint(0, entries - 1)};
+    chart.RangeBlends = {blend};
+    for (int i = 1; i < std::min(entries, 4); ++i) {
+        chart.UsedThreads[size_t(i)].Number = "Blend " + std::to_string(i);
+        chart.UsedThreads[size_t(i)].Name = chart.RangeThreads.front().Name + " + " + chart.RangeThreads.back().Name;
+        chart.KeyXRef[size_t(i)] = {BlendXRef::Blend, "Blend", chart.UsedThreads[size_t(i)].Number, 0};
+    }
+    chart.Background = true;
+}
+
+// The right edge, in points, of every word poppler finds on the file's pages.
+std::vector<std::pair<QString, double>> WordRightEdges(const QString& file)
+{
+    QProcess process;
+    process.start("pdftotext", {"-bbox", file, "-"});
+    process.waitForFinished(60000);
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    std::vector<std::pair<QString, double>> words;
+    static const QRegularExpression word(
+        R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const QRegularExpressionMatch w = m.next();
+        words.emplace_back(w.captured(2), w.captured(1).toDouble());
+    }
+    return words;
+}
+
+}   // namespace
+
+class KeyColumnsInsideMargins : public PDFDocumentTest {};
+
+TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
+{
+    const struct {
+        int32_t Type;
+        const char* Name;
+    } papers[] = {{5, "A5"}, {4, "A4"}, {13, "Letter"}, {0, "A0"}};
+    int file = 0;
+    for (const int entries : {1, 245, 600}) {
+        PDFChartFixture chart;
+        MakeLongKey(chart, entries);
+        for (const auto& paper : papers)
+            for (const int orientation : {0, 1})
+                for (const int margins : {0, 1, 2})
+                    for (const bool blends : {false, true}) {
+                        pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
+                        size.Dpi = 72;   // small symbol pictures: the columns are what is measured
+                        // None, 10 mm, or the largest that leave 40 mm across and down.
+                        printout& d = chart.Definition;
+                        d.LeftMargin = d.RightMargin = margins == 0 ? 0 : margins == 1 ? 10 : (size.Width - 40) / 2;
+                        d.TopMargin = d.BottomMargin = margins == 0 ? 0 : margins == 1 ? 10 : (size.Height - 40) / 2;
+                        d.ColourChart = d.MonochromeChart = d.FrontSheet = d.ContentsPage = d.BackStitches = false;
+                        d.StitchInfo = d.FabricDetails = d.Mockup = false;
+                        chart.Blends = blends;
+                        chart.Settings.PDFPage = size;
+                        const std::string where = std::string(paper.Name) + (orientation ? " landscape" : " portrait") +
+                                                  " margins " + std::to_string(margins) + " entries " +
+                                                  std::to_string(entries) + (blends ? " blends" : "");
+
+                        const QString name = path(QString("key%1.pdf").arg(file++));
+                        auto pdf = makeWriter();
+                        SetPDFPaper(*pdf, size);
+                        ASSERT_TRUE(pdf->BeginDoc(name));
+                        const DocumentSource source = chart.Source();
+                        PDFDocument document(*pdf, chart.Definition, source, chart.Settings);
+                        document.MakePDFSymbolImages();
+                        document.Prepare();
+                        // The first and last page of the key and of the totals.
+                        const int pages = document.CountPDFKeyPages(PDFKeyRowGap);
+                        const int rows = PDFKeyRowsPerPage(*pdf, PDFKeyRowGap, d, chart.Settings.PrintCountText);
+                        const int linePages = PagesFor(entries, rows);
+                        for (const int page : {0, linePages - 1, linePages, pages - 1})
+                            if (page >= 0 && page < pages)
+                                document.WritePDFDetailedKey(page, PDFKeyRowGap);
+                        ASSERT_TRUE(pdf->EndDoc());
+
+                        const double right = (size.Width - d.RightMargin) * 72 / 25.4;
+                        const auto words = WordRightEdges(name);
+                        ASSERT_FALSE(words.empty()) << where;
+                        for (const auto& [text, edge] : words)
+                            EXPECT_LE(edge, right + 0.5) << where << ": " << text.toStdString();
+                        // The file's structure is not what this test reads: one kept is checked at the end.
+                        if (file > 1)
+                            QFile::remove(name);
+                    }
+    }
+}
