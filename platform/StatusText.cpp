@@ -46,19 +46,17 @@ void StatusText::changeEvent(QEvent* event)
     }
 }
 
-int StatusText::Indent(bool asMeasured) const
+int StatusText::Indent() const
 {
     // A framed label without an indent of its own indents its text on the
-    // side it is aligned to: it draws the text half an "x" in, and measures
-    // the room it asks for with a whole "x".
+    // side it is aligned to, and asks for the width of an "x" for it.
     if (!(alignment() & (Qt::AlignLeft | Qt::AlignRight)))
         return 0;
     if (indent() >= 0)
         return indent();
     if (frameWidth() <= 0)
         return 0;
-    const int x = fontMetrics().horizontalAdvance(QLatin1Char('x'));
-    return std::max(0, asMeasured ? x - 2 * margin() : x / 2 - margin());
+    return std::max(0, fontMetrics().horizontalAdvance(QLatin1Char('x')) - 2 * margin());
 }
 
 void StatusText::FitWidth()
@@ -66,14 +64,16 @@ void StatusText::FitWidth()
     if (designed_ < 0)
         return;
     // The frame and the margins around the text, which the width holds as well.
-    const int around = width() - contentsRect().width() + 2 * margin() + Indent(true);
+    const int around = width() - contentsRect().width() + 2 * margin() + Indent();
     // Two pixels more: a text's drawn extent may pass its advance by a pixel.
     setFixedWidth(std::max(designed_, fontMetrics().horizontalAdvance(widest_) + around + 2));
 }
 
 void StatusText::ShowText()
 {
-    const int room = contentsRect().width() - 2 * margin() - Indent(false);
+    // The room the label itself would ask for the text shown, less a pixel
+    // of its drawn extent.
+    const int room = contentsRect().width() - 2 * margin() - Indent() - 1;
     const QFontMetrics metrics = fontMetrics();
     const bool fits = metrics.horizontalAdvance(text_) <= room;
     const QString shown = fits ? text_ : metrics.elidedText(text_, Qt::ElideRight, room);

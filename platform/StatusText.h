@@ -30,7 +30,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    int Indent(bool asMeasured) const;
+    int Indent() const;
     void FitWidth();
     void ShowText();
 
