@@ -70,13 +70,16 @@ TCropChartImageForm::TCropChartImageForm(QWidget* owner) : QDialog(owner)
     panel->addStretch();
     auto* statusBar = new QHBoxLayout;
     statusBar->setSpacing(2);
-    // The selection and the pointer read-outs at their longest; the hint takes the rest.
+    // The selection and the pointer read-outs at their longest (a chart is
+    // offered shrunk to 1000 stitches a side); the hint takes the rest, and
+    // the window opens with room for a part of it.
     const std::pair<int, QString> panels[] = {
-        {150, " 10000,10000->10000,10000"}, {100, " X = 10000"}, {100, " Y = 10000"}, {0, QString()}};
+        {150, " 1000,1000->1000,1000"}, {100, " X = 1000"}, {100, " Y = 1000"}, {0, QString()}};
     for (int i = 0; i < 4; ++i) {
         StatusBar[i] = Panel(this, panels[i].first, panels[i].second);
         statusBar->addWidget(StatusBar[i], i == 3 ? 1 : 0);
     }
+    StatusBar[3]->setMinimumWidth(150);
     auto* top = new QHBoxLayout;
     top->addWidget(scroll_, 1);
     top->addLayout(panel);
