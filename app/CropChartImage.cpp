@@ -14,15 +14,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
-QLabel* Panel(QWidget* parent, int width)
+platform::StatusText* Panel(QWidget* parent, int width, const QString& widest)
 {
-    auto* panel = new QLabel(parent);
+    auto* panel = new platform::StatusText(QString(), parent);
     panel->setFrameShape(QFrame::StyledPanel);
     if (width > 0)
-        panel->setFixedWidth(width);
+        panel->SetWidest(width, widest);
     return panel;
 }
 
@@ -69,11 +70,16 @@ TCropChartImageForm::TCropChartImageForm(QWidget* owner) : QDialog(owner)
     panel->addStretch();
     auto* statusBar = new QHBoxLayout;
     statusBar->setSpacing(2);
-    const int widths[] = {150, 100, 100, 0};
+    // The selection and the pointer read-outs at their longest (a chart is
+    // offered shrunk to 1000 stitches a side); the hint takes the rest, and
+    // the window opens with room for a part of it.
+    const std::pair<int, QString> panels[] = {
+        {150, " 1000,1000->1000,1000"}, {100, " X = 1000"}, {100, " Y = 1000"}, {0, QString()}};
     for (int i = 0; i < 4; ++i) {
-        StatusBar[i] = Panel(this, widths[i]);
+        StatusBar[i] = Panel(this, panels[i].first, panels[i].second);
         statusBar->addWidget(StatusBar[i], i == 3 ? 1 : 0);
     }
+    StatusBar[3]->setMinimumWidth(150);
     auto* top = new QHBoxLayout;
     top->addWidget(scroll_, 1);
     top->addLayout(panel);
@@ -186,18 +192,18 @@ void TCropChartImageForm::CopySelection()
 
 void TCropChartImageForm::ShowSelectionText()
 {
-    StatusBar[0]->setText(QString(" %1,%2->%3,%4").arg(CropLeft).arg(CropTop).arg(CropRight).arg(CropBottom));
+    StatusBar[0]->SetText(QString(" %1,%2->%3,%4").arg(CropLeft).arg(CropTop).arg(CropRight).arg(CropBottom));
 }
 
 void TCropChartImageForm::ShowPointerPosition(int x, int y)
 {
-    StatusBar[1]->setText(x < 0 ? QString(" X = ---") : QString(" X = %1").arg(x));
-    StatusBar[2]->setText(y < 0 ? QString(" Y = ---") : QString(" Y = %1").arg(y));
+    StatusBar[1]->SetText(x < 0 ? QString(" X = ---") : QString(" X = %1").arg(x));
+    StatusBar[2]->SetText(y < 0 ? QString(" Y = ---") : QString(" Y = %1").arg(y));
 }
 
 void TCropChartImageForm::ShowLongHint(const QString& hint)
 {
-    StatusBar[3]->setText(" " + hint);
+    StatusBar[3]->SetText(" " + hint);
 }
 
 void TCropChartImageForm::ToggleOutline()

@@ -5,6 +5,7 @@
 // dialog and on OK reads Cropped, the picture of CroppedPicture and Selection().
 #include "app/PictureBox.h"
 #include "platform/Bitmap.h"
+#include "platform/StatusText.h"
 #include <QDialog>
 #include <QRect>
 
@@ -53,7 +54,7 @@ public:
     QLabel *OriginalLabel = nullptr, *CroppedLabel = nullptr;
     PictureBox *OriginalPicture = nullptr, *CroppedPicture = nullptr;
     QPushButton *OKButton = nullptr, *CancelButton = nullptr, *HelpButton = nullptr;
-    QLabel* StatusBar[4] = {};
+    platform::StatusText* StatusBar[4] = {};
 
 protected:
     // The long hint of the control under the pointer goes to the status bar.

@@ -12,6 +12,7 @@
 #include "platform/Colour.h"
 #include "platform/AppFolder.h"
 #include "platform/Cursors.h"
+#include "platform/FitToText.h"
 #include "platform/IniFile.h"
 #include <QAction>
 #include <QCheckBox>
@@ -244,6 +245,9 @@ void TPlanForm::ColourReduction1Click()
             FabricPictureImage = dialog.FabricPicture;
         ShowStitchingDataInControls();
         AfterPictureChanged();
+        FormResize();
+        // The converted chart arrived: a window the user has not sized grows to show it.
+        platform::GrowWindowToContent(this);
     } else if (Catalogue.CurrentRange != rememberedRange) {
         // Cancel puts back the range, the chart's symbols and the settings
         // file's current range as they were before the dialog.

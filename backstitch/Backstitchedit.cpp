@@ -87,8 +87,13 @@ void TBackStitchForm::CreateControls()
     small.setPixelSize(12);
     CurrentPallette->setFont(small);
     FullPallette = new PaletteList(13, PalettePanel);
-    StatusBar = new StatusPanels(
-        {{" Zoom = 100%", 100}, {" Colour = None", 250}, {" X = 0.0 ", 65}, {" Y = 0.0", 65}, {" ", 150}}, this);
+    // The read-outs at their longest: a zoom of five digits, a pointer on a chart 1000 stitches across.
+    StatusBar = new StatusPanels({{" Zoom = 100%", 100, " Zoom = 10000%"},
+                                  {" Colour = None", 250, " Colour = None"},
+                                  {" X = 0.0 ", 65, " X = 1000.0 "},
+                                  {" Y = 0.0", 65, " Y = 1000.0"},
+                                  {" ", 150, QString()}},
+                                 this);
 
     StitchView->OnMouseMove = [this](int x, int y) { StitchViewMouseMove(x, y); };
     connect(VerticalScrollBar, &QScrollBar::valueChanged, this, &TBackStitchForm::VerticalScrollBarScroll);
@@ -211,8 +216,10 @@ void TBackStitchForm::FormResize()
     const int top = MenuBar->sizeHint().height();
     MenuBar->setGeometry(0, 0, width(), top);
     const int W = width(), H = height() - top;
-    const int statusTop = top + H - StatusHeight;
-    StatusBar->setGeometry(0, statusTop, W, StatusHeight);
+    // The status bar is as tall as its texts need in a larger font.
+    const int statusHeight = std::max(StatusHeight, StatusBar->sizeHint().height());
+    const int statusTop = top + H - statusHeight;
+    StatusBar->setGeometry(0, statusTop, W, statusHeight);
     // The palettes as designed, or as wide as their longest names need.
     const int paletteWidth = std::max(
         {PaletteWidth, CurrentPallette->minimumSizeHint().width(), FullPallette->minimumSizeHint().width()});

@@ -200,7 +200,12 @@ void TTransparencyForm::CreateControls()
     r->addWidget(CancelButton);
     middle->addWidget(right);
 
-    StatusBar = new StatusPanels({{" Colour = None", 250}, {" X = 0.0", 65}, {" Y = 0.0", 65}, {" ", 50}}, this);
+    // The pointer read-outs at their longest: a chart 1000 stitches across, two decimals.
+    StatusBar = new StatusPanels({{" Colour = None", 250, " Colour = None"},
+                                  {" X = 0.0", 65, " X = 1000.00"},
+                                  {" Y = 0.0", 65, " Y = 1000.00"},
+                                  {" ", 50, QString()}},
+                                 this);
     outer->addWidget(StatusBar);
 
     for (QPushButton* b : findChildren<QPushButton*>())

@@ -37,8 +37,8 @@ namespace {
 
 // Set on a window once it has been fitted for its first showing.
 constexpr char kFitted[] = "fittedToText";
-// How often refits made a window grow since it last showed.
-constexpr char kGrowths[] = "fitGrowths";
+// The size the program last gave a window; another size is the user's.
+constexpr char kGivenSize[] = "fitGivenSize";
 
 // Controls that arrange their own inner widgets.
 bool PlacesItsOwnChildren(const QWidget* w)
@@ -153,7 +153,10 @@ int Gap(int from, int to)
 
 class Fitter {
 public:
-    explicit Fitter(bool firstShowing) : firstShowing_(firstShowing) {}
+    // `showAll`: the window is to show every control and picture where the
+    // screen has room (as it first shows, or as a chart arrives); otherwise
+    // it keeps its size and its controls fit inside it.
+    explicit Fitter(bool showAll) : showAll_(showAll) {}
 
     // Fits the hand-placed controls inside `container` and returns the size it needs.
     QSize FitContainer(QWidget* container);
@@ -167,7 +170,7 @@ private:
     static void Separate(std::vector<Placed>& placed);
     static void MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy);
 
-    bool firstShowing_;
+    bool showAll_;
     QSize lacking_{0, 0};
 };
 
@@ -226,7 +229,7 @@ void Fitter::FitScrolled(QScrollArea* scroll)
     if (content->layout() || scroll->widgetResizable()) {
         FitPlacedByLayout(content);
         // The window opens showing the whole content where the screen has room.
-        if (firstShowing_ && scroll->widgetResizable())
+        if (showAll_ && scroll->widgetResizable())
             lacking_ = lacking_.expandedTo(content->sizeHint() - scroll->viewport()->size());
         return;
     }
@@ -236,7 +239,7 @@ void Fitter::FitScrolled(QScrollArea* scroll)
         content->resize(needs);
     // The window opens showing every control and picture of the content where
     // the screen has room: the view grows by what they reach beyond it.
-    if (firstShowing_) {
+    if (showAll_) {
         const QRect controls = ControlsExtent(content);
         if (!controls.isEmpty())
             lacking_ = lacking_.expandedTo(QSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8) -
@@ -387,8 +390,13 @@ QSize Fitter::FitContainer(QWidget* container)
             continue;
         }
         QSize size = Needs(w).expandedTo(w->size());
-        if (SizesToItsText(w))
+        if (SizesToItsText(w)) {
             size.setWidth(w->sizeHint().width());
+            // A caption whose text grew while the window shows takes the room
+            // up to the window's edge: the window keeps its size.
+            if (!showAll_ && size.width() > w->width())
+                size.setWidth(std::max(w->width(), std::min(size.width(), container->width() - w->x() - 4)));
+        }
         placed.push_back({w, w->geometry(), QRect(w->pos(), size)});
     }
     QSize needs = container->size();
@@ -412,6 +420,27 @@ QSize Fitter::FitContainer(QWidget* container)
     return needs;
 }
 
+// The room the desktop's frame takes around a window.
+QSize FrameOf(const QWidget* window)
+{
+    // The frames of one desktop are alike: the last one seen stands for a
+    // frame not known yet.
+    static QSize seen(8, 32);
+    const QSize frame = window->frameGeometry().size() - window->size();
+    if (frame.width() > 0 || frame.height() > 0) {
+        seen = frame;
+        return frame;
+    }
+    // A window that is shown has no frame on a headless platform, nor when it
+    // asks for none. A window manager frames a window only after it shows:
+    // the Show event finds it without one yet.
+    const QString platform = QGuiApplication::platformName();
+    if ((window->isVisible() && (platform == "offscreen" || platform == "minimal")) ||
+        (window->windowFlags() & Qt::FramelessWindowHint))
+        return QSize(0, 0);
+    return seen;
+}
+
 QSize AvailableFor(const QWidget* window)
 {
     const QScreen* screen = window->screen();
@@ -419,41 +448,53 @@ QSize AvailableFor(const QWidget* window)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return QSize(INT_MAX, INT_MAX);
-    // The frame is known once the window is shown; before that, room for a title bar.
-    const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size() : QSize(8, 32);
-    return screen->availableGeometry().size() - frame;
+    return screen->availableGeometry().size() - FrameOf(window);
 }
 
-// Fits the window's controls; `mayResize` lets the window itself grow to its content.
-void FitWindow(QWidget* window, bool mayResize)
+// Whether the window still has the size the program gave it.
+bool IsGivenSize(const QWidget* window)
+{
+    const QVariant given = window->property(kGivenSize);
+    return !given.isValid() || given.toSize() == window->size();
+}
+
+// Fits the window's controls; with `showAll` the window grows to its content
+// where the screen has room, otherwise it keeps its size.
+void FitWindow(QWidget* window, bool showAll)
 {
     const bool firstShowing = !window->property(kFitted).toBool();
     window->setProperty(kFitted, true);
-    // On its first showing a window measures again once its layout has placed
-    // what grew: views side by side each lack room that the first round,
-    // measuring each against the old layout, cannot add up.
-    for (int round = 0; round < (firstShowing ? 2 : 1); ++round) {
-        Fitter fitter(firstShowing);
+    // A window measures again once its layout has placed what grew: views
+    // side by side each lack room that the first round, measuring each
+    // against the old layout, cannot add up.
+    for (int round = 0; round < (showAll ? 2 : 1); ++round) {
+        Fitter fitter(showAll);
         QSize needs = fitter.FitContainer(window);
-        if (!mayResize)
+        if (!showAll)
             return;
         needs = needs.expandedTo(window->size() + fitter.Lacking());
         // A window meant to open maximised is as large as the screen allows even
         // where the desktop does not maximise it.
         if (firstShowing && (window->windowState() & Qt::WindowMaximized))
             needs = AvailableFor(window);
-        const QSize bounded = needs.boundedTo(AvailableFor(window));
+        const QSize available = AvailableFor(window);
+        // A window lower than its content scrolls it: the scroll bar down
+        // its side takes room the content needs beside it.
+        if (needs.height() > available.height() && window->findChild<QScrollArea*>())
+            needs.rwidth() += window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+        const QSize bounded = needs.boundedTo(available);
         if (bounded == window->size())
-            return;
+            break;
         if (window->minimumSize() == window->maximumSize()) {   // a window of fixed size stays fixed
             window->setFixedSize(bounded);
-            return;
+            break;
         }
         window->setMinimumSize(window->minimumSize().boundedTo(bounded));
         window->resize(bounded);
         if (window->layout())
             window->layout()->activate();
     }
+    window->setProperty(kGivenSize, window->size());
 }
 
 class WindowWatcher : public QObject {
@@ -474,18 +515,24 @@ protected:
             // Forms and dialogs, each time they show (a hidden form's captions may
             // have changed); menus, tool tips and drop-down lists size themselves.
             const Qt::WindowType kind = w->windowType();
-            if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool)) {
-                w->setProperty(kGrowths, 0);
-                FitWindow(w, true);
-            }
+            if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool))
+                FitWindow(w, IsGivenSize(w));
             return false;
         }
-        // A caption changed in a hand-placed form, a hidden control appeared, or
-        // the form's own code placed or sized a panel anew.
+        // The program's own resizing comes as it asks; the desktop's, when the
+        // user drags the window's frame, comes from outside.
+        if (type == QEvent::Resize && w->isWindow() && !event->spontaneous())
+            w->setProperty(kGivenSize, w->size());
+        // A caption changed in a hand-placed form (the window itself asks for
+        // a new layout when a control placed directly on it changes its text),
+        // a hidden control appeared, or the form's own code placed or sized a
+        // panel anew.
+        if (type != QEvent::LayoutRequest && w->isWindow())
+            return false;
         QWidget* container = (type == QEvent::ShowToParent || type == QEvent::Move) ? w->parentWidget() : w;
         if (type == QEvent::Resize && !w->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             return false;
-        if (!container || w->isWindow() || container->layout())
+        if (!container || container->layout())
             return false;
         // Scrolling moves the content of a scroll area's viewport: nothing to fit.
         if (qobject_cast<QAbstractScrollArea*>(container->parentWidget()))
@@ -507,17 +554,12 @@ private:
             pending_.removeAll(nullptr);
             if (!target)
                 return;
-            // A form whose own code shrinks what was fitted again and again stops
-            // making its window grow after a few rounds.
-            const QSize before = target->size();
-            const int growths = target->property(kGrowths).toInt();
-            FitWindow(target, growths < MaxGrowths);
-            if (target->size() != before)
-                target->setProperty(kGrowths, growths + 1);
+            // The window keeps its size: it changes only by the user, or as a
+            // chart arrives (GrowWindowToContent).
+            FitWindow(target, false);
         });
     }
 
-    static constexpr int MaxGrowths = 3;
     QList<QPointer<QWidget>> pending_;
 };
 
@@ -562,6 +604,14 @@ QSize TextNeeds(const QWidget* w)
 
 void FitFormToText(QWidget* window)
 {
+    FitWindow(window, true);
+}
+
+void GrowWindowToContent(QWidget* window)
+{
+    if (!window->property(kFitted).toBool() || !IsGivenSize(window) ||
+        (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
     FitWindow(window, true);
 }
 

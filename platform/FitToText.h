@@ -20,9 +20,16 @@ void FitFormToText(QWidget* window);
 // size where it needs no more, or where it holds no text).
 QSize TextNeeds(const QWidget* control);
 
+// A chart arrived in the window: where the window still has the size the
+// program gave it (the user has not resized or maximised it), it grows to
+// show every control and picture, as at its first showing, where the screen
+// has room.
+void GrowWindowToContent(QWidget* window);
+
 // Watches every window of the application: fits it just before it shows,
-// and again when one of its captions changes, a hidden control appears or
-// the form's own code places a control anew.
+// and again, inside the size it has, when one of its captions changes, a
+// hidden control appears or the form's own code places a control anew. A
+// window is never resized by these refits.
 void FitWindowsToTextWhenShown();
 
 } // namespace platform

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QTextLayout>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -317,6 +319,37 @@ TEST_F(ImageCommandsTest, CropMovesEverythingAndAddsUpTheOffsets)
     EXPECT_EQ(form->CropOffsetX, 13);
     EXPECT_EQ(form->CropOffsetY, 7);
     EXPECT_EQ(form->OriginalPicture.Width(), 120);   // never cropped: Revert returns to it
+}
+
+TEST_F(ImageCommandsTest, CropKeepsItsSizeAsThePointerPassesOverIt)
+{
+    // At a large desktop font the hints are longer than the status bar.
+    const QFont font = QApplication::font();
+    QFont large = font;
+    large.setPointSize(12);
+    QApplication::setFont(large);
+    MakeChart(120, 80);
+    dialogs.Modal([](QDialog& d) {
+        auto& c = dynamic_cast<TCropChartImageForm&>(d);
+        c.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&c));
+        const QSize given = c.size();
+        const QPoint ok = c.OKButton->mapToGlobal(QPoint(0, 0));
+        // The pointer passes over the buttons and the pictures, each showing its hint.
+        for (QWidget* w : std::initializer_list<QWidget*>{c.OKButton, c.CancelButton, c.CroppedPicture,
+                                                          c.OriginalPicture})
+            QTest::mouseMove(w);
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(c.StatusBar[3]->Text(), " Click & Drag Cropping rectangle over Chart Image");
+        EXPECT_EQ(c.size(), given);
+        EXPECT_EQ(c.OKButton->mapToGlobal(QPoint(0, 0)), ok);
+        c.hide();
+        return int(platform::mrCancel);
+    });
+    form->CropImage1->setEnabled(true);   // as a chart that arrives enables it
+    form->CropImage1->trigger();
+    QApplication::setFont(font);
 }
 
 TEST_F(ImageCommandsTest, CropAtTheRightEdgeMovesNothing)

@@ -55,14 +55,19 @@ TEST(FitToText, CaptionsGrowAndPushTheirNeighbours)
 
 TEST(FitToText, ACaptionChangedAfterShowingMakesRoomToo)
 {
+    // The window has room to spare; it keeps its size as the caption grows.
     SmallForm form;
     form.window.show();
+    form.window.resize(form.window.width() + 300, form.window.height());
+    const QSize given = form.window.size();
     const int editLeft = form.edit->x();
     form.caption->setText("Number of colour space divisions, and more besides");
-    QCoreApplication::processEvents();
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
     EXPECT_GE(form.caption->width(), form.caption->sizeHint().width());
     EXPECT_GT(form.edit->x(), editLeft);
     EXPECT_GT(form.edit->x(), form.caption->geometry().right());
+    EXPECT_EQ(form.window.size(), given);
 
     // A form shown again after its caption changed while it was hidden.
     form.window.hide();

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
@@ -94,6 +95,33 @@ TEST(AddToLibraryForm, ShowsTheFullNameAndTheSectionsEntries)
     form.CategoryItems->setTextCursor(caret);
     form.CategoryItemsClick();
     EXPECT_EQ(form.ItemNameEdit->text(), "Stitch 2");
+}
+
+TEST(AddToLibraryForm, TheFullNameShowsWholeAsItIsTyped)
+{
+    // The name is typed after the dialog shows: its caption grows with it.
+    const struct {
+        const char* Word;
+        const char* Size;
+        const char* Typed;
+    } cases[] = {{"Block", "17x21", "Leaf test"}, {"Stitch", "8x8", "Box Frame"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Word);
+        TAddToLibraryForm form(nullptr);
+        form.ItemWord = c.Word;
+        form.SizeText = c.Size;
+        form.ItemNameChange();
+        form.show();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(form.ItemNameEdit, c.Typed);
+        // The window fits itself again a moment after the caption changed.
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        const QLabel& shown = *form.FullNameCaption;
+        EXPECT_EQ(shown.text(), QString("Full %1 Name: %2 %3").arg(c.Word, c.Typed, c.Size));
+        EXPECT_GE(shown.width(), shown.sizeHint().width());
+        EXPECT_TRUE(form.rect().contains(shown.geometry()));
+    }
 }
 
 TEST(AddToLibraryForm, NewCategoryIsAddedAndChosenUnlessCancelled)
