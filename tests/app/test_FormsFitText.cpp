@@ -465,8 +465,6 @@ const QHash<QString, Longest> longestStates = {
 const QStringList pendingDialogFixes = {
     "Convert Picture to Thread Colours: the window changed its size",
     "Convert Picture to Thread Colours: QFrame \"\" is",
-    "Merge Thread Colours and Substitute Colours.: QLabel \" Original Image. Double click",
-    "Merge Thread Colours and Substitute Colours.: MergePictureView \"\" is out of sight",
 };
 
 // Faults seen only where a style sheet sets the font, not mended yet: the
@@ -475,8 +473,6 @@ const QStringList pendingDialogFixes = {
 // palettes, grown to their captions, push its status bar two pixels below the
 // window's edge.
 const QStringList styleSheetFaultsToMend = {
-    "Select Speciality Stitches to Delete from Library: QLabel \"Stitches to be Deleted",
-    "Select Blocks to Delete from Block Library: QLabel \"Blocks to be Deleted",
     "Back Stitch Editing and Drawing: platform::StatusText",
 };
 
