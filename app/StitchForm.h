@@ -306,9 +306,10 @@ public:
     void SaveChartProject(const std::string& fileName);
     void SaveProjectDataClick();
     // Reads the text project file beside the chart picture `chartPath`, when
-    // there is one, changing nothing of the chart. False (after telling the
-    // user) when it cannot be read.
-    bool ReadProjectData(const std::string& chartPath, std::optional<StagedProject>& staged);
+    // there is one, changing nothing of the chart. The pictures it names share
+    // one memory budget with the chart of `chartSize`. False (after telling
+    // the user) when it cannot be read.
+    bool ReadProjectData(const std::string& chartPath, QSize chartSize, std::optional<StagedProject>& staged);
     void ApplyProjectData(StagedProject&& staged);
     void SaveBinaryProjectClick();
     // False (after telling the user) when the file could not be written.

@@ -505,3 +505,73 @@ TEST(Bitmap, PngDecoderMemoryIsBoundedByTheDeclaredSize)
     EXPECT_FALSE(reduced.Incomplete);
     EXPECT_LT(reduced.DecoderPeakBytes, size_t(6000) * 8 * 3 + (1 << 20));
 }
+
+// A picture the program cannot open is named with the reason, whether its
+// size is asked first (as opening a chart does) or it is decoded at once;
+// one whose data is damaged is never taken whole without a word.
+TEST(Bitmap, PictureFaultsSayWhichFileAndWhy)
+{
+    QTemporaryDir dir;
+    // A 24-bit BMP header of the given size, depth and pixel offset, with a row of pixels.
+    const auto bmp = [](qint32 width, qint32 height, quint16 depth, quint32 offset) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("BM", 2);
+        out << quint32(54 + 12) << quint32(0) << offset << quint32(40) << width << height << quint16(1) << depth
+            << quint32(0) << quint32(12) << quint32(3780) << quint32(3780) << quint32(0) << quint32(0);
+        return bytes + QByteArray(12, '\x40');
+    };
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(quarters(16, 16).save(&buffer, "JPEG"));
+    }
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    const QByteArray noSize = jpeg.left(frame + 5) + QByteArray(4, '\0') + jpeg.mid(frame + 9);
+    const QByteArray gif = quartersGif(quarters(16, 16));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"huge.bmp", bmp(100000, 100000, 24, 54), "100000 x 100000 pixels"},
+        {"depth0.bmp", bmp(2, 2, 0, 54), "bit depth of 0"},
+        {"depth7.bmp", bmp(2, 2, 7, 54), "bit depth of 7"},
+        {"negative.bmp", bmp(-4, 2, 24, 54), "-4 x 2 pixels"},
+        {"offset.bmp", bmp(2, 2, 24, 100000), "past the end of the file"},
+        {"nothing.jpg", noSize, "0 x 0 pixels"},
+        {"cut.gif", gif.left(20), "ends before its first picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(dir.filePath(c.name), c.bytes);
+        for (const bool sizeFirst : {true, false}) {
+            try {
+                if (sizeFirst)
+                    PictureFileSize(dir.filePath(c.name));
+                Bitmap().LoadFromFile(dir.filePath(c.name));
+                ADD_FAILURE() << "opened";
+            } catch (const PictureError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            }
+        }
+    }
+
+    // LZW codes that make no picture: refused, or at least not taken as whole.
+    QByteArray garbage = gif.left(gif.indexOf(char(0x2C)) + 11);
+    for (int block = 0; block < 4; ++block) {
+        garbage += char(200);
+        for (int i = 0; i < 200; ++i)
+            garbage += char((i * 37 + block * 11) | 0x80);
+    }
+    garbage += QByteArray("\0\x3b", 2);
+    writeBytes(dir.filePath("garbage.gif"), garbage);
+    try {
+        EXPECT_FALSE(Bitmap().LoadFromFile(dir.filePath("garbage.gif")));
+    } catch (const PictureError& e) {
+        EXPECT_NE(std::string(e.what()).find("garbage.gif"), std::string::npos) << e.what();
+    }
+}
