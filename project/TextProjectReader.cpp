@@ -1,10 +1,12 @@
 #include "project/TextProjectReader.h"
+#include "common/FileBounds.h"
+#include "platform/Ansi.h"
+#include "platform/Numbers.h"
 #include "project/EditorLines.h"
 #include "project/FieldCursor.h"
 #include "project/ProjectFormatError.h"
-#include "common/FileBounds.h"
-#include "platform/Numbers.h"
 #include "threads/TextHelpers.h"
+#include <cstdio>
 
 namespace {
 
@@ -20,10 +22,34 @@ bool Starts(const std::string& line, std::string_view key)
     return line.compare(0, key.size(), key) == 0;
 }
 
-// A field as a message quotes it: a runaway one is cut short.
+// A field as a message quotes it, in the message's encoding: a runaway one is
+// cut short, and a control character (a NUL would end the message) shows as
+// its code.
 std::string Quoted(const std::string& field)
 {
-    return "'" + (field.size() > 24 ? field.substr(0, 24) + "..." : field) + "'";
+    std::string shown;
+    for (const char ch : field.substr(0, 24)) {
+        if (uint8_t(ch) < 0x20 || ch == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", unsigned(uint8_t(ch)));
+            shown += code;
+        } else {
+            shown += ch;
+        }
+    }
+    return "'" + platform::FromAnsi(shown).toLocal8Bit().toStdString() + (field.size() > 24 ? "..." : "") + "'";
+}
+
+// The next field as a real, `def` when it is empty; one that is no number
+// refuses the file, naming the value it was to be.
+double Real(FieldCursor& c, const RealBound& bound, double def)
+{
+    const std::string field(c.Peek());
+    try {
+        return c.Real(def);
+    } catch (const ProjectFormatError&) {
+        throw ProjectFormatError(std::string(bound.Name) + " " + Quoted(field) + " is not a number");
+    }
 }
 
 // The next field as a whole number within `bound`; nothing when it is empty.
@@ -74,10 +100,10 @@ BackStitchData ReadStitch(FieldCursor& c, int32_t number)
     if (c.FieldsLeft() < 4 || c.Peek().empty())
         throw ProjectFormatError("a back stitch needs its start x, start y, end x and end y");
     BackStitchData b;
-    b.StartX = float(c.Real(0));
-    b.StartY = float(c.Real(0));
-    b.EndX = float(c.Real(0));
-    b.EndY = float(c.Real(0));
+    b.StartX = float(Real(c, bounds::StitchEnd, 0));
+    b.StartY = float(Real(c, bounds::StitchEnd, 0));
+    b.EndX = float(Real(c, bounds::StitchEnd, 0));
+    b.EndY = float(Real(c, bounds::StitchEnd, 0));
     b.Colour = Integer(c, bounds::Colour, 0);
     b.NumberOfThreads = c.AtEnd() ? 1 : Integer(c, bounds::BackStitchThreads, 1);
     b.ItemNumber = number;
@@ -142,7 +168,7 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         TextProjectFile::OriginalLine o;
         o.OffsetX = Integer(c, bounds::WholeNumber, 0);
         o.OffsetY = Integer(c, bounds::WholeNumber, 0);
-        o.ScaleFactor = c.Real(1.0);
+        o.ScaleFactor = Real(c, bounds::ScaleFactor, 1.0);
         Refuse(BoundProblem(bounds::ScaleFactor, o.ScaleFactor));
         o.FileName = LastField(c);
         file.Original = o;
@@ -209,10 +235,10 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         file.Floss.push_back(f);
     } else if (Starts(line, "Margin")) {
         TextProjectFile::MarginsLine m;
-        m.Top = c.Real(0);
-        m.Bottom = c.Real(0);
-        m.Left = c.Real(0);
-        m.Right = c.Real(0);
+        m.Top = Real(c, bounds::Margin, 0);
+        m.Bottom = Real(c, bounds::Margin, 0);
+        m.Left = Real(c, bounds::Margin, 0);
+        m.Right = Real(c, bounds::Margin, 0);
         m.DisplayUnits = Integer(c, bounds::DisplayUnits, 0);
         Refuse(MarginsProblem(m.Top, m.Bottom, m.Left, m.Right));
         file.Margins = m;
