@@ -482,11 +482,21 @@ std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QS
         colours = tableBytes(flags) / 3;
         pos += colours * 3;
     }
-    if (pos >= size || width == 0 || height == 0)
-        return std::nullopt;
+    // What this decoder declines past here is damage, which the whole-picture
+    // decoder would take as a picture of whatever its codes give.
+    if (pos >= size) {
+        out.Problem = "the file ends before its picture's data";
+        return out;
+    }
+    if (width == 0 || height == 0) {
+        out.Problem = QString("its picture is %1 x %2 pixels").arg(width).arg(height);
+        return out;
+    }
     const int minimumCodeSize = d[pos++];
-    if (minimumCodeSize < 2 || minimumCodeSize > 11)
-        return std::nullopt;
+    if (minimumCodeSize < 2 || minimumCodeSize > 11) {
+        out.Problem = QString("its picture data is damaged (a code size of %1)").arg(minimumCodeSize);
+        return out;
+    }
 
     const QSize target = reducedTo.isValid() && !reducedTo.isEmpty() ? reducedTo : out.Declared;
     // The picture is made with its first row: a file broken before that costs nothing.

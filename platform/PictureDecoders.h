@@ -49,7 +49,8 @@ std::optional<DecodedPicture> DecodeBmpInBands(const QString& path, QRgb backgro
 // time as its data is unpacked, at its own size or straight to `reducedTo`,
 // each pixel the nearest; the screen outside the picture, its transparent
 // colour and rows the file lacks are the background. Nothing (no value) for
-// a file this decoder does not take, which the whole-picture decoder reads.
+// a file this decoder does not take, which the whole-picture decoder reads;
+// a picture whose data is damaged past its header has a Problem.
 std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QSize reducedTo, int64_t largestPixels);
 
 // Whether a JPEG file's data reaches its end-of-picture marker.

@@ -560,18 +560,21 @@ TEST(Bitmap, PictureFaultsSayWhichFileAndWhy)
         }
     }
 
-    // LZW codes that make no picture: refused, or at least not taken as whole.
-    QByteArray garbage = gif.left(gif.indexOf(char(0x2C)) + 11);
-    for (int block = 0; block < 4; ++block) {
-        garbage += char(200);
-        for (int i = 0; i < 200; ++i)
-            garbage += char((i * 37 + block * 11) | 0x80);
-    }
-    garbage += QByteArray("\0\x3b", 2);
-    writeBytes(dir.filePath("garbage.gif"), garbage);
-    try {
-        EXPECT_FALSE(Bitmap().LoadFromFile(dir.filePath("garbage.gif")));
-    } catch (const PictureError& e) {
-        EXPECT_NE(std::string(e.what()).find("garbage.gif"), std::string::npos) << e.what();
+    // LZW codes that make no picture, at the picture's code size or at one no
+    // GIF has: refused, or at least not taken as whole.
+    for (const char codeSize : {char(8), char(12)}) {
+        QByteArray garbage = gif.left(gif.indexOf(char(0x2C)) + 10) + codeSize;
+        for (int block = 0; block < 4; ++block) {
+            garbage += char(200);
+            for (int i = 0; i < 200; ++i)
+                garbage += char((i * 37 + block * 11) | 0x80);
+        }
+        garbage += QByteArray("\0\x3b", 2);
+        writeBytes(dir.filePath("garbage.gif"), garbage);
+        try {
+            EXPECT_FALSE(Bitmap().LoadFromFile(dir.filePath("garbage.gif"))) << int(codeSize);
+        } catch (const PictureError& e) {
+            EXPECT_NE(std::string(e.what()).find("garbage.gif"), std::string::npos) << e.what();
+        }
     }
 }
