@@ -517,7 +517,8 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
     } else {
         // The codec follows the file's content; the extension only decides
         // whether the file is offered as a picture at all. PNG, GIF and plain
-        // BMP files are decoded row by row, straight to the size wanted.
+        // BMP files are decoded row by row, straight to the size wanted; a
+        // JPEG at its own size as far as its data reaches.
         const QByteArray kind = PictureContentKind(path);
         std::optional<DecodedPicture> decoded;
         if (kind == "png")
@@ -526,6 +527,12 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
             decoded = DecodeBmpInBands(path, toQRgb(background), reducedTo, LargestPicturePixels);
         else if (kind == "gif")
             decoded = DecodeGif(path, toQRgb(background), reducedTo, LargestPicturePixels);
+        else if (kind == "jpeg" && !reduced) {
+            QSize declared;
+            if (const QString problem = headerProblem(path, kind, declared); !problem.isEmpty())
+                throw unreadable(problem);
+            decoded = DecodeJpeg(path, LargestPicturePixels);
+        }
         if (decoded) {
             if (int64_t(decoded->Declared.width()) * decoded->Declared.height() > LargestPicturePixels)
                 throw PictureError(tooLarge(path, decoded->Declared));

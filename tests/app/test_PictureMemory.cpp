@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -295,6 +296,9 @@ TEST(PictureMemory, NoHostileInputCostsAGigabyte)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(RoadVariable, road.Name);
         child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        // An earlier test may leave this process in a folder since removed.
+        child.setWorkingDirectory(QDir::tempPath());
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_also_run_disabled_tests", "--gtest_filter=PictureMemoryRoad.DISABLED_Run"});
         ASSERT_TRUE(child.waitForFinished(300000));

@@ -578,3 +578,28 @@ TEST(Bitmap, PictureFaultsSayWhichFileAndWhy)
         }
     }
 }
+
+// A JPEG whose data ends early is decoded at its own size only as far as its
+// data reaches: a file of a few hundred bytes that declares 4000 x 3000 gives
+// the rows it holds, not twelve million pixels of grey, and says it is cut.
+TEST(Bitmap, AJpegAtItsOwnSizeIsDecodedAsFarAsItsDataReaches)
+{
+    QTemporaryDir dir;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(quarters(64, 48).save(&buffer, "JPEG", 90));
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    ASSERT_NE(frame, -1);
+    jpeg[frame + 5] = char(3000 >> 8);   // height, then width, high byte first
+    jpeg[frame + 6] = char(3000 & 0xFF);
+    jpeg[frame + 7] = char(4000 >> 8);
+    jpeg[frame + 8] = char(4000 & 0xFF);
+    writeBytes(dir.filePath("declared.jpg"), jpeg);
+    Bitmap b;
+    EXPECT_FALSE(b.LoadFromFile(dir.filePath("declared.jpg")));
+    EXPECT_EQ(b.Width(), 4000);
+    EXPECT_GT(b.Height(), 0);
+    EXPECT_LE(b.Height(), 48);
+    EXPECT_EQ(b.Pixel(2, 2) & 0xFF, 0xFF);   // the red quarter's top left, as read
+}
