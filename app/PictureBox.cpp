@@ -1,6 +1,6 @@
 #include "app/PictureBox.h"
 #include "platform/Colour.h"
-#include <QBitmap>
+#include <QPaintEvent>
 #include <QPainter>
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
@@ -13,7 +13,6 @@ void PictureBox::ShowPicture(const platform::Bitmap& picture)
 
 void PictureBox::PictureChanged()
 {
-    dirty_ = true;
     const platform::Bitmap& picture = Shown();
     if (AutoSize)
         resize(picture.Empty() ? QSize(0, 0) : QSize(picture.Width(), picture.Height()));
@@ -26,30 +25,35 @@ void PictureBox::SetTransparent(bool transparent, int32_t colour)
         return;
     transparent_ = transparent;
     transparentColour_ = colour;
-    dirty_ = true;
     update();
 }
 
-void PictureBox::paintEvent(QPaintEvent*)
+void PictureBox::paintEvent(QPaintEvent* event)
 {
-    // The shown copy is made when it is painted, so a picture that changes
-    // several times within one command is converted once.
-    if (dirty_) {
-        dirty_ = false;
-        const platform::Bitmap& picture = Shown();
-        pixmap_ = picture.Empty() ? QPixmap() : QPixmap::fromImage(picture.Image());
-        if (transparent_ && !pixmap_.isNull()) {
-            const QRgb key = platform::toQRgb(transparentColour_);
-            QBitmap mask = QBitmap::fromImage(picture.Image().createMaskFromColor(key, Qt::MaskInColor));
-            mask.setDevicePixelRatio(picture.Scale());
-            pixmap_.setMask(mask);
+    const platform::Bitmap& picture = Shown();
+    if (picture.Empty())
+        return;
+    // Only the part in sight is drawn, straight from the picture: a copy of
+    // the whole for the screen would hold a large chart twice.
+    const int scale = picture.Scale();
+    const QRect whole(0, 0, picture.Width(), picture.Height());
+    const QRect target = Stretch ? rect() : event->rect() & whole;
+    const QRect source = Stretch ? QRect(0, 0, picture.Image().width(), picture.Image().height())
+                                 : QRect(target.topLeft() * scale, target.size() * scale);
+    if (target.isEmpty())
+        return;
+    QImage part = picture.Image().copy(source);
+    if (transparent_) {
+        part = part.convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = platform::toQRgb(transparentColour_) & 0xFFFFFF;
+        for (int y = 0; y < part.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(part.scanLine(y));
+            for (int x = 0; x < part.width(); ++x)
+                if ((row[x] & 0xFFFFFF) == key)
+                    row[x] = 0;
         }
     }
-    if (pixmap_.isNull())
-        return;
+    part.setDevicePixelRatio(scale);
     QPainter painter(this);
-    if (Stretch)
-        painter.drawPixmap(rect(), pixmap_);
-    else
-        painter.drawPixmap(0, 0, pixmap_);
+    painter.drawImage(target, part);
 }

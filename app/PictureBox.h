@@ -4,7 +4,6 @@
 // TransparentColour show the form beneath them; the bitmap itself keeps them.
 // The bitmap is the box's own, or one owned elsewhere that the box only shows.
 #include "platform/Bitmap.h"
-#include <QPixmap>
 #include <QWidget>
 #include <cstdint>
 
@@ -31,9 +30,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool dirty_ = true;
     bool transparent_ = false;
     int32_t transparentColour_ = 0xFFFFFF;
     const platform::Bitmap* shown_ = nullptr;   // owned elsewhere
-    QPixmap pixmap_;
 };

@@ -315,9 +315,10 @@ public:
     // Picture.bmp" goes beside the chart under that name.
     std::string HighResFileToWrite(const std::string& chartFile, const char* suffix, bool keepPastedName) const;
     // Reads the text project file beside the chart picture `chartPath`, when
-    // there is one, changing nothing of the chart. False (after telling the
-    // user) when it cannot be read.
-    bool ReadProjectData(const std::string& chartPath, std::optional<StagedProject>& staged);
+    // there is one, changing nothing of the chart. The pictures it names share
+    // one memory budget with the chart of `chartSize`. False (after telling
+    // the user) when it cannot be read.
+    bool ReadProjectData(const std::string& chartPath, QSize chartSize, std::optional<StagedProject>& staged);
     void ApplyProjectData(StagedProject&& staged);
     // True when the project was saved.
     bool SaveBinaryProjectClick();

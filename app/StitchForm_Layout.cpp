@@ -181,6 +181,9 @@ void TPlanForm::LayoutChartSheetXRef()
 {
     const pagegrid grid = GetPageGrid();
     const QSize size = ChartSheetXRefSize(ChartPicture(), grid);
+    // The page index is as large as the chart: the old one goes before the
+    // new one is made, so a large chart is not held three times over.
+    PageIndexPictureBox->Picture = platform::Bitmap();
     PageIndexPictureBox->Picture = platform::Bitmap(size.width(), size.height(),
                                                     platform::DeviceScale(*PageIndexPictureBox));
     {

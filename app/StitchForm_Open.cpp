@@ -113,7 +113,25 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
         question.LoadedPicture->Picture = std::move(preview);
         question.LoadedPicture->PictureChanged();
         question.ShowPictureSize();
-        if (platform::ShowModal(question) == platform::mrYes) {
+        bool shrink = platform::ShowModal(question) == platform::mrYes;
+        if (!shrink && int64_t(w) * h > platform::LargestFullSizeChartPixels) {
+            // The chart holds its picture twice (the chart and its page index):
+            // a picture this large is kept only shrunk.
+            if (platform::MessageBox(QString("The picture %1 is %2 x %3 pixels: at its full size it needs more "
+                                             "memory than a chart may take (%4 million pixels at most).\n\n"
+                                             "Open it shrunk to %5 x %6?")
+                                         .arg(QFileInfo(fileName).fileName())
+                                         .arg(w)
+                                         .arg(h)
+                                         .arg(platform::LargestFullSizeChartPixels / 1000000)
+                                         .arg(ShrunkPictureSize(w, h).width())
+                                         .arg(ShrunkPictureSize(w, h).height()),
+                                     "Large Image Loaded",
+                                     platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
+                return false;
+            shrink = true;
+        }
+        if (shrink) {
             if (!reduced) {
                 const platform::Bitmap copy = picture;
                 const QSize target = ShrunkPictureSize(w, h);
@@ -160,7 +178,9 @@ void TPlanForm::OpenChartImage()
     if (newPicture && !LoadChartPicture(OpenChartImageFileName, picture))
         return;
     std::optional<StagedProject> project;
-    if (!ReadProjectData(platform::ToAnsi(OpenChartImageFileName), project))
+    const QSize chartSize = newPicture ? QSize(picture.Width(), picture.Height())
+                                       : QSize(ChartPicture().Width(), ChartPicture().Height());
+    if (!ReadProjectData(platform::ToAnsi(OpenChartImageFileName), chartSize, project))
         return;
     if (newPicture) {
         ChartPicture() = std::move(picture);

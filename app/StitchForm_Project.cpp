@@ -73,12 +73,30 @@ bool IsHighResPicture(const std::string& ext)
     return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".emf" || ext == ".gif" || ext == ".png";
 }
 
+// Counts a picture a project names against what the chart's pictures may
+// still take, by its declared size, before it is decoded. Throws
+// PictureError when it does not fit or has no size.
+void ChargePicture(const std::string& file, int64_t& budgetLeft)
+{
+    const QSize size = platform::PictureFileSize(Q(file));
+    if (platform::PictureBytes(size) > budgetLeft)
+        throw platform::PictureError(QString("The picture file %1 is %2 x %3 pixels: with the chart and the "
+                                             "project's other pictures it needs more memory than a chart's "
+                                             "pictures may take (%4 MB).")
+                                         .arg(Q(file))
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(platform::PictureMemoryBudget >> 20)
+                                         .toStdString());
+    budgetLeft -= platform::PictureBytes(size);
+}
+
 // Loads a picture named by a project file: nothing when the file is missing or
 // its extension is not one of the list (Windows metafiles are listed only for
 // the fabric picture). A bare name is the picture beside the project, where
 // the close prompt writes a pasted picture's high-resolution picture. Throws
-// PictureError when the file exists but cannot be decoded.
-bool LoadNamedPicture(const std::string& path, const std::string& projectPath, bool metafileListed,
+// PictureError when the file exists but cannot be decoded or does not fit.
+bool LoadNamedPicture(const std::string& path, const std::string& projectPath, bool metafileListed, int64_t& budgetLeft,
                       platform::Bitmap& picture)
 {
     const std::string ext = LowerCaseExt(path);
@@ -88,6 +106,7 @@ bool LoadNamedPicture(const std::string& path, const std::string& projectPath, b
     const std::string found = ExtractFileName(path) == path && Exists(beside) ? beside : path;
     if (!Exists(found))
         return false;
+    ChargePicture(found, budgetLeft);
     picture.LoadFromFile(Q(found));
     return true;
 }
@@ -170,7 +189,7 @@ bool TPlanForm::OpenImageWithOwnDialogue()
     return true;
 }
 
-bool TPlanForm::ReadProjectData(const std::string& chartPath, std::optional<StagedProject>& staged)
+bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, std::optional<StagedProject>& staged)
 {
     staged.reset();
     const std::string projectPath = ChangeFileExt(chartPath, ".bs");
@@ -201,15 +220,21 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, std::optional<Stag
                                                platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
             return false;
         const TextProjectFile& file = read.File;
+        // The chart picture is held twice, as the chart and as its page index.
+        int64_t budgetLeft = platform::PictureMemoryBudget - 2 * platform::PictureBytes(chartSize);
         if (file.Original)
-            read.HighResLoaded = LoadNamedPicture(file.Original->FileName, projectPath, false, read.HighRes);
+            read.HighResLoaded = LoadNamedPicture(file.Original->FileName, projectPath, false, budgetLeft,
+                                                  read.HighRes);
         if (file.MockupBackgroundPicture)
-            read.MockupLoaded = LoadNamedPicture(*file.MockupBackgroundPicture, projectPath, true, read.Mockup);
-        for (const std::string& path : file.EditorBaseImagePaths)
-            if (Exists(path)) {
-                read.EditorBase.LoadFromFile(Q(path));
-                read.EditorBaseLoaded = true;
-            }
+            read.MockupLoaded = LoadNamedPicture(*file.MockupBackgroundPicture, projectPath, true, budgetLeft,
+                                                 read.Mockup);
+        // Of several editor pictures, the last whose file exists is the one kept.
+        const auto base = std::find_if(file.EditorBaseImagePaths.rbegin(), file.EditorBaseImagePaths.rend(), Exists);
+        if (base != file.EditorBaseImagePaths.rend()) {
+            ChargePicture(*base, budgetLeft);
+            read.EditorBase.LoadFromFile(Q(*base));
+            read.EditorBaseLoaded = true;
+        }
     } catch (const std::runtime_error& e) {
         ErrorBox("Sorry, unable to read the project file " + Q(projectPath) + ".\n\n" +
                  QString::fromLocal8Bit(e.what()));
@@ -282,8 +307,9 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     case BinaryReadResult::Read:
         break;
     case BinaryReadResult::CannotOpen:
-        ProjectErrorBox("Sorry, unable to read Project File. \n\nPlease check file read permissions for this "
-                        "file/directory.");
+        ProjectErrorBox(platform::WithWriteFailure("Sorry, unable to read Project File. \n\nPlease check file read "
+                                                   "permissions for this file/directory.",
+                                                   Q(fileName), QString::fromStdString(problem)));
         return false;
     case BinaryReadResult::NotAProject:
         ProjectErrorBox("Sorry, unable to read Project File.\n\n" + Q(fileName) +

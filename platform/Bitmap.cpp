@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <emf2svg.h>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +25,9 @@ namespace {
 constexpr int kDotsPerMeter = 3780;
 // Larger metafile sizes than this are taken for a damaged header.
 constexpr int kMaxMetafileSide = 20000;
+// The most drawing records a metafile may hold: the converter and the
+// drawing of its result take some kilobytes a record.
+constexpr qsizetype kMaxMetafileRecords = 50000;
 // Bytes of zeros after a metafile handed to the converter, which may look a
 // few bytes past the end of a record.
 constexpr qsizetype kMetafilePadding = 64;
@@ -75,8 +79,10 @@ bool insideRecord(uint32_t offset, uint32_t count, uint32_t itemSize, uint32_t s
 // Checks the metafile's header and record chain before the converter reads
 // it: every record lies inside the file, is at least as long as the fields
 // the converter reads of it, and the last one is the end-of-file record.
-bool metafileWellFormed(const QByteArray& data)
+// Counts the drawing records (all but the header and the end) in `records`.
+bool metafileWellFormed(const QByteArray& data, qsizetype& records)
 {
+    records = 0;
     constexpr uint32_t kHeader = 1, kEof = 14, kComment = 70, kSignature = 0x464D4520;
     constexpr uint32_t kHeaderSize = 88, kPixelFormatHeaderSize = 100, kEofSize = 20, kCommentSize = 12;
     if (data.size() < kHeaderSize || readU32(data, 0) != kHeader || readU32(data, 40) != kSignature)
@@ -111,6 +117,7 @@ bool metafileWellFormed(const QByteArray& data)
         if (type == kEof)
             return size >= kEofSize && insideRecord(readU32(data, pos + 12), readU32(data, pos + 8), 4, size);
         pos += size;
+        records += type == kHeader ? 0 : 1;
     }
     return false;
 }
@@ -156,8 +163,16 @@ std::string unreadableMetafile(const QString& path)
 // The metafile's size, once its records are known to be sound.
 QSize checkedMetafileSize(const QString& path, const QByteArray& data)
 {
-    if (!metafileWellFormed(data))
+    qsizetype records = 0;
+    if (!metafileWellFormed(data, records))
         throw PictureError(unreadableMetafile(path));
+    if (records > kMaxMetafileRecords)
+        throw PictureError(QString("The picture file %1 holds %2 drawing records: metafiles of more than %3 "
+                                   "cannot be opened")
+                               .arg(path)
+                               .arg(records)
+                               .arg(kMaxMetafileRecords)
+                               .toStdString());
     const QSize size = metafileSize(data);
     if (size.width() <= 0 || size.height() <= 0 || size.width() > kMaxMetafileSide
         || size.height() > kMaxMetafileSide)
@@ -201,6 +216,117 @@ QImage readMetafile(const QString& path, QRgb background, QSize reducedTo)
     QPainter p(&out);
     renderer.render(&p, QRectF(0, 0, size.width(), size.height()));
     return out;
+}
+
+// The picture at `size`, each pixel the one nearest its place, unpacked a
+// row at a time: a picture decoded whole in a compact form (an indexed BMP)
+// is never unpacked whole to four bytes a pixel.
+QImage nearestRows(const QImage& source, QSize size, QRgb background)
+{
+    QImage out(size, QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    std::vector<int> column(size_t(size.width()));
+    for (int x = 0; x < size.width(); ++x)
+        column[size_t(x)] = NearestSource(x, size.width(), source.width());
+    for (int y = 0; y < size.height(); ++y) {
+        const QImage row = FlattenOver(
+            source.copy(0, NearestSource(y, size.height(), source.height()), source.width(), 1), background);
+        const QRgb* from = reinterpret_cast<const QRgb*>(row.constScanLine(0));
+        QRgb* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            to[x] = from[column[size_t(x)]];
+    }
+    return out;
+}
+
+// Why a BMP, JPEG or GIF file holds no picture the program reads, from its
+// header (empty when the header is sound), and the size it declares. A
+// decoder that refuses such a file says no more than "Unknown error".
+QString headerProblem(const QString& path, const QByteArray& kind, QSize& declared)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "it cannot be opened";
+    const qint64 size = file.size();
+    const uchar* d = size > 0 ? file.map(0, size) : nullptr;
+    if (!d)
+        return "it cannot be read";
+    const auto u16 = [d](qint64 at) { return int(d[at] | d[at + 1] << 8); };
+    const auto i32 = [d](qint64 at) {
+        return int32_t(uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 |
+                       uint32_t(d[at + 3]) << 24);
+    };
+    const auto sizeProblem = [&declared](int64_t width, int64_t height) {
+        declared = QSize(int(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX)),
+                         int(std::clamp<int64_t>(height, INT32_MIN, INT32_MAX)));
+        return width <= 0 || height <= 0 ? QString("it declares a picture of %1 x %2 pixels").arg(width).arg(height)
+                                         : QString();
+    };
+    if (kind == "bmp") {
+        if (size < 26)
+            return "the file ends inside its header";
+        const uint32_t offset = uint32_t(i32(10)), infoSize = uint32_t(i32(14));
+        const bool core = infoSize == 12;
+        if (!core && (infoSize < 40 || size < 54))
+            return "its header is not one a BMP may have";
+        const int depth = core ? u16(24) : u16(28);
+        if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32)
+            return QString("its bit depth of %1 is not one a BMP may have").arg(depth);
+        const int64_t width = core ? u16(18) : i32(18);
+        const int64_t height = core ? u16(20) : i32(22);
+        const QString problem = sizeProblem(width, height < 0 ? -height : height);
+        if (!problem.isEmpty())
+            return problem;
+        if (offset >= uint64_t(size))
+            return QString("its pixels would start at byte %1, past the end of the file (%2 bytes)")
+                .arg(offset)
+                .arg(size);
+        return QString();
+    }
+    if (kind == "jpeg") {
+        // The frame header (a start-of-frame marker other than the
+        // colour-table, arithmetic-table and restart markers) gives the size.
+        qint64 pos = 2;
+        while (pos + 4 <= size && d[pos] == 0xFF) {
+            const uchar marker = d[pos + 1];
+            if (marker == 0xFF) {   // a fill byte
+                ++pos;
+                continue;
+            }
+            const qint64 length = qint64(d[pos + 2]) << 8 | d[pos + 3];
+            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+                if (pos + 9 > size)
+                    return "the file ends inside its frame header";
+                return sizeProblem(int(d[pos + 7]) << 8 | d[pos + 8], int(d[pos + 5]) << 8 | d[pos + 6]);
+            }
+            if (marker == 0xDA || marker == 0xD9)
+                break;
+            pos += 2 + length;
+        }
+        return "it holds no frame header before its data";
+    }
+    if (kind == "gif") {
+        if (size < 13)
+            return "the file ends inside its header";
+        const QString problem = sizeProblem(u16(6), u16(8));
+        if (!problem.isEmpty())
+            return problem;
+        // Past the colour table and the extensions, a picture must begin.
+        qint64 pos = 13 + (d[10] & 0x80 ? qint64(3) << ((d[10] & 7) + 1) : 0);
+        while (pos + 1 < size && d[pos] == 0x21) {
+            pos += 2;
+            while (pos < size && d[pos] != 0)
+                pos += 1 + d[pos];
+            ++pos;
+        }
+        if (pos + 10 > size)
+            return "the file ends before its first picture";
+        if (d[pos] != 0x2C)
+            return "it holds no picture";
+        return QString();
+    }
+    return QString();
 }
 
 QString lowerExtension(const QString& path)
@@ -352,12 +478,20 @@ QSize PictureFileSize(const QString& path)
                                    .toStdString());
         return size;
     }
+    QSize declared;
+    const QString problem = headerProblem(path, PictureContentKind(path), declared);
+    if (!problem.isEmpty())
+        throw PictureError(QString("The picture file %1 could not be read: %2").arg(path, problem).toStdString());
+    if (declared.isValid())
+        return declared;
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (!size.isValid())
         throw PictureError(QString("The picture file %1 could not be read: %2")
-                               .arg(path, reader.errorString())
+                               .arg(path, reader.error() == QImageReader::UnknownError
+                                              ? QString("it is not a picture of a kind the program reads")
+                                              : reader.errorString())
                                .toStdString());
     return size;
 }
@@ -383,7 +517,8 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
     } else {
         // The codec follows the file's content; the extension only decides
         // whether the file is offered as a picture at all. PNG, GIF and plain
-        // BMP files are decoded row by row, straight to the size wanted.
+        // BMP files are decoded row by row, straight to the size wanted; a
+        // JPEG at its own size as far as its data reaches.
         const QByteArray kind = PictureContentKind(path);
         std::optional<DecodedPicture> decoded;
         if (kind == "png")
@@ -392,6 +527,12 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
             decoded = DecodeBmpInBands(path, toQRgb(background), reducedTo, LargestPicturePixels);
         else if (kind == "gif")
             decoded = DecodeGif(path, toQRgb(background), reducedTo, LargestPicturePixels);
+        else if (kind == "jpeg" && !reduced) {
+            QSize declared;
+            if (const QString problem = headerProblem(path, kind, declared); !problem.isEmpty())
+                throw unreadable(problem);
+            decoded = DecodeJpeg(path, LargestPicturePixels);
+        }
         if (decoded) {
             if (int64_t(decoded->Declared.width()) * decoded->Declared.height() > LargestPicturePixels)
                 throw PictureError(tooLarge(path, decoded->Declared));
@@ -400,11 +541,16 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
             loaded = flatten(std::move(decoded->Image), toQRgb(background));
             whole = !decoded->Incomplete;
         } else {
-            QImageReader reader(path);
-            reader.setDecideFormatFromContent(true);
             // A small file may declare a huge picture: its size is checked
             // before anything is decoded.
-            const QSize declared = reader.size();
+            QSize declared;
+            const QString problem = headerProblem(path, kind, declared);
+            if (!problem.isEmpty())
+                throw unreadable(problem);
+            QImageReader reader(path);
+            reader.setDecideFormatFromContent(true);
+            if (!declared.isValid())
+                declared = reader.size();
             if (declared.isValid() && int64_t(declared.width()) * declared.height() > LargestPicturePixels)
                 throw PictureError(tooLarge(path, declared));
             reader.setAllocationLimit(kDecodeLimitMB);
@@ -414,7 +560,10 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
                 reader.setScaledSize(reducedTo);
             QImage raw = reader.read();
             if (raw.isNull())
-                throw unreadable(reader.errorString());
+                throw unreadable(reader.error() == QImageReader::UnknownError ? "its picture data is damaged"
+                                                                              : reader.errorString());
+            if (reduced && raw.size() != reducedTo)
+                raw = nearestRows(raw, reducedTo, toQRgb(background));
             loaded = flatten(std::move(raw), toQRgb(background));
             if (kind == "jpeg")
                 whole = JpegFileComplete(path);

@@ -2,7 +2,9 @@
 // The picture class the chart, its windows and its files work with, and its file reading
 // and writing.
 #include <QImage>
+#include <QSize>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -13,6 +15,21 @@ namespace platform {
 // photograph opens, a file that declares far more is refused before it is
 // decoded.
 inline constexpr int64_t LargestPicturePixels = 150'000'000;
+
+// What the pictures decoded for one chart may take together: the chart
+// picture (which its page index repeats) and the pictures its project names.
+// With the program's own needs the process stays under a gigabyte.
+inline constexpr int64_t PictureMemoryBudget = int64_t(768) << 20;
+
+// The memory a picture of that size takes once decoded.
+inline int64_t PictureBytes(QSize size)
+{
+    return int64_t(std::max(0, size.width())) * std::max(0, size.height()) * 4;
+}
+
+// The largest picture the chart keeps at its full size: it is held twice, as
+// the chart picture and as its page index.
+inline constexpr int64_t LargestFullSizeChartPixels = PictureMemoryBudget / 8;
 
 // Raised when a picture file cannot be read or written.
 class PictureError : public std::runtime_error {
@@ -74,8 +91,8 @@ public:
     // a JPEG is then decoded at a fraction of its size and scaled, a PNG, a
     // GIF or a plain BMP row by row, each pixel the one nearest its place
     // (colours stay exact), and a metafile drawn, straight to it, which saves
-    // the time and memory of the whole picture; a compressed BMP comes whole,
-    // for the caller to shrink.
+    // the time and memory of the whole picture; a compressed BMP is decoded
+    // in its compact form and unpacked to that size a row at a time.
     // Returns false when the file ends or breaks off before the whole
     // picture: what was read is loaded, the rest is the background (a JPEG's
     // decoder fills it grey).

@@ -4,10 +4,13 @@
 #include <QImageReader>
 #include <algorithm>
 #include <csetjmp>
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 #include <vector>
 
@@ -176,6 +179,105 @@ void putU32(QByteArray& b, int at, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// ---- JPEG
+
+struct JpegRead {
+    jpeg_decompress_struct Info{};
+    jpeg_error_mgr Errors{};
+    jpeg_source_mgr Source{};
+    jmp_buf Jump;
+    const uchar* Data = nullptr;
+    size_t Size = 0;
+    bool RanOut = false;   // the picture's data ended before the picture did
+    char Message[JMSG_LENGTH_MAX] = "";
+    uchar* Pixels = nullptr;   // the picture's rows, taken from the system as they are written
+    JDIMENSION RowsRead = 0;
+};
+
+JpegRead* jpegRead(j_common_ptr info)
+{
+    return reinterpret_cast<JpegRead*>(reinterpret_cast<char*>(info) - offsetof(JpegRead, Info));
+}
+
+void jpegErrorExit(j_common_ptr info)
+{
+    JpegRead* r = jpegRead(info);
+    info->err->format_message(info, r->Message);
+    longjmp(r->Jump, 1);
+}
+
+// Warnings are not shown; the one that the scan's data ended at a marker
+// (the end of the file's data, as a rule) before the picture did is noted.
+void jpegWarning(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER)
+        jpegRead(info)->RanOut = true;
+}
+
+void jpegInitSource(j_decompress_ptr) {}
+
+// Past the file's end the decoder is given an end marker, as libjpeg's own
+// sources do.
+boolean jpegFillInput(j_decompress_ptr info)
+{
+    static const JOCTET end[] = {0xFF, JPEG_EOI};
+    info->src->next_input_byte = end;
+    info->src->bytes_in_buffer = sizeof end;
+    return TRUE;
+}
+
+void jpegSkipInput(j_decompress_ptr info, long count)
+{
+    if (count <= 0)
+        return;
+    if (size_t(count) > info->src->bytes_in_buffer) {
+        jpegFillInput(info);
+        return;
+    }
+    info->src->next_input_byte += count;
+    info->src->bytes_in_buffer -= size_t(count);
+}
+
+void jpegTermSource(j_decompress_ptr) {}
+
+// Decodes under libjpeg's long jump; false when it stopped at an error.
+bool jpegDecode(JpegRead* r, int64_t largestPixels, DecodedPicture& out, bool& declined)
+{
+    if (setjmp(r->Jump))
+        return false;
+    jpeg_read_header(&r->Info, TRUE);
+    out.Declared = QSize(int(r->Info.image_width), int(r->Info.image_height));
+    if (int64_t(r->Info.image_width) * r->Info.image_height > largestPixels)
+        return true;
+    if (r->Info.jpeg_color_space == JCS_CMYK || r->Info.jpeg_color_space == JCS_YCCK) {
+        declined = true;
+        return true;
+    }
+    r->Info.out_color_space = JCS_EXT_BGRA;   // QRgb in memory
+    // A progressive picture is held whole as coefficients while its scans
+    // come in: they count against the program's memory like any picture.
+    r->Info.mem->max_memory_to_use = long(std::min<int64_t>(largestPixels * 2, LONG_MAX));
+    jpeg_start_decompress(&r->Info);
+    const size_t stride = size_t(r->Info.output_width) * 4;
+    // Pages of the rows are taken from the system only as rows are written.
+    r->Pixels = static_cast<uchar*>(std::malloc(stride * r->Info.output_height));
+    if (!r->Pixels) {
+        std::snprintf(r->Message, sizeof r->Message, "there is not enough memory for it");
+        return false;
+    }
+    // A sequential picture's rows come in the order of its data: once the
+    // data has run out, the rows after it hold nothing of the picture.
+    const bool sequential = !jpeg_has_multiple_scans(&r->Info);
+    while (r->Info.output_scanline < r->Info.output_height && !(sequential && r->RanOut)) {
+        JSAMPROW row = r->Pixels + stride * r->Info.output_scanline;
+        jpeg_read_scanlines(&r->Info, &row, 1);
+        r->RowsRead = r->Info.output_scanline;
+    }
+    if (r->RanOut && !sequential)
+        r->RowsRead = r->Info.output_height;
+    return true;
 }
 
 } // namespace
@@ -482,11 +584,21 @@ std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QS
         colours = tableBytes(flags) / 3;
         pos += colours * 3;
     }
-    if (pos >= size || width == 0 || height == 0)
-        return std::nullopt;
+    // What this decoder declines past here is damage, which the whole-picture
+    // decoder would take as a picture of whatever its codes give.
+    if (pos >= size) {
+        out.Problem = "the file ends before its picture's data";
+        return out;
+    }
+    if (width == 0 || height == 0) {
+        out.Problem = QString("its picture is %1 x %2 pixels").arg(width).arg(height);
+        return out;
+    }
     const int minimumCodeSize = d[pos++];
-    if (minimumCodeSize < 2 || minimumCodeSize > 11)
-        return std::nullopt;
+    if (minimumCodeSize < 2 || minimumCodeSize > 11) {
+        out.Problem = QString("its picture data is damaged (a code size of %1)").arg(minimumCodeSize);
+        return out;
+    }
 
     const QSize target = reducedTo.isValid() && !reducedTo.isEmpty() ? reducedTo : out.Declared;
     // The picture is made with its first row: a file broken before that costs nothing.
@@ -632,6 +744,58 @@ std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QS
     }
     out.Image = std::move(image);
     out.DecoderPeakBytes = row.size() + stack.capacity() + 4096 * 3 + (sourceColumn.size() + firstTarget.size()) * 4;
+    return out;
+}
+
+std::optional<DecodedPicture> DecodeJpeg(const QString& path, int64_t largestPixels)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 4)
+        return std::nullopt;
+    JpegRead r;
+    r.Size = size_t(file.size());
+    r.Data = file.map(0, file.size());
+    if (!r.Data)
+        return std::nullopt;
+    r.Info.err = jpeg_std_error(&r.Errors);
+    r.Errors.error_exit = jpegErrorExit;
+    r.Errors.emit_message = jpegWarning;
+    jpeg_create_decompress(&r.Info);
+    r.Source.init_source = jpegInitSource;
+    r.Source.fill_input_buffer = jpegFillInput;
+    r.Source.skip_input_data = jpegSkipInput;
+    r.Source.resync_to_restart = jpeg_resync_to_restart;
+    r.Source.term_source = jpegTermSource;
+    r.Source.next_input_byte = r.Data;
+    r.Source.bytes_in_buffer = r.Size;
+    r.Info.src = &r.Source;
+    DecodedPicture out;
+    bool declined = false;
+    const bool decoded = jpegDecode(&r, largestPixels, out, declined);
+    const int width = int(r.Info.output_width);
+    // libjpeg keeps a progressive picture's coefficients in memory up to its
+    // limit, and past it asks for a store on disk, which it has none of.
+    const QString why = r.Errors.msg_code == JERR_NO_BACKING_STORE
+                            ? QString("its progressive coding needs more memory than a picture may take")
+                            : QString::fromLocal8Bit(r.Message);
+    if (!decoded && !r.Pixels)
+        out.Problem = why;
+    jpeg_destroy_decompress(&r.Info);
+    if (declined)
+        return std::nullopt;
+    if (!r.Pixels)   // refused by its declared size, or nothing decoded
+        return out;
+    if (r.RowsRead == 0) {
+        std::free(r.Pixels);
+        out.Problem = decoded ? QString("it holds no rows of pixels") : why;
+        return out;
+    }
+    // The rows read become the picture; the rest of the rows' room goes back.
+    const size_t stride = size_t(width) * 4;
+    uchar* pixels = static_cast<uchar*>(std::realloc(r.Pixels, stride * r.RowsRead));
+    pixels = pixels ? pixels : r.Pixels;
+    out.Image = QImage(pixels, width, int(r.RowsRead), qsizetype(stride), QImage::Format_RGB32, std::free, pixels);
+    out.Incomplete = !decoded || r.RanOut || int(r.RowsRead) < out.Declared.height();
     return out;
 }
 

@@ -2,8 +2,9 @@
 // The decoders of raster picture files whose memory the program bounds
 // itself, each straight to the size wanted: PNG row by row through libpng,
 // uncompressed BMP in bands of rows, a GIF's first picture as it is
-// unpacked; and the test that tells whether a JPEG file holds its whole
-// picture. Bitmap::LoadFromFile uses them.
+// unpacked, a JPEG at its own size as far as its data reaches; and the test
+// that tells whether a JPEG file holds its whole picture.
+// Bitmap::LoadFromFile uses them.
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -49,8 +50,16 @@ std::optional<DecodedPicture> DecodeBmpInBands(const QString& path, QRgb backgro
 // time as its data is unpacked, at its own size or straight to `reducedTo`,
 // each pixel the nearest; the screen outside the picture, its transparent
 // colour and rows the file lacks are the background. Nothing (no value) for
-// a file this decoder does not take, which the whole-picture decoder reads.
+// a file this decoder does not take, which the whole-picture decoder reads;
+// a picture whose data is damaged past its header has a Problem.
 std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QSize reducedTo, int64_t largestPixels);
+
+// Decodes a JPEG file at its own size, a band of rows at a time, as far as its
+// data reaches: a file whose data ends early gives the rows it reached
+// (Incomplete set), and the rows it never reached cost nothing. Nothing (no
+// value) for a file in a colour form this decoder does not unpack (CMYK),
+// which the whole-picture decoder reads.
+std::optional<DecodedPicture> DecodeJpeg(const QString& path, int64_t largestPixels);
 
 // Whether a JPEG file's data reaches its end-of-picture marker.
 bool JpegFileComplete(const QString& path);

@@ -562,8 +562,10 @@ void CheckValues(const BinaryProject& p)
 BinaryReadResult ReadBinaryProjectFile(const QString& path, BinaryProject& project, std::string& problem)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = file.errorString().toStdString();
         return BinaryReadResult::CannotOpen;
+    }
     try {
         ByteReader r(file);
         BinaryProject p;

@@ -9,10 +9,10 @@
 
 enum class BinaryReadResult { Read, CannotOpen, NotAProject, Damaged };
 
-// `problem` says what is wrong with a damaged file. Besides the lengths and
-// counts, the reader checks the indexes that other members are looked up by:
-// blend pairs and key cross-references into the range, back stitches into the
-// key, and editor object numbers.
+// `problem` says what is wrong with a damaged file, or why it cannot be
+// opened. Besides the lengths and counts, the reader checks the indexes that
+// other members are looked up by: blend pairs and key cross-references into
+// the range, back stitches into the key, and editor object numbers.
 BinaryReadResult ReadBinaryProjectFile(const QString& path, BinaryProject& project, std::string& problem);
 
 // The chart picture of a binary project file, read without keeping the items

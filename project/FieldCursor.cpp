@@ -1,14 +1,28 @@
 #include "project/FieldCursor.h"
 #include "project/ProjectFormatError.h"
+#include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
-// A field as a message quotes it: a runaway one is cut short.
+// A field as a message quotes it, in the message's encoding: a runaway one is
+// cut short, and a control character (a NUL would end the message) shows as
+// its code.
 std::string Quoted(std::string_view field)
 {
-    return "'" + (field.size() > 24 ? std::string(field.substr(0, 24)) + "..." : std::string(field)) + "'";
+    std::string shown;
+    for (const char ch : field.substr(0, 24)) {
+        if (uint8_t(ch) < 0x20 || ch == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", unsigned(uint8_t(ch)));
+            shown += code;
+        } else {
+            shown += ch;
+        }
+    }
+    return "'" + platform::FromAnsi(shown).toLocal8Bit().toStdString() + (field.size() > 24 ? "..." : "") + "'";
 }
 
 } // namespace
@@ -59,8 +73,18 @@ double FieldCursor::Real(double def)
         return def;
     double value = 0;
     if (!platform::TryStrToFloatAny(field, value))
-        throw ProjectFormatError("'" + field + "' is not a valid floating point value");
+        throw ProjectFormatError(Quoted(field) + " is not a valid floating point value");
     return value;
+}
+
+double FieldCursor::Real(const RealBound& bound, double def)
+{
+    const std::string field(Peek());
+    try {
+        return Real(def);
+    } catch (const ProjectFormatError&) {
+        throw ProjectFormatError(std::string(bound.Name) + " " + Quoted(field) + " is not a number");
+    }
 }
 
 size_t FieldCursor::FieldsLeft() const

@@ -33,6 +33,9 @@ public:
     // The next field as a real written with "." or the user's separator;
     // `def` when it is empty. Throws ProjectFormatError for a text that is no number.
     double Real(double def);
+    // The same for a value of `bound`, whose name a text that is no number
+    // refuses the file with.
+    double Real(const RealBound& bound, double def);
 
     std::string_view Rest() const { return rest_; }
     bool AtEnd() const { return rest_.empty(); }

@@ -1,9 +1,10 @@
 #include "project/TextProjectReader.h"
+#include "common/FileBounds.h"
+#include "platform/Ansi.h"
+#include "platform/Numbers.h"
 #include "project/EditorLines.h"
 #include "project/FieldCursor.h"
 #include "project/ProjectFormatError.h"
-#include "common/FileBounds.h"
-#include "platform/Numbers.h"
 #include "threads/TextHelpers.h"
 #include <QFile>
 #include <algorithm>
@@ -35,10 +36,10 @@ BackStitchData ReadStitch(FieldCursor& c, int32_t number)
     if (c.FieldsLeft() < 4)
         throw ProjectFormatError("a back stitch needs its start x, start y, end x and end y");
     BackStitchData b;
-    b.StartX = float(c.Real(0));
-    b.StartY = float(c.Real(0));
-    b.EndX = float(c.Real(0));
-    b.EndY = float(c.Real(0));
+    b.StartX = float(c.Real(bounds::StitchEnd, 0));
+    b.StartY = float(c.Real(bounds::StitchEnd, 0));
+    b.EndX = float(c.Real(bounds::StitchEnd, 0));
+    b.EndY = float(c.Real(bounds::StitchEnd, 0));
     b.Colour = c.Integer(bounds::Colour, 0);
     b.NumberOfThreads = c.AtEnd() ? 1 : c.Integer(bounds::BackStitchThreads, 1);
     b.ItemNumber = number;
@@ -104,7 +105,7 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         TextProjectFile::OriginalLine o;
         o.OffsetX = c.Integer(bounds::WholeNumber, 0);
         o.OffsetY = c.Integer(bounds::WholeNumber, 0);
-        o.ScaleFactor = c.Real(1.0);
+        o.ScaleFactor = c.Real(bounds::ScaleFactor, 1.0);
         Refuse(BoundProblem(bounds::ScaleFactor, o.ScaleFactor));
         o.FileName = RestOfLine(c);   // read whole, so that a path holding a comma survives
         file.Original = o;
@@ -171,10 +172,10 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         file.Floss.push_back(f);
     } else if (Starts(line, "Margin")) {
         TextProjectFile::MarginsLine m;
-        m.Top = c.Real(0);
-        m.Bottom = c.Real(0);
-        m.Left = c.Real(0);
-        m.Right = c.Real(0);
+        m.Top = c.Real(bounds::Margin, 0);
+        m.Bottom = c.Real(bounds::Margin, 0);
+        m.Left = c.Real(bounds::Margin, 0);
+        m.Right = c.Real(bounds::Margin, 0);
         m.DisplayUnits = c.Integer(bounds::DisplayUnits, 0);
         Refuse(MarginsProblem(m.Top, m.Bottom, m.Left, m.Right));
         file.Margins = m;

@@ -17,7 +17,7 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(text_project binary_project range blend background ini symbol_map
+[ ${#targets[@]} -eq 0 ] && targets=(text_project project_pictures binary_project range blend background ini symbol_map
                                      block_library stitch_library picture file_preview)
 
 flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fsanitize=fuzzer-no-link"

@@ -96,7 +96,7 @@ TEST_F(FileSafetyTest, ADamagedTextProjectLeavesTheOpenChartAsItWas)
     form->BackStitches = {{1, 1, 2, 2, 0, form->Catalogue.RangeThreads.at(0).Colour, 1, 0}};
     platform::Bitmap other(5, 5);
     other.SaveToFile(folder.file("damaged.bmp"));
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<QByteArray, const char*> cases[] = {
         {"Margins,not a number,0,0,0,0", "line 2"},
         {"Margins,1415,0,0,0,0", "page margin"},   // beyond the largest paper
         {"Margins,1e300,0,0,0,0", "page margin"},
@@ -105,6 +105,10 @@ TEST_F(FileSafetyTest, ADamagedTextProjectLeavesTheOpenChartAsItWas)
         {"Stitch,1e30,0,1,1,0,", "back-stitch end"},
         {"Stitch,0,0,1,1,0,-2147483648,", "strands"},
         {"OverrideComplexity,1,99,", "complexity"},
+        // A value that is no number names what it was to be; a NUL in it does not end the message.
+        {"Margins,\xe9,0,0,0,0", "the page margin (mm) '\xe9' is not a number"},
+        {"Stitch,1,x,2,2,0,1", "a back-stitch end 'x' is not a number"},
+        {QByteArray("Count,1\0002,14,0,0,0,0", 22), "'1\\x002'"},
     };
     for (const auto& [line, reason] : cases) {
         QFile project(folder.file("damaged.bs"));
@@ -113,9 +117,10 @@ TEST_F(FileSafetyTest, ADamagedTextProjectLeavesTheOpenChartAsItWas)
         project.close();
         dialogs.clear();
         OpenRefusedProject(folder.file("damaged.bs"));
-        ASSERT_EQ(dialogs.messages().size(), 1u) << line;
-        EXPECT_NE(dialogs.messages()[0].Text.indexOf(reason), -1) << dialogs.messages()[0].Text.toStdString();
-        ExpectChartUnchanged(line);
+        ASSERT_EQ(dialogs.messages().size(), 1u) << line.constData();
+        EXPECT_NE(dialogs.messages()[0].Text.indexOf(QString::fromLatin1(reason)), -1)
+            << dialogs.messages()[0].Text.toStdString();
+        ExpectChartUnchanged(line.constData());
     }
 }
 
@@ -283,4 +288,23 @@ TEST_F(FileSafetyTest, InputsFoundByFuzzingAreRefusedCleanly)
     }
     if (inputs == 0)
         GTEST_SKIP() << "The fuzzing has found no input to keep.";
+}
+
+// A binary project that cannot be opened (gone between the choice and the
+// reading, or not readable) is named with the reason.
+TEST_F(FileSafetyTest, ABinaryProjectThatCannotBeOpenedIsNamedWithTheReason)
+{
+    OpenChart();
+    form->Printout.Title = "Kept";
+    form->BackStitches = {{1, 1, 2, 2, 0, form->Catalogue.RangeThreads.at(0).Colour, 1, 0}};
+    form->ChartModified = form->ProjectModified = false;
+    dialogs.OpenFile(folder.file("gone.bsb"));
+    dialogs.Answer(platform::IDOK);
+    form->SystemDialogues = true;
+    form->OpenProjectFileItem->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const QString text = dialogs.messages()[0].Text;
+    EXPECT_NE(text.indexOf("gone.bsb"), -1) << text.toStdString();
+    EXPECT_NE(text.indexOf("No such file"), -1) << text.toStdString();
+    ExpectChartUnchanged("gone.bsb");
 }

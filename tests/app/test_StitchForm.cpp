@@ -458,7 +458,9 @@ TEST_F(StitchFormTest, IncompletePhotographOpensOnlyWhenThePartReadIsKept)
         } else {
             EXPECT_EQ(form->windowTitle(), "holiday.bmp");
             EXPECT_EQ(form->ChartPicture().Width(), 64);
-            EXPECT_EQ(form->ChartPicture().Height(), 48);
+            // The part read: the rows the half of the data reaches.
+            EXPECT_GT(form->ChartPicture().Height(), 0);
+            EXPECT_LT(form->ChartPicture().Height(), 48);
         }
     }
     dialogs.AllowMessages(false);

@@ -505,3 +505,101 @@ TEST(Bitmap, PngDecoderMemoryIsBoundedByTheDeclaredSize)
     EXPECT_FALSE(reduced.Incomplete);
     EXPECT_LT(reduced.DecoderPeakBytes, size_t(6000) * 8 * 3 + (1 << 20));
 }
+
+// A picture the program cannot open is named with the reason, whether its
+// size is asked first (as opening a chart does) or it is decoded at once;
+// one whose data is damaged is never taken whole without a word.
+TEST(Bitmap, PictureFaultsSayWhichFileAndWhy)
+{
+    QTemporaryDir dir;
+    // A 24-bit BMP header of the given size, depth and pixel offset, with a row of pixels.
+    const auto bmp = [](qint32 width, qint32 height, quint16 depth, quint32 offset) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("BM", 2);
+        out << quint32(54 + 12) << quint32(0) << offset << quint32(40) << width << height << quint16(1) << depth
+            << quint32(0) << quint32(12) << quint32(3780) << quint32(3780) << quint32(0) << quint32(0);
+        return bytes + QByteArray(12, '\x40');
+    };
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(quarters(16, 16).save(&buffer, "JPEG"));
+    }
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    const QByteArray noSize = jpeg.left(frame + 5) + QByteArray(4, '\0') + jpeg.mid(frame + 9);
+    const QByteArray gif = quartersGif(quarters(16, 16));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"huge.bmp", bmp(100000, 100000, 24, 54), "100000 x 100000 pixels"},
+        {"depth0.bmp", bmp(2, 2, 0, 54), "bit depth of 0"},
+        {"depth7.bmp", bmp(2, 2, 7, 54), "bit depth of 7"},
+        {"negative.bmp", bmp(-4, 2, 24, 54), "-4 x 2 pixels"},
+        {"offset.bmp", bmp(2, 2, 24, 100000), "past the end of the file"},
+        {"nothing.jpg", noSize, "0 x 0 pixels"},
+        {"cut.gif", gif.left(20), "ends before its first picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(dir.filePath(c.name), c.bytes);
+        for (const bool sizeFirst : {true, false}) {
+            try {
+                if (sizeFirst)
+                    PictureFileSize(dir.filePath(c.name));
+                Bitmap().LoadFromFile(dir.filePath(c.name));
+                ADD_FAILURE() << "opened";
+            } catch (const PictureError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            }
+        }
+    }
+
+    // LZW codes that make no picture, at the picture's code size or at one no
+    // GIF has: refused, or at least not taken as whole.
+    for (const char codeSize : {char(8), char(12)}) {
+        QByteArray garbage = gif.left(gif.indexOf(char(0x2C)) + 10) + codeSize;
+        for (int block = 0; block < 4; ++block) {
+            garbage += char(200);
+            for (int i = 0; i < 200; ++i)
+                garbage += char((i * 37 + block * 11) | 0x80);
+        }
+        garbage += QByteArray("\0\x3b", 2);
+        writeBytes(dir.filePath("garbage.gif"), garbage);
+        try {
+            EXPECT_FALSE(Bitmap().LoadFromFile(dir.filePath("garbage.gif"))) << int(codeSize);
+        } catch (const PictureError& e) {
+            EXPECT_NE(std::string(e.what()).find("garbage.gif"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A JPEG whose data ends early is decoded at its own size only as far as its
+// data reaches: a file of a few hundred bytes that declares 4000 x 3000 gives
+// the rows it holds, not twelve million pixels of grey, and says it is cut.
+TEST(Bitmap, AJpegAtItsOwnSizeIsDecodedAsFarAsItsDataReaches)
+{
+    QTemporaryDir dir;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(quarters(64, 48).save(&buffer, "JPEG", 90));
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    ASSERT_NE(frame, -1);
+    jpeg[frame + 5] = char(3000 >> 8);   // height, then width, high byte first
+    jpeg[frame + 6] = char(3000 & 0xFF);
+    jpeg[frame + 7] = char(4000 >> 8);
+    jpeg[frame + 8] = char(4000 & 0xFF);
+    writeBytes(dir.filePath("declared.jpg"), jpeg);
+    Bitmap b;
+    EXPECT_FALSE(b.LoadFromFile(dir.filePath("declared.jpg")));
+    EXPECT_EQ(b.Width(), 4000);
+    EXPECT_GT(b.Height(), 0);
+    EXPECT_LE(b.Height(), 48);
+    EXPECT_EQ(b.Pixel(2, 2) & 0xFF, 0xFF);   // the red quarter's top left, as read
+}

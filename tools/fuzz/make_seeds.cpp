@@ -195,6 +195,11 @@ int main(int argc, char** argv)
     QFile::remove(wmfPath);
     writePicture("drawing.wmf", 6, windowsMetafile);
 
+    // The pictures a project names: the same inputs as the picture reader's.
+    QDir().mkpath(root + "/project_pictures");
+    for (const QFileInfo& file : QDir(root + "/picture").entryInfoList(QDir::Files))
+        QFile::copy(file.filePath(), root + "/project_pictures/" + file.fileName());
+
     // The open dialogue's previews of the files above: extension byte, then the file.
     const std::pair<const char*, char> previews[] = {
         {"stitch_library/SpecialityStitches.csv", 0}, {"block_library/BlockLibrary.csv", 0},
