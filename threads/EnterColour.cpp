@@ -305,6 +305,9 @@ void TEnterColourForm::PlaceColumns()
             right = std::max(right, w->x() + width);
         }
     }
+    // The window opens wide enough for the last column's heading.
+    if (right + 8 > width())
+        resize(right + 8, height());
 }
 
 void TEnterColourForm::showEvent(QShowEvent* event)
