@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr int RulerThickness = 30;
-constexpr int ToolPanelWidth = 110;
 constexpr int PalettePanelWidth = 166;
 
 int ScreenDpi()
