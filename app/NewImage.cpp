@@ -147,5 +147,10 @@ void TNewImageForm::showEvent(QShowEvent* event)
                                FabricColour->x() + FabricColour->width() + 16});
     FlossRangeLabel->move(left, FlossRangeLabel->y());
     ThreadComboBox->move(left, ThreadComboBox->y());
+    // The window, of a fixed size, opens wide enough for the moved column.
+    const int right = std::max(FlossRangeLabel->x() + FlossRangeLabel->sizeHint().width(),
+                               ThreadComboBox->x() + ThreadComboBox->width()) + 8;
+    if (right > width())
+        setFixedWidth(right);
     QDialog::showEvent(event);
 }

@@ -5,6 +5,7 @@
 #include "threads/ColourSwatch.h"
 #include "threads/ThreadColourCombo.h"
 #include "threads/ThreadColourDelegate.h"
+#include "platform/FitToText.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Cursors.h"
@@ -496,8 +497,7 @@ void TThreadMergeForm::OpenRoomForViews()
 {
     if (!screen())
         return;
-    const QSize frame = frameGeometry().size() - size();
-    const QSize room = screen()->availableGeometry().size() - frame;
+    const QSize room = platform::RoomForWindow(this);
     // The views' content holds the find's view, hidden until a find runs.
     const QSize views = viewContent_->size() + QSize(2 * views_->frameWidth(), 2 * views_->frameWidth());
     const QSize lacking = views - views_->size();

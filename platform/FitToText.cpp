@@ -624,4 +624,9 @@ void FitWindowsToTextWhenShown()
     QCoreApplication::instance()->installEventFilter(watcher);
 }
 
+QSize RoomForWindow(const QWidget* window)
+{
+    return AvailableFor(window);
+}
+
 } // namespace platform

@@ -20,6 +20,10 @@ void FitFormToText(QWidget* window);
 // size where it needs no more, or where it holds no text).
 QSize TextNeeds(const QWidget* control);
 
+// The largest size the window may take on its screen: the available area
+// less the frame the desktop puts around it (known once a window has shown).
+QSize RoomForWindow(const QWidget* window);
+
 // A chart arrived in the window: where the window still has the size the
 // program gave it (the user has not resized or maximised it), it grows to
 // show every control and picture, as at its first showing, where the screen
