@@ -1,6 +1,7 @@
 // The main window's picture commands driven headless: New, crop, change of
 // size (content moved through the shift), the image information reports and
 // their window, and the swatch pictures.
+#include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/CropChartImage.h"
@@ -213,30 +214,19 @@ TEST_F(ImageCommandsTest, NewDialogReportsAMissingRangeFile)
 
 TEST_F(ImageCommandsTest, NewDialogsFabricAndRangeCaptionsStandApart)
 {
-    const QFont font = QApplication::font();
-    for (int points : {9, 11, 12})
-        for (bool styleSheet : {false, true}) {
-            if (styleSheet) {
-                qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
-            } else {
-                QFont desktop = font;
-                desktop.setPointSize(points);
-                QApplication::setFont(desktop);
-            }
-            TNewImageForm f(nullptr);
-            f.ShowFabricAndRange();
-            f.show();
-            for (int round = 0; round < 3; ++round)
-                QCoreApplication::processEvents();
-            const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
-            const int fabricEnd = f.FabricColourLabel->x() + f.FabricColourLabel->sizeHint().width();
-            EXPECT_GE(f.FlossRangeLabel->x() - fabricEnd, 12) << at;
-            EXPECT_EQ(f.ThreadComboBox->x(), f.FlossRangeLabel->x()) << at;
-            for (QWidget* w : std::initializer_list<QWidget*>{f.FlossRangeLabel, f.ThreadComboBox, f.FabricColourLabel})
-                EXPECT_TRUE(f.rect().contains(w->geometry())) << at;
-            qApp->setStyleSheet(QString());
-            QApplication::setFont(font);
-        }
+    ForEachDesktopFont({9, 11, 12}, [&](int points, bool styleSheet) {
+        TNewImageForm f(nullptr);
+        f.ShowFabricAndRange();
+        f.show();
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
+        const int fabricEnd = f.FabricColourLabel->x() + f.FabricColourLabel->sizeHint().width();
+        EXPECT_GE(f.FlossRangeLabel->x() - fabricEnd, 12) << at;
+        EXPECT_EQ(f.ThreadComboBox->x(), f.FlossRangeLabel->x()) << at;
+        for (QWidget* w : std::initializer_list<QWidget*>{f.FlossRangeLabel, f.ThreadComboBox, f.FabricColourLabel})
+            EXPECT_TRUE(f.rect().contains(w->geometry())) << at;
+    });
 }
 
 TEST_F(ImageCommandsTest, ImageDetailsColumnsLineUpForLongBlendNumbers)

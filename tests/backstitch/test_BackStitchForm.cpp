@@ -1,6 +1,7 @@
 // The back-stitch editor window driven headless: settings, zoom, drawing
 // chains with snapping, deleting and the three undos, Pick Colour, the
 // palettes and the pixel editor.
+#include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/TestMetafile.h"
@@ -280,28 +281,17 @@ TEST_F(BackStitchFormTest, EscapeAndEnterNeverCloseTheWindow)
 
 TEST_F(BackStitchFormTest, LongThreadNamesShowWholeInThePalettes)
 {
-    const QFont font = QApplication::font();
-    for (int points : {9, 12})
-        for (bool styleSheet : {false, true}) {
-            if (styleSheet) {
-                qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
-            } else {
-                QFont desktop = font;
-                desktop.setPointSize(points);
-                QApplication::setFont(desktop);
-            }
-            form->FullPalette.push_back({"Hunter Green Very Dark", Green, true, 0});
-            form->FillFullPalette();
-            form->CurrentPalette.push_back({"Hunter Green Very Dark", Green, true, 0});
-            form->FillCurrentPalette();
-            form->show();
-            for (int round = 0; round < 3; ++round)
-                QCoreApplication::processEvents();
-            const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
-            ExpectNamesWhole(form->FullPallette, at);
-            ExpectNamesWhole(form->CurrentPallette, at);
-            form->hide();
-            qApp->setStyleSheet(QString());
-            QApplication::setFont(font);
-        }
+    ForEachDesktopFont({9, 12}, [&](int points, bool styleSheet) {
+        form->FullPalette.push_back({"Hunter Green Very Dark", Green, true, 0});
+        form->FillFullPalette();
+        form->CurrentPalette.push_back({"Hunter Green Very Dark", Green, true, 0});
+        form->FillCurrentPalette();
+        form->show();
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
+        ExpectNamesWhole(form->FullPallette, at);
+        ExpectNamesWhole(form->CurrentPallette, at);
+        form->hide();
+    });
 }

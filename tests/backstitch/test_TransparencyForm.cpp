@@ -1,6 +1,7 @@
 // The window over the high-resolution picture driven headless: coordinates,
 // the layer controls, chains of stitches, deleting, recolouring, restoring,
 // picking, pixel edits and Escape; and the restore dialog on its own.
+#include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "backstitch/PaletteList.h"
@@ -279,28 +280,17 @@ TEST(RestoreStitchesForm, LinesAndChoices)
 
 TEST_F(TransparencyFormTest, LongThreadNamesShowWholeInThePalettes)
 {
-    const QFont font = QApplication::font();
-    for (int points : {9, 12})
-        for (bool styleSheet : {false, true}) {
-            if (styleSheet) {
-                qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
-            } else {
-                QFont desktop = font;
-                desktop.setPointSize(points);
-                QApplication::setFont(desktop);
-            }
-            form->FullPalette.push_back({"Hunter Green Very Dark", Green, true, 0});
-            form->FillFullPalette();
-            form->CurrentPalette.push_back({"Hunter Green Very Dark", Green, true, 0});
-            form->FillCurrentPalette();
-            form->show();
-            for (int round = 0; round < 3; ++round)
-                QCoreApplication::processEvents();
-            const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
-            ExpectNamesWhole(form->FullPallette, at);
-            ExpectNamesWhole(form->CurrentPallette, at);
-            form->hide();
-            qApp->setStyleSheet(QString());
-            QApplication::setFont(font);
-        }
+    ForEachDesktopFont({9, 12}, [&](int points, bool styleSheet) {
+        form->FullPalette.push_back({"Hunter Green Very Dark", Green, true, 0});
+        form->FillFullPalette();
+        form->CurrentPalette.push_back({"Hunter Green Very Dark", Green, true, 0});
+        form->FillCurrentPalette();
+        form->show();
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
+        ExpectNamesWhole(form->FullPallette, at);
+        ExpectNamesWhole(form->CurrentPallette, at);
+        form->hide();
+    });
 }

@@ -2,6 +2,7 @@
 // the desktop font sizes people use, set as the application's font or by a
 // style sheet: every control in sight inside the window where the screen has
 // room, no caption cut or covered, the status read-outs whole.
+#include "tests/support/DesktopFont.h"
 #include "tests/conversion/ConversionFixtures.h"
 #include "tests/conversion/ThreadMergeFixtures.h"
 #include "conversion/MergePictureView.h"
@@ -109,13 +110,7 @@ protected:
             GTEST_SKIP() << "needs a screen of 1366 x 768 (the test entries give the headless platform one)";
         font_ = QApplication::font();
         const auto [points, styleSheet] = GetParam();
-        if (styleSheet) {
-            qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
-        } else {
-            QFont desktop = font_;
-            desktop.setPointSize(points);
-            QApplication::setFont(desktop);
-        }
+        SetDesktopFont(font_, points, styleSheet);
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 // The register dialog: reading the range file, the swatches and hints, the
 // limit edits, and what Register writes (short title, blend file, settings).
+#include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "platform/AppFolder.h"
@@ -199,29 +200,18 @@ TEST_F(AddThreadRangeTest, RegistrationRuleMatchesTrimmedLowerCaseKeys)
 TEST_F(AddThreadRangeTest, TheFileNamesStandClearOfTheBlendPanelAtEveryDesktopFontSize)
 {
     const QString path = folder.write("A Range of Beads with a Long Descriptive Name.csv", FifteenThreads(false));
-    const QFont font = QApplication::font();
-    for (int points : {9, 11, 12})
-        for (bool styleSheet : {false, true}) {
-            if (styleSheet) {
-                qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
-            } else {
-                QFont desktop = font;
-                desktop.setPointSize(points);
-                QApplication::setFont(desktop);
-            }
-            auto form = Open(path);
-            form->show();
-            for (int round = 0; round < 3; ++round)
-                QCoreApplication::processEvents();
-            const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
-            for (QLabel* name : {form->RangeFileLabel, form->BlendFileLabel})
-                EXPECT_LT(name->x() + name->sizeHint().width(), form->BlendPanel->x()) << at;
-            EXPECT_TRUE(form->rect().contains(form->BlendPanel->geometry()))
-                << at << " panel " << form->BlendPanel->x() << "," << form->BlendPanel->y() << " "
-                << form->BlendPanel->width() << "x" << form->BlendPanel->height() << " in " << form->width() << "x"
-                << form->height();
-            form->hide();
-            qApp->setStyleSheet(QString());
-            QApplication::setFont(font);
-        }
+    ForEachDesktopFont({9, 11, 12}, [&](int points, bool styleSheet) {
+        auto form = Open(path);
+        form->show();
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
+        for (QLabel* name : {form->RangeFileLabel, form->BlendFileLabel})
+            EXPECT_LT(name->x() + name->sizeHint().width(), form->BlendPanel->x()) << at;
+        EXPECT_TRUE(form->rect().contains(form->BlendPanel->geometry()))
+            << at << " panel " << form->BlendPanel->x() << "," << form->BlendPanel->y() << " "
+            << form->BlendPanel->width() << "x" << form->BlendPanel->height() << " in " << form->width() << "x"
+            << form->height();
+        form->hide();
+    });
 }

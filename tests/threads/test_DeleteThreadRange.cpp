@@ -1,5 +1,6 @@
 // The de-register dialog: removing with the current range kept in step,
 // undo, and the settings section it writes.
+#include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "platform/AppFolder.h"
@@ -116,28 +117,17 @@ TEST_F(DeleteThreadRangeTest, MissingKeysAndCancel)
 
 TEST_F(DeleteThreadRangeTest, TheNoteShowsWholeAtEveryDesktopFontSize)
 {
-    const QFont font = QApplication::font();
-    for (int points : {9, 11, 12})
-        for (bool styleSheet : {false, true}) {
-            if (styleSheet) {
-                qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
-            } else {
-                QFont desktop = font;
-                desktop.setPointSize(points);
-                QApplication::setFont(desktop);
-            }
-            TDeleteThreadRangeForm form(nullptr);
-            form.show();
-            QCoreApplication::processEvents();
-            // Nothing of the note is scrolled out of sight, and it stands clear of the list.
-            EXPECT_EQ(form.NoteText->horizontalScrollBar()->maximum(), 0) << points << " pt";
-            EXPECT_EQ(form.NoteText->verticalScrollBar()->maximum(), 0) << points << " pt";
-            EXPECT_LE(form.NoteText->geometry().bottom(), form.RangeList->y()) << points << " pt";
-            const QWidget* controls[] = {form.NoteText, form.RangeList, form.OKButton, form.CancelButton,
-                                         form.UndoButton};
-            for (const QWidget* w : controls)
-                EXPECT_TRUE(form.rect().contains(w->geometry())) << points << " pt";
-            qApp->setStyleSheet(QString());
-            QApplication::setFont(font);
-        }
+    ForEachDesktopFont({9, 11, 12}, [&](int points, bool) {
+        TDeleteThreadRangeForm form(nullptr);
+        form.show();
+        QCoreApplication::processEvents();
+        // Nothing of the note is scrolled out of sight, and it stands clear of the list.
+        EXPECT_EQ(form.NoteText->horizontalScrollBar()->maximum(), 0) << points << " pt";
+        EXPECT_EQ(form.NoteText->verticalScrollBar()->maximum(), 0) << points << " pt";
+        EXPECT_LE(form.NoteText->geometry().bottom(), form.RangeList->y()) << points << " pt";
+        const QWidget* controls[] = {form.NoteText, form.RangeList, form.OKButton, form.CancelButton,
+                                     form.UndoButton};
+        for (const QWidget* w : controls)
+            EXPECT_TRUE(form.rect().contains(w->geometry())) << points << " pt";
+    });
 }

@@ -1,5 +1,6 @@
 // The Enter Colour dialog: the entered colour and its nearest thread and
 // blend (asked of the owner), the searches and their orders, and the picks.
+#include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "threads/ColourMaths.h"
 #include "threads/ColourSwatch.h"
@@ -162,40 +163,29 @@ TEST_F(EnterColourTest, DoubleClickingAMatchPicksIt)
 
 TEST(EnterColourLayout, TheThreeHeadingsStandApartAndWholeAtEveryDesktopFontSize)
 {
-    const QFont font = QApplication::font();
-    for (int points : {9, 11, 12})
-        for (bool styleSheet : {false, true}) {
-            if (styleSheet) {
-                qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
-            } else {
-                QFont desktop = font;
-                desktop.setPointSize(points);
-                QApplication::setFont(desktop);
+    ForEachDesktopFont({9, 11, 12}, [&](int points, bool styleSheet) {
+        ScriptedResponder dialogs;
+        FixedMatcher matcher;
+        TEnterColourForm form(nullptr, matcher);
+        form.show();
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        std::vector<const QLabel*> headings;
+        for (const QLabel* label : form.findChildren<QLabel*>())
+            if (label->y() < form.RgbSwatch->y() && !label->text().isEmpty())
+                headings.push_back(label);
+        ASSERT_EQ(headings.size(), 3u);
+        std::sort(headings.begin(), headings.end(), [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
+        const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
+        for (size_t i = 0; i < headings.size(); ++i) {
+            // Whole, inside the window, a clear gap before the next, and above its own column.
+            EXPECT_GE(headings[i]->width(), headings[i]->sizeHint().width()) << at;
+            EXPECT_LE(headings[i]->x() + headings[i]->sizeHint().width(), form.width()) << at;
+            if (i + 1 < headings.size()) {
+                EXPECT_GE(headings[i + 1]->x() - (headings[i]->x() + headings[i]->sizeHint().width()), 12) << at;
             }
-            ScriptedResponder dialogs;
-            FixedMatcher matcher;
-            TEnterColourForm form(nullptr, matcher);
-            form.show();
-            for (int round = 0; round < 3; ++round)
-                QCoreApplication::processEvents();
-            std::vector<const QLabel*> headings;
-            for (const QLabel* label : form.findChildren<QLabel*>())
-                if (label->y() < form.RgbSwatch->y() && !label->text().isEmpty())
-                    headings.push_back(label);
-            ASSERT_EQ(headings.size(), 3u);
-            std::sort(headings.begin(), headings.end(), [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
-            const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
-            for (size_t i = 0; i < headings.size(); ++i) {
-                // Whole, inside the window, a clear gap before the next, and above its own column.
-                EXPECT_GE(headings[i]->width(), headings[i]->sizeHint().width()) << at;
-                EXPECT_LE(headings[i]->x() + headings[i]->sizeHint().width(), form.width()) << at;
-                if (i + 1 < headings.size()) {
-                    EXPECT_GE(headings[i + 1]->x() - (headings[i]->x() + headings[i]->sizeHint().width()), 12) << at;
-                }
-            }
-            EXPECT_EQ(headings[1]->x(), form.NearestStandardSwatch->x()) << at;
-            EXPECT_EQ(headings[2]->x(), form.NearestBlendSwatch->x()) << at;
-            qApp->setStyleSheet(QString());
-            QApplication::setFont(font);
         }
+        EXPECT_EQ(headings[1]->x(), form.NearestStandardSwatch->x()) << at;
+        EXPECT_EQ(headings[2]->x(), form.NearestBlendSwatch->x()) << at;
+    });
 }

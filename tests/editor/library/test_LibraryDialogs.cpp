@@ -1,3 +1,4 @@
+#include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "editor/library/AddToLibrary.h"
 #include "editor/library/DeleteLibraryBlock.h"
@@ -366,38 +367,27 @@ TEST(StitchLibraryDialogs, RowsDrawTheSegmentsAtTheirScaleInTheirColours)
 
 TEST(LibraryDialogs, TheDeleteDialogsShowTheirCaptionsWholeAtEveryDesktopFontSize)
 {
-    const QFont font = QApplication::font();
     const std::vector<blocklibrary> blocks;
     StitchLibraryStore stitches;
-    for (int points : {9, 11, 12})
-        for (bool styleSheet : {false, true}) {
-            if (styleSheet) {
-                qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
-            } else {
-                QFont desktop = font;
-                desktop.setPointSize(points);
-                QApplication::setFont(desktop);
+    ForEachDesktopFont({9, 11, 12}, [&](int points, bool styleSheet) {
+        TDeleteLibraryBlockForm blockForm(blocks, nullptr);
+        TDeleteSpecialityStitchForm stitchForm(stitches, nullptr);
+        for (LibraryChoiceForm* form : std::initializer_list<LibraryChoiceForm*>{&blockForm, &stitchForm}) {
+            form->show();
+            QCoreApplication::processEvents();
+            const std::string at = form->windowTitle().toStdString() + " at " + std::to_string(points) +
+                                   (styleSheet ? " pt by a style sheet" : " pt");
+            for (QLabel* caption : {form->AvailableCaption, form->ChosenCaption}) {
+                EXPECT_GE(caption->width(), caption->sizeHint().width()) << at;
+                EXPECT_GE(caption->height(), caption->sizeHint().height()) << at;
+                EXPECT_TRUE(form->rect().contains(caption->geometry())) << at;
             }
-            TDeleteLibraryBlockForm blockForm(blocks, nullptr);
-            TDeleteSpecialityStitchForm stitchForm(stitches, nullptr);
-            for (LibraryChoiceForm* form : std::initializer_list<LibraryChoiceForm*>{&blockForm, &stitchForm}) {
-                form->show();
-                QCoreApplication::processEvents();
-                const std::string at = form->windowTitle().toStdString() + " at " + std::to_string(points) +
-                                       (styleSheet ? " pt by a style sheet" : " pt");
-                for (QLabel* caption : {form->AvailableCaption, form->ChosenCaption}) {
-                    EXPECT_GE(caption->width(), caption->sizeHint().width()) << at;
-                    EXPECT_GE(caption->height(), caption->sizeHint().height()) << at;
-                    EXPECT_TRUE(form->rect().contains(caption->geometry())) << at;
+            EXPECT_LE(form->ChosenCaption->geometry().bottom(), form->DeletedItemsListBox->y()) << at;
+            for (const LibraryListBox* list : form->findChildren<LibraryListBox*>())
+                if (list != form->DeletedItemsListBox) {
+                    EXPECT_LE(form->AvailableCaption->geometry().bottom(), list->y()) << at;
                 }
-                EXPECT_LE(form->ChosenCaption->geometry().bottom(), form->DeletedItemsListBox->y()) << at;
-                for (const LibraryListBox* list : form->findChildren<LibraryListBox*>())
-                    if (list != form->DeletedItemsListBox) {
-                        EXPECT_LE(form->AvailableCaption->geometry().bottom(), list->y()) << at;
-                    }
-                form->hide();
-            }
-            qApp->setStyleSheet(QString());
-            QApplication::setFont(font);
+            form->hide();
         }
+    });
 }
