@@ -143,13 +143,7 @@ PageGridResult TPlanForm::PrinterLayout(const printout& definition)
 
 printout TPlanForm::PrinterPagesDefinition(const printout& definition)
 {
-    const PageMargins margins = PrinterLayout(definition).Fit.Margins;
-    printout pages = definition;
-    pages.LeftMargin = margins.Left;
-    pages.RightMargin = margins.Right;
-    pages.TopMargin = margins.Top;
-    pages.BottomMargin = margins.Bottom;
-    return pages;
+    return WithMargins(definition, PrinterLayout(definition).Fit.Margins);
 }
 
 QString TPlanForm::PrinterMarginProblem(const printout& definition)

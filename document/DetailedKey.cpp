@@ -121,23 +121,11 @@ KeyColumns MeasureKey(platform::Canvas& canvas, int pageHeight, int rowGap, cons
 
 KeyPageInput PageInput(const KeyColumns& k, int pageWidth, bool totals, const DocumentSource& source)
 {
-    KeyPageInput in;
+    KeyPageInput in = KeyPageTexts(source, totals);
     in.Left = k.L;
     in.Right = pageWidth - k.Rm;
     in.SymbolMinimum = 2 * source.CellSize;
     in.RowHeight = k.RowHeight;
-    in.FontSize = source.Definition.ChartFontSize + 2;
-    in.Totals = totals;
-    in.Blends = source.UseBlends;
-    in.RangeTitle = source.RangeTitle;
-    for (const DMCColourData& t : source.UsedThreads) {
-        in.Numbers.push_back(t.Number);
-        if (!totals)
-            in.Names.push_back(t.Name);
-    }
-    if (totals)
-        for (const DMCColourData& t : source.RangeThreads)
-            in.Names.push_back(t.Name);
     return in;
 }
 
@@ -265,4 +253,22 @@ void DrawDetailedKey(platform::Canvas& canvas, int pageWidth, int pageHeight, in
         DrawTotalsPage(canvas, pageWidth, pageIndex - k.Pages, rowGap, k, source);
     // A page that had to set its text smaller leaves the chart font as every page does.
     SetChartFont(canvas, source.Definition);
+}
+
+KeyPageInput KeyPageTexts(const DocumentSource& source, bool totals)
+{
+    KeyPageInput in;
+    in.FontSize = source.Definition.ChartFontSize + 2;
+    in.Totals = totals;
+    in.Blends = source.UseBlends;
+    in.RangeTitle = source.RangeTitle;
+    for (const DMCColourData& t : source.UsedThreads) {
+        in.Numbers.push_back(t.Number);
+        if (!totals)
+            in.Names.push_back(t.Name);
+    }
+    if (totals)
+        for (const DMCColourData& t : source.RangeThreads)
+            in.Names.push_back(t.Name);
+    return in;
 }

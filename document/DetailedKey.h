@@ -3,6 +3,7 @@
 // number and name, its stitches and an estimate of the thread it needs; in
 // blend mode followed by pages of totals per range thread.
 #include "document/DocumentSource.h"
+#include "document/KeyPageColumns.h"
 #include "platform/Canvas.h"
 #include <string>
 #include <vector>
@@ -39,3 +40,8 @@ int DetailedKeyRowsPerPage(platform::Canvas& canvas, int pageHeight, int rowGap,
 // previewed does (the PDF's pages in its preview); 0 takes the rows the page holds.
 void DrawDetailedKey(platform::Canvas& canvas, int pageWidth, int pageHeight, int pageIndex, int rowGap,
                      const DocumentSource& source, int rowsPerPage = 0);
+
+// What the columns of a key page (or, with `totals`, a page of thread totals)
+// are fitted to, less the page's own measures (margins, symbol and row sizes):
+// the key's font size, its numbers and the names the page may show.
+KeyPageInput KeyPageTexts(const DocumentSource& source, bool totals);

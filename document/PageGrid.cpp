@@ -203,3 +203,13 @@ std::vector<std::string> PageListEntries(const pagegrid& grid)
                                   std::to_string(r) + ", Column " + std::to_string(c) + ".");
     return entries;
 }
+
+printout WithMargins(const printout& definition, const PageMargins& margins)
+{
+    printout pages = definition;
+    pages.LeftMargin = margins.Left;
+    pages.RightMargin = margins.Right;
+    pages.TopMargin = margins.Top;
+    pages.BottomMargin = margins.Bottom;
+    return pages;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // How the printed chart is cut into pages: the cell size on the printer and
 // the stitches per page, measured on the printer canvas.
+#include "common/DocumentRecords.h"
 #include "platform/Canvas.h"
 #include <cstdint>
 #include <string>
@@ -39,6 +40,9 @@ inline constexpr int LeastStitchesAPage = 10;
 struct PageMargins {
     double Left = 0, Right = 0, Top = 0, Bottom = 0;
 };
+
+// `definition` with the margins a page grid was laid out with (in millimetres).
+printout WithMargins(const printout& definition, const PageMargins& margins);
 
 // How the margins sit on the page, in the unit of the measures (printer
 // pixels or millimetres; ComputePageGrid gives millimetres).

@@ -52,23 +52,11 @@ PDFKeyColumns MeasureKey(TPDFObject& pdf, double cell, int rows, const DocumentS
 KeyPageLayout FitPDFColumns(TPDFObject& pdf, const PDFKeyColumns& k, double cell, bool totals,
                             std::vector<std::string> estimates, const DocumentSource& source)
 {
-    KeyPageInput in;
+    KeyPageInput in = KeyPageTexts(source, totals);
     in.Left = k.L;
     in.Right = pdf.PageWidth - k.Rm;
     in.SymbolMinimum = 2 * cell;
     in.RowHeight = k.RowHeight;
-    in.FontSize = source.Definition.ChartFontSize + 2;
-    in.Totals = totals;
-    in.Blends = source.UseBlends;
-    in.RangeTitle = source.RangeTitle;
-    for (const DMCColourData& t : source.UsedThreads) {
-        in.Numbers.push_back(t.Number);
-        if (!totals)
-            in.Names.push_back(t.Name);
-    }
-    if (totals)
-        for (const DMCColourData& t : source.RangeThreads)
-            in.Names.push_back(t.Name);
     in.Estimates = std::move(estimates);
     return FitKeyPage(
         in, [&](int size) { pdf.Font.Size = size; }, [&](const std::string& text) { return pdf.TextWidth(text); });

@@ -38,13 +38,7 @@ pagegrid LayoutPDFPages(const printout& d, const pagesizedata& paper, const Docu
 printout PDFPagesDefinition(const printout& d, const pagesizedata& paper, const DocumentSource& source,
                             const std::string& printCountText, bool multiplesOfTen)
 {
-    const PageMargins margins = LayoutPDFPageGrid(d, paper, source, printCountText, multiplesOfTen).Fit.Margins;
-    printout pages = d;
-    pages.LeftMargin = margins.Left;
-    pages.RightMargin = margins.Right;
-    pages.TopMargin = margins.Top;
-    pages.BottomMargin = margins.Bottom;
-    return pages;
+    return WithMargins(d, LayoutPDFPageGrid(d, paper, source, printCountText, multiplesOfTen).Fit.Margins);
 }
 
 std::string PDFPaperDescription(const pagesizedata& paper)
