@@ -430,6 +430,14 @@ void TThreadConversionForm::PlaceUpperControls()
             w != AdvancedLabel && w != AdvancedBevel && w->y() >= top - 8 && w->y() < bottom &&
             w->y() + w->height() > top && w->x() < 250)
             left = std::max(left, w->x() + w->width() + 8);
+    // The methods' names whole in the current font, the group around them, so
+    // that the panel has its width before any refit to new texts.
+    int groupWidth = std::max(DitherMethodGroup->width(), DitherMethodGroup->minimumSizeHint().width());
+    for (QAbstractButton* b : DitherButtons->buttons()) {
+        b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
+        groupWidth = std::max(groupWidth, b->x() + b->width() + 2);
+    }
+    DitherMethodGroup->resize(groupWidth, DitherMethodGroup->height());
     DitherMethodGroup->move(std::max(left, countsRight + 8), top);
     for (QLabel* count : {PossibleColoursLabel, ActualColoursLabel})
         count->resize(countsRight - count->x(), count->height());
@@ -437,6 +445,11 @@ void TThreadConversionForm::PlaceUpperControls()
 
 void TThreadConversionForm::PlaceLowerControls()
 {
+    // Hidden controls take a style sheet's font only once polished: they are
+    // measured in it before they are shown.
+    for (QWidget* w : std::initializer_list<QWidget*>{RgbWeightingGroup, HsbWeightingGroup, AreaSelectionGroup,
+                                                      UpdateButton})
+        w->ensurePolished();
     PlaceUpperControls();
     const bool weights = RgbWeightingGroup->isVisibleTo(this);
     // The advanced settings start below everything above them.
