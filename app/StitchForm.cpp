@@ -98,10 +98,13 @@ void TPlanForm::CreateControls()
     // " Image Information "
     ImageInformationGroup = new QGroupBox(" Image Information ", content_);
     ImageInformationGroup->setGeometry(160, 8, 779, 161);
-    Caption(ImageInformationGroup, "Height", 12, 24);
-    HeightLabel = Caption(ImageInformationGroup, "0 Pixels", 60, 24, 100);
-    Caption(ImageInformationGroup, "Width", 12, 44);
-    WidthLabel = Caption(ImageInformationGroup, "0 Pixels", 60, 44, 100);
+    // The sizes stand a few pixels right of their captions, which at a large
+    // font reach the sizes' designed place and would read as one word with them.
+    const QLabel* heightCaption = Caption(ImageInformationGroup, "Height", 12, 24);
+    const QLabel* widthCaption = Caption(ImageInformationGroup, "Width", 12, 44);
+    const int sizesLeft = std::max({60, heightCaption->geometry().right() + 5, widthCaption->geometry().right() + 5});
+    HeightLabel = Caption(ImageInformationGroup, "0 Pixels", sizesLeft, 24, 100);
+    WidthLabel = Caption(ImageInformationGroup, "0 Pixels", sizesLeft, 44, 100);
     Caption(ImageInformationGroup, "Number of Colours", 12, 64);
     ColourCountLabel = Caption(ImageInformationGroup, "0", 130, 64, 60);
     KeyList = new KeyListView(ImageInformationGroup);

@@ -237,7 +237,10 @@ void TBackStitchForm::FormResize()
     Zoom100Button->setGeometry(VerticalScrollBar->x(), HorizontalScrollBar->y(), BarSize, BarSize);
 
     // The palettes stacked from the top, each under its caption.
-    const int captionHeight = 20, listHeight = std::max(0, (PalettePanel->height() - 2 * captionHeight) / 2);
+    // Each caption as tall as its text needs in a larger font.
+    const int captionHeight = std::max(
+              {20, CurrentPalletteCaption->sizeHint().height(), FullPalletteCaption->sizeHint().height()}),
+              listHeight = std::max(0, (PalettePanel->height() - 2 * captionHeight) / 2);
     CurrentPalletteCaption->setGeometry(0, 0, paletteWidth, captionHeight);
     CurrentPallette->setGeometry(0, captionHeight, paletteWidth, listHeight);
     FullPalletteCaption->setGeometry(0, captionHeight + listHeight, paletteWidth, captionHeight);

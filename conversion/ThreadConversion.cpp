@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
+#include "platform/FitToText.h"
 #include "platform/FormControls.h"
 #include "platform/UpDown.h"
 #include <QAction>
@@ -409,9 +410,11 @@ void TThreadConversionForm::PlaceUpperControls()
     // so that no count ever runs under them and the panel keeps its width as
     // the counts change.
     const QFontMetrics metrics = ActualColoursLabel->fontMetrics();
-    const int countsRight =
+    int countsRight =
         8 + std::max(metrics.horizontalAdvance("Actual # of Blend Colours   99999, from 9999 thread colours"),
                      metrics.horizontalAdvance("Possible numbers of Colours  16777216"));
+    for (QLabel* count : {PossibleColoursLabel, ActualColoursLabel})
+        countsRight = std::max(countsRight, count->x() + count->sizeHint().width());
     // The divisions' edit and arrows follow their caption.
     const int editLeft = std::max(200, divisionsCaption_->x() + divisionsCaption_->sizeHint().width() + 6);
     NumberofColoursEdit->move(editLeft, NumberofColoursEdit->y());
@@ -427,6 +430,14 @@ void TThreadConversionForm::PlaceUpperControls()
             w != AdvancedLabel && w != AdvancedBevel && w->y() >= top - 8 && w->y() < bottom &&
             w->y() + w->height() > top && w->x() < 250)
             left = std::max(left, w->x() + w->width() + 8);
+    // The methods' names whole in the current font, the group around them, so
+    // that the panel has its width before any refit to new texts.
+    int groupWidth = std::max(DitherMethodGroup->width(), DitherMethodGroup->minimumSizeHint().width());
+    for (QAbstractButton* b : DitherButtons->buttons()) {
+        b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
+        groupWidth = std::max(groupWidth, b->x() + b->width() + 2);
+    }
+    DitherMethodGroup->resize(groupWidth, DitherMethodGroup->height());
     DitherMethodGroup->move(std::max(left, countsRight + 8), top);
     for (QLabel* count : {PossibleColoursLabel, ActualColoursLabel})
         count->resize(countsRight - count->x(), count->height());
@@ -434,6 +445,11 @@ void TThreadConversionForm::PlaceUpperControls()
 
 void TThreadConversionForm::PlaceLowerControls()
 {
+    // Hidden controls take a style sheet's font only once polished: they are
+    // measured in it before they are shown.
+    for (QWidget* w : std::initializer_list<QWidget*>{RgbWeightingGroup, HsbWeightingGroup, AreaSelectionGroup,
+                                                      UpdateButton})
+        w->ensurePolished();
     PlaceUpperControls();
     const bool weights = RgbWeightingGroup->isVisibleTo(this);
     // The advanced settings start below everything above them.
@@ -447,27 +463,30 @@ void TThreadConversionForm::PlaceLowerControls()
     AdvancedLabel->move(8, upperBottom);
     const int bevelTop = AdvancedLabel->y() + std::max(16, AdvancedLabel->height() + 2);
 
+    // The weightings are placed hidden too, so that the panel is as wide as
+    // they need before they are shown.
     const int groupWidth = PlaceWeightRows();
-    int rowTop = bevelTop + 23;
-    if (weights) {
-        const int groupHeight = WeightEdits[3]->y() + WeightEdits[3]->height() + 8;
-        RgbWeightingGroup->setGeometry(8, bevelTop + 18, groupWidth, groupHeight);
-        HsbWeightingGroup->setGeometry(8 + groupWidth + 8, bevelTop + 18, groupWidth, groupHeight);
-        rowTop = RgbWeightingGroup->y() + groupHeight + 5;
-    }
+    const int groupHeight = WeightEdits[3]->y() + WeightEdits[3]->height() + 8;
+    RgbWeightingGroup->setGeometry(8, bevelTop + 18, groupWidth, groupHeight);
+    HsbWeightingGroup->setGeometry(8 + groupWidth + 8, bevelTop + 18, groupWidth, groupHeight);
+    const int rowTop = weights ? RgbWeightingGroup->y() + groupHeight + 5 : bevelTop + 23;
 
     // Below them three columns: the area selection, the buttons, and the
     // floss range with the blend box and the fabric swatch, each column
     // right of the one before and each control below the one above.
     const QSize fill = BlankOutsideSelection->sizeHint();
     BlankOutsideSelection->resize(std::max(150, fill.width()), std::max(22, fill.height()));
+    // The fill colour list shows its chosen thread's name whole.
     const int areaWidth = std::max({160, BlankOutsideSelection->x() + BlankOutsideSelection->width() + 8,
                                     SelectLassoButton->x() + SelectLassoButton->width() + 8,
+                                    FillColour->x() + platform::TextNeeds(FillColour).width() + 8,
                                     AreaSelectionGroup->minimumSizeHint().width()});
     FillColour->resize(areaWidth - 16, FillColour->height());
     AreaSelectionGroup->setGeometry(8, rowTop, areaWidth, std::max(104, FillColour->y() + FillColour->height() + 8));
     const bool area = AreaSelectionGroup->isVisibleTo(this);
-    const int buttonsLeft = std::max(172, area ? AreaSelectionGroup->x() + areaWidth + 4 : 0);
+    // The buttons keep right of the area selection, shown or not, so that
+    // showing it never widens the panel.
+    const int buttonsLeft = std::max(172, AreaSelectionGroup->x() + areaWidth + 4);
     int top = rowTop, buttonsRight = 0;
     for (QPushButton* b : {HistogramButton, DefineDitherButton, MockupButton}) {
         b->move(buttonsLeft, top);
@@ -487,13 +506,28 @@ void TThreadConversionForm::PlaceLowerControls()
     for (QPushButton* b : {CancelButton, UpdateButton, UndoButton, HelpButton})
         b->move(b->x(), OKButton->y());
 
-    int right = PanelWidth;
-    for (QWidget* w : SettingsPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!w->isHidden() && w != AdvancedBevel)
+    // The panel is as wide as every state of it needs (the weightings, the
+    // area selection and the update button shown), so that the window keeps
+    // its width as they are shown; the frame holds just the controls shown in it.
+    const auto shownOrOptional = [this](const QWidget* w) {
+        return !w->isHidden() || w == RgbWeightingGroup || w == HsbWeightingGroup || w == AreaSelectionGroup ||
+               w == UpdateButton;
+    };
+    int right = PanelWidth, framed = 0;
+    for (QWidget* w : SettingsPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == AdvancedBevel)
+            continue;
+        if (shownOrOptional(w))
             right = std::max(right, w->x() + w->width() + 6);
+        if (!w->isHidden() && w->y() > bevelTop && w->y() < OKButton->y())
+            framed = std::max(framed, w->x() + w->width() + 6);
+    }
     // The frame ends on the buttons' top edge, as designed.
-    AdvancedBevel->setGeometry(4, bevelTop, right - 8, OKButton->y() + 1 - bevelTop);
-    SettingsPanel->resize(right, OKButton->y() + OKButton->height() + 10);
+    AdvancedBevel->setGeometry(4, bevelTop, std::max(framed, PanelWidth) - 8, OKButton->y() + 1 - bevelTop);
+    placedPanel_ = QSize(right, OKButton->y() + OKButton->height() + 10);
+    // The panel at its tallest, with the weightings shown.
+    tallestPanel_ = placedPanel_.height() + (weights ? 0 : groupHeight);
+    SettingsPanel->resize(placedPanel_);
 }
 
 void TThreadConversionForm::PlaceContent()
@@ -511,20 +545,12 @@ void TThreadConversionForm::PlaceContent()
 
 void TThreadConversionForm::FitPanelArea()
 {
-    // As wide as the panel, and its scroll bar where the window is too low for the panel.
-    const bool scrolls = SettingsPanel->height() > panelArea_->height();
+    // As wide as the panel, with room for its scroll bar where the window is
+    // too low for the panel at its tallest: the window keeps its size as the
+    // weightings are shown, the pictures give way where the bar comes or goes.
+    const bool scrolls = tallestPanel_ > panelArea_->height();
     const int bar = scrolls ? panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelArea_) : 0;
-    const int grown = SettingsPanel->width() + bar - panelArea_->width();
     panelArea_->setFixedWidth(SettingsPanel->width() + bar);
-    // A panel that grows while the dialog is open (weightings or the area
-    // selection shown) enlarges the window rather than hide the pictures or
-    // the panel's buttons, where the screen has room.
-    const int grownDown = SettingsPanel->height() - panelArea_->height();
-    if (opened_ && (grown > 0 || grownDown > 0) && screen()) {
-        const QSize room = screen()->availableGeometry().size() - (frameGeometry().size() - size());
-        resize(std::min(width() + std::max(grown, 0), std::max(room.width(), width())),
-               std::min(height() + std::max(grownDown, 0), std::max(room.height(), height())));
-    }
 }
 
 void TThreadConversionForm::SetStatus(int panel, const QString& text)

@@ -225,7 +225,8 @@ private:
     QScrollArea* scroll_ = nullptr;     // the pictures
     QScrollArea* panelArea_ = nullptr;  // the settings panel
     QWidget* content_ = nullptr;
-    bool opened_ = false;                    // shown and fitted to its text
+    int tallestPanel_ = 0;                   // the panel's height with the weightings shown
+    QSize placedPanel_;                      // the panel's size as last placed
     bool converted_ = false;                 // ConvertedPicture holds a finished conversion
     // Outline pieces now on OriginalPicture's picture that the next move removes.
     std::vector<std::vector<QPoint>> rubberBand_;

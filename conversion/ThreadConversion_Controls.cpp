@@ -249,7 +249,7 @@ void TThreadConversionForm::OpenRoomForPictures()
     const QSize room = screen()->availableGeometry().size() - (frameGeometry().size() - size());
     const int frame = 2 * scroll_->frameWidth();
     const QSize lacking = content_->size() + QSize(frame, frame) - scroll_->size();
-    const int panelLacking = SettingsPanel->height() - panelArea_->height();
+    const int panelLacking = tallestPanel_ - panelArea_->height();
     const QSize wanted(width() + std::max(lacking.width(), 0),
                        height() + std::max({lacking.height(), panelLacking, 0}));
     const QSize bounded = wanted.boundedTo(room).expandedTo(size());
@@ -260,7 +260,6 @@ void TThreadConversionForm::OpenRoomForPictures()
 bool TThreadConversionForm::event(QEvent* e)
 {
     if (e->type() == QEvent::Show) {
-        opened_ = true;   // fitted to its text for this showing
         // The settings placed anew for the font the window shows in.
         PlaceLowerControls();
         if (!e->spontaneous())
@@ -279,6 +278,8 @@ bool TThreadConversionForm::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseMove && watched != OriginalPicture)
         FormMouseMove();
+    else if (e->type() == QEvent::Resize && watched == SettingsPanel && SettingsPanel->size() != placedPanel_)
+        PlaceLowerControls();   // resized by a refit to new texts: placed anew, as wide as it needs
     else if (e->type() == QEvent::Resize && (watched == SettingsPanel || watched == panelArea_))
         FitPanelArea();
     return QDialog::eventFilter(watched, e);

@@ -457,30 +457,6 @@ const QHash<QString, Longest> longestStates = {
      }},
 };
 
-// Faults of the conversion and merge dialogs in the states above whose mending
-// is on its way with the work on those dialogs' own layouts: the conversion
-// dialog widens itself as its panel grows and its bevel outgrows its controls
-// with the colour weightings shown; the merge dialog's status panels are of
-// fixed width. Each line is taken out once that work is in.
-const QStringList pendingDialogFixes = {
-    "Convert Picture to Thread Colours: the window changed its size",
-    "Convert Picture to Thread Colours: QFrame \"\" is",
-};
-
-// Faults seen only where a style sheet sets the font, not mended yet: the
-// chosen list's caption of the library delete dialogs is placed by the
-// dialog's own code at its designed width; at 12 pt the back-stitch editor's
-// palettes, grown to their captions, push its status bar two pixels below the
-// window's edge.
-const QStringList styleSheetFaultsToMend = {
-    "Back Stitch Editing and Drawing: platform::StatusText",
-};
-
-bool StartsWithAny(const QString& fault, const QStringList& starts)
-{
-    return std::any_of(starts.begin(), starts.end(), [&](const QString& start) { return fault.startsWith(start); });
-}
-
 Longest LongestStateOf(const QWidget& window)
 {
     for (auto it = longestStates.begin(); it != longestStates.end(); ++it)
@@ -728,10 +704,6 @@ TEST_P(FormsFitText, EveryWindowShowsItsCaptionsWhole)
         EXPECT_TRUE(shownWindow(opening.InnerWindow)) << opening.Command << " " << (opening.Inner ? opening.Inner : "")
                                                       << ": " << shown;
     }
-    inspector.faults.removeIf([](const QString& fault) {
-        return StartsWithAny(fault, pendingDialogFixes) ||
-               (GetParam().StyleSheet && StartsWithAny(fault, styleSheetFaultsToMend));
-    });
     EXPECT_TRUE(inspector.faults.isEmpty()) << inspector.faults.join("\n").toStdString();
 }
 

@@ -593,3 +593,29 @@ TEST_F(StitchFormTest, ListDumpAndAbout)
     });
     form->About1Click();
 }
+
+TEST(StitchFormFonts, HeightAndWidthCaptionsStandApartFromTheirValues)
+{
+    TempAppFolder folder{true};
+    const QFont font = QApplication::font();
+    for (int points : {11, 12}) {
+        QFont large = font;
+        large.setPointSize(points);
+        QApplication::setFont(large);
+        TPlanForm f;
+        f.OpeningWizard = false;
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        for (QLabel* value : {f.HeightLabel, f.WidthLabel}) {
+            // The caption is the text on the value's row to its left.
+            const QLabel* caption = nullptr;
+            for (const QLabel* l : value->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (l != value && l->x() < value->x() && l->geometry().center().y() == value->geometry().center().y())
+                    caption = l;
+            ASSERT_TRUE(caption) << value->text().toStdString();
+            const int captionEnd = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
+            EXPECT_GE(value->x() - captionEnd, 2) << caption->text().toStdString() << " at " << points << " pt";
+        }
+    }
+    QApplication::setFont(font);
+}
