@@ -149,6 +149,20 @@ std::string FittedName(platform::Canvas& canvas, const std::string& name, const 
                    [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); });
 }
 
+// The column headings of a key page, or of a totals page with its sequence column.
+void DrawKeyHeadings(platform::Canvas& canvas, const KeyPageLayout& c, int y, const DocumentSource& source,
+                     bool totals)
+{
+    if (totals)
+        canvas.TextOut(ToPixel(c.X0), y, "#");
+    canvas.TextOut(ToPixel(c.XRef), y, "Ref#");
+    canvas.TextOut(ToPixel(c.XShape), y, "Shape");
+    canvas.TextOut(ToPixel(c.XNum), y, platform::FromAnsi(source.RangeTitle) + "#");
+    canvas.TextOut(ToPixel(c.XName), y, platform::FromAnsi(FittedName(canvas, c.NameHeading, c)));
+    canvas.TextOut(ToPixel(c.XCount), y, "Number of Stitches");
+    canvas.TextOut(ToPixel(c.XEst), y, platform::FromAnsi(c.EstimateHeading));
+}
+
 void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, const KeyColumns& k,
                  const DocumentSource& source)
 {
@@ -163,14 +177,7 @@ void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, 
         in.Estimates.push_back(estimate(StitchedCount(source, e)));
     const KeyPageLayout c = FitColumns(canvas, in);
 
-    const QString title = platform::FromAnsi(source.RangeTitle);
-    const int headingY = k.T + rowGap;
-    canvas.TextOut(ToPixel(c.XRef), headingY, "Ref#");
-    canvas.TextOut(ToPixel(c.XShape), headingY, "Shape");
-    canvas.TextOut(ToPixel(c.XNum), headingY, title + "#");
-    canvas.TextOut(ToPixel(c.XName), headingY, platform::FromAnsi(FittedName(canvas, c.NameHeading, c)));
-    canvas.TextOut(ToPixel(c.XCount), headingY, "Number of Stitches");
-    canvas.TextOut(ToPixel(c.XEst), headingY, platform::FromAnsi(c.EstimateHeading));
+    DrawKeyHeadings(canvas, c, k.T + rowGap, source, false);
 
     const ChartSymbolSource symbols = source.Symbols(!source.Definition.MonochromeKey);
     int e = first;
@@ -200,15 +207,7 @@ void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGa
         in.Estimates.push_back(SkeinEstimateText(totals[i].Count, perSkein));
     const KeyPageLayout c = FitColumns(canvas, in);
 
-    const QString title = platform::FromAnsi(source.RangeTitle);
-    const int headingY = k.T + rowGap;
-    canvas.TextOut(ToPixel(c.X0), headingY, "#");
-    canvas.TextOut(ToPixel(c.XRef), headingY, "Ref#");
-    canvas.TextOut(ToPixel(c.XShape), headingY, "Shape");
-    canvas.TextOut(ToPixel(c.XNum), headingY, title + "#");
-    canvas.TextOut(ToPixel(c.XName), headingY, platform::FromAnsi(FittedName(canvas, c.NameHeading, c)));
-    canvas.TextOut(ToPixel(c.XCount), headingY, "Number of Stitches");
-    canvas.TextOut(ToPixel(c.XEst), headingY, platform::FromAnsi(c.EstimateHeading));
+    DrawKeyHeadings(canvas, c, k.T + rowGap, source, true);
 
     const ChartSymbolSource symbols = source.Symbols(!source.Definition.MonochromeKey);
     for (int j = 0; j < k.Rows; ++j) {
