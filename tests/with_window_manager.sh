@@ -2,19 +2,29 @@
 # Runs a command on the X server of xvfb-run under a window manager, as on a
 # desktop: windows get a frame and the manager places and sizes them.
 # Usage: xvfb-run -a -s "-screen 0 1366x768x24" tests/with_window_manager.sh <command> ...
-openbox --sm-disable >/dev/null 2>&1 &
-manager=$!
-# The manager is up once it has named itself on the root window.
-tries=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 200 ] || ! kill -0 "$manager" 2>/dev/null; then
-    echo "the window manager did not start" >&2
-    kill "$manager" 2>/dev/null
-    exit 1
-  fi
-  sleep 0.05
+# The manager is up once it has named itself on the root window; one that
+# ends at once (the server not ready yet) is started again.
+started=0
+for attempt in 1 2 3; do
+  openbox --sm-disable >/dev/null 2>&1 &
+  manager=$!
+  tries=0
+  while kill -0 "$manager" 2>/dev/null && [ "$tries" -le 200 ]; do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+      started=1
+      break
+    fi
+    tries=$((tries + 1))
+    sleep 0.05
+  done
+  [ "$started" -eq 1 ] && break
+  kill "$manager" 2>/dev/null
+  sleep 0.5
 done
+if [ "$started" -ne 1 ]; then
+  echo "the window manager did not start" >&2
+  exit 1
+fi
 "$@"
 status=$?
 kill "$manager" 2>/dev/null
