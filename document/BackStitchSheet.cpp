@@ -136,22 +136,22 @@ QString BackStitchLabel(const BackStitchData& stitch, bool labelStitches)
 
 namespace {
 
-void WriteLabel(platform::Canvas& canvas, const QString& label, QPoint a, QPoint b)
+// The label beside the middle of the drawn line, kept between the margins'
+// edges `left` and `right` where it would pass one of them.
+void WriteLabel(platform::Canvas& canvas, const QString& label, QPoint a, QPoint b, int left, int right)
 {
     const platform::BrushStyle style = canvas.brush.Style;
     canvas.brush.Style = platform::BrushStyle::Solid;
     const int p = canvas.pen.Width / 2;
     const int mx = (a.x() + b.x()) / 2, my = (a.y() + b.y()) / 2;
     const int w = canvas.TextWidth(label), h = canvas.TextHeight(label);
-    if (a.x() == b.x()) {
-        canvas.TextOut(mx + p, my, label);
-    } else {
-        const QPoint left = a.x() < b.x() ? a : b, right = a.x() < b.x() ? b : a;
-        if (right.y() >= left.y())
-            canvas.TextOut(mx, my - h - p, label);          // level or falling to the right
-        else
-            canvas.TextOut(mx - w - p, my - h - p, label);  // rising to the right
+    QPoint at(mx + p, my);
+    if (a.x() != b.x()) {
+        const QPoint l = a.x() < b.x() ? a : b, r = a.x() < b.x() ? b : a;
+        at = r.y() >= l.y() ? QPoint(mx, my - h - p)            // level or falling to the right
+                            : QPoint(mx - w - p, my - h - p);   // rising to the right
     }
+    canvas.TextOut(std::max(left, std::min(at.x(), right - w)), at.y(), label);
     canvas.brush.Style = style;
 }
 
@@ -231,7 +231,7 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
             canvas.LineTo(b.x(), b.y());
             const QString label = BackStitchLabel(s, labelStitches);
             if (part.MayLabel && !label.isEmpty())
-                WriteLabel(canvas, label, a, b);
+                WriteLabel(canvas, label, a, b, layout.L, pageWidth - layout.R);
         }
     }
 

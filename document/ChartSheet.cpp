@@ -197,20 +197,36 @@ void DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Do
     canvas.pen.Width = c / 20;
 }
 
+SheetFooter SheetFooterTexts(int pageRow, int pageColumn, int pagesAcross, int pagesDown, int count,
+                             const std::string& stitchTotal)
+{
+    const auto num = [](int value) { return std::to_string(value); };
+    SheetFooter f;
+    f.Place = "This is Page " + num(pageRow * pagesAcross + pageColumn + 1) + " of " + num(pagesDown * pagesAcross) +
+              ";    Row " + num(pageRow + 1) + " of " + num(pagesDown) + ";    Column " + num(pageColumn + 1) +
+              " of " + num(pagesAcross);
+    f.Count = num(count) + " of " + stitchTotal + " Stitches on this Page.";
+    return f;
+}
+
 void DrawSheetFooter(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
                      const SheetWindow& window, int pageWidth, int pageHeight, int count)
 {
     const int across = PagesFor(source.ChartWidth(), std::max(1, window.StitchesAcross));
     const int down = PagesFor(source.ChartHeight(), std::max(1, window.StitchesDown));
-    const int page = window.PageRow * across + window.PageColumn + 1;
+    const int chartFont = canvas.font.Size;
+    const int right = pageWidth - layout.R;
+    const SheetFooter f = FitSheetFooter(
+        SheetFooterTexts(window.PageRow, window.PageColumn, across, down, count, source.StitchTotal), chartFont,
+        layout.L, right, layout.Space, [&](int size) { canvas.font.Size = size; },
+        [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); });
     const int y = pageHeight - layout.B - layout.RowHeight;
-    canvas.TextOut(layout.L + layout.Space, y,
-                   "This is Page " + Num(page) + " of " + Num(down * across) + ";    Row " + Num(window.PageRow + 1) +
-                       " of " + Num(down) + ";    Column " + Num(window.PageColumn + 1) + " of " + Num(across));
-    const QString stitches = Num(count) + " of " + platform::FromAnsi(source.StitchTotal);
-    // The text ends three blanks short of the right margin.
-    const int x = pageWidth - layout.R - canvas.TextWidth(stitches + " Stitches on this Page.   ");
-    canvas.TextOut(x, y, stitches + " Stitches on this Page.");
+    canvas.font.Size = f.PlaceSize;
+    canvas.TextOut(layout.L + layout.Space, f.TwoLines ? y - layout.RowHeight : y, platform::FromAnsi(f.Place));
+    canvas.font.Size = f.CountSize;
+    const QString stitches = platform::FromAnsi(f.Count);
+    canvas.TextOut(right - canvas.TextWidth(stitches + "   "), y, stitches);
+    canvas.font.Size = chartFont;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "document/PageGrid.h"
 #include "platform/Canvas.h"
 #include <functional>
+#include <string>
 
 // The measures of a chart sheet on one canvas, in its pixels.
 struct SheetLayout {
@@ -57,7 +58,45 @@ SheetCells DrawSheetCells(platform::Canvas& canvas, const SheetLayout& layout, c
 void DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
                    const SheetWindow& window, const SheetCells& cells);
 
-// The two footer lines: the page's place among the pages, and `count` + " of " + total.
+// The footer of a sheet: the page's place among the pages, and `count` + " of "
+// + the chart's total. They stand side by side in the chart font, the count
+// ending three blanks short of the right margin, while they fit between the
+// margins; else the place goes on the line above the count, each of the two at
+// the largest size, down to one point, that keeps it inside the margins.
+struct SheetFooter {
+    std::string Place;        // "This is Page 5 of 12;    Row 2 of 3;    Column 1 of 4"
+    std::string Count;        // "120 of 4800 Stitches on this Page."
+    bool TwoLines = false;
+    int PlaceSize = 0, CountSize = 0;   // points
+};
+
+SheetFooter SheetFooterTexts(int pageRow, int pageColumn, int pagesAcross, int pagesDown, int count,
+                             const std::string& stitchTotal);
+
+// `left` and `right` are the margins' edges, `space` the chart font's blank
+// before the place; `setFontSize` gives the measuring canvas or writer a size.
+template <class SetFontSize, class TextWidth>
+SheetFooter FitSheetFooter(SheetFooter f, int fontSize, double left, double right, double space,
+                           SetFontSize setFontSize, TextWidth textWidth)
+{
+    const std::string count = f.Count + "   ";
+    setFontSize(fontSize);
+    f.PlaceSize = f.CountSize = fontSize;
+    f.TwoLines = left + space + textWidth(f.Place) > right - textWidth(count);
+    if (!f.TwoLines)
+        return f;
+    const auto largest = [&](const std::string& text, double room) {
+        int size = fontSize;
+        for (setFontSize(size); size > 1 && textWidth(text) > room; setFontSize(size))
+            --size;
+        return size;
+    };
+    f.PlaceSize = largest(f.Place, right - left - space);
+    f.CountSize = largest(count, right - left);
+    return f;
+}
+
+// The footer at the bottom of the sheet, as FitSheetFooter places it.
 void DrawSheetFooter(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
                      const SheetWindow& window, int pageWidth, int pageHeight, int count);
 

@@ -1,5 +1,6 @@
 // The chart sheets and back-stitch sheets of the PDF document: the layout of
 // the printed sheets in millimetres, with every cell placed as its symbol image.
+#include "document/ChartSheet.h"
 #include "document/KeyColourIndex.h"
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFDocumentLayout.h"
@@ -215,22 +216,24 @@ void WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& source,
     }
 }
 
-// Both footer lines in one text block: the page's place among the pages, and
-// `count` + " of " + the chart's total, ending three blanks short of the margin.
+// Both footer lines in one text block, placed as on the printed sheet.
 void WriteFooter(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& source, const PDFSheetWindow& w,
                  int pagesAcross, int pagesDown, int count)
 {
     const double y = pdf.PageHeight - s.B - s.RowHeight;
-    const int page = w.PageRow * pagesAcross + w.PageColumn + 1;
+    const int chartFont = pdf.Font.Size;
+    const double right = pdf.PageWidth - s.R;
+    const SheetFooter f = FitSheetFooter(
+        SheetFooterTexts(w.PageRow, w.PageColumn, pagesAcross, pagesDown, count, source.StitchTotal), chartFont, s.L,
+        right, s.Space, [&](int size) { pdf.Font.Size = size; },
+        [&](const std::string& text) { return pdf.TextWidth(text); });
     pdf.BeginText();
-    pdf.TextOut("This is Page " + Num(page) + " of " + Num(pagesDown * pagesAcross) + ";    Row " +
-                    Num(w.PageRow + 1) + " of " + Num(pagesDown) + ";    Column " + Num(w.PageColumn + 1) + " of " +
-                    Num(pagesAcross),
-                s.L + s.Space, y);
-    const std::string stitches = Num(count) + " of " + source.StitchTotal;
-    pdf.TextOut(stitches + " Stitches on this Page.",
-                pdf.PageWidth - s.R - pdf.TextWidth(stitches + " Stitches on this Page.   "), y);
+    pdf.Font.Size = f.PlaceSize;
+    pdf.TextOut(f.Place, s.L + s.Space, f.TwoLines ? y - s.RowHeight : y);
+    pdf.Font.Size = f.CountSize;
+    pdf.TextOut(f.Count, right - pdf.TextWidth(f.Count + "   "), y);
     pdf.EndText();
+    pdf.Font.Size = chartFont;
 }
 
 std::string General(float value)
@@ -344,14 +347,16 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
             const std::string label = platform::ToAnsi(BackStitchLabel(stitch, labelStitches));
             if (!part.MayLabel || label.empty())
                 continue;
-            const double p = pdf_.LineWidth / 2, fh = pdf_.FontHeight();
+            // Beside the line's middle, kept between the margins.
+            const double p = pdf_.LineWidth / 2, fh = pdf_.FontHeight(), width = pdf_.TextWidth(label);
             const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
-            if (x1 == x2) {
-                TextBlock(pdf_, label, mx + p, my);
-            } else {
+            double lx = mx + p, ly = my;
+            if (x1 != x2) {
                 const bool rising = x1 < x2 ? y2 < y1 : y1 < y2;
-                TextBlock(pdf_, label, rising ? mx - pdf_.TextWidth(label) - p : mx, my - p - fh);
+                lx = rising ? mx - width - p : mx;
+                ly = my - p - fh;
             }
+            TextBlock(pdf_, label, std::max(s.L, std::min(lx, pdf_.PageWidth - s.R - width)), ly);
         }
     }
 

@@ -1,8 +1,11 @@
-// Every column of the key tables ends inside the right margin on the printer's
-// page, whatever the paper, its orientation, the margins and the key's length,
-// with long thread and blend names; and a preview page at the screen's scale
-// holds the lines of the printed page.
+// Every column of the key tables and of the chart and back-stitch sheets ends
+// inside the right margin on the printer's page, whatever the paper, its
+// orientation, the margins and the key's length, with long thread and blend
+// names; and a preview page at the screen's scale holds the lines of the
+// printed page.
 #include "tests/document/DocumentFixtures.h"
+#include "document/BackStitchSheet.h"
+#include "document/ChartSheet.h"
 #include "document/DetailedKey.h"
 #include "document/PageGrid.h"
 #include "document/PageTables.h"
@@ -28,6 +31,8 @@ struct LongKey {
             UsedThreads.push_back(t);
             RangeThreads.push_back(t);
             KeyXRef.push_back({BlendXRef::RangeThread, t.Name, t.Number, i});
+            // A labelled back stitch of every thread, the last one ending on the chart's right edge.
+            BackStitches.push_back({float(i), 0, float(i + 1), 1, i, t.Colour, 2, i + 1});
         }
         // The first entries are blends with long names of their two threads.
         TweedColourData blend;
@@ -57,6 +62,13 @@ struct LongKey {
     std::vector<BlendXRef> KeyXRef;
     std::vector<TweedColourData> RangeBlends;
     printout Definition;
+};
+
+// A page drawn on a recording canvas of the paper at `dpi`.
+struct DrawnPage {
+    DrawnPage(int width, int height, int dpi) : Page(width, height, dpi), Canvas(&Page, dpi) {}
+    RecordingPage Page;
+    platform::Canvas Canvas;
 };
 
 struct Paper {
@@ -143,5 +155,67 @@ TEST(KeyColumnsInsideMargins, PrinterPagesOfEveryPaperAndMargin)
                         for (const RecordingPage::Text& t : info.Texts)
                             EXPECT_LE(t.Right, right + 1) << where << " stitch information: " << t.Value.toStdString();
                     }
+    }
+}
+
+TEST(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
+{
+    constexpr int Dpi = 600;
+    for (const int entries : {1, 245, 600}) {
+        LongKey key(entries);
+        for (const Paper& paper : Papers)
+            for (const int orientation : {0, 1})
+                for (const int margins : {0, 1, 2}) {
+                    const pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
+                    SetMargins(key.Definition, margins, size);
+                    key.Definition.LabelBackStitches = true;
+                    const int width = int(size.Width * Dpi / 25.4), height = int(size.Height * Dpi / 25.4);
+                    const std::string where = std::string(paper.Name) + (orientation ? " landscape" : " portrait") +
+                                              " margins " + std::to_string(margins) + " entries " +
+                                              std::to_string(entries);
+                    // The pages as the window lays them out, the simple key where it fits.
+                    DrawnPage measure(width, height, Dpi);
+                    PageGridRequest request;
+                    request.PageWidth = width;
+                    request.PageHeight = height;
+                    request.LeftMargin = key.Definition.LeftMargin;
+                    request.RightMargin = key.Definition.RightMargin;
+                    request.TopMargin = key.Definition.TopMargin;
+                    request.BottomMargin = key.Definition.BottomMargin;
+                    request.CellSize = Dpi / 14;
+                    request.KeyEntries = entries;
+                    request.ChartWidth = entries;
+                    request.ChartHeight = 1;
+                    const PageGridResult layout = ComputePageGrid(measure.Canvas, request);
+                    ASSERT_FALSE(layout.Fit.GaveWay) << where;
+                    DocumentSource source = key.Source(false, request.CellSize);
+                    source.SimpleKey = layout.SimpleKeyFits;   // the window clears the box where it does not fit
+                    const double ppmm = PrinterPixelsPerMm(measure.Canvas);
+                    const int left = int(std::trunc(ppmm * key.Definition.LeftMargin));
+                    const int right = width - int(std::trunc(ppmm * key.Definition.RightMargin));
+                    const pagegrid& grid = layout.Grid;
+                    // The first page and the last across, which ends at the chart's right edge.
+                    for (const int column : {0, grid.PagesAcross - 1}) {
+                        DrawnPage chart(width, height, Dpi), stitches(width, height, Dpi);
+                        DrawChartSheet(chart.Canvas, width, height, 0, column, grid.StitchesAcross,
+                                       grid.StitchesDown, source);
+                        BackStitchCrossing crossing;
+                        EXPECT_GT(DrawBackStitchSheet(stitches.Canvas, width, height, 0, column, grid.StitchesAcross,
+                                                      grid.StitchesDown, true, source, crossing),
+                                  0)
+                            << where;
+                        for (const DrawnPage* sheet : {&chart, &stitches}) {
+                            const char* name = sheet == &chart ? " chart sheet " : " back-stitch sheet ";
+                            ASSERT_FALSE(sheet->Page.Texts.empty()) << where << name << column;
+                            for (const RecordingPage::Text& t : sheet->Page.Texts) {
+                                EXPECT_GE(t.X, left) << where << name << column << ": " << t.Value.toStdString();
+                                EXPECT_LE(t.Right, right + 1)
+                                    << where << name << column << ": " << t.Value.toStdString();
+                            }
+                            for (const QLineF& l : sheet->Page.Lines)
+                                EXPECT_LE(std::max(l.x1(), l.x2()), right) << where << name << column;
+                        }
+                    }
+                }
     }
 }

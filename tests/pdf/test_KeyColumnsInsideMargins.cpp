@@ -1,6 +1,7 @@
-// Every word of the PDF's detailed key ends inside the right margin, whatever
-// the paper, its orientation, the margins and the key's length, with long
-// thread and blend names, as poppler finds the words on the written pages.
+// Every word of the PDF's detailed key, chart sheets and back-stitch sheets
+// ends inside the right margin, whatever the paper, its orientation, the
+// margins and the key's length, with long thread and blend names, as poppler
+// finds the words on the written pages.
 #include "document/PaperSize.h"
 #include "pdf/PDFDocumentLayout.h"
 #include "tests/pdf/PDFTestSupport.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,19 +45,51 @@ void MakeLongKey(PDFChartFixture& chart, int entries)
     chart.Background = true;
 }
 
-// The right edge, in points, of every word poppler finds on the file's pages.
-std::vector<std::pair<QString, double>> WordRightEdges(const QString& file)
+// A labelled back stitch of every thread, the last one ending on the chart's right edge.
+void AddBackStitches(PDFChartFixture& chart)
+{
+    const int entries = int(chart.UsedThreads.size());
+    for (int i = 0; i < entries; ++i)
+        chart.BackStitches.push_back({float(i), 0, float(i + 1), 1, i, chart.UsedThreads[size_t(i)].Colour, 2, i + 1});
+}
+
+struct Paper {
+    int32_t Type;
+    const char* Name;
+};
+constexpr Paper Papers[] = {{5, "A5"}, {4, "A4"}, {13, "Letter"}, {0, "A0"}};
+
+// None, 10 mm, or the largest margins that leave 40 mm of the page across and down.
+void SetMargins(printout& d, int kind, const pagesizedata& size)
+{
+    d.LeftMargin = d.RightMargin = kind == 0 ? 0 : kind == 1 ? 10 : (size.Width - 40) / 2;
+    d.TopMargin = d.BottomMargin = kind == 0 ? 0 : kind == 1 ? 10 : (size.Height - 40) / 2;
+}
+
+std::string Where(const Paper& paper, int orientation, int margins, int entries)
+{
+    return std::string(paper.Name) + (orientation ? " landscape" : " portrait") + " margins " +
+           std::to_string(margins) + " entries " + std::to_string(entries);
+}
+
+// A word poppler finds on the file's pages, its edges in points.
+struct Word {
+    QString Text;
+    double Left = 0, Right = 0;
+};
+
+std::vector<Word> WordEdges(const QString& file)
 {
     QProcess process;
     process.start("pdftotext", {"-bbox", file, "-"});
     process.waitForFinished(60000);
     const QString html = QString::fromUtf8(process.readAllStandardOutput());
-    std::vector<std::pair<QString, double>> words;
+    std::vector<Word> words;
     static const QRegularExpression word(
-        R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+        R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
     for (auto m = word.globalMatch(html); m.hasNext();) {
         const QRegularExpressionMatch w = m.next();
-        words.emplace_back(w.captured(2), w.captured(1).toDouble());
+        words.push_back({w.captured(3), w.captured(1).toDouble(), w.captured(2).toDouble()});
     }
     return words;
 }
@@ -66,31 +100,24 @@ class KeyColumnsInsideMargins : public PDFDocumentTest {};
 
 TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
 {
-    const struct {
-        int32_t Type;
-        const char* Name;
-    } papers[] = {{5, "A5"}, {4, "A4"}, {13, "Letter"}, {0, "A0"}};
     int file = 0;
     for (const int entries : {1, 245, 600}) {
         PDFChartFixture chart;
         MakeLongKey(chart, entries);
-        for (const auto& paper : papers)
+        for (const Paper& paper : Papers)
             for (const int orientation : {0, 1})
                 for (const int margins : {0, 1, 2})
                     for (const bool blends : {false, true}) {
                         pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
                         size.Dpi = 72;   // small symbol pictures: the columns are what is measured
-                        // None, 10 mm, or the largest that leave 40 mm across and down.
                         printout& d = chart.Definition;
-                        d.LeftMargin = d.RightMargin = margins == 0 ? 0 : margins == 1 ? 10 : (size.Width - 40) / 2;
-                        d.TopMargin = d.BottomMargin = margins == 0 ? 0 : margins == 1 ? 10 : (size.Height - 40) / 2;
+                        SetMargins(d, margins, size);
                         d.ColourChart = d.MonochromeChart = d.FrontSheet = d.ContentsPage = d.BackStitches = false;
                         d.StitchInfo = d.FabricDetails = d.Mockup = false;
                         chart.Blends = blends;
                         chart.Settings.PDFPage = size;
-                        const std::string where = std::string(paper.Name) + (orientation ? " landscape" : " portrait") +
-                                                  " margins " + std::to_string(margins) + " entries " +
-                                                  std::to_string(entries) + (blends ? " blends" : "");
+                        const std::string where =
+                            Where(paper, orientation, margins, entries) + (blends ? " blends" : "");
 
                         const QString name = path(QString("key%1.pdf").arg(file++));
                         auto pdf = makeWriter();
@@ -110,13 +137,62 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
                         ASSERT_TRUE(pdf->EndDoc());
 
                         const double right = (size.Width - d.RightMargin) * 72 / 25.4;
-                        const auto words = WordRightEdges(name);
+                        const auto words = WordEdges(name);
                         ASSERT_FALSE(words.empty()) << where;
-                        for (const auto& [text, edge] : words)
-                            EXPECT_LE(edge, right + 0.5) << where << ": " << text.toStdString();
+                        for (const Word& w : words)
+                            EXPECT_LE(w.Right, right + 0.5) << where << ": " << w.Text.toStdString();
                         // The file's structure is not what this test reads: one kept is checked at the end.
                         if (file > 1)
                             QFile::remove(name);
                     }
+    }
+}
+
+TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
+{
+    int file = 0;
+    for (const int entries : {1, 245, 600}) {
+        PDFChartFixture chart;
+        MakeLongKey(chart, entries);
+        AddBackStitches(chart);
+        for (const Paper& paper : Papers)
+            for (const int orientation : {0, 1})
+                for (const int margins : {0, 1, 2}) {
+                    pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
+                    size.Dpi = 72;
+                    printout& d = chart.Definition;
+                    SetMargins(d, margins, size);
+                    d.LabelBackStitches = true;
+                    chart.Settings.PDFPage = size;
+                    const std::string where = Where(paper, orientation, margins, entries);
+
+                    const QString name = path(QString("sheets%1.pdf").arg(file++));
+                    auto pdf = makeWriter();
+                    SetPDFPaper(*pdf, size);
+                    ASSERT_TRUE(pdf->BeginDoc(name));
+                    const DocumentSource source = chart.Source();
+                    PDFDocument document(*pdf, d, source, chart.Settings);
+                    document.MakePDFSymbolImages();
+                    document.Prepare();
+                    const pagegrid grid = document.Grid;
+                    // The first page and the last across, which ends at the chart's right edge.
+                    for (const int column : {0, grid.PagesAcross - 1}) {
+                        document.Settings.SelectedPage = column + 1;
+                        document.WritePDFChartSheets();
+                        document.WritePDFBackStitchSheets(0, column, grid.StitchesAcross, grid.StitchesDown, true);
+                    }
+                    ASSERT_TRUE(pdf->EndDoc());
+
+                    // The chart sheets take the left margin in whole millimetres.
+                    const double left = std::trunc(d.LeftMargin) * 72 / 25.4;
+                    const double right = (size.Width - d.RightMargin) * 72 / 25.4;
+                    const auto words = WordEdges(name);
+                    ASSERT_FALSE(words.empty()) << where;
+                    for (const Word& w : words) {
+                        EXPECT_GE(w.Left, left - 0.5) << where << ": " << w.Text.toStdString();
+                        EXPECT_LE(w.Right, right + 0.5) << where << ": " << w.Text.toStdString();
+                    }
+                    QFile::remove(name);
+                }
     }
 }
