@@ -206,9 +206,9 @@ void PlanDocument::DrawBackStitchSheet(platform::Canvas& canvas, int width, int 
 }
 
 void PlanDocument::DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap,
-                                   int rowsPerPage)
+                                   const KeyPageStyle& style)
 {
-    ::DrawDetailedKey(canvas, width, height, page, rowGap, View(chart_.PagePrintout), rowsPerPage);
+    ::DrawDetailedKey(canvas, width, height, page, rowGap, View(chart_.PagePrintout), style);
 }
 
 void PlanDocument::DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm)

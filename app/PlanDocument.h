@@ -51,7 +51,7 @@ public:
     void DrawBackStitchSheet(platform::Canvas& canvas, int width, int height, int pageRow, int pageColumn,
                              int stitchesAcross, int stitchesDown, bool labelBackStitches) override;
     void DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap,
-                         int rowsPerPage) override;
+                         const KeyPageStyle& style) override;
     void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm) override;
     void DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm) override;
     void DrawFabricDetails(platform::Canvas& canvas, int width, int height) override;

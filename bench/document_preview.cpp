@@ -101,7 +101,7 @@ public:
         ::DrawChartSheet(canvas, width, height, row, column, across, down, s);
     }
     void DrawBackStitchSheet(platform::Canvas&, int, int, int, int, int, int, bool) override {}
-    void DrawDetailedKey(platform::Canvas&, int, int, int, int, int) override {}
+    void DrawDetailedKey(platform::Canvas&, int, int, int, int, const KeyPageStyle&) override {}
     void DrawStitchInfoPage(platform::Canvas&, int, double) override {}
     void DrawThreadsPerPage(platform::Canvas&, int, double) override {}
     void DrawFabricDetails(platform::Canvas&, int, int) override {}

@@ -184,9 +184,9 @@ int32_t TDefinePDFForm::CountDetailedKeyPages()
     return CountPDFKeyPages(Printout, PDFPage);
 }
 
-int TDefinePDFForm::DetailedKeyRowsPerPage()
+KeyPageStyle TDefinePDFForm::DetailedKeyStyle()
 {
-    return PDFKeyRowsPerPage ? PDFKeyRowsPerPage(Printout, PDFPage) : 0;
+    return {PDFKeyRowsPerPage ? PDFKeyRowsPerPage(Printout, PDFPage) : 0, true};
 }
 
 void TDefinePDFForm::BuildPreviewPageTables()

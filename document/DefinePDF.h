@@ -59,7 +59,7 @@ protected:
     PreviewScale PreviewPageScale(int printerCellSize, int ppi) override;
     void PrepareMockupPage(platform::Bitmap& page, int ppi) override;
     int32_t CountDetailedKeyPages() override;
-    int DetailedKeyRowsPerPage() override;
+    KeyPageStyle DetailedKeyStyle() override;
     bool MockupAsWritten() const override { return true; }
     void BuildPreviewPageTables() override;
 };

@@ -36,6 +36,16 @@ std::string SkeinEstimateText(int32_t count, int stitchesPerSkein)
     return std::to_string(count / stitchesPerSkein + 1) + "  (" + platform::FloatToStr(exact) + ")";
 }
 
+std::string PDFSkeinEstimateText(int32_t count, int stitchesPerSkein, bool totals)
+{
+    std::string text = SkeinEstimateText(count, stitchesPerSkein);
+    const size_t open = text.find("  (");
+    if (open == std::string::npos || text.back() != ')')
+        return text;
+    text.pop_back();
+    return text.replace(open, 3, totals ? "  or " : " or ");
+}
+
 std::string LengthEstimateText(int32_t count, int stitchesPerSkein)
 {
     const double v = double(count) / stitchesPerSkein;
@@ -100,6 +110,7 @@ void SetChartFont(platform::Canvas& canvas, const printout& d)
 struct KeyColumns {
     int L = 0, Rm = 0, T = 0, B = 0, H = 0;
     int RowHeight = 0, Rows = 1, Pages = 0;
+    int Pitch = 1;   // from one row's top to the next
 };
 
 KeyColumns MeasureKey(platform::Canvas& canvas, int pageHeight, int rowGap, const DocumentSource& source)
@@ -115,6 +126,7 @@ KeyColumns MeasureKey(platform::Canvas& canvas, int pageHeight, int rowGap, cons
     SetChartFont(canvas, d);
     k.RowHeight = std::max(canvas.TextHeight("Tq"), 2 * source.CellSize);
     k.Rows = KeyRowsPerPage(k.H, k.RowHeight, rowGap);
+    k.Pitch = rowGap + k.RowHeight;
     k.Pages = PagesFor(int(source.UsedThreads.size()), k.Rows);
     return k;
 }
@@ -164,13 +176,15 @@ void DrawKeyHeadings(platform::Canvas& canvas, const KeyPageLayout& c, int y, co
 }
 
 void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, const KeyColumns& k,
-                 const DocumentSource& source)
+                 const DocumentSource& source, bool pdfTexts)
 {
     const int perSkein = StitchesPerSkein(source);
     const int n = int(source.UsedThreads.size());
     const int first = FirstKeyLine(source) + page * k.Rows;
     const auto estimate = [&](int32_t count) {
-        return source.UseBlends ? LengthEstimateText(count, perSkein) : SkeinEstimateText(count, perSkein);
+        if (source.UseBlends)
+            return LengthEstimateText(count, perSkein);
+        return pdfTexts ? PDFSkeinEstimateText(count, perSkein, false) : SkeinEstimateText(count, perSkein);
     };
     KeyPageInput in = PageInput(k, pageWidth, false, source);
     for (int e = first; e < std::min(n, first + k.Rows); ++e)
@@ -186,7 +200,7 @@ void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, 
             continue;
         const DMCColourData& entry = source.UsedThreads[size_t(e)];
         const int32_t count = StitchedCount(source, e);
-        const int y = rowGap + (rowGap + k.RowHeight) * l + k.T;
+        const int y = rowGap + k.Pitch * l + k.T;
         canvas.TextOut(ToPixel(c.XRef), y, QString::number(e));
         DrawKeySymbol(canvas, ToPixel(c.XShape), y, k.RowHeight, e, symbols, source);
         canvas.TextOut(ToPixel(c.XNum), y, platform::FromAnsi(entry.Number));
@@ -197,14 +211,17 @@ void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, 
 }
 
 void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, const KeyColumns& k,
-                    const DocumentSource& source)
+                    const DocumentSource& source, bool pdfTexts)
 {
+    const auto estimate = [&](int32_t count, int perSkein) {
+        return pdfTexts ? PDFSkeinEstimateText(count, perSkein, true) : SkeinEstimateText(count, perSkein);
+    };
     const std::vector<usedcolour> totals = ThreadTotals(source);
     const int perSkein = StitchesPerSkein(source);
     const size_t first = size_t(page) * size_t(k.Rows);
     KeyPageInput in = PageInput(k, pageWidth, true, source);
     for (size_t i = first; i < std::min(totals.size(), first + size_t(k.Rows)); ++i)
-        in.Estimates.push_back(SkeinEstimateText(totals[i].Count, perSkein));
+        in.Estimates.push_back(estimate(totals[i].Count, perSkein));
     const KeyPageLayout c = FitColumns(canvas, in);
 
     DrawKeyHeadings(canvas, c, k.T + rowGap, source, true);
@@ -216,7 +233,7 @@ void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGa
             break;
         const usedcolour& u = totals[i];
         const DMCColourData& thread = source.RangeThreads[size_t(u.RangeIndex)];
-        const int y = rowGap + (rowGap + k.RowHeight) * (j + 1) + k.T;
+        const int y = rowGap + k.Pitch * (j + 1) + k.T;
         canvas.TextOut(ToPixel(c.X0), y, QString::number(i + 1));
         if (u.UsedIndex >= 0) {
             canvas.TextOut(ToPixel(c.XRef), y, QString::number(u.UsedIndex));
@@ -225,7 +242,7 @@ void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGa
         canvas.TextOut(ToPixel(c.XNum), y, platform::FromAnsi(thread.Number));
         canvas.TextOut(ToPixel(c.XName), y, platform::FromAnsi(FittedName(canvas, thread.Name, c)));
         canvas.TextOut(ToPixel(c.XCount), y, QString::number(u.Count));
-        canvas.TextOut(ToPixel(c.XEst), y, platform::FromAnsi(SkeinEstimateText(u.Count, perSkein)));
+        canvas.TextOut(ToPixel(c.XEst), y, platform::FromAnsi(estimate(u.Count, perSkein)));
     }
 }
 
@@ -237,19 +254,25 @@ int DetailedKeyRowsPerPage(platform::Canvas& canvas, int pageHeight, int rowGap,
 }
 
 void DrawDetailedKey(platform::Canvas& canvas, int pageWidth, int pageHeight, int pageIndex, int rowGap,
-                     const DocumentSource& source, int rowsPerPage)
+                     const DocumentSource& source, const KeyPageStyle& style)
 {
     KeyColumns k = MeasureKey(canvas, pageHeight, rowGap, source);
-    if (rowsPerPage > 0) {
-        k.Rows = rowsPerPage;
+    if (style.RowsPerPage > 0) {
+        k.Rows = style.RowsPerPage;
         k.Pages = PagesFor(int(source.UsedThreads.size()), k.Rows);
+        // The rows of the document previewed stand closer where this canvas's
+        // font needs more room than the document's, so that all are on the page.
+        if (k.Pitch * (k.Rows + 1) > k.H) {
+            k.Pitch = std::max(1, k.H / (k.Rows + 1));
+            k.RowHeight = std::min(k.RowHeight, std::max(1, k.Pitch - rowGap));
+        }
     }
     if (pageIndex < 0)
         return;
     if (pageIndex < k.Pages)
-        DrawKeyPage(canvas, pageWidth, pageIndex, rowGap, k, source);
+        DrawKeyPage(canvas, pageWidth, pageIndex, rowGap, k, source, style.PDFTexts);
     else if (source.UseBlends)
-        DrawTotalsPage(canvas, pageWidth, pageIndex - k.Pages, rowGap, k, source);
+        DrawTotalsPage(canvas, pageWidth, pageIndex - k.Pages, rowGap, k, source, style.PDFTexts);
     // A page that had to set its text smaller leaves the chart font as every page does.
     SetChartFont(canvas, source.Definition);
 }

@@ -15,6 +15,8 @@ int StitchesPerSkein(const DocumentSource& source);
 
 // Skeins to buy and the exact number: "2  (1.3)".
 std::string SkeinEstimateText(int32_t count, int stitchesPerSkein);
+// The same as the PDF writes it: "2 or 1.3" on a key page, "2  or 1.3" on a totals page.
+std::string PDFSkeinEstimateText(int32_t count, int stitchesPerSkein, bool totals);
 // In blend mode the length used: "6115cm/ 200' 7.5\"".
 std::string LengthEstimateText(int32_t count, int stitchesPerSkein);
 
@@ -36,10 +38,9 @@ int DetailedKeyRowsPerPage(platform::Canvas& canvas, int pageHeight, int rowGap,
 // the totals pages; an index beyond the section draws nothing. Symbols are
 // drawn in the thread colours unless the definition asks for a monochrome key.
 // `rowGap` is 10 on the printer, scaled like the cell on other canvases.
-// `rowsPerPage` above 0 puts that many rows on a page, as the document being
-// previewed does (the PDF's pages in its preview); 0 takes the rows the page holds.
+// A preview draws the page as the document previewed holds it (`style`).
 void DrawDetailedKey(platform::Canvas& canvas, int pageWidth, int pageHeight, int pageIndex, int rowGap,
-                     const DocumentSource& source, int rowsPerPage = 0);
+                     const DocumentSource& source, const KeyPageStyle& style = {});
 
 // What the columns of a key page (or, with `totals`, a page of thread totals)
 // are fitted to, less the page's own measures (margins, symbol and row sizes):

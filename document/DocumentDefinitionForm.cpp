@@ -238,9 +238,9 @@ int32_t TDocumentDefinitionForm::CountDetailedKeyPages()
     return owner_.CountKeyPages();
 }
 
-int TDocumentDefinitionForm::DetailedKeyRowsPerPage()
+KeyPageStyle TDocumentDefinitionForm::DetailedKeyStyle()
 {
-    return owner_.KeyRowsPerPage();
+    return {owner_.KeyRowsPerPage(), false};
 }
 
 void TDocumentDefinitionForm::BuildPreviewPageTables()
@@ -378,10 +378,10 @@ TDocumentDefinitionForm::PreviewPageDrawers(const pagegrid& grid, int32_t keyPag
             owner_.DrawBackStitchSheet(c, w, h, r, col, grid.StitchesAcross, grid.StitchesDown, label);
         });
     if (DetailedKey->isChecked()) {
-        const int rows = DetailedKeyRowsPerPage();
+        const KeyPageStyle style = DetailedKeyStyle();
         for (int i = 0; i < keyPages; ++i)
-            page([this, w, h, i, rows, gap = scale.RowGap](platform::Canvas& c) {
-                owner_.DrawDetailedKey(c, w, h, i, gap, rows);
+            page([this, w, h, i, style, gap = scale.RowGap](platform::Canvas& c) {
+                owner_.DrawDetailedKey(c, w, h, i, gap, style);
             });
     }
     const double screenPixelsPerMm = ppi / 25.4;

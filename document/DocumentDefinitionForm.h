@@ -5,6 +5,7 @@
 // choice, and the preview that shows the document's pages in the print
 // preview window, each drawn when it is shown.
 #include "common/DocumentRecords.h"
+#include "document/KeyPageColumns.h"
 #include "document/PageGrid.h"
 #include <QDialog>
 #include <QStringList>
@@ -73,9 +74,9 @@ protected:
     // The pages of the detailed key, and the per-page tables, as the document
     // being previewed lays them out: on the printer here.
     virtual int32_t CountDetailedKeyPages();
-    // The rows of a page of the detailed key as the document lays them out
-    // (the printer's here): the preview's pages hold the lines the document's do.
-    virtual int DetailedKeyRowsPerPage();
+    // A page of the detailed key as the document lays it out (the printer's
+    // here): the preview's pages hold the lines the document's do.
+    virtual KeyPageStyle DetailedKeyStyle();
     // Whether the mock-up is drawn at the size the document writes it (the
     // PDF's exact size) rather than at the screen's whole pixels per stitch.
     virtual bool MockupAsWritten() const { return false; }

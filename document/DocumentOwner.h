@@ -4,6 +4,7 @@
 // the page layout and page list, the page tables, the "Print in Colour"
 // switch and the drawers of the document's sections.
 #include "common/DocumentRecords.h"
+#include "document/KeyPageColumns.h"
 #include "document/PageGrid.h"
 #include "platform/Canvas.h"
 #include <QSize>
@@ -62,9 +63,9 @@ public:
                                 int stitchesAcross, int stitchesDown) = 0;
     virtual void DrawBackStitchSheet(platform::Canvas& canvas, int width, int height, int pageRow, int pageColumn,
                                      int stitchesAcross, int stitchesDown, bool labelBackStitches) = 0;
-    // `rowsPerPage` 0: as many rows as the canvas holds; else the rows of the document previewed.
+    // `style`: the page as the document previewed holds it.
     virtual void DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap,
-                                 int rowsPerPage) = 0;
+                                 const KeyPageStyle& style) = 0;
     virtual void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm) = 0;
     virtual void DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm) = 0;
     virtual void DrawFabricDetails(platform::Canvas& canvas, int width, int height) = 0;

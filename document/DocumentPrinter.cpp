@@ -134,7 +134,7 @@ void DocumentPrinter::Print(const QString& jobTitle, int selectedPage)
         const int pages = owner_.CountKeyPages();
         for (int j = 0; j < pages; ++j) {
             Progress(QString("Printing Detailed Key Page %1").arg(j + 1));
-            owner_.DrawDetailedKey(canvas, pageWidth(), pageHeight(), j, 10, 0);
+            owner_.DrawDetailedKey(canvas, pageWidth(), pageHeight(), j, 10, {});
             if (j != pages - 1)
                 NewPage();
         }

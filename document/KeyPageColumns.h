@@ -9,6 +9,14 @@
 #include <string>
 #include <vector>
 
+// How a preview shows a page of the detailed key: as the document previewed
+// holds it, with its rows a page (0: as many as the canvas holds) and, for
+// the PDF, its estimate texts ("2 or 1.3") in place of the printed ("2  (1.3)").
+struct KeyPageStyle {
+    int RowsPerPage = 0;
+    bool PDFTexts = false;
+};
+
 struct KeyPageInput {
     double Left = 0;            // the left margin
     double Right = 0;           // where the right margin begins

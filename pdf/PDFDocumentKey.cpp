@@ -13,19 +13,6 @@
 
 namespace {
 
-// The skein estimate "2  (1.3)" of the printed key as its two numbers.
-std::pair<std::string, std::string> SkeinNumbers(int32_t count, int stitchesPerSkein)
-{
-    const std::string text = SkeinEstimateText(count, stitchesPerSkein);
-    const size_t open = text.find("  (");
-    if (open == std::string::npos)
-        return {text, std::string()};
-    std::string exact = text.substr(open + 3);
-    if (!exact.empty() && exact.back() == ')')
-        exact.pop_back();
-    return {text.substr(0, open), exact};
-}
-
 // What a page of the PDF's key needs beyond its columns, in mm: the margins and the rows.
 struct PDFKeyColumns {
     double L = 0, Rm = 0, T = 0, B = 0, RowHeight = 0;
@@ -121,8 +108,7 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
         const auto estimate = [&](int32_t count) {
             if (Source.UseBlends)
                 return LengthEstimateText(count, perSkein);
-            const auto [skeins, exact] = SkeinNumbers(count, perSkein);
-            return skeins + " or " + exact;
+            return PDFSkeinEstimateText(count, perSkein, false);
         };
         std::vector<std::string> estimates;
         for (int e = first; e < std::min(n, first + k.Rows); ++e)
@@ -161,8 +147,7 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
         const int q = pageIndex - k.Pages;
         const size_t first = size_t(q) * size_t(k.Rows);
         const auto estimate = [&](int32_t count) {
-            const auto [skeins, exact] = SkeinNumbers(count, perSkein);
-            return skeins + "  or " + exact;
+            return PDFSkeinEstimateText(count, perSkein, true);
         };
         std::vector<std::string> estimates;
         for (size_t i = first; i < std::min(totals.size(), first + size_t(k.Rows)); ++i)

@@ -553,7 +553,7 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
                 declared = reader.size();
             if (declared.isValid() && int64_t(declared.width()) * declared.height() > LargestPicturePixels)
                 throw PictureError(tooLarge(path, declared));
-            reader.setAllocationLimit(kDecodeLimitMB);
+            const ReaderAllocationLimit limit(kDecodeLimitMB);
             // The JPEG codec decodes at an eighth, a quarter or a half of the
             // picture's size and scales from there.
             if (reduced && reader.format() == "jpeg")

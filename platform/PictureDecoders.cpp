@@ -492,7 +492,7 @@ std::optional<DecodedPicture> DecodeBmpInBands(const QString& path, QRgb backgro
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, "bmp");
-        reader.setAllocationLimit(int((int64_t(width) * count * 4) >> 20) + 2);
+        const ReaderAllocationLimit limit(int((int64_t(width) * count * 4) >> 20) + 2);
         return FlattenOver(reader.read(), background);
     };
     // Picture rows present: the first rows of the file.

@@ -7,6 +7,7 @@
 // Bitmap::LoadFromFile uses them.
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QSize>
 #include <QString>
 #include <cstddef>
@@ -63,6 +64,23 @@ std::optional<DecodedPicture> DecodeJpeg(const QString& path, int64_t largestPix
 
 // Whether a JPEG file's data reaches its end-of-picture marker.
 bool JpegFileComplete(const QString& path);
+
+// QImageReader's allocation limit holds for every reader of the program: a
+// read that needs a limit of its own sets it for its life and puts back the
+// one it found.
+class ReaderAllocationLimit {
+public:
+    explicit ReaderAllocationLimit(int megabytes) : was_(QImageReader::allocationLimit())
+    {
+        QImageReader::setAllocationLimit(megabytes);
+    }
+    ~ReaderAllocationLimit() { QImageReader::setAllocationLimit(was_); }
+    ReaderAllocationLimit(const ReaderAllocationLimit&) = delete;
+    ReaderAllocationLimit& operator=(const ReaderAllocationLimit&) = delete;
+
+private:
+    int was_;
+};
 
 // Lays a decoded picture over a plain background, in place where its format
 // allows: RGB32.

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -21,7 +22,9 @@
 #include "tests/app/RangeThreads.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -260,4 +263,88 @@ TEST_F(SavePDFTest, PreviewShowsTheFullSizeMockupOnThePaperItIsWrittenOn)
     EXPECT_NEAR(preview.width(), size.captured(1).toDouble() / 72 * ppi, 2);
     EXPECT_NEAR(preview.height(), size.captured(2).toDouble() / 72 * ppi, 2);
     EXPECT_GT(preview.width(), preview.height());   // landscape A2
+}
+
+TEST_F(SavePDFTest, PreviewPagesHoldWhatThePDFPagesHold)
+{
+    // 135 threads in stripes on Letter: chart sheets, a detailed key of
+    // several pages and stitch tables. Each page is told by the thread
+    // colours it shows (its cells and key symbols) and by its shape.
+    platform::Bitmap b(135, 120);
+    std::set<int32_t> threads;
+    for (int x = 0; x < 135; ++x) {
+        const int32_t colour = form->Catalogue.RangeThreads.at(size_t(x * 3)).Colour;
+        threads.insert(colour);
+        for (int y = 0; y < 120; ++y)
+            b.SetPixel(x, y, colour);
+    }
+    b.Image().save(folder.file("stripes.png"));
+    form->OpenChartImageFileName = folder.file("stripes.png");
+    form->OpenChartImage();
+    ASSERT_EQ(form->UsedThreads.size(), 135u);
+
+    struct Shown {
+        std::set<int32_t> Threads;
+        double Aspect = 0;
+    };
+    // The thread a pixel shows, within the rounding of a picture scaled in the
+    // PDF viewer; paper white and ink black are no threads.
+    std::map<QRgb, int32_t> threadOf;
+    const auto thread = [&](QRgb p) {
+        const auto known = threadOf.find(p);
+        if (known != threadOf.end())
+            return known->second;
+        int32_t found = -1;
+        for (const int32_t t : threads)
+            if (std::abs(qRed(p) - (t & 0xFF)) <= 2 && std::abs(qGreen(p) - (t >> 8 & 0xFF)) <= 2 &&
+                std::abs(qBlue(p) - (t >> 16 & 0xFF)) <= 2)
+                found = t;
+        if (qGray(p) <= 3 || qGray(p) >= 252)
+            found = -1;
+        return threadOf[p] = found;
+    };
+    const auto shown = [&](const QImage& page) {
+        std::map<int32_t, int> pixels;
+        const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rgb.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            for (int x = 0; x < rgb.width(); ++x)
+                if (const int32_t t = thread(line[x]); t >= 0)
+                    ++pixels[t];
+        }
+        Shown s;
+        s.Aspect = double(page.width()) / page.height();
+        for (const auto& [colour, count] : pixels)
+            if (count >= 40)   // a cell or a symbol's ground, not the edge of a symbol scaled down
+                s.Threads.insert(colour);
+        return s;
+    };
+
+    const QString file = dir.filePath("stripes.pdf");
+    std::vector<Shown> preview;
+    SaveAfterPreview(
+        file,
+        [](TDefinePDFForm& pdf) {
+            for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart,
+                                   pdf.BackStitches, pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails,
+                                   pdf.Mockup})
+                box->setChecked(box == pdf.ColourChart || box == pdf.DetailedKey || box == pdf.StitchesPerPage);
+            pdf.PDFPage = GetOrientedPaperSize(13, 0);   // Letter
+        },
+        [&](TPrintPreviewForm& p) {
+            for (int i = 0; i < p.PageCount(); ++i)
+                preview.push_back(shown(p.Page(i).Image()));
+        });
+
+    QDir pages(dir.filePath("pages"));
+    ASSERT_TRUE(pages.mkpath("."));
+    RunTool("pdftoppm", {"-r", "96", "-aa", "no", "-aaVector", "no", "-png", file, pages.filePath("p")});
+    const QStringList written = pages.entryList({"p-*.png"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(int(written.size()), int(preview.size()));
+    ASSERT_GT(written.size(), 6);
+    for (int i = 0; i < int(written.size()); ++i) {
+        const Shown pdfPage = shown(QImage(pages.filePath(written[i])));
+        EXPECT_EQ(preview[size_t(i)].Threads, pdfPage.Threads) << "page " << i + 1;
+        EXPECT_NEAR(preview[size_t(i)].Aspect, pdfPage.Aspect, 0.01) << "page " << i + 1;
+    }
 }

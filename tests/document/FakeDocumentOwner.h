@@ -68,10 +68,11 @@ public:
     {
         Page(c, "back " + std::to_string(row) + "," + std::to_string(column) + (label ? " labelled" : ""));
     }
-    void DrawDetailedKey(platform::Canvas& c, int, int, int page, int gap, int rows) override
+    void DrawDetailedKey(platform::Canvas& c, int, int, int page, int gap, const KeyPageStyle& style) override
     {
         Page(c, "key " + std::to_string(page) + " gap " + std::to_string(gap) +
-                    (rows > 0 ? " rows " + std::to_string(rows) : ""));
+                    (style.RowsPerPage > 0 ? " rows " + std::to_string(style.RowsPerPage) : "") +
+                    (style.PDFTexts ? " as in the PDF" : ""));
     }
     void DrawStitchInfoPage(platform::Canvas& c, int page, double) override { Page(c, "info " + std::to_string(page)); }
     void DrawThreadsPerPage(platform::Canvas& c, int page, double) override

@@ -312,10 +312,12 @@ TEST(DefinePDFForm, PreviewCellAndKeyRowGapAtScreenScale)
     form.BuildPDFPageTables = [](const printout&, const pagesizedata&) {};
     const std::vector<std::string> calls = PreviewPages(form, owner);
     // Count 16 at 96 ppi: 6 pixels a cell; row gap trunc(96 / 25.4) = 3.
-    EXPECT_EQ(calls, (std::vector<std::string>{"colour 0,0 cell 6", "key 0 gap 3", "key 1 gap 3", "key 2 gap 3"}));
+    // The key pages show the PDF's texts.
+    EXPECT_EQ(calls, (std::vector<std::string>{"colour 0,0 cell 6", "key 0 gap 3 as in the PDF",
+                                               "key 1 gap 3 as in the PDF", "key 2 gap 3 as in the PDF"}));
     // The key pages hold the rows the PDF's pages hold, not those the screen's page would.
     form.PDFKeyRowsPerPage = [](const printout&, const pagesizedata& paper) { return paper.PaperSize == 4 ? 17 : 0; };
-    EXPECT_EQ(PreviewPages(form, owner)[1], "key 0 gap 3 rows 17");
+    EXPECT_EQ(PreviewPages(form, owner)[1], "key 0 gap 3 rows 17 as in the PDF");
 }
 
 TEST(DefinitionForms, PageListCaptionStandsClearOfTheBrace)

@@ -94,6 +94,13 @@ TEST(DetailedKey, PageLines)
     const int estimate = page.Find("Approx Number of Skeins").front().X;
     EXPECT_LE(estimate + canvas.TextWidth("Approx Number of Skeins"), 794);
 
+    // The PDF's preview shows the estimate as the PDF writes it.
+    RecordingPage previewed(794, 1123);
+    platform::Canvas previewCanvas(&previewed, 96);
+    DrawDetailedKey(previewCanvas, 794, 1123, 0, 10, s, {0, true});
+    EXPECT_TRUE(previewed.Has("1 or 0.2"));
+    EXPECT_FALSE(previewed.Has("1  (0.2)"));
+
     // A page beyond the section draws nothing.
     RecordingPage empty(794, 1123);
     platform::Canvas emptyCanvas(&empty, 96);
@@ -120,6 +127,11 @@ TEST(DetailedKey, TotalsPagesFollowTheKeyInBlendMode)
     EXPECT_TRUE(totals.Has("Ecru"));
     EXPECT_FALSE(totals.Has("Snow White"));       // unused
     EXPECT_EQ(totals.Find("4").size(), 2u);       // line 4 (321) and the navy entry's reference 4
+    EXPECT_TRUE(totals.Has("1  (0.1)"));
+    RecordingPage previewed(794, 1123);
+    platform::Canvas previewCanvas(&previewed, 96);
+    DrawDetailedKey(previewCanvas, 794, 1123, 1, 10, s, {0, true});
+    EXPECT_TRUE(previewed.Has("1  or 0.1"));      // as the PDF's totals write it
 }
 
 TEST(DetailedKey, UnstitchedFabricListsOnlyItsBackStitches)

@@ -133,7 +133,7 @@ TEST(KeyColumnsInsideMargins, PrinterPagesOfEveryPaperAndMargin)
                             DocumentSource scaled = source;
                             scaled.CellSize = source.CellSize * screen / Dpi;
                             DrawDetailedKey(screenCanvas, width * screen / Dpi, height * screen / Dpi, page,
-                                            10 * screen / Dpi, scaled, rows);
+                                            10 * screen / Dpi, scaled, {rows});
                             const auto numbers = [&](const RecordingPage& p) {
                                 std::vector<QString> found;
                                 for (const RecordingPage::Text& t : p.Texts)

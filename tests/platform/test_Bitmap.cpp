@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -170,8 +171,13 @@ TEST(Bitmap, SavesATwentyFourBitWindowsBitmapWhateverTheExtension)
 
     QFile::rename(path, dir.filePath("picture.bmp"));
     Bitmap back;
+    const int limit = QImageReader::allocationLimit();
     back.LoadFromFile(dir.filePath("picture.bmp"));
     EXPECT_TRUE(back == b);
+    // The limit of the reads is every reader's: it is put back for the others.
+    EXPECT_EQ(QImageReader::allocationLimit(), limit);
+    back.LoadFromFile(dir.filePath("picture.bmp"), kGreen, QSize(2, 1));
+    EXPECT_EQ(QImageReader::allocationLimit(), limit);
     EXPECT_THROW(Bitmap().SaveToFile(dir.filePath("empty.bmp")), PictureError);
     EXPECT_THROW(b.SaveToFile(dir.filePath("no/such/folder/x.bmp")), PictureError);
 }
