@@ -88,6 +88,12 @@ void SetMargins(printout& d, int kind, const pagesizedata& paper)
     d.TopMargin = d.BottomMargin = down;
 }
 
+std::string Where(const Paper& paper, int orientation, int margins, int entries)
+{
+    return std::string(paper.Name) + (orientation ? " landscape" : " portrait") + " margins " +
+           std::to_string(margins) + " entries " + std::to_string(entries);
+}
+
 }   // namespace
 
 TEST(KeyColumnsInsideMargins, PrinterPagesOfEveryPaperAndMargin)
@@ -102,9 +108,8 @@ TEST(KeyColumnsInsideMargins, PrinterPagesOfEveryPaperAndMargin)
                         const pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
                         SetMargins(key.Definition, margins, size);
                         const int width = int(size.Width * Dpi / 25.4), height = int(size.Height * Dpi / 25.4);
-                        const std::string where = std::string(paper.Name) + (orientation ? " landscape" : " portrait") +
-                                                  " margins " + std::to_string(margins) + " entries " +
-                                                  std::to_string(entries) + (blends ? " blends" : "");
+                        const std::string where =
+                            Where(paper, orientation, margins, entries) + (blends ? " blends" : "");
                         RecordingPage measure(width, height, Dpi);
                         platform::Canvas measuring(&measure, Dpi);
                         const DocumentSource source = key.Source(blends, Dpi / 14);
@@ -170,9 +175,7 @@ TEST(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
                     SetMargins(key.Definition, margins, size);
                     key.Definition.LabelBackStitches = true;
                     const int width = int(size.Width * Dpi / 25.4), height = int(size.Height * Dpi / 25.4);
-                    const std::string where = std::string(paper.Name) + (orientation ? " landscape" : " portrait") +
-                                              " margins " + std::to_string(margins) + " entries " +
-                                              std::to_string(entries);
+                    const std::string where = Where(paper, orientation, margins, entries);
                     // The pages as the window lays them out, the simple key where it fits.
                     DrawnPage measure(width, height, Dpi);
                     PageGridRequest request;
