@@ -78,14 +78,41 @@ struct Paper {
 
 constexpr Paper Papers[] = {{5, "A5"}, {4, "A4"}, {13, "Letter"}, {0, "A0"}};
 
-// The margins of a case: none, 10 mm, or the largest that leave 40 mm of the
-// page across and down, room for ten stitches at ten to the inch and their numbers.
-void SetMargins(printout& d, int kind, const pagesizedata& paper)
+constexpr int Dpi = 600;
+constexpr int ChartCount = 14;
+
+// The printer's page grid of the key's chart (one row of one stitch a thread)
+// with the definition's margins.
+PageGridResult PrinterLayout(const LongKey& key, const pagesizedata& paper)
 {
-    const double across = kind == 0 ? 0 : kind == 1 ? 10 : (paper.Width - 40) / 2;
-    const double down = kind == 0 ? 0 : kind == 1 ? 10 : (paper.Height - 40) / 2;
-    d.LeftMargin = d.RightMargin = across;
-    d.TopMargin = d.BottomMargin = down;
+    RecordingPage measure(int(paper.Width * Dpi / 25.4), int(paper.Height * Dpi / 25.4), Dpi);
+    platform::Canvas canvas(&measure, Dpi);
+    PageGridRequest request;
+    request.PageWidth = measure.width();
+    request.PageHeight = measure.height();
+    request.LeftMargin = key.Definition.LeftMargin;
+    request.RightMargin = key.Definition.RightMargin;
+    request.TopMargin = key.Definition.TopMargin;
+    request.BottomMargin = key.Definition.BottomMargin;
+    request.CellSize = Dpi / ChartCount;
+    request.KeyEntries = int(key.UsedThreads.size());
+    request.ChartWidth = key.Picture.Width();
+    request.ChartHeight = 1;
+    return ComputePageGrid(canvas, request);
+}
+
+// The margins of a case: none, 10 mm, or the largest the margin dialogs accept
+// on this paper: they leave the least readable page, ten stitches a side with
+// their numbers, and a tenth of a millimetre.
+void SetMargins(LongKey& key, int kind, const pagesizedata& paper)
+{
+    printout& d = key.Definition;
+    d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = kind == 1 ? 10 : 0;
+    if (kind == 2) {
+        const MarginFit least = PrinterLayout(key, paper).Fit;
+        d.LeftMargin = d.RightMargin = std::floor((paper.Width - least.NeededWidth) / 2 * 10) / 10;
+        d.TopMargin = d.BottomMargin = std::floor((paper.Height - least.NeededHeight) / 2 * 10) / 10;
+    }
 }
 
 std::string Where(const Paper& paper, int orientation, int margins, int entries)
@@ -98,7 +125,6 @@ std::string Where(const Paper& paper, int orientation, int margins, int entries)
 
 TEST(KeyColumnsInsideMargins, PrinterPagesOfEveryPaperAndMargin)
 {
-    constexpr int Dpi = 600;
     for (const int entries : {1, 245, 600}) {
         LongKey key(entries);
         for (const Paper& paper : Papers)
@@ -106,13 +132,13 @@ TEST(KeyColumnsInsideMargins, PrinterPagesOfEveryPaperAndMargin)
                 for (const int margins : {0, 1, 2})
                     for (const bool blends : {false, true}) {
                         const pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
-                        SetMargins(key.Definition, margins, size);
+                        SetMargins(key, margins, size);
                         const int width = int(size.Width * Dpi / 25.4), height = int(size.Height * Dpi / 25.4);
                         const std::string where =
                             Where(paper, orientation, margins, entries) + (blends ? " blends" : "");
                         RecordingPage measure(width, height, Dpi);
                         platform::Canvas measuring(&measure, Dpi);
-                        const DocumentSource source = key.Source(blends, Dpi / 14);
+                        const DocumentSource source = key.Source(blends, Dpi / ChartCount);
                         const int right = width -
                                           int(std::trunc(PrinterPixelsPerMm(measuring) * key.Definition.RightMargin));
                         const int keyPages = CountKeyPages(measuring, height, source);
@@ -165,33 +191,21 @@ TEST(KeyColumnsInsideMargins, PrinterPagesOfEveryPaperAndMargin)
 
 TEST(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
 {
-    constexpr int Dpi = 600;
     for (const int entries : {1, 245, 600}) {
         LongKey key(entries);
         for (const Paper& paper : Papers)
             for (const int orientation : {0, 1})
                 for (const int margins : {0, 1, 2}) {
                     const pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
-                    SetMargins(key.Definition, margins, size);
+                    SetMargins(key, margins, size);
                     key.Definition.LabelBackStitches = true;
                     const int width = int(size.Width * Dpi / 25.4), height = int(size.Height * Dpi / 25.4);
                     const std::string where = Where(paper, orientation, margins, entries);
                     // The pages as the window lays them out, the simple key where it fits.
                     DrawnPage measure(width, height, Dpi);
-                    PageGridRequest request;
-                    request.PageWidth = width;
-                    request.PageHeight = height;
-                    request.LeftMargin = key.Definition.LeftMargin;
-                    request.RightMargin = key.Definition.RightMargin;
-                    request.TopMargin = key.Definition.TopMargin;
-                    request.BottomMargin = key.Definition.BottomMargin;
-                    request.CellSize = Dpi / 14;
-                    request.KeyEntries = entries;
-                    request.ChartWidth = entries;
-                    request.ChartHeight = 1;
-                    const PageGridResult layout = ComputePageGrid(measure.Canvas, request);
+                    const PageGridResult layout = PrinterLayout(key, size);
                     ASSERT_FALSE(layout.Fit.GaveWay) << where;
-                    DocumentSource source = key.Source(false, request.CellSize);
+                    DocumentSource source = key.Source(false, Dpi / ChartCount);
                     source.SimpleKey = layout.SimpleKeyFits;   // the window clears the box where it does not fit
                     const double ppmm = PrinterPixelsPerMm(measure.Canvas);
                     const int left = int(std::trunc(ppmm * key.Definition.LeftMargin));

@@ -59,11 +59,19 @@ struct Paper {
 };
 constexpr Paper Papers[] = {{5, "A5"}, {4, "A4"}, {13, "Letter"}, {0, "A0"}};
 
-// None, 10 mm, or the largest margins that leave 40 mm of the page across and down.
-void SetMargins(printout& d, int kind, const pagesizedata& size)
+// None, 10 mm, or the largest margins the page size dialog accepts on this
+// paper: they leave the least readable page, ten stitches a side with their
+// numbers, and a tenth of a millimetre.
+void SetMargins(PDFChartFixture& chart, int kind, const pagesizedata& size)
 {
-    d.LeftMargin = d.RightMargin = kind == 0 ? 0 : kind == 1 ? 10 : (size.Width - 40) / 2;
-    d.TopMargin = d.BottomMargin = kind == 0 ? 0 : kind == 1 ? 10 : (size.Height - 40) / 2;
+    printout& d = chart.Definition;
+    d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = kind == 1 ? 10 : 0;
+    if (kind == 2) {
+        const MarginFit least =
+            LayoutPDFPageGrid(d, size, chart.Source(), chart.Settings.PrintCountText, true).Fit;
+        d.LeftMargin = d.RightMargin = std::floor((size.Width - least.NeededWidth) / 2 * 10) / 10;
+        d.TopMargin = d.BottomMargin = std::floor((size.Height - least.NeededHeight) / 2 * 10) / 10;
+    }
 }
 
 std::string Where(const Paper& paper, int orientation, int margins, int entries)
@@ -72,9 +80,10 @@ std::string Where(const Paper& paper, int orientation, int margins, int entries)
            std::to_string(margins) + " entries " + std::to_string(entries);
 }
 
-// A word poppler finds on the file's pages, its edges in points.
+// A word poppler finds on the file's pages, its page (from 1) and its edges in points.
 struct Word {
     QString Text;
+    int Page = 0;
     double Left = 0, Right = 0;
 };
 
@@ -86,10 +95,14 @@ std::vector<Word> WordEdges(const QString& file)
     const QString html = QString::fromUtf8(process.readAllStandardOutput());
     std::vector<Word> words;
     static const QRegularExpression word(
-        R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+        R"re(<page |<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    int page = 0;
     for (auto m = word.globalMatch(html); m.hasNext();) {
         const QRegularExpressionMatch w = m.next();
-        words.push_back({w.captured(3), w.captured(1).toDouble(), w.captured(2).toDouble()});
+        if (w.captured(0) == "<page ")
+            ++page;
+        else
+            words.push_back({w.captured(3), page, w.captured(1).toDouble(), w.captured(2).toDouble()});
     }
     return words;
 }
@@ -111,7 +124,7 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
                         pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
                         size.Dpi = 72;   // small symbol pictures: the columns are what is measured
                         printout& d = chart.Definition;
-                        SetMargins(d, margins, size);
+                        SetMargins(chart, margins, size);
                         d.ColourChart = d.MonochromeChart = d.FrontSheet = d.ContentsPage = d.BackStitches = false;
                         d.StitchInfo = d.FabricDetails = d.Mockup = false;
                         chart.Blends = blends;
@@ -161,7 +174,7 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
                     pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
                     size.Dpi = 72;
                     printout& d = chart.Definition;
-                    SetMargins(d, margins, size);
+                    SetMargins(chart, margins, size);
                     d.LabelBackStitches = true;
                     chart.Settings.PDFPage = size;
                     const std::string where = Where(paper, orientation, margins, entries);
@@ -171,6 +184,8 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
                     SetPDFPaper(*pdf, size);
                     ASSERT_TRUE(pdf->BeginDoc(name));
                     const DocumentSource source = chart.Source();
+                    ASSERT_FALSE(LayoutPDFPageGrid(d, size, source, chart.Settings.PrintCountText, true).Fit.GaveWay)
+                        << where;
                     PDFDocument document(*pdf, d, source, chart.Settings);
                     document.MakePDFSymbolImages();
                     document.Prepare();
@@ -183,14 +198,17 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
                     }
                     ASSERT_TRUE(pdf->EndDoc());
 
-                    // The chart sheets take the left margin in whole millimetres.
-                    const double left = std::trunc(d.LeftMargin) * 72 / 25.4;
-                    const double right = (size.Width - d.RightMargin) * 72 / 25.4;
+                    // A chart sheet (odd pages) takes its margins in whole millimetres, a
+                    // back-stitch sheet as they stand.
                     const auto words = WordEdges(name);
                     ASSERT_FALSE(words.empty()) << where;
                     for (const Word& w : words) {
-                        EXPECT_GE(w.Left, left - 0.5) << where << ": " << w.Text.toStdString();
-                        EXPECT_LE(w.Right, right + 0.5) << where << ": " << w.Text.toStdString();
+                        const bool chartSheet = w.Page % 2 == 1;
+                        const double l = chartSheet ? std::trunc(d.LeftMargin) : d.LeftMargin;
+                        const double r = chartSheet ? std::trunc(d.RightMargin) : d.RightMargin;
+                        const std::string what = where + " page " + std::to_string(w.Page) + ": " + w.Text.toStdString();
+                        EXPECT_GE(w.Left, l * 72 / 25.4 - 0.5) << what;
+                        EXPECT_LE(w.Right, (size.Width - r) * 72 / 25.4 + 0.5) << what;
                     }
                     QFile::remove(name);
                 }
