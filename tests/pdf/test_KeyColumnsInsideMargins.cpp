@@ -67,17 +67,19 @@ void SetMargins(PDFChartFixture& chart, int kind, const pagesizedata& size)
     printout& d = chart.Definition;
     d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = kind == 1 ? 10 : 0;
     if (kind == 2) {
-        const MarginFit least =
-            LayoutPDFPageGrid(d, size, chart.Source(), chart.Settings.PrintCountText, true).Fit;
+        const MarginFit least = LayoutPDFPageGrid(d, size, chart.Source(), chart.Settings.PrintCountText, true).Fit;
         d.LeftMargin = d.RightMargin = std::floor((size.Width - least.NeededWidth) / 2 * 10) / 10;
         d.TopMargin = d.BottomMargin = std::floor((size.Height - least.NeededHeight) / 2 * 10) / 10;
     }
 }
 
-std::string Where(const Paper& paper, int orientation, int margins, int entries)
+// A coarse and a fine printed chart.
+constexpr const char* ChartCounts[] = {"5", "14"};
+
+std::string Where(const Paper& paper, int orientation, int margins, int entries, const std::string& count)
 {
     return std::string(paper.Name) + (orientation ? " landscape" : " portrait") + " margins " +
-           std::to_string(margins) + " entries " + std::to_string(entries);
+           std::to_string(margins) + " entries " + std::to_string(entries) + " count " + count;
 }
 
 // A word poppler finds on the file's pages, its page (from 1) and its edges in points.
@@ -120,44 +122,46 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
         for (const Paper& paper : Papers)
             for (const int orientation : {0, 1})
                 for (const int margins : {0, 1, 2})
-                    for (const bool blends : {false, true}) {
-                        pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
-                        size.Dpi = 72;   // small symbol pictures: the columns are what is measured
-                        printout& d = chart.Definition;
-                        SetMargins(chart, margins, size);
-                        d.ColourChart = d.MonochromeChart = d.FrontSheet = d.ContentsPage = d.BackStitches = false;
-                        d.StitchInfo = d.FabricDetails = d.Mockup = false;
-                        chart.Blends = blends;
-                        chart.Settings.PDFPage = size;
-                        const std::string where =
-                            Where(paper, orientation, margins, entries) + (blends ? " blends" : "");
+                    for (const char* count : ChartCounts)
+                        for (const bool blends : {false, true}) {
+                            pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
+                            size.Dpi = 72;   // small symbol pictures: the columns are what is measured
+                            printout& d = chart.Definition;
+                            chart.Settings.PrintCountText = count;
+                            SetMargins(chart, margins, size);
+                            d.ColourChart = d.MonochromeChart = d.FrontSheet = d.ContentsPage = d.BackStitches = false;
+                            d.StitchInfo = d.FabricDetails = d.Mockup = false;
+                            chart.Blends = blends;
+                            chart.Settings.PDFPage = size;
+                            const std::string where = Where(paper, orientation, margins, entries, count) +
+                                                      (blends ? " blends" : "");
 
-                        const QString name = path(QString("key%1.pdf").arg(file++));
-                        auto pdf = makeWriter();
-                        SetPDFPaper(*pdf, size);
-                        ASSERT_TRUE(pdf->BeginDoc(name));
-                        const DocumentSource source = chart.Source();
-                        PDFDocument document(*pdf, chart.Definition, source, chart.Settings);
-                        document.MakePDFSymbolImages();
-                        document.Prepare();
-                        // The first and last page of the key and of the totals.
-                        const int pages = document.CountPDFKeyPages(PDFKeyRowGap);
-                        const int rows = PDFKeyRowsPerPage(*pdf, PDFKeyRowGap, d, chart.Settings.PrintCountText);
-                        const int linePages = PagesFor(entries, rows);
-                        for (const int page : {0, linePages - 1, linePages, pages - 1})
-                            if (page >= 0 && page < pages)
-                                document.WritePDFDetailedKey(page, PDFKeyRowGap);
-                        ASSERT_TRUE(pdf->EndDoc());
+                            const QString name = path(QString("key%1.pdf").arg(file++));
+                            auto pdf = makeWriter();
+                            SetPDFPaper(*pdf, size);
+                            ASSERT_TRUE(pdf->BeginDoc(name));
+                            const DocumentSource source = chart.Source();
+                            PDFDocument document(*pdf, chart.Definition, source, chart.Settings);
+                            document.MakePDFSymbolImages();
+                            document.Prepare();
+                            // The first and last page of the key and of the totals.
+                            const int pages = document.CountPDFKeyPages(PDFKeyRowGap);
+                            const int rows = PDFKeyRowsPerPage(*pdf, PDFKeyRowGap, d, chart.Settings.PrintCountText);
+                            const int linePages = PagesFor(entries, rows);
+                            for (const int page : {0, linePages - 1, linePages, pages - 1})
+                                if (page >= 0 && page < pages)
+                                    document.WritePDFDetailedKey(page, PDFKeyRowGap);
+                            ASSERT_TRUE(pdf->EndDoc());
 
-                        const double right = (size.Width - d.RightMargin) * 72 / 25.4;
-                        const auto words = WordEdges(name);
-                        ASSERT_FALSE(words.empty()) << where;
-                        for (const Word& w : words)
-                            EXPECT_LE(w.Right, right + 0.5) << where << ": " << w.Text.toStdString();
-                        // The file's structure is not what this test reads: one kept is checked at the end.
-                        if (file > 1)
-                            QFile::remove(name);
-                    }
+                            const double right = (size.Width - d.RightMargin) * 72 / 25.4;
+                            const auto words = WordEdges(name);
+                            ASSERT_FALSE(words.empty()) << where;
+                            for (const Word& w : words)
+                                EXPECT_LE(w.Right, right + 0.5) << where << ": " << w.Text.toStdString();
+                            // The file's structure is not what this test reads: one kept is checked at the end.
+                            if (file > 1)
+                                QFile::remove(name);
+                        }
     }
 }
 
@@ -170,47 +174,51 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
         AddBackStitches(chart);
         for (const Paper& paper : Papers)
             for (const int orientation : {0, 1})
-                for (const int margins : {0, 1, 2}) {
-                    pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
-                    size.Dpi = 72;
-                    printout& d = chart.Definition;
-                    SetMargins(chart, margins, size);
-                    d.LabelBackStitches = true;
-                    chart.Settings.PDFPage = size;
-                    const std::string where = Where(paper, orientation, margins, entries);
+                for (const int margins : {0, 1, 2})
+                    for (const char* count : ChartCounts) {
+                        pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
+                        size.Dpi = 72;
+                        printout& d = chart.Definition;
+                        chart.Settings.PrintCountText = count;
+                        SetMargins(chart, margins, size);
+                        d.LabelBackStitches = true;
+                        chart.Settings.PDFPage = size;
+                        const std::string where = Where(paper, orientation, margins, entries, count);
 
-                    const QString name = path(QString("sheets%1.pdf").arg(file++));
-                    auto pdf = makeWriter();
-                    SetPDFPaper(*pdf, size);
-                    ASSERT_TRUE(pdf->BeginDoc(name));
-                    const DocumentSource source = chart.Source();
-                    ASSERT_FALSE(LayoutPDFPageGrid(d, size, source, chart.Settings.PrintCountText, true).Fit.GaveWay)
-                        << where;
-                    PDFDocument document(*pdf, d, source, chart.Settings);
-                    document.MakePDFSymbolImages();
-                    document.Prepare();
-                    const pagegrid grid = document.Grid;
-                    // The first page and the last across, which ends at the chart's right edge.
-                    for (const int column : {0, grid.PagesAcross - 1}) {
-                        document.Settings.SelectedPage = column + 1;
-                        document.WritePDFChartSheets();
-                        document.WritePDFBackStitchSheets(0, column, grid.StitchesAcross, grid.StitchesDown, true);
-                    }
-                    ASSERT_TRUE(pdf->EndDoc());
+                        const QString name = path(QString("sheets%1.pdf").arg(file++));
+                        auto pdf = makeWriter();
+                        SetPDFPaper(*pdf, size);
+                        ASSERT_TRUE(pdf->BeginDoc(name));
+                        const DocumentSource source = chart.Source();
+                        ASSERT_FALSE(
+                            LayoutPDFPageGrid(d, size, source, chart.Settings.PrintCountText, true).Fit.GaveWay)
+                            << where;
+                        PDFDocument document(*pdf, d, source, chart.Settings);
+                        document.MakePDFSymbolImages();
+                        document.Prepare();
+                        const pagegrid grid = document.Grid;
+                        // The first page and the last across, which ends at the chart's right edge.
+                        for (const int column : {0, grid.PagesAcross - 1}) {
+                            document.Settings.SelectedPage = column + 1;
+                            document.WritePDFChartSheets();
+                            document.WritePDFBackStitchSheets(0, column, grid.StitchesAcross, grid.StitchesDown, true);
+                        }
+                        ASSERT_TRUE(pdf->EndDoc());
 
-                    // A chart sheet (odd pages) takes its margins in whole millimetres, a
-                    // back-stitch sheet as they stand.
-                    const auto words = WordEdges(name);
-                    ASSERT_FALSE(words.empty()) << where;
-                    for (const Word& w : words) {
-                        const bool chartSheet = w.Page % 2 == 1;
-                        const double l = chartSheet ? std::trunc(d.LeftMargin) : d.LeftMargin;
-                        const double r = chartSheet ? std::trunc(d.RightMargin) : d.RightMargin;
-                        const std::string what = where + " page " + std::to_string(w.Page) + ": " + w.Text.toStdString();
-                        EXPECT_GE(w.Left, l * 72 / 25.4 - 0.5) << what;
-                        EXPECT_LE(w.Right, (size.Width - r) * 72 / 25.4 + 0.5) << what;
+                        // A chart sheet (odd pages) takes its margins in whole millimetres, a
+                        // back-stitch sheet as they stand.
+                        const auto words = WordEdges(name);
+                        ASSERT_FALSE(words.empty()) << where;
+                        for (const Word& w : words) {
+                            const bool chartSheet = w.Page % 2 == 1;
+                            const double l = chartSheet ? std::trunc(d.LeftMargin) : d.LeftMargin;
+                            const double r = chartSheet ? std::trunc(d.RightMargin) : d.RightMargin;
+                            const std::string what = where + " page " + std::to_string(w.Page) + ": " +
+                                                     w.Text.toStdString();
+                            EXPECT_GE(w.Left, l * 72 / 25.4 - 0.5) << what;
+                            EXPECT_LE(w.Right, (size.Width - r) * 72 / 25.4 + 0.5) << what;
+                        }
+                        QFile::remove(name);
                     }
-                    QFile::remove(name);
-                }
     }
 }
