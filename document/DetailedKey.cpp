@@ -213,15 +213,15 @@ void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, 
 void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, const KeyColumns& k,
                     const DocumentSource& source, bool pdfTexts)
 {
-    const auto estimate = [&](int32_t count, int perSkein) {
-        return pdfTexts ? PDFSkeinEstimateText(count, perSkein, true) : SkeinEstimateText(count, perSkein);
-    };
     const std::vector<usedcolour> totals = ThreadTotals(source);
     const int perSkein = StitchesPerSkein(source);
+    const auto estimate = [&](int32_t count) {
+        return pdfTexts ? PDFSkeinEstimateText(count, perSkein, true) : SkeinEstimateText(count, perSkein);
+    };
     const size_t first = size_t(page) * size_t(k.Rows);
     KeyPageInput in = PageInput(k, pageWidth, true, source);
     for (size_t i = first; i < std::min(totals.size(), first + size_t(k.Rows)); ++i)
-        in.Estimates.push_back(estimate(totals[i].Count, perSkein));
+        in.Estimates.push_back(estimate(totals[i].Count));
     const KeyPageLayout c = FitColumns(canvas, in);
 
     DrawKeyHeadings(canvas, c, k.T + rowGap, source, true);
@@ -242,7 +242,7 @@ void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGa
         canvas.TextOut(ToPixel(c.XNum), y, platform::FromAnsi(thread.Number));
         canvas.TextOut(ToPixel(c.XName), y, platform::FromAnsi(FittedName(canvas, thread.Name, c)));
         canvas.TextOut(ToPixel(c.XCount), y, QString::number(u.Count));
-        canvas.TextOut(ToPixel(c.XEst), y, platform::FromAnsi(estimate(u.Count, perSkein)));
+        canvas.TextOut(ToPixel(c.XEst), y, platform::FromAnsi(estimate(u.Count)));
     }
 }
 
