@@ -3,11 +3,9 @@
 // with updating on every change: a click on another dither method runs the
 // undo step, the settings record, the conversion, the colour count and the
 // relayout, as the user's click does. Target: under 100 ms per change.
+#include "bench/BenchRange.h"
 #include "conversion/ThreadConversion.h"
 #include "platform/Application.h"
-#include "platform/TextLines.h"
-#include "threads/BlendFile.h"
-#include "threads/FlossRangeFile.h"
 #include "threads/PictureView.h"
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -19,29 +17,6 @@
 #include <random>
 
 namespace {
-
-struct Range {
-    std::vector<DMCColourData> Threads;
-    std::vector<TweedColourData> Blends;
-};
-
-const Range& dmc()
-{
-    static const Range range = [] {
-        Range r;
-        FlossRange floss;
-        if (!LoadFlossRangeFile(QStringLiteral(CHART_RESOURCES "/DMCCottonFloss.csv"), floss)) {
-            std::fprintf(stderr, "DMCCottonFloss.csv not found\n");
-            std::exit(1);
-        }
-        r.Threads = floss.Threads;
-        platform::TextLines lines;
-        lines.LoadFromFile(QStringLiteral(CHART_RESOURCES "/DMCCottonFlossBlend.csv"));
-        r.Blends = ReadBlendLines(lines.Lines, r.Threads).Blends;
-        return r;
-    }();
-    return range;
-}
 
 // Smooth gradients in each channel plus noise, from a fixed seed.
 platform::Bitmap photograph(int size)
@@ -66,8 +41,8 @@ platform::Bitmap photograph(int size)
 void settingChange(benchmark::State& state)
 {
     TThreadConversionForm form(nullptr, nullptr);
-    form.RangeThreads = dmc().Threads;
-    form.RangeBlends = dmc().Blends;
+    form.RangeThreads = benchrange::Dmc().Threads;
+    form.RangeBlends = benchrange::Dmc().Blends;
     form.Settings.Width = form.Settings.Height = 300;
     form.Settings.AutoUpdate = true;
     form.BlendCheckBox->setChecked(state.range(0) != 0);
@@ -89,7 +64,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     platform::Application app(argc, argv);
-    std::printf("range: %zu threads, %zu blends\n", dmc().Threads.size(), dmc().Blends.size());
+    std::printf("range: %zu threads, %zu blends\n", benchrange::Dmc().Threads.size(), benchrange::Dmc().Blends.size());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

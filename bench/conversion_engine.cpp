@@ -14,12 +14,10 @@
 // exactly (255 divisions, Floyd-Steinberg) onto the 489 DMC threads five
 // times and prints "best <ms> median <ms>".
 #include "bench/BenchPictures.h"
+#include "bench/BenchRange.h"
 #include "bench/PeakMemory.h"
 #include "conversion/ConversionEngine.h"
 #include "conversion/ThreadMatcher.h"
-#include "platform/TextLines.h"
-#include "threads/BlendFile.h"
-#include "threads/FlossRangeFile.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -30,29 +28,6 @@
 #include <unordered_set>
 
 namespace {
-struct Range {
-    std::vector<DMCColourData> Threads;
-    std::vector<TweedColourData> Blends;
-};
-
-const Range& dmc()
-{
-    static const Range range = [] {
-        Range r;
-        FlossRange floss;
-        if (!LoadFlossRangeFile(QStringLiteral(CHART_RESOURCES "/DMCCottonFloss.csv"), floss)) {
-            std::fprintf(stderr, "DMCCottonFloss.csv not found\n");
-            std::exit(1);
-        }
-        r.Threads = floss.Threads;
-        platform::TextLines lines;
-        lines.LoadFromFile(QStringLiteral(CHART_RESOURCES "/DMCCottonFlossBlend.csv"));
-        r.Blends = ReadBlendLines(lines.Lines, r.Threads).Blends;
-        return r;
-    }();
-    return range;
-}
-
 // Smooth gradients in each channel plus noise, from a fixed seed.
 const platform::Bitmap& photograph()
 {
@@ -84,7 +59,7 @@ const platform::Bitmap& millionColours()
 
 void convert(benchmark::State& state)
 {
-    const Range& range = dmc();
+    const benchrange::Range& range = benchrange::Dmc();
     ConversionInput in;
     in.Source = photograph();
     in.RequestedWidth = in.Source.Width();
@@ -112,7 +87,7 @@ BENCHMARK(convert)->Args({11, 0})->Args({11, 1})->Args({100, 0})->Unit(benchmark
 // The exact conversion's settings.
 ConversionInput exactInput(const platform::Bitmap& picture, bool blends, int32_t workers)
 {
-    const Range& range = dmc();
+    const benchrange::Range& range = benchrange::Dmc();
     ConversionInput in;
     in.Source = picture;
     in.RequestedWidth = in.Source.Width();
@@ -154,7 +129,7 @@ void nearestThreads(benchmark::State& state)
     const platform::Bitmap& picture = millionColours();
     for (auto _ : state) {
         // As the conversion asks for it: a search for every stitch.
-        const ThreadMatcher matcher(dmc().Threads, {}, ConversionWeights(), 1, int64_t(picture.Width()) * picture.Height());
+        const ThreadMatcher matcher(benchrange::Dmc().Threads, {}, ConversionWeights(), 1, int64_t(picture.Width()) * picture.Height());
         int64_t sum = 0;
         for (int y = 0; y < picture.Height(); ++y) {
             const QRgb* row = picture.ScanLine(y);
@@ -213,7 +188,7 @@ int main(int argc, char** argv)
         for (int x = 0; x < photograph().Width(); ++x)
             distinct.insert(photograph().ScanLine(y)[x]);
     std::printf("picture: %zu distinct colours; range: %zu threads, %zu blends\n", distinct.size(),
-                dmc().Threads.size(), dmc().Blends.size());
+                benchrange::Dmc().Threads.size(), benchrange::Dmc().Blends.size());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
