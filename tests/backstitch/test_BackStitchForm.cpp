@@ -1,6 +1,7 @@
 // The back-stitch editor window driven headless: settings, zoom, drawing
 // chains with snapping, deleting and the three undos, Pick Colour, the
 // palettes and the pixel editor.
+#include "tests/backstitch/BackStitchTestSupport.h"
 #include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
@@ -57,28 +58,9 @@ protected:
             form->StitchView->OnMouseUp(button, x, y);
     }
 
-    static BackStitchData Stitch(float x1, float y1, float x2, float y2)
-    {
-        BackStitchData b;
-        b.StartX = x1;
-        b.StartY = y1;
-        b.EndX = x2;
-        b.EndY = y2;
-        return b;
-    }
-
     TempAppFolder folder;
     std::unique_ptr<TBackStitchForm> form;
 };
-
-// Every name of the palette shows whole beside its colour, at the desktop's larger font sizes.
-void ExpectNamesWhole(PaletteList* list, const std::string& at)
-{
-    for (int i = 0; i < list->count(); ++i)
-        EXPECT_LE(list->fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent + list->item(i)->text()),
-                  list->viewport()->width())
-            << list->item(i)->text().toStdString() << " at " << at;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The headless parts of the back-stitch windows: snapping and cutting lines
 // into stitches, the delete hit test, the rendered view and its rulers, the
 // chart layer over the high-resolution picture and the palette hand-back.
+#include "tests/backstitch/BackStitchTestSupport.h"
 #include "backstitch/BackStitchGeometry.h"
 #include "backstitch/ChartViewRender.h"
 #include "backstitch/PaletteTransfer.h"
@@ -12,16 +13,6 @@
 namespace {
 
 constexpr int32_t White = 0xFFFFFF, Red = 0x0000FF, Blue = 0xFF0000;
-
-BackStitchData Stitch(float x1, float y1, float x2, float y2)
-{
-    BackStitchData b;
-    b.StartX = x1;
-    b.StartY = y1;
-    b.EndX = x2;
-    b.EndY = y2;
-    return b;
-}
 
 std::vector<StitchSegment> Whole(double x1, double y1, double x2, double y2)
 {

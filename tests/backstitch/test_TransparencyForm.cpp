@@ -1,6 +1,7 @@
 // The window over the high-resolution picture driven headless: coordinates,
 // the layer controls, chains of stitches, deleting, recolouring, restoring,
 // picking, pixel edits and Escape; and the restore dialog on its own.
+#include "tests/backstitch/BackStitchTestSupport.h"
 #include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
@@ -56,29 +57,10 @@ protected:
     // The surface pixel of a chart point.
     void ClickChart(double x, double y) { Click(int(x * 10 + 20), int(y * 10)); }
 
-    static BackStitchData Stitch(float x1, float y1, float x2, float y2)
-    {
-        BackStitchData b;
-        b.StartX = x1;
-        b.StartY = y1;
-        b.EndX = x2;
-        b.EndY = y2;
-        return b;
-    }
-
     TempAppFolder folder;
     ScriptedResponder dialogs;
     std::unique_ptr<TTransparencyForm> form;
 };
-
-// Every name of the palette shows whole beside its colour, at the desktop's larger font sizes.
-void ExpectNamesWhole(PaletteList* list, const std::string& at)
-{
-    for (int i = 0; i < list->count(); ++i)
-        EXPECT_LE(list->fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent + list->item(i)->text()),
-                  list->viewport()->width())
-            << list->item(i)->text().toStdString() << " at " << at;
-}
 
 } // namespace
 
