@@ -101,6 +101,16 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
     const auto fitted = [this](const std::string& name, const KeyPageLayout& c) {
         return FitName(name, c.NameRoom(), [this](const std::string& text) { return pdf_.TextWidth(text); });
     };
+    // The column headings a key page and a totals page share.
+    const double headingY = k.T + rowGap;
+    const auto headings = [&](const KeyPageLayout& c) {
+        pdf_.TextOut("Ref#", c.XRef, headingY);
+        pdf_.TextOut("Shape", c.XShape, headingY);
+        pdf_.TextOut(title + "#", c.XNum, headingY);
+        pdf_.TextOut(fitted(c.NameHeading, c), c.XName, headingY);
+        pdf_.TextOut("Number of Stitches", c.XCount, headingY);
+        pdf_.TextOut(c.EstimateHeading, c.XEst, headingY);
+    };
 
     pdf_.NewPage();
     if (pageIndex >= 0 && pageIndex < k.Pages) {
@@ -115,14 +125,8 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
             estimates.push_back(estimate(StitchedCount(Source, e)));
         const KeyPageLayout c = FitPDFColumns(pdf_, k, cell, false, std::move(estimates), Source);
 
-        const double headingY = k.T + rowGap;
         pdf_.BeginText();
-        pdf_.TextOut("Ref#", c.XRef, headingY);
-        pdf_.TextOut("Shape", c.XShape, headingY);
-        pdf_.TextOut(title + "#", c.XNum, headingY);
-        pdf_.TextOut(fitted(c.NameHeading, c), c.XName, headingY);
-        pdf_.TextOut("Number of Stitches", c.XCount, headingY);
-        pdf_.TextOut(c.EstimateHeading, c.XEst, headingY);
+        headings(c);
         pdf_.EndText();
 
         int e = first;
@@ -146,23 +150,15 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
         const std::vector<usedcolour> totals = ThreadTotals(Source);
         const int q = pageIndex - k.Pages;
         const size_t first = size_t(q) * size_t(k.Rows);
-        const auto estimate = [&](int32_t count) {
-            return PDFSkeinEstimateText(count, perSkein, true);
-        };
+        const auto estimate = [&](int32_t count) { return PDFSkeinEstimateText(count, perSkein, true); };
         std::vector<std::string> estimates;
         for (size_t i = first; i < std::min(totals.size(), first + size_t(k.Rows)); ++i)
             estimates.push_back(estimate(totals[i].Count));
         const KeyPageLayout c = FitPDFColumns(pdf_, k, cell, true, std::move(estimates), Source);
         const double x0 = std::trunc(c.X0);
 
-        const double headingY = k.T + rowGap;
         pdf_.TextOut("#", x0, headingY);
-        pdf_.TextOut("Ref#", c.XRef, headingY);
-        pdf_.TextOut("Shape", c.XShape, headingY);
-        pdf_.TextOut(title + "#", c.XNum, headingY);
-        pdf_.TextOut(fitted(c.NameHeading, c), c.XName, headingY);
-        pdf_.TextOut("Number of Stitches", c.XCount, headingY);
-        pdf_.TextOut(c.EstimateHeading, c.XEst, headingY);
+        headings(c);
 
         for (int j = 0; j < k.Rows; ++j) {
             const size_t i = first + size_t(j);
