@@ -1,4 +1,4 @@
-// Every word of the PDF's detailed key, chart sheets and back-stitch sheets
+// Every word of the PDF's detailed key, stitch tables, chart sheets and back-stitch sheets
 // ends inside the right margin, whatever the paper, its orientation, the
 // margins and the key's length, with long thread and blend names, as poppler
 // finds the words on the written pages.
@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -130,7 +131,8 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
                             chart.Settings.PrintCountText = count;
                             SetMargins(chart, margins, size);
                             d.ColourChart = d.MonochromeChart = d.FrontSheet = d.ContentsPage = d.BackStitches = false;
-                            d.StitchInfo = d.FabricDetails = d.Mockup = false;
+                            d.FabricDetails = d.Mockup = false;
+                            d.StitchInfo = true;
                             chart.Blends = blends;
                             chart.Settings.PDFPage = size;
                             const std::string where = Where(paper, orientation, margins, entries, count) +
@@ -151,6 +153,16 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
                             for (const int page : {0, linePages - 1, linePages, pages - 1})
                                 if (page >= 0 && page < pages)
                                     document.WritePDFDetailedKey(page, PDFKeyRowGap);
+                            // The first and last page of the stitches per chart page and of the threads per page.
+                            const int infoPages = document.Tables.KeyLayout.PageCount;
+                            for (const int page : {0, infoPages - 1})
+                                if (page >= 0)
+                                    document.WritePDFStitchInfo(page);
+                            const int threadPages = blends ? document.Tables.BlendKeyLayout.PageCount : 0;
+                            for (const int page : {0, threadPages - 1})
+                                if (page >= 0)
+                                    document.WritePDFThreadsPerPage(page, document.Symbols.Tick,
+                                                                    document.Symbols.Cross);
                             ASSERT_TRUE(pdf->EndDoc());
 
                             const double right = (size.Width - d.RightMargin) * 72 / 25.4;
@@ -158,6 +170,9 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
                             ASSERT_FALSE(words.empty()) << where;
                             for (const Word& w : words)
                                 EXPECT_LE(w.Right, right + 0.5) << where << ": " << w.Text.toStdString();
+                            EXPECT_TRUE(
+                                std::any_of(words.begin(), words.end(), [](const Word& w) { return w.Text == "P1"; }))
+                                << where << ": the stitches of chart page 1";
                             // The file's structure is not what this test reads: one kept is checked at the end.
                             if (file > 1)
                                 QFile::remove(name);
