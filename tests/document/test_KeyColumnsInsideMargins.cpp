@@ -10,6 +10,7 @@
 #include "document/PageTables.h"
 #include "document/PaperSize.h"
 #include "document/StitchInfoPage.h"
+#include "document/ThreadsPerPage.h"
 #include "tests/document/DocumentFixtures.h"
 #include <cmath>
 #include <gtest/gtest.h>
@@ -181,12 +182,23 @@ TEST(KeyColumnsInsideMargins, PrinterPagesOfEveryPaperAndMargin)
                             platform::Canvas tableCanvas(&tableMeasure, Dpi);
                             const PageTables tables = BuildPageTables(tableCanvas, width, height,
                                                                       {1, (entries + 9) / 10, 10, 1, false}, source);
-                            RecordingPage info(width, height, Dpi);
-                            platform::Canvas infoCanvas(&info, Dpi);
-                            DrawStitchInfoPage(infoCanvas, 0, tables.KeyLayout.UnitsPerMm, tables, source);
-                            for (const RecordingPage::Text& t : info.Texts)
-                                EXPECT_LE(t.Right, right + 1)
-                                    << where << " stitch information: " << t.Value.toStdString();
+                            // Their first and last page, and in blend mode those of the threads per page.
+                            const int infoPages = tables.KeyLayout.PageCount;
+                            const int threadPages = blends ? tables.BlendKeyLayout.PageCount : 0;
+                            for (const int page : {0, infoPages - 1, infoPages, infoPages + threadPages - 1}) {
+                                if (page < 0 || page >= infoPages + threadPages)
+                                    continue;
+                                DrawnPage info(width, height, Dpi);
+                                if (page < infoPages)
+                                    DrawStitchInfoPage(info.Canvas, page, tables.KeyLayout.UnitsPerMm, tables, source);
+                                else
+                                    DrawThreadsPerPage(info.Canvas, page - infoPages, tables.BlendKeyLayout.UnitsPerMm,
+                                                       tables, source);
+                                ASSERT_FALSE(info.Page.Texts.empty()) << where << " stitch information " << page;
+                                for (const RecordingPage::Text& t : info.Page.Texts)
+                                    EXPECT_LE(t.Right, right + 1)
+                                        << where << " stitch information " << page << ": " << t.Value.toStdString();
+                            }
                         }
     }
 }
