@@ -2,13 +2,9 @@
 // a merge and its undo (one recolouring pass over the rows plus the undo
 // picture), and the closest-blend list that every keystroke in the colour
 // edits rebuilds over the DMC range's blends.
+#include "bench/BenchRange.h"
 #include "conversion/MergeOperations.h"
-#include "platform/TextLines.h"
-#include "threads/BlendFile.h"
-#include "threads/FlossRangeFile.h"
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -54,15 +50,8 @@ BENCHMARK(MergeAndUndo)->Unit(benchmark::kMillisecond);
 void ClosestBlends(benchmark::State& state)
 {
     MergeOperations m;
-    FlossRange floss;
-    if (!LoadFlossRangeFile(QStringLiteral(CHART_RESOURCES "/DMCCottonFloss.csv"), floss)) {
-        std::fprintf(stderr, "DMCCottonFloss.csv not found\n");
-        std::exit(1);
-    }
-    m.RangeThreads = floss.Threads;
-    platform::TextLines lines;
-    lines.LoadFromFile(QStringLiteral(CHART_RESOURCES "/DMCCottonFlossBlend.csv"));
-    m.RangeBlends = ReadBlendLines(lines.Lines, m.RangeThreads).Blends;
+    m.RangeThreads = benchrange::Dmc().Threads;
+    m.RangeBlends = benchrange::Dmc().Blends;
     state.counters["blends"] = double(m.RangeBlends.size());
     int i = 0;
     for (auto _ : state) {
