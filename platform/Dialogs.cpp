@@ -48,10 +48,12 @@ QMessageBox::StandardButtons buttonsFor(unsigned flags)
 }
 
 // Starts a file dialog in the folder of the proposed name, or the given folder.
-// The dialog is the desktop's own where the desktop has one.
-void prepareFileDialog(QFileDialog& dialog, const FileDialogOptions& options, const QString& fileName)
+// The dialog is the desktop's own where the desktop has one. A dialog given no
+// caption is called by what it does ("Open", "Save As"), not by the program.
+void prepareFileDialog(QFileDialog& dialog, const FileDialogOptions& options, const QString& fileName,
+                       const QString& plainCaption)
 {
-    dialog.setWindowTitle(options.Caption);
+    dialog.setWindowTitle(options.Caption.isEmpty() ? plainCaption : options.Caption);
     const QStringList filters = QtFilter(options.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
@@ -106,7 +108,7 @@ public:
     bool OpenFile(FileDialogOptions& options, QString& fileName) override
     {
         QFileDialog dialog(dialogParent());
-        prepareFileDialog(dialog, options, fileName);
+        prepareFileDialog(dialog, options, fileName, QStringLiteral("Open"));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(options.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         return runFileDialog(dialog, options, fileName);
@@ -115,7 +117,7 @@ public:
     bool SaveFile(FileDialogOptions& options, QString& fileName) override
     {
         QFileDialog dialog(dialogParent());
-        prepareFileDialog(dialog, options, fileName);
+        prepareFileDialog(dialog, options, fileName, QStringLiteral("Save As"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.OverwritePrompt);

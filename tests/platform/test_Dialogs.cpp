@@ -155,3 +155,21 @@ TEST(Dialogs, RealFileDialogsAreLeftToTheDesktop)
     });
     EXPECT_FALSE(Dialogs().OpenFile(options, name));
 }
+
+// A file dialog given no caption is called by what it does, as the desktop's are.
+TEST(Dialogs, FileDialogsWithoutACaptionSayWhatTheyDo)
+{
+    RealDialogs real;
+    FileDialogOptions options;
+    options.Filter = "PDF Files|*.pdf";
+    QString name = "This Chart.pdf";
+    for (const bool save : {false, true}) {
+        whenShown([save](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), save ? "Save As" : "Open");
+            dialog->reject();
+        });
+        EXPECT_FALSE(save ? Dialogs().SaveFile(options, name) : Dialogs().OpenFile(options, name));
+    }
+}
