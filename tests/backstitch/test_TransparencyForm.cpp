@@ -262,17 +262,5 @@ TEST(RestoreStitchesForm, LinesAndChoices)
 
 TEST_F(TransparencyFormTest, LongThreadNamesShowWholeInThePalettes)
 {
-    ForEachDesktopFont({9, 12}, [&](int points, bool styleSheet) {
-        form->FullPalette.push_back({"Hunter Green Very Dark", Green, true, 0});
-        form->FillFullPalette();
-        form->CurrentPalette.push_back({"Hunter Green Very Dark", Green, true, 0});
-        form->FillCurrentPalette();
-        form->show();
-        for (int round = 0; round < 3; ++round)
-            QCoreApplication::processEvents();
-        const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
-        ExpectNamesWhole(form->FullPallette, at);
-        ExpectNamesWhole(form->CurrentPallette, at);
-        form->hide();
-    });
+    ExpectLongNamesWholeInThePalettes(*form, Green);
 }
