@@ -66,7 +66,7 @@ struct Folder {
 };
 
 // Answers every message with OK and every form through `modal` (Cancel when unset).
-class Answers : public platform::DialogResponder {
+class Answers : public platform::UnattendedResponder {
 public:
     Answers() { platform::SetDialogResponder(this); }
     ~Answers() override { platform::SetDialogResponder(nullptr); }
@@ -79,12 +79,6 @@ public:
         return platform::IDOK;
     }
     int ShowModal(QDialog& dialog) override { return modal ? modal(dialog) : int(platform::mrCancel); }
-    bool OpenFile(platform::FileDialogOptions&, QString&) override { return false; }
-    bool SaveFile(platform::FileDialogOptions&, QString&) override { return false; }
-    bool PickColour(int32_t&) override { return false; }
-    bool PickFont(platform::FontSpec&) override { return false; }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    bool PrinterSetup() override { return false; }
 };
 
 // A smooth gradient in each channel plus noise, as a photograph has it, saved

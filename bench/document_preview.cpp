@@ -118,7 +118,7 @@ private:
 };
 
 // Answers the preview window: notes when it opens, then leafs through every page.
-class LeafingResponder : public platform::DialogResponder {
+class LeafingResponder : public platform::UnattendedResponder {
 public:
     int MessageBox(const QString&, const QString&, unsigned) override { return platform::mrOk; }
     int ShowModal(QDialog& dialog) override
@@ -130,12 +130,6 @@ public:
             preview.NextBtn->click();
         return platform::mrOk;
     }
-    bool OpenFile(platform::FileDialogOptions&, QString&) override { return false; }
-    bool SaveFile(platform::FileDialogOptions&, QString&) override { return false; }
-    bool PickColour(int32_t&) override { return false; }
-    bool PickFont(platform::FontSpec&) override { return false; }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    bool PrinterSetup() override { return false; }
 
     QElapsedTimer timer;
     double opened = 0;

@@ -47,6 +47,19 @@ public:
     virtual bool PrinterSetup() = 0;
 };
 
+// A responder for runs without a user (benchmarks, fuzzing, tests): every
+// file, colour, font, text and printer dialog is cancelled; what it answers to
+// messages and forms is the subclass's.
+class UnattendedResponder : public DialogResponder {
+public:
+    bool OpenFile(FileDialogOptions&, QString&) override { return false; }
+    bool SaveFile(FileDialogOptions&, QString&) override { return false; }
+    bool PickColour(int32_t&) override { return false; }
+    bool PickFont(FontSpec&) override { return false; }
+    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
+    bool PrinterSetup() override { return false; }
+};
+
 DialogResponder& Dialogs();
 // nullptr puts the real responder back.
 void SetDialogResponder(DialogResponder* responder);

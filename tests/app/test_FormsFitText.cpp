@@ -466,7 +466,7 @@ Longest LongestStateOf(const QWidget& window)
 }
 
 // Answers every dialog by inspecting the window shown and cancelling it.
-class FormInspector : public platform::DialogResponder {
+class FormInspector : public platform::UnattendedResponder {
 public:
     FormInspector() : previous_(&platform::Dialogs()) { platform::SetDialogResponder(this); }
     ~FormInspector() override { platform::SetDialogResponder(previous_); }
@@ -519,11 +519,6 @@ public:
         openFile.clear();
         return !fileName.isEmpty();
     }
-    bool SaveFile(platform::FileDialogOptions&, QString&) override { return false; }
-    bool PickColour(int32_t&) override { return false; }
-    bool PickFont(platform::FontSpec&) override { return false; }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    bool PrinterSetup() override { return false; }
 
     // Runs the command or presses the button of that caption in the window.
     static void Run(QWidget& window, const QString& caption)

@@ -160,7 +160,7 @@ QByteArray ProjectNaming(const QString& picture, bool everywhere)
 // (the part of a picture that was read included), the large-picture question
 // as the road asks, Cancel to the conversion dialog; the open dialogue of a
 // preview road shows the file's preview and is cancelled.
-class Answers : public platform::DialogResponder {
+class Answers : public platform::UnattendedResponder {
 public:
     Answers() { platform::SetDialogResponder(this); }
     ~Answers() override { platform::SetDialogResponder(nullptr); }
@@ -190,11 +190,6 @@ public:
         fileName = OpenFileName;
         return true;
     }
-    bool SaveFile(platform::FileDialogOptions&, QString&) override { return false; }
-    bool PickColour(int32_t&) override { return false; }
-    bool PickFont(platform::FontSpec&) override { return false; }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    bool PrinterSetup() override { return false; }
 };
 
 enum class Way { Shrunk, FullSize, Project, Preview };

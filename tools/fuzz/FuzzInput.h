@@ -24,7 +24,7 @@ namespace fuzz {
 // Answers every dialog as a user who turns each question down would: OK to
 // a message with OK alone, Cancel or No to a question, Cancel to a form or a
 // file, colour, font or printer dialog.
-class QuietResponder : public platform::DialogResponder {
+class QuietResponder : public platform::UnattendedResponder {
 public:
     int MessageBox(const QString&, const QString&, unsigned flags) override
     {
@@ -39,12 +39,6 @@ public:
         }
     }
     int ShowModal(QDialog&) override { return platform::mrCancel; }
-    bool OpenFile(platform::FileDialogOptions&, QString&) override { return false; }
-    bool SaveFile(platform::FileDialogOptions&, QString&) override { return false; }
-    bool PickColour(int32_t&) override { return false; }
-    bool PickFont(platform::FontSpec&) override { return false; }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    bool PrinterSetup() override { return false; }
 };
 
 inline void StartApplication()
