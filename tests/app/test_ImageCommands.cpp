@@ -2,6 +2,7 @@
 // size (content moved through the shift), the image information reports and
 // their window, and the swatch pictures.
 #include "tests/support/DesktopFont.h"
+#include "tests/app/NewImageScript.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/CropChartImage.h"
@@ -787,13 +788,7 @@ TEST_F(ImageCommandsTest, ChartCommandsFollowTheChartsSizeWhicheverCommandMadeIt
         bool Chart;
     } cases[] = {{"1", "1", false}, {"1", "30", false}, {"30", "1", false}, {"2", "2", true}};
     for (const auto& c : cases) {
-        dialogs.Modal([&](QDialog& d) {
-            auto& f = dynamic_cast<TNewImageForm&>(d);
-            f.ImageWidth->setText(c.Width);
-            f.ImageHeight->setText(c.Height);
-            return int(platform::mrOk);
-        });
-        dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the image editor
+        ScriptNewImage(dialogs, c.Width, c.Height);
         form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
         form->New1->trigger();
         // Keys reach the commands before any menu opens.

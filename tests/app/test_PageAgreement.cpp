@@ -2,12 +2,12 @@
 // window's page count, its page list, the page index under the chart, the
 // print preview, the printed chart sheets, the PDF preview and the PDF file
 // describe the same pages, and the printed stitch has the chosen chart count.
+#include "tests/app/NewImageScript.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/CropChartImage.h"
 #include "app/DefaultSettings.h"
 #include "app/IncreaseSize.h"
-#include "app/NewImage.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "conversion/ThreadMerge.h"
@@ -309,13 +309,7 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
         {"new",
          [&] {
              DropChanges();
-             dialogs.Modal([](QDialog& d) {
-                 auto& size = dynamic_cast<TNewImageForm&>(d);
-                 size.ImageWidth->setText("160");
-                 size.ImageHeight->setText("24");
-                 return int(platform::mrOk);
-             });
-             dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the image editor on it
+             ScriptNewImage(dialogs, "160", "24");
              Trigger(form->FileMenu, "New");
          }},
         {"project open",

@@ -3,9 +3,9 @@
 // or an unrelated file. The high-resolution picture is kept beside its project,
 // a project just opened or saved asks nothing, and a shortage of symbols is
 // told once.
+#include "tests/app/NewImageScript.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
-#include "app/NewImage.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
@@ -271,13 +271,7 @@ TEST_F(SaveRoadsTest, AChartNeverSavedAsksWhereItGoes)
              form->PasteChartImageItem->trigger();
          }},
         {"New", [this] {
-             dialogs.Modal([](QDialog& d) {
-                 auto& size = dynamic_cast<TNewImageForm&>(d);
-                 size.ImageWidth->setText("4");
-                 size.ImageHeight->setText("3");
-                 return int(platform::mrOk);
-             });
-             dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the image editor
+             ScriptNewImage(dialogs, "4", "3");
              form->New1->trigger();
          }},
     };

@@ -1,10 +1,10 @@
 // Unsaved work is not lost: every command that replaces the chart asks the
 // close prompt's question first, an empty project file beside a picture is
 // refused, and a save that fails says which file and why.
+#include "tests/app/NewImageScript.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempAppFolder.h"
-#include "app/NewImage.h"
 #include "app/StitchForm.h"
 #include "app/Wizard.h"
 #include "document/DefinePDF.h"
@@ -179,15 +179,7 @@ TEST_F(UnsavedWorkTest, EveryCommandThatReplacesTheChartAsksFirst)
         {"Open Project File, binary", none,
          [](UnsavedWorkTest& t, ScriptedResponder&) { t.ChooseProject(t.folder.file("stored.bsb")); }, OpenProject, 5},
         {"New", none,
-         [](UnsavedWorkTest&, ScriptedResponder& d) {
-             d.Modal([](QDialog& dialog) {
-                 auto& size = dynamic_cast<TNewImageForm&>(dialog);
-                 size.ImageWidth->setText("3");
-                 size.ImageHeight->setText("3");
-                 return int(platform::mrOk);
-             });
-             d.Modal([](QDialog&) { return int(platform::mrCancel); });   // the image editor
-         },
+         [](UnsavedWorkTest&, ScriptedResponder& d) { ScriptNewImage(d, "3", "3"); },
          [](TPlanForm& f) { f.New1->trigger(); }, 3},
         {"Paste", none, none, [](TPlanForm& f) { f.PasteChartImageItem->trigger(); }, 11},
         {"Opening wizard, Paste an Image",
