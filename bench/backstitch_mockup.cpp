@@ -1,6 +1,7 @@
 // Rendering the full-size mock-up of a 1000 x 1000 chart of 60 colours at
 // 14 count on a 96 pixels-per-inch screen (6000 x 6000 pixels), for each
 // display style, on Aida and on evenweave, with 2000 back stitches.
+#include "bench/BenchMain.h"
 #include "backstitch/MockupRender.h"
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -89,10 +90,5 @@ BENCHMARK(BM_MockupFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run<QGuiApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // printer grid (A4, 10 stitches per inch, simple key) drawn into one page
 // bitmap, cells, grid, numbers and footers included; and the per-page stitch
 // tables of the same chart.
+#include "bench/BenchMain.h"
 #include "document/ChartSheet.h"
 #include "document/PageGrid.h"
 #include "document/PageTables.h"
@@ -124,11 +125,5 @@ BENCHMARK(BM_PageTables)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    platform::InstallFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run<QGuiApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // definition dialog: the time until the preview window opens, and the peak
 // memory of opening it and leafing through every page. The pages are drawn as
 // they are shown, so the peak does not grow with the page count.
+#include "bench/BenchMain.h"
 #include "bench/PeakMemory.h"
 #include "document/ChartSheet.h"
 #include "document/DefinePrintout.h"
@@ -177,11 +178,5 @@ BENCHMARK(PreviewOfChartPages)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::InstallFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run<QApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The image editor's view and stitch generation on a 1000 x 1000 chart:
 // redrawing the view at a typical zoom, and the stitches of a large filled
 // ellipse and of a text object.
+#include "bench/BenchMain.h"
 #include "editor/view/ImageEditor.h"
 #include "platform/AppFolder.h"
 #include <QApplication>
@@ -116,10 +117,5 @@ BENCHMARK(BM_Text)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run<QApplication>(argc, argv);
 }

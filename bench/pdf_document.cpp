@@ -1,5 +1,6 @@
 // Writing the whole PDF chart document of a 1000 x 1000 stitch chart in 60
 // colours with 500 back stitches: every section, on A4 at 10 stitches per inch.
+#include "bench/BenchMain.h"
 #include "pdf/PDFDocument.h"
 #include "platform/Fonts.h"
 #include "platform/Shell.h"
@@ -96,16 +97,10 @@ void BM_WithoutMockup(benchmark::State& state)
 }
 BENCHMARK(BM_WithoutMockup)->Unit(benchmark::kSecond)->Iterations(1);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::InstallFontSubstitutes();
-    platform::SetOpenDocumentHook([](const QString&) { return true; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run<QApplication>(argc, argv,
+                                        [] { platform::SetOpenDocumentHook([](const QString&) { return true; }); });
 }

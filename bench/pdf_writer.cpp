@@ -1,6 +1,7 @@
 // Writing a large chart-like document: 100 A4 pages, each with 10 000 filled
 // rectangles in changing colours, 10 000 lines and 2 000 short texts, once
 // through TPDFObject and once through Qt's QPdfWriter drawing the same things.
+#include "bench/BenchMain.h"
 #include "pdf/PDFUnit.h"
 #include "platform/Fonts.h"
 #include <QFileInfo>
@@ -150,12 +151,5 @@ BENCHMARK(BM_QPdfWriter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetiti
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    platform::InstallFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run<QGuiApplication>(argc, argv);
 }

@@ -1,4 +1,5 @@
 // Drawing a chart's worth of small cells on a bitmap canvas.
+#include "bench/BenchMain.h"
 #include "platform/Canvas.h"
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -84,9 +85,5 @@ BENCHMARK(GridLines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return benchmain::Run<QGuiApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Drawing a 1000 x 1000 chart at printer resolution: 10^6 symbol cells of
 // 60 dots through DrawChartSymbol, page by page into page bitmaps of 40 x 40
 // cells, with grid edges, 60 thread colours and the default symbols.
+#include "bench/BenchMain.h"
 #include "symbols/SymbolCellCache.h"
 #include "symbols/SymbolCells.h"
 #include "symbols/SymbolMapFile.h"
@@ -87,10 +88,5 @@ BENCHMARK(BM_ChartCellsDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run<QGuiApplication>(argc, argv);
 }

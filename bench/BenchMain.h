@@ -1,0 +1,27 @@
+#pragma once
+// The main function of a benchmark program: the benchmarks run under an
+// application of type App, on an offscreen screen unless one is chosen, with
+// the program's font substitutes; `setUp` runs once the application exists.
+#include "platform/Fonts.h"
+#include <QByteArray>
+#include <benchmark/benchmark.h>
+#include <functional>
+
+namespace benchmain {
+
+template <class App>
+int Run(int argc, char** argv, const std::function<void()>& setUp = {})
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    App app(argc, argv);
+    platform::InstallFontSubstitutes();
+    if (setUp)
+        setUp();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace benchmain
