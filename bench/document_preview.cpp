@@ -3,6 +3,7 @@
 // memory of opening it and leafing through every page. The pages are drawn as
 // they are shown, so the peak does not grow with the page count.
 #include "bench/BenchMain.h"
+#include "bench/BenchPictures.h"
 #include "bench/PeakMemory.h"
 #include "document/ChartSheet.h"
 #include "document/DefinePrintout.h"
@@ -29,25 +30,14 @@ constexpr int StitchesAcross = 60, StitchesDown = 80, Colours = 60;
 struct Chart {
     Chart(int across, int down)
         : picture(across * StitchesAcross, down * StitchesDown),
-          grid{down, across, StitchesAcross, StitchesDown, false}
+          grid{down, across, StitchesAcross, StitchesDown, false}, key(benchpictures::SpreadKey(Colours))
     {
-        for (int i = 0; i < Colours; ++i) {
-            DMCColourData t;
-            t.Colour = (i * 37 % 256) | ((i * 91 % 256) << 8) | ((i * 53 % 256) << 16);
-            t.Dark = i % 3 == 0;
-            key.push_back(t);
-        }
-        uint64_t state = 1;
-        for (int y = 0; y < picture.Height(); ++y) {
-            QRgb* row = picture.ScanLine(y);
-            int current = 0;
-            for (int x = 0; x < picture.Width(); ++x) {
-                state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-                if ((state >> 60) < 6 || x == 0)
-                    current = int((state >> 33) % Colours);
-                row[x] = platform::toQRgb(key[size_t(current)].Colour);
-            }
-        }
+        QRgb* row = nullptr;
+        benchpictures::ColourPatches(picture.Width(), picture.Height(), Colours, [&](int x, int y, int entry) {
+            if (x == 0)
+                row = picture.ScanLine(y);
+            row[x] = platform::toQRgb(key[size_t(entry)].Colour);
+        });
     }
     platform::Bitmap picture;
     pagegrid grid;

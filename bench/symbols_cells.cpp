@@ -2,6 +2,7 @@
 // 60 dots through DrawChartSymbol, page by page into page bitmaps of 40 x 40
 // cells, with grid edges, 60 thread colours and the default symbols.
 #include "bench/BenchMain.h"
+#include "bench/BenchPictures.h"
 #include "symbols/SymbolCellCache.h"
 #include "symbols/SymbolCells.h"
 #include "symbols/SymbolMapFile.h"
@@ -24,23 +25,11 @@ struct Chart {
     std::vector<symboltoglyphxref> map = DefaultSymbolMap(602);
     std::vector<uint8_t> stitches;   // key position of every stitch, row by row
 
-    Chart() : stitches(size_t(ChartSide) * ChartSide)
+    Chart() : key(benchpictures::SpreadKey(Colours)), stitches(size_t(ChartSide) * ChartSide)
     {
-        for (int i = 0; i < Colours; ++i) {
-            DMCColourData t;
-            t.Colour = (i * 37 % 256) | ((i * 91 % 256) << 8) | ((i * 53 % 256) << 16);
-            t.Dark = i % 3 == 0;
-            key.push_back(t);
-        }
-        // Patches of colour, as a converted picture has them.
-        uint64_t state = 1;
-        for (int y = 0; y < ChartSide; ++y)
-            for (int x = 0; x < ChartSide; ++x) {
-                state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-                const bool change = (state >> 60) < 6;
-                const size_t i = size_t(y) * ChartSide + size_t(x);
-                stitches[i] = change || x == 0 ? uint8_t((state >> 33) % Colours) : stitches[i - 1];
-            }
+        benchpictures::ColourPatches(ChartSide, ChartSide, Colours, [this](int x, int y, int entry) {
+            stitches[size_t(y) * ChartSide + size_t(x)] = uint8_t(entry);
+        });
     }
 };
 
