@@ -12,39 +12,15 @@
 #include "document/StitchInfoPage.h"
 #include "document/ThreadsPerPage.h"
 #include "tests/document/DocumentFixtures.h"
+#include "tests/support/LongKey.h"
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A key of `entries` threads with long names, one stitch of each in a row, and
-// large counts, so every column is as wide as a real key makes it.
-struct LongKey {
-    explicit LongKey(int entries) : Picture(entries, 1)
-    {
-        for (int i = 0; i < entries; ++i) {
-            DMCColourData t;
-            t.Number = std::to_string(3000 + i);
-            t.Name = "Ultra Very Dark Antique Mauve Violet Grey " + std::to_string(i);
-            t.Colour = i * 997 + 1;
-            t.Count = 150000 + i * 731;
-            Picture.SetPixel(i, 0, t.Colour);
-            UsedThreads.push_back(t);
-            RangeThreads.push_back(t);
-            KeyXRef.push_back({BlendXRef::RangeThread, t.Name, t.Number, i});
-            // A labelled back stitch of every thread, the last one ending on the chart's right edge.
-            BackStitches.push_back({float(i), 0, float(i + 1), 1, i, t.Colour, 2, i + 1});
-        }
-        // The first entries are blends with long names of their two threads.
-        TweedColourData blend;
-        blend.Pairs = {QPoint(0, entries - 1)};
-        RangeBlends = {blend};
-        for (int i = 1; i < std::min(entries, 4); ++i) {
-            UsedThreads[size_t(i)].Number = "Blend " + std::to_string(i);
-            UsedThreads[size_t(i)].Name = RangeThreads.front().Name + " + " + RangeThreads.back().Name;
-            KeyXRef[size_t(i)] = {BlendXRef::Blend, "Blend", UsedThreads[size_t(i)].Number, 0};
-        }
-    }
+// The long key, with the window's symbols and the document's definition.
+struct LongKey : LongKeyChart {
+    explicit LongKey(int entries) : LongKeyChart(entries) {}
     DocumentSource Source(bool blends, int cell) const
     {
         DocumentSource s{Picture, UsedThreads, SymbolMap, BackStitches, KeyXRef, RangeThreads, RangeBlends, Definition};
@@ -56,12 +32,7 @@ struct LongKey {
         s.StrandsIndex = 1;
         return s;
     }
-    platform::Bitmap Picture;
-    std::vector<DMCColourData> UsedThreads, RangeThreads;
     std::vector<symboltoglyphxref> SymbolMap;
-    std::vector<BackStitchData> BackStitches;
-    std::vector<BlendXRef> KeyXRef;
-    std::vector<TweedColourData> RangeBlends;
     printout Definition;
 };
 

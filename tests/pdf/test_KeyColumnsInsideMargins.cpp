@@ -6,6 +6,7 @@
 #include "pdf/PDFDocumentLayout.h"
 #include "tests/pdf/PDFTestSupport.h"
 #include "tests/pdf/test_PDFDocumentFixture.h"
+#include "tests/support/LongKey.h"
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,43 +16,23 @@
 
 namespace {
 
-// A key of `entries` threads with long names and large counts; the first are
-// blends named after their two threads.
+// The long key without its back stitches, the unstitched fabric counted as stitched.
 void MakeLongKey(PDFChartFixture& chart, int entries)
 {
-    chart.Picture = platform::Bitmap(entries, 1);
-    chart.UsedThreads.clear();
-    chart.RangeThreads.clear();
-    chart.KeyXRef.clear();
+    LongKeyChart key(entries);
+    chart.Picture = key.Picture;
+    chart.UsedThreads = key.UsedThreads;
+    chart.RangeThreads = key.RangeThreads;
+    chart.KeyXRef = key.KeyXRef;
+    chart.RangeBlends = key.RangeBlends;
     chart.BackStitches.clear();
-    for (int i = 0; i < entries; ++i) {
-        DMCColourData t;
-        t.Number = std::to_string(3000 + i);
-        t.Name = "Ultra Very Dark Antique Mauve Violet Grey " + std::to_string(i);
-        t.Colour = i * 997 + 1;
-        t.Count = 150000 + i * 731;
-        chart.Picture.SetPixel(i, 0, t.Colour);
-        chart.UsedThreads.push_back(t);
-        chart.RangeThreads.push_back(t);
-        chart.KeyXRef.push_back({BlendXRef::RangeThread, t.Name, t.Number, i});
-    }
-    TweedColourData blend;
-    blend.Pairs = {QPoint(0, entries - 1)};
-    chart.RangeBlends = {blend};
-    for (int i = 1; i < std::min(entries, 4); ++i) {
-        chart.UsedThreads[size_t(i)].Number = "Blend " + std::to_string(i);
-        chart.UsedThreads[size_t(i)].Name = chart.RangeThreads.front().Name + " + " + chart.RangeThreads.back().Name;
-        chart.KeyXRef[size_t(i)] = {BlendXRef::Blend, "Blend", chart.UsedThreads[size_t(i)].Number, 0};
-    }
     chart.Background = true;
 }
 
-// A labelled back stitch of every thread, the last one ending on the chart's right edge.
+// The long key's back stitches.
 void AddBackStitches(PDFChartFixture& chart)
 {
-    const int entries = int(chart.UsedThreads.size());
-    for (int i = 0; i < entries; ++i)
-        chart.BackStitches.push_back({float(i), 0, float(i + 1), 1, i, chart.UsedThreads[size_t(i)].Colour, 2, i + 1});
+    chart.BackStitches = LongKeyChart(int(chart.UsedThreads.size())).BackStitches;
 }
 
 struct Paper {
