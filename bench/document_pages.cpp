@@ -2,15 +2,13 @@
 // printer grid (A4, 10 stitches per inch, simple key) drawn into one page
 // bitmap, cells, grid, numbers and footers included; and the per-page stitch
 // tables of the same chart.
+#include "bench/BenchChart.h"
 #include "bench/BenchMain.h"
 #include "document/ChartSheet.h"
 #include "document/PageGrid.h"
 #include "document/PageTables.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
-#include "platform/Colour.h"
-#include "platform/Fonts.h"
-#include "symbols/SymbolMapFile.h"
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -22,40 +20,11 @@ constexpr int ChartSide = 1000;
 constexpr int Colours = 60;
 constexpr int PageWidth = 4960, PageHeight = 7016, Dpi = 600;
 
-struct Chart {
-    platform::Bitmap picture{ChartSide, ChartSide};
-    std::vector<DMCColourData> key;
-    std::vector<symboltoglyphxref> map = DefaultSymbolMap(602);
-    std::vector<BackStitchData> backStitches;
-    std::vector<BlendXRef> xref;
-    std::vector<DMCColourData> range;
-    std::vector<TweedColourData> blends;
-    printout definition;
-
-    Chart()
-    {
-        for (int i = 0; i < Colours; ++i) {
-            DMCColourData t;
-            t.Colour = (i * 37 % 256) | ((i * 91 % 256) << 8) | ((i * 53 % 256) << 16);
-            t.Dark = i % 3 == 0;
-            key.push_back(t);
-        }
-        // Patches of colour, as a converted picture has them.
-        uint64_t state = 1;
-        for (int y = 0; y < ChartSide; ++y) {
-            QRgb* row = picture.ScanLine(y);
-            int current = 0;
-            for (int x = 0; x < ChartSide; ++x) {
-                state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-                if ((state >> 60) < 6 || x == 0)
-                    current = int((state >> 33) % Colours);
-                row[x] = platform::toQRgb(key[size_t(current)].Colour);
-            }
-        }
-    }
+struct Chart : benchchart::PatchChart {
+    Chart() : PatchChart(ChartSide, ChartSide, Colours) {}
     DocumentSource Source(int cell) const
     {
-        DocumentSource s(picture, key, map, backStitches, xref, range, blends, definition);
+        DocumentSource s = PatchChart::Source(definition);
         s.CellSize = cell;
         s.Background = true;
         s.StitchTotal = "1000000";

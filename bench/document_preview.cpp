@@ -2,18 +2,15 @@
 // definition dialog: the time until the preview window opens, and the peak
 // memory of opening it and leafing through every page. The pages are drawn as
 // they are shown, so the peak does not grow with the page count.
+#include "bench/BenchChart.h"
 #include "bench/BenchMain.h"
-#include "bench/BenchPictures.h"
 #include "bench/PeakMemory.h"
 #include "document/ChartSheet.h"
 #include "document/DefinePrintout.h"
 #include "document/DocumentOwner.h"
 #include "document/PrintPreview.h"
 #include "platform/Bitmap.h"
-#include "platform/Colour.h"
 #include "platform/Dialogs.h"
-#include "platform/Fonts.h"
-#include "symbols/SymbolMapFile.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -27,27 +24,13 @@ namespace {
 constexpr int StitchesAcross = 60, StitchesDown = 80, Colours = 60;
 
 // A converted picture's patches of colour over `across` x `down` chart pages.
-struct Chart {
+struct Chart : benchchart::PatchChart {
     Chart(int across, int down)
-        : picture(across * StitchesAcross, down * StitchesDown),
-          grid{down, across, StitchesAcross, StitchesDown, false}, key(benchpictures::SpreadKey(Colours))
+        : PatchChart(across * StitchesAcross, down * StitchesDown, Colours),
+          grid{down, across, StitchesAcross, StitchesDown, false}
     {
-        QRgb* row = nullptr;
-        benchpictures::ColourPatches(picture.Width(), picture.Height(), Colours, [&](int x, int y, int entry) {
-            if (x == 0)
-                row = picture.ScanLine(y);
-            row[x] = platform::toQRgb(key[size_t(entry)].Colour);
-        });
     }
-    platform::Bitmap picture;
     pagegrid grid;
-    std::vector<DMCColourData> key;
-    std::vector<symboltoglyphxref> map = DefaultSymbolMap(602);
-    std::vector<BackStitchData> backStitches;
-    std::vector<BlendXRef> xref;
-    std::vector<DMCColourData> range;
-    std::vector<TweedColourData> blends;
-    printout definition;
 };
 
 // The chart's owner for the dialog: it draws the chart sheets.
@@ -84,8 +67,7 @@ public:
     void DrawChartSheet(platform::Canvas& canvas, int width, int height, int row, int column, int across,
                         int down) override
     {
-        DocumentSource s(chart_.picture, chart_.key, chart_.map, chart_.backStitches, chart_.xref, chart_.range,
-                         chart_.blends, working_);
+        DocumentSource s = chart_.Source(working_);
         s.CellSize = cell_;
         s.Background = true;
         s.PrintColour = colour_;
