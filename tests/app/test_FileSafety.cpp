@@ -2,6 +2,7 @@
 // project file is damaged or a save fails part way, and every input the
 // fuzzing of the file readers found is refused cleanly.
 #include "tests/project/ProjectFixtures.h"
+#include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
@@ -60,13 +61,7 @@ protected:
     void OpenRefusedProject(const QString& path, int answer = platform::IDOK)
     {
         form->ChartModified = form->ProjectModified = false;   // as saved: no save question first
-        dialogs.Modal([path](QDialog& d) {
-            auto& dialogue = static_cast<TOpenDialogueForm&>(d);
-            dialogue.FilterComboBox->setCurrentIndex(path.endsWith(".bs") ? 1 : 0);
-            emit dialogue.FilterComboBox->activated(dialogue.FilterComboBox->currentIndex());
-            dialogue.ApplyFilePath(path);
-            return int(platform::mrOk);
-        });
+        ScriptOpenProject(dialogs, path);
         if (answer >= 0)
             dialogs.Answer(answer);
         form->SystemDialogues = false;

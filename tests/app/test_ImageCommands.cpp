@@ -2,7 +2,7 @@
 // size (content moved through the shift), the image information reports and
 // their window, and the swatch pictures.
 #include "tests/support/DesktopFont.h"
-#include "tests/app/NewImageScript.h"
+#include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/CropChartImage.h"

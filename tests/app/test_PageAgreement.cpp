@@ -2,7 +2,7 @@
 // window's page count, its page list, the page index under the chart, the
 // print preview, the printed chart sheets, the PDF preview and the PDF file
 // describe the same pages, and the printed stitch has the chosen chart count.
-#include "tests/app/NewImageScript.h"
+#include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/CropChartImage.h"

@@ -1,6 +1,7 @@
 // The main window's project commands driven headless: Save Chart Image As,
 // the hidden Save Project Data, Save and Open Project File in both forms,
 // the picture dialogue of Open Chart Image, and the save prompt of closing.
+#include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/TestMetafile.h"
@@ -65,14 +66,7 @@ protected:
     void OpenProject(const QString& path, bool message = false)
     {
         AsSaved();
-        dialogs.Modal([path](QDialog& d) {
-            EXPECT_EQ(d.windowTitle(), "Open Project File");
-            auto& dialogue = static_cast<TOpenDialogueForm&>(d);
-            dialogue.FilterComboBox->setCurrentIndex(path.endsWith(".bs") ? 1 : 0);
-            emit dialogue.FilterComboBox->activated(dialogue.FilterComboBox->currentIndex());
-            dialogue.ApplyFilePath(path);
-            return int(platform::mrOk);
-        });
+        ScriptOpenProject(dialogs, path);
         if (message)
             dialogs.Answer(platform::IDOK);
         form->SystemDialogues = false;

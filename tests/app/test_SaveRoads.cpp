@@ -3,7 +3,7 @@
 // or an unrelated file. The high-resolution picture is kept beside its project,
 // a project just opened or saved asks nothing, and a shortage of symbols is
 // told once.
-#include "tests/app/NewImageScript.h"
+#include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/ResizeImage.h"
@@ -128,13 +128,7 @@ public:   // the table of saves below drives the fixture
     void OpenProject(const QString& name)
     {
         const QString path = File(name);
-        dialogs.Modal([path](QDialog& d) {
-            auto& dialogue = dynamic_cast<TOpenDialogueForm&>(d);
-            dialogue.FilterComboBox->setCurrentIndex(path.endsWith(".bs") ? 1 : 0);
-            emit dialogue.FilterComboBox->activated(dialogue.FilterComboBox->currentIndex());
-            dialogue.ApplyFilePath(path);
-            return int(platform::mrOk);
-        });
+        ScriptOpenProject(dialogs, path);
         form->SystemDialogues = false;
         form->OpenProjectFileItem->trigger();
     }

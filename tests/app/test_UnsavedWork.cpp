@@ -1,7 +1,7 @@
 // Unsaved work is not lost: every command that replaces the chart asks the
 // close prompt's question first, an empty project file beside a picture is
 // refused, and a save that fails says which file and why.
-#include "tests/app/NewImageScript.h"
+#include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempAppFolder.h"
@@ -115,13 +115,7 @@ public:   // the command table below drives the fixture
     // Open Project File through the program's own dialogue.
     void ChooseProject(const QString& path)
     {
-        dialogs.Modal([path](QDialog& d) {
-            auto& dialogue = dynamic_cast<TOpenDialogueForm&>(d);
-            dialogue.FilterComboBox->setCurrentIndex(path.endsWith(".bs") ? 1 : 0);
-            emit dialogue.FilterComboBox->activated(dialogue.FilterComboBox->currentIndex());
-            dialogue.ApplyFilePath(path);
-            return int(platform::mrOk);
-        });
+        ScriptOpenProject(dialogs, path);
     }
 
     QString Question() const { return "Save changes to '" + folder.file("garden") + "'?"; }
