@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -289,18 +290,17 @@ TEST_F(SavePDFTest, PreviewPagesHoldWhatThePDFPagesHold)
     };
     // The thread a pixel shows, within the rounding of a picture scaled in the
     // PDF viewer; paper white and ink black are no threads.
-    std::map<QRgb, int32_t> threadOf;
+    std::unordered_map<QRgb, int32_t> threadOf;
     const auto thread = [&](QRgb p) {
         const auto known = threadOf.find(p);
         if (known != threadOf.end())
             return known->second;
         int32_t found = -1;
-        for (const int32_t t : threads)
-            if (std::abs(qRed(p) - (t & 0xFF)) <= 2 && std::abs(qGreen(p) - (t >> 8 & 0xFF)) <= 2 &&
-                std::abs(qBlue(p) - (t >> 16 & 0xFF)) <= 2)
-                found = t;
-        if (qGray(p) <= 3 || qGray(p) >= 252)
-            found = -1;
+        if (qGray(p) > 3 && qGray(p) < 252)
+            for (const int32_t t : threads)
+                if (std::abs(qRed(p) - (t & 0xFF)) <= 2 && std::abs(qGreen(p) - (t >> 8 & 0xFF)) <= 2 &&
+                    std::abs(qBlue(p) - (t >> 16 & 0xFF)) <= 2)
+                    found = t;
         return threadOf[p] = found;
     };
     const auto shown = [&](const QImage& page) {
@@ -308,9 +308,13 @@ TEST_F(SavePDFTest, PreviewPagesHoldWhatThePDFPagesHold)
         const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < rgb.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-            for (int x = 0; x < rgb.width(); ++x)
-                if (const int32_t t = thread(line[x]); t >= 0)
+            // A page is mostly runs of one colour: a run asks for its thread once.
+            for (int x = 0, t = -1; x < rgb.width(); ++x) {
+                if (x == 0 || line[x] != line[x - 1])
+                    t = thread(line[x]);
+                if (t >= 0)
                     ++pixels[t];
+            }
         }
         Shown s;
         s.Aspect = double(page.width()) / page.height();
