@@ -520,6 +520,17 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
         // BMP files are decoded row by row, straight to the size wanted; a
         // JPEG at its own size as far as its data reaches.
         const QByteArray kind = PictureContentKind(path);
+        // A small file may declare a huge picture: its size is checked before
+        // anything is decoded, once.
+        QSize declared;
+        bool headerChecked = false;
+        const auto checkHeader = [&] {
+            if (headerChecked)
+                return;
+            headerChecked = true;
+            if (const QString problem = headerProblem(path, kind, declared); !problem.isEmpty())
+                throw unreadable(problem);
+        };
         std::optional<DecodedPicture> decoded;
         if (kind == "png")
             decoded = DecodePng(path, toQRgb(background), reducedTo, LargestPicturePixels);
@@ -528,9 +539,7 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
         else if (kind == "gif")
             decoded = DecodeGif(path, toQRgb(background), reducedTo, LargestPicturePixels);
         else if (kind == "jpeg" && !reduced) {
-            QSize declared;
-            if (const QString problem = headerProblem(path, kind, declared); !problem.isEmpty())
-                throw unreadable(problem);
+            checkHeader();
             decoded = DecodeJpeg(path, LargestPicturePixels);
         }
         if (decoded) {
@@ -541,12 +550,7 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
             loaded = flatten(std::move(decoded->Image), toQRgb(background));
             whole = !decoded->Incomplete;
         } else {
-            // A small file may declare a huge picture: its size is checked
-            // before anything is decoded.
-            QSize declared;
-            const QString problem = headerProblem(path, kind, declared);
-            if (!problem.isEmpty())
-                throw unreadable(problem);
+            checkHeader();
             QImageReader reader(path);
             reader.setDecideFormatFromContent(true);
             if (!declared.isValid())
