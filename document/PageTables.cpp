@@ -184,6 +184,12 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
     // the first page column and its heading too little room, at a point
     // smaller, and smaller again.
     keypagelayout k;
+    // Each count the table shows, once, to be measured at each size tried.
+    std::vector<int32_t> counts;
+    for (const std::vector<int32_t>& row : tables.PageStitchCounts)
+        counts.insert(counts.end(), row.begin(), row.end());
+    std::sort(counts.begin(), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
     int gap = 0, countWidth = 0;
     for (int size = d.ChartFontSize + 2;; --size) {
         canvas.font.Size = size;
@@ -209,9 +215,8 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
         k.NameX = k.NumberX + numberWidth + gap;
 
         countWidth = canvas.TextWidth("P888");
-        for (const std::vector<int32_t>& row : tables.PageStitchCounts)
-            for (int32_t value : row)
-                countWidth = std::max(countWidth, canvas.TextWidth(QString::number(value)));
+        for (const int32_t value : counts)
+            countWidth = std::max(countWidth, canvas.TextWidth(QString::number(value)));
         // The names give up their room before the first page column, or the
         // heading over the columns, would pass the right margin; a name is
         // then cut to its column with "...".
