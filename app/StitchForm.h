@@ -153,7 +153,11 @@ public:
     bool ConvertUnknownColours(bool blendVariant, std::vector<ColourTally>& tally);
     // Opening's test of a new picture: converts it unless its first top-row
     // pixels (up to four) are all thread or blend colours.
-    void ConvertNewPicture();
+    // True when the conversion dialog was shown and the user cancelled it.
+    bool ConvertNewPicture();
+    // Set while an opened picture's conversion was cancelled: the key is then
+    // built from the picture as it is, without offering the dialog again.
+    bool ConversionDeclined = false;
     void SelectFabricColour1Click();
     void FabricColourMenuPopup();
     void AutoFabricColourClick();
@@ -204,6 +208,7 @@ public:
     std::string& ChartFileName = chart_->ChartFileName;
     std::string& BinaryProjectFile = chart_->BinaryProjectFile;
     std::string& BinaryProjectChartName = chart_->BinaryProjectChartName;
+    std::vector<std::string>& OwnFiles = chart_->OwnFiles;
     int32_t& CellSize = chart_->CellSize;
     bool& FabricInKey = chart_->FabricInKey;
     bool& BackStitchPageMode = chart_->BackStitchPageMode;
@@ -304,9 +309,23 @@ public:
     // ---- Project files
     void InstallProjectCommands();
     void OpenProjectFileClick();
-    // Both true when the chart was saved.
+    // Both true when the chart was saved. `confirmed`: the file the save
+    // dialog already asked about replacing.
     bool SaveChartImageAsClick();
-    bool SaveChartProject(const std::string& fileName);
+    bool SaveChartProject(const std::string& fileName, const std::string& confirmed = {});
+    // True when `path` was written for this chart or opened as its own.
+    bool OwnsFile(const std::string& path) const;
+    // The name a save dialog proposes, with the extension `ext`: the chart's
+    // own file of that kind while it has one, else one after the chart's name
+    // under which none of its files would replace an existing file.
+    std::string ProposedSaveName(const char* ext) const;
+    // Before `files` are written: existing files that are not the chart's own
+    // and not `confirmed` are named in one question. False when the user
+    // does not want them replaced.
+    bool ConfirmReplacing(const std::vector<platform::FileContents>& files, const std::string& confirmed) const;
+    // Writes `files` together and counts them as the chart's own; false
+    // (after telling the user) when they could not be written.
+    bool WriteChartFiles(const std::vector<platform::FileContents>& files);
     void SaveProjectDataClick();
     // Where a text save of the chart picture `chartFile` writes the
     // high-resolution picture: under the chart's own name made with `suffix`,
@@ -341,6 +360,9 @@ public:
     // changed, the user chose No, or the changes were saved. False (Cancel, or
     // a save that failed) leaves everything as it was.
     bool SaveChangesFirst();
+    // The close prompt's save of a chart that has a file of its own: the
+    // picture (when `chartToo`), its high-resolution picture and its project.
+    bool SaveOwnChartFiles(bool chartToo);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -291,7 +291,8 @@ void TPlanForm::ReverttoOriginalImage1Click()
 
 bool TPlanForm::ConvertUnknownColours(bool blendVariant, std::vector<ColourTally>& tally)
 {
-    if (RangeTestPasses(tally, Catalogue.RangeThreads, blendVariant ? &Catalogue.RangeBlends : nullptr,
+    if (ConversionDeclined ||
+        RangeTestPasses(tally, Catalogue.RangeThreads, blendVariant ? &Catalogue.RangeBlends : nullptr,
                         UserSelectsFabricColour, Catalogue.SelectedFabric.Colour))
         return false;
     ColourReduction1Click();
@@ -301,11 +302,11 @@ bool TPlanForm::ConvertUnknownColours(bool blendVariant, std::vector<ColourTally
     return Catalogue.UseBlends != blendVariant;
 }
 
-void TPlanForm::ConvertNewPicture()
+bool TPlanForm::ConvertNewPicture()
 {
     const platform::Bitmap& picture = ChartPicture();
     if (!CheckNewImage || picture.Height() == 0)
-        return;
+        return false;
     const int n = std::min(4, picture.Width());
     const QRgb* top = picture.ScanLine(0);
     for (int x = 0; x < n; ++x) {
@@ -317,7 +318,9 @@ void TPlanForm::ConvertNewPicture()
             matched = matched || b.Blend.Colour == colour;
         if (!matched) {
             ColourReduction1Click();
-            return;
+            // An accepted conversion leaves no new picture to test.
+            return CheckNewImage;
         }
     }
+    return false;
 }

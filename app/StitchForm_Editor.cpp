@@ -19,11 +19,20 @@ namespace {
 // What the editor asks of the main window while it is open.
 class PlanEditorOwner : public ImageEditorOwner {
 public:
-    explicit PlanEditorOwner(TPlanForm& form) : form_(form), conversion_(form.NewConversionOwner()) {}
+    explicit PlanEditorOwner(TPlanForm& form)
+        : ChartWasModified(form.ChartModified), ProjectWasModified(form.ProjectModified), form_(form),
+          conversion_(form.NewConversionOwner())
+    {
+    }
 
     void SaveProjectFromImageEditor(TImageEditorForm& editor) override
     {
         form_.SaveProjectFromImageEditor([&] { form_.ImportImageEditorResult(editor, true); });
+        // Saved: what the editor holds now is the chart's saved state.
+        if (!form_.ChartModified && !form_.ProjectModified) {
+            editor.MarkChangesHandedOver();
+            ChartWasModified = ProjectWasModified = false;
+        }
     }
 
     bool ChooseImageSize(QWidget* editor, const platform::Bitmap& picture, int32_t fillColour,
@@ -53,6 +62,9 @@ public:
     }
 
     ConversionOwner& ConversionDialogOwner() override { return *conversion_; }
+
+    // The chart's change flags when the editor's work was last handed over.
+    bool ChartWasModified, ProjectWasModified;
 
 private:
     TPlanForm& form_;
@@ -125,8 +137,15 @@ void TPlanForm::ImageEditor1Click()
     editor.UpdateColourSwatches();
     editor.Tools.FillDiagonals = EditorFillDiagonals;
     editor.setWindowState(editor.windowState() | Qt::WindowMaximized);
-    if (platform::ShowModal(editor) == platform::mrOk)
+    if (platform::ShowModal(editor) == platform::mrOk) {
+        const bool changed = editor.HasUnacceptedChanges();
         ImportImageEditorResult(editor);
+        // Accepting nothing new leaves the chart as saved as it was.
+        if (!changed) {
+            ChartModified = owner.ChartWasModified;
+            ProjectModified = owner.ProjectWasModified;
+        }
+    }
 }
 
 void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorStaysOpen)

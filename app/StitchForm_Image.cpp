@@ -198,6 +198,7 @@ void TPlanForm::New1Click()
     Chart().ClearEditorObjects();
 
     ChartFileName = "New Image.bmp";
+    OwnFiles.clear();
     PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     ChartModified = true;
     LayoutChartSheetXRef();

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace {
@@ -193,15 +194,26 @@ void TPlanForm::OpenChartImage()
     ResetChartState();
     OverrideComplexity = false;
     const bool projectOpened = project.has_value();
-    if (project)
+    if (project) {
         ApplyProjectData(std::move(*project));
+        // The chart's files were written for it: its project, and its picture
+        // when that is what was opened.
+        OwnFiles.push_back(platform::ToAnsi(WithExtension(OpenChartImageFileName, ".bs")));
+        if (extension == ".bmp")
+            OwnFiles.push_back(platform::ToAnsi(OpenChartImageFileName));
+    } else {
+        // A new picture starts without back stitches: those held before were
+        // the previous chart's.
+        BackStitches.clear();
+    }
 
     // The chart is named for its own picture before a conversion can run:
     // the conversion names the converted chart and its high-resolution
     // picture from this name, which must not be the previous chart's.
     ChartFileName = platform::ToAnsi(WithExtension(OpenChartImageFileName, ".bmp"));
     ChartModified = ProjectModified = false;
-    ConvertNewPicture();
+    // A conversion cancelled once is not offered again by the key build.
+    const QScopedValueRollback declined(ConversionDeclined, ConvertNewPicture());
     AfterPictureChanged();
     // Only a conversion changes what was opened.
     const bool chartChanged = ChartModified, projectChanged = ProjectModified;

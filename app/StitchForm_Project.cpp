@@ -56,6 +56,10 @@ void ProjectErrorBox(const QString& text)
     platform::MessageBox(text, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
 }
 
+// What a save of a chart under a name writes: the picture, its text
+// project, the binary project and the high-resolution pictures.
+const char* const SavedFileSuffixes[] = {".bmp", ".bs", ".bsb", " High Res.bmp", "high res image.bmp"};
+
 bool SamePath(const std::string& a, const std::string& b)
 {
     return QFileInfo(Q(a)).absoluteFilePath() == QFileInfo(Q(b)).absoluteFilePath();
@@ -337,6 +341,7 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
         SelectExactText(ChartCountComboBox, std::to_string(p.ChartCount));
     BinaryProjectFile = fileName;
     BinaryProjectChartName = ChartFileName;
+    OwnFiles = {fileName};
 
     PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height());
     ChartModified = false;
@@ -366,8 +371,64 @@ bool TPlanForm::SaveChartImageAsClick()
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.DefaultExt = "bmp";
     options.MustExist = false;
-    QString fileName = OpenChartImageFileName;
-    return platform::Dialogs().SaveFile(options, fileName) && SaveChartProject(platform::ToAnsi(fileName));
+    QString fileName = Q(ProposedSaveName(".bmp"));
+    return platform::Dialogs().SaveFile(options, fileName) &&
+           SaveChartProject(platform::ToAnsi(fileName), platform::ToAnsi(fileName));
+}
+
+bool TPlanForm::OwnsFile(const std::string& path) const
+{
+    return std::any_of(OwnFiles.begin(), OwnFiles.end(), [&path](const std::string& own) { return SamePath(own, path); });
+}
+
+std::string TPlanForm::ProposedSaveName(const char* ext) const
+{
+    const std::string own = std::string(ext) == ".bsb" ? BinaryProjectFile : ChangeFileExt(ChartFileName, ext);
+    if (!own.empty() && OwnsFile(own) && (std::string(ext) != ".bsb" || BinaryProjectChartName == ChartFileName))
+        return own;
+    // Every file a save under the name writes is free, or already this chart's.
+    const auto free = [this](const std::string& stem) {
+        return std::none_of(std::begin(SavedFileSuffixes), std::end(SavedFileSuffixes), [&](const char* suffix) {
+            const std::string file = stem + suffix;
+            return Exists(file) && !OwnsFile(file);
+        });
+    };
+    const std::string stem = ChangeFileExt(ChartFileName, "");
+    std::string proposed = stem;
+    for (int n = 2; !free(proposed); ++n)
+        proposed = stem + " " + std::to_string(n);
+    return proposed + ext;
+}
+
+bool TPlanForm::ConfirmReplacing(const std::vector<platform::FileContents>& files, const std::string& confirmed) const
+{
+    QStringList others;
+    for (const platform::FileContents& f : files) {
+        const std::string path = platform::ToAnsi(f.Path);
+        if (Exists(path) && !OwnsFile(path) && (confirmed.empty() || !SamePath(path, confirmed)))
+            others << QFileInfo(f.Path).fileName();
+    }
+    if (others.isEmpty())
+        return true;
+    const QString text = others.size() == 1 ? others[0] + " already exists.\nDo you want to replace it?"
+                                            : "These files already exist:\n" + others.join("\n") +
+                                                  "\nDo you want to replace them?";
+    return platform::MessageBox(text, "Confirm Save As", platform::MB_YESNO | platform::MB_ICONWARNING) ==
+           platform::IDYES;
+}
+
+bool TPlanForm::WriteChartFiles(const std::vector<platform::FileContents>& files)
+{
+    try {
+        platform::WriteFilesTogether(files);
+    } catch (const std::runtime_error& e) {
+        ErrorBox(QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+    for (const platform::FileContents& f : files)
+        if (!OwnsFile(platform::ToAnsi(f.Path)))
+            OwnFiles.push_back(platform::ToAnsi(f.Path));
+    return true;
 }
 
 std::string TPlanForm::HighResFileToWrite(const std::string& chartFile, const char* suffix,
@@ -389,12 +450,13 @@ std::string TPlanForm::HighResFileToWrite(const std::string& chartFile, const ch
     return ChangeFileExt(chartFile, suffix);
 }
 
-bool TPlanForm::SaveChartProject(const std::string& fileName)
+bool TPlanForm::SaveChartProject(const std::string& fileName, const std::string& confirmed)
 {
     const std::string chartFile = ChangeFileExt(fileName, ".bmp");
     // The high-resolution picture is kept beside the chart, and its project names it.
     const std::string highResFile = HighResFileToWrite(chartFile, " High Res.bmp", false);
     const originalimagefile original = OriginalImage;
+    bool written = false;
     try {
         std::vector<platform::FileContents> files = {{Q(chartFile), ChartPicture().BmpBytes()}};
         if (!highResFile.empty()) {
@@ -405,10 +467,12 @@ bool TPlanForm::SaveChartProject(const std::string& fileName)
         // The picture and its project are one chart: both are replaced or neither.
         for (platform::FileContents& f : TextProjectFiles(Chart(), Choices(), ChangeFileExt(fileName, ".bs")))
             files.push_back(std::move(f));
-        platform::WriteFilesTogether(files);
+        written = ConfirmReplacing(files, confirmed) && WriteChartFiles(files);
     } catch (const std::runtime_error& e) {
-        OriginalImage = original;
         ErrorBox(QString::fromLocal8Bit(e.what()));
+    }
+    if (!written) {
+        OriginalImage = original;
         return false;
     }
     setWindowTitle(Q(ExtractFileName(chartFile)));
@@ -424,7 +488,7 @@ void TPlanForm::SaveProjectDataClick()
     options.Filter = "Back Stitch File|*.bs;*.bmp";
     options.DefaultExt = "bs";
     options.MustExist = false;
-    QString fileName = Q(ChangeFileExt(ChartFileName, ".bs"));
+    QString fileName = Q(ProposedSaveName(".bs"));
     if (!platform::Dialogs().SaveFile(options, fileName))
         return;
     // Always a ".bs" file: project text written into a picture file would destroy it.
@@ -444,7 +508,10 @@ void TPlanForm::SaveProjectDataClick()
             files.push_back(std::move(f));
         if (!Exists(chartFile))
             files.push_back({Q(chartFile), ChartPicture().BmpBytes()});
-        platform::WriteFilesTogether(files);
+        if (!ConfirmReplacing(files, platform::ToAnsi(fileName)) || !WriteChartFiles(files)) {
+            OriginalImage = original;
+            return;
+        }
     } catch (const std::runtime_error& e) {
         OriginalImage = original;
         ErrorBox(QString::fromLocal8Bit(e.what()));
@@ -464,12 +531,15 @@ bool TPlanForm::SaveBinaryProjectClick()
     options.Filter = "Project File (Binary)|*.bsb|Project File (Text)|*.bs";
     options.MustExist = false;
     options.OverwritePrompt = false;
-    QString fileName = Q(ChangeFileExt(ChartFileName, ".bsb"));
+    QString fileName = Q(ProposedSaveName(".bsb"));
     if (!platform::Dialogs().SaveFile(options, fileName))
         return false;
     const std::string chosen = platform::ToAnsi(fileName);
     const std::string ext = LowerCaseExt(chosen);
     if (ext == ".bsb") {
+        // The dialog asks nothing about a file it replaces.
+        if (!ConfirmReplacing({{fileName, {}}}, {}))
+            return false;
         const bool wasBinary = ProjectIsBinary;
         const std::string oldName = ChartFileName;
         ProjectIsBinary = true;
@@ -511,6 +581,8 @@ bool TPlanForm::WriteBinaryProject(const std::string& fileName)
     ChartFileName = ChangeFileExt(fileName, "");
     BinaryProjectFile = fileName;
     BinaryProjectChartName = ChartFileName;
+    if (!OwnsFile(fileName))
+        OwnFiles.push_back(fileName);
     return true;
 }
 
@@ -549,18 +621,28 @@ bool TPlanForm::SaveChangesFirst()
     if (answer != platform::IDYES)
         return true;
 
-    // A chart never saved (pasted or new) has no folder of its own: the user
-    // chooses where it goes, as the process's current folder is no choice.
-    if (ExtractFileName(ChartFileName) == ChartFileName)
-        return ProjectIsBinary ? SaveBinaryProjectClick() : SaveChartImageAsClick();
-    if (ProjectIsBinary) {
-        // Saved back where it was opened or last saved, while it is the same chart.
-        const std::string file = !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName
-                                     ? BinaryProjectFile
-                                     : ChangeFileExt(ChartFileName, ".bsb");
-        return WriteBinaryProject(file);
-    }
+    // A chart with no file of its own (a photograph, a pasted or a new
+    // picture) is saved where the user chooses: never over the picture it
+    // was made from, nor over another chart's files.
+    bool saved;
+    if (ProjectIsBinary)
+        saved = !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName && OwnsFile(BinaryProjectFile)
+                    ? WriteBinaryProject(BinaryProjectFile)
+                    : SaveBinaryProjectClick();
+    else if (!OwnsFile(ChartFileName))
+        saved = SaveChartImageAsClick();
+    else
+        saved = SaveOwnChartFiles(chartToo);
+    // What was saved is asked about no more.
+    if (saved)
+        ChartModified = ProjectModified = false;
+    return saved;
+}
+
+bool TPlanForm::SaveOwnChartFiles(bool chartToo)
+{
     const originalimagefile original = OriginalImage;
+    bool written = false;
     try {
         std::vector<platform::FileContents> files;
         if (chartToo)
@@ -577,11 +659,11 @@ bool TPlanForm::SaveChangesFirst()
         if (ProjectModified || !highRes.empty())
             for (platform::FileContents& f : TextProjectFiles(Chart(), Choices(), ChangeFileExt(ChartFileName, ".bs")))
                 files.push_back(std::move(f));
-        platform::WriteFilesTogether(files);
+        written = ConfirmReplacing(files, {}) && WriteChartFiles(files);
     } catch (const std::runtime_error& e) {
-        OriginalImage = original;
         ErrorBox(QString::fromLocal8Bit(e.what()));
-        return false;
     }
-    return true;
+    if (!written)
+        OriginalImage = original;
+    return written;
 }

@@ -59,6 +59,7 @@ void ChartDocument::Reset()
     OriginalImage = originalimagefile();
     OriginalImage.FileName = highResName;
     ProjectModified = false;
+    OwnFiles.clear();
     ComplexityHistogram.assign(101, 0);
     ComplexitySamples = 0;
     ClearEditorObjects();

@@ -75,10 +75,14 @@ public:
     // The binary project file last opened or saved, and the chart name that
     // went with it: the close prompt saves back there while the chart is the same.
     std::string BinaryProjectFile, BinaryProjectChartName;
+    // The files written for this chart, or opened as its own: a save replaces
+    // these without asking. A chart whose picture file is not among them has
+    // no file of its own yet (a photograph, a pasted or a new picture).
+    std::vector<std::string> OwnFiles;
 
     // Forgets the pictures, the definition, the conversion settings and the
-    // editor's objects of the chart before, for a chart opened or made anew.
-    // Kept: the chart copyright, the colour space and the conversion's
+    // editor's objects of the chart before, and which files are its own, for
+    // a chart opened or made anew. Kept: the chart copyright, the colour space and the conversion's
     // blend preference and auto-update, and the high-resolution file's name.
     void Reset();
     // The editor's objects and the french knots.

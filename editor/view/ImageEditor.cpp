@@ -842,6 +842,19 @@ void TImageEditorForm::InitialiseEditor()
 
     RedrawImage();
     MarkUsedColours();
+    MarkChangesHandedOver();
+}
+
+bool TImageEditorForm::HasUnacceptedChanges() const
+{
+    // Every new object takes an id; every other change writes the undo log.
+    return NextItemNumber != handedOverNextItem_ || UndoLog != handedOverLog_;
+}
+
+void TImageEditorForm::MarkChangesHandedOver()
+{
+    handedOverLog_ = UndoLog;
+    handedOverNextItem_ = NextItemNumber;
 }
 
 std::vector<BackStitchData> TImageEditorForm::BackStitchesWithSpecialityStitches() const
@@ -881,6 +894,19 @@ void TImageEditorForm::Cancel1Click() { done(platform::mrCancel); }
 
 void TImageEditorForm::done(int result)
 {
+    // The close box and Escape end the editor as Cancel does: what was drawn
+    // is not dropped without a question.
+    if (result == QDialog::Rejected && HasUnacceptedChanges()) {
+        const int answer = platform::MessageBox("Accept the changes made in the Image Editor?\n\n"
+                                                "Yes accepts them and exits, No discards them.",
+                                                "Confirm", platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+        if (answer == platform::IDCANCEL)
+            return;
+        if (answer == platform::IDYES) {
+            Exit1Click();
+            return;
+        }
+    }
     if (SaveLibrariesFirst())
         QDialog::done(result);
 }

@@ -54,11 +54,17 @@ public:
     void InitialiseEditor();
     void Exit1Click();        // "Accept and Exit"
     void Cancel1Click();      // "Cancel"
-    // Every way of closing the editor comes here: a library changed since it
-    // was loaded or saved is offered for saving first, and Cancel keeps the
+    // Every way of closing the editor comes here: the close box (or Escape)
+    // with work not handed over offers to accept it, a library changed since
+    // it was loaded or saved is offered for saving, and Cancel keeps the
     // editor open.
     void done(int result) override;
     void SaveProjectClick();  // "Save Project"
+    // True when something was drawn or undone since the editor opened or its
+    // work was last handed over (by the owner's Save Project).
+    bool HasUnacceptedChanges() const;
+    // The owner took the editor's work as it is now.
+    void MarkChangesHandedOver();
     // Draws every visible object into BasePicture at zoom 1 and no pan.
     void BakeObjects();
     // BasePicture with every visible object drawn in, one pixel per stitch.
@@ -361,6 +367,9 @@ private:
     bool SelectedPlacedStitch(const libraryreference& placed) const;
 
     ImageEditorOwner* owner_;
+    // The undo log and the next object id when the work was last handed over.
+    std::vector<std::string> handedOverLog_;
+    int32_t handedOverNextItem_ = 0;
     ColourMatcher matcher_;
     static int wheelUpCount_, wheelDownCount_;
     int wheelRemainder_ = 0;

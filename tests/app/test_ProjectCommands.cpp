@@ -43,6 +43,8 @@ protected:
 
     // The chart shown counts as saved, so that opening another asks nothing.
     void AsSaved() { form->ChartModified = form->ProjectModified = false; }
+    // The chart was saved under its name before: its picture and project are its own.
+    void OwnChart() { form->OwnFiles = {form->ChartFileName, folder.file("garden.bs").toStdString()}; }
 
     // A 20 x 10 chart in three thread colours, opened through the system dialog.
     void OpenChart(const QString& name = "garden.png")
@@ -157,12 +159,13 @@ TEST_F(ProjectCommandsTest, PastedPictureHighResolutionFile)
     EXPECT_NE(Text(folder.file("Roses.bs")).find("OriginalImageFile,0,0,2," + highRes.toStdString()),
               std::string::npos);
 
-    // An older file of that name belongs to the chart saved over: it is
-    // replaced, so that the project names a picture that is there.
+    // An older file of that name, not written for this chart, is named
+    // before it is replaced, so that the project names a picture that is there.
     form->OriginalImage = {0, 0, 2.0, "Pasted Picture.bmp", true, false};
     folder.write("Tulips High Res.bmp", {"old"});
-    dialogs.SaveFile(folder.file("Tulips.bmp"));
+    dialogs.SaveFile(folder.file("Tulips.bmp")).Answer(platform::IDYES);
     form->SaveChartImageAsClick();
+    EXPECT_EQ(dialogs.messages().back().Text, "Tulips High Res.bmp already exists.\nDo you want to replace it?");
     EXPECT_EQ(form->OriginalImage.FileName, folder.file("Tulips High Res.bmp").toStdString());
     platform::Bitmap saved;
     saved.LoadFromFile(folder.file("Tulips High Res.bmp"));
@@ -381,6 +384,7 @@ TEST_F(ProjectCommandsTest, PicturesNamedByTheTextProject)
 TEST_F(ProjectCommandsTest, ClosePromptKeepsAPastedPictureWhereTheProjectFindsIt)
 {
     OpenChart();
+    OwnChart();
     platform::Bitmap highRes(40, 20);
     highRes.Fill(Colour("321"));
     form->OriginalImage = {0, 0, 2.0, "Pasted Picture.bmp", true, false};
@@ -413,6 +417,7 @@ TEST_F(ProjectCommandsTest, ClosePromptKeepsAPastedPictureWhereTheProjectFindsIt
 TEST_F(ProjectCommandsTest, ClosePromptAnswers)
 {
     OpenChart();
+    OwnChart();
     ASSERT_TRUE(form->ChartModified);
     const QString question = "Save changes to '" + folder.file("garden") + "'?";
 
@@ -460,15 +465,18 @@ TEST_F(ProjectCommandsTest, ClosePromptAnswers)
     EXPECT_TRUE(QFileInfo(folder.file("gardenhigh res image.bmp")).isFile());
 
     // A bare high-resolution name ("Pasted Picture.bmp") goes beside the chart.
+    form->ChartModified = true;
     form->OriginalImage = {0, 0, 1.0, "Pasted Picture.bmp", true, false};
     dialogs.Answer(platform::IDYES);
     EXPECT_TRUE(form->FormCloseQuery());
     EXPECT_TRUE(QFileInfo(folder.file("Pasted Picture.bmp")).isFile());
 
     // A binary project writes the binary file alone.
+    form->ChartModified = true;
     form->ProjectIsBinary = true;
     form->ChartFileName = folder.file("bin.bmp").toStdString();
-    dialogs.Answer(platform::IDYES);
+    // Never saved in binary form: Yes asks where, as Save Project File does.
+    dialogs.Answer(platform::IDYES).SaveFile(folder.file("bin.bsb"));
     EXPECT_TRUE(form->FormCloseQuery());
     EXPECT_TRUE(QFileInfo(folder.file("bin.bsb")).isFile());
     EXPECT_FALSE(QFileInfo(folder.file("bin.bmp")).exists());
@@ -476,7 +484,7 @@ TEST_F(ProjectCommandsTest, ClosePromptAnswers)
     // A binary file that cannot be written keeps the window open.
     form->ChartModified = true;
     form->ChartFileName = folder.file("no such folder/bin.bmp").toStdString();
-    dialogs.Answer(platform::IDYES).Answer(platform::IDOK);
+    dialogs.Answer(platform::IDYES).SaveFile(folder.file("no such folder/bin.bsb")).Answer(platform::IDOK);
     EXPECT_FALSE(form->FormCloseQuery());
     EXPECT_EQ(dialogs.messages().back().Text,
               "Sorry, unable to write Project File. \n\nPlease check file write permissions for this file/directory."

@@ -1,11 +1,15 @@
 // Every road that saves a chart writes the file the user chose and the files
 // named after it: never another chart's files, the photograph that was opened
-// or an unrelated file. The high-resolution picture is kept beside its project,
-// a project just opened or saved asks nothing, and a shortage of symbols is
-// told once.
+// or an unrelated file, and nothing is replaced that the user did not confirm.
+// The high-resolution picture is kept beside its project, a project just
+// opened or saved asks nothing, a conversion cancelled once stays cancelled,
+// a new picture starts without the last chart's back stitches, the image
+// editor's close box asks before dropping what was drawn, and a shortage of
+// symbols is told once.
 #include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
@@ -17,14 +21,19 @@
 #include "project/OpenDialogue.h"
 #include "threads/ObtainRGB.h"
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -54,16 +63,6 @@ std::map<QString, QByteArray> Files(const QString& folder)
             files[info.fileName()] = f.readAll();
     }
     return files;
-}
-
-// The files that are new or changed in `after`.
-QStringList Written(const std::map<QString, QByteArray>& before, const std::map<QString, QByteArray>& after)
-{
-    QStringList written;
-    for (const auto& [name, bytes] : after)
-        if (!before.count(name) || before.at(name) != bytes)
-            written << name;
-    return written;
 }
 
 // The files a text project names: its high-resolution and editor pictures.
@@ -162,7 +161,7 @@ TEST_F(SaveRoadsTest, SavingTheNextChartLeavesTheFirstChartsFiles)
 
     OpenPicture("Storm.jpg", true, true);
     ASSERT_EQ(form->HighResPicture.Width(), 1000);
-    dialogs.Answer(platform::IDYES);
+    dialogs.Answer(platform::IDYES).SaveFileAsProposed();
     form->Exit1->trigger();
     EXPECT_TRUE(dialogs.messages().back().Text.startsWith("Save changes to '" + File("Storm")));
     const auto after = Files(charts.path());
@@ -284,24 +283,196 @@ TEST_F(SaveRoadsTest, AChartNeverSavedAsksWhereItGoes)
     QDir::setCurrent(before);
 }
 
-// Each save, in a folder holding an earlier chart of the same run, the
-// photograph opened (as .jpg and as .bmp) and an unrelated file, writes only
-// files named after the file it saves, and its project names files that exist.
-TEST_F(SaveRoadsTest, EverySaveWritesOnlyItsOwnFiles)
+namespace {
+
+// A photograph-like picture just wider than the 1000 pixels above which the
+// program offers to shrink it: a gradient with noise, no pixel a thread colour.
+QImage LargePhotograph()
 {
-    struct Road {
-        const char* Name;
-        QString Saves;   // the file chosen, or the chart's own
-        std::function<void(SaveRoadsTest&)> Run;
+    QImage photo(1010, 500, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(40 + x / 6 + noise.bounded(9), 30 + y / 3 + noise.bounded(9), 90 + noise.bounded(9)));
+    return photo;
+}
+
+// A checksum of every file of a folder, by name.
+std::map<QString, QByteArray> Checksums(const QString& folder)
+{
+    std::map<QString, QByteArray> sums;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
+        QFile f(info.filePath());
+        if (f.open(QIODevice::ReadOnly))
+            sums[info.fileName()] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+    }
+    return sums;
+}
+
+// A user at the main window: it is shown and active, and keys go to it.
+class SaveRoadsUserTest : public ::testing::Test {
+public:   // the table below drives the fixture
+    SaveRoadsUserTest()
+    {
+        const QImage photo = LargePhotograph();
+        QBuffer jpg(&jpgBytes), bmp(&bmpBytes);
+        jpg.open(QIODevice::WriteOnly);
+        bmp.open(QIODevice::WriteOnly);
+        photo.save(&jpg, "JPEG", 90);
+        photo.save(&bmp, "BMP");
+    }
+
+    void SetUp() override
+    {
+        // A saved PDF is not shown in the desktop's viewer.
+        platform::SetOpenDocumentHook([](const QString&) { return true; });
+    }
+    void TearDown() override { platform::SetOpenDocumentHook(nullptr); }
+
+    // A fresh window over a folder holding only the photographs, as .jpg and
+    // as .bmp, and a file of the user's own.
+    void NewWindow()
+    {
+        for (const QString& name : QDir(charts.path()).entryList(QDir::Files))
+            QFile::remove(File(name));
+        for (const auto& [name, bytes] : {std::pair{"Storm.jpg", jpgBytes}, std::pair{"Storm.bmp", bmpBytes},
+                                          std::pair{"notes.txt", QByteArray("not a chart")}}) {
+            QFile f(File(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        // The user chose the system's open dialogs, which the script answers.
+        app.write("ChartCreator.ini", {"[InitialSettings]", "SystemDialogues=1"});
+        form = std::make_unique<TPlanForm>();
+        form->OpeningWizard = false;
+        // Messages not scripted (a key of unknown colours, a question about
+        // replacing a file) are answered OK, which is no Yes.
+        dialogs.AllowMessages();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    QString File(const QString& name) const { return charts.filePath(name); }
+    void Press(Qt::Key key) { QTest::keyClick(form.get(), key, Qt::ControlModifier); }
+
+    // Ctrl+O on a photograph: "Yes, It Is OK" to shrink it, then the
+    // conversion dialog's OK or Cancel.
+    void OpenPhotograph(const QString& name, bool convert)
+    {
+        ScriptOpenPhotograph(name, convert);
+        Press(Qt::Key_O);
+    }
+    void ScriptOpenPhotograph(const QString& name, bool convert)
+    {
+        dialogs.OpenFile(File(name));
+        dialogs.Modal([](QDialog& d) {
+            auto& question = dynamic_cast<TResizeImageForm&>(d);
+            question.YesButton->click();
+            return question.result();
+        });
+        dialogs.Modal([convert](QDialog& d) {
+            auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+            (convert ? conversion.OKButton : conversion.CancelButton)->click();
+            return conversion.result();
+        });
+    }
+
+    // The save dialog of the row: the name proposed accepted, or one typed.
+    void ScriptSaveDialog()
+    {
+        if (typed.isEmpty())
+            dialogs.SaveFileAsProposed();
+        else
+            dialogs.SaveFile(File(typed));
+    }
+
+    QTemporaryDir charts;
+    TempAppFolder app{true};
+    ScriptedResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+    QByteArray jpgBytes, bmpBytes;
+    QString typed;             // the name typed in the row's save dialog; empty: the proposal accepted
+    bool chartHasFile = false; // the row's chart was saved before: its question writes without asking where
+};
+
+// How the chart of a row came to be, and the files it already owns.
+struct Situation {
+    const char* Name;
+    QString Photograph;   // the picture the user opened last
+    QStringList Own;      // files saved for this very chart, which its saves may replace
+    bool Converted;       // in thread colours
+    std::function<void(SaveRoadsUserTest&)> Make;
+};
+
+// A command that saves, as the user gives it.
+struct Road {
+    const char* Name;
+    bool ChartSave;   // saves the chart: its dialog proposes the chart's own name
+    // Works on a chart in thread colours (the image editor hands back a
+    // chart whose key offers the conversion again; a document of an
+    // unconverted picture's key runs to thousands of pages).
+    bool NeedsThreads;
+    QString Typed;    // the name typed in its dialog; empty: the photograph's name
+    std::function<void(SaveRoadsUserTest&)> Run;
+};
+
+} // namespace
+
+// Every road that saves, after every way a chart comes from a photograph,
+// with the name its dialog proposes and with the photograph's own name typed:
+// only files the user confirmed in a dialog change (the file the save dialog
+// named, the chart's own files); new files are named after the name chosen,
+// and a proposal is never an existing file. Replacing anything else is asked
+// first, and answered No here.
+TEST_F(SaveRoadsUserTest, OnlyFilesTheUserConfirmedChange)
+{
+    const auto converted = [](const char* photo) {
+        return [photo](SaveRoadsUserTest& t) { t.OpenPhotograph(photo, true); };
     };
-    const auto yesThen = [](std::function<void(SaveRoadsTest&)> command) {
-        return [command](SaveRoadsTest& t) {
+    const Situation situations[] = {
+        {"Storm.jpg kept unconverted", "Storm.jpg", {}, false, [](SaveRoadsUserTest& t) { t.OpenPhotograph("Storm.jpg", false); }},
+        {"Storm.bmp kept unconverted", "Storm.bmp", {}, false, [](SaveRoadsUserTest& t) { t.OpenPhotograph("Storm.bmp", false); }},
+        {"Storm.jpg converted", "Storm.jpg", {}, true, converted("Storm.jpg")},
+        {"Storm.bmp converted", "Storm.bmp", {}, true, converted("Storm.bmp")},
+        {"Storm.jpg converted after Storm.bmp's chart was saved", "Storm.jpg", {}, true,
+         [](SaveRoadsUserTest& t) {
+             t.OpenPhotograph("Storm.bmp", true);
+             t.dialogs.Answer(platform::IDYES).SaveFileAsProposed();
+             t.OpenPhotograph("Storm.jpg", true);
+             ASSERT_TRUE(QFileInfo::exists(t.File("Storm reduced colours.bs")));
+         }},
+        {"a binary project opened and converted again", "Storm.jpg", {"Storm reduced colours.bsb"}, true,
+         [](SaveRoadsUserTest& t) {
+             t.OpenPhotograph("Storm.jpg", true);
+             emit t.form->FileMenu->aboutToShow();
+             t.dialogs.SaveFileAsProposed();
+             t.form->SaveProjectFile1->trigger();
+             ScriptOpenProject(t.dialogs, t.File("Storm reduced colours.bsb"));
+             t.form->SystemDialogues = false;
+             t.form->OpenProjectFileItem->trigger();
+             t.form->SystemDialogues = true;
+             t.dialogs.Modal([](QDialog& d) {
+                 auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+                 conversion.OKButton->click();
+                 return conversion.result();
+             });
+             t.form->ColourReduction1->trigger();
+             t.chartHasFile = true;
+         }},
+    };
+    // The question before a command, answered Yes: a chart without a file of
+    // its own is saved where the user says.
+    const auto yesThen = [](std::function<void(SaveRoadsUserTest&)> command) {
+        return [command](SaveRoadsUserTest& t) {
             t.dialogs.Answer(platform::IDYES);
+            if (!t.chartHasFile)
+                t.ScriptSaveDialog();
             command(t);
         };
     };
-    const auto inEditor = [](std::function<void(SaveRoadsTest&, TImageEditorForm&)> work) {
-        return [work](SaveRoadsTest& t) {
+    const auto inEditor = [](std::function<void(SaveRoadsUserTest&, TImageEditorForm&)> work) {
+        return [work](SaveRoadsUserTest& t) {
             t.dialogs.Modal([&t, work](QDialog& d) {
                 work(t, dynamic_cast<TImageEditorForm&>(d));
                 return int(platform::mrCancel);
@@ -311,96 +482,189 @@ TEST_F(SaveRoadsTest, EverySaveWritesOnlyItsOwnFiles)
         };
     };
     const Road roads[] = {
-        {"Save Chart Image As", "saved.bmp",
-         [](SaveRoadsTest& t) { t.FileCommand(t.form->SaveChartImageAsItem, "saved.bmp"); }},
-        {"Save Project File, text", "saved.bs",
-         [](SaveRoadsTest& t) { t.FileCommand(t.form->SaveProjectFile1, "saved.bs"); }},
-        {"Save Project File, binary", "saved.bsb",
-         [](SaveRoadsTest& t) { t.FileCommand(t.form->SaveProjectFile1, "saved.bsb"); }},
-        {"Exit, Yes", "", yesThen([](SaveRoadsTest& t) { t.form->Exit1->trigger(); })},
-        {"Open Chart Image, Yes", "", yesThen([](SaveRoadsTest& t) {
+        {"Save Chart Image As (Ctrl+A)", true, false, {},
+         [](SaveRoadsUserTest& t) {
+             t.ScriptSaveDialog();
+             t.Press(Qt::Key_A);
+         }},
+        {"Save Project File", true, false, {},
+         [](SaveRoadsUserTest& t) {
+             t.ScriptSaveDialog();
+             emit t.form->FileMenu->aboutToShow();
+             t.form->SaveProjectFile1->trigger();
+         }},
+        {"Exit (Ctrl+X), Yes", true, false, {}, yesThen([](SaveRoadsUserTest& t) { t.Press(Qt::Key_X); })},
+        {"Open Chart Image (Ctrl+O), Yes", true, false, {}, yesThen([](SaveRoadsUserTest& t) {
              t.dialogs.OpenFile("");
-             t.form->SystemDialogues = true;
-             t.form->OpenChartImageItem->trigger();
+             t.Press(Qt::Key_O);
          })},
-        {"New, Yes", "", yesThen([](SaveRoadsTest& t) {
+        {"New (Ctrl+N), Yes", true, false, {}, yesThen([](SaveRoadsUserTest& t) {
              t.dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });
-             t.form->New1->trigger();
+             t.Press(Qt::Key_N);
          })},
-        {"Paste, Yes", "", yesThen([](SaveRoadsTest& t) {
+        {"Paste (Ctrl+V), Yes", true, false, {}, yesThen([](SaveRoadsUserTest& t) {
              platform::Bitmap pasted(5, 4);
-             pasted.Fill(t.Thread("310"));
+             pasted.Fill(t.form->Catalogue.RangeThreads.at(0).Colour);
              ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
-             emit t.form->EditMenu->aboutToShow();
-             t.form->PasteChartImageItem->trigger();
+             t.Press(Qt::Key_V);
          })},
-        {"Image editor, Save Project", "saved.bs", inEditor([](SaveRoadsTest& t, TImageEditorForm& editor) {
-             t.dialogs.SaveFile(t.File("saved.bs"));
+        {"Image editor, Save Project", true, true, {}, inEditor([](SaveRoadsUserTest& t, TImageEditorForm& editor) {
+             t.ScriptSaveDialog();
              editor.MenuItem("SaveProject")->trigger();
          })},
-        {"Image editor, library saves", "-", inEditor([](SaveRoadsTest&, TImageEditorForm& editor) {
+        {"Image editor, library saves", false, true, {}, inEditor([](SaveRoadsUserTest&, TImageEditorForm& editor) {
              editor.MenuItem("SaveBlockLibrary1")->trigger();
              editor.MenuItem("SaveSpecialityStitchLibrary1")->trigger();
          })},
-        {"Save PDF", "saved.pdf",
-         [](SaveRoadsTest& t) {
+        {"Save PDF", false, true, "saved.pdf",
+         [](SaveRoadsUserTest& t) {
              t.dialogs.Modal([&t](QDialog& d) {
                  auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
-                 t.dialogs.SaveFile(t.File("saved.pdf"));
+                 t.ScriptSaveDialog();
                  pdf.OKButton->click();
                  return pdf.result();
              });
              emit t.form->FileMenu->aboutToShow();
              t.form->SavePDFFile1->trigger();
          }},
-        {"Floss range, Save As", "saved.csv",
-         [](SaveRoadsTest& t) {
+        {"Floss range, Save As", false, false, "saved.csv",
+         [](SaveRoadsUserTest& t) {
              t.dialogs.Modal([&t](QDialog& d) {
                  auto& range = dynamic_cast<TObtainRGBForm&>(d);
-                 t.dialogs.SaveFile(t.File("saved.csv"));
+                 t.ScriptSaveDialog();
                  range.SaveAsItem->trigger();
                  return int(platform::mrCancel);
              });
              t.form->FromScratch1->trigger();
          }},
     };
-    for (const char* photograph : {"Storm.jpg", "Storm.bmp"}) {
+    for (const Situation& situation : situations) {
         for (const Road& road : roads) {
-            SCOPED_TRACE(std::string(road.Name) + " after opening " + photograph);
-            for (const QString& name : QDir(charts.path()).entryList(QDir::Files))
-                QFile::remove(File(name));
-            form = std::make_unique<TPlanForm>();
-            Photograph(0).Image().save(File("Garden.jpg"));
-            OpenPicture("Garden.jpg");
-            FileCommand(form->SaveChartImageAsItem, "gardenchart.bmp");
-            Photograph(90).Image().save(File("Storm.jpg"));
-            Photograph(90).SaveToFile(File("Storm.bmp"));
-            QFile notes(File("notes.txt"));
-            ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-            notes.write("not a chart");
-            notes.close();
-            OpenPicture(photograph);
-            ASSERT_TRUE(form->ChartModified);
+            for (const bool proposal : {true, false}) {
+                if ((proposal && !road.ChartSave) || (road.NeedsThreads && !situation.Converted))
+                    continue;
+                SCOPED_TRACE(std::string(road.Name) + " after " + situation.Name +
+                             (proposal ? ", the name proposed" : ", a name typed"));
+                NewWindow();
+                chartHasFile = false;
+                typed.clear();
+                situation.Make(*this);
+                ASSERT_TRUE(form->ChartModified);
+                typed = proposal ? QString() : road.Typed.isEmpty() ? situation.Photograph : road.Typed;
+                dialogs.clear();
+                const auto before = Checksums(charts.path());
+                road.Run(*this);
+                // A save refused stops its command before the dialogs scripted after it.
+                dialogs.DropUnused();
+                const auto after = Checksums(charts.path());
 
-            const auto before = Files(charts.path());
-            const QString saves = road.Saves.isEmpty() ? QFileInfo(QString::fromStdString(form->ChartFileName)).fileName()
-                                                       : road.Saves;
-            const QString stem = QFileInfo(saves).completeBaseName();
-            road.Run(*this);
-            const QStringList written = Written(before, Files(charts.path()));
-            if (road.Saves != "-") {
-                EXPECT_TRUE(written.contains(saves)) << written.join(", ").toStdString();
-            }
-            for (const QString& name : written) {
-                EXPECT_TRUE(name.startsWith(stem)) << name.toStdString() << " is not named after " << saves.toStdString();
-                if (name.endsWith(".bs")) {
-                    const std::vector<std::string> named = NamedFiles(File(name));
-                    EXPECT_FALSE(named.empty()) << "the high-resolution picture is not named";
-                    for (const std::string& file : named)
-                        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(file))) << file;
+                QStringList chosen = situation.Own;
+                const auto saveDialogs = std::count_if(dialogs.shown().begin(), dialogs.shown().end(),
+                                                       [](const ScriptedResponder::Shown& s) { return s.Kind == "save"; });
+                // A chart without a file of its own is saved where the user says.
+                if (road.ChartSave && !chartHasFile)
+                    EXPECT_EQ(saveDialogs, 1);
+                for (const ScriptedResponder::Shown& shown : dialogs.shown()) {
+                    if (shown.Kind != "save")
+                        continue;
+                    const QString name = QFileInfo(proposal ? shown.Proposed : File(typed)).fileName();
+                    chosen << name;
+                    if (road.ChartSave && proposal) {
+                        EXPECT_FALSE(before.count(name) && !situation.Own.contains(name))
+                            << "proposes the existing file " << name.toStdString();
+                        EXPECT_EQ(QFileInfo(name).suffix(), shown.DefaultExt) << name.toStdString();
+                        EXPECT_TRUE(after.count(name)) << name.toStdString() << " was not saved";
+                    }
                 }
+                for (const auto& [name, sum] : before)
+                    EXPECT_TRUE(after.at(name) == sum || chosen.contains(name))
+                        << name.toStdString() << " changed; the user confirmed " << chosen.join(", ").toStdString();
+                for (const auto& [name, sum] : after)
+                    EXPECT_TRUE(before.count(name) || std::any_of(chosen.begin(), chosen.end(), [&](const QString& c) {
+                                    return name.startsWith(QFileInfo(c).completeBaseName());
+                                }))
+                        << name.toStdString() << " is named after none of " << chosen.join(", ").toStdString();
             }
-            form->ChartModified = form->ProjectModified = false;
         }
     }
+}
+
+// Yes to the question saves the chart, and the saved chart is asked about no
+// more: the next Open asks nothing, also after the image editor's Save
+// Project and an Accept with nothing changed since.
+TEST_F(SaveRoadsUserTest, WhatTheQuestionSavedIsNotAskedAgain)
+{
+    NewWindow();
+    OpenPhotograph("Storm.jpg", true);
+    dialogs.Answer(platform::IDYES).SaveFileAsProposed().OpenFile("");
+    Press(Qt::Key_O);
+    dialogs.clear();
+    dialogs.OpenFile("");
+    Press(Qt::Key_O);
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    OpenPhotograph("Storm.bmp", true);
+    dialogs.Modal([this](QDialog& d) {
+        auto& editor = dynamic_cast<TImageEditorForm&>(d);
+        dialogs.SaveFileAsProposed();
+        editor.MenuItem("SaveProject")->trigger();
+        editor.MenuItem("Exit1")->trigger();
+        return editor.result();
+    });
+    emit form->EditMenu->aboutToShow();
+    form->ImageEditor1->trigger();
+    dialogs.clear();
+    dialogs.OpenFile("");
+    Press(Qt::Key_O);
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// Cancel in the conversion dialog of a photograph just opened is pressed
+// once: the key is built from the picture as it is.
+TEST_F(SaveRoadsUserTest, OneCancelEndsTheConversion)
+{
+    NewWindow();
+    OpenPhotograph("Storm.jpg", false);   // a second conversion dialog would be unexpected
+    EXPECT_EQ(form->ChartPicture().Width(), 1000);
+    EXPECT_EQ(form->windowTitle(), "Storm.bmp");
+}
+
+// The back stitches of the chart before stay with it: a new picture starts
+// without any.
+TEST_F(SaveRoadsUserTest, ANewPictureStartsWithoutBackStitches)
+{
+    NewWindow();
+    OpenPhotograph("Storm.jpg", true);
+    form->BackStitches = {{0.5f, 0.5f, 240.5f, 100.5f, 0, form->Catalogue.RangeThreads.at(0).Colour, 2, 0}};
+    dialogs.Answer(platform::IDNO);
+    OpenPhotograph("Storm.bmp", true);
+    EXPECT_TRUE(form->BackStitches.empty());
+}
+
+// The image editor's close box with something drawn asks first: Cancel
+// keeps the editor open, Yes accepts the drawing and exits.
+TEST_F(SaveRoadsUserTest, TheEditorsCloseBoxAsksBeforeDroppingTheDrawing)
+{
+    NewWindow();
+    OpenPhotograph("Storm.jpg", true);
+    dialogs.Modal([this](QDialog& d) {
+        auto& editor = dynamic_cast<TImageEditorForm&>(d);
+        ShowForInput(&editor);
+        editor.ToolButton("LineButton")->click();
+        QTest::mousePress(editor.EditorPicture, Qt::LeftButton, Qt::NoModifier, QPoint(12, 12));
+        QTest::mouseRelease(editor.EditorPicture, Qt::LeftButton, Qt::NoModifier, QPoint(80, 12));
+        EXPECT_EQ(editor.LineList.size(), 1u);
+        dialogs.Answer(platform::IDCANCEL).Answer(platform::IDYES);
+        editor.close();
+        EXPECT_TRUE(editor.isVisible());
+        editor.close();
+        EXPECT_FALSE(editor.isVisible());
+        return editor.result();
+    });
+    emit form->EditMenu->aboutToShow();
+    form->ImageEditor1->trigger();
+    const auto asked = dialogs.messages();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].Text, "Accept the changes made in the Image Editor?\n\nYes accepts them and exits, No discards them.");
+    EXPECT_EQ(form->Lists().LineList.size(), 1u);
 }

@@ -272,9 +272,8 @@ TEST_F(StitchFormTest, PagesAtASmallChartCount)
 TEST_F(StitchFormTest, UnknownColoursStayInTheKey)
 {
     dialogs.AllowMessages();
-    // The conversion dialog offered by the opening test and by the key build is cancelled both times.
+    // The conversion dialog offered by the opening test is cancelled; the key build does not offer it again.
     dialogs.OpenFile(Picture("odd.bmp", {"KO", "KK"}, {{'K', Colour("310")}, {'O', 0x123456}}))
-        .Modal([](QDialog&) { return int(platform::mrCancel); })
         .Modal([](QDialog&) { return int(platform::mrCancel); });
     form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
@@ -440,10 +439,8 @@ TEST_F(StitchFormTest, IncompletePhotographOpensOnlyWhenThePartReadIsKept)
         if (unsaved)
             dialogs.Answer(platform::IDNO);   // the chart before is not saved
         dialogs.OpenFile(cut).Answer(answer);
-        if (answer == platform::IDYES) {   // the grey part is no thread colour: the conversion is offered twice
-            const auto cancel = [](QDialog&) { return int(platform::mrCancel); };
-            dialogs.Modal(cancel).Modal(cancel).AllowMessages();
-        }
+        if (answer == platform::IDYES)   // the grey part is no thread colour: the conversion is offered
+            dialogs.Modal([](QDialog&) { return int(platform::mrCancel); }).AllowMessages();
         form->SystemDialogues = true;   // the system's open dialog answers the script
         form->OpenChartImageItem->trigger();
         ASSERT_GT(dialogs.messages().size(), size_t(unsaved));

@@ -234,7 +234,8 @@ TEST_F(UnsavedWorkTest, YesSavesFirstAndAFailedSaveStopsTheCommand)
     form->ProjectModified = true;
     QDir(folder.path()).mkdir("garden.bs");
     const Snapshot before = Take();
-    dialogs.Answer(platform::IDYES).Answer(platform::IDOK);
+    // The photograph's chart has no file yet: Yes asks where it goes.
+    dialogs.Answer(platform::IDYES).SaveFile(folder.file("garden.bmp")).Answer(platform::IDOK);
     TriggerOpen(*form);
     ASSERT_EQ(dialogs.messages().size(), 2u);
     EXPECT_TRUE(dialogs.messages()[1].Text.contains(folder.file("garden.bs"))) << dialogs.messages()[1].Text.toStdString();
@@ -242,7 +243,7 @@ TEST_F(UnsavedWorkTest, YesSavesFirstAndAFailedSaveStopsTheCommand)
 
     QDir(folder.path()).rmdir("garden.bs");
     dialogs.clear();
-    dialogs.Answer(platform::IDYES).OpenFile(folder.file("other.png"));
+    dialogs.Answer(platform::IDYES).SaveFile(folder.file("garden.bmp")).OpenFile(folder.file("other.png"));
     TriggerOpen(*form);
     platform::Bitmap saved;
     saved.LoadFromFile(folder.file("garden.bmp"));
@@ -327,7 +328,9 @@ TEST_F(UnsavedWorkTest, AFailedSaveNamesTheFileAndTheReason)
         {"Save Chart Sheet XRef Image", "Roses Plan Index.bmp", saveAs, [this] { form->PageIndexSaveItem->trigger(); }},
         {"Close prompt, Yes", "Roses.bmp",
          [this](const QString& f) {
+             // The chart was saved there before: Yes saves it there again.
              form->ChartFileName = f.toStdString();
+             form->OwnFiles = {f.toStdString()};
              form->ChartModified = true;
              dialogs.Answer(platform::IDYES);
          },

@@ -39,6 +39,13 @@ ScriptedResponder& ScriptedResponder::SaveFile(const QString& fileName)
     return *this;
 }
 
+ScriptedResponder& ScriptedResponder::SaveFileAsProposed()
+{
+    Step s; s.Kind = "save"; s.Ok = true; s.AsProposed = true;
+    script_.push_back(s);
+    return *this;
+}
+
 ScriptedResponder& ScriptedResponder::Colour(bool ok, int32_t colour)
 {
     Step s; s.Kind = "colour"; s.Ok = ok; s.Colour = colour;
@@ -113,7 +120,7 @@ int ScriptedResponder::ShowModal(QDialog& dialog)
 
 bool ScriptedResponder::OpenFile(platform::FileDialogOptions& options, QString& fileName)
 {
-    shown_.push_back({"open", options.Caption, {}, 0});
+    shown_.push_back({"open", options.Caption, {}, 0, fileName, options.DefaultExt});
     Step s = take("open", options.Caption);
     if (s.Ok)
         fileName = s.Text;
@@ -122,9 +129,9 @@ bool ScriptedResponder::OpenFile(platform::FileDialogOptions& options, QString& 
 
 bool ScriptedResponder::SaveFile(platform::FileDialogOptions& options, QString& fileName)
 {
-    shown_.push_back({"save", options.Caption, {}, 0});
+    shown_.push_back({"save", options.Caption, {}, 0, fileName, options.DefaultExt});
     Step s = take("save", options.Caption);
-    if (s.Ok)
+    if (s.Ok && !s.AsProposed)
         fileName = s.Text;
     return s.Ok;
 }

@@ -15,6 +15,8 @@ public:
         QString Text;      // message text, dialog's window title, or file dialog caption
         QString Caption;   // message caption
         unsigned Flags = 0;
+        QString Proposed;     // file dialogs: the name proposed
+        QString DefaultExt;   // file dialogs: the extension a name typed without one gets
     };
 
     ScriptedResponder();            // installs itself
@@ -25,6 +27,7 @@ public:
     ScriptedResponder& Modal(std::function<int(QDialog&)> driver);           // next modal form
     ScriptedResponder& OpenFile(const QString& fileName);                    // empty: cancelled
     ScriptedResponder& SaveFile(const QString& fileName);                    // empty: cancelled
+    ScriptedResponder& SaveFileAsProposed();                                 // the name proposed, accepted
     ScriptedResponder& Colour(bool ok, int32_t colour);
     ScriptedResponder& Font(bool ok, const platform::FontSpec& font);
     ScriptedResponder& Input(bool ok, const QString& value);
@@ -35,6 +38,9 @@ public:
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<Shown> messages() const;   // only the message boxes
     void clear() { shown_.clear(); }
+    // Drops the answers not asked for: a script for a command that may stop
+    // early (a save refused) is not left for the next one.
+    void DropUnused() { script_.clear(); }
 
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
     int ShowModal(QDialog& dialog) override;
@@ -52,6 +58,7 @@ private:
         bool Ok = false;
         QString Text;
         int32_t Colour = 0;
+        bool AsProposed = false;
         platform::FontSpec Font;
         std::function<int(QDialog&)> Driver;
     };

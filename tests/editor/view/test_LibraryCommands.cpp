@@ -221,8 +221,9 @@ TEST(LibraryCommands, ClosingTheEditorAsksBeforeDroppingLibraryChanges)
                           Case{"Exit1", platform::IDYES, true, true}}) {
         SCOPED_TRACE(testing::Message() << c.item << " " << c.answer);
         EditorFixture f;
-        f->InitialiseEditor();
+        // The editor opens on a chart holding a selected block: nothing is drawn yet.
         AddSelectedBlock(*f);
+        f->InitialiseEditor();
         f->show();
         ScriptedResponder dialogs;
         // Nothing changed, nothing asked: the window's own close goes through the same question.
@@ -242,11 +243,13 @@ TEST(LibraryCommands, ClosingTheEditorAsksBeforeDroppingLibraryChanges)
         EXPECT_EQ(f->isVisible(), !c.closes);
         EXPECT_EQ(QFileInfo::exists(BlockLibraryStore::LibraryFilePath()), c.saved);
         if (!c.closes) {
-            // The next close asks again.
-            dialogs.Answer(platform::IDNO);
+            // The next close asks again, after the question about the
+            // editor's work (the block was deselected), answered Discard.
+            dialogs.Answer(platform::IDNO).Answer(platform::IDNO);
             f->close();
             EXPECT_FALSE(f->isVisible());
-            EXPECT_EQ(dialogs.messages().size(), 2u);
+            ASSERT_EQ(dialogs.messages().size(), 3u);
+            EXPECT_EQ(dialogs.messages()[2].Text, "Save changes to the Block Library?");
         }
     }
 }
