@@ -396,9 +396,9 @@ bool TPlanForm::SaveChartProject(const std::string& fileName)
     const std::string highResFile = HighResFileToWrite(chartFile, " High Res.bmp", false);
     const originalimagefile original = OriginalImage;
     try {
-        std::vector<platform::FileContents> files = {{Q(chartFile), ChartPicture().BmpBytes()}};
+        std::vector<platform::FileContents> files = {{Q(chartFile), ChartPicture().BmpContents()}};
         if (!highResFile.empty()) {
-            files.push_back({Q(highResFile), HighResPicture.BmpBytes()});
+            files.push_back({Q(highResFile), HighResPicture.BmpContents()});
             OriginalImage.FileName = highResFile;
             OriginalImage.Saved = true;
         }
@@ -436,14 +436,14 @@ void TPlanForm::SaveProjectDataClick()
     try {
         std::vector<platform::FileContents> files;
         if (!highResFile.empty()) {
-            files.push_back({Q(highResFile), HighResPicture.BmpBytes()});
+            files.push_back({Q(highResFile), HighResPicture.BmpContents()});
             OriginalImage.FileName = highResFile;
             OriginalImage.Saved = true;
         }
         for (platform::FileContents& f : TextProjectFiles(Chart(), Choices(), projectFile))
             files.push_back(std::move(f));
         if (!Exists(chartFile))
-            files.push_back({Q(chartFile), ChartPicture().BmpBytes()});
+            files.push_back({Q(chartFile), ChartPicture().BmpContents()});
         platform::WriteFilesTogether(files);
     } catch (const std::runtime_error& e) {
         OriginalImage = original;
@@ -564,13 +564,13 @@ bool TPlanForm::SaveChangesFirst()
     try {
         std::vector<platform::FileContents> files;
         if (chartToo)
-            files.push_back({Q(ChartFileName), ChartPicture().BmpBytes()});
+            files.push_back({Q(ChartFileName), ChartPicture().BmpContents()});
         // The high-resolution picture goes beside the chart under a name of
         // its own, never over the chart, another chart or the photograph; the
         // project file is then written too, so that it names the picture.
         const std::string highRes = HighResFileToWrite(ChartFileName, "high res image.bmp", true);
         if (!highRes.empty()) {
-            files.push_back({Q(highRes), HighResPicture.BmpBytes()});
+            files.push_back({Q(highRes), HighResPicture.BmpContents()});
             OriginalImage.FileName = highRes;
             OriginalImage.Saved = true;
         }
