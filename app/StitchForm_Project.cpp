@@ -319,6 +319,10 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
         ProjectErrorBox("Sorry, unable to read Project File.\n\n" + Q(fileName) + " is damaged: " +
                         QString::fromLocal8Bit(problem.c_str()) + ".\n\nCannot proceed with opening the file.");
         return false;
+    case BinaryReadResult::TooLarge:
+        ProjectErrorBox("Sorry, unable to read Project File.\n\n" + Q(fileName) + "\n" +
+                        QString::fromLocal8Bit(problem.c_str()) + "\n\nCannot proceed with opening the file.");
+        return false;
     }
 
     TakeBinaryProject(Chart(), p);
