@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cerrno>
 
 using forms::SelectIndex;
 
@@ -500,13 +501,17 @@ bool TPlanForm::WriteBinaryProject(const std::string& fileName)
     const BinaryProject p = BinaryProjectOf(Chart(), Choices(), PageIndexPictureBox->Picture);
     bool written;
     QString reason;
+    int error = 0;
     {
         platform::BusyCursor busy;
-        written = WriteBinaryProjectFile(Q(fileName), p, &reason);
+        written = WriteBinaryProjectFile(Q(fileName), p, &reason, &error);
     }
     if (!written) {
-        ProjectErrorBox(platform::WithWriteFailure("Sorry, unable to write Project File. \n\nPlease check file write "
-                                                   "permissions for this file/directory.",
+        // A disk without room is no matter of permissions: its reason alone is given.
+        const bool noRoom = error == ENOSPC || error == EDQUOT;
+        ProjectErrorBox(platform::WithWriteFailure(noRoom ? "Sorry, unable to write Project File."
+                                                          : "Sorry, unable to write Project File. \n\nPlease check "
+                                                            "file write permissions for this file/directory.",
                                                    Q(fileName), reason));
         return false;
     }
