@@ -625,7 +625,8 @@ void Bitmap::WriteBmp(FileSink& sink) const
 {
     if (Empty())
         throw PictureError("There is no picture to write");
-    const QImage converted = img_.format() == QImage::Format_RGB32 ? QImage() : img_.convertToFormat(QImage::Format_RGB32);
+    const QImage converted =
+        img_.format() == QImage::Format_RGB32 ? QImage() : img_.convertToFormat(QImage::Format_RGB32);
     const QImage& out = converted.isNull() ? img_ : converted;
     const int width = out.width(), height = out.height();
     const uint32_t rowBytes = (uint32_t(width) * 24 + 31) / 32 * 4;
@@ -633,7 +634,6 @@ void Bitmap::WriteBmp(FileSink& sink) const
     const uint32_t pixelBytes = rowBytes * uint32_t(height);
     if (int64_t(rowBytes) * height > int64_t(INT32_MAX) - headerBytes)
         throw PictureError("The picture could not be encoded");
-    const auto perMetre = [](int dots) { return uint32_t(dots != 0 ? dots : 2834); };   // 72 dpi when unset
     unsigned char header[headerBytes] = {'B', 'M'};
     putLittleEndian(header + 2, headerBytes + pixelBytes, 4);
     putLittleEndian(header + 10, headerBytes, 4);
@@ -643,8 +643,8 @@ void Bitmap::WriteBmp(FileSink& sink) const
     putLittleEndian(header + 26, 1, 2);    // planes
     putLittleEndian(header + 28, 24, 2);   // bits a pixel
     putLittleEndian(header + 34, pixelBytes, 4);
-    putLittleEndian(header + 38, perMetre(out.dotsPerMeterX()), 4);
-    putLittleEndian(header + 42, perMetre(out.dotsPerMeterY()), 4);
+    putLittleEndian(header + 38, uint32_t(out.dotsPerMeterX()), 4);
+    putLittleEndian(header + 42, uint32_t(out.dotsPerMeterY()), 4);
     if (!sink.Write(reinterpret_cast<const char*>(header), headerBytes))
         return;
     // The lowest row first, each pixel blue, green, red, rows padded to four bytes.

@@ -179,7 +179,8 @@ TEST(BinaryProjectFile, PicturesAreWrittenInPiecesAndReadOnce)
 
     // Room for two pictures: a third that repeats one of them costs nothing, a new one is refused.
     ByteWriter w;
-    for (const platform::Bitmap* picture : {&p.ChartPicture, &p.PageIndexPicture, &p.HighResPicture, &p.EditorBaseImage})
+    for (const platform::Bitmap* picture :
+         {&p.ChartPicture, &p.PageIndexPicture, &p.HighResPicture, &p.EditorBaseImage})
         w.BarePicture(*picture);
     QByteArray bytes = QByteArray::fromStdString(w.Bytes());
     QBuffer buffer(&bytes);
