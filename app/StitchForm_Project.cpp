@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cerrno>
 
 using forms::SelectIndex;
 
@@ -323,6 +324,10 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
         ProjectErrorBox("Sorry, unable to read Project File.\n\n" + Q(fileName) + " is damaged: " +
                         QString::fromLocal8Bit(problem.c_str()) + ".\n\nCannot proceed with opening the file.");
         return false;
+    case BinaryReadResult::TooLarge:
+        ProjectErrorBox("Sorry, unable to read Project File.\n\n" + Q(fileName) + "\n" +
+                        QString::fromLocal8Bit(problem.c_str()) + "\n\nCannot proceed with opening the file.");
+        return false;
     }
 
     TakeBinaryProject(Chart(), p);
@@ -458,9 +463,9 @@ bool TPlanForm::SaveChartProject(const std::string& fileName, const std::string&
     const originalimagefile original = OriginalImage;
     bool written = false;
     try {
-        std::vector<platform::FileContents> files = {{Q(chartFile), ChartPicture().BmpBytes()}};
+        std::vector<platform::FileContents> files = {{Q(chartFile), ChartPicture().BmpContents()}};
         if (!highResFile.empty()) {
-            files.push_back({Q(highResFile), HighResPicture.BmpBytes()});
+            files.push_back({Q(highResFile), HighResPicture.BmpContents()});
             OriginalImage.FileName = highResFile;
             OriginalImage.Saved = true;
         }
@@ -500,14 +505,14 @@ void TPlanForm::SaveProjectDataClick()
     try {
         std::vector<platform::FileContents> files;
         if (!highResFile.empty()) {
-            files.push_back({Q(highResFile), HighResPicture.BmpBytes()});
+            files.push_back({Q(highResFile), HighResPicture.BmpContents()});
             OriginalImage.FileName = highResFile;
             OriginalImage.Saved = true;
         }
         for (platform::FileContents& f : TextProjectFiles(Chart(), Choices(), projectFile))
             files.push_back(std::move(f));
         if (!Exists(chartFile))
-            files.push_back({Q(chartFile), ChartPicture().BmpBytes()});
+            files.push_back({Q(chartFile), ChartPicture().BmpContents()});
         if (!ConfirmReplacing(files, platform::ToAnsi(fileName)) || !WriteChartFiles(files)) {
             OriginalImage = original;
             return;
@@ -566,13 +571,17 @@ bool TPlanForm::WriteBinaryProject(const std::string& fileName)
     const BinaryProject p = BinaryProjectOf(Chart(), Choices(), PageIndexPictureBox->Picture);
     bool written;
     QString reason;
+    int error = 0;
     {
         platform::BusyCursor busy;
-        written = WriteBinaryProjectFile(Q(fileName), p, &reason);
+        written = WriteBinaryProjectFile(Q(fileName), p, &reason, &error);
     }
     if (!written) {
-        ProjectErrorBox(platform::WithWriteFailure("Sorry, unable to write Project File. \n\nPlease check file write "
-                                                   "permissions for this file/directory.",
+        // A disk without room is no matter of permissions: its reason alone is given.
+        const bool noRoom = error == ENOSPC || error == EDQUOT;
+        ProjectErrorBox(platform::WithWriteFailure(noRoom ? "Sorry, unable to write Project File."
+                                                          : "Sorry, unable to write Project File. \n\nPlease check "
+                                                            "file write permissions for this file/directory.",
                                                    Q(fileName), reason));
         return false;
     }
@@ -646,13 +655,13 @@ bool TPlanForm::SaveOwnChartFiles(bool chartToo)
     try {
         std::vector<platform::FileContents> files;
         if (chartToo)
-            files.push_back({Q(ChartFileName), ChartPicture().BmpBytes()});
+            files.push_back({Q(ChartFileName), ChartPicture().BmpContents()});
         // The high-resolution picture goes beside the chart under a name of
         // its own, never over the chart, another chart or the photograph; the
         // project file is then written too, so that it names the picture.
         const std::string highRes = HighResFileToWrite(ChartFileName, "high res image.bmp", true);
         if (!highRes.empty()) {
-            files.push_back({Q(highRes), HighResPicture.BmpBytes()});
+            files.push_back({Q(highRes), HighResPicture.BmpContents()});
             OriginalImage.FileName = highRes;
             OriginalImage.Saved = true;
         }

@@ -203,7 +203,7 @@ std::vector<platform::FileContents> TextProjectFiles(const ChartDocument& chart,
         baseImageFile = EditorBaseImageFileName(path);
         // Objects without a base picture lie on the chart picture, as the
         // editor would put them when opened.
-        files.push_back({platform::FromAnsi(baseImageFile), (base.Empty() ? chart.ChartPicture : base).BmpBytes()});
+        files.push_back({platform::FromAnsi(baseImageFile), (base.Empty() ? chart.ChartPicture : base).BmpContents()});
     }
     platform::TextLines out;
     out.Lines = TextProjectLines(s, editor, baseImageFile);

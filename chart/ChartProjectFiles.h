@@ -26,8 +26,9 @@ void TakeBinaryProject(ChartDocument& chart, BinaryProject& project);
 
 // The text project file at `path` (".bs", beside the chart picture) and, when
 // the editor's objects or base picture are kept, the editor's base picture,
-// ready to be written together with the chart picture. Throws
-// platform::PictureError when a picture cannot be encoded.
+// ready to be written together with the chart picture. The picture is written
+// from the chart's own, which must stay until the save is done; the save
+// throws platform::PictureError when it cannot be encoded.
 std::vector<platform::FileContents> TextProjectFiles(const ChartDocument& chart, const ChartChoices& choices,
                                                      const std::string& path);
 

@@ -3,12 +3,10 @@
 #include "platform/PictureDecoders.h"
 #include "platform/SafeFile.h"
 #include "platform/WmfPicture.h"
-#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -585,24 +583,83 @@ void Bitmap::SaveToFile(const QString& path) const
 {
     if (Empty())
         throw PictureError(QString("There is no picture to write to %1").arg(path).toStdString());
-    try {
-        WriteFileAtomically(path, BmpBytes());
-    } catch (const FileError& e) {
-        throw PictureError(e.what());
-    }
+    SafeFile file;
+    if (file.Open(path))
+        WriteBmp(file);
+    if (!file.Commit())
+        throw PictureError(FileError(path, file.Reason()).what());
 }
+
+namespace {
+
+// Collects the pieces whole.
+class StringSink : public FileSink {
+public:
+    bool Write(const char* data, qint64 size) override
+    {
+        Bytes.append(data, size_t(size));
+        return true;
+    }
+    std::string Bytes;
+};
+
+void putLittleEndian(unsigned char* at, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+} // namespace
 
 std::string Bitmap::BmpBytes() const
 {
+    StringSink sink;
+    WriteBmp(sink);
+    return std::move(sink.Bytes);
+}
+
+// The file the picture library's BMP writer makes of a 24-bit picture, built
+// here a row at a time from the picture's own rows: a picture a canvas draws
+// on would be copied whole by any copy of its image.
+void Bitmap::WriteBmp(FileSink& sink) const
+{
     if (Empty())
         throw PictureError("There is no picture to write");
-    const QImage out = img_.format() == QImage::Format_RGB32 ? img_ : img_.convertToFormat(QImage::Format_RGB32);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "BMP").write(out))
+    const QImage converted =
+        img_.format() == QImage::Format_RGB32 ? QImage() : img_.convertToFormat(QImage::Format_RGB32);
+    const QImage& out = converted.isNull() ? img_ : converted;
+    const int width = out.width(), height = out.height();
+    const uint32_t rowBytes = (uint32_t(width) * 24 + 31) / 32 * 4;
+    const uint32_t headerBytes = 14 + 40;
+    const uint32_t pixelBytes = rowBytes * uint32_t(height);
+    if (int64_t(rowBytes) * height > int64_t(INT32_MAX) - headerBytes)
         throw PictureError("The picture could not be encoded");
-    return bytes.toStdString();
+    unsigned char header[headerBytes] = {'B', 'M'};
+    putLittleEndian(header + 2, headerBytes + pixelBytes, 4);
+    putLittleEndian(header + 10, headerBytes, 4);
+    putLittleEndian(header + 14, 40, 4);
+    putLittleEndian(header + 18, uint32_t(width), 4);
+    putLittleEndian(header + 22, uint32_t(height), 4);
+    putLittleEndian(header + 26, 1, 2);    // planes
+    putLittleEndian(header + 28, 24, 2);   // bits a pixel
+    putLittleEndian(header + 34, pixelBytes, 4);
+    putLittleEndian(header + 38, uint32_t(out.dotsPerMeterX()), 4);
+    putLittleEndian(header + 42, uint32_t(out.dotsPerMeterY()), 4);
+    if (!sink.Write(reinterpret_cast<const char*>(header), headerBytes))
+        return;
+    // The lowest row first, each pixel blue, green, red, rows padded to four bytes.
+    std::vector<char> row(rowBytes, '\0');
+    for (int y = height - 1; y >= 0; --y) {
+        const QRgb* pixels = reinterpret_cast<const QRgb*>(out.constScanLine(y));
+        char* b = row.data();
+        for (int x = 0; x < width; ++x) {
+            *b++ = char(qBlue(pixels[x]));
+            *b++ = char(qGreen(pixels[x]));
+            *b++ = char(qRed(pixels[x]));
+        }
+        if (!sink.Write(row.data(), qint64(rowBytes)))
+            return;
+    }
 }
 
 bool Bitmap::operator==(const Bitmap& other) const

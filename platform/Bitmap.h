@@ -1,6 +1,7 @@
 #pragma once
 // The picture class the chart, its windows and its files work with, and its file reading
 // and writing.
+#include "platform/SafeFile.h"
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -101,6 +102,16 @@ public:
     void SaveToFile(const QString& path) const;
     // The bytes SaveToFile writes. Throws PictureError.
     std::string BmpBytes() const;
+    // Writes those bytes into `sink` a row at a time, so that a save holds
+    // no copy of the picture; stops when the sink refuses a write. Throws
+    // PictureError when the picture cannot be encoded.
+    void WriteBmp(FileSink& sink) const;
+    // The same as the contents of a file saved with other files, written
+    // from this picture, which must stay until the save is done.
+    ContentsWriter BmpContents() const
+    {
+        return [this](FileSink& sink) { WriteBmp(sink); };
+    }
 
     // A canvas open on this bitmap draws into this image: while one is open,
     // replace the picture through the methods above, not by assigning here.

@@ -182,6 +182,42 @@ int writeSynced(int fd, const std::string& bytes)
     return error;
 }
 
+// The pieces of a file written straight to its descriptor.
+class DescriptorSink : public FileSink {
+public:
+    explicit DescriptorSink(int fd) : fd_(fd) {}
+    bool Write(const char* data, qint64 size) override
+    {
+        if (error_ == 0 && !writeAll(fd_, data, size_t(size)))
+            error_ = errno;
+        return error_ == 0;
+    }
+    int Error() const { return error_; }
+
+private:
+    int fd_;
+    int error_ = 0;
+};
+
+// Writes a whole file made by `write`, synced, and closes it. 0 or the error
+// number; what the writer throws passes on, the file closed.
+int writeSynced(int fd, const ContentsWriter& write)
+{
+    DescriptorSink sink(fd);
+    try {
+        write(sink);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    int error = sink.Error();
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
 } // namespace
 
 // ---- One file
@@ -193,6 +229,7 @@ SafeFile::~SafeFile() { Discard(); }
 bool SafeFile::fail(int error)
 {
     failed_ = true;
+    error_ = error;
     reason_ = SystemErrorText(error);
     return false;
 }
@@ -207,6 +244,7 @@ bool SafeFile::Open(const QString& path)
     Discard();
     path_ = path;
     failed_ = false;
+    error_ = 0;
     reason_ = refusal(path);
     if (!reason_.isEmpty()) {
         failed_ = true;
@@ -273,6 +311,11 @@ void WriteFileAtomically(const QString& path, const std::string& bytes)
     SafeFile file;
     if (!file.Open(path) || !file.Write(bytes.data(), qint64(bytes.size())) || !file.Commit())
         throw FileError(path, file.Reason());
+}
+
+FileContents::FileContents(const QString& path, std::string bytes)
+    : Path(path), Write([bytes = std::move(bytes)](FileSink& sink) { sink.Write(bytes.data(), qint64(bytes.size())); })
+{
 }
 
 // ---- Files together
@@ -459,9 +502,16 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
                        besideName(f.Path, KeptSuffix)};
         step();
         const int fd = createBeside(e.New, f.Path, NewSuffix);
-        const int error = fd < 0 ? errno : writeSynced(fd, f.Bytes);
         if (fd >= 0)
             journal.Entries.push_back(e);
+        int error = fd < 0 ? errno : 0;
+        try {
+            if (fd >= 0)
+                error = writeSynced(fd, f.Write);
+        } catch (...) {
+            removeNew();
+            throw;
+        }
         if (error != 0) {
             removeNew();
             throw FileError(f.Path, SystemErrorText(error));

@@ -33,8 +33,16 @@ QString SystemErrorText(int error);
 QString WithWriteFailure(const QString& text, const QString& path, const QString& reason);
 QString WithWriteFailure(const QString& text, const FileError& error);
 
+// Where the contents of a file being written go, piece by piece.
+class FileSink {
+public:
+    virtual ~FileSink() = default;
+    // False once any write has failed; later writes are then ignored.
+    virtual bool Write(const char* data, qint64 size) = 0;
+};
+
 // One file written in pieces (a document too large to hold whole).
-class SafeFile {
+class SafeFile : public FileSink {
 public:
     SafeFile();
     ~SafeFile();   // an uncommitted file is discarded; the target stays
@@ -46,8 +54,7 @@ public:
     // temporary files that saves of the same target, stopped part way, left
     // beside it.
     bool Open(const QString& path);
-    // False once any write has failed; later writes are then ignored.
-    bool Write(const char* data, qint64 size);
+    bool Write(const char* data, qint64 size) override;
     // Flushes, syncs and replaces the target. False when anything failed.
     bool Commit();
     void Discard();
@@ -55,11 +62,15 @@ public:
     QString ErrorString() const;
     const QString& Path() const { return path_; }
     const QString& Reason() const { return reason_; }
+    // The system's error number of the failure: 0 when there was none, or
+    // when the target may not be replaced.
+    int Error() const { return error_; }
 
 private:
     bool fail(int error);
     QString path_, temp_, reason_;
     int fd_ = -1;
+    int error_ = 0;
     bool failed_ = false;
 };
 
@@ -67,10 +78,17 @@ private:
 // when the write fails.
 void WriteFileAtomically(const QString& path, const std::string& bytes);
 
-// The path a file is to be written to and its whole contents.
+// Makes a file's contents while they are written, into the sink in pieces.
+// It may throw (a picture that cannot be encoded): nothing is then replaced.
+using ContentsWriter = std::function<void(FileSink& sink)>;
+
+// The path a file is to be written to and how its contents are made: whole
+// bytes, or a writer for contents too large to hold twice.
 struct FileContents {
+    FileContents(const QString& path, std::string bytes);
+    FileContents(const QString& path, ContentsWriter write) : Path(path), Write(std::move(write)) {}
     QString Path;
-    std::string Bytes;
+    ContentsWriter Write;
 };
 
 // Writes several files that belong together (a chart picture and its

@@ -583,6 +583,9 @@ BinaryReadResult ReadBinaryProjectFile(const QString& path, BinaryProject& proje
     } catch (const ProjectFormatError& e) {
         problem = e.what();
         return BinaryReadResult::Damaged;
+    } catch (const platform::PictureError& e) {
+        problem = e.what();
+        return BinaryReadResult::TooLarge;
     }
 }
 
@@ -602,6 +605,8 @@ bool ReadBinaryProjectChartPicture(const QString& path, platform::Bitmap& pictur
     } catch (BinaryReadResult) {
         return false;
     } catch (const ProjectFormatError&) {
+        return false;
+    } catch (const platform::PictureError&) {
         return false;
     }
 }

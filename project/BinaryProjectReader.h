@@ -7,10 +7,11 @@
 #include <QString>
 #include <string>
 
-enum class BinaryReadResult { Read, CannotOpen, NotAProject, Damaged };
+// TooLarge: the file's pictures need more memory than a chart's pictures may take.
+enum class BinaryReadResult { Read, CannotOpen, NotAProject, Damaged, TooLarge };
 
-// `problem` says what is wrong with a damaged file, or why it cannot be
-// opened. Besides the lengths and counts, the reader checks the indexes that
+// `problem` says what is wrong with a damaged file, why it cannot be opened,
+// or which picture does not fit. Besides the lengths and counts, the reader checks the indexes that
 // other members are looked up by: blend pairs and key cross-references into
 // the range, back stitches into the key, and editor object numbers.
 BinaryReadResult ReadBinaryProjectFile(const QString& path, BinaryProject& project, std::string& problem);

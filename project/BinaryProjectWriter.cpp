@@ -1,5 +1,6 @@
 #include "project/BinaryProjectWriter.h"
 #include "project/ByteWriter.h"
+#include "platform/SafeFile.h"
 #include "platform/TextLines.h"
 
 namespace {
@@ -175,11 +176,8 @@ void Editor(ByteWriter& w, const EditorLists& l)
     }
 }
 
-} // namespace
-
-std::string BinaryProjectBytes(const BinaryProject& p)
+void WriteBinaryProject(ByteWriter& w, const BinaryProject& p)
 {
-    ByteWriter w;
     w.Text(BinaryProjectMagic, 80);
     w.Raw("\r\n", 2);
     w.Text(p.Printout.Title, 80);
@@ -278,17 +276,30 @@ std::string BinaryProjectBytes(const BinaryProject& p)
         w.Int(p.SelectedFabric.Colour);
     }
     w.Zeros(512);
+}
+
+} // namespace
+
+std::string BinaryProjectBytes(const BinaryProject& project)
+{
+    ByteWriter w;
+    WriteBinaryProject(w, project);
     return w.Bytes();
 }
 
-bool WriteBinaryProjectFile(const QString& path, const BinaryProject& project, QString* reason)
+bool WriteBinaryProjectFile(const QString& path, const BinaryProject& project, QString* reason, int* error)
 {
-    try {
-        platform::WriteFileAtomically(path, BinaryProjectBytes(project));
-        return true;
-    } catch (const platform::FileError& e) {
-        if (reason)
-            *reason = e.Reason();
-        return false;
+    platform::SafeFile file;
+    if (file.Open(path)) {
+        ByteWriter w(file);
+        WriteBinaryProject(w, project);
+        w.Finish();
     }
+    if (file.Commit())
+        return true;
+    if (reason)
+        *reason = file.Reason();
+    if (error)
+        *error = file.Error();
+    return false;
 }

@@ -14,7 +14,10 @@ int32_t LittleEndian(const unsigned char* b)
 
 } // namespace
 
-ByteReader::ByteReader(QIODevice& device) : device_(device), size_(device.size()), pos_(device.pos()) {}
+ByteReader::ByteReader(QIODevice& device, int64_t pictureBudget)
+    : device_(device), size_(device.size()), pos_(device.pos()), budgetLeft_(pictureBudget)
+{
+}
 
 void ByteReader::need(qint64 count)
 {
@@ -65,9 +68,14 @@ double ByteReader::Double()
 void ByteReader::Skip(qint64 count)
 {
     need(count);
-    if (!device_.seek(pos_ + count))
+    seek(pos_ + count);
+}
+
+void ByteReader::seek(qint64 pos)
+{
+    if (!device_.seek(pos))
         throw ProjectFormatError("the file could not be read to its end");
-    pos_ += count;
+    pos_ = pos;
 }
 
 std::string ByteReader::Text(size_t width)
@@ -97,15 +105,46 @@ platform::Bitmap ByteReader::BarePicture()
                                  " pixels is larger than the file");
     if (w == 0 || h == 0)
         return platform::Bitmap();
-    platform::Bitmap picture(w, h);
     std::vector<unsigned char> row(size_t(w) * 4);
+    const qint64 pixels = pos_;
+    for (const platform::Bitmap& earlier : pictures_) {
+        if (earlier.Width() == w && earlier.Height() == h && earlier.Scale() == 1) {
+            if (samePixels(earlier, row))
+                return earlier;
+            seek(pixels);
+        }
+    }
+    const int64_t bytes = platform::PictureBytes(QSize(w, h));
+    if (bytes > budgetLeft_)
+        throw platform::PictureError(
+            QString("A picture of %1 x %2 pixels: with the chart and the project's other pictures it needs more "
+                    "memory than a chart's pictures may take (%3 MB).")
+                .arg(w)
+                .arg(h)
+                .arg(platform::PictureMemoryBudget >> 20)
+                .toStdString());
+    budgetLeft_ -= bytes;
+    platform::Bitmap picture(w, h);
     for (int y = 0; y < h; ++y) {
         Raw(row.data(), row.size());
         QRgb* line = picture.ScanLine(y);
         for (int x = 0; x < w; ++x)
             line[x] = platform::toQRgb(LittleEndian(&row[size_t(x) * 4]));
     }
+    pictures_.push_back(picture);
     return picture;
+}
+
+bool ByteReader::samePixels(const platform::Bitmap& earlier, std::vector<unsigned char>& row)
+{
+    for (int y = 0; y < earlier.Height(); ++y) {
+        Raw(row.data(), row.size());
+        const QRgb* line = earlier.ScanLine(y);
+        for (int x = 0; x < earlier.Width(); ++x)
+            if (line[x] != platform::toQRgb(LittleEndian(&row[size_t(x) * 4])))
+                return false;
+    }
+    return true;
 }
 
 platform::Bitmap ByteReader::Picture()

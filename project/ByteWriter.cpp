@@ -6,7 +6,7 @@ void ByteWriter::Int(int32_t value)
 {
     const uint32_t u = uint32_t(value);
     const char b[4] = {char(u), char(u >> 8), char(u >> 16), char(u >> 24)};
-    bytes_.append(b, 4);
+    Raw(b, 4);
 }
 
 void ByteWriter::Float(float value)
@@ -37,12 +37,22 @@ void ByteWriter::BarePicture(const platform::Bitmap& picture)
     const int h = picture.Empty() ? 0 : picture.Height();
     Int(w);
     Int(h);
-    bytes_.reserve(bytes_.size() + size_t(w) * size_t(h) * 4);
+    if (!sink_)
+        bytes_.reserve(bytes_.size() + size_t(w) * size_t(h) * 4);
     for (int y = 0; y < h; ++y) {
         const QRgb* row = picture.ScanLine(y);
         for (int x = 0; x < w; ++x)
             Int(platform::toColourValue(row[x]));
     }
+}
+
+bool ByteWriter::Finish()
+{
+    if (sink_) {
+        refused_ = refused_ || !sink_->Write(bytes_.data(), qint64(bytes_.size()));
+        bytes_.clear();
+    }
+    return !refused_;
 }
 
 void ByteWriter::Picture(const platform::Bitmap& picture)

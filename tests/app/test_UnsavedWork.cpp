@@ -293,7 +293,7 @@ TEST_F(UnsavedWorkTest, AnEmptyProjectFileBesideAPictureIsRefused)
 }
 
 // Every save of the window on a full disk and on a read-only file system
-// says which file could not be written and why.
+// says which file could not be written and why, and only why.
 TEST_F(UnsavedWorkTest, AFailedSaveNamesTheFileAndTheReason)
 {
     SmallDisk full, readOnly;
@@ -349,6 +349,10 @@ TEST_F(UnsavedWorkTest, AFailedSaveNamesTheFileAndTheReason)
             const QString text = dialogs.messages().back().Text;
             EXPECT_TRUE(text.contains(disk->file(s.File))) << text.toStdString();
             EXPECT_TRUE(text.contains(reason)) << text.toStdString();
+            // The disk's room, not the file's permissions, is what a full disk lacks.
+            if (disk == &full) {
+                EXPECT_FALSE(text.contains("permission")) << text.toStdString();
+            }
         }
     }
     form->ChartModified = form->ProjectModified = false;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -180,6 +181,29 @@ TEST(Bitmap, SavesATwentyFourBitWindowsBitmapWhateverTheExtension)
     EXPECT_EQ(QImageReader::allocationLimit(), limit);
     EXPECT_THROW(Bitmap().SaveToFile(dir.filePath("empty.bmp")), PictureError);
     EXPECT_THROW(b.SaveToFile(dir.filePath("no/such/folder/x.bmp")), PictureError);
+}
+
+// The file is the picture library's own BMP, byte for byte, for every row
+// padding and resolution, written a row at a time.
+TEST(Bitmap, SavedBitmapsAreThePictureLibrarysBmp)
+{
+    for (int width : {1, 2, 3, 4, 5, 301}) {
+        for (int dotsPerMetre : {3780, 5905}) {
+            SCOPED_TRACE(std::to_string(width) + " pixels wide at " + std::to_string(dotsPerMetre));
+            QImage picture(width, 3, QImage::Format_RGB32);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < width; ++x)
+                    picture.setPixel(x, y, qRgb(x * 7 % 256, y * 90, (x + y) * 13 % 256));
+            Bitmap b(picture);
+            b.Image().setDotsPerMeterX(dotsPerMetre);
+            b.Image().setDotsPerMeterY(dotsPerMetre / 2);
+            QByteArray expected;
+            QBuffer buffer(&expected);
+            buffer.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(QImageWriter(&buffer, "BMP").write(b.Image()));
+            EXPECT_EQ(QByteArray::fromStdString(b.BmpBytes()), expected);
+        }
+    }
 }
 
 TEST(Bitmap, LoadsByExtensionAndLaysTransparencyOverTheBackground)

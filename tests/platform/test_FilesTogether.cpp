@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -121,6 +122,34 @@ TEST(FilesTogether, TheNextSaveRemovesWhatEarlierVersionsLeftBehind)
     WriteFilesTogether({{dir.filePath("Roses.bmp"), "new picture"}, {project, "new project"}});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList({"Roses.bmp", "Roses.bs", "Roses.bs.notes"}));
+}
+
+// Contents made while they are written (a picture written a row at a time)
+// arrive whole; a writer that fails part way (a picture that cannot be
+// encoded) leaves the old pair and nothing beside it.
+TEST(FilesTogether, ContentsMadeWhileWrittenAreSavedWholeOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("Roses.bmp"), project = dir.filePath("Roses.bs");
+    Write(picture, "old picture");
+    Write(project, "old project");
+    const auto rows = [](FileSink& sink) {
+        for (const char* row : {"row 1;", "row 2;", "row 3"})
+            sink.Write(row, qint64(std::strlen(row)));
+    };
+    WriteFilesTogether({{picture, rows}, {project, "new project"}});
+    EXPECT_EQ(Read(picture), "row 1;row 2;row 3");
+    EXPECT_EQ(Read(project), "new project");
+
+    const auto failing = [](FileSink& sink) {
+        sink.Write("row 1;", 6);
+        throw std::runtime_error("The picture could not be encoded");
+    };
+    EXPECT_THROW(WriteFilesTogether({{project, "newer project"}, {picture, failing}}), std::runtime_error);
+    EXPECT_EQ(Read(picture), "row 1;row 2;row 3");
+    EXPECT_EQ(Read(project), "new project");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).join(" ").toStdString(),
+              "Roses.bmp Roses.bs");
 }
 
 TEST(SingleFileSave, TheNextSaveOfTheFileRemovesWhatAKilledSaveLeft)

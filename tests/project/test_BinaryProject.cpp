@@ -4,7 +4,9 @@
 #include "tests/support/TempAppFolder.h"
 #include "project/BinaryProjectReader.h"
 #include "project/BinaryProjectWriter.h"
+#include "project/ByteReader.h"
 #include "project/ByteWriter.h"
+#include <QBuffer>
 #include <QFile>
 #include <cmath>
 #include <cstring>
@@ -150,6 +152,46 @@ TEST(BinaryProjectFile, RoundTripOfEveryItem)
 
 // Versions 1 to 3 are read, each as far as it goes; a version no program
 // wrote is refused, naming it, rather than read from the wrong bytes.
+// A file of pictures larger than the pieces it is written in is the bytes
+// the writer makes; read back, a picture that repeats an earlier one shares
+// it, and the pictures together take no more than a chart's pictures may.
+TEST(BinaryProjectFile, PicturesAreWrittenInPiecesAndReadOnce)
+{
+    TempAppFolder folder;
+    BinaryProject p = SampleProject();
+    p.ChartPicture = SamplePicture(700, 500, 0x102030);
+    p.ChartPicture.SetPixel(699, 499, 0x405060);
+    p.HighResPicture = SamplePicture(700, 500, 0x102030);
+    p.HighResPicture.SetPixel(699, 499, 0x405060);
+    p.PageIndexPicture = SamplePicture(700, 500, 0x102030);   // the same but for its last pixel
+    ASSERT_TRUE(WriteBinaryProjectFile(folder.file("Roses.bsb"), p));
+    QFile file(folder.file("Roses.bsb"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().toStdString() == BinaryProjectBytes(p));
+
+    BinaryProject r;
+    std::string problem;
+    ASSERT_EQ(ReadBinaryProjectFile(folder.file("Roses.bsb"), r, problem), BinaryReadResult::Read) << problem;
+    EXPECT_TRUE(r.ChartPicture == p.ChartPicture && r.HighResPicture == p.HighResPicture &&
+                r.PageIndexPicture == p.PageIndexPicture);
+    EXPECT_EQ(r.ChartPicture.Image().constBits(), r.HighResPicture.Image().constBits());
+    EXPECT_NE(r.ChartPicture.Image().constBits(), r.PageIndexPicture.Image().constBits());
+
+    // Room for two pictures: a third that repeats one of them costs nothing, a new one is refused.
+    ByteWriter w;
+    for (const platform::Bitmap* picture :
+         {&p.ChartPicture, &p.PageIndexPicture, &p.HighResPicture, &p.EditorBaseImage})
+        w.BarePicture(*picture);
+    QByteArray bytes = QByteArray::fromStdString(w.Bytes());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    ByteReader reader(buffer, 2 * platform::PictureBytes(QSize(700, 500)));
+    reader.BarePicture();
+    reader.BarePicture();
+    EXPECT_TRUE(reader.BarePicture() == p.HighResPicture);
+    EXPECT_THROW(reader.BarePicture(), platform::PictureError);
+}
+
 TEST(BinaryProjectReader, Versions)
 {
     TempAppFolder folder;
