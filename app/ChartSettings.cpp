@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "threads/ThreadCatalogue.h"
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace {
@@ -22,31 +23,70 @@ const char* const kDefaultRangeFilename = "DMCCottonFloss";
 std::string rangeTitleKey(int32_t n) { return "RangeTitle" + std::to_string(n); }
 std::string rangeFilenameKey(int32_t n) { return "RangeFilename" + std::to_string(n); }
 
-int32_t within(int32_t value, int32_t low, int32_t high, int32_t def)
+// The keys whose stored values the reading in progress could not use, as
+// "key (value)"; set only while ChartSettings::Read runs.
+std::vector<std::string>* unusedValues = nullptr;
+
+void noteUnused(const platform::IniFile& ini, const char* section, const std::string& key)
 {
-    return value < low || value > high ? def : value;
+    if (!unusedValues)
+        return;
+    std::string value = ini.ReadString(section, key, "");
+    if (value.size() > 40)
+        value = value.substr(0, 40) + "...";
+    unusedValues->push_back(key + " (\"" + value + "\")");
 }
+
+// An integer, read as ReadInteger reads it; a stored value that is no
+// integer, or lies outside low..high, gives the default and is noted.
+int32_t readInteger(const platform::IniFile& ini, const char* section, const std::string& key, int32_t def,
+                    int32_t low = std::numeric_limits<int32_t>::min(), int32_t high = std::numeric_limits<int32_t>::max())
+{
+    const int32_t value = ini.ReadInteger(section, key, def);
+    // Two different defaults give two different results only when the stored
+    // text is not read as a number; an empty value counts as none.
+    const bool unreadable = value != ini.ReadInteger(section, key, def == 0 ? 1 : 0) &&
+                            !ini.ReadString(section, key, "").empty();
+    if (!unreadable && value >= low && value <= high)
+        return value;
+    if (unreadable || ini.ValueExists(section, key))
+        noteUnused(ini, section, key);
+    return def;
+}
+
+bool readBool(const platform::IniFile& ini, const char* section, const char* key, bool def)
+{
+    return readInteger(ini, section, key, def ? 1 : 0) != 0;
+}
+
 
 // A font size kept as text; text that is not an integer gives the default.
 // A size or margin that cannot be drawn reads as its default, as a value that
 // is no number does.
 int32_t readSize(const platform::IniFile& ini, const char* key, int32_t def)
 {
-    const int32_t size = platform::StrToIntDef(ini.ReadString(kPrint, key, std::to_string(def)), def);
-    return FontSizeProblem(size).empty() ? size : def;
+    const std::string text = ini.ReadString(kPrint, key, std::to_string(def));
+    const int32_t size = platform::StrToIntDef(text, def);
+    if (FontSizeProblem(size).empty() && (size != def || platform::StrToIntDef(text, def + 1) == def))
+        return size;
+    noteUnused(ini, kPrint, key);
+    return def;
 }
 
 int32_t readChoice(const platform::IniFile& ini, const char* section, const char* key, const IntBound& bound,
                    int32_t def)
 {
-    const int32_t value = ini.ReadInteger(section, key, def);
-    return bound.Holds(value) ? value : def;
+    return readInteger(ini, section, key, def, bound.Low, bound.High);
 }
 
 double readMargin(const platform::IniFile& ini, const char* key)
 {
     const double margin = ini.ReadFloat(kPrint, key, 0.0);
-    return MarginsProblem(margin, 0, 0, 0).empty() ? margin : 0.0;
+    const bool unreadable = margin != ini.ReadFloat(kPrint, key, 1.0) && !ini.ReadString(kPrint, key, "").empty();
+    if (!unreadable && MarginsProblem(margin, 0, 0, 0).empty())
+        return margin;
+    noteUnused(ini, kPrint, key);
+    return 0.0;
 }
 
 struct PrintFlag {
@@ -96,9 +136,9 @@ void ChartSettings::ChartSection::Read(const platform::IniFile& ini)
     SortMethod = ini.ReadString(kChart, "SortMethod", d.SortMethod);
     StitchCount = ini.ReadString(kChart, "StitchCount", d.StitchCount);
     PlanCount = ini.ReadString(kChart, "PlanCount", d.PlanCount);
-    ShowBackground = ini.ReadBool(kChart, "ShowBackground", d.ShowBackground);
-    SimpleKey = ini.ReadBool(kChart, "SimpleKey", d.SimpleKey);
-    MultiplesofTen = ini.ReadBool(kChart, "MultiplesofTen", d.MultiplesofTen);
+    ShowBackground = readBool(ini, kChart, "ShowBackground", d.ShowBackground);
+    SimpleKey = readBool(ini, kChart, "SimpleKey", d.SimpleKey);
+    MultiplesofTen = readBool(ini, kChart, "MultiplesofTen", d.MultiplesofTen);
     // A choice the window does not offer reads as its default, so that the
     // window always has one to write into a project.
     ThreadNumber = readChoice(ini, kChart, "ThreadNumber", bounds::StrandIndex, d.ThreadNumber);
@@ -127,7 +167,7 @@ void ChartSettings::ReadPrintSettings(const platform::IniFile& ini, printout& pr
 {
     const printout d;
     for (const PrintFlag& f : kPrintFlags)
-        print.*f.Field = ini.ReadBool(kPrint, f.Key, d.*f.Field);
+        print.*f.Field = readBool(ini, kPrint, f.Key, d.*f.Field);
     for (const PrintFont& f : kPrintFonts) {
         print.*f.Font = ini.ReadString(kPrint, f.FontKey, d.*f.Font);
         print.*f.Size = readSize(ini, f.SizeKey, d.*f.Size);
@@ -169,17 +209,16 @@ void ChartSettings::ConversionSection::Read(const platform::IniFile& ini)
 {
     const ConversionSection d;
     // Values no dialog gives are the defaults, so a project saved with them reads back.
-    ColourSpace = within(ini.ReadInteger(kConversion, "colourspace", d.ColourSpace), 1, 255, d.ColourSpace);
-    Dither = ini.ReadBool(kConversion, "dither", d.Dither);
+    ColourSpace = readInteger(ini, kConversion, "colourspace", d.ColourSpace, 1, 255);
+    Dither = readBool(ini, kConversion, "dither", d.Dither);
     // A list saved without a selection stores -1 or 0; those are no methods.
-    DitherSetting = within(ini.ReadInteger(kConversion, "dithersetting", d.DitherSetting), 0, 8, d.DitherSetting);
-    MergeColours = ini.ReadBool(kConversion, "mergecolours", d.MergeColours);
-    MergeColourNumber = within(ini.ReadInteger(kConversion, "mergecolournumber", d.MergeColourNumber), 2, 25,
-                               d.MergeColourNumber);
-    BlendPreferenceForSolids = within(ini.ReadInteger(kConversion, "blendpreferenceforsolids", d.BlendPreferenceForSolids),
-                                      1, 4, d.BlendPreferenceForSolids);
-    AutoUpdate = ini.ReadBool(kConversion, "autoupdate", d.AutoUpdate);
-    UseBlends = ini.ReadBool(kConversion, "blend", d.UseBlends);
+    DitherSetting = readInteger(ini, kConversion, "dithersetting", d.DitherSetting, 0, 8);
+    MergeColours = readBool(ini, kConversion, "mergecolours", d.MergeColours);
+    MergeColourNumber = readInteger(ini, kConversion, "mergecolournumber", d.MergeColourNumber, 2, 25);
+    BlendPreferenceForSolids =
+        readInteger(ini, kConversion, "blendpreferenceforsolids", d.BlendPreferenceForSolids, 1, 4);
+    AutoUpdate = readBool(ini, kConversion, "autoupdate", d.AutoUpdate);
+    UseBlends = readBool(ini, kConversion, "blend", d.UseBlends);
 }
 
 void ChartSettings::ConversionSection::Write(platform::IniFile& ini) const
@@ -209,11 +248,10 @@ void ChartSettings::ConversionSection::ApplyTo(threadconvsettings& settings) con
 
 void ChartSettings::ThreadSection::Read(const platform::IniFile& ini)
 {
-    NumberofRanges = ini.ReadInteger(kThreads, "NumberofRanges", 3);
-    if (NumberofRanges < 3)
-        NumberofRanges = 3;
-    if (NumberofRanges > MaxRanges)
-        NumberofRanges = MaxRanges;
+    NumberofRanges = readInteger(ini, kThreads, "NumberofRanges", 3);
+    if (NumberofRanges < 3 || NumberofRanges > MaxRanges)
+        noteUnused(ini, kThreads, "NumberofRanges");
+    NumberofRanges = std::clamp(NumberofRanges, 3, MaxRanges);
     // Missing keys take their defaults without another look at the file.
     std::set<std::string> present;
     for (const std::string& key : ini.ReadSection(kThreads))
@@ -227,13 +265,13 @@ void ChartSettings::ThreadSection::Read(const platform::IniFile& ini)
         RangeTitles.push_back(read(rangeTitleKey(n), kDefaultRangeTitle));
         RangeFilenames.push_back(read(rangeFilenameKey(n), kDefaultRangeFilename));
     }
-    CurrentRange = ini.ReadInteger(kThreads, "CurrentRange", 0);
+    CurrentRange = readInteger(ini, kThreads, "CurrentRange", 0, 0, NumberofRanges - 1);
 }
 
 void ChartSettings::ThreadSection::Write(platform::IniFile& ini) const
 {
-    // The new keys are written over the old ones before the stale ones go, so
-    // a write that fails half-way loses no registration.
+    // One write of the whole file: a refused write loses no registration.
+    ini.BeginUpdate();
     const int32_t registered = int32_t(std::min(RangeTitles.size(), RangeFilenames.size()));
     std::set<std::string> kept = {"numberofranges", "currentrange"};
     for (int32_t i = 0; i < registered; ++i) {
@@ -247,6 +285,7 @@ void ChartSettings::ThreadSection::Write(platform::IniFile& ini) const
     for (const std::string& key : ini.ReadSection(kThreads))
         if (!kept.count(platform::AnsiLowerCase(key)))
             ini.DeleteKey(kThreads, key);
+    ini.UpdateFile();
 }
 
 bool ChartSettings::ThreadSection::ApplyTo(ThreadCatalogue& catalogue) const
@@ -291,8 +330,7 @@ std::string ChartSettings::ReadRangeFilename(const platform::IniFile& ini, int32
 
 int32_t ChartSettings::ReadNumberofSymbols(const platform::IniFile& ini)
 {
-    return within(ini.ReadInteger(kSymbols, "NumberofSymbols", DefaultNumberofSymbols), 0, MaxSymbols,
-                  DefaultNumberofSymbols);
+    return readInteger(ini, kSymbols, "NumberofSymbols", DefaultNumberofSymbols, 0, MaxSymbols);
 }
 
 void ChartSettings::WriteNumberofSymbols(platform::IniFile& ini, int32_t count)
@@ -305,8 +343,8 @@ void ChartSettings::WriteNumberofSymbols(platform::IniFile& ini, int32_t count)
 void ChartSettings::InitialSection::Read(const platform::IniFile& ini)
 {
     const InitialSection d;
-    OpeningWizard = ini.ReadBool(kInitial, "OpeningWizard", d.OpeningWizard);
-    SystemDialogues = ini.ReadBool(kInitial, "SystemDialogues", d.SystemDialogues);
+    OpeningWizard = readBool(ini, kInitial, "OpeningWizard", d.OpeningWizard);
+    SystemDialogues = readBool(ini, kInitial, "SystemDialogues", d.SystemDialogues);
 }
 
 void ChartSettings::InitialSection::Write(platform::IniFile& ini) const
@@ -364,6 +402,11 @@ void ChartSettings::ImageEditorSection::WriteShowFabric(platform::IniFile& ini, 
 
 void ChartSettings::Read(const platform::IniFile& ini)
 {
+    UnusedValues.clear();
+    unusedValues = &UnusedValues;
+    struct Done {
+        ~Done() { unusedValues = nullptr; }
+    } done;
     Chart.Read(ini);
     ReadPrintSettings(ini, Print);
     Threads.Read(ini);

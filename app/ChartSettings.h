@@ -125,6 +125,11 @@ public:
     int32_t NumberofSymbols = DefaultNumberofSymbols;   // [SymbolManagement]
     InitialSection Initial;
 
+    // The stored values the last Read could not use (no number, or outside
+    // what the program can draw), as "key (value)": those settings have their
+    // defaults.
+    std::vector<std::string> UnusedValues;
+
     // Every key the settings loader and the Default Settings dialog read.
     void Read(const platform::IniFile& ini);
     // Every key the Default Settings dialog writes on OK: [ChartSettings],

@@ -1,4 +1,5 @@
 #include "app/NewImage.h"
+#include "common/FileBounds.h"
 #include "app/ChartSettings.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
@@ -114,7 +115,7 @@ void TNewImageForm::ThreadComboBoxChange()
     try {
         if (!QFileInfo(file).isFile())
             throw platform::FileError("missing");
-        text.LoadFromFile(file);
+        text.LoadFromFile(file, text_bounds::FlossRange);
     } catch (const platform::FileError&) {
         platform::MessageBox("Thread Colour List (" + file + ") not found in the application directory", "Error",
                              platform::MB_OKCANCEL | platform::MB_ICONERROR);

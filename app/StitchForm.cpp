@@ -381,7 +381,7 @@ void TPlanForm::FormCreate()
         "*.jpeg)|*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|Windows Bitmaps (*.bmp)|*.bmp|Portable "
         "Network Graphics (*.png)|*.png|Enhanced Metafiles (*.emf)|*.emf";
 
-    LoadSettings();
+    LoadSettings(true);
     AfterLayoutChanged();
     // The stored margins may leave too little of the paper of the queue chosen.
     CheckMarginsOnPaper(false);

@@ -62,7 +62,9 @@ public:
     void RedrawSymbolStrip();
     // The number of symbols the key was last found short of, -1 when it was not.
     int32_t WarnedSymbolCount = -1;
-    void LoadSettings();
+    // At start-up (`reportDamage`) a settings file whose values could not
+    // all be used is reported once, naming the settings that have their defaults.
+    void LoadSettings(bool reportDamage = false);
 
     // ---- Layout
     void FormResize();

@@ -2,6 +2,7 @@
 // file, the binary project file, opening either, and the save prompt of
 // closing the window.
 #include "app/ChartSettings.h"
+#include "common/FileBounds.h"
 #include "app/StitchForm.h"
 #include "document/PaperSize.h"
 #include "platform/Ansi.h"
@@ -206,7 +207,7 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, s
     StagedProject read;
     try {
         platform::TextLines text;
-        text.LoadFromFile(Q(projectPath));
+        text.LoadFromFile(Q(projectPath), text_bounds::Project);
         // Every project the program writes has lines: an empty file is no
         // project, and taking it as one would reset the chart's settings.
         if (std::all_of(text.Lines.begin(), text.Lines.end(), [](const std::string& l) {

@@ -2,6 +2,7 @@
 // stitch settings shown in its controls.
 #include "app/ChartSettings.h"
 #include "app/StitchForm.h"
+#include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/TextLines.h"
@@ -16,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
@@ -31,6 +33,33 @@ namespace {
 void SelectByText(QComboBox* list, const std::string& text)
 {
     list->setCurrentIndex(list->findText(QString::fromStdString(text), Qt::MatchFixedString));
+}
+
+// Says once which settings a damaged settings file could not give, so that
+// none is silently back at its default.
+void ReportSettingsDamage(const platform::IniFile& ini, const std::vector<std::string>& unused)
+{
+    const QString file = QDir::toNativeSeparators(ini.FileName());
+    QString text;
+    if (const QString problem = ini.ReadProblem(); !problem.isEmpty()) {
+        text = problem + "\n\nEvery setting has its default; the file is left as it is.";
+    } else {
+        if (!unused.empty()) {
+            QStringList keys;
+            for (const std::string& key : unused)
+                keys << platform::FromAnsi(key);
+            text = "The settings file " + file + " holds values this program cannot use. These settings have "
+                   "their defaults: " + keys.join(", ") + ".";
+        }
+        if (const int stray = ini.StrayLines(); stray > 0)
+            text += QString(text.isEmpty() ? "The settings file %1 " : "\n\nThe file also ")
+                        .arg(file) +
+                    QString("holds %1 damaged %2 that %3 no settings: %4 passed over.")
+                        .arg(stray)
+                        .arg(stray == 1 ? "line" : "lines", stray == 1 ? "is" : "are", stray == 1 ? "it was" : "they were");
+    }
+    if (!text.isEmpty())
+        platform::MessageBox(text, "Settings", platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 } // namespace
@@ -92,11 +121,13 @@ void TPlanForm::SetSortMethodButton(int index)
     ThreadSortButtons->setExclusive(true);
 }
 
-void TPlanForm::LoadSettings()
+void TPlanForm::LoadSettings(bool reportDamage)
 {
     const platform::IniFile ini(platform::SettingsFilePath());
     ChartSettings s;
     s.Read(ini);
+    if (reportDamage)
+        ReportSettingsDamage(ini, s.UnusedValues);
 
     int sort = -1;
     for (QAbstractButton* b : ThreadSortButtons->buttons())

@@ -11,6 +11,7 @@
 #include "common/PageSizeRecords.h"
 #include "common/Stitchstructures.h"
 #include "platform/Numbers.h"
+#include "platform/TextLines.h"
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -118,6 +119,24 @@ inline constexpr IntBound Shape{"the shape", 0, 255};
 inline constexpr IntBound MirrorAxis{"the mirror axis (0 horizontal, 1 vertical, 2 none)", 0, 2};
 
 } // namespace bounds
+
+// The text files of each kind, as large as the program writes them, with room
+// to spare: the supplied ranges hold some 500 threads and 13,000 blends, the
+// fabric file a few dozen colours. The settings file's own bound is
+// platform::SettingsFileBound.
+namespace text_bounds {
+
+// Threads of a range, its header lines included.
+inline constexpr platform::TextBound FlossRange{"floss range file", qint64(4) << 20, 20'000, 4096};
+// Blends of a range: each pair of threads gives at most one.
+inline constexpr platform::TextBound Blends{"blend file", qint64(32) << 20, 500'000, 65'536};
+inline constexpr platform::TextBound FabricColours{"fabric colour file", qint64(1) << 20, 10'000, 4096};
+inline constexpr platform::TextBound SymbolMap{"symbol map file", qint64(64) << 20, LargestSymbolMapLength + 100, 4096};
+// A text project: a line for every back stitch, and lines of the image
+// editor's objects, which may hold a million stitches each.
+inline constexpr platform::TextBound Project{"project file", qint64(128) << 20, 4'000'000, qsizetype(64) << 20};
+
+} // namespace text_bounds
 
 namespace file_bounds {
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -54,28 +55,19 @@ bool keyLine(const std::string& line, std::string& key, std::string& value)
     return true;
 }
 
-// The lines of the file, read afresh; a missing file has none. False when the
-// file exists but cannot be read.
-bool readLines(const QString& path, std::vector<std::string>& lines)
+IniFile::Stamp stampOf(const QString& path)
 {
-    lines.clear();
-    if (!QFileInfo::exists(path))
-        return true;
-    TextLines text;
-    try {
-        text.LoadFromFile(path);
-    } catch (const FileError&) {
-        return false;
-    }
-    lines = std::move(text.Lines);
-    return true;
-}
-
-std::vector<std::string> linesOf(const QString& path)
-{
-    std::vector<std::string> lines;
-    readLines(path, lines);
-    return lines;
+    IniFile::Stamp stamp;
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return stamp;
+    stamp.Exists = true;
+    stamp.Device = info.st_dev;
+    stamp.Inode = info.st_ino;
+    stamp.Size = info.st_size;
+    stamp.Seconds = info.st_mtim.tv_sec;
+    stamp.Nanoseconds = info.st_mtim.tv_nsec;
+    return stamp;
 }
 
 // The first section of that name: [header, end) of its lines; header is -1 when absent.
@@ -139,41 +131,77 @@ void writeLines(const QString& path, const std::vector<std::string>& lines)
     }
 }
 
-std::vector<std::string> linesForWriting(const QString& path)
-{
-    std::vector<std::string> lines;
-    if (!readLines(path, lines))   // rewriting a file we could not read would lose it
-        throw IniWriteError(FileError(path, QFileInfo(path).isDir() ? SystemErrorText(EISDIR)
-                                                                    : QStringLiteral("The file could not be read."))
-                                .what());
-    return lines;
-}
-
 } // namespace
 
 IniFile::IniFile(const QString& path) : path_(path) {}
 
-std::vector<std::string> IniFile::lines() const
+const std::vector<std::string>& IniFile::lines() const
 {
-    return pending_ ? *pending_ : linesOf(path_);
+    if (pending_)
+        return *pending_;
+    const Stamp now = stampOf(path_);
+    if (read_ && now == readStamp_)
+        return *read_;
+    read_.emplace();
+    readStamp_ = now;
+    readProblem_.clear();
+    if (!now.Exists)
+        return *read_;
+    TextLines text;
+    try {
+        text.LoadFromFile(path_, SettingsFileBound);
+        *read_ = std::move(text.Lines);
+    } catch (const FileError& e) {
+        readProblem_ = QString::fromLocal8Bit(e.what());
+    }
+    return *read_;
+}
+
+int IniFile::StrayLines() const
+{
+    int stray = 0;
+    std::string name, key, value;
+    for (const std::string& line : lines()) {
+        const std::string t = trim(line);
+        if (!t.empty() && t[0] != ';' && t[0] != '#' && !sectionHeader(t, name) && !keyLine(t, key, value))
+            ++stray;
+    }
+    return stray;
+}
+
+QString IniFile::ReadProblem() const
+{
+    lines();
+    return readProblem_;
 }
 
 std::vector<std::string> IniFile::linesToChange() const
 {
-    return pending_ ? *pending_ : linesForWriting(path_);
+    if (pending_)
+        return *pending_;
+    std::vector<std::string> current = lines();
+    if (!readProblem_.isEmpty())   // rewriting a file we could not read would lose it
+        throw IniWriteError(FileError(path_, QFileInfo(path_).isDir() ? SystemErrorText(EISDIR)
+                                                                      : QStringLiteral("The file could not be read."))
+                                .what());
+    return current;
 }
 
 void IniFile::store(const std::vector<std::string>& lines)
 {
-    if (pending_)
+    if (pending_) {
         *pending_ = lines;
-    else
-        writeLines(path_, lines);
+        return;
+    }
+    writeLines(path_, lines);
+    read_ = lines;
+    readStamp_ = stampOf(path_);
+    readProblem_.clear();
 }
 
 void IniFile::BeginUpdate()
 {
-    pending_ = linesForWriting(path_);
+    pending_ = linesToChange();
 }
 
 void IniFile::UpdateFile()
@@ -182,7 +210,7 @@ void IniFile::UpdateFile()
         return;
     const std::vector<std::string> lines = std::move(*pending_);
     pending_.reset();
-    writeLines(path_, lines);
+    store(lines);
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const
@@ -270,7 +298,7 @@ bool IniFile::ValueExists(const std::string& section, const std::string& key) co
 
 std::vector<std::string> IniFile::ReadSection(const std::string& section) const
 {
-    const std::vector<std::string> lines = this->lines();
+    const std::vector<std::string>& lines = this->lines();
     const SectionRange range = findSection(lines, section);
     std::vector<std::string> keys;
     std::string k, v;

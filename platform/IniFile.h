@@ -1,5 +1,6 @@
 #pragma once
 // The settings file, read and written with the rules of a Windows profile file.
+#include "platform/TextLines.h"
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -16,15 +17,28 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The settings file as large as the program writes it: some 80 keys and two
+// for each of up to 1000 registered ranges, values of a path's length.
+inline constexpr TextBound SettingsFileBound{"settings file", qint64(1) << 20, 10'000, 8192};
+
 // A profile file with the Windows rules: sections and keys match without
 // regard to case, values are read up to 2047 characters with surrounding
-// blanks trimmed, a missing key gives the reader's default. The file is read
-// afresh on every call and every write goes to disk at once (atomically),
-// unless writes are gathered (BeginUpdate). Texts are 8-bit Windows-1252.
+// blanks trimmed, a missing key gives the reader's default. Every read sees
+// the file as it is on disk, but the file is read only when it changed since
+// this object last read or wrote it: a command reading all its keys reads it
+// once. Every write goes to disk at once (atomically), unless writes are
+// gathered (BeginUpdate). Texts are 8-bit Windows-1252. A file larger than
+// SettingsFileBound, or one that cannot be read, reads as empty
+// (ReadProblem says why) and is not rewritten.
 class IniFile {
 public:
     explicit IniFile(const QString& path);
     const QString& FileName() const { return path_; }
+    // Why the file, which exists, was not read; empty when it was (or is missing).
+    QString ReadProblem() const;
+    // Lines that are neither blank, a comment, a section's name nor a key:
+    // damage, which every reader passes over.
+    int StrayLines() const;
 
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
     // Decimal, or hexadecimal after "0x"/"0X"; anything else gives the default.
@@ -55,13 +69,26 @@ public:
     // refused write raises IniWriteError and leaves the old file whole.
     void UpdateFile();
 
+    // The file's identity on disk: a rewrite (a new file renamed over it)
+    // or any change of its size or time changes it.
+    struct Stamp {
+        bool Exists = false;
+        unsigned long long Device = 0, Inode = 0;
+        long long Size = 0, Seconds = 0, Nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
 private:
-    std::vector<std::string> lines() const;
+    const std::vector<std::string>& lines() const;
     std::vector<std::string> linesToChange() const;
     void store(const std::vector<std::string>& lines);
 
     QString path_;
     std::optional<std::vector<std::string>> pending_;
+    // The lines as last read or written, and the file they came from.
+    mutable std::optional<std::vector<std::string>> read_;
+    mutable Stamp readStamp_;
+    mutable QString readProblem_;
 };
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <string_view>
 
 namespace platform {
 
@@ -13,16 +14,17 @@ namespace {
 
 std::string describe(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
 
-// Splits at CR LF, LF or a lone CR; a break at the very end adds no line.
-template <typename Text, typename Out>
-void splitLines(const Text& text, Out&& add)
+// Calls add(start, length) for every line: lines end at CR LF, LF or a lone
+// CR; a break at the very end adds no line.
+template <typename Text, typename Add>
+void forEachLine(const Text& text, Add&& add)
 {
-    const auto size = text.size();
-    decltype(text.size()) start = 0, i = 0;
+    const qsizetype size = qsizetype(text.size());
+    qsizetype start = 0, i = 0;
     while (i < size) {
         const auto c = text[i];
         if (c == '\r' || c == '\n') {
-            add(text.substr(start, i - start));
+            add(start, i - start);
             if (c == '\r' && i + 1 < size && text[i + 1] == '\n')
                 ++i;
             start = ++i;
@@ -31,7 +33,28 @@ void splitLines(const Text& text, Out&& add)
         }
     }
     if (start < size)
-        add(text.substr(start));
+        add(start, size - start);
+}
+
+FileError tooLarge(const QString& path, const TextBound& bound, const QString& what)
+{
+    return FileError("The file \"" + describe(path) + "\" " + what.toStdString() + ": no " + bound.Kind +
+                     " this program writes is so large, so it was not read.");
+}
+
+// Counts the lines before any is held.
+template <typename Text>
+qsizetype checkLines(const Text& text, const TextBound& bound, const QString& path)
+{
+    qsizetype lines = 0;
+    forEachLine(text, [&](qsizetype, qsizetype length) {
+        if (++lines > bound.MaxLines)
+            throw tooLarge(path, bound, QString("has more than %1 lines").arg(bound.MaxLines));
+        if (length > bound.MaxLineLength)
+            throw tooLarge(path, bound,
+                           QString("has a line (line %1) longer than %2 characters").arg(lines).arg(bound.MaxLineLength));
+    });
+    return lines;
 }
 
 struct Bom {
@@ -48,32 +71,36 @@ const Bom kBoms[] = {
 
 } // namespace
 
-void TextLines::LoadFromFile(const QString& path)
+void TextLines::LoadFromFile(const QString& path, const TextBound& bound)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError("Cannot open file \"" + describe(path) + "\". " + file.errorString().toStdString());
+    if (file.size() > bound.MaxBytes)
+        throw tooLarge(path, bound, QString("is larger than %1 bytes").arg(bound.MaxBytes));
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError("Cannot read file \"" + describe(path) + "\". " + file.errorString().toStdString());
 
     std::vector<std::string> lines;
     TextEncoding encoding = TextEncoding::Ansi;
-    const std::string bytes(data.constData(), std::size_t(data.size()));
+    const std::string_view bytes(data.constData(), std::size_t(data.size()));
     for (const Bom& bom : kBoms) {
-        if (bytes.compare(0, bom.Bytes.size(), bom.Bytes) != 0)
+        if (bytes.substr(0, bom.Bytes.size()) != bom.Bytes)
             continue;
         encoding = bom.Encoding;
         QStringDecoder decoder(bom.Qt, QStringDecoder::Flag::Stateless);
         const QString text = decoder.decode(QByteArrayView(data).sliced(qsizetype(bom.Bytes.size())));
-        const std::u16string units(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
-        splitLines(units, [&](const std::u16string& line) {
-            lines.push_back(ToAnsi(QString::fromUtf16(line.data(), qsizetype(line.size()))));
-        });
+        lines.reserve(std::size_t(checkLines(text, bound, path)));
+        forEachLine(text, [&](qsizetype start, qsizetype length) { lines.push_back(ToAnsi(text.mid(start, length))); });
         break;
     }
-    if (encoding == TextEncoding::Ansi)
-        splitLines(bytes, [&](const std::string& line) { lines.push_back(line); });
+    if (encoding == TextEncoding::Ansi) {
+        lines.reserve(std::size_t(checkLines(bytes, bound, path)));
+        forEachLine(bytes, [&](qsizetype start, qsizetype length) {
+            lines.emplace_back(bytes.substr(std::size_t(start), std::size_t(length)));
+        });
+    }
     Lines = std::move(lines);
     Encoding = encoding;
 }

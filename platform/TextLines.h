@@ -9,6 +9,20 @@ namespace platform {
 
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
+// How large a text file of one kind may be: no file the program writes of that
+// kind is larger, so a larger one is refused before its lines are held (a file
+// of line feeds would otherwise cost a string for every byte).
+struct TextBound {
+    const char* Kind;            // as a message names it: "floss range file"
+    qint64 MaxBytes;
+    qsizetype MaxLines;
+    qsizetype MaxLineLength;     // characters, the line break left out
+};
+
+// The largest text file of any kind the program writes (a text project whose
+// image editor objects hold a million stitches each).
+inline constexpr TextBound AnyTextFile{"text file", qint64(128) << 20, 4'000'000, qsizetype(64) << 20};
+
 // A text file read and written whole as a list of lines. A byte-order mark
 // selects UTF-8 or UTF-16, otherwise the text is Windows-1252. Lines end at
 // CR LF, LF or a lone CR; a final line break adds no empty line. Lines are held
@@ -18,8 +32,10 @@ public:
     std::vector<std::string> Lines;
     TextEncoding Encoding = TextEncoding::Ansi;   // as found by the last load; used by save
 
-    // Throws FileError when the file cannot be read.
-    void LoadFromFile(const QString& path);
+    // Throws FileError when the file cannot be read or is larger than
+    // `bound` (more bytes, lines or characters on a line): the message names
+    // the file and the limit it broke.
+    void LoadFromFile(const QString& path, const TextBound& bound = AnyTextFile);
     // Every line, the last included, ends with CR LF. The file is replaced
     // atomically; throws FileError and leaves the old file when the write fails.
     void SaveToFile(const QString& path) const;

@@ -3,6 +3,7 @@
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -80,11 +81,20 @@ double FieldCursor::Real(double def)
 double FieldCursor::Real(const RealBound& bound, double def)
 {
     const std::string field(Peek());
+    double value = def;
     try {
-        return Real(def);
+        value = Real(def);
     } catch (const ProjectFormatError&) {
         throw ProjectFormatError(std::string(bound.Name) + " " + Quoted(field) + " is not a number");
     }
+    if (std::string problem = BoundProblem(bound, value); !problem.empty()) {
+        // A value too large for any number the program holds is shown as written.
+        if (!std::isfinite(value))
+            problem = std::string(bound.Name) + " " + field + " is outside " + file_bounds::NumberText(bound.Low) +
+                      " to " + file_bounds::NumberText(bound.High);
+        throw ProjectFormatError(problem);
+    }
+    return value;
 }
 
 size_t FieldCursor::FieldsLeft() const

@@ -33,8 +33,9 @@ public:
     // The next field as a real written with "." or the user's separator;
     // `def` when it is empty. Throws ProjectFormatError for a text that is no number.
     double Real(double def);
-    // The same for a value of `bound`, whose name a text that is no number
-    // refuses the file with.
+    // The same for a value of `bound`: a text that is no number, or a value
+    // outside the bound (checked before it is narrowed to a float, so 1E300
+    // is named as it is), refuses the file with the bound's name.
     double Real(const RealBound& bound, double def);
 
     std::string_view Rest() const { return rest_; }

@@ -1,4 +1,5 @@
 #include "project/OpenImageDialogue.h"
+#include "common/FileBounds.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
@@ -83,7 +84,7 @@ void TOpenImageDialogueForm::ThreadComboBoxChange()
     }
     platform::TextLines text;
     try {
-        text.LoadFromFile(path);
+        text.LoadFromFile(path, text_bounds::FlossRange);
     } catch (const platform::FileError& e) {
         platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
         return;

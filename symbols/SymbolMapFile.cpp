@@ -94,7 +94,7 @@ bool LoadSymbolMap(const QString& path, int NumberofSymbols, std::vector<symbolt
     if (!QFileInfo(path).isFile())
         return false;
     platform::TextLines file;
-    file.LoadFromFile(path);
+    file.LoadFromFile(path, text_bounds::SymbolMap);
     ApplySymbolMapLines(file.Lines, map);
     return true;
 }

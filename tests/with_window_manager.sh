@@ -3,10 +3,15 @@
 # desktop: windows get a frame and the manager places and sizes them.
 # Usage: xvfb-run -a -s "-screen 0 1366x768x24" tests/with_window_manager.sh <command> ...
 # The manager is up once it has named itself on the root window; one that
-# ends at once (the server not ready yet) is started again.
+# ends at once (the server not ready yet) is started again. It keeps its
+# settings, cache and log in a home of its own, removed at the end, so it
+# never writes into the caller's.
+manager_home=$(mktemp -d "${TMPDIR:-/tmp}/window-manager-home.XXXXXX") || exit 1
 started=0
 for attempt in 1 2 3; do
-  openbox --sm-disable >/dev/null 2>&1 &
+  HOME="$manager_home" XDG_CONFIG_HOME="$manager_home/.config" XDG_CACHE_HOME="$manager_home/.cache" \
+    XDG_DATA_HOME="$manager_home/.local/share" XDG_STATE_HOME="$manager_home/.local/state" \
+    openbox --sm-disable >/dev/null 2>&1 &
   manager=$!
   tries=0
   while kill -0 "$manager" 2>/dev/null && [ "$tries" -le 200 ]; do
@@ -23,10 +28,12 @@ for attempt in 1 2 3; do
 done
 if [ "$started" -ne 1 ]; then
   echo "the window manager did not start" >&2
+  rm -rf "$manager_home"
   exit 1
 fi
 "$@"
 status=$?
 kill "$manager" 2>/dev/null
 wait "$manager" 2>/dev/null
+rm -rf "$manager_home"
 exit $status

@@ -1,4 +1,5 @@
 #include "threads/AddThreadRange.h"
+#include "common/FileBounds.h"
 #include "threads/BlendFile.h"
 #include "threads/BlendGenerator.h"
 #include "threads/FlossRangeFile.h"
@@ -194,7 +195,7 @@ void TAddThreadRangeForm::LoadRangeThreads()
     }
     platform::TextLines text;
     try {
-        text.LoadFromFile(path);
+        text.LoadFromFile(path, text_bounds::FlossRange);
     } catch (const platform::FileError& e) {
         platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
         return;

@@ -27,7 +27,7 @@ bool nextIndex(std::string& rest, int32_t& value)
 } // namespace
 
 bool ReadBlendLine(const std::string& line, const std::vector<DMCColourData>& threads, TweedColourData& blend,
-                   std::string& rest)
+                   std::string& rest, std::string& reason)
 {
     FieldReader f(line);
     blend = TweedColourData();
@@ -48,18 +48,29 @@ bool ReadBlendLine(const std::string& line, const std::vector<DMCColourData>& th
     const int32_t count = int32_t(threads.size());
     std::string name = "Blend ";
     while (!rest.empty()) {
+        const std::string unread = rest;
         int32_t x = 0, y = 0;
-        if (!nextIndex(rest, x) || !nextIndex(rest, y))
+        if (!nextIndex(rest, x) || !nextIndex(rest, y)) {
+            reason = "\"" + FirstField(unread + ",", ",") + "\" is no pair of thread positions";
             return false;
-        if (x < 0 || x >= count || y < 0 || y >= count)
+        }
+        for (const int32_t index : {x, y}) {
+            if (index >= 0 && index < count)
+                continue;
+            reason = count == 0 ? "it names thread " + std::to_string(index) + ", and the range has no threads"
+                                : "it names thread " + std::to_string(index) + ", and the range has " +
+                                      std::to_string(count) + " threads (0 to " + std::to_string(count - 1) + ")";
             return false;
+        }
         if (!blend.Pairs.empty())
             name += " or ";
         name += threads[x].Number + " + " + threads[y].Number;
         blend.Pairs.emplace_back(x, y);
     }
-    if (blend.Pairs.empty())
+    if (blend.Pairs.empty()) {
+        reason = "it names no pair of threads";
         return false;
+    }
     b.Name = name;
     return true;
 }
@@ -70,14 +81,14 @@ BlendFileResult ReadBlendLines(const std::vector<std::string>& lines, const std:
     result.Blends.reserve(lines.size());
     int index = 0;
     TweedColourData blend;
-    std::string rest;
+    std::string rest, reason;
     for (const std::string& line : lines) {
         if (!line.empty() && line[0] == '#')
             continue;
-        if (ReadBlendLine(line, threads, blend, rest))
+        if (ReadBlendLine(line, threads, blend, rest, reason))
             result.Blends.push_back(std::move(blend));
-        else
-            result.Failures.push_back({index, line, rest});
+        else if (++result.FailureCount <= ShownBlendFailures)
+            result.Failures.push_back({index, line, rest, reason});
         ++index;
     }
     return result;

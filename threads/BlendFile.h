@@ -19,21 +19,27 @@ struct BlendLineFailure {
     int Index = 0;          // position of the line among the blend lines, from 0
     std::string Line;
     std::string Rest;       // the part of the line not yet read when it failed
+    std::string Reason;     // why, in the user's words: "it names thread 600 of a range of 489"
 };
 
 struct BlendFileResult {
     std::vector<TweedColourData> Blends;
+    // The first few failed lines (ShownBlendFailures) and how many failed in
+    // all: a file that does not fit its range can fail on every line.
     std::vector<BlendLineFailure> Failures;
+    int FailureCount = 0;
 };
+
+inline constexpr int ShownBlendFailures = 3;
 
 // Reads one blend line (no comma appended: the writer ends every value with
 // one). The name is rebuilt from the pairs: "Blend 310 + 3371 or 939 + 3371".
 // An odd number of indexes gives a last pair with Y = 0; a last value without
 // its comma is taken as a final index. Returns false, with `rest` holding the
-// part not yet read, when an index is not a number, names no thread of
-// `threads`, or the line names no pair at all.
+// part not yet read and `reason` saying why, when an index is not a number,
+// names no thread of `threads`, or the line names no pair at all.
 bool ReadBlendLine(const std::string& line, const std::vector<DMCColourData>& threads, TweedColourData& blend,
-                   std::string& rest);
+                   std::string& rest, std::string& reason);
 
 // Every line not beginning with "#" is one blend, in file order.
 BlendFileResult ReadBlendLines(const std::vector<std::string>& lines, const std::vector<DMCColourData>& threads);

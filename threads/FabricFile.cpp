@@ -1,4 +1,5 @@
 #include "threads/FabricFile.h"
+#include "common/FileBounds.h"
 #include "threads/ColourMaths.h"
 #include "threads/TextHelpers.h"
 #include "platform/TextLines.h"
@@ -65,7 +66,7 @@ bool AppendFabricColour(const QString& path, const std::string& number, const st
     if (!QFileInfo(path).isFile())
         return false;
     platform::TextLines text;
-    text.LoadFromFile(path);
+    text.LoadFromFile(path, text_bounds::FabricColours);
     text.Add(FabricLine(number, name, red, green, blue));
     text.SaveToFile(path);
     return true;

@@ -1,4 +1,5 @@
 #include "threads/FabricSelection.h"
+#include "common/FileBounds.h"
 #include "threads/ColourMaths.h"
 #include "threads/ColourSwatch.h"
 #include "threads/FabricFile.h"
@@ -140,7 +141,7 @@ void TFabricSelectionForm::LoadFabricColours()
     bool read = QFileInfo(path).isFile();
     if (read) {
         try {
-            file.LoadFromFile(path);
+            file.LoadFromFile(path, text_bounds::FabricColours);
         } catch (const platform::FileError&) {
             read = false;
         }

@@ -1,4 +1,5 @@
 #include "threads/FlossRangeFile.h"
+#include "common/FileBounds.h"
 #include "threads/ColourMaths.h"
 #include "threads/TextHelpers.h"
 #include "platform/Ansi.h"
@@ -98,14 +99,16 @@ FlossRange ReadFlossRangeLines(const std::vector<std::string>& lines)
     return range;
 }
 
-bool LoadFlossRangeFile(const QString& path, FlossRange& range)
+bool LoadFlossRangeFile(const QString& path, FlossRange& range, QString* problem)
 {
     if (!QFileInfo(path).isFile())
         return false;
     platform::TextLines text;
     try {
-        text.LoadFromFile(path);
-    } catch (const platform::FileError&) {
+        text.LoadFromFile(path, text_bounds::FlossRange);
+    } catch (const platform::FileError& e) {
+        if (problem)
+            *problem = QString::fromLocal8Bit(e.what());
         return false;
     }
     range = ReadFlossRangeLines(text.Lines);
@@ -155,7 +158,7 @@ std::vector<std::string> FlossRangeFileLines(const std::string& shortTitle, cons
 bool AddShortTitleLine(const QString& path, const std::string& shortTitle)
 {
     platform::TextLines text;
-    text.LoadFromFile(path);
+    text.LoadFromFile(path, text_bounds::FlossRange);
     for (const std::string& line : text.Lines)
         if (!line.empty() && line[0] == '#' && line.find("Title=") != std::string::npos)
             return false;

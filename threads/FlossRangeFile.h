@@ -36,8 +36,10 @@ DMCColourData ReadThreadLine(const std::string& line);
 // empty one included, is a thread in file order.
 FlossRange ReadFlossRangeLines(const std::vector<std::string>& lines);
 
-// False when the file does not exist or cannot be read (`range` untouched).
-bool LoadFlossRangeFile(const QString& path, FlossRange& range);
+// False when the file does not exist or cannot be read (`range` untouched);
+// `problem`, when given, then says why a file that exists was not read (empty
+// for a missing file).
+bool LoadFlossRangeFile(const QString& path, FlossRange& range, QString* problem = nullptr);
 
 // The data line of one thread: seven fields and no comma at the end. The
 // seventh field keeps the thread's Anchor equivalent, or is "Comment" when it

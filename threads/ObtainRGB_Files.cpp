@@ -1,6 +1,7 @@
 // The range editor's files: loading a range into the list, Save As, Save,
 // writing the range file, registering it, the skein settings and leaving.
 #include "threads/AddThreadRange.h"
+#include "common/FileBounds.h"
 #include "threads/FlossRangeFile.h"
 #include "threads/ObtainRGB.h"
 #include "threads/RangePictureArea.h"
@@ -54,7 +55,7 @@ void TObtainRGBForm::AppendColoursClick()
     if (QFileInfo(chosen).isFile()) {
         platform::TextLines text;
         try {
-            text.LoadFromFile(chosen);
+            text.LoadFromFile(chosen, text_bounds::FlossRange);
         } catch (const platform::FileError& e) {
             platform::Application::ShowTopLevelError(QString::fromLocal8Bit(e.what()));
             RefreshColourList();

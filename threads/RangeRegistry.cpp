@@ -52,9 +52,13 @@ RangeRegistration RegisterRange(platform::IniFile& ini, const std::string& baseN
             return {k, false};
         }
     }
+    // One write of the file: a refused write registers nothing, never a
+    // count without its range.
+    ini.BeginUpdate();
     ini.WriteInteger(kSection, "NumberofRanges", n + 1);
     ini.WriteString(kSection, titleKey(n), title);
     ini.WriteString(kSection, fileKey(n), baseName);
+    ini.UpdateFile();
     return {n, true};
 }
 

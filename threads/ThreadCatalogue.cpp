@@ -2,6 +2,7 @@
 #include "threads/BlendFile.h"
 #include "threads/FabricFile.h"
 #include "threads/FlossRangeFile.h"
+#include "common/FileBounds.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
@@ -10,18 +11,15 @@
 
 namespace {
 
-// A file that does not fit its range can fail on every line: the first few
-// failures are shown in full, the rest once as a count.
-constexpr int kShownLineFailures = 3;
-
-bool loadLines(const QString& path, std::vector<std::string>& lines)
+// A file that exists but is refused (unreadable, or larger than any of its
+// kind the program writes) is reported with the reason; false then.
+bool loadLines(const QString& path, const platform::TextBound& bound, std::vector<std::string>& lines)
 {
-    if (!QFileInfo(path).isFile())
-        return false;
     platform::TextLines text;
     try {
-        text.LoadFromFile(path);
-    } catch (const platform::FileError&) {
+        text.LoadFromFile(path, bound);
+    } catch (const platform::FileError& e) {
+        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_ICONERROR | platform::MB_OKCANCEL);
         return false;
     }
     lines = std::move(text.Lines);
@@ -31,6 +29,14 @@ bool loadLines(const QString& path, std::vector<std::string>& lines)
 void reportMissing(const QString& text)
 {
     platform::MessageBox(text, "Error", platform::MB_ICONERROR | platform::MB_OKCANCEL);
+}
+
+// A line as a message shows it: a long one cut short.
+QString shownLine(const std::string& line)
+{
+    constexpr std::size_t longest = 120;
+    return line.size() <= longest ? platform::FromAnsi(line)
+                                  : platform::FromAnsi(line.substr(0, longest)) + QChar(0x2026);
 }
 
 } // namespace
@@ -67,7 +73,8 @@ bool ThreadCatalogue::LoadThreadRange()
 
     const std::string rangePath = base + ".csv";
     FlossRange range;
-    const bool found = LoadFlossRangeFile(platform::FromAnsi(rangePath), range);
+    QString problem;
+    const bool found = LoadFlossRangeFile(platform::FromAnsi(rangePath), range, &problem);
     if (found) {
         Skein = range.Skein;
         if (range.HasTitle)
@@ -76,6 +83,8 @@ bool ThreadCatalogue::LoadThreadRange()
         for (size_t i = 0; i < range.Threads.size() && i < RangeThreads.size(); ++i)
             range.Threads[i].RefNumber = RangeThreads[i].RefNumber;
         RangeThreads = std::move(range.Threads);
+    } else if (!problem.isEmpty()) {
+        reportMissing(problem);
     } else {
         reportMissing("Thread Colour List (" + platform::FromAnsi(rangePath) + ") not found in the application directory");
     }
@@ -87,11 +96,13 @@ bool ThreadCatalogue::LoadThreadRange()
 
 void ThreadCatalogue::LoadFabricColours()
 {
-    std::vector<std::string> lines;
-    if (!loadLines(FabricFilePath(), lines)) {
+    if (!QFileInfo(FabricFilePath()).isFile()) {
         reportMissing("Background Fabric Colour List (background.csv) not found in the application directory");
         return;
     }
+    std::vector<std::string> lines;
+    if (!loadLines(FabricFilePath(), text_bounds::FabricColours, lines))
+        return;
     FabricColours = ReadFabricLines(lines, RangeThreads);
 }
 
@@ -109,20 +120,17 @@ void ThreadCatalogue::LoadBlends(const std::string& path)
         return;
     }
     std::vector<std::string> lines;
-    if (!Skein.CanBeBlended || !loadLines(qpath, lines))
+    if (!Skein.CanBeBlended || !loadLines(qpath, text_bounds::Blends, lines))
         return;
     BlendFileResult read = ReadBlendLines(lines, RangeThreads);
     RangeBlends = std::move(read.Blends);
-    const int failures = int(read.Failures.size());
-    for (int i = 0; i < failures && i < kShownLineFailures; ++i) {
-        const BlendLineFailure& f = read.Failures[i];
-        platform::MessageBox("i = " + QString::number(f.Index) + "\nLine = " + platform::FromAnsi(f.Line) +
-                                 "\nText = " + platform::FromAnsi(f.Rest) + "\nFileName = " + qpath +
-                                 "\nThreadFileNamePointer = " + QString::number(CurrentRange),
+    for (const BlendLineFailure& f : read.Failures)
+        platform::MessageBox(QString("Blend %1 of the blend file %2 was left out: %3.\n\nIts line: %4")
+                                 .arg(f.Index + 1)
+                                 .arg(qpath, platform::FromAnsi(f.Reason), shownLine(f.Line)),
                              "Blend Error", platform::MB_OKCANCEL);
-    }
-    if (failures > kShownLineFailures)
-        platform::MessageBox(QString::number(failures - kShownLineFailures) + " more lines of " + qpath +
-                                 " could not be read: their blends were left out.",
+    if (read.FailureCount > int(read.Failures.size()))
+        platform::MessageBox(QString::number(read.FailureCount - int(read.Failures.size())) + " more lines of " +
+                                 qpath + " could not be read: their blends were left out.",
                              "Blend Error", platform::MB_OKCANCEL);
 }

@@ -8,8 +8,10 @@
 #
 # Environment: FUZZ_JOBS (targets at once, default 2), FUZZ_BUILD_JOBS
 # (compile jobs, default 4), FUZZ_TIMEOUT (seconds an input may take, default
-# 10; more on a busy machine). Crashes, hangs and inputs above 2 GB are
-# written to build-fuzz/findings/<target>/; each log to build-fuzz/logs/.
+# 10; more on a busy machine). Crashes, hangs and inputs that cost more memory
+# than the program's promise (1 GB, and a quarter more for the sanitizers' own
+# shadow memory, red zones and a quarantine held to 64 MB) are written to
+# build-fuzz/findings/<target>/; each log to build-fuzz/logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Paths inside the tree are hashed relative to it, so clones in other folders share the compiler cache.
@@ -28,7 +30,7 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=
 cmake --build build-fuzz -j"${FUZZ_BUILD_JOBS:-4}" --target fuzz_make_seeds "${targets[@]/#/fuzz_}"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
+export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 rm -rf build-fuzz/seeds
 build-fuzz/fuzz/fuzz_make_seeds build-fuzz/seeds
@@ -38,7 +40,7 @@ run() {
   local t=$1
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t"
   local rc=0
-  nice -n 19 "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 \
+  nice -n 19 "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=1280 \
     -artifact_prefix="build-fuzz/findings/$t/" -print_final_stats=1 \
     "build-fuzz/corpus/$t" "build-fuzz/seeds/$t" >"build-fuzz/logs/$t.log" 2>&1 || rc=$?
   local runs

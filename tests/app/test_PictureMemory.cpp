@@ -3,7 +3,9 @@
 // a million records, each taken by the road a user takes it (opened shrunk or
 // at its full size, named by a project, shown in the open dialogue's
 // preview), and the largest picture a chart keeps whole saved in either
-// project form and opened again. A process's peak memory only grows, so each road runs in a
+// project form and opened again; and text files of many short lines or
+// damaged values, as the window reads them at start-up (range, blend, fabric
+// and settings files) or as a project. A process's peak memory only grows, so each road runs in a
 // process of its own: this test program again, running the one road named in
 // its environment.
 #include "app/ResizeImage.h"
@@ -202,7 +204,8 @@ public:
 // SavedText and SavedBinary: the picture opened at its full size, then Save
 // Project File as ".bs" or ".bsb"; BinaryReopened: that ".bsb" opened in a
 // new window, the road's memory counted from there.
-enum class Way { Shrunk, FullSize, Project, Preview, SavedText, SavedBinary, BinaryReopened };
+// Start: the file lies in the application folder when the window starts.
+enum class Way { Shrunk, FullSize, Project, Preview, SavedText, SavedBinary, BinaryReopened, Start };
 
 struct Road {
     const char* Name;
@@ -234,13 +237,50 @@ const Road Roads[] = {
     {"PNG of 9700 x 9700 at full size, saved as a text project", "grey9700.png", Way::SavedText, nullptr},
     {"PNG of 9700 x 9700 at full size, saved as a binary project", "grey9700.png", Way::SavedBinary, nullptr},
     {"binary project of a 9700 x 9700 PNG kept whole, opened", "grey9700.png", Way::BinaryReopened, nullptr},
+
+    // Text files: each kind is read no larger than the program writes it.
+    {"12 MB of line feeds as the floss range", "DMCCottonFloss.csv", Way::Start,
+     "is larger than 4194304 bytes: no floss range file this program writes is so large"},
+    {"12 MB of line feeds as the range's blend file", "DMCCottonFlossBlend.csv", Way::Start,
+     "has more than 500000 lines: no blend file this program writes is so large"},
+    {"30 MB of line feeds as the fabric colour file", "background.csv", Way::Start,
+     "is larger than 1048576 bytes: no fabric colour file this program writes is so large"},
+    {"12 MB of line feeds as the settings file", "ChartCreator.ini", Way::Start,
+     "is larger than 1048576 bytes: no settings file this program writes is so large"},
+    {"30 MB of line feeds as a project", "feeds.bs", Way::Project,
+     "has more than 4000000 lines: no project file this program writes is so large"},
+    {"a blend naming a thread the range lacks", "DMCCottonFlossBlend.csv", Way::Start,
+     "Blend 1 of the blend file"},
+    {"a back stitch at 1e300 in a project", "far.bs", Way::Project,
+     "a back-stitch end 1E300 is outside -100000 to 100000"},
+    {"settings of nan, 1e400 and -5", "ChartCreator.ini", Way::Start,
+     "These settings have their defaults: ThreadNumber (\"-5\"), TitleSize (\"nan\"), TopMargin (\"1e400\")."},
+    {"random bytes as the settings file", "ChartCreator.ini", Way::Start, "damaged lines that are no settings"},
 };
+
+// The text inputs, generated here: none is kept in the sources.
+QByteArray TextInput(const Road& road)
+{
+    const QString name = road.Name;
+    if (name.contains("line feeds"))
+        return QByteArray((name.startsWith("30 MB") ? 30 : 12) << 20, '\n');
+    if (name.contains("thread the range lacks"))
+        return "# header\r\n310+3371,x,1,0,0,1,9999,7,\r\n";
+    if (name.contains("1e300"))
+        return "Stitch,1e300,0,1,1,0,1\r\n";
+    if (name.contains("nan"))
+        return "[ChartSettings]\r\nThreadNumber=-5\r\n[PrintSettings]\r\nTitleSize=nan\r\nTopMargin=1e400\r\n";
+    QByteArray noise;
+    for (int i = 0; i < 1 << 16; ++i)
+        noise.append(char((i * 7919 + 13) % 251));
+    return noise;
+}
 
 // Writes the road's input (and the pictures a project names) into the folder.
 void WriteInput(const TempAppFolder& folder, const Road& road)
 {
     const QString file = road.File;
-    if (file.endsWith(".bs")) {
+    if (file == "three.bs" || file == "once.bs") {
         WriteGreyPng(folder.file("grey.png"));
         WriteBytes(folder.file(file), ProjectNaming(folder.file("grey.png"), file == "three.bs"));
     } else if (file == "grey.png") {
@@ -255,6 +295,8 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WriteBytes(folder.file(file), CutJpeg());
     } else if (file == "runs.bmp") {
         WriteBytes(folder.file(file), RunLengthBmp());
+    } else if (road.How == Way::Start || file == "feeds.bs" || file == "far.bs") {
+        WriteBytes(folder.file(file), TextInput(road));
     }
 }
 
@@ -317,7 +359,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         form.SystemDialogues = road->How != Way::Preview;
         if (road->How == Way::Project || road->How == Way::BinaryReopened)
             form.OpenProjectFileItem->trigger();
-        else
+        else if (road->How != Way::Start)
             form.OpenChartImageItem->trigger();
         form.resize(1200, 800);
         form.grab();   // the window painted, as the user sees it
@@ -343,7 +385,9 @@ TEST(PictureMemory, NoHostileInputCostsAGigabyte)
         child.setWorkingDirectory(QDir::tempPath());
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_also_run_disabled_tests", "--gtest_filter=PictureMemoryRoad.DISABLED_Run"});
-        ASSERT_TRUE(child.waitForFinished(300000));
+        // A minute is far more than any road takes; a file that once took
+        // minutes to read fails here.
+        ASSERT_TRUE(child.waitForFinished(60000));
         const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
         const QRegularExpressionMatch peak = QRegularExpression("peak MB: (\\d+)").match(output);
@@ -354,4 +398,16 @@ TEST(PictureMemory, NoHostileInputCostsAGigabyte)
         }
         std::printf("%s: %s MB\n", road.Name, qPrintable(peak.captured(1)));
     }
+}
+
+// The README gives the largest picture kept at its full size as the window's
+// message gives it.
+TEST(PictureMemory, ReadmeGivesTheFullSizeLimitOfTheWindow)
+{
+    QFile readme(CHART_RESOURCES "/../README.md");
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    const QString limit = QString("at its full size up to %1 million pixels")
+                              .arg(platform::LargestFullSizeChartPixels / 1000000);
+    EXPECT_TRUE(text.contains(limit)) << limit.toStdString();
 }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -100,6 +102,60 @@ TEST_F(IniFileTest, ReadsTheFileAfreshEveryTime)
     IniFile other(path);
     other.WriteString("S", "K", "second");
     EXPECT_EQ(ini.ReadString("S", "K", ""), "second");
+}
+
+// A command reads all its keys from one reading of the file: a file rewritten
+// in place to the same size and time is not read again (the reader would
+// otherwise read a large file once a key), while any write is seen.
+TEST_F(IniFileTest, ReadsTheFileOnceWhileItIsUnchanged)
+{
+    writeBytes(path, "[S]\r\nK=old\r\n");
+    EXPECT_EQ(ini.ReadString("S", "K", ""), "old");
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("[S]\r\nK=new\r\n");
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    EXPECT_EQ(ini.ReadString("S", "K", ""), "old");
+    IniFile(path).WriteString("S", "K", "written");
+    EXPECT_EQ(ini.ReadString("S", "K", ""), "written");
+}
+
+// A settings file larger than any the program writes is not read (its keys
+// read as their defaults, and ReadProblem names the file and the limit) and
+// is not rewritten.
+TEST_F(IniFileTest, FileLargerThanTheProgramWritesIsRefused)
+{
+    const std::string many = std::string(size_t(SettingsFileBound.MaxLines) + 1, '\n');
+    const std::string longLine = "[S]\r\nK=" + std::string(size_t(SettingsFileBound.MaxLineLength), 'x') + "\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"[S]\r\nK=1\r\n" + many, "has more than 10000 lines"},
+        {longLine, "has a line (line 2) longer than 8192 characters"},
+        {"[S]\r\nK=1\r\n" + std::string(size_t(SettingsFileBound.MaxBytes), ' '), "is larger than 1048576 bytes"},
+    };
+    for (const auto& [bytes, problem] : cases) {
+        SCOPED_TRACE(problem);
+        writeBytes(path, bytes);
+        IniFile large(path);
+        EXPECT_EQ(large.ReadInteger("S", "K", 7), 7);
+        EXPECT_TRUE(large.ReadProblem().contains(QString::fromStdString(problem))) << large.ReadProblem().toStdString();
+        EXPECT_TRUE(large.ReadProblem().contains("ChartCreator.ini"));
+        EXPECT_THROW(large.WriteInteger("S", "K", 1), IniWriteError);
+        EXPECT_EQ(readBytes(path).size(), bytes.size());
+    }
+}
+
+// Lines that are neither a section, a key, a comment nor blank are counted,
+// so the settings loader can say the file is damaged.
+TEST_F(IniFileTest, StrayLinesAreCounted)
+{
+    writeBytes(path, "[S]\r\n; comment\r\n\r\nK=1\r\n\x01\x9c garbage\r\nno key here\r\n");
+    EXPECT_EQ(ini.StrayLines(), 2);
+    EXPECT_EQ(ini.ReadInteger("S", "K", 0), 1);
 }
 
 TEST_F(IniFileTest, EraseSectionAndDeleteKey)

@@ -120,3 +120,41 @@ TEST(TextLines, FailuresNameTheFileAndKeepTheOldOne)
     EXPECT_EQ(readBytes(parent), "old\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);   // no temporary left behind
 }
+
+// A file larger than its kind's bound is refused, whatever its encoding,
+// before its lines are held; one at the bound is read.
+TEST(TextLines, FilesBeyondTheirKindsBoundAreRefused)
+{
+    constexpr TextBound bound{"test file", 64, 3, 4};
+    struct Case {
+        std::string bytes;
+        const char* problem;   // nullptr: read
+    };
+    const std::string utf16Lines("\xFF\xFE" "a\0\n\0b\0\n\0c\0\n\0d\0\n\0", 18);
+    const Case cases[] = {
+        {"abcd\r\n\r\nx", nullptr},
+        {"a\r\nb\rc\nd", "has more than 3 lines"},
+        {"ab\r\nabcde\r\n", "has a line (line 2) longer than 4 characters"},
+        {std::string(65, ' '), "is larger than 64 bytes"},
+        {utf16Lines, "has more than 3 lines"},
+        {"\xEF\xBB\xBF" "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", nullptr},   // four characters in twelve bytes
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.csv");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        writeBytes(path, c.bytes);
+        TextLines text;
+        if (!c.problem) {
+            EXPECT_NO_THROW(text.LoadFromFile(path, bound));
+            continue;
+        }
+        try {
+            text.LoadFromFile(path, bound);
+            FAIL() << "read";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("no test file this program writes is so large"), std::string::npos);
+        }
+    }
+}

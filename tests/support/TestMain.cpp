@@ -78,7 +78,10 @@ public:
     void TestBody() override { EXPECT_TRUE(guard->Written().isEmpty()) << guard->Written().toStdString(); }
 };
 
-// The user's folders as the desktop names them, before the tests' own take their place.
+// The folders of the home the program was given, as the desktop names them,
+// before the tests' own take their place. Under ctest every entry is given a
+// home of the suite's own, so only the tests' writes can change them: not the
+// user's other programs writing their settings while the suite runs.
 std::vector<WatchedFolder> UsersFolders()
 {
     const QString home = qEnvironmentVariable("HOME", QDir::homePath());

@@ -21,6 +21,7 @@ TEST(BlendFile, LinesReadAgainstTheRange)
         std::vector<QPoint> Pairs;
         const char* Name;
         const char* Rest;   // when it fails
+        const char* Reason = "";
     };
     const Case cases[] = {
         {"310+3371,x,1,0,0,1,5,7,", true, {{5, 7}}, "Blend 5 + 7", ""},
@@ -30,19 +31,21 @@ TEST(BlendFile, LinesReadAgainstTheRange)
         {"310+3371,x,1,0,0,1,5,7", true, {{5, 7}}, "Blend 5 + 7", ""},
         {"310+3371,x,1,0,0,1,5", true, {{5, 0}}, "Blend 5 + 310", ""},
         // An index outside the range, a word for an index, no pair at all.
-        {"310+3371,x,1,0,0,1,0,13,1,2,", false, {}, nullptr, "1,2,"},
-        {"310+3371,x,1,0,0,1,-1,2,", false, {}, nullptr, ""},
-        {"310+3371,x,1,0,0,1,one,2,", false, {}, nullptr, "2,"},
-        {"310+3371,x,1,0,0,1,", false, {}, nullptr, ""},
-        {"", false, {}, nullptr, ""},
+        {"310+3371,x,1,0,0,1,0,13,1,2,", false, {}, nullptr, "1,2,",
+         "it names thread 13, and the range has 13 threads (0 to 12)"},
+        {"310+3371,x,1,0,0,1,-1,2,", false, {}, nullptr, "", "it names thread -1, and the range has 13 threads (0 to 12)"},
+        {"310+3371,x,1,0,0,1,one,2,", false, {}, nullptr, "2,", "\"one\" is no pair of thread positions"},
+        {"310+3371,x,1,0,0,1,", false, {}, nullptr, "", "it names no pair of threads"},
+        {"", false, {}, nullptr, "", "it names no pair of threads"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Line);
         TweedColourData blend;
-        std::string rest;
-        ASSERT_EQ(ReadBlendLine(c.Line, range, blend, rest), c.Ok);
+        std::string rest, reason;
+        ASSERT_EQ(ReadBlendLine(c.Line, range, blend, rest, reason), c.Ok);
         if (!c.Ok) {
             EXPECT_EQ(rest, c.Rest);
+            EXPECT_EQ(reason, c.Reason);
             continue;
         }
         EXPECT_EQ(blend.Pairs, c.Pairs);

@@ -129,8 +129,8 @@ TEST(FlossRangeFile, ColourComponentsAreBoundedInEveryColourFile)
     const DMCColourData thread = ReadThreadLine("1,Wild,3000000,-5,2147483647,0");
     EXPECT_EQ(std::tuple(thread.Red, thread.Green, thread.Blue), std::tuple(255, 0, 255));
     TweedColourData blend;
-    std::string rest;
-    ASSERT_TRUE(ReadBlendLine("B1,x,-2147483648,99999999,7,0,0,0,", {thread}, blend, rest));
+    std::string rest, reason;
+    ASSERT_TRUE(ReadBlendLine("B1,x,-2147483648,99999999,7,0,0,0,", {thread}, blend, rest, reason));
     EXPECT_EQ(std::tuple(blend.Blend.Red, blend.Blend.Green, blend.Blend.Blue), std::tuple(0, 255, 7));
     const DMCColourData fabric = ReadFabricLine("F,Fabric,-70000,400,12", {});
     EXPECT_EQ(std::tuple(fabric.Red, fabric.Green, fabric.Blue), std::tuple(0, 255, 12));

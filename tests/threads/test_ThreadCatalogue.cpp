@@ -60,8 +60,10 @@ TEST(ThreadCatalogue, LoadsRangeFabricsAndBlends)
 
     ASSERT_EQ(r.messages().size(), 1u);
     EXPECT_EQ(r.messages()[0].Caption, "Blend Error");
-    EXPECT_EQ(r.messages()[0].Text, "i = 4\nLine = 310+9999,beyond the range,1,1,1,65793,0,9,\nText = \nFileName = " +
-                                        f.folder.file("TinyBlend.csv") + "\nThreadFileNamePointer = 3");
+    // Says why, in the user's words.
+    EXPECT_EQ(r.messages()[0].Text, "Blend 5 of the blend file " + f.folder.file("TinyBlend.csv") +
+                                        " was left out: it names thread 9, and the range has 4 threads (0 to 3)."
+                                        "\n\nIts line: 310+9999,beyond the range,1,1,1,65793,0,9,");
     EXPECT_EQ(r.messages()[0].Flags, unsigned(platform::MB_OKCANCEL));
 }
 
@@ -118,8 +120,9 @@ TEST(ThreadCatalogue, ABlendFileThatNoLongerFitsIsReportedBriefly)
     f.catalogue.LoadThreadRange();
     const auto m = r.messages();
     ASSERT_EQ(m.size(), 4u);
-    EXPECT_TRUE(m[0].Text.startsWith("i = 0\nLine = a+b,x,1,1,1,65793,0,5,\n"));
-    EXPECT_TRUE(m[2].Text.startsWith("i = 2\n"));
+    EXPECT_TRUE(m[0].Text.startsWith("Blend 1 of the blend file")) << m[0].Text.toStdString();
+    EXPECT_TRUE(m[0].Text.endsWith("Its line: a+b,x,1,1,1,65793,0,5,")) << m[0].Text.toStdString();
+    EXPECT_TRUE(m[2].Text.startsWith("Blend 3 of")) << m[2].Text.toStdString();
     EXPECT_EQ(m[3].Text, "3 more lines of " + f.folder.file("ShortBlend.csv") +
                              " could not be read: their blends were left out.");
     for (const auto& s : m)

@@ -148,6 +148,22 @@ int main(int argc, char** argv)
         ChartSettings::ImageEditorSection::WriteSnapInterval(ini, 5);
     }
 
+    // Files of many short lines, as large as those that once cost gigabytes,
+    // and settings and stitches whose values no dialog gives.
+    const QByteArray lineFeeds12(12 << 20, '\n'), lineFeeds30(30 << 20, '\n');
+    writeBytes(seed("range", "lineFeeds.csv"), lineFeeds12);
+    writeBytes(seed("blend", "lineFeedsBlend.csv"), lineFeeds12);
+    writeBytes(seed("background", "lineFeeds.csv"), lineFeeds30);
+    writeBytes(seed("ini", "lineFeeds.ini"), lineFeeds12);
+    writeBytes(seed("text_project", "lineFeeds.bs"), lineFeeds30);
+    writeBytes(seed("text_project", "farStitch.bs"), "Stitch,1e300,0,1,1,0,1\r\n");
+    writeBytes(seed("ini", "damaged.ini"),
+               "[PrintSettings]\r\nTitleSize=nan\r\nTopMargin=1e400\r\n[ChartSettings]\r\nThreadNumber=-5\r\n");
+    QByteArray noise;
+    for (int i = 0; i < 4096; ++i)
+        noise.append(char((i * 7919 + 13) % 251));
+    writeBytes(seed("ini", "noise.ini"), noise);
+
     std::vector<symboltoglyphxref> map = DefaultSymbolMap(20);
     map[3] = {0, 9, ""};
     map[4] = {1, 65, "Wingdings"};
