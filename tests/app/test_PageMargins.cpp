@@ -415,3 +415,91 @@ TEST_F(PageMarginsTest, MarginsForALargePDFPaperThatThePrinterCannotTake)
     EXPECT_EQ(dialogs.messages()[0].Caption, "Set Page Margins");
     EXPECT_TRUE(dialogs.messages()[0].Text.contains("the printer's paper A4 portrait"));
 }
+
+// The print dialog's page list is that of the definition it shows, after
+// each change made in it: the chart font and its size, the margins, the
+// printer's paper. Accepted, the window lists the same pages.
+TEST_F(PageMarginsTest, PrintDialogPageListFollowsEachChangeMadeInIt)
+{
+    ChooseCount(form->ChartCountComboBox, "14");
+    form->Printout.ChartFontSize = 16;
+    form->AfterLayoutChanged();
+    std::unique_ptr<PrinterPaper> a5;
+    QStringList accepted;
+    dialogs.Modal([&](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        const auto listed = [&print] {
+            QStringList entries;
+            for (int i = 0; i < print.PageNumber->count(); ++i)
+                entries << print.PageNumber->itemText(i);
+            return entries;
+        };
+        // The pages of what the dialog shows, as the window lays them out.
+        const auto pagesShown = [&] {
+            QStringList entries;
+            for (const std::string& entry : PageListEntries(form->PageGridFor(print.StorePrintout())))
+                entries << QString::fromStdString(entry);
+            return entries;
+        };
+        QStringList before = listed();
+        const auto expectFollowed = [&](const char* change) {
+            SCOPED_TRACE(change);
+            EXPECT_EQ(listed(), pagesShown());
+            EXPECT_NE(listed(), before);   // the change makes other pages
+            EXPECT_EQ(print.PageNumber->currentIndex(), 0);
+            before = listed();
+        };
+        EXPECT_EQ(before, pagesShown());
+        print.PageNumber->setCurrentIndex(print.PageNumber->count() - 1);
+        ChooseFont(print.ChartFont, "Courier New");
+        expectFollowed("font name");
+        ChooseFont(print.ChartFontSize, "8");
+        expectFollowed("font size");
+        dialogs.Modal([](QDialog& m) { return EnterMargins(dynamic_cast<TMarginSetForm&>(m), "3") ? 1 : 2; });
+        print.MarginsButton->click();
+        expectFollowed("margins");
+        a5 = std::make_unique<PrinterPaper>(QPageSize::A5, QPageLayout::Portrait);
+        dialogs.Printer(true);
+        print.PrintSetupButton->click();
+        expectFollowed("printer's paper");
+        accepted = listed();
+        print.AcceptButton->click();
+        return print.result();
+    });
+    form->PrintWholeChartDocument1->trigger();
+    QStringList window;
+    for (int i = 0; i < form->PageNumber->count(); ++i)
+        window << form->PageNumber->itemText(i);
+    EXPECT_EQ(window, accepted);
+}
+
+// A page chosen after the chart font changed in the dialog is printed, and
+// only that page: no other chart page, no blank sheet.
+TEST_F(PageMarginsTest, PrintSendsOnlyThePageChosen)
+{
+    ChooseCount(form->ChartCountComboBox, "14");
+    form->Printout.ChartFont = "Courier New";
+    form->Printout.ChartFontSize = 16;
+    form->AfterLayoutChanged();
+    const int pagesAt16 = Pages();
+    QTemporaryDir dir;
+    platform::Printer().SetOutputFile(dir.filePath("job.pdf"));
+    QString chosen;
+    dialogs.Modal([&](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        for (QCheckBox* box : {print.FrontSheet, print.IndexPage, print.ColourChart, print.MonochromeChart,
+                               print.BackStitches, print.DetailedKey, print.StitchesPerPage, print.FabricDetails,
+                               print.Mockup})
+            box->setChecked(box == print.ColourChart || box == print.MonochromeChart);
+        ChooseFont(print.ChartFontSize, "8");
+        print.PageNumber->setCurrentIndex(print.PageNumber->count() - 1);
+        chosen = print.PageNumber->currentText();
+        print.OKButton->click();
+        return print.result();
+    });
+    form->PrintWholeChartDocument1->trigger();
+    ASSERT_LT(Pages(), pagesAt16);   // the case matters: the smaller font makes fewer pages
+    EXPECT_EQ(chosen, form->PageNumber->itemText(Pages()));
+    EXPECT_EQ(form->PageNumber->currentText(), chosen);
+    EXPECT_EQ(PdfPageCount(dir.filePath("job.pdf")), 2);   // the page in colour and in black
+}
