@@ -67,7 +67,8 @@ void TPlanForm::RedrawSymbolStrip()
                                  ChartPicture().Height(),
                                  Background->isChecked(),
                                  PrintColour->isChecked(),
-                                 WarnedSymbolCount != NumberofSymbols};
+                                 WarnedSymbolCount != NumberofSymbols,
+                                 BackStitches};
     SymbolStripCells cells;
     const SymbolStripResult result = ::DrawSymbolStrip(input, cells);
     // The strip is redrawn many times for one key (sorting, the background,
