@@ -288,7 +288,7 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
     if (file.ShowBackground)
         Background->setChecked(*file.ShowBackground);
     if (file.SimpleKey)
-        SimpleKey->setChecked(*file.SimpleKey);
+        ChooseSimpleKey(*file.SimpleKey);
     if (file.SortMethod)
         SetSortMethodButton(*file.SortMethod);
 
@@ -330,7 +330,7 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     ChartPictureBox->PictureChanged();
     PageIndexPictureBox->Picture = std::move(p.PageIndexPicture);
     PageIndexPictureBox->PictureChanged();
-    SimpleKey->setChecked(p.SimpleKey);
+    ChooseSimpleKey(p.SimpleKey);
     MultiplesofTenCheckBox->setChecked(p.MultiplesofTen);
     // Files of old hold no chart count: the window's choice stays.
     if (p.ChartCount != 0 && ChartCountComboBox->findText(QString::number(p.ChartCount)) >= 0)

@@ -107,7 +107,7 @@ void TPlanForm::LoadSettings()
     SelectByText(FabricCountComboBox, s.Chart.StitchCount);
     SelectByText(ChartCountComboBox, s.Chart.PlanCount);
     Background->setChecked(s.Chart.ShowBackground);
-    SimpleKey->setChecked(s.Chart.SimpleKey);
+    ChooseSimpleKey(s.Chart.SimpleKey);
     MultiplesofTenCheckBox->setChecked(s.Chart.MultiplesofTen);
     SelectIndex(ThreadNumberComboBox, s.Chart.ThreadNumber);
     SelectIndex(HolesComboBox, s.Chart.HoleNumber);

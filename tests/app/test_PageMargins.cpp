@@ -503,3 +503,43 @@ TEST_F(PageMarginsTest, PrintSendsOnlyThePageChosen)
     EXPECT_EQ(form->PageNumber->currentText(), chosen);
     EXPECT_EQ(PdfPageCount(dir.filePath("job.pdf")), 2);   // the page in colour and in black
 }
+
+// "Simple Key on Each Page" unticks while the margins leave the key no room,
+// and shows the user's choice again once they leave room.
+TEST_F(PageMarginsTest, SimpleKeyChoiceComesBackWithTheRoom)
+{
+    // A key of 150 threads takes many rows of the page.
+    platform::Bitmap b(300, 168);
+    for (int x = 0; x < 300; ++x)
+        for (int y = 0; y < 168; ++y)
+            b.SetPixel(x, y, form->Catalogue.RangeThreads.at(size_t(x / 2)).Colour);
+    b.Image().save(folder.file("stripes.png"));
+    form->OpenChartImageFileName = folder.file("stripes.png");
+    form->OpenChartImage();
+    ASSERT_GE(form->UsedThreads.size(), 100u);
+    ASSERT_TRUE(form->SimpleKey->isChecked());
+    const auto setTopAndBottom = [this](const QString& cm) {
+        dialogs.Modal([cm](QDialog& d) {
+            auto& margins = dynamic_cast<TMarginSetForm&>(d);
+            margins.Top->setText(cm);
+            margins.Bottom->setText(cm);
+            margins.OKButton->click();
+            return margins.result();
+        });
+        form->SetPageMargins1->trigger();
+    };
+    // Wider margins until the key has no room left on the page.
+    for (int cm = 1; cm <= 12 && form->SimpleKey->isEnabled(); ++cm)
+        setTopAndBottom(QString::number(cm));
+    ASSERT_FALSE(form->SimpleKey->isEnabled());
+    EXPECT_FALSE(form->SimpleKey->isChecked());
+    setTopAndBottom("1");
+    EXPECT_TRUE(form->SimpleKey->isEnabled());
+    EXPECT_TRUE(form->SimpleKey->isChecked());
+
+    // A choice made while the key has room stays the user's.
+    form->SimpleKey->click();
+    setTopAndBottom("12");
+    setTopAndBottom("1");
+    EXPECT_FALSE(form->SimpleKey->isChecked());
+}
