@@ -82,7 +82,8 @@ int TPlanForm::SelectedNumber(const QComboBox* list, int fallback) const
 
 void TPlanForm::FixCellSize()
 {
-    CellSize = PrinterCellSize(platform::Printer().MeasuringCanvas(), SelectedNumber(ChartCountComboBox, 1));
+    // A list without a choice is read as the PDF document reads it: 10 stitches an inch.
+    CellSize = PrinterCellSize(platform::Printer().MeasuringCanvas(), SelectedNumber(ChartCountComboBox, 10));
 }
 
 void TPlanForm::UpdatePageLayout()

@@ -2,6 +2,7 @@
 // file, the binary project file, opening either, and the save prompt of
 // closing the window.
 #include "app/ChartSettings.h"
+#include "app/CountChoice.h"
 #include "app/StitchForm.h"
 #include "document/PaperSize.h"
 #include "platform/Ansi.h"
@@ -273,7 +274,7 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
     if (file.Count) {
         const TextProjectFile::CountLine& c = *file.Count;
         SelectExactText(FabricCountComboBox, c.FabricCountText);
-        SelectExactText(ChartCountComboBox, c.ChartCountText);
+        SelectNearestCount(ChartCountComboBox, c.ChartCountText, "10");
         const QSignalBlocker strands(ThreadNumberComboBox), holes(HolesComboBox), fabric(FabricComboBox),
             stitch(StitchTypeComboBox);
         SelectIndex(ThreadNumberComboBox, c.StrandIndex);
@@ -333,8 +334,8 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     ChooseSimpleKey(p.SimpleKey);
     MultiplesofTenCheckBox->setChecked(p.MultiplesofTen);
     // Files of old hold no chart count: the window's choice stays.
-    if (p.ChartCount != 0 && ChartCountComboBox->findText(QString::number(p.ChartCount)) >= 0)
-        SelectExactText(ChartCountComboBox, std::to_string(p.ChartCount));
+    if (p.ChartCount != 0)
+        SelectNearestCount(ChartCountComboBox, std::to_string(p.ChartCount), "10");
     BinaryProjectFile = fileName;
     BinaryProjectChartName = ChartFileName;
 

@@ -1,6 +1,7 @@
 // The main window's settings, floss range, symbol map and the fabric and
 // stitch settings shown in its controls.
 #include "app/ChartSettings.h"
+#include "app/CountChoice.h"
 #include "app/StitchForm.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
@@ -105,7 +106,7 @@ void TPlanForm::LoadSettings()
             sort = ThreadSortButtons->id(b);
     SetSortMethodButton(sort);
     SelectByText(FabricCountComboBox, s.Chart.StitchCount);
-    SelectByText(ChartCountComboBox, s.Chart.PlanCount);
+    SelectNearestCount(ChartCountComboBox, s.Chart.PlanCount, ChartSettings::ChartSection().PlanCount);
     Background->setChecked(s.Chart.ShowBackground);
     ChooseSimpleKey(s.Chart.SimpleKey);
     MultiplesofTenCheckBox->setChecked(s.Chart.MultiplesofTen);

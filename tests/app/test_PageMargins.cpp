@@ -543,3 +543,26 @@ TEST_F(PageMarginsTest, SimpleKeyChoiceComesBackWithTheRoom)
     setTopAndBottom("1");
     EXPECT_FALSE(form->SimpleKey->isChecked());
 }
+
+// A chart count that the window's list does not offer, from the settings
+// file, is read as the nearest count it does offer (of two as near, the
+// finer); no count at all as 10. The window starts without a warning.
+TEST(StartUpChartCount, CountsTheListDoesNotOfferReadAsTheNearest)
+{
+    if (!platform::Printer().Virtual())
+        GTEST_SKIP() << "a real printer is installed; its paper is left alone";
+    const struct {
+        const char* stored;
+        const char* chosen;
+    } cases[] = {{"7", "8"}, {"13", "14"}, {"50", "40"}, {"12", "12"}, {"0", "10"}, {"seven", "10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TempAppFolder folder{true};
+        folder.write("ChartCreator.ini", {"[ChartSettings]", QString("PlanCount=") + c.stored});
+        ScriptedResponder dialogs;
+        dialogs.AllowMessages();
+        TPlanForm form;
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+        EXPECT_EQ(form.ChartCountComboBox->currentText(), c.chosen);
+    }
+}
