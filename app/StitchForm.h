@@ -401,6 +401,9 @@ public:
     // under the margins, leaves too little room within them.
     void CheckMarginsOnPaper(bool withPDFPaper);
     pagegrid GetDocumentPageGrid();
+    // Sets "Simple Key on Each Page" as a file or the settings choose it: the
+    // box shows the choice while the key has room on the page.
+    void ChooseSimpleKey(bool on);
 
     // ---- PDF
     // "Save PDF File": the PDF definition dialog, the file name, then the
@@ -530,4 +533,7 @@ private:
     TBackStitchListForm* backStitchList_ = nullptr;
     TDMCListForm* dmcList_ = nullptr;
     TBlendListForm* blendList_ = nullptr;
+    // "Simple Key on Each Page" as last chosen; margins or a font that leave
+    // the key no room untick the box without changing the choice.
+    bool simpleKeyChosen_ = true;
 };

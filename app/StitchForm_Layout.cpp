@@ -82,7 +82,8 @@ int TPlanForm::SelectedNumber(const QComboBox* list, int fallback) const
 
 void TPlanForm::FixCellSize()
 {
-    CellSize = PrinterCellSize(platform::Printer().MeasuringCanvas(), SelectedNumber(ChartCountComboBox, 1));
+    // A list without a choice is read as the PDF document reads it: 10 stitches an inch.
+    CellSize = PrinterCellSize(platform::Printer().MeasuringCanvas(), SelectedNumber(ChartCountComboBox, 10));
 }
 
 void TPlanForm::UpdatePageLayout()
@@ -125,20 +126,26 @@ PageGridResult TPlanForm::PrinterLayout(const printout& definition)
     r.ChartFontSize = definition.ChartFontSize;
     r.CellSize = CellSize;
     r.KeyEntries = int(UsedThreads.size());
-    r.SimpleKey = SimpleKey->isChecked();
+    r.SimpleKey = simpleKeyChosen_;
     r.MultiplesOfTen = MultiplesofTenCheckBox->isChecked();
     r.ChartWidth = ChartPicture().Empty() ? 0 : ChartPicture().Width();
     r.ChartHeight = ChartPicture().Empty() ? 0 : ChartPicture().Height();
     printer.Title = windowTitle() + "_Cross_Stitch_Chart";
     const PageGridResult result = ComputePageGrid(printer.MeasuringCanvas(), r);
     {
-        // The fit test changes the box without laying the pages out again.
+        // The fit test changes the box without laying the pages out again;
+        // a key that has room again shows the user's choice again.
         const QSignalBlocker blocker(SimpleKey);
-        if (!result.SimpleKeyFits)
-            SimpleKey->setChecked(false);
+        SimpleKey->setChecked(simpleKeyChosen_ && result.SimpleKeyFits);
         SimpleKey->setEnabled(result.SimpleKeyFits);
     }
     return result;
+}
+
+void TPlanForm::ChooseSimpleKey(bool on)
+{
+    simpleKeyChosen_ = on;
+    SimpleKey->setChecked(on);
 }
 
 printout TPlanForm::PrinterPagesDefinition(const printout& definition)

@@ -2,6 +2,7 @@
 // file, the binary project file, opening either, and the save prompt of
 // closing the window.
 #include "app/ChartSettings.h"
+#include "app/CountChoice.h"
 #include "common/FileBounds.h"
 #include "app/StitchForm.h"
 #include "document/PaperSize.h"
@@ -279,7 +280,7 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
     if (file.Count) {
         const TextProjectFile::CountLine& c = *file.Count;
         SelectExactText(FabricCountComboBox, c.FabricCountText);
-        SelectExactText(ChartCountComboBox, c.ChartCountText);
+        SelectNearestCount(ChartCountComboBox, c.ChartCountText, "10");
         const QSignalBlocker strands(ThreadNumberComboBox), holes(HolesComboBox), fabric(FabricComboBox),
             stitch(StitchTypeComboBox);
         SelectIndex(ThreadNumberComboBox, c.StrandIndex);
@@ -294,7 +295,7 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
     if (file.ShowBackground)
         Background->setChecked(*file.ShowBackground);
     if (file.SimpleKey)
-        SimpleKey->setChecked(*file.SimpleKey);
+        ChooseSimpleKey(*file.SimpleKey);
     if (file.SortMethod)
         SetSortMethodButton(*file.SortMethod);
 
@@ -340,11 +341,11 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     ChartPictureBox->PictureChanged();
     PageIndexPictureBox->Picture = std::move(p.PageIndexPicture);
     PageIndexPictureBox->PictureChanged();
-    SimpleKey->setChecked(p.SimpleKey);
+    ChooseSimpleKey(p.SimpleKey);
     MultiplesofTenCheckBox->setChecked(p.MultiplesofTen);
     // Files of old hold no chart count: the window's choice stays.
-    if (p.ChartCount != 0 && ChartCountComboBox->findText(QString::number(p.ChartCount)) >= 0)
-        SelectExactText(ChartCountComboBox, std::to_string(p.ChartCount));
+    if (p.ChartCount != 0)
+        SelectNearestCount(ChartCountComboBox, std::to_string(p.ChartCount), "10");
     BinaryProjectFile = fileName;
     BinaryProjectChartName = ChartFileName;
     OwnFiles = {fileName};

@@ -1,6 +1,7 @@
 // The main window's settings, floss range, symbol map and the fabric and
 // stitch settings shown in its controls.
 #include "app/ChartSettings.h"
+#include "app/CountChoice.h"
 #include "app/StitchForm.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
@@ -96,7 +97,8 @@ void TPlanForm::RedrawSymbolStrip()
                                  ChartPicture().Height(),
                                  Background->isChecked(),
                                  PrintColour->isChecked(),
-                                 WarnedSymbolCount != NumberofSymbols};
+                                 WarnedSymbolCount != NumberofSymbols,
+                                 BackStitches};
     SymbolStripCells cells;
     const SymbolStripResult result = ::DrawSymbolStrip(input, cells);
     // The strip is redrawn many times for one key (sorting, the background,
@@ -135,9 +137,9 @@ void TPlanForm::LoadSettings(bool reportDamage)
             sort = ThreadSortButtons->id(b);
     SetSortMethodButton(sort);
     SelectByText(FabricCountComboBox, s.Chart.StitchCount);
-    SelectByText(ChartCountComboBox, s.Chart.PlanCount);
+    SelectNearestCount(ChartCountComboBox, s.Chart.PlanCount, ChartSettings::ChartSection().PlanCount);
     Background->setChecked(s.Chart.ShowBackground);
-    SimpleKey->setChecked(s.Chart.SimpleKey);
+    ChooseSimpleKey(s.Chart.SimpleKey);
     MultiplesofTenCheckBox->setChecked(s.Chart.MultiplesofTen);
     SelectIndex(ThreadNumberComboBox, s.Chart.ThreadNumber);
     SelectIndex(HolesComboBox, s.Chart.HoleNumber);

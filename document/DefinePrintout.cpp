@@ -46,6 +46,9 @@ TDefinePrintoutForm::TDefinePrintoutForm(DocumentOwner& owner, QWidget* parent)
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
 
     FormCreate();
+    // The chart font sets the room a page has for its stitches.
+    for (QComboBox* list : {ChartFont, ChartFontSize})
+        connect(list, &QComboBox::activated, this, &TDefinePrintoutForm::RefreshPageList);
 }
 
 void TDefinePrintoutForm::FormCreate()
@@ -59,18 +62,20 @@ void TDefinePrintoutForm::FormCreate()
 
 void TDefinePrintoutForm::RefreshPageList()
 {
-    owner_.UpdatePageLayout();
-    owner_.SetPagePrintout(Printout);
+    StorePrintout();
+    owner_.SetPagePrintout(PagesDefinition ? PagesDefinition(Printout) : Printout);
     QStringList entries;
     for (const std::string& entry : ::PageListEntries(owner_.DocumentPageGrid()))
         entries << QString::fromStdString(entry);
-    FillPageList(entries, owner_.SelectedPage());
+    // Other pages: a page chosen before may no longer be the same page, or any.
+    FillPageList(entries, 0);
 }
 
 void TDefinePrintoutForm::PrintSetupButtonClick()
 {
     if (!platform::Dialogs().PrinterSetup())
         return;
+    owner_.UpdatePageLayout();
     RefreshPageList();
     // Another paper may leave too little room within the margins.
     if (const QString problem = MarginProblem ? MarginProblem(StorePrintout()) : QString(); !problem.isEmpty())
@@ -89,6 +94,7 @@ void TDefinePrintoutForm::MarginsButtonClick()
     if (platform::ShowModal(margins) != platform::mrOk)
         return;
     Printout = margins.Printout;
+    owner_.UpdatePageLayout();
     RefreshPageList();
 }
 

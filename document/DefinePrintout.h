@@ -33,7 +33,8 @@ protected:
     PreviewScale PreviewPageScale(int printerCellSize, int ppi) override;
 
 private:
-    // After the printer or the margins change: the chart's layout again, and
-    // the page list of this dialog's margins.
+    // The page list of this dialog's definition, its margins and chart font on
+    // the printer's paper, with "All" chosen. Run after each change of them
+    // and of the printer (the window's own pages are laid out again first).
     void RefreshPageList();
 };

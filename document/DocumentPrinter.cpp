@@ -66,8 +66,13 @@ void DocumentPrinter::Print(const QString& jobTitle, int selectedPage)
 
     Progress("Calculating Numbers of Sheets");
     const printout d = owner_.StoredPrintout();
-    const bool backStitches = d.BackStitches && owner_.HasBackStitches();
-    int sections = int(d.FrontSheet) + int(d.ContentsPage) + int(d.ColourChart) + int(d.MonochromeChart) +
+    // A chosen page the chart does not have (a page list older than the
+    // layout) prints no chart page at all: neither every page nor a blank sheet.
+    const bool pageExists = selectedPage >= 0 && selectedPage <= grid.PagesDown * grid.PagesAcross;
+    const bool colourChart = d.ColourChart && pageExists;
+    const bool monochromeChart = d.MonochromeChart && pageExists;
+    const bool backStitches = d.BackStitches && owner_.HasBackStitches() && pageExists;
+    int sections = int(d.FrontSheet) + int(d.ContentsPage) + int(colourChart) + int(monochromeChart) +
                    int(backStitches) + int(d.DetailedKey) + int(d.StitchInfo) + int(d.FabricDetails) +
                    int(d.Mockup);
     if (d.StitchInfo)
@@ -103,9 +108,9 @@ void DocumentPrinter::Print(const QString& jobTitle, int selectedPage)
         owner_.PrintChartPages();
         endSection();
     };
-    if (d.ColourChart)
+    if (colourChart)
         chart("Printing Colour Chart", true);
-    if (d.MonochromeChart)
+    if (monochromeChart)
         chart("Printing Monochrome Chart", false);
     if (backStitches) {
         Progress("Printing Backstitches");

@@ -27,7 +27,8 @@ public:
     static bool AnySection(const printout& definition);
 
     // Prints the stored definition with the chart pages of `selectedPage`
-    // (0 all). The job is ended whatever happens; an error raised by a drawer
+    // (0 all); a page the chart's grid does not have prints no chart section.
+    // The job is ended whatever happens; an error raised by a drawer
     // goes on to the caller after that. A printer that cannot begin the job,
     // or whose queue does not take it, raises platform::PrinterError.
     void Print(const QString& jobTitle, int selectedPage);

@@ -39,8 +39,14 @@ struct KeyPageLayout {
     double HeadingWidth = 0;   // "Number of Stitches"
     std::string NameHeading, EstimateHeading;
     bool Fits = false;
-    // The room a name has before the count column, a gap kept clear.
-    double NameRoom() const { return XCount - Gap - XName; }
+    // The room a name has before the count column, a gap kept clear: the
+    // widest name's own width, to the last bit, unless the columns moved left.
+    double NameRoom() const { return nameRoom_; }
+
+private:
+    template <class TextWidth>
+    friend KeyPageLayout LayOutKeyPage(const KeyPageInput& in, int fontSize, TextWidth textWidth);
+    double nameRoom_ = 0;
 };
 
 // The columns at the font `textWidth` measures with.
@@ -75,10 +81,14 @@ KeyPageLayout LayOutKeyPage(const KeyPageInput& in, int fontSize, TextWidth text
     }
     k.XCount = k.XName + nameWidth + k.Gap;
     k.XEst = k.XCount + k.HeadingWidth + k.Gap;
+    // Not XCount - Gap - XName: that sum loses a rounding step, and the widest
+    // name, the heading itself, would no longer fit its own column.
+    k.nameRoom_ = nameWidth;
 
     const auto moveLeft = [&](double estimateStart) {
         k.XEst = estimateStart;
         k.XCount = k.XEst - k.Gap - k.HeadingWidth;
+        k.nameRoom_ = std::min(k.nameRoom_, k.XCount - k.Gap - k.XName);
     };
     if (in.Totals) {
         k.EstimateHeading = in.Right < textWidth("Approx Number of Skeins") + k.XEst ? "Skeins"

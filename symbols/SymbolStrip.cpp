@@ -22,8 +22,15 @@ SymbolStripResult DrawSymbolStrip(const SymbolStripInput& input, SymbolStripCell
 
     if (entries > 0) {
         int64_t total = int64_t(input.ChartWidth) * input.ChartHeight;
-        if (!input.StitchBackground)
-            total -= input.UsedThreads[0].Count;
+        if (!input.StitchBackground) {
+            // The unstitched cells: the first entry's count without the thread of
+            // back stitches in its colour (white back stitches on white fabric).
+            int64_t unstitched = input.UsedThreads[0].Count;
+            for (const BackStitchData& b : input.BackStitches)
+                if (b.Colour == input.UsedThreads[0].Colour)
+                    unstitched -= BackStitchThreadLength(b);
+            total -= unstitched;
+        }
         result.StitchCount = QString::number(total);
     }
     return result;

@@ -1,8 +1,10 @@
 #pragma once
 // What the main window's symbol strip is drawn from and the cells it shows.
+#include "common/ChartRecords.h"
 #include "common/Stitchstructures.h"
 #include "symbols/SymbolStripCells.h"
 #include <QString>
+#include <span>
 #include <vector>
 
 // What the symbol strip of the main window is drawn from.
@@ -16,6 +18,9 @@ struct SymbolStripInput {
     bool StitchBackground = false; // "Stitch Background" ticked
     bool PrintColour = true;       // "Print in Colour" ticked
     bool WarnTooManyColours = true; // false: the user was told about this key already
+    // The chart's back stitches: the key counts their thread in with the
+    // stitches of their entry, the stitch total does not.
+    std::span<const BackStitchData> BackStitches = {};
 };
 
 // What the main window takes from a redraw of the strip.

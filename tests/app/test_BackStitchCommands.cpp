@@ -117,6 +117,28 @@ TEST_F(BackStitchCommandsTest, EditorOkHandsBackStitchesAndTheExtendedKey)
     EXPECT_FALSE(form->ChartModified);
 }
 
+// Back stitches in the fabric's colour are thread the key counts, not
+// stitches: the window's stitch count stays that of the chart's stitches.
+TEST_F(BackStitchCommandsTest, BackStitchesInTheFabricColourLeaveTheStitchCount)
+{
+    ASSERT_EQ(form->StitchTotalLabel->text(), "16");   // the block of 310
+    dialogs.Modal([](QDialog& d) {
+        auto& editor = dynamic_cast<TBackStitchForm&>(d);
+        editor.CurrentPallette->setCurrentRow(0);   // the fabric
+        editor.CurrentPalletteDblClick();
+        editor.Add1Click();
+        editor.StitchViewStartRubberBand(Qt::LeftButton, 0, 0);
+        editor.StitchViewContinueRubberBand(Qt::LeftButton, editor.Zoom * 10, 0);
+        editor.Accept1Click();
+        return editor.result();
+    });
+    form->BackStitch1Click();
+    ASSERT_GT(form->BackStitches.size(), 1u);
+    EXPECT_EQ(form->BackStitches.back().Colour, form->UsedThreads[0].Colour);
+    EXPECT_GT(form->UsedThreads[0].Count, 184);   // the key counts the thread with the fabric
+    EXPECT_EQ(form->StitchTotalLabel->text(), "16");
+}
+
 TEST_F(BackStitchCommandsTest, EditorChangesThatKeepTheNumberStillMarkTheProject)
 {
     dialogs.Modal([](QDialog& d) {

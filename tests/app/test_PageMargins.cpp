@@ -415,3 +415,154 @@ TEST_F(PageMarginsTest, MarginsForALargePDFPaperThatThePrinterCannotTake)
     EXPECT_EQ(dialogs.messages()[0].Caption, "Set Page Margins");
     EXPECT_TRUE(dialogs.messages()[0].Text.contains("the printer's paper A4 portrait"));
 }
+
+// The print dialog's page list is that of the definition it shows, after
+// each change made in it: the chart font and its size, the margins, the
+// printer's paper. Accepted, the window lists the same pages.
+TEST_F(PageMarginsTest, PrintDialogPageListFollowsEachChangeMadeInIt)
+{
+    ChooseCount(form->ChartCountComboBox, "14");
+    form->Printout.ChartFontSize = 16;
+    form->AfterLayoutChanged();
+    std::unique_ptr<PrinterPaper> a5;
+    QStringList accepted;
+    dialogs.Modal([&](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        const auto listed = [&print] {
+            QStringList entries;
+            for (int i = 0; i < print.PageNumber->count(); ++i)
+                entries << print.PageNumber->itemText(i);
+            return entries;
+        };
+        // The pages of what the dialog shows, as the window lays them out.
+        const auto pagesShown = [&] {
+            QStringList entries;
+            for (const std::string& entry : PageListEntries(form->PageGridFor(print.StorePrintout())))
+                entries << QString::fromStdString(entry);
+            return entries;
+        };
+        QStringList before = listed();
+        const auto expectFollowed = [&](const char* change) {
+            SCOPED_TRACE(change);
+            EXPECT_EQ(listed(), pagesShown());
+            EXPECT_NE(listed(), before);   // the change makes other pages
+            EXPECT_EQ(print.PageNumber->currentIndex(), 0);
+            before = listed();
+        };
+        EXPECT_EQ(before, pagesShown());
+        print.PageNumber->setCurrentIndex(print.PageNumber->count() - 1);
+        ChooseFont(print.ChartFont, "Courier New");
+        expectFollowed("font name");
+        ChooseFont(print.ChartFontSize, "8");
+        expectFollowed("font size");
+        dialogs.Modal([](QDialog& m) { return EnterMargins(dynamic_cast<TMarginSetForm&>(m), "3") ? 1 : 2; });
+        print.MarginsButton->click();
+        expectFollowed("margins");
+        a5 = std::make_unique<PrinterPaper>(QPageSize::A5, QPageLayout::Portrait);
+        dialogs.Printer(true);
+        print.PrintSetupButton->click();
+        expectFollowed("printer's paper");
+        accepted = listed();
+        print.AcceptButton->click();
+        return print.result();
+    });
+    form->PrintWholeChartDocument1->trigger();
+    QStringList window;
+    for (int i = 0; i < form->PageNumber->count(); ++i)
+        window << form->PageNumber->itemText(i);
+    EXPECT_EQ(window, accepted);
+}
+
+// A page chosen after the chart font changed in the dialog is printed, and
+// only that page: no other chart page, no blank sheet.
+TEST_F(PageMarginsTest, PrintSendsOnlyThePageChosen)
+{
+    ChooseCount(form->ChartCountComboBox, "14");
+    form->Printout.ChartFont = "Courier New";
+    form->Printout.ChartFontSize = 16;
+    form->AfterLayoutChanged();
+    const int pagesAt16 = Pages();
+    QTemporaryDir dir;
+    platform::Printer().SetOutputFile(dir.filePath("job.pdf"));
+    QString chosen;
+    dialogs.Modal([&](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        for (QCheckBox* box : {print.FrontSheet, print.IndexPage, print.ColourChart, print.MonochromeChart,
+                               print.BackStitches, print.DetailedKey, print.StitchesPerPage, print.FabricDetails,
+                               print.Mockup})
+            box->setChecked(box == print.ColourChart || box == print.MonochromeChart);
+        ChooseFont(print.ChartFontSize, "8");
+        print.PageNumber->setCurrentIndex(print.PageNumber->count() - 1);
+        chosen = print.PageNumber->currentText();
+        print.OKButton->click();
+        return print.result();
+    });
+    form->PrintWholeChartDocument1->trigger();
+    ASSERT_LT(Pages(), pagesAt16);   // the case matters: the smaller font makes fewer pages
+    EXPECT_EQ(chosen, form->PageNumber->itemText(Pages()));
+    EXPECT_EQ(form->PageNumber->currentText(), chosen);
+    EXPECT_EQ(PdfPageCount(dir.filePath("job.pdf")), 2);   // the page in colour and in black
+}
+
+// "Simple Key on Each Page" unticks while the margins leave the key no room,
+// and shows the user's choice again once they leave room.
+TEST_F(PageMarginsTest, SimpleKeyChoiceComesBackWithTheRoom)
+{
+    // A key of 150 threads takes many rows of the page.
+    platform::Bitmap b(300, 168);
+    for (int x = 0; x < 300; ++x)
+        for (int y = 0; y < 168; ++y)
+            b.SetPixel(x, y, form->Catalogue.RangeThreads.at(size_t(x / 2)).Colour);
+    b.Image().save(folder.file("stripes.png"));
+    form->OpenChartImageFileName = folder.file("stripes.png");
+    form->OpenChartImage();
+    ASSERT_GE(form->UsedThreads.size(), 100u);
+    ASSERT_TRUE(form->SimpleKey->isChecked());
+    const auto setTopAndBottom = [this](const QString& cm) {
+        dialogs.Modal([cm](QDialog& d) {
+            auto& margins = dynamic_cast<TMarginSetForm&>(d);
+            margins.Top->setText(cm);
+            margins.Bottom->setText(cm);
+            margins.OKButton->click();
+            return margins.result();
+        });
+        form->SetPageMargins1->trigger();
+    };
+    // Wider margins until the key has no room left on the page.
+    for (int cm = 1; cm <= 12 && form->SimpleKey->isEnabled(); ++cm)
+        setTopAndBottom(QString::number(cm));
+    ASSERT_FALSE(form->SimpleKey->isEnabled());
+    EXPECT_FALSE(form->SimpleKey->isChecked());
+    setTopAndBottom("1");
+    EXPECT_TRUE(form->SimpleKey->isEnabled());
+    EXPECT_TRUE(form->SimpleKey->isChecked());
+
+    // A choice made while the key has room stays the user's.
+    form->SimpleKey->click();
+    setTopAndBottom("12");
+    setTopAndBottom("1");
+    EXPECT_FALSE(form->SimpleKey->isChecked());
+}
+
+// A chart count that the window's list does not offer, from the settings
+// file, is read as the nearest count it does offer (of two as near, the
+// finer); no count at all as 10. The window starts without a warning.
+TEST(StartUpChartCount, CountsTheListDoesNotOfferReadAsTheNearest)
+{
+    if (!platform::Printer().Virtual())
+        GTEST_SKIP() << "a real printer is installed; its paper is left alone";
+    const struct {
+        const char* stored;
+        const char* chosen;
+    } cases[] = {{"7", "8"}, {"13", "14"}, {"50", "40"}, {"12", "12"}, {"0", "10"}, {"seven", "10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TempAppFolder folder{true};
+        folder.write("ChartCreator.ini", {"[ChartSettings]", QString("PlanCount=") + c.stored});
+        ScriptedResponder dialogs;
+        dialogs.AllowMessages();
+        TPlanForm form;
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+        EXPECT_EQ(form.ChartCountComboBox->currentText(), c.chosen);
+    }
+}

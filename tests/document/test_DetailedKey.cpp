@@ -1,6 +1,7 @@
 // Skein estimates, thread totals in blend mode and the lines of the detailed key.
 #include "tests/document/DocumentFixtures.h"
 #include "document/DetailedKey.h"
+#include "document/KeyPageColumns.h"
 #include "document/NameFitting.h"
 #include "document/PageTables.h"
 #include "platform/Numbers.h"
@@ -47,6 +48,27 @@ TEST(DetailedKey, NameFitting)
     EXPECT_EQ(FitName("Red", 30, width), "Red");
     EXPECT_EQ(FitName("Very Dark Red", 100, width), "Very Da...");   // ten characters with the dots
     EXPECT_EQ(FitName("Red", 20, width), "...");
+}
+
+// No name wider than the heading: the heading sets the name column and is
+// written whole, at every margin and font size (the PDF measures in mm, so
+// the columns' sums round).
+TEST(DetailedKey, HeadingThatSetsTheNameColumnFitsIt)
+{
+    for (const double left : {0.0, 10.0, 12.7, 25.4})
+        for (int size = 6; size <= 18; ++size) {
+            SCOPED_TRACE(std::to_string(left) + " mm, " + std::to_string(size) + " pt");
+            const double em = size * 0.556 * 25.4 / 72;
+            const auto width = [em](const std::string& s) { return double(s.size()) * em; };
+            KeyPageInput in;
+            in.Left = left;
+            in.Right = left + 400;
+            in.FontSize = size;
+            in.RangeTitle = "DMC";
+            in.Names = {"Red", "Ecru"};
+            const KeyPageLayout k = LayOutKeyPage(in, size, width);
+            EXPECT_EQ(FitName(k.NameHeading, k.NameRoom(), width), "DMC Name");
+        }
 }
 
 TEST(DetailedKey, ThreadTotalsInBlendMode)

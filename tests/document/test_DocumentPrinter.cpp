@@ -88,6 +88,8 @@ TEST_F(DocumentPrinterTest, SectionsAndPageCounts)
     frontAndKey.DetailedKey = true;
     printout infoAndMockup = Only(&printout::StitchInfo);
     infoAndMockup.Mockup = true;
+    printout chartsAndMockup = Only(&printout::Mockup);
+    chartsAndMockup.ColourChart = chartsAndMockup.MonochromeChart = chartsAndMockup.BackStitches = true;
     owner.KeyPages = 3;
     const Case cases[] = {
         {"mock-up only", Only(&printout::Mockup), true, false, 0, 1},
@@ -96,6 +98,7 @@ TEST_F(DocumentPrinterTest, SectionsAndPageCounts)
         {"back stitches, all sheets", Only(&printout::BackStitches), true, false, 0, 6},
         {"back stitches, page 5 only", Only(&printout::BackStitches), true, false, 5, 1},
         {"blend mode: threads per page after the information", infoAndMockup, true, true, 0, 3},
+        {"page 7 of six: no chart page, no blank sheet", chartsAndMockup, true, false, 7, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -85,6 +85,25 @@ TEST(SymbolStrip, DrawsEveryKeyEntryInThePrintModeAndCountsStitches)
     }
 }
 
+// The key counts the thread of back stitches with the stitches of their
+// colour; white back stitches on a white fabric are still no stitches.
+TEST(SymbolStrip, BackStitchesInTheFabricColourAreNoStitches)
+{
+    ScriptedResponder noDialogs;
+    const std::vector<symboltoglyphxref> map = DefaultSymbolMap(602);
+    BackStitchData white, black;
+    white.Colour = 0xFFFFFF;
+    white.EndX = 35;
+    white.NumberOfThreads = 2;   // 70 units of thread
+    black.EndY = 20;
+    const std::vector<BackStitchData> stitches = {white, black};
+    const std::vector<DMCColourData> key = {thread(0xFFFFFF, false, 1500 + 70), thread(0x000000, true, 6500 + 20)};
+    SymbolStripCells strip;
+    SymbolStripInput input{key, map, 602, 7, 100, 80, false, true};
+    input.BackStitches = stitches;
+    EXPECT_EQ(DrawSymbolStrip(input, strip).StitchCount, "6500");
+}
+
 TEST(SymbolStrip, WarnsWhenTheKeyOutgrowsTheSymbols)
 {
     const std::vector<DMCColourData> key(603, thread(0x00FF00, false, 1));
