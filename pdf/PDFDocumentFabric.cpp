@@ -57,7 +57,8 @@ void PDFDocument::WritePDFFabricDetails()
         last = 1;
         for (const PlacedFabricText& t : placed)
             last = std::max(last, t.Line);
-        if (last * pitch + T + pdf_.FontHeight() <= textBottom)
+        // A line's glyphs may reach below the font's height: a whole pitch is kept for the last.
+        if ((last + 1) * pitch + T <= textBottom)
             break;
     }
 
