@@ -1,5 +1,6 @@
 #include "document/ChartSheetXRef.h"
 #include <algorithm>
+#include <vector>
 
 QSize ChartSheetXRefSize(const platform::Bitmap& chart, const pagegrid& grid)
 {
@@ -7,6 +8,38 @@ QSize ChartSheetXRefSize(const platform::Bitmap& chart, const pagegrid& grid)
     const int h = chart.Empty() ? 0 : chart.Height();
     return QSize(w + grid.PagesAcross + 1, h + grid.PagesDown + 1);
 }
+
+namespace {
+
+// Where labels are written: a label never covers another.
+class LabelRoom {
+public:
+    LabelRoom(int width, int height) : width_(width), height_(height), taken_(size_t(width) * size_t(height)) {}
+    bool Free(const QRect& box) const
+    {
+        if (box.left() < 0 || box.top() < 0 || box.right() >= width_ || box.bottom() >= height_)
+            return false;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (taken_[size_t(y) * size_t(width_) + size_t(x)])
+                    return false;
+        return true;
+    }
+    void Take(const QRect& box)
+    {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            std::fill_n(taken_.begin() + ptrdiff_t(size_t(y) * size_t(width_) + size_t(box.left())), box.width(), true);
+    }
+
+private:
+    int width_, height_;
+    std::vector<bool> taken_;
+};
+
+// The smallest label size, in points, that still reads.
+constexpr int LeastLabelSize = 6;
+
+} // namespace
 
 void DrawChartSheetXRef(platform::Canvas& canvas, const pagegrid& grid, const platform::Bitmap& chart)
 {
@@ -19,8 +52,16 @@ void DrawChartSheetXRef(platform::Canvas& canvas, const pagegrid& grid, const pl
     canvas.brush.Colour = 255;   // red
     canvas.brush.Style = platform::BrushStyle::Solid;
     canvas.FillRect(0, 0, W, H);
-    canvas.font.Size = 18;
+    // Labels of 18 points, or smaller where the largest page number would not
+    // fit a whole page's tile at 18.
     canvas.font.Height = 0;
+    canvas.font.Size = 18;
+    const QString largest = QString::number(grid.PagesDown * grid.PagesAcross);
+    while (canvas.font.Size > LeastLabelSize &&
+           (canvas.TextWidth(largest) > across || canvas.TextHeight(largest) > down))
+        --canvas.font.Size;
+    const int labelSize = canvas.font.Size;
+    LabelRoom room(W, H);
 
     for (int r = 0; r < grid.PagesDown; ++r) {
         for (int c = 0; c < grid.PagesAcross; ++c) {
@@ -32,7 +73,8 @@ void DrawChartSheetXRef(platform::Canvas& canvas, const pagegrid& grid, const pl
                 canvas.CopyRect(QRect(L, T, cw, ch), chart, QRect(sx, sy, cw, ch));
 
             const QString label = QString::number(r * grid.PagesAcross + c + 1);
-            const int tw = canvas.TextWidth(label), th = canvas.TextHeight(label);
+            canvas.font.Size = labelSize;
+            int tw = canvas.TextWidth(label), th = canvas.TextHeight(label);
             int x = L + (across - tw) / 2;
             if (x + tw > W)
                 x = L + (W - L - tw) / 2;
@@ -43,6 +85,20 @@ void DrawChartSheetXRef(platform::Canvas& canvas, const pagegrid& grid, const pl
                 y = T + (H - T - th) / 2;
             if (y + th > H)
                 y = H - th - 1;
+            // A label that would cover another's (the short pages of the last
+            // row and column) is set smaller inside its own tile, or left out.
+            bool fits = room.Free(QRect(x, y, tw, th));
+            while (!fits && canvas.font.Size > LeastLabelSize) {
+                --canvas.font.Size;
+                tw = canvas.TextWidth(label);
+                th = canvas.TextHeight(label);
+                x = L + (std::max(0, cw) - tw) / 2;
+                y = T + (std::max(0, ch) - th) / 2;
+                fits = tw <= cw && th <= ch && room.Free(QRect(x, y, tw, th));
+            }
+            if (!fits)
+                continue;
+            room.Take(QRect(x, y, tw, th));
 
             // Pixels beyond the surface read as white, as the graphics interface gives them.
             int64_t sum = 0, n = 0;
@@ -64,4 +120,5 @@ void DrawChartSheetXRef(platform::Canvas& canvas, const pagegrid& grid, const pl
             canvas.brush.Style = style;
         }
     }
+    canvas.font.Size = labelSize;
 }

@@ -140,6 +140,76 @@ std::vector<FabricDetailsText> FabricDetailsTexts(const DocumentSource& source, 
 
 namespace {
 
+// `text` cut into lines no wider than `room`.
+std::vector<std::string> BrokenLines(const std::string& text, double room,
+                                     const std::function<double(const std::string&)>& width)
+{
+    std::vector<std::string> lines;
+    std::string current;
+    const auto cutLongWord = [&] {
+        // A word wider than the room keeps as many letters a line as fit, one at least.
+        while (current.size() > 1 && width(current) > room) {
+            size_t fit = 1;
+            while (fit + 1 < current.size() && width(current.substr(0, fit + 1)) <= room)
+                ++fit;
+            lines.push_back(current.substr(0, fit));
+            current.erase(0, fit);
+        }
+    };
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        const std::string joined = current.empty() ? word : current + " " + word;
+        if (current.empty() || width(joined) <= room) {
+            current = joined;
+        } else {
+            lines.push_back(current);
+            current = word;
+        }
+        cutLongWord();
+        start = end + 1;
+    }
+    lines.push_back(current);
+    return lines;
+}
+
+} // namespace
+
+std::vector<PlacedFabricText> PlaceFabricDetailsTexts(const std::vector<FabricDetailsText>& texts, double labelX,
+                                                      double secondX, double valueX, double right,
+                                                      const std::function<double(const std::string&, bool)>& width)
+{
+    std::vector<PlacedFabricText> placed;
+    const double fewLetters = width("MMMMMM", false);
+    int added = 0;         // lines that broken texts added before the current line
+    int lineAdded = 0;     // lines the texts of the current line add
+    int current = 0;
+    for (const FabricDetailsText& t : texts) {
+        if (t.Line != current) {
+            added += lineAdded;
+            lineAdded = 0;
+            current = t.Line;
+        }
+        double x = t.Place == FabricDetailsText::Label ? labelX : t.Place == FabricDetailsText::Second ? secondX : valueX;
+        int line = t.Line + added;
+        if (x > labelX && right - x < fewLetters) {
+            x = labelX;
+            ++line;
+        }
+        const std::vector<std::string> lines =
+            BrokenLines(t.Text, right - x, [&](const std::string& text) { return width(text, t.Heading); });
+        for (size_t i = 0; i < lines.size(); ++i)
+            placed.push_back({x, line + int(i), lines[i], t.Heading});
+        lineAdded = std::max(lineAdded, line + int(lines.size()) - 1 - (t.Line + added));
+    }
+    return placed;
+}
+
+namespace {
+
 void DrawComplexityGraph(platform::Canvas& canvas, const QRect& box, const ComplexityFigures& figures,
                          int screenHiThere)
 {
@@ -167,30 +237,44 @@ int DrawFabricDetails(platform::Canvas& canvas, int pageWidth, int pageHeight, c
     const double k = PrinterPixelsPerMm(canvas);
     const int L = int(std::trunc(k * d.LeftMargin)), R = int(std::trunc(k * d.RightMargin));
     const int T = int(std::trunc(k * d.TopMargin)), B = int(std::trunc(k * d.BottomMargin));
+    const std::vector<FabricDetailsText> texts =
+        FabricDetailsTexts(source, figures.Stats, source.UseBlends ? CountUsedRangeThreads(source) : 0);
 
     canvas.font = platform::FontSpec();
     canvas.font.Name = platform::FromAnsi(d.ChartFont);
-    canvas.font.Size = d.ChartFontSize + 2;
     canvas.font.Colour = 0;
-    const int w88 = canvas.TextWidth("88");
-    const int labelX = L + w88;
-    const int secondX = canvas.TextWidth("Fabric ") + L + w88;
-    const int valueX = canvas.TextWidth("Max. No. colours in 10 x 10 square   ") + L + w88;
-    const int pitch = canvas.TextHeight("Tg") + canvas.TextWidth(" ");
-
-    int last = 1;
-    for (const FabricDetailsText& t :
-         FabricDetailsTexts(source, figures.Stats, source.UseBlends ? CountUsedRangeThreads(source) : 0)) {
-        const int x = t.Place == FabricDetailsText::Label ? labelX : t.Place == FabricDetailsText::Second ? secondX : valueX;
+    std::vector<PlacedFabricText> placed;
+    int pitch = 0, last = 1;
+    for (int size = d.ChartFontSize + 2; size >= 1; --size) {
+        canvas.font.Size = size;
+        const int w88 = canvas.TextWidth("88");
+        const int labelX = L + w88;
+        const int secondX = canvas.TextWidth("Fabric ") + L + w88;
+        const int valueX = canvas.TextWidth("Max. No. colours in 10 x 10 square   ") + L + w88;
+        pitch = canvas.TextHeight("Tg") + canvas.TextWidth(" ");
+        placed = PlaceFabricDetailsTexts(texts, labelX, secondX, valueX, pageWidth - R,
+                                         [&](const std::string& text, bool heading) {
+                                             canvas.font.Bold = canvas.font.Underline = heading;
+                                             const int w = canvas.TextWidth(platform::FromAnsi(text));
+                                             canvas.font.Bold = canvas.font.Underline = false;
+                                             return double(w);
+                                         });
+        last = 1;
+        for (const PlacedFabricText& t : placed)
+            last = std::max(last, t.Line);
+        if (last * pitch + T + canvas.TextHeight("Tg") <= pageHeight - B)
+            break;
+    }
+    for (const PlacedFabricText& t : placed) {
         canvas.font.Bold = canvas.font.Underline = t.Heading;
-        canvas.TextOut(x, t.Line * pitch + T, platform::FromAnsi(t.Text));
+        canvas.TextOut(int(t.X), t.Line * pitch + T, platform::FromAnsi(t.Text));
         canvas.font.Bold = canvas.font.Underline = false;
-        last = std::max(last, t.Line);
     }
 
     const int left = L + 10, right = pageWidth - R - 10;
     const int top = (last + 1) * pitch + T + 10, bottom = pageHeight - B - 10;
-    if (figures.Samples > 0 && !figures.Histogram.empty() && top < bottom && left < right)
+    if (figures.Samples > 0 && !figures.Histogram.empty() && right - left >= k * LeastGraphWidthMm &&
+        bottom - top >= k * LeastGraphHeightMm)
         DrawComplexityGraph(canvas, QRect(left, top, right - left, bottom - top), figures, screenHiThere);
     return last;
 }

@@ -5,6 +5,7 @@
 // 10 x 10 stitch squares and a graph of how their colour counts spread.
 #include "document/DocumentSource.h"
 #include "platform/Canvas.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,36 @@ std::string MinimumFabricText(int stitches, const DocumentSource& source, bool w
 std::vector<FabricDetailsText> FabricDetailsTexts(const DocumentSource& source, const complexityresult& stats,
                                                    int floss);
 
+// A text of the page where it is written: at `X`, on text line `Line`.
+struct PlacedFabricText {
+    double X = 0;
+    int Line = 1;
+    std::string Text;
+    bool Heading = false;
+};
+
+// The page's texts kept between their columns and `right`, in the unit of
+// `width` (the width of a text, bold and underlined for the heading). A text
+// that would pass `right` is broken between words, within a word only where
+// the word alone is too wide, and goes on over the next lines at its column;
+// the texts after it move down as many lines. A value column too near
+// `right` to hold a few letters starts its text on the next line at the
+// label column.
+std::vector<PlacedFabricText> PlaceFabricDetailsTexts(const std::vector<FabricDetailsText>& texts, double labelX,
+                                                      double secondX, double valueX, double right,
+                                                      const std::function<double(const std::string&, bool)>& width);
+
+// The smallest graph box, in millimetres, that holds the complexity graph's
+// title, axis titles and numbers with room for its line: a page that leaves
+// less below its texts has no graph.
+inline constexpr double LeastGraphWidthMm = 60;
+inline constexpr double LeastGraphHeightMm = 45;
+
 // Draws the page. `screenHiThere` is the width of "Hi There" on the main
 // window's screen canvas: the graph's fonts and pens scale by this canvas's
-// text width over it (0 keeps them unscaled). Returns the last text line.
+// text width over it (0 keeps them unscaled). Every text and the graph lie
+// within the margins: the texts are broken to the right margin, and where
+// they would pass the bottom margin they are set a point smaller, and
+// smaller again. Returns the last text line.
 int DrawFabricDetails(platform::Canvas& canvas, int pageWidth, int pageHeight, const DocumentSource& source,
                       const ComplexityFigures& figures, int screenHiThere);

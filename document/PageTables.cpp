@@ -191,13 +191,20 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
     std::sort(counts.begin(), counts.end());
     counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
     int gap = 0, countWidth = 0;
+    const bool hasBlend = source.UseBlends && std::any_of(source.KeyXRef.begin(), source.KeyXRef.end(), [](const BlendXRef& x) {
+                              return x.Kind == BlendXRef::Blend;
+                          });
     for (int size = d.ChartFontSize + 2;; --size) {
         canvas.font.Size = size;
         gap = canvas.TextWidth("88");
         k.FontSize = size;
         k.Left = left + gap;
         k.SymbolX = left + 2 * gap + canvas.TextWidth("888");
-        const int symbolWidth = std::max(canvas.TextWidth("Symbol"), size < d.ChartFontSize + 2 ? rowHeight : 2 * cell);
+        // The symbol column holds the symbol and, beside a blend's symbol, the
+        // two colour blocks of its threads, which end 2.4 row heights on.
+        int symbolWidth = std::max(canvas.TextWidth("Symbol"), size < d.ChartFontSize + 2 ? rowHeight : 2 * cell);
+        if (hasBlend)
+            symbolWidth = std::max(symbolWidth, int(std::ceil(2.4 * rowHeight)));
         int numberWidth = tw(source.RangeTitle + "#");
         int nameWidth = 0;
         for (const DMCColourData& t : source.UsedThreads) {
@@ -217,6 +224,10 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
         countWidth = canvas.TextWidth("P888");
         for (const int32_t value : counts)
             countWidth = std::max(countWidth, canvas.TextWidth(QString::number(value)));
+        // The threads used on each page share the columns and put a tick or
+        // a cross of a row's height in each.
+        if (source.UseBlends)
+            countWidth = std::max(countWidth, rowHeight);
         // The names give up their room before the first page column, or the
         // heading over the columns, would pass the right margin; a name is
         // then cut to its column with "...".

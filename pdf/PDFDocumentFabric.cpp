@@ -26,42 +26,57 @@ void PDFDocument::WritePDFFabricDetails()
 {
     const printout& d = definition_;
     const double L = std::trunc(d.LeftMargin), T = std::trunc(d.TopMargin);
+    // The texts and the graph stay inside the right and bottom margins, and
+    // the graph keeps 10 mm from the paper's edges.
+    const double textRight = pdf_.PageWidth - pdf_.CropRight - d.RightMargin;
+    const double textBottom = pdf_.PageHeight - pdf_.CropBottom - d.BottomMargin;
     pdf_.Font.Name = PDFBaseFont(d.ChartFont);
-    pdf_.Font.Size = d.ChartFontSize + 2;
     pdf_.Font.Colour = 0;
-
-    pdf_.NewPage();
-    pdf_.BeginText();
-    const double w88 = pdf_.TextWidth("88");
-    const double space = pdf_.TextWidth(" ");
-    const double labelX = L + w88;
-    const double secondX = pdf_.TextWidth("Fabric ") + L + w88;
-    const double valueX = pdf_.TextWidth("Max. No. colours in 10 x 10 square   ") + L + w88;
-    const double pitch = pdf_.FontHeight() + space;
 
     const int width = Source.ChartWidth(), height = Source.ChartHeight();
     const std::string sizes[] = {PictureSizeText(width, Source, true), PictureSizeText(height, Source, false),
                                  MinimumFabricText(width, Source, true), MinimumFabricText(height, Source, false)};
-    int last = 1;
     const int floss = Source.UseBlends ? CountUsedRangeThreads(Source) : 0;
-    for (const FabricDetailsText& t : FabricDetailsTexts(Source, Settings.Complexity.Stats, floss)) {
-        const double x = t.Place == FabricDetailsText::Label    ? labelX
-                         : t.Place == FabricDetailsText::Second ? secondX
-                                                                : valueX;
-        const bool size = std::find(std::begin(sizes), std::end(sizes), t.Text) != std::end(sizes);
+    std::vector<FabricDetailsText> texts = FabricDetailsTexts(Source, Settings.Complexity.Stats, floss);
+    for (FabricDetailsText& t : texts)
+        if (std::find(std::begin(sizes), std::end(sizes), t.Text) != std::end(sizes))
+            t.Text = WithoutBrackets(t.Text);
+
+    std::vector<PlacedFabricText> placed;
+    double pitch = 0;
+    int last = 1;
+    for (int size = d.ChartFontSize + 2; size >= 1; --size) {
+        pdf_.Font.Size = size;
+        const double w88 = pdf_.TextWidth("88");
+        const double labelX = L + w88;
+        const double secondX = pdf_.TextWidth("Fabric ") + L + w88;
+        const double valueX = pdf_.TextWidth("Max. No. colours in 10 x 10 square   ") + L + w88;
+        pitch = pdf_.FontHeight() + pdf_.TextWidth(" ");
+        placed = PlaceFabricDetailsTexts(texts, labelX, secondX, valueX, textRight,
+                                         [this](const std::string& text, bool) { return pdf_.TextWidth(text); });
+        last = 1;
+        for (const PlacedFabricText& t : placed)
+            last = std::max(last, t.Line);
+        // A line's glyphs may reach below the font's height: a whole pitch is kept for the last.
+        if ((last + 1) * pitch + T <= textBottom)
+            break;
+    }
+
+    pdf_.NewPage();
+    pdf_.BeginText();
+    for (const PlacedFabricText& t : placed) {
         pdf_.FontStyle.Underline = t.Heading;
-        pdf_.TextOut(size ? WithoutBrackets(t.Text) : t.Text, x, t.Line * pitch + T);
+        pdf_.TextOut(t.Text, t.X, t.Line * pitch + T);
         pdf_.FontStyle.Underline = false;
-        last = std::max(last, t.Line);
     }
     pdf_.EndText();
 
-    // The graph reaches to 10 mm from the page's right and bottom edges.
     const ComplexityFigures& figures = Settings.Complexity;
     const double left = L + 10, top = (last + 1) * pitch + T + 10;
-    const double right = pdf_.PageWidth - pdf_.CropRight - 10;
-    const double bottom = pdf_.PageHeight - pdf_.CropBottom - 10;
-    if (figures.Samples <= 0 || figures.Histogram.empty() || !(top < bottom) || !(left < right))
+    const double right = std::min(pdf_.PageWidth - pdf_.CropRight - 10, textRight);
+    const double bottom = std::min(pdf_.PageHeight - pdf_.CropBottom - 10, textBottom);
+    if (figures.Samples <= 0 || figures.Histogram.empty() || right - left < LeastGraphWidthMm ||
+        bottom - top < LeastGraphHeightMm)
         return;
     const double screenPixelsPerMm = std::max(1, Settings.ScreenPixelsPerInch) / 25.4;
     TGraphObject graph(nullptr);

@@ -76,7 +76,9 @@ void WriteTableHeadings(TPDFObject& pdf, const PDFTableLayout& m, const keypagel
     pdf.TextOut("Ref#", m.Left, m.Top + m.RowPitch);
     pdf.TextOut("Shape", m.SymbolX, m.Top + m.RowPitch);
     pdf.TextOut(rangeTitle + "#", m.NumberX, m.Top + m.RowPitch);
-    pdf.TextOut(rangeTitle + " Name", m.NameX, m.Top + m.RowPitch);
+    // The names' heading is cut to their column as the names are.
+    pdf.TextOut(FitName(rangeTitle + " Name", m.NameWidth, [&pdf](const std::string& text) { return pdf.TextWidth(text); }),
+                m.NameX, m.Top + m.RowPitch);
     pdf.TextOut(pagesHeading, m.PageColumnsX, m.Top);
     for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < k.ChartPages; ++j) {
         std::string heading(1, 'P');

@@ -1,5 +1,6 @@
 #include "tests/document/DocumentFixtures.h"
 #include <QFontMetricsF>
+#include <QPainterPath>
 #include <QTextItem>
 #include <gtest/gtest.h>
 
@@ -10,38 +11,92 @@ public:
     explicit RecordingEngine(RecordingPage& page) : QPaintEngine(AllFeatures), page_(page) {}
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & DirtyTransform)
+            transform_ = state.transform();
+        if (state.state() & DirtyPen)
+            pen_ = state.pen();
+    }
     Type type() const override { return User; }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-    void drawRects(const QRect*, int) override {}
-    void drawRects(const QRectF*, int) override {}
-    void drawEllipse(const QRectF&) override {}
-    void drawEllipse(const QRect&) override {}
-    void drawPoints(const QPointF*, int) override {}
-    void drawPoints(const QPoint*, int) override {}
-    void drawLines(const QLine* lines, int n) override
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { keep("picture", r); }
+    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+    {
+        keep("picture", r);
+    }
+    void drawTiledPixmap(const QRectF& r, const QPixmap&, const QPointF&) override { keep("picture", r); }
+    void drawPath(const QPainterPath& path) override { keep("path", path.boundingRect(), true); }
+    void drawPolygon(const QPointF* points, int n, PolygonDrawMode) override
+    {
+        keep("polygon", QPolygonF(QList<QPointF>(points, points + n)).boundingRect(), true);
+    }
+    void drawPolygon(const QPoint* points, int n, PolygonDrawMode) override
+    {
+        keep("polygon", QRectF(QPolygon(QList<QPoint>(points, points + n)).boundingRect()), true);
+    }
+    void drawRects(const QRect* rects, int n) override
     {
         for (int i = 0; i < n; ++i)
-            page_.Lines.push_back(QLineF(lines[i]));
+            keep("rectangle", QRectF(rects[i]), true);
+    }
+    void drawRects(const QRectF* rects, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            keep("rectangle", rects[i], true);
+    }
+    void drawEllipse(const QRectF& r) override { keep("ellipse", r, true); }
+    void drawEllipse(const QRect& r) override { keep("ellipse", QRectF(r), true); }
+    void drawPoints(const QPointF* points, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            keep("point", QRectF(points[i], QSizeF(0, 0)), true);
+    }
+    void drawPoints(const QPoint* points, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            keep("point", QRectF(QPointF(points[i]), QSizeF(0, 0)), true);
+    }
+    void drawLines(const QLine* lines, int n) override
+    {
+        for (int i = 0; i < n; ++i) {
+            const QLineF line(lines[i]);
+            drawLines(&line, 1);
+        }
     }
     void drawLines(const QLineF* lines, int n) override
     {
-        for (int i = 0; i < n; ++i)
-            page_.Lines.push_back(lines[i]);
+        for (int i = 0; i < n; ++i) {
+            const QLineF l = transform_.map(lines[i]);
+            page_.Lines.push_back(l);
+            keep("line", QRectF(lines[i].p1(), lines[i].p2()).normalized(), true);
+        }
     }
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
         const QFontMetricsF metrics(item.font());
-        page_.Texts.push_back(
-            {item.text(), int(std::lround(p.x())), int(std::lround(p.y() - metrics.ascent())), p.x() + item.width()});
+        const QPointF at = transform_.map(p);
+        const int top = int(std::lround(at.y() - metrics.ascent()));
+        page_.Texts.push_back({item.text(), int(std::lround(at.x())), top, at.x() + item.width(),
+                               int(std::lround(at.y() + metrics.descent()))});
+        page_.Drawings.push_back(
+            {"text", QRectF(QPointF(at.x(), at.y() - metrics.ascent()), QPointF(at.x() + item.width(), at.y() + metrics.descent()))});
     }
 
 private:
+    // The bounds on the page; an outlined shape reaches half its pen's width further.
+    void keep(const char* kind, const QRectF& bounds, bool outlined = false)
+    {
+        QRectF r = transform_.mapRect(bounds);
+        if (outlined && pen_.style() != Qt::NoPen) {
+            const double half = pen_.widthF() / 2;
+            r.adjust(-half, -half, half, half);
+        }
+        page_.Drawings.push_back({kind, r});
+    }
+
     RecordingPage& page_;
+    QTransform transform_;
+    QPen pen_;
 };
 
 } // namespace

@@ -10,13 +10,16 @@
 #include <vector>
 
 // A page that keeps what is written on it: every text with the top-left
-// corner of its cell, and every line.
+// corner of its cell, every line, and the bounds of every drawing of any
+// kind (texts, lines, rectangles, pictures, paths, polygons, ellipses, points)
+// as it lands on the page.
 class RecordingPage : public QPaintDevice {
 public:
     struct Text {
         QString Value;
         int X = 0, Y = 0;
         double Right = 0;   // where the text's advance ends
+        int Bottom = 0;     // the bottom of its cell
     };
     RecordingPage(int width, int height, int dpi = 96);
     ~RecordingPage() override;
@@ -24,6 +27,11 @@ public:
     QPaintEngine* paintEngine() const override;
     std::vector<Text> Texts;
     std::vector<QLineF> Lines;
+    struct Drawing {
+        const char* Kind;
+        QRectF Bounds;
+    };
+    std::vector<Drawing> Drawings;
 
     // The texts equal to `value`, in the order written.
     std::vector<Text> Find(const QString& value) const;

@@ -1,11 +1,13 @@
 // Every column of the key tables and of the chart and back-stitch sheets ends
 // inside the right margin on the printer's page, whatever the paper, its
 // orientation, the margins and the key's length, with long thread and blend
-// names; and a preview page at the screen's scale holds the lines of the
-// printed page.
+// names; a preview page at the screen's scale holds the lines of the printed
+// page; and every drawing of every page of every kind lies within the margins
+// as the paper's millimetres place them.
 #include "document/BackStitchSheet.h"
 #include "document/ChartSheet.h"
 #include "document/DetailedKey.h"
+#include "document/FabricDetails.h"
 #include "document/PageGrid.h"
 #include "document/PageTables.h"
 #include "document/PaperSize.h"
@@ -14,6 +16,7 @@
 #include "tests/document/DocumentFixtures.h"
 #include "tests/support/LongKey.h"
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -221,5 +224,154 @@ TEST(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
                             }
                         }
                     }
+    }
+}
+
+namespace {
+
+std::string Described(const RecordingPage::Drawing& drawing)
+{
+    const QRectF& b = drawing.Bounds;
+    return std::string(drawing.Kind) + " " + std::to_string(int(b.left())) + "," + std::to_string(int(b.top())) +
+           " to " + std::to_string(int(b.right())) + "," + std::to_string(int(b.bottom()));
+}
+
+// Figures of a chart with colours in every square, for the complexity graph.
+ComplexityFigures SpreadFigures()
+{
+    ComplexityFigures figures;
+    figures.Stats.MaxColours = 12;
+    figures.Stats.MinColours = 1;
+    figures.Stats.AverageColours = 4.5;
+    figures.Histogram.assign(101, 0);
+    for (int i = 1; i <= 12; ++i)
+        figures.Histogram[size_t(i)] = 13 - i;
+    figures.Samples = 78;
+    return figures;
+}
+
+// What lies outside the area within the margins, `page` on paper `size` at Dpi:
+// the margins placed from the paper's millimetres. The printer's scale is a
+// measured text width ("Hi There" standing for 13.517 mm), true to a quarter
+// of a percent: a margin may come that much nearer the edge, and a text or its cell ends up to two pixels
+// past what the canvas measured in whole pixels.
+std::vector<std::string> OutsideMargins(const RecordingPage& page, const pagesizedata& size, const printout& d)
+{
+    const double dotsPerMm = double(Dpi) / 25.4;
+    const auto near = [&](double mm) { return mm * dotsPerMm * 0.9975 - 3; };
+    const QRectF within(QPointF(near(d.LeftMargin), near(d.TopMargin)),
+                        QPointF(size.Width * dotsPerMm - near(d.RightMargin),
+                                size.Height * dotsPerMm - near(d.BottomMargin)));
+    std::vector<std::string> outside;
+    for (const RecordingPage::Drawing& drawing : page.Drawings)
+        if (!within.contains(drawing.Bounds))
+            outside.push_back(Described(drawing) + " (margins " + Described({"area", within}) + ")");
+    return outside;
+}
+
+// The rectangles of a table page (colour blocks, the cells of ticks and
+// crosses, text backgrounds) that lie partly over a text or over each other: a
+// blend's colour block under its thread number, a tick over the next
+// column's. A text's own background covers it whole, which is no fault.
+std::vector<std::string> Overlapping(const RecordingPage& page)
+{
+    std::vector<QRectF> texts, rectangles;
+    for (const RecordingPage::Drawing& d : page.Drawings)
+        if (std::string(d.Kind) == "text")
+            texts.push_back(d.Bounds);
+        else if (std::string(d.Kind) == "rectangle")
+            rectangles.push_back(d.Bounds);
+    const auto holds = [](const QRectF& outer, const QRectF& inner) {
+        return outer.adjusted(-1, -1, 1, 1).contains(inner);
+    };
+    const auto partly = [&](const QRectF& a, const QRectF& b) {
+        return a.adjusted(1, 1, -1, -1).intersects(b.adjusted(1, 1, -1, -1)) && !holds(a, b) && !holds(b, a);
+    };
+    std::vector<std::string> found;
+    for (size_t i = 0; i < rectangles.size(); ++i) {
+        for (const QRectF& t : texts)
+            if (partly(rectangles[i], t))
+                found.push_back(Described({"rectangle", rectangles[i]}) + " over " + Described({"text", t}));
+        for (size_t j = i + 1; j < rectangles.size(); ++j)
+            if (partly(rectangles[i], rectangles[j]))
+                found.push_back(Described({"rectangle", rectangles[i]}) + " over " + Described({"rectangle", rectangles[j]}));
+    }
+    return found;
+}
+
+}   // namespace
+
+TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
+{
+    const ComplexityFigures figures = SpreadFigures();
+    for (const int entries : {1, 245}) {
+        LongKey key(entries);
+        for (const Paper& paper : Papers)
+            for (const int orientation : {0, 1})
+                for (const int margins : {0, 1})
+                    for (const int count : ChartCounts)
+                        for (const int font : {8, 14}) {
+                            const pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
+                            key.Definition.ChartFontSize = font;
+                            key.Definition.ChartFont = "Courier New";
+                            key.Definition.TitleSize = 20;
+                            key.Definition.Title = "Ultra Very Dark Antique Mauve Violet Grey Sampler of Many Colours";
+                            key.Definition.ImageCopyright = key.Definition.Title;
+                            key.Definition.ChartCopyright = key.Definition.Title;
+                            key.Definition.LabelBackStitches = true;
+                            SetMargins(key, margins, size, count);
+                            const int width = int(size.Width * Dpi / 25.4), height = int(size.Height * Dpi / 25.4);
+                            const std::string where = Where(paper, orientation, margins, entries, count) +
+                                                      " font " + std::to_string(font);
+                            const PageGridResult layout = PrinterLayout(key, size, count);
+                            // The pages are drawn with the margins they were laid out with.
+                            key.Definition = WithMargins(key.Definition, layout.Fit.Margins);
+                            const printout& definition = key.Definition;
+                            const pagegrid& grid = layout.Grid;
+                            for (const bool blends : {false, true}) {
+                                DocumentSource source = key.Source(blends, Dpi / count);
+                                source.SimpleKey = layout.SimpleKeyFits;
+                                source.StitchTypeText = blends ? "half cross (tent stitch)" : "full cross";
+                                source.HolesIndex = blends ? 1 : 0;
+                                DrawnPage measure(width, height, Dpi);
+                                const PageTables tables = BuildPageTables(measure.Canvas, width, height, grid, source);
+                                const int keyPages = CountKeyPages(measure.Canvas, height, source);
+                                const int infoPages = tables.KeyLayout.PageCount;
+                                const int threadPages = blends ? tables.BlendKeyLayout.PageCount : 0;
+
+                                std::vector<std::pair<std::string, std::function<void(platform::Canvas&)>>> pages;
+                                const auto add = [&](const std::string& name, auto draw) { pages.emplace_back(name, draw); };
+                                add("fabric details", [&](platform::Canvas& c) {
+                                    DrawFabricDetails(c, width, height, source, figures, 0);
+                                });
+                                for (int page = 0; page < keyPages; ++page)
+                                    add("detailed key " + std::to_string(page), [&, page](platform::Canvas& c) {
+                                        DrawDetailedKey(c, width, height, page, 10, source);
+                                    });
+                                for (int page = 0; page < infoPages; ++page)
+                                    add("stitch information " + std::to_string(page), [&, page](platform::Canvas& c) {
+                                        DrawStitchInfoPage(c, page, tables.KeyLayout.UnitsPerMm, tables, source);
+                                    });
+                                for (int page = 0; page < threadPages; ++page)
+                                    add("threads per page " + std::to_string(page), [&, page](platform::Canvas& c) {
+                                        DrawThreadsPerPage(c, page, tables.BlendKeyLayout.UnitsPerMm, tables, source);
+                                    });
+
+                                for (const auto& [name, draw] : pages) {
+                                    DrawnPage drawn(width, height, Dpi);
+                                    draw(drawn.Canvas);
+                                    const std::string what = where + (blends ? " blends " : " ") + name;
+                                    ASSERT_FALSE(drawn.Page.Drawings.empty()) << what;
+                                    const std::vector<std::string> outside = OutsideMargins(drawn.Page, size, definition);
+                                    EXPECT_TRUE(outside.empty()) << what << ": " << outside.size()
+                                                                 << " drawings outside, first " << outside.front();
+                                    if (name.starts_with("stitch information") || name.starts_with("threads")) {
+                                        const std::vector<std::string> over = Overlapping(drawn.Page);
+                                        EXPECT_TRUE(over.empty()) << what << ": " << over.size()
+                                                                  << " drawings over others, first " << over.front();
+                                    }
+                                }
+                            }
+                        }
     }
 }

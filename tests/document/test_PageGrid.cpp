@@ -1,6 +1,8 @@
 // The page grid measured on a 600-dpi canvas, its labels, and the page index picture.
 #include "document/ChartSheetXRef.h"
 #include "document/PageGrid.h"
+#include "tests/document/DocumentFixtures.h"
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,4 +166,45 @@ TEST(ChartSheetXRef, TilesRedLinesAndLabelColours)
             blackText |= picture.Pixel(x, y) == 0;
     EXPECT_TRUE(whiteText);
     EXPECT_TRUE(blackText);
+}
+
+TEST(ChartSheetXRef, LabelsInsideThePictureAndNeverOverEachOther)
+{
+    struct Case {
+        const char* what;
+        int chartWidth, chartHeight, across, down;
+    } cases[] = {
+        // A5 with 10 mm margins: the last row of pages is 5 stitches tall, the last column 20 wide.
+        {"short last row", 100, 45, 40, 20},
+        // A count of 1 on A5: 7500 pages of 5 x 1 stitches.
+        {"pages of 5 x 1 stitches", 25, 1500, 5, 1},
+        {"ordinary pages", 200, 150, 60, 80},
+    };
+    for (const Case& c : cases) {
+        platform::Bitmap chart(c.chartWidth, c.chartHeight);
+        chart.Fill(0xFFFFFF);
+        pagegrid g;
+        g.StitchesAcross = c.across;
+        g.StitchesDown = c.down;
+        g.PagesAcross = PagesFor(c.chartWidth, c.across);
+        g.PagesDown = PagesFor(c.chartHeight, c.down);
+        const QSize size = ChartSheetXRefSize(chart, g);
+        RecordingPage page(size.width(), size.height());
+        {
+            platform::Canvas canvas(&page, 96);
+            canvas.font.Name = "Arial";
+            DrawChartSheetXRef(canvas, g, chart);
+        }
+        ASSERT_FALSE(page.Texts.empty()) << c.what;
+        std::vector<QRect> boxes;
+        for (const RecordingPage::Text& t : page.Texts) {
+            const QRect box(QPoint(t.X, t.Y), QPoint(int(std::ceil(t.Right)) - 1, t.Bottom - 1));
+            EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(box)) << c.what << ": page " << t.Value.toStdString();
+            for (const QRect& other : boxes)
+                EXPECT_FALSE(box.intersects(other)) << c.what << ": page " << t.Value.toStdString();
+            boxes.push_back(box);
+        }
+        if (c.across >= 60)
+            EXPECT_EQ(int(page.Texts.size()), g.PagesAcross * g.PagesDown) << c.what << ": every page numbered";
+    }
 }

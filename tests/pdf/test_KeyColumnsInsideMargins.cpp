@@ -1,13 +1,15 @@
 // Every word of the PDF's detailed key, stitch tables, chart sheets and back-stitch sheets
 // ends inside the right margin, whatever the paper, its orientation, the
 // margins and the key's length, with long thread and blend names, as poppler
-// finds the words on the written pages.
+// finds the words on the written pages; and every word and every drop of ink
+// of the fabric details page lies within the margins, whatever the chart font.
 #include "document/PaperSize.h"
 #include "pdf/PDFDocumentLayout.h"
 #include "tests/pdf/PDFTestSupport.h"
 #include "tests/pdf/test_PDFDocumentFixture.h"
 #include "tests/support/LongKey.h"
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
@@ -69,6 +71,7 @@ struct Word {
     QString Text;
     int Page = 0;
     double Left = 0, Right = 0;
+    double Top = 0, Bottom = 0;
 };
 
 std::vector<Word> WordEdges(const QString& file)
@@ -79,16 +82,28 @@ std::vector<Word> WordEdges(const QString& file)
     const QString html = QString::fromUtf8(process.readAllStandardOutput());
     std::vector<Word> words;
     static const QRegularExpression word(
-        R"re(<page |<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     int page = 0;
     for (auto m = word.globalMatch(html); m.hasNext();) {
         const QRegularExpressionMatch w = m.next();
         if (w.captured(0) == "<page ")
             ++page;
         else
-            words.push_back({w.captured(3), page, w.captured(1).toDouble(), w.captured(2).toDouble()});
+            words.push_back({w.captured(5), page, w.captured(1).toDouble(), w.captured(3).toDouble(),
+                             w.captured(2).toDouble(), w.captured(4).toDouble()});
     }
     return words;
+}
+
+// The first page of `file` rendered in grey at `dpi`.
+QImage RenderedPage(const QString& file, int dpi)
+{
+    QProcess process;
+    const QString picture = file + "-page";
+    process.start("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", "-f", "1", "-l", "1",
+                               file, picture});
+    process.waitForFinished(60000);
+    return QImage(picture + ".png");
 }
 
 }   // namespace
@@ -217,4 +232,76 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
                         QFile::remove(name);
                     }
     }
+}
+
+TEST_F(KeyColumnsInsideMargins, FabricDetailsOfEveryPaperMarginAndFont)
+{
+    PDFChartFixture chart(140, 100);
+    chart.Settings.Complexity.Stats.MaxColours = 12;
+    chart.Settings.Complexity.Stats.MinColours = 1;
+    chart.Settings.Complexity.Histogram.assign(101, 0);
+    for (int i = 1; i <= 12; ++i)
+        chart.Settings.Complexity.Histogram[size_t(i)] = 13 - i;
+    chart.Settings.Complexity.Samples = 78;
+    int file = 0;
+    for (const Paper& paper : Papers)
+        for (const int orientation : {0, 1})
+            for (const int margins : {0, 1, 2})
+                for (const int font : {8, 12, 14}) {
+                    const bool half = font == 12;
+                    pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
+                    size.Dpi = 72;
+                    printout& d = chart.Definition;
+                    d.ChartFont = "Courier New";
+                    d.ChartFontSize = font;
+                    chart.Settings.PrintCountText = "14";
+                    SetMargins(chart, margins, size);
+                    chart.Settings.PDFPage = size;
+                    const std::string where = Where(paper, orientation, margins, 0, "14") + " font " +
+                                              std::to_string(font);
+
+                    const QString name = path(QString("fabric%1.pdf").arg(file++));
+                    auto pdf = makeWriter();
+                    SetPDFPaper(*pdf, size);
+                    ASSERT_TRUE(pdf->BeginDoc(name));
+                    DocumentSource source = chart.Source();
+                    source.StitchTypeText = half ? "half cross (tent stitch)" : "full cross";
+                    source.Background = true;
+                    PDFDocument document(*pdf, d, source, chart.Settings);
+                    document.WritePDFFabricDetails();
+                    ASSERT_TRUE(pdf->EndDoc());
+
+                    const double pointsPerMm = 72 / 25.4;
+                    const QRectF within(QPointF(std::trunc(d.LeftMargin) * pointsPerMm, std::trunc(d.TopMargin) * pointsPerMm),
+                                        QPointF((size.Width - d.RightMargin) * pointsPerMm,
+                                                (size.Height - d.BottomMargin) * pointsPerMm));
+                    const auto words = WordEdges(name);
+                    ASSERT_FALSE(words.empty()) << where;
+                    const QString lastWord = half ? "stitch)." : "cross.";
+                    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const Word& w) { return w.Text == lastWord; }))
+                        << where << ": the stitches' line written whole";
+                    for (const Word& w : words)
+                        EXPECT_TRUE(within.adjusted(-0.5, -0.5, 0.5, 0.5)
+                                        .contains(QRectF(QPointF(w.Left, w.Top), QPointF(w.Right, w.Bottom))))
+                            << where << ": " << w.Text.toStdString() << " at " << w.Left << "," << w.Top << " to "
+                            << w.Right << "," << w.Bottom;
+
+                    // The graph and every other drawing: no ink beyond the margins, a pixel's rounding allowed.
+                    constexpr int Dpi = 36;
+                    const QImage page = RenderedPage(name, Dpi);
+                    ASSERT_FALSE(page.isNull()) << where;
+                    const double dotsPerMm = Dpi / 25.4;
+                    const QRect inked(QPoint(int(std::floor(within.left() / pointsPerMm * dotsPerMm)) - 1,
+                                             int(std::floor(within.top() / pointsPerMm * dotsPerMm)) - 1),
+                                      QPoint(int(std::ceil(within.right() / pointsPerMm * dotsPerMm)) + 1,
+                                             int(std::ceil(within.bottom() / pointsPerMm * dotsPerMm)) + 1));
+                    int outside = 0;
+                    for (int y = 0; y < page.height(); ++y)
+                        for (int x = 0; x < page.width(); ++x)
+                            outside += !inked.contains(x, y) && qGray(page.pixel(x, y)) < 250;
+                    EXPECT_EQ(outside, 0) << where << ": pixels inked beyond the margins";
+                    QFile::remove(name + "-page.png");
+                    if (file > 1)
+                        QFile::remove(name);
+                }
 }
