@@ -75,7 +75,7 @@ TEST_F(ObtainRGBTest, StartsEmpty)
     EXPECT_FALSE(editor->AppendColoursItem->isVisible());
     EXPECT_EQ(Colour(), "255,255,255");
     EXPECT_EQ(editor->RgbSwatch->Colour(), 0xFFFFFF);
-    EXPECT_EQ(editor->CountLabel->text(), "Number of Colours = 0");
+    EXPECT_EQ(editor->CountLabel->Text(), "Number of Colours = 0");
     // Presses before a pick mode is chosen do nothing.
     Picture();
     editor->PictureMouseDown(Qt::LeftButton, QPoint(1, 1));
@@ -229,7 +229,7 @@ TEST_F(ObtainRGBTest, AddColourChecksReplacesAndUndoes)
     Add(" 310 ", "Black Again", 5, 5, 5);
     ASSERT_EQ(editor->Colours.size(), 2u);
     EXPECT_EQ(editor->Colours[0].Name, "Black Again");
-    EXPECT_EQ(editor->CountLabel->text(), "Number of Colours = 2. Entry for 310 replaced.");
+    EXPECT_EQ(editor->CountLabel->Text(), "Number of Colours = 2. Entry for 310 replaced.");
     EXPECT_EQ(editor->ColourList->item(0)->text(), "310,Black Again,R5,G5,B5,");
     EXPECT_TRUE(editor->ColourList->selectedItems().isEmpty());
     EXPECT_EQ(editor->ColourList->currentRow(), 1);
@@ -308,7 +308,7 @@ TEST_F(ObtainRGBTest, LoadSaveAndLoadAgainGiveTheSameRange)
     ASSERT_EQ(editor->Colours.size(), 3u);
     EXPECT_EQ(editor->Colours[1].Number, "");   // the empty line
     EXPECT_EQ(editor->Colours[2].Colour, 16317436);
-    EXPECT_EQ(editor->CountLabel->text(), "Number of Colours = 3");
+    EXPECT_EQ(editor->CountLabel->Text(), "Number of Colours = 3");
 
     const QString copy = folder.file("Copy.csv");
     dialogs.SaveFile(copy);
