@@ -12,10 +12,15 @@
 #include "threads/ObtainRGB.h"
 #include "threads/RangePictureArea.h"
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -187,6 +192,34 @@ TEST_F(ObtainRGBTest, PasteTakesTheClipboardPicture)
     EXPECT_EQ(editor->Zoom, 1);
     EXPECT_EQ(editor->PanOffset, QPoint(0, 0));
     EXPECT_EQ(editor->ZoomLabel->text(), "Zoom = 100%");
+}
+
+TEST_F(ObtainRGBTest, ShortcutsActOnTheEditMenusStateWhenPressed)
+{
+    // The Edit menu opened while the clipboard held no picture and nothing
+    // could be undone; then a picture is copied elsewhere and a colour added.
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    QGuiApplication::clipboard()->clear();
+    const QPoint edit = editor->MenuBar->actionGeometry(editor->EditMenu->menuAction()).center();
+    QTest::mouseClick(editor->MenuBar, Qt::LeftButton, Qt::NoModifier, edit);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->EditMenu));
+    EXPECT_FALSE(editor->PasteImageItem->isEnabled());
+    editor->EditMenu->close();
+
+    platform::Bitmap pasted(3, 2);
+    pasted.Fill(0x123456);
+    ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
+    editor->ColourList->setFocus();
+    QTest::keyClick(editor->ColourList, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->SourcePicture.Width(), 3);
+
+    Add("310", "Black", 0, 0, 0);
+    ASSERT_EQ(editor->Colours.size(), 1u);
+    editor->ColourList->setFocus();
+    QTest::keyClick(editor->ColourList, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(editor->Colours.empty());
 }
 
 TEST_F(ObtainRGBTest, ColourEditsAreHeldWithinRange)
