@@ -630,7 +630,7 @@ protected:
     {
         // Converted with blends: the blends of the longest names take the bottom rows,
         // and the captions and lists take their longer blend-mode texts.
-        form.Catalogue.UseBlends = true;
+        platform::IniFile{platform::SettingsFilePath()}.WriteBool("ConversionSettings", "blend", true);
         std::vector<TweedColourData> blends = form.Catalogue.RangeBlends;
         std::stable_sort(blends.begin(), blends.end(), [](const TweedColourData& a, const TweedColourData& b) {
             return a.Blend.Name.size() > b.Blend.Name.size();
@@ -648,6 +648,7 @@ protected:
         inspector.openFile = path;
         form.SystemDialogues = true;
         MenuCommand(form, "File|Open Chart Image")->trigger();
+        ASSERT_FALSE(blends.empty());
         ASSERT_TRUE(std::any_of(form.UsedThreads.begin(), form.UsedThreads.end(),
                                 [](const DMCColourData& t) { return t.Number.find(" + ") != std::string::npos; }));
         platform::Bitmap large(1200, 900);

@@ -110,29 +110,32 @@ TEST(AddToLibraryForm, TheFullNameShowsWholeAsItIsTyped)
     } cases[] = {{"Block", "17x21", "Leaf test", false},
                  {"Stitch", "8x8", "Box Frame", false},
                  {"Block", "11x11", "Twisted Rope Border with Corner Flourish and Blue Waterholes", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Typed);
-        TAddToLibraryForm form(nullptr);
-        form.ItemWord = c.Word;
-        form.SizeText = c.Size;
-        form.ItemNameChange();
-        form.show();
-        QCoreApplication::processEvents();
-        QTest::keyClicks(form.ItemNameEdit, c.Typed);
-        // The window fits itself again a moment after the caption changed.
-        for (int round = 0; round < 3; ++round)
+    ForEachDesktopFont({9, 12}, [&cases](int points, bool styleSheet) {
+        SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by style sheet" : " pt"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Typed);
+            TAddToLibraryForm form(nullptr);
+            form.ItemWord = c.Word;
+            form.SizeText = c.Size;
+            form.ItemNameChange();
+            form.show();
             QCoreApplication::processEvents();
-        const QLabel& shown = *form.FullNameCaption;
-        const QString whole = QString("Full %1 Name: %2 %3").arg(c.Word, c.Typed, c.Size);
-        if (!c.MayEnd || shown.text() == whole) {
-            EXPECT_EQ(shown.text(), whole);
-        } else {
-            EXPECT_TRUE(shown.text().endsWith(QChar(0x2026))) << shown.text().toStdString();
-            EXPECT_EQ(shown.toolTip(), whole);
+            QTest::keyClicks(form.ItemNameEdit, c.Typed);
+            // The window fits itself again a moment after the caption changed.
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            const QLabel& shown = *form.FullNameCaption;
+            const QString whole = QString("Full %1 Name: %2 %3").arg(c.Word, c.Typed, c.Size);
+            if (!c.MayEnd || shown.text() == whole) {
+                EXPECT_EQ(shown.text(), whole);
+            } else {
+                EXPECT_TRUE(shown.text().endsWith(QChar(0x2026))) << shown.text().toStdString();
+                EXPECT_EQ(shown.toolTip(), whole);
+            }
+            EXPECT_LE(shown.fontMetrics().horizontalAdvance(shown.text()), shown.contentsRect().width());
+            EXPECT_TRUE(form.rect().contains(shown.geometry()));
         }
-        EXPECT_LE(shown.fontMetrics().horizontalAdvance(shown.text()), shown.contentsRect().width());
-        EXPECT_TRUE(form.rect().contains(shown.geometry()));
-    }
+    });
 }
 
 TEST(AddToLibraryForm, NewCategoryIsAddedAndChosenUnlessCancelled)
