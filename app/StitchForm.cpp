@@ -409,6 +409,8 @@ void TPlanForm::ResetChartState()
 {
     Chart().Reset();
     LoadSettings();
+    // A chart that arrives is told about its own shortage of symbols.
+    WarnedSymbolCount = -1;
 }
 
 void TPlanForm::FormDestroy()

@@ -9,18 +9,26 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include <QButtonGroup>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 
 void TPlanForm::BuildUsedThreadList()
 {
-    // A key built anew is told about its own shortage of symbols.
-    WarnedSymbolCount = -1;
+    const std::vector<DMCColourData> before = UsedThreads;
     if (Catalogue.UseBlends)
         BuildBlendThreadList();
     else
         BuildSolidThreadList();
+    // A key of other threads is told about its own shortage of symbols; the
+    // same key built again (the converted chart refreshed as its opening ends)
+    // is not.
+    const auto sameThread = [](const DMCColourData& a, const DMCColourData& b) {
+        return a.Number == b.Number && a.Colour == b.Colour;
+    };
+    if (!std::equal(before.begin(), before.end(), UsedThreads.begin(), UsedThreads.end(), sameThread))
+        WarnedSymbolCount = -1;
 }
 
 void TPlanForm::BuildSolidThreadList()

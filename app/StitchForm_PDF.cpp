@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 
@@ -94,6 +95,7 @@ void TPlanForm::WritePDFDocument(const QString& fileName)
     // The window steps aside while the sections are written and comes back
     // whatever ends the run.
     std::unique_ptr<TPrintingForm> progress;
+    QPoint place;
     PDFDocumentEvents events;
     events.SectionsStart = [&] {
         platform::SetBusy(true);
@@ -101,6 +103,7 @@ void TPlanForm::WritePDFDocument(const QString& fileName)
         progress = std::make_unique<TPrintingForm>(this);
         progress->setWindowTitle("Creating '" + fileName + "'");
         progress->show();
+        place = geometry().topLeft();
         hide();
     };
     events.Progress = [&](const QString& step) {
@@ -110,6 +113,9 @@ void TPlanForm::WritePDFDocument(const QString& fileName)
     events.SectionsEnd = [&] {
         platform::SetBusy(false);
         ProjectModified = true;
+        // A window manager places a window shown again anew unless it is told where it goes.
+        if (QWindow* handle = windowHandle())
+            handle->setPosition(place);
         show();
         if (progress)
             progress->hide();

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -108,17 +109,21 @@ void TPlanForm::PrintWholeChartDocument1Click()
         TPlanForm& form;
         TPrintingForm& progress;
         bool visible;
+        QPoint place;
         ~RunEnd()
         {
             form.ProjectModified = true;
             progress.hide();
+            // A window manager places a window shown again anew unless it is told where it goes.
+            if (QWindow* handle = form.windowHandle())
+                handle->setPosition(place);
             form.setVisible(visible);
         }
     };
     std::unique_ptr<RunEnd> runEnd;
     DocumentPrinter printer(document, platform::Printer());
     printer.OnStarted = [&] {
-        runEnd = std::make_unique<RunEnd>(RunEnd{*this, *progress, isVisible()});
+        runEnd = std::make_unique<RunEnd>(RunEnd{*this, *progress, isVisible(), geometry().topLeft()});
         progress->show();
         hide();
     };

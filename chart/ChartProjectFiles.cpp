@@ -158,9 +158,17 @@ void TakeBinaryProject(ChartDocument& chart, BinaryProject& p)
 
     if (p.CurrentRange >= 0 && p.CurrentRange < int32_t(p.RangeFiles.size())) {
         const std::string stored = platform::AnsiLowerCase(p.RangeFiles[size_t(p.CurrentRange)]);
-        size_t i = 0;
-        while (i < catalogue.RangeFiles.size() && platform::AnsiLowerCase(catalogue.RangeFiles[i]) != stored)
-            ++i;
+        const auto find = [&catalogue](const std::string& wanted, auto key) {
+            size_t i = 0;
+            while (i < catalogue.RangeFiles.size() && key(platform::AnsiLowerCase(catalogue.RangeFiles[i])) != wanted)
+                ++i;
+            return i;
+        };
+        size_t i = find(stored, [](const std::string& path) { return path; });
+        // A project made in another installation names the range in that
+        // installation's folder: the range of the same file name here is it.
+        if (i == catalogue.RangeFiles.size())
+            i = find(ExtractFileName(stored), [](const std::string& path) { return ExtractFileName(path); });
         if (i == catalogue.RangeFiles.size())
             catalogue.RangeFiles.push_back(p.RangeFiles[size_t(p.CurrentRange)]);
         catalogue.CurrentRange = int32_t(i);

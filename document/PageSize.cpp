@@ -5,6 +5,7 @@
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
+#include "platform/StatusText.h"
 #include "threads/PictureView.h"
 #include "threads/TextHelpers.h"
 #include <QButtonGroup>
@@ -34,7 +35,7 @@ TPageSizeForm::TPageSizeForm(QWidget* owner) : QDialog(owner)
     PagePreview->setGeometry(48, 16, PreviewWidth, PreviewHeight);
     PageSizeCaption = new QLabel("Page Size", this);
     PageSizeCaption->setGeometry(48, 224, 120, 17);
-    PaperSizeLabel = new QLabel("21.0W x 29.7H", this);
+    PaperSizeLabel = new platform::StatusText("21.0W x 29.7H", this);
     PaperSizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PaperSizeLabel->setGeometry(128, 224, 257, 17);
     PageSize = new QComboBox(this);
@@ -124,7 +125,7 @@ void TPageSizeForm::resizeEvent(QResizeEvent* event)
     PagePreview->setGeometry(48, 16, std::max(PreviewWidth + dw, 16), std::max(PreviewHeight + dh, 16));
     const int below = PagePreview->y() + PagePreview->height();
     PageSizeCaption->move(48, below + 15);
-    PaperSizeLabel->move(PagePreview->x() + PagePreview->width() - PaperSizeLabel->width(), below + 15);
+    PlacePaperSize();
     PageSize->move(48, below + 35);
     Orientation->move(48, below + 67);
     Resolution->move(208, below + 67);
@@ -132,6 +133,21 @@ void TPageSizeForm::resizeEvent(QResizeEvent* event)
     OKButton->setGeometry(48, height() - 41, 75, 25);
     CancelButton->setGeometry(width() - 123, height() - 41, 75, 25);
     PageSizeChange();
+}
+
+void TPageSizeForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The caption beside it was fitted to its text as the window showed.
+    PlacePaperSize();
+}
+
+void TPageSizeForm::PlacePaperSize()
+{
+    const int left = PageSizeCaption->x() + PageSizeCaption->width() + 8;
+    const int right = PagePreview->x() + PagePreview->width();
+    PaperSizeLabel->setGeometry(left, PageSizeCaption->y(), std::max(right - left, 0),
+                                std::max(PaperSizeLabel->height(), PageSizeCaption->height()));
 }
 
 void TPageSizeForm::FormCreate()
@@ -184,7 +200,7 @@ void TPageSizeForm::ShowPageSize()
     const bool overlap = PageSizeData.Width - RightMargin < LeftMargin || PageSizeData.Height - BottomMargin < TopMargin;
     if (overlap)
         size += "   Error, Margins Overlap";
-    PaperSizeLabel->setText(size);
+    PaperSizeLabel->SetText(size);
     {
         const QSignalBlocker blockResolution(ResolutionButtons);
         const int choice = PageSizeData.Dpi == 300 ? 0 : PageSizeData.Dpi == 1200 ? 2 : 1;

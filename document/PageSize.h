@@ -3,6 +3,7 @@
 // orientation, the resolution of its pictures and its four margins.
 #include "common/PageSizeRecords.h"
 #include "document/PageGrid.h"
+#include "platform/StatusText.h"
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -38,7 +39,8 @@ public:
     void ResolutionClick();
 
     PictureView* PagePreview = nullptr;
-    QLabel *PageSizeCaption = nullptr, *PaperSizeLabel = nullptr;
+    QLabel* PageSizeCaption = nullptr;
+    platform::StatusText* PaperSizeLabel = nullptr;   // the paper's size, and the margins' overlap
     QComboBox* PageSize = nullptr;
     QGroupBox* Orientation = nullptr;
     QButtonGroup* OrientationButtons = nullptr;
@@ -52,10 +54,13 @@ public:
 protected:
     void reject() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     double UnitFactor() const;
     // What MarginProblem says of the paper and margins in the dialog.
     QString PaperProblem() const;
     void DrawPreview(bool overlap);
+    // The paper's size keeps its right edge at the preview's, taking the room beside its caption.
+    void PlacePaperSize();
 };

@@ -59,8 +59,10 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* owner) : QDialog(owner)
     PageNumberEdit = new QLineEdit(ButtonPanel);
     PageNumberEdit->setGeometry(104, 10, 57, 21);
     PageNumberEdit->setToolTip("Goto Page");
-    PageCountLabel = new QLabel("of 0", ButtonPanel);
+    PageCountLabel = new platform::StatusText("of 0", ButtonPanel);
     PageCountLabel->setGeometry(168, 12, 44, 17);
+    // Room for the most pages a document has, clear of the next page's button.
+    PageCountLabel->SetWidest(44, "of 9999");
     NextBtn = PageButton(ButtonPanel, QStyle::SP_MediaSeekForward, "Next Page", 216);
     LastBtn = PageButton(ButtonPanel, QStyle::SP_MediaSkipForward, "Last Page", 248);
     ScaleLabel = new QLabel(ButtonPanel);
@@ -237,7 +239,7 @@ void TPrintPreviewForm::ShowPreviewPage()
     PageView->PictureChanged();
     UpdateScrollBars();
     ScaleLabel->setText(QString(" Scale %1 : %2").arg(ScaleUp).arg(ScaleDown));
-    PageCountLabel->setText(QString("of %1").arg(pageCount_));
+    PageCountLabel->SetText(QString("of %1").arg(pageCount_));
     PageNumberEdit->setText(QString::number(CurrentPage + 1));
 }
 

@@ -5,6 +5,7 @@
 // few shown are kept, so the memory a preview takes does not grow with the
 // length of the document.
 #include "platform/Bitmap.h"
+#include "platform/StatusText.h"
 #include <QDialog>
 #include <cstdint>
 #include <functional>
@@ -74,7 +75,8 @@ public:
     QWidget* ButtonPanel = nullptr;
     QToolButton *FirstBtn = nullptr, *PreviousBtn = nullptr, *NextBtn = nullptr, *LastBtn = nullptr;
     QLineEdit* PageNumberEdit = nullptr;
-    QLabel *ScaleLabel = nullptr, *PageCountLabel = nullptr;
+    QLabel* ScaleLabel = nullptr;
+    platform::StatusText* PageCountLabel = nullptr;   // "of" the number of pages
     QPushButton *OKButton = nullptr, *ResetButton = nullptr;
     // Pan the page as dragging does.
     QScrollBar *HorzScrollBar = nullptr, *VertScrollBar = nullptr;

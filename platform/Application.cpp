@@ -3,6 +3,7 @@
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "platform/FitToText.h"
+#include "platform/MenuShortcuts.h"
 
 #include <QStringDecoder>
 #include <exception>
@@ -28,6 +29,7 @@ QString errorText(const char* what)
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     FitWindowsToTextWhenShown();
+    WorkOutMenusAtShortcuts();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

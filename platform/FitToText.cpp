@@ -1,4 +1,5 @@
 #include "platform/FitToText.h"
+#include "platform/StatusText.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -88,6 +89,10 @@ QSize ButtonTextNeeds(const QWidget* w, const QString& text, const QIcon& icon, 
 
 QSize ComboNeeds(const QComboBox* combo)
 {
+    // A list that shows its entries in a room of some characters ends a longer
+    // one in "…": it needs the room it asks for.
+    if (combo->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon && combo->minimumContentsLength() > 0)
+        return combo->sizeHint();
     // A short fixed list, or one sized to its contents, shows any of its entries
     // whole; a long one at least the current entry.
     const QFontMetrics metrics = combo->fontMetrics();
@@ -397,7 +402,12 @@ QSize Fitter::FitContainer(QWidget* container)
             if (!showAll_ && size.width() > w->width())
                 size.setWidth(std::max(w->width(), std::min(size.width(), container->width() - w->x() - 4)));
         }
-        placed.push_back({w, w->geometry(), QRect(w->pos(), size)});
+        // A read-out as wide as its longest value in the font a style sheet
+        // gave it lay where the form put it, at the width the form gave it.
+        QRect before = w->geometry();
+        if (auto* status = qobject_cast<StatusText*>(w); status && status->DesignedWidth() >= 0)
+            before.setWidth(std::min(before.width(), status->DesignedWidth()));
+        placed.push_back({w, before, QRect(w->pos(), size)});
     }
     QSize needs = container->size();
     if (auto* box = qobject_cast<QGroupBox*>(container))
@@ -571,6 +581,9 @@ QSize TextNeeds(const QWidget* w)
     if (auto* label = qobject_cast<const QLabel*>(w)) {
         if (label->text().isEmpty() || !label->pixmap().isNull())
             return own;
+        // A text set while the window is used ends in an ellipsis where it has no room.
+        if (qobject_cast<const StatusText*>(label))
+            return QSize(own.width(), std::max(own.height(), label->sizeHint().height()));
         if (label->wordWrap())
             return QSize(own.width(), std::max(own.height(), label->heightForWidth(own.width())));
         return own.expandedTo(label->sizeHint());

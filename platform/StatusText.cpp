@@ -21,8 +21,25 @@ void StatusText::SetWidest(int designed, const QString& widest)
 
 void StatusText::SetText(const QString& text)
 {
+    if (text == text_)
+        return;
     text_ = text;
     ShowText();
+    // The room it asks for follows the whole text, even where what shows of it is the same.
+    if (designed_ < 0)
+        updateGeometry();
+}
+
+QSize StatusText::sizeHint() const
+{
+    // The width for the longest value, or for the whole text, not for what is shown of it.
+    const QSize shown = QLabel::sizeHint();
+    if (designed_ >= 0)
+        return QSize(width(), shown.height());
+    // The frame, the margins and the indent around the text, and the two
+    // pixels its drawn extent may pass its advance by, as ShowText leaves them.
+    const int around = width() - contentsRect().width() + 2 * margin() + Indent() + 2;
+    return QSize(text_.isEmpty() ? shown.width() : fontMetrics().horizontalAdvance(text_) + around, shown.height());
 }
 
 QSize StatusText::minimumSizeHint() const

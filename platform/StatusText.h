@@ -1,15 +1,17 @@
 #pragma once
-// A panel of a status bar: a read-out wide enough for its longest value in
-// the current font, or a hint that shows as much as fits.
+// A text set while a window is used: a read-out wide enough for its longest
+// value in the current font, or a text that shows as much as fits.
 #include <QLabel>
 #include <QString>
 
 namespace platform {
 
-// Status texts change as the pointer moves and the user works; the window
-// around them keeps the size the user gave it. A panel never asks for more
-// room than it was given: a text longer than the panel ends in an ellipsis,
-// and the whole text shows as the panel's tool tip.
+// Status texts, counts and names change as the pointer moves and the user
+// works; the window around them keeps the size the user gave it. Such a text
+// never asks for more room than it was given: a text longer than its label
+// ends in an ellipsis, and the whole text shows as the label's tool tip. Where
+// the window still has room (as it is fitted before it shows) the label asks
+// for its longest value, or for the whole text it holds.
 class StatusText : public QLabel {
     Q_OBJECT
 public:
@@ -19,10 +21,13 @@ public:
     // `widest` (the longest value it shows) needs in its font, whatever font
     // the desktop or a style sheet gives it later.
     void SetWidest(int designed, const QString& widest);
+    // The width the form gave it (-1 where it has no fixed width).
+    int DesignedWidth() const { return designed_; }
 
     void SetText(const QString& text);
     QString Text() const { return text_; }
 
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:

@@ -14,6 +14,7 @@
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
+#include "platform/StatusText.h"
 #include <QAction>
 #include <QButtonGroup>
 #include <QFrame>
@@ -164,8 +165,8 @@ void TObtainRGBForm::CreateControls()
     RgbSwatch->SetColour(0xFFFFFF);
     AddButton = new QPushButton("Add Colour", ControlPanel);
     AddButton->setGeometry(170, 290, 100, 25);
-    CountLabel = Caption(ControlPanel, "Number of Colours = 0", 8, 344);
-    CountLabel->resize(277, CountLabel->height());
+    CountLabel = new platform::StatusText("Number of Colours = 0", ControlPanel);
+    CountLabel->setGeometry(8, 344, 277, CountLabel->sizeHint().height());
     ColourList = new QListWidget(ControlPanel);
     ColourList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ColourList->setItemDelegate(new RangeListDelegate(ColourList));

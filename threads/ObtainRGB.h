@@ -15,6 +15,7 @@
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
+#include "platform/StatusText.h"
 #include <QCursor>
 #include <QDialog>
 #include <QPoint>
@@ -142,7 +143,8 @@ public:
     QToolButton *PanButton = nullptr, *PickRectangle = nullptr, *PickEyeDropper = nullptr, *SaveButton = nullptr,
                 *PasteButton = nullptr, *ZoomIn = nullptr, *ZoomOut = nullptr;
     QButtonGroup* PickButtons = nullptr;
-    QLabel *ZoomLabel = nullptr, *CountLabel = nullptr;
+    QLabel* ZoomLabel = nullptr;
+    platform::StatusText* CountLabel = nullptr;   // the count, and the number an addition replaced
     QLineEdit *ThreadName = nullptr, *ShortThreadName = nullptr, *ColourNumber = nullptr, *ColourName = nullptr;
     QLineEdit *Red = nullptr, *Green = nullptr, *Blue = nullptr;
     ColourSwatch* RgbSwatch = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include "platform/StatusText.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,7 +28,7 @@ int32_t ChannelOf(const QLineEdit* edit)
 void TObtainRGBForm::RefreshColourList(bool keepTop, int topShift)
 {
     const int top = ColourList->verticalScrollBar()->value();
-    CountLabel->setText("Number of Colours = " + QString::number(Colours.size()));
+    CountLabel->SetText("Number of Colours = " + QString::number(Colours.size()));
     ColourList->clear();
     for (const DMCColourData& c : Colours) {
         auto* item = new QListWidgetItem(platform::FromAnsi(RangeColourItemText(c)));
@@ -69,7 +70,7 @@ void TObtainRGBForm::AddButtonClick()
     ListChanged = true;
     RefreshColourList();
     if (replaced)
-        CountLabel->setText(CountLabel->text() + ". Entry for " + platform::FromAnsi(number) + " replaced.");
+        CountLabel->SetText(CountLabel->Text() + ". Entry for " + platform::FromAnsi(number) + " replaced.");
     SetColourEdits(255, 255, 255);
 }
 

@@ -1,15 +1,30 @@
 #include "threads/ThreadColourCombo.h"
 #include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
+#include <QAbstractItemView>
+#include <QEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <algorithm>
+
+namespace {
+
+// A closed list is at least as wide as this many of the widest characters
+// in its own font (a thread's number and name with its count): a blend's
+// names, which run to several times that, would widen the window around it.
+constexpr int ShownCharacters = 16;
+
+} // namespace
 
 ThreadColourCombo::ThreadColourCombo(QWidget* parent, int itemHeight) : QComboBox(parent)
 {
     setItemDelegate(new ThreadColourDelegate(itemHeight, this));
-    // Wide enough for the longest thread name it lists, whichever is chosen.
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(ShownCharacters);
+    connect(this, &QComboBox::currentIndexChanged, this, &ThreadColourCombo::ShowWholeTextAsTip);
 }
 
 void ThreadColourCombo::SetThreads(const std::vector<DMCColourData>& threads)
@@ -28,6 +43,58 @@ QSize ThreadColourCombo::sizeHint() const
     return QSize(plain.width() + fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent), plain.height());
 }
 
+QSize ThreadColourCombo::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void ThreadColourCombo::showPopup()
+{
+    QComboBox::showPopup();
+    QAbstractItemView* list = view();
+    QWidget* popup = list->window();
+    if (!popup || popup == window())
+        return;
+    int longest = 0;
+    const QFontMetrics metrics = list->fontMetrics();
+    for (int i = 0; i < count(); ++i)
+        longest = std::max(longest, metrics.horizontalAdvance(ThreadColourDelegate::Indent + itemText(i)));
+    // The popup's frame, the list's own and the scroll bar take room beside the entries.
+    const int around = popup->width() - list->viewport()->width();
+    const int needed = longest + around + 4;
+    if (popup->width() >= needed)
+        return;
+    QRect placed = popup->geometry();
+    placed.setWidth(needed);
+    // Kept on the screen: it grows to the left where the right edge has no room.
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        placed.setWidth(std::min(placed.width(), room.width()));
+        if (placed.right() > room.right())
+            placed.moveRight(room.right());
+    }
+    popup->setGeometry(placed);
+}
+
+QRect ThreadColourCombo::TextField() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+}
+
+QString ThreadColourCombo::ShownText() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int room = TextField().width() - metrics.horizontalAdvance(ThreadColourDelegate::Indent) - 1;
+    return metrics.elidedText(currentText(), Qt::ElideRight, std::max(room, 0));
+}
+
+void ThreadColourCombo::ShowWholeTextAsTip()
+{
+    setToolTip(currentIndex() >= 0 && ShownText() != currentText() ? currentText() : QString());
+}
+
 void ThreadColourCombo::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
@@ -37,8 +104,20 @@ void ThreadColourCombo::paintEvent(QPaintEvent*)
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     if (currentIndex() < 0)
         return;
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    ThreadColourDelegate::PaintItem(painter, field, currentText(),
+    ThreadColourDelegate::PaintItem(painter, TextField(), ShownText(),
                                     itemData(currentIndex(), ThreadColourDelegate::ColourRole).toInt(),
                                     itemData(currentIndex(), ThreadColourDelegate::DarkRole).toBool());
+}
+
+void ThreadColourCombo::resizeEvent(QResizeEvent* event)
+{
+    QComboBox::resizeEvent(event);
+    ShowWholeTextAsTip();
+}
+
+void ThreadColourCombo::changeEvent(QEvent* event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        ShowWholeTextAsTip();
 }

@@ -13,9 +13,24 @@ public:
     // One entry per thread, its name as the text.
     void SetThreads(const std::vector<DMCColourData>& threads);
 
-    // Room for the longest entry as painted, indent included.
+    // Room for a thread's number and name as painted, indent included; a
+    // longer entry (a blend's two names with their stitch count) ends in
+    // "…" while the list is closed, with its whole text as the tool tip.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // The list drops down as wide as its longest entry.
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Where the chosen entry's text is painted.
+    QRect TextField() const;
+    // The chosen entry as it fits the closed list.
+    QString ShownText() const;
+    void ShowWholeTextAsTip();
 };

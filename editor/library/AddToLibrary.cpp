@@ -2,6 +2,7 @@
 #include "editor/library/LibraryFiles.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
+#include "platform/StatusText.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -43,7 +44,8 @@ TAddToLibraryForm::TAddToLibraryForm(QWidget* owner) : QDialog(owner)
     IncludeSizeCheckBox = new QCheckBox("Automatically Include Stitch Size in Name", this);
     IncludeSizeCheckBox->setGeometry(8, 278, 400, 20);
     IncludeSizeCheckBox->setChecked(true);
-    FullNameCaption = new QLabel("Full Stitch Name:", this);
+    // The name as typed, with the size: a name longer than the window ends in "…".
+    FullNameCaption = new platform::StatusText("Full Stitch Name:", this);
     FullNameCaption->setGeometry(8, 304, 481, 16);
     OKButton = new QPushButton("OK", this);
     OKButton->setGeometry(310, 334, 85, 28);
@@ -80,7 +82,7 @@ std::string TAddToLibraryForm::EntryName() const
 
 void TAddToLibraryForm::ItemNameChange()
 {
-    FullNameCaption->setText(platform::FromAnsi("Full " + ItemWord + " Name: " + EntryName()));
+    FullNameCaption->SetText(platform::FromAnsi("Full " + ItemWord + " Name: " + EntryName()));
 }
 
 void TAddToLibraryForm::SectionNameChange()

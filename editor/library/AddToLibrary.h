@@ -5,6 +5,7 @@
 // texts), runs ItemNameChange and SectionNameChange once, shows it, and after OK
 // reads SectionTitles(), the chosen section, and EntryName().
 #include "common/ChartRecords.h"
+#include "platform/StatusText.h"
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ public:
     QLabel* ItemNameCaption = nullptr;
     QLineEdit* ItemNameEdit = nullptr;
     QCheckBox* IncludeSizeCheckBox = nullptr;
-    QLabel* FullNameCaption = nullptr;
+    platform::StatusText* FullNameCaption = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
 

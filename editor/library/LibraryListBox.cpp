@@ -40,6 +40,8 @@ LibraryListBox::LibraryListBox(DrawItem draw, MeasureItem measure, QWidget* pare
 void LibraryListBox::AddItem(const QString& text)
 {
     auto* row = new QListWidgetItem(text, this);
+    // A name too long for its row ends in "…" there; the whole name shows as its tip.
+    row->setToolTip(text);
     const int height = measure_ ? measure_(count() - 1) : StandardItemHeight;
     row->setData(Qt::UserRole, height);
 }

@@ -21,13 +21,18 @@ const blocklibrary* FirstEntry(const std::vector<blocklibrary>& library, int32_t
 }
 
 // One line of text vertically centred in `rect`, from `left` (the row's
-// picture ends at its right edge).
+// picture ends at its right edge); a name longer than the row ends in "…"
+// (the list shows the whole name as the row's tool tip).
 void RowText(platform::Canvas& canvas, const QRect& rect, int left, const QString& text, int32_t colour)
 {
     canvas.font = LibraryListFont();
     canvas.font.Colour = colour;
     canvas.brush.Style = platform::BrushStyle::Clear;
-    canvas.TextOut(left, rect.top() + (rect.height() - canvas.TextHeight(text)) / 2, text);
+    const int room = rect.right() + 1 - left - 2;
+    QString shown = text;
+    for (qsizetype kept = text.size(); kept > 0 && canvas.TextWidth(shown) > room; --kept)
+        shown = text.left(kept - 1).trimmed() + QChar(0x2026);
+    canvas.TextOut(left, rect.top() + (rect.height() - canvas.TextHeight(shown)) / 2, shown);
 }
 
 void BottomRule(platform::Canvas& canvas, const QRect& rect)

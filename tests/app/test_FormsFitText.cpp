@@ -139,11 +139,19 @@ QSize TextNeeds(const QWidget* w)
     const QFontMetrics metrics = w->fontMetrics();
     if (auto* status = qobject_cast<const platform::StatusText*>(w)) {
         // A read-out of one width shows its whole value; a hint that takes the
-        // rest of the bar may end in an ellipsis.
-        if (status->Text() != status->text() && status->minimumWidth() == status->maximumWidth())
+        // rest of the bar, or a text set while the window is used, may end in
+        // an ellipsis, with the whole text as its tip.
+        if (status->Text() != status->text() &&
+            (status->minimumWidth() == status->maximumWidth() || !status->text().endsWith(QChar(0x2026)) ||
+             status->toolTip() != status->Text()))
             return QSize(status->width() + metrics.horizontalAdvance(status->Text()) -
                              metrics.horizontalAdvance(status->text()),
                          status->sizeHint().height());
+        if (status->text().isEmpty())
+            return QSize();
+        return QSize(std::min(status->width(), metrics.horizontalAdvance(status->text()) + 2 * status->margin() +
+                                                   status->width() - status->contentsRect().width()),
+                     status->sizeHint().height());
     }
     if (auto* label = qobject_cast<const QLabel*>(w)) {
         if (label->text().isEmpty() || !label->pixmap().isNull())
@@ -172,10 +180,13 @@ QSize TextNeeds(const QWidget* w)
         option.editable = combo->isEditable();
         const QRect field =
             combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-        // A list of threads paints its entries indented.
-        const QString shown = (combo->inherits("ThreadColourCombo") ? ThreadColourDelegate::Indent : QString()) +
-                              combo->currentText();
+        // A list of threads paints its entries indented; one too long for it
+        // ends in an ellipsis, with the whole entry as its tip.
+        const bool threads = combo->inherits("ThreadColourCombo");
+        const QString shown = (threads ? ThreadColourDelegate::Indent : QString()) + combo->currentText();
         const int lacking = metrics.horizontalAdvance(shown) - field.width();
+        if (threads && lacking > 0 && combo->toolTip() == combo->currentText())
+            return QSize(combo->width(), combo->sizeHint().height());
         return QSize(combo->width() + std::max(lacking, 0), combo->sizeHint().height());
     }
     return QSize();
@@ -393,6 +404,9 @@ void LongestReadOuts(StatusPanels& bar, std::initializer_list<std::pair<int, con
         bar.SetText(panel, text);
 }
 
+// A name of 60 characters, as long as people type them.
+const char* const LongestName = "Twisted Rope Border with Corner Flourish and Blue Waterholes";
+
 // The longest captions of the windows whose captions change as they are used.
 const QHash<QString, Longest> longestStates = {
     // Every optional panel shown, blends on and the update button shown; the
@@ -433,10 +447,14 @@ const QHash<QString, Longest> longestStates = {
          LongestReadOuts(*dynamic_cast<TTransparencyForm&>(window).StatusBar,
                          {{1, " X = 1000.25"}, {2, " Y = 1000.25"}});
      }},
-    // The user names the block: the full name shown grows as it is typed.
+    // The user names the block or the stitch: the full name shown grows as it is typed.
     {"Add Selected Block to Block Library",
      [](QWidget& window) {
-         QTest::keyClicks(dynamic_cast<TAddToLibraryForm&>(window).ItemNameEdit, "Leaf test");
+         QTest::keyClicks(dynamic_cast<TAddToLibraryForm&>(window).ItemNameEdit, LongestName);
+     }},
+    {"Add Selected Back Stitches To Speciality Stitch Library",
+     [](QWidget& window) {
+         QTest::keyClicks(dynamic_cast<TAddToLibraryForm&>(window).ItemNameEdit, LongestName);
      }},
     // The picker names the colour under the mouse: the mouse ends over the name of most lines.
     {"Select Background",
@@ -610,16 +628,29 @@ protected:
     // as a converted photograph, so that the main window's boxes move right of it.
     void OpenChart(TPlanForm& form)
     {
+        // Converted with blends: the blends of the longest names take the bottom rows,
+        // and the captions and lists take their longer blend-mode texts.
+        platform::IniFile{platform::SettingsFilePath()}.WriteBool("ConversionSettings", "blend", true);
+        std::vector<TweedColourData> blends = form.Catalogue.RangeBlends;
+        std::stable_sort(blends.begin(), blends.end(), [](const TweedColourData& a, const TweedColourData& b) {
+            return a.Blend.Name.size() > b.Blend.Name.size();
+        });
+        blends.resize(std::min<size_t>(blends.size(), 12));
         platform::Bitmap picture(300, 200);
         const auto& threads = form.Catalogue.RangeThreads;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 300; ++x)
-                picture.SetPixel(x, y, threads.at(size_t((x / 6 + y / 8) * 7) % threads.size()).Colour);
+                picture.SetPixel(x, y, y >= 190 && !blends.empty()
+                                           ? blends[size_t(x / 25) % blends.size()].Blend.Colour
+                                           : threads.at(size_t((x / 6 + y / 8) * 7) % threads.size()).Colour);
         const QString path = folder.file("chart.png");
         picture.Image().save(path);
         inspector.openFile = path;
         form.SystemDialogues = true;
         MenuCommand(form, "File|Open Chart Image")->trigger();
+        ASSERT_FALSE(blends.empty());
+        ASSERT_TRUE(std::any_of(form.UsedThreads.begin(), form.UsedThreads.end(),
+                                [](const DMCColourData& t) { return t.Number.find(" + ") != std::string::npos; }));
         platform::Bitmap large(1200, 900);
         large.Fill(threads.at(0).Colour);
         large.Image().save(folder.file("large.png"));
@@ -633,7 +664,6 @@ protected:
             ini.WriteString("ThreadSettings", "RangeFilename" + std::to_string(n), folder.file(name).toStdString());
         }
         form.ReadRangeFiles();
-        // The chart was converted with blends: captions take their longer blend-mode texts.
         form.Catalogue.UseBlends = true;
         // A print run goes to a file; the lists of the list dump are the program's own.
         platform::Printer().SetOutputFile(folder.file("printed.pdf"));

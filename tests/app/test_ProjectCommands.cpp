@@ -7,6 +7,8 @@
 #include "tests/support/TestMetafile.h"
 #include "tests/support/WidgetInput.h"
 #include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
+#include "threads/ColourSwatch.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/TextLines.h"
@@ -516,4 +518,29 @@ TEST_F(ProjectCommandsTest, OpenChartImageThroughThePictureDialogue)
     EXPECT_TRUE(form->UserSelectsFabricColour);
     EXPECT_EQ(form->ChartPicture().Width(), 6);
     EXPECT_EQ(form->windowTitle(), "plain.bmp");
+}
+
+// A binary project made in another installation (its ranges in another
+// folder) opens with the range it was made in: the conversion dialog shows
+// that range chosen in its list, and the chart's fabric.
+TEST_F(ProjectCommandsTest, BinaryProjectFromAnotherInstallationKeepsItsRangeAndFabric)
+{
+    OpenChart();
+    QTemporaryDir projects;
+    dialogs.SaveFile(projects.filePath("Roses.bsb"));
+    form->SaveBinaryProjectClick();
+    ASSERT_TRUE(QFileInfo(projects.filePath("Roses.bsb")).isFile());
+    const DMCColourData fabric = form->Catalogue.SelectedFabric;
+
+    TempAppFolder fresh{true};
+    form = std::make_unique<TPlanForm>();
+    OpenProject(projects.filePath("Roses.bsb"));
+    ASSERT_TRUE(dialogs.messages().empty());
+    dialogs.Modal([&](QDialog& d) {
+        auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+        EXPECT_EQ(conversion.ThreadRangeList->currentText(), "DMC Cotton Floss");
+        EXPECT_EQ(conversion.FabricColour->Colour(), fabric.Colour);
+        return int(platform::mrCancel);
+    });
+    form->ColourReduction1->trigger();
 }

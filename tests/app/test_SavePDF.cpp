@@ -7,18 +7,21 @@
 #include "document/DocumentDefinitionForm.h"
 #include "document/PaperSize.h"
 #include "document/PrintPreview.h"
+#include "platform/Printer.h"
 #include "platform/Shell.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include "tests/app/RangeThreads.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -150,6 +153,49 @@ TEST_F(SavePDFTest, WritesTheDocumentAndOpensIt)
     EXPECT_EQ(form->PagePrintout, form->Printout);
     EXPECT_TRUE(form->ProjectModified);
     EXPECT_TRUE(form->PrintColour->isChecked());
+}
+
+// Under a window manager the main window, which steps aside while the
+// document is written, comes back where the user had put it.
+class WindowPlaces : public SavePDFTest {
+protected:
+    // Shows the main window where the manager places it, and tells where that is.
+    QPoint ShowPlaced()
+    {
+        form->OpeningWizard = false;
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        // The manager frames and places the window a moment after it shows.
+        (void)QTest::qWaitFor([&] { return form->frameGeometry().size() != form->size(); }, 2000);
+        QTest::qWait(300);
+        return form->pos();
+    }
+    void ExpectBackAt(QPoint place)
+    {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QTest::qWait(500);
+        EXPECT_EQ(form->pos(), place);
+    }
+};
+
+TEST_F(WindowPlaces, SavePDFAndPrintLeaveTheMainWindowWhereItWas)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "a window manager places windows on X only";
+    const QPoint place = ShowPlaced();
+    dialogs.Modal([](QDialog&) { return int(platform::mrOk); });
+    dialogs.SaveFile(dir.filePath("garden.pdf"));
+    form->SavePDFFile1->trigger();
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath("garden.pdf")));
+    ExpectBackAt(place);
+
+    if (!platform::Printer().Virtual())
+        GTEST_SKIP() << "a real printer is installed; no test jobs are sent to it";
+    platform::Printer().SetOutputFile(dir.filePath("printed.pdf"));
+    dialogs.Modal([](QDialog&) { return int(platform::mrOk); });
+    form->PrintWholeChartDocument1->trigger();
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath("printed.pdf")));
+    ExpectBackAt(place);
 }
 
 TEST_F(SavePDFTest, CancelInEitherDialog)

@@ -245,6 +245,21 @@ TEST_F(SaveRoadsTest, TooManyColoursIsToldOncePerChart)
     }
 }
 
+// A photograph converted as it opens is told about once: the conversion's
+// chart is refreshed once more as the opening ends, with the same key.
+TEST_F(SaveRoadsTest, TooManyColoursIsToldOnceForAConvertedPhotograph)
+{
+    app.write("ChartCreator.ini", {"[SymbolManagement]", "NumberofSymbols=2"});
+    form = std::make_unique<TPlanForm>();
+    Photograph(0).Image().save(File("Meadow.jpg"));
+    dialogs.AllowMessages();
+    OpenPicture("Meadow.jpg");
+    ASSERT_GT(form->UsedThreads.size(), 2u);
+    const auto shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].Text.startsWith("Too many colours, cannot create full pattern."));
+}
+
 // A chart that was never saved (pasted or new) has no folder: Yes to the
 // question asks where it goes instead of writing into the current folder.
 TEST_F(SaveRoadsTest, AChartNeverSavedAsksWhereItGoes)

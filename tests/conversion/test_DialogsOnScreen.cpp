@@ -12,6 +12,7 @@
 #include "threads/ColourSwatch.h"
 #include "threads/PictureView.h"
 #include "threads/ThreadColourCombo.h"
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -27,6 +28,7 @@
 #include <QStatusTipEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <climits>
 #include <memory>
 #include <tuple>
 
@@ -329,6 +331,75 @@ TEST_P(DialogsOnScreen, MergeDialogShowsItsCommandsViewsAndCaptions)
     EXPECT_EQ(form->StatusPanels[2]->text(), " Colour has already been merged into another colour.");
     for (QLabel* panel : form->StatusPanels)
         EXPECT_TRUE(ReadsWhole(panel)) << panel->text().toStdString();
+}
+
+TEST_P(DialogsOnScreen, MergeDialogKeepsItsColumnWithLongBlendNames)
+{
+    // A photograph converted with blends: its key holds blends of several pairs of threads.
+    auto form = std::make_unique<TThreadMergeForm>();
+    mergefixture::Fill(*form);
+    const char* blends[][2] = {{"838 + 934", "Blend 838 + 934 or 3371 + 310 and 321 + 666 and 699 + 310"},
+                               {"934 + 936", "Blend 934 + 936 or 3865 + 321 and 3371 + 699 and Blanc + 310"}};
+    int shade = 0;
+    for (const auto& [number, name] : blends) {
+        DMCColourData blend = MakeThread(number, 90 + shade, 60, 30 + shade);
+        blend.Name = name;
+        blend.Count = 1;
+        form->UsedThreads.push_back(blend);
+        shade += 40;
+    }
+    form->InitialPicture = LargeChart(form->UsedThreads);
+    form->ModifiedPicture = form->InitialPicture;
+    form->SetupMergeDialog();
+    form->show();
+    Settle();
+    ExpectOnScreen(*form);
+
+    // The lists keep to the column of settings, inside its rules; an entry
+    // too long for its list ends in "…" with the whole entry as its tip, and
+    // the list drops down as wide as its longest entry.
+    int rulesEnd = INT_MAX;
+    for (QFrame* rule : form->ControlPanel->findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
+        if (rule->frameShape() == QFrame::HLine)
+            rulesEnd = std::min(rulesEnd, rule->geometry().right());
+    ASSERT_NE(rulesEnd, INT_MAX);
+    for (ThreadColourCombo* combo : form->ControlPanel->findChildren<ThreadColourCombo*>()) {
+        SCOPED_TRACE(combo->currentText().toStdString());
+        EXPECT_LE(combo->geometry().right(), rulesEnd);
+        int longest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        if (combo == form->MergeColour1) {
+            EXPECT_TRUE(combo->currentText().startsWith("DMC934 + 936 Blend"));
+            EXPECT_EQ(combo->toolTip(), combo->currentText());
+        }
+        combo->showPopup();
+        Settle();
+        EXPECT_GE(combo->view()->viewport()->width(), longest);
+        combo->hidePopup();
+    }
+
+    // A find shows the pixel locations beside the modified picture, in sight where the screen has room.
+    QTest::mouseClick(form->FindMergeButton, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(InSight(form->PixelLocationsView) || !RoomAcross(*form))
+        << "the find's view at " << InWindow(form->PixelLocationsView).x() << " in a window " << form->width()
+        << " wide";
+
+    // The undo title of merging the two blends shows whole or ends in "…" with the whole title as its tip.
+    QTest::mouseClick(form->MergeButton, Qt::LeftButton);
+    Settle();
+    QStatusTipEvent tip(form->UndoButton->statusTip());
+    QApplication::sendEvent(form->UndoButton, &tip);
+    const platform::StatusText& hint = *form->StatusPanels[3];
+    ASSERT_TRUE(hint.Text().startsWith(" Merge ") && hint.Text().contains("DMC934 + 936") &&
+                hint.Text().contains("DMC838 + 934"))
+        << hint.Text().toStdString();
+    EXPECT_TRUE(ReadsWhole(&hint));
+    if (hint.text() != hint.Text()) {
+        EXPECT_TRUE(hint.text().endsWith(QChar(0x2026))) << hint.text().toStdString();
+        EXPECT_EQ(hint.toolTip(), hint.Text());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopFonts, DialogsOnScreen,

@@ -1,4 +1,5 @@
 // The page size dialog and the margins dialog, driven through their controls.
+#include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "document/MarginSet.h"
 #include "document/PagePicture.h"
@@ -44,7 +45,7 @@ TEST(PageSizeForm, ShowsPaperMarginsAndOverlap)
     TPageSizeForm form;
     EXPECT_EQ(form.PageSize->count(), 27);
     EXPECT_EQ(form.PageSize->currentIndex(), 4);
-    EXPECT_EQ(form.PaperSizeLabel->text(), "21.0W x 29.7H cm");
+    EXPECT_EQ(form.PaperSizeLabel->Text(), "21.0W x 29.7H cm");
     EXPECT_EQ(form.LeftEdit->text(), "0.60");
     EXPECT_EQ(form.PagePreview->Picture.Width(), 337);
 
@@ -53,7 +54,7 @@ TEST(PageSizeForm, ShowsPaperMarginsAndOverlap)
     form.RightEdit->setText("7");
     EXPECT_DOUBLE_EQ(form.LeftMargin, 150);
     EXPECT_DOUBLE_EQ(form.RightMargin, 70);
-    EXPECT_EQ(form.PaperSizeLabel->text(), "21.0W x 29.7H cm   Error, Margins Overlap");
+    EXPECT_EQ(form.PaperSizeLabel->Text(), "21.0W x 29.7H cm   Error, Margins Overlap");
     EXPECT_EQ(form.LeftEdit->text(), "15");   // the edit typed in is not rewritten
     const PagePictureFrame page = PlacePagePicture(337, 193, 210, 297);
     const int lineX = page.Left + int(150 * page.Scale);
@@ -64,7 +65,7 @@ TEST(PageSizeForm, ShowsPaperMarginsAndOverlap)
 
     form.LeftEdit->setText("10");
     form.RightEdit->setText("11");   // sum 210: no overlap
-    EXPECT_EQ(form.PaperSizeLabel->text(), "21.0W x 29.7H cm");
+    EXPECT_EQ(form.PaperSizeLabel->Text(), "21.0W x 29.7H cm");
 
     // An empty edit means 6 of the unit.
     form.TopEdit->setText("");
@@ -77,7 +78,7 @@ TEST(PageSizeForm, UnitsOrientationAndResolution)
     form.Units->setCurrentIndex(1);
     form.PageSizeChange();
     EXPECT_EQ(form.LeftEdit->text(), "0.24");
-    EXPECT_EQ(form.PaperSizeLabel->text(), "8.3W x 11.7H \"");
+    EXPECT_EQ(form.PaperSizeLabel->Text(), "8.3W x 11.7H \"");
 
     form.ResolutionButtons->button(2)->click();
     EXPECT_EQ(form.PageSizeData.Dpi, 1200);
@@ -95,6 +96,45 @@ TEST(PageSizeForm, UnitsOrientationAndResolution)
     EXPECT_EQ(form.PageSizeData.PaperSize, 27);
     EXPECT_DOUBLE_EQ(form.PageSizeData.Width, 210);
     EXPECT_EQ(form.PageSizeData.Dpi, 300);
+}
+
+TEST(PageSizeForm, ThePapersSizeKeepsItsRightEdgeAndShowsWholeOrEndsInAnEllipsis)
+{
+    // The size is aligned to the preview's right edge: after the margins'
+    // overlap went, a shorter size is still shown whole there, in any unit.
+    ForEachDesktopFont({9, 11, 12}, [](int points, bool styleSheet) {
+        SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by style sheet" : " pt"));
+        TPageSizeForm form;
+        form.FormCreate();
+        form.show();
+        QCoreApplication::processEvents();
+        const QLabel& size = *form.PaperSizeLabel;
+        const int right = form.PagePreview->geometry().right();
+        // The whole text: the tip of a text that ends in "…".
+        const auto whole = [&size] { return size.toolTip().isEmpty() ? size.text() : size.toolTip(); };
+        const auto expectShown = [&](const char* state) {
+            SCOPED_TRACE(state);
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(size.geometry().right(), right);
+            EXPECT_FALSE(size.geometry().intersects(form.PageSizeCaption->geometry()));
+            EXPECT_LE(size.fontMetrics().horizontalAdvance(size.text()), size.contentsRect().width());
+            if (size.text() != whole())
+                EXPECT_TRUE(size.text().endsWith(QChar(0x2026))) << size.text().toStdString();
+        };
+        form.LeftEdit->setText("15");
+        form.RightEdit->setText("7");
+        ASSERT_TRUE(whole().endsWith("Error, Margins Overlap")) << whole().toStdString();
+        expectShown("overlap");
+        form.RightEdit->setText("1");
+        ASSERT_EQ(whole(), "21.0W x 29.7H cm");
+        expectShown("no overlap");
+        EXPECT_EQ(size.text(), "21.0W x 29.7H cm");
+        form.Units->setCurrentIndex(1);
+        form.PageSizeChange();
+        expectShown("inches");
+        EXPECT_EQ(size.text(), "8.3W x 11.7H \"");
+    });
 }
 
 TEST(MarginSetForm, ShowsMarginsInUnitsWithTheUsersSeparator)

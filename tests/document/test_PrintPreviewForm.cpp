@@ -1,5 +1,6 @@
 // The print preview window: wheel zoom, paging, page number entry, the
 // first fit to the page, panning and copying the page.
+#include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/WidgetInput.h"
 #include "document/PrintPreview.h"
@@ -225,4 +226,26 @@ TEST(PrintPreviewPageSizes, APageOfItsOwnSizeIsShownUnstretched)
     EXPECT_EQ(form.PageView->Picture.Pixel(299, 99), 0x0000FF);
     const int32_t desktop = platform::toColourValue(QApplication::palette().color(QPalette::Dark).rgb());
     EXPECT_EQ(form.PageView->Picture.Pixel(199, 149), desktop);
+}
+
+TEST(PrintPreviewPageCount, StandsClearOfTheNextPageButton)
+{
+    // "of 120" at the larger desktop fonts keeps a gap before the next page's button.
+    ForEachDesktopFont({9, 11, 12}, [](int points, bool styleSheet) {
+        SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by style sheet" : " pt"));
+        TPrintPreviewForm form;
+        form.PageWidth = 600;
+        form.PageHeight = 400;
+        form.SetPages(120, [](int32_t, platform::Bitmap&) {});
+        form.CurrentPage = 0;
+        form.ShowPreviewPage();
+        ShowForInput(&form);
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        const QLabel& count = *form.PageCountLabel;
+        EXPECT_EQ(count.text(), "of 120");
+        const int textEnd = count.x() + count.contentsRect().left() + count.fontMetrics().horizontalAdvance(count.text());
+        EXPECT_GE(form.NextBtn->x() - textEnd, 3) << "text ends at " << textEnd << ", the button starts at "
+                                                   << form.NextBtn->x();
+    });
 }

@@ -12,10 +12,15 @@
 #include "threads/ObtainRGB.h"
 #include "threads/RangePictureArea.h"
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -75,7 +80,7 @@ TEST_F(ObtainRGBTest, StartsEmpty)
     EXPECT_FALSE(editor->AppendColoursItem->isVisible());
     EXPECT_EQ(Colour(), "255,255,255");
     EXPECT_EQ(editor->RgbSwatch->Colour(), 0xFFFFFF);
-    EXPECT_EQ(editor->CountLabel->text(), "Number of Colours = 0");
+    EXPECT_EQ(editor->CountLabel->Text(), "Number of Colours = 0");
     // Presses before a pick mode is chosen do nothing.
     Picture();
     editor->PictureMouseDown(Qt::LeftButton, QPoint(1, 1));
@@ -189,6 +194,34 @@ TEST_F(ObtainRGBTest, PasteTakesTheClipboardPicture)
     EXPECT_EQ(editor->ZoomLabel->text(), "Zoom = 100%");
 }
 
+TEST_F(ObtainRGBTest, ShortcutsActOnTheEditMenusStateWhenPressed)
+{
+    // The Edit menu opened while the clipboard held no picture and nothing
+    // could be undone; then a picture is copied elsewhere and a colour added.
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    QGuiApplication::clipboard()->clear();
+    const QPoint edit = editor->MenuBar->actionGeometry(editor->EditMenu->menuAction()).center();
+    QTest::mouseClick(editor->MenuBar, Qt::LeftButton, Qt::NoModifier, edit);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->EditMenu));
+    EXPECT_FALSE(editor->PasteImageItem->isEnabled());
+    editor->EditMenu->close();
+
+    platform::Bitmap pasted(3, 2);
+    pasted.Fill(0x123456);
+    ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
+    editor->ColourList->setFocus();
+    QTest::keyClick(editor->ColourList, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->SourcePicture.Width(), 3);
+
+    Add("310", "Black", 0, 0, 0);
+    ASSERT_EQ(editor->Colours.size(), 1u);
+    editor->ColourList->setFocus();
+    QTest::keyClick(editor->ColourList, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(editor->Colours.empty());
+}
+
 TEST_F(ObtainRGBTest, ColourEditsAreHeldWithinRange)
 {
     const struct {
@@ -229,7 +262,7 @@ TEST_F(ObtainRGBTest, AddColourChecksReplacesAndUndoes)
     Add(" 310 ", "Black Again", 5, 5, 5);
     ASSERT_EQ(editor->Colours.size(), 2u);
     EXPECT_EQ(editor->Colours[0].Name, "Black Again");
-    EXPECT_EQ(editor->CountLabel->text(), "Number of Colours = 2. Entry for 310 replaced.");
+    EXPECT_EQ(editor->CountLabel->Text(), "Number of Colours = 2. Entry for 310 replaced.");
     EXPECT_EQ(editor->ColourList->item(0)->text(), "310,Black Again,R5,G5,B5,");
     EXPECT_TRUE(editor->ColourList->selectedItems().isEmpty());
     EXPECT_EQ(editor->ColourList->currentRow(), 1);
@@ -308,7 +341,7 @@ TEST_F(ObtainRGBTest, LoadSaveAndLoadAgainGiveTheSameRange)
     ASSERT_EQ(editor->Colours.size(), 3u);
     EXPECT_EQ(editor->Colours[1].Number, "");   // the empty line
     EXPECT_EQ(editor->Colours[2].Colour, 16317436);
-    EXPECT_EQ(editor->CountLabel->text(), "Number of Colours = 3");
+    EXPECT_EQ(editor->CountLabel->Text(), "Number of Colours = 3");
 
     const QString copy = folder.file("Copy.csv");
     dialogs.SaveFile(copy);

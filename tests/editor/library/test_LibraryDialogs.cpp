@@ -100,29 +100,42 @@ TEST(AddToLibraryForm, ShowsTheFullNameAndTheSectionsEntries)
 
 TEST(AddToLibraryForm, TheFullNameShowsWholeAsItIsTyped)
 {
-    // The name is typed after the dialog shows: its caption grows with it.
+    // The name is typed after the dialog shows: its caption grows with it, up
+    // to the window's edge; a longer one ends in "…" with the whole name as its tip.
     const struct {
         const char* Word;
         const char* Size;
         const char* Typed;
-    } cases[] = {{"Block", "17x21", "Leaf test"}, {"Stitch", "8x8", "Box Frame"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Word);
-        TAddToLibraryForm form(nullptr);
-        form.ItemWord = c.Word;
-        form.SizeText = c.Size;
-        form.ItemNameChange();
-        form.show();
-        QCoreApplication::processEvents();
-        QTest::keyClicks(form.ItemNameEdit, c.Typed);
-        // The window fits itself again a moment after the caption changed.
-        for (int round = 0; round < 3; ++round)
+        bool MayEnd;   // too long for the window
+    } cases[] = {{"Block", "17x21", "Leaf test", false},
+                 {"Stitch", "8x8", "Box Frame", false},
+                 {"Block", "11x11", "Twisted Rope Border with Corner Flourish and Blue Waterholes", true}};
+    ForEachDesktopFont({9, 12}, [&cases](int points, bool styleSheet) {
+        SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by style sheet" : " pt"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Typed);
+            TAddToLibraryForm form(nullptr);
+            form.ItemWord = c.Word;
+            form.SizeText = c.Size;
+            form.ItemNameChange();
+            form.show();
             QCoreApplication::processEvents();
-        const QLabel& shown = *form.FullNameCaption;
-        EXPECT_EQ(shown.text(), QString("Full %1 Name: %2 %3").arg(c.Word, c.Typed, c.Size));
-        EXPECT_GE(shown.width(), shown.sizeHint().width());
-        EXPECT_TRUE(form.rect().contains(shown.geometry()));
-    }
+            QTest::keyClicks(form.ItemNameEdit, c.Typed);
+            // The window fits itself again a moment after the caption changed.
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            const QLabel& shown = *form.FullNameCaption;
+            const QString whole = QString("Full %1 Name: %2 %3").arg(c.Word, c.Typed, c.Size);
+            if (!c.MayEnd || shown.text() == whole) {
+                EXPECT_EQ(shown.text(), whole);
+            } else {
+                EXPECT_TRUE(shown.text().endsWith(QChar(0x2026))) << shown.text().toStdString();
+                EXPECT_EQ(shown.toolTip(), whole);
+            }
+            EXPECT_LE(shown.fontMetrics().horizontalAdvance(shown.text()), shown.contentsRect().width());
+            EXPECT_TRUE(form.rect().contains(shown.geometry()));
+        }
+    });
 }
 
 TEST(AddToLibraryForm, NewCategoryIsAddedAndChosenUnlessCancelled)
@@ -218,6 +231,31 @@ TEST(BlockLibraryDialogs, RowsAreAsHighAsTheBlockWithinLimits)
     EXPECT_EQ(row.Pixel(0, 26), ListRuleColour);
     EXPECT_EQ(row.Pixel(248, 26), ListRuleColour);
     EXPECT_EQ(row.Pixel(248, 0), ListWindowColour());
+}
+
+TEST(BlockLibraryDialogs, ALongNameEndsInAnEllipsisWithTheWholeNameAsItsTip)
+{
+    std::vector<blocklibrary> library = {Block(0, 0, 11, 11)};
+    library[0].Name = "Wide Waving Wheat Meadow Border 11x11";
+    TSelectLibraryBlockForm picker(library, nullptr);
+    picker.SetSectionTitles({"Only"});
+    picker.SelectCurrentBlockCategory();
+    ASSERT_EQ(picker.ItemList->count(), 1);
+    EXPECT_EQ(picker.ItemList->item(0)->toolTip(), "Wide Waving Wheat Meadow Border 11x11");
+    // The row's text stops short of its right edge: the last columns keep the window colour.
+    platform::Bitmap row(249, 27);
+    {
+        platform::Canvas canvas(row);
+        picker.ItemListDrawItem(canvas, 0, QRect(0, 0, 249, 27));
+    }
+    for (int x = 247; x < 249; ++x)
+        for (int y = 0; y < 26; ++y)
+            ASSERT_EQ(row.Pixel(x, y), ListWindowColour()) << x << "," << y;
+    int inked = 0;
+    for (int x = 105; x < 247; ++x)
+        for (int y = 0; y < 26; ++y)
+            inked += row.Pixel(x, y) != ListWindowColour();
+    EXPECT_GT(inked, 0);
 }
 
 TEST(BlockLibraryDialogs, ThePickerClosesOnAClickOnAnEntryOnly)
