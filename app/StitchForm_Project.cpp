@@ -545,7 +545,7 @@ bool TPlanForm::SaveBinaryProjectClick()
     const std::string ext = LowerCaseExt(chosen);
     if (ext == ".bsb") {
         // The dialog asks nothing about a file it replaces.
-        if (!ConfirmReplacing({{fileName, {}}}, {}))
+        if (!ConfirmReplacing({{fileName, std::string()}}, {}))
             return false;
         const bool wasBinary = ProjectIsBinary;
         const std::string oldName = ChartFileName;
