@@ -21,7 +21,6 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -170,7 +169,7 @@ public:
     ~Answers() override { platform::SetDialogResponder(nullptr); }
 
     bool KeepFullSize = false;
-    QString OpenFileName, PreviewFileName, SaveFileName;
+    QString OpenFileName, PreviewFileName;
     QStringList Messages;
 
     int MessageBox(const QString& text, const QString&, unsigned flags) override
@@ -194,16 +193,18 @@ public:
         fileName = OpenFileName;
         return true;
     }
-    bool SaveFile(platform::FileDialogOptions&, QString& fileName) override
+    // Saves go beside the file opened, as "again" of the kind offered.
+    bool SaveFile(platform::FileDialogOptions& options, QString& fileName) override
     {
-        fileName = SaveFileName;
+        fileName = QFileInfo(OpenFileName).absolutePath() + "/again." + options.DefaultExt;
         return true;
     }
 };
 
-// SavedText and SavedBinary: the picture opened at its full size, then Save
-// Project File as ".bs" or ".bsb"; BinaryReopened: that ".bsb" opened in a
-// new window, the road's memory counted from there.
+// The picture opened at its full size, then SavedText: Save Chart Image As
+// (the chart picture and its text project); SavedBinary: Save Project File
+// (a binary project); BinaryReopened: that binary project opened in a new
+// window, the road's memory counted from there.
 // Start: the file lies in the application folder when the window starts.
 enum class Way { Shrunk, FullSize, Project, Preview, SavedText, SavedBinary, BinaryReopened, Start };
 
@@ -233,7 +234,7 @@ const Road Roads[] = {
     {"PNG of 12000 x 12000, previewed", "grey.png", Way::Preview, nullptr},
     {"JPEG declaring 12000 x 12000, previewed", "cut.jpg", Way::Preview, nullptr},
     {"run-length BMP of 12000 x 12000, previewed", "runs.bmp", Way::Preview, nullptr},
-    // The largest picture a chart keeps whole, saved and opened again.
+    // The largest picture a chart keeps whole, saved in either form and opened again.
     {"PNG of 9700 x 9700 at full size, saved as a text project", "grey9700.png", Way::SavedText, nullptr},
     {"PNG of 9700 x 9700 at full size, saved as a binary project", "grey9700.png", Way::SavedBinary, nullptr},
     {"binary project of a 9700 x 9700 PNG kept whole, opened", "grey9700.png", Way::BinaryReopened, nullptr},
@@ -300,23 +301,23 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
     }
 }
 
-bool Saves(Way how)
-{
-    return how == Way::SavedText || how == Way::SavedBinary || how == Way::BinaryReopened;
-}
-
-// Opens the picture the answers name at its full size and saves it through
-// Save Project File under `saved`, in a window of its own.
-void SaveKeptWhole(Answers& answers, const QString& saved)
+// Opens the picture at its full size in a window of its own and saves it in
+// the road's form, or as a binary project to open again. The path saved.
+QString SaveKeptWhole(Answers& answers, Way how)
 {
     answers.KeepFullSize = true;
-    answers.SaveFileName = saved;
     TPlanForm form;
     form.SystemDialogues = true;
     form.OpenChartImageItem->trigger();
-    ASSERT_EQ(form.ChartPicture().Width(), 9700);
-    form.SaveProjectFile1->trigger();
-    ASSERT_TRUE(QFileInfo::exists(saved)) << saved.toStdString();
+    EXPECT_EQ(form.ChartPicture().Width(), 9700);
+    if (how == Way::SavedText)
+        form.SaveChartImageAsItem->trigger();
+    else
+        form.SaveProjectFile1->trigger();
+    const QString saved =
+        QFileInfo(answers.OpenFileName).absolutePath() + (how == Way::SavedText ? "/again.bs" : "/again.bsb");
+    EXPECT_TRUE(QFile::exists(saved)) << saved.toStdString();
+    return saved;
 }
 
 double PeakMegabytes()
@@ -345,28 +346,29 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     Answers answers;
     answers.KeepFullSize = road->How == Way::FullSize;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
-    if (Saves(road->How)) {
-        const QString saved = folder.file(road->How == Way::SavedText ? "saved.bs" : "saved.bsb");
-        SaveKeptWhole(answers, saved);
-        if (road->How == Way::BinaryReopened) {
-            // The road starts here: the peak falls back to what is resident now.
-            std::ofstream("/proc/self/clear_refs") << "5";
-            answers.OpenFileName = saved;
+    if (road->How == Way::SavedText || road->How == Way::SavedBinary || road->How == Way::BinaryReopened) {
+        const QString saved = SaveKeptWhole(answers, road->How);
+        if (road->How != Way::BinaryReopened) {
+            std::printf("peak MB: %.0f\n", PeakMegabytes());
+            for (const QString& message : answers.Messages)
+                std::printf("message: %s\n", qPrintable(QString(message).replace('\n', ' ')));
+            return;
         }
+        // The road starts here: the peak falls back to what is resident now.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        answers.OpenFileName = saved;
     }
-    if (road->How != Way::SavedText && road->How != Way::SavedBinary) {
-        TPlanForm form;
-        form.SystemDialogues = road->How != Way::Preview;
-        if (road->How == Way::Project || road->How == Way::BinaryReopened)
-            form.OpenProjectFileItem->trigger();
-        else if (road->How != Way::Start)
-            form.OpenChartImageItem->trigger();
-        form.resize(1200, 800);
-        form.grab();   // the window painted, as the user sees it
-        if (road->How == Way::BinaryReopened) {
-            EXPECT_EQ(form.ChartPicture().Width(), 9700);
-        }
+    TPlanForm form;
+    form.SystemDialogues = road->How != Way::Preview;
+    if (road->How == Way::Project || road->How == Way::BinaryReopened)
+        form.OpenProjectFileItem->trigger();
+    else if (road->How != Way::Start)
+        form.OpenChartImageItem->trigger();
+    if (road->How == Way::BinaryReopened) {
+        EXPECT_EQ(form.ChartPicture().Width(), 9700);   // the whole chart, not a refusal
     }
+    form.resize(1200, 800);
+    form.grab();   // the window painted, as the user sees it
     std::printf("peak MB: %.0f\n", PeakMegabytes());
     for (const QString& message : answers.Messages)
         std::printf("message: %s\n", qPrintable(QString(message).replace('\n', ' ')));
