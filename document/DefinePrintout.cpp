@@ -67,8 +67,12 @@ void TDefinePrintoutForm::RefreshPageList()
     QStringList entries;
     for (const std::string& entry : ::PageListEntries(owner_.DocumentPageGrid()))
         entries << QString::fromStdString(entry);
-    // Other pages: a page chosen before may no longer be the same page, or any.
-    FillPageList(entries, 0);
+    // A list of the same pages (a font chosen again) keeps the page chosen;
+    // another list may lack that page or show it elsewhere: "All" again.
+    QStringList shown;
+    for (int i = 0; i < PageNumber->count(); ++i)
+        shown << PageNumber->itemText(i);
+    FillPageList(entries, entries == shown ? PageNumber->currentIndex() : 0);
 }
 
 void TDefinePrintoutForm::PrintSetupButtonClick()

@@ -34,7 +34,8 @@ protected:
 
 private:
     // The page list of this dialog's definition, its margins and chart font on
-    // the printer's paper, with "All" chosen. Run after each change of them
-    // and of the printer (the window's own pages are laid out again first).
+    // the printer's paper; a list of other pages than shown starts from "All".
+    // Run after each change of them and of the printer (the window's own pages
+    // are laid out again first).
     void RefreshPageList();
 };

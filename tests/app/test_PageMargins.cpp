@@ -455,6 +455,10 @@ TEST_F(PageMarginsTest, PrintDialogPageListFollowsEachChangeMadeInIt)
         expectFollowed("font name");
         ChooseFont(print.ChartFontSize, "8");
         expectFollowed("font size");
+        // The same size chosen again makes the same pages: the page chosen stays.
+        print.PageNumber->setCurrentIndex(print.PageNumber->count() - 1);
+        ChooseFont(print.ChartFontSize, "8");
+        EXPECT_EQ(print.PageNumber->currentIndex(), print.PageNumber->count() - 1);
         dialogs.Modal([](QDialog& m) { return EnterMargins(dynamic_cast<TMarginSetForm&>(m), "3") ? 1 : 2; });
         print.MarginsButton->click();
         expectFollowed("margins");

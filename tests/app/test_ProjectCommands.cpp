@@ -287,7 +287,7 @@ TEST_F(ProjectCommandsTest, TextProjectSwitchesTheRangeAndKeepsItsSymbols)
     b.SetPixel(2, 2, Colour("310"));
     b.Image().save(folder.file("mono.png"));
     folder.write("mono.bs", {"Floss,1," + QString::fromStdString(form->Catalogue.RangeFiles[1]),
-                             "SetSymbol,3,65,Arial", "Count,28,10", "MultiplesofTen,0", "ThreadSortMethod,3"});
+                             "SetSymbol,3,65,Arial", "Count,28,7", "MultiplesofTen,0", "ThreadSortMethod,3"});
     form->SystemDialogues = true;
     dialogs.OpenFile(folder.file("mono.png"));
     form->OpenChartImageClick();
@@ -297,6 +297,7 @@ TEST_F(ProjectCommandsTest, TextProjectSwitchesTheRangeAndKeepsItsSymbols)
     EXPECT_TRUE(form->ChartSymbols);
     EXPECT_EQ(form->SymbolMap.at(3), (symboltoglyphxref{1, 65, "Arial"}));
     EXPECT_EQ(form->FabricCountComboBox->currentText(), "28");
+    EXPECT_EQ(form->ChartCountComboBox->currentText(), "8");   // 7 is not listed: the nearest, the finer of two
     EXPECT_EQ(form->ThreadNumberComboBox->currentIndex(), 0);
     EXPECT_EQ(form->FabricComboBox->currentIndex(), 2);
     EXPECT_FALSE(form->MultiplesofTenCheckBox->isChecked());
