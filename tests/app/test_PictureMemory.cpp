@@ -1,8 +1,9 @@
 // No input costs the program a gigabyte: small files that declare huge
-// pictures, a project that names such a picture three times and a metafile of
-// a million records, each taken by the road a user takes it (opened shrunk or
-// at its full size, named by a project, shown in the open dialogue's
-// preview). A process's peak memory only grows, so each road runs in a
+// pictures, a project that names such a picture three times, a metafile of
+// a million records or of large pictures, JPEGs of every coding and colour
+// form, and files of other kinds under a picture's name, each taken by the
+// road a user takes it (opened shrunk or at its full size, named by a
+// project, shown in the open dialogue's preview, saved again as projects). A process's peak memory only grows, so each road runs in a
 // process of its own: this test program again, running the one road named in
 // its environment.
 #include "app/ResizeImage.h"
@@ -21,8 +22,12 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QFileInfo>
+#include <csetjmp>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <png.h>
 #include <string>
 #include <vector>
@@ -38,8 +43,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// A PNG of one grey: at 12000 x 12000, a file of about 140 KB.
-void WriteGreyPng(const QString& path, int side = 12000)
+// A PNG of one grey: at 12000 x 12000, a file of about 140 KB. With
+// `colour`, of red, green and blue samples (decoded at four bytes a pixel).
+void WriteGreyPng(const QString& path, int side = 12000, bool colour = false)
 {
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
     ASSERT_NE(file, nullptr);
@@ -50,10 +56,10 @@ void WriteGreyPng(const QString& path, int side = 12000)
         FAIL() << "cannot write " << path.toStdString();
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, colour ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(size_t(side), 0x80);
+    std::vector<png_byte> row(size_t(side) * (colour ? 3 : 1), 0x80);
     for (int y = 0; y < side; ++y)
         png_write_row(png, row.data());
     png_write_end(png, nullptr);
@@ -71,39 +77,156 @@ QByteArray LittleEndian(const std::vector<quint32>& values)
     return bytes;
 }
 
+// The header of an enhanced metafile whose frame is `side` pixels square at
+// 96 dpi, of `total` bytes and `records` records.
+QByteArray MetafileHeader(int side, quint32 total, quint32 records)
+{
+    const quint32 frame = quint32((int64_t(side) * 2540 + 48) / 96);
+    return LittleEndian({1,
+                         88,
+                         0,
+                         0,
+                         quint32(side - 1),
+                         quint32(side - 1),
+                         0,
+                         0,
+                         frame,
+                         frame,
+                         0x464D4520,
+                         0x10000,
+                         total,
+                         records,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0});
+}
+
+QByteArray MetafileEnd()
+{
+    return LittleEndian({14, 20, 0, 16, 20});
+}
+
 // An enhanced metafile whose frame is `side` pixels square at 96 dpi, with
 // `lines` line records between its header and its end.
 QByteArray Metafile(int side, int lines)
 {
-    const quint32 frame = quint32((int64_t(side) * 2540 + 48) / 96);
     const quint32 total = 88 + 16 * quint32(lines) + 20;
-    QByteArray data = LittleEndian({1,
-                                    88,
-                                    0,
-                                    0,
-                                    quint32(side - 1),
-                                    quint32(side - 1),
-                                    0,
-                                    0,
-                                    frame,
-                                    frame,
-                                    0x464D4520,
-                                    0x10000,
-                                    total,
-                                    quint32(lines) + 2,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0});
+    QByteArray data = MetafileHeader(side, total, quint32(lines) + 2);
     data.reserve(qsizetype(total));
     for (int i = 0; i < lines; ++i)
         data += LittleEndian({54, 16, quint32(i % side), quint32((i * 7) % side)});   // LineTo
-    data += LittleEndian({14, 20, 0, 16, 20});                                        // end of file
-    return data;
+    return data + MetafileEnd();
+}
+
+// A metafile of 96 x 96 pixels whose records draw `count` pictures, each a
+// PNG of `side` x `side` in a device-independent bitmap record.
+QByteArray MetafileOfPictures(const QByteArray& png, int side, int count)
+{
+    QByteArray records;
+    const quint32 padded = quint32(png.size() + 3) / 4 * 4;
+    for (int i = 0; i < count; ++i) {
+        records += LittleEndian({81, 80 + 40 + padded, 0, 0, 95, 95, 0, 0, 0, 0, quint32(side), quint32(side), 80, 40,
+                                 120, quint32(png.size()), 0, 0x00CC0020, 96, 96});   // stretched bits
+        records += LittleEndian({40, quint32(side), quint32(side), 0x00000001, 5, quint32(png.size()), 0, 0, 0, 0});
+        records += png + QByteArray(qsizetype(padded) - png.size(), '\0');
+    }
+    records += LittleEndian({54, 16, 10, 10});   // LineTo
+    return MetafileHeader(96, quint32(88 + records.size() + 20), quint32(count) + 3) + records + MetafileEnd();
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// How a JPEG is coded.
+struct JpegForm {
+    bool Cmyk = false, Progressive = false, Arithmetic = false;
+};
+
+// A JPEG of `width` x `height` pixels of soft colour bands, written a row at
+// a time.
+QByteArray Jpeg(int width, int height, JpegForm form)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &bytes, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = form.Cmyk ? 4 : 3;
+    info.in_color_space = form.Cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 50, TRUE);
+    info.arith_code = form.Arithmetic;
+    if (form.Progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * size_t(info.input_components));
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < info.input_components; ++c)
+                row[size_t(x * info.input_components + c)] = JSAMPLE((x / 8 * 16 + y / 8 * 8 + c * 64) & 0xFF);
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray jpeg(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    std::free(bytes);
+    return jpeg;
+}
+
+// The JPEG with its frame header declaring `side` x `side`: its data holds
+// the picture it was written with.
+QByteArray Declaring(QByteArray jpeg, int side)
+{
+    for (qsizetype at = 2; at + 9 < jpeg.size();) {
+        const uchar marker = uchar(jpeg[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            for (int field : {5, 7}) {   // height, then width, high byte first
+                jpeg[at + field] = char(side >> 8);
+                jpeg[at + field + 1] = char(side & 0xFF);
+            }
+            break;
+        }
+        at += 2 + (uchar(jpeg[at + 2]) << 8 | uchar(jpeg[at + 3]));
+    }
+    return jpeg;
+}
+
+// A drawing of other content under a picture's name: 3000 rectangles on
+// 9000 x 9000 pixels.
+QByteArray Drawing()
+{
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9000\" height=\"9000\">\n";
+    for (int i = 0; i < 3000; ++i)
+        svg += QString("<rect x=\"%1\" y=\"%2\" width=\"4000\" height=\"4000\" fill=\"#%3\" opacity=\"0.5\"/>\n")
+                   .arg(i * 3 % 5000)
+                   .arg(i * 7 % 5000)
+                   .arg(quint32(i) * 2654435u % 0xFFFFFFu, 6, 16, QChar('0'))
+                   .toLatin1();
+    return svg + "</svg>\n";
+}
+
+// A 24-bit BMP of 117 bytes that declares 7 x 7,367,010 pixels: two rows
+// and a half are left.
+QByteArray CutBmp()
+{
+    QByteArray bmp = "BM" + LittleEndian({117, 0, 54, 40, 7, 7367010});
+    bmp += QByteArray("\x01\x00\x18\x00", 4);   // one plane, 24 bits
+    bmp += LittleEndian({0, 0, 3780, 3780, 0, 0});
+    return bmp + QByteArray(117 - 54, '\x40');
 }
 
 // A JPEG of 64 x 48 pixels whose header declares 12000 x 12000.
@@ -190,6 +313,12 @@ public:
         fileName = OpenFileName;
         return true;
     }
+    // Saves go beside the file opened, as "again" of the kind offered.
+    bool SaveFile(platform::FileDialogOptions& options, QString& fileName) override
+    {
+        fileName = QFileInfo(OpenFileName).absolutePath() + "/again." + options.DefaultExt;
+        return true;
+    }
 };
 
 enum class Way { Shrunk, FullSize, Project, Preview };
@@ -199,6 +328,7 @@ struct Road {
     const char* File;   // the input, as written into the folder
     Way How;
     const char* Message;   // what one of the messages shown says, when one must be
+    bool SavedAgain = false;   // then saved as a text and as a binary project
 };
 
 const Road Roads[] = {
@@ -220,13 +350,41 @@ const Road Roads[] = {
     {"PNG of 12000 x 12000, previewed", "grey.png", Way::Preview, nullptr},
     {"JPEG declaring 12000 x 12000, previewed", "cut.jpg", Way::Preview, nullptr},
     {"run-length BMP of 12000 x 12000, previewed", "runs.bmp", Way::Preview, nullptr},
+    // Every JPEG within what decoding it costs (a progressive picture's
+    // coefficients), a metafile's own pictures counted before any is
+    // decoded, only the formats the program offers, and a cut picture a
+    // project names said to be cut.
+    {"progressive CMYK JPEG declaring 12000 x 12000, shrunk", "cmyk.jpg", Way::Shrunk,
+     "cmyk.jpg could not be read: decoding it needs"},
+    {"progressive CMYK JPEG declaring 12000 x 12000, previewed", "cmyk.jpg", Way::Preview, nullptr},
+    {"arithmetic-coded progressive CMYK JPEG declaring 12000 x 12000, shrunk", "arithmetic.jpg", Way::Shrunk,
+     "arithmetic.jpg could not be read: decoding it needs"},
+    {"progressive CMYK JPEG declaring 9700 x 9700, at full size", "cmyk9700.jpg", Way::FullSize,
+     "cmyk9700.jpg could not be read: decoding it needs"},
+    {"progressive CMYK JPEG declaring 4000 x 4000, shrunk and saved", "cmyk4000.jpg", Way::Shrunk,
+     "cmyk4000.jpg is incomplete", true},
+    {"project naming the progressive CMYK JPEG of 12000 x 12000", "cmyk project.bs", Way::Project,
+     "cmyk.jpg is 12000 x 12000 pixels: with the chart and the project's other pictures"},
+    {"project naming a progressive CMYK JPEG declaring 7500 x 7500 three times", "cmyk7500 project.bs", Way::Project,
+     "cmyk7500.jpg is 7500 x 7500 pixels: with the chart and the project's other pictures"},
+    {"metafile of twelve 5600 x 5600 PNGs, at full size", "pictures.emf", Way::FullSize,
+     "pictures.emf could not be read: decoding it needs"},
+    {"metafile of twelve 5600 x 5600 PNGs, previewed", "pictures.emf", Way::Preview, nullptr},
+    {"project naming the metafile of twelve PNGs", "pictures project.bs", Way::Project,
+     "pictures.emf is 96 x 96 pixels: with the chart and the project's other pictures"},
+    {"drawing named .bmp, opened", "drawing.bmp", Way::FullSize,
+     "drawing.bmp could not be read: it is not a BMP, JPEG, GIF or PNG picture"},
+    {"drawing named .bmp, previewed", "drawing.bmp", Way::Preview, nullptr},
+    {"project naming a drawing named .bmp", "drawing project.bs", Way::Project,
+     "drawing.bmp could not be read: it is not a BMP, JPEG, GIF or PNG picture"},
+    {"project naming a cut BMP", "cutbmp.bs", Way::Project, "cut.bmp is incomplete"},
 };
 
 // Writes the road's input (and the pictures a project names) into the folder.
 void WriteInput(const TempAppFolder& folder, const Road& road)
 {
     const QString file = road.File;
-    if (file.endsWith(".bs")) {
+    if (file == "three.bs" || file == "once.bs") {
         WriteGreyPng(folder.file("grey.png"));
         WriteBytes(folder.file(file), ProjectNaming(folder.file("grey.png"), file == "three.bs"));
     } else if (file == "grey.png") {
@@ -241,6 +399,32 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WriteBytes(folder.file(file), CutJpeg());
     } else if (file == "runs.bmp") {
         WriteBytes(folder.file(file), RunLengthBmp());
+    } else if (file == "cmyk.jpg" || file == "cmyk project.bs") {
+        WriteBytes(folder.file("cmyk.jpg"), Declaring(Jpeg(64, 48, {true, true, false}), 12000));
+        if (file == "cmyk project.bs")
+            WriteBytes(folder.file(file), ProjectNaming(folder.file("cmyk.jpg"), false));
+    } else if (file == "arithmetic.jpg") {
+        WriteBytes(folder.file(file), Declaring(Jpeg(64, 48, {true, true, true}), 12000));
+    } else if (file == "cmyk9700.jpg") {
+        WriteBytes(folder.file(file), Declaring(Jpeg(64, 48, {true, true, false}), 9700));
+    } else if (file == "cmyk4000.jpg") {
+        WriteBytes(folder.file(file), Declaring(Jpeg(64, 48, {true, true, false}), 4000));
+    } else if (file == "cmyk7500 project.bs") {
+        WriteBytes(folder.file("cmyk7500.jpg"), Declaring(Jpeg(64, 48, {true, true, false}), 7500));
+        WriteBytes(folder.file(file), ProjectNaming(folder.file("cmyk7500.jpg"), true));
+    } else if (file == "pictures.emf" || file == "pictures project.bs") {
+        WriteGreyPng(folder.file("grey5600.png"), 5600, true);
+        WriteBytes(folder.file("pictures.emf"), MetafileOfPictures(ReadAll(folder.file("grey5600.png")), 5600, 12));
+        if (file == "pictures project.bs")
+            WriteBytes(folder.file(file), ProjectNaming(folder.file("pictures.emf"), false));
+    } else if (file == "drawing.bmp" || file == "drawing project.bs") {
+        WriteBytes(folder.file("drawing.bmp"), Drawing());
+        if (file == "drawing project.bs")
+            WriteBytes(folder.file(file), ProjectNaming(folder.file("drawing.bmp"), false));
+    } else if (file == "cutbmp.bs") {
+        platform::Bitmap(16, 16).SaveToFile(folder.file("cutbmp.bmp"));   // the chart
+        WriteBytes(folder.file("cut.bmp"), CutBmp());
+        WriteBytes(folder.file(file), ProjectNaming(folder.file("cut.bmp"), false));
     }
 }
 
@@ -278,6 +462,13 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         form.OpenChartImageItem->trigger();
     form.resize(1200, 800);
     form.grab();   // the window painted, as the user sees it
+    if (road->SavedAgain) {
+        form.SaveChartImageAsItem->trigger();
+        form.SaveProjectFile1->trigger();
+        for (const char* saved : {"again.bs", "again.bsb"})
+            if (QFileInfo(folder.file(saved)).isFile())
+                std::printf("saved %s\n", saved);
+    }
     std::printf("peak MB: %.0f\n", PeakMegabytes());
     for (const QString& message : answers.Messages)
         std::printf("message: %s\n", qPrintable(QString(message).replace('\n', ' ')));
@@ -296,7 +487,13 @@ TEST(PictureMemory, NoHostileInputCostsAGigabyte)
         child.setWorkingDirectory(QDir::tempPath());
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_also_run_disabled_tests", "--gtest_filter=PictureMemoryRoad.DISABLED_Run"});
-        ASSERT_TRUE(child.waitForFinished(300000));
+        // No road may hang the program: a minute at most, on a busy machine.
+        if (!child.waitForFinished(60000)) {
+            child.kill();
+            child.waitForFinished();
+            ADD_FAILURE() << "still running after a minute";
+            continue;
+        }
         const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
         const QRegularExpressionMatch peak = QRegularExpression("peak MB: (\\d+)").match(output);
@@ -304,6 +501,10 @@ TEST(PictureMemory, NoHostileInputCostsAGigabyte)
         EXPECT_LT(peak.captured(1).toDouble(), 1024) << output.toStdString();
         if (road.Message) {
             EXPECT_NE(output.indexOf(road.Message), -1) << output.toStdString();
+        }
+        if (road.SavedAgain) {
+            EXPECT_NE(output.indexOf("saved again.bs\n"), -1) << output.toStdString();
+            EXPECT_NE(output.indexOf("saved again.bsb\n"), -1) << output.toStdString();
         }
         std::printf("%s: %s MB\n", road.Name, qPrintable(peak.captured(1)));
     }
