@@ -161,12 +161,23 @@ int64_t metafilePictureBytes(const QByteArray& data)
     // header (the size of the header, the offset and size of its bits follow).
     const auto pictureFields = [](uint32_t type) -> std::vector<uint32_t> {
         switch (type) {
-        case 76: case 77: case 114: case 116: return {84};      // bit block transfers, alpha blend
-        case 78: return {84, 112};                              // masked transfer: picture and mask
-        case 79: return {96, 124};                              // parallelogram transfer: picture and mask
-        case 80: case 81: return {48};                          // device-independent bits
-        case 93: case 94: return {16};                          // pattern brushes
-        default: return {};
+        case 76:
+        case 77:
+        case 114:
+        case 116:
+            return {84};   // bit block transfers, alpha blend
+        case 78:
+            return {84, 112};   // masked transfer: picture and mask
+        case 79:
+            return {96, 124};   // parallelogram transfer: picture and mask
+        case 80:
+        case 81:
+            return {48};   // device-independent bits
+        case 93:
+        case 94:
+            return {16};   // pattern brushes
+        default:
+            return {};
         }
     };
     const auto* d = reinterpret_cast<const uchar*>(data.constData());
@@ -596,9 +607,8 @@ int64_t PictureDecodingBytes(const QString& path, QSize reducedTo)
     if (kind == "jpeg") {
         const int64_t bytes = JpegDecodingBytes(path, reducedTo);
         if (bytes < 0)
-            throw PictureError(QString("The picture file %1 could not be read: its header is damaged")
-                                   .arg(path)
-                                   .toStdString());
+            throw PictureError(
+                QString("The picture file %1 could not be read: its header is damaged").arg(path).toStdString());
         return bytes;
     }
     QFile file(path);

@@ -321,8 +321,7 @@ int64_t jpegCost(const jpeg_decompress_struct& info, QSize reducedTo)
     const int64_t picture = !reducedTo.isValid() || reducedTo.isEmpty()
                                 ? width * height * 4
                                 : int64_t(reducedTo.width()) * reducedTo.height() * 4 + width * 4;
-    return (jpeg_has_multiple_scans(const_cast<jpeg_decompress_struct*>(&info)) ? coefficients : 0) + picture +
-           samples;
+    return (jpeg_has_multiple_scans(const_cast<jpeg_decompress_struct*>(&info)) ? coefficients : 0) + picture + samples;
 }
 
 // A row of four-component samples as colours. libjpeg hands CMYK over as it
@@ -341,17 +340,17 @@ void cmykToRgb(const uchar* from, QRgb* to, int width, bool inverted)
 // row decoded, or the reduced picture, each row and column the nearest.
 // Kept out of the decoding's locals, which libjpeg's long jump skips.
 struct JpegTarget {
-    QSize Size;                 // the picture made
-    QRgb Background = 0;        // of a reduced picture's rows the data never reached
-    uchar* Pixels = nullptr;    // the picture at its own size, taken from the system as rows are written
-    QImage Reduced;             // the reduced picture
-    uchar* Rows = nullptr;      // the picture's first row
-    size_t Stride = 0;          // bytes from a row to the next
-    std::vector<int> Column;    // reduced: the decoded column each pixel takes
-    std::vector<uchar> Line;    // one decoded row
-    std::vector<QRgb> Colours;  // one decoded row of CMYK, as colours
-    JDIMENSION RowsRead = 0;    // decoded rows read
-    int RowsMade = 0;           // rows of the picture made
+    QSize Size;                  // the picture made
+    QRgb Background = 0;         // of a reduced picture's rows the data never reached
+    uchar* Pixels = nullptr;     // the picture at its own size, taken from the system as rows are written
+    QImage Reduced;              // the reduced picture
+    uchar* Rows = nullptr;       // the picture's first row
+    size_t Stride = 0;           // bytes from a row to the next
+    std::vector<int> Column;     // reduced: the decoded column each pixel takes
+    std::vector<uchar> Line;     // one decoded row
+    std::vector<QRgb> Colours;   // one decoded row of CMYK, as colours
+    JDIMENSION RowsRead = 0;     // decoded rows read
+    int RowsMade = 0;            // rows of the picture made
 };
 
 // Decodes under libjpeg's long jump a row at a time into the target; false

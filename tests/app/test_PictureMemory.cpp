@@ -13,21 +13,19 @@
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/TestJpeg.h"
 #include <QAction>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QFileInfo>
-#include <csetjmp>
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <png.h>
 #include <string>
 #include <vector>
@@ -130,8 +128,9 @@ QByteArray MetafileOfPictures(const QByteArray& png, int side, int count)
     QByteArray records;
     const quint32 padded = quint32(png.size() + 3) / 4 * 4;
     for (int i = 0; i < count; ++i) {
-        records += LittleEndian({81, 80 + 40 + padded, 0, 0, 95, 95, 0, 0, 0, 0, quint32(side), quint32(side), 80, 40,
-                                 120, quint32(png.size()), 0, 0x00CC0020, 96, 96});   // stretched bits
+        records += LittleEndian(
+            {81,  80 + 40 + padded,    0, 0,          95, 95, 0, 0, 0, 0, quint32(side), quint32(side), 80, 40,
+             120, quint32(png.size()), 0, 0x00CC0020, 96, 96});   // stretched bits
         records += LittleEndian({40, quint32(side), quint32(side), 0x00000001, 5, quint32(png.size()), 0, 0, 0, 0});
         records += png + QByteArray(qsizetype(padded) - png.size(), '\0');
     }
@@ -145,64 +144,11 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// How a JPEG is coded.
-struct JpegForm {
-    bool Cmyk = false, Progressive = false, Arithmetic = false;
-};
-
-// A JPEG of `width` x `height` pixels of soft colour bands, written a row at
-// a time.
-QByteArray Jpeg(int width, int height, JpegForm form)
+// A progressive CMYK JPEG of 64 x 48 pixels, of about a kilobyte, whose
+// header declares `side` x `side`; with `arithmetic`, arithmetic-coded.
+QByteArray CutCmykJpeg(int side, bool arithmetic = false)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* bytes = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &bytes, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = form.Cmyk ? 4 : 3;
-    info.in_color_space = form.Cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 50, TRUE);
-    info.arith_code = form.Arithmetic;
-    if (form.Progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * size_t(info.input_components));
-    while (info.next_scanline < info.image_height) {
-        const int y = int(info.next_scanline);
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < info.input_components; ++c)
-                row[size_t(x * info.input_components + c)] = JSAMPLE((x / 8 * 16 + y / 8 * 8 + c * 64) & 0xFF);
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray jpeg(reinterpret_cast<const char*>(bytes), qsizetype(size));
-    std::free(bytes);
-    return jpeg;
-}
-
-// The JPEG with its frame header declaring `side` x `side`: its data holds
-// the picture it was written with.
-QByteArray Declaring(QByteArray jpeg, int side)
-{
-    for (qsizetype at = 2; at + 9 < jpeg.size();) {
-        const uchar marker = uchar(jpeg[at + 1]);
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            for (int field : {5, 7}) {   // height, then width, high byte first
-                jpeg[at + field] = char(side >> 8);
-                jpeg[at + field + 1] = char(side & 0xFF);
-            }
-            break;
-        }
-        at += 2 + (uchar(jpeg[at + 2]) << 8 | uchar(jpeg[at + 3]));
-    }
-    return jpeg;
+    return JpegDeclaring(TestJpeg(64, 48, {40, 160, 220, 250}, {JCS_CMYK, JCS_UNKNOWN, true, arithmetic}), side, side);
 }
 
 // A drawing of other content under a picture's name: 3000 rectangles on
@@ -400,17 +346,17 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
     } else if (file == "runs.bmp") {
         WriteBytes(folder.file(file), RunLengthBmp());
     } else if (file == "cmyk.jpg" || file == "cmyk project.bs") {
-        WriteBytes(folder.file("cmyk.jpg"), Declaring(Jpeg(64, 48, {true, true, false}), 12000));
+        WriteBytes(folder.file("cmyk.jpg"), CutCmykJpeg(12000));
         if (file == "cmyk project.bs")
             WriteBytes(folder.file(file), ProjectNaming(folder.file("cmyk.jpg"), false));
     } else if (file == "arithmetic.jpg") {
-        WriteBytes(folder.file(file), Declaring(Jpeg(64, 48, {true, true, true}), 12000));
+        WriteBytes(folder.file(file), CutCmykJpeg(12000, true));
     } else if (file == "cmyk9700.jpg") {
-        WriteBytes(folder.file(file), Declaring(Jpeg(64, 48, {true, true, false}), 9700));
+        WriteBytes(folder.file(file), CutCmykJpeg(9700));
     } else if (file == "cmyk4000.jpg") {
-        WriteBytes(folder.file(file), Declaring(Jpeg(64, 48, {true, true, false}), 4000));
+        WriteBytes(folder.file(file), CutCmykJpeg(4000));
     } else if (file == "cmyk7500 project.bs") {
-        WriteBytes(folder.file("cmyk7500.jpg"), Declaring(Jpeg(64, 48, {true, true, false}), 7500));
+        WriteBytes(folder.file("cmyk7500.jpg"), CutCmykJpeg(7500));
         WriteBytes(folder.file(file), ProjectNaming(folder.file("cmyk7500.jpg"), true));
     } else if (file == "pictures.emf" || file == "pictures project.bs") {
         WriteGreyPng(folder.file("grey5600.png"), 5600, true);
