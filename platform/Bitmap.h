@@ -96,8 +96,8 @@ public:
     // Only BMP, JPEG, GIF and PNG content is read (whatever the extension
     // says), and no file whose decoding costs more than PictureMemoryBudget.
     // Returns false when the file ends or breaks off before the whole
-    // picture: what was read is loaded, the rest is the background (a JPEG's
-    // decoder fills it grey).
+    // picture: what was read is loaded, the rest is the background (a
+    // progressive JPEG's decoder fills it grey).
     bool LoadFromFile(const QString& path, int32_t background = 0xFFFFFF, QSize reducedTo = QSize());
     // Always writes a 24-bit Windows bitmap, whatever the extension. Throws PictureError.
     void SaveToFile(const QString& path) const;
