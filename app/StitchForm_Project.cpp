@@ -81,21 +81,40 @@ bool IsHighResPicture(const std::string& ext)
 }
 
 // Counts a picture a project names against what the chart's pictures may
-// still take, by its declared size, before it is decoded. Throws
-// PictureError when it does not fit or has no size.
+// still take, before it is decoded: what decoding it costs (a progressive
+// JPEG's coefficients, the pictures a metafile holds) must fit, and the
+// picture made stays. Throws PictureError when it does not fit or has no size.
 void ChargePicture(const std::string& file, int64_t& budgetLeft)
 {
     const QSize size = platform::PictureFileSize(Q(file));
-    if (platform::PictureBytes(size) > budgetLeft)
+    const int64_t decoding = std::max(platform::PictureDecodingBytes(Q(file)), platform::PictureBytes(size));
+    if (decoding > budgetLeft)
         throw platform::PictureError(QString("The picture file %1 is %2 x %3 pixels: with the chart and the "
                                              "project's other pictures it needs more memory than a chart's "
-                                             "pictures may take (%4 MB).")
+                                             "pictures may take (%4 MB). Decoding it takes %5 MB.")
                                          .arg(Q(file))
                                          .arg(size.width())
                                          .arg(size.height())
                                          .arg(platform::PictureMemoryBudget >> 20)
+                                         .arg(decoding >> 20)
                                          .toStdString());
     budgetLeft -= platform::PictureBytes(size);
+}
+
+// The user declined the part read of a picture the project names.
+struct PartReadDeclined {};
+
+// Loads a picture the project names; a file cut short asks, as the picture's
+// own open does, whether the part read is worth opening. Throws
+// PartReadDeclined when it is not.
+void LoadProjectPicture(const std::string& file, platform::Bitmap& picture)
+{
+    if (!picture.LoadFromFile(Q(file)) &&
+        platform::MessageBox("The picture " + QFileInfo(Q(file)).fileName() +
+                                 " is incomplete: its file ends before the whole picture.\n\n"
+                                 "Open the part that was read?",
+                             "Incomplete Picture", platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
+        throw PartReadDeclined();
 }
 
 // Loads a picture named by a project file: nothing when the file is missing or
@@ -114,7 +133,7 @@ bool LoadNamedPicture(const std::string& path, const std::string& projectPath, b
     if (!Exists(found))
         return false;
     ChargePicture(found, budgetLeft);
-    picture.LoadFromFile(Q(found));
+    LoadProjectPicture(found, picture);
     return true;
 }
 
@@ -239,9 +258,11 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, s
         const auto base = std::find_if(file.EditorBaseImagePaths.rbegin(), file.EditorBaseImagePaths.rend(), Exists);
         if (base != file.EditorBaseImagePaths.rend()) {
             ChargePicture(*base, budgetLeft);
-            read.EditorBase.LoadFromFile(Q(*base));
+            LoadProjectPicture(*base, read.EditorBase);
             read.EditorBaseLoaded = true;
         }
+    } catch (const PartReadDeclined&) {
+        return false;
     } catch (const std::runtime_error& e) {
         ErrorBox("Sorry, unable to read the project file " + Q(projectPath) + ".\n\n" +
                  QString::fromLocal8Bit(e.what()));

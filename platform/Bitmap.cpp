@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <emf2svg.h>
 #include <vector>
@@ -120,6 +121,99 @@ bool metafileWellFormed(const QByteArray& data, qsizetype& records)
     return false;
 }
 
+// The size a PNG or JPEG held in memory declares, from its header; an
+// invalid size when it holds neither.
+QSize embeddedPictureSize(const uchar* d, qsizetype size)
+{
+    const auto be16 = [d](qsizetype at) { return int(d[at]) << 8 | d[at + 1]; };
+    const auto be32 = [d](qsizetype at) {
+        return int64_t(d[at]) << 24 | int64_t(d[at + 1]) << 16 | int64_t(d[at + 2]) << 8 | d[at + 3];
+    };
+    if (size >= 24 && std::memcmp(d, "\x89PNG\r\n\x1a\n", 8) == 0)
+        return QSize(int(std::min<int64_t>(be32(16), INT32_MAX)), int(std::min<int64_t>(be32(20), INT32_MAX)));
+    if (size < 4 || d[0] != 0xFF || d[1] != 0xD8)
+        return QSize();
+    qsizetype pos = 2;
+    while (pos + 4 <= size && d[pos] == 0xFF) {
+        const uchar marker = d[pos + 1];
+        if (marker == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return pos + 9 <= size ? QSize(be16(pos + 7), be16(pos + 5)) : QSize();
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        pos += 2 + be16(pos + 2);
+    }
+    return QSize();
+}
+
+// What the pictures a metafile holds cost to draw, from their headers, before
+// any is decoded: each is converted and then decoded whole, and all of them
+// are held at once while the drawing is laid out, four bytes a pixel; the
+// conversion of the largest holds it twice more on the way.
+int64_t metafilePictureBytes(const QByteArray& data)
+{
+    // Where a record with pictures names them: the offsets of each picture's
+    // header (the size of the header, the offset and size of its bits follow).
+    const auto pictureFields = [](uint32_t type) -> std::vector<uint32_t> {
+        switch (type) {
+        case 76:
+        case 77:
+        case 114:
+        case 116:
+            return {84};   // bit block transfers, alpha blend
+        case 78:
+            return {84, 112};   // masked transfer: picture and mask
+        case 79:
+            return {96, 124};   // parallelogram transfer: picture and mask
+        case 80:
+        case 81:
+            return {48};   // device-independent bits
+        case 93:
+        case 94:
+            return {16};   // pattern brushes
+        default:
+            return {};
+        }
+    };
+    const auto* d = reinterpret_cast<const uchar*>(data.constData());
+    int64_t total = 0, largest = 0;
+    qsizetype pos = 0;
+    while (pos + 8 <= data.size()) {
+        const uint32_t type = readU32(data, pos), size = readU32(data, pos + 4);
+        if (size < 8 || size > uint64_t(data.size() - pos))
+            break;
+        for (const uint32_t field : pictureFields(type)) {
+            if (field + 16 > size)
+                continue;
+            const uint32_t header = readU32(data, pos + field), headerSize = readU32(data, pos + field + 4);
+            const uint32_t bits = readU32(data, pos + field + 8), bitsSize = readU32(data, pos + field + 12);
+            if (headerSize < 12 || !insideRecord(header, headerSize, 1, size))
+                continue;
+            const qsizetype at = pos + header;
+            const bool core = readU32(data, at) == 12;
+            int64_t width = core ? int64_t(d[at + 4] | d[at + 5] << 8) : std::abs(int64_t(readI32(data, at + 4)));
+            int64_t height = core ? int64_t(d[at + 6] | d[at + 7] << 8) : std::abs(int64_t(readI32(data, at + 8)));
+            // A picture held as a PNG or a JPEG is decoded at its own size.
+            const uint32_t compression = core || headerSize < 20 ? 0 : readU32(data, at + 16);
+            if ((compression == 4 || compression == 5) && insideRecord(bits, bitsSize, 1, size)) {
+                const QSize own = embeddedPictureSize(d + pos + bits, qsizetype(bitsSize));
+                if (own.isValid()) {
+                    width = own.width();
+                    height = own.height();
+                }
+            }
+            const int64_t bytes = std::min<int64_t>(width * height, INT64_C(1) << 40) * 4;
+            total += bytes;
+            largest = std::max(largest, bytes);
+        }
+        pos += size;
+    }
+    return total + 2 * largest;
+}
+
 // The metafile's own size in pixels at 96 dpi, from its frame (hundredths
 // of a millimetre); a header without a frame gives its bounds.
 QSize metafileSize(const QByteArray& data)
@@ -139,6 +233,16 @@ std::string tooLarge(const QString& path, QSize size)
         .arg(size.width())
         .arg(size.height())
         .arg(LargestPicturePixels / 1000000)
+        .toStdString();
+}
+
+std::string tooCostly(const QString& path, int64_t bytes)
+{
+    return QString("The picture file %1 could not be read: decoding it needs %2 MB, more than a picture may take "
+                   "(%3 MB)")
+        .arg(path)
+        .arg(bytes >> 20)
+        .arg(PictureMemoryBudget >> 20)
         .toStdString();
 }
 
@@ -187,6 +291,8 @@ QImage readMetafile(const QString& path, QRgb background, QSize reducedTo)
     const std::string unreadable = unreadableMetafile(path);
     const QSize natural = checkedMetafileSize(path, data);
     const QSize size = reducedTo.isValid() && !reducedTo.isEmpty() ? reducedTo : natural;
+    if (const int64_t bytes = metafilePictureBytes(data) + PictureBytes(size); bytes > PictureMemoryBudget)
+        throw PictureError(tooCostly(path, bytes));
 
     generatorOptions options{};
     options.nameSpace = nullptr;
@@ -239,8 +345,9 @@ QImage nearestRows(const QImage& source, QSize size, QRgb background)
 }
 
 // Why a BMP, JPEG or GIF file holds no picture the program reads, from its
-// header (empty when the header is sound), and the size it declares. A
-// decoder that refuses such a file says no more than "Unknown error".
+// header (empty when the header is sound), and the size it declares; a file
+// of any other content holds none. A decoder that refuses such a file says
+// no more than "Unknown error".
 QString headerProblem(const QString& path, const QByteArray& kind, QSize& declared)
 {
     QFile file(path);
@@ -324,7 +431,7 @@ QString headerProblem(const QString& path, const QByteArray& kind, QSize& declar
             return "it holds no picture";
         return QString();
     }
-    return QString();
+    return "it is not a BMP, JPEG, GIF or PNG picture";
 }
 
 QString lowerExtension(const QString& path)
@@ -466,9 +573,10 @@ QSize PictureFileSize(const QString& path)
         return checkedMetafileSize(path, readFile(path));
     if (lowerExtension(path) == ".wmf")
         return WindowsMetafileSize(path);
+    const QByteArray kind = PictureContentKind(path);
     // A PNG's size comes from its first chunk alone: the reader would take
     // in every chunk before the pixels.
-    if (PictureContentKind(path) == "png") {
+    if (kind == "png") {
         const QSize size = PngFileSize(path);
         if (!size.isValid())
             throw PictureError(QString("The picture file %1 could not be read: it holds no PNG header")
@@ -477,21 +585,43 @@ QSize PictureFileSize(const QString& path)
         return size;
     }
     QSize declared;
-    const QString problem = headerProblem(path, PictureContentKind(path), declared);
+    const QString problem = headerProblem(path, kind, declared);
     if (!problem.isEmpty())
         throw PictureError(QString("The picture file %1 could not be read: %2").arg(path, problem).toStdString());
-    if (declared.isValid())
-        return declared;
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (!size.isValid())
-        throw PictureError(QString("The picture file %1 could not be read: %2")
-                               .arg(path, reader.error() == QImageReader::UnknownError
-                                              ? QString("it is not a picture of a kind the program reads")
-                                              : reader.errorString())
-                               .toStdString());
-    return size;
+    return declared;
+}
+
+int64_t PictureDecodingBytes(const QString& path, QSize reducedTo)
+{
+    const QSize size = PictureFileSize(path);
+    const bool reduced = reducedTo.isValid() && !reducedTo.isEmpty();
+    const int64_t made = PictureBytes(reduced ? reducedTo : size);
+    const QString ext = lowerExtension(path);
+    if (ext == ".emf")
+        return made + metafilePictureBytes(readFile(path));
+    if (ext == ".wmf")
+        return made;
+    const QByteArray kind = PictureContentKind(path);
+    if (kind == "jpeg") {
+        const int64_t bytes = JpegDecodingBytes(path, reducedTo);
+        if (bytes < 0)
+            throw PictureError(
+                QString("The picture file %1 could not be read: its header is damaged").arg(path).toStdString());
+        return bytes;
+    }
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(32) : QByteArray();
+    // An interlaced PNG adds to every row at each pass: it is read whole.
+    if (kind == "png" && head.size() > 28 && head[28] != 0)
+        return PictureBytes(size) + (reduced ? made : 0);
+    // A compressed BMP is decoded whole, a byte a pixel up to eight bits,
+    // before it is unpacked.
+    if (kind == "bmp" && head.size() >= 32 && readU32(head, 14) >= 40 && readU32(head, 30) != 0 &&
+        readU32(head, 30) != 3) {
+        const int64_t compact = int64_t(size.width()) * size.height() * (uint8_t(head[28]) <= 8 ? 1 : 4);
+        return compact + made;
+    }
+    return made;
 }
 
 bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reducedTo)
@@ -513,22 +643,19 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
     } else if (ext == ".wmf") {
         loaded = ReadWindowsMetafile(path, toQRgb(background), reducedTo);
     } else {
-        // The codec follows the file's content; the extension only decides
-        // whether the file is offered as a picture at all. PNG, GIF and plain
-        // BMP files are decoded row by row, straight to the size wanted; a
-        // JPEG at its own size as far as its data reaches.
+        // The codec follows the file's content, which must be one of the
+        // kinds the program offers; the extension only decides whether the
+        // file is offered as a picture at all. PNG, GIF and plain BMP files
+        // are decoded row by row, straight to the size wanted; a JPEG as far
+        // as its data reaches.
         const QByteArray kind = PictureContentKind(path);
-        // A small file may declare a huge picture: its size is checked before
-        // anything is decoded, once.
-        QSize declared;
-        bool headerChecked = false;
-        const auto checkHeader = [&] {
-            if (headerChecked)
-                return;
-            headerChecked = true;
-            if (const QString problem = headerProblem(path, kind, declared); !problem.isEmpty())
-                throw unreadable(problem);
-        };
+        // A small file may declare a huge picture: its size, and what
+        // decoding it costs, are checked before anything is decoded.
+        const QSize declared = PictureFileSize(path);
+        if (int64_t(declared.width()) * declared.height() > LargestPicturePixels)
+            throw PictureError(tooLarge(path, declared));
+        if (const int64_t bytes = PictureDecodingBytes(path, reducedTo); bytes > PictureMemoryBudget)
+            throw PictureError(tooCostly(path, bytes));
         std::optional<DecodedPicture> decoded;
         if (kind == "png")
             decoded = DecodePng(path, toQRgb(background), reducedTo, LargestPicturePixels);
@@ -536,10 +663,8 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
             decoded = DecodeBmpInBands(path, toQRgb(background), reducedTo, LargestPicturePixels);
         else if (kind == "gif")
             decoded = DecodeGif(path, toQRgb(background), reducedTo, LargestPicturePixels);
-        else if (kind == "jpeg" && !reduced) {
-            checkHeader();
-            decoded = DecodeJpeg(path, LargestPicturePixels);
-        }
+        else
+            decoded = DecodeJpeg(path, toQRgb(background), reducedTo, LargestPicturePixels, PictureMemoryBudget);
         if (decoded) {
             if (int64_t(decoded->Declared.width()) * decoded->Declared.height() > LargestPicturePixels)
                 throw PictureError(tooLarge(path, decoded->Declared));
@@ -548,18 +673,10 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
             loaded = flatten(std::move(decoded->Image), toQRgb(background));
             whole = !decoded->Incomplete;
         } else {
-            checkHeader();
-            QImageReader reader(path);
-            reader.setDecideFormatFromContent(true);
-            if (!declared.isValid())
-                declared = reader.size();
-            if (declared.isValid() && int64_t(declared.width()) * declared.height() > LargestPicturePixels)
-                throw PictureError(tooLarge(path, declared));
+            // Only the codec of the file's own kind reads it.
+            QImageReader reader(path, kind);
+            reader.setAutoDetectImageFormat(false);
             const ReaderAllocationLimit limit(kDecodeLimitMB);
-            // The JPEG codec decodes at an eighth, a quarter or a half of the
-            // picture's size and scales from there.
-            if (reduced && reader.format() == "jpeg")
-                reader.setScaledSize(reducedTo);
             QImage raw = reader.read();
             if (raw.isNull())
                 throw unreadable(reader.error() == QImageReader::UnknownError ? "its picture data is damaged"
@@ -567,8 +684,6 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
             if (reduced && raw.size() != reducedTo)
                 raw = nearestRows(raw, reducedTo, toQRgb(background));
             loaded = flatten(std::move(raw), toQRgb(background));
-            if (kind == "jpeg")
-                whole = JpegFileComplete(path);
         }
     }
     if (loaded.isNull() || loaded.width() == 0 || loaded.height() == 0)

@@ -94,9 +94,11 @@ public:
     // (colours stay exact), and a metafile drawn, straight to it, which saves
     // the time and memory of the whole picture; a compressed BMP is decoded
     // in its compact form and unpacked to that size a row at a time.
+    // Only BMP, JPEG, GIF and PNG content is read (whatever the extension
+    // says), and no file whose decoding costs more than PictureMemoryBudget.
     // Returns false when the file ends or breaks off before the whole
-    // picture: what was read is loaded, the rest is the background (a JPEG's
-    // decoder fills it grey).
+    // picture: what was read is loaded, the rest is the background (a
+    // progressive JPEG's decoder fills it grey).
     bool LoadFromFile(const QString& path, int32_t background = 0xFFFFFF, QSize reducedTo = QSize());
     // Always writes a 24-bit Windows bitmap, whatever the extension. Throws PictureError.
     void SaveToFile(const QString& path) const;
@@ -132,8 +134,16 @@ int DeviceScale(const QPaintDevice& device);
 
 // The size in pixels that a picture file declares, read from its header
 // without decoding the picture. Throws PictureError when the file holds no
-// picture header that the program reads.
+// picture header that the program reads (BMP, JPEG, GIF, PNG, or a metafile
+// by its extension).
 QSize PictureFileSize(const QString& path);
+
+// What decoding a picture file costs at its own size or at `reducedTo`, in
+// bytes, from its header: the picture made and what the decoder holds on
+// the way (a progressive JPEG's coefficients, an interlaced PNG or a
+// compressed BMP read whole, the pictures a metafile holds). Throws
+// PictureError as PictureFileSize does.
+int64_t PictureDecodingBytes(const QString& path, QSize reducedTo = QSize());
 
 // The picture file extensions the program opens as chart pictures (".bmp" or
 // "bmp", lower case); Windows metafiles load only where a command lists them.

@@ -188,17 +188,24 @@ struct JpegRead {
     jpeg_error_mgr Errors{};
     jpeg_source_mgr Source{};
     jmp_buf Jump;
-    const uchar* Data = nullptr;
-    size_t Size = 0;
+    QFile File;
     bool RanOut = false;   // the picture's data ended before the picture did
     char Message[JMSG_LENGTH_MAX] = "";
-    uchar* Pixels = nullptr;   // the picture's rows, taken from the system as they are written
-    JDIMENSION RowsRead = 0;
+    bool Started = false;
+
+    JpegRead() = default;
+    JpegRead(const JpegRead&) = delete;
+    JpegRead& operator=(const JpegRead&) = delete;
+    ~JpegRead()
+    {
+        if (Started)
+            jpeg_destroy_decompress(&Info);
+    }
 };
 
 JpegRead* jpegRead(j_common_ptr info)
 {
-    return reinterpret_cast<JpegRead*>(reinterpret_cast<char*>(info) - offsetof(JpegRead, Info));
+    return static_cast<JpegRead*>(info->client_data);
 }
 
 void jpegErrorExit(j_common_ptr info)
@@ -208,8 +215,8 @@ void jpegErrorExit(j_common_ptr info)
     longjmp(r->Jump, 1);
 }
 
-// Warnings are not shown; the one that the scan's data ended at a marker
-// (the end of the file's data, as a rule) before the picture did is noted.
+// Warnings are not shown; the one that a scan's data ended at a marker (the
+// end of the file's data, as a rule) before the scan did is noted.
 void jpegWarning(j_common_ptr info, int level)
 {
     if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER)
@@ -218,11 +225,13 @@ void jpegWarning(j_common_ptr info, int level)
 
 void jpegInitSource(j_decompress_ptr) {}
 
-// Past the file's end the decoder is given an end marker, as libjpeg's own
-// sources do.
+// The whole file is handed over at once: a decoder that asks for more has
+// reached its end before the picture's, and is given an end marker, as
+// libjpeg's own sources do.
 boolean jpegFillInput(j_decompress_ptr info)
 {
     static const JOCTET end[] = {0xFF, JPEG_EOI};
+    jpegRead(reinterpret_cast<j_common_ptr>(info))->RanOut = true;
     info->src->next_input_byte = end;
     info->src->bytes_in_buffer = sizeof end;
     return TRUE;
@@ -242,41 +251,177 @@ void jpegSkipInput(j_decompress_ptr info, long count)
 
 void jpegTermSource(j_decompress_ptr) {}
 
-// Decodes under libjpeg's long jump; false when it stopped at an error.
-bool jpegDecode(JpegRead* r, int64_t largestPixels, DecodedPicture& out, bool& declined)
+// Opens the file and reads its header under libjpeg's long jump; false when
+// the file cannot be read or its header is damaged (Message says why).
+bool jpegReadHeader(JpegRead* r, const QString& path)
 {
+    r->File.setFileName(path);
+    if (!r->File.open(QIODevice::ReadOnly) || r->File.size() < 4) {
+        std::snprintf(r->Message, sizeof r->Message, "it cannot be read");
+        return false;
+    }
+    const uchar* data = r->File.map(0, r->File.size());
+    if (!data) {
+        std::snprintf(r->Message, sizeof r->Message, "it cannot be read");
+        return false;
+    }
+    r->Info.err = jpeg_std_error(&r->Errors);
+    r->Errors.error_exit = jpegErrorExit;
+    r->Errors.emit_message = jpegWarning;
+    jpeg_create_decompress(&r->Info);
+    r->Info.client_data = r;
+    r->Started = true;
+    r->Source.init_source = jpegInitSource;
+    r->Source.fill_input_buffer = jpegFillInput;
+    r->Source.skip_input_data = jpegSkipInput;
+    r->Source.resync_to_restart = jpeg_resync_to_restart;
+    r->Source.term_source = jpegTermSource;
+    r->Source.next_input_byte = data;
+    r->Source.bytes_in_buffer = size_t(r->File.size());
+    r->Info.src = &r->Source;
     if (setjmp(r->Jump))
         return false;
     jpeg_read_header(&r->Info, TRUE);
-    out.Declared = QSize(int(r->Info.image_width), int(r->Info.image_height));
-    if (int64_t(r->Info.image_width) * r->Info.image_height > largestPixels)
-        return true;
-    if (r->Info.jpeg_color_space == JCS_CMYK || r->Info.jpeg_color_space == JCS_YCCK) {
-        declined = true;
-        return true;
+    return true;
+}
+
+// The fraction n / 8 of its size at which the picture is decoded for
+// `reducedTo`: the smallest that is not smaller; 8 for the picture's own size.
+int jpegEighths(const jpeg_decompress_struct& info, QSize reducedTo)
+{
+    if (!reducedTo.isValid() || reducedTo.isEmpty())
+        return 8;
+    for (int n = 1; n < 8; ++n)
+        if ((int64_t(info.image_width) * n + 7) / 8 >= reducedTo.width() &&
+            (int64_t(info.image_height) * n + 7) / 8 >= reducedTo.height())
+            return n;
+    return 8;
+}
+
+// What decoding the picture of this header costs: a picture of several scans
+// (progressive, as a rule) is held whole as coefficients, two bytes a sample
+// of every component, while its scans come in; the picture made (at its own
+// size, or at `reducedTo` with a row of the fraction decoded); and rows of
+// samples on the way.
+int64_t jpegCost(const jpeg_decompress_struct& info, QSize reducedTo)
+{
+    int64_t coefficients = 0;
+    int64_t samples = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        const int64_t h = std::max(1, component.h_samp_factor), v = std::max(1, component.v_samp_factor);
+        const int64_t across = (int64_t(component.width_in_blocks) + h - 1) / h * h;
+        const int64_t down = (int64_t(component.height_in_blocks) + v - 1) / v * v;
+        coefficients += across * down * int64_t(sizeof(JBLOCK));
+        samples += across * 8 * v * 8;
     }
-    r->Info.out_color_space = JCS_EXT_BGRA;   // QRgb in memory
-    // A progressive picture is held whole as coefficients while its scans
-    // come in: they count against the program's memory like any picture.
-    r->Info.mem->max_memory_to_use = long(std::min<int64_t>(largestPixels * 2, LONG_MAX));
-    jpeg_start_decompress(&r->Info);
-    const size_t stride = size_t(r->Info.output_width) * 4;
-    // Pages of the rows are taken from the system only as rows are written.
-    r->Pixels = static_cast<uchar*>(std::malloc(stride * r->Info.output_height));
-    if (!r->Pixels) {
+    const int eighths = jpegEighths(info, reducedTo);
+    const int64_t width = (int64_t(info.image_width) * eighths + 7) / 8;
+    const int64_t height = (int64_t(info.image_height) * eighths + 7) / 8;
+    const int64_t picture = !reducedTo.isValid() || reducedTo.isEmpty()
+                                ? width * height * 4
+                                : int64_t(reducedTo.width()) * reducedTo.height() * 4 + width * 4;
+    return (jpeg_has_multiple_scans(const_cast<jpeg_decompress_struct*>(&info)) ? coefficients : 0) + picture + samples;
+}
+
+// A row of four-component samples as colours. libjpeg hands CMYK over as it
+// is stored: inverted where the file says it was written so (an Adobe
+// marker), as nearly every CMYK JPEG is.
+void cmykToRgb(const uchar* from, QRgb* to, int width, bool inverted)
+{
+    for (int x = 0; x < width; ++x, from += 4) {
+        const int c = inverted ? from[0] : 255 - from[0], m = inverted ? from[1] : 255 - from[1],
+                  y = inverted ? from[2] : 255 - from[2], k = inverted ? from[3] : 255 - from[3];
+        to[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+    }
+}
+
+// Where the decoded rows go: the picture at its own size, a row for each
+// row decoded, or the reduced picture, each row and column the nearest.
+// Kept out of the decoding's locals, which libjpeg's long jump skips.
+struct JpegTarget {
+    QSize Size;                  // the picture made
+    QRgb Background = 0;         // of a reduced picture's rows the data never reached
+    uchar* Pixels = nullptr;     // the picture at its own size, taken from the system as rows are written
+    QImage Reduced;              // the reduced picture
+    uchar* Rows = nullptr;       // the picture's first row
+    size_t Stride = 0;           // bytes from a row to the next
+    std::vector<int> Column;     // reduced: the decoded column each pixel takes
+    std::vector<uchar> Line;     // one decoded row
+    std::vector<QRgb> Colours;   // one decoded row of CMYK, as colours
+    JDIMENSION RowsRead = 0;     // decoded rows read
+    int RowsMade = 0;            // rows of the picture made
+};
+
+// Decodes under libjpeg's long jump a row at a time into the target; false
+// when it stopped at an error.
+bool jpegDecodeRows(JpegRead* r, int eighths, int64_t memoryLimit, JpegTarget& t)
+{
+    if (setjmp(r->Jump))
+        return false;
+    jpeg_decompress_struct& info = r->Info;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;   // QRgb in memory
+    info.scale_num = unsigned(eighths);
+    info.scale_denom = 8;
+    // libjpeg keeps a progressive picture's coefficients in memory up to this
+    // limit, and past it asks for a store on disk, which it has none of.
+    info.mem->max_memory_to_use = long(std::min<int64_t>(memoryLimit, LONG_MAX));
+    jpeg_start_decompress(&info);
+    const int width = int(info.output_width), height = int(info.output_height);
+    const bool reduced = t.Size.isValid() && t.Size != QSize(width, height);
+    if (reduced) {
+        t.Reduced = newImage(t.Size, t.Background);
+        t.Rows = t.Reduced.isNull() ? nullptr : t.Reduced.bits();
+        t.Stride = size_t(t.Reduced.bytesPerLine());
+    } else {
+        t.Size = QSize(width, height);
+        t.Stride = size_t(width) * 4;
+        // Pages of the rows are taken from the system only as rows are written.
+        t.Rows = t.Pixels = static_cast<uchar*>(std::malloc(t.Stride * size_t(height)));
+    }
+    if (!t.Rows) {
         std::snprintf(r->Message, sizeof r->Message, "there is not enough memory for it");
         return false;
     }
+    const bool inverted = info.saw_Adobe_marker;
+    if (reduced) {
+        t.Column.resize(size_t(t.Size.width()));
+        for (int x = 0; x < t.Size.width(); ++x)
+            t.Column[size_t(x)] = NearestSource(x, t.Size.width(), width);
+    }
+    if (cmyk || reduced)
+        t.Line.resize(size_t(width) * 4);
+    if (reduced && cmyk)
+        t.Colours.resize(size_t(width));
     // A sequential picture's rows come in the order of its data: once the
     // data has run out, the rows after it hold nothing of the picture.
-    const bool sequential = !jpeg_has_multiple_scans(&r->Info);
-    while (r->Info.output_scanline < r->Info.output_height && !(sequential && r->RanOut)) {
-        JSAMPROW row = r->Pixels + stride * r->Info.output_scanline;
-        jpeg_read_scanlines(&r->Info, &row, 1);
-        r->RowsRead = r->Info.output_scanline;
+    const bool sequential = !jpeg_has_multiple_scans(&info);
+    while (info.output_scanline < info.output_height && !(sequential && r->RanOut)) {
+        const int y = int(info.output_scanline);
+        uchar* own = t.Rows + t.Stride * size_t(y);
+        JSAMPROW row = cmyk || reduced ? t.Line.data() : own;
+        jpeg_read_scanlines(&info, &row, 1);
+        t.RowsRead = info.output_scanline;
+        if (!reduced) {
+            if (cmyk)
+                cmykToRgb(t.Line.data(), reinterpret_cast<QRgb*>(own), width, inverted);
+            t.RowsMade = y + 1;
+            continue;
+        }
+        const QRgb* from = reinterpret_cast<const QRgb*>(t.Line.data());
+        if (cmyk) {
+            cmykToRgb(t.Line.data(), t.Colours.data(), width, inverted);
+            from = t.Colours.data();
+        }
+        while (t.RowsMade < t.Size.height() && NearestSource(t.RowsMade, t.Size.height(), height) == y) {
+            QRgb* to = reinterpret_cast<QRgb*>(t.Rows + t.Stride * size_t(t.RowsMade++));
+            for (int x = 0; x < t.Size.width(); ++x)
+                to[x] = from[t.Column[size_t(x)]] | 0xFF000000u;
+        }
     }
     if (r->RanOut && !sequential)
-        r->RowsRead = r->Info.output_height;
+        t.RowsMade = t.Size.height();   // every row holds what the scans that came gave it
     return true;
 }
 
@@ -747,96 +892,61 @@ std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QS
     return out;
 }
 
-std::optional<DecodedPicture> DecodeJpeg(const QString& path, int64_t largestPixels)
+int64_t JpegDecodingBytes(const QString& path, QSize reducedTo)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 4)
-        return std::nullopt;
     JpegRead r;
-    r.Size = size_t(file.size());
-    r.Data = file.map(0, file.size());
-    if (!r.Data)
-        return std::nullopt;
-    r.Info.err = jpeg_std_error(&r.Errors);
-    r.Errors.error_exit = jpegErrorExit;
-    r.Errors.emit_message = jpegWarning;
-    jpeg_create_decompress(&r.Info);
-    r.Source.init_source = jpegInitSource;
-    r.Source.fill_input_buffer = jpegFillInput;
-    r.Source.skip_input_data = jpegSkipInput;
-    r.Source.resync_to_restart = jpeg_resync_to_restart;
-    r.Source.term_source = jpegTermSource;
-    r.Source.next_input_byte = r.Data;
-    r.Source.bytes_in_buffer = r.Size;
-    r.Info.src = &r.Source;
+    if (!jpegReadHeader(&r, path))
+        return -1;
+    return jpegCost(r.Info, reducedTo);
+}
+
+DecodedPicture DecodeJpeg(const QString& path, QRgb background, QSize reducedTo, int64_t largestPixels,
+                          int64_t memoryLimit)
+{
     DecodedPicture out;
-    bool declined = false;
-    const bool decoded = jpegDecode(&r, largestPixels, out, declined);
-    const int width = int(r.Info.output_width);
-    // libjpeg keeps a progressive picture's coefficients in memory up to its
-    // limit, and past it asks for a store on disk, which it has none of.
-    const QString why = r.Errors.msg_code == JERR_NO_BACKING_STORE
-                            ? QString("its progressive coding needs more memory than a picture may take")
-                            : QString::fromLocal8Bit(r.Message);
-    if (!decoded && !r.Pixels)
-        out.Problem = why;
-    jpeg_destroy_decompress(&r.Info);
-    if (declined)
-        return std::nullopt;
-    if (!r.Pixels)   // refused by its declared size, or nothing decoded
+    JpegRead r;
+    if (!jpegReadHeader(&r, path)) {
+        out.Problem = QString::fromLocal8Bit(r.Message);
         return out;
-    if (r.RowsRead == 0) {
-        std::free(r.Pixels);
+    }
+    out.Declared = QSize(int(r.Info.image_width), int(r.Info.image_height));
+    if (int64_t(r.Info.image_width) * r.Info.image_height > largestPixels)
+        return out;
+    const bool reduced = reducedTo.isValid() && !reducedTo.isEmpty();
+    const int64_t cost = jpegCost(r.Info, reducedTo);
+    if (cost > memoryLimit) {
+        out.Problem = QString("decoding its %1 x %2 pixels needs %3 MB, more than a picture may take (%4 MB)")
+                          .arg(out.Declared.width())
+                          .arg(out.Declared.height())
+                          .arg(cost >> 20)
+                          .arg(memoryLimit >> 20);
+        return out;
+    }
+    JpegTarget t;
+    t.Background = background;
+    if (reduced)
+        t.Size = reducedTo;
+    const bool decoded = jpegDecodeRows(&r, jpegEighths(r.Info, reducedTo), memoryLimit, t);
+    const QString why = r.Errors.msg_code == JERR_NO_BACKING_STORE
+                            ? QString("decoding it needs more memory than a picture may take")
+                            : QString::fromLocal8Bit(r.Message);
+    out.DecoderPeakBytes = size_t(cost);
+    if (t.RowsMade == 0) {
+        std::free(t.Pixels);
         out.Problem = decoded ? QString("it holds no rows of pixels") : why;
         return out;
     }
-    // The rows read become the picture; the rest of the rows' room goes back.
-    const size_t stride = size_t(width) * 4;
-    uchar* pixels = static_cast<uchar*>(std::realloc(r.Pixels, stride * r.RowsRead));
-    pixels = pixels ? pixels : r.Pixels;
-    out.Image = QImage(pixels, width, int(r.RowsRead), qsizetype(stride), QImage::Format_RGB32, std::free, pixels);
-    out.Incomplete = !decoded || r.RanOut || int(r.RowsRead) < out.Declared.height();
-    return out;
-}
-
-bool JpegFileComplete(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    const qint64 size = file.size();
-    const uchar* d = file.map(0, size);
-    if (!d || size < 4)
-        return true;
-    qint64 pos = 2;
-    while (pos + 1 < size) {
-        if (d[pos] != 0xFF) {   // damaged between segments: the decoder looks for the next marker too
-            ++pos;
-            continue;
-        }
-        const uchar marker = d[pos + 1];
-        if (marker == 0xFF) {   // fill byte
-            ++pos;
-            continue;
-        }
-        if (marker == 0xD9)
-            return true;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x00) {
-            pos += 2;
-            continue;
-        }
-        if (pos + 4 > size)
-            return false;
-        pos += 2 + (qint64(d[pos + 2]) << 8 | d[pos + 3]);
-        if (marker == 0xDA) {
-            // The scan's coded data runs to the next marker that is neither a
-            // stuffed zero nor a restart.
-            while (pos + 1 < size && !(d[pos] == 0xFF && d[pos + 1] != 0 && d[pos + 1] != 0xFF &&
-                                       !(d[pos + 1] >= 0xD0 && d[pos + 1] <= 0xD7)))
-                ++pos;
-        }
+    out.Incomplete = !decoded || r.RanOut || int(t.RowsRead) < int(r.Info.output_height);
+    if (!t.Reduced.isNull()) {
+        out.Image = std::move(t.Reduced);
+        return out;
     }
-    return false;
+    // The rows read become the picture; the rest of the rows' room goes back.
+    uchar* pixels = static_cast<uchar*>(std::realloc(t.Pixels, t.Stride * size_t(t.RowsMade)));
+    pixels = pixels ? pixels : t.Pixels;
+    out.Image = QImage(pixels, t.Size.width(), t.RowsMade, qsizetype(t.Stride), QImage::Format_RGB32, std::free,
+                       pixels);
+    return out;
 }
 
 } // namespace platform

@@ -2,8 +2,8 @@
 // The decoders of raster picture files whose memory the program bounds
 // itself, each straight to the size wanted: PNG row by row through libpng,
 // uncompressed BMP in bands of rows, a GIF's first picture as it is
-// unpacked, a JPEG at its own size as far as its data reaches; and the test
-// that tells whether a JPEG file holds its whole picture.
+// unpacked, a JPEG of any kind as far as its data reaches, within a memory
+// limit set before anything is decoded.
 // Bitmap::LoadFromFile uses them.
 #include <QByteArray>
 #include <QImage>
@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace platform {
@@ -55,15 +56,25 @@ std::optional<DecodedPicture> DecodeBmpInBands(const QString& path, QRgb backgro
 // a picture whose data is damaged past its header has a Problem.
 std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QSize reducedTo, int64_t largestPixels);
 
-// Decodes a JPEG file at its own size, a band of rows at a time, as far as its
-// data reaches: a file whose data ends early gives the rows it reached
-// (Incomplete set), and the rows it never reached cost nothing. Nothing (no
-// value) for a file in a colour form this decoder does not unpack (CMYK),
-// which the whole-picture decoder reads.
-std::optional<DecodedPicture> DecodeJpeg(const QString& path, int64_t largestPixels);
+// What decoding a JPEG file costs, in bytes, at its own size or at
+// `reducedTo`: a picture of several scans (progressive, as a rule) is held
+// whole as coefficients, two bytes a sample of every component, while its
+// scans come in; then the picture made. -1 when its header cannot be read.
+int64_t JpegDecodingBytes(const QString& path, QSize reducedTo);
 
-// Whether a JPEG file's data reaches its end-of-picture marker.
-bool JpegFileComplete(const QString& path);
+// Decodes a JPEG file of any coding (baseline, progressive, arithmetic) and
+// colour form (grey, YCbCr, RGB, CMYK, YCCK) as far as its data reaches.
+// At its own size, a band of rows at a time: a sequential picture whose data
+// ends early gives the rows it reached, and the rows it never reached cost
+// nothing. At `reducedTo`, decoded at the smallest eighth of its size that
+// is not smaller and each pixel taken from the nearest; rows the data never
+// reached are the background. Incomplete is set when the data ends before
+// the picture's last scan does. A picture of more than `largestPixels` is
+// not decoded (Image null, Problem empty, Declared set); one whose decoding
+// would cost more than `memoryLimit` (JpegDecodingBytes) is refused with a
+// Problem before anything is decoded.
+DecodedPicture DecodeJpeg(const QString& path, QRgb background, QSize reducedTo, int64_t largestPixels,
+                          int64_t memoryLimit);
 
 // QImageReader's allocation limit holds for every reader of the program: a
 // read that needs a limit of its own sets it for its life and puts back the

@@ -1,11 +1,13 @@
 // No input costs the program a gigabyte: small files that declare huge
-// pictures, a project that names such a picture three times and a metafile of
-// a million records, each taken by the road a user takes it (opened shrunk or
-// at its full size, named by a project, shown in the open dialogue's
-// preview), and the largest picture a chart keeps whole saved in either
-// project form and opened again; and text files of many short lines or
-// damaged values, as the window reads them at start-up (range, blend, fabric
-// and settings files) or as a project. A process's peak memory only grows, so each road runs in a
+// pictures, a project that names such a picture three times, a metafile of
+// a million records or of large pictures, JPEGs of every coding and colour
+// form, and files of other kinds under a picture's name, each taken by the
+// road a user takes it (opened shrunk or at its full size, named by a
+// project, shown in the open dialogue's preview, saved again as projects);
+// the largest picture a chart keeps whole saved in either project form and
+// opened again; and text files of many short lines or damaged values, as the
+// window reads them at start-up (range, blend, fabric and settings files) or
+// as a project. A process's peak memory only grows, so each road runs in a
 // process of its own: this test program again, running the one road named in
 // its environment.
 #include "app/ResizeImage.h"
@@ -15,12 +17,14 @@
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/TestJpeg.h"
 #include <QAction>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -41,8 +45,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// A PNG of one grey: at 12000 x 12000, a file of about 140 KB.
-void WriteGreyPng(const QString& path, int side = 12000)
+// A PNG of one grey: at 12000 x 12000, a file of about 140 KB. With
+// `colour`, of red, green and blue samples (decoded at four bytes a pixel).
+void WriteGreyPng(const QString& path, int side = 12000, bool colour = false)
 {
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
     ASSERT_NE(file, nullptr);
@@ -53,10 +58,10 @@ void WriteGreyPng(const QString& path, int side = 12000)
         FAIL() << "cannot write " << path.toStdString();
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, colour ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(size_t(side), 0x80);
+    std::vector<png_byte> row(size_t(side) * (colour ? 3 : 1), 0x80);
     for (int y = 0; y < side; ++y)
         png_write_row(png, row.data());
     png_write_end(png, nullptr);
@@ -74,39 +79,104 @@ QByteArray LittleEndian(const std::vector<quint32>& values)
     return bytes;
 }
 
+// The header of an enhanced metafile whose frame is `side` pixels square at
+// 96 dpi, of `total` bytes and `records` records.
+QByteArray MetafileHeader(int side, quint32 total, quint32 records)
+{
+    const quint32 frame = quint32((int64_t(side) * 2540 + 48) / 96);
+    return LittleEndian({1,
+                         88,
+                         0,
+                         0,
+                         quint32(side - 1),
+                         quint32(side - 1),
+                         0,
+                         0,
+                         frame,
+                         frame,
+                         0x464D4520,
+                         0x10000,
+                         total,
+                         records,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0});
+}
+
+QByteArray MetafileEnd()
+{
+    return LittleEndian({14, 20, 0, 16, 20});
+}
+
 // An enhanced metafile whose frame is `side` pixels square at 96 dpi, with
 // `lines` line records between its header and its end.
 QByteArray Metafile(int side, int lines)
 {
-    const quint32 frame = quint32((int64_t(side) * 2540 + 48) / 96);
     const quint32 total = 88 + 16 * quint32(lines) + 20;
-    QByteArray data = LittleEndian({1,
-                                    88,
-                                    0,
-                                    0,
-                                    quint32(side - 1),
-                                    quint32(side - 1),
-                                    0,
-                                    0,
-                                    frame,
-                                    frame,
-                                    0x464D4520,
-                                    0x10000,
-                                    total,
-                                    quint32(lines) + 2,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0});
+    QByteArray data = MetafileHeader(side, total, quint32(lines) + 2);
     data.reserve(qsizetype(total));
     for (int i = 0; i < lines; ++i)
         data += LittleEndian({54, 16, quint32(i % side), quint32((i * 7) % side)});   // LineTo
-    data += LittleEndian({14, 20, 0, 16, 20});                                        // end of file
-    return data;
+    return data + MetafileEnd();
+}
+
+// A metafile of 96 x 96 pixels whose records draw `count` pictures, each a
+// PNG of `side` x `side` in a device-independent bitmap record.
+QByteArray MetafileOfPictures(const QByteArray& png, int side, int count)
+{
+    QByteArray records;
+    const quint32 padded = quint32(png.size() + 3) / 4 * 4;
+    for (int i = 0; i < count; ++i) {
+        records += LittleEndian(
+            {81,  80 + 40 + padded,    0, 0,          95, 95, 0, 0, 0, 0, quint32(side), quint32(side), 80, 40,
+             120, quint32(png.size()), 0, 0x00CC0020, 96, 96});   // stretched bits
+        records += LittleEndian({40, quint32(side), quint32(side), 0x00000001, 5, quint32(png.size()), 0, 0, 0, 0});
+        records += png + QByteArray(qsizetype(padded) - png.size(), '\0');
+    }
+    records += LittleEndian({54, 16, 10, 10});   // LineTo
+    return MetafileHeader(96, quint32(88 + records.size() + 20), quint32(count) + 3) + records + MetafileEnd();
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A progressive CMYK JPEG of 64 x 48 pixels, of about a kilobyte, whose
+// header declares `side` x `side`; with `arithmetic`, arithmetic-coded.
+QByteArray CutCmykJpeg(int side, bool arithmetic = false)
+{
+    return JpegDeclaring(TestJpeg(64, 48, {40, 160, 220, 250}, {JCS_CMYK, JCS_UNKNOWN, true, arithmetic}), side, side);
+}
+
+// A drawing of other content under a picture's name: 3000 rectangles on
+// 9000 x 9000 pixels.
+QByteArray Drawing()
+{
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9000\" height=\"9000\">\n";
+    for (int i = 0; i < 3000; ++i)
+        svg += QString("<rect x=\"%1\" y=\"%2\" width=\"4000\" height=\"4000\" fill=\"#%3\" opacity=\"0.5\"/>\n")
+                   .arg(i * 3 % 5000)
+                   .arg(i * 7 % 5000)
+                   .arg(quint32(i) * 2654435u % 0xFFFFFFu, 6, 16, QChar('0'))
+                   .toLatin1();
+    return svg + "</svg>\n";
+}
+
+// A 24-bit BMP of 117 bytes that declares 7 x 7,367,010 pixels: two rows
+// and a half are left.
+QByteArray CutBmp()
+{
+    QByteArray bmp = "BM" + LittleEndian({117, 0, 54, 40, 7, 7367010});
+    bmp += QByteArray("\x01\x00\x18\x00", 4);   // one plane, 24 bits
+    bmp += LittleEndian({0, 0, 3780, 3780, 0, 0});
+    return bmp + QByteArray(117 - 54, '\x40');
 }
 
 // A JPEG of 64 x 48 pixels whose header declares 12000 x 12000.
@@ -213,6 +283,7 @@ struct Road {
     const char* File;   // the input, as written into the folder
     Way How;
     const char* Message;   // what one of the messages shown says, when one must be
+    bool SavedAgain = false;   // then saved as a text and as a binary project
 };
 
 const Road Roads[] = {
@@ -234,6 +305,35 @@ const Road Roads[] = {
     {"PNG of 12000 x 12000, previewed", "grey.png", Way::Preview, nullptr},
     {"JPEG declaring 12000 x 12000, previewed", "cut.jpg", Way::Preview, nullptr},
     {"run-length BMP of 12000 x 12000, previewed", "runs.bmp", Way::Preview, nullptr},
+    // Every JPEG within what decoding it costs (a progressive picture's
+    // coefficients), a metafile's own pictures counted before any is
+    // decoded, only the formats the program offers, and a cut picture a
+    // project names said to be cut.
+    {"progressive CMYK JPEG declaring 12000 x 12000, shrunk", "cmyk.jpg", Way::Shrunk,
+     "cmyk.jpg could not be read: decoding it needs"},
+    {"progressive CMYK JPEG declaring 12000 x 12000, previewed", "cmyk.jpg", Way::Preview, nullptr},
+    {"arithmetic-coded progressive CMYK JPEG declaring 12000 x 12000, shrunk", "arithmetic.jpg", Way::Shrunk,
+     "arithmetic.jpg could not be read: decoding it needs"},
+    {"progressive CMYK JPEG declaring 9700 x 9700, at full size", "cmyk9700.jpg", Way::FullSize,
+     "cmyk9700.jpg could not be read: decoding it needs"},
+    {"progressive CMYK JPEG declaring 4000 x 4000, shrunk and saved", "cmyk4000.jpg", Way::Shrunk,
+     "cmyk4000.jpg is incomplete", true},
+    {"project naming the progressive CMYK JPEG of 12000 x 12000", "cmyk project.bs", Way::Project,
+     "cmyk.jpg is 12000 x 12000 pixels: with the chart and the project's other pictures"},
+    {"project naming a progressive CMYK JPEG declaring 7500 x 7500 three times", "cmyk7500 project.bs", Way::Project,
+     "cmyk7500.jpg is 7500 x 7500 pixels: with the chart and the project's other pictures"},
+    {"metafile of twelve 5600 x 5600 PNGs, at full size", "pictures.emf", Way::FullSize,
+     "pictures.emf could not be read: decoding it needs"},
+    {"metafile of twelve 5600 x 5600 PNGs, previewed", "pictures.emf", Way::Preview, nullptr},
+    {"project naming the metafile of twelve PNGs", "pictures project.bs", Way::Project,
+     "pictures.emf is 96 x 96 pixels: with the chart and the project's other pictures"},
+    {"drawing named .bmp, opened", "drawing.bmp", Way::FullSize,
+     "drawing.bmp could not be read: it is not a BMP, JPEG, GIF or PNG picture"},
+    {"drawing named .bmp, previewed", "drawing.bmp", Way::Preview, nullptr},
+    {"project naming a drawing named .bmp", "drawing project.bs", Way::Project,
+     "drawing.bmp could not be read: it is not a BMP, JPEG, GIF or PNG picture"},
+    {"project naming a cut BMP", "cutbmp.bs", Way::Project, "cut.bmp is incomplete", true},
+
     // The largest picture a chart keeps whole, saved in either form and opened again.
     {"PNG of 9700 x 9700 at full size, saved as a text project", "grey9700.png", Way::SavedText, nullptr},
     {"PNG of 9700 x 9700 at full size, saved as a binary project", "grey9700.png", Way::SavedBinary, nullptr},
@@ -296,6 +396,32 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WriteBytes(folder.file(file), CutJpeg());
     } else if (file == "runs.bmp") {
         WriteBytes(folder.file(file), RunLengthBmp());
+    } else if (file == "cmyk.jpg" || file == "cmyk project.bs") {
+        WriteBytes(folder.file("cmyk.jpg"), CutCmykJpeg(12000));
+        if (file == "cmyk project.bs")
+            WriteBytes(folder.file(file), ProjectNaming(folder.file("cmyk.jpg"), false));
+    } else if (file == "arithmetic.jpg") {
+        WriteBytes(folder.file(file), CutCmykJpeg(12000, true));
+    } else if (file == "cmyk9700.jpg") {
+        WriteBytes(folder.file(file), CutCmykJpeg(9700));
+    } else if (file == "cmyk4000.jpg") {
+        WriteBytes(folder.file(file), CutCmykJpeg(4000));
+    } else if (file == "cmyk7500 project.bs") {
+        WriteBytes(folder.file("cmyk7500.jpg"), CutCmykJpeg(7500));
+        WriteBytes(folder.file(file), ProjectNaming(folder.file("cmyk7500.jpg"), true));
+    } else if (file == "pictures.emf" || file == "pictures project.bs") {
+        WriteGreyPng(folder.file("grey5600.png"), 5600, true);
+        WriteBytes(folder.file("pictures.emf"), MetafileOfPictures(ReadAll(folder.file("grey5600.png")), 5600, 12));
+        if (file == "pictures project.bs")
+            WriteBytes(folder.file(file), ProjectNaming(folder.file("pictures.emf"), false));
+    } else if (file == "drawing.bmp" || file == "drawing project.bs") {
+        WriteBytes(folder.file("drawing.bmp"), Drawing());
+        if (file == "drawing project.bs")
+            WriteBytes(folder.file(file), ProjectNaming(folder.file("drawing.bmp"), false));
+    } else if (file == "cutbmp.bs") {
+        platform::Bitmap(16, 16).SaveToFile(folder.file("cutbmp.bmp"));   // the chart
+        WriteBytes(folder.file("cut.bmp"), CutBmp());
+        WriteBytes(folder.file(file), ProjectNaming(folder.file("cut.bmp"), false));
     } else if (road.How == Way::Start || file == "feeds.bs" || file == "far.bs") {
         WriteBytes(folder.file(file), TextInput(road));
     }
@@ -369,6 +495,13 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     }
     form.resize(1200, 800);
     form.grab();   // the window painted, as the user sees it
+    if (road->SavedAgain) {
+        form.SaveChartImageAsItem->trigger();
+        form.SaveProjectFile1->trigger();
+        for (const char* saved : {"again.bs", "again.bsb"})
+            if (QFileInfo(folder.file(saved)).isFile())
+                std::printf("saved %s\n", saved);
+    }
     std::printf("peak MB: %.0f\n", PeakMegabytes());
     for (const QString& message : answers.Messages)
         std::printf("message: %s\n", qPrintable(QString(message).replace('\n', ' ')));
@@ -387,9 +520,13 @@ TEST(PictureMemory, NoHostileInputCostsAGigabyte)
         child.setWorkingDirectory(QDir::tempPath());
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_also_run_disabled_tests", "--gtest_filter=PictureMemoryRoad.DISABLED_Run"});
-        // A minute is far more than any road takes; a file that once took
-        // minutes to read fails here.
-        ASSERT_TRUE(child.waitForFinished(60000));
+        // No road may hang the program: a minute at most, on a busy machine.
+        if (!child.waitForFinished(60000)) {
+            child.kill();
+            child.waitForFinished();
+            ADD_FAILURE() << "still running after a minute";
+            continue;
+        }
         const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
         const QRegularExpressionMatch peak = QRegularExpression("peak MB: (\\d+)").match(output);
@@ -397,6 +534,10 @@ TEST(PictureMemory, NoHostileInputCostsAGigabyte)
         EXPECT_LT(peak.captured(1).toDouble(), 1024) << output.toStdString();
         if (road.Message) {
             EXPECT_NE(output.indexOf(road.Message), -1) << output.toStdString();
+        }
+        if (road.SavedAgain) {
+            EXPECT_NE(output.indexOf("saved again.bs\n"), -1) << output.toStdString();
+            EXPECT_NE(output.indexOf("saved again.bsb\n"), -1) << output.toStdString();
         }
         std::printf("%s: %s MB\n", road.Name, qPrintable(peak.captured(1)));
     }

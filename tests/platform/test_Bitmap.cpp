@@ -2,6 +2,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Colour.h"
 #include "platform/PictureDecoders.h"
+#include "tests/support/TestJpeg.h"
 #include "tests/support/TestMetafile.h"
 #include <QBuffer>
 #include <QDataStream>
@@ -12,7 +13,10 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace platform;
 
@@ -632,4 +636,81 @@ TEST(Bitmap, AJpegAtItsOwnSizeIsDecodedAsFarAsItsDataReaches)
     EXPECT_GT(b.Height(), 0);
     EXPECT_LE(b.Height(), 48);
     EXPECT_EQ(b.Pixel(2, 2) & 0xFF, 0xFF);   // the red quarter's top left, as read
+}
+
+// Every JPEG goes through the one decoder, whatever its coding and colour
+// form, at its own size and reduced; CMYK as nearly every file holds it
+// (inverted, with its Adobe marker), also stored as YCCK. A file cut short
+// is named, whatever its coding: arithmetic coding ends each scan by
+// leaving out its last zero bytes, so only the end of the file tells.
+TEST(Bitmap, EveryJpegCodingAndColourFormDecodes)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        TestJpegForm form;
+        std::vector<uint8_t> samples;
+        int32_t colour;
+    };
+    const Case cases[] = {
+        {"baseline.jpg", {}, {200, 40, 90}, 0x5A28C8},
+        {"progressive.jpg", {JCS_RGB, JCS_UNKNOWN, true}, {200, 40, 90}, 0x5A28C8},
+        {"arithmetic.jpg", {JCS_RGB, JCS_UNKNOWN, false, true}, {200, 40, 90}, 0x5A28C8},
+        {"progressive arithmetic.jpg", {JCS_RGB, JCS_UNKNOWN, true, true}, {200, 40, 90}, 0x5A28C8},
+        {"grey.jpg", {JCS_GRAYSCALE}, {120}, 0x787878},
+        // No cyan, 200 of magenta, 100 of yellow, no black: red 255, green 55, blue 155.
+        {"cmyk.jpg", {JCS_CMYK}, {255, 55, 155, 255}, 0x9B37FF},
+        {"progressive cmyk.jpg", {JCS_CMYK, JCS_UNKNOWN, true}, {255, 55, 155, 255}, 0x9B37FF},
+        {"ycck.jpg", {JCS_CMYK, JCS_YCCK}, {255, 55, 155, 255}, 0x9B37FF},
+    };
+    const auto near = [](int32_t a, int32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs((a >> shift & 0xFF) - (b >> shift & 0xFF)) > 6)
+                return false;
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray jpeg = TestJpeg(40, 24, c.samples, c.form);
+        writeBytes(dir.filePath(c.name), jpeg);
+        Bitmap whole, reduced;
+        EXPECT_TRUE(whole.LoadFromFile(dir.filePath(c.name)));
+        ASSERT_EQ(QSize(whole.Width(), whole.Height()), QSize(40, 24));
+        EXPECT_PRED2(near, whole.Pixel(20, 12), c.colour);
+        EXPECT_TRUE(reduced.LoadFromFile(dir.filePath(c.name), kWhite, QSize(10, 6)));
+        ASSERT_EQ(QSize(reduced.Width(), reduced.Height()), QSize(10, 6));
+        EXPECT_PRED2(near, reduced.Pixel(9, 5), c.colour);
+        // The same data declaring four times the rows, cut before its end
+        // marker: its scans end early.
+        const QString cut = dir.filePath(QString("cut ") + c.name);
+        writeBytes(cut, JpegDeclaring(jpeg, 40, 96).chopped(2));
+        EXPECT_FALSE(Bitmap().LoadFromFile(cut));
+        EXPECT_FALSE(Bitmap().LoadFromFile(cut, kWhite, QSize(10, 24)));
+    }
+}
+
+// A file of another kind under a picture's name is refused with the reason,
+// whatever else the system's codecs could make of it.
+TEST(Bitmap, OnlyBmpJpegGifAndPngContentIsRead)
+{
+    QTemporaryDir dir;
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"90\" height=\"90\">"
+                           "<rect width=\"90\" height=\"90\" fill=\"red\"/></svg>";
+    const QByteArray ppm = QByteArray("P6\n2 2\n255\n") + QByteArray(12, '\x80');
+    for (const auto& [name, bytes] :
+         {std::pair{"drawing.bmp", svg}, std::pair{"drawing.png", svg}, std::pair{"portable.jpg", ppm}}) {
+        SCOPED_TRACE(name);
+        writeBytes(dir.filePath(name), bytes);
+        for (const auto& read : {std::function<void()>([&] { PictureFileSize(dir.filePath(name)); }),
+                                 std::function<void()>([&] { Bitmap().LoadFromFile(dir.filePath(name)); })}) {
+            try {
+                read();
+                ADD_FAILURE() << "read";
+            } catch (const PictureError& e) {
+                EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("it is not a BMP, JPEG, GIF or PNG picture"), std::string::npos)
+                    << e.what();
+            }
+        }
+    }
 }

@@ -11,6 +11,7 @@
 #include "project/TextProjectWriter.h"
 #include "symbols/SymbolMapFile.h"
 #include "tests/project/ProjectFixtures.h"
+#include "tests/support/TestJpeg.h"
 #include "tests/support/TestMetafile.h"
 #include "threads/BlendFile.h"
 #include "threads/FabricFile.h"
@@ -200,6 +201,9 @@ int main(int argc, char** argv)
     QFile::remove(seed("picture", "raw.bmp"));
     writePicture("photo.png", 1, encoded(picture, "PNG"));
     writePicture("photo.jpg", 2, encoded(picture, "JPEG"));
+    // The codings and colour forms of JPEG besides the plain one.
+    writePicture("progressive cmyk.jpg", 2, TestJpeg(7, 5, {255, 55, 155, 255}, {JCS_CMYK, JCS_UNKNOWN, true}));
+    writePicture("arithmetic.jpg", 2, TestJpeg(7, 5, {200, 40, 90}, {JCS_RGB, JCS_UNKNOWN, true, true}));
     writePicture("drawing.emf", 5, metafile());
     writePicture("photo.gif", 4, gif());
     const QString wmfPath = seed("picture", "raw.wmf");

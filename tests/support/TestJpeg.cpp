@@ -1,0 +1,53 @@
+#include "tests/support/TestJpeg.h"
+#include <cstdio>
+#include <cstdlib>
+
+QByteArray TestJpeg(int width, int height, const std::vector<uint8_t>& samples, TestJpegForm form)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &bytes, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = int(samples.size());
+    info.in_color_space = form.Given;
+    jpeg_set_defaults(&info);
+    if (form.Stored != JCS_UNKNOWN)
+        jpeg_set_colorspace(&info, form.Stored);
+    jpeg_set_quality(&info, 90, TRUE);
+    info.arith_code = form.Arithmetic;
+    if (form.Progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * samples.size());
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i] = samples[i % samples.size()];
+    JSAMPROW rows[] = {row.data()};
+    while (info.next_scanline < info.image_height)
+        jpeg_write_scanlines(&info, rows, 1);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray jpeg(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    std::free(bytes);
+    return jpeg;
+}
+
+QByteArray JpegDeclaring(QByteArray jpeg, int width, int height)
+{
+    for (qsizetype at = 2; at + 9 < jpeg.size();) {
+        const uchar marker = uchar(jpeg[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            jpeg[at + 5] = char(height >> 8);   // high byte first
+            jpeg[at + 6] = char(height & 0xFF);
+            jpeg[at + 7] = char(width >> 8);
+            jpeg[at + 8] = char(width & 0xFF);
+            break;
+        }
+        at += 2 + (uchar(jpeg[at + 2]) << 8 | uchar(jpeg[at + 3]));
+    }
+    return jpeg;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// JPEG files of every coding and colour form, written with the JPEG library
+// itself for tests of the program's decoder.
+#include <QByteArray>
+#include <cstdint>
+#include <jpeglib.h>
+#include <vector>
+
+// How a test JPEG is written.
+struct TestJpegForm {
+    J_COLOR_SPACE Given = JCS_RGB;   // the samples handed over: JCS_RGB, JCS_GRAYSCALE or JCS_CMYK
+    J_COLOR_SPACE Stored =
+        JCS_UNKNOWN;   // how the file holds them (JCS_YCCK for CMYK); the library's choice when unknown
+    bool Progressive = false;
+    bool Arithmetic = false;
+};
+
+// A JPEG of `width` x `height` pixels, each of the one sample a component in
+// `samples`, written a row at a time. CMYK is given as the library writes
+// it with its Adobe marker: inverted, 255 for no ink.
+QByteArray TestJpeg(int width, int height, const std::vector<uint8_t>& samples, TestJpegForm form);
+
+// The JPEG with its frame header declaring `width` x `height`: its data
+// still holds only the picture it was written with.
+QByteArray JpegDeclaring(QByteArray jpeg, int width, int height);
