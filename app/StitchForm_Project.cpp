@@ -31,6 +31,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 using forms::SelectIndex;
 
@@ -411,8 +412,11 @@ bool TPlanForm::OwnsFile(const std::string& path) const
 
 std::string TPlanForm::ProposedSaveName(const char* ext) const
 {
-    const std::string own = std::string(ext) == ".bsb" ? BinaryProjectFile : ChangeFileExt(ChartFileName, ext);
-    if (!own.empty() && OwnsFile(own) && (std::string(ext) != ".bsb" || BinaryProjectChartName == ChartFileName))
+    // A binary project saves back where it lies while it holds the same chart.
+    const bool sameBinary = !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName;
+    const bool bsb = std::string_view(ext) == ".bsb";
+    const std::string own = bsb ? (sameBinary ? BinaryProjectFile : std::string()) : ChangeFileExt(ChartFileName, ext);
+    if (!own.empty() && OwnsFile(own))
         return own;
     // Every file a save under the name writes is free, or already this chart's.
     const auto free = [this](const std::string& stem) {
@@ -421,7 +425,8 @@ std::string TPlanForm::ProposedSaveName(const char* ext) const
             return Exists(file) && !OwnsFile(file);
         });
     };
-    const std::string stem = ChangeFileExt(ChartFileName, "");
+    // A binary project's chart is named after the project file where it lies.
+    const std::string stem = ChangeFileExt(ProjectIsBinary && sameBinary ? BinaryProjectFile : ChartFileName, "");
     std::string proposed = stem;
     for (int n = 2; !free(proposed); ++n)
         proposed = stem + " " + std::to_string(n);

@@ -5,6 +5,7 @@
 #include "platform/Printer.h"
 #include "platform/PrinterSetup.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -71,6 +73,74 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogOptions& options, co
         dialog.selectFile(proposed.fileName());
 }
 
+// The extensions a Qt name filter offers: "Bitmaps (*.bmp *.dib)" offers bmp
+// and dib; "All files (*)" offers any, which is told by an empty list.
+QStringList offeredExtensions(const QString& nameFilter)
+{
+    static const QRegularExpression patterns(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    QStringList extensions;
+    for (const QString& pattern : patterns.match(nameFilter).captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString extension = pattern.mid(2);
+        if (!pattern.startsWith(QStringLiteral("*.")) || extension.isEmpty() || extension.contains(QLatin1Char('*')) ||
+            extension.contains(QLatin1Char('?')))
+            return {};
+        extensions << extension;
+    }
+    return extensions;
+}
+
+// The name a save under `path` writes: an extension the dialog offers stays,
+// in the capitals the dialog gives it; any other becomes the chosen kind's
+// ("Photo.jpg" is saved as "Photo.bmp"). A name whose last dot starts no
+// extension ("Mr. Smith") takes the kind's after it.
+QString nameOfKind(const QString& path, const QStringList& offered, const QString& kind)
+{
+    const QString name = QFileInfo(path).fileName();
+    const QString folder = path.left(path.size() - name.size());
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
+    const bool isExtension = !extension.isEmpty() && !extension.contains(QRegularExpression(QStringLiteral("\\s")));
+    const QString stem = isExtension ? name.left(dot) : name;
+    for (const QString& own : offered)
+        if (isExtension && own.compare(extension, Qt::CaseInsensitive) == 0)
+            return folder + stem + QLatin1Char('.') + own;
+    return folder + stem + QLatin1Char('.') + kind;
+}
+
+// Qt's own Save As dialog, which settles the name to the kind of file the
+// save writes before it asks about replacing a file, so that the only
+// question the user answers names the file that will be written. (A
+// desktop's dialog asks about the name as typed, before the program sees it.)
+class SaveAsDialog : public QFileDialog {
+public:
+    SaveAsDialog(QWidget* parent, const QString& defaultExtension)
+        : QFileDialog(parent), defaultExtension_(defaultExtension)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const QStringList offered = offeredExtensions(selectedNameFilter());
+        auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (files.size() == 1 && !offered.isEmpty() && nameBox && !QFileInfo(files.first()).isDir()) {
+            const QString kind = offered.contains(defaultExtension_) ? defaultExtension_ : offered.first();
+            const QString settled = nameOfKind(files.first(), offered, kind);
+            if (settled != files.first()) {
+                // A file picked in the list would be taken over the typed name.
+                for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
+                    view->clearSelection();
+                nameBox->setText(settled);
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString defaultExtension_;
+};
+
 bool runFileDialog(QFileDialog& dialog, FileDialogOptions& options, QString& fileName)
 {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -116,7 +186,7 @@ public:
 
     bool SaveFile(FileDialogOptions& options, QString& fileName) override
     {
-        QFileDialog dialog(dialogParent());
+        SaveAsDialog dialog(dialogParent(), options.DefaultExt);
         prepareFileDialog(dialog, options, fileName, QStringLiteral("Save As"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

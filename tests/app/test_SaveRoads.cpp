@@ -53,16 +53,16 @@ platform::Bitmap Photograph(int shade, int width = 310)
     return b;
 }
 
-// Every file of a folder by name, with its bytes.
-std::map<QString, QByteArray> Files(const QString& folder)
+// A checksum of every file of a folder, by name.
+std::map<QString, QByteArray> Checksums(const QString& folder)
 {
-    std::map<QString, QByteArray> files;
+    std::map<QString, QByteArray> sums;
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
         QFile f(info.filePath());
         if (f.open(QIODevice::ReadOnly))
-            files[info.fileName()] = f.readAll();
+            sums[info.fileName()] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
     }
-    return files;
+    return sums;
 }
 
 // The files a text project names: its high-resolution and editor pictures.
@@ -157,14 +157,14 @@ TEST_F(SaveRoadsTest, SavingTheNextChartLeavesTheFirstChartsFiles)
     OpenPicture("Garden.jpg", true, true);
     FileCommand(form->SaveChartImageAsItem, "gardenchart.bmp");
     const platform::Bitmap garden = form->ChartPicture();
-    const auto saved = Files(charts.path());
+    const auto saved = Checksums(charts.path());
 
     OpenPicture("Storm.jpg", true, true);
     ASSERT_EQ(form->HighResPicture.Width(), 1000);
     dialogs.Answer(platform::IDYES).SaveFileAsProposed();
     form->Exit1->trigger();
     EXPECT_TRUE(dialogs.messages().back().Text.startsWith("Save changes to '" + File("Storm")));
-    const auto after = Files(charts.path());
+    const auto after = Checksums(charts.path());
     for (const auto& [name, bytes] : saved)
         EXPECT_TRUE(after.at(name) == bytes) << name.toStdString();
 
@@ -310,18 +310,6 @@ QImage LargePhotograph()
         for (int x = 0; x < photo.width(); ++x)
             photo.setPixel(x, y, qRgb(40 + x / 6 + noise.bounded(9), 30 + y / 3 + noise.bounded(9), 90 + noise.bounded(9)));
     return photo;
-}
-
-// A checksum of every file of a folder, by name.
-std::map<QString, QByteArray> Checksums(const QString& folder)
-{
-    std::map<QString, QByteArray> sums;
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
-        QFile f(info.filePath());
-        if (f.open(QIODevice::ReadOnly))
-            sums[info.fileName()] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
-    }
-    return sums;
 }
 
 // A user at the main window: it is shown and active, and keys go to it.
@@ -577,8 +565,9 @@ TEST_F(SaveRoadsUserTest, OnlyFilesTheUserConfirmedChange)
                 const auto saveDialogs = std::count_if(dialogs.shown().begin(), dialogs.shown().end(),
                                                        [](const ScriptedResponder::Shown& s) { return s.Kind == "save"; });
                 // A chart without a file of its own is saved where the user says.
-                if (road.ChartSave && !chartHasFile)
+                if (road.ChartSave && !chartHasFile) {
                     EXPECT_EQ(saveDialogs, 1);
+                }
                 for (const ScriptedResponder::Shown& shown : dialogs.shown()) {
                     if (shown.Kind != "save")
                         continue;
@@ -592,7 +581,7 @@ TEST_F(SaveRoadsUserTest, OnlyFilesTheUserConfirmedChange)
                     }
                 }
                 for (const auto& [name, sum] : before)
-                    EXPECT_TRUE(after.at(name) == sum || chosen.contains(name))
+                    EXPECT_TRUE((after.count(name) && after.at(name) == sum) || chosen.contains(name))
                         << name.toStdString() << " changed; the user confirmed " << chosen.join(", ").toStdString();
                 for (const auto& [name, sum] : after)
                     EXPECT_TRUE(before.count(name) || std::any_of(chosen.begin(), chosen.end(), [&](const QString& c) {

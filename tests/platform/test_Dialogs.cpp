@@ -1,13 +1,17 @@
 #include "platform/Dialogs.h"
 #include "support/ScriptedResponder.h"
+#include "support/WidgetInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -171,5 +175,53 @@ TEST(Dialogs, FileDialogsWithoutACaptionSayWhatTheyDo)
             dialog->reject();
         });
         EXPECT_FALSE(save ? Dialogs().SaveFile(options, name) : Dialogs().OpenFile(options, name));
+    }
+}
+
+// A save writes a file of its own kind: a name typed with another extension,
+// or with its own in other capitals, becomes the name of the file written
+// inside the dialog, and the dialog's question about replacing a file names
+// that file.
+TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
+{
+    RealDialogs real;
+    QTemporaryDir folder;
+    for (const char* name : {"Photo.jpg", "Photo.bmp", "Mr. Smith"})
+        ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
+    struct Case { QString typed; QString written; bool asked; };
+    const Case cases[] = {
+        {"Photo.jpg", "Photo.bmp", true},
+        {"Photo.BMP", "Photo.bmp", true},
+        {"Photo", "Photo.bmp", true},
+        {"Elsewhere.png", "Elsewhere.bmp", false},
+        {"Mr. Smith", "Mr. Smith.bmp", false},
+    };
+    for (const Case& c : cases) {
+        FileDialogOptions options;
+        options.Filter = "Bitmaps (*.bmp)|*.bmp";
+        options.DefaultExt = "bmp";
+        QString name = folder.filePath("Chart.bmp");
+        QString question;
+        whenShown([&c, &question](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(box, nullptr);
+            TypeInto(box, c.typed);
+            if (c.asked)
+                whenShown([&question](QWidget* shown) {
+                    auto* asking = qobject_cast<QMessageBox*>(shown);
+                    ASSERT_NE(asking, nullptr);
+                    question = asking->text();
+                    asking->button(QMessageBox::Yes)->click();
+                });
+            PressEnter(box);
+        });
+        ASSERT_TRUE(Dialogs().SaveFile(options, name)) << c.typed.toStdString();
+        EXPECT_EQ(name.toStdString(), folder.filePath(c.written).toStdString());
+        EXPECT_EQ(question.toStdString(),
+                  c.asked ? (c.written + " already exists.\nDo you want to replace it?").toStdString() : "")
+            << c.typed.toStdString();
     }
 }
