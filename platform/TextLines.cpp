@@ -107,6 +107,20 @@ void TextLines::LoadFromFile(const QString& path, const TextBound& bound)
 
 void TextLines::SaveToFile(const QString& path) const { WriteFileAtomically(path, Bytes()); }
 
+bool TextLines::FitsIn(const TextBound& bound) const
+{
+    if (Count() > bound.MaxLines)
+        return false;
+    qint64 bytes = 0;
+    for (const std::string& line : Lines) {
+        if (qsizetype(line.size()) > bound.MaxLineLength)
+            return false;
+        bytes += qint64(line.size()) + 2;
+    }
+    // Characters beyond ASCII may take more bytes in a Unicode file.
+    return (Encoding == TextEncoding::Ansi ? bytes : qint64(Bytes().size())) <= bound.MaxBytes;
+}
+
 std::string TextLines::Bytes() const
 {
     std::string text;

@@ -41,6 +41,8 @@ public:
     void SaveToFile(const QString& path) const;
     // The bytes SaveToFile writes.
     std::string Bytes() const;
+    // Whether a reader held to `bound` reads these lines back once saved.
+    bool FitsIn(const TextBound& bound) const;
 
     int Count() const { return int(Lines.size()); }
     void Add(const std::string& line) { Lines.push_back(line); }

@@ -14,7 +14,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +152,26 @@ TEST_F(AddThreadRangeTest, RegisterWritesTitleBlendFileAndSettings)
     EXPECT_EQ(ini.ReadInteger("ThreadSettings", "NumberofRanges", 0), 4);
     EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "Beads Renamed");
     EXPECT_EQ(Lines(path).size(), range.size());   // no second title line
+}
+
+// Limits that give more blends than the range loader reads register nothing:
+// the dialog says so and stays open, and no file is written.
+TEST_F(AddThreadRangeTest, MoreBlendsThanABlendFileHoldsAreRefused)
+{
+    const QString path = folder.write("Beads.csv", FifteenThreads(false));
+    auto form = Open(path);
+    ASSERT_FALSE(form->Blends.empty());
+    form->Blends.resize(500'000, form->Blends[0]);
+    dialogs.Answer(platform::IDOK);
+    QTest::mouseClick(form->OKButton, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].Text.startsWith("These limits give 500000 blends, more than a blend file holds "
+                                                      "(at most 499997 blends"))
+        << dialogs.messages()[0].Text.toStdString();
+    EXPECT_NE(form->result(), platform::mrOk);
+    EXPECT_FALSE(QFileInfo::exists(folder.file("BeadsBlend.csv")));
+    EXPECT_FALSE(QFileInfo::exists(platform::SettingsFilePath()));
+    EXPECT_EQ(Lines(path).size(), size_t(FifteenThreads(false).size()));
 }
 
 TEST_F(AddThreadRangeTest, TitledFileKeepsItsTitle)
