@@ -105,7 +105,17 @@ void TextLines::LoadFromFile(const QString& path, const TextBound& bound)
     Encoding = encoding;
 }
 
-void TextLines::SaveToFile(const QString& path) const { WriteFileAtomically(path, Bytes()); }
+void TextLines::SaveToFile(const QString& path, const TextBound& bound) const
+{
+    if (!FitsIn(bound))
+        throw FileError(path, QString("no %1 this program reads holds more than %2 lines, a line longer than %3 "
+                                      "characters or more than %4 bytes, so it was not written.")
+                                  .arg(bound.Kind)
+                                  .arg(bound.MaxLines)
+                                  .arg(bound.MaxLineLength)
+                                  .arg(bound.MaxBytes));
+    WriteFileAtomically(path, Bytes());
+}
 
 bool TextLines::FitsIn(const TextBound& bound) const
 {

@@ -320,7 +320,7 @@ void TAddThreadRangeForm::OKButtonClick()
         const QString rangePath = platform::FromAnsi(RangeFile);
         if (!TitleInFile && QFileInfo(rangePath).isFile())
             AddShortTitleLine(rangePath, platform::ToAnsi(ShortThreadName->text()));
-        blendFile.SaveToFile(platform::FromAnsi(BlendFile()));
+        blendFile.SaveToFile(platform::FromAnsi(BlendFile()), text_bounds::Blends);
         platform::IniFile ini(platform::SettingsFilePath());
         RegisterRange(ini, WithoutExtension(RangeFile), platform::ToAnsi(ThreadName->text()));
     } catch (const std::exception& e) {

@@ -174,6 +174,27 @@ TEST_F(AddThreadRangeTest, MoreBlendsThanABlendFileHoldsAreRefused)
     EXPECT_EQ(Lines(path).size(), size_t(FifteenThreads(false).size()));
 }
 
+// A range title too long for any settings file the program reads registers
+// nothing: the refused write is reported and the settings file, with every
+// setting in it, still reads.
+TEST_F(AddThreadRangeTest, TitleLongerThanTheSettingsFileHoldsIsRefused)
+{
+    const QString path = folder.write("Beads.csv", FifteenThreads(false));
+    Ini().WriteInteger("ChartSettings", "FabricCount", 18);
+    auto form = Open(path);
+    form->ThreadName->setText(QString(int(platform::SettingsFileBound.MaxLineLength), 'B'));
+    dialogs.Answer(platform::IDOK);
+    QTest::mouseClick(form->OKButton, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("no settings file this program reads holds"))
+        << dialogs.messages()[0].Text.toStdString();
+    EXPECT_NE(form->result(), platform::mrOk);
+    const platform::IniFile ini = Ini();
+    EXPECT_TRUE(ini.ReadProblem().isEmpty()) << ini.ReadProblem().toStdString();
+    EXPECT_EQ(ini.ReadInteger("ChartSettings", "FabricCount", 0), 18);
+    EXPECT_FALSE(ini.ValueExists("ThreadSettings", "NumberofRanges"));
+}
+
 TEST_F(AddThreadRangeTest, TitledFileKeepsItsTitle)
 {
     const QString path = folder.write("Beads.csv", FifteenThreads(true));
