@@ -53,8 +53,7 @@ void ReportSettingsDamage(const platform::IniFile& ini, const std::vector<std::s
                    "their defaults: " + keys.join(", ") + ".";
         }
         if (const int stray = ini.StrayLines(); stray > 0)
-            text += QString(text.isEmpty() ? "The settings file %1 " : "\n\nThe file also ")
-                        .arg(file) +
+            text += (text.isEmpty() ? "The settings file " + file + " " : QString("\n\nThe file also ")) +
                     QString("holds %1 damaged %2 that %3 no settings: %4 passed over.")
                         .arg(stray)
                         .arg(stray == 1 ? "line" : "lines", stray == 1 ? "is" : "are", stray == 1 ? "it was" : "they were");

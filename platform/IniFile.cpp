@@ -125,7 +125,7 @@ void writeLines(const QString& path, const std::vector<std::string>& lines)
     TextLines text;
     text.Lines = lines;
     try {
-        text.SaveToFile(path);
+        text.SaveToFile(path, SettingsFileBound);
     } catch (const FileError& e) {
         throw IniWriteError(e.what());
     }

@@ -105,7 +105,31 @@ void TextLines::LoadFromFile(const QString& path, const TextBound& bound)
     Encoding = encoding;
 }
 
-void TextLines::SaveToFile(const QString& path) const { WriteFileAtomically(path, Bytes()); }
+void TextLines::SaveToFile(const QString& path, const TextBound& bound) const
+{
+    if (!FitsIn(bound))
+        throw FileError(path, QString("no %1 this program reads holds more than %2 lines, a line longer than %3 "
+                                      "characters or more than %4 bytes, so it was not written.")
+                                  .arg(bound.Kind)
+                                  .arg(bound.MaxLines)
+                                  .arg(bound.MaxLineLength)
+                                  .arg(bound.MaxBytes));
+    WriteFileAtomically(path, Bytes());
+}
+
+bool TextLines::FitsIn(const TextBound& bound) const
+{
+    if (Count() > bound.MaxLines)
+        return false;
+    qint64 bytes = 0;
+    for (const std::string& line : Lines) {
+        if (qsizetype(line.size()) > bound.MaxLineLength)
+            return false;
+        bytes += qint64(line.size()) + 2;
+    }
+    // Characters beyond ASCII may take more bytes in a Unicode file.
+    return (Encoding == TextEncoding::Ansi ? bytes : qint64(Bytes().size())) <= bound.MaxBytes;
+}
 
 std::string TextLines::Bytes() const
 {

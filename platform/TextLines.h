@@ -37,10 +37,14 @@ public:
     // the file and the limit it broke.
     void LoadFromFile(const QString& path, const TextBound& bound = AnyTextFile);
     // Every line, the last included, ends with CR LF. The file is replaced
-    // atomically; throws FileError and leaves the old file when the write fails.
-    void SaveToFile(const QString& path) const;
+    // atomically; throws FileError and leaves the old file when the write fails,
+    // or when the lines would make a file larger than `bound`: a file the
+    // program writes is always one its readers read back.
+    void SaveToFile(const QString& path, const TextBound& bound = AnyTextFile) const;
     // The bytes SaveToFile writes.
     std::string Bytes() const;
+    // Whether a reader held to `bound` reads these lines back once saved.
+    bool FitsIn(const TextBound& bound) const;
 
     int Count() const { return int(Lines.size()); }
     void Add(const std::string& line) { Lines.push_back(line); }

@@ -103,5 +103,5 @@ void SaveSymbolMap(const QString& path, const std::vector<symboltoglyphxref>& ma
 {
     platform::TextLines file;
     file.Lines = SymbolMapLines(map);
-    file.SaveToFile(path);
+    file.SaveToFile(path, text_bounds::SymbolMap);
 }

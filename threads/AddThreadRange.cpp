@@ -304,13 +304,23 @@ void TAddThreadRangeForm::MaxDifferenceChange(QLineEdit* sender)
 
 void TAddThreadRangeForm::OKButtonClick()
 {
+    platform::TextLines blendFile;
+    blendFile.Lines = WriteBlendFileLines(RangeFile, Blends);
+    // A blend file larger than the range loader reads would be written for nothing.
+    if (!blendFile.FitsIn(text_bounds::Blends)) {
+        platform::MessageBox(QString("These limits give %1 blends, more than a blend file holds (at most %2 blends "
+                                     "in %3 MB): narrow the limits and press Calculate again.")
+                                 .arg(Blends.size())
+                                 .arg(text_bounds::Blends.MaxLines - 3)
+                                 .arg(text_bounds::Blends.MaxBytes >> 20),
+                             "Error", platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
     try {
         const QString rangePath = platform::FromAnsi(RangeFile);
         if (!TitleInFile && QFileInfo(rangePath).isFile())
             AddShortTitleLine(rangePath, platform::ToAnsi(ShortThreadName->text()));
-        platform::TextLines blendFile;
-        blendFile.Lines = WriteBlendFileLines(RangeFile, Blends);
-        blendFile.SaveToFile(platform::FromAnsi(BlendFile()));
+        blendFile.SaveToFile(platform::FromAnsi(BlendFile()), text_bounds::Blends);
         platform::IniFile ini(platform::SettingsFilePath());
         RegisterRange(ini, WithoutExtension(RangeFile), platform::ToAnsi(ThreadName->text()));
     } catch (const std::exception& e) {

@@ -68,6 +68,6 @@ bool AppendFabricColour(const QString& path, const std::string& number, const st
     platform::TextLines text;
     text.LoadFromFile(path, text_bounds::FabricColours);
     text.Add(FabricLine(number, name, red, green, blue));
-    text.SaveToFile(path);
+    text.SaveToFile(path, text_bounds::FabricColours);
     return true;
 }

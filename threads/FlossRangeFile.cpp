@@ -163,6 +163,6 @@ bool AddShortTitleLine(const QString& path, const std::string& shortTitle)
         if (!line.empty() && line[0] == '#' && line.find("Title=") != std::string::npos)
             return false;
     text.Add(std::string(kKeyPrefix) + "Short Title=" + shortTitle);
-    text.SaveToFile(path);
+    text.SaveToFile(path, text_bounds::FlossRange);
     return true;
 }

@@ -120,7 +120,7 @@ bool TObtainRGBForm::WriteRangeFile()
     platform::TextLines text;
     text.Lines = FlossRangeFileLines(platform::ToAnsi(ShortThreadName->text()), Skein, Colours);
     try {
-        text.SaveToFile(SaveRangeFileName);
+        text.SaveToFile(SaveRangeFileName, text_bounds::FlossRange);
     } catch (const platform::FileError& e) {
         platform::Application::ShowTopLevelError(QString::fromLocal8Bit(e.what()));
         return false;

@@ -14,7 +14,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +152,47 @@ TEST_F(AddThreadRangeTest, RegisterWritesTitleBlendFileAndSettings)
     EXPECT_EQ(ini.ReadInteger("ThreadSettings", "NumberofRanges", 0), 4);
     EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "Beads Renamed");
     EXPECT_EQ(Lines(path).size(), range.size());   // no second title line
+}
+
+// Limits that give more blends than the range loader reads register nothing:
+// the dialog says so and stays open, and no file is written.
+TEST_F(AddThreadRangeTest, MoreBlendsThanABlendFileHoldsAreRefused)
+{
+    const QString path = folder.write("Beads.csv", FifteenThreads(false));
+    auto form = Open(path);
+    ASSERT_FALSE(form->Blends.empty());
+    form->Blends.resize(500'000, form->Blends[0]);
+    dialogs.Answer(platform::IDOK);
+    QTest::mouseClick(form->OKButton, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].Text.startsWith("These limits give 500000 blends, more than a blend file holds "
+                                                      "(at most 499997 blends"))
+        << dialogs.messages()[0].Text.toStdString();
+    EXPECT_NE(form->result(), platform::mrOk);
+    EXPECT_FALSE(QFileInfo::exists(folder.file("BeadsBlend.csv")));
+    EXPECT_FALSE(QFileInfo::exists(platform::SettingsFilePath()));
+    EXPECT_EQ(Lines(path).size(), size_t(FifteenThreads(false).size()));
+}
+
+// A range title too long for any settings file the program reads registers
+// nothing: the refused write is reported and the settings file, with every
+// setting in it, still reads.
+TEST_F(AddThreadRangeTest, TitleLongerThanTheSettingsFileHoldsIsRefused)
+{
+    const QString path = folder.write("Beads.csv", FifteenThreads(false));
+    Ini().WriteInteger("ChartSettings", "FabricCount", 18);
+    auto form = Open(path);
+    form->ThreadName->setText(QString(int(platform::SettingsFileBound.MaxLineLength), 'B'));
+    dialogs.Answer(platform::IDOK);
+    QTest::mouseClick(form->OKButton, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("no settings file this program reads holds"))
+        << dialogs.messages()[0].Text.toStdString();
+    EXPECT_NE(form->result(), platform::mrOk);
+    const platform::IniFile ini = Ini();
+    EXPECT_TRUE(ini.ReadProblem().isEmpty()) << ini.ReadProblem().toStdString();
+    EXPECT_EQ(ini.ReadInteger("ChartSettings", "FabricCount", 0), 18);
+    EXPECT_FALSE(ini.ValueExists("ThreadSettings", "NumberofRanges"));
 }
 
 TEST_F(AddThreadRangeTest, TitledFileKeepsItsTitle)
