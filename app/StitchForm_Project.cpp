@@ -404,7 +404,7 @@ bool TPlanForm::SaveChartProject(const std::string& fileName)
             OriginalImage.Saved = true;
         }
         // The picture and its project are one chart: both are replaced or neither.
-        for (platform::FileContents& f : TextProjectFiles(Chart(), Choices(), ChangeFileExt(fileName, ".bs")))
+        for (platform::FileContents& f : TextProjectFiles(Chart(), ProjectChoices(), ChangeFileExt(fileName, ".bs")))
             files.push_back(std::move(f));
         platform::WriteFilesTogether(files);
     } catch (const std::runtime_error& e) {
@@ -441,7 +441,7 @@ void TPlanForm::SaveProjectDataClick()
             OriginalImage.FileName = highResFile;
             OriginalImage.Saved = true;
         }
-        for (platform::FileContents& f : TextProjectFiles(Chart(), Choices(), projectFile))
+        for (platform::FileContents& f : TextProjectFiles(Chart(), ProjectChoices(), projectFile))
             files.push_back(std::move(f));
         if (!Exists(chartFile))
             files.push_back({Q(chartFile), ChartPicture().BmpBytes()});
@@ -494,7 +494,7 @@ bool TPlanForm::SaveBinaryProjectClick()
 bool TPlanForm::WriteBinaryProject(const std::string& fileName)
 {
     ReadStitchingDataFromControls();
-    const BinaryProject p = BinaryProjectOf(Chart(), Choices(), PageIndexPictureBox->Picture);
+    const BinaryProject p = BinaryProjectOf(Chart(), ProjectChoices(), PageIndexPictureBox->Picture);
     bool written;
     QString reason;
     {
@@ -576,7 +576,8 @@ bool TPlanForm::SaveChangesFirst()
             OriginalImage.Saved = true;
         }
         if (ProjectModified || !highRes.empty())
-            for (platform::FileContents& f : TextProjectFiles(Chart(), Choices(), ChangeFileExt(ChartFileName, ".bs")))
+            for (platform::FileContents& f :
+                 TextProjectFiles(Chart(), ProjectChoices(), ChangeFileExt(ChartFileName, ".bs")))
                 files.push_back(std::move(f));
         platform::WriteFilesTogether(files);
     } catch (const std::runtime_error& e) {
