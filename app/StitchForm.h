@@ -173,8 +173,11 @@ public:
     // The chart this window shows and changes; the names below refer into it.
     ChartDocument& Chart() { return *chart_; }
     const ChartDocument& Chart() const { return *chart_; }
-    // The window's choices that the chart's documents and project files read.
+    // The window's choices that the chart's documents read.
     ChartChoices Choices() const;
+    // The choices a project file keeps: "Simple Key on Each Page" as the user
+    // chose it, also while the margins leave the key no room.
+    ChartChoices ProjectChoices() const;
 
 private:
     // Made before the names that refer into it.

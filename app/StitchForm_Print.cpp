@@ -61,6 +61,13 @@ ChartChoices TPlanForm::Choices() const
     return c;
 }
 
+ChartChoices TPlanForm::ProjectChoices() const
+{
+    ChartChoices c = Choices();
+    c.SimpleKey = simpleKeyChosen_;
+    return c;
+}
+
 void TPlanForm::SetPageMargins1Click()
 {
     TMarginSetForm margins(this);

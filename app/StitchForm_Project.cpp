@@ -498,7 +498,7 @@ bool TPlanForm::SaveChartProject(const std::string& fileName, const std::string&
             OriginalImage.Saved = true;
         }
         // The picture and its project are one chart: both are replaced or neither.
-        for (platform::FileContents& f : TextProjectFiles(Chart(), Choices(), ChangeFileExt(fileName, ".bs")))
+        for (platform::FileContents& f : TextProjectFiles(Chart(), ProjectChoices(), ChangeFileExt(fileName, ".bs")))
             files.push_back(std::move(f));
         written = ConfirmReplacing(files, confirmed) && WriteChartFiles(files);
     } catch (const std::runtime_error& e) {
@@ -537,7 +537,7 @@ void TPlanForm::SaveProjectDataClick()
             OriginalImage.FileName = highResFile;
             OriginalImage.Saved = true;
         }
-        for (platform::FileContents& f : TextProjectFiles(Chart(), Choices(), projectFile))
+        for (platform::FileContents& f : TextProjectFiles(Chart(), ProjectChoices(), projectFile))
             files.push_back(std::move(f));
         if (!Exists(chartFile))
             files.push_back({Q(chartFile), ChartPicture().BmpContents()});
@@ -596,7 +596,7 @@ bool TPlanForm::SaveBinaryProjectClick()
 bool TPlanForm::WriteBinaryProject(const std::string& fileName)
 {
     ReadStitchingDataFromControls();
-    const BinaryProject p = BinaryProjectOf(Chart(), Choices(), PageIndexPictureBox->Picture);
+    const BinaryProject p = BinaryProjectOf(Chart(), ProjectChoices(), PageIndexPictureBox->Picture);
     bool written;
     QString reason;
     int error = 0;
@@ -694,7 +694,8 @@ bool TPlanForm::SaveOwnChartFiles(bool chartToo)
             OriginalImage.Saved = true;
         }
         if (ProjectModified || !highRes.empty())
-            for (platform::FileContents& f : TextProjectFiles(Chart(), Choices(), ChangeFileExt(ChartFileName, ".bs")))
+            for (platform::FileContents& f :
+                 TextProjectFiles(Chart(), ProjectChoices(), ChangeFileExt(ChartFileName, ".bs")))
                 files.push_back(std::move(f));
         written = ConfirmReplacing(files, {}) && WriteChartFiles(files);
     } catch (const std::runtime_error& e) {

@@ -522,7 +522,7 @@ TEST_F(PageMarginsTest, SimpleKeyChoiceComesBackWithTheRoom)
     form->OpenChartImage();
     ASSERT_GE(form->UsedThreads.size(), 100u);
     ASSERT_TRUE(form->SimpleKey->isChecked());
-    const auto setTopAndBottom = [this](const QString& cm) {
+    const auto setTopAndBottom = [this](const QString& cm, TPlanForm* window = nullptr) {
         dialogs.Modal([cm](QDialog& d) {
             auto& margins = dynamic_cast<TMarginSetForm&>(d);
             margins.Top->setText(cm);
@@ -530,13 +530,32 @@ TEST_F(PageMarginsTest, SimpleKeyChoiceComesBackWithTheRoom)
             margins.OKButton->click();
             return margins.result();
         });
-        form->SetPageMargins1->trigger();
+        (window ? window : form.get())->SetPageMargins1->trigger();
     };
     // Wider margins until the key has no room left on the page.
     for (int cm = 1; cm <= 12 && form->SimpleKey->isEnabled(); ++cm)
         setTopAndBottom(QString::number(cm));
     ASSERT_FALSE(form->SimpleKey->isEnabled());
     EXPECT_FALSE(form->SimpleKey->isChecked());
+
+    // A project saved meanwhile keeps the choice, not the box the margins untick.
+    form->SystemDialogues = true;
+    dialogs.SaveFile(folder.file("stripes.bmp"));
+    form->SaveChartImageAsItem->trigger();
+    dialogs.SaveFile(folder.file("stripes.bsb"));
+    form->SaveProjectFile1->trigger();
+    for (const char* file : {"stripes.bs", "stripes.bsb"}) {
+        SCOPED_TRACE(file);
+        TPlanForm reopened;
+        reopened.SystemDialogues = true;
+        dialogs.OpenFile(folder.file(file));
+        reopened.OpenProjectFileItem->trigger();
+        EXPECT_FALSE(reopened.SimpleKey->isEnabled());
+        setTopAndBottom("1", &reopened);
+        EXPECT_TRUE(reopened.SimpleKey->isChecked());
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
+
     setTopAndBottom("1");
     EXPECT_TRUE(form->SimpleKey->isEnabled());
     EXPECT_TRUE(form->SimpleKey->isChecked());
