@@ -200,6 +200,7 @@ void TPlanForm::CreateControls()
         hidden->setEnabled(false);
     }
     connect(ChartCountComboBox, &QComboBox::activated, this, &TPlanForm::PageLayoutChoiceChange);
+    connect(ChartCountComboBox, &QComboBox::activated, this, &TPlanForm::ChartCountChosen);
     for (QCheckBox* box : {SimpleKey, MultiplesofTenCheckBox, PrintColour})
         connect(box, &QCheckBox::toggled, this, &TPlanForm::PageLayoutChoiceChange);
 }
