@@ -6,6 +6,7 @@
 // as the paper's millimetres place them.
 #include "document/BackStitchSheet.h"
 #include "document/ChartSheet.h"
+#include "document/ContentsPage.h"
 #include "document/FrontSheet.h"
 #include "document/MockupPage.h"
 #include "document/DetailedKey.h"
@@ -350,6 +351,11 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                     add("front sheet", [&](platform::Canvas& c) {
                                         DrawFrontSheet(c, width, height, definition, key.Picture, platform::Bitmap(),
                                                        FrontSheetTarget::Printer);
+                                    });
+                                    add("contents", [&](platform::Canvas& c) {
+                                        DrawContentsPage(c, width, height, definition, grid,
+                                                         {grid.PagesAcross * grid.PagesDown, 0, true, keyPages, infoPages},
+                                                         key.Picture, ContentsTarget::Printer);
                                     });
                                     add("mock-up", [&](platform::Canvas& c) {
                                         platform::Bitmap mockup(key.Picture.Width() * 6, 6);
