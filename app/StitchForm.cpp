@@ -200,6 +200,7 @@ void TPlanForm::CreateControls()
         hidden->setEnabled(false);
     }
     connect(ChartCountComboBox, &QComboBox::activated, this, &TPlanForm::PageLayoutChoiceChange);
+    connect(ChartCountComboBox, &QComboBox::activated, this, &TPlanForm::ChartCountChosen);
     // The user's tick, recorded before the pages are laid out with it.
     connect(SimpleKey, &QCheckBox::toggled, this, [this](bool on) { simpleKeyChosen_ = on; });
     for (QCheckBox* box : {SimpleKey, MultiplesofTenCheckBox, PrintColour})

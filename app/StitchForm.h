@@ -403,6 +403,12 @@ public:
     // Tells the user when the printer's paper (and the PDF paper), changed
     // under the margins, leaves too little room within them.
     void CheckMarginsOnPaper(bool withPDFPaper);
+    // Why the printer's pages hold too little of the chart to read, even
+    // without margins; empty when they hold enough.
+    QString SmallPagesProblem(const printout& definition);
+    // The chart count was chosen: tells the user when it leaves pages too
+    // small to read.
+    void ChartCountChosen();
     pagegrid GetDocumentPageGrid();
     // Sets "Simple Key on Each Page" as a file or the settings choose it: the
     // box shows the choice while the key has room on the page.

@@ -9,6 +9,8 @@
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,6 +53,21 @@ QString TPlanForm::MarginProblems(const printout& definition, const pagesizedata
     if (fit.GaveWay)
         problems << platform::FromAnsi(MarginRoomText(fit, PDFPaperDescription(pdfPaper)));
     return problems.join("\n\n");
+}
+
+QString TPlanForm::SmallPagesProblem(const printout& definition)
+{
+    const pagegrid grid = PrinterLayout(definition).Grid;
+    const platform::Bitmap& chart = ChartPicture();
+    return platform::FromAnsi(SmallPageText(grid, chart.Empty() ? 0 : chart.Width(), chart.Empty() ? 0 : chart.Height(),
+                                            "the printer's paper " +
+                                                platform::ToAnsi(platform::Printer().PaperDescription())));
+}
+
+void TPlanForm::ChartCountChosen()
+{
+    if (const QString problem = SmallPagesProblem(Printout); !problem.isEmpty())
+        platform::MessageBox(problem, "Chart Stitch Count", platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void TPlanForm::SavePDFFile1Click()

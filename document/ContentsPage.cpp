@@ -47,21 +47,34 @@ void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, c
     const int usableWidth = pageWidth - left - right;
 
     canvas.font.Name = platform::FromAnsi(d.ChartFont);
-    canvas.font.Size = d.TitleSize;
     canvas.font.Height = 0;
-    const int titleLine = int(std::trunc(1.5 * canvas.TextHeight("Hg")));
+    const std::vector<ContentsEntry> entries = ContentsEntries(d, counts);
+    // The title at its size and the list at 12 points at most; where the list
+    // (and the index's heading) would pass the bottom margin, both a point
+    // smaller, and smaller again.
+    const int lastLine = int(entries.size()) + (ContentsShowsPageIndex(d) ? 2 : 0);
+    int titleSize = d.TitleSize, listSize = std::min(d.TitleSize, 12);
+    int titleLine = 0, listTop = 0, line = 0;
+    for (;;) {
+        canvas.font.Size = titleSize;
+        titleLine = int(std::trunc(1.5 * canvas.TextHeight("Hg")));
+        listTop = top + 5 * titleLine;
+        canvas.font.Size = listSize;
+        line = int(std::trunc(1.5 * canvas.TextHeight("Hg")));
+        if (listTop + lastLine * line + canvas.TextHeight("Hg") <= pageHeight - bottom || (titleSize <= 1 && listSize <= 1))
+            break;
+        titleSize = std::max(1, titleSize - 1);
+        listSize = std::max(1, listSize - 1);
+    }
+    canvas.font.Size = titleSize;
     canvas.TextOut(left + (usableWidth - canvas.TextWidth("Contents")) / 2, top + 3 * titleLine, "Contents");
-
-    const int listTop = top + 5 * titleLine;
-    if (d.TitleSize > 12)
-        canvas.font.Size = 12;
-    const int line = int(std::trunc(1.5 * canvas.TextHeight("Hg")));
+    canvas.font.Size = listSize;
     const int pageX = left + canvas.TextWidth("Page");
     const int sectionX = pageX + canvas.TextWidth("Page      ");
     canvas.TextOut(pageX, listTop, "Page");
     canvas.TextOut(sectionX, listTop, "Section");
     int n = 0;
-    for (const ContentsEntry& entry : ContentsEntries(d, counts)) {
+    for (const ContentsEntry& entry : entries) {
         ++n;
         canvas.TextOut(pageX, listTop + n * line, QString::number(entry.Page));
         canvas.TextOut(sectionX, listTop + n * line, platform::FromAnsi(entry.Text));

@@ -29,11 +29,15 @@ QRect FrontSheetPictureRect(int pageWidth, int pageHeight, int L, int R, int T, 
 
 namespace {
 
-void SetFont(platform::Canvas& canvas, const std::string& name, int size)
+// The font of one of the sheet's texts: its own size, or smaller where the
+// text would be wider than the room between the margins.
+void SetFont(platform::Canvas& canvas, const std::string& name, int size, const QString& text, int room)
 {
     canvas.font.Name = platform::FromAnsi(name);
     canvas.font.Size = size;
     canvas.font.Height = 0;
+    while (canvas.font.Size > 1 && canvas.TextWidth(text) > room)
+        --canvas.font.Size;
 }
 
 } // namespace
@@ -55,20 +59,20 @@ void DrawFrontSheet(platform::Canvas& canvas, int pageWidth, int pageHeight, con
     const int top = place.top(), bottom = place.top() + place.height();
 
     if (!d.Title.empty()) {
-        SetFont(canvas, d.TitleFont, d.TitleSize);
         const QString title = platform::FromAnsi(d.Title);
+        SetFont(canvas, d.TitleFont, d.TitleSize, title, usableWidth);
         canvas.TextOut(L + (usableWidth - canvas.TextWidth(title)) / 2, (top + T - canvas.TextHeight(title)) / 2,
                        title);
     }
     const int middle = (pageHeight + bottom - B) / 2;
     if (!d.ImageCopyright.empty()) {
-        SetFont(canvas, d.ImageFont, d.ImageFontSize);
         const QString text = platform::FromAnsi(d.ImageCopyright);
+        SetFont(canvas, d.ImageFont, d.ImageFontSize, text, usableWidth);
         canvas.TextOut(L + (usableWidth - canvas.TextWidth(text)) / 2, middle - canvas.TextHeight(text), text);
     }
     if (!d.ChartCopyright.empty()) {
-        SetFont(canvas, d.ChartCopyrightFont, d.ChartCopyrightFontSize);
         const QString text = platform::FromAnsi(d.ChartCopyright);
+        SetFont(canvas, d.ChartCopyrightFont, d.ChartCopyrightFontSize, text, usableWidth);
         canvas.TextOut(L + (usableWidth - canvas.TextWidth(text)) / 2, middle + canvas.TextHeight(text), text);
     }
 }

@@ -64,6 +64,9 @@ void DrawMockupPage(platform::Canvas& canvas, int pageWidth, int pageHeight, con
                                   : int(std::trunc(mockup.Height() * k / screenPpmm));
 
     const MockupPlacement place = PlaceMockup(pw, ph, aw, ah);
+    // A title wider than the room between the margins is set smaller.
+    while (canvas.font.Size > 1 && canvas.TextWidth(place.Title) > aw)
+        --canvas.font.Size;
     canvas.TextOut(L, T, place.Title);
     if (place.Width > 0 && place.Height > 0)
         canvas.StretchDraw(QRect(L + (aw - place.Width) / 2, T + th + (ah - place.Height) / 2, place.Width,
@@ -86,9 +89,11 @@ void DrawMockupPage(platform::Canvas& canvas, int pageWidth, int pageHeight, con
         canvas.MoveTo(x1, y1);
         canvas.LineTo(x2, y2);
     };
+    // The pen's width stays below the top margin.
+    const int top = T + canvas.pen.Width / 2 + 1;
     for (int i = 0; i <= tens; ++i) {
         const int xi = x0 + int(std::trunc(i * 10 * k));
-        line(xi, T, xi, T + g);
+        line(xi, top, xi, T + g);
         if (i < tens) {
             const int half = xi + int(std::trunc(5 * k));
             line(half, T + g / 2, half, T + g);

@@ -178,6 +178,18 @@ std::string MarginRoomText(const MarginFit& fit, const std::string& paper)
            std::to_string(LeastStitchesAPage) + " stitches of this chart.";
 }
 
+std::string SmallPageText(const pagegrid& grid, int chartWidth, int chartHeight, const std::string& paper)
+{
+    const int across = std::min(LeastStitchesAPage, chartWidth), down = std::min(LeastStitchesAPage, chartHeight);
+    if (grid.StitchesAcross >= across && grid.StitchesDown >= down)
+        return std::string();
+    const std::string least = std::to_string(LeastStitchesAPage);
+    return "A page of " + paper + " holds only " + std::to_string(grid.StitchesAcross) + " x " +
+           std::to_string(grid.StitchesDown) + " stitches of this chart, fewer than " + least + " x " + least +
+           ": the chart is cut into " + std::to_string(grid.PagesAcross * grid.PagesDown) +
+           " pages too small to read. Choose a higher Chart Stitch Count, a smaller chart font or larger paper.";
+}
+
 std::string PageCountText(const pagegrid& grid)
 {
     const int n = grid.PagesDown * grid.PagesAcross;

@@ -111,6 +111,13 @@ PageGridResult LayOutPageGrid(const PageGridMeasures& measures);
 // paper A4 portrait (210 x 297 mm)"), the fit in millimetres.
 std::string MarginRoomText(const MarginFit& fitMm, const std::string& paper);
 
+// What a user is told of pages that hold fewer than LeastStitchesAPage
+// stitches a side of a chart larger than that, even with no margins: the
+// chart count, the chart font or the paper leave them no room ("A page of the
+// printer's paper A5 portrait (148 x 210 mm) holds only 5 x 1 stitches of
+// this chart ..."); empty when the pages hold that many.
+std::string SmallPageText(const pagegrid& grid, int chartWidth, int chartHeight, const std::string& paper);
+
 // The page grid. Leaves the canvas font at the chart font and size, black.
 // Every count is kept at least 1 so that large fonts or a tiny page cannot
 // divide by zero. The result's Fit is in millimetres; margins that gave way

@@ -300,6 +300,31 @@ TEST_F(PageMarginsTest, ChartFontChosenInTheDocumentDialogsLaysThePagesOut)
 // With a fine printer (or a low count) a printed stitch has more dots than
 // the strip's box is high: the strip still shows every cell whole, and the
 // printed key keeps the printer's cell.
+// A chart count that leaves pages too small to read, whatever the margins,
+// is told where it is chosen, naming the paper and what a page holds; a count
+// that leaves readable pages is not.
+TEST_F(PageMarginsTest, ChartCountThatLeavesPagesTooSmallToReadSaysSo)
+{
+    const PrinterPaper a5(QPageSize::A5, QPageLayout::Portrait);
+    dialogs.Printer(true);
+    form->PrintSetup1->trigger();
+    dialogs.clear();
+    dialogs.Answer(platform::IDOK);
+    ChooseCount(form->ChartCountComboBox, "1");
+    const pagegrid small = form->GetPageGrid();
+    ASSERT_LT(small.StitchesAcross, LeastStitchesAPage);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const QString text = dialogs.messages().front().Text;
+    EXPECT_EQ(dialogs.messages().front().Caption, "Chart Stitch Count");
+    EXPECT_TRUE(text.contains(platform::Printer().PaperDescription())) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString("holds only %1 x %2 stitches").arg(small.StitchesAcross).arg(small.StitchesDown)))
+        << text.toStdString();
+
+    dialogs.clear();
+    ChooseCount(form->ChartCountComboBox, "14");
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
 TEST_F(PageMarginsTest, SymbolStripShowsWholeCells)
 {
     form->OpeningWizard = false;

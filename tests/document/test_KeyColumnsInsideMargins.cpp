@@ -6,6 +6,9 @@
 // as the paper's millimetres place them.
 #include "document/BackStitchSheet.h"
 #include "document/ChartSheet.h"
+#include "document/ContentsPage.h"
+#include "document/FrontSheet.h"
+#include "document/MockupPage.h"
 #include "document/DetailedKey.h"
 #include "document/FabricDetails.h"
 #include "document/PageGrid.h"
@@ -15,6 +18,7 @@
 #include "document/ThreadsPerPage.h"
 #include "tests/document/DocumentFixtures.h"
 #include "tests/support/LongKey.h"
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -275,27 +279,27 @@ std::vector<std::string> OutsideMargins(const RecordingPage& page, const pagesiz
 // column's. A text's own background covers it whole, which is no fault.
 std::vector<std::string> Overlapping(const RecordingPage& page)
 {
-    std::vector<QRectF> texts, rectangles;
+    // Texts and rectangles from the top down: a drawing can only lie over those
+    // that begin above its bottom.
+    std::vector<RecordingPage::Drawing> boxes;
     for (const RecordingPage::Drawing& d : page.Drawings)
-        if (std::string(d.Kind) == "text")
-            texts.push_back(d.Bounds);
-        else if (std::string(d.Kind) == "rectangle")
-            rectangles.push_back(d.Bounds);
+        if (std::string(d.Kind) == "text" || std::string(d.Kind) == "rectangle")
+            boxes.push_back(d);
+    std::sort(boxes.begin(), boxes.end(), [](const RecordingPage::Drawing& a, const RecordingPage::Drawing& b) {
+        return a.Bounds.top() < b.Bounds.top();
+    });
     const auto holds = [](const QRectF& outer, const QRectF& inner) {
         return outer.adjusted(-1, -1, 1, 1).contains(inner);
     };
-    const auto partly = [&](const QRectF& a, const QRectF& b) {
-        return a.adjusted(1, 1, -1, -1).intersects(b.adjusted(1, 1, -1, -1)) && !holds(a, b) && !holds(b, a);
-    };
     std::vector<std::string> found;
-    for (size_t i = 0; i < rectangles.size(); ++i) {
-        for (const QRectF& t : texts)
-            if (partly(rectangles[i], t))
-                found.push_back(Described({"rectangle", rectangles[i]}) + " over " + Described({"text", t}));
-        for (size_t j = i + 1; j < rectangles.size(); ++j)
-            if (partly(rectangles[i], rectangles[j]))
-                found.push_back(Described({"rectangle", rectangles[i]}) + " over " + Described({"rectangle", rectangles[j]}));
-    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size() && boxes[j].Bounds.top() < boxes[i].Bounds.bottom() - 1; ++j) {
+            const QRectF &a = boxes[i].Bounds, &b = boxes[j].Bounds;
+            const bool rectangle = std::string(boxes[i].Kind) == "rectangle" || std::string(boxes[j].Kind) == "rectangle";
+            if (rectangle && a.adjusted(1, 1, -1, -1).intersects(b.adjusted(1, 1, -1, -1)) && !holds(a, b) &&
+                !holds(b, a))
+                found.push_back(Described(boxes[i]) + " over " + Described(boxes[j]));
+        }
     return found;
 }
 
@@ -306,7 +310,9 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
     const ComplexityFigures figures = SpreadFigures();
     for (const int entries : {1, 245}) {
         LongKey key(entries);
-        for (const Paper& paper : Papers)
+        // A0 is left to the tables above: its pages hold what the smaller papers
+        // do, and its complexity graph alone is a picture of a gigabyte or two.
+        for (const Paper& paper : {Papers[0], Papers[1], Papers[2]})
             for (const int orientation : {0, 1})
                 for (const int margins : {0, 1})
                     for (const int count : ChartCounts)
@@ -341,6 +347,22 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
 
                                 std::vector<std::pair<std::string, std::function<void(platform::Canvas&)>>> pages;
                                 const auto add = [&](const std::string& name, auto draw) { pages.emplace_back(name, draw); };
+                                if (!blends) {
+                                    add("front sheet", [&](platform::Canvas& c) {
+                                        DrawFrontSheet(c, width, height, definition, key.Picture, platform::Bitmap(),
+                                                       FrontSheetTarget::Printer);
+                                    });
+                                    add("contents", [&](platform::Canvas& c) {
+                                        DrawContentsPage(c, width, height, definition, grid,
+                                                         {grid.PagesAcross * grid.PagesDown, 0, true, keyPages, infoPages},
+                                                         key.Picture, ContentsTarget::Printer);
+                                    });
+                                    add("mock-up", [&](platform::Canvas& c) {
+                                        platform::Bitmap mockup(key.Picture.Width() * 6, 6);
+                                        mockup.Fill(0x80A0C0);
+                                        DrawMockupPage(c, width, height, definition, mockup, 96);
+                                    });
+                                }
                                 add("fabric details", [&](platform::Canvas& c) {
                                     DrawFabricDetails(c, width, height, source, figures, 0);
                                 });
