@@ -222,7 +222,8 @@ void TBackStitchForm::FormResize()
     StatusBar->setGeometry(0, statusTop, W, statusHeight);
     // The palettes as designed, or as wide as their longest names need, up to
     // a third of the window: a longer name (a blend's several pairs) ends in "…".
-    const int namesWidth = std::max(CurrentPallette->minimumSizeHint().width(), FullPallette->minimumSizeHint().width());
+    const int namesWidth =
+        std::max(CurrentPallette->minimumSizeHint().width(), FullPallette->minimumSizeHint().width());
     const int paletteWidth = std::max(PaletteWidth, std::min(namesWidth, W / 3));
     PalettePanel->setGeometry(W - paletteWidth, top, paletteWidth, statusTop - top);
     TopRulerPanel->setGeometry(LeftRulerWidth, top, PalettePanel->x() - LeftRulerWidth, TopRulerHeight);
