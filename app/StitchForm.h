@@ -518,10 +518,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // Before a key is looked up among the shortcuts, the File and Edit menus'
-    // enabling is brought up to date for a key of theirs, so that a shortcut
-    // acts on the state of that moment, not on the one its menu last showed.
-    bool event(QEvent* event) override;
 
 private:
     void CreateControls();

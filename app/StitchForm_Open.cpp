@@ -14,9 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -303,23 +301,6 @@ void TPlanForm::EditMenuPopup()
     const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
     ImageEditor1->setEnabled(chart);
     CopyChartImageItem->setEnabled(chart);
-}
-
-bool TPlanForm::event(QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride) {
-        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
-        const auto holds = [&keys](const QMenu* menu) {
-            const QList<QAction*> items = menu->actions();
-            return std::any_of(items.begin(), items.end(), [&keys](const QAction* a) { return a->shortcut() == keys; });
-        };
-        // Paste is enabled by the clipboard, which changes outside the program.
-        if (holds(FileMenu))
-            FileMenuPopup();
-        if (holds(EditMenu))
-            EditMenuPopup();
-    }
-    return QMainWindow::event(event);
 }
 
 void TPlanForm::CopyChartImageClick()

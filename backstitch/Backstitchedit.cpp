@@ -220,9 +220,11 @@ void TBackStitchForm::FormResize()
     const int statusHeight = std::max(StatusHeight, StatusBar->sizeHint().height());
     const int statusTop = top + H - statusHeight;
     StatusBar->setGeometry(0, statusTop, W, statusHeight);
-    // The palettes as designed, or as wide as their longest names need.
-    const int paletteWidth = std::max(
-        {PaletteWidth, CurrentPallette->minimumSizeHint().width(), FullPallette->minimumSizeHint().width()});
+    // The palettes as designed, or as wide as their longest names need, up to
+    // a third of the window: a longer name (a blend's several pairs) ends in "…".
+    const int namesWidth =
+        std::max(CurrentPallette->minimumSizeHint().width(), FullPallette->minimumSizeHint().width());
+    const int paletteWidth = std::max(PaletteWidth, std::min(namesWidth, W / 3));
     PalettePanel->setGeometry(W - paletteWidth, top, paletteWidth, statusTop - top);
     TopRulerPanel->setGeometry(LeftRulerWidth, top, PalettePanel->x() - LeftRulerWidth, TopRulerHeight);
     const int viewHeight = std::max(0, PalettePanel->height() - BarSize - TopRulerHeight);

@@ -18,6 +18,7 @@ void PaletteList::Fill(const std::vector<ColourData>& palette)
         auto* item = new QListWidgetItem(platform::FromAnsi(entry.Name), this);
         item->setData(ThreadColourDelegate::ColourRole, entry.Colour);
         item->setData(ThreadColourDelegate::DarkRole, entry.Dark);
+        item->setToolTip(item->text());
     }
     updateGeometry();
 }

@@ -91,7 +91,8 @@ QSize ComboNeeds(const QComboBox* combo)
 {
     // A list that shows its entries in a room of some characters ends a longer
     // one in "…": it needs the room it asks for.
-    if (combo->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon && combo->minimumContentsLength() > 0)
+    if (combo->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon &&
+        combo->minimumContentsLength() > 0)
         return combo->sizeHint();
     // A short fixed list, or one sized to its contents, shows any of its entries
     // whole; a long one at least the current entry.

@@ -43,11 +43,12 @@ protected:
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w)
             return false;
-        // The override reaches the focused control first, then its parents:
-        // the window's menus are worked out once, as it reaches that control.
-        QWidget* window = w->window();
-        if (w != (window->focusWidget() ? window->focusWidget() : window))
+        // The override reaches the focused control first, then its parents up
+        // to the window, unless a control takes the key for itself: the
+        // window's menus are worked out once, as it reaches the window.
+        if (!w->isWindow())
             return false;
+        QWidget* window = w;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == 0 || key->key() == Qt::Key_unknown)
             return false;

@@ -1096,17 +1096,6 @@ void TImageEditorForm::RegenerateObject(int32_t kind)
 
 // ---- Events
 
-bool TImageEditorForm::event(QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride) {
-        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
-        const QList<QAction*> items = EditMenu->actions();
-        if (std::any_of(items.begin(), items.end(), [&keys](const QAction* a) { return a->shortcut() == keys; }))
-            EditMenuPopup();
-    }
-    return QDialog::event(event);
-}
-
 bool TImageEditorForm::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {

@@ -321,10 +321,6 @@ public:
     void SetHint(QWidget* widget, const QString& hint);
 
 protected:
-    // Before a key is looked up among the shortcuts, the Edit menu's enabling
-    // is brought up to date for a key of its own, so that Undo by its key acts
-    // on the state of that moment, not on the one the menu last showed.
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

@@ -265,3 +265,18 @@ TEST_F(BackStitchFormTest, LongThreadNamesShowWholeInThePalettes)
 {
     ExpectLongNamesWholeInThePalettes(*form, Green);
 }
+
+TEST_F(BackStitchFormTest, ABlendsLongNameEndsInAnEllipsisInsideThePalette)
+{
+    // A blend of several pairs of threads, as a chart converted with blends lists them.
+    const std::string name = "Blend 3346 + 3348 or 3347 + 472 and 3052 + 3013 and 3053 + 523 and 3364 + 3348";
+    form->FullPalette.push_back({name, Green, false, 0});
+    form->FillFullPalette();
+    form->resize(900, 600);
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->rect().contains(form->PalettePanel->geometry()));
+    EXPECT_LE(form->PalettePanel->width(), std::max(185, form->width() / 3));
+    const QListWidgetItem* row = form->FullPallette->item(form->FullPallette->count() - 1);
+    EXPECT_EQ(row->toolTip().toStdString(), name);
+}

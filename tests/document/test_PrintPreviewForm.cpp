@@ -244,7 +244,8 @@ TEST(PrintPreviewPageCount, StandsClearOfTheNextPageButton)
             QCoreApplication::processEvents();
         const QLabel& count = *form.PageCountLabel;
         EXPECT_EQ(count.text(), "of 120");
-        const int textEnd = count.x() + count.contentsRect().left() + count.fontMetrics().horizontalAdvance(count.text());
+        const int textEnd =
+            count.x() + count.contentsRect().left() + count.fontMetrics().horizontalAdvance(count.text());
         EXPECT_GE(form.NextBtn->x() - textEnd, 3) << "text ends at " << textEnd << ", the button starts at "
                                                    << form.NextBtn->x();
     });

@@ -1,5 +1,6 @@
 // The range editor window driven headless: sampling, zoom and pan, the colour
 // edits and list commands, loading, saving and registering.
+#include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "platform/AppFolder.h"
@@ -271,6 +272,28 @@ TEST_F(ObtainRGBTest, AddColourChecksReplacesAndUndoes)
     EXPECT_EQ(editor->Colours[0].Name, "Black");
     editor->EditMenuPopup();
     EXPECT_TRUE(editor->UndoItem->isEnabled());
+}
+
+TEST_F(ObtainRGBTest, TheCountWithTheReplacedNumberShowsWholeOrEndsInAnEllipsis)
+{
+    ForEachDesktopFont({9, 12}, [this](int points, bool styleSheet) {
+        SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by style sheet" : " pt"));
+        SetUp();
+        editor->show();
+        QCoreApplication::processEvents();
+        Add("Ecru Light Variegated", "Ecru", 240, 234, 218);
+        Add("Ecru Light Variegated", "Ecru Again", 241, 235, 219);
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        const QLabel& count = *editor->CountLabel;
+        const QString whole = "Number of Colours = 1. Entry for Ecru Light Variegated replaced.";
+        if (count.text() != whole) {
+            EXPECT_TRUE(count.text().endsWith(QChar(0x2026))) << count.text().toStdString();
+            EXPECT_EQ(count.toolTip(), whole);
+        }
+        EXPECT_LE(count.fontMetrics().horizontalAdvance(count.text()), count.contentsRect().width());
+        EXPECT_TRUE(count.parentWidget()->rect().contains(count.geometry()));
+    });
 }
 
 TEST_F(ObtainRGBTest, ListCommandsWorkOnTheSelection)
