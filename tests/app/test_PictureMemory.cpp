@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -38,8 +39,10 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// A PNG of one grey: at 12000 x 12000, a file of about 140 KB.
-void WriteGreyPng(const QString& path, int side = 12000)
+// A PNG of one grey: at 12000 x 12000, a file of about 140 KB. With
+// `manyColours`, a photograph's worth of colours instead: squares of 13
+// pixels, each of a colour of its own, as many as a large photograph holds.
+void WritePng(const QString& path, int side = 12000, bool manyColours = false)
 {
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
     ASSERT_NE(file, nullptr);
@@ -50,12 +53,20 @@ void WriteGreyPng(const QString& path, int side = 12000)
         FAIL() << "cannot write " << path.toStdString();
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8,
+                 manyColours ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(size_t(side), 0x80);
-    for (int y = 0; y < side; ++y)
+    const int square = 13, squaresARow = (side + square - 1) / square;
+    std::vector<png_byte> row(size_t(side) * (manyColours ? 3 : 1), 0x80);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; manyColours && x < side; ++x) {
+            const uint32_t colour = uint32_t((y / square) * squaresARow + x / square) * 2654435761u >> 8;
+            for (int c = 0; c < 3; ++c)
+                row[size_t(x) * 3 + size_t(c)] = png_byte(colour >> (8 * c));
+        }
         png_write_row(png, row.data());
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
@@ -234,6 +245,8 @@ const Road Roads[] = {
     {"PNG of 9700 x 9700 at full size, saved as a text project", "grey9700.png", Way::SavedText, nullptr},
     {"PNG of 9700 x 9700 at full size, saved as a binary project", "grey9700.png", Way::SavedBinary, nullptr},
     {"binary project of a 9700 x 9700 PNG kept whole, opened", "grey9700.png", Way::BinaryReopened, nullptr},
+    // A photograph's colours each take a place in the key: the save writes the key as it stands.
+    {"photograph of 9700 x 9700 at full size, saved as a binary project", "photo9700.png", Way::SavedBinary, nullptr},
 };
 
 // Writes the road's input (and the pictures a project names) into the folder.
@@ -241,12 +254,14 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
 {
     const QString file = road.File;
     if (file.endsWith(".bs")) {
-        WriteGreyPng(folder.file("grey.png"));
+        WritePng(folder.file("grey.png"));
         WriteBytes(folder.file(file), ProjectNaming(folder.file("grey.png"), file == "three.bs"));
     } else if (file == "grey.png") {
-        WriteGreyPng(folder.file(file));
+        WritePng(folder.file(file));
     } else if (file == "grey9700.png") {
-        WriteGreyPng(folder.file(file), 9700);
+        WritePng(folder.file(file), 9700);
+    } else if (file == "photo9700.png") {
+        WritePng(folder.file(file), 9700, true);
     } else if (file == "frame.emf") {
         WriteBytes(folder.file(file), Metafile(12200, 2));
     } else if (file == "lines.emf") {
@@ -258,33 +273,45 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
     }
 }
 
+// A figure of this process's memory: "VmHWM:" its peak, "VmRSS:" what it holds now.
+double StatusMegabytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(field.size())) / 1024.0;   // the kernel gives kB
+    return 0;
+}
+
+double PeakMegabytes()
+{
+    return StatusMegabytes("VmHWM:");
+}
+
 // Opens the picture at its full size in a window of its own and saves it in
-// the road's form, or as a binary project to open again. The path saved.
-QString SaveKeptWhole(Answers& answers, Way how)
+// the road's form, or as a binary project to open again. The path saved;
+// `openedPeak`, the peak of opening. What the save itself takes over the
+// memory held before it is printed as the save's cost.
+QString SaveKeptWhole(Answers& answers, Way how, double& openedPeak)
 {
     answers.KeepFullSize = true;
     TPlanForm form;
     form.SystemDialogues = true;
     form.OpenChartImageItem->trigger();
     EXPECT_EQ(form.ChartPicture().Width(), 9700);
+    openedPeak = PeakMegabytes();
+    const double held = StatusMegabytes("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5";   // the peak falls back to what is held
     if (how == Way::SavedText)
         form.SaveChartImageAsItem->trigger();
     else
         form.SaveProjectFile1->trigger();
+    std::printf("save MB: %.0f\n", PeakMegabytes() - held);
     const QString saved =
         QFileInfo(answers.OpenFileName).absolutePath() + (how == Way::SavedText ? "/again.bs" : "/again.bsb");
     EXPECT_TRUE(QFile::exists(saved)) << saved.toStdString();
     return saved;
-}
-
-double PeakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;   // the kernel gives kB
-    return 0;
 }
 
 }   // namespace
@@ -304,9 +331,10 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     answers.KeepFullSize = road->How == Way::FullSize;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
     if (road->How == Way::SavedText || road->How == Way::SavedBinary || road->How == Way::BinaryReopened) {
-        const QString saved = SaveKeptWhole(answers, road->How);
+        double openedPeak = 0;
+        const QString saved = SaveKeptWhole(answers, road->How, openedPeak);
         if (road->How != Way::BinaryReopened) {
-            std::printf("peak MB: %.0f\n", PeakMegabytes());
+            std::printf("peak MB: %.0f\n", std::max(openedPeak, PeakMegabytes()));
             for (const QString& message : answers.Messages)
                 std::printf("message: %s\n", qPrintable(QString(message).replace('\n', ' ')));
             return;
@@ -352,6 +380,12 @@ TEST(PictureMemory, NoHostileInputCostsAGigabyte)
         EXPECT_LT(peak.captured(1).toDouble(), 1024) << output.toStdString();
         if (road.Message) {
             EXPECT_NE(output.indexOf(road.Message), -1) << output.toStdString();
+        }
+        // A save costs little more than the pictures and the key already held.
+        if (road.How == Way::SavedText || road.How == Way::SavedBinary) {
+            const QRegularExpressionMatch save = QRegularExpression("save MB: (-?\\d+)").match(output);
+            ASSERT_TRUE(save.hasMatch()) << output.toStdString();
+            EXPECT_LT(save.captured(1).toDouble(), 32) << output.toStdString();
         }
         std::printf("%s: %s MB\n", road.Name, qPrintable(peak.captured(1)));
     }
