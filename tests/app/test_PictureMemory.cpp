@@ -40,7 +40,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 }
 
 // A PNG of one grey: at 12000 x 12000, a file of about 140 KB. With
-// `manyColours`, a photograph's worth of colours instead: squares of 13
+// `manyColours`, a photograph's worth of colours instead: squares of 11
 // pixels, each of a colour of its own, as many as a large photograph holds.
 void WritePng(const QString& path, int side = 12000, bool manyColours = false)
 {
@@ -57,7 +57,7 @@ void WritePng(const QString& path, int side = 12000, bool manyColours = false)
                  manyColours ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    const int square = 13, squaresARow = (side + square - 1) / square;
+    const int square = 11, squaresARow = (side + square - 1) / square;
     std::vector<png_byte> row(size_t(side) * (manyColours ? 3 : 1), 0x80);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; manyColours && x < side; ++x) {
@@ -247,6 +247,7 @@ const Road Roads[] = {
     {"binary project of a 9700 x 9700 PNG kept whole, opened", "grey9700.png", Way::BinaryReopened, nullptr},
     // A photograph's colours each take a place in the key: the save writes the key as it stands.
     {"photograph of 9700 x 9700 at full size, saved as a binary project", "photo9700.png", Way::SavedBinary, nullptr},
+    {"binary project of a 9700 x 9700 photograph kept whole, opened", "photo9700.png", Way::BinaryReopened, nullptr},
 };
 
 // Writes the road's input (and the pictures a project names) into the folder.
