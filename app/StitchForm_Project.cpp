@@ -14,7 +14,6 @@
 #include "platform/IniFile.h"
 #include "platform/TextLines.h"
 #include "project/BinaryProjectReader.h"
-#include "project/BinaryProjectWriter.h"
 #include "project/FileNames.h"
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
@@ -596,13 +595,13 @@ bool TPlanForm::SaveBinaryProjectClick()
 bool TPlanForm::WriteBinaryProject(const std::string& fileName)
 {
     ReadStitchingDataFromControls();
-    const BinaryProject p = BinaryProjectOf(Chart(), ProjectChoices(), PageIndexPictureBox->Picture);
     bool written;
     QString reason;
     int error = 0;
     {
         platform::BusyCursor busy;
-        written = WriteBinaryProjectFile(Q(fileName), p, &reason, &error);
+        written = WriteChartBinaryProject(Chart(), ProjectChoices(), PageIndexPictureBox->Picture, Q(fileName), &reason,
+                                          &error);
     }
     if (!written) {
         // A disk without room is no matter of permissions: its reason alone is given.

@@ -3,6 +3,7 @@
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include "platform/TextLines.h"
+#include "project/BinaryProjectWriter.h"
 #include "project/EditorLines.h"
 #include "project/FileNames.h"
 #include "project/TextProjectApply.h"
@@ -104,6 +105,44 @@ BinaryProject BinaryProjectOf(const ChartDocument& chart, const ChartChoices& ch
     p.UserSelectsFabricColour = chart.UserSelectsFabricColour;
     p.SelectedFabric = catalogue.SelectedFabric;
     return p;
+}
+
+namespace {
+
+// The chart's lists that grow with its picture, held by a project while it
+// lives and the chart's own again after.
+class ListsLent {
+public:
+    ListsLent(ChartDocument& chart, BinaryProject& project) : chart_(chart), project_(project) { swapLists(); }
+    ~ListsLent() { swapLists(); }
+    ListsLent(const ListsLent&) = delete;
+    ListsLent& operator=(const ListsLent&) = delete;
+
+private:
+    void swapLists()
+    {
+        chart_.UsedThreads.swap(project_.UsedThreads);
+        chart_.KeyXRef.swap(project_.KeyXRef);
+        chart_.BackStitches.swap(project_.BackStitches);
+    }
+    ChartDocument& chart_;
+    BinaryProject& project_;
+};
+
+}   // namespace
+
+bool WriteChartBinaryProject(ChartDocument& chart, const ChartChoices& choices,
+                             const platform::Bitmap& pageIndexPicture, const QString& path, QString* reason, int* error)
+{
+    BinaryProject p;
+    {
+        // Everything else is copied; the lists are set aside meanwhile.
+        BinaryProject setAside;
+        const ListsLent aside(chart, setAside);
+        p = BinaryProjectOf(chart, choices, pageIndexPicture);
+    }
+    const ListsLent lent(chart, p);
+    return WriteBinaryProjectFile(path, p, reason, error);
 }
 
 void TakeBinaryProject(ChartDocument& chart, BinaryProject& p)

@@ -17,6 +17,15 @@
 BinaryProject BinaryProjectOf(const ChartDocument& chart, const ChartChoices& choices,
                               const platform::Bitmap& pageIndexPicture);
 
+// Writes the chart's binary project file to `path` as WriteBinaryProjectFile
+// does, from the chart's own key and back stitches: a photograph's colours
+// each have an entry in the key, which is lent to the file while it is
+// written instead of copied, and is the chart's again afterwards, whatever
+// came of the write.
+bool WriteChartBinaryProject(ChartDocument& chart, const ChartChoices& choices,
+                             const platform::Bitmap& pageIndexPicture, const QString& path, QString* reason,
+                             int* error);
+
 // Takes a binary project file read whole into the chart, as its version holds
 // it. The stored current range is found among the chart's registered ranges by
 // its path; a range this installation does not know is added for this run.

@@ -84,8 +84,9 @@ std::string ByteReader::Text(size_t width)
     Raw(field.data(), width);
     // The writer ends every text with a zero byte inside its field: a field
     // without one holds as much as the writer can write back.
-    field.resize(std::min(field.find('\0'), width > 0 ? width - 1 : 0));
-    return field;
+    // The text alone is kept, not the field's width: a key of a photograph's
+    // colours would otherwise hold each of its texts at the field's full width.
+    return field.substr(0, std::min(field.find('\0'), width > 0 ? width - 1 : 0));
 }
 
 size_t ByteReader::Count(size_t elementSize)

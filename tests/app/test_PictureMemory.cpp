@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -46,8 +47,12 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 }
 
 // A PNG of one grey: at 12000 x 12000, a file of about 140 KB. With
-// `colour`, of red, green and blue samples (decoded at four bytes a pixel).
-void WriteGreyPng(const QString& path, int side = 12000, bool colour = false)
+// `colours`, of red, green and blue samples (decoded at four bytes a pixel):
+// Flat, all one grey too; Many, a photograph's worth of colours instead:
+// squares of 11 pixels, each of a colour of its own, as many as a large
+// photograph holds.
+enum class PngColours { Grey, Flat, Many };
+void WritePng(const QString& path, int side = 12000, PngColours colours = PngColours::Grey)
 {
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
     ASSERT_NE(file, nullptr);
@@ -58,12 +63,20 @@ void WriteGreyPng(const QString& path, int side = 12000, bool colour = false)
         FAIL() << "cannot write " << path.toStdString();
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, colour ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
+    const bool rgb = colours != PngColours::Grey, manyColours = colours == PngColours::Many;
+    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(size_t(side) * (colour ? 3 : 1), 0x80);
-    for (int y = 0; y < side; ++y)
+    const int square = 11, squaresARow = (side + square - 1) / square;
+    std::vector<png_byte> row(size_t(side) * (rgb ? 3 : 1), 0x80);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; manyColours && x < side; ++x) {
+            const uint32_t colour = uint32_t((y / square) * squaresARow + x / square) * 2654435761u >> 8;
+            for (int c = 0; c < 3; ++c)
+                row[size_t(x) * 3 + size_t(c)] = png_byte(colour >> (8 * c));
+        }
         png_write_row(png, row.data());
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
@@ -338,6 +351,9 @@ const Road Roads[] = {
     {"PNG of 9700 x 9700 at full size, saved as a text project", "grey9700.png", Way::SavedText, nullptr},
     {"PNG of 9700 x 9700 at full size, saved as a binary project", "grey9700.png", Way::SavedBinary, nullptr},
     {"binary project of a 9700 x 9700 PNG kept whole, opened", "grey9700.png", Way::BinaryReopened, nullptr},
+    // A photograph's colours each take a place in the key: the save writes the key as it stands.
+    {"photograph of 9700 x 9700 at full size, saved as a binary project", "photo9700.png", Way::SavedBinary, nullptr},
+    {"binary project of a 9700 x 9700 photograph kept whole, opened", "photo9700.png", Way::BinaryReopened, nullptr},
 
     // Text files: each kind is read no larger than the program writes it.
     {"12 MB of line feeds as the floss range", "DMCCottonFloss.csv", Way::Start,
@@ -382,12 +398,14 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
 {
     const QString file = road.File;
     if (file == "three.bs" || file == "once.bs") {
-        WriteGreyPng(folder.file("grey.png"));
+        WritePng(folder.file("grey.png"));
         WriteBytes(folder.file(file), ProjectNaming(folder.file("grey.png"), file == "three.bs"));
     } else if (file == "grey.png") {
-        WriteGreyPng(folder.file(file));
+        WritePng(folder.file(file));
     } else if (file == "grey9700.png") {
-        WriteGreyPng(folder.file(file), 9700);
+        WritePng(folder.file(file), 9700);
+    } else if (file == "photo9700.png") {
+        WritePng(folder.file(file), 9700, PngColours::Many);
     } else if (file == "frame.emf") {
         WriteBytes(folder.file(file), Metafile(12200, 2));
     } else if (file == "lines.emf") {
@@ -410,7 +428,7 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WriteBytes(folder.file("cmyk7500.jpg"), CutCmykJpeg(7500));
         WriteBytes(folder.file(file), ProjectNaming(folder.file("cmyk7500.jpg"), true));
     } else if (file == "pictures.emf" || file == "pictures project.bs") {
-        WriteGreyPng(folder.file("grey5600.png"), 5600, true);
+        WritePng(folder.file("grey5600.png"), 5600, PngColours::Flat);
         WriteBytes(folder.file("pictures.emf"), MetafileOfPictures(ReadAll(folder.file("grey5600.png")), 5600, 12));
         if (file == "pictures project.bs")
             WriteBytes(folder.file(file), ProjectNaming(folder.file("pictures.emf"), false));
@@ -427,33 +445,45 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
     }
 }
 
+// A figure of this process's memory: "VmHWM:" its peak, "VmRSS:" what it holds now.
+double StatusMegabytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(field.size())) / 1024.0;   // the kernel gives kB
+    return 0;
+}
+
+double PeakMegabytes()
+{
+    return StatusMegabytes("VmHWM:");
+}
+
 // Opens the picture at its full size in a window of its own and saves it in
-// the road's form, or as a binary project to open again. The path saved.
-QString SaveKeptWhole(Answers& answers, Way how)
+// the road's form, or as a binary project to open again. The path saved;
+// `openedPeak`, the peak of opening. What the save itself takes over the
+// memory held before it is printed as the save's cost.
+QString SaveKeptWhole(Answers& answers, Way how, double& openedPeak)
 {
     answers.KeepFullSize = true;
     TPlanForm form;
     form.SystemDialogues = true;
     form.OpenChartImageItem->trigger();
     EXPECT_EQ(form.ChartPicture().Width(), 9700);
+    openedPeak = PeakMegabytes();
+    const double held = StatusMegabytes("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5";   // the peak falls back to what is held
     if (how == Way::SavedText)
         form.SaveChartImageAsItem->trigger();
     else
         form.SaveProjectFile1->trigger();
+    std::printf("save MB: %.0f\n", PeakMegabytes() - held);
     const QString saved =
         QFileInfo(answers.OpenFileName).absolutePath() + (how == Way::SavedText ? "/again.bs" : "/again.bsb");
     EXPECT_TRUE(QFile::exists(saved)) << saved.toStdString();
     return saved;
-}
-
-double PeakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;   // the kernel gives kB
-    return 0;
 }
 
 }   // namespace
@@ -473,9 +503,10 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     answers.KeepFullSize = road->How == Way::FullSize;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
     if (road->How == Way::SavedText || road->How == Way::SavedBinary || road->How == Way::BinaryReopened) {
-        const QString saved = SaveKeptWhole(answers, road->How);
+        double openedPeak = 0;
+        const QString saved = SaveKeptWhole(answers, road->How, openedPeak);
         if (road->How != Way::BinaryReopened) {
-            std::printf("peak MB: %.0f\n", PeakMegabytes());
+            std::printf("peak MB: %.0f\n", std::max(openedPeak, PeakMegabytes()));
             for (const QString& message : answers.Messages)
                 std::printf("message: %s\n", qPrintable(QString(message).replace('\n', ' ')));
             return;
@@ -538,6 +569,12 @@ TEST(PictureMemory, NoHostileInputCostsAGigabyte)
         if (road.SavedAgain) {
             EXPECT_NE(output.indexOf("saved again.bs\n"), -1) << output.toStdString();
             EXPECT_NE(output.indexOf("saved again.bsb\n"), -1) << output.toStdString();
+        }
+        // A save costs little more than the pictures and the key already held.
+        if (road.How == Way::SavedText || road.How == Way::SavedBinary) {
+            const QRegularExpressionMatch save = QRegularExpression("save MB: (-?\\d+)").match(output);
+            ASSERT_TRUE(save.hasMatch()) << output.toStdString();
+            EXPECT_LT(save.captured(1).toDouble(), 32) << output.toStdString();
         }
         std::printf("%s: %s MB\n", road.Name, qPrintable(peak.captured(1)));
     }
