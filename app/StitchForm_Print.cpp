@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QWindow>
 #include <memory>
 
@@ -70,6 +71,10 @@ ChartChoices TPlanForm::ProjectChoices() const
 
 void TPlanForm::SetPageMargins1Click()
 {
+    // The dialog lays out the pages of each definition it tries, and so sets
+    // "Simple Key on Each Page": when the command ends, the box shows the
+    // room of the window's own pages again.
+    const auto ownRoom = qScopeGuard([this] { GetPageGrid(); });
     TMarginSetForm margins(this);
     margins.Printout = Printout;
     margins.MarginProblem = [this](const printout& d) { return MarginProblems(d, PDFPage); };
@@ -82,6 +87,8 @@ void TPlanForm::SetPageMargins1Click()
 
 void TPlanForm::PrintWholeChartDocument1Click()
 {
+    // As for the margins: the box shows the window's own room afterwards.
+    const auto ownRoom = qScopeGuard([this] { GetPageGrid(); });
     PlanDocument document(*this);
     TDefinePrintoutForm dialog(document, this);
     dialog.Printout = Printout;
@@ -140,6 +147,8 @@ void TPlanForm::PrintWholeChartDocument1Click()
 
 bool TPlanForm::DefinePDFDocument(int& selectedPage)
 {
+    // As for the margins: the box shows the window's own room afterwards.
+    const auto ownRoom = qScopeGuard([this] { GetPageGrid(); });
     PlanDocument document(*this);
     TDefinePDFForm dialog(document, this);
     dialog.Printout = Printout;

@@ -585,6 +585,25 @@ TEST_F(PageMarginsTest, SimpleKeyChoiceComesBackWithTheRoom)
     EXPECT_TRUE(form->SimpleKey->isEnabled());
     EXPECT_TRUE(form->SimpleKey->isChecked());
 
+    // Margins tried in the print dialog and cancelled with it leave the
+    // window's box showing the room of the window's own margins.
+    dialogs.Modal([&](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        dialogs.Modal([](QDialog& m) {
+            auto& margins = dynamic_cast<TMarginSetForm&>(m);
+            margins.Top->setText("12");
+            margins.Bottom->setText("12");
+            margins.OKButton->click();
+            return margins.result();
+        });
+        print.MarginsButton->click();
+        print.CancelButton->click();
+        return print.result();
+    });
+    form->PrintWholeChartDocument1->trigger();
+    EXPECT_TRUE(form->SimpleKey->isEnabled());
+    EXPECT_TRUE(form->SimpleKey->isChecked());
+
     // A choice made while the key has room stays the user's.
     form->SimpleKey->click();
     setTopAndBottom("12");
