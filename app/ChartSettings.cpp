@@ -66,6 +66,9 @@ bool readBool(const platform::IniFile& ini, const char* section, const char* key
 int32_t readSize(const platform::IniFile& ini, const char* key, int32_t def)
 {
     const std::string text = ini.ReadString(kPrint, key, std::to_string(def));
+    // The Default Settings dialog writes a size its list lacks as empty text.
+    if (text.empty())
+        return def;
     const int32_t size = platform::StrToIntDef(text, def);
     if (FontSizeProblem(size).empty() && (size != def || platform::StrToIntDef(text, def + 1) == def))
         return size;
@@ -211,12 +214,17 @@ void ChartSettings::ConversionSection::Read(const platform::IniFile& ini)
     // Values no dialog gives are the defaults, so a project saved with them reads back.
     ColourSpace = readInteger(ini, kConversion, "colourspace", d.ColourSpace, 1, 255);
     Dither = readBool(ini, kConversion, "dither", d.Dither);
-    // A list saved without a selection stores -1 or 0; those are no methods.
-    DitherSetting = readInteger(ini, kConversion, "dithersetting", d.DitherSetting, 0, 8);
+    // A list saved without a selection stores -1 or 0; those are no methods,
+    // and, written by the Default Settings dialog, no damage either.
+    DitherSetting = readInteger(ini, kConversion, "dithersetting", d.DitherSetting, -1, 8);
+    if (DitherSetting < 0)
+        DitherSetting = d.DitherSetting;
     MergeColours = readBool(ini, kConversion, "mergecolours", d.MergeColours);
     MergeColourNumber = readInteger(ini, kConversion, "mergecolournumber", d.MergeColourNumber, 2, 25);
     BlendPreferenceForSolids =
-        readInteger(ini, kConversion, "blendpreferenceforsolids", d.BlendPreferenceForSolids, 1, 4);
+        readInteger(ini, kConversion, "blendpreferenceforsolids", d.BlendPreferenceForSolids, 0, 4);
+    if (BlendPreferenceForSolids == 0)
+        BlendPreferenceForSolids = d.BlendPreferenceForSolids;
     AutoUpdate = readBool(ini, kConversion, "autoupdate", d.AutoUpdate);
     UseBlends = readBool(ini, kConversion, "blend", d.UseBlends);
 }

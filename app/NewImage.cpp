@@ -111,14 +111,17 @@ void TNewImageForm::ThreadComboBoxChange()
     if (CurrentRange < 0 || CurrentRange >= int32_t(RangeFiles.size()))
         return;
     const QString file = platform::FromAnsi(RangeFiles[CurrentRange] + ".csv");
-    platform::TextLines text;
-    try {
-        if (!QFileInfo(file).isFile())
-            throw platform::FileError("missing");
-        text.LoadFromFile(file, text_bounds::FlossRange);
-    } catch (const platform::FileError&) {
+    if (!QFileInfo(file).isFile()) {
         platform::MessageBox("Thread Colour List (" + file + ") not found in the application directory", "Error",
                              platform::MB_OKCANCEL | platform::MB_ICONERROR);
+        return;
+    }
+    platform::TextLines text;
+    try {
+        text.LoadFromFile(file, text_bounds::FlossRange);
+    } catch (const platform::FileError& e) {
+        // A file that is there but was refused says why (too large, unreadable).
+        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
         return;
     }
     std::vector<std::string> threads;

@@ -1,4 +1,5 @@
 #include "chart/ChartProjectFiles.h"
+#include "common/FileBounds.h"
 #include "document/PaperSize.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
@@ -254,7 +255,9 @@ std::vector<platform::FileContents> TextProjectFiles(const ChartDocument& chart,
     }
     platform::TextLines out;
     out.Lines = TextProjectLines(s, editor, baseImageFile);
-    files.push_back({platform::FromAnsi(path), out.Bytes()});
+    // A project larger than the project reader reads (an image editor's
+    // erasures of a large chart) is refused here, not when it is opened.
+    files.push_back({platform::FromAnsi(path), out.Bytes(platform::FromAnsi(path), text_bounds::Project)});
     return files;
 }
 

@@ -36,8 +36,10 @@ void TakeBinaryProject(ChartDocument& chart, BinaryProject& project);
 // The text project file at `path` (".bs", beside the chart picture) and, when
 // the editor's objects or base picture are kept, the editor's base picture,
 // ready to be written together with the chart picture. The picture is written
-// from the chart's own, which must stay until the save is done; the save
-// throws platform::PictureError when it cannot be encoded.
+// from the chart's own, which must stay until the save is done. Throws
+// platform::PictureError when a picture cannot be encoded, and
+// platform::FileError when the project would be larger than a project the
+// program reads.
 std::vector<platform::FileContents> TextProjectFiles(const ChartDocument& chart, const ChartChoices& choices,
                                                      const std::string& path);
 

@@ -181,9 +181,10 @@ std::vector<std::string> IniFile::linesToChange() const
         return *pending_;
     std::vector<std::string> current = lines();
     if (!readProblem_.isEmpty())   // rewriting a file we could not read would lose it
-        throw IniWriteError(FileError(path_, QFileInfo(path_).isDir() ? SystemErrorText(EISDIR)
-                                                                      : QStringLiteral("The file could not be read."))
-                                .what());
+        throw IniWriteError(
+            FileError(path_, QFileInfo(path_).isDir() ? SystemErrorText(EISDIR)
+                                                      : "It could not be read, so it is left as it is. " + readProblem_)
+                .what());
     return current;
 }
 

@@ -107,6 +107,11 @@ void TextLines::LoadFromFile(const QString& path, const TextBound& bound)
 
 void TextLines::SaveToFile(const QString& path, const TextBound& bound) const
 {
+    WriteFileAtomically(path, Bytes(path, bound));
+}
+
+std::string TextLines::Bytes(const QString& path, const TextBound& bound) const
+{
     if (!FitsIn(bound))
         throw FileError(path, QString("no %1 this program reads holds more than %2 lines, a line longer than %3 "
                                       "characters or more than %4 bytes, so it was not written.")
@@ -114,7 +119,7 @@ void TextLines::SaveToFile(const QString& path, const TextBound& bound) const
                                   .arg(bound.MaxLines)
                                   .arg(bound.MaxLineLength)
                                   .arg(bound.MaxBytes));
-    WriteFileAtomically(path, Bytes());
+    return Bytes();
 }
 
 bool TextLines::FitsIn(const TextBound& bound) const

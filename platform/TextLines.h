@@ -43,6 +43,9 @@ public:
     void SaveToFile(const QString& path, const TextBound& bound = AnyTextFile) const;
     // The bytes SaveToFile writes.
     std::string Bytes() const;
+    // The same, refused as SaveToFile refuses them beyond `bound`, for a
+    // file written together with others.
+    std::string Bytes(const QString& path, const TextBound& bound) const;
     // Whether a reader held to `bound` reads these lines back once saved.
     bool FitsIn(const TextBound& bound) const;
 

@@ -138,17 +138,19 @@ void TFabricSelectionForm::LoadFabricColours()
     Fabrics.clear();
     const QString path = ThreadCatalogue::FabricFilePath();
     platform::TextLines file;
-    bool read = QFileInfo(path).isFile();
-    if (read) {
+    QString problem;
+    if (!QFileInfo(path).isFile()) {
+        problem = "Background Fabric Colour List (background.csv) not found in the application directory";
+    } else {
         try {
             file.LoadFromFile(path, text_bounds::FabricColours);
-        } catch (const platform::FileError&) {
-            read = false;
+        } catch (const platform::FileError& e) {
+            // A file that is there but was refused says why (too large, unreadable).
+            problem = QString::fromLocal8Bit(e.what());
         }
     }
-    if (!read) {
-        platform::MessageBox("Background Fabric Colour List (background.csv) not found in the application directory",
-                             "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
+    if (!problem.isEmpty()) {
+        platform::MessageBox(problem, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
     } else {
         for (const std::string& line : file.Lines) {
             if (!line.empty() && line[0] == '#')

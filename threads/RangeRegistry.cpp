@@ -2,6 +2,7 @@
 #include "platform/Ansi.h"
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -52,6 +53,11 @@ RangeRegistration RegisterRange(platform::IniFile& ini, const std::string& baseN
             return {k, false};
         }
     }
+    // The loader reads no range beyond the last it keeps.
+    if (n >= kMaxRanges)
+        throw std::runtime_error("The range was not registered: this program keeps at most " +
+                                 std::to_string(kMaxRanges) +
+                                 " ranges, the three supplied ones included. De-register a range first.");
     // One write of the file: a refused write registers nothing, never a
     // count without its range.
     ini.BeginUpdate();

@@ -38,7 +38,8 @@ std::string RangeKey(const std::string& path);
 
 // Records the range whose path without extension is `baseName`: a recorded
 // range of the same key gets the new title; otherwise a new entry is added
-// with the path as given.
+// with the path as given. A new entry beyond the last range the loader reads
+// throws std::runtime_error and writes nothing.
 RangeRegistration RegisterRange(platform::IniFile& ini, const std::string& baseName, const std::string& title);
 
 // Ranges 3 and above, `Index` counting from 0; a missing title reads "DMC

@@ -16,7 +16,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -246,4 +248,24 @@ TEST_F(DefaultSettingsTest, OkReloadsTheMainWindowsSettings)
     });
     plan.DefaultSettings1Click();
     EXPECT_TRUE(plan.Background->isChecked());
+}
+
+// What the dialog writes for a list it shows without a choice (an empty font
+// size, a dithering choice of -1, a blend preference of 0), here for valid
+// sizes its lists lack, is the program's own writing: the next start names no
+// setting as damaged.
+TEST_F(DefaultSettingsTest, WhatOkWritesForListsWithoutAChoiceIsNoDamageAtTheNextStart)
+{
+    folder.write("ChartCreator.ini", {"[PrintSettings]", "TitleSize=0x10", "ChartFontSize=13", "[ConversionSettings]",
+                                      "dithersetting=12", "blendpreferenceforsolids=0"});
+    {
+        TDefaultSettingsForm form(nullptr);
+        QTest::mouseClick(form.OKButton, Qt::LeftButton);
+        ASSERT_EQ(form.result(), platform::mrOk);
+    }
+    const platform::IniFile ini(platform::SettingsFilePath());
+    EXPECT_EQ(ini.ReadString("PrintSettings", "TitleSize", "?"), "");
+    EXPECT_EQ(ini.ReadString("ConversionSettings", "dithersetting", "?"), "-1");
+    TPlanForm plan;   // a settings report here is a dialog the responder did not expect
+    EXPECT_TRUE(dialogs.messages().empty());
 }

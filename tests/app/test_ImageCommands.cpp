@@ -11,6 +11,7 @@
 #include "app/IncreaseSize.h"
 #include "app/NewImage.h"
 #include "app/StitchForm.h"
+#include "common/FileBounds.h"
 #include "document/PrintPreview.h"
 #include "editor/view/ImageEditor.h"
 #include "platform/AppFolder.h"
@@ -196,21 +197,34 @@ TEST_F(ImageCommandsTest, NewWithAnotherRangeAndCancel)
     EXPECT_EQ(form->ChartPicture().Pixel(0, 0), form->Catalogue.RangeThreads.back().Colour);
 }
 
-TEST_F(ImageCommandsTest, NewDialogReportsAMissingRangeFile)
+// A missing range file is reported as missing; one that is there but larger
+// than any range file the program writes says so.
+TEST_F(ImageCommandsTest, NewDialogReportsAMissingOrRefusedRangeFile)
 {
-    folder.write("ChartCreator.ini", {"[ThreadSettings]", "NumberofRanges=4", "RangeTitle3=Silk",
-                                      "RangeFilename3=" + folder.file("missing")});
-    dialogs.AllowMessages();
-    TNewImageForm f(nullptr);
-    ASSERT_EQ(f.ThreadComboBox->count(), 4);
-    EXPECT_EQ(f.ThreadComboBox->itemText(3), "Silk");
-    f.ThreadComboBox->setCurrentIndex(3);
-    f.ThreadComboBoxChange();
-    EXPECT_EQ(f.CurrentRange, 3);
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].Text,
-              "Thread Colour List (" + folder.file("missing") + ".csv) not found in the application directory");
-    EXPECT_EQ(dialogs.messages()[0].Caption, "Error");
+    QStringList feeds;
+    for (int i = 0; i <= int(text_bounds::FlossRange.MaxLines); ++i)
+        feeds << "";
+    folder.write("Huge.csv", feeds);
+    const std::pair<QString, QString> cases[] = {
+        {"missing", "Thread Colour List (" + folder.file("missing") + ".csv) not found in the application directory"},
+        {"Huge", "has more than 20000 lines: no floss range file this program writes is so large"},
+    };
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        folder.write("ChartCreator.ini", {"[ThreadSettings]", "NumberofRanges=4", "RangeTitle3=Silk",
+                                          "RangeFilename3=" + folder.file(name)});
+        ScriptedResponder answers;
+        answers.AllowMessages();
+        TNewImageForm f(nullptr);
+        ASSERT_EQ(f.ThreadComboBox->count(), 4);
+        EXPECT_EQ(f.ThreadComboBox->itemText(3), "Silk");
+        f.ThreadComboBox->setCurrentIndex(3);
+        f.ThreadComboBoxChange();
+        EXPECT_EQ(f.CurrentRange, 3);
+        ASSERT_EQ(answers.messages().size(), 1u);
+        EXPECT_TRUE(answers.messages()[0].Text.contains(message)) << answers.messages()[0].Text.toStdString();
+        EXPECT_EQ(answers.messages()[0].Caption, "Error");
+    }
 }
 
 TEST_F(ImageCommandsTest, NewDialogsFabricAndRangeCaptionsStandApart)

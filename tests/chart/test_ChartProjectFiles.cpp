@@ -1,6 +1,7 @@
 // The chart taking a binary project file and giving it back: every item the
 // file holds must reach the chart or the window's part, and come back.
 #include "chart/ChartProjectFiles.h"
+#include "common/FileBounds.h"
 #include "project/BinaryProjectReader.h"
 #include "project/BinaryProjectWriter.h"
 #include "project/ProjectFixtures.h"
@@ -88,4 +89,25 @@ TEST(ChartProjectFiles, BackStitchesPointAtTheKeyEntryOfTheirColour)
     EXPECT_EQ(chart.BackStitches[0].ThreadIndex, 1);
     EXPECT_EQ(chart.BackStitches[1].ThreadIndex, 0);
     EXPECT_EQ(chart.BackStitches[2].ThreadIndex, 0);
+}
+
+// An image editor object whose line is longer than the project reader reads
+// (a rubber's record of a large chart's stitches) refuses the save, naming
+// the limit, instead of writing a project that would never open again.
+TEST(ChartProjectFiles, ProjectLargerThanTheReaderReadsIsNotWritten)
+{
+    ChartDocument chart;
+    chart.ChartPicture = platform::Bitmap(4, 4);
+    eraseitem erased;
+    const pixel far{-1'000'000'000, -1'000'000'000, 0xFFFFFF};
+    const size_t written = std::string(",-1000000000,-1000000000,16777215").size();
+    erased.Points.assign(size_t(text_bounds::Project.MaxLineLength) / written + 1, far);
+    chart.EditorObjects.EraseList.push_back(std::move(erased));
+    try {
+        TextProjectFiles(chart, ChartChoices(), "/tmp/large.bs");
+        FAIL() << "written";
+    } catch (const platform::FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("no project file this program reads holds more than"), std::string::npos)
+            << e.what();
+    }
 }

@@ -144,7 +144,13 @@ TEST_F(IniFileTest, FileLargerThanTheProgramWritesIsRefused)
         EXPECT_EQ(large.ReadInteger("S", "K", 7), 7);
         EXPECT_TRUE(large.ReadProblem().contains(QString::fromStdString(problem))) << large.ReadProblem().toStdString();
         EXPECT_TRUE(large.ReadProblem().contains("ChartCreator.ini"));
-        EXPECT_THROW(large.WriteInteger("S", "K", 1), IniWriteError);
+        // A write says why the file is left alone.
+        try {
+            large.WriteInteger("S", "K", 1);
+            ADD_FAILURE() << "written";
+        } catch (const IniWriteError& e) {
+            EXPECT_NE(std::string(e.what()).find(problem), std::string::npos) << e.what();
+        }
         EXPECT_EQ(readBytes(path).size(), bytes.size());
     }
 }

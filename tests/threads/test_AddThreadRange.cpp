@@ -195,6 +195,27 @@ TEST_F(AddThreadRangeTest, TitleLongerThanTheSettingsFileHoldsIsRefused)
     EXPECT_FALSE(ini.ValueExists("ThreadSettings", "NumberofRanges"));
 }
 
+// With as many ranges as the program keeps, another registers nothing: the
+// dialog says so, and the settings file keeps no range the loader would pass
+// over (and report as damage at the next start).
+TEST_F(AddThreadRangeTest, NoRangeBeyondTheLastTheProgramKeepsIsRegistered)
+{
+    const QString path = folder.write("Beads.csv", FifteenThreads(false));
+    QStringList settings = {"[ThreadSettings]", "NumberofRanges=1000"};
+    for (int k = 3; k < 1000; ++k)
+        settings << QString("RangeTitle%1=Range %1").arg(k) << QString("RangeFilename%1=/ranges/r%1").arg(k);
+    folder.write("ChartCreator.ini", settings);
+    auto form = Open(path);
+    form->ThreadName->setText("My Beads");
+    dialogs.Answer(platform::IDOK);
+    QTest::mouseClick(form->OKButton, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("at most 1000 ranges")) << dialogs.messages()[0].Text.toStdString();
+    EXPECT_NE(form->result(), platform::mrOk);
+    EXPECT_EQ(Ini().ReadInteger("ThreadSettings", "NumberofRanges", 0), 1000);
+    EXPECT_FALSE(Ini().ValueExists("ThreadSettings", "RangeTitle1000"));
+}
+
 TEST_F(AddThreadRangeTest, TitledFileKeepsItsTitle)
 {
     const QString path = folder.write("Beads.csv", FifteenThreads(true));

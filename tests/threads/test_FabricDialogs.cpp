@@ -8,6 +8,7 @@
 #include "threads/FlossRangeFile.h"
 #include "threads/PictureView.h"
 #include "platform/TextLines.h"
+#include "common/FileBounds.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,20 @@ TEST_F(FabricDialogTest, MissingFileIsReportedAndLeavesTheFabricPanelIdle)
     EXPECT_TRUE(form.Fabrics.empty());
     EXPECT_FALSE(form.UseColourButton->isEnabled());
     EXPECT_TRUE(form.UseThreadButton->isEnabled());
+}
+
+// A fabric colour file that is there but larger than any the program writes
+// is reported as refused, naming the limit, not as missing.
+TEST_F(FabricDialogTest, FileLargerThanTheProgramWritesSaysSo)
+{
+    dialogs.Answer(platform::IDOK);
+    Load(QStringList(int(text_bounds::FabricColours.MaxLines) + 1, "W,Snow,255,255,255"));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("has more than 10000 lines: no fabric colour file this program "
+                                                    "writes is so large"))
+        << dialogs.messages()[0].Text.toStdString();
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Error");
+    EXPECT_TRUE(form.Fabrics.empty());
 }
 
 TEST_F(FabricDialogTest, EnteredColourSeeksTheNearestQuantisedThread)
