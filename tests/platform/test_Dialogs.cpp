@@ -188,18 +188,22 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
     QTemporaryDir folder;
     for (const char* name : {"Photo.jpg", "Photo.bmp", "Mr. Smith"})
         ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
-    struct Case { QString typed; QString written; bool asked; };
+    const QString bitmaps = "Bitmaps (*.bmp)|*.bmp";
+    const QString projects = "Project File (Binary)|*.bsb|Project File (Text)|*.bs";
+    struct Case { QString filter; QString typed; QString written; bool asked; };
     const Case cases[] = {
-        {"Photo.jpg", "Photo.bmp", true},
-        {"Photo.BMP", "Photo.bmp", true},
-        {"Photo", "Photo.bmp", true},
-        {"Elsewhere.png", "Elsewhere.bmp", false},
-        {"Mr. Smith", "Mr. Smith.bmp", false},
+        {bitmaps, "Photo.jpg", "Photo.bmp", true},
+        {bitmaps, "Photo.BMP", "Photo.bmp", true},
+        {bitmaps, "Photo", "Photo.bmp", true},
+        {bitmaps, "Elsewhere.png", "Elsewhere.bmp", false},
+        {bitmaps, "Mr. Smith", "Mr. Smith.bmp", false},
+        {projects, "Photo.jpg", "Photo.bsb", false},
+        {projects, "Other.BS", "Other.bs", false},
     };
     for (const Case& c : cases) {
         FileDialogOptions options;
-        options.Filter = "Bitmaps (*.bmp)|*.bmp";
-        options.DefaultExt = "bmp";
+        options.Filter = c.filter;
+        options.DefaultExt = c.filter == bitmaps ? "bmp" : "bsb";
         QString name = folder.filePath("Chart.bmp");
         QString question;
         whenShown([&c, &question](QWidget* w) {
