@@ -142,6 +142,14 @@ public:
                     view->clearSelection();
                 // The box shows the name as the user gave it: in the dialog's folder or with its own.
                 nameBox->setText(nameBox->text().contains(QLatin1Char('/')) ? settled : QFileInfo(settled).fileName());
+                // A dialog that asks nothing about the file the user named
+                // still asks about one the user did not name.
+                if (testOption(QFileDialog::DontConfirmOverwrite) && QFileInfo::exists(settled) &&
+                    QMessageBox::warning(this, windowTitle(),
+                                         QFileInfo(settled).fileName() +
+                                             QStringLiteral(" already exists.\nDo you want to replace it?"),
+                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+                    return;
             }
         }
         QFileDialog::accept();

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -190,20 +191,23 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
         ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
     const QString bitmaps = "Bitmaps (*.bmp)|*.bmp";
     const QString projects = "Project File (Binary)|*.bsb|Project File (Text)|*.bs";
-    struct Case { QString filter; QString typed; QString written; bool asked; };
+    struct Case { QString filter; bool prompts; QString typed; QString written; bool asked; };
     const Case cases[] = {
-        {bitmaps, "Photo.jpg", "Photo.bmp", true},
-        {bitmaps, "Photo.BMP", "Photo.bmp", true},
-        {bitmaps, "Photo", "Photo.bmp", true},
-        {bitmaps, "Elsewhere.png", "Elsewhere.bmp", false},
-        {bitmaps, "Mr. Smith", "Mr. Smith.bmp", false},
-        {projects, "Photo.jpg", "Photo.bsb", false},
-        {projects, "Other.BS", "Other.bs", false},
+        {bitmaps, true, "Photo.jpg", "Photo.bmp", true},
+        {bitmaps, true, "Photo.BMP", "Photo.bmp", true},
+        {bitmaps, true, "Photo", "Photo.bmp", true},
+        {bitmaps, true, "Elsewhere.png", "Elsewhere.bmp", false},
+        {bitmaps, true, "Mr. Smith", "Mr. Smith.bmp", false},
+        {bitmaps, false, "Photo.jpg", "Photo.bmp", true},   // a file the user did not name
+        {bitmaps, false, "Photo.bmp", "Photo.bmp", false},
+        {projects, false, "Photo.jpg", "Photo.bsb", false},
+        {projects, false, "Other.BS", "Other.bs", false},
     };
     for (const Case& c : cases) {
         FileDialogOptions options;
         options.Filter = c.filter;
         options.DefaultExt = c.filter == bitmaps ? "bmp" : "bsb";
+        options.OverwritePrompt = c.prompts;
         QString name = folder.filePath("Chart.bmp");
         QString question;
         whenShown([&c, &question](QWidget* w) {
@@ -212,6 +216,9 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
             EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
             auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_NE(box, nullptr);
+            // The user types into the box of the window in front.
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
             TypeInto(box, c.typed);
             if (c.asked)
                 whenShown([&question](QWidget* shown) {
