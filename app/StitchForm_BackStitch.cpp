@@ -246,7 +246,7 @@ void TPlanForm::SaveHighResImage1Click()
     options.Caption = "Save High Res. Image";
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.DefaultExt = "bmp";
-    QString fileName = platform::FromAnsi(OriginalImage.FileName);
+    QString fileName = platform::FromAnsi(ProposedHighResName());
     if (!platform::Dialogs().SaveFile(options, fileName))
         return;
     {

@@ -500,6 +500,12 @@ TEST_F(SaveRoadsUserTest, OnlyFilesTheUserConfirmedChange)
              t.ScriptSaveDialog();
              editor.MenuItem("SaveProject")->trigger();
          })},
+        {"Save High Res. Image", true, true, {},
+         [](SaveRoadsUserTest& t) {
+             t.ScriptSaveDialog();
+             emit t.form->FileMenu->aboutToShow();
+             t.form->SaveHighResImage1->trigger();
+         }},
         {"Image editor, library saves", false, true, {}, inEditor([](SaveRoadsUserTest&, TImageEditorForm& editor) {
              editor.MenuItem("SaveBlockLibrary1")->trigger();
              editor.MenuItem("SaveSpecialityStitchLibrary1")->trigger();
