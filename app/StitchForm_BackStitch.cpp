@@ -261,6 +261,9 @@ void TPlanForm::SaveHighResImage1Click()
     }
     OriginalImage.FileName = platform::ToAnsi(fileName);
     OriginalImage.Saved = true;
+    // Written for this chart: the chart's saves keep it beside them.
+    if (!OwnsFile(OriginalImage.FileName))
+        OwnFiles.push_back(OriginalImage.FileName);
     ProjectModified = true;
 }
 
