@@ -91,9 +91,8 @@ QStringList offeredExtensions(const QString& nameFilter)
 
 // The name a save under `path` writes: an extension one of the dialog's kinds
 // offers stays, in the capitals the dialog gives it; any other becomes the
-// chosen kind's
-// ("Photo.jpg" is saved as "Photo.bmp"). A name whose last dot starts no
-// extension ("Mr. Smith") takes the kind's after it.
+// chosen kind's ("Photo.jpg" is saved as "Photo.bmp"). A name whose last dot
+// starts no extension ("Mr. Smith") takes the kind's after it.
 QString nameOfKind(const QString& path, const QStringList& offered, const QString& kind)
 {
     const QString name = QFileInfo(path).fileName();
