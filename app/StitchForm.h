@@ -324,6 +324,9 @@ public:
     // own file of that kind while it has one, else one after the chart's name
     // under which none of its files would replace an existing file.
     std::string ProposedSaveName(const char* ext) const;
+    // The name Save High Res. Image proposes: the picture's file while it is
+    // the chart's own, else one after the chart's name that is no existing file.
+    std::string ProposedHighResName() const;
     // Before `files` are written: existing files that are not the chart's own
     // and not `confirmed` are named in one question. False when the user
     // does not want them replaced.

@@ -246,7 +246,7 @@ void TPlanForm::SaveHighResImage1Click()
     options.Caption = "Save High Res. Image";
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.DefaultExt = "bmp";
-    QString fileName = platform::FromAnsi(OriginalImage.FileName);
+    QString fileName = platform::FromAnsi(ProposedHighResName());
     if (!platform::Dialogs().SaveFile(options, fileName))
         return;
     {
@@ -261,6 +261,9 @@ void TPlanForm::SaveHighResImage1Click()
     }
     OriginalImage.FileName = platform::ToAnsi(fileName);
     OriginalImage.Saved = true;
+    // Written for this chart: the chart's saves keep it beside them.
+    if (!OwnsFile(OriginalImage.FileName))
+        OwnFiles.push_back(OriginalImage.FileName);
     ProjectModified = true;
 }
 

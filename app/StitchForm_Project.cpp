@@ -432,6 +432,18 @@ std::string TPlanForm::ProposedSaveName(const char* ext) const
     return proposed + ext;
 }
 
+std::string TPlanForm::ProposedHighResName() const
+{
+    if (OriginalImage.Saved && OwnsFile(OriginalImage.FileName))
+        return OriginalImage.FileName;
+    // The name the picture carries may be the photograph's or another chart's.
+    const std::string stem = ChangeFileExt(ChartFileName, "") + " High Res";
+    std::string proposed = stem;
+    for (int n = 2; Exists(proposed + ".bmp") && !OwnsFile(proposed + ".bmp"); ++n)
+        proposed = stem + " " + std::to_string(n);
+    return proposed + ".bmp";
+}
+
 bool TPlanForm::ConfirmReplacing(const std::vector<platform::FileContents>& files, const std::string& confirmed) const
 {
     QStringList others;

@@ -89,10 +89,10 @@ QStringList offeredExtensions(const QString& nameFilter)
     return extensions;
 }
 
-// The name a save under `path` writes: an extension the dialog offers stays,
-// in the capitals the dialog gives it; any other becomes the chosen kind's
-// ("Photo.jpg" is saved as "Photo.bmp"). A name whose last dot starts no
-// extension ("Mr. Smith") takes the kind's after it.
+// The name a save under `path` writes: an extension one of the dialog's kinds
+// offers stays, in the capitals the dialog gives it; any other becomes the
+// chosen kind's ("Photo.jpg" is saved as "Photo.bmp"). A name whose last dot
+// starts no extension ("Mr. Smith") takes the kind's after it.
 QString nameOfKind(const QString& path, const QStringList& offered, const QString& kind)
 {
     const QString name = QFileInfo(path).fileName();
@@ -122,16 +122,33 @@ public:
     void accept() override
     {
         const QStringList files = selectedFiles();
-        const QStringList offered = offeredExtensions(selectedNameFilter());
+        QStringList offered;
+        bool anyExtension = false;
+        for (const QString& filter : nameFilters()) {
+            const QStringList extensions = offeredExtensions(filter);
+            anyExtension = anyExtension || extensions.isEmpty();
+            offered << extensions;
+        }
+        const QStringList chosenKind = offeredExtensions(selectedNameFilter());
         auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (files.size() == 1 && !offered.isEmpty() && nameBox && !QFileInfo(files.first()).isDir()) {
-            const QString kind = offered.contains(defaultExtension_) ? defaultExtension_ : offered.first();
+        if (files.size() == 1 && !anyExtension && !chosenKind.isEmpty() && nameBox &&
+            !QFileInfo(files.first()).isDir()) {
+            const QString kind = chosenKind.contains(defaultExtension_) ? defaultExtension_ : chosenKind.first();
             const QString settled = nameOfKind(files.first(), offered, kind);
             if (settled != files.first()) {
                 // A file picked in the list would be taken over the typed name.
                 for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
                     view->clearSelection();
-                nameBox->setText(settled);
+                // The box shows the name as the user gave it: in the dialog's folder or with its own.
+                nameBox->setText(nameBox->text().contains(QLatin1Char('/')) ? settled : QFileInfo(settled).fileName());
+                // A dialog that asks nothing about the file the user named
+                // still asks about one the user did not name.
+                if (testOption(QFileDialog::DontConfirmOverwrite) && QFileInfo::exists(settled) &&
+                    QMessageBox::warning(this, windowTitle(),
+                                         QFileInfo(settled).fileName() +
+                                             QStringLiteral(" already exists.\nDo you want to replace it?"),
+                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+                    return;
             }
         }
         QFileDialog::accept();

@@ -515,6 +515,12 @@ TEST_F(SaveRoadsUserTest, OnlyFilesTheUserConfirmedChange)
              t.ScriptSaveDialog();
              editor.MenuItem("SaveProject")->trigger();
          })},
+        {"Save High Res. Image", true, true, {},
+         [](SaveRoadsUserTest& t) {
+             t.ScriptSaveDialog();
+             emit t.form->FileMenu->aboutToShow();
+             t.form->SaveHighResImage1->trigger();
+         }},
         {"Image editor, library saves", false, true, {}, inEditor([](SaveRoadsUserTest&, TImageEditorForm& editor) {
              editor.MenuItem("SaveBlockLibrary1")->trigger();
              editor.MenuItem("SaveSpecialityStitchLibrary1")->trigger();
@@ -621,6 +627,26 @@ TEST_F(SaveRoadsUserTest, WhatTheQuestionSavedIsNotAskedAgain)
     dialogs.OpenFile("");
     Press(Qt::Key_O);
     EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// The high-resolution picture saved for a chart is the chart's own: the
+// chart's next save proposes the chart's name beside it and leaves it as it is.
+TEST_F(SaveRoadsUserTest, AHighResolutionPictureSavedIsTheChartsOwn)
+{
+    NewWindow();
+    OpenPhotograph("Storm.jpg", true);
+    dialogs.clear();
+    dialogs.SaveFileAsProposed();
+    emit form->FileMenu->aboutToShow();
+    form->SaveHighResImage1->trigger();
+    const auto before = Checksums(charts.path());
+    ASSERT_TRUE(before.count("Storm reduced colours High Res.bmp"));
+    dialogs.SaveFileAsProposed();
+    Press(Qt::Key_A);
+    ASSERT_EQ(dialogs.shown().size(), 2u);   // the two save dialogs, and no question
+    EXPECT_EQ(QFileInfo(dialogs.shown()[1].Proposed).fileName().toStdString(), "Storm reduced colours.bmp");
+    EXPECT_EQ(Checksums(charts.path()).at("Storm reduced colours High Res.bmp"),
+              before.at("Storm reduced colours High Res.bmp"));
 }
 
 // Cancel in the conversion dialog of a photograph just opened is pressed

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -188,18 +189,25 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
     QTemporaryDir folder;
     for (const char* name : {"Photo.jpg", "Photo.bmp", "Mr. Smith"})
         ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
-    struct Case { QString typed; QString written; bool asked; };
+    const QString bitmaps = "Bitmaps (*.bmp)|*.bmp";
+    const QString projects = "Project File (Binary)|*.bsb|Project File (Text)|*.bs";
+    struct Case { QString filter; bool prompts; QString typed; QString written; bool asked; };
     const Case cases[] = {
-        {"Photo.jpg", "Photo.bmp", true},
-        {"Photo.BMP", "Photo.bmp", true},
-        {"Photo", "Photo.bmp", true},
-        {"Elsewhere.png", "Elsewhere.bmp", false},
-        {"Mr. Smith", "Mr. Smith.bmp", false},
+        {bitmaps, true, "Photo.jpg", "Photo.bmp", true},
+        {bitmaps, true, "Photo.BMP", "Photo.bmp", true},
+        {bitmaps, true, "Photo", "Photo.bmp", true},
+        {bitmaps, true, "Elsewhere.png", "Elsewhere.bmp", false},
+        {bitmaps, true, "Mr. Smith", "Mr. Smith.bmp", false},
+        {bitmaps, false, "Photo.jpg", "Photo.bmp", true},   // a file the user did not name
+        {bitmaps, false, "Photo.bmp", "Photo.bmp", false},
+        {projects, false, "Photo.jpg", "Photo.bsb", false},
+        {projects, false, "Other.BS", "Other.bs", false},
     };
     for (const Case& c : cases) {
         FileDialogOptions options;
-        options.Filter = "Bitmaps (*.bmp)|*.bmp";
-        options.DefaultExt = "bmp";
+        options.Filter = c.filter;
+        options.DefaultExt = c.filter == bitmaps ? "bmp" : "bsb";
+        options.OverwritePrompt = c.prompts;
         QString name = folder.filePath("Chart.bmp");
         QString question;
         whenShown([&c, &question](QWidget* w) {
@@ -208,6 +216,9 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
             EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
             auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_NE(box, nullptr);
+            // The user types into the box of the window in front.
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
             TypeInto(box, c.typed);
             if (c.asked)
                 whenShown([&question](QWidget* shown) {
