@@ -409,6 +409,9 @@ public:
     // Why the printer's pages hold too little of the chart to read, even
     // without margins; empty when they hold enough.
     QString SmallPagesProblem(const printout& definition);
+    // Tells the user, under `caption`, when the printer's pages are too small
+    // to read.
+    void CheckPagesReadable(const QString& caption);
     // The chart count was chosen: tells the user when it leaves pages too
     // small to read.
     void ChartCountChosen();

@@ -318,6 +318,9 @@ void TPlanForm::PrintSetup1Click()
 {
     const bool setUp = platform::Dialogs().PrinterSetup();
     AfterLayoutChanged();
-    if (setUp)
+    if (setUp) {
         CheckMarginsOnPaper(false);
+        // A smaller paper may leave the chosen chart count pages too small to read.
+        CheckPagesReadable("Print Setup");
+    }
 }

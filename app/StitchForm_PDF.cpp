@@ -64,10 +64,15 @@ QString TPlanForm::SmallPagesProblem(const printout& definition)
                                                 platform::ToAnsi(platform::Printer().PaperDescription())));
 }
 
-void TPlanForm::ChartCountChosen()
+void TPlanForm::CheckPagesReadable(const QString& caption)
 {
     if (const QString problem = SmallPagesProblem(Printout); !problem.isEmpty())
-        platform::MessageBox(problem, "Chart Stitch Count", platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(problem, caption, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+void TPlanForm::ChartCountChosen()
+{
+    CheckPagesReadable("Chart Stitch Count");
 }
 
 void TPlanForm::SavePDFFile1Click()

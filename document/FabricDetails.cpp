@@ -216,9 +216,10 @@ void DrawComplexityGraph(platform::Canvas& canvas, const QRect& box, const Compl
     double ratio = screenHiThere > 0 ? double(canvas.TextWidth("Hi There")) / screenHiThere : 1.0;
     if (ratio > 0.95 && ratio < 1.05)
         ratio = 1;
+    const double scale = GraphBitmapScale(box.width(), box.height());
     TGraphObject graph(nullptr);
-    graph.SetSize(box.width(), box.height());
-    StyleComplexityGraph(graph, ratio);
+    graph.SetSize(int(std::trunc(box.width() * scale)), int(std::trunc(box.height() * scale)));
+    StyleComplexityGraph(graph, ratio * scale);
     const int last = std::min<int>(100, int(figures.Histogram.size()) - 1);
     for (int i = 1; i <= last; ++i) {
         const int perMille = int(int64_t(figures.Histogram[size_t(i)]) * 1000 / figures.Samples);

@@ -308,6 +308,12 @@ bool TGraphObject::Draw()
     return true;
 }
 
+double GraphBitmapScale(double width, double height)
+{
+    const double pixels = width * height;
+    return pixels > MostGraphPixels ? std::sqrt(MostGraphPixels / pixels) : 1.0;
+}
+
 void StyleComplexityGraph(TGraphObject& graph, double scale)
 {
     const auto scaled = [scale](int size) { return int(std::trunc(size * scale)); };

@@ -57,6 +57,15 @@ public:
     platform::FontSpec TitleFont, XAxisFont, YAxisFont;
 };
 
+// A graph for a box of more pixels than this (a large paper at a printer's
+// resolution) is drawn smaller and stretched to its box: its bitmap stays
+// near 64 MB whatever the paper.
+inline constexpr double MostGraphPixels = 16e6;
+
+// The scale that brings a graph of width x height pixels within
+// MostGraphPixels; 1 for a graph that fits as it is.
+double GraphBitmapScale(double width, double height);
+
 // Gives a graph the look of the chart complexity graph: its titles, fonts,
 // margins, pens and colours, with sizes scaled by `scale` (1 on the screen).
 void StyleComplexityGraph(TGraphObject& graph, double scale = 1.0);

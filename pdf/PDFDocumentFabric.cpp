@@ -79,10 +79,12 @@ void PDFDocument::WritePDFFabricDetails()
         bottom - top < LeastGraphHeightMm)
         return;
     const double screenPixelsPerMm = std::max(1, Settings.ScreenPixelsPerInch) / 25.4;
+    const double graphWidth = std::trunc((right - left) * screenPixelsPerMm) + 1;
+    const double graphHeight = std::trunc((bottom - top) * screenPixelsPerMm) + 1;
+    const double scale = GraphBitmapScale(graphWidth, graphHeight);
     TGraphObject graph(nullptr);
-    graph.SetSize(int(std::trunc((right - left) * screenPixelsPerMm)) + 1,
-                  int(std::trunc((bottom - top) * screenPixelsPerMm)) + 1);
-    StyleComplexityGraph(graph);
+    graph.SetSize(int(std::trunc(graphWidth * scale)), int(std::trunc(graphHeight * scale)));
+    StyleComplexityGraph(graph, scale);
     const int lastColours = std::min<int>(100, int(figures.Histogram.size()) - 1);
     for (int i = 1; i <= lastColours; ++i)
         graph.AddPoint(i, int(int64_t(figures.Histogram[size_t(i)]) * 1000 / figures.Samples) / 10.0);

@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include "tests/app/RangeThreads.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -323,6 +324,21 @@ TEST_F(PageMarginsTest, ChartCountThatLeavesPagesTooSmallToReadSaysSo)
     dialogs.clear();
     ChooseCount(form->ChartCountComboBox, "14");
     EXPECT_TRUE(dialogs.messages().empty());
+
+    // A count that A5 holds well enough, then a smaller paper chosen in the printer's set-up.
+    ChooseCount(form->ChartCountComboBox, "2");
+    EXPECT_TRUE(dialogs.messages().empty());
+    const PrinterPaper a6(QPageSize::A6, QPageLayout::Portrait);
+    dialogs.AllowMessages();
+    dialogs.Printer(true);
+    form->PrintSetup1->trigger();
+    const pagegrid onA6 = form->GetPageGrid();
+    ASSERT_LT(onA6.StitchesAcross, LeastStitchesAPage);
+    const std::vector<ScriptedResponder::Shown> told = dialogs.messages();
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [&](const ScriptedResponder::Shown& m) {
+        return m.Caption == "Print Setup" && m.Text.contains(platform::Printer().PaperDescription()) &&
+               m.Text.contains(QString("holds only %1 x %2 stitches").arg(onA6.StitchesAcross).arg(onA6.StitchesDown));
+    }));
 }
 
 TEST_F(PageMarginsTest, SymbolStripShowsWholeCells)

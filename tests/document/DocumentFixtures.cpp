@@ -19,10 +19,13 @@ public:
             pen_ = state.pen();
     }
     Type type() const override { return User; }
-    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { keep("picture", r); }
-    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+    void drawPixmap(const QRectF& r, const QPixmap& pixmap, const QRectF&) override
     {
-        keep("picture", r);
+        keepPicture(r, pixmap.size());
+    }
+    void drawImage(const QRectF& r, const QImage& image, const QRectF&, Qt::ImageConversionFlags) override
+    {
+        keepPicture(r, image.size());
     }
     void drawTiledPixmap(const QRectF& r, const QPixmap&, const QPointF&) override { keep("picture", r); }
     void drawPath(const QPainterPath& path) override { keep("path", path.boundingRect(), true); }
@@ -83,6 +86,12 @@ public:
     }
 
 private:
+    void keepPicture(const QRectF& bounds, const QSize& pixels)
+    {
+        keep("picture", bounds);
+        page_.MostPicturePixels = std::max(page_.MostPicturePixels, int64_t(pixels.width()) * pixels.height());
+    }
+
     // The bounds on the page; an outlined shape reaches half its pen's width further.
     void keep(const char* kind, const QRectF& bounds, bool outlined = false)
     {

@@ -32,6 +32,7 @@ public:
         QRectF Bounds;
     };
     std::vector<Drawing> Drawings;
+    int64_t MostPicturePixels = 0;   // the pixels of the largest picture drawn
 
     // The texts equal to `value`, in the order written.
     std::vector<Text> Find(const QString& value) const;

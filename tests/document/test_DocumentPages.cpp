@@ -13,6 +13,7 @@
 #include "document/ThreadsPerPage.h"
 #include "platform/Numbers.h"
 #include <QDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -158,6 +159,35 @@ TEST(FabricDetails, Texts)
     EXPECT_FALSE(has("DMC Colour Number"));
     EXPECT_EQ(value("Number of Stitch Colours"), "5");
     EXPECT_TRUE(has("Min. No. colours in 10 x 10 square"));
+}
+
+// A0 at 600 dpi gives the complexity graph a box of about 19000 x 25000
+// pixels: its bitmap (4 bytes a pixel) stays within a small part of the
+// program's gigabyte, and is stretched over the whole box.
+TEST(FabricDetails, GraphOnALargePaperAtAPrintersResolution)
+{
+    ChartFixture f;
+    f.Definition.LeftMargin = f.Definition.RightMargin = f.Definition.TopMargin = f.Definition.BottomMargin = 10;
+    const DocumentSource s = f.Source();
+    ComplexityFigures figures;
+    figures.Histogram.assign(101, 0);
+    figures.Histogram[1] = 7;
+    figures.Histogram[2] = 3;
+    figures.Samples = 10;
+    constexpr int Dpi = 600;
+    const int width = int(841 * Dpi / 25.4), height = int(1189 * Dpi / 25.4);
+    RecordingPage page(width, height, Dpi);
+    {
+        platform::Canvas canvas(&page, Dpi);
+        DrawFabricDetails(canvas, width, height, s, figures, 0);
+    }
+    const auto picture = std::find_if(page.Drawings.begin(), page.Drawings.end(),
+                                      [](const RecordingPage::Drawing& d) { return d.Kind == std::string("picture"); });
+    ASSERT_NE(picture, page.Drawings.end());
+    EXPECT_GT(picture->Bounds.width(), width * 0.9);
+    EXPECT_GT(picture->Bounds.height(), height * 0.8);
+    EXPECT_GT(page.MostPicturePixels, 4'000'000);
+    EXPECT_LE(page.MostPicturePixels * 4, int64_t(100) << 20);
 }
 
 TEST(MockupPage, TitleAndScale)
