@@ -24,6 +24,9 @@ constexpr png_alloc_size_t kPngChunkLimit = 32u << 20;
 constexpr size_t kPngOverhead = 4u << 20;
 // A band of BMP rows decoded at once holds about this many pixels.
 constexpr int64_t kBmpBandPixels = 2 << 20;
+// A JPEG's every scan passes over the whole picture, however few bytes it
+// holds; no picture needs more scans than this.
+constexpr int kJpegMaxScans = 500;
 
 QRgb over(QRgb argb, QRgb background)
 {
@@ -187,6 +190,7 @@ struct JpegRead {
     jpeg_decompress_struct Info{};
     jpeg_error_mgr Errors{};
     jpeg_source_mgr Source{};
+    jpeg_progress_mgr Progress{};
     jmp_buf Jump;
     QFile File;
     bool RanOut = false;   // the picture's data ended before the picture did
@@ -221,6 +225,18 @@ void jpegWarning(j_common_ptr info, int level)
 {
     if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER)
         jpegRead(info)->RanOut = true;
+}
+
+// Called as the decoder goes: a file of more scans than any picture needs
+// is refused as soon as the scan past that count begins.
+void jpegProgress(j_common_ptr info)
+{
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kJpegMaxScans)
+        return;
+    JpegRead* r = jpegRead(info);
+    std::snprintf(r->Message, sizeof r->Message, "it holds more than %d scans, more than any picture needs",
+                  kJpegMaxScans);
+    longjmp(r->Jump, 1);
 }
 
 void jpegInitSource(j_decompress_ptr) {}
@@ -279,6 +295,8 @@ bool jpegReadHeader(JpegRead* r, const QString& path)
     r->Source.next_input_byte = data;
     r->Source.bytes_in_buffer = size_t(r->File.size());
     r->Info.src = &r->Source;
+    r->Progress.progress_monitor = jpegProgress;
+    r->Info.progress = &r->Progress;
     if (setjmp(r->Jump))
         return false;
     jpeg_read_header(&r->Info, TRUE);
