@@ -153,8 +153,7 @@ QSize embeddedPictureSize(const uchar* d, qsizetype size)
 
 // What the pictures a metafile holds cost to draw, from their headers, before
 // any is decoded: each is converted and then decoded whole, and all of them
-// are held at once while the drawing is laid out, four bytes a pixel; the
-// conversion of the largest holds it twice more on the way.
+// are held at once while the drawing is laid out.
 int64_t metafilePictureBytes(const QByteArray& data)
 {
     // Where a record with pictures names them: the offsets of each picture's
@@ -207,13 +206,18 @@ int64_t metafilePictureBytes(const QByteArray& data)
                     height = own.height();
                 }
             }
-            const int64_t bytes = std::min<int64_t>(width * height, INT64_C(1) << 40) * 4;
-            total += bytes;
-            largest = std::max(largest, bytes);
+            const int64_t pixels = std::min<int64_t>(width * height, INT64_C(1) << 40);
+            total += pixels;
+            largest = std::max(largest, pixels);
         }
         pos += size;
     }
-    return total + 2 * largest;
+    // The conversion writes each picture into the drawing as PNG text, which
+    // the drawing's reader holds again as wide characters and decodes: every
+    // picture costs about 12 bytes a pixel for as long as the drawing lives,
+    // and the one being converted about 36 more (its samples, its PNG, and
+    // the text and its copies as they grow).
+    return total * 12 + largest * 36;
 }
 
 // The metafile's own size in pixels at 96 dpi, from its frame (hundredths

@@ -138,6 +138,32 @@ QByteArray MetafileOfPictures(const QByteArray& png, int side, int count)
     return MetafileHeader(96, quint32(88 + records.size() + 20), quint32(count) + 3) + records + MetafileEnd();
 }
 
+// A metafile of 96 x 96 pixels whose records draw `count` 8-bit pictures of
+// noise, `side` x `side`, in device-independent bitmap records: each a byte
+// a pixel in the file, but many times that while the drawing is converted.
+QByteArray MetafileOfNoise(int side, int count)
+{
+    QByteArray palette;
+    for (quint32 i = 0; i < 256; ++i)
+        palette += LittleEndian({i * 2654435761u >> 8});
+    QByteArray noise(qsizetype(side) * side, '\0');
+    quint32 state = 1;
+    for (char& sample : noise) {
+        state = state * 1664525u + 1013904223u;
+        sample = char(state >> 24);
+    }
+    QByteArray records;
+    const quint32 header = 40 + 1024;
+    for (int i = 0; i < count; ++i) {
+        records += LittleEndian({81, 80 + header + quint32(noise.size()), 0, 0, 95, 95, 0, 0, 0, 0, quint32(side),
+                                 quint32(side), 80, header, 80 + header, quint32(noise.size()), 0, 0x00CC0020, 96,
+                                 96});   // stretched bits
+        records += LittleEndian({40, quint32(side), quint32(side), 0x00080001, 0, quint32(noise.size()), 0, 0, 256, 0});
+        records += palette + noise;
+    }
+    return MetafileHeader(96, quint32(88 + records.size() + 20), quint32(count) + 2) + records + MetafileEnd();
+}
+
 QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
@@ -316,6 +342,10 @@ const Road Roads[] = {
     {"metafile of twelve 5600 x 5600 PNGs, at full size", "pictures.emf", Way::FullSize,
      "pictures.emf could not be read: decoding it needs"},
     {"metafile of twelve 5600 x 5600 PNGs, previewed", "pictures.emf", Way::Preview, nullptr},
+    // Each picture of noise is a byte a pixel in the file, but the
+    // metafile's conversion holds it many times over.
+    {"metafile of four 4000 x 4000 pictures of noise, shrunk", "noise.emf", Way::Shrunk,
+     "noise.emf could not be read: decoding it needs"},
     {"project naming the metafile of twelve PNGs", "pictures project.bs", Way::Project,
      "pictures.emf is 96 x 96 pixels: with the chart and the project's other pictures"},
     {"drawing named .bmp, opened", "drawing.bmp", Way::FullSize,
@@ -363,6 +393,8 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WriteBytes(folder.file("pictures.emf"), MetafileOfPictures(ReadAll(folder.file("grey5600.png")), 5600, 12));
         if (file == "pictures project.bs")
             WriteBytes(folder.file(file), ProjectNaming(folder.file("pictures.emf"), false));
+    } else if (file == "noise.emf") {
+        WriteBytes(folder.file(file), MetafileOfNoise(4000, 4));
     } else if (file == "drawing.bmp" || file == "drawing project.bs") {
         WriteBytes(folder.file("drawing.bmp"), Drawing());
         if (file == "drawing project.bs")
