@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 

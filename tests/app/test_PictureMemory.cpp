@@ -142,7 +142,8 @@ QByteArray MetafileOfPictures(const QByteArray& png, int side, int count)
 // its palette and its pixels, a byte each.
 QByteArray NoiseBitmap(int side)
 {
-    QByteArray bitmap = LittleEndian({40, quint32(side), quint32(side), 0x00080001, 0, quint32(side * side), 0, 0, 256, 0});
+    QByteArray bitmap = LittleEndian(
+        {40, quint32(side), quint32(side), 0x00080001, 0, quint32(side * side), 0, 0, 256, 0});
     for (quint32 i = 0; i < 256; ++i)
         bitmap += LittleEndian({i * 2654435761u >> 8});
     QByteArray noise(qsizetype(side) * side, '\0');
@@ -163,9 +164,26 @@ QByteArray MetafileOfNoise(int side, int count)
     const quint32 header = 40 + 1024;
     QByteArray records;
     for (int i = 0; i < count; ++i) {
-        records += LittleEndian({81, 80 + quint32(bitmap.size()), 0, 0, 95, 95, 0, 0, 0, 0, quint32(side),
-                                 quint32(side), 80, header, 80 + header, quint32(bitmap.size()) - header, 0,
-                                 0x00CC0020, 96, 96});   // stretched bits
+        records += LittleEndian({81,
+                                 80 + quint32(bitmap.size()),
+                                 0,
+                                 0,
+                                 95,
+                                 95,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 quint32(side),
+                                 quint32(side),
+                                 80,
+                                 header,
+                                 80 + header,
+                                 quint32(bitmap.size()) - header,
+                                 0,
+                                 0x00CC0020,
+                                 96,
+                                 96});   // stretched bits
         records += bitmap;
     }
     return MetafileHeader(96, quint32(88 + records.size() + 20), quint32(count) + 2) + records + MetafileEnd();
@@ -186,14 +204,13 @@ QByteArray WindowsMetafileOfNoise(int side, int count)
     QByteArray header;
     QDataStream head(&header, QIODevice::WriteOnly);
     head.setByteOrder(QDataStream::LittleEndian);
-    head << quint32(0x9AC6CDD7) << quint16(0) << quint16(0) << quint16(0) << quint16(200) << quint16(200)
-         << quint16(96) << quint32(0);
+    head << quint32(0x9AC6CDD7) << quint16(0) << quint16(0) << quint16(0) << quint16(200) << quint16(200) << quint16(96)
+         << quint32(0);
     quint16 sum = 0;
     for (int i = 0; i < header.size(); i += 2)
         sum ^= quint16(uchar(header[i]) | uchar(header[i + 1]) << 8);
-    head << sum << quint16(1) << quint16(9) << quint16(0x0300)
-         << quint32((18 + record.size() * count + end.size()) / 2) << quint16(0) << quint32(record.size() / 2)
-         << quint16(0);
+    head << sum << quint16(1) << quint16(9) << quint16(0x0300) << quint32((18 + record.size() * count + end.size()) / 2)
+         << quint16(0) << quint32(record.size() / 2) << quint16(0);
     return header + record.repeated(count) + end;
 }
 
