@@ -24,9 +24,12 @@ constexpr png_alloc_size_t kPngChunkLimit = 32u << 20;
 constexpr size_t kPngOverhead = 4u << 20;
 // A band of BMP rows decoded at once holds about this many pixels.
 constexpr int64_t kBmpBandPixels = 2 << 20;
-// A JPEG's every scan passes over the whole picture, however few bytes it
-// holds; no picture needs more scans than this.
+// A JPEG's every scan passes over all the blocks of its components, however
+// few bytes it holds; no picture needs more scans than this, nor more passes
+// over its blocks than this in all (the largest picture a chart may take, in
+// the usual ten scans, makes less than a fifth of them).
 constexpr int kJpegMaxScans = 500;
+constexpr int64_t kJpegMaxBlockPasses = 100'000'000;
 
 QRgb over(QRgb argb, QRgb background)
 {
@@ -194,6 +197,8 @@ struct JpegRead {
     jmp_buf Jump;
     QFile File;
     bool RanOut = false;   // the picture's data ended before the picture did
+    int Scan = 0;              // the scan whose blocks were last counted
+    int64_t BlockPasses = 0;   // the blocks the scans so far pass over
     char Message[JMSG_LENGTH_MAX] = "";
     bool Started = false;
 
@@ -227,15 +232,27 @@ void jpegWarning(j_common_ptr info, int level)
         jpegRead(info)->RanOut = true;
 }
 
-// Called as the decoder goes: a file of more scans than any picture needs
-// is refused as soon as the scan past that count begins.
+// Called as the decoder goes: a file of more scans than any picture needs,
+// or whose scans pass over more blocks, is refused as soon as the scan past
+// that begins.
 void jpegProgress(j_common_ptr info)
 {
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kJpegMaxScans)
-        return;
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
     JpegRead* r = jpegRead(info);
-    std::snprintf(r->Message, sizeof r->Message, "it holds more than %d scans, more than any picture needs",
-                  kJpegMaxScans);
+    if (decompress->input_scan_number != r->Scan) {
+        r->Scan = decompress->input_scan_number;
+        for (int c = 0; c < decompress->comps_in_scan; ++c)
+            r->BlockPasses += int64_t(decompress->cur_comp_info[c]->width_in_blocks) *
+                              decompress->cur_comp_info[c]->height_in_blocks;
+    }
+    if (r->Scan > kJpegMaxScans)
+        std::snprintf(r->Message, sizeof r->Message, "it holds more than %d scans, more than any picture needs",
+                      kJpegMaxScans);
+    else if (r->BlockPasses > kJpegMaxBlockPasses)
+        std::snprintf(r->Message, sizeof r->Message,
+                      "its scans pass over its picture more often than any picture needs");
+    else
+        return;
     longjmp(r->Jump, 1);
 }
 
