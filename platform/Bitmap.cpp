@@ -149,10 +149,19 @@ QSize embeddedPictureSize(const uchar* d, qsizetype size)
     return QSize();
 }
 
-// What the pictures a metafile holds cost to draw, from their headers, before
-// any is decoded: each is converted and then decoded whole, and all of them
-// are held at once while the drawing is laid out, four bytes a pixel; the
-// conversion of the largest holds it twice more on the way.
+// What a metafile's own pictures cost to draw, from their pixels, all of
+// them and the largest. The conversion writes each picture into the drawing
+// as PNG text, which the drawing's reader holds again as wide characters and
+// decodes: every picture costs about 12 bytes a pixel for as long as the
+// drawing lives, and the one being converted about 36 more (its samples, its
+// PNG, and the text and its copies as they grow).
+int64_t metafilePicturesBytes(int64_t pixels, int64_t largest)
+{
+    return pixels * 12 + largest * 36;
+}
+
+// What the pictures an enhanced metafile holds cost to draw, from their
+// headers, before any is decoded.
 int64_t metafilePictureBytes(const QByteArray& data)
 {
     // Where a record with pictures names them: the offsets of each picture's
@@ -205,13 +214,13 @@ int64_t metafilePictureBytes(const QByteArray& data)
                     height = own.height();
                 }
             }
-            const int64_t bytes = std::min<int64_t>(width * height, INT64_C(1) << 40) * 4;
-            total += bytes;
-            largest = std::max(largest, bytes);
+            const int64_t pixels = std::min<int64_t>(width * height, INT64_C(1) << 40);
+            total += pixels;
+            largest = std::max(largest, pixels);
         }
         pos += size;
     }
-    return total + 2 * largest;
+    return metafilePicturesBytes(total, largest);
 }
 
 // The metafile's own size in pixels at 96 dpi, from its frame (hundredths
@@ -599,8 +608,10 @@ int64_t PictureDecodingBytes(const QString& path, QSize reducedTo)
     const QString ext = lowerExtension(path);
     if (ext == ".emf")
         return made + metafilePictureBytes(readFile(path));
-    if (ext == ".wmf")
-        return made;
+    if (ext == ".wmf") {
+        const MetafilePictures pictures = WindowsMetafilePictures(path);
+        return made + metafilePicturesBytes(pictures.Pixels, pictures.Largest);
+    }
     const QByteArray kind = PictureContentKind(path);
     if (kind == "jpeg") {
         const int64_t bytes = JpegDecodingBytes(path, reducedTo);
@@ -641,6 +652,8 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
     if (ext == ".emf") {
         loaded = readMetafile(path, toQRgb(background), reducedTo);
     } else if (ext == ".wmf") {
+        if (const int64_t bytes = PictureDecodingBytes(path, reducedTo); bytes > PictureMemoryBudget)
+            throw PictureError(tooCostly(path, bytes));
         loaded = ReadWindowsMetafile(path, toQRgb(background), reducedTo);
     } else {
         // The codec follows the file's content, which must be one of the

@@ -24,6 +24,12 @@ constexpr png_alloc_size_t kPngChunkLimit = 32u << 20;
 constexpr size_t kPngOverhead = 4u << 20;
 // A band of BMP rows decoded at once holds about this many pixels.
 constexpr int64_t kBmpBandPixels = 2 << 20;
+// A JPEG's every scan passes over all the blocks of its components, however
+// few bytes it holds; no picture needs more scans than this, nor more passes
+// over its blocks than this in all (the largest picture a chart may take, in
+// the usual ten scans, makes less than a fifth of them).
+constexpr int kJpegMaxScans = 500;
+constexpr int64_t kJpegMaxBlockPasses = 100'000'000;
 
 QRgb over(QRgb argb, QRgb background)
 {
@@ -187,9 +193,12 @@ struct JpegRead {
     jpeg_decompress_struct Info{};
     jpeg_error_mgr Errors{};
     jpeg_source_mgr Source{};
+    jpeg_progress_mgr Progress{};
     jmp_buf Jump;
     QFile File;
     bool RanOut = false;   // the picture's data ended before the picture did
+    int Scan = 0;              // the scan whose blocks were last counted
+    int64_t BlockPasses = 0;   // the blocks the scans so far pass over
     char Message[JMSG_LENGTH_MAX] = "";
     bool Started = false;
 
@@ -221,6 +230,30 @@ void jpegWarning(j_common_ptr info, int level)
 {
     if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER)
         jpegRead(info)->RanOut = true;
+}
+
+// Called as the decoder goes: a file of more scans than any picture needs,
+// or whose scans pass over more blocks, is refused as soon as the scan past
+// that begins.
+void jpegProgress(j_common_ptr info)
+{
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    JpegRead* r = jpegRead(info);
+    if (decompress->input_scan_number != r->Scan) {
+        r->Scan = decompress->input_scan_number;
+        for (int c = 0; c < decompress->comps_in_scan; ++c)
+            r->BlockPasses += int64_t(decompress->cur_comp_info[c]->width_in_blocks) *
+                              decompress->cur_comp_info[c]->height_in_blocks;
+    }
+    if (r->Scan > kJpegMaxScans)
+        std::snprintf(r->Message, sizeof r->Message, "it holds more than %d scans, more than any picture needs",
+                      kJpegMaxScans);
+    else if (r->BlockPasses > kJpegMaxBlockPasses)
+        std::snprintf(r->Message, sizeof r->Message,
+                      "its scans pass over its picture more often than any picture needs");
+    else
+        return;
+    longjmp(r->Jump, 1);
 }
 
 void jpegInitSource(j_decompress_ptr) {}
@@ -279,6 +312,8 @@ bool jpegReadHeader(JpegRead* r, const QString& path)
     r->Source.next_input_byte = data;
     r->Source.bytes_in_buffer = size_t(r->File.size());
     r->Info.src = &r->Source;
+    r->Progress.progress_monitor = jpegProgress;
+    r->Info.progress = &r->Progress;
     if (setjmp(r->Jump))
         return false;
     jpeg_read_header(&r->Info, TRUE);

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
@@ -161,7 +163,57 @@ QByteArray playToSvg(QByteArray& data, QSize& size)
     return svg;
 }
 
+// Where a record that draws or keeps a device-independent bitmap holds its
+// header, from the record's start; 0 for other records.
+qsizetype bitmapHeaderAt(uint16_t function)
+{
+    switch (function) {
+    case 0x0F43:
+        return 28;   // stretched bits
+    case 0x0B41:
+        return 26;   // stretched bit block transfer
+    case 0x0940:
+        return 22;   // bit block transfer
+    case 0x0D33:
+        return 24;   // bits to the device
+    case 0x0142:
+        return 10;   // pattern brush
+    default:
+        return 0;
+    }
+}
+
 } // namespace
+
+MetafilePictures WindowsMetafilePictures(const QString& path)
+{
+    const QByteArray data = readChecked(path);
+    MetafilePictures pictures;
+    qsizetype pos = (readU32(data, 0) == kPlaceableKey ? kPlaceableSize : 0) + kHeaderSize;
+    while (pos + 6 <= data.size()) {
+        const uint32_t words = readU32(data, pos);
+        const qsizetype end = pos + qsizetype(words) * 2;
+        if (words < 3 || end > data.size() || readU16(data, pos + 4) == 0)
+            break;
+        const qsizetype header = pos + bitmapHeaderAt(readU16(data, pos + 4));
+        if (header > pos && header + 12 <= end) {
+            const bool core = readU32(data, header) == 12;
+            int64_t width = 0, height = 0;
+            if (core) {
+                width = readU16(data, header + 4);
+                height = readU16(data, header + 6);
+            } else if (header + 16 <= end) {
+                width = std::abs(int64_t(int32_t(readU32(data, header + 4))));
+                height = std::abs(int64_t(int32_t(readU32(data, header + 8))));
+            }
+            const int64_t pixels = std::min<int64_t>(width * height, INT64_C(1) << 40);
+            pictures.Pixels += pixels;
+            pictures.Largest = std::max(pictures.Largest, pixels);
+        }
+        pos = end;
+    }
+    return pictures;
+}
 
 QSize WindowsMetafileSize(const QString& path)
 {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 
 namespace platform {
 
@@ -12,6 +13,15 @@ namespace platform {
 // message when the file is not a readable metafile (the record chain is
 // checked before the library reads it).
 QSize WindowsMetafileSize(const QString& path);
+
+// The pictures a metafile's records hold (device-independent bitmaps, from
+// their headers, before any is decoded): all of them together and the
+// largest, in pixels. Throws as above.
+struct MetafilePictures {
+    int64_t Pixels = 0;
+    int64_t Largest = 0;
+};
+MetafilePictures WindowsMetafilePictures(const QString& path);
 
 // The metafile drawn at that size, or at `reducedTo` when that is given.
 // Parts that no record paints show `background`. Throws as above.

@@ -155,6 +155,82 @@ QByteArray MetafileOfPictures(const QByteArray& png, int side, int count)
     return MetafileHeader(96, quint32(88 + records.size() + 20), quint32(count) + 3) + records + MetafileEnd();
 }
 
+// An 8-bit device-independent bitmap of noise, `side` x `side`: its header,
+// its palette and its pixels, a byte each.
+QByteArray NoiseBitmap(int side)
+{
+    QByteArray bitmap = LittleEndian(
+        {40, quint32(side), quint32(side), 0x00080001, 0, quint32(side * side), 0, 0, 256, 0});
+    for (quint32 i = 0; i < 256; ++i)
+        bitmap += LittleEndian({i * 2654435761u >> 8});
+    QByteArray noise(qsizetype(side) * side, '\0');
+    quint32 state = 1;
+    for (char& sample : noise) {
+        state = state * 1664525u + 1013904223u;
+        sample = char(state >> 24);
+    }
+    return bitmap + noise;
+}
+
+// A metafile of 96 x 96 pixels whose records draw `count` pictures of noise,
+// `side` x `side`, in device-independent bitmap records: each a byte a pixel
+// in the file, but many times that while the drawing is converted.
+QByteArray MetafileOfNoise(int side, int count)
+{
+    const QByteArray bitmap = NoiseBitmap(side);
+    const quint32 header = 40 + 1024;
+    QByteArray records;
+    for (int i = 0; i < count; ++i) {
+        records += LittleEndian({81,
+                                 80 + quint32(bitmap.size()),
+                                 0,
+                                 0,
+                                 95,
+                                 95,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 quint32(side),
+                                 quint32(side),
+                                 80,
+                                 header,
+                                 80 + header,
+                                 quint32(bitmap.size()) - header,
+                                 0,
+                                 0x00CC0020,
+                                 96,
+                                 96});   // stretched bits
+        records += bitmap;
+    }
+    return MetafileHeader(96, quint32(88 + records.size() + 20), quint32(count) + 2) + records + MetafileEnd();
+}
+
+// The same pictures in a placeable Windows metafile of 200 x 200 pixels.
+QByteArray WindowsMetafileOfNoise(int side, int count)
+{
+    QByteArray record;
+    QDataStream out(&record, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const QByteArray bitmap = NoiseBitmap(side);
+    out << quint32(14 + bitmap.size() / 2) << quint16(0x0F43) << quint32(0x00CC0020) << quint16(0)   // stretched bits
+        << quint16(side) << quint16(side) << quint16(0) << quint16(0) << quint16(200) << quint16(200) << quint16(0)
+        << quint16(0);
+    record += bitmap;
+    const QByteArray end("\x03\0\0\0\0\0", 6);
+    QByteArray header;
+    QDataStream head(&header, QIODevice::WriteOnly);
+    head.setByteOrder(QDataStream::LittleEndian);
+    head << quint32(0x9AC6CDD7) << quint16(0) << quint16(0) << quint16(0) << quint16(200) << quint16(200) << quint16(96)
+         << quint32(0);
+    quint16 sum = 0;
+    for (int i = 0; i < header.size(); i += 2)
+        sum ^= quint16(uchar(header[i]) | uchar(header[i + 1]) << 8);
+    head << sum << quint16(1) << quint16(9) << quint16(0x0300) << quint32((18 + record.size() * count + end.size()) / 2)
+         << quint16(0) << quint32(record.size() / 2) << quint16(0);
+    return header + record.repeated(count) + end;
+}
+
 QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
@@ -338,6 +414,12 @@ const Road Roads[] = {
     {"metafile of twelve 5600 x 5600 PNGs, at full size", "pictures.emf", Way::FullSize,
      "pictures.emf could not be read: decoding it needs"},
     {"metafile of twelve 5600 x 5600 PNGs, previewed", "pictures.emf", Way::Preview, nullptr},
+    // Each picture of noise is a byte a pixel in the file, but the
+    // metafile's conversion holds it many times over.
+    {"metafile of four 4000 x 4000 pictures of noise, shrunk", "noise.emf", Way::Shrunk,
+     "noise.emf could not be read: decoding it needs"},
+    {"project naming a Windows metafile of four 4000 x 4000 pictures of noise", "noise project.bs", Way::Project,
+     "noise.wmf is 200 x 200 pixels: with the chart and the project's other pictures"},
     {"project naming the metafile of twelve PNGs", "pictures project.bs", Way::Project,
      "pictures.emf is 96 x 96 pixels: with the chart and the project's other pictures"},
     {"drawing named .bmp, opened", "drawing.bmp", Way::FullSize,
@@ -432,6 +514,12 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WriteBytes(folder.file("pictures.emf"), MetafileOfPictures(ReadAll(folder.file("grey5600.png")), 5600, 12));
         if (file == "pictures project.bs")
             WriteBytes(folder.file(file), ProjectNaming(folder.file("pictures.emf"), false));
+    } else if (file == "noise.emf") {
+        WriteBytes(folder.file(file), MetafileOfNoise(4000, 4));
+    } else if (file == "noise project.bs") {
+        platform::Bitmap(16, 16).SaveToFile(folder.file("noise project.bmp"));   // the chart
+        WriteBytes(folder.file("noise.wmf"), WindowsMetafileOfNoise(4000, 4));
+        WriteBytes(folder.file(file), ProjectNaming(folder.file("noise.wmf"), true));
     } else if (file == "drawing.bmp" || file == "drawing project.bs") {
         WriteBytes(folder.file("drawing.bmp"), Drawing());
         if (file == "drawing project.bs")

@@ -714,3 +714,43 @@ TEST(Bitmap, OnlyBmpJpegGifAndPngContentIsRead)
         }
     }
 }
+
+// A progressive JPEG's every scan passes over the whole picture, however few
+// bytes it holds: a small file that repeats a scan thousands of times, or a
+// few hundred times over a large picture, would keep the decoder busy for
+// minutes. Past what any picture needs, it is refused before its scans are
+// decoded, at its own size and reduced.
+TEST(Bitmap, AJpegOfMoreScansThanAnyPictureNeedsIsRefused)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray jpeg;
+        int repeats;
+    } cases[] = {
+        {"many scans.jpg", TestJpeg(40, 24, {200, 40, 90}, {JCS_RGB, JCS_UNKNOWN, true}), 1000},
+        {"large scans.jpg", JpegDeclaring(TestJpeg(40, 24, {120}, {JCS_GRAYSCALE, JCS_UNKNOWN, true}), 4000, 4000),
+         450},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The first scan: its header, then its data up to the next marker.
+        const qsizetype scan = c.jpeg.indexOf("\xff\xda");
+        ASSERT_NE(scan, -1);
+        qsizetype end = scan + 2;
+        while (end + 1 < c.jpeg.size() && !(uchar(c.jpeg[end]) == 0xFF && uchar(c.jpeg[end + 1]) != 0 &&
+                                            (uchar(c.jpeg[end + 1]) < 0xD0 || uchar(c.jpeg[end + 1]) > 0xD7)))
+            ++end;
+        const QString path = dir.filePath(c.name);
+        writeBytes(path, c.jpeg.left(end) + c.jpeg.mid(scan, end - scan).repeated(c.repeats) + c.jpeg.mid(end));
+        for (const QSize reducedTo : {QSize(), QSize(10, 6)}) {
+            try {
+                Bitmap().LoadFromFile(path, kWhite, reducedTo);
+                ADD_FAILURE() << "read at " << reducedTo.width();
+            } catch (const PictureError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("scans"), std::string::npos) << e.what();
+            }
+        }
+    }
+}
