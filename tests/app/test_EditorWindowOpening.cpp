@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -36,12 +37,12 @@ QStringList EditorFaults(TImageEditorForm& editor)
     // The window manager maximises the window a moment after it shows.
     const QRect area = editor.screen()->availableGeometry();
     const auto fills = [&] {
-        const QRect frame = editor.frameGeometry();
+        const QRect frame = editor.windowHandle()->frameGeometry();
         return (editor.windowState() & Qt::WindowMaximized) && std::abs(frame.width() - area.width()) <= 1 &&
                std::abs(frame.height() - area.height()) <= 1;
     };
     if (!QTest::qWaitFor(fills, 5000))
-        return {"the editor opened " + Describe(editor.frameGeometry()) + ", not maximised to " + Describe(area)};
+        return {"the editor opened " + Describe(editor.windowHandle()->frameGeometry()) + ", not maximised to " + Describe(area)};
     QCoreApplication::processEvents();
     QStringList faults;
     const QImage shown = editor.EditorPicture->grab().toImage();
