@@ -364,19 +364,21 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         auto* column = qobject_cast<QScrollArea*>(w);
         if (column && column->widgetResizable() && column->horizontalScrollBar()->isVisible())
             faults << where + column->objectName() + " scrolls sideways";
-        // Captions and the pictures of the chart show without scrolling while the screen has room.
+        // Captions, the pictures of the chart and text boxes show without scrolling while the screen has room.
         const QSize needs = TextNeeds(w);
         const bool picture = w->inherits("PictureView") || w->inherits("PictureBox") ||
-                             w->inherits("MergePictureView");
+                             w->inherits("MergePictureView") || w->inherits("QPlainTextEdit");
+        // What does not fit in a window as large as the screen allows scrolls into sight.
+        const bool scrolls = InsideScrollArea(w);
         if ((needs.isValid() || picture) && !InsideScrolledList(w) &&
             w->parentWidget()->rect().contains(w->geometry())) {
-            // What does not fit in a window as large as the screen allows scrolls into sight.
             const QSize shown = InSight(w);
-            const bool scrolls = InsideScrollArea(w);
             if ((shown.width() < w->width() && (roomAcross || !scrolls)) ||
                 (shown.height() < w->height() && (roomDown || !scrolls)))
                 faults << where + Describe(w) + " is out of sight in a window of " + Size(window.size()) +
                               (scrolls ? " (framed " + Size(frame.size()) + ")" : " that does not scroll");
+        } else if (picture && !scrolls && !w->parentWidget()->rect().contains(w->geometry())) {
+            faults << where + Describe(w) + " is cut off by its " + w->parentWidget()->metaObject()->className();
         }
         if (!needs.isValid())
             continue;
