@@ -48,7 +48,7 @@ void TPlanForm::MergeSubstituteColours1Click()
     dialog.RangeTitle = Catalogue.RangeTitle;
     dialog.InitialPicture = ChartPicture();
     dialog.ModifiedPicture = ChartPicture();
-    dialog.StatusPanels[0]->setText("No. Colours = " + QString::number(UsedThreads.size()));
+    dialog.StatusPanels[0]->SetText("No. Colours = " + QString::number(UsedThreads.size()));
     dialog.UseBlends = Catalogue.UseBlends;
     dialog.NextItemNumber = Chart().LargestItemNumber();
     dialog.SetupMergeDialog();

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Shell.h"
+#include "platform/StatusText.h"
 #include "platform/FormControls.h"
 #include <QAction>
 #include <QFrame>
@@ -251,7 +252,7 @@ void TThreadMergeForm::CreateControls()
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
     for (int i = 0; i < 4; ++i) {
-        auto* panel = new QLabel(StatusBar);
+        auto* panel = new platform::StatusText(QString(), StatusBar);
         StatusBar->addWidget(panel, i == 3 ? 1 : 0);
         StatusPanels[size_t(i)] = panel;
     }
@@ -393,7 +394,7 @@ void TThreadMergeForm::UpdateUndoButton()
 
 void TThreadMergeForm::SetStatus(int panel, const QString& text)
 {
-    StatusPanels[size_t(panel)]->setText(text);
+    StatusPanels[size_t(panel)]->SetText(text);
 }
 
 void TThreadMergeForm::SetViewCursor(const QString& name)
@@ -471,15 +472,17 @@ void TThreadMergeForm::SizeStatusPanels()
          " Show the colour to be replaced with flashing pixels"}};
     const int designed[4] = {200, 100, 200, 250};
     for (int i = 0; i < 4; ++i) {
-        QLabel* panel = StatusPanels[size_t(i)];
+        platform::StatusText* panel = StatusPanels[size_t(i)];
         const QFontMetrics metrics = panel->fontMetrics();
         int width = designed[i];
         for (const char* text : longest[i])
             width = std::max(width, metrics.horizontalAdvance(QLatin1String(text)) + 2 * panel->margin() + 8);
+        // The hints take what is left: where that is less than the longest
+        // needs, as in a window on a small scaled screen, a hint ends in "…".
         if (i < 3)
             panel->setFixedWidth(width);
         else
-            panel->setMinimumWidth(width);
+            panel->setMinimumWidth(designed[i]);
     }
 }
 

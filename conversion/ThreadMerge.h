@@ -11,6 +11,7 @@
 // dialog modally. After OK with Changed set it takes back ModifiedPicture,
 // the pencil objects of PixelLog and UseBlends.
 #include "conversion/MergeOperations.h"
+#include "platform/StatusText.h"
 #include <QDialog>
 #include <array>
 
@@ -119,7 +120,7 @@ public:
                  *SecondBlendSwatch = nullptr;
     QLabel* NearestDMCLabel = nullptr;   // "Nearest DMC Colour"
     QStatusBar* StatusBar = nullptr;
-    std::array<QLabel*, 4> StatusPanels{};
+    std::array<platform::StatusText*, 4> StatusPanels{};
     QMenuBar* MenuBar = nullptr;
     QAction *CancelItem = nullptr, *AcceptItem = nullptr, *UndoItem = nullptr, *ResetImageItem = nullptr,
             *HelpItem = nullptr;

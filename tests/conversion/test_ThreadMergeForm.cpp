@@ -55,7 +55,7 @@ protected:
         return b;
     }
 
-    QString Panel(int i) const { return form->StatusPanels[size_t(i)]->text(); }
+    QString Panel(int i) const { return form->StatusPanels[size_t(i)]->Text(); }
 
     std::unique_ptr<TThreadMergeForm> form;
 };
