@@ -1,6 +1,7 @@
 #include "app/GraphDetails.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -9,7 +10,9 @@ TGraphDetailsForm::TGraphDetailsForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Chart Complexity Graph");
     setFixedSize(940, 620);
-    GraphPicture = new PictureBox(this);
+    // The graph and its summary scroll where the screen is too small for them.
+    QWidget* page = platform::ScrollingPage(this);
+    GraphPicture = new PictureBox(page);
     GraphPicture->AutoSize = false;
     GraphPicture->setGeometry(0, 0, 940, 620 - 89);
     GraphPicture->Picture = platform::Bitmap(940, 620 - 89);
@@ -18,7 +21,7 @@ TGraphDetailsForm::TGraphDetailsForm(QWidget* owner) : QDialog(owner)
     auto* copy = new QAction("Copy Graph", GraphPicture);
     GraphPicture->addAction(copy);
     connect(copy, &QAction::triggered, this, &TGraphDetailsForm::CopyGraphClick);
-    SummaryText = new QPlainTextEdit(this);
+    SummaryText = new QPlainTextEdit(page);
     SummaryText->setGeometry(0, 620 - 89, 940, 89);
 }
 

@@ -125,9 +125,11 @@ void TPlanForm::ImageEditor1Click()
     editor.FabricChosen = UserSelectsFabricColour;
     editor.FabricThread = Catalogue.SelectedFabric;
 
-    editor.show();
+    // The editor is set up before it shows and then shown once, maximised: a
+    // window shown, hidden and shown again races the window manager, which may
+    // leave it unmapped (the modal editor then blocks the program unseen) or
+    // not maximised.
     editor.InitialiseEditor();
-    editor.hide();
     if (!EditorColoursUnset) {
         if (EditorForeColour != 0)
             editor.ForegroundColour = EditorForeColour;

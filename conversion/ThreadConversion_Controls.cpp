@@ -7,6 +7,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
 #include "platform/UpDown.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QToolButton>
 #include <QStatusTipEvent>
@@ -245,16 +247,24 @@ void TThreadConversionForm::OpenRoomForPictures()
 {
     if (!screen())
         return;
-    // The window opens showing both pictures and the whole panel where the screen has room.
-    const QSize room = screen()->availableGeometry().size() - (frameGeometry().size() - size());
+    // The window opens showing both pictures and the whole panel where the
+    // screen has room for it and the frame the desktop puts around it.
+    const QSize room = platform::RoomForWindow(this);
     const int frame = 2 * scroll_->frameWidth();
     const QSize lacking = content_->size() + QSize(frame, frame) - scroll_->size();
     const int panelLacking = tallestPanel_ - panelArea_->height();
-    const QSize wanted(width() + std::max(lacking.width(), 0),
-                       height() + std::max({lacking.height(), panelLacking, 0}));
-    const QSize bounded = wanted.boundedTo(room).expandedTo(size());
+    QSize wanted(width() + std::max(lacking.width(), 0), height() + std::max({lacking.height(), panelLacking, 0}));
+    // Pictures wider than the window scroll sideways: the scroll bar along
+    // their bottom takes room they need above it (and the bar down their
+    // side, room beside them).
+    if (wanted.width() > room.width())
+        wanted.rheight() += scroll_->horizontalScrollBar()->sizeHint().height();
+    if (wanted.height() > room.height())
+        wanted.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
+    const QSize bounded = wanted.expandedTo(size()).boundedTo(room);
     if (bounded != size())
         resize(bounded);
+    platform::KeepFrameOnScreen(this);
 }
 
 bool TThreadConversionForm::event(QEvent* e)

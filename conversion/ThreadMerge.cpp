@@ -477,10 +477,12 @@ void TThreadMergeForm::SizeStatusPanels()
         int width = designed[i];
         for (const char* text : longest[i])
             width = std::max(width, metrics.horizontalAdvance(QLatin1String(text)) + 2 * panel->margin() + 8);
+        // The hints take what is left: where that is less than the longest
+        // needs, as in a window on a small scaled screen, a hint ends in "…".
         if (i < 3)
             panel->setFixedWidth(width);
         else
-            panel->setMinimumWidth(width);
+            panel->setMinimumWidth(designed[i]);
     }
 }
 

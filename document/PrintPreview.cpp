@@ -3,6 +3,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include "platform/Fonts.h"
 #include "threads/PictureView.h"
 #include <QAction>
@@ -197,17 +198,18 @@ void TPrintPreviewForm::ShowPreviewPage()
     const int pageWidth = pageSize_.width(), pageHeight = pageSize_.height();
     if (FirstShow) {
         FirstShow = false;
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                              : QRect(0, 0, 1024, 768);
-        if (pageWidth < screen.width() - 100)
+        // The room the screen gives the window inside the frame the desktop puts around it.
+        const QSize room = platform::RoomForWindow(this);
+        const bool fitsWide = pageWidth < room.width() - 100;
+        if (fitsWide)
             resize(pageWidth + 4, height());
-        const int frame = frameGeometry().height() - height() + PanelHeight;
-        const bool fitsHigh = pageHeight < screen.height() - 100 - frame;
+        const bool fitsHigh = pageHeight < room.height() - 100 - PanelHeight;
         // The view above the button bar holds the whole page.
         if (fitsHigh)
             resize(width(), pageHeight + 4 + PanelHeight);
+        resize(size().boundedTo(room));
         // A page larger than the screen opens reduced so that the whole page shows.
-        if (pageWidth >= screen.width() - 100 || !fitsHigh) {
+        if (!fitsWide || !fitsHigh) {
             const int viewWidth = std::max(width() - 4, 1);
             const int viewHeight = std::max(height() - PanelHeight - 4, 1);
             ScaleUp = 1;

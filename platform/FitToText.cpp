@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -26,10 +27,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -431,35 +435,73 @@ QSize Fitter::FitContainer(QWidget* container)
     return needs;
 }
 
+// A platform without a desktop: no window manager frames, places or maximises windows.
+bool Headless()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == "offscreen" || platform == "minimal";
+}
+
+bool IsMaximised(const QWidget* window)
+{
+    return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+// The frame the desktop puts around a window, side by side.
+QMargins FrameMargins(const QWidget* window)
+{
+    // As the desktop last reported it: the widget's own record of its frame
+    // may miss a frame added around a window that stays where it was.
+    const auto measured = [](const QWidget* w) {
+        return w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+    };
+    if (!measured(window).isNull())
+        return measured(window);
+    // A window that is shown has no frame on a headless platform, nor when it
+    // asks for none.
+    if ((window->isVisible() && Headless()) || (window->windowFlags() & Qt::FramelessWindowHint))
+        return QMargins();
+    // A window manager frames a window only after it shows: the Show event
+    // finds it without one yet. The frames of one desktop differ little (a
+    // window the user cannot resize may lack the handle along its bottom):
+    // the largest seen on another window stands for it.
+    static QMargins largest;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        // (A maximised window may show without its side borders.)
+        if (other == window || !other->isVisible() || (other->windowFlags() & Qt::FramelessWindowHint) ||
+            IsMaximised(other))
+            continue;
+        const QMargins frame = measured(other);
+        largest = QMargins(std::max(largest.left(), frame.left()), std::max(largest.top(), frame.top()),
+                           std::max(largest.right(), frame.right()), std::max(largest.bottom(), frame.bottom()));
+    }
+    if (largest.isNull())
+        return QMargins(4, 28, 4, 4);
+    // A desktop scaled by a fraction rounds each side to the pixel.
+    const qreal ratio = window->devicePixelRatioF();
+    return ratio == std::floor(ratio) ? largest : largest + QMargins(1, 1, 1, 1);
+}
+
 // The room the desktop's frame takes around a window.
 QSize FrameOf(const QWidget* window)
 {
-    // The frames of one desktop are alike: the last one seen stands for a
-    // frame not known yet.
-    static QSize seen(8, 32);
-    const QSize frame = window->frameGeometry().size() - window->size();
-    if (frame.width() > 0 || frame.height() > 0) {
-        seen = frame;
-        return frame;
-    }
-    // A window that is shown has no frame on a headless platform, nor when it
-    // asks for none. A window manager frames a window only after it shows:
-    // the Show event finds it without one yet.
-    const QString platform = QGuiApplication::platformName();
-    if ((window->isVisible() && (platform == "offscreen" || platform == "minimal")) ||
-        (window->windowFlags() & Qt::FramelessWindowHint))
-        return QSize(0, 0);
-    return seen;
+    const QMargins frame = FrameMargins(window);
+    return QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
 }
 
-QSize AvailableFor(const QWidget* window)
+QRect AvailableArea(const QWidget* window)
 {
     const QScreen* screen = window->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return QSize(INT_MAX, INT_MAX);
-    return screen->availableGeometry().size() - FrameOf(window);
+        return QRect(0, 0, INT_MAX / 2, INT_MAX / 2);
+    return screen->availableGeometry();
+}
+
+QSize AvailableFor(const QWidget* window)
+{
+    return AvailableArea(window).size() - FrameOf(window);
 }
 
 // Whether the window still has the size the program gave it.
@@ -475,6 +517,14 @@ void FitWindow(QWidget* window, bool showAll)
 {
     const bool firstShowing = !window->property(kFitted).toBool();
     window->setProperty(kFitted, true);
+    // A maximised window has the size the desktop gives it: resizing it would
+    // take it out of its maximised state. Without a desktop it takes the
+    // screen's available area as it first shows.
+    if (IsMaximised(window)) {
+        if (firstShowing && Headless())
+            window->resize(AvailableFor(window));
+        showAll = false;
+    }
     // A window measures again once its layout has placed what grew: views
     // side by side each lack room that the first round, measuring each
     // against the old layout, cannot add up.
@@ -484,10 +534,6 @@ void FitWindow(QWidget* window, bool showAll)
         if (!showAll)
             return;
         needs = needs.expandedTo(window->size() + fitter.Lacking());
-        // A window meant to open maximised is as large as the screen allows even
-        // where the desktop does not maximise it.
-        if (firstShowing && (window->windowState() & Qt::WindowMaximized))
-            needs = AvailableFor(window);
         const QSize available = AvailableFor(window);
         // A window lower than its content scrolls it: the scroll bar down
         // its side takes room the content needs beside it.
@@ -505,6 +551,7 @@ void FitWindow(QWidget* window, bool showAll)
         if (window->layout())
             window->layout()->activate();
     }
+    KeepFrameOnScreen(window);
     window->setProperty(kGivenSize, window->size());
 }
 
@@ -534,6 +581,10 @@ protected:
         // user drags the window's frame, comes from outside.
         if (type == QEvent::Resize && w->isWindow() && !event->spontaneous())
             w->setProperty(kGivenSize, w->size());
+        // A window the program moves (a dialog is placed over its owner as it
+        // shows) keeps its frame inside the screen's available area.
+        if (type == QEvent::Move && w->isWindow() && !event->spontaneous())
+            KeepFrameOnScreen(w);
         // A caption changed in a hand-placed form (the window itself asks for
         // a new layout when a control placed directly on it changes its text),
         // a hidden control appeared, or the form's own code placed or sized a
@@ -641,6 +692,34 @@ void FitWindowsToTextWhenShown()
 QSize RoomForWindow(const QWidget* window)
 {
     return AvailableFor(window);
+}
+
+QWidget* ScrollingPage(QWidget* window)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget;
+    page->resize(window->size());
+    scroll->setWidget(page);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    return page;
+}
+
+void KeepFrameOnScreen(QWidget* window)
+{
+    // A window the program has not placed is placed by the desktop, inside the area where it fits.
+    if (!window->isWindow() || IsMaximised(window) || !window->testAttribute(Qt::WA_Moved))
+        return;
+    const QRect area = AvailableArea(window);
+    const QRect framed = window->geometry().marginsAdded(FrameMargins(window));
+    // Past the right or the bottom edge first, then the left or the top: a
+    // frame larger than the area keeps its title bar and its left edge in sight.
+    const int dx = std::max(std::min(area.right() - framed.right(), 0), area.left() - framed.left());
+    const int dy = std::max(std::min(area.bottom() - framed.bottom(), 0), area.top() - framed.top());
+    if (dx != 0 || dy != 0)
+        window->move(window->pos() + QPoint(dx, dy));
 }
 
 } // namespace platform

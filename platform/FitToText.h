@@ -13,7 +13,8 @@ namespace platform {
 // grows to what its text needs in its own font, the controls to its right or
 // below move along when it would now cover them, panels and group boxes grow
 // to hold their controls, and the window grows to hold its content, never
-// beyond the screen's available area. Positions are otherwise kept.
+// beyond the screen's available area, frame included. Positions are otherwise
+// kept. A maximised window keeps the size the desktop gives it.
 void FitFormToText(QWidget* window);
 
 // The size a control needs to show its text whole in its own font (its own
@@ -21,8 +22,18 @@ void FitFormToText(QWidget* window);
 QSize TextNeeds(const QWidget* control);
 
 // The largest size the window may take on its screen: the available area
-// less the frame the desktop puts around it (known once a window has shown).
+// less the frame the desktop puts around it (known once a window has shown;
+// before, another window's frame stands for it).
 QSize RoomForWindow(const QWidget* window);
+
+// A page for the controls of a hand-placed window, of the window's size as
+// designed, that scrolls inside the window where the screen is too small to
+// show the window whole (a small screen, a large font, a scaled desktop).
+QWidget* ScrollingPage(QWidget* window);
+
+// Moves a window the program placed whose frame (as the desktop puts it
+// around the window) reaches past the screen's available area back inside it.
+void KeepFrameOnScreen(QWidget* window);
 
 // A chart arrived in the window: where the window still has the size the
 // program gave it (the user has not resized or maximised it), it grows to

@@ -5,6 +5,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include "platform/Fonts.h"
 #include "platform/Shell.h"
 #include "threads/PictureView.h"
@@ -62,28 +63,30 @@ TAddSymbolForm::TAddSymbolForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Add Symbols");
     setFixedSize(674, 678);
+    // The symbols and the buttons scroll where the screen is too small for the window.
+    QWidget* page = platform::ScrollingPage(this);
 
-    FontListCaption = new QLabel("Font List", this);
+    FontListCaption = new QLabel("Font List", page);
     FontListCaption->move(16, 8);
     FontList = new OwnerDrawCombo(
-        20, [this](platform::Canvas& c, int i, const QRect& r, bool s) { FontListDrawItem(c, i, r, s); }, this);
+        20, [this](platform::Canvas& c, int i, const QRect& r, bool s) { FontListDrawItem(c, i, r, s); }, page);
     FontList->setGeometry(16, 26, GridSide, 28);
-    CharacterMap = new PictureView(this);
+    CharacterMap = new PictureView(page);
     CharacterMap->move(16, 64);
     CharacterMap->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { CharacterMapMouseDown(b, x, y); };
-    AddedSymbolsCaption = new QLabel("Added Symbols", this);
+    AddedSymbolsCaption = new QLabel("Added Symbols", page);
     AddedSymbolsCaption->move(16 + GridSide + 16, 46);
     AddedSymbolsCaption->adjustSize();
     AddedSymbolsList = new OwnerDrawList(
         GridCell, [this](platform::Canvas& c, int i, const QRect& r, bool s) { AddedSymbolsDrawItem(c, i, r, s); },
-        this);
+        page);
     AddedSymbolsList->setGeometry(16 + GridSide + 16, 64, 73, GridSide);
-    OKButton = new QPushButton("OK", this);
+    OKButton = new QPushButton("OK", page);
     OKButton->setGeometry(372, 610, 90, 30);
     OKButton->setDefault(true);
-    HelpButton = new QPushButton("Help", this);
+    HelpButton = new QPushButton("Help", page);
     HelpButton->setGeometry(472, 610, 90, 30);
-    CancelButton = new QPushButton("Cancel", this);
+    CancelButton = new QPushButton("Cancel", page);
     CancelButton->setGeometry(572, 610, 90, 30);
 
     connect(FontList, &QComboBox::activated, this, [this] { FontListChange(); });

@@ -6,6 +6,7 @@
 #include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include "platform/FormControls.h"
 #include "platform/Numbers.h"
 #include <QFrame>
@@ -93,38 +94,40 @@ TEnterColourForm::TEnterColourForm(QWidget* owner, EnterColourOwner& matcher) : 
     setWindowTitle("Enter Colour");
     setWindowFlag(Qt::Tool);
     resize(509, 583);
+    // The controls scroll where the screen is too small for the window.
+    page_ = platform::ScrollingPage(this);
 
-    headings_[0] = Caption(this, "Enter RGB values of the Colour Here", 8, 8);
-    Caption(this, "R", 8, 34);
-    Red = Edit(this, 24, 30, 50, "0");
-    Caption(this, "G", 8, 60);
-    Green = Edit(this, 24, 56, 50, "0");
-    Caption(this, "B", 8, 86);
-    Blue = Edit(this, 24, 82, 50, "0");
-    RgbSwatch = new ColourSwatch(this);
+    headings_[0] = Caption(page_, "Enter RGB values of the Colour Here", 8, 8);
+    Caption(page_, "R", 8, 34);
+    Red = Edit(page_, 24, 30, 50, "0");
+    Caption(page_, "G", 8, 60);
+    Green = Edit(page_, 24, 56, 50, "0");
+    Caption(page_, "B", 8, 86);
+    Blue = Edit(page_, 24, 82, 50, "0");
+    RgbSwatch = new ColourSwatch(page_);
     RgbSwatch->setGeometry(88, 30, 74, 74);
     RgbSwatch->SetColour(0);
-    headings_[1] = Caption(this, "Nearest Standard Colour", 180, 8);
-    NearestStandardSwatch = new ColourSwatch(this);
+    headings_[1] = Caption(page_, "Nearest Standard Colour", 180, 8);
+    NearestStandardSwatch = new ColourSwatch(page_);
     NearestStandardSwatch->setGeometry(180, 30, 74, 74);
-    DMCButton = new QPushButton("Use Colour", this);
+    DMCButton = new QPushButton("Use Colour", page_);
     DMCButton->setGeometry(180, 110, 90, 25);
-    headings_[2] = Caption(this, "Nearest Blended Colour", 340, 8);
-    NearestBlendSwatch = new ColourSwatch(this);
+    headings_[2] = Caption(page_, "Nearest Blended Colour", 340, 8);
+    NearestBlendSwatch = new ColourSwatch(page_);
     NearestBlendSwatch->setGeometry(340, 30, 74, 74);
-    BlendButton = new QPushButton("Use Blend", this);
+    BlendButton = new QPushButton("Use Blend", page_);
     BlendButton->setGeometry(340, 110, 90, 25);
-    Bevel(this, 146);
+    Bevel(page_, 146);
 
-    Caption(this, "Enter Colour Number", 8, 162);
-    ColourNumber = Edit(this, 150, 158, 120);
-    Caption(this, "Enter Colour Name", 8, 190);
-    ColourName = Edit(this, 150, 186, 200);
-    OptionListBox = ColourList(this, 8, 216, 493, 160);
-    Bevel(this, 384);
-    Caption(this, "Currently Used Colours", 8, 394);
-    UsedColoursListBox = ColourList(this, 8, 412, 493, 126);
-    CancelButton = new QPushButton("Cancel", this);
+    Caption(page_, "Enter Colour Number", 8, 162);
+    ColourNumber = Edit(page_, 150, 158, 120);
+    Caption(page_, "Enter Colour Name", 8, 190);
+    ColourName = Edit(page_, 150, 186, 200);
+    OptionListBox = ColourList(page_, 8, 216, 493, 160);
+    Bevel(page_, 384);
+    Caption(page_, "Currently Used Colours", 8, 394);
+    UsedColoursListBox = ColourList(page_, 8, 412, 493, 126);
+    CancelButton = new QPushButton("Cancel", page_);
     CancelButton->setGeometry(421, 548, 80, 25);
 
     for (QLineEdit* e : {Red, Green, Blue})
@@ -305,9 +308,11 @@ void TEnterColourForm::PlaceColumns()
             right = std::max(right, w->x() + width);
         }
     }
-    // The window opens wide enough for the last column's heading.
-    if (right + 8 > width())
-        resize(right + 8, height());
+    // The window opens wide enough for the last column's heading, where the screen has room.
+    if (right + 8 > page_->width()) {
+        page_->resize(right + 8, page_->height());
+        platform::GrowWindowToContent(this);
+    }
 }
 
 void TEnterColourForm::showEvent(QShowEvent* event)

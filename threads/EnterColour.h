@@ -57,6 +57,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* page_ = nullptr;   // the controls, scrolled where the screen is too small
     // The three columns under their headings, each heading clear of the one before.
     void PlaceColumns();
     // Fills Options with the threads, then the blends, that `matches` accepts.

@@ -1147,7 +1147,12 @@ void TImageEditorForm::keyPressEvent(QKeyEvent* event)
 void TImageEditorForm::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    const QSize view = EditorPicture->size();
     FormResize();
+    // The view is drawn at the size it shows: the window opens at its design
+    // size and the window manager then maximises it.
+    if (EditorPicture->size() != view && !EditorPicture->Picture.Empty())
+        RedrawImage();
 }
 
 void TImageEditorForm::mouseMoveEvent(QMouseEvent* event)

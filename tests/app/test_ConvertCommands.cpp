@@ -1,5 +1,6 @@
 // The main window's conversion, revert and fabric commands, with the
 // conversion dialog answered by scripted drivers.
+#include "tests/support/Photograph.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/GraphDetails.h"
@@ -22,16 +23,6 @@
 #include <memory>
 
 namespace {
-
-// A photograph-like picture: no pixel is a thread colour.
-platform::Bitmap Photo(int w, int h)
-{
-    platform::Bitmap b(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            b.SetPixel(x, y, (x * 251 / std::max(1, w)) + 256 * (y * 241 / std::max(1, h)) + 65536 * ((x + y) % 97 + 3));
-    return b;
-}
 
 // A picture of a few dozen flat patches, none in a thread colour.
 platform::Bitmap Patches(int w, int h)

@@ -1,6 +1,7 @@
 // Every window of the program, opened the way a user opens it, at the desktop
 // font sizes people use: each caption shows whole, inside its window, and
 // covers no other control.
+#include "tests/support/Photograph.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/BackStitchList.h"
 #include "app/BlendList.h"
@@ -46,6 +47,7 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -266,6 +268,21 @@ bool InsideScrolledList(const QWidget* w)
     return areas > 1 || !surface;
 }
 
+bool InsideScrollArea(const QWidget* w)
+{
+    for (const QWidget* c = w->parentWidget(); c && !c->isWindow(); c = c->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(c))
+            return true;
+    return false;
+}
+
+// Where a window's frame lies, as the desktop last reported it (the widget's
+// own record of its frame may miss a frame added around a window that stays put).
+QRect Framed(const QWidget& window)
+{
+    return window.windowHandle() ? window.windowHandle()->frameGeometry() : window.frameGeometry();
+}
+
 // Windows whose captions change while they are used, put in their longest state by title.
 using Longest = std::function<void(QWidget&)>;
 
@@ -291,7 +308,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     // and it may then size the window as it was asked (maximised): the window is
     // looked at once its size holds still.
     if (QGuiApplication::platformName() == "xcb") {
-        (void)QTest::qWaitFor([&] { return window.frameGeometry().size() != window.size(); }, 2000);
+        (void)QTest::qWaitFor([&] { return Framed(window).size() != window.size(); }, 2000);
         QSize last = window.size();
         for (int still = 0, wait = 0; still < 4 && wait < 40; ++wait) {
             QTest::qWait(50);
@@ -320,15 +337,19 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     if (window.size() != given)
         faults << where + "the window changed its size from " + Size(given) + " to " + Size(window.size()) +
                       " as its texts changed";
-    const QSize screen = window.screen()->availableGeometry().size();
-    // A frame measured in the screen's own pixels may round up by one at a device pixel ratio of 2.
+    const QRect area = window.screen()->availableGeometry();
+    const QSize screen = area.size();
+    // A frame measured in the screen's own pixels may round by one at a device pixel ratio above 1.
     const int rounding = window.devicePixelRatio() > 1 ? 1 : 0;
-    if (window.frameGeometry().width() > screen.width() + rounding ||
-        window.frameGeometry().height() > screen.height() + rounding)
-        faults << where + "the window " + Size(window.frameGeometry().size()) + " is larger than the screen";
+    const QRect frame = Framed(window);
+    const auto at = [](QPoint p) { return " at " + QString::number(p.x()) + "," + QString::number(p.y()); };
+    if (!frame.isEmpty() && !area.adjusted(-rounding, -rounding, rounding, rounding).contains(frame))
+        faults << where + "the window's frame " + Size(frame.size()) + at(frame.topLeft()) + " (the window " +
+                      Size(window.size()) + at(window.geometry().topLeft()) +
+                      ") reaches past the screen's available area " + Size(screen);
     // The window could have opened larger where it is smaller than the screen.
-    const bool roomAcross = window.frameGeometry().width() + 16 < screen.width();
-    const bool roomDown = window.frameGeometry().height() + 16 < screen.height();
+    const bool roomAcross = frame.width() + 16 < screen.width();
+    const bool roomDown = frame.height() + 16 < screen.height();
     QList<QWidget*> widgets = window.findChildren<QWidget*>();
     widgets << &window;
     for (QWidget* w : widgets) {
@@ -354,15 +375,21 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         auto* column = qobject_cast<QScrollArea*>(w);
         if (column && column->widgetResizable() && column->horizontalScrollBar()->isVisible())
             faults << where + column->objectName() + " scrolls sideways";
-        // Captions and the pictures of the chart show without scrolling while the screen has room.
+        // Captions, the pictures of the chart and text boxes show without scrolling while the screen has room.
         const QSize needs = TextNeeds(w);
         const bool picture = w->inherits("PictureView") || w->inherits("PictureBox") ||
-                             w->inherits("MergePictureView");
+                             w->inherits("MergePictureView") || w->inherits("QPlainTextEdit");
+        // What does not fit in a window as large as the screen allows scrolls into sight.
+        const bool scrolls = InsideScrollArea(w);
         if ((needs.isValid() || picture) && !InsideScrolledList(w) &&
             w->parentWidget()->rect().contains(w->geometry())) {
             const QSize shown = InSight(w);
-            if ((shown.width() < w->width() && roomAcross) || (shown.height() < w->height() && roomDown))
-                faults << where + Describe(w) + " is out of sight in a window of " + Size(window.size());
+            if ((shown.width() < w->width() && (roomAcross || !scrolls)) ||
+                (shown.height() < w->height() && (roomDown || !scrolls)))
+                faults << where + Describe(w) + " is out of sight in a window of " + Size(window.size()) +
+                              (scrolls ? " (framed " + Size(frame.size()) + ")" : " that does not scroll");
+        } else if (picture && !scrolls && !w->parentWidget()->rect().contains(w->geometry())) {
+            faults << where + Describe(w) + " is cut off by its " + w->parentWidget()->metaObject()->className();
         }
         if (!needs.isValid())
             continue;
@@ -602,8 +629,10 @@ class FormsFitText : public ::testing::TestWithParam<DesktopFont> {
 protected:
     void SetUp() override
     {
-        // A laptop's screen; the test's entries give the headless platform one.
-        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        // A laptop's screen, of 1366 x 768 pixels (fewer points where the desktop is
+        // scaled); the test's entries give the headless platform one.
+        const QScreen* display = QGuiApplication::primaryScreen();
+        const QSize screen = display->availableGeometry().size() * display->devicePixelRatio();
         if (screen.width() < 1366 || screen.height() < 768)
             GTEST_SKIP() << "needs a screen of 1366 x 768 (the test entries give the headless platform one)";
         // A test entry may look at some of the font sizes only (CHART_FONT_SIZES=11,12).
@@ -624,8 +653,9 @@ protected:
         QApplication::setFont(font_);
     }
 
-    // A 300 x 200 picture of a few thread colours, opened as the chart: as large
-    // as a converted photograph, so that the main window's boxes move right of it.
+    // A photograph 1000 pixels across, opened and converted with blends, as the
+    // chart: its many threads have long names, and the chart is as large as the
+    // conversion proposes, so that the main window's boxes move right of it.
     void OpenChart(TPlanForm& form)
     {
         // Converted with blends: the blends of the longest names take the bottom rows,
@@ -636,18 +666,19 @@ protected:
             return a.Blend.Name.size() > b.Blend.Name.size();
         });
         blends.resize(std::min<size_t>(blends.size(), 12));
-        platform::Bitmap picture(300, 200);
         const auto& threads = form.Catalogue.RangeThreads;
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 300; ++x)
-                picture.SetPixel(x, y, y >= 190 && !blends.empty()
-                                           ? blends[size_t(x / 25) % blends.size()].Blend.Colour
-                                           : threads.at(size_t((x / 6 + y / 8) * 7) % threads.size()).Colour);
+        platform::Bitmap picture = Photo(1000, 667);
+        for (int y = 640; y < 667 && !blends.empty(); ++y)
+            for (int x = 0; x < 1000; ++x)
+                picture.SetPixel(x, y, blends[size_t(x / 84) % blends.size()].Blend.Colour);
         const QString path = folder.file("chart.png");
         picture.Image().save(path);
         inspector.openFile = path;
+        inspector.accept = "Convert Picture to Thread Colours";
+        form.Catalogue.UseBlends = true;
         form.SystemDialogues = true;
         MenuCommand(form, "File|Open Chart Image")->trigger();
+        inspector.accept.clear();
         ASSERT_FALSE(blends.empty());
         ASSERT_TRUE(std::any_of(form.UsedThreads.begin(), form.UsedThreads.end(),
                                 [](const DMCColourData& t) { return t.Number.find(" + ") != std::string::npos; }));

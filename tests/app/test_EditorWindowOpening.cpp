@@ -1,0 +1,99 @@
+// Edit|Image Editor on a chart converted from a photograph with blends, then
+// Cancel, again and again: each time the editor shows, maximised, with its
+// whole view drawn. Under a window manager the editor opens twenty times
+// (a window shown, hidden and shown again raced the manager: now and then
+// it never showed, blocking the program, or opened at its design size).
+#include "tests/support/Photograph.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
+#include "editor/view/EditorWidgets.h"
+#include "editor/view/ImageEditor.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString Describe(const QRect& r)
+{
+    return QString("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// What is wrong with the editor as shown: not shown, not maximised, or a view
+// that a redraw (Zoom In, then Zoom Out) changes.
+QStringList EditorFaults(TImageEditorForm& editor)
+{
+    if (!QTest::qWaitForWindowExposed(&editor, 5000))
+        return {"the editor was never shown"};
+    // The window manager maximises the window a moment after it shows.
+    const QRect area = editor.screen()->availableGeometry();
+    const auto fills = [&] {
+        const QRect frame = editor.windowHandle()->frameGeometry();
+        return (editor.windowState() & Qt::WindowMaximized) && std::abs(frame.width() - area.width()) <= 1 &&
+               std::abs(frame.height() - area.height()) <= 1;
+    };
+    if (!QTest::qWaitFor(fills, 5000))
+        return {"the editor opened " + Describe(editor.windowHandle()->frameGeometry()) + ", not maximised to " + Describe(area)};
+    QCoreApplication::processEvents();
+    QStringList faults;
+    const QImage shown = editor.EditorPicture->grab().toImage();
+    editor.MenuItem("ZoomIn1")->trigger();
+    editor.MenuItem("ZoomOut1")->trigger();
+    const QImage redrawn = editor.EditorPicture->grab().toImage();
+    if (shown != redrawn)
+        faults << "the view of " + Describe(editor.EditorPicture->geometry()) +
+                      " showed a picture drawn at another size until it was zoomed";
+    return faults;
+}
+
+} // namespace
+
+TEST(EditorWindowOpening, ShowsMaximisedWithItsWholeViewEachTime)
+{
+    TempAppFolder folder(true);
+    ScriptedResponder dialogs;
+    TPlanForm form;
+    form.OpeningWizard = false;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    // A photograph converted with "Blend Thread Colours" ticked.
+    const QString path = folder.file("photograph.png");
+    Photo(1000, 625).Image().save(path);
+    dialogs.OpenFile(path);
+    dialogs.Modal([](QDialog& d) {
+        auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+        if (!conversion.BlendCheckBox->isChecked())
+            QTest::mouseClick(conversion.BlendCheckBox, Qt::LeftButton);
+        conversion.OKButton->click();
+        return conversion.result();
+    });
+    form.SystemDialogues = true;
+    form.OpenChartImageClick();
+    ASSERT_TRUE(form.Catalogue.UseBlends);
+
+    const int openings = QGuiApplication::platformName() == "xcb" ? 20 : 1;
+    QStringList faults;
+    for (int opening = 1; opening <= openings; ++opening) {
+        dialogs.Modal([&](QDialog& d) {
+            d.setAttribute(Qt::WA_ShowModal, true);   // shown as the modal run shows it
+            d.show();
+            for (const QString& fault : EditorFaults(dynamic_cast<TImageEditorForm&>(d)))
+                faults << QString("opening %1: %2").arg(opening).arg(fault);
+            d.hide();
+            return int(platform::mrCancel);
+        });
+        ASSERT_TRUE(form.ImageEditor1->isEnabled());
+        form.ImageEditor1->trigger();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
