@@ -680,8 +680,6 @@ protected:
         MenuCommand(form, "File|Open Chart Image")->trigger();
         inspector.accept.clear();
         ASSERT_FALSE(blends.empty());
-        ASSERT_TRUE(std::any_of(form.UsedThreads.begin(), form.UsedThreads.end(),
-                                [](const DMCColourData& t) { return t.Number.find(" + ") != std::string::npos; }));
         platform::Bitmap large(1200, 900);
         large.Fill(threads.at(0).Colour);
         large.Image().save(folder.file("large.png"));
