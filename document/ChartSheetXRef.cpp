@@ -63,14 +63,22 @@ void DrawChartSheetXRef(platform::Canvas& canvas, const pagegrid& grid, const pl
     const int labelSize = canvas.font.Size;
     LabelRoom room(W, H);
 
+    // Every tile first: a label wider than its tile is not cut by the next tile.
+    for (int r = 0; r < grid.PagesDown; ++r)
+        for (int c = 0; c < grid.PagesAcross; ++c) {
+            const int sx = c * across, sy = r * down;
+            const int cw = std::min(across, chartW - sx), ch = std::min(down, chartH - sy);
+            if (cw > 0 && ch > 0)
+                canvas.CopyRect(QRect(c * (across + 1) + 1, r * (down + 1) + 1, cw, ch), chart,
+                                QRect(sx, sy, cw, ch));
+        }
+
     for (int r = 0; r < grid.PagesDown; ++r) {
         for (int c = 0; c < grid.PagesAcross; ++c) {
             const int L = c * (across + 1) + 1;
             const int T = r * (down + 1) + 1;
             const int sx = c * across, sy = r * down;
             const int cw = std::min(across, chartW - sx), ch = std::min(down, chartH - sy);
-            if (cw > 0 && ch > 0)
-                canvas.CopyRect(QRect(L, T, cw, ch), chart, QRect(sx, sy, cw, ch));
 
             const QString label = QString::number(r * grid.PagesAcross + c + 1);
             canvas.font.Size = labelSize;

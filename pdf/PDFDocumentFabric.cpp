@@ -186,6 +186,9 @@ void PDFDocument::WritePDFMockupPage()
         title = scaled(GetPaperName(pdf_.PageSize), "");
     }
 
+    // A title wider than the room between the margins is set smaller.
+    while (pdf_.Font.Size > 1 && pdf_.TextWidth(title) > availableWidth)
+        --pdf_.Font.Size;
     pdf_.TextOut(title, Left, Top);
     const platform::Bitmap& mockup = Settings.MockupPicture;
     if (!mockup.Empty() && pw > 0 && ph > 0) {

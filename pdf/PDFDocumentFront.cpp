@@ -54,21 +54,28 @@ void PDFDocument::WritePDFFrontSheet()
             canvas.font = font;
             canvas.TextOut(5, 5, title);
         }
-        const double wmm = text.Width() * 25.4 / dpi, hmm = text.Height() * 25.4 / dpi;
+        // A title wider than the room between the margins is drawn smaller.
+        const double shrink = std::min(1.0, usableWidth / (text.Width() * 25.4 / dpi));
+        const double wmm = text.Width() * 25.4 / dpi * shrink, hmm = text.Height() * 25.4 / dpi * shrink;
         const double x = (usableWidth - wmm) / 2 + L, y = (ti + T - hmm) / 2;
         pdf_.DrawBitmap(text, x, y, x + wmm, y + hmm);
     }
 
+    // A copyright wider than the room between the margins is set smaller.
+    const auto setFont = [&](const std::string& name, int size, const std::string& text) {
+        pdf_.Font.Name = PDFBaseFont(name);
+        pdf_.Font.Size = size;
+        while (pdf_.Font.Size > 1 && pdf_.TextWidth(text) > usableWidth)
+            --pdf_.Font.Size;
+    };
     const double middle = (usableHeight + T + ti + tph) / 2;
     if (!d.ImageCopyright.empty()) {
-        pdf_.Font.Name = PDFBaseFont(d.ImageFont);
-        pdf_.Font.Size = d.ImageFontSize;
+        setFont(d.ImageFont, d.ImageFontSize, d.ImageCopyright);
         pdf_.TextOut(d.ImageCopyright, (usableWidth - pdf_.TextWidth(d.ImageCopyright)) / 2 + L,
                      middle - pdf_.FontHeight());
     }
     if (!d.ChartCopyright.empty()) {
-        pdf_.Font.Name = PDFBaseFont(d.ChartCopyrightFont);
-        pdf_.Font.Size = d.ChartCopyrightFontSize;
+        setFont(d.ChartCopyrightFont, d.ChartCopyrightFontSize, d.ChartCopyright);
         pdf_.TextOut(d.ChartCopyright, (usableWidth - pdf_.TextWidth(d.ChartCopyright)) / 2 + L,
                      middle + pdf_.FontHeight());
     }

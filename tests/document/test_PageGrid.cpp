@@ -2,6 +2,7 @@
 #include "document/ChartSheetXRef.h"
 #include "document/PageGrid.h"
 #include "tests/document/DocumentFixtures.h"
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -206,5 +207,16 @@ TEST(ChartSheetXRef, LabelsInsideThePictureAndNeverOverEachOther)
         }
         if (c.across >= 60)
             EXPECT_EQ(int(page.Texts.size()), g.PagesAcross * g.PagesDown) << c.what << ": every page numbered";
+        // A label wider than its tile is not cut by the tiles drawn after it.
+        std::vector<QRectF> labels;
+        int covered = 0;
+        for (const RecordingPage::Drawing& d : page.Drawings) {
+            if (d.Kind == std::string("text"))
+                labels.push_back(d.Bounds);
+            else if (d.Kind == std::string("picture"))
+                covered += int(std::count_if(labels.begin(), labels.end(),
+                                             [&](const QRectF& label) { return label.intersects(d.Bounds); }));
+        }
+        EXPECT_EQ(covered, 0) << c.what << ": labels under tiles drawn after them";
     }
 }

@@ -2,7 +2,8 @@
 // ends inside the right margin, whatever the paper, its orientation, the
 // margins and the key's length, with long thread and blend names, as poppler
 // finds the words on the written pages; and every word and every drop of ink
-// of the fabric details page lies within the margins, whatever the chart font.
+// of the fabric details page lies within the margins, whatever the chart font,
+// and of the front sheet and mock-up page, whatever the length of their titles.
 #include "document/PaperSize.h"
 #include "pdf/PDFDocumentLayout.h"
 #include "tests/pdf/PDFTestSupport.h"
@@ -104,6 +105,36 @@ QImage RenderedPage(const QString& file, int dpi)
                                file, picture});
     process.waitForFinished(60000);
     return QImage(picture + ".png");
+}
+
+// Every word and every drop of ink of the first page of `file` lies within
+// the margins of `d`, a pixel's rounding allowed.
+void ExpectFirstPageInsideMargins(const QString& file, const pagesizedata& size, const printout& d,
+                                  const std::string& where)
+{
+    const double pointsPerMm = 72 / 25.4;
+    const QRectF within(QPointF(std::trunc(d.LeftMargin) * pointsPerMm, std::trunc(d.TopMargin) * pointsPerMm),
+                        QPointF((size.Width - d.RightMargin) * pointsPerMm, (size.Height - d.BottomMargin) * pointsPerMm));
+    const auto words = WordEdges(file);
+    for (const Word& w : words)
+        EXPECT_TRUE(w.Page != 1 || within.adjusted(-0.5, -0.5, 0.5, 0.5)
+                                       .contains(QRectF(QPointF(w.Left, w.Top), QPointF(w.Right, w.Bottom))))
+            << where << ": " << w.Text.toStdString() << " at " << w.Left << "," << w.Top << " to " << w.Right << ","
+            << w.Bottom;
+
+    constexpr int Dpi = 36;
+    const QImage page = RenderedPage(file, Dpi);
+    ASSERT_FALSE(page.isNull()) << where;
+    const double dotsPerMm = Dpi / 25.4;
+    const QRect inked(QPoint(int(std::floor(within.left() / pointsPerMm * dotsPerMm)) - 1,
+                             int(std::floor(within.top() / pointsPerMm * dotsPerMm)) - 1),
+                      QPoint(int(std::ceil(within.right() / pointsPerMm * dotsPerMm)) + 1,
+                             int(std::ceil(within.bottom() / pointsPerMm * dotsPerMm)) + 1));
+    int outside = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            outside += !inked.contains(x, y) && qGray(page.pixel(x, y)) < 250;
+    EXPECT_EQ(outside, 0) << where << ": pixels inked beyond the margins";
 }
 
 }   // namespace
@@ -271,37 +302,53 @@ TEST_F(KeyColumnsInsideMargins, FabricDetailsOfEveryPaperMarginAndFont)
                     document.WritePDFFabricDetails();
                     ASSERT_TRUE(pdf->EndDoc());
 
-                    const double pointsPerMm = 72 / 25.4;
-                    const QRectF within(QPointF(std::trunc(d.LeftMargin) * pointsPerMm, std::trunc(d.TopMargin) * pointsPerMm),
-                                        QPointF((size.Width - d.RightMargin) * pointsPerMm,
-                                                (size.Height - d.BottomMargin) * pointsPerMm));
                     const auto words = WordEdges(name);
                     ASSERT_FALSE(words.empty()) << where;
                     const QString lastWord = half ? "stitch)." : "cross.";
                     EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const Word& w) { return w.Text == lastWord; }))
                         << where << ": the stitches' line written whole";
-                    for (const Word& w : words)
-                        EXPECT_TRUE(within.adjusted(-0.5, -0.5, 0.5, 0.5)
-                                        .contains(QRectF(QPointF(w.Left, w.Top), QPointF(w.Right, w.Bottom))))
-                            << where << ": " << w.Text.toStdString() << " at " << w.Left << "," << w.Top << " to "
-                            << w.Right << "," << w.Bottom;
-
-                    // The graph and every other drawing: no ink beyond the margins, a pixel's rounding allowed.
-                    constexpr int Dpi = 36;
-                    const QImage page = RenderedPage(name, Dpi);
-                    ASSERT_FALSE(page.isNull()) << where;
-                    const double dotsPerMm = Dpi / 25.4;
-                    const QRect inked(QPoint(int(std::floor(within.left() / pointsPerMm * dotsPerMm)) - 1,
-                                             int(std::floor(within.top() / pointsPerMm * dotsPerMm)) - 1),
-                                      QPoint(int(std::ceil(within.right() / pointsPerMm * dotsPerMm)) + 1,
-                                             int(std::ceil(within.bottom() / pointsPerMm * dotsPerMm)) + 1));
-                    int outside = 0;
-                    for (int y = 0; y < page.height(); ++y)
-                        for (int x = 0; x < page.width(); ++x)
-                            outside += !inked.contains(x, y) && qGray(page.pixel(x, y)) < 250;
-                    EXPECT_EQ(outside, 0) << where << ": pixels inked beyond the margins";
+                    ExpectFirstPageInsideMargins(name, size, d, where);
                     QFile::remove(name + "-page.png");
                     if (file > 1)
                         QFile::remove(name);
                 }
+}
+
+TEST_F(KeyColumnsInsideMargins, FrontSheetAndMockupOfLongTitles)
+{
+    const std::string title = "Ultra Very Dark Antique Mauve Violet Grey Sampler of Many Colours and Long Words";
+    int file = 0;
+    for (const Paper& paper : {Papers[0], Papers[2]})
+        for (const int orientation : {0, 1}) {
+            PDFChartFixture chart(300, 168);
+            pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
+            size.Dpi = 300;
+            chart.Settings.PDFPage = size;
+            chart.Settings.MockupPicture = platform::Bitmap(1800, 1008);
+            chart.Settings.MockupPicture.Fill(0x80A0C0);
+            printout& d = chart.Definition;
+            d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = 10;
+            d.Title = d.ImageCopyright = d.ChartCopyright = title;
+            d.TitleSize = 28;
+            d.ImageFontSize = d.ChartCopyrightFontSize = 16;
+            d.ChartFont = "Courier New";
+            d.ChartFontSize = 16;
+            const std::string where = std::string(paper.Name) + (orientation ? " landscape" : " portrait");
+            for (const bool front : {true, false}) {
+                const QString name = path(QString("titles%1.pdf").arg(file++));
+                auto pdf = makeWriter();
+                SetPDFPaper(*pdf, size);
+                ASSERT_TRUE(pdf->BeginDoc(name));
+                const DocumentSource source = chart.Source();
+                PDFDocument document(*pdf, d, source, chart.Settings);
+                if (front)
+                    document.WritePDFFrontSheet();
+                else
+                    document.WritePDFMockupPage();
+                ASSERT_TRUE(pdf->EndDoc());
+                ExpectFirstPageInsideMargins(name, size, d, where + (front ? " front sheet" : " mock-up"));
+                QFile::remove(name + "-page.png");
+                QFile::remove(name);
+            }
+        }
 }
