@@ -927,6 +927,60 @@ std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QS
     return out;
 }
 
+qsizetype JpegLengthWithinLimits(const uchar* d, qsizetype size)
+{
+    const auto be16 = [d](qsizetype at) { return int(d[at]) << 8 | d[at + 1]; };
+    struct Component {
+        int Id;
+        int64_t Blocks;
+    };
+    std::vector<Component> components;
+    int scans = 0;
+    int64_t passes = 0;
+    qsizetype pos = 2;
+    while (pos + 4 <= size) {
+        if (d[pos] != 0xFF) {   // entropy-coded data, up to the next marker
+            ++pos;
+            continue;
+        }
+        const uchar marker = d[pos + 1];
+        if (marker == 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)) {
+            pos += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xD9)
+            return pos + 2;
+        const qsizetype length = be16(pos + 2);
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && pos + 10 <= size) {
+            const int64_t height = be16(pos + 5), width = be16(pos + 7);
+            const int count = d[pos + 9];
+            int most[2] = {1, 1};
+            for (int c = 0; c < count && pos + 13 + 3 * c <= size; ++c) {
+                most[0] = std::max(most[0], d[pos + 11 + 3 * c] >> 4);
+                most[1] = std::max(most[1], d[pos + 11 + 3 * c] & 15);
+            }
+            components.clear();
+            for (int c = 0; c < count && pos + 13 + 3 * c <= size; ++c) {
+                const int across = d[pos + 11 + 3 * c] >> 4, down = d[pos + 11 + 3 * c] & 15;
+                components.push_back({d[pos + 10 + 3 * c], ((width * across + most[0] - 1) / most[0] + 7) / 8 *
+                                                               ((height * down + most[1] - 1) / most[1] + 7) / 8});
+            }
+        }
+        if (marker == 0xDA && pos + 5 <= size) {
+            ++scans;
+            for (int c = 0; c < d[pos + 4] && pos + 6 + 2 * c <= size; ++c)
+                for (const Component& component : components)
+                    if (component.Id == d[pos + 5 + 2 * c])
+                        passes += component.Blocks;
+            if (scans > kJpegMaxScans || passes > kJpegMaxBlockPasses)
+                return -1;
+        }
+        pos += 2 + length;
+    }
+    return size;
+}
+
 int64_t JpegDecodingBytes(const QString& path, QSize reducedTo)
 {
     JpegRead r;

@@ -710,15 +710,8 @@ TEST(Bitmap, AJpegOfMoreScansThanAnyPictureNeedsIsRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // The first scan: its header, then its data up to the next marker.
-        const qsizetype scan = c.jpeg.indexOf("\xff\xda");
-        ASSERT_NE(scan, -1);
-        qsizetype end = scan + 2;
-        while (end + 1 < c.jpeg.size() && !(uchar(c.jpeg[end]) == 0xFF && uchar(c.jpeg[end + 1]) != 0 &&
-                                            (uchar(c.jpeg[end + 1]) < 0xD0 || uchar(c.jpeg[end + 1]) > 0xD7)))
-            ++end;
         const QString path = dir.filePath(c.name);
-        writeBytes(path, c.jpeg.left(end) + c.jpeg.mid(scan, end - scan).repeated(c.repeats) + c.jpeg.mid(end));
+        writeBytes(path, JpegRepeatingFirstScan(c.jpeg, c.repeats));
         for (const QSize reducedTo : {QSize(), QSize(10, 6)}) {
             try {
                 Bitmap().LoadFromFile(path, kWhite, reducedTo);
