@@ -100,6 +100,11 @@ struct PngRead {
     png_bytep Row = nullptr;            // one decoded row, BGRA
     png_bytepp Rows = nullptr;          // every row, for an interlaced picture
     uint32_t RowsRead = 0;
+    qint64 BytesRead = 0;
+    // The most of the file the rows may take: libpng reads a picture's
+    // compressed data to its end at the last row, and a few megabytes past
+    // what the rows need can unpack to gigabytes.
+    qint64 DataLimit = -1;
 };
 
 void pngReadData(png_structp png, png_bytep data, size_t length)
@@ -107,6 +112,9 @@ void pngReadData(png_structp png, png_bytep data, size_t length)
     auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
     if (read->File->read(reinterpret_cast<char*>(data), qint64(length)) != qint64(length))
         png_error(png, "the file ends before the picture does");
+    read->BytesRead += qint64(length);
+    if (read->DataLimit >= 0 && read->BytesRead > read->DataLimit)
+        png_error(png, "its compressed data goes on far past its rows");
 }
 
 void pngError(png_structp png, png_const_charp message)
@@ -136,6 +144,10 @@ bool pngReadHeader(PngRead* r)
     png_set_filler(r->Png, 0xFF, PNG_FILLER_AFTER);
     r->Passes = png_set_interlace_handling(r->Png);
     png_read_update_info(r->Png, r->Info);
+    // Eight bytes a pixel and a filter byte a row at most, stored as it is
+    // with a little to spare, and the chunks' own bytes.
+    const double rows = double(r->Height) * (double(r->Width) * 8 + 1) * 1.01 + double(1 << 20);
+    r->DataLimit = r->BytesRead + qint64(std::min(rows, 1e18));
     return true;
 }
 
