@@ -223,6 +223,31 @@ int64_t metafilePictureBytes(const QByteArray& data)
     return metafilePicturesBytes(total, largest);
 }
 
+// Whether every JPEG a metafile's records hold keeps its scans within what
+// any picture needs: the drawing's reader decodes them with no such limit.
+bool metafileJpegsWithinLimits(const QByteArray& data)
+{
+    const auto* d = reinterpret_cast<const uchar*>(data.constData());
+    for (qsizetype pos = 0; pos + 8 <= data.size();) {
+        const uint32_t size = readU32(data, pos + 4);
+        if (size < 8 || size > uint64_t(data.size() - pos))
+            break;
+        const qsizetype end = pos + qsizetype(size);
+        for (qsizetype at = pos + 8; at + 4 <= end;) {
+            if (d[at] != 0xFF || d[at + 1] != 0xD8 || d[at + 2] != 0xFF) {
+                ++at;
+                continue;
+            }
+            const qsizetype length = JpegLengthWithinLimits(d + at, end - at);
+            if (length < 0)
+                return false;
+            at += std::max<qsizetype>(length, 1);
+        }
+        pos = end;
+    }
+    return true;
+}
+
 // The metafile's own size in pixels at 96 dpi, from its frame (hundredths
 // of a millimetre); a header without a frame gives its bounds.
 QSize metafileSize(const QByteArray& data)
@@ -302,6 +327,11 @@ QImage readMetafile(const QString& path, QRgb background, QSize reducedTo)
     const QSize size = reducedTo.isValid() && !reducedTo.isEmpty() ? reducedTo : natural;
     if (const int64_t bytes = metafilePictureBytes(data) + PictureBytes(size); bytes > PictureMemoryBudget)
         throw PictureError(tooCostly(path, bytes));
+    if (!metafileJpegsWithinLimits(data))
+        throw PictureError(QString("The picture file %1 could not be read: a JPEG it holds has more scans than any "
+                                   "picture needs")
+                               .arg(path)
+                               .toStdString());
 
     generatorOptions options{};
     options.nameSpace = nullptr;

@@ -100,6 +100,11 @@ struct PngRead {
     png_bytep Row = nullptr;            // one decoded row, BGRA
     png_bytepp Rows = nullptr;          // every row, for an interlaced picture
     uint32_t RowsRead = 0;
+    qint64 BytesRead = 0;
+    // The most of the file the rows may take: libpng reads a picture's
+    // compressed data to its end at the last row, and a few megabytes past
+    // what the rows need can unpack to gigabytes.
+    qint64 DataLimit = -1;
 };
 
 void pngReadData(png_structp png, png_bytep data, size_t length)
@@ -107,6 +112,9 @@ void pngReadData(png_structp png, png_bytep data, size_t length)
     auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
     if (read->File->read(reinterpret_cast<char*>(data), qint64(length)) != qint64(length))
         png_error(png, "the file ends before the picture does");
+    read->BytesRead += qint64(length);
+    if (read->DataLimit >= 0 && read->BytesRead > read->DataLimit)
+        png_error(png, "its compressed data goes on far past its rows");
 }
 
 void pngError(png_structp png, png_const_charp message)
@@ -136,6 +144,10 @@ bool pngReadHeader(PngRead* r)
     png_set_filler(r->Png, 0xFF, PNG_FILLER_AFTER);
     r->Passes = png_set_interlace_handling(r->Png);
     png_read_update_info(r->Png, r->Info);
+    // Eight bytes a pixel and a filter byte a row at most, stored as it is
+    // with a little to spare, and the chunks' own bytes.
+    const double rows = double(r->Height) * (double(r->Width) * 8 + 1) * 1.01 + double(1 << 20);
+    r->DataLimit = r->BytesRead + qint64(std::min(rows, 1e18));
     return true;
 }
 
@@ -925,6 +937,60 @@ std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QS
     out.Image = std::move(image);
     out.DecoderPeakBytes = row.size() + stack.capacity() + 4096 * 3 + (sourceColumn.size() + firstTarget.size()) * 4;
     return out;
+}
+
+qsizetype JpegLengthWithinLimits(const uchar* d, qsizetype size)
+{
+    const auto be16 = [d](qsizetype at) { return int(d[at]) << 8 | d[at + 1]; };
+    struct Component {
+        int Id;
+        int64_t Blocks;
+    };
+    std::vector<Component> components;
+    int scans = 0;
+    int64_t passes = 0;
+    qsizetype pos = 2;
+    while (pos + 4 <= size) {
+        if (d[pos] != 0xFF) {   // entropy-coded data, up to the next marker
+            ++pos;
+            continue;
+        }
+        const uchar marker = d[pos + 1];
+        if (marker == 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)) {
+            pos += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xD9)
+            return pos + 2;
+        const qsizetype length = be16(pos + 2);
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && pos + 10 <= size) {
+            const int64_t height = be16(pos + 5), width = be16(pos + 7);
+            const int count = d[pos + 9];
+            int most[2] = {1, 1};
+            for (int c = 0; c < count && pos + 13 + 3 * c <= size; ++c) {
+                most[0] = std::max(most[0], d[pos + 11 + 3 * c] >> 4);
+                most[1] = std::max(most[1], d[pos + 11 + 3 * c] & 15);
+            }
+            components.clear();
+            for (int c = 0; c < count && pos + 13 + 3 * c <= size; ++c) {
+                const int across = d[pos + 11 + 3 * c] >> 4, down = d[pos + 11 + 3 * c] & 15;
+                components.push_back({d[pos + 10 + 3 * c], ((width * across + most[0] - 1) / most[0] + 7) / 8 *
+                                                               ((height * down + most[1] - 1) / most[1] + 7) / 8});
+            }
+        }
+        if (marker == 0xDA && pos + 5 <= size) {
+            ++scans;
+            for (int c = 0; c < d[pos + 4] && pos + 6 + 2 * c <= size; ++c)
+                for (const Component& component : components)
+                    if (component.Id == d[pos + 5 + 2 * c])
+                        passes += component.Blocks;
+            if (scans > kJpegMaxScans || passes > kJpegMaxBlockPasses)
+                return -1;
+        }
+        pos += 2 + length;
+    }
+    return size;
 }
 
 int64_t JpegDecodingBytes(const QString& path, QSize reducedTo)

@@ -62,6 +62,13 @@ std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QS
 // scans come in; then the picture made. -1 when its header cannot be read.
 int64_t JpegDecodingBytes(const QString& path, QSize reducedTo);
 
+// The bytes a JPEG held in memory takes, from its start to its end marker
+// (or `size`), walked by its markers alone; -1 when its scans pass what any
+// picture needs (as DecodeJpeg holds them: at most 500 scans, passing over at
+// most 100 million blocks in all). For a JPEG inside another file, which
+// another decoder reads.
+qsizetype JpegLengthWithinLimits(const uchar* data, qsizetype size);
+
 // Decodes a JPEG file of any coding (baseline, progressive, arithmetic) and
 // colour form (grey, YCbCr, RGB, CMYK, YCCK) as far as its data reaches.
 // At its own size, a band of rows at a time: a sequential picture whose data

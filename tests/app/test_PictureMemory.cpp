@@ -139,8 +139,9 @@ QByteArray Metafile(int side, int lines)
 }
 
 // A metafile of 96 x 96 pixels whose records draw `count` pictures, each a
-// PNG of `side` x `side` in a device-independent bitmap record.
-QByteArray MetafileOfPictures(const QByteArray& png, int side, int count)
+// PNG (or, with `compression` 4, a JPEG) of `side` x `side` in a
+// device-independent bitmap record.
+QByteArray MetafileOfPictures(const QByteArray& png, int side, int count, quint32 compression = 5)
 {
     QByteArray records;
     const quint32 padded = quint32(png.size() + 3) / 4 * 4;
@@ -148,7 +149,8 @@ QByteArray MetafileOfPictures(const QByteArray& png, int side, int count)
         records += LittleEndian(
             {81,  80 + 40 + padded,    0, 0,          95, 95, 0, 0, 0, 0, quint32(side), quint32(side), 80, 40,
              120, quint32(png.size()), 0, 0x00CC0020, 96, 96});   // stretched bits
-        records += LittleEndian({40, quint32(side), quint32(side), 0x00000001, 5, quint32(png.size()), 0, 0, 0, 0});
+        records += LittleEndian(
+            {40, quint32(side), quint32(side), 0x00000001, compression, quint32(png.size()), 0, 0, 0, 0});
         records += png + QByteArray(qsizetype(padded) - png.size(), '\0');
     }
     records += LittleEndian({54, 16, 10, 10});   // LineTo
@@ -418,6 +420,10 @@ const Road Roads[] = {
     // metafile's conversion holds it many times over.
     {"metafile of four 4000 x 4000 pictures of noise, shrunk", "noise.emf", Way::Shrunk,
      "noise.emf could not be read: decoding it needs"},
+    // The drawing's reader decodes the JPEGs a metafile holds with no limit
+    // to their scans.
+    {"metafile holding a JPEG of 20000 scans over 4000 x 4000, shrunk", "scans.emf", Way::Shrunk,
+     "scans.emf could not be read: a JPEG it holds has more scans than any picture needs"},
     {"project naming a Windows metafile of four 4000 x 4000 pictures of noise", "noise project.bs", Way::Project,
      "noise.wmf is 200 x 200 pixels: with the chart and the project's other pictures"},
     {"project naming the metafile of twelve PNGs", "pictures project.bs", Way::Project,
@@ -516,6 +522,10 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
             WriteBytes(folder.file(file), ProjectNaming(folder.file("pictures.emf"), false));
     } else if (file == "noise.emf") {
         WriteBytes(folder.file(file), MetafileOfNoise(4000, 4));
+    } else if (file == "scans.emf") {
+        const QByteArray jpeg = TestJpeg(40, 24, {120}, {JCS_GRAYSCALE, JCS_UNKNOWN, true, true});
+        WriteBytes(folder.file(file),
+                   MetafileOfPictures(JpegRepeatingFirstScan(JpegDeclaring(jpeg, 4000, 4000), 20000), 4000, 1, 4));
     } else if (file == "noise project.bs") {
         platform::Bitmap(16, 16).SaveToFile(folder.file("noise project.bmp"));   // the chart
         WriteBytes(folder.file("noise.wmf"), WindowsMetafileOfNoise(4000, 4));

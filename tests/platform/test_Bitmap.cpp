@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <zlib.h>
 #include <utility>
 
 using namespace platform;
@@ -734,15 +735,8 @@ TEST(Bitmap, AJpegOfMoreScansThanAnyPictureNeedsIsRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // The first scan: its header, then its data up to the next marker.
-        const qsizetype scan = c.jpeg.indexOf("\xff\xda");
-        ASSERT_NE(scan, -1);
-        qsizetype end = scan + 2;
-        while (end + 1 < c.jpeg.size() && !(uchar(c.jpeg[end]) == 0xFF && uchar(c.jpeg[end + 1]) != 0 &&
-                                            (uchar(c.jpeg[end + 1]) < 0xD0 || uchar(c.jpeg[end + 1]) > 0xD7)))
-            ++end;
         const QString path = dir.filePath(c.name);
-        writeBytes(path, c.jpeg.left(end) + c.jpeg.mid(scan, end - scan).repeated(c.repeats) + c.jpeg.mid(end));
+        writeBytes(path, JpegRepeatingFirstScan(c.jpeg, c.repeats));
         for (const QSize reducedTo : {QSize(), QSize(10, 6)}) {
             try {
                 Bitmap().LoadFromFile(path, kWhite, reducedTo);
@@ -752,5 +746,32 @@ TEST(Bitmap, AJpegOfMoreScansThanAnyPictureNeedsIsRefused)
                 EXPECT_NE(std::string(e.what()).find("scans"), std::string::npos) << e.what();
             }
         }
+    }
+}
+
+// A PNG's compressed data may go on past its last row: the decoder reads it
+// all at the last row, and a few megabytes can unpack to gigabytes. Data far
+// past what the rows could need is not taken as a whole picture.
+TEST(Bitmap, APngWhoseDataGoesOnFarPastItsRowsIsNotTakenWhole)
+{
+    QTemporaryDir dir;
+    const auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << quint32(data.size());
+        bytes += type + data;
+        QDataStream crc(&bytes, QIODevice::Append);
+        crc << quint32(::crc32(0, reinterpret_cast<const Bytef*>(bytes.constData() + 4), uInt(bytes.size() - 4)));
+        return bytes;
+    };
+    // One red pixel, then four megabytes more of stored (uncompressed) data.
+    const QByteArray rows = QByteArray("\0\xff\0\0", 4) + QByteArray(4 << 20, '\0');
+    const QByteArray header("\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0", 13);   // 1 x 1, 8-bit RGB
+    writeBytes(dir.filePath("long.png"), "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) +
+                                             chunk("IDAT", qCompress(rows, 0).mid(4)) + chunk("IEND", {}));
+    try {
+        EXPECT_FALSE(Bitmap().LoadFromFile(dir.filePath("long.png")));
+    } catch (const PictureError& e) {
+        EXPECT_NE(std::string(e.what()).find("long.png"), std::string::npos) << e.what();
     }
 }

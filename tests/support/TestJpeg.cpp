@@ -51,3 +51,17 @@ QByteArray JpegDeclaring(QByteArray jpeg, int width, int height)
     }
     return jpeg;
 }
+
+QByteArray JpegRepeatingFirstScan(const QByteArray& jpeg, int times)
+{
+    const qsizetype scan = jpeg.indexOf("\xff\xda");
+    if (scan < 0)
+        return jpeg;
+    // Its data runs up to the next marker: a 0xFF followed by neither a zero
+    // byte nor a restart marker.
+    qsizetype end = scan + 2;
+    while (end + 1 < jpeg.size() && !(uchar(jpeg[end]) == 0xFF && uchar(jpeg[end + 1]) != 0 &&
+                                      (uchar(jpeg[end + 1]) < 0xD0 || uchar(jpeg[end + 1]) > 0xD7)))
+        ++end;
+    return jpeg.left(end) + jpeg.mid(scan, end - scan).repeated(times) + jpeg.mid(end);
+}

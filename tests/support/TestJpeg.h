@@ -23,3 +23,8 @@ QByteArray TestJpeg(int width, int height, const std::vector<uint8_t>& samples, 
 // The JPEG with its frame header declaring `width` x `height`: its data
 // still holds only the picture it was written with.
 QByteArray JpegDeclaring(QByteArray jpeg, int width, int height);
+
+// The JPEG with its first scan (its header and data) given `times` more
+// times after itself: a file of as many scans, each passing over the whole
+// picture again.
+QByteArray JpegRepeatingFirstScan(const QByteArray& jpeg, int times);
