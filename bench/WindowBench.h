@@ -3,9 +3,13 @@
 // application as the program starts it (off screen, with its title, its font
 // substitutes and "." as the decimal separator), then the benchmarks.
 #include "bench/BenchMain.h"
+#include "platform/AppFolder.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 
 namespace windowbench {
@@ -20,5 +24,19 @@ inline int Run(int argc, char** argv, const std::function<void()>& started = {})
             started();
     });
 }
+
+// An application folder with the shipped ranges, where the window's files go.
+struct AppFolder {
+    AppFolder()
+    {
+        const QDir res(CHART_RESOURCES);
+        for (const QString& f : res.entryList({"*.csv"}, QDir::Files))
+            QFile::copy(res.filePath(f), dir.filePath(f));
+        platform::SetApplicationFolder(dir.path());
+    }
+    ~AppFolder() { platform::SetApplicationFolder(QString()); }
+    QString file(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
 
 } // namespace windowbench

@@ -52,18 +52,7 @@ double Seconds(Clock::time_point from)
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-// An application folder with the shipped ranges.
-struct Folder {
-    Folder()
-    {
-        const QDir res(CHART_RESOURCES);
-        for (const QString& f : res.entryList({"*.csv"}, QDir::Files))
-            QFile::copy(res.filePath(f), dir.filePath(f));
-        platform::SetApplicationFolder(dir.path());
-    }
-    ~Folder() { platform::SetApplicationFolder(QString()); }
-    QTemporaryDir dir;
-};
+using Folder = windowbench::AppFolder;
 
 // Answers every message with OK and every form through `modal` (Cancel when unset).
 class Answers : public platform::UnattendedResponder {

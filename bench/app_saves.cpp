@@ -27,19 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int Side = 9700;
 
-// An application folder with the shipped ranges, and room for the saves.
-struct Folder {
-    Folder()
-    {
-        const QDir res(CHART_RESOURCES);
-        for (const QString& f : res.entryList({"*.csv"}, QDir::Files))
-            QFile::copy(res.filePath(f), dir.filePath(f));
-        platform::SetApplicationFolder(dir.path());
-    }
-    ~Folder() { platform::SetApplicationFolder(QString()); }
-    QString file(const QString& name) const { return dir.filePath(name); }
-    QTemporaryDir dir;
-};
+using Folder = windowbench::AppFolder;
 
 // A PNG of one grey, written a row at a time: a file of about 110 KB.
 void WriteGreyPng(const QString& path)
