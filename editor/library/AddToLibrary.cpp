@@ -12,6 +12,13 @@
 #include <QPushButton>
 #include <QTextBlock>
 
+namespace {
+
+// The category list is at least as wide as this many of the widest characters in its font.
+constexpr int ShownCategoryCharacters = 16;
+
+} // namespace
+
 TAddToLibraryForm::TAddToLibraryForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Add Selected Back Stitches To Speciality Stitch Library");
@@ -24,6 +31,12 @@ TAddToLibraryForm::TAddToLibraryForm(QWidget* owner) : QDialog(owner)
     CategoryCaption->setGeometry(8, 8, 300, 16);
     SectionName = new QComboBox(this);
     SectionName->setGeometry(8, 26, 320, 24);
+    // A category typed after the dialog shows keeps the list at its width,
+    // clear of the button beside it; its drop-down is as wide as its longest
+    // entry, and the whole category shows as the list's tip.
+    SectionName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    SectionName->setMinimumContentsLength(ShownCategoryCharacters);
+    connect(SectionName, &QComboBox::currentTextChanged, SectionName, &QWidget::setToolTip);
     NewButton = new QPushButton("New Category", this);
     NewButton->setGeometry(340, 24, 110, 28);
     NewButton->setAutoDefault(false);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -154,6 +155,34 @@ TEST(AddToLibraryForm, NewCategoryIsAddedAndChosenUnlessCancelled)
     EXPECT_TRUE(form.CategoryItems->toPlainText().isEmpty());
     ASSERT_EQ(script.shown().size(), 2u);
     EXPECT_EQ(script.shown()[0].Kind, "input");
+}
+
+TEST(AddToLibraryForm, LongNewCategoryKeepsTheNewCategoryButtonInTheWindow)
+{
+    // A category of 60 characters added after the dialog shows, then a name
+    // typed: the list keeps its width, the button beside it stays in the
+    // window, and the whole category is the list's tip.
+    const QString name = QString("Category of sixty characters typed in the new category box!!").left(60);
+    ASSERT_EQ(name.size(), 60);
+    ForEachDesktopFont({11, 12}, [&name](int points, bool styleSheet) {
+        SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by style sheet" : " pt"));
+        ScriptedResponder script;
+        script.Input(true, name);
+        TAddToLibraryForm form(nullptr);
+        form.SetSectionTitles({"Flowers"});
+        form.show();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(form.NewButton, Qt::LeftButton);
+        QTest::keyClicks(form.ItemNameEdit, "Rose");
+        // The window fits itself again a moment after the caption changed.
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(form.SectionName->currentText(), name);
+        EXPECT_TRUE(form.rect().contains(form.NewButton->geometry()))
+            << "the button ends at " << form.NewButton->geometry().right() << " in a window " << form.width() << " wide";
+        EXPECT_LT(form.SectionName->geometry().right(), form.NewButton->x());
+        EXPECT_EQ(form.SectionName->toolTip(), name);
+    });
 }
 
 TEST(AddToLibraryForm, RunsModallyThroughTheDialogService)
