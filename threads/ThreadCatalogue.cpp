@@ -129,8 +129,9 @@ void ThreadCatalogue::LoadBlends(const std::string& path)
                                  .arg(f.Index + 1)
                                  .arg(qpath, platform::FromAnsi(f.Reason), shownLine(f.Line)),
                              "Blend Error", platform::MB_OKCANCEL);
-    if (read.FailureCount > int(read.Failures.size()))
-        platform::MessageBox(QString::number(read.FailureCount - int(read.Failures.size())) + " more lines of " +
-                                 qpath + " could not be read: their blends were left out.",
+    if (const int more = read.FailureCount - int(read.Failures.size()); more > 0)
+        platform::MessageBox(more == 1 ? "1 more line of " + qpath + " could not be read: its blend was left out."
+                                       : QString::number(more) + " more lines of " + qpath +
+                                             " could not be read: their blends were left out.",
                              "Blend Error", platform::MB_OKCANCEL);
 }
