@@ -94,6 +94,7 @@ void TPlanForm::PrintWholeChartDocument1Click()
     dialog.Printout = Printout;
     dialog.MarginProblem = [this](const printout& d) { return MarginProblems(d, PDFPage); };
     dialog.PagesDefinition = [this](const printout& d) { return PrinterPagesDefinition(d); };
+    dialog.SmallPagesProblem = [this](const printout& d) { return SmallPagesProblem(d); };
     dialog.BackStitches->setEnabled(!BackStitches.empty());
     dialog.FillPageList(document.PageListEntries(), PageNumber->currentIndex());
     dialog.LoadPrintout();

@@ -86,6 +86,9 @@ void TDefinePrintoutForm::PrintSetupButtonClick()
         platform::MessageBox(problem + "\n\nThe pages are laid out with smaller margins until margins that leave "
                                        "that room are set (Margins).",
                              windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
+    // A smaller paper may leave the chosen chart count pages too small to read.
+    if (const QString problem = SmallPagesProblem ? SmallPagesProblem(StorePrintout()) : QString(); !problem.isEmpty())
+        platform::MessageBox(problem, windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void TDefinePrintoutForm::MarginsButtonClick()

@@ -18,6 +18,10 @@ public:
     // readable page; empty when they leave enough. The margins dialog asks it
     // at OK, and a printer set up anew is checked with it.
     std::function<QString(const printout&)> MarginProblem;
+    // Why a definition leaves the printer's pages too small to read, even
+    // without margins; empty when they hold enough. A printer set up anew is
+    // checked with it.
+    std::function<QString(const printout&)> SmallPagesProblem;
 
     void FormCreate();
     void PrintSetupButtonClick();

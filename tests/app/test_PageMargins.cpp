@@ -341,6 +341,31 @@ TEST_F(PageMarginsTest, ChartCountThatLeavesPagesTooSmallToReadSaysSo)
     }));
 }
 
+// A smaller paper chosen in the print dialog's own Setup, leaving the chosen
+// chart count pages too small to read, is told there too.
+TEST_F(PageMarginsTest, PrintDialogSetupThatLeavesPagesTooSmallToReadSaysSo)
+{
+    ChooseCount(form->ChartCountComboBox, "2");
+    ASSERT_TRUE(dialogs.messages().empty());
+    std::unique_ptr<PrinterPaper> a6;
+    dialogs.Modal([&](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        a6 = std::make_unique<PrinterPaper>(QPageSize::A6, QPageLayout::Portrait);
+        dialogs.AllowMessages();
+        dialogs.Printer(true);
+        print.PrintSetupButton->click();
+        return int(platform::mrCancel);
+    });
+    form->PrintWholeChartDocument1->trigger();
+    const pagegrid onA6 = form->GetPageGrid();
+    ASSERT_LT(onA6.StitchesAcross, LeastStitchesAPage);
+    const std::vector<ScriptedResponder::Shown> told = dialogs.messages();
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [&](const ScriptedResponder::Shown& m) {
+        return m.Caption == "Define Chart Document Components to be Printed" &&
+               m.Text.contains(QString("holds only %1 x %2 stitches").arg(onA6.StitchesAcross).arg(onA6.StitchesDown));
+    }));
+}
+
 TEST_F(PageMarginsTest, SymbolStripShowsWholeCells)
 {
     form->OpeningWizard = false;
