@@ -48,7 +48,7 @@ TDefinePrintoutForm::TDefinePrintoutForm(DocumentOwner& owner, QWidget* parent)
     FormCreate();
     // The chart font sets the room a page has for its stitches.
     for (QComboBox* list : {ChartFont, ChartFontSize})
-        connect(list, &QComboBox::activated, this, &TDefinePrintoutForm::RefreshPageList);
+        connect(list, &QComboBox::activated, this, &TDefinePrintoutForm::ChartFontChosen);
 }
 
 void TDefinePrintoutForm::FormCreate()
@@ -75,6 +75,23 @@ void TDefinePrintoutForm::RefreshPageList()
     FillPageList(entries, entries == shown ? PageNumber->currentIndex() : 0);
 }
 
+void TDefinePrintoutForm::ChartFontChosen()
+{
+    const printout before = Printout;
+    RefreshPageList();
+    // The same font and size chosen again change nothing and are not told again.
+    if (Printout.ChartFont == before.ChartFont && Printout.ChartFontSize == before.ChartFontSize)
+        return;
+    // A larger chart font may leave the chosen chart count pages too small to read.
+    TellOfSmallPages();
+}
+
+void TDefinePrintoutForm::TellOfSmallPages()
+{
+    if (const QString problem = SmallPagesProblem ? SmallPagesProblem(StorePrintout()) : QString(); !problem.isEmpty())
+        platform::MessageBox(problem, windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
+}
+
 void TDefinePrintoutForm::PrintSetupButtonClick()
 {
     if (!platform::Dialogs().PrinterSetup())
@@ -87,8 +104,7 @@ void TDefinePrintoutForm::PrintSetupButtonClick()
                                        "that room are set (Margins).",
                              windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
     // A smaller paper may leave the chosen chart count pages too small to read.
-    if (const QString problem = SmallPagesProblem ? SmallPagesProblem(StorePrintout()) : QString(); !problem.isEmpty())
-        platform::MessageBox(problem, windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
+    TellOfSmallPages();
 }
 
 void TDefinePrintoutForm::MarginsButtonClick()

@@ -19,8 +19,8 @@ public:
     // at OK, and a printer set up anew is checked with it.
     std::function<QString(const printout&)> MarginProblem;
     // Why a definition leaves the printer's pages too small to read, even
-    // without margins; empty when they hold enough. A printer set up anew is
-    // checked with it.
+    // without margins; empty when they hold enough. A printer set up anew and
+    // another chart font or size chosen are checked with it.
     std::function<QString(const printout&)> SmallPagesProblem;
 
     void FormCreate();
@@ -42,4 +42,10 @@ private:
     // Run after each change of them and of the printer (the window's own pages
     // are laid out again first).
     void RefreshPageList();
+    // Another chart font or size: the page list follows, and pages it leaves
+    // too small to read are told.
+    void ChartFontChosen();
+    // Tells, under the dialog's caption, of pages of this dialog's definition
+    // too small to read on the printer's paper.
+    void TellOfSmallPages();
 };

@@ -366,6 +366,40 @@ TEST_F(PageMarginsTest, PrintDialogSetupThatLeavesPagesTooSmallToReadSaysSo)
     }));
 }
 
+// A larger chart font chosen in the print dialog, leaving the chosen chart
+// count pages too small to read, is told there once; the same size chosen
+// again and an ordinary size are not told.
+TEST_F(PageMarginsTest, PrintDialogChartFontThatLeavesPagesTooSmallToReadSaysSo)
+{
+    const PrinterPaper a5(QPageSize::A5, QPageLayout::Portrait);
+    ChooseCount(form->ChartCountComboBox, "2");
+    ASSERT_TRUE(dialogs.messages().empty());
+    std::vector<ScriptedResponder::Shown> toldAt16, toldAgain, toldAt10;
+    pagegrid at16;
+    dialogs.Modal([&](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        dialogs.AllowMessages();
+        ChooseFont(print.ChartFontSize, "16");
+        at16 = form->PageGridFor(print.StorePrintout());
+        toldAt16 = dialogs.messages();
+        ChooseFont(print.ChartFontSize, "16");
+        toldAgain = dialogs.messages();
+        dialogs.clear();
+        ChooseFont(print.ChartFontSize, "10");
+        toldAt10 = dialogs.messages();
+        return int(platform::mrCancel);
+    });
+    form->PrintWholeChartDocument1->trigger();
+    ASSERT_LT(at16.StitchesAcross, LeastStitchesAPage);
+    ASSERT_EQ(toldAt16.size(), 1u);
+    EXPECT_EQ(toldAt16[0].Caption, "Define Chart Document Components to be Printed");
+    EXPECT_TRUE(toldAt16[0].Text.contains("the printer's paper A5 portrait"));
+    EXPECT_TRUE(toldAt16[0].Text.contains(
+        QString("holds only %1 x %2 stitches").arg(at16.StitchesAcross).arg(at16.StitchesDown)));
+    EXPECT_EQ(toldAgain.size(), 1u);
+    EXPECT_TRUE(toldAt10.empty());
+}
+
 TEST_F(PageMarginsTest, SymbolStripShowsWholeCells)
 {
     form->OpeningWizard = false;
