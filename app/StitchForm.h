@@ -409,6 +409,8 @@ public:
     // Why the printer's pages hold too little of the chart to read, even
     // without margins; empty when they hold enough.
     QString SmallPagesProblem(const printout& definition);
+    // The same of the PDF document's pages on its paper.
+    QString SmallPagesProblem(const printout& definition, const pagesizedata& pdfPaper);
     // Tells the user, under `caption`, when the printer's pages are too small
     // to read.
     void CheckPagesReadable(const QString& caption);

@@ -55,13 +55,25 @@ QString TPlanForm::MarginProblems(const printout& definition, const pagesizedata
     return problems.join("\n\n");
 }
 
+namespace {
+
+QString SmallPagesOfChart(const pagegrid& grid, const platform::Bitmap& chart, const std::string& paper)
+{
+    return platform::FromAnsi(
+        SmallPageText(grid, chart.Empty() ? 0 : chart.Width(), chart.Empty() ? 0 : chart.Height(), paper));
+}
+
+} // namespace
+
 QString TPlanForm::SmallPagesProblem(const printout& definition)
 {
-    const pagegrid grid = PrinterLayout(definition).Grid;
-    const platform::Bitmap& chart = ChartPicture();
-    return platform::FromAnsi(SmallPageText(grid, chart.Empty() ? 0 : chart.Width(), chart.Empty() ? 0 : chart.Height(),
-                                            "the printer's paper " +
-                                                platform::ToAnsi(platform::Printer().PaperDescription())));
+    return SmallPagesOfChart(PrinterLayout(definition).Grid, ChartPicture(),
+                             "the printer's paper " + platform::ToAnsi(platform::Printer().PaperDescription()));
+}
+
+QString TPlanForm::SmallPagesProblem(const printout& definition, const pagesizedata& pdfPaper)
+{
+    return SmallPagesOfChart(LayoutPDFPages(definition, pdfPaper), ChartPicture(), PDFPaperDescription(pdfPaper));
 }
 
 void TPlanForm::CheckPagesReadable(const QString& caption)

@@ -161,6 +161,9 @@ bool TPlanForm::DefinePDFDocument(int& selectedPage)
     dialog.MockupFullSize = MockupFullSize;
     dialog.LayoutPDFPages = [this](const printout& d, const pagesizedata& paper) { return LayoutPDFPages(d, paper); };
     dialog.MarginProblem = [this](const printout& d, const pagesizedata& paper) { return MarginProblems(d, paper); };
+    dialog.SmallPagesProblem = [this](const printout& d, const pagesizedata& paper) {
+        return SmallPagesProblem(d, paper);
+    };
     dialog.PagesDefinition = [this, &dialog](const printout& d) { return PDFPagesDefinition(d, dialog.PDFPage); };
     dialog.CountPDFKeyPages = [this](const printout& d, const pagesizedata& paper) {
         const ChartChoices choices = Choices();

@@ -80,6 +80,9 @@ TDefinePDFForm::TDefinePDFForm(DocumentOwner& owner, QWidget* parent) : TDocumen
             done(platform::mrOk);
     });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    // The chart font sets the room a page has for its stitches.
+    for (QComboBox* list : {ChartFont, ChartFontSize})
+        connect(list, &QComboBox::activated, this, &TDefinePDFForm::ChartFontChosen);
 
     FormCreate();
 }
@@ -142,6 +145,26 @@ void TDefinePDFForm::PageSizeButtonClick()
     Printout.TopMargin = pageSize.TopMargin;
     Printout.RightMargin = pageSize.RightMargin;
     Printout.BottomMargin = pageSize.BottomMargin;
+    // A smaller paper may leave the chosen chart count pages too small to read.
+    TellOfSmallPages();
+}
+
+void TDefinePDFForm::ChartFontChosen()
+{
+    const printout before = Printout;
+    StorePrintout();
+    // The same font and size chosen again change nothing and are not told again.
+    if (Printout.ChartFont == before.ChartFont && Printout.ChartFontSize == before.ChartFontSize)
+        return;
+    // A larger chart font may leave the chosen chart count pages too small to read.
+    TellOfSmallPages();
+}
+
+void TDefinePDFForm::TellOfSmallPages()
+{
+    if (const QString problem = SmallPagesProblem ? SmallPagesProblem(StorePrintout(), PDFPage) : QString();
+        !problem.isEmpty())
+        platform::MessageBox(problem, windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void TDefinePDFForm::PreviewButtonClick()

@@ -36,6 +36,10 @@ public:
     // on (the PDF paper given, and the printer's) for a readable page; empty
     // when they leave enough. The page size dialog asks it at OK.
     std::function<QString(const printout&, const pagesizedata&)> MarginProblem;
+    // Why a definition leaves the PDF document's pages on a paper too small to
+    // read, even without margins; empty when they hold enough. Another paper
+    // and another chart font or size chosen are checked with it.
+    std::function<QString(const printout&, const pagesizedata&)> SmallPagesProblem;
 
     // Maps the three fonts the PDF writer provides, then shows the record.
     void LoadPrintout() override;
@@ -62,6 +66,13 @@ protected:
     KeyPageStyle DetailedKeyStyle() override;
     bool MockupAsWritten() const override { return true; }
     void BuildPreviewPageTables() override;
+
+private:
+    // Another chart font or size: pages it leaves too small to read are told.
+    void ChartFontChosen();
+    // Tells, under the dialog's caption, of pages of this dialog's definition
+    // too small to read on its paper.
+    void TellOfSmallPages();
 };
 
 // The name the PDF writer uses for a font: "Times New Roman" for a name that

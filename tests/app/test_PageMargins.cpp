@@ -13,6 +13,7 @@
 #include "app/StitchForm.h"
 #include "document/DefinePDF.h"
 #include "document/DefinePrintout.h"
+#include "document/DocumentDefinitionForm.h"
 #include "document/MarginSet.h"
 #include "document/PageSize.h"
 #include "document/PaperSize.h"
@@ -35,6 +36,7 @@
 #include <QToolButton>
 #include "tests/app/RangeThreads.h"
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -366,38 +368,58 @@ TEST_F(PageMarginsTest, PrintDialogSetupThatLeavesPagesTooSmallToReadSaysSo)
     }));
 }
 
-// A larger chart font chosen in the print dialog, leaving the chosen chart
-// count pages too small to read, is told there once; the same size chosen
-// again and an ordinary size are not told.
-TEST_F(PageMarginsTest, PrintDialogChartFontThatLeavesPagesTooSmallToReadSaysSo)
+// A larger chart font chosen in the print dialog or the PDF dialog, leaving
+// the chosen chart count pages of that dialog's paper too small to read, is
+// told there once; the same size chosen again and an ordinary size are not.
+TEST_F(PageMarginsTest, ChartFontThatLeavesPagesTooSmallToReadSaysSoInTheDocumentDialogs)
 {
+    // At a count of 2 an A5 page holds 10 x 10 stitches at an ordinary size.
     const PrinterPaper a5(QPageSize::A5, QPageLayout::Portrait);
+    form->PDFPage = GetOrientedPaperSize(5, 0);
     ChooseCount(form->ChartCountComboBox, "2");
     ASSERT_TRUE(dialogs.messages().empty());
-    std::vector<ScriptedResponder::Shown> toldAt16, toldAgain, toldAt10;
-    pagegrid at16;
-    dialogs.Modal([&](QDialog& d) {
-        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
-        dialogs.AllowMessages();
-        ChooseFont(print.ChartFontSize, "16");
-        at16 = form->PageGridFor(print.StorePrintout());
-        toldAt16 = dialogs.messages();
-        ChooseFont(print.ChartFontSize, "16");
-        toldAgain = dialogs.messages();
+    struct Case {
+        QAction* command;
+        const char* paper;
+        std::function<pagegrid(const printout&)> grid;
+    };
+    const Case cases[] = {
+        {form->PrintWholeChartDocument1, "the printer's paper A5 portrait",
+         [&](const printout& d) { return form->PageGridFor(d); }},
+        {form->SavePDFFile1, "the PDF paper A5 portrait",
+         [&](const printout& d) { return form->LayoutPDFPages(d, form->PDFPage); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        std::vector<ScriptedResponder::Shown> toldAt16, toldAgain, toldAt10;
+        pagegrid at16;
+        QString caption;
+        dialogs.Modal([&](QDialog& d) {
+            auto& definition = dynamic_cast<TDocumentDefinitionForm&>(d);
+            caption = definition.windowTitle();
+            dialogs.AllowMessages();
+            ChooseFont(definition.ChartFontSize, "16");
+            at16 = c.grid(definition.StorePrintout());
+            toldAt16 = dialogs.messages();
+            ChooseFont(definition.ChartFontSize, "16");
+            toldAgain = dialogs.messages();
+            dialogs.clear();
+            ChooseFont(definition.ChartFontSize, "10");
+            toldAt10 = dialogs.messages();
+            return int(platform::mrCancel);
+        });
+        c.command->trigger();
+        dialogs.AllowMessages(false);
         dialogs.clear();
-        ChooseFont(print.ChartFontSize, "10");
-        toldAt10 = dialogs.messages();
-        return int(platform::mrCancel);
-    });
-    form->PrintWholeChartDocument1->trigger();
-    ASSERT_LT(at16.StitchesAcross, LeastStitchesAPage);
-    ASSERT_EQ(toldAt16.size(), 1u);
-    EXPECT_EQ(toldAt16[0].Caption, "Define Chart Document Components to be Printed");
-    EXPECT_TRUE(toldAt16[0].Text.contains("the printer's paper A5 portrait"));
-    EXPECT_TRUE(toldAt16[0].Text.contains(
-        QString("holds only %1 x %2 stitches").arg(at16.StitchesAcross).arg(at16.StitchesDown)));
-    EXPECT_EQ(toldAgain.size(), 1u);
-    EXPECT_TRUE(toldAt10.empty());
+        ASSERT_LT(at16.StitchesAcross, LeastStitchesAPage);
+        ASSERT_EQ(toldAt16.size(), 1u);
+        EXPECT_EQ(toldAt16[0].Caption, caption);
+        EXPECT_TRUE(toldAt16[0].Text.contains(c.paper));
+        EXPECT_TRUE(toldAt16[0].Text.contains(
+            QString("holds only %1 x %2 stitches").arg(at16.StitchesAcross).arg(at16.StitchesDown)));
+        EXPECT_EQ(toldAgain.size(), 1u);
+        EXPECT_TRUE(toldAt10.empty());
+    }
 }
 
 TEST_F(PageMarginsTest, SymbolStripShowsWholeCells)
