@@ -422,6 +422,43 @@ TEST_F(PageMarginsTest, ChartFontThatLeavesPagesTooSmallToReadSaysSoInTheDocumen
     }
 }
 
+// A smaller PDF paper chosen in the PDF dialog, leaving the chosen chart
+// count pages too small to read, is told there; a large enough paper is not.
+TEST_F(PageMarginsTest, PDFPaperThatLeavesPagesTooSmallToReadSaysSo)
+{
+    ChooseCount(form->ChartCountComboBox, "2");
+    ASSERT_TRUE(dialogs.messages().empty());
+    for (const int paper : {6, 4}) {   // A6, then A4
+        SCOPED_TRACE(paper);
+        std::vector<ScriptedResponder::Shown> told;
+        dialogs.Modal([&](QDialog& d) {
+            auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+            dialogs.Modal([paper](QDialog& p) {
+                auto& page = dynamic_cast<TPageSizeForm&>(p);
+                page.PageSize->setCurrentIndex(paper);
+                emit page.PageSize->activated(paper);
+                page.OKButton->click();
+                return page.result();
+            });
+            dialogs.AllowMessages();
+            pdf.PageSizeButton->click();
+            told = dialogs.messages();
+            return int(platform::mrCancel);
+        });
+        form->SavePDFFile1->trigger();
+        dialogs.AllowMessages(false);
+        dialogs.clear();
+        if (paper == 4) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].Caption, "Define PDF Components to be Saved.");
+        EXPECT_TRUE(told[0].Text.startsWith("A page of the PDF paper A6 portrait"));
+        EXPECT_TRUE(told[0].Text.contains("holds only"));
+    }
+}
+
 TEST_F(PageMarginsTest, SymbolStripShowsWholeCells)
 {
     form->OpeningWizard = false;
