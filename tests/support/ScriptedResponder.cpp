@@ -105,7 +105,7 @@ ScriptedResponder::Step ScriptedResponder::take(const QString& kind, const QStri
 
 int ScriptedResponder::MessageBox(const QString& text, const QString& caption, unsigned flags)
 {
-    shown_.push_back({"message", text, caption, flags});
+    shown_.push_back({"message", text, caption, flags, {}, {}});
     if (allowMessages_ && (script_.empty() || script_.front().Kind != "message"))
         return platform::IDOK;
     return take("message", caption + ": " + text).Result;
@@ -113,7 +113,7 @@ int ScriptedResponder::MessageBox(const QString& text, const QString& caption, u
 
 int ScriptedResponder::ShowModal(QDialog& dialog)
 {
-    shown_.push_back({"modal", dialog.windowTitle(), {}, 0});
+    shown_.push_back({"modal", dialog.windowTitle(), {}, 0, {}, {}});
     Step s = take("modal", dialog.windowTitle());
     return s.Driver ? s.Driver(dialog) : platform::mrCancel;
 }
@@ -138,7 +138,7 @@ bool ScriptedResponder::SaveFile(platform::FileDialogOptions& options, QString& 
 
 bool ScriptedResponder::PickColour(int32_t& colour)
 {
-    shown_.push_back({"colour", {}, {}, 0});
+    shown_.push_back({"colour", {}, {}, 0, {}, {}});
     Step s = take("colour", "colour dialog");
     if (s.Ok)
         colour = s.Colour;
@@ -147,7 +147,7 @@ bool ScriptedResponder::PickColour(int32_t& colour)
 
 bool ScriptedResponder::PickFont(platform::FontSpec& font)
 {
-    shown_.push_back({"font", {}, {}, 0});
+    shown_.push_back({"font", {}, {}, 0, {}, {}});
     Step s = take("font", "font dialog");
     if (s.Ok)
         font = s.Font;
@@ -156,7 +156,7 @@ bool ScriptedResponder::PickFont(platform::FontSpec& font)
 
 bool ScriptedResponder::InputQuery(const QString& caption, const QString& prompt, QString& value)
 {
-    shown_.push_back({"input", prompt, caption, 0});
+    shown_.push_back({"input", prompt, caption, 0, {}, {}});
     Step s = take("input", caption + ": " + prompt);
     if (s.Ok)
         value = s.Text;
@@ -165,6 +165,6 @@ bool ScriptedResponder::InputQuery(const QString& caption, const QString& prompt
 
 bool ScriptedResponder::PrinterSetup()
 {
-    shown_.push_back({"printer", {}, {}, 0});
+    shown_.push_back({"printer", {}, {}, 0, {}, {}});
     return take("printer", "printer set-up").Ok;
 }
