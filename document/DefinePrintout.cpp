@@ -79,17 +79,14 @@ void TDefinePrintoutForm::ChartFontChosen()
 {
     const printout before = Printout;
     RefreshPageList();
-    // The same font and size chosen again change nothing and are not told again.
-    if (Printout.ChartFont == before.ChartFont && Printout.ChartFontSize == before.ChartFontSize)
-        return;
     // A larger chart font may leave the chosen chart count pages too small to read.
-    TellOfSmallPages();
+    if (ChartFontChangedFrom(before))
+        TellOfSmallPages();
 }
 
 void TDefinePrintoutForm::TellOfSmallPages()
 {
-    if (const QString problem = SmallPagesProblem ? SmallPagesProblem(StorePrintout()) : QString(); !problem.isEmpty())
-        platform::MessageBox(problem, windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
+    WarnOfSmallPages(SmallPagesProblem ? SmallPagesProblem(StorePrintout()) : QString());
 }
 
 void TDefinePrintoutForm::PrintSetupButtonClick()

@@ -407,3 +407,14 @@ TDocumentDefinitionForm::PreviewPageDrawers(const pagegrid& grid, int32_t keyPag
         });
     return pages;
 }
+
+bool TDocumentDefinitionForm::ChartFontChangedFrom(const printout& before) const
+{
+    return Printout.ChartFont != before.ChartFont || Printout.ChartFontSize != before.ChartFontSize;
+}
+
+void TDocumentDefinitionForm::WarnOfSmallPages(const QString& problem)
+{
+    if (!problem.isEmpty())
+        platform::MessageBox(problem, windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
+}

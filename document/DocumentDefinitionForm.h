@@ -58,6 +58,12 @@ public:
 protected:
     void reject() override;
     void ShowStatus(const QString& text);
+    // Whether Printout's chart font or size differs from `before`'s: the same
+    // font and size chosen again change nothing and are not told again.
+    bool ChartFontChangedFrom(const printout& before) const;
+    // Tells, under the dialog's caption, of pages the choices leave too small
+    // to read; nothing when `problem` is empty.
+    void WarnOfSmallPages(const QString& problem);
 
     // What the two previews do differently.
     struct PreviewScale {
