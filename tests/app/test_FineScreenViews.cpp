@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QTest>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -127,7 +128,15 @@ TEST(FineScreenViews, PicturesAreDrawnAtTheScreensResolution)
             QWidget* shown = view.Find(window);
             ASSERT_NE(shown, nullptr);
             looked = true;
-            EXPECT_TRUE(HasFinerDetail(*shown)) << "drawn as an enlarged picture";
+            // Under a window manager on a busy machine the window may be placed
+            // and sized again after it is shown: the view is looked at once it
+            // has been drawn at its settled size.
+            bool fine = HasFinerDetail(*shown);
+            for (int tries = 0; tries < 40 && !fine; ++tries) {
+                QTest::qWait(50);
+                fine = HasFinerDetail(*shown);
+            }
+            EXPECT_TRUE(fine) << "drawn as an enlarged picture";
         };
         if (!view.Command) {
             look(form);

@@ -205,8 +205,9 @@ TEST(ChartSheetXRef, LabelsInsideThePictureAndNeverOverEachOther)
                 EXPECT_FALSE(box.intersects(other)) << c.what << ": page " << t.Value.toStdString();
             boxes.push_back(box);
         }
-        if (c.across >= 60)
+        if (c.across >= 60) {
             EXPECT_EQ(int(page.Texts.size()), g.PagesAcross * g.PagesDown) << c.what << ": every page numbered";
+        }
         // A label wider than its tile is not cut by the tiles drawn after it.
         std::vector<QRectF> labels;
         int covered = 0;

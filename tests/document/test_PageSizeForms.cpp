@@ -119,8 +119,9 @@ TEST(PageSizeForm, ThePapersSizeKeepsItsRightEdgeAndShowsWholeOrEndsInAnEllipsis
             EXPECT_EQ(size.geometry().right(), right);
             EXPECT_FALSE(size.geometry().intersects(form.PageSizeCaption->geometry()));
             EXPECT_LE(size.fontMetrics().horizontalAdvance(size.text()), size.contentsRect().width());
-            if (size.text() != whole())
+            if (size.text() != whole()) {
                 EXPECT_TRUE(size.text().endsWith(QChar(0x2026))) << size.text().toStdString();
+            }
         };
         form.LeftEdit->setText("15");
         form.RightEdit->setText("7");
