@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -37,7 +38,9 @@ std::unique_ptr<QPrinter> makeInstalledPrinter(const QPrinterInfo& info)
 }
 
 // A job of the virtual printer without a chosen file goes to the user's
-// documents folder, named after the job.
+// documents folder (the home folder where there is none), named after the
+// job; a file already there is never replaced: the job takes "<title> 2.pdf"
+// and so on.
 QString defaultOutputFile(const QString& title)
 {
     QString name = title.trimmed();
@@ -46,10 +49,12 @@ QString defaultOutputFile(const QString& title)
             c = '_';
     if (name.isEmpty())
         name = "Print";
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    return QDir(folder).filePath(name + ".pdf");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QDir folder(!documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath());
+    QString file = folder.filePath(name + ".pdf");
+    for (int n = 2; QFileInfo::exists(file); ++n)
+        file = folder.filePath(QString("%1 %2.pdf").arg(name).arg(n));
+    return file;
 }
 
 // A queue name as CUPS knows it: "PDF/draft" is instance "draft" of queue "PDF".

@@ -2,6 +2,7 @@
 // where no printer is installed.
 #include "platform/Fonts.h"
 #include "platform/Printer.h"
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -93,4 +94,45 @@ TEST(Printer, MeasuringKeepsItsFontAndAJobWritesPages)
     const QByteArray pdf = f.readAll();
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 2);
+}
+
+// A job of the virtual printer with no file chosen goes to the documents
+// folder, or the home folder where there is none, and never replaces a file
+// already there.
+TEST(Printer, VirtualJobTakesAFreeNameInTheDocumentsFolder)
+{
+    PrinterDevice printer;
+    if (!printer.Virtual())
+        GTEST_SKIP() << "a printer is installed on this machine";
+    const QDir home = QDir::home();
+    const QDir documents(home.filePath("Documents"));
+    const auto print = [&printer] {
+        printer.Title = "Storm Chart Doc";
+        printer.BeginDoc();
+        printer.JobCanvas().TextOut(100, 100, "Page 1");
+        printer.EndDoc();
+    };
+    const auto pdf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.readAll().startsWith("%PDF");
+    };
+
+    ASSERT_TRUE(!documents.exists() || QDir(documents).removeRecursively());
+    ASSERT_NO_THROW(print());
+    EXPECT_TRUE(pdf(home.filePath("Storm Chart Doc.pdf")));
+
+    ASSERT_TRUE(home.mkpath("Documents"));
+    QFile mine(documents.filePath("Storm Chart Doc.pdf"));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("the user's own file");
+    mine.close();
+    ASSERT_NO_THROW(print());
+    ASSERT_NO_THROW(print());
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), "the user's own file");
+    EXPECT_TRUE(pdf(documents.filePath("Storm Chart Doc 2.pdf")));
+    EXPECT_TRUE(pdf(documents.filePath("Storm Chart Doc 3.pdf")));
+
+    QFile::remove(home.filePath("Storm Chart Doc.pdf"));
+    QDir(documents).removeRecursively();
 }
