@@ -61,21 +61,26 @@ void PDFDocument::WritePDFFrontSheet()
         pdf_.DrawBitmap(text, x, y, x + wmm, y + hmm);
     }
 
-    // A copyright wider than the room between the margins is set smaller.
-    const auto setFont = [&](const std::string& name, int size, const std::string& text) {
+    // The copyright lines stand about the middle of the room below the
+    // picture: the image's ends a font height above it, the chart's starts
+    // one below it, its glyphs ending 2.2 font heights below the middle. A
+    // line wider than the room between the margins, or higher than its half
+    // of the room below the picture allows, is set smaller.
+    const double below = T + usableHeight - (ti + tph);
+    const auto setFont = [&](const std::string& name, int size, const std::string& text, double highest) {
         pdf_.Font.Name = PDFBaseFont(name);
         pdf_.Font.Size = size;
-        while (pdf_.Font.Size > 1 && pdf_.TextWidth(text) > usableWidth)
+        while (pdf_.Font.Size > 1 && (pdf_.TextWidth(text) > usableWidth || pdf_.FontHeight() > highest))
             --pdf_.Font.Size;
     };
     const double middle = (usableHeight + T + ti + tph) / 2;
     if (!d.ImageCopyright.empty()) {
-        setFont(d.ImageFont, d.ImageFontSize, d.ImageCopyright);
+        setFont(d.ImageFont, d.ImageFontSize, d.ImageCopyright, below / 2);
         pdf_.TextOut(d.ImageCopyright, (usableWidth - pdf_.TextWidth(d.ImageCopyright)) / 2 + L,
                      middle - pdf_.FontHeight());
     }
     if (!d.ChartCopyright.empty()) {
-        setFont(d.ChartCopyrightFont, d.ChartCopyrightFontSize, d.ChartCopyright);
+        setFont(d.ChartCopyrightFont, d.ChartCopyrightFontSize, d.ChartCopyright, below / 2 / 2.2);
         pdf_.TextOut(d.ChartCopyright, (usableWidth - pdf_.TextWidth(d.ChartCopyright)) / 2 + L,
                      middle + pdf_.FontHeight());
     }
@@ -94,24 +99,46 @@ void PDFDocument::WritePDFContentsPage()
     counts.KeyPages = d.DetailedKey ? CountPDFKeyPages(KeyRowGap) : 0;
     counts.StitchInfoPages = Tables.KeyLayout.PageCount + Tables.BlendKeyLayout.PageCount;
 
+    // The title at its size and the list at 12 points at most; where the
+    // list (with a line kept below its last) or the index's heading would
+    // pass the bottom margin, or a line the right one, both a point smaller,
+    // and smaller again.
+    const std::vector<ContentsEntry> entries = ContentsEntries(d, counts);
+    const bool pageIndex = ContentsShowsPageIndex(d);
+    const int lastLine = int(entries.size()) + (pageIndex ? 2 : 0);
+    int titleSize = d.TitleSize, listSize = std::min(d.TitleSize, 12);
+    double titleLine = 0, line = 0, pageX = 0, sectionX = 0;
     pdf_.Font.Name = PDFBaseFont(d.ChartFont);
-    pdf_.Font.Size = d.TitleSize;
-    double line = 1.5 * pdf_.FontHeight();
+    for (;;) {
+        pdf_.Font.Size = titleSize;
+        titleLine = 1.5 * pdf_.FontHeight();
+        const bool titleFits = pdf_.TextWidth("Contents") <= usableWidth;
+        pdf_.Font.Size = listSize;
+        line = 1.5 * pdf_.FontHeight();
+        pageX = std::trunc(pdf_.TextWidth("Page") + L);
+        sectionX = std::trunc(pdf_.TextWidth("Page      ") + pageX);
+        double right = std::max(sectionX + pdf_.TextWidth("Section"),
+                                pageIndex ? pageX + pdf_.TextWidth("Chart Page Index") : 0.0);
+        for (const ContentsEntry& entry : entries)
+            right = std::max(right, sectionX + pdf_.TextWidth(entry.Text));
+        const bool fits = titleFits && right <= pdf_.PageWidth - R &&
+                          T + 5 * titleLine + (lastLine + 1) * line <= pdf_.PageHeight - B;
+        if (fits || (titleSize <= 1 && listSize <= 1))
+            break;
+        titleSize = std::max(1, titleSize - 1);
+        listSize = std::max(1, listSize - 1);
+    }
+    pdf_.Font.Size = titleSize;
     pdf_.NewPage();
     pdf_.BeginText();
-    pdf_.TextOut("Contents", L + (usableWidth - pdf_.TextWidth("Contents")) / 2, T + 3 * line);
+    pdf_.TextOut("Contents", L + (usableWidth - pdf_.TextWidth("Contents")) / 2, T + 3 * titleLine);
 
-    const double listTop = T + 5 * line;
-    if (d.TitleSize > 12) {
-        pdf_.Font.Size = 12;
-        line = 1.5 * pdf_.FontHeight();
-    }
-    const double pageX = std::trunc(pdf_.TextWidth("Page") + L);
-    const double sectionX = std::trunc(pdf_.TextWidth("Page      ") + pageX);
+    const double listTop = T + 5 * titleLine;
+    pdf_.Font.Size = listSize;
     pdf_.TextOut("Page", pageX, listTop);
     pdf_.TextOut("Section", sectionX, listTop);
     int n = 0;
-    for (const ContentsEntry& entry : ContentsEntries(d, counts)) {
+    for (const ContentsEntry& entry : entries) {
         ++n;
         const double y = listTop + n * line;
         pdf_.TextOut(std::to_string(entry.Page), pageX, y);
@@ -122,7 +149,7 @@ void PDFDocument::WritePDFContentsPage()
             pdf_.AddLink(entry.Text, entry.Page, sectionX, y);
     }
     pdf_.EndText();
-    if (!ContentsShowsPageIndex(d))
+    if (!pageIndex)
         return;
 
     n += 2;
@@ -141,7 +168,8 @@ void PDFDocument::WritePDFContentsPage()
         canvas.font.Height = 0;
         indexTextHeight = std::max(1, canvas.TextHeight("Hg"));
     }
-    const double widthFactor = pdf_.PageWidth / size.width();
+    // A picture wider than the room between the margins is drawn smaller.
+    const double widthFactor = usableWidth / size.width();
     const double heightFactor = (pdf_.PageHeight - B - y) / size.height();
     const double textFactor = pdf_.FontHeight() / indexTextHeight;
     const double scale = std::min({heightFactor, widthFactor, textFactor});

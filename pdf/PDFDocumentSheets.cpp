@@ -37,19 +37,19 @@ struct PDFSheet {
     double X0 = 0, Y0 = 0;
 };
 
-// The chart sheets keep whole millimetres for the margins and the usable
-// width; the back-stitch sheets use them as they stand. Sets the writer's
-// font to the chart font as a base font, black.
-PDFSheet MeasureSheet(TPDFObject& pdf, const printout& d, int keyEntries, double cell, bool showKey,
-                      bool wholeMillimetres)
+// The margins as they stand, as the page grid takes them: margins cut to
+// whole millimetres would put the footer into a bottom margin of half an
+// inch, and a usable width cut so would leave the simple key fewer columns,
+// and so more rows, than the grid left room for. Sets the writer's font to
+// the chart font as a base font, black.
+PDFSheet MeasureSheet(TPDFObject& pdf, const printout& d, int keyEntries, double cell, bool showKey)
 {
     PDFSheet s;
-    const auto mm = [wholeMillimetres](double v) { return wholeMillimetres ? std::trunc(v) : v; };
-    s.L = mm(d.LeftMargin);
-    s.R = mm(d.RightMargin);
-    s.T = mm(d.TopMargin);
-    s.B = mm(d.BottomMargin);
-    s.UsableWidth = mm(pdf.PageWidth - s.L - s.R);
+    s.L = d.LeftMargin;
+    s.R = d.RightMargin;
+    s.T = d.TopMargin;
+    s.B = d.BottomMargin;
+    s.UsableWidth = pdf.PageWidth - s.L - s.R;
     pdf.Font.Name = PDFBaseFont(d.ChartFont);
     pdf.Font.Size = d.ChartFontSize;
     pdf.Font.Colour = Black;
@@ -248,7 +248,7 @@ void PDFDocument::WritePDFChartSheets()
     const printout& d = definition_;
     const int n = int(Source.UsedThreads.size());
     const double c = 25.4 / PDFChartCount(Settings.PrintCountText);
-    const PDFSheet s = MeasureSheet(pdf_, d, n, c, Grid.ShowSimpleKey, true);
+    const PDFSheet s = MeasureSheet(pdf_, d, n, c, Grid.ShowSimpleKey);
     const int v = Source.PrintColour ? PDFSymbolImages::ColourEdged : PDFSymbolImages::MonochromeEdged;
     const auto imageOf = [&](int k) { return k < 0 ? Symbols.EmptyCell(pdf_) : Symbols.Image(k, v); };
 
@@ -285,7 +285,7 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
     const int n = int(Source.UsedThreads.size());
     const double c = 25.4 / PDFChartCount(Settings.PrintCountText);
     pdf_.NewPage();
-    const PDFSheet s = MeasureSheet(pdf_, d, n, c, Grid.ShowSimpleKey, false);
+    const PDFSheet s = MeasureSheet(pdf_, d, n, c, Grid.ShowSimpleKey);
     const PDFSheetWindow w{pageRow, pageColumn, std::max(1, stitchesAcross), std::max(1, stitchesDown)};
 
     std::vector<bool> carries(size_t(n), false);

@@ -1,20 +1,26 @@
 // Every word of the PDF's detailed key, stitch tables, chart sheets and back-stitch sheets
 // ends inside the right margin, whatever the paper, its orientation, the
 // margins and the key's length, with long thread and blend names, as poppler
-// finds the words on the written pages; and every word and every drop of ink
+// finds the words on the written pages; every word and every drop of ink
 // of the fabric details page lies within the margins, whatever the chart font,
-// and of the front sheet and mock-up page, whatever the length of their titles.
+// and of the front sheet and mock-up page, whatever the length of their titles;
+// and every word and every drop of ink of every page of the whole document,
+// as Save PDF File writes it, lies within the margins the user set.
 #include "document/PaperSize.h"
 #include "pdf/PDFDocumentLayout.h"
+#include "platform/Shell.h"
 #include "tests/pdf/PDFTestSupport.h"
 #include "tests/pdf/test_PDFDocumentFixture.h"
 #include "tests/support/LongKey.h"
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,17 +50,19 @@ struct Paper {
 };
 constexpr Paper Papers[] = {{5, "A5"}, {4, "A4"}, {13, "Letter"}, {0, "A0"}};
 
-// None, 10 mm, or the largest margins the page size dialog accepts on this
-// paper: they leave the least readable page, ten stitches a side with their
-// numbers, and a tenth of a millimetre.
+// None (0), 10 mm (1), the largest margins the page size dialog accepts on
+// this paper (2: they leave the least readable page, ten stitches a side with
+// their numbers, and a tenth of a millimetre), half an inch (3), or the
+// largest left and right margins and none at the top and bottom (4).
 void SetMargins(PDFChartFixture& chart, int kind, const pagesizedata& size)
 {
     printout& d = chart.Definition;
-    d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = kind == 1 ? 10 : 0;
-    if (kind == 2) {
+    d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = kind == 1 ? 10 : kind == 3 ? 12.7 : 0;
+    if (kind == 2 || kind == 4) {
         const MarginFit least = LayoutPDFPageGrid(d, size, chart.Source(), chart.Settings.PrintCountText, true).Fit;
         d.LeftMargin = d.RightMargin = std::floor((size.Width - least.NeededWidth) / 2 * 10) / 10;
-        d.TopMargin = d.BottomMargin = std::floor((size.Height - least.NeededHeight) / 2 * 10) / 10;
+        if (kind == 2)
+            d.TopMargin = d.BottomMargin = std::floor((size.Height - least.NeededHeight) / 2 * 10) / 10;
     }
 }
 
@@ -96,46 +104,114 @@ std::vector<Word> WordEdges(const QString& file)
     return words;
 }
 
-// The first page of `file` rendered in grey at `dpi`.
-QImage RenderedPage(const QString& file, int dpi)
+// Every page of `file` rendered in grey at `dpi`, in page order.
+std::vector<QImage> RenderedPages(const QString& file, int dpi)
 {
+    QTemporaryDir folder;
     QProcess process;
-    const QString picture = file + "-page";
-    process.start("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", "-f", "1", "-l", "1",
-                               file, picture});
-    process.waitForFinished(60000);
-    return QImage(picture + ".png");
+    // Plain grey maps: they take a third less time than compressed pictures.
+    process.start("pdftoppm", {"-r", QString::number(dpi), "-gray", file, folder.filePath("page")});
+    process.waitForFinished(120000);
+    std::vector<QImage> pages;
+    // The page numbers are padded to one width, so the names sort in page order.
+    for (const QString& name : QDir(folder.path()).entryList({"page-*.pgm"}, QDir::Files, QDir::Name))
+        pages.emplace_back(folder.filePath(name));
+    return pages;
 }
 
-// Every word and every drop of ink of the first page of `file` lies within
-// the margins of `d`, a pixel's rounding allowed.
-void ExpectFirstPageInsideMargins(const QString& file, const pagesizedata& size, const printout& d,
-                                  const std::string& where)
+constexpr double PointsPerMm = 72 / 25.4;
+
+// The room within the margins of `d` on `size`, in points; the left and top
+// margins in whole millimetres on a page that takes them so.
+QRectF WithinMargins(const pagesizedata& size, const printout& d, bool wholeLeftAndTop = false)
 {
-    const double pointsPerMm = 72 / 25.4;
-    const QRectF within(QPointF(std::trunc(d.LeftMargin) * pointsPerMm, std::trunc(d.TopMargin) * pointsPerMm),
-                        QPointF((size.Width - d.RightMargin) * pointsPerMm, (size.Height - d.BottomMargin) * pointsPerMm));
-    const auto words = WordEdges(file);
+    const auto start = [wholeLeftAndTop](double margin) { return wholeLeftAndTop ? std::trunc(margin) : margin; };
+    return QRectF(QPointF(start(d.LeftMargin) * PointsPerMm, start(d.TopMargin) * PointsPerMm),
+                  QPointF((size.Width - d.RightMargin) * PointsPerMm, (size.Height - d.BottomMargin) * PointsPerMm));
+}
+
+// Every word and every drop of ink of every page of `file` lies within
+// `within(page)` (pages from 1, points), a pixel's rounding allowed. Returns
+// the words.
+std::vector<Word> ExpectEveryPageInsideMargins(const QString& file, const std::function<QRectF(int)>& within,
+                                               const std::string& where)
+{
+    const std::vector<Word> words = WordEdges(file);
     for (const Word& w : words)
-        EXPECT_TRUE(w.Page != 1 || within.adjusted(-0.5, -0.5, 0.5, 0.5)
-                                       .contains(QRectF(QPointF(w.Left, w.Top), QPointF(w.Right, w.Bottom))))
-            << where << ": " << w.Text.toStdString() << " at " << w.Left << "," << w.Top << " to " << w.Right << ","
-            << w.Bottom;
+        EXPECT_TRUE(within(w.Page).adjusted(-0.5, -0.5, 0.5, 0.5)
+                        .contains(QRectF(QPointF(w.Left, w.Top), QPointF(w.Right, w.Bottom))))
+            << where << " page " << w.Page << ": " << w.Text.toStdString() << " at " << w.Left << "," << w.Top
+            << " to " << w.Right << "," << w.Bottom << " pt, the margins' room " << within(w.Page).left() << ","
+            << within(w.Page).top() << " to " << within(w.Page).right() << "," << within(w.Page).bottom();
 
     constexpr int Dpi = 36;
-    const QImage page = RenderedPage(file, Dpi);
-    ASSERT_FALSE(page.isNull()) << where;
-    const double dotsPerMm = Dpi / 25.4;
-    const QRect inked(QPoint(int(std::floor(within.left() / pointsPerMm * dotsPerMm)) - 1,
-                             int(std::floor(within.top() / pointsPerMm * dotsPerMm)) - 1),
-                      QPoint(int(std::ceil(within.right() / pointsPerMm * dotsPerMm)) + 1,
-                             int(std::ceil(within.bottom() / pointsPerMm * dotsPerMm)) + 1));
-    int outside = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            outside += !inked.contains(x, y) && qGray(page.pixel(x, y)) < 250;
-    EXPECT_EQ(outside, 0) << where << ": pixels inked beyond the margins";
+    const std::vector<QImage> pages = RenderedPages(file, Dpi);
+    EXPECT_FALSE(pages.empty()) << where;
+    const double dotsPerPoint = Dpi / 72.0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const QImage page = pages[p].convertToFormat(QImage::Format_Grayscale8);
+        const QRectF room = within(int(p) + 1);
+        const QRect inked(QPoint(int(std::floor(room.left() * dotsPerPoint)) - 1,
+                                 int(std::floor(room.top() * dotsPerPoint)) - 1),
+                          QPoint(int(std::ceil(room.right() * dotsPerPoint)) + 1,
+                                 int(std::ceil(room.bottom() * dotsPerPoint)) + 1));
+        int outside = 0;
+        QPoint first;
+        for (int y = 0; y < page.height(); ++y) {
+            const uchar* row = page.constScanLine(y);
+            for (int x = 0; x < page.width(); ++x)
+                if (row[x] < 250 && !inked.contains(x, y) && outside++ == 0)
+                    first = QPoint(x, y);
+        }
+        EXPECT_EQ(outside, 0) << where << " page " << p + 1 << ": pixels inked beyond the margins, the first at "
+                              << first.x() / dotsPerPoint << "," << first.y() / dotsPerPoint << " pt";
+    }
+    return words;
 }
+
+// Square statistics of one to twelve colours, so the fabric details page draws its graph.
+void GiveComplexityGraph(PDFChartFixture& chart)
+{
+    ComplexityFigures& figures = chart.Settings.Complexity;
+    figures.Stats.MaxColours = 12;
+    figures.Stats.MinColours = 1;
+    figures.Histogram.assign(101, 0);
+    for (int i = 1; i <= 12; ++i)
+        figures.Histogram[size_t(i)] = 13 - i;
+    figures.Samples = 78;
+}
+
+// The long key on a chart that fills its first page on `size` and runs a few
+// stitches onto a second page across and down (at most MostStitchesASide, to
+// keep the documents small), or on a border 600 stitches across and 12 high
+// whose page index is wider than most pages; its cells go through the key.
+// With the long key's back stitches, and two more whose labels meet the
+// margins: one rising from the chart's bottom left corner and one falling to
+// its bottom right corner.
+constexpr int MostStitchesASide = 160;
+void SpreadLongKeyOverPages(PDFChartFixture& chart, const pagesizedata& size, bool border)
+{
+    const pagegrid grid = LayoutPDFPages(chart.Definition, size, chart.Source(), chart.Settings.PrintCountText, true);
+    const int width = border ? 600 : std::min(MostStitchesASide, grid.StitchesAcross + 5);
+    const int height = border ? 12 : std::min(MostStitchesASide, grid.StitchesDown + 5);
+    const int entries = int(chart.UsedThreads.size());
+    chart.Picture = platform::Bitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            chart.Picture.SetPixel(x, y, chart.UsedThreads[size_t((x + y) % entries)].Colour);
+    AddBackStitches(chart);
+    const float w = float(width), h = float(height);
+    chart.BackStitches.push_back({0, h, 1, h - 1, 0, chart.UsedThreads.front().Colour, 2, entries + 1});
+    chart.BackStitches.push_back({w - 1, h - 1, w, h, entries - 1, chart.UsedThreads.back().Colour, 3, entries + 2});
+}
+
+// Written documents are not opened in a viewer.
+struct NoViewer {
+    NoViewer() { platform::SetOpenDocumentHook([](const QString&) { return true; }); }
+    ~NoViewer() { platform::SetOpenDocumentHook(nullptr); }
+    NoViewer(const NoViewer&) = delete;
+    NoViewer& operator=(const NoViewer&) = delete;
+};
 
 }   // namespace
 
@@ -247,18 +323,13 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
                         }
                         ASSERT_TRUE(pdf->EndDoc());
 
-                        // A chart sheet (odd pages) takes its margins in whole millimetres, a
-                        // back-stitch sheet as they stand.
                         const auto words = WordEdges(name);
                         ASSERT_FALSE(words.empty()) << where;
                         for (const Word& w : words) {
-                            const bool chartSheet = w.Page % 2 == 1;
-                            const double l = chartSheet ? std::trunc(d.LeftMargin) : d.LeftMargin;
-                            const double r = chartSheet ? std::trunc(d.RightMargin) : d.RightMargin;
                             const std::string what = where + " page " + std::to_string(w.Page) + ": " +
                                                      w.Text.toStdString();
-                            EXPECT_GE(w.Left, l * 72 / 25.4 - 0.5) << what;
-                            EXPECT_LE(w.Right, (size.Width - r) * 72 / 25.4 + 0.5) << what;
+                            EXPECT_GE(w.Left, d.LeftMargin * PointsPerMm - 0.5) << what;
+                            EXPECT_LE(w.Right, (size.Width - d.RightMargin) * PointsPerMm + 0.5) << what;
                         }
                         QFile::remove(name);
                     }
@@ -268,12 +339,7 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
 TEST_F(KeyColumnsInsideMargins, FabricDetailsOfEveryPaperMarginAndFont)
 {
     PDFChartFixture chart(140, 100);
-    chart.Settings.Complexity.Stats.MaxColours = 12;
-    chart.Settings.Complexity.Stats.MinColours = 1;
-    chart.Settings.Complexity.Histogram.assign(101, 0);
-    for (int i = 1; i <= 12; ++i)
-        chart.Settings.Complexity.Histogram[size_t(i)] = 13 - i;
-    chart.Settings.Complexity.Samples = 78;
+    GiveComplexityGraph(chart);
     int file = 0;
     for (const Paper& paper : Papers)
         for (const int orientation : {0, 1})
@@ -307,8 +373,8 @@ TEST_F(KeyColumnsInsideMargins, FabricDetailsOfEveryPaperMarginAndFont)
                     const QString lastWord = half ? "stitch)." : "cross.";
                     EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const Word& w) { return w.Text == lastWord; }))
                         << where << ": the stitches' line written whole";
-                    ExpectFirstPageInsideMargins(name, size, d, where);
-                    QFile::remove(name + "-page.png");
+                    // The page takes its left and top margins in whole millimetres.
+                    ExpectEveryPageInsideMargins(name, [&](int) { return WithinMargins(size, d, true); }, where);
                     if (file > 1)
                         QFile::remove(name);
                 }
@@ -346,9 +412,90 @@ TEST_F(KeyColumnsInsideMargins, FrontSheetAndMockupOfLongTitles)
                 else
                     document.WritePDFMockupPage();
                 ASSERT_TRUE(pdf->EndDoc());
-                ExpectFirstPageInsideMargins(name, size, d, where + (front ? " front sheet" : " mock-up"));
-                QFile::remove(name + "-page.png");
+                ExpectEveryPageInsideMargins(name, [&](int) { return WithinMargins(size, d); },
+                                             where + (front ? " front sheet" : " mock-up"));
                 QFile::remove(name);
             }
         }
+}
+
+TEST_F(KeyColumnsInsideMargins, EveryPageOfTheDocument)
+{
+    // Each paper in each orientation with no, 10 mm and the largest margins
+    // once, and with half-inch margins in one orientation; the largest side
+    // margins alone on A5 portrait and Letter landscape; the chart count,
+    // the chart font, the key's length and blend mode take turns among them,
+    // so that every paper meets both of each. The pages with the least room
+    // (A5, 14 point, 245 entries, the largest margins) meet the long key at
+    // its hardest; elsewhere the largest margins, which make hundreds of
+    // pages of the long key's tables, take the short one. Two cases chart a
+    // border, whose page index is wider than the room between the margins.
+    struct Case {
+        int Paper, Orientation, Margins;
+        const char* Count;
+        int Font, Entries;
+        bool Blends, Border;
+    };
+    constexpr Case Cases[] = {
+        {0, 0, 0, "5", 8, 1, false, false},     {0, 0, 1, "14", 14, 245, true, true},
+        {0, 0, 2, "14", 14, 245, false, false}, {0, 1, 0, "14", 8, 245, true, false},
+        {0, 1, 1, "5", 14, 1, false, false},    {0, 1, 2, "5", 14, 245, true, false},
+        {0, 1, 3, "14", 8, 245, false, false},  {1, 0, 0, "14", 14, 1, true, false},
+        {1, 0, 1, "5", 8, 245, false, false},   {1, 0, 2, "5", 14, 1, true, false},
+        {1, 0, 3, "14", 8, 245, false, false},  {1, 1, 0, "5", 14, 245, false, false},
+        {1, 1, 1, "14", 8, 1, true, false},     {1, 1, 2, "14", 8, 1, false, false},
+        {2, 0, 0, "5", 14, 245, true, false},   {2, 0, 1, "14", 8, 1, false, false},
+        {2, 0, 2, "14", 14, 1, true, false},    {2, 1, 0, "14", 8, 1, false, false},
+        {2, 1, 1, "5", 14, 245, true, false},   {2, 1, 2, "5", 8, 1, false, true},
+        {2, 1, 3, "14", 14, 1, true, false},    {3, 0, 0, "14", 8, 245, false, false},
+        {3, 0, 1, "5", 14, 1, true, false},     {3, 0, 2, "5", 8, 1, false, false},
+        {3, 0, 3, "14", 14, 1, false, false},   {3, 1, 0, "5", 14, 1, true, false},
+        {3, 1, 1, "14", 8, 245, false, false},  {3, 1, 2, "14", 14, 1, true, false},
+        {0, 0, 4, "14", 14, 245, true, false},  {2, 1, 4, "5", 8, 1, false, false},
+    };
+    const NoViewer noViewer;
+    int file = 0;
+    for (const Case& c : Cases) {
+        const Paper& paper = Papers[c.Paper];
+        pagesizedata size = GetOrientedPaperSize(paper.Type, c.Orientation);
+        size.Dpi = 72;   // small symbol pictures: where they stand is what is measured
+        PDFChartFixture chart;
+        MakeLongKey(chart, c.Entries);
+        // The margins leave room for the row numbers of the highest chart spread.
+        chart.Picture = platform::Bitmap(MostStitchesASide, MostStitchesASide);
+        chart.Blends = c.Blends;
+        printout& d = chart.Definition;
+        d.ChartFontSize = c.Font;
+        d.LabelBackStitches = true;
+        chart.Settings.PrintCountText = c.Count;
+        chart.Settings.PDFPage = size;
+        SetMargins(chart, c.Margins, size);
+        SpreadLongKeyOverPages(chart, size, c.Border);
+        chart.Settings.MockupPicture = platform::Bitmap(chart.Picture.Width() * 2, chart.Picture.Height() * 2);
+        chart.Settings.MockupPicture.Fill(0x80A0C0);
+        GiveComplexityGraph(chart);
+        const std::string where = Where(paper, c.Orientation, c.Margins, c.Entries, c.Count) + " font " +
+                                  std::to_string(c.Font) + (c.Blends ? " blends" : "") + (c.Border ? " border" : "");
+        const DocumentSource source = chart.Source();
+        // The pages keep the margins chosen: those the dialog accepts never give way.
+        ASSERT_FALSE(LayoutPDFPageGrid(d, size, source, c.Count, true).Fit.GaveWay) << where;
+
+        // As Save PDF File writes it, every section.
+        const QString name = path(QString("document%1.pdf").arg(file++));
+        ASSERT_TRUE(WritePDFDocument(name, d, source, chart.Settings).Written) << where;
+        const std::vector<Word> words =
+            ExpectEveryPageInsideMargins(name, [&](int) { return WithinMargins(size, d); }, where);
+        // A word of each kind of page after the contents page: the sheets'
+        // footers, the key's and the tables' headings, the fabric details
+        // and the mock-up's title.
+        std::vector<QString> kinds = {"Stitches", "Ref#", "P1", "Details", "Mock-up"};
+        if (c.Blends)
+            kinds.push_back("Used");
+        for (const QString& kind : kinds)
+            EXPECT_TRUE(std::any_of(words.begin(), words.end(),
+                                    [&](const Word& w) { return w.Page > 2 && w.Text == kind; }))
+                << where << ": " << kind.toStdString();
+        if (file > 1)
+            QFile::remove(name);
+    }
 }
