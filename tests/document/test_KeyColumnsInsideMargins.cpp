@@ -424,8 +424,8 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                                       key.RangeBlends, sheetDefinition);
                                 sheets.Background = true;
                                 sheets.CellSize = Dpi / count;
-                                sheets.SimpleKey = sheetLayout.SimpleKeyFits;
                                 const pagegrid& sheetGrid = sheetLayout.Grid;
+                                sheets.SimpleKey = sheetGrid.ShowSimpleKey;
                                 if (!blends)
                                     for (const auto& [row, column] : SheetsToDraw(sheetGrid)) {
                                         const std::string at = std::to_string(row) + "," + std::to_string(column);
