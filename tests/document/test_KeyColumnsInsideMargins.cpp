@@ -466,24 +466,24 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                 // lines and first of totals.
                                 const int linePages =
                                     PagesFor(entries, DetailedKeyRowsPerPage(measure.Canvas, height, 10, source));
-                                const auto drawn = [&](int page, int pages, int across, int also = -1) {
+                                const auto kept = [&](int page, int pages, int across, int also = -1) {
                                     return margins != 2 || page < 2 || page >= pages - 2 || page == across - 1 ||
                                            page == also || page == also - 1;
                                 };
                                 for (int page = 0; page < keyPages; ++page)
-                                    if (drawn(page, keyPages, 1, linePages))
+                                    if (kept(page, keyPages, 1, linePages))
                                         add("detailed key " + std::to_string(page), [&, page](platform::Canvas& c) {
                                             DrawDetailedKey(c, width, height, page, 10, source);
                                         });
                                 for (int page = 0; page < infoPages; ++page)
-                                    if (drawn(page, infoPages, tables.KeyLayout.PagesAcross))
+                                    if (kept(page, infoPages, tables.KeyLayout.PagesAcross))
                                         add("stitch information " + std::to_string(page),
                                             [&, page](platform::Canvas& c) {
                                                 DrawStitchInfoPage(c, page, tables.KeyLayout.UnitsPerMm, tables,
                                                                    source);
                                             });
                                 for (int page = 0; page < threadPages; ++page)
-                                    if (drawn(page, threadPages, tables.BlendKeyLayout.PagesAcross))
+                                    if (kept(page, threadPages, tables.BlendKeyLayout.PagesAcross))
                                         add("threads per page " + std::to_string(page), [&, page](platform::Canvas& c) {
                                             DrawThreadsPerPage(c, page, tables.BlendKeyLayout.UnitsPerMm, tables,
                                                                source);
@@ -503,6 +503,45 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                                                   << " drawings over others, first " << over.front();
                                     }
                                 }
+
+                                // The first and the last sheet as the print preview shows them, at the
+                                // screen's scale with the printer's grid and key. The screen measures
+                                // "Hi There" a few percent off the paper's millimetres: these pages are
+                                // held to the margins the sheet measures on its own canvas.
+                                if (blends)
+                                    continue;
+                                constexpr int Screen = 96;
+                                const int shownWidth = width * Screen / Dpi, shownHeight = height * Screen / Dpi;
+                                DocumentSource shown = sheets;
+                                shown.CellSize = sheets.CellSize * Screen / Dpi;
+                                const std::pair<int, int> ends[] = {
+                                    {0, 0}, {sheetGrid.PagesDown - 1, sheetGrid.PagesAcross - 1}};
+                                for (const auto& [row, column] : ends)
+                                    for (const bool backStitches : {false, true}) {
+                                        DrawnPage page(shownWidth, shownHeight, Screen);
+                                        BackStitchCrossing crossing;
+                                        if (backStitches)
+                                            DrawBackStitchSheet(page.Canvas, shownWidth, shownHeight, row, column,
+                                                                sheetGrid.StitchesAcross, sheetGrid.StitchesDown,
+                                                                true, shown, crossing);
+                                        else
+                                            DrawChartSheet(page.Canvas, shownWidth, shownHeight, row, column,
+                                                           sheetGrid.StitchesAcross, sheetGrid.StitchesDown, shown);
+                                        const SheetLayout own = MeasureChartSheet(
+                                            page.Canvas, sheetDefinition, entries, shown.CellSize, shown.SimpleKey,
+                                            shownWidth);
+                                        const QRectF within(QPointF(own.L - 1, own.T - 1),
+                                                            QPointF(shownWidth - own.R + 1, shownHeight - own.B + 1));
+                                        std::vector<std::string> outside;
+                                        for (const RecordingPage::Drawing& d : page.Page.Drawings)
+                                            if (!within.contains(d.Bounds))
+                                                outside.push_back(Described(d));
+                                        EXPECT_TRUE(outside.empty())
+                                            << where << (backStitches ? " preview of back-stitch sheet " : " preview of chart sheet ")
+                                            << row << "," << column << ": " << outside.size()
+                                            << " drawings outside, first " << outside.front() << " (margins "
+                                            << Described({"area", within}) << ")";
+                                    }
                             }
                         }
     }
