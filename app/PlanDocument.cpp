@@ -25,6 +25,13 @@ DocumentSource PlanDocument::View(const printout& definition) const
     return chart_.DocumentView(definition, form_.Choices());
 }
 
+DocumentSource PlanDocument::SheetView(const printout& definition, const pagegrid& grid) const
+{
+    DocumentSource source = View(definition);
+    source.SimpleKey = grid.ShowSimpleKey;
+    return source;
+}
+
 bool PlanDocument::HasBackStitches() const
 {
     return !chart_.BackStitches.empty();
@@ -191,18 +198,18 @@ void PlanDocument::DrawContentsPage(platform::Canvas& canvas, int width, int hei
 }
 
 void PlanDocument::DrawChartSheet(platform::Canvas& canvas, int width, int height, int pageRow, int pageColumn,
-                                  int stitchesAcross, int stitchesDown)
+                                  const pagegrid& grid)
 {
-    ::DrawChartSheet(canvas, width, height, pageRow, pageColumn, stitchesAcross, stitchesDown,
-                     View(chart_.PagePrintout));
+    ::DrawChartSheet(canvas, width, height, pageRow, pageColumn, grid.StitchesAcross, grid.StitchesDown,
+                     SheetView(chart_.PagePrintout, grid));
 }
 
 void PlanDocument::DrawBackStitchSheet(platform::Canvas& canvas, int width, int height, int pageRow, int pageColumn,
-                                       int stitchesAcross, int stitchesDown, bool labelBackStitches)
+                                       const pagegrid& grid, bool labelBackStitches)
 {
     BackStitchCrossing crossing;
-    ::DrawBackStitchSheet(canvas, width, height, pageRow, pageColumn, stitchesAcross, stitchesDown, labelBackStitches,
-                          View(chart_.PagePrintout), crossing);
+    ::DrawBackStitchSheet(canvas, width, height, pageRow, pageColumn, grid.StitchesAcross, grid.StitchesDown,
+                          labelBackStitches, SheetView(chart_.PagePrintout, grid), crossing);
 }
 
 void PlanDocument::DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap,
@@ -268,5 +275,5 @@ void PlanDocument::PrintChartPages()
     platform::PrinterDevice& printer = platform::Printer();
     const pagegrid grid = form_.GetPageGrid();
     ::PrintChartPages(printer.JobCanvas(), printer.PageWidth(), printer.PageHeight(), grid, std::max(0, SelectedPage()),
-                      View(StoredPrintout()), [&printer] { printer.NewPage(); });
+                      SheetView(StoredPrintout(), grid), [&printer] { printer.NewPage(); });
 }

@@ -47,9 +47,9 @@ public:
     void DrawContentsPage(platform::Canvas& canvas, int width, int height, const pagegrid& grid,
                           int selectedPage) override;
     void DrawChartSheet(platform::Canvas& canvas, int width, int height, int pageRow, int pageColumn,
-                        int stitchesAcross, int stitchesDown) override;
+                        const pagegrid& grid) override;
     void DrawBackStitchSheet(platform::Canvas& canvas, int width, int height, int pageRow, int pageColumn,
-                             int stitchesAcross, int stitchesDown, bool labelBackStitches) override;
+                             const pagegrid& grid, bool labelBackStitches) override;
     void DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap,
                          const KeyPageStyle& style) override;
     void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm) override;
@@ -66,6 +66,8 @@ private:
     ContentsCounts ContentsCountsFor(const printout& definition, const pagegrid& grid, int selectedPage);
     // The chart as the pages read it, with `definition` being drawn.
     DocumentSource View(const printout& definition) const;
+    // The same for the sheets of `grid`, with the simple key it was laid out with.
+    DocumentSource SheetView(const printout& definition, const pagegrid& grid) const;
     TPlanForm& form_;
     ChartDocument& chart_;
     mutable printout printed_;   // the stored definition as the printer's pages take it

@@ -420,7 +420,8 @@ void TPlanForm::PageIndexPictureBoxMouseUp(Qt::MouseButton button, int x, int y)
         preview.PageHeight = int(int64_t(screen) * printer.PageHeight() / paper);
         const int32_t printerCellSize = CellSize;
         CellSize = int32_t(int64_t(CellSize) * screen / paper);
-        const DocumentSource source = Chart().DocumentView(pages, Choices());
+        DocumentSource source = Chart().DocumentView(pages, Choices());
+        source.SimpleKey = grid.ShowSimpleKey;
         CellSize = printerCellSize;
         // Each sheet is drawn when the preview shows it.
         preview.SetPages(grid.PagesDown * grid.PagesAcross, [source, grid](int32_t sheet, platform::Bitmap& bitmap) {

@@ -27,7 +27,7 @@ constexpr int StitchesAcross = 60, StitchesDown = 80, Colours = 60;
 struct Chart : benchchart::PatchChart {
     Chart(int across, int down)
         : PatchChart(across * StitchesAcross, down * StitchesDown, Colours),
-          grid{down, across, StitchesAcross, StitchesDown, false}
+          grid{down, across, StitchesAcross, StitchesDown, true}
     {
     }
     pagegrid grid;
@@ -64,16 +64,17 @@ public:
     void SetPrintColour(bool ticked) override { colour_ = ticked; }
     void DrawFrontSheet(platform::Canvas&, int, int) override {}
     void DrawContentsPage(platform::Canvas&, int, int, const pagegrid&, int) override {}
-    void DrawChartSheet(platform::Canvas& canvas, int width, int height, int row, int column, int across,
-                        int down) override
+    void DrawChartSheet(platform::Canvas& canvas, int width, int height, int row, int column,
+                        const pagegrid& grid) override
     {
         DocumentSource s = chart_.Source(working_);
         s.CellSize = cell_;
         s.Background = true;
         s.PrintColour = colour_;
-        ::DrawChartSheet(canvas, width, height, row, column, across, down, s);
+        s.SimpleKey = grid.ShowSimpleKey;
+        ::DrawChartSheet(canvas, width, height, row, column, grid.StitchesAcross, grid.StitchesDown, s);
     }
-    void DrawBackStitchSheet(platform::Canvas&, int, int, int, int, int, int, bool) override {}
+    void DrawBackStitchSheet(platform::Canvas&, int, int, int, int, const pagegrid&, bool) override {}
     void DrawDetailedKey(platform::Canvas&, int, int, int, int, const KeyPageStyle&) override {}
     void DrawStitchInfoPage(platform::Canvas&, int, double) override {}
     void DrawThreadsPerPage(platform::Canvas&, int, double) override {}

@@ -367,7 +367,7 @@ TDocumentDefinitionForm::PreviewPageDrawers(const pagegrid& grid, int32_t keyPag
                 sheet(r, col);
     };
     const auto chartSheet = [this, w, h, grid](platform::Canvas& c, int r, int col) {
-        owner_.DrawChartSheet(c, w, h, r, col, grid.StitchesAcross, grid.StitchesDown);
+        owner_.DrawChartSheet(c, w, h, r, col, grid);
     };
     if (ColourChart->isChecked())
         chartPages(true, chartSheet);
@@ -375,7 +375,7 @@ TDocumentDefinitionForm::PreviewPageDrawers(const pagegrid& grid, int32_t keyPag
         chartPages(false, chartSheet);
     if (BackStitches->isChecked() && BackStitches->isEnabled())
         chartPages(true, [this, w, h, grid, label = Printout.LabelBackStitches](platform::Canvas& c, int r, int col) {
-            owner_.DrawBackStitchSheet(c, w, h, r, col, grid.StitchesAcross, grid.StitchesDown, label);
+            owner_.DrawBackStitchSheet(c, w, h, r, col, grid, label);
         });
     if (DetailedKey->isChecked()) {
         const KeyPageStyle style = DetailedKeyStyle();

@@ -59,10 +59,12 @@ public:
     virtual void DrawFrontSheet(platform::Canvas& canvas, int width, int height) = 0;
     virtual void DrawContentsPage(platform::Canvas& canvas, int width, int height, const pagegrid& grid,
                                   int selectedPage) = 0;
+    // A sheet of `grid`: its stitches a page, and the simple key where the
+    // grid was laid out with it.
     virtual void DrawChartSheet(platform::Canvas& canvas, int width, int height, int pageRow, int pageColumn,
-                                int stitchesAcross, int stitchesDown) = 0;
+                                const pagegrid& grid) = 0;
     virtual void DrawBackStitchSheet(platform::Canvas& canvas, int width, int height, int pageRow, int pageColumn,
-                                     int stitchesAcross, int stitchesDown, bool labelBackStitches) = 0;
+                                     const pagegrid& grid, bool labelBackStitches) = 0;
     // `style`: the page as the document previewed holds it.
     virtual void DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap,
                                  const KeyPageStyle& style) = 0;

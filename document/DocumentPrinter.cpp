@@ -118,8 +118,7 @@ void DocumentPrinter::Print(const QString& jobTitle, int selectedPage)
         owner_.SelectPage(selectedPage);
         owner_.SetPagePrintout(d);
         const auto sheet = [&](int row, int column) {
-            owner_.DrawBackStitchSheet(canvas, pageWidth(), pageHeight(), row, column, grid.StitchesAcross,
-                                       grid.StitchesDown, d.LabelBackStitches);
+            owner_.DrawBackStitchSheet(canvas, pageWidth(), pageHeight(), row, column, grid, d.LabelBackStitches);
         };
         if (selectedPage > 0) {
             sheet((selectedPage - 1) / grid.PagesAcross, (selectedPage - 1) % grid.PagesAcross);

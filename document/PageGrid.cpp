@@ -143,8 +143,6 @@ PageGridResult ComputePageGrid(platform::Canvas& canvas, const PageGridRequest& 
     m.ChartWidth = r.ChartWidth;
     m.ChartHeight = r.ChartHeight;
     PageGridResult result = LayOutPageGrid(m);
-    // The printed grid leaves the key choice to its caller.
-    result.Grid.ShowSimpleKey = false;
 
     // The fit in millimetres. A margin that gave way is given half a pixel
     // over its pixels, so that the pages, which cut k x mm to whole pixels,

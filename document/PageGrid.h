@@ -13,7 +13,9 @@ struct pagegrid {
     int32_t PagesAcross = 1;
     int32_t StitchesAcross = 1;
     int32_t StitchesDown = 1;
-    bool ShowSimpleKey = false;   // set only by the PDF layout
+    // Whether the chart pages carry the simple key: asked for, and with room
+    // on the page. The sheets are drawn with the key their grid was laid out with.
+    bool ShowSimpleKey = false;
 };
 
 // What the grid is computed from.

@@ -17,6 +17,7 @@
 #include "document/MarginSet.h"
 #include "document/PageSize.h"
 #include "document/PaperSize.h"
+#include "document/PrintPreview.h"
 #include "pdf/PDFDocumentLayout.h"
 #include "platform/Printer.h"
 #include "symbols/SymbolStripView.h"
@@ -748,6 +749,65 @@ TEST_F(PageMarginsTest, SimpleKeyChoiceComesBackWithTheRoom)
 // A chart count that the window's list does not offer, from the settings
 // file, is read as the nearest count it does offer (of two as near, the
 // finer); no count at all as 10. The window starts without a warning.
+// The PDF preview's chart sheets carry the simple key as the PDF pages do: a
+// key the printer's A4 paper has room for but the PDF's A5 paper has not is
+// left off, and no sheet runs into the bottom margin.
+TEST_F(PageMarginsTest, PDFPreviewSheetsCarryTheKeyOfThePDFPaper)
+{
+    // A key of 245 threads at 14 points: room on A4, none on A5.
+    platform::Bitmap b(490, 168);
+    for (int x = 0; x < 490; ++x)
+        for (int y = 0; y < 168; ++y)
+            b.SetPixel(x, y, form->Catalogue.RangeThreads.at(size_t(x / 2)).Colour);
+    b.Image().save(folder.file("stripes.png"));
+    form->OpenChartImageFileName = folder.file("stripes.png");
+    form->OpenChartImage();
+    ChooseCount(form->ChartCountComboBox, "14");
+    form->Printout.ChartFontSize = 14;
+    form->Printout.TopMargin = form->Printout.BottomMargin = 10;
+    form->Printout.LeftMargin = form->Printout.RightMargin = 10;
+    form->AfterLayoutChanged();
+    constexpr int A5 = 5;
+    ASSERT_TRUE(form->SimpleKey->isChecked());
+    ASSERT_FALSE(form->LayoutPDFPages(form->Printout, GetOrientedPaperSize(A5, 0)).ShowSimpleKey);
+
+    std::vector<platform::Bitmap> sheets;
+    dialogs.Modal([&](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        dialogs.Modal([](QDialog& p) {
+            auto& page = dynamic_cast<TPageSizeForm&>(p);
+            page.PageSize->setCurrentIndex(A5);
+            emit page.PageSize->activated(A5);
+            page.OKButton->click();
+            return page.result();
+        });
+        pdf.PageSizeButton->click();
+        for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart, pdf.BackStitches,
+                               pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails, pdf.Mockup})
+            box->setChecked(box == pdf.ColourChart);
+        dialogs.Modal([&](QDialog& p) {
+            auto& preview = dynamic_cast<TPrintPreviewForm&>(p);
+            for (int page = 0; page < preview.PageCount(); ++page)
+                sheets.push_back(preview.Page(page));
+            return int(platform::mrOk);
+        });
+        pdf.PreviewButton->click();
+        return int(platform::mrCancel);
+    });
+    form->SavePDFFile1->trigger();
+    ASSERT_FALSE(sheets.empty());
+    for (size_t page = 0; page < sheets.size(); ++page) {
+        // The outer half of the bottom margin stays white.
+        const platform::Bitmap& sheet = sheets[page];
+        const int margin = int(5 * sheet.Height() / GetOrientedPaperSize(A5, 0).Height);
+        int inked = 0;
+        for (int y = sheet.Height() - margin; y < sheet.Height(); ++y)
+            for (int x = 0; x < sheet.Width(); ++x)
+                inked += (sheet.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_EQ(inked, 0) << "sheet " << page;
+    }
+}
+
 TEST(StartUpChartCount, CountsTheListDoesNotOfferReadAsTheNearest)
 {
     if (!platform::Printer().Virtual())

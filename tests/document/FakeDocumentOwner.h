@@ -59,12 +59,12 @@ public:
     {
         Page(c, "contents " + std::to_string(selected));
     }
-    void DrawChartSheet(platform::Canvas& c, int, int, int row, int column, int, int) override
+    void DrawChartSheet(platform::Canvas& c, int, int, int row, int column, const pagegrid&) override
     {
         Page(c, std::string(Colour ? "colour " : "mono ") + std::to_string(row) + "," + std::to_string(column) +
                     " cell " + std::to_string(Cell));
     }
-    void DrawBackStitchSheet(platform::Canvas& c, int, int, int row, int column, int, int, bool label) override
+    void DrawBackStitchSheet(platform::Canvas& c, int, int, int row, int column, const pagegrid&, bool label) override
     {
         Page(c, "back " + std::to_string(row) + "," + std::to_string(column) + (label ? " labelled" : ""));
     }

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,38 +61,52 @@ constexpr Paper Papers[] = {{5, "A5"}, {4, "A4"}, {13, "Letter"}, {0, "A0"}};
 constexpr int Dpi = 600;
 constexpr int ChartCounts[] = {5, 14};   // a coarse and a fine printed chart
 
-// The printer's page grid of the key's chart (one row of one stitch a thread)
-// with the definition's margins.
-PageGridResult PrinterLayout(const LongKey& key, const pagesizedata& paper, int count)
+// The printer's page grid of `chart` with a key of `keyEntries`, as the
+// window lays it out: the definition's margins and chart font.
+PageGridResult PrinterLayout(const printout& d, int keyEntries, const platform::Bitmap& chart,
+                             const pagesizedata& paper, int count)
 {
     RecordingPage measure(int(paper.Width * Dpi / 25.4), int(paper.Height * Dpi / 25.4), Dpi);
     platform::Canvas canvas(&measure, Dpi);
     PageGridRequest request;
     request.PageWidth = measure.width();
     request.PageHeight = measure.height();
-    request.LeftMargin = key.Definition.LeftMargin;
-    request.RightMargin = key.Definition.RightMargin;
-    request.TopMargin = key.Definition.TopMargin;
-    request.BottomMargin = key.Definition.BottomMargin;
+    request.LeftMargin = d.LeftMargin;
+    request.RightMargin = d.RightMargin;
+    request.TopMargin = d.TopMargin;
+    request.BottomMargin = d.BottomMargin;
+    request.ChartFont = d.ChartFont;
+    request.ChartFontSize = d.ChartFontSize;
     request.CellSize = Dpi / count;
-    request.KeyEntries = int(key.UsedThreads.size());
-    request.ChartWidth = key.Picture.Width();
-    request.ChartHeight = 1;
+    request.KeyEntries = keyEntries;
+    request.ChartWidth = chart.Width();
+    request.ChartHeight = chart.Height();
     return ComputePageGrid(canvas, request);
 }
 
-// The margins of a case: none, 10 mm, or the largest the margin dialogs accept
-// on this paper: they leave the least readable page, ten stitches a side with
-// their numbers, and a tenth of a millimetre.
-void SetMargins(LongKey& key, int kind, const pagesizedata& paper, int count)
+// The grid of the key's chart (one row of one stitch a thread).
+PageGridResult PrinterLayout(const LongKey& key, const pagesizedata& paper, int count)
 {
-    printout& d = key.Definition;
+    return PrinterLayout(key.Definition, int(key.UsedThreads.size()), key.Picture, paper, count);
+}
+
+// The margins of a case: none, 10 mm, or the largest the margin dialogs accept
+// on this paper for `chart`: they leave the least readable page, ten stitches
+// a side with their numbers, and a tenth of a millimetre.
+void SetMargins(printout& d, int kind, const pagesizedata& paper, int count, int keyEntries,
+                const platform::Bitmap& chart)
+{
     d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = kind == 1 ? 10 : 0;
     if (kind == 2) {
-        const MarginFit least = PrinterLayout(key, paper, count).Fit;
+        const MarginFit least = PrinterLayout(d, keyEntries, chart, paper, count).Fit;
         d.LeftMargin = d.RightMargin = std::floor((paper.Width - least.NeededWidth) / 2 * 10) / 10;
         d.TopMargin = d.BottomMargin = std::floor((paper.Height - least.NeededHeight) / 2 * 10) / 10;
     }
+}
+
+void SetMargins(LongKey& key, int kind, const pagesizedata& paper, int count)
+{
+    SetMargins(key.Definition, kind, paper, count, int(key.UsedThreads.size()), key.Picture);
 }
 
 std::string Where(const Paper& paper, int orientation, int margins, int entries, int count)
@@ -256,13 +271,15 @@ ComplexityFigures SpreadFigures()
 
 // What lies outside the area within the margins, `page` on paper `size` at Dpi:
 // the margins placed from the paper's millimetres. The printer's scale is a
-// measured text width ("Hi There" standing for 13.517 mm), true to a quarter
-// of a percent: a margin may come that much nearer the edge, and a text or its cell ends up to two pixels
-// past what the canvas measured in whole pixels.
+// measured text width ("Hi There" standing for 13.517 mm), true to half a
+// percent (at 600 dots an inch the text is set in whole pixels, 0.4 % small):
+// a margin may come that much nearer the edge, which the largest margins make
+// some pixels; and a text or its cell ends up to two pixels past what the
+// canvas measured in whole pixels.
 std::vector<std::string> OutsideMargins(const RecordingPage& page, const pagesizedata& size, const printout& d)
 {
     const double dotsPerMm = double(Dpi) / 25.4;
-    const auto near = [&](double mm) { return mm * dotsPerMm * 0.9975 - 3; };
+    const auto near = [&](double mm) { return mm * dotsPerMm * 0.995 - 3; };
     const QRectF within(QPointF(near(d.LeftMargin), near(d.TopMargin)),
                         QPointF(size.Width * dotsPerMm - near(d.RightMargin),
                                 size.Height * dotsPerMm - near(d.BottomMargin)));
@@ -303,6 +320,47 @@ std::vector<std::string> Overlapping(const RecordingPage& page)
     return found;
 }
 
+// The chart of the chart and back-stitch sheets: the key's row repeated down
+// `rows` rows, each row's stitches one thread further along the key, so that
+// it runs to several pages down on the smaller papers; with the key's
+// labelled back stitches along the top row, their copies along the bottom row,
+// and the chart's two diagonals, which cross every page they pass.
+struct SheetChart {
+    SheetChart(const LongKey& key, int rows) : Picture(key.Picture.Width(), rows), BackStitches(key.BackStitches)
+    {
+        const int width = Picture.Width(), entries = int(key.UsedThreads.size());
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < width; ++x)
+                Picture.SetPixel(x, y, key.UsedThreads[size_t((x + y) % entries)].Colour);
+        for (BackStitchData s : key.BackStitches) {
+            s.StartY += float(rows - 1);
+            s.EndY += float(rows - 1);
+            BackStitches.push_back(s);
+        }
+        const int32_t first = key.UsedThreads.front().Colour;
+        BackStitches.push_back({0, 0, float(width), float(rows), 0, first, 3, 0});
+        BackStitches.push_back({0, float(rows), float(width), 0, 0, first, 1, 0});
+    }
+    platform::Bitmap Picture;
+    std::vector<BackStitchData> BackStitches;
+};
+
+// The pages of a grid that a case draws, row and column: every page of a grid
+// of a few, else every page of its first and last row and column, where the
+// chart's edges, the last numbers and the key's room are; the pages between
+// hold the same full cells as their neighbours on the edges.
+std::vector<std::pair<int, int>> SheetsToDraw(const pagegrid& grid)
+{
+    constexpr int Few = 12;
+    const bool few = grid.PagesAcross * grid.PagesDown <= Few;
+    std::vector<std::pair<int, int>> sheets;
+    for (int row = 0; row < grid.PagesDown; ++row)
+        for (int column = 0; column < grid.PagesAcross; ++column)
+            if (few || row == 0 || row == grid.PagesDown - 1 || column == 0 || column == grid.PagesAcross - 1)
+                sheets.emplace_back(row, column);
+    return sheets;
+}
+
 }   // namespace
 
 TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
@@ -310,11 +368,10 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
     const ComplexityFigures figures = SpreadFigures();
     for (const int entries : {1, 245}) {
         LongKey key(entries);
-        // A0 is left to the tables above: its pages hold what the smaller papers
-        // do, and its complexity graph alone is a picture of a gigabyte or two.
-        for (const Paper& paper : {Papers[0], Papers[1], Papers[2]})
+        const SheetChart sheetChart(key, 250);
+        for (const Paper& paper : Papers)
             for (const int orientation : {0, 1})
-                for (const int margins : {0, 1})
+                for (const int margins : {0, 1, 2})
                     for (const int count : ChartCounts)
                         for (const int font : {8, 14}) {
                             const pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
@@ -325,6 +382,12 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                             key.Definition.ImageCopyright = key.Definition.Title;
                             key.Definition.ChartCopyright = key.Definition.Title;
                             key.Definition.LabelBackStitches = true;
+                            // The sheets' chart has margins of its own kind: its row numbers are wider.
+                            printout sheetDefinition = key.Definition;
+                            SetMargins(sheetDefinition, margins, size, count, entries, sheetChart.Picture);
+                            const PageGridResult sheetLayout =
+                                PrinterLayout(sheetDefinition, entries, sheetChart.Picture, size, count);
+                            sheetDefinition = WithMargins(sheetDefinition, sheetLayout.Fit.Margins);
                             SetMargins(key, margins, size, count);
                             const int width = int(size.Width * Dpi / 25.4), height = int(size.Height * Dpi / 25.4);
                             const std::string where = Where(paper, orientation, margins, entries, count) +
@@ -345,8 +408,38 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                 const int infoPages = tables.KeyLayout.PageCount;
                                 const int threadPages = blends ? tables.BlendKeyLayout.PageCount : 0;
 
-                                std::vector<std::pair<std::string, std::function<void(platform::Canvas&)>>> pages;
-                                const auto add = [&](const std::string& name, auto draw) { pages.emplace_back(name, draw); };
+                                // Each page with the definition whose margins it is drawn with.
+                                std::vector<std::tuple<std::string, const printout*,
+                                                       std::function<void(platform::Canvas&)>>>
+                                    pages;
+                                const auto add = [&](const std::string& name, auto draw,
+                                                     const printout* drawnWith = nullptr) {
+                                    pages.emplace_back(name, drawnWith ? drawnWith : &definition, draw);
+                                };
+                                // The chart sheets in colour (monochrome ones draw the same shapes in
+                                // black and white) and the back-stitch sheets with their labels, the
+                                // simple key where the grid leaves it room.
+                                DocumentSource sheets(sheetChart.Picture, key.UsedThreads, key.SymbolMap,
+                                                      sheetChart.BackStitches, key.KeyXRef, key.RangeThreads,
+                                                      key.RangeBlends, sheetDefinition);
+                                sheets.Background = true;
+                                sheets.CellSize = Dpi / count;
+                                const pagegrid& sheetGrid = sheetLayout.Grid;
+                                sheets.SimpleKey = sheetGrid.ShowSimpleKey;
+                                if (!blends)
+                                    for (const auto& [row, column] : SheetsToDraw(sheetGrid)) {
+                                        const std::string at = std::to_string(row) + "," + std::to_string(column);
+                                        add("chart sheet " + at, [&, row, column](platform::Canvas& c) {
+                                            DrawChartSheet(c, width, height, row, column, sheetGrid.StitchesAcross,
+                                                           sheetGrid.StitchesDown, sheets);
+                                        }, &sheetDefinition);
+                                        add("back-stitch sheet " + at, [&, row, column](platform::Canvas& c) {
+                                            BackStitchCrossing crossing;
+                                            DrawBackStitchSheet(c, width, height, row, column,
+                                                                sheetGrid.StitchesAcross, sheetGrid.StitchesDown,
+                                                                true, sheets, crossing);
+                                        }, &sheetDefinition);
+                                    }
                                 if (!blends) {
                                     add("front sheet", [&](platform::Canvas& c) {
                                         DrawFrontSheet(c, width, height, definition, key.Picture, platform::Bitmap(),
@@ -366,25 +459,42 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                 add("fabric details", [&](platform::Canvas& c) {
                                     DrawFabricDetails(c, width, height, source, figures, 0);
                                 });
+                                // Every page of the tables; the least page the largest margins leave
+                                // holds a few of their rows, and they run to hundreds of pages: of
+                                // those, the first two, the last two and the last of the first row
+                                // (at the table's right edge), and the detailed key's last page of
+                                // lines and first of totals.
+                                const int linePages =
+                                    PagesFor(entries, DetailedKeyRowsPerPage(measure.Canvas, height, 10, source));
+                                const auto kept = [&](int page, int pages, int across, int also = -1) {
+                                    return margins != 2 || page < 2 || page >= pages - 2 || page == across - 1 ||
+                                           page == also || page == also - 1;
+                                };
                                 for (int page = 0; page < keyPages; ++page)
-                                    add("detailed key " + std::to_string(page), [&, page](platform::Canvas& c) {
-                                        DrawDetailedKey(c, width, height, page, 10, source);
-                                    });
+                                    if (kept(page, keyPages, 1, linePages))
+                                        add("detailed key " + std::to_string(page), [&, page](platform::Canvas& c) {
+                                            DrawDetailedKey(c, width, height, page, 10, source);
+                                        });
                                 for (int page = 0; page < infoPages; ++page)
-                                    add("stitch information " + std::to_string(page), [&, page](platform::Canvas& c) {
-                                        DrawStitchInfoPage(c, page, tables.KeyLayout.UnitsPerMm, tables, source);
-                                    });
+                                    if (kept(page, infoPages, tables.KeyLayout.PagesAcross))
+                                        add("stitch information " + std::to_string(page),
+                                            [&, page](platform::Canvas& c) {
+                                                DrawStitchInfoPage(c, page, tables.KeyLayout.UnitsPerMm, tables,
+                                                                   source);
+                                            });
                                 for (int page = 0; page < threadPages; ++page)
-                                    add("threads per page " + std::to_string(page), [&, page](platform::Canvas& c) {
-                                        DrawThreadsPerPage(c, page, tables.BlendKeyLayout.UnitsPerMm, tables, source);
-                                    });
+                                    if (kept(page, threadPages, tables.BlendKeyLayout.PagesAcross))
+                                        add("threads per page " + std::to_string(page), [&, page](platform::Canvas& c) {
+                                            DrawThreadsPerPage(c, page, tables.BlendKeyLayout.UnitsPerMm, tables,
+                                                               source);
+                                        });
 
-                                for (const auto& [name, draw] : pages) {
+                                for (const auto& [name, drawnWith, draw] : pages) {
                                     DrawnPage drawn(width, height, Dpi);
                                     draw(drawn.Canvas);
                                     const std::string what = where + (blends ? " blends " : " ") + name;
                                     ASSERT_FALSE(drawn.Page.Drawings.empty()) << what;
-                                    const std::vector<std::string> outside = OutsideMargins(drawn.Page, size, definition);
+                                    const std::vector<std::string> outside = OutsideMargins(drawn.Page, size, *drawnWith);
                                     EXPECT_TRUE(outside.empty()) << what << ": " << outside.size()
                                                                  << " drawings outside, first " << outside.front();
                                     if (name.starts_with("stitch information") || name.starts_with("threads")) {
@@ -393,6 +503,45 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                                                   << " drawings over others, first " << over.front();
                                     }
                                 }
+
+                                // The first and the last sheet as the print preview shows them, at the
+                                // screen's scale with the printer's grid and key. The screen measures
+                                // "Hi There" a few percent off the paper's millimetres: these pages are
+                                // held to the margins the sheet measures on its own canvas.
+                                if (blends)
+                                    continue;
+                                constexpr int Screen = 96;
+                                const int shownWidth = width * Screen / Dpi, shownHeight = height * Screen / Dpi;
+                                DocumentSource shown = sheets;
+                                shown.CellSize = sheets.CellSize * Screen / Dpi;
+                                const std::pair<int, int> ends[] = {
+                                    {0, 0}, {sheetGrid.PagesDown - 1, sheetGrid.PagesAcross - 1}};
+                                for (const auto& [row, column] : ends)
+                                    for (const bool backStitches : {false, true}) {
+                                        DrawnPage page(shownWidth, shownHeight, Screen);
+                                        BackStitchCrossing crossing;
+                                        if (backStitches)
+                                            DrawBackStitchSheet(page.Canvas, shownWidth, shownHeight, row, column,
+                                                                sheetGrid.StitchesAcross, sheetGrid.StitchesDown,
+                                                                true, shown, crossing);
+                                        else
+                                            DrawChartSheet(page.Canvas, shownWidth, shownHeight, row, column,
+                                                           sheetGrid.StitchesAcross, sheetGrid.StitchesDown, shown);
+                                        const SheetLayout own = MeasureChartSheet(
+                                            page.Canvas, sheetDefinition, entries, shown.CellSize, shown.SimpleKey,
+                                            shownWidth);
+                                        const QRectF within(QPointF(own.L - 1, own.T - 1),
+                                                            QPointF(shownWidth - own.R + 1, shownHeight - own.B + 1));
+                                        std::vector<std::string> outside;
+                                        for (const RecordingPage::Drawing& d : page.Page.Drawings)
+                                            if (!within.contains(d.Bounds))
+                                                outside.push_back(Described(d));
+                                        EXPECT_TRUE(outside.empty())
+                                            << where << (backStitches ? " preview of back-stitch sheet " : " preview of chart sheet ")
+                                            << row << "," << column << ": " << outside.size()
+                                            << " drawings outside, first " << outside.front() << " (margins "
+                                            << Described({"area", within}) << ")";
+                                    }
                             }
                         }
     }

@@ -52,6 +52,7 @@ TEST(PageGrid, CellSizeAndGridOnTheVirtualPrinter)
     PageGridRequest r = A4(100, 100, cell);
     const PageGridResult one = ComputePageGrid(page.canvas, r);
     EXPECT_TRUE(one.SimpleKeyFits);
+    EXPECT_TRUE(one.Grid.ShowSimpleKey);   // the sheets carry the key asked for
     EXPECT_EQ(one.Grid.StitchesAcross % 10, 0);   // multiples of ten
     EXPECT_EQ(one.Grid.StitchesDown % 10, 0);
     const int across = one.Grid.StitchesAcross, down = one.Grid.StitchesDown;
@@ -106,6 +107,7 @@ TEST(PageGrid, SimpleKeyThatDoesNotFit)
     r.KeyEntries = 5000;
     const PageGridResult g = ComputePageGrid(page.canvas, r);
     EXPECT_FALSE(g.SimpleKeyFits);
+    EXPECT_FALSE(g.Grid.ShowSimpleKey);   // the sheets are drawn without it
     r.SimpleKey = false;
     const PageGridResult without = ComputePageGrid(page.canvas, r);
     EXPECT_EQ(g.Grid.StitchesDown, without.Grid.StitchesDown);   // the key then takes one row only
