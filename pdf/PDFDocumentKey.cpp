@@ -138,7 +138,7 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
             const DMCColourData& entry = Source.UsedThreads[size_t(e)];
             const int32_t count = StitchedCount(Source, e);
             const double y = l * (rowGap + k.RowHeight) + rowGap + k.T;
-            pdf_.DrawImage(Symbols.Image(e, variant), c.XShape, y, c.XShape + k.RowHeight, y + k.RowHeight);
+            pdf_.DrawImage(Symbols.Image(pdf_, e, variant), c.XShape, y, c.XShape + k.RowHeight, y + k.RowHeight);
             pdf_.BeginText();
             pdf_.TextOut(std::to_string(e), c.XRef, y);
             pdf_.TextOut(entry.Number, c.XNum, y);
@@ -173,7 +173,7 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
             if (u.UsedIndex >= 0) {
                 pdf_.TextOut(std::to_string(u.UsedIndex), c.XRef, y);
                 pdf_.EndText();
-                pdf_.DrawImage(Symbols.Image(u.UsedIndex, variant), c.XShape, y, c.XShape + k.RowHeight,
+                pdf_.DrawImage(Symbols.Image(pdf_, u.UsedIndex, variant), c.XShape, y, c.XShape + k.RowHeight,
                                y + k.RowHeight);
                 pdf_.BeginText();
             }
@@ -212,7 +212,7 @@ void PDFDocument::WritePDFStitchInfo(int pageIndex)
         const double y = std::trunc(m.Top + (r + 2) * m.RowPitch);
         pdf_.TextOut(std::to_string(e), m.Left, y);
         pdf_.EndText();
-        pdf_.DrawImage(Symbols.Image(e, variant), m.SymbolX, y, m.SymbolX + m.RowHeight, y + m.RowHeight);
+        pdf_.DrawImage(Symbols.Image(pdf_, e, variant), m.SymbolX, y, m.SymbolX + m.RowHeight, y + m.RowHeight);
         const bool blend = Source.UseBlends && size_t(e) < Source.KeyXRef.size() &&
                            Source.KeyXRef[size_t(e)].Kind == BlendXRef::Blend;
         if (!d.MonochromeKey && blend) {
@@ -281,7 +281,7 @@ void PDFDocument::WritePDFThreadsPerPage(int pageIndex, int32_t tickImage, int32
         if (x.InKey) {
             pdf_.TextOut(std::to_string(x.KeyIndex), m.Left, y);
             pdf_.EndText();
-            pdf_.DrawImage(Symbols.Image(x.KeyIndex, variant), m.SymbolX, y, m.SymbolX + m.RowHeight,
+            pdf_.DrawImage(Symbols.Image(pdf_, x.KeyIndex, variant), m.SymbolX, y, m.SymbolX + m.RowHeight,
                            y + m.RowHeight);
             pdf_.BeginText();
         }

@@ -250,7 +250,7 @@ void PDFDocument::WritePDFChartSheets()
     const double c = 25.4 / PDFChartCount(Settings.PrintCountText);
     const PDFSheet s = MeasureSheet(pdf_, d, n, c, Grid.ShowSimpleKey);
     const int v = Source.PrintColour ? PDFSymbolImages::ColourEdged : PDFSymbolImages::MonochromeEdged;
-    const auto imageOf = [&](int k) { return k < 0 ? Symbols.EmptyCell(pdf_) : Symbols.Image(k, v); };
+    const auto imageOf = [&](int k) { return k < 0 ? Symbols.EmptyCell(pdf_) : Symbols.Image(pdf_, k, v); };
 
     for (int r = 0; r < Grid.PagesDown; ++r)
         for (int col = 0; col < Grid.PagesAcross; ++col) {
@@ -267,7 +267,7 @@ void PDFDocument::WritePDFChartSheets()
                             continue;
                         const double x = s.L + s.Space + kv * s.KeyColumnWidth;
                         const double y = s.T + s.Space + u * s.RowHeight;
-                        pdf_.DrawImage(Symbols.Image(e, v + 1), x, y, x + 1.5 * c, y + 1.5 * c);
+                        pdf_.DrawImage(Symbols.Image(pdf_, e, v + 1), x, y, x + 1.5 * c, y + 1.5 * c);
                         TextBlock(pdf_, Num(e), x + s.Space + 1.5 * c, y);
                     }
             }
@@ -315,7 +315,7 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
 
     // A colour found in no entry shows the first entry's picture.
     const PDFSheetCells cells =
-        PlaceCells(pdf_, s, Source, w, [&](int k) { return Symbols.Image(std::max(0, k), picture); });
+        PlaceCells(pdf_, s, Source, w, [&](int k) { return Symbols.Image(pdf_, std::max(0, k), picture); });
     Source.PrintColour = true;
 
     int drawn = 0;

@@ -28,34 +28,28 @@ bool PDFSymbolImages::Make(TPDFObject& pdf, const DocumentSource& source, int dp
     emptyCell_ = 0;
     side_ = ImageSide(dpi, printCountText);
 
-    platform::Bitmap cell(side_, side_);
-    const auto pass = [&](bool printColour, bool edges, int variant) {
-        const ChartSymbolSource symbols = source.Symbols(printColour);
-        for (int i = 0; i < n; ++i) {
-            {
-                platform::Canvas canvas(cell);
-                if (i == 0 && !source.Background)
-                    DrawEmptyCell(canvas, 0, 0, side_);
-                else
-                    DrawChartSymbol(canvas, 0, 0, side_, i, edges, symbols);
-            }
-            SymbolImages[size_t(i)][size_t(variant)] = pdf.AddImage(cell);
-        }
+    usedThreads_ = &source.UsedThreads;
+    symbolMap_ = &source.SymbolMap;
+    background_ = source.Background;
+    const auto pass = [&](int variant) {
+        for (int i = 0; i < n; ++i)
+            SymbolImages[size_t(i)][size_t(variant)] = pdf.ReserveImage();
     };
     const bool colour = d.ColourChart || d.BackStitches || d.DetailedKey || d.StitchInfo;
     const bool monochrome = d.MonochromeChart || d.MonochromeKey;
     const bool any = colour || d.MonochromeChart;
     if (any) {
         if (colour) {
-            pass(true, true, ColourEdged);
-            pass(true, false, Colour);
+            pass(ColourEdged);
+            pass(Colour);
         }
         if (monochrome) {
-            pass(false, true, MonochromeEdged);
-            pass(false, false, Monochrome);
+            pass(MonochromeEdged);
+            pass(Monochrome);
         }
     }
     if (source.UseBlends && d.StitchInfo) {
+        platform::Bitmap cell(side_, side_);
         const auto shape = [&](int number) {
             {
                 platform::Canvas canvas(cell);
@@ -74,13 +68,28 @@ void PDFSymbolImages::Free()
     SymbolImages.clear();
     Tick = Cross = 0;
     emptyCell_ = 0;
+    usedThreads_ = nullptr;
+    symbolMap_ = nullptr;
 }
 
-int32_t PDFSymbolImages::Image(int entry, int variant) const
+int32_t PDFSymbolImages::Image(TPDFObject& pdf, int entry, int variant)
 {
     if (entry < 0 || size_t(entry) >= SymbolImages.size() || variant < 0 || variant > 3)
         return 0;
-    return SymbolImages[size_t(entry)][size_t(variant)];
+    const int32_t image = SymbolImages[size_t(entry)][size_t(variant)];
+    if (image == 0 || pdf.ImageWritten(image))
+        return image;
+    platform::Bitmap cell(side_, side_);
+    {
+        platform::Canvas canvas(cell);
+        if (entry == 0 && !background_)
+            DrawEmptyCell(canvas, 0, 0, side_);
+        else
+            DrawChartSymbol(canvas, 0, 0, side_, entry, variant == ColourEdged || variant == MonochromeEdged,
+                            ChartSymbolSource{*usedThreads_, *symbolMap_, variant <= Colour, false});
+    }
+    pdf.WriteImage(image, cell);
+    return image;
 }
 
 int32_t PDFSymbolImages::EmptyCell(TPDFObject& pdf)

@@ -2,7 +2,10 @@
 // The chart symbols of one PDF document: each key entry's cell rendered once
 // per variant into a small square picture, written into the file as an image
 // object and placed by reference wherever a page shows it; and the thick tick
-// and cross of the table of threads used on each page.
+// and cross of the table of threads used on each page. A symbol image is
+// written the first time a page places it, so a file holds the images of the
+// pages written and no more: a photograph's key of a hundred thousand colours
+// costs a few pages only the cells they show.
 #include "document/DocumentSource.h"
 #include <array>
 #include <cstdint>
@@ -19,21 +22,24 @@ public:
     // number, 10 when none); never less than one pixel.
     static int ImageSide(int dpi, const std::string& printCountText);
 
-    // Writes the images the definition's sections need into the open document,
-    // before its first page: the colour variants for the colour chart, the
-    // back stitches, the detailed key and the stitch information; the
-    // monochrome variants for the monochrome chart or a monochrome key; the
-    // tick and cross in blend mode with the stitch information. The fabric's
-    // images show the empty cell while the background is not stitched.
+    // Gives the images the definition's sections need their object numbers in
+    // the open document, before its first page: the colour variants for the
+    // colour chart, the back stitches, the detailed key and the stitch
+    // information; the monochrome variants for the monochrome chart or a
+    // monochrome key. Writes the tick and cross in blend mode with the stitch
+    // information. The fabric's images show the empty cell while the
+    // background is not stitched. `source`'s key and symbols are read again as
+    // pages ask for images, until Free.
     // Returns true when any symbol image was made: the chart's "Print in
     // Colour" is then left ticked.
     bool Make(TPDFObject& pdf, const DocumentSource& source, int dpi, const std::string& printCountText);
     // Forgets every image of the document.
     void Free();
 
-    // The image of key entry `entry` in a variant; 0 when it was not made or
-    // the entry is outside the key.
-    int32_t Image(int entry, int variant) const;
+    // The image of key entry `entry` in a variant, written into the document
+    // the first time it is asked for; 0 when it was not made or the entry is
+    // outside the key.
+    int32_t Image(TPDFObject& pdf, int entry, int variant);
     // An empty cell for a chart colour that no key entry has; written the
     // first time it is asked for.
     int32_t EmptyCell(TPDFObject& pdf);
@@ -45,4 +51,7 @@ public:
 private:
     int side_ = 1;
     int32_t emptyCell_ = 0;
+    const std::vector<DMCColourData>* usedThreads_ = nullptr;
+    const std::vector<symboltoglyphxref>* symbolMap_ = nullptr;
+    bool background_ = true;   // the first entry is stitched, not an empty cell
 };

@@ -77,6 +77,15 @@ QString ScreenFontName(const std::string& name)
     return platform::FromAnsi(name);
 }
 
+// The entry of object `number` in a list of fonts or images. Object numbers
+// only grow, so each list is in the order of its numbers.
+const resourcelist* FindResource(const std::vector<resourcelist>& all, int32_t number)
+{
+    const auto it = std::lower_bound(all.begin(), all.end(), number,
+                                     [](const resourcelist& r, int32_t n) { return r.ObjectNumber < n; });
+    return it == all.end() || it->ObjectNumber != number ? nullptr : &*it;
+}
+
 } // namespace
 
 TPDFObject::TPDFObject(QObject* owner)
@@ -264,9 +273,8 @@ void TPDFObject::WritePageObject()
     const auto writeResources = [this](const char* key, const std::vector<resource>& used,
                                        const std::vector<resourcelist>& all) {
         const auto nameOf = [&all](int32_t number) {
-            const auto it = std::find_if(all.begin(), all.end(),
-                                         [number](const resourcelist& r) { return r.ObjectNumber == number; });
-            return it == all.end() ? std::string() : it->Name;
+            const resourcelist* r = FindResource(all, number);
+            return r ? r->Name : std::string();
         };
         if (used.size() == 1) {
             std::string line = key;
@@ -593,12 +601,41 @@ void TPDFObject::Rectangle(double X1, double Y1, double X2, double Y2)
 
 int32_t TPDFObject::AddImage(const platform::Bitmap& bitmap)
 {
-    const int32_t n = NextObject;
-    SetObjectOffset(n, 0, false);
+    const int32_t n = ReserveImage();
+    WriteImage(n, bitmap);
+    return n;
+}
+
+int32_t TPDFObject::ReserveImage()
+{
+    const int32_t n = NextObject++;
     resourcelist entry;
     entry.Name = "Image" + Integer(int64_t(Images.size()) + 1);
     entry.ObjectNumber = n;
+    entry.Written = false;
     Images.push_back(entry);
+    return n;
+}
+
+const resourcelist* TPDFObject::FindImage(int32_t objectNumber) const
+{
+    return FindResource(Images, objectNumber);
+}
+
+bool TPDFObject::ImageWritten(int32_t objectNumber) const
+{
+    const resourcelist* image = FindImage(objectNumber);
+    return image && image->Written;
+}
+
+void TPDFObject::WriteImage(int32_t objectNumber, const platform::Bitmap& bitmap)
+{
+    const int32_t n = objectNumber;
+    const resourcelist* image = FindImage(n);
+    if (!image || image->Written)
+        return;
+    Images[size_t(image - Images.data())].Written = true;
+    SetObjectOffset(n, 0, false);
 
     // A picture without pixels cannot be an image object: it is written as one white pixel.
     const bool empty = bitmap.Empty();
@@ -635,15 +672,12 @@ int32_t TPDFObject::AddImage(const platform::Bitmap& bitmap)
         WriteLineEnd();
     }
     WriteLine("endobj");
-    NextObject = n + 1;
-    return n;
 }
 
 void TPDFObject::DrawImage(int32_t objectNumber, double X1, double Y1, double X2, double Y2)
 {
-    const auto image = std::find_if(Images.begin(), Images.end(),
-                                    [objectNumber](const resourcelist& r) { return r.ObjectNumber == objectNumber; });
-    if (image == Images.end())
+    const resourcelist* image = FindImage(objectNumber);
+    if (!image || !image->Written)
         return;
     CommonStart();
     pagelist& page = CurrentPage();

@@ -62,6 +62,7 @@ struct resourcelist {
     bool StrikeOut = false;
     int32_t ObjectNumber = 0;
     int32_t Generation = 0;
+    bool Written = true;     // false while an image is reserved and not yet in the file
 };
 
 // The current font.
@@ -115,6 +116,12 @@ public:
     void Rectangle(double X1, double Y1, double X2, double Y2);
 
     int32_t AddImage(const platform::Bitmap& bitmap);
+    // An image whose pixels come later: its object number and name are given
+    // now, its object is written by WriteImage. Until then DrawImage places
+    // nothing of it, and a number never written stays a free entry of the file.
+    int32_t ReserveImage();
+    void WriteImage(int32_t objectNumber, const platform::Bitmap& bitmap);
+    bool ImageWritten(int32_t objectNumber) const;
     void DrawImage(int32_t objectNumber, double X1, double Y1, double X2, double Y2);
     int32_t DrawBitmap(const platform::Bitmap& bitmap, double X1, double Y1, double X2, double Y2);
 
@@ -189,6 +196,7 @@ private:
     void WriteInfo();
     void WriteCrossReference();
     void AddFont(bool standard);
+    const resourcelist* FindImage(int32_t objectNumber) const;
 
     std::string StrokeColourOperator() const;
     std::string FillColourOperator() const;

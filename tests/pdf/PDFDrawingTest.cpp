@@ -101,6 +101,15 @@ TEST_F(PDFDrawing, ImagesAreWrittenOnceAndPlacedByNumber)
     EXPECT_FALSE(pdf->Pages[0].ProcImageB);
     EXPECT_NE(second, n);
     pdf->DrawBitmap(platform::Bitmap(), 30, 50, 40, 60);   // no pixels: one white pixel
+    // A reserved image is placed once its pixels are written; one never written is not in the file.
+    const int32_t later = pdf->ReserveImage();
+    const int32_t never = pdf->ReserveImage();
+    pdf->DrawImage(later, 30, 70, 40, 80);
+    pdf->DrawImage(never, 30, 70, 40, 80);
+    EXPECT_EQ(pdf->Pages[0].Images.size(), 3u);
+    pdf->WriteImage(later, picture);
+    pdf->DrawImage(later, 30, 70, 40, 80);
+    EXPECT_EQ(pdf->Pages[0].Images.size(), 4u);
     ASSERT_TRUE(pdf->EndDoc());
 
     const std::string bytes = readBytes(file);
@@ -112,6 +121,8 @@ TEST_F(PDFDrawing, ImagesAreWrittenOnceAndPlacedByNumber)
     EXPECT_TRUE(Has(l, "/XObject << "));
     EXPECT_TRUE(Has(l, "/ImageC "));
     EXPECT_FALSE(Has(l, "/Text "));
+    EXPECT_TRUE(Has(l, std::to_string(later) + " 0 obj "));
+    EXPECT_FALSE(Has(l, std::to_string(never) + " 0 obj "));
 }
 
 TEST_F(PDFDrawing, TextFontsAndStyles)

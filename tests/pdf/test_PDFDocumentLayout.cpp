@@ -125,7 +125,7 @@ TEST_F(PDFSymbolImagesTest, VariantsFollowTheSections)
         EXPECT_EQ(images.SymbolImages[0][0], 5);
         EXPECT_EQ(images.SymbolImages[0][1], 10);
         EXPECT_EQ(images.Tick, 0);
-        EXPECT_EQ(images.Image(5, 0), 0);
+        EXPECT_EQ(images.Image(*pdf, 5, 0), 0);
         EXPECT_TRUE(pdf->EndDoc());
     }
     {

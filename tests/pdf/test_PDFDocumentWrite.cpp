@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -194,4 +195,59 @@ TEST_F(PDFDocumentWrite, FailuresLeaveNoFileAndOpenNothing)
     EXPECT_EQ(readBytes(path("interrupted.pdf")), "old");
     QFile::remove(path("interrupted.pdf"));
     EXPECT_TRUE(opened_.isEmpty());
+}
+
+TEST_F(PDFDocumentWrite, SymbolImagesOnlyOfTheWrittenPages)
+{
+    // An unconverted picture: each of its 20,000 stitches a key entry of its own.
+    PDFChartFixture chart(200, 100);
+    chart.UsedThreads.clear();
+    for (int i = 0; i < 200 * 100; ++i) {
+        const int32_t colour = i * 838;   // distinct colours
+        chart.Picture.SetPixel(i % 200, i / 200, colour);
+        DMCColourData thread;
+        thread.Number = std::to_string(i);
+        thread.Colour = colour;
+        thread.Count = 1;
+        chart.UsedThreads.push_back(thread);
+    }
+    chart.Settings.PDFPage.Dpi = 100;   // images of 10 x 10 pixels
+    printout& d = chart.Definition;
+    d.FrontSheet = d.MonochromeChart = d.DetailedKey = d.BackStitches = d.StitchInfo = d.FabricDetails = d.Mockup =
+        false;
+    d.ContentsPage = d.ColourChart = true;
+
+    // The object number of the object whose dictionary holds `at`.
+    const auto numbersBefore = [](const std::string& bytes, size_t at) {
+        const size_t end = bytes.rfind(" 0 obj", at);
+        const size_t start = bytes.rfind('\n', end) + 1;
+        return std::stoi(bytes.substr(start, end - start));
+    };
+    for (const int selected : {1, 0}) {
+        chart.Settings.SelectedPage = selected;
+        const QString name = QString("photo%1.pdf").arg(selected);
+        ASSERT_TRUE(Write(chart, name).Written);
+        const std::string bytes = readBytes(path(name));
+        std::multiset<int> written;
+        size_t symbols = 0;
+        for (size_t at = bytes.find("/Type /XObject"); at != std::string::npos;
+             at = bytes.find("/Type /XObject", at + 1)) {
+            written.insert(numbersBefore(bytes, at));
+            symbols += bytes.compare(bytes.find("/Width ", at), 10, "/Width 10 ") == 0;
+        }
+        std::set<int> placed;
+        for (size_t at = bytes.find("/Image"); at != std::string::npos; at = bytes.find("/Image", at + 1)) {
+            const size_t number = bytes.find(' ', at) + 1;
+            if (bytes.compare(bytes.find(' ', number), 5, " 0 R ") == 0)
+                placed.insert(std::stoi(bytes.substr(number, 12)));
+        }
+        // Each image a page places is written once; no other is written.
+        EXPECT_EQ(std::set<int>(written.begin(), written.end()), placed) << selected;
+        EXPECT_EQ(written.size(), placed.size()) << selected;
+        // One chart page shows a part of the key; all of them show each entry once.
+        if (selected == 1)
+            EXPECT_LT(symbols, 10000u);
+        else
+            EXPECT_EQ(symbols, 20000u);
+    }
 }
