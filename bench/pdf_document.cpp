@@ -1,6 +1,10 @@
 // Writing the whole PDF chart document of a 1000 x 1000 stitch chart in 60
 // colours with 500 back stitches: every section, on A4 at 10 stitches per inch.
+// And a photograph left unconverted, a key entry for each of its 156,250
+// colours: the contents page with one chart page (every section would take
+// 5 GB of symbol pictures, which the program asks about first).
 #include "bench/BenchMain.h"
+#include "bench/PeakMemory.h"
 #include "pdf/PDFDocument.h"
 #include "platform/Fonts.h"
 #include "platform/Shell.h"
@@ -96,6 +100,53 @@ void BM_WithoutMockup(benchmark::State& state)
     state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
 }
 BENCHMARK(BM_WithoutMockup)->Unit(benchmark::kSecond)->Iterations(1);
+
+// 1000 x 625 stitches in blocks of 2 x 2, each block a colour of its own.
+struct UnconvertedPhotograph : LargeChart {
+    UnconvertedPhotograph()
+    {
+        constexpr int Width = 1000, Height = 625;
+        Picture = platform::Bitmap(Width, Height);
+        UsedThreads.clear();
+        BackStitches.clear();
+        for (int y = 0; y < Height; ++y) {
+            QRgb* row = Picture.ScanLine(y);
+            for (int x = 0; x < Width; ++x) {
+                const int32_t c = ((x / 2) + (y / 2) * (Width / 2)) * 97;
+                row[x] = qRgb(c & 255, (c >> 8) & 255, (c >> 16) & 255);
+            }
+        }
+        for (int i = 0; i < (Width / 2) * (Height / 2); ++i) {
+            DMCColourData t;
+            t.Colour = i * 97;
+            t.Number = std::to_string(t.Colour);
+            t.Count = 4;
+            UsedThreads.push_back(t);
+        }
+        Settings.MockupPicture = platform::Bitmap();
+    }
+};
+
+void BM_PhotographOnePage(benchmark::State& state)
+{
+    UnconvertedPhotograph chart;
+    printout& d = chart.Definition;
+    d.FrontSheet = d.MonochromeChart = d.BackStitches = d.DetailedKey = d.StitchInfo = d.FabricDetails = d.Mockup =
+        false;
+    d.ContentsPage = d.ColourChart = true;
+    chart.Settings.SelectedPage = 1;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("photograph.pdf");
+    benchmem::ResetPeak();
+    for (auto _ : state) {
+        const DocumentSource source = chart.Source();
+        if (!WritePDFDocument(file, chart.Definition, source, chart.Settings).Written)
+            state.SkipWithError("the document was not written");
+    }
+    state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+    state.counters["PeakMB"] = benchmem::PeakMB();
+}
+BENCHMARK(BM_PhotographOnePage)->Unit(benchmark::kSecond)->Iterations(1);
 
 }   // namespace
 

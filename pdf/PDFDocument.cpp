@@ -142,6 +142,30 @@ void ReportFailure(const QString& text)
 
 const char* const NotCreated = "Sorry,\nFor some reason the PDF file could not be created.";
 
+// A document whose symbol pictures alone would take more disk than this asks first.
+constexpr int64_t LargeFileBytes = 1'000'000'000;
+
+// A key of many thousand colours (a photograph left unconverted) makes a file
+// of gigabytes when every page of it is written: the user is told its size
+// before anything is written, and may keep to fewer pages.
+bool LargeFileAccepted(const printout& definition, const DocumentSource& source, const PDFDocumentSettings& settings)
+{
+    const pagegrid grid =
+        LayoutPDFPages(definition, settings.PDFPage, source, settings.PrintCountText, settings.MultiplesOfTen);
+    const int selected = settings.SelectedPage <= grid.PagesDown * grid.PagesAcross ? settings.SelectedPage : 0;
+    const int64_t bytes =
+        PDFSymbolImages::MostBytes(source, grid, selected, settings.PDFPage.Dpi, settings.PrintCountText);
+    if (bytes <= LargeFileBytes)
+        return true;
+    const QString text = QString("The symbol pictures of this PDF file would take about %1 GB: its key has %2 "
+                                 "colours.\nA picture converted to fewer colours, or fewer sections or a single "
+                                 "chart page chosen, makes a smaller file.\n\nSave it all the same?")
+                             .arg(double(bytes) / 1e9, 0, 'f', 1)
+                             .arg(source.UsedThreads.size());
+    return platform::MessageBox(text, "Large PDF File", platform::MB_YESNO | platform::MB_ICONWARNING) ==
+           platform::IDYES;
+}
+
 // Runs the main window's end of the sections on every way out.
 class SectionsEnd {
 public:
@@ -167,6 +191,9 @@ PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition
     result.PrintColour = source.PrintColour;
     if (&source.Definition != &definition)
         throw std::invalid_argument("The chart view must read the definition being written");
+
+    if (AnySection(definition) && !LargeFileAccepted(definition, source, settings))
+        return result;
 
     TPDFObject pdf;
     pdf.OpenAfterClose = false;

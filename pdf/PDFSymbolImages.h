@@ -7,6 +7,7 @@
 // pages written and no more: a photograph's key of a hundred thousand colours
 // costs a few pages only the cells they show.
 #include "document/DocumentSource.h"
+#include "document/PageGrid.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -21,6 +22,12 @@ public:
     // Side of an image in pixels: dpi div the printed chart count (a whole
     // number, 10 when none); never less than one pixel.
     static int ImageSide(int dpi, const std::string& printCountText);
+
+    // The most bytes the symbol images of a document can take: each image its
+    // sections may place written once. The chart sheets of one page (1 on)
+    // place no more images than the page has cells.
+    static int64_t MostBytes(const DocumentSource& source, const pagegrid& grid, int selectedPage, int dpi,
+                             const std::string& printCountText);
 
     // Gives the images the definition's sections need their object numbers in
     // the open document, before its first page: the colour variants for the

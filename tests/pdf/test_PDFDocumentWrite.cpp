@@ -197,10 +197,9 @@ TEST_F(PDFDocumentWrite, FailuresLeaveNoFileAndOpenNothing)
     EXPECT_TRUE(opened_.isEmpty());
 }
 
-TEST_F(PDFDocumentWrite, SymbolImagesOnlyOfTheWrittenPages)
+// A photograph left unconverted: each of its 20,000 stitches a key entry of its own.
+static void MakeUnconverted(PDFChartFixture& chart)
 {
-    // An unconverted picture: each of its 20,000 stitches a key entry of its own.
-    PDFChartFixture chart(200, 100);
     chart.UsedThreads.clear();
     for (int i = 0; i < 200 * 100; ++i) {
         const int32_t colour = i * 838;   // distinct colours
@@ -211,6 +210,12 @@ TEST_F(PDFDocumentWrite, SymbolImagesOnlyOfTheWrittenPages)
         thread.Count = 1;
         chart.UsedThreads.push_back(thread);
     }
+}
+
+TEST_F(PDFDocumentWrite, SymbolImagesOnlyOfTheWrittenPages)
+{
+    PDFChartFixture chart(200, 100);
+    MakeUnconverted(chart);
     chart.Settings.PDFPage.Dpi = 100;   // images of 10 x 10 pixels
     printout& d = chart.Definition;
     d.FrontSheet = d.MonochromeChart = d.DetailedKey = d.BackStitches = d.StitchInfo = d.FabricDetails = d.Mockup =
@@ -226,6 +231,7 @@ TEST_F(PDFDocumentWrite, SymbolImagesOnlyOfTheWrittenPages)
     for (const int selected : {1, 0}) {
         chart.Settings.SelectedPage = selected;
         const QString name = QString("photo%1.pdf").arg(selected);
+        const ScriptedResponder dialogs;   // a file of a few MB asks nothing
         ASSERT_TRUE(Write(chart, name).Written);
         const std::string bytes = readBytes(path(name));
         std::multiset<int> written;
@@ -250,4 +256,30 @@ TEST_F(PDFDocumentWrite, SymbolImagesOnlyOfTheWrittenPages)
         else
             EXPECT_EQ(symbols, 20000u);
     }
+}
+
+TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
+{
+    // Every section of 20,000 colours at 1200 dots per inch: an image of
+    // 120 x 120 pixels for each key entry on the colour chart, the monochrome
+    // chart and the key, 2.6 GB.
+    PDFChartFixture chart(200, 100);
+    MakeUnconverted(chart);
+    chart.Settings.PDFPage.Dpi = 1200;
+    {
+        ScriptedResponder dialogs;
+        dialogs.Answer(platform::IDNO);
+        const PDFDocumentResult result = Write(chart, "photo.pdf");
+        EXPECT_FALSE(result.Written);
+        EXPECT_FALSE(result.SectionsWritten);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].Text.toStdString(),
+                  "The symbol pictures of this PDF file would take about 2.6 GB: its key has 20000 colours.\nA "
+                  "picture converted to fewer colours, or fewer sections or a single chart page chosen, makes a "
+                  "smaller file.\n\nSave it all the same?");
+        EXPECT_EQ(dialogs.messages()[0].Caption, "Large PDF File");
+    }
+    EXPECT_FALSE(QFile::exists(path("photo.pdf")));
+    EXPECT_TRUE(steps_.isEmpty());
+    EXPECT_TRUE(opened_.isEmpty());
 }
