@@ -12,14 +12,18 @@
 // its environment.
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
+#include "document/DefinePDF.h"
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/TestJpeg.h"
 #include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
@@ -343,6 +347,15 @@ public:
     {
         if (dynamic_cast<TResizeImageForm*>(&dialog))
             return KeepFullSize ? platform::mrNo : platform::mrYes;
+        if (auto* pdf = dynamic_cast<TDefinePDFForm*>(&dialog)) {
+            for (QCheckBox* section : {pdf->FrontSheet, pdf->MonochromeChart, pdf->BackStitches, pdf->DetailedKey,
+                                       pdf->StitchesPerPage, pdf->FabricDetails, pdf->Mockup})
+                section->setChecked(false);
+            pdf->IndexPage->setChecked(true);
+            pdf->ColourChart->setChecked(true);
+            pdf->PageNumber->setCurrentIndex(1);
+            return platform::mrOk;
+        }
         if (auto* dialogue = dynamic_cast<TOpenDialogueForm*>(&dialog)) {
             dialogue->ApplyFilePath(PreviewFileName);
             dialogue->PreviewImage->grab();
@@ -367,7 +380,9 @@ public:
 // (a binary project); BinaryReopened: that binary project opened in a new
 // window, the road's memory counted from there.
 // Start: the file lies in the application folder when the window starts.
-enum class Way { Shrunk, FullSize, Project, Preview, SavedText, SavedBinary, BinaryReopened, Start };
+// SavedPDF: the picture shrunk and left unconverted, then Save PDF File with
+// the contents page and the first colour chart page.
+enum class Way { Shrunk, FullSize, Project, Preview, SavedText, SavedBinary, BinaryReopened, Start, SavedPDF };
 
 struct Road {
     const char* Name;
@@ -461,6 +476,10 @@ const Road Roads[] = {
     {"settings of nan, 1e400 and -5", "ChartCreator.ini", Way::Start,
      "These settings have their defaults: ThreadNumber (\"-5\"), TitleSize (\"nan\"), TopMargin (\"1e400\")."},
     {"random bytes as the settings file", "ChartCreator.ini", Way::Start, "damaged lines that are no settings"},
+    // A key of a hundred thousand colours: the file holds the symbol
+    // pictures of its pages, not of the whole key.
+    {"photograph of 4000 x 4000 shrunk and unconverted, one chart page saved as PDF", "photo4000.png",
+     Way::SavedPDF, "Too many colours"},
 };
 
 // The text inputs, generated here: none is kept in the sources.
@@ -492,6 +511,8 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WritePng(folder.file(file));
     } else if (file == "grey9700.png") {
         WritePng(folder.file(file), 9700);
+    } else if (file == "photo4000.png") {
+        WritePng(folder.file(file), 4000, PngColours::Many);
     } else if (file == "photo9700.png") {
         WritePng(folder.file(file), 9700, PngColours::Many);
     } else if (file == "frame.emf") {
@@ -624,6 +645,12 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     }
     form.resize(1200, 800);
     form.grab();   // the window painted, as the user sees it
+    if (road->How == Way::SavedPDF) {
+        platform::SetOpenDocumentHook([](const QString&) { return true; });
+        form.SavePDFFile1->trigger();
+        platform::SetOpenDocumentHook(nullptr);
+        std::printf("PDF MB: %.0f\n", double(QFileInfo(folder.file("again.pdf")).size()) / 1e6);
+    }
     if (road->SavedAgain) {
         form.SaveChartImageAsItem->trigger();
         form.SaveProjectFile1->trigger();
@@ -667,6 +694,13 @@ TEST(PictureMemory, NoHostileInputCostsAGigabyte)
         if (road.SavedAgain) {
             EXPECT_NE(output.indexOf("saved again.bs\n"), -1) << output.toStdString();
             EXPECT_NE(output.indexOf("saved again.bsb\n"), -1) << output.toStdString();
+        }
+        // One chart page of a photograph's key is a file of megabytes, not gigabytes.
+        if (road.How == Way::SavedPDF) {
+            const QRegularExpressionMatch pdf = QRegularExpression("PDF MB: (\\d+)").match(output);
+            ASSERT_TRUE(pdf.hasMatch()) << output.toStdString();
+            EXPECT_GT(pdf.captured(1).toDouble(), 0) << output.toStdString();
+            EXPECT_LT(pdf.captured(1).toDouble(), 256) << output.toStdString();
         }
         // A save costs little more than the pictures and the key already held.
         if (road.How == Way::SavedText || road.How == Way::SavedBinary) {
