@@ -3,9 +3,9 @@
 // per variant into a small square picture, written into the file as an image
 // object and placed by reference wherever a page shows it; and the thick tick
 // and cross of the table of threads used on each page. A symbol image is
-// written the first time a page places it, so a file holds the images of the
-// pages written and no more: a photograph's key of a hundred thousand colours
-// costs a few pages only the cells they show.
+// written the first time a page places it, so a file holds the images of its
+// pages and no more: one chart page of a photograph's key of a hundred
+// thousand colours holds the symbols of that page's cells.
 #include "document/DocumentSource.h"
 #include "document/PageGrid.h"
 #include <array>
