@@ -148,6 +148,28 @@ void BM_PhotographOnePage(benchmark::State& state)
 }
 BENCHMARK(BM_PhotographOnePage)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The detailed key of the photograph alone: thousands of pages, each laid out
+// for the widest number and name of the whole key. Its symbols at 100 dots
+// per inch keep the file small.
+void BM_PhotographKey(benchmark::State& state)
+{
+    UnconvertedPhotograph chart;
+    printout& d = chart.Definition;
+    d.FrontSheet = d.ContentsPage = d.ColourChart = d.MonochromeChart = d.BackStitches = d.StitchInfo =
+        d.FabricDetails = d.Mockup = false;
+    d.DetailedKey = true;
+    chart.Settings.PDFPage.Dpi = 100;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("key.pdf");
+    for (auto _ : state) {
+        const DocumentSource source = chart.Source();
+        if (!WritePDFDocument(file, chart.Definition, source, chart.Settings).Written)
+            state.SkipWithError("the document was not written");
+    }
+    state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+}
+BENCHMARK(BM_PhotographKey)->Unit(benchmark::kSecond)->Iterations(1);
+
 }   // namespace
 
 int main(int argc, char** argv)

@@ -9,6 +9,7 @@
 #include "document/BackStitchSheet.h"
 #include "document/DocumentSource.h"
 #include "document/FabricDetails.h"
+#include "document/KeyPageColumns.h"
 #include "document/PageGrid.h"
 #include "document/PageTables.h"
 #include "pdf/PDFDocumentLayout.h"
@@ -16,6 +17,7 @@
 #include "platform/Bitmap.h"
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 
 class TPDFObject;
@@ -80,8 +82,13 @@ public:
     static constexpr double KeyRowGap = PDFKeyRowGap;
 
 private:
+    // The widest numbers and names of the key pages (true) or the totals
+    // pages, measured once in the key's font.
+    const KeyPageInput& KeyTexts(bool totals);
+
     TPDFObject& pdf_;
     const printout& definition_;
+    std::optional<KeyPageInput> keyTexts_[2];
 };
 
 // What a PDF write left behind for the main window.

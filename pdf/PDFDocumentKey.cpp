@@ -34,12 +34,43 @@ PDFKeyColumns MeasureKey(TPDFObject& pdf, double cell, int rows, const DocumentS
     return k;
 }
 
-// The columns of a key or totals page that fit between the margins, the
-// writer's font set to the size they fit at.
-KeyPageLayout FitPDFColumns(TPDFObject& pdf, const PDFKeyColumns& k, double cell, bool totals,
-                            std::vector<std::string> estimates, const DocumentSource& source)
+// The texts of `all` that are the widest number and the widest name at some
+// font size a key page may be set in (the key's own down to one point), in
+// the writer's font: the columns they set are those of the whole key, and
+// each page measures these few instead of every line of the key.
+KeyPageInput WidestKeyTexts(TPDFObject& pdf, const KeyPageInput& all)
 {
-    KeyPageInput in = KeyPageTexts(source, totals);
+    KeyPageInput widest = all;
+    widest.Numbers.clear();
+    widest.Names.clear();
+    const auto keepWidest = [&pdf](const std::vector<std::string>& texts, std::vector<std::string>& kept) {
+        const std::string* found = nullptr;
+        double width = 0;
+        for (const std::string& text : texts)
+            if (const double w = pdf.TextWidth(text); !found || w > width) {
+                found = &text;
+                width = w;
+            }
+        if (found && std::find(kept.begin(), kept.end(), *found) == kept.end())
+            kept.push_back(*found);
+    };
+    const int32_t size = pdf.Font.Size;
+    for (int points = all.FontSize; points >= 1; --points) {
+        pdf.Font.Size = points;
+        keepWidest(all.Numbers, widest.Numbers);
+        keepWidest(all.Names, widest.Names);
+    }
+    pdf.Font.Size = size;
+    return widest;
+}
+
+// The columns of a key or totals page that fit between the margins, the
+// writer's font set to the size they fit at. `texts`: the key's numbers and
+// names (or their widest).
+KeyPageLayout FitPDFColumns(TPDFObject& pdf, const PDFKeyColumns& k, double cell, const KeyPageInput& texts,
+                            std::vector<std::string> estimates)
+{
+    KeyPageInput in = texts;
     in.Left = k.L;
     in.Right = pdf.PageWidth - k.Rm;
     in.SymbolMinimum = 2 * cell;
@@ -89,6 +120,14 @@ void WriteTableHeadings(TPDFObject& pdf, const PDFTableLayout& m, const keypagel
 
 } // namespace
 
+const KeyPageInput& PDFDocument::KeyTexts(bool totals)
+{
+    std::optional<KeyPageInput>& texts = keyTexts_[totals ? 1 : 0];
+    if (!texts)
+        texts = WidestKeyTexts(pdf_, KeyPageTexts(Source, totals));
+    return *texts;
+}
+
 void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
 {
     const printout& d = definition_;
@@ -125,7 +164,7 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
         std::vector<std::string> estimates;
         for (int e = first; e < std::min(n, first + k.Rows); ++e)
             estimates.push_back(estimate(StitchedCount(Source, e)));
-        const KeyPageLayout c = FitPDFColumns(pdf_, k, cell, false, std::move(estimates), Source);
+        const KeyPageLayout c = FitPDFColumns(pdf_, k, cell, KeyTexts(false), std::move(estimates));
 
         pdf_.BeginText();
         headings(c);
@@ -156,7 +195,7 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
         std::vector<std::string> estimates;
         for (size_t i = first; i < std::min(totals.size(), first + size_t(k.Rows)); ++i)
             estimates.push_back(estimate(totals[i].Count));
-        const KeyPageLayout c = FitPDFColumns(pdf_, k, cell, true, std::move(estimates), Source);
+        const KeyPageLayout c = FitPDFColumns(pdf_, k, cell, KeyTexts(true), std::move(estimates));
         const double x0 = std::trunc(c.X0);
 
         pdf_.TextOut("#", x0, headingY);
