@@ -110,14 +110,18 @@ void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, c
         canvas.font.Size = points;
         return QSizeF(canvas.TextWidth(text), canvas.TextHeight(text));
     };
+    // The text's scale, or larger where the tiles would be too small for their
+    // numbers (by the pixel the drawn size may lose to whole units).
+    const double wanted = std::max(textFactor, PageIndexReadableScale(grid, placing, measure) +
+                                                       1.0 / std::min(size.width(), size.height()));
     int w = 0, h = 0, besideRight = 0, besideBelow = 0;
     PageIndexLabels labels;
     for (int tries = 0; tries < 8; ++tries) {
         const int across = (target == ContentsTarget::Printer ? usableWidth : pageWidth) - besideRight;
         const int space = pageHeight - bottom - y - besideBelow;
-        double scale = std::min({double(across / size.width()), double(space / size.height()), textFactor});
+        double scale = std::min({double(across / size.width()), double(space / size.height()), wanted});
         if (scale <= 0)   // larger than the space: shrink it to fit
-            scale = std::max(0.0, std::min({double(across) / size.width(), double(space) / size.height(), textFactor}));
+            scale = std::max(0.0, std::min({double(across) / size.width(), double(space) / size.height(), wanted}));
         w = int(std::trunc(size.width() * scale));
         h = int(std::trunc(size.height() * scale));
         if (w <= 0 || h <= 0)

@@ -101,6 +101,14 @@ PageIndexLabels LayOutPageIndexLabels(const pagegrid& grid, QSize chart, const P
     return result;
 }
 
+double PageIndexReadableScale(const pagegrid& grid, const PageIndexPlacing& placing, const PageIndexMeasure& measure)
+{
+    const QSizeF text = measure(QString::number(grid.PagesDown * grid.PagesAcross),
+                                std::max(1, std::min(placing.LeastSize, placing.MostSize)));
+    return std::max((text.width() + 2 * placing.Gap) / std::max(1, grid.StitchesAcross),
+                    (text.height() + 2 * placing.Gap) / std::max(1, grid.StitchesDown));
+}
+
 bool PageIndexLabelIsWhite(const std::function<int32_t(int x, int y)>& pixel, const QRect& box)
 {
     int64_t sum = 0, n = 0;

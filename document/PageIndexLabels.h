@@ -50,6 +50,10 @@ struct PageIndexLabels {
 PageIndexLabels LayOutPageIndexLabels(const pagegrid& grid, QSize chart, const PageIndexPlacing& placing,
                                       const PageIndexMeasure& measure);
 
+// The surface's units per picture pixel at which a whole tile holds the
+// largest page number at the least size with its gaps.
+double PageIndexReadableScale(const pagegrid& grid, const PageIndexPlacing& placing, const PageIndexMeasure& measure);
+
 // Whether a number over the pixels in `box` is written white (an average
 // brightness of 140 or less) rather than black; `pixel` reads -1 (white)
 // beyond the picture.

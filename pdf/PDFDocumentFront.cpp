@@ -185,12 +185,14 @@ void PDFDocument::WritePDFContentsPage()
     };
     const QSize chart = Source.ChartPicture.Empty() ? QSize(0, 0)
                                                     : QSize(Source.ChartPicture.Width(), Source.ChartPicture.Height());
+    // The text's scale, or larger where the tiles would be too small for their numbers.
+    const double wanted = std::max(textFactor, PageIndexReadableScale(Grid, placing, measure));
     double w = 0, h = 0, right = 0, below = 0;
     PageIndexLabels labels;
     for (int tries = 0; tries < 8; ++tries) {
         const double widthFactor = (usableWidth - right) / size.width();
         const double heightFactor = (pdf_.PageHeight - B - y - below) / size.height();
-        const double scale = std::min({heightFactor, widthFactor, textFactor});
+        const double scale = std::min({heightFactor, widthFactor, wanted});
         if (scale <= 0)
             return;
         w = size.width() * scale;
