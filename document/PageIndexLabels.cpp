@@ -48,7 +48,9 @@ PageIndexLabels LayOutPageIndexLabels(const pagegrid& grid, QSize chart, const P
         for (int r = 0; r < grid.PagesDown; r += m)
             for (int c = 0; c < grid.PagesAcross; c += n) {
                 const int page = r * grid.PagesAcross + c + 1;
+                // From its tile's left line, so that the first column needs no shift.
                 QRectF box = centred(measure(QString::number(page), size), tile(r, c).center());
+                box.moveLeft(tile(r, c).left() + gap);
                 const QRectF room = picture.adjusted(gap, gap, -gap, -gap);
                 if (box.width() > room.width() || box.height() > room.height())
                     continue;

@@ -10,8 +10,8 @@
 // not fit, the number stands beside the picture instead: under its tile's
 // column for the last row, right of its tile's row for the last column.
 // Where whole tiles are too small for a number at the least size, every n-th
-// column and m-th row is numbered, each number centred on its tile with a
-// clear gap to the next.
+// column and m-th row is numbered, each number starting at its tile's left
+// line, centred on its row, with a clear gap to the next.
 #include "document/PageGrid.h"
 #include <QPointF>
 #include <QRectF>
