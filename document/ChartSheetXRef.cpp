@@ -30,7 +30,7 @@ QSize WithStrips(QSize tiles, const PageIndexLabels& labels)
     return QSize(tiles.width() + int(std::ceil(labels.Right)), tiles.height() + int(std::ceil(labels.Below)));
 }
 
-} // namespace
+}   // namespace
 
 QSize PageIndexTilesSize(const platform::Bitmap& chart, const pagegrid& grid)
 {
@@ -51,8 +51,7 @@ void DrawPageIndexTiles(platform::Canvas& canvas, const pagegrid& grid, const pl
             const int sx = c * across, sy = r * down;
             const int cw = std::min(across, chartSize.width() - sx), ch = std::min(down, chartSize.height() - sy);
             if (cw > 0 && ch > 0)
-                canvas.CopyRect(QRect(c * (across + 1) + 1, r * (down + 1) + 1, cw, ch), chart,
-                                QRect(sx, sy, cw, ch));
+                canvas.CopyRect(QRect(c * (across + 1) + 1, r * (down + 1) + 1, cw, ch), chart, QRect(sx, sy, cw, ch));
         }
 }
 
@@ -80,8 +79,9 @@ void DrawChartSheetXRef(platform::Canvas& canvas, const pagegrid& grid, const pl
         const QRect box(int(std::round(label.Box.left())), int(std::round(label.Box.top())),
                         int(std::round(label.Box.width())), int(std::round(label.Box.height())));
         // The brightness is read over the box with its right and bottom edges.
-        const bool white = !label.Beside && PageIndexLabelIsWhite([&canvas](int x, int y) { return canvas.Pixel(x, y); },
-                                                                  box.adjusted(0, 0, 1, 1));
+        const bool white = !label.Beside &&
+                           PageIndexLabelIsWhite([&canvas](int x, int y) { return canvas.Pixel(x, y); },
+                                                 box.adjusted(0, 0, 1, 1));
         canvas.font.Size = label.Size;
         canvas.font.Colour = white ? 0xFFFFFF : 0;
         canvas.TextOut(box.left(), box.top(), QString::number(label.Page));

@@ -9,7 +9,7 @@ struct Tile {
     bool Short = false, Narrow = false;
 };
 
-} // namespace
+}   // namespace
 
 PageIndexLabels LayOutPageIndexLabels(const pagegrid& grid, QSize chart, const PageIndexPlacing& placing,
                                       const PageIndexMeasure& measure)
@@ -56,9 +56,9 @@ PageIndexLabels LayOutPageIndexLabels(const pagegrid& grid, QSize chart, const P
                     continue;
                 box.moveLeft(std::clamp(box.left(), room.left(), room.right() - box.width()));
                 box.moveTop(std::clamp(box.top(), room.top(), room.bottom() - box.height()));
-                const bool clear = std::none_of(result.Labels.begin(), result.Labels.end(), [&](const PageIndexLabel& l) {
-                    return l.Box.adjusted(-gap, -gap, gap, gap).intersects(box);
-                });
+                const bool clear = std::none_of(
+                    result.Labels.begin(), result.Labels.end(),
+                    [&](const PageIndexLabel& l) { return l.Box.adjusted(-gap, -gap, gap, gap).intersects(box); });
                 if (clear)
                     result.Labels.push_back({page, box, size, false});
             }

@@ -35,9 +35,9 @@ struct PageIndexLabel {
 using PageIndexMeasure = std::function<QSizeF(const QString& text, int points)>;
 
 struct PageIndexPlacing {
-    QPointF Origin;             // the picture's top-left corner on the surface
-    QSizeF Pixel{1, 1};         // one picture pixel (one stitch) on the surface
-    double Gap = 1;             // the least room between a number and a tile line
+    QPointF Origin;       // the picture's top-left corner on the surface
+    QSizeF Pixel{1, 1};   // one picture pixel (one stitch) on the surface
+    double Gap = 1;       // the least room between a number and a tile line
     int MostSize = 18, LeastSize = 6;
 };
 

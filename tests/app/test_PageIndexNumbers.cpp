@@ -2,11 +2,11 @@
 // is opened: a last row and column only 5 stitches deep keep their numbers
 // off the tile lines (under and right of the tiles), and every page shows
 // its number.
-#include "tests/support/ScriptedResponder.h"
-#include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "platform/Printer.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
@@ -29,8 +29,8 @@ class PageIndexNumbers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder.write("ChartCreator.ini", {"[ChartSettings]", "PlanCount=5", "[InitialSettings]", "SystemDialogues=1",
-                                          "OpeningWizard=0"});
+        folder.write("ChartCreator.ini",
+                     {"[ChartSettings]", "PlanCount=5", "[InitialSettings]", "SystemDialogues=1", "OpeningWizard=0"});
         form = std::make_unique<TPlanForm>();
     }
     // Open Chart Image on a photograph of this size, converted as offered.
@@ -57,7 +57,7 @@ protected:
     std::unique_ptr<TPlanForm> form;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(PageIndexNumbers, AShortLastRowAndColumnKeepTheirNumbersOffTheLines)
 {
@@ -80,11 +80,11 @@ TEST_F(PageIndexNumbers, AShortLastRowAndColumnKeepTheirNumbersOffTheLines)
     for (int r = 0; r <= grid.PagesDown; ++r)
         for (int x = 0; x < tilesWidth; ++x)
             ASSERT_EQ(index.Pixel(x, std::min(r * (grid.StitchesDown + 1), tilesHeight - 1)), 255)
-                    << "row line " << r << " at " << x;
+                << "row line " << r << " at " << x;
     for (int c = 0; c <= grid.PagesAcross; ++c)
         for (int y = 0; y < tilesHeight; ++y)
             ASSERT_EQ(index.Pixel(std::min(c * (grid.StitchesAcross + 1), tilesWidth - 1), y), 255)
-                    << "column line " << c << " at " << y;
+                << "column line " << c << " at " << y;
     // Each whole page's number is written over its tile; those of the last
     // row and column, too short and narrow for them, under and right of the tiles.
     const auto inked = [&](const QRect& area, bool overChart) {
@@ -109,11 +109,11 @@ TEST_F(PageIndexNumbers, AShortLastRowAndColumnKeepTheirNumbersOffTheLines)
                 continue;
             }
             const QRect beside = r + 1 < grid.PagesDown
-                                         ? QRect(tilesWidth, tile.top(), index.Width() - tilesWidth, tile.height())
+                                     ? QRect(tilesWidth, tile.top(), index.Width() - tilesWidth, tile.height())
                                  : c + 1 < grid.PagesAcross
-                                         ? QRect(tile.left(), tilesHeight, tile.width(), index.Height() - tilesHeight)
-                                         : QRect(tilesWidth, tilesHeight, index.Width() - tilesWidth,
-                                                 index.Height() - tilesHeight);
+                                     ? QRect(tile.left(), tilesHeight, tile.width(), index.Height() - tilesHeight)
+                                     : QRect(tilesWidth, tilesHeight, index.Width() - tilesWidth,
+                                             index.Height() - tilesHeight);
             EXPECT_TRUE(!beside.isEmpty() && inked(beside, false)) << "page " << r * grid.PagesAcross + c + 1;
         }
 }

@@ -62,18 +62,17 @@ inline void ExpectPageIndexNumbersReadable(const std::vector<PageIndexNumber>& n
         const QRectF box = found.front().Box, tile = tiles.Tile(page);
         if (box.intersects(tiles.Picture)) {
             EXPECT_TRUE(tile.adjusted(-slack, -slack, slack, slack).contains(box))
-                    << at << " over other tiles: " << box.x() << "," << box.y() << " " << box.width() << "x"
-                    << box.height() << " in " << tile.x() << "," << tile.y() << " " << tile.width() << "x"
-                    << tile.height();
+                << at << " over other tiles: " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height()
+                << " in " << tile.x() << "," << tile.y() << " " << tile.width() << "x" << tile.height();
         } else {
             EXPECT_FALSE(tiles.WholeTile(page)) << at << " beside the picture";
             for (int other = 1; other <= pages; ++other)
                 EXPECT_LE(DistanceToRect(box.center(), tile), DistanceToRect(box.center(), tiles.Tile(other)))
-                        << at << " nearer page " << other;
+                    << at << " nearer page " << other;
         }
     }
     for (size_t i = 0; i < numbers.size(); ++i)
         for (size_t j = i + 1; j < numbers.size(); ++j)
             EXPECT_FALSE(numbers[i].Box.intersects(numbers[j].Box))
-                    << where << ": " << numbers[i].Text.toStdString() << " meets " << numbers[j].Text.toStdString();
+                << where << ": " << numbers[i].Text.toStdString() << " meets " << numbers[j].Text.toStdString();
 }
