@@ -2,15 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-struct Tile {
-    QRectF Inside;   // the tile's stitches on the surface
-    bool Short = false, Narrow = false;
-};
-
-}   // namespace
-
 PageIndexLabels LayOutPageIndexLabels(const pagegrid& grid, QSize chart, const PageIndexPlacing& placing,
                                       const PageIndexMeasure& measure)
 {
