@@ -10,6 +10,7 @@
 #include "app/IncreaseSize.h"
 #include "app/NewImage.h"
 #include "app/StitchForm.h"
+#include <algorithm>
 #include "document/ChartSheet.h"
 #include "document/DocumentDefinitionForm.h"
 #include "document/PrintPreview.h"
@@ -404,7 +405,10 @@ void TPlanForm::PageIndexPictureBoxMouseUp(Qt::MouseButton button, int x, int y)
         return;
     PrintColour->setChecked(true);
     const pagegrid grid = GetPageGrid();
-    const int page = x / (grid.StitchesAcross + 1) + y / (grid.StitchesDown + 1) * grid.PagesAcross;
+    // A click on a number beside the tiles (of a short last row or column) is one on its page.
+    const int column = std::clamp(x / (grid.StitchesAcross + 1), 0, std::max(0, grid.PagesAcross - 1));
+    const int row = std::clamp(y / (grid.StitchesDown + 1), 0, std::max(0, grid.PagesDown - 1));
+    const int page = column + row * grid.PagesAcross;
 
     // The sheets take the margins the grid was laid out with on this paper;
     // they are drawn while the preview is shown, so the definition outlives it.

@@ -1,132 +1,92 @@
 #include "document/ChartSheetXRef.h"
+#include "document/PageIndexLabels.h"
 #include <algorithm>
-#include <vector>
-
-QSize ChartSheetXRefSize(const platform::Bitmap& chart, const pagegrid& grid)
-{
-    const int w = chart.Empty() ? 0 : chart.Width();
-    const int h = chart.Empty() ? 0 : chart.Height();
-    return QSize(w + grid.PagesAcross + 1, h + grid.PagesDown + 1);
-}
+#include <cmath>
 
 namespace {
 
-// Where labels are written: a label never covers another.
-class LabelRoom {
-public:
-    LabelRoom(int width, int height) : width_(width), height_(height), taken_(size_t(width) * size_t(height)) {}
-    bool Free(const QRect& box) const
-    {
-        if (box.left() < 0 || box.top() < 0 || box.right() >= width_ || box.bottom() >= height_)
-            return false;
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x)
-                if (taken_[size_t(y) * size_t(width_) + size_t(x)])
-                    return false;
-        return true;
-    }
-    void Take(const QRect& box)
-    {
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            std::fill_n(taken_.begin() + ptrdiff_t(size_t(y) * size_t(width_) + size_t(box.left())), box.width(), true);
-    }
+// The window's numbers: 18 points at most.
+constexpr int MostLabelSize = 18;
 
-private:
-    int width_, height_;
-    std::vector<bool> taken_;
-};
-
-// The smallest label size, in points, that still reads.
-constexpr int LeastLabelSize = 6;
-
-} // namespace
-
-void DrawChartSheetXRef(platform::Canvas& canvas, const pagegrid& grid, const platform::Bitmap& chart)
+QSize ChartSize(const platform::Bitmap& chart)
 {
-    const QSize size = ChartSheetXRefSize(chart, grid);
-    const int W = size.width(), H = size.height();
-    const int chartW = chart.Empty() ? 0 : chart.Width();
-    const int chartH = chart.Empty() ? 0 : chart.Height();
-    const int across = std::max(1, grid.StitchesAcross), down = std::max(1, grid.StitchesDown);
+    return chart.Empty() ? QSize(0, 0) : QSize(chart.Width(), chart.Height());
+}
 
+PageIndexLabels PictureLabels(platform::Canvas& canvas, const pagegrid& grid, const platform::Bitmap& chart)
+{
+    PageIndexPlacing placing;
+    placing.MostSize = MostLabelSize;
+    placing.LeastSize = PageIndexLeastLabelSize;
+    canvas.font.Height = 0;
+    return LayOutPageIndexLabels(grid, ChartSize(chart), placing, [&canvas](const QString& text, int points) {
+        canvas.font.Size = points;
+        return QSizeF(canvas.TextWidth(text), canvas.TextHeight(text));
+    });
+}
+
+QSize WithStrips(QSize tiles, const PageIndexLabels& labels)
+{
+    return QSize(tiles.width() + int(std::ceil(labels.Right)), tiles.height() + int(std::ceil(labels.Below)));
+}
+
+}   // namespace
+
+QSize PageIndexTilesSize(const platform::Bitmap& chart, const pagegrid& grid)
+{
+    const QSize chartSize = ChartSize(chart);
+    return QSize(chartSize.width() + grid.PagesAcross + 1, chartSize.height() + grid.PagesDown + 1);
+}
+
+void DrawPageIndexTiles(platform::Canvas& canvas, const pagegrid& grid, const platform::Bitmap& chart)
+{
+    const QSize size = PageIndexTilesSize(chart, grid);
+    const QSize chartSize = ChartSize(chart);
+    const int across = std::max(1, grid.StitchesAcross), down = std::max(1, grid.StitchesDown);
     canvas.brush.Colour = 255;   // red
     canvas.brush.Style = platform::BrushStyle::Solid;
-    canvas.FillRect(0, 0, W, H);
-    // Labels of 18 points, or smaller where the largest page number would not
-    // fit a whole page's tile at 18.
-    canvas.font.Height = 0;
-    canvas.font.Size = 18;
-    const QString largest = QString::number(grid.PagesDown * grid.PagesAcross);
-    while (canvas.font.Size > LeastLabelSize &&
-           (canvas.TextWidth(largest) > across || canvas.TextHeight(largest) > down))
-        --canvas.font.Size;
-    const int labelSize = canvas.font.Size;
-    LabelRoom room(W, H);
-
-    // Every tile first: a label wider than its tile is not cut by the next tile.
+    canvas.FillRect(0, 0, size.width(), size.height());
     for (int r = 0; r < grid.PagesDown; ++r)
         for (int c = 0; c < grid.PagesAcross; ++c) {
             const int sx = c * across, sy = r * down;
-            const int cw = std::min(across, chartW - sx), ch = std::min(down, chartH - sy);
+            const int cw = std::min(across, chartSize.width() - sx), ch = std::min(down, chartSize.height() - sy);
             if (cw > 0 && ch > 0)
-                canvas.CopyRect(QRect(c * (across + 1) + 1, r * (down + 1) + 1, cw, ch), chart,
-                                QRect(sx, sy, cw, ch));
+                canvas.CopyRect(QRect(c * (across + 1) + 1, r * (down + 1) + 1, cw, ch), chart, QRect(sx, sy, cw, ch));
         }
+}
 
-    for (int r = 0; r < grid.PagesDown; ++r) {
-        for (int c = 0; c < grid.PagesAcross; ++c) {
-            const int L = c * (across + 1) + 1;
-            const int T = r * (down + 1) + 1;
-            const int sx = c * across, sy = r * down;
-            const int cw = std::min(across, chartW - sx), ch = std::min(down, chartH - sy);
+QSize ChartSheetXRefSize(const platform::Bitmap& chart, const pagegrid& grid)
+{
+    platform::Bitmap scratch(1, 1);
+    platform::Canvas canvas(scratch);
+    return WithStrips(PageIndexTilesSize(chart, grid), PictureLabels(canvas, grid, chart));
+}
 
-            const QString label = QString::number(r * grid.PagesAcross + c + 1);
-            canvas.font.Size = labelSize;
-            int tw = canvas.TextWidth(label), th = canvas.TextHeight(label);
-            int x = L + (across - tw) / 2;
-            if (x + tw > W)
-                x = L + (W - L - tw) / 2;
-            if (x + tw > W)
-                x = W - tw - 1;
-            int y = T + (down - th) / 2;
-            if (y + th > H)
-                y = T + (H - T - th) / 2;
-            if (y + th > H)
-                y = H - th - 1;
-            // A label that would cover another's (the short pages of the last
-            // row and column) is set smaller inside its own tile, or left out.
-            bool fits = room.Free(QRect(x, y, tw, th));
-            while (!fits && canvas.font.Size > LeastLabelSize) {
-                --canvas.font.Size;
-                tw = canvas.TextWidth(label);
-                th = canvas.TextHeight(label);
-                x = L + (std::max(0, cw) - tw) / 2;
-                y = T + (std::max(0, ch) - th) / 2;
-                fits = tw <= cw && th <= ch && room.Free(QRect(x, y, tw, th));
-            }
-            if (!fits)
-                continue;
-            room.Take(QRect(x, y, tw, th));
+void DrawChartSheetXRef(platform::Canvas& canvas, const pagegrid& grid, const platform::Bitmap& chart)
+{
+    const PageIndexLabels labels = PictureLabels(canvas, grid, chart);
+    const QSize tiles = PageIndexTilesSize(chart, grid), size = WithStrips(tiles, labels);
+    canvas.brush.Colour = 0xFFFFFF;
+    canvas.brush.Style = platform::BrushStyle::Solid;
+    canvas.FillRect(0, 0, size.width(), size.height());
+    DrawPageIndexTiles(canvas, grid, chart);
 
-            // Pixels beyond the surface read as white, as the graphics interface gives them.
-            int64_t sum = 0, n = 0;
-            for (int py = y; py <= y + th; ++py)
-                for (int px = x; px <= x + tw; ++px) {
-                    const int32_t v = canvas.Pixel(px, py);
-                    sum += ((v & 0xFF) + ((v >> 8) & 0xFF) + ((v >> 16) & 0xFF)) / 3;
-                    ++n;
-                }
-            const int average = n ? int(sum / n) : 255;
-            canvas.font.Colour = average <= 140 ? 0xFFFFFF : 0;
-
-            const platform::PenMode mode = canvas.pen.Mode;
-            const platform::BrushStyle style = canvas.brush.Style;
-            canvas.pen.Mode = platform::PenMode::Copy;
-            canvas.brush.Style = platform::BrushStyle::Clear;
-            canvas.TextOut(x, y, label);
-            canvas.pen.Mode = mode;
-            canvas.brush.Style = style;
-        }
+    const platform::PenMode mode = canvas.pen.Mode;
+    const platform::BrushStyle style = canvas.brush.Style;
+    canvas.pen.Mode = platform::PenMode::Copy;
+    canvas.brush.Style = platform::BrushStyle::Clear;
+    for (const PageIndexLabel& label : labels.Labels) {
+        const QRect box(int(std::round(label.Box.left())), int(std::round(label.Box.top())),
+                        int(std::round(label.Box.width())), int(std::round(label.Box.height())));
+        // The brightness is read over the box with its right and bottom edges.
+        const bool white = !label.Beside &&
+                           PageIndexLabelIsWhite([&canvas](int x, int y) { return canvas.Pixel(x, y); },
+                                                 box.adjusted(0, 0, 1, 1));
+        canvas.font.Size = label.Size;
+        canvas.font.Colour = white ? 0xFFFFFF : 0;
+        canvas.TextOut(box.left(), box.top(), QString::number(label.Page));
     }
-    canvas.font.Size = labelSize;
+    canvas.pen.Mode = mode;
+    canvas.brush.Style = style;
+    canvas.font.Size = labels.Labels.empty() ? MostLabelSize : labels.Labels.front().Size;
 }

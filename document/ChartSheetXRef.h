@@ -1,18 +1,26 @@
 #pragma once
 // The page index picture: the chart at one pixel per stitch, cut into the
 // tiles of the chart pages with one-pixel red lines between them, each tile
-// labelled with its page number.
+// labelled with its page number (where the numbers go: PageIndexLabels.h).
 #include "document/PageGrid.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include <QSize>
 
-// (chart width + pages across + 1) x (chart height + pages down + 1).
+// The tiles: (chart width + pages across + 1) x (chart height + pages down + 1).
+QSize PageIndexTilesSize(const platform::Bitmap& chart, const pagegrid& grid);
+
+// Draws the tiles and their red lines with the top-left corner at (0, 0).
+void DrawPageIndexTiles(platform::Canvas& canvas, const pagegrid& grid, const platform::Bitmap& chart);
+
+// The picture the main window shows: the tiles, and under and right of them
+// the strips that hold the numbers of a last row or column too short or
+// narrow for them (measured in the canvas's default font).
 QSize ChartSheetXRefSize(const platform::Bitmap& chart, const pagegrid& grid);
 
-// Draws the picture with its top-left corner at (0, 0). The canvas keeps its
-// font name and style; its size becomes 18 points, less where a page's tile
-// is too small for its number (not below 6). No label covers another: the
-// label of a short last page is set smaller inside its tile, or left out. Labels are white over dark
-// tiles (average brightness 140 or less) and black over light ones.
+// Draws the picture with its top-left corner at (0, 0): the tiles, and the
+// page numbers in the canvas's font name and style at 18 points, less where a
+// page's tile is too small for its number (not below 6). Numbers are white
+// over dark tiles (average brightness 140 or less) and black over light ones;
+// numbers beside the tiles are black on white.
 void DrawChartSheetXRef(platform::Canvas& canvas, const pagegrid& grid, const platform::Bitmap& chart);

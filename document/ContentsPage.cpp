@@ -1,5 +1,6 @@
 #include "document/ContentsPage.h"
 #include "document/ChartSheetXRef.h"
+#include "document/PageIndexLabels.h"
 #include "platform/Ansi.h"
 #include <algorithm>
 #include <cmath>
@@ -86,23 +87,78 @@ void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, c
     canvas.TextOut(pageX, listTop + n * line, "Chart Page Index");
     const int y = listTop + (n + 1) * line;
 
-    const QSize size = ChartSheetXRefSize(chart, grid);
+    const QSize size = PageIndexTilesSize(chart, grid);
     platform::Bitmap index(size.width(), size.height());
     int indexTextHeight = 1;
     {
         platform::Canvas indexCanvas(index);
-        DrawChartSheetXRef(indexCanvas, grid, chart);
+        DrawPageIndexTiles(indexCanvas, grid, chart);
         indexCanvas.font.Size = 12;
         indexCanvas.font.Height = 0;
         indexTextHeight = std::max(1, indexCanvas.TextHeight("Hg"));
     }
-    const int across = target == ContentsTarget::Printer ? usableWidth : pageWidth;
-    const int space = pageHeight - bottom - y;
+    // The page numbers are written on the page in the list's font, up to its
+    // size; the strips beside the picture that numbers of a short last row or
+    // narrow last column may need are kept inside the margins with it.
+    const int listFontSize = canvas.font.Size;
     const double textFactor = double(canvas.TextHeight("Hg")) / indexTextHeight;
-    double scale = std::min({double(across / size.width()), double(space / size.height()), textFactor});
-    if (scale <= 0)   // larger than the space: shrink it to fit
-        scale = std::max(0.0, std::min({double(across) / size.width(), double(space) / size.height(), textFactor}));
-    const int w = int(std::trunc(size.width() * scale)), h = int(std::trunc(size.height() * scale));
-    if (w > 0 && h > 0)
-        canvas.StretchDraw(QRect(left + (usableWidth - w) / 2, y, w, h), index);
+    PageIndexPlacing placing;
+    placing.MostSize = std::max(listFontSize, PageIndexLeastLabelSize);
+    placing.LeastSize = PageIndexLeastLabelSize;
+    placing.Gap = std::max(1.0, 0.3 * k);
+    const PageIndexMeasure measure = [&canvas](const QString& text, int points) {
+        canvas.font.Size = points;
+        return QSizeF(canvas.TextWidth(text), canvas.TextHeight(text));
+    };
+    // The text's scale, or larger where the tiles would be too small for their
+    // numbers (by the pixel the drawn size may lose to whole units).
+    const double wanted = std::max(textFactor, PageIndexReadableScale(grid, placing, measure) +
+                                                       1.0 / std::min(size.width(), size.height()));
+    int w = 0, h = 0, besideRight = 0, besideBelow = 0;
+    PageIndexLabels labels;
+    for (int tries = 0; tries < 8; ++tries) {
+        const int across = (target == ContentsTarget::Printer ? usableWidth : pageWidth) - besideRight;
+        const int space = pageHeight - bottom - y - besideBelow;
+        double scale = std::min({double(across / size.width()), double(space / size.height()), wanted});
+        if (scale <= 0)   // larger than the space: shrink it to fit
+            scale = std::max(0.0, std::min({double(across) / size.width(), double(space) / size.height(), wanted}));
+        w = int(std::trunc(size.width() * scale));
+        h = int(std::trunc(size.height() * scale));
+        if (w <= 0 || h <= 0)
+            break;
+        placing.Origin = QPointF(left + (usableWidth - w - besideRight) / 2, y);
+        placing.Pixel = QSizeF(double(w) / size.width(), double(h) / size.height());
+        labels = LayOutPageIndexLabels(grid, QSize(size.width() - grid.PagesAcross - 1, size.height() - grid.PagesDown - 1),
+                                       placing, measure);
+        if (labels.Right <= besideRight && labels.Below <= besideBelow)
+            break;
+        besideRight = std::max(besideRight, int(std::ceil(labels.Right)));
+        besideBelow = std::max(besideBelow, int(std::ceil(labels.Below)));
+    }
+    if (w > 0 && h > 0) {
+        const QPoint origin = placing.Origin.toPoint();
+        canvas.StretchDraw(QRect(origin, QSize(w, h)), index);
+        const platform::PenMode mode = canvas.pen.Mode;
+        const platform::BrushStyle style = canvas.brush.Style;
+        const int32_t colour = canvas.font.Colour;
+        canvas.pen.Mode = platform::PenMode::Copy;
+        canvas.brush.Style = platform::BrushStyle::Clear;
+        for (const PageIndexLabel& label : labels.Labels) {
+            // The brightness of the stitches under the number, in the picture's pixels.
+            const QRect under(QPoint(int((label.Box.left() - origin.x()) / placing.Pixel.width()),
+                                     int((label.Box.top() - origin.y()) / placing.Pixel.height())),
+                              QPoint(int((label.Box.right() - origin.x()) / placing.Pixel.width()),
+                                     int((label.Box.bottom() - origin.y()) / placing.Pixel.height())));
+            const bool white = !label.Beside &&
+                               PageIndexLabelIsWhite([&index](int px, int py) { return index.Pixel(px, py); }, under);
+            canvas.font.Size = label.Size;
+            canvas.font.Colour = white ? 0xFFFFFF : 0;
+            canvas.TextOut(int(std::round(label.Box.left())), int(std::round(label.Box.top())),
+                           QString::number(label.Page));
+        }
+        canvas.pen.Mode = mode;
+        canvas.brush.Style = style;
+        canvas.font.Colour = colour;
+    }
+    canvas.font.Size = listFontSize;
 }

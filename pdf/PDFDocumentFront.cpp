@@ -1,6 +1,7 @@
 // The front sheet and the contents page of the PDF document.
 #include "document/ChartSheetXRef.h"
 #include "document/ContentsPage.h"
+#include "document/PageIndexLabels.h"
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFDocumentLayout.h"
 #include "pdf/PDFUnit.h"
@@ -156,26 +157,69 @@ void PDFDocument::WritePDFContentsPage()
     pdf_.TextOut("Chart Page Index", pageX, listTop + n * line);
     const double y = listTop + (n + 1) * line;
 
-    const QSize size = ChartSheetXRefSize(Source.ChartPicture, Grid);
+    const QSize size = PageIndexTilesSize(Source.ChartPicture, Grid);
     if (size.width() <= 0 || size.height() <= 0)
         return;
     platform::Bitmap index(size.width(), size.height());
     int indexTextHeight = 1;
     {
         platform::Canvas canvas(index);
-        DrawChartSheetXRef(canvas, Grid, Source.ChartPicture);
+        DrawPageIndexTiles(canvas, Grid, Source.ChartPicture);
         canvas.font.Size = 12;
         canvas.font.Height = 0;
         indexTextHeight = std::max(1, canvas.TextHeight("Hg"));
     }
-    // A picture wider than the room between the margins is drawn smaller.
-    const double widthFactor = usableWidth / size.width();
-    const double heightFactor = (pdf_.PageHeight - B - y) / size.height();
+    // The page numbers are written as text in the list's font, up to its
+    // size; a picture wider than the room between the margins, or with the
+    // strips its numbers may need beside it, is drawn smaller.
+    const int listFontSize = pdf_.Font.Size;
     const double textFactor = pdf_.FontHeight() / indexTextHeight;
-    const double scale = std::min({heightFactor, widthFactor, textFactor});
-    if (scale <= 0)
-        return;
-    const double w = size.width() * scale, h = size.height() * scale;
-    const double left = L + (usableWidth - std::trunc(w)) / 2;
-    pdf_.DrawBitmap(index, left, y, left + w, y + h);
+    PageIndexPlacing placing;
+    placing.MostSize = std::max(listFontSize, PageIndexLeastLabelSize);
+    placing.LeastSize = PageIndexLeastLabelSize;
+    placing.Gap = 0.3;
+    // A number's height as text readers measure it: the font's ascent and descent.
+    const PageIndexMeasure measure = [this](const QString& text, int points) {
+        pdf_.Font.Size = points;
+        return QSizeF(pdf_.TextWidth(text.toStdString()), 1.25 * pdf_.FontHeight());
+    };
+    const QSize chart = Source.ChartPicture.Empty() ? QSize(0, 0)
+                                                    : QSize(Source.ChartPicture.Width(), Source.ChartPicture.Height());
+    // The text's scale, or larger where the tiles would be too small for their numbers.
+    const double wanted = std::max(textFactor, PageIndexReadableScale(Grid, placing, measure));
+    double w = 0, h = 0, right = 0, below = 0;
+    PageIndexLabels labels;
+    for (int tries = 0; tries < 8; ++tries) {
+        const double widthFactor = (usableWidth - right) / size.width();
+        const double heightFactor = (pdf_.PageHeight - B - y - below) / size.height();
+        const double scale = std::min({heightFactor, widthFactor, wanted});
+        if (scale <= 0)
+            return;
+        w = size.width() * scale;
+        h = size.height() * scale;
+        placing.Origin = QPointF(L + (usableWidth - std::trunc(w + right)) / 2, y);
+        placing.Pixel = QSizeF(scale, scale);
+        labels = LayOutPageIndexLabels(Grid, chart, placing, measure);
+        if (labels.Right <= right && labels.Below <= below)
+            break;
+        right = std::max(right, labels.Right);
+        below = std::max(below, labels.Below);
+    }
+    pdf_.DrawBitmap(index, placing.Origin.x(), y, placing.Origin.x() + w, y + h);
+    const int32_t colour = pdf_.Font.Colour;
+    for (const PageIndexLabel& label : labels.Labels) {
+        // The brightness of the stitches under the number, in the picture's pixels.
+        const QRect under(QPoint(int((label.Box.left() - placing.Origin.x()) / placing.Pixel.width()),
+                                 int((label.Box.top() - y) / placing.Pixel.height())),
+                          QPoint(int((label.Box.right() - placing.Origin.x()) / placing.Pixel.width()),
+                                 int((label.Box.bottom() - y) / placing.Pixel.height())));
+        const bool white =
+                !label.Beside && PageIndexLabelIsWhite([&index](int px, int py) { return index.Pixel(px, py); }, under);
+        pdf_.Font.Size = label.Size;
+        pdf_.Font.Colour = white ? 0xFFFFFF : 0;
+        pdf_.TextOut(std::to_string(label.Page), label.Box.left(), label.Box.top());
+    }
+    pdf_.EndText();
+    pdf_.Font.Colour = colour;
+    pdf_.Font.Size = listFontSize;
 }

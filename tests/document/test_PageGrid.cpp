@@ -1,7 +1,9 @@
 // The page grid measured on a 600-dpi canvas, its labels, and the page index picture.
 #include "document/ChartSheetXRef.h"
+#include "document/ContentsPage.h"
 #include "document/PageGrid.h"
 #include "tests/document/DocumentFixtures.h"
+#include "tests/support/PageIndexNumbers.h"
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -221,5 +223,101 @@ TEST(ChartSheetXRef, LabelsInsideThePictureAndNeverOverEachOther)
                                              [&](const QRectF& label) { return label.intersects(d.Bounds); }));
         }
         EXPECT_EQ(covered, 0) << c.what << ": labels under tiles drawn after them";
+    }
+}
+
+// The page numbers of the index on the main window's picture and on the
+// printed contents page: every page's number once, inside its own tile (or
+// beside the picture next to a last row or column too thin for it), none
+// touching another, with thin last rows and columns on coarse and fine
+// grids, in small and large list fonts.
+TEST(PageIndexNumbers, EveryPageOnceInsideItsTile)
+{
+    struct Grid {
+        const char* what;
+        int chartWidth, chartHeight, across, down;
+    } grids[] = {
+        {"coarse, a last row and column 5 stitches", 205, 105, 40, 20},
+        {"fine, a last row and column 5 stitches", 1005, 505, 100, 100},
+        {"a last row 5 stitches", 300, 205, 60, 50},
+        {"pages a little wider than their numbers", 150, 95, 15, 15},
+    };
+    struct Font {
+        const char* name;
+        int titleSize;
+    } fonts[] = {{"Courier New", 8}, {"Arial", 16}};
+    for (const Grid& g : grids) {
+        platform::Bitmap chart(g.chartWidth, g.chartHeight);
+        for (int y = 0; y < g.chartHeight; ++y)
+            for (int x = 0; x < g.chartWidth; ++x)
+                chart.SetPixel(x, y, (x / 7 + y / 5) % 3 ? 0x30A040 : 0xF0F0F0);
+        pagegrid grid;
+        grid.StitchesAcross = g.across;
+        grid.StitchesDown = g.down;
+        grid.PagesAcross = PagesFor(g.chartWidth, g.across);
+        grid.PagesDown = PagesFor(g.chartHeight, g.down);
+        PageIndexTiles tiles;
+        tiles.ChartWidth = g.chartWidth;
+        tiles.ChartHeight = g.chartHeight;
+        tiles.StitchesAcross = g.across;
+        tiles.StitchesDown = g.down;
+        tiles.PagesAcross = grid.PagesAcross;
+        tiles.PagesDown = grid.PagesDown;
+        const auto numbers = [](const RecordingPage& page, int below) {
+            std::vector<PageIndexNumber> found;
+            for (const RecordingPage::Text& t : page.Texts) {
+                bool digits = false;
+                t.Value.toInt(&digits);
+                if (digits && t.Y > below)
+                    found.push_back({t.Value, QRectF(QPointF(t.X, t.Y), QPointF(t.Right, t.Bottom))});
+            }
+            return found;
+        };
+
+        // The main window's picture, in the window's font.
+        {
+            const QSize size = ChartSheetXRefSize(chart, grid);
+            RecordingPage page(size.width(), size.height());
+            {
+                platform::Canvas canvas(&page, 96);
+                DrawChartSheetXRef(canvas, grid, chart);
+            }
+            tiles.Picture = QRectF(0, 0, g.chartWidth + grid.PagesAcross + 1, g.chartHeight + grid.PagesDown + 1);
+            ExpectPageIndexNumbersReadable(numbers(page, -1), tiles, 1, std::string(g.what) + ", window");
+            for (const PageIndexNumber& n : numbers(page, -1))
+                EXPECT_TRUE(QRectF(QPointF(0, 0), size).contains(n.Box)) << g.what << ": " << n.Text.toStdString();
+        }
+
+        // The printed contents page: A5 with 10 mm margins at 300 dots an inch.
+        for (const Font& font : fonts) {
+            const std::string where = std::string(g.what) + ", printed in " + font.name + " " +
+                                      std::to_string(font.titleSize);
+            ChartFixture f;
+            printout d = f.Definition;
+            d.ChartFont = font.name;
+            d.TitleSize = font.titleSize;
+            d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = 10;
+            const int width = 1748, height = 2480;
+            RecordingPage page(width, height, 300);
+            {
+                platform::Canvas canvas(&page, 300);
+                DrawContentsPage(canvas, width, height, d, grid,
+                                 ContentsCounts{grid.PagesAcross * grid.PagesDown, 0, false, 1, 1}, chart,
+                                 ContentsTarget::Printer);
+            }
+            const std::vector<RecordingPage::Text> heading = page.Find("Chart Page Index");
+            ASSERT_EQ(heading.size(), 1u) << where;
+            const auto picture = std::find_if(page.Drawings.begin(), page.Drawings.end(), [](const auto& d) {
+                return d.Kind == std::string("picture");
+            });
+            ASSERT_NE(picture, page.Drawings.end()) << where;
+            tiles.Picture = picture->Bounds;
+            const std::vector<PageIndexNumber> found = numbers(page, heading.front().Y);
+            ExpectPageIndexNumbersReadable(found, tiles, 1, where);
+            // Inside the margins: 10 mm is 118 dots.
+            for (const PageIndexNumber& n : found)
+                EXPECT_TRUE(QRectF(QPointF(118, 118), QPointF(width - 118, height - 118)).contains(n.Box))
+                        << where << ": " << n.Text.toStdString();
+        }
     }
 }

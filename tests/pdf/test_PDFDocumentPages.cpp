@@ -4,6 +4,13 @@
 #include "tests/support/ScriptedResponder.h"
 #include "pdf/PDFDocumentLayout.h"
 #include "tests/pdf/test_PDFDocumentFixture.h"
+#include "tests/support/PageIndexNumbers.h"
+#include "document/PaperSize.h"
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -254,4 +261,100 @@ TEST_F(PDFDocumentPages, MockupPageFindsAPaperForFullSize)
         EXPECT_EQ(pdf().Fonts.back().BaseFont, "Arial");
         End();
     }
+}
+
+// The page numbers of the contents page's index, as poppler finds the words:
+// every page's number once, inside its tile (or beside the picture next to a
+// last row or column too thin for it), none touching another, for charts
+// whose last row and column are 5 stitches, coarse and fine, in a small and
+// a large list font.
+TEST_F(PDFDocumentPages, PageIndexNumbersEveryPageOnceInsideItsTile)
+{
+    struct Font {
+        const char* name;
+        int titleSize;
+    } fonts[] = {{"Courier New", 8}, {"Arial", 16}};
+    int files = 0;
+    for (const char* count : {"5", "14"})
+        for (const Font& font : fonts) {
+            const std::string where = std::string("count ") + count + ", " + font.name + " " +
+                                      std::to_string(font.titleSize);
+            pagesizedata size = GetOrientedPaperSize(5, 0);   // A5 portrait
+            size.Dpi = 72;
+            const auto setUp = [&](PDFChartFixture& chart) {
+                printout& d = chart.Definition;
+                d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = 10;
+                d.ChartFont = font.name;
+                d.TitleSize = font.titleSize;
+                chart.Settings.PDFPage = size;
+                chart.Settings.PrintCountText = count;
+            };
+            // Three pages and 5 stitches a side, with the stitches a page holds for a chart of that size.
+            pagegrid pages;
+            for (int pass = 0; pass < 3; ++pass) {
+                PDFChartFixture probe(3 * std::max(1, pages.StitchesAcross) + 5, 3 * std::max(1, pages.StitchesDown) + 5);
+                setUp(probe);
+                pages = LayoutPDFPages(probe.Definition, size, probe.Source(), count, true);
+            }
+            PDFChartFixture chart(3 * pages.StitchesAcross + 5, 3 * pages.StitchesDown + 5);
+            setUp(chart);
+            const QString file = QString("index%1.pdf").arg(files++), name = path(file);
+            PDFDocument& document = Begin(chart, file);
+            SetPDFPaper(pdf(), size);
+            document.WritePDFFrontSheet();
+            document.WritePDFContentsPage();
+            const pagegrid grid = document.Grid;
+            End();
+            ASSERT_EQ(chart.Picture.Width() % grid.StitchesAcross, 5) << where;
+            ASSERT_EQ(chart.Picture.Height() % grid.StitchesDown, 5) << where;
+
+            // The picture's red frame, as drawn at 144 dots an inch, in points.
+            QTemporaryDir folder;
+            QProcess render;
+            render.start("pdftoppm", {"-r", "144", "-f", "2", "-l", "2", "-png", name, folder.filePath("page")});
+            render.waitForFinished(60000);
+            const QStringList shots = QDir(folder.path()).entryList({"page*.png"});
+            ASSERT_EQ(shots.size(), 1) << where;
+            const QImage shot(folder.filePath(shots.front()));
+            QRect red;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                        red |= QRect(x, y, 1, 1);
+                }
+            ASSERT_FALSE(red.isEmpty()) << where;
+            PageIndexTiles tiles;
+            tiles.Picture = QRectF(red.x() / 2.0, red.y() / 2.0, red.width() / 2.0, red.height() / 2.0);
+            tiles.ChartWidth = chart.Picture.Width();
+            tiles.ChartHeight = chart.Picture.Height();
+            tiles.StitchesAcross = grid.StitchesAcross;
+            tiles.StitchesDown = grid.StitchesDown;
+            tiles.PagesAcross = grid.PagesAcross;
+            tiles.PagesDown = grid.PagesDown;
+
+            QProcess text;
+            text.start("pdftotext", {"-bbox", "-f", "2", "-l", "2", name, "-"});
+            text.waitForFinished(60000);
+            const QString html = QString::fromUtf8(text.readAllStandardOutput());
+            static const QRegularExpression word(
+                R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+            std::vector<PageIndexNumber> numbers;
+            for (auto m = word.globalMatch(html); m.hasNext();) {
+                const QRegularExpressionMatch w = m.next();
+                bool digits = false;
+                w.captured(5).toInt(&digits);
+                if (digits && w.captured(2).toDouble() >= tiles.Picture.top() - 1)
+                    numbers.push_back({w.captured(5), QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                                             QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
+            }
+            ExpectPageIndexNumbersReadable(numbers, tiles, 1, where);
+            // Inside the margins of 10 mm.
+            const double margin = 10 * 72 / 25.4;
+            for (const PageIndexNumber& n : numbers)
+                EXPECT_TRUE(QRectF(QPointF(margin, margin), QPointF(size.Width * 72 / 25.4 - margin,
+                                                                    size.Height * 72 / 25.4 - margin))
+                                    .contains(n.Box))
+                        << where << ": " << n.Text.toStdString();
+        }
 }

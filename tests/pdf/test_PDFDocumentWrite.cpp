@@ -18,7 +18,7 @@ namespace {
 std::map<QString, int> ContentsPages(const QString& file, int contentsPage)
 {
     std::map<QString, int> pages;
-    const QRegularExpression entry("^\\s*(\\d+)\\s+(\\S.*\\S)\\s*$");
+    const QRegularExpression entry("^\\s*(\\d+)\\s+([A-Za-z].*\\S)\\s*$");   // a number, then a section name
     for (const QString& line : PageText(file, contentsPage).split('\n')) {
         const QRegularExpressionMatch m = entry.match(line);
         if (m.hasMatch())

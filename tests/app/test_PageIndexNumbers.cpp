@@ -1,0 +1,119 @@
+// The page index under the chart, as the main window shows it after a chart
+// is opened: a last row and column only 5 stitches deep keep their numbers
+// off the tile lines (under and right of the tiles), and every page shows
+// its number.
+#include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
+#include "platform/Printer.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A photograph-like picture: smooth shading, no pixel a thread colour.
+platform::Bitmap Photo(int w, int h)
+{
+    platform::Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.SetPixel(x, y, (40 + x * 200 / w) + 256 * (30 + y * 180 / h) + 65536 * (90 + (x * y) % 61));
+    return b;
+}
+
+class PageIndexNumbers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.write("ChartCreator.ini",
+                     {"[ChartSettings]", "PlanCount=5", "[InitialSettings]", "SystemDialogues=1", "OpeningWizard=0"});
+        form = std::make_unique<TPlanForm>();
+    }
+    // Open Chart Image on a photograph of this size, converted as offered.
+    void Open(int width, int height)
+    {
+        const QString name = folder.file(QString("photo%1x%2.png").arg(width).arg(height));
+        Photo(width, height).Image().save(name);
+        if (form->ChartModified || form->ProjectModified)
+            dialogs.Answer(platform::IDNO);
+        dialogs.OpenFile(name);
+        dialogs.Modal([](QDialog& d) {
+            auto& c = dynamic_cast<TThreadConversionForm&>(d);
+            c.OKButton->click();
+            return c.result();
+        });
+        emit form->FileMenu->aboutToShow();
+        for (QAction* a : form->FileMenu->actions())
+            if (QString(a->text()).remove('&') == "Open Chart Image")
+                a->trigger();
+    }
+
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+};
+
+}   // namespace
+
+TEST_F(PageIndexNumbers, AShortLastRowAndColumnKeepTheirNumbersOffTheLines)
+{
+    // The printer's pages at a count of 5, then a chart of two pages and 5 stitches a side.
+    Open(60, 60);
+    pagegrid grid = form->GetPageGrid();
+    Open(2 * grid.StitchesAcross + 5, 2 * grid.StitchesDown + 5);
+    grid = form->GetPageGrid();
+    const platform::Bitmap& chart = form->ChartPicture();
+    ASSERT_EQ(chart.Width() % grid.StitchesAcross, 5);
+    ASSERT_EQ(chart.Height() % grid.StitchesDown, 5);
+    ASSERT_EQ(grid.PagesAcross, 3);
+    ASSERT_EQ(grid.PagesDown, 3);
+
+    const platform::Bitmap& index = form->PageIndexPictureBox->Picture;
+    const int tilesWidth = chart.Width() + grid.PagesAcross + 1, tilesHeight = chart.Height() + grid.PagesDown + 1;
+    ASSERT_GE(index.Width(), tilesWidth);
+    ASSERT_GE(index.Height(), tilesHeight);
+    // The tile lines are red all along: no number is written over one.
+    for (int r = 0; r <= grid.PagesDown; ++r)
+        for (int x = 0; x < tilesWidth; ++x)
+            ASSERT_EQ(index.Pixel(x, std::min(r * (grid.StitchesDown + 1), tilesHeight - 1)), 255)
+                << "row line " << r << " at " << x;
+    for (int c = 0; c <= grid.PagesAcross; ++c)
+        for (int y = 0; y < tilesHeight; ++y)
+            ASSERT_EQ(index.Pixel(std::min(c * (grid.StitchesAcross + 1), tilesWidth - 1), y), 255)
+                << "column line " << c << " at " << y;
+    // Each whole page's number is written over its tile; those of the last
+    // row and column, too short and narrow for them, under and right of the tiles.
+    const auto inked = [&](const QRect& area, bool overChart) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const int32_t under = overChart ? chart.Pixel(x - x / (grid.StitchesAcross + 1) - 1,
+                                                              y - y / (grid.StitchesDown + 1) - 1)
+                                                : 0xFFFFFF;
+                if (index.Pixel(x, y) != under)
+                    return true;
+            }
+        return false;
+    };
+    for (int r = 0; r < grid.PagesDown; ++r)
+        for (int c = 0; c < grid.PagesAcross; ++c) {
+            const QRect tile(c * (grid.StitchesAcross + 1) + 1, r * (grid.StitchesDown + 1) + 1,
+                             std::min(grid.StitchesAcross, chart.Width() - c * grid.StitchesAcross),
+                             std::min(grid.StitchesDown, chart.Height() - r * grid.StitchesDown));
+            const bool whole = r + 1 < grid.PagesDown && c + 1 < grid.PagesAcross;
+            if (whole) {
+                EXPECT_TRUE(inked(tile, true)) << "page " << r * grid.PagesAcross + c + 1;
+                continue;
+            }
+            const QRect beside = r + 1 < grid.PagesDown
+                                     ? QRect(tilesWidth, tile.top(), index.Width() - tilesWidth, tile.height())
+                                 : c + 1 < grid.PagesAcross
+                                     ? QRect(tile.left(), tilesHeight, tile.width(), index.Height() - tilesHeight)
+                                     : QRect(tilesWidth, tilesHeight, index.Width() - tilesWidth,
+                                             index.Height() - tilesHeight);
+            EXPECT_TRUE(!beside.isEmpty() && inked(beside, false)) << "page " << r * grid.PagesAcross + c + 1;
+        }
+}
