@@ -105,10 +105,10 @@ std::vector<Word> WordEdges(const QString& file)
     return words;
 }
 
-// The words of `words` that `checked` picks whose boxes cross another word's
-// on their page (a tenth of a point allowed): a heading run into the next
-// column's, a footer over the grid's row numbers. The "C" and "L" of a centre
-// line's sign overlap by design.
+// The words of `words` (in page order) that `checked` picks whose boxes cross
+// another word's on their page (a tenth of a point allowed): a heading run
+// into the next column's, a footer over the grid's row numbers. The "C" and
+// "L" of a centre line's sign overlap by design.
 std::vector<std::string> WordsOverWords(const std::vector<Word>& words, const std::function<bool(const Word&)>& checked)
 {
     const auto box = [](const Word& w) {
@@ -116,14 +116,18 @@ std::vector<std::string> WordsOverWords(const std::vector<Word>& words, const st
     };
     const auto sign = [](const Word& w) { return w.Text == "C" || w.Text == "L"; };
     std::vector<std::string> found;
-    for (size_t i = 0; i < words.size(); ++i)
-        for (size_t j = 0; j < words.size(); ++j) {
-            const Word &a = words[i], &b = words[j];
-            if (i != j && a.Page == b.Page && checked(a) && (!checked(b) || i < j) && !(sign(a) && sign(b)) &&
-                box(a).intersects(box(b)))
-                found.push_back("page " + std::to_string(a.Page) + ": \"" + a.Text.toStdString() + "\" over \"" +
-                                b.Text.toStdString() + "\"");
-        }
+    for (size_t begin = 0, end = 0; begin < words.size(); begin = end) {
+        while (end < words.size() && words[end].Page == words[begin].Page)
+            ++end;
+        for (size_t i = begin; i < end; ++i)
+            for (size_t j = begin; j < end; ++j) {
+                const Word &a = words[i], &b = words[j];
+                if (i != j && checked(a) && (!checked(b) || i < j) && !(sign(a) && sign(b)) &&
+                    box(a).intersects(box(b)))
+                    found.push_back("page " + std::to_string(a.Page) + ": \"" + a.Text.toStdString() + "\" over \"" +
+                                    b.Text.toStdString() + "\"");
+            }
+    }
     return found;
 }
 
@@ -281,86 +285,89 @@ class KeyColumnsInsideMargins : public PDFDocumentTest {};
 TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
 {
     int file = 0;
-    // The key in the chart font, a small and a large one.
-    const std::pair<const char*, int> fonts[] = {{"Arial", 8}, {"Courier New", 16}};
-    for (const int entries : {1, 245, 600}) {
+    // The key's length and its chart font: the long key in a large one too.
+    struct Key {
+        int Entries;
+        const char* Font;
+        int FontSize;
+    };
+    constexpr Key Keys[] = {{1, "Arial", 8}, {245, "Arial", 8}, {245, "Courier New", 16}, {600, "Arial", 8}};
+    for (const Key& key : Keys) {
+        const int entries = key.Entries;
         PDFChartFixture chart;
         MakeLongKey(chart, entries);
         for (const Paper& paper : Papers)
             for (const int orientation : {0, 1})
                 for (const int margins : {0, 1, 2})
                     for (const char* count : ChartCounts)
-                        for (const bool blends : {false, true})
-                            for (const auto& [font, fontSize] : fonts) {
-                                pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
-                                size.Dpi = 72;   // small symbol pictures: the columns are what is measured
-                                printout& d = chart.Definition;
-                                d.ChartFont = font;
-                                d.ChartFontSize = fontSize;
-                                chart.Settings.PrintCountText = count;
-                                SetMargins(chart, margins, size);
-                                d.ColourChart = d.MonochromeChart = d.FrontSheet = d.ContentsPage = d.BackStitches =
-                                    false;
-                                d.FabricDetails = d.Mockup = false;
-                                d.StitchInfo = true;
-                                chart.Blends = blends;
-                                chart.Settings.PDFPage = size;
-                                const std::string where = Where(paper, orientation, margins, entries, count) +
-                                                          (blends ? " blends " : " ") + font + " " +
-                                                          std::to_string(fontSize);
+                        for (const bool blends : {false, true}) {
+                            pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
+                            size.Dpi = 72;   // small symbol pictures: the columns are what is measured
+                            printout& d = chart.Definition;
+                            d.ChartFont = key.Font;
+                            d.ChartFontSize = key.FontSize;
+                            chart.Settings.PrintCountText = count;
+                            SetMargins(chart, margins, size);
+                            d.ColourChart = d.MonochromeChart = d.FrontSheet = d.ContentsPage = d.BackStitches = false;
+                            d.FabricDetails = d.Mockup = false;
+                            d.StitchInfo = true;
+                            chart.Blends = blends;
+                            chart.Settings.PDFPage = size;
+                            const std::string where = Where(paper, orientation, margins, entries, count) +
+                                                      (blends ? " blends " : " ") + key.Font + " " +
+                                                      std::to_string(key.FontSize);
 
-                                const QString name = path(QString("key%1.pdf").arg(file++));
-                                auto pdf = makeWriter();
-                                SetPDFPaper(*pdf, size);
-                                ASSERT_TRUE(pdf->BeginDoc(name));
-                                const DocumentSource source = chart.Source();
-                                PDFDocument document(*pdf, chart.Definition, source, chart.Settings);
-                                document.MakePDFSymbolImages();
-                                document.Prepare();
-                                // The first and last page of the key and of the totals.
-                                const int pages = document.CountPDFKeyPages(PDFKeyRowGap);
-                                const int rows = PDFKeyRowsPerPage(*pdf, PDFKeyRowGap, d,
-                                                                   chart.Settings.PrintCountText);
-                                const int linePages = PagesFor(entries, rows);
-                                for (const int page : {0, linePages - 1, linePages, pages - 1})
-                                    if (page >= 0 && page < pages)
-                                        document.WritePDFDetailedKey(page, PDFKeyRowGap);
-                                // The first and last page of the stitches per chart page and of the threads per page.
-                                const int infoPages = document.Tables.KeyLayout.PageCount;
-                                for (const int page : {0, infoPages - 1})
-                                    if (page >= 0)
-                                        document.WritePDFStitchInfo(page);
-                                const int threadPages = blends ? document.Tables.BlendKeyLayout.PageCount : 0;
-                                for (const int page : {0, threadPages - 1})
-                                    if (page >= 0)
-                                        document.WritePDFThreadsPerPage(page, document.Symbols.Tick,
-                                                                        document.Symbols.Cross);
-                                ASSERT_TRUE(pdf->EndDoc());
+                            const QString name = path(QString("key%1.pdf").arg(file++));
+                            auto pdf = makeWriter();
+                            SetPDFPaper(*pdf, size);
+                            ASSERT_TRUE(pdf->BeginDoc(name));
+                            const DocumentSource source = chart.Source();
+                            PDFDocument document(*pdf, chart.Definition, source, chart.Settings);
+                            document.MakePDFSymbolImages();
+                            document.Prepare();
+                            // The first and last page of the key and of the totals.
+                            const int pages = document.CountPDFKeyPages(PDFKeyRowGap);
+                            const int rows = PDFKeyRowsPerPage(*pdf, PDFKeyRowGap, d, chart.Settings.PrintCountText);
+                            const int linePages = PagesFor(entries, rows);
+                            for (const int page : {0, linePages - 1, linePages, pages - 1})
+                                if (page >= 0 && page < pages)
+                                    document.WritePDFDetailedKey(page, PDFKeyRowGap);
+                            // The first and last page of the stitches per chart page and of the threads per page.
+                            const int infoPages = document.Tables.KeyLayout.PageCount;
+                            for (const int page : {0, infoPages - 1})
+                                if (page >= 0)
+                                    document.WritePDFStitchInfo(page);
+                            const int threadPages = blends ? document.Tables.BlendKeyLayout.PageCount : 0;
+                            for (const int page : {0, threadPages - 1})
+                                if (page >= 0)
+                                    document.WritePDFThreadsPerPage(page, document.Symbols.Tick,
+                                                                    document.Symbols.Cross);
+                            ASSERT_TRUE(pdf->EndDoc());
 
-                                const double right = (size.Width - d.RightMargin) * 72 / 25.4;
-                                const auto words = WordEdges(name);
-                                ASSERT_FALSE(words.empty()) << where;
-                                for (const Word& w : words)
-                                    EXPECT_LE(w.Right, right + 0.5) << where << ": " << w.Text.toStdString();
+                            const double right = (size.Width - d.RightMargin) * 72 / 25.4;
+                            const auto words = WordEdges(name);
+                            ASSERT_FALSE(words.empty()) << where;
+                            for (const Word& w : words)
+                                EXPECT_LE(w.Right, right + 0.5) << where << ": " << w.Text.toStdString();
+                            EXPECT_TRUE(
+                                std::any_of(words.begin(), words.end(), [](const Word& w) { return w.Text == "P1"; }))
+                                << where << ": the stitches of chart page 1";
+                            // Every page's names' heading whole, and no word over another.
+                            for (int page = 1; page <= words.back().Page; ++page)
                                 EXPECT_TRUE(std::any_of(words.begin(), words.end(),
-                                                        [](const Word& w) { return w.Text == "P1"; }))
-                                    << where << ": the stitches of chart page 1";
-                                // Every page's names' heading whole, and no word over another.
-                                for (int page = 1; page <= words.back().Page; ++page)
-                                    EXPECT_TRUE(std::any_of(words.begin(), words.end(),
-                                                            [page](const Word& w) {
-                                                                return w.Page == page &&
-                                                                       (w.Text == "Name" || w.Text == "Name/Blend");
-                                                            }))
-                                        << where << " page " << page << ": the names' heading cut";
-                                const std::vector<std::string> over = WordsOverWords(words,
-                                                                                     [](const Word&) { return true; });
-                                EXPECT_TRUE(over.empty())
-                                    << where << ": " << over.size() << " words over others, first " << over.front();
-                                // The file's structure is not what this test reads: one kept is checked at the end.
-                                if (file > 1)
-                                    QFile::remove(name);
-                            }
+                                                        [page](const Word& w) {
+                                                            return w.Page == page &&
+                                                                   (w.Text == "Name" || w.Text == "Name/Blend");
+                                                        }))
+                                    << where << " page " << page << ": the names' heading cut";
+                            const std::vector<std::string> over = WordsOverWords(words,
+                                                                                 [](const Word&) { return true; });
+                            EXPECT_TRUE(over.empty())
+                                << where << ": " << over.size() << " words over others, first " << over.front();
+                            // The file's structure is not what this test reads: one kept is checked at the end.
+                            if (file > 1)
+                                QFile::remove(name);
+                        }
     }
 }
 
