@@ -235,7 +235,7 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
         }
     }
 
-    DrawSheetGrid(canvas, layout, source, window, cells);
-    DrawSheetFooter(canvas, layout, source, window, pageWidth, pageHeight, drawn);
+    const int gridBottom = DrawSheetGrid(canvas, layout, source, window, cells);
+    DrawSheetFooter(canvas, layout, source, window, pageWidth, pageHeight, drawn, gridBottom);
     return drawn;
 }

@@ -131,11 +131,11 @@ SheetCells DrawSheetCells(platform::Canvas& canvas, const SheetLayout& layout, c
     return result;
 }
 
-void DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
-                   const SheetWindow& window, const SheetCells& cells)
+int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
+                  const SheetWindow& window, const SheetCells& cells)
 {
     if (!cells.Any)
-        return;
+        return layout.Y0;
     const int c = source.CellSize;
     const int W = source.ChartWidth(), H = source.ChartHeight();
     const int cx0 = window.Cx0(), cy0 = window.Cy0();
@@ -144,6 +144,8 @@ void DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Do
     const int xr = layout.L + cells.LargestX + c;
     const int yb = layout.T + cells.LargestY + c;
 
+    const int textHeight = canvas.TextHeight("123");
+    int lowest = yb;
     SetPen(canvas, Black, c / 20, platform::PenStyle::Solid);
     canvas.MoveTo(xr, Y0);
     canvas.LineTo(xr, yb);
@@ -162,12 +164,15 @@ void DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Do
         const int cy = cy0 + t;
         if (cy % 10 == 0 && cy <= H) {
             Line(canvas, X0, Y0 + t * c, xr, Y0 + t * c);
-            canvas.TextOut(xr + s, bandY + layout.RowHeight / 2 + t * c, Num(cy));
+            const int y = bandY + layout.RowHeight / 2 + t * c;
+            canvas.TextOut(xr + s, y, Num(cy));
+            lowest = std::max(lowest, y + textHeight);
         }
     }
 
     ClearTextOut(canvas, xr, bandY, Num(cells.LastColumn + 1));
-    canvas.TextOut(xr + s, yb - canvas.TextHeight("123") + 3, Num(cells.LastRow + 1));
+    canvas.TextOut(xr + s, yb - textHeight + 3, Num(cells.LastRow + 1));
+    lowest = std::max(lowest, yb + 3);
 
     const int mx = W / 2, my = H / 2;
     const bool vertical = cx0 < mx && mx < cx0 + window.StitchesAcross;
@@ -185,6 +190,7 @@ void DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Do
         Line(canvas, X0, yc, xr, yc);
         ClearTextOut(canvas, xr + s - canvas.TextWidth("C") / 3, yc - canvas.TextHeight("C") / 3, "C");
         ClearTextOut(canvas, xr + s, yc, "L");
+        lowest = std::max(lowest, yc + canvas.TextHeight("L"));
     }
     if (vertical && horizontal) {
         SetPen(canvas, Red, c / 5, platform::PenStyle::Solid);
@@ -195,6 +201,7 @@ void DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Do
         Line(canvas, xc - h, yc + h, xc + h, yc - h);
     }
     canvas.pen.Width = c / 20;
+    return lowest;
 }
 
 SheetFooter SheetFooterTexts(int pageRow, int pageColumn, int pagesAcross, int pagesDown, int count,
@@ -210,19 +217,21 @@ SheetFooter SheetFooterTexts(int pageRow, int pageColumn, int pagesAcross, int p
 }
 
 void DrawSheetFooter(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
-                     const SheetWindow& window, int pageWidth, int pageHeight, int count)
+                     const SheetWindow& window, int pageWidth, int pageHeight, int count, int gridBottom)
 {
     const int across = PagesFor(source.ChartWidth(), std::max(1, window.StitchesAcross));
     const int down = PagesFor(source.ChartHeight(), std::max(1, window.StitchesDown));
     const int chartFont = canvas.font.Size;
     const int right = pageWidth - layout.R;
+    const int y = pageHeight - layout.B - layout.RowHeight;
     const SheetFooter f = FitSheetFooter(
         SheetFooterTexts(window.PageRow, window.PageColumn, across, down, count, source.StitchTotal), chartFont,
-        layout.L, right, layout.Space, [&](int size) { canvas.font.Size = size; },
-        [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); });
-    const int y = pageHeight - layout.B - layout.RowHeight;
+        layout.L, right, layout.Space, y - gridBottom, [&](int size) { canvas.font.Size = size; },
+        [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); },
+        [&] { return canvas.TextHeight("Tq"); });
     canvas.font.Size = f.PlaceSize;
-    canvas.TextOut(layout.L + layout.Space, f.TwoLines ? y - layout.RowHeight : y, platform::FromAnsi(f.Place));
+    // A place on a line of its own stands right above the count's line, clear of the grid's numbers.
+    canvas.TextOut(layout.L + layout.Space, f.TwoLines ? y - canvas.TextHeight("Tq") : y, platform::FromAnsi(f.Place));
     canvas.font.Size = f.CountSize;
     const QString stitches = platform::FromAnsi(f.Count);
     canvas.TextOut(right - canvas.TextWidth(stitches + "   "), y, stitches);
@@ -237,8 +246,8 @@ int DrawMeasuredSheet(platform::Canvas& canvas, const SheetLayout& layout, int p
     if (source.SimpleKey)
         DrawSimpleKey(canvas, layout, source);
     const SheetCells cells = DrawSheetCells(canvas, layout, source, window);
-    DrawSheetGrid(canvas, layout, source, window, cells);
-    DrawSheetFooter(canvas, layout, source, window, pageWidth, pageHeight, cells.Stitches);
+    const int gridBottom = DrawSheetGrid(canvas, layout, source, window, cells);
+    DrawSheetFooter(canvas, layout, source, window, pageWidth, pageHeight, cells.Stitches, gridBottom);
     return cells.Stitches;
 }
 

@@ -6,6 +6,7 @@
 #include "document/PageGrid.h"
 #include "platform/Canvas.h"
 #include <functional>
+#include <limits>
 #include <string>
 
 // The measures of a chart sheet on one canvas, in its pixels.
@@ -55,14 +56,17 @@ SheetCells DrawSheetCells(platform::Canvas& canvas, const SheetLayout& layout, c
 // Frame, every tenth line with its number, the numbers of the last column and
 // row, the centre lines and their crossing. Leaves a black solid pen of
 // width cell / 20 unless a centre line was drawn (its pen stays, width cell / 20).
-void DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
-                   const SheetWindow& window, const SheetCells& cells);
+// Returns the lowest edge of what it drew: the footer stays below it.
+int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
+                  const SheetWindow& window, const SheetCells& cells);
 
 // The footer of a sheet: the page's place among the pages, and `count` + " of "
 // + the chart's total. They stand side by side in the chart font, the count
 // ending three blanks short of the right margin, while they fit between the
-// margins; else the place goes on the line above the count, each of the two at
-// the largest size, down to one point, that keeps it inside the margins.
+// margins four blanks apart, as the place's own parts stand; else the place
+// goes on the line above the count, each of the two at the largest size, down
+// to one point, that keeps it inside the margins, the place also no higher
+// than the room between the count's line and what is drawn under the grid.
 struct SheetFooter {
     std::string Place;        // "This is Page 5 of 12;    Row 2 of 3;    Column 1 of 4"
     std::string Count;        // "120 of 4800 Stitches on this Page."
@@ -74,31 +78,34 @@ SheetFooter SheetFooterTexts(int pageRow, int pageColumn, int pagesAcross, int p
                              const std::string& stitchTotal);
 
 // `left` and `right` are the margins' edges, `space` the chart font's blank
-// before the place; `setFontSize` gives the measuring canvas or writer a size.
-template <class SetFontSize, class TextWidth>
-SheetFooter FitSheetFooter(SheetFooter f, int fontSize, double left, double right, double space,
-                           SetFontSize setFontSize, TextWidth textWidth)
+// before the place, `placeRoom` the height above the count's line that a
+// place on a line of its own may take; `setFontSize` gives the measuring
+// canvas or writer a size, `textWidth` and `lineHeight` measure at it.
+template <class SetFontSize, class TextWidth, class LineHeight>
+SheetFooter FitSheetFooter(SheetFooter f, int fontSize, double left, double right, double space, double placeRoom,
+                           SetFontSize setFontSize, TextWidth textWidth, LineHeight lineHeight)
 {
     const std::string count = f.Count + "   ";
     setFontSize(fontSize);
     f.PlaceSize = f.CountSize = fontSize;
-    f.TwoLines = left + space + textWidth(f.Place) > right - textWidth(count);
+    f.TwoLines = left + space + textWidth(f.Place) + textWidth("    ") > right - textWidth(count);
     if (!f.TwoLines)
         return f;
-    const auto largest = [&](const std::string& text, double room) {
+    const auto largest = [&](const std::string& text, double room, double height) {
         int size = fontSize;
-        for (setFontSize(size); size > 1 && textWidth(text) > room; setFontSize(size))
+        for (setFontSize(size); size > 1 && (textWidth(text) > room || lineHeight() > height); setFontSize(size))
             --size;
         return size;
     };
-    f.PlaceSize = largest(f.Place, right - left - space);
-    f.CountSize = largest(count, right - left);
+    f.PlaceSize = largest(f.Place, right - left - space, placeRoom);
+    f.CountSize = largest(count, right - left, std::numeric_limits<double>::infinity());
     return f;
 }
 
-// The footer at the bottom of the sheet, as FitSheetFooter places it.
+// The footer at the bottom of the sheet, as FitSheetFooter places it, below
+// `gridBottom`, the lowest edge of what the grid drew.
 void DrawSheetFooter(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
-                     const SheetWindow& window, int pageWidth, int pageHeight, int count);
+                     const SheetWindow& window, int pageWidth, int pageHeight, int count, int gridBottom);
 
 // The simple key above the grid: each entry's symbol and its number in the key.
 void DrawSimpleKey(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source);

@@ -3,8 +3,10 @@
 // page (printer or screen pixels) and the PDF page (millimetres) alike: the
 // places the key's rules give them, moved so that every column ends inside the
 // right margin. The count and estimate columns move left first and the names
-// give up their room; where even names cut to "..." leave too little, the
-// page's text is set a point smaller, and smaller again, until it fits.
+// give up their room; where that leaves the names too little room for their
+// heading whole, or for a short thread name whole, the page's text is set a
+// point smaller, and smaller again, until it fits: a long name is cut to
+// "..." only where its column keeps that least room.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -49,6 +51,9 @@ private:
     double nameRoom_ = 0;
 };
 
+// A thread name of few words: the key's names keep room for it whole.
+inline constexpr const char* ShortNameKeptWhole = "Very Dark Red";
+
 // The columns at the font `textWidth` measures with.
 template <class TextWidth>
 KeyPageLayout LayOutKeyPage(const KeyPageInput& in, int fontSize, TextWidth textWidth)
@@ -65,9 +70,10 @@ KeyPageLayout LayOutKeyPage(const KeyPageInput& in, int fontSize, TextWidth text
     for (const std::string& n : in.Numbers)
         numberWidth = std::max(numberWidth, textWidth(n));
     k.NameHeading = in.RangeTitle + (in.Blends && !in.Totals ? " Name/Blend Options" : " Name");
-    double nameWidth = in.Totals ? 0 : textWidth(k.NameHeading);
+    double widestName = 0;
     for (const std::string& n : in.Names)
-        nameWidth = std::max(nameWidth, textWidth(n));
+        widestName = std::max(widestName, textWidth(n));
+    const double nameWidth = std::max(widestName, textWidth(k.NameHeading));
     k.XNum = k.XShape + symbolWidth + k.Gap;
     k.XName = k.XNum + numberWidth + k.Gap;
     k.HeadingWidth = textWidth("Number of Stitches");
@@ -106,7 +112,10 @@ KeyPageLayout LayOutKeyPage(const KeyPageInput& in, int fontSize, TextWidth text
         estimateWidth = std::max(estimateWidth, textWidth(e));
     if (k.XEst + estimateWidth > in.Right)
         moveLeft(in.Right - estimateWidth);
-    k.Fits = k.XName + textWidth("...") + k.Gap <= k.XCount;
+    // The least room the names keep: their heading whole, and a short thread
+    // name whole (the widest name, when it is shorter).
+    const double nameMinimum = std::max(textWidth(k.NameHeading), std::min(widestName, textWidth(ShortNameKeptWhole)));
+    k.Fits = k.nameRoom_ >= nameMinimum;
     return k;
 }
 

@@ -1,5 +1,6 @@
 #include "document/PageTables.h"
 #include "document/KeyColourIndex.h"
+#include "document/KeyPageColumns.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include "threads/TextHelpers.h"
@@ -180,9 +181,10 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
     // The rows keep the height of the table's own font, whatever size its columns need.
     const int rowHeight = std::max(canvas.TextHeight("Tq"), 2 * cell);
 
-    // The columns at the table's font; where even names cut to "..." leave
-    // the first page column and its heading too little room, at a point
-    // smaller, and smaller again.
+    // The columns at the table's font; where the names would be left too
+    // little room for their heading whole, or for a short thread name whole,
+    // before the first page column and its heading, at a point smaller, and
+    // smaller again.
     keypagelayout k;
     // Each count the table shows, once, to be measured at each size tried.
     std::vector<int32_t> counts;
@@ -206,13 +208,13 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
         if (hasBlend)
             symbolWidth = std::max(symbolWidth, int(std::ceil(2.4 * rowHeight)));
         int numberWidth = tw(source.RangeTitle + "#");
-        int nameWidth = 0;
+        int widestName = 0;
         for (const DMCColourData& t : source.UsedThreads) {
             numberWidth = std::max(numberWidth, tw(t.Number));
             const bool cut = namesToFirstOr && t.Name.find(" or ") != std::string::npos;
-            nameWidth = std::max(nameWidth, tw(cut ? FirstField(t.Name, " or ") : t.Name));
+            widestName = std::max(widestName, tw(cut ? FirstField(t.Name, " or ") : t.Name));
         }
-        nameWidth = std::min(nameWidth, pageWidth / 2);
+        int nameWidth = std::min(widestName, pageWidth / 2);
         if (source.UseBlends) {
             const int limit = canvas.TextWidth("Blend ") + numberWidth * 17 / 10;
             if (limit < nameWidth)
@@ -233,10 +235,11 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
         // then cut to its column with "...".
         const int columnsRoom = std::max({countWidth, canvas.TextWidth("Number of Stitches"),
                                           source.UseBlends ? canvas.TextWidth("Thread Used On Page") : 0});
+        // The names' column keeps its heading whole, and a short name.
+        const int least = std::max(tw(source.RangeTitle + " Name"), std::min(widestName, tw(ShortNameKeptWhole)));
         const int nameRoom = pageWidth - right - columnsRoom - gap - k.NameX;
-        const int shortest = canvas.TextWidth("...");
-        k.NameWidth = std::max(shortest, std::min(nameWidth, nameRoom));
-        if (nameRoom >= shortest || size <= 1)
+        k.NameWidth = std::max(least, std::min(nameWidth, nameRoom));
+        if (nameRoom >= least || size <= 1)
             break;
     }
     k.PageColumnsX = k.NameX + k.NameWidth + gap;

@@ -120,6 +120,13 @@ void Line(TPDFObject& pdf, double x1, double y1, double x2, double y2)
     pdf.LineTo(x2, y2);
 }
 
+// The height a line of text takes from its top: the font's size and its
+// descenders below the baseline.
+double PDFLineHeight(const TPDFObject& pdf)
+{
+    return 1.25 * pdf.FontHeight();
+}
+
 void TextBlock(TPDFObject& pdf, const std::string& text, double x, double y)
 {
     pdf.BeginText();
@@ -130,12 +137,13 @@ void TextBlock(TPDFObject& pdf, const std::string& text, double x, double y)
 // The frame, the tenth lines with their numbers, the last column and row
 // numbers and the centre lines with their star. The back-stitch sheets place
 // the centre-line letters at whole millimetres; the chart sheets stroke the
-// frame's right edge once more at the end.
-void WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& source, const PDFSheetWindow& w,
-               const PDFSheetCells& cells, bool backStitchSheet)
+// frame's right edge once more at the end. Returns the lowest edge of what
+// it wrote: the footer stays below it.
+double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& source, const PDFSheetWindow& w,
+                 const PDFSheetCells& cells, bool backStitchSheet)
 {
     if (!cells.Any)
-        return;
+        return s.Y0;
     const double c = s.Cell;
     const int W = source.ChartWidth(), H = source.ChartHeight();
     const int cx0 = w.Cx0(), cy0 = w.Cy0();
@@ -143,6 +151,7 @@ void WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& source,
     const double xr = s.L + cells.LargestX + c;
     const double yb = s.T + cells.LargestY + c;
 
+    double lowest = yb;
     pdf.SetPenColour(Black);
     pdf.SetLineWidth(c / 20);
     Line(pdf, xr, s.Y0, xr, yb);
@@ -161,14 +170,18 @@ void WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& source,
         const int cy = cy0 + t;
         if (cy % 10 == 0 && cy <= H) {
             Line(pdf, s.X0, s.Y0 + t * c, xr, s.Y0 + t * c);
-            TextBlock(pdf, Num(cy), xr + s.Space, bandY + s.RowHeight / 2 + t * c);
+            const double y = bandY + s.RowHeight / 2 + t * c;
+            TextBlock(pdf, Num(cy), xr + s.Space, y);
+            lowest = std::max(lowest, y + PDFLineHeight(pdf));
         }
     }
 
     TextBlock(pdf, Num(cells.LastColumn + 1), xr, bandY);
     // A multiple of ten stands beside its tenth line already.
-    if ((cells.LastRow + 1) % 10 != 0)
+    if ((cells.LastRow + 1) % 10 != 0) {
         TextBlock(pdf, Num(cells.LastRow + 1), xr + s.Space, yb + 3 - pdf.FontHeight());
+        lowest = std::max(lowest, yb + 3 - pdf.FontHeight() + PDFLineHeight(pdf));
+    }
 
     const int mx = W / 2, my = H / 2;
     const bool vertical = cx0 < mx && mx < cx0 + w.StitchesAcross;
@@ -197,6 +210,7 @@ void WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& source,
         pdf.SetLineWidth(c / 10);
         Line(pdf, s.X0, yc, xr, yc);
         sign(xr + s.Space - dx, yc - dy, xr + s.Space, yc);
+        lowest = std::max(lowest, yc + PDFLineHeight(pdf));
     }
     if (vertical && horizontal) {
         pdf.SetPenColour(Red);
@@ -214,22 +228,24 @@ void WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& source,
         pdf.SetLineWidth(c / 20);
         Line(pdf, xr, s.Y0, xr, yb);
     }
+    return lowest;
 }
 
 // Both footer lines in one text block, placed as on the printed sheet.
 void WriteFooter(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& source, const PDFSheetWindow& w,
-                 int pagesAcross, int pagesDown, int count)
+                 int pagesAcross, int pagesDown, int count, double gridBottom)
 {
     const double y = pdf.PageHeight - s.B - s.RowHeight;
     const int chartFont = pdf.Font.Size;
     const double right = pdf.PageWidth - s.R;
     const SheetFooter f = FitSheetFooter(
         SheetFooterTexts(w.PageRow, w.PageColumn, pagesAcross, pagesDown, count, source.StitchTotal), chartFont, s.L,
-        right, s.Space, [&](int size) { pdf.Font.Size = size; },
-        [&](const std::string& text) { return pdf.TextWidth(text); });
+        right, s.Space, y - gridBottom, [&](int size) { pdf.Font.Size = size; },
+        [&](const std::string& text) { return pdf.TextWidth(text); }, [&] { return PDFLineHeight(pdf); });
     pdf.BeginText();
     pdf.Font.Size = f.PlaceSize;
-    pdf.TextOut(f.Place, s.L + s.Space, f.TwoLines ? y - s.RowHeight : y);
+    // A place on a line of its own stands right above the count's line, clear of the grid's numbers.
+    pdf.TextOut(f.Place, s.L + s.Space, f.TwoLines ? y - PDFLineHeight(pdf) : y);
     pdf.Font.Size = f.CountSize;
     pdf.TextOut(f.Count, right - pdf.TextWidth(f.Count + "   "), y);
     pdf.EndText();
@@ -273,8 +289,8 @@ void PDFDocument::WritePDFChartSheets()
             }
             const PDFSheetWindow w{r, col, Grid.StitchesAcross, Grid.StitchesDown};
             const PDFSheetCells cells = PlaceCells(pdf_, s, Source, w, imageOf);
-            WriteGrid(pdf_, s, Source, w, cells, false);
-            WriteFooter(pdf_, s, Source, w, Grid.PagesAcross, Grid.PagesDown, cells.Stitches);
+            const double gridBottom = WriteGrid(pdf_, s, Source, w, cells, false);
+            WriteFooter(pdf_, s, Source, w, Grid.PagesAcross, Grid.PagesDown, cells.Stitches, gridBottom);
         }
 }
 
@@ -360,7 +376,7 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
         }
     }
 
-    WriteGrid(pdf_, s, Source, w, cells, true);
+    const double gridBottom = WriteGrid(pdf_, s, Source, w, cells, true);
     WriteFooter(pdf_, s, Source, w, PagesFor(Source.ChartWidth(), w.StitchesAcross),
-                PagesFor(Source.ChartHeight(), w.StitchesDown), drawn);
+                PagesFor(Source.ChartHeight(), w.StitchesDown), drawn, gridBottom);
 }

@@ -16,6 +16,7 @@
 #include "document/PaperSize.h"
 #include "document/StitchInfoPage.h"
 #include "document/ThreadsPerPage.h"
+#include "platform/Ansi.h"
 #include "tests/document/DocumentFixtures.h"
 #include "tests/support/LongKey.h"
 #include <algorithm>
@@ -320,6 +321,33 @@ std::vector<std::string> Overlapping(const RecordingPage& page)
     return found;
 }
 
+// The texts of `page` that `checked` picks whose boxes cross another text's
+// (a pixel's rounding allowed): a heading run into the next column's, a
+// footer over the grid's row numbers. The "C" and "L" of a centre line's
+// sign overlap by design.
+std::vector<std::string> TextsOverTexts(const RecordingPage& page,
+                                        const std::function<bool(const RecordingPage::Text&)>& checked)
+{
+    const auto box = [](const RecordingPage::Text& t) {
+        return QRectF(QPointF(t.X, t.Y), QPointF(t.Right, t.Bottom)).adjusted(1, 1, -1, -1);
+    };
+    const auto sign = [](const RecordingPage::Text& t) { return t.Value == "C" || t.Value == "L"; };
+    std::vector<std::string> found;
+    for (size_t i = 0; i < page.Texts.size(); ++i)
+        for (size_t j = 0; j < page.Texts.size(); ++j) {
+            const RecordingPage::Text &a = page.Texts[i], &b = page.Texts[j];
+            if (i != j && checked(a) && (!checked(b) || i < j) && !(sign(a) && sign(b)) && box(a).intersects(box(b)))
+                found.push_back("\"" + a.Value.toStdString() + "\" over \"" + b.Value.toStdString() + "\"");
+        }
+    return found;
+}
+
+// The two texts of a chart sheet's footer: the page's place and its stitches.
+bool FooterText(const RecordingPage::Text& t)
+{
+    return t.Value.startsWith("This is Page") || t.Value.endsWith("Stitches on this Page.");
+}
+
 // The chart of the chart and back-stitch sheets: the key's row repeated down
 // `rows` rows, each row's stitches one thread further along the key, so that
 // it runs to several pages down on the smaller papers; with the key's
@@ -497,10 +525,44 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                     const std::vector<std::string> outside = OutsideMargins(drawn.Page, size, *drawnWith);
                                     EXPECT_TRUE(outside.empty()) << what << ": " << outside.size()
                                                                  << " drawings outside, first " << outside.front();
-                                    if (name.starts_with("stitch information") || name.starts_with("threads")) {
+                                    const bool table = name.starts_with("stitch information") ||
+                                                       name.starts_with("threads");
+                                    if (table) {
                                         const std::vector<std::string> over = Overlapping(drawn.Page);
                                         EXPECT_TRUE(over.empty()) << what << ": " << over.size()
                                                                   << " drawings over others, first " << over.front();
+                                    }
+                                    // The key's and the tables' headings whole, their texts clear of each other.
+                                    if (table || name.starts_with("detailed key")) {
+                                        EXPECT_TRUE(drawn.Page.Has("DMC Name") ||
+                                                    drawn.Page.Has("DMC Name/Blend Options"))
+                                            << what << ": the names' heading cut";
+                                        const std::vector<std::string> over = TextsOverTexts(
+                                            drawn.Page, [](const RecordingPage::Text&) { return true; });
+                                        EXPECT_TRUE(over.empty()) << what << ": " << over.size()
+                                                                  << " texts over others, first " << over.front();
+                                    }
+                                    // The sheets' footer clear of what is drawn under the grid, its two
+                                    // texts side by side a few blanks apart.
+                                    if (name.starts_with("chart sheet") || name.starts_with("back-stitch sheet")) {
+                                        const std::vector<std::string> over = TextsOverTexts(drawn.Page, FooterText);
+                                        EXPECT_TRUE(over.empty())
+                                            << what << ": " << over.size() << " footer texts over others, first "
+                                            << over.front();
+                                        const auto place = std::find_if(
+                                            drawn.Page.Texts.begin(), drawn.Page.Texts.end(),
+                                            [](const auto& t) { return t.Value.startsWith("This is Page"); });
+                                        const auto count = std::find_if(
+                                            drawn.Page.Texts.begin(), drawn.Page.Texts.end(),
+                                            [](const auto& t) { return t.Value.endsWith("on this Page."); });
+                                        ASSERT_TRUE(place != drawn.Page.Texts.end() && count != drawn.Page.Texts.end())
+                                            << what;
+                                        drawn.Canvas.font.Name = platform::FromAnsi(drawnWith->ChartFont);
+                                        drawn.Canvas.font.Size = drawnWith->ChartFontSize;
+                                        if (place->Y < count->Bottom - 1 && count->Y < place->Bottom - 1)
+                                            EXPECT_GE(count->X - place->Right, drawn.Canvas.TextWidth("    ") - 1)
+                                                << what << ": \"" << place->Value.toStdString() << "\" runs into \""
+                                                << count->Value.toStdString() << "\"";
                                     }
                                 }
 

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -102,6 +103,70 @@ std::vector<Word> WordEdges(const QString& file)
                              w.captured(2).toDouble(), w.captured(4).toDouble()});
     }
     return words;
+}
+
+// The words of `words` (in page order) that `checked` picks whose boxes cross
+// another word's on their page (a tenth of a point allowed): a heading run
+// into the next column's, a footer over the grid's row numbers. The "C" and
+// "L" of a centre line's sign overlap by design.
+std::vector<std::string> WordsOverWords(const std::vector<Word>& words, const std::function<bool(const Word&)>& checked)
+{
+    const auto box = [](const Word& w) {
+        return QRectF(QPointF(w.Left, w.Top), QPointF(w.Right, w.Bottom)).adjusted(0.1, 0.1, -0.1, -0.1);
+    };
+    const auto sign = [](const Word& w) { return w.Text == "C" || w.Text == "L"; };
+    std::vector<std::string> found;
+    for (size_t begin = 0, end = 0; begin < words.size(); begin = end) {
+        while (end < words.size() && words[end].Page == words[begin].Page)
+            ++end;
+        for (size_t i = begin; i < end; ++i)
+            for (size_t j = begin; j < end; ++j) {
+                const Word &a = words[i], &b = words[j];
+                if (i != j && checked(a) && (!checked(b) || i < j) && !(sign(a) && sign(b)) &&
+                    box(a).intersects(box(b)))
+                    found.push_back("page " + std::to_string(a.Page) + ": \"" + a.Text.toStdString() + "\" over \"" +
+                                    b.Text.toStdString() + "\"");
+            }
+    }
+    return found;
+}
+
+// Four blanks of the chart font of `d`, in points: the least gap between the
+// two texts of a sheet's footer side by side.
+double FooterBlanks(TPDFObject& pdf, const printout& d)
+{
+    pdf.Font.Name = PDFBaseFont(d.ChartFont);
+    pdf.Font.Size = d.ChartFontSize;
+    return pdf.TextWidth("    ") * 72 / 25.4;
+}
+
+// The footers of the chart and back-stitch sheets among `words`: clear of what
+// the grid writes under it, and the place `blanks` short of its stitches
+// where the two stand side by side.
+void ExpectSheetFootersClear(const std::vector<Word>& words, double blanks, const std::string& where)
+{
+    for (size_t i = 0; i + 2 < words.size(); ++i) {
+        const Word& place = words[i];
+        if (place.Text != "This" || words[i + 1].Text != "is" || words[i + 2].Text != "Page")
+            continue;
+        std::vector<Word> page;
+        std::copy_if(words.begin(), words.end(), std::back_inserter(page),
+                     [&place](const Word& w) { return w.Page == place.Page; });
+        const std::vector<std::string> over = WordsOverWords(
+            page, [&place](const Word& w) { return w.Top >= place.Top - 0.5; });
+        EXPECT_TRUE(over.empty()) << where << ": " << over.size() << " footer words over others, first "
+                                  << over.front();
+        const auto column = std::find_if(words.begin() + long(i), words.end(), [&place](const Word& w) {
+            return w.Page == place.Page && w.Text == "Column";
+        });
+        ASSERT_TRUE(column != words.end() && words.end() - column > 3) << where << " page " << place.Page;
+        const Word& across = column[3];
+        for (const Word& w : words)
+            if (w.Page == across.Page && w.Left > across.Right && w.Top < across.Bottom && across.Top < w.Bottom)
+                EXPECT_GE(w.Left - across.Right, blanks - 0.5)
+                    << where << " page " << w.Page << ": \"" << across.Text.toStdString() << "\" runs into \""
+                    << w.Text.toStdString() << "\"";
+    }
 }
 
 // Every page of `file` rendered in grey at `dpi`, in page order.
@@ -220,7 +285,15 @@ class KeyColumnsInsideMargins : public PDFDocumentTest {};
 TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
 {
     int file = 0;
-    for (const int entries : {1, 245, 600}) {
+    // The key's length and its chart font: the long key in a large one too.
+    struct Key {
+        int Entries;
+        const char* Font;
+        int FontSize;
+    };
+    constexpr Key Keys[] = {{1, "Arial", 8}, {245, "Arial", 8}, {245, "Courier New", 16}, {600, "Arial", 8}};
+    for (const Key& key : Keys) {
+        const int entries = key.Entries;
         PDFChartFixture chart;
         MakeLongKey(chart, entries);
         for (const Paper& paper : Papers)
@@ -231,6 +304,8 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
                             pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
                             size.Dpi = 72;   // small symbol pictures: the columns are what is measured
                             printout& d = chart.Definition;
+                            d.ChartFont = key.Font;
+                            d.ChartFontSize = key.FontSize;
                             chart.Settings.PrintCountText = count;
                             SetMargins(chart, margins, size);
                             d.ColourChart = d.MonochromeChart = d.FrontSheet = d.ContentsPage = d.BackStitches = false;
@@ -239,7 +314,8 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
                             chart.Blends = blends;
                             chart.Settings.PDFPage = size;
                             const std::string where = Where(paper, orientation, margins, entries, count) +
-                                                      (blends ? " blends" : "");
+                                                      (blends ? " blends " : " ") + key.Font + " " +
+                                                      std::to_string(key.FontSize);
 
                             const QString name = path(QString("key%1.pdf").arg(file++));
                             auto pdf = makeWriter();
@@ -276,6 +352,18 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
                             EXPECT_TRUE(
                                 std::any_of(words.begin(), words.end(), [](const Word& w) { return w.Text == "P1"; }))
                                 << where << ": the stitches of chart page 1";
+                            // Every page's names' heading whole, and no word over another.
+                            for (int page = 1; page <= words.back().Page; ++page)
+                                EXPECT_TRUE(std::any_of(words.begin(), words.end(),
+                                                        [page](const Word& w) {
+                                                            return w.Page == page &&
+                                                                   (w.Text == "Name" || w.Text == "Name/Blend");
+                                                        }))
+                                    << where << " page " << page << ": the names' heading cut";
+                            const std::vector<std::string> over = WordsOverWords(words,
+                                                                                 [](const Word&) { return true; });
+                            EXPECT_TRUE(over.empty())
+                                << where << ": " << over.size() << " words over others, first " << over.front();
                             // The file's structure is not what this test reads: one kept is checked at the end.
                             if (file > 1)
                                 QFile::remove(name);
@@ -286,6 +374,8 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
 TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
 {
     int file = 0;
+    // The sheets in the chart font, a small and a large one.
+    const std::pair<const char*, int> fonts[] = {{"Arial", 8}, {"Courier New", 14}};
     for (const int entries : {1, 245, 600}) {
         PDFChartFixture chart;
         MakeLongKey(chart, entries);
@@ -293,46 +383,52 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
         for (const Paper& paper : Papers)
             for (const int orientation : {0, 1})
                 for (const int margins : {0, 1, 2})
-                    for (const char* count : ChartCounts) {
-                        pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
-                        size.Dpi = 72;
-                        printout& d = chart.Definition;
-                        chart.Settings.PrintCountText = count;
-                        SetMargins(chart, margins, size);
-                        d.LabelBackStitches = true;
-                        chart.Settings.PDFPage = size;
-                        const std::string where = Where(paper, orientation, margins, entries, count);
+                    for (const char* count : ChartCounts)
+                        for (const auto& [font, fontSize] : fonts) {
+                            pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
+                            size.Dpi = 72;
+                            printout& d = chart.Definition;
+                            d.ChartFont = font;
+                            d.ChartFontSize = fontSize;
+                            chart.Settings.PrintCountText = count;
+                            SetMargins(chart, margins, size);
+                            d.LabelBackStitches = true;
+                            chart.Settings.PDFPage = size;
+                            const std::string where = Where(paper, orientation, margins, entries, count) + " " + font +
+                                                      " " + std::to_string(fontSize);
 
-                        const QString name = path(QString("sheets%1.pdf").arg(file++));
-                        auto pdf = makeWriter();
-                        SetPDFPaper(*pdf, size);
-                        ASSERT_TRUE(pdf->BeginDoc(name));
-                        const DocumentSource source = chart.Source();
-                        ASSERT_FALSE(
-                            LayoutPDFPageGrid(d, size, source, chart.Settings.PrintCountText, true).Fit.GaveWay)
-                            << where;
-                        PDFDocument document(*pdf, d, source, chart.Settings);
-                        document.MakePDFSymbolImages();
-                        document.Prepare();
-                        const pagegrid grid = document.Grid;
-                        // The first page and the last across, which ends at the chart's right edge.
-                        for (const int column : {0, grid.PagesAcross - 1}) {
-                            document.Settings.SelectedPage = column + 1;
-                            document.WritePDFChartSheets();
-                            document.WritePDFBackStitchSheets(0, column, grid.StitchesAcross, grid.StitchesDown, true);
-                        }
-                        ASSERT_TRUE(pdf->EndDoc());
+                            const QString name = path(QString("sheets%1.pdf").arg(file++));
+                            auto pdf = makeWriter();
+                            SetPDFPaper(*pdf, size);
+                            ASSERT_TRUE(pdf->BeginDoc(name));
+                            const DocumentSource source = chart.Source();
+                            ASSERT_FALSE(
+                                LayoutPDFPageGrid(d, size, source, chart.Settings.PrintCountText, true).Fit.GaveWay)
+                                << where;
+                            PDFDocument document(*pdf, d, source, chart.Settings);
+                            document.MakePDFSymbolImages();
+                            document.Prepare();
+                            const pagegrid grid = document.Grid;
+                            // The first page and the last across, which ends at the chart's right edge.
+                            for (const int column : {0, grid.PagesAcross - 1}) {
+                                document.Settings.SelectedPage = column + 1;
+                                document.WritePDFChartSheets();
+                                document.WritePDFBackStitchSheets(0, column, grid.StitchesAcross, grid.StitchesDown,
+                                                                  true);
+                            }
+                            ASSERT_TRUE(pdf->EndDoc());
 
-                        const auto words = WordEdges(name);
-                        ASSERT_FALSE(words.empty()) << where;
-                        for (const Word& w : words) {
-                            const std::string what = where + " page " + std::to_string(w.Page) + ": " +
-                                                     w.Text.toStdString();
-                            EXPECT_GE(w.Left, d.LeftMargin * PointsPerMm - 0.5) << what;
-                            EXPECT_LE(w.Right, (size.Width - d.RightMargin) * PointsPerMm + 0.5) << what;
+                            const auto words = WordEdges(name);
+                            ASSERT_FALSE(words.empty()) << where;
+                            for (const Word& w : words) {
+                                const std::string what = where + " page " + std::to_string(w.Page) + ": " +
+                                                         w.Text.toStdString();
+                                EXPECT_GE(w.Left, d.LeftMargin * PointsPerMm - 0.5) << what;
+                                EXPECT_LE(w.Right, (size.Width - d.RightMargin) * PointsPerMm + 0.5) << what;
+                            }
+                            ExpectSheetFootersClear(words, FooterBlanks(*pdf, d), where);
+                            QFile::remove(name);
                         }
-                        QFile::remove(name);
-                    }
     }
 }
 
@@ -485,6 +581,7 @@ TEST_F(KeyColumnsInsideMargins, EveryPageOfTheDocument)
         ASSERT_TRUE(WritePDFDocument(name, d, source, chart.Settings).Written) << where;
         const std::vector<Word> words =
             ExpectEveryPageInsideMargins(name, [&](int) { return WithinMargins(size, d); }, where);
+        ExpectSheetFootersClear(words, FooterBlanks(*makeWriter(), d), where);
         // A word of each kind of page after the contents page: the sheets'
         // footers, the key's and the tables' headings, the fabric details
         // and the mock-up's title.
