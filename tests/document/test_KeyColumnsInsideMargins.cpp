@@ -559,10 +559,11 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                             << what;
                                         drawn.Canvas.font.Name = platform::FromAnsi(drawnWith->ChartFont);
                                         drawn.Canvas.font.Size = drawnWith->ChartFontSize;
-                                        if (place->Y < count->Bottom - 1 && count->Y < place->Bottom - 1)
+                                        if (place->Y < count->Bottom - 1 && count->Y < place->Bottom - 1) {
                                             EXPECT_GE(count->X - place->Right, drawn.Canvas.TextWidth("    ") - 1)
                                                 << what << ": \"" << place->Value.toStdString() << "\" runs into \""
                                                 << count->Value.toStdString() << "\"";
+                                        }
                                     }
                                 }
 

@@ -162,10 +162,11 @@ void ExpectSheetFootersClear(const std::vector<Word>& words, double blanks, cons
         ASSERT_TRUE(column != words.end() && words.end() - column > 3) << where << " page " << place.Page;
         const Word& across = column[3];
         for (const Word& w : words)
-            if (w.Page == across.Page && w.Left > across.Right && w.Top < across.Bottom && across.Top < w.Bottom)
+            if (w.Page == across.Page && w.Left > across.Right && w.Top < across.Bottom && across.Top < w.Bottom) {
                 EXPECT_GE(w.Left - across.Right, blanks - 0.5)
                     << where << " page " << w.Page << ": \"" << across.Text.toStdString() << "\" runs into \""
                     << w.Text.toStdString() << "\"";
+            }
     }
 }
 
