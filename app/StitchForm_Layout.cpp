@@ -156,7 +156,9 @@ printout TPlanForm::PrinterPagesDefinition(const printout& definition)
 QString TPlanForm::PrinterMarginProblem(const printout& definition)
 {
     const MarginFit fit = PrinterLayout(definition).Fit;
-    if (!fit.GaveWay)
+    // A paper too small for a readable page even without margins is no
+    // fault of the margins: SmallPagesProblem tells of it.
+    if (!fit.GaveWay || !PaperHoldsLeastPage(fit))
         return QString();
     return platform::FromAnsi(
         MarginRoomText(fit, "the printer's paper " + platform::ToAnsi(platform::Printer().PaperDescription())));

@@ -321,6 +321,6 @@ void TPlanForm::PrintSetup1Click()
     if (setUp) {
         CheckMarginsOnPaper(false);
         // A smaller paper may leave the chosen chart count pages too small to read.
-        CheckPagesReadable("Print Setup");
+        CheckPagesReadable("Print Setup", false);
     }
 }

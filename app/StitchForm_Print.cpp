@@ -83,6 +83,9 @@ void TPlanForm::SetPageMargins1Click()
         return;
     Printout = margins.Printout;
     AfterLayoutChanged();
+    // Margins taken on a paper too small for a readable page even without
+    // them: the pages are too small, and the margins give way.
+    CheckPagesReadable(margins.windowTitle(), true);
 }
 
 void TPlanForm::PrintWholeChartDocument1Click()

@@ -64,15 +64,7 @@ void TDefinePrintoutForm::RefreshPageList()
 {
     StorePrintout();
     owner_.SetPagePrintout(PagesDefinition ? PagesDefinition(Printout) : Printout);
-    QStringList entries;
-    for (const std::string& entry : ::PageListEntries(owner_.DocumentPageGrid()))
-        entries << QString::fromStdString(entry);
-    // A list of the same pages (a font chosen again) keeps the page chosen;
-    // another list may lack that page or show it elsewhere: "All" again.
-    QStringList shown;
-    for (int i = 0; i < PageNumber->count(); ++i)
-        shown << PageNumber->itemText(i);
-    FillPageList(entries, entries == shown ? PageNumber->currentIndex() : 0);
+    ListPagesOf(owner_.DocumentPageGrid());
 }
 
 void TDefinePrintoutForm::ChartFontChosen()
@@ -116,6 +108,9 @@ void TDefinePrintoutForm::MarginsButtonClick()
     Printout = margins.Printout;
     owner_.UpdatePageLayout();
     RefreshPageList();
+    // Margins taken on a paper too small for a readable page even without
+    // them: the pages are too small, and the margins give way.
+    TellOfSmallPages();
 }
 
 void TDefinePrintoutForm::PrintPreviewButtonClick()

@@ -155,6 +155,17 @@ void TDocumentDefinitionForm::FillPageList(const QStringList& entries, int selec
     PageNumber->setCurrentIndex(selected < PageNumber->count() ? selected : 0);
 }
 
+void TDocumentDefinitionForm::ListPagesOf(const pagegrid& grid)
+{
+    QStringList entries;
+    for (const std::string& entry : ::PageListEntries(grid))
+        entries << QString::fromStdString(entry);
+    QStringList shown;
+    for (int i = 0; i < PageNumber->count(); ++i)
+        shown << PageNumber->itemText(i);
+    FillPageList(entries, entries == shown ? PageNumber->currentIndex() : 0);
+}
+
 void TDocumentDefinitionForm::LoadPrintout()
 {
     const struct {

@@ -39,6 +39,10 @@ public:
     virtual printout StorePrintout();
     // Gives the page list the entries of the chart's page list and a selection.
     void FillPageList(const QStringList& entries, int selected);
+    // Lists the pages of `grid`. A list of the same pages (a font chosen
+    // again) keeps the page chosen; another list may lack that page or show
+    // it elsewhere: "All" again.
+    void ListPagesOf(const pagegrid& grid);
 
     void FrontSheetClick();
     void IndexPageClick();
