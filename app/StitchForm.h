@@ -404,9 +404,6 @@ public:
     QString PrinterMarginProblem(const printout& definition);
     // The same for the printer's paper and the PDF paper, one after the other.
     QString MarginProblems(const printout& definition, const pagesizedata& pdfPaper);
-    // Tells the user when the printer's paper (and the PDF paper), changed
-    // under the margins, leaves too little room within them.
-    void CheckMarginsOnPaper(bool withPDFPaper);
     // The PDF document's page grid on a paper with how the definition's
     // margins sit on it.
     PageGridResult PDFLayout(const printout& definition, const pagesizedata& paper);
@@ -416,15 +413,15 @@ public:
     QString SmallPagesProblem(const printout& definition);
     // The same of the PDF document's pages on its paper.
     QString SmallPagesProblem(const printout& definition, const pagesizedata& pdfPaper);
-    // The same of the printer's pages and, with `withPDFPaper`, of the PDF's,
-    // one after the other.
-    QString SmallPagesProblems(const printout& definition, bool withPDFPaper);
-    // Tells the user, under `caption`, when the printer's pages (and the
-    // PDF's) are too small to read.
-    void CheckPagesReadable(const QString& caption, bool withPDFPaper);
-    // The chart count was chosen: tells the user, in one message, of the
-    // printer's pages and the PDF's it leaves too small to read, and of
-    // margins it makes give way.
+    // What the printer's paper and, with `withPDFPaper`, the PDF paper leave
+    // of the definition's pages, one after the other: pages too small to read
+    // and margins that give way; empty when every page has its room.
+    QString PageRoomProblems(const printout& definition, bool withPDFPaper);
+    // Tells the user, under `caption` and in one message, of PageRoomProblems
+    // of Printout: run where a paper, the margins or the chart count change.
+    void CheckPageRoom(const QString& caption, bool withPDFPaper);
+    // The chart count was chosen: tells the user of the printer's pages and
+    // the PDF's it leaves too small to read, and of margins it makes give way.
     void ChartCountChosen();
     pagegrid GetDocumentPageGrid();
     // Sets "Simple Key on Each Page" as a file or the settings choose it: the

@@ -164,16 +164,6 @@ QString TPlanForm::PrinterMarginProblem(const printout& definition)
         MarginRoomText(fit, "the printer's paper " + platform::ToAnsi(platform::Printer().PaperDescription())));
 }
 
-void TPlanForm::CheckMarginsOnPaper(bool withPDFPaper)
-{
-    const QString problem = withPDFPaper ? MarginProblems(Printout, PDFPage) : PrinterMarginProblem(Printout);
-    if (problem.isEmpty())
-        return;
-    platform::MessageBox(problem + "\n\nThe pages are laid out with smaller margins until margins that leave that "
-                                   "room are set.",
-                         "Page Margins", platform::MB_OK | platform::MB_ICONWARNING);
-}
-
 void TPlanForm::PageLayoutChoiceChange()
 {
     AfterKeyChanged();

@@ -85,35 +85,30 @@ QString TPlanForm::SmallPagesProblem(const printout& definition, const pagesized
     return SmallPagesOfChart(PDFLayout(definition, pdfPaper), ChartPicture(), PDFPaperDescription(pdfPaper));
 }
 
-QString TPlanForm::SmallPagesProblems(const printout& definition, bool withPDFPaper)
+QString TPlanForm::PageRoomProblems(const printout& definition, bool withPDFPaper)
 {
     QStringList problems;
     for (const QString& small :
          {SmallPagesProblem(definition), withPDFPaper ? SmallPagesProblem(definition, PDFPage) : QString()})
         if (!small.isEmpty())
             problems << small;
+    const QString margins = withPDFPaper ? MarginProblems(definition, PDFPage) : PrinterMarginProblem(definition);
+    if (!margins.isEmpty())
+        problems << margins + "\n\nThe pages are laid out with smaller margins until margins that leave that room "
+                              "are set.";
     return problems.join("\n\n");
 }
 
-void TPlanForm::CheckPagesReadable(const QString& caption, bool withPDFPaper)
+void TPlanForm::CheckPageRoom(const QString& caption, bool withPDFPaper)
 {
-    if (const QString problem = SmallPagesProblems(Printout, withPDFPaper); !problem.isEmpty())
-        platform::MessageBox(problem, caption, platform::MB_OK | platform::MB_ICONWARNING);
+    if (const QString problems = PageRoomProblems(Printout, withPDFPaper); !problems.isEmpty())
+        platform::MessageBox(problems, caption, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void TPlanForm::ChartCountChosen()
 {
-    // The count sets the room of the printer's pages and of the PDF's: one
-    // message tells of each paper whose pages it leaves too small to read,
-    // and of margins it makes give way.
-    QStringList problems;
-    if (const QString small = SmallPagesProblems(Printout, true); !small.isEmpty())
-        problems << small;
-    if (const QString margins = MarginProblems(Printout, PDFPage); !margins.isEmpty())
-        problems << margins + "\n\nThe pages are laid out with smaller margins until margins that leave that room "
-                              "are set.";
-    if (!problems.isEmpty())
-        platform::MessageBox(problems.join("\n\n"), "Chart Stitch Count", platform::MB_OK | platform::MB_ICONWARNING);
+    // The count sets the room of the printer's pages and of the PDF's.
+    CheckPageRoom("Chart Stitch Count", true);
 }
 
 void TPlanForm::SavePDFFile1Click()

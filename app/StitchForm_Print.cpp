@@ -85,7 +85,7 @@ void TPlanForm::SetPageMargins1Click()
     AfterLayoutChanged();
     // Margins taken on a paper too small for a readable page even without
     // them: the pages are too small, and the margins give way.
-    CheckPagesReadable(margins.windowTitle(), true);
+    CheckPageRoom(margins.windowTitle(), true);
 }
 
 void TPlanForm::PrintWholeChartDocument1Click()

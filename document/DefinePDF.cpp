@@ -148,16 +148,17 @@ void TDefinePDFForm::PageSizeButtonClick()
     Printout.BottomMargin = pageSize.BottomMargin;
     RefreshPageList();
     // A smaller paper may leave the chosen chart count pages too small to read.
-    TellOfSmallPages();
+    TellOfPageRoom();
 }
 
 void TDefinePDFForm::ChartFontChosen()
 {
     const printout before = Printout;
     RefreshPageList();
-    // A larger chart font may leave the chosen chart count pages too small to read.
+    // A larger chart font may leave the chosen chart count pages too small to
+    // read, or the margins too little room.
     if (ChartFontChangedFrom(before))
-        TellOfSmallPages();
+        TellOfPageRoom();
 }
 
 void TDefinePDFForm::RefreshPageList()
@@ -167,9 +168,11 @@ void TDefinePDFForm::RefreshPageList()
         ListPagesOf(LayoutPDFPages(Printout, PDFPage));
 }
 
-void TDefinePDFForm::TellOfSmallPages()
+void TDefinePDFForm::TellOfPageRoom()
 {
-    WarnOfSmallPages(SmallPagesProblem ? SmallPagesProblem(StorePrintout(), PDFPage) : QString());
+    StorePrintout();
+    WarnOfPageRoom(SmallPagesProblem ? SmallPagesProblem(Printout, PDFPage) : QString(),
+                   MarginProblem ? MarginProblem(Printout, PDFPage) : QString(), "Page Size & Margins");
 }
 
 void TDefinePDFForm::PreviewButtonClick()

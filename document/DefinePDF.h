@@ -75,11 +75,12 @@ private:
     // the paper.
     void RefreshPageList();
     // Another chart font or size: the page list follows, and pages it leaves
-    // too small to read are told.
+    // too small to read, or margins it makes give way, are told.
     void ChartFontChosen();
     // Tells, under the dialog's caption, of pages of this dialog's definition
-    // too small to read on its paper.
-    void TellOfSmallPages();
+    // too small to read on its paper, and of margins that give way on it or
+    // on the printer's.
+    void TellOfPageRoom();
 };
 
 // The name the PDF writer uses for a font: "Times New Roman" for a name that

@@ -71,14 +71,17 @@ void TDefinePrintoutForm::ChartFontChosen()
 {
     const printout before = Printout;
     RefreshPageList();
-    // A larger chart font may leave the chosen chart count pages too small to read.
+    // A larger chart font may leave the chosen chart count pages too small to
+    // read, or the margins too little room.
     if (ChartFontChangedFrom(before))
-        TellOfSmallPages();
+        TellOfPageRoom();
 }
 
-void TDefinePrintoutForm::TellOfSmallPages()
+void TDefinePrintoutForm::TellOfPageRoom()
 {
-    WarnOfSmallPages(SmallPagesProblem ? SmallPagesProblem(StorePrintout()) : QString());
+    StorePrintout();
+    WarnOfPageRoom(SmallPagesProblem ? SmallPagesProblem(Printout) : QString(),
+                   MarginProblem ? MarginProblem(Printout) : QString(), "Margins");
 }
 
 void TDefinePrintoutForm::PrintSetupButtonClick()
@@ -87,13 +90,9 @@ void TDefinePrintoutForm::PrintSetupButtonClick()
         return;
     owner_.UpdatePageLayout();
     RefreshPageList();
-    // Another paper may leave too little room within the margins.
-    if (const QString problem = MarginProblem ? MarginProblem(StorePrintout()) : QString(); !problem.isEmpty())
-        platform::MessageBox(problem + "\n\nThe pages are laid out with smaller margins until margins that leave "
-                                       "that room are set (Margins).",
-                             windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
-    // A smaller paper may leave the chosen chart count pages too small to read.
-    TellOfSmallPages();
+    // Another paper may leave too little room within the margins, or pages
+    // of the chosen chart count too small to read.
+    TellOfPageRoom();
 }
 
 void TDefinePrintoutForm::MarginsButtonClick()
@@ -110,7 +109,7 @@ void TDefinePrintoutForm::MarginsButtonClick()
     RefreshPageList();
     // Margins taken on a paper too small for a readable page even without
     // them: the pages are too small, and the margins give way.
-    TellOfSmallPages();
+    TellOfPageRoom();
 }
 
 void TDefinePrintoutForm::PrintPreviewButtonClick()

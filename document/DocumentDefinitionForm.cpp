@@ -424,8 +424,16 @@ bool TDocumentDefinitionForm::ChartFontChangedFrom(const printout& before) const
     return Printout.ChartFont != before.ChartFont || Printout.ChartFontSize != before.ChartFontSize;
 }
 
-void TDocumentDefinitionForm::WarnOfSmallPages(const QString& problem)
+void TDocumentDefinitionForm::WarnOfPageRoom(const QString& smallPages, const QString& margins,
+                                             const QString& marginsButton)
 {
-    if (!problem.isEmpty())
-        platform::MessageBox(problem, windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
+    QStringList told;
+    if (!smallPages.isEmpty())
+        told << smallPages;
+    if (!margins.isEmpty())
+        told << margins +
+                    "\n\nThe pages are laid out with smaller margins until margins that leave that room are set (" +
+                    marginsButton + ").";
+    if (!told.isEmpty())
+        platform::MessageBox(told.join("\n\n"), windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
 }

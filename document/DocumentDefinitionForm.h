@@ -65,9 +65,11 @@ protected:
     // Whether Printout's chart font or size differs from `before`'s: the same
     // font and size chosen again change nothing and are not told again.
     bool ChartFontChangedFrom(const printout& before) const;
-    // Tells, under the dialog's caption, of pages the choices leave too small
-    // to read; nothing when `problem` is empty.
-    void WarnOfSmallPages(const QString& problem);
+    // Tells, under the dialog's caption and in one message, of pages the
+    // choices leave too small to read and of margins they make give way,
+    // which are set anew with the button `marginsButton`; nothing when both
+    // are empty.
+    void WarnOfPageRoom(const QString& smallPages, const QString& margins, const QString& marginsButton);
 
     // What the two previews do differently.
     struct PreviewScale {

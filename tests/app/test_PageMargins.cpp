@@ -532,6 +532,51 @@ TEST_F(PageMarginsTest, ChartCountThatLeavesPDFPagesTooSmallToReadSaysSo)
     expectOneMessage("Chart Stitch Count", {pdfPaper, printerPaper, givenWay}, {});
 }
 
+// Margins that a choice makes give way on the PDF paper, where smaller
+// margins would leave the room, are told where the choice is made: the chart
+// count in the main window, the chart font size in the PDF dialog.
+TEST_F(PageMarginsTest, MarginsThatAChoiceMakesGiveWayAreToldWhereItIsMade)
+{
+    // 52 mm margins on A5 leave room for 10 x 10 stitches at a count of 14
+    // in 8 points, not at 5 nor in 16 points.
+    ChooseCount(form->ChartCountComboBox, "14");
+    form->Printout.ChartFontSize = 8;
+    form->Printout.LeftMargin = form->Printout.RightMargin = 52;
+    form->Printout.TopMargin = form->Printout.BottomMargin = 52;
+    form->AfterLayoutChanged();
+    form->PDFPage = GetOrientedPaperSize(5, 0);
+    ASSERT_TRUE(form->MarginProblems(form->Printout, form->PDFPage).isEmpty());
+    dialogs.AllowMessages();
+    const auto expectToldOfMargins = [this](const QString& caption, const QString& set) {
+        const std::vector<ScriptedResponder::Shown> told = dialogs.messages();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].Caption, caption);
+        EXPECT_TRUE(told[0].Text.startsWith("The page margins leave only")) << told[0].Text.toStdString();
+        EXPECT_TRUE(told[0].Text.contains("the PDF paper A5 portrait")) << told[0].Text.toStdString();
+        EXPECT_TRUE(told[0].Text.contains("until margins that leave that room are set" + set))
+            << told[0].Text.toStdString();
+        EXPECT_FALSE(told[0].Text.contains("printer's paper")) << told[0].Text.toStdString();
+        dialogs.clear();
+    };
+
+    ChooseCount(form->ChartCountComboBox, "5");
+    ASSERT_FALSE(form->MarginProblems(form->Printout, form->PDFPage).isEmpty());
+    expectToldOfMargins("Chart Stitch Count", ".");
+    ChooseCount(form->ChartCountComboBox, "14");
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    bool gaveWay = false;
+    dialogs.Modal([&](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        ChooseFont(pdf.ChartFontSize, "16");
+        gaveWay = !form->MarginProblems(pdf.StorePrintout(), pdf.PDFPage).isEmpty();
+        return int(platform::mrCancel);
+    });
+    form->SavePDFFile1->trigger();
+    ASSERT_TRUE(gaveWay);
+    expectToldOfMargins("Define PDF Components to be Saved.", " (Page Size & Margins).");
+}
+
 TEST_F(PageMarginsTest, SymbolStripShowsWholeCells)
 {
     form->OpeningWizard = false;
