@@ -178,6 +178,11 @@ public:
     // The choices a project file keeps: "Simple Key on Each Page" as the user
     // chose it, also while the margins leave the key no room.
     ChartChoices ProjectChoices() const;
+    // The choices the PDF document is laid out with: the simple key as the
+    // user chose it, shown where the PDF paper has room for it, whatever room
+    // the printer's paper leaves (which the box shows while a document dialog
+    // tries a definition).
+    ChartChoices PDFChoices() const;
 
 private:
     // Made before the names that refer into it.

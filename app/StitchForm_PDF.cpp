@@ -27,6 +27,11 @@ void TPlanForm::InstallPDFCommands()
     connect(SavePDFFile1, &QAction::triggered, this, &TPlanForm::SavePDFFile1Click);
 }
 
+ChartChoices TPlanForm::PDFChoices() const
+{
+    return ProjectChoices();
+}
+
 pagegrid TPlanForm::LayoutPDFPages(const printout& definition, const pagesizedata& paper)
 {
     return PDFLayout(definition, paper).Grid;
@@ -34,7 +39,7 @@ pagegrid TPlanForm::LayoutPDFPages(const printout& definition, const pagesizedat
 
 printout TPlanForm::PDFPagesDefinition(const printout& definition, const pagesizedata& paper)
 {
-    const ChartChoices choices = Choices();
+    const ChartChoices choices = PDFChoices();
     return ::PDFPagesDefinition(definition, paper, Chart().DocumentView(definition, choices), choices.ChartCountText,
                                 choices.MultiplesofTen);
 }
@@ -54,7 +59,7 @@ QString TPlanForm::MarginProblems(const printout& definition, const pagesizedata
 
 PageGridResult TPlanForm::PDFLayout(const printout& definition, const pagesizedata& paper)
 {
-    const ChartChoices choices = Choices();
+    const ChartChoices choices = PDFChoices();
     return ::LayoutPDFPageGrid(definition, paper, Chart().DocumentView(definition, choices), choices.ChartCountText,
                                choices.MultiplesofTen);
 }
@@ -133,7 +138,7 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
         ReadStitchingDataFromControls();
     // The writer maps the definition's fonts to its own, and the mapping stays.
     ChartDocument& chart = Chart();
-    const ChartChoices choices = Choices();
+    const ChartChoices choices = PDFChoices();
     PDFDocumentSettings settings;
     settings.PrintCountText = choices.ChartCountText;
     settings.MultiplesOfTen = choices.MultiplesofTen;

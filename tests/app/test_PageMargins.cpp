@@ -852,6 +852,56 @@ TEST_F(PageMarginsTest, PDFDialogPageListFollowsEachChangeMadeInIt)
                                        .arg(written.PagesAcross)});
 }
 
+// The PDF's pages carry the simple key where the PDF paper has room for it,
+// whatever room the printer's paper leaves with the chart font the dialog
+// tries: the dialog's page list is the list of pages the file holds.
+TEST_F(PageMarginsTest, PDFPageListKeepsTheKeyOfThePDFPaper)
+{
+    // A key of 245 threads: room on A4 in Arial 8, none in Courier New 16; room on A3 in that.
+    platform::Bitmap b(490, 168);
+    for (int x = 0; x < 490; ++x)
+        for (int y = 0; y < 168; ++y)
+            b.SetPixel(x, y, form->Catalogue.RangeThreads.at(size_t(x / 2)).Colour);
+    b.Image().save(folder.file("stripes.png"));
+    form->OpenChartImageFileName = folder.file("stripes.png");
+    form->OpenChartImage();
+    ChooseCount(form->ChartCountComboBox, "14");
+    form->Printout.ChartFontSize = 8;
+    form->AfterLayoutChanged();
+    ASSERT_TRUE(form->SimpleKey->isChecked());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("key.pdf");
+    platform::SetOpenDocumentHook([](const QString&) { return true; });   // the written file is not opened
+    const auto unhook = qScopeGuard([] { platform::SetOpenDocumentHook(nullptr); });
+    int listed = 0;
+    dialogs.Modal([&](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        dialogs.Modal([](QDialog& p) {
+            auto& page = dynamic_cast<TPageSizeForm&>(p);
+            page.PageSize->setCurrentIndex(3);   // A3
+            emit page.PageSize->activated(3);
+            page.OKButton->click();
+            return page.result();
+        });
+        pdf.PageSizeButton->click();
+        ChooseFont(pdf.ChartFont, "Courier New");
+        ChooseFont(pdf.ChartFontSize, "16");
+        EXPECT_FALSE(form->PageGridFor(pdf.StorePrintout()).ShowSimpleKey);   // the case matters
+        for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart, pdf.BackStitches,
+                               pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails, pdf.Mockup})
+            box->setChecked(box == pdf.ColourChart);
+        listed = pdf.PageNumber->count() - 1;
+        dialogs.SaveFile(file);
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    form->SavePDFFile1->trigger();
+    const pagegrid written = form->LayoutPDFPages(form->Printout, form->PDFPage);
+    EXPECT_TRUE(written.ShowSimpleKey);
+    EXPECT_EQ(listed, written.PagesAcross * written.PagesDown);
+    EXPECT_EQ(PdfPageCount(file), listed);
+}
+
 // A page chosen after the chart font changed in the dialog is printed, and
 // only that page: no other chart page, no blank sheet.
 TEST_F(PageMarginsTest, PrintSendsOnlyThePageChosen)
