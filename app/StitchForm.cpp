@@ -387,7 +387,7 @@ void TPlanForm::FormCreate()
     LoadSettings(true);
     AfterLayoutChanged();
     // The stored margins may leave too little of the paper of the queue chosen.
-    CheckMarginsOnPaper(false);
+    CheckPageRoom("Page Margins", false);
     LoadThreadRange();
 
     ChartSymbols = false;

@@ -178,6 +178,11 @@ public:
     // The choices a project file keeps: "Simple Key on Each Page" as the user
     // chose it, also while the margins leave the key no room.
     ChartChoices ProjectChoices() const;
+    // The choices the PDF document is laid out with: the simple key as the
+    // user chose it, shown where the PDF paper has room for it, whatever room
+    // the printer's paper leaves (which the box shows while a document dialog
+    // tries a definition).
+    ChartChoices PDFChoices() const;
 
 private:
     // Made before the names that refer into it.
@@ -399,23 +404,29 @@ public:
     // definition keeps what the user chose.
     printout PrinterPagesDefinition(const printout& definition);
     // Why the definition's margins leave too little of the printer's paper
-    // for a readable page; empty when they leave enough.
+    // for a readable page; empty when they leave enough, and when the paper
+    // without margins has too little room (SmallPagesProblem tells of that).
     QString PrinterMarginProblem(const printout& definition);
     // The same for the printer's paper and the PDF paper, one after the other.
     QString MarginProblems(const printout& definition, const pagesizedata& pdfPaper);
-    // Tells the user when the printer's paper (and the PDF paper), changed
-    // under the margins, leaves too little room within them.
-    void CheckMarginsOnPaper(bool withPDFPaper);
+    // The PDF document's page grid on a paper with how the definition's
+    // margins sit on it.
+    PageGridResult PDFLayout(const printout& definition, const pagesizedata& paper);
     // Why the printer's pages hold too little of the chart to read, even
-    // without margins; empty when they hold enough.
+    // without margins, with the margins they are then laid out with where
+    // those set gave way; empty when they hold enough.
     QString SmallPagesProblem(const printout& definition);
     // The same of the PDF document's pages on its paper.
     QString SmallPagesProblem(const printout& definition, const pagesizedata& pdfPaper);
-    // Tells the user, under `caption`, when the printer's pages are too small
-    // to read.
-    void CheckPagesReadable(const QString& caption);
-    // The chart count was chosen: tells the user when it leaves pages too
-    // small to read.
+    // What the printer's paper and, with `withPDFPaper`, the PDF paper leave
+    // of the definition's pages, one after the other: pages too small to read
+    // and margins that give way; empty when every page has its room.
+    QString PageRoomProblems(const printout& definition, bool withPDFPaper);
+    // Tells the user, under `caption` and in one message, of PageRoomProblems
+    // of Printout: run where a paper, the margins or the chart count change.
+    void CheckPageRoom(const QString& caption, bool withPDFPaper);
+    // The chart count was chosen: tells the user of the printer's pages and
+    // the PDF's it leaves too small to read, and of margins it makes give way.
     void ChartCountChosen();
     pagegrid GetDocumentPageGrid();
     // Sets "Simple Key on Each Page" as a file or the settings choose it: the
@@ -427,8 +438,9 @@ public:
     // chart document written as a PDF file and opened in the desktop's viewer.
     void InstallPDFCommands();
     void SavePDFFile1Click();
-    // Reports a file that cannot be created or completed itself.
-    void WritePDFDocument(const QString& fileName);
+    // Reports a file that cannot be created or completed itself. Writes
+    // chart page `selectedPage` of the PDF's page grid only, or all for 0.
+    void WritePDFDocument(const QString& fileName, int selectedPage);
     // The page grid of the PDF document for a definition and its paper.
     pagegrid LayoutPDFPages(const printout& definition, const pagesizedata& paper);
     // The definition with the margins the PDF pages are laid out with on the paper.

@@ -156,20 +156,12 @@ printout TPlanForm::PrinterPagesDefinition(const printout& definition)
 QString TPlanForm::PrinterMarginProblem(const printout& definition)
 {
     const MarginFit fit = PrinterLayout(definition).Fit;
-    if (!fit.GaveWay)
+    // A paper too small for a readable page even without margins is no
+    // fault of the margins: SmallPagesProblem tells of it.
+    if (!fit.GaveWay || !PaperHoldsLeastPage(fit))
         return QString();
     return platform::FromAnsi(
         MarginRoomText(fit, "the printer's paper " + platform::ToAnsi(platform::Printer().PaperDescription())));
-}
-
-void TPlanForm::CheckMarginsOnPaper(bool withPDFPaper)
-{
-    const QString problem = withPDFPaper ? MarginProblems(Printout, PDFPage) : PrinterMarginProblem(Printout);
-    if (problem.isEmpty())
-        return;
-    platform::MessageBox(problem + "\n\nThe pages are laid out with smaller margins until margins that leave that "
-                                   "room are set.",
-                         "Page Margins", platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void TPlanForm::PageLayoutChoiceChange()

@@ -233,7 +233,7 @@ void TPlanForm::OpenChartImage()
     LayoutChartSheetXRef();
     // The project's margins may leave too little of this printer's paper or its own PDF paper.
     if (projectOpened)
-        CheckMarginsOnPaper(true);
+        CheckPageRoom("Page Margins", true);
 }
 
 void TPlanForm::PasteChartImageClick()
@@ -319,8 +319,8 @@ void TPlanForm::PrintSetup1Click()
     const bool setUp = platform::Dialogs().PrinterSetup();
     AfterLayoutChanged();
     if (setUp) {
-        CheckMarginsOnPaper(false);
-        // A smaller paper may leave the chosen chart count pages too small to read.
-        CheckPagesReadable("Print Setup");
+        // Another paper may leave too little room within the margins, or
+        // pages of the chosen chart count too small to read.
+        CheckPageRoom("Print Setup", false);
     }
 }

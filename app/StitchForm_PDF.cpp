@@ -27,16 +27,19 @@ void TPlanForm::InstallPDFCommands()
     connect(SavePDFFile1, &QAction::triggered, this, &TPlanForm::SavePDFFile1Click);
 }
 
+ChartChoices TPlanForm::PDFChoices() const
+{
+    return ProjectChoices();
+}
+
 pagegrid TPlanForm::LayoutPDFPages(const printout& definition, const pagesizedata& paper)
 {
-    const ChartChoices choices = Choices();
-    return ::LayoutPDFPages(definition, paper, Chart().DocumentView(definition, choices), choices.ChartCountText,
-                            choices.MultiplesofTen);
+    return PDFLayout(definition, paper).Grid;
 }
 
 printout TPlanForm::PDFPagesDefinition(const printout& definition, const pagesizedata& paper)
 {
-    const ChartChoices choices = Choices();
+    const ChartChoices choices = PDFChoices();
     return ::PDFPagesDefinition(definition, paper, Chart().DocumentView(definition, choices), choices.ChartCountText,
                                 choices.MultiplesofTen);
 }
@@ -46,45 +49,71 @@ QString TPlanForm::MarginProblems(const printout& definition, const pagesizedata
     QStringList problems;
     if (const QString printer = PrinterMarginProblem(definition); !printer.isEmpty())
         problems << printer;
-    const ChartChoices choices = Choices();
-    const MarginFit fit = ::LayoutPDFPageGrid(definition, pdfPaper, Chart().DocumentView(definition, choices),
-                                              choices.ChartCountText, choices.MultiplesofTen)
-                              .Fit;
-    if (fit.GaveWay)
+    const MarginFit fit = PDFLayout(definition, pdfPaper).Fit;
+    // A paper too small for a readable page even without margins is no
+    // fault of the margins: SmallPagesProblem tells of it.
+    if (fit.GaveWay && PaperHoldsLeastPage(fit))
         problems << platform::FromAnsi(MarginRoomText(fit, PDFPaperDescription(pdfPaper)));
     return problems.join("\n\n");
 }
 
+PageGridResult TPlanForm::PDFLayout(const printout& definition, const pagesizedata& paper)
+{
+    const ChartChoices choices = PDFChoices();
+    return ::LayoutPDFPageGrid(definition, paper, Chart().DocumentView(definition, choices), choices.ChartCountText,
+                               choices.MultiplesofTen);
+}
+
 namespace {
 
-QString SmallPagesOfChart(const pagegrid& grid, const platform::Bitmap& chart, const std::string& paper)
+// What the pages of a layout on `paper` hold, when too little to read, and
+// the margins they are then laid out with where those set gave way.
+QString SmallPagesOfChart(const PageGridResult& layout, const platform::Bitmap& chart, const std::string& paper)
 {
-    return platform::FromAnsi(
-        SmallPageText(grid, chart.Empty() ? 0 : chart.Width(), chart.Empty() ? 0 : chart.Height(), paper));
+    const std::string small = SmallPageText(layout.Grid, chart.Empty() ? 0 : chart.Width(),
+                                            chart.Empty() ? 0 : chart.Height(), paper);
+    if (small.empty() || !layout.Fit.GaveWay)
+        return platform::FromAnsi(small);
+    return platform::FromAnsi(small + "\n\n" + MarginsGivenWayText(layout.Fit));
 }
 
 } // namespace
 
 QString TPlanForm::SmallPagesProblem(const printout& definition)
 {
-    return SmallPagesOfChart(PrinterLayout(definition).Grid, ChartPicture(),
+    return SmallPagesOfChart(PrinterLayout(definition), ChartPicture(),
                              "the printer's paper " + platform::ToAnsi(platform::Printer().PaperDescription()));
 }
 
 QString TPlanForm::SmallPagesProblem(const printout& definition, const pagesizedata& pdfPaper)
 {
-    return SmallPagesOfChart(LayoutPDFPages(definition, pdfPaper), ChartPicture(), PDFPaperDescription(pdfPaper));
+    return SmallPagesOfChart(PDFLayout(definition, pdfPaper), ChartPicture(), PDFPaperDescription(pdfPaper));
 }
 
-void TPlanForm::CheckPagesReadable(const QString& caption)
+QString TPlanForm::PageRoomProblems(const printout& definition, bool withPDFPaper)
 {
-    if (const QString problem = SmallPagesProblem(Printout); !problem.isEmpty())
-        platform::MessageBox(problem, caption, platform::MB_OK | platform::MB_ICONWARNING);
+    QStringList problems;
+    for (const QString& small :
+         {SmallPagesProblem(definition), withPDFPaper ? SmallPagesProblem(definition, PDFPage) : QString()})
+        if (!small.isEmpty())
+            problems << small;
+    const QString margins = withPDFPaper ? MarginProblems(definition, PDFPage) : PrinterMarginProblem(definition);
+    if (!margins.isEmpty())
+        problems << margins + "\n\nThe pages are laid out with smaller margins until margins that leave that room "
+                              "are set.";
+    return problems.join("\n\n");
+}
+
+void TPlanForm::CheckPageRoom(const QString& caption, bool withPDFPaper)
+{
+    if (const QString problems = PageRoomProblems(Printout, withPDFPaper); !problems.isEmpty())
+        platform::MessageBox(problems, caption, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void TPlanForm::ChartCountChosen()
 {
-    CheckPagesReadable("Chart Stitch Count");
+    // The count sets the room of the printer's pages and of the PDF's.
+    CheckPageRoom("Chart Stitch Count", true);
 }
 
 void TPlanForm::SavePDFFile1Click()
@@ -96,23 +125,26 @@ void TPlanForm::SavePDFFile1Click()
     QString fileName = platform::FromAnsi(Printout.Title) + ".pdf";
     if (!platform::Dialogs().SaveFile(SavePDFDialog, fileName))
         return;
-    PageNumber->setCurrentIndex(selectedPage);
-    WritePDFDocument(fileName);
+    // The window's list keeps the choice where it has the page; the PDF
+    // writes the page of its own list.
+    if (selectedPage < PageNumber->count())
+        PageNumber->setCurrentIndex(selectedPage);
+    WritePDFDocument(fileName, selectedPage);
 }
 
-void TPlanForm::WritePDFDocument(const QString& fileName)
+void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
 {
     if (Printout.Mockup)
         ReadStitchingDataFromControls();
     // The writer maps the definition's fonts to its own, and the mapping stays.
     ChartDocument& chart = Chart();
-    const ChartChoices choices = Choices();
+    const ChartChoices choices = PDFChoices();
     PDFDocumentSettings settings;
     settings.PrintCountText = choices.ChartCountText;
     settings.MultiplesOfTen = choices.MultiplesofTen;
     settings.PDFPage = chart.PDFPage;
     settings.MockupFullSize = chart.MockupFullSize;
-    settings.SelectedPage = std::max(0, PageNumber->currentIndex());
+    settings.SelectedPage = std::max(0, selectedPage);
     settings.HighResPicture = chart.HighResPicture;
     settings.ScreenPixelsPerInch = ScreenPixelsPerInch();
     if (chart.Printout.Mockup) {

@@ -83,6 +83,9 @@ void TPlanForm::SetPageMargins1Click()
         return;
     Printout = margins.Printout;
     AfterLayoutChanged();
+    // Margins taken on a paper too small for a readable page even without
+    // them: the pages are too small, and the margins give way.
+    CheckPageRoom(margins.windowTitle(), true);
 }
 
 void TPlanForm::PrintWholeChartDocument1Click()
@@ -166,17 +169,17 @@ bool TPlanForm::DefinePDFDocument(int& selectedPage)
     };
     dialog.PagesDefinition = [this, &dialog](const printout& d) { return PDFPagesDefinition(d, dialog.PDFPage); };
     dialog.CountPDFKeyPages = [this](const printout& d, const pagesizedata& paper) {
-        const ChartChoices choices = Choices();
+        const ChartChoices choices = PDFChoices();
         return ::CountPDFKeyPages(paper, Chart().DocumentView(d, choices), choices.ChartCountText);
     };
     dialog.PDFKeyRowsPerPage = [this](const printout& d, const pagesizedata& paper) {
-        return ::PDFKeyRowsPerPage(paper, d, Choices().ChartCountText);
+        return ::PDFKeyRowsPerPage(paper, d, PDFChoices().ChartCountText);
     };
     dialog.FullSizeMockupPaper = [this](const printout& d, const pagesizedata& paper, const stitchingdata& stitching) {
         return PDFMockupPagePaper(d, paper, stitching, ChartPicture().Width(), ChartPicture().Height(), true);
     };
     dialog.BuildPDFPageTables = [this](const printout& d, const pagesizedata& paper) {
-        const ChartChoices choices = Choices();
+        const ChartChoices choices = PDFChoices();
         DocumentPageTables = ::BuildPDFPageTables(d, paper, Chart().DocumentView(d, choices), choices.ChartCountText,
                                                   choices.MultiplesofTen, platform::Printer().MeasuringCanvas());
     };

@@ -386,7 +386,7 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     ChartModified = ProjectModified = false;
     EnableChartCommands(false);
     // The project's margins may leave too little of this printer's paper or its own PDF paper.
-    CheckMarginsOnPaper(true);
+    CheckPageRoom("Page Margins", true);
     return true;
 }
 

@@ -109,6 +109,7 @@ void TDefinePDFForm::LoadPrintout()
     Printout.ChartFont = PDFFontName(Printout.ChartFont);
     TDocumentDefinitionForm::LoadPrintout();
     FullSize->setChecked(MockupFullSize);
+    RefreshPageList();
 }
 
 printout TDefinePDFForm::StorePrintout()
@@ -145,22 +146,33 @@ void TDefinePDFForm::PageSizeButtonClick()
     Printout.TopMargin = pageSize.TopMargin;
     Printout.RightMargin = pageSize.RightMargin;
     Printout.BottomMargin = pageSize.BottomMargin;
+    RefreshPageList();
     // A smaller paper may leave the chosen chart count pages too small to read.
-    TellOfSmallPages();
+    TellOfPageRoom();
 }
 
 void TDefinePDFForm::ChartFontChosen()
 {
     const printout before = Printout;
-    StorePrintout();
-    // A larger chart font may leave the chosen chart count pages too small to read.
+    RefreshPageList();
+    // A larger chart font may leave the chosen chart count pages too small to
+    // read, or the margins too little room.
     if (ChartFontChangedFrom(before))
-        TellOfSmallPages();
+        TellOfPageRoom();
 }
 
-void TDefinePDFForm::TellOfSmallPages()
+void TDefinePDFForm::RefreshPageList()
 {
-    WarnOfSmallPages(SmallPagesProblem ? SmallPagesProblem(StorePrintout(), PDFPage) : QString());
+    StorePrintout();
+    if (LayoutPDFPages)
+        ListPagesOf(LayoutPDFPages(Printout, PDFPage));
+}
+
+void TDefinePDFForm::TellOfPageRoom()
+{
+    StorePrintout();
+    WarnOfPageRoom(SmallPagesProblem ? SmallPagesProblem(Printout, PDFPage) : QString(),
+                   MarginProblem ? MarginProblem(Printout, PDFPage) : QString(), "Page Size & Margins");
 }
 
 void TDefinePDFForm::PreviewButtonClick()
@@ -171,7 +183,8 @@ void TDefinePDFForm::PreviewButtonClick()
 
 bool TDefinePDFForm::ChosenPageIsInTheDocument()
 {
-    // The page list is the printer's; the PDF paper may hold the chart on fewer pages.
+    // The page list follows the dialog's paper, margins and chart font; a
+    // page chosen in a list given otherwise may lie beyond the PDF's pages.
     const int selected = PageNumber->currentIndex();
     if (selected < 1 || !LayoutPDFPages)
         return true;

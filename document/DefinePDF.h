@@ -19,7 +19,8 @@ public:
     stitchingdata Stitching;
 
     // The page grid of the PDF document for a definition and a paper. The
-    // preview needs it; while no layout is given the preview button is disabled.
+    // page list and the preview need it; while no layout is given the preview
+    // button is disabled and the page list is the one the dialog was given.
     std::function<pagegrid(const printout&, const pagesizedata&)> LayoutPDFPages;
     // The pages of the detailed key, and the per-page tables built into the
     // owner, as the PDF document lays them out on a paper: the preview counts
@@ -41,7 +42,8 @@ public:
     // and another chart font or size chosen are checked with it.
     std::function<QString(const printout&, const pagesizedata&)> SmallPagesProblem;
 
-    // Maps the three fonts the PDF writer provides, then shows the record.
+    // Maps the three fonts the PDF writer provides, then shows the record and
+    // lists the pages of the PDF document.
     void LoadPrintout() override;
     printout StorePrintout() override;
 
@@ -68,11 +70,17 @@ protected:
     void BuildPreviewPageTables() override;
 
 private:
-    // Another chart font or size: pages it leaves too small to read are told.
+    // The page list of the PDF document: this dialog's definition, its margins
+    // and chart font on the PDF paper. Run after each change of them and of
+    // the paper.
+    void RefreshPageList();
+    // Another chart font or size: the page list follows, and pages it leaves
+    // too small to read, or margins it makes give way, are told.
     void ChartFontChosen();
     // Tells, under the dialog's caption, of pages of this dialog's definition
-    // too small to read on its paper.
-    void TellOfSmallPages();
+    // too small to read on its paper, and of margins that give way on it or
+    // on the printer's.
+    void TellOfPageRoom();
 };
 
 // The name the PDF writer uses for a font: "Times New Roman" for a name that

@@ -64,29 +64,24 @@ void TDefinePrintoutForm::RefreshPageList()
 {
     StorePrintout();
     owner_.SetPagePrintout(PagesDefinition ? PagesDefinition(Printout) : Printout);
-    QStringList entries;
-    for (const std::string& entry : ::PageListEntries(owner_.DocumentPageGrid()))
-        entries << QString::fromStdString(entry);
-    // A list of the same pages (a font chosen again) keeps the page chosen;
-    // another list may lack that page or show it elsewhere: "All" again.
-    QStringList shown;
-    for (int i = 0; i < PageNumber->count(); ++i)
-        shown << PageNumber->itemText(i);
-    FillPageList(entries, entries == shown ? PageNumber->currentIndex() : 0);
+    ListPagesOf(owner_.DocumentPageGrid());
 }
 
 void TDefinePrintoutForm::ChartFontChosen()
 {
     const printout before = Printout;
     RefreshPageList();
-    // A larger chart font may leave the chosen chart count pages too small to read.
+    // A larger chart font may leave the chosen chart count pages too small to
+    // read, or the margins too little room.
     if (ChartFontChangedFrom(before))
-        TellOfSmallPages();
+        TellOfPageRoom();
 }
 
-void TDefinePrintoutForm::TellOfSmallPages()
+void TDefinePrintoutForm::TellOfPageRoom()
 {
-    WarnOfSmallPages(SmallPagesProblem ? SmallPagesProblem(StorePrintout()) : QString());
+    StorePrintout();
+    WarnOfPageRoom(SmallPagesProblem ? SmallPagesProblem(Printout) : QString(),
+                   MarginProblem ? MarginProblem(Printout) : QString(), "Margins");
 }
 
 void TDefinePrintoutForm::PrintSetupButtonClick()
@@ -95,13 +90,9 @@ void TDefinePrintoutForm::PrintSetupButtonClick()
         return;
     owner_.UpdatePageLayout();
     RefreshPageList();
-    // Another paper may leave too little room within the margins.
-    if (const QString problem = MarginProblem ? MarginProblem(StorePrintout()) : QString(); !problem.isEmpty())
-        platform::MessageBox(problem + "\n\nThe pages are laid out with smaller margins until margins that leave "
-                                       "that room are set (Margins).",
-                             windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
-    // A smaller paper may leave the chosen chart count pages too small to read.
-    TellOfSmallPages();
+    // Another paper may leave too little room within the margins, or pages
+    // of the chosen chart count too small to read.
+    TellOfPageRoom();
 }
 
 void TDefinePrintoutForm::MarginsButtonClick()
@@ -116,6 +107,9 @@ void TDefinePrintoutForm::MarginsButtonClick()
     Printout = margins.Printout;
     owner_.UpdatePageLayout();
     RefreshPageList();
+    // Margins taken on a paper too small for a readable page even without
+    // them: the pages are too small, and the margins give way.
+    TellOfPageRoom();
 }
 
 void TDefinePrintoutForm::PrintPreviewButtonClick()

@@ -43,9 +43,9 @@ private:
     // are laid out again first).
     void RefreshPageList();
     // Another chart font or size: the page list follows, and pages it leaves
-    // too small to read are told.
+    // too small to read, or margins it makes give way, are told.
     void ChartFontChosen();
     // Tells, under the dialog's caption, of pages of this dialog's definition
-    // too small to read on the printer's paper.
-    void TellOfSmallPages();
+    // too small to read on the printer's paper, and of margins that give way.
+    void TellOfPageRoom();
 };

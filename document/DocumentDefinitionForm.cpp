@@ -155,6 +155,17 @@ void TDocumentDefinitionForm::FillPageList(const QStringList& entries, int selec
     PageNumber->setCurrentIndex(selected < PageNumber->count() ? selected : 0);
 }
 
+void TDocumentDefinitionForm::ListPagesOf(const pagegrid& grid)
+{
+    QStringList entries;
+    for (const std::string& entry : ::PageListEntries(grid))
+        entries << QString::fromStdString(entry);
+    QStringList shown;
+    for (int i = 0; i < PageNumber->count(); ++i)
+        shown << PageNumber->itemText(i);
+    FillPageList(entries, entries == shown ? PageNumber->currentIndex() : 0);
+}
+
 void TDocumentDefinitionForm::LoadPrintout()
 {
     const struct {
@@ -413,8 +424,16 @@ bool TDocumentDefinitionForm::ChartFontChangedFrom(const printout& before) const
     return Printout.ChartFont != before.ChartFont || Printout.ChartFontSize != before.ChartFontSize;
 }
 
-void TDocumentDefinitionForm::WarnOfSmallPages(const QString& problem)
+void TDocumentDefinitionForm::WarnOfPageRoom(const QString& smallPages, const QString& margins,
+                                             const QString& marginsButton)
 {
-    if (!problem.isEmpty())
-        platform::MessageBox(problem, windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
+    QStringList told;
+    if (!smallPages.isEmpty())
+        told << smallPages;
+    if (!margins.isEmpty())
+        told << margins +
+                    "\n\nThe pages are laid out with smaller margins until margins that leave that room are set (" +
+                    marginsButton + ").";
+    if (!told.isEmpty())
+        platform::MessageBox(told.join("\n\n"), windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
 }

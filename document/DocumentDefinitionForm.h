@@ -39,6 +39,10 @@ public:
     virtual printout StorePrintout();
     // Gives the page list the entries of the chart's page list and a selection.
     void FillPageList(const QStringList& entries, int selected);
+    // Lists the pages of `grid`. A list of the same pages (a font chosen
+    // again) keeps the page chosen; another list may lack that page or show
+    // it elsewhere: "All" again.
+    void ListPagesOf(const pagegrid& grid);
 
     void FrontSheetClick();
     void IndexPageClick();
@@ -61,9 +65,11 @@ protected:
     // Whether Printout's chart font or size differs from `before`'s: the same
     // font and size chosen again change nothing and are not told again.
     bool ChartFontChangedFrom(const printout& before) const;
-    // Tells, under the dialog's caption, of pages the choices leave too small
-    // to read; nothing when `problem` is empty.
-    void WarnOfSmallPages(const QString& problem);
+    // Tells, under the dialog's caption and in one message, of pages the
+    // choices leave too small to read and of margins they make give way,
+    // which are set anew with the button `marginsButton`; nothing when both
+    // are empty.
+    void WarnOfPageRoom(const QString& smallPages, const QString& margins, const QString& marginsButton);
 
     // What the two previews do differently.
     struct PreviewScale {

@@ -77,6 +77,8 @@ PageGridResult LayOutPageGrid(const PageGridMeasures& m)
     fit.NeededHeight = LeastStitchesAPage * m.Cell + 4 * (rowHeight + m.Space);
     fit.RoomWidth = m.PageWidth - m.Margins.Left - m.Margins.Right;
     fit.RoomHeight = m.PageHeight - m.Margins.Top - m.Margins.Bottom;
+    fit.PaperWidth = m.PageWidth;
+    fit.PaperHeight = m.PageHeight;
     // Margins that gave way once leave the room exactly: a rounding of the
     // last digit must neither make them give way again nor cost a stitch.
     // Only margins can give way: a paper too small for the least page
@@ -152,6 +154,8 @@ PageGridResult ComputePageGrid(platform::Canvas& canvas, const PageGridRequest& 
     fit.RoomHeight /= ppmm;
     fit.NeededWidth /= ppmm;
     fit.NeededHeight /= ppmm;
+    fit.PaperWidth /= ppmm;
+    fit.PaperHeight /= ppmm;
     const auto millimetres = [ppmm](double laidOut, double chosenPixels, double chosen) {
         if (laidOut == chosenPixels)
             return chosen;
@@ -174,6 +178,21 @@ std::string MarginRoomText(const MarginFit& fit, const std::string& paper)
     return "The page margins " + room + paper + ", and a page needs " + needed(fit.NeededWidth) + " x " +
            needed(fit.NeededHeight) + " mm within its margins to show " + std::to_string(LeastStitchesAPage) + " x " +
            std::to_string(LeastStitchesAPage) + " stitches of this chart.";
+}
+
+bool PaperHoldsLeastPage(const MarginFit& fit)
+{
+    constexpr double Rounding = 1e-9;
+    return fit.NeededWidth <= fit.PaperWidth + Rounding && fit.NeededHeight <= fit.PaperHeight + Rounding;
+}
+
+std::string MarginsGivenWayText(const MarginFit& fit)
+{
+    if (!fit.GaveWay)
+        return std::string();
+    const auto mm = [](double value) { return std::to_string(int(std::max(0.0, std::floor(value)))); };
+    return "The pages are laid out with smaller margins than those set: left " + mm(fit.Margins.Left) + ", right " +
+           mm(fit.Margins.Right) + ", top " + mm(fit.Margins.Top) + " and bottom " + mm(fit.Margins.Bottom) + " mm.";
 }
 
 std::string SmallPageText(const pagegrid& grid, int chartWidth, int chartHeight, const std::string& paper)

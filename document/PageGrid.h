@@ -52,6 +52,7 @@ struct MarginFit {
     bool GaveWay = false;                       // the margins left too little room
     double RoomWidth = 0, RoomHeight = 0;       // what the chosen margins leave of the page
     double NeededWidth = 0, NeededHeight = 0;   // what LeastStitchesAPage stitches a side need
+    double PaperWidth = 0, PaperHeight = 0;     // the whole page, without margins
     PageMargins Margins;                        // the margins the pages are laid out with
 };
 
@@ -112,6 +113,17 @@ PageGridResult LayOutPageGrid(const PageGridMeasures& measures);
 // What a user is told of margins that gave way on a paper ("the printer's
 // paper A4 portrait (210 x 297 mm)"), the fit in millimetres.
 std::string MarginRoomText(const MarginFit& fitMm, const std::string& paper);
+
+// Whether the whole page, without margins, has the room LeastStitchesAPage
+// stitches a side need: only then can smaller margins leave it. Otherwise the
+// chart count, the chart font or the paper leave the pages too small to read,
+// whatever the margins.
+bool PaperHoldsLeastPage(const MarginFit& fit);
+// What a user is told of margins that gave way on a paper too small for a
+// readable page even without them: the margins the pages are laid out with
+// ("The pages are laid out with smaller margins than those set: left 0,
+// right 0, top 4 and bottom 4 mm."); empty when the margins stand.
+std::string MarginsGivenWayText(const MarginFit& fitMm);
 
 // What a user is told of pages that hold fewer than LeastStitchesAPage
 // stitches a side of a chart larger than that, even with no margins: the

@@ -20,6 +20,7 @@
 #include "document/PrintPreview.h"
 #include "pdf/PDFDocumentLayout.h"
 #include "platform/Printer.h"
+#include "platform/Shell.h"
 #include "symbols/SymbolStripView.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -31,7 +32,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -460,6 +464,119 @@ TEST_F(PageMarginsTest, PDFPaperThatLeavesPagesTooSmallToReadSaysSo)
     }
 }
 
+// A chart count that leaves the PDF's pages too small to read, whatever
+// their margins, is told where it is chosen: the PDF paper, what a page holds,
+// and the margins the pages then take instead of those set; one message names
+// both papers when both are too small. The PDF's page size dialog takes
+// margins on such a paper and says the same.
+TEST_F(PageMarginsTest, ChartCountThatLeavesPDFPagesTooSmallToReadSaysSo)
+{
+    // At a count of 2 an A5 page holds fewer than 10 x 10 stitches at this size, an A4 page more.
+    form->Printout.ChartFontSize = 16;
+    form->AfterLayoutChanged();
+    form->PDFPage = GetOrientedPaperSize(5, 0);   // A5; the printer's paper is A4
+    dialogs.AllowMessages();
+    const auto holds = [](const pagegrid& g) {
+        return QString("holds only %1 x %2 stitches").arg(g.StitchesAcross).arg(g.StitchesDown);
+    };
+    const auto expectOneMessage = [&](const QString& caption, const QStringList& said, const QStringList& unsaid) {
+        const std::vector<ScriptedResponder::Shown> told = dialogs.messages();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].Caption, caption);
+        for (const QString& text : said)
+            EXPECT_TRUE(told[0].Text.contains(text)) << text.toStdString() << "\n" << told[0].Text.toStdString();
+        for (const QString& text : unsaid)
+            EXPECT_FALSE(told[0].Text.contains(text)) << text.toStdString() << "\n" << told[0].Text.toStdString();
+        dialogs.clear();
+    };
+    const QString pdfPaper = "A page of the PDF paper A5 portrait";
+    const QString printerPaper = "A page of the printer's paper A4 portrait";
+    const QString givenWay = "The pages are laid out with smaller margins than those set";
+
+    ChooseCount(form->ChartCountComboBox, "2");
+    const pagegrid atTwo = form->LayoutPDFPages(form->Printout, form->PDFPage);
+    ASSERT_LT(atTwo.StitchesAcross, LeastStitchesAPage);
+    expectOneMessage("Chart Stitch Count", {pdfPaper, holds(atTwo)}, {printerPaper, givenWay});
+
+    // 1 cm margins on A5 at this count: taken, and the pages are told too small.
+    bool taken = false;
+    dialogs.Modal([](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        pdf.PageSizeButton->click();
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    dialogs.Modal([&](QDialog& p) {
+        auto& page = dynamic_cast<TPageSizeForm&>(p);
+        page.Units->setCurrentIndex(0);
+        for (QLineEdit* edit : {page.LeftEdit, page.RightEdit, page.TopEdit, page.BottomEdit})
+            edit->setText("1");
+        page.OKButton->click();
+        taken = page.result() == platform::mrOk;
+        return taken ? page.result() : int(platform::mrCancel);
+    });
+    dialogs.SaveFile("");
+    form->SavePDFFile1->trigger();
+    EXPECT_TRUE(taken);
+    EXPECT_DOUBLE_EQ(form->Printout.LeftMargin, 10);
+    const pagegrid withMargins = form->LayoutPDFPages(form->Printout, form->PDFPage);
+    expectOneMessage("Define PDF Components to be Saved.", {pdfPaper, holds(withMargins), givenWay}, {printerPaper});
+
+    // The count chosen again with those margins; then one that leaves the printer's pages too small as well.
+    ChooseCount(form->ChartCountComboBox, "10");
+    EXPECT_TRUE(dialogs.messages().empty());
+    dialogs.clear();
+    ChooseCount(form->ChartCountComboBox, "2");
+    expectOneMessage("Chart Stitch Count", {pdfPaper, holds(withMargins), givenWay}, {printerPaper});
+    ChooseCount(form->ChartCountComboBox, "1");
+    expectOneMessage("Chart Stitch Count", {pdfPaper, printerPaper, givenWay}, {});
+}
+
+// Margins that a choice makes give way on the PDF paper, where smaller
+// margins would leave the room, are told where the choice is made: the chart
+// count in the main window, the chart font size in the PDF dialog.
+TEST_F(PageMarginsTest, MarginsThatAChoiceMakesGiveWayAreToldWhereItIsMade)
+{
+    // 52 mm margins on A5 leave room for 10 x 10 stitches at a count of 14
+    // in 8 points, not at 5 nor in 16 points.
+    ChooseCount(form->ChartCountComboBox, "14");
+    form->Printout.ChartFontSize = 8;
+    form->Printout.LeftMargin = form->Printout.RightMargin = 52;
+    form->Printout.TopMargin = form->Printout.BottomMargin = 52;
+    form->AfterLayoutChanged();
+    form->PDFPage = GetOrientedPaperSize(5, 0);
+    ASSERT_TRUE(form->MarginProblems(form->Printout, form->PDFPage).isEmpty());
+    dialogs.AllowMessages();
+    const auto expectToldOfMargins = [this](const QString& caption, const QString& set) {
+        const std::vector<ScriptedResponder::Shown> told = dialogs.messages();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].Caption, caption);
+        EXPECT_TRUE(told[0].Text.startsWith("The page margins leave only")) << told[0].Text.toStdString();
+        EXPECT_TRUE(told[0].Text.contains("the PDF paper A5 portrait")) << told[0].Text.toStdString();
+        EXPECT_TRUE(told[0].Text.contains("until margins that leave that room are set" + set))
+            << told[0].Text.toStdString();
+        EXPECT_FALSE(told[0].Text.contains("printer's paper")) << told[0].Text.toStdString();
+        dialogs.clear();
+    };
+
+    ChooseCount(form->ChartCountComboBox, "5");
+    ASSERT_FALSE(form->MarginProblems(form->Printout, form->PDFPage).isEmpty());
+    expectToldOfMargins("Chart Stitch Count", ".");
+    ChooseCount(form->ChartCountComboBox, "14");
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    bool gaveWay = false;
+    dialogs.Modal([&](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        ChooseFont(pdf.ChartFontSize, "16");
+        gaveWay = !form->MarginProblems(pdf.StorePrintout(), pdf.PDFPage).isEmpty();
+        return int(platform::mrCancel);
+    });
+    form->SavePDFFile1->trigger();
+    ASSERT_TRUE(gaveWay);
+    expectToldOfMargins("Define PDF Components to be Saved.", " (Page Size & Margins).");
+}
+
 TEST_F(PageMarginsTest, SymbolStripShowsWholeCells)
 {
     form->OpeningWizard = false;
@@ -635,6 +752,154 @@ TEST_F(PageMarginsTest, PrintDialogPageListFollowsEachChangeMadeInIt)
     for (int i = 0; i < form->PageNumber->count(); ++i)
         window << form->PageNumber->itemText(i);
     EXPECT_EQ(window, accepted);
+}
+
+// The PDF dialog's page list is that of the PDF document, not the printer's:
+// its paper, margins and chart font as the dialog shows them, after each
+// change made in it; the page chosen from it is the page the file holds.
+TEST_F(PageMarginsTest, PDFDialogPageListFollowsEachChangeMadeInIt)
+{
+    ChooseCount(form->ChartCountComboBox, "14");
+    form->Printout.ChartFontSize = 16;
+    form->AfterLayoutChanged();
+    form->PDFPage = GetOrientedPaperSize(5, 0);   // A5; the printer's paper is A4
+    QStringList window;
+    for (int i = 0; i < form->PageNumber->count(); ++i)
+        window << form->PageNumber->itemText(i);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("chosen.pdf");
+    platform::SetOpenDocumentHook([](const QString&) { return true; });   // the written file is not opened
+    const auto unhook = qScopeGuard([] { platform::SetOpenDocumentHook(nullptr); });
+    QString chosen;
+    pagegrid written;
+    dialogs.Modal([&](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        const auto listed = [&pdf] {
+            QStringList entries;
+            for (int i = 0; i < pdf.PageNumber->count(); ++i)
+                entries << pdf.PageNumber->itemText(i);
+            return entries;
+        };
+        // The pages of what the dialog shows, as the PDF document lays them out.
+        const auto pagesShown = [&] {
+            QStringList entries;
+            for (const std::string& entry : PageListEntries(form->LayoutPDFPages(pdf.StorePrintout(), pdf.PDFPage)))
+                entries << QString::fromStdString(entry);
+            return entries;
+        };
+        EXPECT_EQ(listed(), pagesShown());
+        EXPECT_NE(listed(), window);   // the case matters: A5 cuts the chart into other pages
+        QStringList before = listed();
+        const auto expectFollowed = [&](const char* change) {
+            SCOPED_TRACE(change);
+            EXPECT_EQ(listed(), pagesShown());
+            EXPECT_NE(listed(), before);   // the change makes other pages
+            EXPECT_EQ(pdf.PageNumber->currentIndex(), 0);
+            before = listed();
+        };
+        pdf.PageNumber->setCurrentIndex(pdf.PageNumber->count() - 1);
+        ChooseFont(pdf.ChartFont, "Courier New");
+        expectFollowed("font name");
+        ChooseFont(pdf.ChartFontSize, "8");
+        expectFollowed("font size");
+        // The same size chosen again makes the same pages: the page chosen stays.
+        pdf.PageNumber->setCurrentIndex(pdf.PageNumber->count() - 1);
+        ChooseFont(pdf.ChartFontSize, "8");
+        EXPECT_EQ(pdf.PageNumber->currentIndex(), pdf.PageNumber->count() - 1);
+        dialogs.Modal([](QDialog& p) {
+            auto& page = dynamic_cast<TPageSizeForm&>(p);
+            page.PageSize->setCurrentIndex(4);   // A4
+            emit page.PageSize->activated(4);
+            page.Units->setCurrentIndex(0);
+            for (QLineEdit* edit : {page.LeftEdit, page.RightEdit, page.TopEdit, page.BottomEdit})
+                edit->setText("1");
+            page.OKButton->click();
+            return page.result();
+        });
+        pdf.PageSizeButton->click();
+        expectFollowed("paper and margins");
+
+        for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart, pdf.BackStitches,
+                               pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails, pdf.Mockup})
+            box->setChecked(box == pdf.ColourChart);
+        pdf.PageNumber->setCurrentIndex(pdf.PageNumber->count() - 2);
+        chosen = pdf.PageNumber->currentText();
+        written = form->LayoutPDFPages(pdf.StorePrintout(), pdf.PDFPage);
+        dialogs.SaveFile(file);
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    form->SavePDFFile1->trigger();
+
+    // The one chart page written is the page the list named.
+    const QRegularExpressionMatch entry =
+        QRegularExpression(R"(^Page (\d+); Row (\d+), Column (\d+)\.$)").match(chosen);
+    ASSERT_TRUE(entry.hasMatch()) << chosen.toStdString();
+    QProcess text;
+    text.start("pdftotext", {"-layout", file, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    const QRegularExpression footer(R"(This is Page (\d+) of (\d+);\s+Row (\d+) of (\d+);\s+Column (\d+) of (\d+))");
+    QStringList footers;
+    for (QRegularExpressionMatchIterator it = footer.globalMatch(words); it.hasNext();)
+        footers << it.next().captured(0).simplified();
+    EXPECT_EQ(footers, QStringList{QString("This is Page %1 of %2; Row %3 of %4; Column %5 of %6")
+                                       .arg(entry.captured(1))
+                                       .arg(written.PagesAcross * written.PagesDown)
+                                       .arg(entry.captured(2))
+                                       .arg(written.PagesDown)
+                                       .arg(entry.captured(3))
+                                       .arg(written.PagesAcross)});
+}
+
+// The PDF's pages carry the simple key where the PDF paper has room for it,
+// whatever room the printer's paper leaves with the chart font the dialog
+// tries: the dialog's page list is the list of pages the file holds.
+TEST_F(PageMarginsTest, PDFPageListKeepsTheKeyOfThePDFPaper)
+{
+    // A key of 245 threads: room on A4 in Arial 8, none in Courier New 16; room on A3 in that.
+    platform::Bitmap b(490, 168);
+    for (int x = 0; x < 490; ++x)
+        for (int y = 0; y < 168; ++y)
+            b.SetPixel(x, y, form->Catalogue.RangeThreads.at(size_t(x / 2)).Colour);
+    b.Image().save(folder.file("stripes.png"));
+    form->OpenChartImageFileName = folder.file("stripes.png");
+    form->OpenChartImage();
+    ChooseCount(form->ChartCountComboBox, "14");
+    form->Printout.ChartFontSize = 8;
+    form->AfterLayoutChanged();
+    ASSERT_TRUE(form->SimpleKey->isChecked());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("key.pdf");
+    platform::SetOpenDocumentHook([](const QString&) { return true; });   // the written file is not opened
+    const auto unhook = qScopeGuard([] { platform::SetOpenDocumentHook(nullptr); });
+    int listed = 0;
+    dialogs.Modal([&](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        dialogs.Modal([](QDialog& p) {
+            auto& page = dynamic_cast<TPageSizeForm&>(p);
+            page.PageSize->setCurrentIndex(3);   // A3
+            emit page.PageSize->activated(3);
+            page.OKButton->click();
+            return page.result();
+        });
+        pdf.PageSizeButton->click();
+        ChooseFont(pdf.ChartFont, "Courier New");
+        ChooseFont(pdf.ChartFontSize, "16");
+        EXPECT_FALSE(form->PageGridFor(pdf.StorePrintout()).ShowSimpleKey);   // the case matters
+        for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart, pdf.BackStitches,
+                               pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails, pdf.Mockup})
+            box->setChecked(box == pdf.ColourChart);
+        listed = pdf.PageNumber->count() - 1;
+        dialogs.SaveFile(file);
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    form->SavePDFFile1->trigger();
+    const pagegrid written = form->LayoutPDFPages(form->Printout, form->PDFPage);
+    EXPECT_TRUE(written.ShowSimpleKey);
+    EXPECT_EQ(listed, written.PagesAcross * written.PagesDown);
+    EXPECT_EQ(PdfPageCount(file), listed);
 }
 
 // A page chosen after the chart font changed in the dialog is printed, and
