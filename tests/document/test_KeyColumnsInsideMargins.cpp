@@ -337,7 +337,7 @@ std::vector<std::string> TextsOverTexts(const RecordingPage& page,
         for (size_t j = 0; j < page.Texts.size(); ++j) {
             const RecordingPage::Text &a = page.Texts[i], &b = page.Texts[j];
             if (i != j && checked(a) && (!checked(b) || i < j) && !(sign(a) && sign(b)) && box(a).intersects(box(b)))
-                found.push_back("\"" + a.Value.toStdString() + "\" over \"" + b.Value.toStdString() + "\"");
+                found.push_back(QString("\"%1\" over \"%2\"").arg(a.Value, b.Value).toStdString());
         }
     return found;
 }
