@@ -660,8 +660,13 @@ bool TPlanForm::SaveChangesFirst()
     const bool chartToo = ChartModified;
     if (!chartToo && !ProjectModified)
         return true;
-    const QString question = chartToo ? "Save changes to '" + Q(ChangeFileExt(ChartFileName, "")) + "'?"
-                                      : "Save changes to " + Q(ChartFileName) + " Project?";
+    // The question names the file a Yes writes: the binary project the user
+    // opened or saved, while it holds this chart, else the chart picture.
+    const bool ownBinary = ProjectIsBinary && !BinaryProjectFile.empty() &&
+                           BinaryProjectChartName == ChartFileName && OwnsFile(BinaryProjectFile);
+    const std::string named = ownBinary ? BinaryProjectFile : ChartFileName;
+    const QString question = chartToo ? "Save changes to '" + Q(ChangeFileExt(named, "")) + "'?"
+                                      : "Save changes to " + Q(named) + " Project?";
     const int answer =
         platform::MessageBox(question, "Confirm", platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
     if (answer == platform::IDCANCEL)
@@ -674,9 +679,7 @@ bool TPlanForm::SaveChangesFirst()
     // was made from, nor over another chart's files.
     bool saved;
     if (ProjectIsBinary)
-        saved = !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName && OwnsFile(BinaryProjectFile)
-                    ? WriteBinaryProject(BinaryProjectFile)
-                    : SaveBinaryProjectClick();
+        saved = ownBinary ? WriteBinaryProject(BinaryProjectFile) : SaveBinaryProjectClick();
     else if (!OwnsFile(ChartFileName))
         saved = SaveChartImageAsClick();
     else
