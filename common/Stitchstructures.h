@@ -8,8 +8,7 @@
 
 // ---- Thread catalogue ------------------------------------------------------
 
-// The longest thread number, thread or fabric colour name and range title a
-// chart keeps: the binary project holds each in a field of 80 bytes that ends
+// The longest thread number and thread or fabric colour name a chart keeps: the binary project holds each in a field of 80 bytes that ends
 // with a zero byte. The dialogs take no longer text.
 inline constexpr int ThreadTextLength = 79;
 

@@ -7,7 +7,6 @@
 #include "threads/RangeRegistry.h"
 #include "threads/TextHelpers.h"
 #include "platform/Ansi.h"
-#include "platform/AnsiField.h"
 #include "platform/AppFolder.h"
 #include "platform/Application.h"
 #include "platform/Colour.h"
@@ -57,7 +56,6 @@ TAddThreadRangeForm::TAddThreadRangeForm(QWidget* owner) : QDialog(owner)
     setHint(BlendFileLabel, "Filename used for Blend List");
     RangeNameCaption = Caption(this, "Range Name", 8, 60);
     ThreadName = Edit(this, 120, 56, 260);
-    platform::LimitToAnsiField(ThreadName, ThreadTextLength);
     setHint(ThreadName, "'Range Name' Appears in the 'Choose Floss Range' Menu");
     ShortRangeNameCaption = Caption(this, "Short Range Name", 8, 90);
     ShortThreadName = Edit(this, 120, 86, 80);

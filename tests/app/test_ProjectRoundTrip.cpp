@@ -13,7 +13,6 @@
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include "symbols/SymbolStripView.h"
-#include "threads/AddThreadRange.h"
 #include "threads/ColourEntry.h"
 #include "threads/FabricSelection.h"
 #include "threads/ObtainRGB.h"
@@ -425,24 +424,21 @@ TEST_F(ProjectRoundTripTest, ALongerTitleOfOldIsNotShortenedUnasked)
 TEST_F(ProjectRoundTripTest, TextBoxesTakeWhatTheBinaryProjectKeeps)
 {
     const QString typed = QString::fromUtf8("\xC5\x81") + QString(100, 'n');
-    TAddThreadRangeForm range(nullptr);
     TFabricSelectionForm fabric(nullptr);
     TObtainRGBForm newRange(nullptr);
     TColourEntryForm colour(nullptr);
     const struct {
         const char* Box;
         QLineEdit* Edit;
-        int Length;
-    } boxes[] = {{"Register Thread Range, Range Name", range.ThreadName, ThreadTextLength},
-                 {"Fabric Colour, New Colour Number", fabric.ColourNumber, ThreadTextLength},
-                 {"Fabric Colour, New Colour Name", fabric.ColourName, ThreadTextLength},
-                 {"New Thread Range, Colour Number", newRange.ColourNumber, ThreadTextLength},
-                 {"New Thread Range, Colour Name", newRange.ColourName, ThreadTextLength},
-                 {"Revised Colour, Colour Number", colour.ColourNumber, ThreadTextLength},
-                 {"Revised Colour, Colour Name", colour.ColourName, ThreadTextLength}};
+    } boxes[] = {{"Fabric Colour, New Colour Number", fabric.ColourNumber},
+                 {"Fabric Colour, New Colour Name", fabric.ColourName},
+                 {"New Thread Range, Colour Number", newRange.ColourNumber},
+                 {"New Thread Range, Colour Name", newRange.ColourName},
+                 {"Revised Colour, Colour Number", colour.ColourNumber},
+                 {"Revised Colour, Colour Name", colour.ColourName}};
     for (const auto& b : boxes) {
         SCOPED_TRACE(b.Box);
         TypeInto(b.Edit, typed);
-        EXPECT_EQ(b.Edit->text().toStdString(), std::string(size_t(b.Length), 'n'));
+        EXPECT_EQ(b.Edit->text().toStdString(), std::string(size_t(ThreadTextLength), 'n'));
     }
 }
