@@ -18,4 +18,8 @@ public:
 // The box takes Windows-1252 characters only, at most `length` of them.
 void LimitToAnsiField(QLineEdit* box, int length);
 
+// Asks for a text as Dialogs().InputQuery does, and again, saying why, while
+// the answer has more than `length` characters or one outside Windows-1252.
+bool InputAnsiText(const QString& caption, const QString& prompt, QString& value, int length);
+
 } // namespace platform
