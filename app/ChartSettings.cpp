@@ -206,6 +206,23 @@ void ChartSettings::CopyPrintSettings(const printout& from, printout& to)
     to.DisplayUnits = from.DisplayUnits;
 }
 
+void ChartSettings::CopyChangedPrintSettings(const printout& before, const printout& after, printout& to)
+{
+    const auto take = [&](auto printout::*field) {
+        if (!(before.*field == after.*field))
+            to.*field = after.*field;
+    };
+    for (const PrintFlag& f : kPrintFlags)
+        take(f.Field);
+    for (const PrintFont& f : kPrintFonts) {
+        take(f.Font);
+        take(f.Size);
+    }
+    for (const PrintMargin& m : kPrintMargins)
+        take(m.Field);
+    take(&printout::DisplayUnits);
+}
+
 // ---- [ConversionSettings] ----------------------------------------------------
 
 void ChartSettings::ConversionSection::Read(const platform::IniFile& ini)
@@ -250,6 +267,22 @@ void ChartSettings::ConversionSection::ApplyTo(threadconvsettings& settings) con
     settings.MergeColourNumber = MergeColourNumber;
     settings.BlendPreferenceForSolids = BlendPreferenceForSolids;
     settings.AutoUpdate = AutoUpdate;
+}
+
+void ChartSettings::ConversionSection::ApplyChangesTo(const ConversionSection& before,
+                                                      threadconvsettings& settings) const
+{
+    const auto take = [&](auto ConversionSection::*field, auto threadconvsettings::*into) {
+        if (!(before.*field == this->*field))
+            settings.*into = this->*field;
+    };
+    take(&ConversionSection::ColourSpace, &threadconvsettings::ColourSpace);
+    take(&ConversionSection::Dither, &threadconvsettings::Dither);
+    take(&ConversionSection::DitherSetting, &threadconvsettings::DitherSetting);
+    take(&ConversionSection::MergeColours, &threadconvsettings::MergeColours);
+    take(&ConversionSection::MergeColourNumber, &threadconvsettings::MergeColourNumber);
+    take(&ConversionSection::BlendPreferenceForSolids, &threadconvsettings::BlendPreferenceForSolids);
+    take(&ConversionSection::AutoUpdate, &threadconvsettings::AutoUpdate);
 }
 
 // ---- [ThreadSettings] --------------------------------------------------------

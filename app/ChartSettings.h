@@ -60,6 +60,8 @@ public:
         // The seven conversion fields into the conversion record (the picture
         // size and the weights keep their values).
         void ApplyTo(threadconvsettings& settings) const;
+        // Those of the seven that differ from `before`.
+        void ApplyChangesTo(const ConversionSection& before, threadconvsettings& settings) const;
         bool operator==(const ConversionSection&) const = default;
     };
 
@@ -144,6 +146,8 @@ public:
     static void ReadPrintSettings(const platform::IniFile& ini, printout& print);
     static void WritePrintSettings(platform::IniFile& ini, const printout& print);
     static void CopyPrintSettings(const printout& from, printout& to);
+    // Those [PrintSettings] fields of `after` that differ from `before`.
+    static void CopyChangedPrintSettings(const printout& before, const printout& after, printout& to);
 
     // Narrow writers of the other commands.
     static void WriteCurrentRange(platform::IniFile& ini, int32_t range);

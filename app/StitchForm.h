@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class ChartSettings;
 class ConversionOwner;
 class QAction;
 class QButtonGroup;
@@ -65,6 +66,10 @@ public:
     // At start-up (`reportDamage`) a settings file whose values could not
     // all be used is reported once, naming the settings that have their defaults.
     void LoadSettings(bool reportDamage = false);
+    // Takes the settings into the window and the chart; with `before`, only
+    // those that differ from it, so that the chart keeps its own where the
+    // user left a default as it was.
+    void TakeSettings(const ChartSettings& settings, const ChartSettings* before);
 
     // ---- Layout
     void FormResize();

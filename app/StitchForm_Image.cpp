@@ -227,9 +227,19 @@ void TPlanForm::DefaultSettings1Click()
         chart.BottomMargin = d.BottomMargin;
         return MarginProblems(chart, PDFPage);
     };
+    ChartSettings before;
+    before.Read(platform::IniFile(platform::SettingsFilePath()));
     if (platform::ShowModal(form) != platform::mrOk)
         return;
-    LoadSettings();
+    // The chart takes the defaults the user changed; those left as they were
+    // leave the chart's own settings (its margins, fonts, counts) as they are.
+    ChartSettings after;
+    after.Read(platform::IniFile(platform::SettingsFilePath()));
+    const printout definition = Printout;
+    const threadconvsettings conversion = ConversionSettings;
+    TakeSettings(after, &before);
+    if (!ChartPicture().Empty() && !(Printout == definition && ConversionSettings == conversion))
+        ProjectModified = true;
     // The settings may bring another chart count: the strip and the pages follow it.
     AfterKeyChanged();
 }

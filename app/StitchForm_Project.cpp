@@ -59,6 +59,32 @@ void ProjectErrorBox(const QString& text)
     platform::MessageBox(text, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
 }
 
+// A binary project keeps the definition's texts in fields of fixed length. A
+// longer text (from a text project) is saved shortened only when the user
+// agrees; the chart keeps it whole.
+bool AgreeToShortenedTexts(const printout& p)
+{
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"Title", &p.Title},
+        {"Image Copyright", &p.ImageCopyright},
+        {"Chart Copyright", &p.ChartCopyright},
+        {"Title Font", &p.TitleFont},
+        {"Image Copyright Font", &p.ImageFont},
+        {"Chart Copyright Font", &p.ChartCopyrightFont},
+        {"Chart Font", &p.ChartFont}};
+    QString longer;
+    for (const auto& [name, text] : texts)
+        if (text->size() > size_t(PrintoutTextLength))
+            longer += QString("\n%1 (%2 characters)").arg(name).arg(text->size());
+    if (longer.isEmpty())
+        return true;
+    return platform::MessageBox("A binary project file keeps at most " + QString::number(PrintoutTextLength) +
+                                    " characters of each of these texts:\n" + longer +
+                                    "\n\nSave the project with them shortened? A text project file (.bs) keeps "
+                                    "them whole.",
+                                "Confirm", platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDYES;
+}
+
 // What a save of a chart under a name writes: the picture, its text
 // project, the binary project and the high-resolution pictures.
 const char* const SavedFileSuffixes[] = {".bmp", ".bs", ".bsb", " High Res.bmp", "high res image.bmp"};
@@ -606,6 +632,8 @@ bool TPlanForm::SaveBinaryProjectClick()
 
 bool TPlanForm::WriteBinaryProject(const std::string& fileName)
 {
+    if (!AgreeToShortenedTexts(Printout))
+        return false;
     ReadStitchingDataFromControls();
     bool written;
     QString reason;
@@ -660,8 +688,13 @@ bool TPlanForm::SaveChangesFirst()
     const bool chartToo = ChartModified;
     if (!chartToo && !ProjectModified)
         return true;
-    const QString question = chartToo ? "Save changes to '" + Q(ChangeFileExt(ChartFileName, "")) + "'?"
-                                      : "Save changes to " + Q(ChartFileName) + " Project?";
+    // The question names the file a Yes writes: the binary project the user
+    // opened or saved, while it holds this chart, else the chart picture.
+    const bool ownBinary = ProjectIsBinary && !BinaryProjectFile.empty() &&
+                           BinaryProjectChartName == ChartFileName && OwnsFile(BinaryProjectFile);
+    const std::string named = ownBinary ? BinaryProjectFile : ChartFileName;
+    const QString question = chartToo ? "Save changes to '" + Q(ChangeFileExt(named, "")) + "'?"
+                                      : "Save changes to " + Q(named) + " Project?";
     const int answer =
         platform::MessageBox(question, "Confirm", platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
     if (answer == platform::IDCANCEL)
@@ -674,9 +707,7 @@ bool TPlanForm::SaveChangesFirst()
     // was made from, nor over another chart's files.
     bool saved;
     if (ProjectIsBinary)
-        saved = !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName && OwnsFile(BinaryProjectFile)
-                    ? WriteBinaryProject(BinaryProjectFile)
-                    : SaveBinaryProjectClick();
+        saved = ownBinary ? WriteBinaryProject(BinaryProjectFile) : SaveBinaryProjectClick();
     else if (!OwnsFile(ChartFileName))
         saved = SaveChartImageAsClick();
     else

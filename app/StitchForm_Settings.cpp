@@ -129,31 +129,60 @@ void TPlanForm::LoadSettings(bool reportDamage)
     s.Read(ini);
     if (reportDamage)
         ReportSettingsDamage(ini, s.UnusedValues);
+    TakeSettings(s, nullptr);
+}
 
-    int sort = -1;
-    for (QAbstractButton* b : ThreadSortButtons->buttons())
-        if (b->text().compare(QString::fromStdString(s.Chart.SortMethod), Qt::CaseInsensitive) == 0)
-            sort = ThreadSortButtons->id(b);
-    SetSortMethodButton(sort);
-    SelectByText(FabricCountComboBox, s.Chart.StitchCount);
-    SelectNearestCount(ChartCountComboBox, s.Chart.PlanCount, ChartSettings::ChartSection().PlanCount);
-    Background->setChecked(s.Chart.ShowBackground);
-    ChooseSimpleKey(s.Chart.SimpleKey);
-    MultiplesofTenCheckBox->setChecked(s.Chart.MultiplesofTen);
-    SelectIndex(ThreadNumberComboBox, s.Chart.ThreadNumber);
-    SelectIndex(HolesComboBox, s.Chart.HoleNumber);
-    SelectIndex(FabricComboBox, s.Chart.FabricType);
-    SelectIndex(StitchTypeComboBox, s.Chart.StitchType);
+void TPlanForm::TakeSettings(const ChartSettings& s, const ChartSettings* before)
+{
+    const auto changed = [&s, before](auto ChartSettings::ChartSection::*field) {
+        return !before || !(before->Chart.*field == s.Chart.*field);
+    };
+    if (changed(&ChartSettings::ChartSection::SortMethod)) {
+        int sort = -1;
+        for (QAbstractButton* b : ThreadSortButtons->buttons())
+            if (b->text().compare(QString::fromStdString(s.Chart.SortMethod), Qt::CaseInsensitive) == 0)
+                sort = ThreadSortButtons->id(b);
+        SetSortMethodButton(sort);
+    }
+    if (changed(&ChartSettings::ChartSection::StitchCount))
+        SelectByText(FabricCountComboBox, s.Chart.StitchCount);
+    if (changed(&ChartSettings::ChartSection::PlanCount))
+        SelectNearestCount(ChartCountComboBox, s.Chart.PlanCount, ChartSettings::ChartSection().PlanCount);
+    if (changed(&ChartSettings::ChartSection::ShowBackground))
+        Background->setChecked(s.Chart.ShowBackground);
+    if (changed(&ChartSettings::ChartSection::SimpleKey))
+        ChooseSimpleKey(s.Chart.SimpleKey);
+    if (changed(&ChartSettings::ChartSection::MultiplesofTen))
+        MultiplesofTenCheckBox->setChecked(s.Chart.MultiplesofTen);
+    if (changed(&ChartSettings::ChartSection::ThreadNumber))
+        SelectIndex(ThreadNumberComboBox, s.Chart.ThreadNumber);
+    if (changed(&ChartSettings::ChartSection::HoleNumber))
+        SelectIndex(HolesComboBox, s.Chart.HoleNumber);
+    if (changed(&ChartSettings::ChartSection::FabricType))
+        SelectIndex(FabricComboBox, s.Chart.FabricType);
+    if (changed(&ChartSettings::ChartSection::StitchType))
+        SelectIndex(StitchTypeComboBox, s.Chart.StitchType);
 
-    ChartSettings::CopyPrintSettings(s.Print, Printout);
-    if (s.Threads.ApplyTo(Catalogue))
+    if (before)
+        ChartSettings::CopyChangedPrintSettings(before->Print, s.Print, Printout);
+    else
+        ChartSettings::CopyPrintSettings(s.Print, Printout);
+    if ((!before || !(before->Threads == s.Threads)) && s.Threads.ApplyTo(Catalogue))
         LoadThreadRange();
-    s.Conversion.ApplyTo(ConversionSettings);
-    Catalogue.UseBlends = s.Conversion.UseBlends;
-    NumberofSymbols = s.NumberofSymbols;
-    ReadStitchingDataFromControls();
-    OpeningWizard = s.Initial.OpeningWizard;
-    SystemDialogues = s.Initial.SystemDialogues;
+    if (before)
+        s.Conversion.ApplyChangesTo(before->Conversion, ConversionSettings);
+    else
+        s.Conversion.ApplyTo(ConversionSettings);
+    if (!before || before->Conversion.UseBlends != s.Conversion.UseBlends)
+        Catalogue.UseBlends = s.Conversion.UseBlends;
+    if (!before || before->NumberofSymbols != s.NumberofSymbols)
+        NumberofSymbols = s.NumberofSymbols;
+    if (!before || !(before->Chart == s.Chart))
+        ReadStitchingDataFromControls();
+    if (!before || before->Initial.OpeningWizard != s.Initial.OpeningWizard)
+        OpeningWizard = s.Initial.OpeningWizard;
+    if (!before || before->Initial.SystemDialogues != s.Initial.SystemDialogues)
+        SystemDialogues = s.Initial.SystemDialogues;
 }
 
 void TPlanForm::ReadStitchingDataFromControls()

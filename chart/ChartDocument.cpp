@@ -50,6 +50,10 @@ void ChartDocument::Reset()
     const std::string chartCopyright = Printout.ChartCopyright;
     Printout = printout();
     Printout.ChartCopyright = chartCopyright;
+    // The PDF paper and the full-size mock-up belong to the chart's document
+    // as its margins do: a new chart starts with a new chart's.
+    PDFPage = pagesizedata();
+    MockupFullSize = false;
     const threadconvsettings kept = ConversionSettings;
     ConversionSettings = threadconvsettings();
     ConversionSettings.ColourSpace = kept.ColourSpace;

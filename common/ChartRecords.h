@@ -142,6 +142,10 @@ enum : int32_t {
 // Identifiers of drawn objects run from 0 up; the editor's identifier index
 // has one entry per identifier, so files naming a larger one are refused.
 inline constexpr int32_t LargestItemNumber = (1 << 22) - 1;
+// The longest text of a text object: the binary project keeps the text and
+// the object's name ("Text '...' (n)", n up to seven digits) in fields of 80
+// bytes ending with a zero byte.
+inline constexpr int LongestObjectText = 62;
 
 // One rendered stitch of an object.
 struct pixel {

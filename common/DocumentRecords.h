@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+// The longest title, copyright line or font name of the definition a project
+// keeps: the binary project holds each in a field of 80 bytes that ends with
+// a zero byte. The dialogs take no longer text.
+inline constexpr int PrintoutTextLength = 79;
+
 // Which sections the chart document holds, its title and copyright lines with
 // their fonts, the chart font and the page margins. Texts are 8-bit
 // Windows-1252; margins are millimetres whatever DisplayUnits says. The

@@ -8,6 +8,10 @@
 
 // ---- Thread catalogue ------------------------------------------------------
 
+// The longest thread number and thread or fabric colour name a chart keeps: the binary project holds each in a field of 80 bytes that ends
+// with a zero byte. The dialogs take no longer text.
+inline constexpr int ThreadTextLength = 79;
+
 // One thread colour: a thread of a floss range, a blend's colour, a fabric
 // colour or an entry of the used-thread key. Texts are 8-bit Windows-1252.
 struct DMCColourData {

@@ -2,6 +2,7 @@
 #include "document/DocumentOwner.h"
 #include "document/PrintPreview.h"
 #include "platform/Ansi.h"
+#include "platform/AnsiField.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -94,6 +95,9 @@ TDocumentDefinitionForm::TDocumentDefinitionForm(DocumentOwner& owner, QWidget* 
     ChartCopyrightSize = list(512, 128, 73);
     for (QComboBox* sizes : {TitleSize, ImageCopyrightSize, ChartCopyrightSize})
         sizes->addItems(TitleSizes());
+    // The texts take what both project files keep.
+    for (QLineEdit* text : {Title, ImageCopyright, ChartCopyright})
+        platform::LimitToAnsiField(text, PrintoutTextLength);
 
     IndexPage = check("Contents Page", 40, 176, 129);
     ChartPageXRef = check("Plan Sheet XRef Image on Contents Page", 176, 176, 281);
@@ -193,9 +197,14 @@ void TDocumentDefinitionForm::LoadPrintout()
     SelectFont(ChartCopyrightFont, Printout.ChartCopyrightFont);
     SelectFont(ChartFont, Printout.ChartFont);
     SelectSize(ChartFontSize, Printout.ChartFontSize);
-    Title->setText(platform::FromAnsi(Printout.Title));
-    ImageCopyright->setText(platform::FromAnsi(Printout.ImageCopyright));
-    ChartCopyright->setText(platform::FromAnsi(Printout.ChartCopyright));
+    // A longer text from a text project of old is shown whole, and kept
+    // whole unless the user shortens it.
+    const std::pair<QLineEdit*, const std::string*> texts[] = {
+        {Title, &Printout.Title}, {ImageCopyright, &Printout.ImageCopyright}, {ChartCopyright, &Printout.ChartCopyright}};
+    for (const auto& [box, text] : texts) {
+        box->setMaxLength(std::max(PrintoutTextLength, int(text->size())));
+        box->setText(platform::FromAnsi(*text));
+    }
     FrontSheetClick();
     IndexPageClick();
 }

@@ -1,4 +1,5 @@
 #include "platform/Fonts.h"
+#include "platform/Ansi.h"
 #include <QFontDatabase>
 #include <cstdint>
 #include <cstdlib>
@@ -60,7 +61,8 @@ QStringList InstalledFontNames()
 {
     QStringList names;
     for (const QString& family : QFontDatabase::families())
-        if (!QFontDatabase::isPrivateFamily(family))
+        if (!QFontDatabase::isPrivateFamily(family) && family.size() <= LongestKeptFontName &&
+            FromAnsi(ToAnsi(family)) == family)
             names << family;
     for (const auto& entry : kSubstitutes)
         names << QString::fromLatin1(entry.first);

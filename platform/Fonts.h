@@ -19,8 +19,13 @@ QString SubstituteFamily(const QString& windowsName);
 QFont MakeFont(const QString& name, int pixelHeight, bool bold = false, bool italic = false,
                bool underline = false, bool strikeOut = false);
 
+// The longest font name the program keeps: the charts and their project
+// files hold font names as 8-bit Windows-1252 in fields of 80 bytes.
+inline constexpr int LongestKeptFontName = 79;
+
 // Installed font names as shown to the user: the installed families plus the
-// Windows names that are substituted, so stored names stay valid.
+// Windows names that are substituted, so stored names stay valid. A family
+// whose name the program could not keep whole is not offered.
 QStringList InstalledFontNames();
 
 // Registers the substitutions with Qt; called once at start-up (and by tests).

@@ -64,7 +64,7 @@ void Printout(ByteWriter& w, const printout& p)
         w.Int(v);
     for (const std::string* t : {&p.Title, &p.TitleFont, &p.ImageCopyright, &p.ImageFont, &p.ChartCopyright,
                                  &p.ChartCopyrightFont, &p.ChartFont})
-        w.Text(*t, 80);
+        w.Text(*t, PrintoutTextLength + 1);
     for (double m : {p.TopMargin, p.BottomMargin, p.LeftMargin, p.RightMargin})
         w.Double(m);
     w.Int(p.DisplayUnits);
@@ -180,7 +180,7 @@ void WriteBinaryProject(ByteWriter& w, const BinaryProject& p)
 {
     w.Text(BinaryProjectMagic, 80);
     w.Raw("\r\n", 2);
-    w.Text(p.Printout.Title, 80);
+    w.Text(p.Printout.Title, PrintoutTextLength + 1);
     w.Raw("\r\n", 2);
     w.Int(BinaryProjectVersion);
 

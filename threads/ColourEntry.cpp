@@ -1,7 +1,9 @@
 #include "threads/ColourEntry.h"
+#include "common/Stitchstructures.h"
 #include "threads/ColourMaths.h"
 #include "threads/ColourSwatch.h"
 #include "platform/Ansi.h"
+#include "platform/AnsiField.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include <QContextMenuEvent>
@@ -29,6 +31,8 @@ TColourEntryForm::TColourEntryForm(QWidget* owner) : QDialog(owner)
     setFixedSize(330, 200);
     ColourNumber = LabelledEdit(this, "Colour Number", 12, 12, 200, QString());
     ColourName = LabelledEdit(this, "Colour Name", 12, 42, 200, QString());
+    for (QLineEdit* text : {ColourNumber, ColourName})
+        platform::LimitToAnsiField(text, ThreadTextLength);
     Red = LabelledEdit(this, "R", 12, 80, 50, "255");
     Green = LabelledEdit(this, "G", 12, 110, 50, "255");
     Blue = LabelledEdit(this, "B", 12, 140, 50, "255");

@@ -6,6 +6,7 @@
 #include "threads/ThreadCatalogue.h"
 #include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
+#include "platform/AnsiField.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FormControls.h"
@@ -99,6 +100,8 @@ TFabricSelectionForm::TFabricSelectionForm(QWidget* owner) : QDialog(owner)
     ColourNumber = Edit(this, 590, 182, 110);
     Caption(this, "New Colour Name (Useful)", 405, 212);
     ColourName = Edit(this, 590, 208, 110);
+    for (QLineEdit* text : {ColourNumber, ColourName})
+        platform::LimitToAnsiField(text, ThreadTextLength);
     Caption(this, "R", 405, 244);
     NewRed = Edit(this, 419, 240, 40, "0");
     Caption(this, "G", 467, 244);

@@ -7,6 +7,7 @@
 #include "threads/RangePictureArea.h"
 #include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
+#include "platform/AnsiField.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/Cursors.h"
@@ -154,6 +155,8 @@ void TObtainRGBForm::CreateControls()
     ColourNumber = Edit(ControlPanel, 8, 198, 277);
     Caption(ControlPanel, "Input Colour Name", 8, 224);
     ColourName = Edit(ControlPanel, 8, 240, 277);
+    for (QLineEdit* text : {ColourNumber, ColourName})
+        platform::LimitToAnsiField(text, ThreadTextLength);
     Caption(ControlPanel, "R", 8, 274);
     Red = Edit(ControlPanel, 24, 270, 50, "255");
     Caption(ControlPanel, "G", 8, 298);

@@ -93,8 +93,13 @@ void TObtainRGBForm::ColourListDblClick()
     ColourList->clearSelection();
     const DMCColourData& entry = Colours[size_t(index)];
     TColourEntryForm form(this);
-    form.ColourNumber->setText(platform::FromAnsi(entry.Number));
-    form.ColourName->setText(platform::FromAnsi(entry.Name));
+    // A longer text of a range file of old is shown whole, and kept unless shortened.
+    const std::pair<QLineEdit*, const std::string*> texts[] = {{form.ColourNumber, &entry.Number},
+                                                               {form.ColourName, &entry.Name}};
+    for (const auto& [box, text] : texts) {
+        box->setMaxLength(std::max(ThreadTextLength, int(text->size())));
+        box->setText(platform::FromAnsi(*text));
+    }
     form.Red->setText(QString::number(entry.Red));
     form.Green->setText(QString::number(entry.Green));
     form.Blue->setText(QString::number(entry.Blue));

@@ -4,6 +4,7 @@
 #include "editor/model/ObjectGeometry.h"
 #include "editor/model/UndoRecordWriter.h"
 #include "platform/Ansi.h"
+#include "platform/AnsiField.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include <algorithm>
@@ -58,7 +59,7 @@ void EditorModel::ChangeText1Click()
     if (p < 0)
         return;
     QString typed = platform::FromAnsi(TextList[size_t(p)].Text);
-    if (!platform::Dialogs().InputQuery("Edit Text", "Please Enter the New Text", typed))
+    if (!platform::InputAnsiText("Edit Text", "Please Enter the New Text", typed, LongestObjectText))
         return;
     if (!UndoInProgress) {
         if (RecordUndoTitles)

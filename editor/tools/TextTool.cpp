@@ -4,8 +4,8 @@
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"
 #include "platform/Ansi.h"
+#include "platform/AnsiField.h"
 #include "platform/Canvas.h"
-#include "platform/Dialogs.h"
 #include <algorithm>
 #include <cstdlib>
 
@@ -36,7 +36,7 @@ void TextTool::Cancel()
 void TextTool::PressText(Qt::MouseButton button, QPoint cell)
 {
     QString typed = platform::FromAnsi(tools_.TextTemplate.Text);
-    if (!platform::Dialogs().InputQuery("Text for Image", "Please Enter the text to be added", typed))
+    if (!platform::InputAnsiText("Text for Image", "Please Enter the text to be added", typed, LongestObjectText))
         return;
     const int32_t colour = ButtonColour(button);
     UseColour(button != Qt::RightButton);

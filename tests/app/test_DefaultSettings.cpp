@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -268,4 +270,60 @@ TEST_F(DefaultSettingsTest, WhatOkWritesForListsWithoutAChoiceIsNoDamageAtTheNex
     EXPECT_EQ(ini.ReadString("ConversionSettings", "dithersetting", "?"), "-1");
     TPlanForm plan;   // a settings report here is a dialog the responder did not expect
     EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// OK gives the open chart only the defaults the user changed in the dialog:
+// the chart's own margins and counts stay as they were.
+TEST_F(DefaultSettingsTest, OkGivesTheOpenChartOnlyWhatTheUserChanged)
+{
+    TPlanForm plan;
+    plan.SystemDialogues = true;
+    platform::Bitmap picture(90, 70);
+    picture.Fill(plan.Catalogue.FabricColours.at(0).Colour);
+    for (int x = 0; x < 90; ++x)
+        picture.SetPixel(x, 3, plan.Catalogue.RangeThreads.at(0).Colour);
+    picture.Image().save(folder.file("garden.png"));
+    dialogs.OpenFile(folder.file("garden.png"));
+    plan.OpenChartImageItem->trigger();
+    dialogs.Modal([](QDialog& d) {
+        auto& margins = dynamic_cast<TMarginSetForm&>(d);
+        for (QLineEdit* edit : {margins.Top, margins.Bottom, margins.Left, margins.Right})
+            edit->setText("3");
+        margins.OKButton->click();
+        return margins.result();
+    });
+    plan.SetPageMargins1->trigger();
+    const int count = plan.ChartCountComboBox->findText("14");
+    plan.ChartCountComboBox->setCurrentIndex(count);
+    emit plan.ChartCountComboBox->activated(count);
+    ASSERT_DOUBLE_EQ(plan.Printout.LeftMargin, 30);
+    plan.ProjectModified = false;
+    const printout definition = plan.Printout;
+    const QString pages = plan.PageCountLabel->text();
+
+    // OK without a change: nothing of the chart changes.
+    dialogs.Modal([](QDialog& d) {
+        auto& form = dynamic_cast<TDefaultSettingsForm&>(d);
+        form.OKButton->click();
+        return form.result();
+    });
+    plan.DefaultSettings1->trigger();
+    EXPECT_EQ(plan.Printout, definition);
+    EXPECT_EQ(plan.ChartCountComboBox->currentText(), "14");
+    EXPECT_EQ(plan.PageCountLabel->text(), pages);
+    EXPECT_FALSE(plan.ProjectModified);
+
+    // Only the chart font size changed: the chart takes it and keeps its margins.
+    dialogs.Modal([](QDialog& d) {
+        auto& form = dynamic_cast<TDefaultSettingsForm&>(d);
+        form.ChartFontSize->setCurrentIndex(form.ChartFontSize->findText("12"));
+        form.OKButton->click();
+        return form.result();
+    });
+    plan.DefaultSettings1->trigger();
+    printout expected = definition;
+    expected.ChartFontSize = 12;
+    EXPECT_EQ(plan.Printout, expected);
+    EXPECT_EQ(plan.ChartCountComboBox->currentText(), "14");
+    EXPECT_TRUE(plan.ProjectModified);
 }

@@ -325,14 +325,16 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
          }},
         {"default settings",
          [&] {
-             ChooseCount("16");
-             dialogs.Modal([](QDialog& d) {
-                 auto& settings = dynamic_cast<TDefaultSettingsForm&>(d);
-                 settings.PlanCount->setCurrentIndex(settings.PlanCount->findText(QString::number(GetParam())));
-                 settings.OKButton->click();
-                 return settings.result();
-             });
-             Trigger(form->SettingsMenu, "Default Settings");
+             // The chart takes a default chart count the user changes: to 16, then back.
+             for (const QString count : {QString("16"), QString::number(GetParam())}) {
+                 dialogs.Modal([count](QDialog& d) {
+                     auto& settings = dynamic_cast<TDefaultSettingsForm&>(d);
+                     settings.PlanCount->setCurrentIndex(settings.PlanCount->findText(count));
+                     settings.OKButton->click();
+                     return settings.result();
+                 });
+                 Trigger(form->SettingsMenu, "Default Settings");
+             }
          }},
     };
     for (const Row& row : rows) {

@@ -8,12 +8,16 @@
 #include "tests/support/WidgetInput.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
+#include "document/DefinePDF.h"
+#include "document/DefinePrintout.h"
+#include "document/PageSize.h"
 #include "threads/ColourSwatch.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/TextLines.h"
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -25,6 +29,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -544,4 +549,52 @@ TEST_F(ProjectCommandsTest, BinaryProjectFromAnotherInstallationKeepsItsRangeAnd
         return int(platform::mrCancel);
     });
     form->ColourReduction1->trigger();
+}
+
+// A new picture starts a new chart: its document definition, PDF paper and
+// full-size mock-up are those of a new chart, all but the chart copyright,
+// which carries the author's text from chart to chart.
+TEST_F(ProjectCommandsTest, ANewPictureStartsWithTheDocumentOfANewChart)
+{
+    OpenChart();
+    dialogs.Modal([](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        TypeInto(print.Title, "Ladybird");
+        TypeInto(print.ImageCopyright, "Photo, mine");
+        TypeInto(print.ChartCopyright, "Chart, mine");
+        print.AcceptButton->click();
+        return print.result();
+    });
+    form->PrintWholeChartDocument1->trigger();
+    dialogs.Modal([this](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        dialogs.Modal([](QDialog& p) {
+            auto& page = dynamic_cast<TPageSizeForm&>(p);
+            page.PageSize->setCurrentIndex(0);
+            emit page.PageSize->activated(0);
+            page.OrientationButtons->button(1)->click();
+            page.OKButton->click();
+            return page.result();
+        });
+        pdf.PageSizeButton->click();
+        pdf.FullSize->click();
+        dialogs.SaveFile(QString());
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    form->SavePDFFile1->trigger();
+    ASSERT_EQ(form->Printout.Title, "Ladybird");
+    ASSERT_NE(form->PDFPage.PaperSize, pagesizedata().PaperSize);
+    ASSERT_TRUE(form->MockupFullSize);
+
+    OpenChart("other.png");
+    printout expected;
+    expected.ChartCopyright = "Chart, mine";
+    EXPECT_EQ(form->Printout, expected);
+    const pagesizedata a4;
+    EXPECT_EQ(form->PDFPage.PaperSize, a4.PaperSize);
+    EXPECT_EQ(form->PDFPage.Orientation, a4.Orientation);
+    EXPECT_DOUBLE_EQ(form->PDFPage.Width, a4.Width);
+    EXPECT_DOUBLE_EQ(form->PDFPage.Height, a4.Height);
+    EXPECT_FALSE(form->MockupFullSize);
 }

@@ -10,13 +10,17 @@
 #include "document/DefinePrintout.h"
 #include "document/MarginSet.h"
 #include "document/PageSize.h"
+#include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include "symbols/SymbolStripView.h"
+#include "threads/ColourEntry.h"
 #include "threads/FabricSelection.h"
+#include "threads/ObtainRGB.h"
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +28,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -298,5 +303,142 @@ TEST_F(ProjectRoundTripTest, EverySettingComesBackInBothFormats)
         const Shown reopened = WhatTheWindowShows(*fresh);
         for (const auto& [name, value] : changed)
             EXPECT_EQ(reopened.at(name), value) << name;
+    }
+}
+
+// The texts of the document definitions are kept in both project formats as
+// the dialogs took them: the dialogs take no more characters than the binary
+// project's fields hold, and none its 8-bit text lacks.
+TEST_F(ProjectRoundTripTest, DefinitionTextsComeBackAsTheDialogsTookThem)
+{
+    const QString typed = QString::fromUtf8(
+        "Ladybird \xC5\x81\xE2\x82\xAC on Forget-Me-Nots In the Garden by the Old Stone Wall, photographed in June 2026");
+    QString kept = typed;
+    kept.remove(QChar(0x0141));   // no Windows-1252 character: refused as typed
+    kept.truncate(PrintoutTextLength);
+    ASSERT_LT(kept.size(), typed.size() - 1);
+    const struct {
+        const char* Name;
+        QLineEdit* TDocumentDefinitionForm::*Box;
+        std::string printout::*Text;
+    } fields[] = {{"Title", &TDocumentDefinitionForm::Title, &printout::Title},
+                  {"Image Copyright", &TDocumentDefinitionForm::ImageCopyright, &printout::ImageCopyright},
+                  {"Chart Copyright", &TDocumentDefinitionForm::ChartCopyright, &printout::ChartCopyright}};
+    const struct {
+        const char* Dialog;
+        std::function<void(TPlanForm&, ScriptedResponder&, QLineEdit* TDocumentDefinitionForm::*)> Type;
+    } definitions[] = {
+        {"print definition",
+         [&typed](TPlanForm& f, ScriptedResponder& d, QLineEdit* TDocumentDefinitionForm::*box) {
+             d.Modal([&typed, box](QDialog& dialog) {
+                 auto& print = dynamic_cast<TDefinePrintoutForm&>(dialog);
+                 TypeInto(print.*box, typed);
+                 print.AcceptButton->click();
+                 return print.result();
+             });
+             f.PrintWholeChartDocument1->trigger();
+         }},
+        {"PDF definition",
+         [&typed](TPlanForm& f, ScriptedResponder& d, QLineEdit* TDocumentDefinitionForm::*box) {
+             d.Modal([&typed, box, &d](QDialog& dialog) {
+                 auto& pdf = dynamic_cast<TDefinePDFForm&>(dialog);
+                 TypeInto(pdf.*box, typed);
+                 d.SaveFile(QString());
+                 pdf.OKButton->click();
+                 return pdf.result();
+             });
+             f.SavePDFFile1->trigger();
+         }},
+    };
+    int saved = 0;
+    for (const auto& dialog : definitions)
+        for (const auto& field : fields) {
+            SCOPED_TRACE(std::string(dialog.Dialog) + ", " + field.Name);
+            const auto form = NewWindow();
+            OpenChart(*form);
+            dialog.Type(*form, dialogs, field.Box);
+            EXPECT_EQ(platform::FromAnsi(form->Printout.*field.Text).toStdString(), kept.toStdString());
+            const QString stem = folder.file("Roses " + QString::number(++saved));
+            dialogs.SaveFile(stem + ".bmp");
+            form->SaveChartImageAsItem->trigger();
+            dialogs.SaveFile(stem + ".bsb");
+            form->SaveProjectFile1->trigger();
+            EXPECT_TRUE(dialogs.messages().empty());
+            for (const QString& file : {stem + ".bs", stem + ".bsb"}) {
+                SCOPED_TRACE(file.toStdString());
+                const auto fresh = NewWindow();
+                dialogs.OpenFile(file);
+                fresh->OpenProjectFileItem->trigger();
+                EXPECT_EQ(platform::FromAnsi(fresh->Printout.*field.Text).toStdString(), kept.toStdString());
+            }
+            dialogs.clear();
+        }
+}
+
+// A longer title from a text project of old stays whole in the dialog and in
+// text project saves; a binary save says what it would shorten and writes
+// nothing unless the user agrees.
+TEST_F(ProjectRoundTripTest, ALongerTitleOfOldIsNotShortenedUnasked)
+{
+    const std::string title(120, 'T');
+    platform::Bitmap(6, 4).SaveToFile(folder.file("old.bmp"));
+    folder.write("old.bs", {QString::fromStdString("Title," + title)});
+    const auto form = NewWindow();
+    dialogs.OpenFile(folder.file("old.bs"));
+    form->OpenProjectFileItem->trigger();
+    ASSERT_EQ(form->Printout.Title, title);
+
+    // Accepted unchanged in the print definition, the title stays whole.
+    dialogs.Modal([](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        print.AcceptButton->click();
+        return print.result();
+    });
+    form->PrintWholeChartDocument1->trigger();
+    EXPECT_EQ(form->Printout.Title, title);
+
+    // The binary save asks; No writes nothing.
+    dialogs.clear();
+    dialogs.SaveFile(folder.file("old.bsb")).Answer(platform::IDNO);
+    form->SaveProjectFile1->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("Title (120 characters)"))
+        << dialogs.messages()[0].Text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.file("old.bsb")));
+
+    // Yes writes it shortened; the chart keeps the whole title for a text save.
+    dialogs.SaveFile(folder.file("old.bsb")).Answer(platform::IDYES);
+    form->SaveProjectFile1->trigger();
+    EXPECT_TRUE(QFileInfo::exists(folder.file("old.bsb")));
+    EXPECT_EQ(form->Printout.Title, title);
+    dialogs.SaveFile(folder.file("again.bs"));
+    form->SaveProjectFile1->trigger();
+    const auto fresh = NewWindow();
+    dialogs.OpenFile(folder.file("again.bs"));
+    fresh->OpenProjectFileItem->trigger();
+    EXPECT_EQ(fresh->Printout.Title, title);
+}
+
+// Every box whose text the binary project keeps in a field of fixed length
+// takes no more than the field holds, and no character its 8-bit text lacks.
+TEST_F(ProjectRoundTripTest, TextBoxesTakeWhatTheBinaryProjectKeeps)
+{
+    const QString typed = QString::fromUtf8("\xC5\x81") + QString(100, 'n');
+    TFabricSelectionForm fabric(nullptr);
+    TObtainRGBForm newRange(nullptr);
+    TColourEntryForm colour(nullptr);
+    const struct {
+        const char* Box;
+        QLineEdit* Edit;
+    } boxes[] = {{"Fabric Colour, New Colour Number", fabric.ColourNumber},
+                 {"Fabric Colour, New Colour Name", fabric.ColourName},
+                 {"New Thread Range, Colour Number", newRange.ColourNumber},
+                 {"New Thread Range, Colour Name", newRange.ColourName},
+                 {"Revised Colour, Colour Number", colour.ColourNumber},
+                 {"Revised Colour, Colour Name", colour.ColourName}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.Box);
+        TypeInto(b.Edit, typed);
+        EXPECT_EQ(b.Edit->text().toStdString(), std::string(size_t(ThreadTextLength), 'n'));
     }
 }

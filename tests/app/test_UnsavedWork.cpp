@@ -15,6 +15,7 @@
 #include "platform/Shell.h"
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -356,4 +357,46 @@ TEST_F(UnsavedWorkTest, AFailedSaveNamesTheFileAndTheReason)
         }
     }
     form->ChartModified = form->ProjectModified = false;
+}
+
+TEST_F(UnsavedWorkTest, TheQuestionNamesTheBinaryProjectAYesWrites)
+{
+    // A chart kept as a binary project, and a copy of it under another name.
+    OpenChart();
+    dialogs.SaveFile(folder.file("lb.bsb"));
+    form->SaveProjectFile1->trigger();
+    ASSERT_TRUE(QFile::copy(folder.file("lb.bsb"), folder.file("moved.bsb")));
+    const QByteArray stored = Bytes(folder.file("lb.bsb"));
+
+    const struct {
+        const char* Change;
+        std::function<void(TPlanForm&)> Make;
+        QString Question;
+    } cases[] = {
+        {"the project changed", [](TPlanForm& f) { f.MultiplesofTenCheckBox->click(); },
+         "Save changes to " + folder.file("moved.bsb") + " Project?"},
+        {"the chart changed", [](TPlanForm& f) { f.Background->click(); },
+         "Save changes to '" + folder.file("moved") + "'?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Change);
+        form = std::make_unique<TPlanForm>();
+        ChooseProject(folder.file("moved.bsb"));
+        OpenProject(*form);
+        ASSERT_EQ(form->windowTitle(), "Project: lb");
+        c.Make(*form);
+        dialogs.clear();
+        dialogs.Answer(platform::IDCANCEL);
+        TriggerOpen(*form);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].Text.toStdString(), c.Question.toStdString());
+
+        // Yes writes the project the question named, and no other.
+        const QByteArray before = Bytes(folder.file("moved.bsb"));
+        dialogs.Answer(platform::IDYES).OpenFile(folder.file("other.png"));
+        TriggerOpen(*form);
+        EXPECT_NE(Bytes(folder.file("moved.bsb")), before);
+        EXPECT_EQ(Bytes(folder.file("lb.bsb")), stored);
+        EXPECT_EQ(form->windowTitle(), "other.bmp");
+    }
 }

@@ -33,7 +33,13 @@ void TypeInto(QLineEdit* box, const QString& text)
     box->setFocus();
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
+    // A character beyond ASCII has no key of its own: it comes as the text
+    // of a key press, as an input method gives it.
+    for (const QChar c : text)
+        if (c.unicode() < 0x80)
+            QTest::keyClick(box, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 void PressEnter(QWidget* widget)

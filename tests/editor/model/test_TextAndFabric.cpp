@@ -136,3 +136,15 @@ TEST(Fabric, ARecordWithoutItsKeyReplacesByColourValue)
     EXPECT_FALSE(m.FabricChosen);
     EXPECT_EQ(m.PointList[0].Colour, 0);   // 255 became 0
 }
+
+TEST(TextCommands, ChangeTextAsksAgainForATextTheProjectCannotKeepWhole)
+{
+    ModelFixture f;
+    EditorModel& m = f.Model;
+    m.DisplayList[4].Selected = true;
+    ScriptedResponder dialogs;
+    dialogs.Input(true, QString(LongestObjectText + 1, 'x')).Answer(platform::IDOK).Input(true, "Short");
+    m.ChangeText1Click();
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(m.TextList[0].Text, "Short");
+}

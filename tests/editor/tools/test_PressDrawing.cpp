@@ -419,3 +419,33 @@ TEST(PressPencil, AnOlderPencilObjectBroughtToTheTopIsNotExtendedByAccident)
     EXPECT_EQ(e.Model.PointList[1].ItemNumber, newer);
     EXPECT_EQ(e.Model.PointList[1].Points.size(), 1u);
 }
+
+// A text object's text and name are kept whole by both project files: a text
+// longer than they hold, or with a character outside their 8-bit text, is
+// asked for again, saying why.
+TEST(PressText, ATextTheProjectCannotKeepWholeIsAskedForAgain)
+{
+    const QString tooLong(LongestObjectText + 1, 'x');
+    const QString foreign = QString::fromUtf8("\xC5\x81" "adybird");
+    for (const QString& refused : {tooLong, foreign}) {
+        SCOPED_TRACE(refused.toStdString());
+        Editor e;
+        ScriptedResponder answers;
+        answers.Input(true, refused).Answer(platform::IDOK).Input(true, "Ladybird");
+        e.Tools.ToolMode = ToolMode::Text;
+        Down(e, {4, 5}, Qt::LeftButton);
+        ASSERT_EQ(answers.messages().size(), 1u);
+        EXPECT_TRUE(answers.messages()[0].Text.contains(QString::number(LongestObjectText)));
+        ASSERT_EQ(e.Model.TextList.size(), 1u);
+        EXPECT_EQ(e.Model.TextList[0].Text, "Ladybird");
+    }
+    // The longest text the project keeps is taken at once.
+    Editor e;
+    ScriptedResponder answers;
+    answers.Input(true, QString(LongestObjectText, 'x'));
+    e.Tools.ToolMode = ToolMode::Text;
+    Down(e, {4, 5}, Qt::LeftButton);
+    EXPECT_TRUE(answers.messages().empty());
+    ASSERT_EQ(e.Model.TextList.size(), 1u);
+    EXPECT_EQ(e.Model.TextList[0].Text.size(), size_t(LongestObjectText));
+}
