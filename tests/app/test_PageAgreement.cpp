@@ -326,7 +326,7 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
         {"default settings",
          [&] {
              // The chart takes a default chart count the user changes: to 16, then back.
-             for (const QString count : {QString("16"), QString::number(GetParam())}) {
+             for (const QString& count : {QString("16"), QString::number(GetParam())}) {
                  dialogs.Modal([count](QDialog& d) {
                      auto& settings = dynamic_cast<TDefaultSettingsForm&>(d);
                      settings.PlanCount->setCurrentIndex(settings.PlanCount->findText(count));
