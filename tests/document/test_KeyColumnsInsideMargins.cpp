@@ -18,6 +18,7 @@
 #include "document/ThreadsPerPage.h"
 #include "platform/Ansi.h"
 #include "tests/document/DocumentFixtures.h"
+#include "tests/support/ComplexityFigures.h"
 #include "tests/support/LongKey.h"
 #include <algorithm>
 #include <cmath>
@@ -256,20 +257,6 @@ std::string Described(const RecordingPage::Drawing& drawing)
            " to " + std::to_string(int(b.right())) + "," + std::to_string(int(b.bottom()));
 }
 
-// Figures of a chart with colours in every square, for the complexity graph.
-ComplexityFigures SpreadFigures()
-{
-    ComplexityFigures figures;
-    figures.Stats.MaxColours = 12;
-    figures.Stats.MinColours = 1;
-    figures.Stats.AverageColours = 4.5;
-    figures.Histogram.assign(101, 0);
-    for (int i = 1; i <= 12; ++i)
-        figures.Histogram[size_t(i)] = 13 - i;
-    figures.Samples = 78;
-    return figures;
-}
-
 // What lies outside the area within the margins, `page` on paper `size` at Dpi:
 // the margins placed from the paper's millimetres. The printer's scale is a
 // measured text width ("Hi There" standing for 13.517 mm), true to half a
@@ -393,7 +380,7 @@ std::vector<std::pair<int, int>> SheetsToDraw(const pagegrid& grid)
 
 TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
 {
-    const ComplexityFigures figures = SpreadFigures();
+    const ComplexityFigures figures = SpreadComplexityFigures();
     for (const int entries : {1, 245}) {
         LongKey key(entries);
         const SheetChart sheetChart(key, 250);

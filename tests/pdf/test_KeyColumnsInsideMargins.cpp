@@ -11,6 +11,7 @@
 #include "platform/Shell.h"
 #include "tests/pdf/PDFTestSupport.h"
 #include "tests/pdf/test_PDFDocumentFixture.h"
+#include "tests/support/ComplexityFigures.h"
 #include "tests/support/LongKey.h"
 #include <QDir>
 #include <QFile>
@@ -235,18 +236,6 @@ std::vector<Word> ExpectEveryPageInsideMargins(const QString& file, const std::f
     return words;
 }
 
-// Square statistics of one to twelve colours, so the fabric details page draws its graph.
-void GiveComplexityGraph(PDFChartFixture& chart)
-{
-    ComplexityFigures& figures = chart.Settings.Complexity;
-    figures.Stats.MaxColours = 12;
-    figures.Stats.MinColours = 1;
-    figures.Histogram.assign(101, 0);
-    for (int i = 1; i <= 12; ++i)
-        figures.Histogram[size_t(i)] = 13 - i;
-    figures.Samples = 78;
-}
-
 // The long key on a chart that fills its first page on `size` and runs a few
 // stitches onto a second page across and down (at most MostStitchesASide, to
 // keep the documents small), or on a border 600 stitches across and 12 high
@@ -436,7 +425,7 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
 TEST_F(KeyColumnsInsideMargins, FabricDetailsOfEveryPaperMarginAndFont)
 {
     PDFChartFixture chart(140, 100);
-    GiveComplexityGraph(chart);
+    chart.Settings.Complexity = SpreadComplexityFigures();
     int file = 0;
     for (const Paper& paper : Papers)
         for (const int orientation : {0, 1})
@@ -570,7 +559,7 @@ TEST_F(KeyColumnsInsideMargins, EveryPageOfTheDocument)
         SpreadLongKeyOverPages(chart, size, c.Border);
         chart.Settings.MockupPicture = platform::Bitmap(chart.Picture.Width() * 2, chart.Picture.Height() * 2);
         chart.Settings.MockupPicture.Fill(0x80A0C0);
-        GiveComplexityGraph(chart);
+        chart.Settings.Complexity = SpreadComplexityFigures();
         const std::string where = Where(paper, c.Orientation, c.Margins, c.Entries, c.Count) + " font " +
                                   std::to_string(c.Font) + (c.Blends ? " blends" : "") + (c.Border ? " border" : "");
         const DocumentSource source = chart.Source();
