@@ -1,5 +1,6 @@
 #include "document/DetailedKey.h"
 #include "document/KeyPageColumns.h"
+#include "document/KeyTextsCache.h"
 #include "document/NameFitting.h"
 #include "document/PageGrid.h"
 #include "document/PageTables.h"
@@ -131,9 +132,18 @@ KeyColumns MeasureKey(platform::Canvas& canvas, int pageHeight, int rowGap, cons
     return k;
 }
 
-KeyPageInput PageInput(const KeyColumns& k, int pageWidth, bool totals, const DocumentSource& source)
+// The key's numbers and names, or with `widest` the widest of them kept for
+// this canvas's font and resolution.
+KeyPageInput PageInput(platform::Canvas& canvas, const KeyColumns& k, int pageWidth, bool totals,
+                       const DocumentSource& source, KeyTextsCache* widest)
 {
-    KeyPageInput in = KeyPageTexts(source, totals);
+    const auto all = [&] { return KeyPageTexts(source, totals); };
+    const std::string measure = canvas.font.Name.toStdString() + " " + std::to_string(canvas.font.Size) + " " +
+                                std::to_string(canvas.Dpi()) + " " + std::to_string(source.UsedThreads.size());
+    KeyPageInput in = widest ? widest->Texts(
+                                   totals, measure, all, [&](int size) { canvas.font.Size = size; },
+                                   [&](const std::string& text) { return double(canvas.TextWidth(platform::FromAnsi(text))); })
+                             : all();
     in.Left = k.L;
     in.Right = pageWidth - k.Rm;
     in.SymbolMinimum = 2 * source.CellSize;
@@ -176,7 +186,7 @@ void DrawKeyHeadings(platform::Canvas& canvas, const KeyPageLayout& c, int y, co
 }
 
 void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, const KeyColumns& k,
-                 const DocumentSource& source, bool pdfTexts)
+                 const DocumentSource& source, bool pdfTexts, KeyTextsCache* widest)
 {
     const int perSkein = StitchesPerSkein(source);
     const int n = int(source.UsedThreads.size());
@@ -186,7 +196,7 @@ void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, 
             return LengthEstimateText(count, perSkein);
         return pdfTexts ? PDFSkeinEstimateText(count, perSkein, false) : SkeinEstimateText(count, perSkein);
     };
-    KeyPageInput in = PageInput(k, pageWidth, false, source);
+    KeyPageInput in = PageInput(canvas, k, pageWidth, false, source, widest);
     for (int e = first; e < std::min(n, first + k.Rows); ++e)
         in.Estimates.push_back(estimate(StitchedCount(source, e)));
     const KeyPageLayout c = FitColumns(canvas, in);
@@ -211,7 +221,7 @@ void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, 
 }
 
 void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, const KeyColumns& k,
-                    const DocumentSource& source, bool pdfTexts)
+                    const DocumentSource& source, bool pdfTexts, KeyTextsCache* widest)
 {
     const std::vector<usedcolour> totals = ThreadTotals(source);
     const int perSkein = StitchesPerSkein(source);
@@ -219,7 +229,7 @@ void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGa
         return pdfTexts ? PDFSkeinEstimateText(count, perSkein, true) : SkeinEstimateText(count, perSkein);
     };
     const size_t first = size_t(page) * size_t(k.Rows);
-    KeyPageInput in = PageInput(k, pageWidth, true, source);
+    KeyPageInput in = PageInput(canvas, k, pageWidth, true, source, widest);
     for (size_t i = first; i < std::min(totals.size(), first + size_t(k.Rows)); ++i)
         in.Estimates.push_back(estimate(totals[i].Count));
     const KeyPageLayout c = FitColumns(canvas, in);
@@ -254,7 +264,7 @@ int DetailedKeyRowsPerPage(platform::Canvas& canvas, int pageHeight, int rowGap,
 }
 
 void DrawDetailedKey(platform::Canvas& canvas, int pageWidth, int pageHeight, int pageIndex, int rowGap,
-                     const DocumentSource& source, const KeyPageStyle& style)
+                     const DocumentSource& source, const KeyPageStyle& style, KeyTextsCache* widest)
 {
     KeyColumns k = MeasureKey(canvas, pageHeight, rowGap, source);
     if (style.RowsPerPage > 0) {
@@ -270,9 +280,9 @@ void DrawDetailedKey(platform::Canvas& canvas, int pageWidth, int pageHeight, in
     if (pageIndex < 0)
         return;
     if (pageIndex < k.Pages)
-        DrawKeyPage(canvas, pageWidth, pageIndex, rowGap, k, source, style.PDFTexts);
+        DrawKeyPage(canvas, pageWidth, pageIndex, rowGap, k, source, style.PDFTexts, widest);
     else if (source.UseBlends)
-        DrawTotalsPage(canvas, pageWidth, pageIndex - k.Pages, rowGap, k, source, style.PDFTexts);
+        DrawTotalsPage(canvas, pageWidth, pageIndex - k.Pages, rowGap, k, source, style.PDFTexts, widest);
     // A page that had to set its text smaller leaves the chart font as every page does.
     SetChartFont(canvas, source.Definition);
 }

@@ -131,3 +131,33 @@ KeyPageLayout FitKeyPage(const KeyPageInput& in, SetFontSize setFontSize, TextWi
             return k;
     }
 }
+
+// The texts of `all` that are the widest number and the widest name at some
+// font size a key page may be set in (the key's own down to one point): the
+// columns they set are those of the whole key, so each page measures these few
+// instead of every line of the key. `setFontSize` gives the measuring canvas
+// or writer each size in turn; the caller sets its font again.
+template <class SetFontSize, class TextWidth>
+KeyPageInput WidestKeyTexts(const KeyPageInput& all, SetFontSize setFontSize, TextWidth textWidth)
+{
+    KeyPageInput widest = all;
+    widest.Numbers.clear();
+    widest.Names.clear();
+    const auto keepWidest = [&textWidth](const std::vector<std::string>& texts, std::vector<std::string>& kept) {
+        const std::string* found = nullptr;
+        double width = 0;
+        for (const std::string& text : texts)
+            if (const double w = textWidth(text); !found || w > width) {
+                found = &text;
+                width = w;
+            }
+        if (found && std::find(kept.begin(), kept.end(), *found) == kept.end())
+            kept.push_back(*found);
+    };
+    for (int size = all.FontSize; size >= 1; --size) {
+        setFontSize(size);
+        keepWidest(all.Numbers, widest.Numbers);
+        keepWidest(all.Names, widest.Names);
+    }
+    return widest;
+}

@@ -9,7 +9,7 @@
 #include "document/BackStitchSheet.h"
 #include "document/DocumentSource.h"
 #include "document/FabricDetails.h"
-#include "document/KeyPageColumns.h"
+#include "document/KeyTextsCache.h"
 #include "document/PageGrid.h"
 #include "document/PageTables.h"
 #include "pdf/PDFDocumentLayout.h"
@@ -17,7 +17,6 @@
 #include "platform/Bitmap.h"
 #include <QString>
 #include <functional>
-#include <optional>
 #include <string>
 
 class TPDFObject;
@@ -88,7 +87,7 @@ private:
 
     TPDFObject& pdf_;
     const printout& definition_;
-    std::optional<KeyPageInput> keyTexts_[2];
+    KeyTextsCache keyTexts_;
 };
 
 // What a PDF write left behind for the main window.

@@ -34,36 +34,6 @@ PDFKeyColumns MeasureKey(TPDFObject& pdf, double cell, int rows, const DocumentS
     return k;
 }
 
-// The texts of `all` that are the widest number and the widest name at some
-// font size a key page may be set in (the key's own down to one point), in
-// the writer's font: the columns they set are those of the whole key, and
-// each page measures these few instead of every line of the key.
-KeyPageInput WidestKeyTexts(TPDFObject& pdf, const KeyPageInput& all)
-{
-    KeyPageInput widest = all;
-    widest.Numbers.clear();
-    widest.Names.clear();
-    const auto keepWidest = [&pdf](const std::vector<std::string>& texts, std::vector<std::string>& kept) {
-        const std::string* found = nullptr;
-        double width = 0;
-        for (const std::string& text : texts)
-            if (const double w = pdf.TextWidth(text); !found || w > width) {
-                found = &text;
-                width = w;
-            }
-        if (found && std::find(kept.begin(), kept.end(), *found) == kept.end())
-            kept.push_back(*found);
-    };
-    const int32_t size = pdf.Font.Size;
-    for (int points = all.FontSize; points >= 1; --points) {
-        pdf.Font.Size = points;
-        keepWidest(all.Numbers, widest.Numbers);
-        keepWidest(all.Names, widest.Names);
-    }
-    pdf.Font.Size = size;
-    return widest;
-}
-
 // The columns of a key or totals page that fit between the margins, the
 // writer's font set to the size they fit at. `texts`: the key's numbers and
 // names (or their widest).
@@ -122,10 +92,12 @@ void WriteTableHeadings(TPDFObject& pdf, const PDFTableLayout& m, const keypagel
 
 const KeyPageInput& PDFDocument::KeyTexts(bool totals)
 {
-    std::optional<KeyPageInput>& texts = keyTexts_[totals ? 1 : 0];
-    if (!texts)
-        texts = WidestKeyTexts(pdf_, KeyPageTexts(Source, totals));
-    return *texts;
+    const int32_t size = pdf_.Font.Size;
+    const KeyPageInput& texts = keyTexts_.Texts(
+        totals, {}, [&] { return KeyPageTexts(Source, totals); }, [&](int points) { pdf_.Font.Size = points; },
+        [&](const std::string& text) { return pdf_.TextWidth(text); });
+    pdf_.Font.Size = size;
+    return texts;
 }
 
 void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
