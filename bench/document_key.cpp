@@ -2,7 +2,15 @@
 // each of its 150,000 colours, text-only thread names of many widths, on A4
 // at 600 dpi. One key page, a run of key pages (the whole key extrapolated
 // from them), the count of key pages, the per-page stitch tables and the
-// print preview's first key page at screen scale.
+// print preview's first key pages at screen scale.
+//
+// Measured on the shared build machine: a key page that measured every
+// number and name of the key took 0.6 s, the whole key of 2,885 pages about
+// 30 minutes, the preview's first three key pages 1.6 s. With the widest
+// texts kept for the print run: the first page 0.6 s, every page after it
+// 0.04 s, the whole key about 2 minutes, the preview's three pages 0.5 s.
+// The count of key pages (1 µs) and the stitch tables (0.6 s, once a print
+// run) measure no page's texts.
 #include "bench/BenchMain.h"
 #include "document/DetailedKey.h"
 #include "document/KeyTextsCache.h"

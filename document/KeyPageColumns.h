@@ -132,32 +132,19 @@ KeyPageLayout FitKeyPage(const KeyPageInput& in, SetFontSize setFontSize, TextWi
     }
 }
 
-// The texts of `all` that are the widest number and the widest name at some
-// font size a key page may be set in (the key's own down to one point): the
-// columns they set are those of the whole key, so each page measures these few
-// instead of every line of the key. `setFontSize` gives the measuring canvas
-// or writer each size in turn; the caller sets its font again.
-template <class SetFontSize, class TextWidth>
-KeyPageInput WidestKeyTexts(const KeyPageInput& all, SetFontSize setFontSize, TextWidth textWidth)
+// The same with the numbers and names that `textsAt(size)` gives for each
+// size tried (the widest the key keeps, see KeyTextsCache) in place of those
+// of `page`; `textsAt` may measure at other sizes.
+template <class TextsAt, class SetFontSize, class TextWidth>
+KeyPageLayout FitKeyPageTo(KeyPageInput page, TextsAt textsAt, SetFontSize setFontSize, TextWidth textWidth)
 {
-    KeyPageInput widest = all;
-    widest.Numbers.clear();
-    widest.Names.clear();
-    const auto keepWidest = [&textWidth](const std::vector<std::string>& texts, std::vector<std::string>& kept) {
-        const std::string* found = nullptr;
-        double width = 0;
-        for (const std::string& text : texts)
-            if (const double w = textWidth(text); !found || w > width) {
-                found = &text;
-                width = w;
-            }
-        if (found && std::find(kept.begin(), kept.end(), *found) == kept.end())
-            kept.push_back(*found);
-    };
-    for (int size = all.FontSize; size >= 1; --size) {
+    for (int size = page.FontSize;; --size) {
+        const KeyPageInput& texts = textsAt(size);
+        page.Numbers = texts.Numbers;
+        page.Names = texts.Names;
         setFontSize(size);
-        keepWidest(all.Numbers, widest.Numbers);
-        keepWidest(all.Names, widest.Names);
+        KeyPageLayout k = LayOutKeyPage(page, size, textWidth);
+        if (k.Fits || size <= 1)
+            return k;
     }
-    return widest;
 }

@@ -81,9 +81,9 @@ public:
     static constexpr double KeyRowGap = PDFKeyRowGap;
 
 private:
-    // The widest numbers and names of the key pages (true) or the totals
-    // pages, measured once in the key's font.
-    const KeyPageInput& KeyTexts(bool totals);
+    // The widest numbers and names of the key pages or (`totals`) the totals
+    // pages at each size from the key's font down to `size`, measured once.
+    const KeyPageInput& KeyTexts(bool totals, int size);
 
     TPDFObject& pdf_;
     const printout& definition_;

@@ -35,19 +35,21 @@ PDFKeyColumns MeasureKey(TPDFObject& pdf, double cell, int rows, const DocumentS
 }
 
 // The columns of a key or totals page that fit between the margins, the
-// writer's font set to the size they fit at. `texts`: the key's numbers and
-// names (or their widest).
-KeyPageLayout FitPDFColumns(TPDFObject& pdf, const PDFKeyColumns& k, double cell, const KeyPageInput& texts,
+// writer's font set to the size they fit at. `textsAt(size)`: the key's
+// widest numbers and names down to that size.
+template <class TextsAt>
+KeyPageLayout FitPDFColumns(TPDFObject& pdf, const PDFKeyColumns& k, double cell, TextsAt textsAt, int fontSize,
                             std::vector<std::string> estimates)
 {
-    KeyPageInput in = texts;
+    KeyPageInput in = textsAt(fontSize);
     in.Left = k.L;
     in.Right = pdf.PageWidth - k.Rm;
     in.SymbolMinimum = 2 * cell;
     in.RowHeight = k.RowHeight;
     in.Estimates = std::move(estimates);
-    return FitKeyPage(
-        in, [&](int size) { pdf.Font.Size = size; }, [&](const std::string& text) { return pdf.TextWidth(text); });
+    return FitKeyPageTo(
+        std::move(in), textsAt, [&](int size) { pdf.Font.Size = size; },
+        [&](const std::string& text) { return pdf.TextWidth(text); });
 }
 
 void SetKeyFont(TPDFObject& pdf, const printout& d)
@@ -90,14 +92,11 @@ void WriteTableHeadings(TPDFObject& pdf, const PDFTableLayout& m, const keypagel
 
 } // namespace
 
-const KeyPageInput& PDFDocument::KeyTexts(bool totals)
+const KeyPageInput& PDFDocument::KeyTexts(bool totals, int size)
 {
-    const int32_t size = pdf_.Font.Size;
-    const KeyPageInput& texts = keyTexts_.Texts(
-        totals, {}, [&] { return KeyPageTexts(Source, totals); }, [&](int points) { pdf_.Font.Size = points; },
+    return keyTexts_.Texts(
+        totals, {}, size, [&] { return KeyPageTexts(Source, totals); }, [&](int points) { pdf_.Font.Size = points; },
         [&](const std::string& text) { return pdf_.TextWidth(text); });
-    pdf_.Font.Size = size;
-    return texts;
 }
 
 void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
@@ -136,7 +135,9 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
         std::vector<std::string> estimates;
         for (int e = first; e < std::min(n, first + k.Rows); ++e)
             estimates.push_back(estimate(StitchedCount(Source, e)));
-        const KeyPageLayout c = FitPDFColumns(pdf_, k, cell, KeyTexts(false), std::move(estimates));
+        const KeyPageLayout c = FitPDFColumns(
+            pdf_, k, cell, [&](int size) -> const KeyPageInput& { return KeyTexts(false, size); },
+            Source.Definition.ChartFontSize + 2, std::move(estimates));
 
         pdf_.BeginText();
         headings(c);
@@ -167,7 +168,9 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
         std::vector<std::string> estimates;
         for (size_t i = first; i < std::min(totals.size(), first + size_t(k.Rows)); ++i)
             estimates.push_back(estimate(totals[i].Count));
-        const KeyPageLayout c = FitPDFColumns(pdf_, k, cell, KeyTexts(true), std::move(estimates));
+        const KeyPageLayout c = FitPDFColumns(
+            pdf_, k, cell, [&](int size) -> const KeyPageInput& { return KeyTexts(true, size); },
+            Source.Definition.ChartFontSize + 2, std::move(estimates));
         const double x0 = std::trunc(c.X0);
 
         pdf_.TextOut("#", x0, headingY);
