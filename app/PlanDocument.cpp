@@ -58,6 +58,7 @@ const printout& PlanDocument::StoredPrintout() const
 void PlanDocument::SetPagePrintout(const printout& definition)
 {
     chart_.PagePrintout = definition;
+    keyTexts_.Clear();
 }
 
 void PlanDocument::SetProjectModified()
@@ -215,7 +216,7 @@ void PlanDocument::DrawBackStitchSheet(platform::Canvas& canvas, int width, int 
 void PlanDocument::DrawDetailedKey(platform::Canvas& canvas, int width, int height, int page, int rowGap,
                                    const KeyPageStyle& style)
 {
-    ::DrawDetailedKey(canvas, width, height, page, rowGap, View(chart_.PagePrintout), style);
+    ::DrawDetailedKey(canvas, width, height, page, rowGap, View(chart_.PagePrintout), style, &keyTexts_);
 }
 
 void PlanDocument::DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm)

@@ -4,6 +4,7 @@
 // and the window's choices come from the main window.
 #include "common/DocumentRecords.h"
 #include "document/DocumentOwner.h"
+#include "document/KeyTextsCache.h"
 
 class ChartDocument;
 class TPlanForm;
@@ -71,4 +72,7 @@ private:
     TPlanForm& form_;
     ChartDocument& chart_;
     mutable printout printed_;   // the stored definition as the printer's pages take it
+    // The widest numbers and names of the detailed key, for the pages of one
+    // print run or preview: measured again once the definition is set again.
+    KeyTextsCache keyTexts_;
 };

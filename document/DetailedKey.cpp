@@ -1,5 +1,6 @@
 #include "document/DetailedKey.h"
 #include "document/KeyPageColumns.h"
+#include "document/KeyTextsCache.h"
 #include "document/NameFitting.h"
 #include "document/PageGrid.h"
 #include "document/PageTables.h"
@@ -131,22 +132,29 @@ KeyColumns MeasureKey(platform::Canvas& canvas, int pageHeight, int rowGap, cons
     return k;
 }
 
-KeyPageInput PageInput(const KeyColumns& k, int pageWidth, bool totals, const DocumentSource& source)
+// Sets the canvas to the font the columns of a key page (or, with `totals`,
+// a totals page) fit at and returns them. With `widest` the page measures the
+// widest numbers and names it keeps for this canvas's font and resolution,
+// not every line of the key.
+KeyPageLayout FitColumns(platform::Canvas& canvas, const KeyColumns& k, int pageWidth, bool totals,
+                         std::vector<std::string> estimates, const DocumentSource& source, KeyTextsCache* widest)
 {
-    KeyPageInput in = KeyPageTexts(source, totals);
+    const auto setFontSize = [&](int size) { canvas.font.Size = size; };
+    const auto textWidth = [&](const std::string& text) { return double(canvas.TextWidth(platform::FromAnsi(text))); };
+    const auto all = [&] { return KeyPageTexts(source, totals); };
+    const std::string measure = canvas.font.Name.toStdString() + " " + std::to_string(canvas.font.Size) + " " +
+                                std::to_string(canvas.Dpi()) + " " + std::to_string(source.UsedThreads.size());
+    const auto textsAt = [&](int size) -> const KeyPageInput& {
+        return widest->Texts(totals, measure, size, all, setFontSize, textWidth);
+    };
+    KeyPageInput in = widest ? textsAt(source.Definition.ChartFontSize + 2) : all();
     in.Left = k.L;
     in.Right = pageWidth - k.Rm;
     in.SymbolMinimum = 2 * source.CellSize;
     in.RowHeight = k.RowHeight;
-    return in;
-}
-
-// Sets the canvas to the font the columns fit at and returns them.
-KeyPageLayout FitColumns(platform::Canvas& canvas, const KeyPageInput& in)
-{
-    return FitKeyPage(
-        in, [&](int size) { canvas.font.Size = size; },
-        [&](const std::string& text) { return double(canvas.TextWidth(platform::FromAnsi(text))); });
+    in.Estimates = std::move(estimates);
+    return widest ? FitKeyPageTo(std::move(in), textsAt, setFontSize, textWidth)
+                  : FitKeyPage(in, setFontSize, textWidth);
 }
 
 // The columns are measured in whole pixels on a canvas, so rounding only drops a zero fraction.
@@ -176,7 +184,7 @@ void DrawKeyHeadings(platform::Canvas& canvas, const KeyPageLayout& c, int y, co
 }
 
 void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, const KeyColumns& k,
-                 const DocumentSource& source, bool pdfTexts)
+                 const DocumentSource& source, bool pdfTexts, KeyTextsCache* widest)
 {
     const int perSkein = StitchesPerSkein(source);
     const int n = int(source.UsedThreads.size());
@@ -186,10 +194,10 @@ void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, 
             return LengthEstimateText(count, perSkein);
         return pdfTexts ? PDFSkeinEstimateText(count, perSkein, false) : SkeinEstimateText(count, perSkein);
     };
-    KeyPageInput in = PageInput(k, pageWidth, false, source);
+    std::vector<std::string> estimates;
     for (int e = first; e < std::min(n, first + k.Rows); ++e)
-        in.Estimates.push_back(estimate(StitchedCount(source, e)));
-    const KeyPageLayout c = FitColumns(canvas, in);
+        estimates.push_back(estimate(StitchedCount(source, e)));
+    const KeyPageLayout c = FitColumns(canvas, k, pageWidth, false, std::move(estimates), source, widest);
 
     DrawKeyHeadings(canvas, c, k.T + rowGap, source, false);
 
@@ -211,7 +219,7 @@ void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, 
 }
 
 void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, const KeyColumns& k,
-                    const DocumentSource& source, bool pdfTexts)
+                    const DocumentSource& source, bool pdfTexts, KeyTextsCache* widest)
 {
     const std::vector<usedcolour> totals = ThreadTotals(source);
     const int perSkein = StitchesPerSkein(source);
@@ -219,10 +227,10 @@ void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGa
         return pdfTexts ? PDFSkeinEstimateText(count, perSkein, true) : SkeinEstimateText(count, perSkein);
     };
     const size_t first = size_t(page) * size_t(k.Rows);
-    KeyPageInput in = PageInput(k, pageWidth, true, source);
+    std::vector<std::string> estimates;
     for (size_t i = first; i < std::min(totals.size(), first + size_t(k.Rows)); ++i)
-        in.Estimates.push_back(estimate(totals[i].Count));
-    const KeyPageLayout c = FitColumns(canvas, in);
+        estimates.push_back(estimate(totals[i].Count));
+    const KeyPageLayout c = FitColumns(canvas, k, pageWidth, true, std::move(estimates), source, widest);
 
     DrawKeyHeadings(canvas, c, k.T + rowGap, source, true);
 
@@ -254,7 +262,7 @@ int DetailedKeyRowsPerPage(platform::Canvas& canvas, int pageHeight, int rowGap,
 }
 
 void DrawDetailedKey(platform::Canvas& canvas, int pageWidth, int pageHeight, int pageIndex, int rowGap,
-                     const DocumentSource& source, const KeyPageStyle& style)
+                     const DocumentSource& source, const KeyPageStyle& style, KeyTextsCache* widest)
 {
     KeyColumns k = MeasureKey(canvas, pageHeight, rowGap, source);
     if (style.RowsPerPage > 0) {
@@ -270,9 +278,9 @@ void DrawDetailedKey(platform::Canvas& canvas, int pageWidth, int pageHeight, in
     if (pageIndex < 0)
         return;
     if (pageIndex < k.Pages)
-        DrawKeyPage(canvas, pageWidth, pageIndex, rowGap, k, source, style.PDFTexts);
+        DrawKeyPage(canvas, pageWidth, pageIndex, rowGap, k, source, style.PDFTexts, widest);
     else if (source.UseBlends)
-        DrawTotalsPage(canvas, pageWidth, pageIndex - k.Pages, rowGap, k, source, style.PDFTexts);
+        DrawTotalsPage(canvas, pageWidth, pageIndex - k.Pages, rowGap, k, source, style.PDFTexts, widest);
     // A page that had to set its text smaller leaves the chart font as every page does.
     SetChartFont(canvas, source.Definition);
 }

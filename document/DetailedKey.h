@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class KeyTextsCache;
+
 // Stitches one skein covers for the fabric count, strands, stitch type and
 // complexity (1570 for 14-count, 2 strands, full cross, low complexity).
 // Never 0: no selected strand count or a tiny count is taken as 1.
@@ -39,8 +41,10 @@ int DetailedKeyRowsPerPage(platform::Canvas& canvas, int pageHeight, int rowGap,
 // drawn in the thread colours unless the definition asks for a monochrome key.
 // `rowGap` is 10 on the printer, scaled like the cell on other canvases.
 // A preview draws the page as the document previewed holds it (`style`).
+// With `widest`, the pages of one document drawn on one kind of canvas
+// measure the key's numbers and names once, not on every page.
 void DrawDetailedKey(platform::Canvas& canvas, int pageWidth, int pageHeight, int pageIndex, int rowGap,
-                     const DocumentSource& source, const KeyPageStyle& style = {});
+                     const DocumentSource& source, const KeyPageStyle& style = {}, KeyTextsCache* widest = nullptr);
 
 // What the columns of a key page (or, with `totals`, a page of thread totals)
 // are fitted to, less the page's own measures (margins, symbol and row sizes):

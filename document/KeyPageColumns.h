@@ -131,3 +131,20 @@ KeyPageLayout FitKeyPage(const KeyPageInput& in, SetFontSize setFontSize, TextWi
             return k;
     }
 }
+
+// The same with the numbers and names that `textsAt(size)` gives for each
+// size tried (the widest the key keeps, see KeyTextsCache) in place of those
+// of `page`; `textsAt` may measure at other sizes.
+template <class TextsAt, class SetFontSize, class TextWidth>
+KeyPageLayout FitKeyPageTo(KeyPageInput page, TextsAt textsAt, SetFontSize setFontSize, TextWidth textWidth)
+{
+    for (int size = page.FontSize;; --size) {
+        const KeyPageInput& texts = textsAt(size);
+        page.Numbers = texts.Numbers;
+        page.Names = texts.Names;
+        setFontSize(size);
+        KeyPageLayout k = LayOutKeyPage(page, size, textWidth);
+        if (k.Fits || size <= 1)
+            return k;
+    }
+}

@@ -9,7 +9,7 @@
 #include "document/BackStitchSheet.h"
 #include "document/DocumentSource.h"
 #include "document/FabricDetails.h"
-#include "document/KeyPageColumns.h"
+#include "document/KeyTextsCache.h"
 #include "document/PageGrid.h"
 #include "document/PageTables.h"
 #include "pdf/PDFDocumentLayout.h"
@@ -17,7 +17,6 @@
 #include "platform/Bitmap.h"
 #include <QString>
 #include <functional>
-#include <optional>
 #include <string>
 
 class TPDFObject;
@@ -82,13 +81,13 @@ public:
     static constexpr double KeyRowGap = PDFKeyRowGap;
 
 private:
-    // The widest numbers and names of the key pages (true) or the totals
-    // pages, measured once in the key's font.
-    const KeyPageInput& KeyTexts(bool totals);
+    // The widest numbers and names of the key pages or (`totals`) the totals
+    // pages at each size from the key's font down to `size`, measured once.
+    const KeyPageInput& KeyTexts(bool totals, int size);
 
     TPDFObject& pdf_;
     const printout& definition_;
-    std::optional<KeyPageInput> keyTexts_[2];
+    KeyTextsCache keyTexts_;
 };
 
 // What a PDF write left behind for the main window.

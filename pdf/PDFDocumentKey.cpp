@@ -34,50 +34,22 @@ PDFKeyColumns MeasureKey(TPDFObject& pdf, double cell, int rows, const DocumentS
     return k;
 }
 
-// The texts of `all` that are the widest number and the widest name at some
-// font size a key page may be set in (the key's own down to one point), in
-// the writer's font: the columns they set are those of the whole key, and
-// each page measures these few instead of every line of the key.
-KeyPageInput WidestKeyTexts(TPDFObject& pdf, const KeyPageInput& all)
-{
-    KeyPageInput widest = all;
-    widest.Numbers.clear();
-    widest.Names.clear();
-    const auto keepWidest = [&pdf](const std::vector<std::string>& texts, std::vector<std::string>& kept) {
-        const std::string* found = nullptr;
-        double width = 0;
-        for (const std::string& text : texts)
-            if (const double w = pdf.TextWidth(text); !found || w > width) {
-                found = &text;
-                width = w;
-            }
-        if (found && std::find(kept.begin(), kept.end(), *found) == kept.end())
-            kept.push_back(*found);
-    };
-    const int32_t size = pdf.Font.Size;
-    for (int points = all.FontSize; points >= 1; --points) {
-        pdf.Font.Size = points;
-        keepWidest(all.Numbers, widest.Numbers);
-        keepWidest(all.Names, widest.Names);
-    }
-    pdf.Font.Size = size;
-    return widest;
-}
-
 // The columns of a key or totals page that fit between the margins, the
-// writer's font set to the size they fit at. `texts`: the key's numbers and
-// names (or their widest).
-KeyPageLayout FitPDFColumns(TPDFObject& pdf, const PDFKeyColumns& k, double cell, const KeyPageInput& texts,
+// writer's font set to the size they fit at. `textsAt(size)`: the key's
+// widest numbers and names down to that size.
+template <class TextsAt>
+KeyPageLayout FitPDFColumns(TPDFObject& pdf, const PDFKeyColumns& k, double cell, TextsAt textsAt, int fontSize,
                             std::vector<std::string> estimates)
 {
-    KeyPageInput in = texts;
+    KeyPageInput in = textsAt(fontSize);
     in.Left = k.L;
     in.Right = pdf.PageWidth - k.Rm;
     in.SymbolMinimum = 2 * cell;
     in.RowHeight = k.RowHeight;
     in.Estimates = std::move(estimates);
-    return FitKeyPage(
-        in, [&](int size) { pdf.Font.Size = size; }, [&](const std::string& text) { return pdf.TextWidth(text); });
+    return FitKeyPageTo(
+        std::move(in), textsAt, [&](int size) { pdf.Font.Size = size; },
+        [&](const std::string& text) { return pdf.TextWidth(text); });
 }
 
 void SetKeyFont(TPDFObject& pdf, const printout& d)
@@ -120,12 +92,11 @@ void WriteTableHeadings(TPDFObject& pdf, const PDFTableLayout& m, const keypagel
 
 } // namespace
 
-const KeyPageInput& PDFDocument::KeyTexts(bool totals)
+const KeyPageInput& PDFDocument::KeyTexts(bool totals, int size)
 {
-    std::optional<KeyPageInput>& texts = keyTexts_[totals ? 1 : 0];
-    if (!texts)
-        texts = WidestKeyTexts(pdf_, KeyPageTexts(Source, totals));
-    return *texts;
+    return keyTexts_.Texts(
+        totals, {}, size, [&] { return KeyPageTexts(Source, totals); }, [&](int points) { pdf_.Font.Size = points; },
+        [&](const std::string& text) { return pdf_.TextWidth(text); });
 }
 
 void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
@@ -164,7 +135,9 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
         std::vector<std::string> estimates;
         for (int e = first; e < std::min(n, first + k.Rows); ++e)
             estimates.push_back(estimate(StitchedCount(Source, e)));
-        const KeyPageLayout c = FitPDFColumns(pdf_, k, cell, KeyTexts(false), std::move(estimates));
+        const KeyPageLayout c = FitPDFColumns(
+            pdf_, k, cell, [&](int size) -> const KeyPageInput& { return KeyTexts(false, size); },
+            Source.Definition.ChartFontSize + 2, std::move(estimates));
 
         pdf_.BeginText();
         headings(c);
@@ -195,7 +168,9 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
         std::vector<std::string> estimates;
         for (size_t i = first; i < std::min(totals.size(), first + size_t(k.Rows)); ++i)
             estimates.push_back(estimate(totals[i].Count));
-        const KeyPageLayout c = FitPDFColumns(pdf_, k, cell, KeyTexts(true), std::move(estimates));
+        const KeyPageLayout c = FitPDFColumns(
+            pdf_, k, cell, [&](int size) -> const KeyPageInput& { return KeyTexts(true, size); },
+            Source.Definition.ChartFontSize + 2, std::move(estimates));
         const double x0 = std::trunc(c.X0);
 
         pdf_.TextOut("#", x0, headingY);

@@ -2,10 +2,12 @@
 #include "tests/document/DocumentFixtures.h"
 #include "document/DetailedKey.h"
 #include "document/KeyPageColumns.h"
+#include "document/KeyTextsCache.h"
 #include "document/NameFitting.h"
 #include "document/PageTables.h"
 #include "platform/Numbers.h"
 #include <algorithm>
+#include <tuple>
 #include <gtest/gtest.h>
 
 TEST(DetailedKey, StitchesPerSkein)
@@ -128,6 +130,52 @@ TEST(DetailedKey, PageLines)
     platform::Canvas emptyCanvas(&empty, 96);
     DrawDetailedKey(emptyCanvas, 794, 1123, 1, 10, s);
     EXPECT_TRUE(empty.Texts.empty());
+}
+
+// Pages that measure only the widest numbers and names the key keeps for
+// their canvas set every text where the pages measuring the whole key do: at
+// each font size, on wide and narrow pages where the text is set smaller, on
+// the key's pages and the totals pages, at screen and printer resolution.
+TEST(DetailedKey, PagesWithTheWidestTextsKeptAreLaidOutAsBefore)
+{
+    ChartFixture f;
+    f.MakeBlendMode();
+    // The first is the wider at the key's sizes, the second at two points.
+    const std::string names[] = {std::string(60, 'i'), std::string(14, 'W'), "Light Moss Green",
+                                 "Very Dark Antique Violet Grey", "Ill", "MMMMMMMMMMM mmm"};
+    for (size_t i = 0; i < f.UsedThreads.size(); ++i)
+        f.UsedThreads[i].Name = names[i % std::size(names)];
+    for (size_t i = 0; i < f.RangeThreads.size(); ++i)
+        f.RangeThreads[i].Name = names[(i + 3) % std::size(names)];
+    f.UsedThreads.back().Number = "1111111";
+    f.UsedThreads.front().Number = "WWW";
+    using Placed = std::tuple<QString, int, int>;
+    const auto drawn = [](const RecordingPage& page) {
+        std::vector<Placed> texts;
+        for (const RecordingPage::Text& t : page.Texts)
+            texts.emplace_back(t.Value, t.X, t.Y);
+        return texts;
+    };
+    KeyTextsCache widest;   // one for every case: another font or resolution measures again
+    for (const bool blends : {false, true})
+        for (const int dpi : {96, 300})
+            for (const int fontSize : {6, 12, 24})
+                for (const int width : {794, 520, 330, 200, 160, 130, 110}) {
+                    f.Definition.ChartFontSize = fontSize;
+                    DocumentSource s = f.Source();
+                    s.UseBlends = blends;
+                    const int w = width * dpi / 96, h = 1123 * dpi / 96;
+                    const KeyPageStyle twoRows{2, false};
+                    for (int pageIndex = 0; pageIndex < 6; ++pageIndex) {
+                        SCOPED_TRACE(testing::Message() << "blends " << blends << ", dpi " << dpi << ", font "
+                                                        << fontSize << ", width " << width << ", page " << pageIndex);
+                        RecordingPage whole(w, h, dpi), kept(w, h, dpi);
+                        platform::Canvas wholeCanvas(&whole, dpi), keptCanvas(&kept, dpi);
+                        DrawDetailedKey(wholeCanvas, w, h, pageIndex, 10, s, twoRows);
+                        DrawDetailedKey(keptCanvas, w, h, pageIndex, 10, s, twoRows, &widest);
+                        EXPECT_EQ(drawn(kept), drawn(whole));
+                    }
+                }
 }
 
 TEST(DetailedKey, TotalsPagesFollowTheKeyInBlendMode)
