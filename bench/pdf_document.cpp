@@ -70,18 +70,23 @@ struct LargeChart {
     PDFDocumentSettings Settings;
 };
 
-void BM_WholeDocument(benchmark::State& state)
+// Writes the chart's document once an iteration and counts the file's size.
+void WriteEachIteration(benchmark::State& state, LargeChart& chart)
 {
-    LargeChart chart;
     QTemporaryDir dir;
-    const QString file = dir.filePath("large.pdf");
+    const QString file = dir.filePath("document.pdf");
     for (auto _ : state) {
         const DocumentSource source = chart.Source();
-        const PDFDocumentResult result = WritePDFDocument(file, chart.Definition, source, chart.Settings);
-        if (!result.Written)
+        if (!WritePDFDocument(file, chart.Definition, source, chart.Settings).Written)
             state.SkipWithError("the document was not written");
     }
     state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+}
+
+void BM_WholeDocument(benchmark::State& state)
+{
+    LargeChart chart;
+    WriteEachIteration(state, chart);
 }
 BENCHMARK(BM_WholeDocument)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -90,14 +95,7 @@ void BM_WithoutMockup(benchmark::State& state)
 {
     LargeChart chart;
     chart.Definition.Mockup = false;
-    QTemporaryDir dir;
-    const QString file = dir.filePath("large.pdf");
-    for (auto _ : state) {
-        const DocumentSource source = chart.Source();
-        if (!WritePDFDocument(file, chart.Definition, source, chart.Settings).Written)
-            state.SkipWithError("the document was not written");
-    }
-    state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+    WriteEachIteration(state, chart);
 }
 BENCHMARK(BM_WithoutMockup)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -135,15 +133,8 @@ void BM_PhotographOnePage(benchmark::State& state)
         false;
     d.ContentsPage = d.ColourChart = true;
     chart.Settings.SelectedPage = 1;
-    QTemporaryDir dir;
-    const QString file = dir.filePath("photograph.pdf");
     benchmem::ResetPeak();
-    for (auto _ : state) {
-        const DocumentSource source = chart.Source();
-        if (!WritePDFDocument(file, chart.Definition, source, chart.Settings).Written)
-            state.SkipWithError("the document was not written");
-    }
-    state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+    WriteEachIteration(state, chart);
     state.counters["PeakMB"] = benchmem::PeakMB();
 }
 BENCHMARK(BM_PhotographOnePage)->Unit(benchmark::kSecond)->Iterations(1);
@@ -159,14 +150,7 @@ void BM_PhotographKey(benchmark::State& state)
         d.FabricDetails = d.Mockup = false;
     d.DetailedKey = true;
     chart.Settings.PDFPage.Dpi = 100;
-    QTemporaryDir dir;
-    const QString file = dir.filePath("key.pdf");
-    for (auto _ : state) {
-        const DocumentSource source = chart.Source();
-        if (!WritePDFDocument(file, chart.Definition, source, chart.Settings).Written)
-            state.SkipWithError("the document was not written");
-    }
-    state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+    WriteEachIteration(state, chart);
 }
 BENCHMARK(BM_PhotographKey)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -5,6 +5,7 @@
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "platform/Printer.h"
+#include "tests/support/Photograph.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include <QAction>
@@ -14,16 +15,6 @@
 #include <memory>
 
 namespace {
-
-// A photograph-like picture: smooth shading, no pixel a thread colour.
-platform::Bitmap Photo(int w, int h)
-{
-    platform::Bitmap b(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            b.SetPixel(x, y, (40 + x * 200 / w) + 256 * (30 + y * 180 / h) + 65536 * (90 + (x * y) % 61));
-    return b;
-}
 
 class PageIndexNumbers : public ::testing::Test {
 protected:

@@ -80,6 +80,45 @@ void ChooseFont(QComboBox* list, const QString& font)
     emit list->activated(index);
 }
 
+// The entries of a page list as it shows them.
+QStringList Listed(const QComboBox& list)
+{
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i)
+        entries << list.itemText(i);
+    return entries;
+}
+
+// The entries a page list holds for `grid`.
+QStringList Entries(const pagegrid& grid)
+{
+    QStringList entries;
+    for (const std::string& entry : PageListEntries(grid))
+        entries << QString::fromStdString(entry);
+    return entries;
+}
+
+// A dialog's page list followed through the changes made in it: after each,
+// it lists the pages the dialog's choices make, other pages than before, and
+// "All" is chosen.
+struct FollowedPageList {
+    FollowedPageList(const QComboBox& list, std::function<pagegrid()> shown)
+        : List(list), Shown(std::move(shown)), Before(Listed(list))
+    {
+    }
+    void Changed(const char* change)
+    {
+        SCOPED_TRACE(change);
+        EXPECT_EQ(Listed(List), Entries(Shown()));
+        EXPECT_NE(Listed(List), Before);   // the change makes other pages
+        EXPECT_EQ(List.currentIndex(), 0);
+        Before = Listed(List);
+    }
+    const QComboBox& List;
+    std::function<pagegrid()> Shown;
+    QStringList Before;
+};
+
 class PageMarginsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -705,53 +744,31 @@ TEST_F(PageMarginsTest, PrintDialogPageListFollowsEachChangeMadeInIt)
     QStringList accepted;
     dialogs.Modal([&](QDialog& d) {
         auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
-        const auto listed = [&print] {
-            QStringList entries;
-            for (int i = 0; i < print.PageNumber->count(); ++i)
-                entries << print.PageNumber->itemText(i);
-            return entries;
-        };
         // The pages of what the dialog shows, as the window lays them out.
-        const auto pagesShown = [&] {
-            QStringList entries;
-            for (const std::string& entry : PageListEntries(form->PageGridFor(print.StorePrintout())))
-                entries << QString::fromStdString(entry);
-            return entries;
-        };
-        QStringList before = listed();
-        const auto expectFollowed = [&](const char* change) {
-            SCOPED_TRACE(change);
-            EXPECT_EQ(listed(), pagesShown());
-            EXPECT_NE(listed(), before);   // the change makes other pages
-            EXPECT_EQ(print.PageNumber->currentIndex(), 0);
-            before = listed();
-        };
-        EXPECT_EQ(before, pagesShown());
+        FollowedPageList list(*print.PageNumber, [&] { return form->PageGridFor(print.StorePrintout()); });
+        EXPECT_EQ(list.Before, Entries(list.Shown()));
         print.PageNumber->setCurrentIndex(print.PageNumber->count() - 1);
         ChooseFont(print.ChartFont, "Courier New");
-        expectFollowed("font name");
+        list.Changed("font name");
         ChooseFont(print.ChartFontSize, "8");
-        expectFollowed("font size");
+        list.Changed("font size");
         // The same size chosen again makes the same pages: the page chosen stays.
         print.PageNumber->setCurrentIndex(print.PageNumber->count() - 1);
         ChooseFont(print.ChartFontSize, "8");
         EXPECT_EQ(print.PageNumber->currentIndex(), print.PageNumber->count() - 1);
         dialogs.Modal([](QDialog& m) { return EnterMargins(dynamic_cast<TMarginSetForm&>(m), "3") ? 1 : 2; });
         print.MarginsButton->click();
-        expectFollowed("margins");
+        list.Changed("margins");
         a5 = std::make_unique<PrinterPaper>(QPageSize::A5, QPageLayout::Portrait);
         dialogs.Printer(true);
         print.PrintSetupButton->click();
-        expectFollowed("printer's paper");
-        accepted = listed();
+        list.Changed("printer's paper");
+        accepted = Listed(*print.PageNumber);
         print.AcceptButton->click();
         return print.result();
     });
     form->PrintWholeChartDocument1->trigger();
-    QStringList window;
-    for (int i = 0; i < form->PageNumber->count(); ++i)
-        window << form->PageNumber->itemText(i);
-    EXPECT_EQ(window, accepted);
+    EXPECT_EQ(Listed(*form->PageNumber), accepted);
 }
 
 // The PDF dialog's page list is that of the PDF document, not the printer's:
@@ -763,9 +780,7 @@ TEST_F(PageMarginsTest, PDFDialogPageListFollowsEachChangeMadeInIt)
     form->Printout.ChartFontSize = 16;
     form->AfterLayoutChanged();
     form->PDFPage = GetOrientedPaperSize(5, 0);   // A5; the printer's paper is A4
-    QStringList window;
-    for (int i = 0; i < form->PageNumber->count(); ++i)
-        window << form->PageNumber->itemText(i);
+    const QStringList window = Listed(*form->PageNumber);
     QTemporaryDir dir;
     const QString file = dir.filePath("chosen.pdf");
     platform::SetOpenDocumentHook([](const QString&) { return true; });   // the written file is not opened
@@ -774,34 +789,15 @@ TEST_F(PageMarginsTest, PDFDialogPageListFollowsEachChangeMadeInIt)
     pagegrid written;
     dialogs.Modal([&](QDialog& d) {
         auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
-        const auto listed = [&pdf] {
-            QStringList entries;
-            for (int i = 0; i < pdf.PageNumber->count(); ++i)
-                entries << pdf.PageNumber->itemText(i);
-            return entries;
-        };
         // The pages of what the dialog shows, as the PDF document lays them out.
-        const auto pagesShown = [&] {
-            QStringList entries;
-            for (const std::string& entry : PageListEntries(form->LayoutPDFPages(pdf.StorePrintout(), pdf.PDFPage)))
-                entries << QString::fromStdString(entry);
-            return entries;
-        };
-        EXPECT_EQ(listed(), pagesShown());
-        EXPECT_NE(listed(), window);   // the case matters: A5 cuts the chart into other pages
-        QStringList before = listed();
-        const auto expectFollowed = [&](const char* change) {
-            SCOPED_TRACE(change);
-            EXPECT_EQ(listed(), pagesShown());
-            EXPECT_NE(listed(), before);   // the change makes other pages
-            EXPECT_EQ(pdf.PageNumber->currentIndex(), 0);
-            before = listed();
-        };
+        FollowedPageList list(*pdf.PageNumber, [&] { return form->LayoutPDFPages(pdf.StorePrintout(), pdf.PDFPage); });
+        EXPECT_EQ(list.Before, Entries(list.Shown()));
+        EXPECT_NE(list.Before, window);   // the case matters: A5 cuts the chart into other pages
         pdf.PageNumber->setCurrentIndex(pdf.PageNumber->count() - 1);
         ChooseFont(pdf.ChartFont, "Courier New");
-        expectFollowed("font name");
+        list.Changed("font name");
         ChooseFont(pdf.ChartFontSize, "8");
-        expectFollowed("font size");
+        list.Changed("font size");
         // The same size chosen again makes the same pages: the page chosen stays.
         pdf.PageNumber->setCurrentIndex(pdf.PageNumber->count() - 1);
         ChooseFont(pdf.ChartFontSize, "8");
@@ -817,7 +813,7 @@ TEST_F(PageMarginsTest, PDFDialogPageListFollowsEachChangeMadeInIt)
             return page.result();
         });
         pdf.PageSizeButton->click();
-        expectFollowed("paper and margins");
+        list.Changed("paper and margins");
 
         for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart, pdf.BackStitches,
                                pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails, pdf.Mockup})
