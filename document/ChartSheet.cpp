@@ -153,26 +153,51 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
     canvas.LineTo(X0, Y0);
     canvas.LineTo(xr, Y0);
 
+    // The column numbers, left to right, each a blank clear of the one before it
+    // (side by side they would read as one number).
+    int columnsClear = X0;
+    int lastColumnNumber = -1;
     for (int t = 0; t <= window.StitchesAcross; ++t) {
         const int cx = cx0 + t;
         if (cx % 10 == 0 && cx <= W) {
-            Line(canvas, X0 + t * c, Y0, X0 + t * c, yb);
-            canvas.TextOut(X0 + t * c, bandY, Num(cx));
+            const int x = X0 + t * c;
+            Line(canvas, x, Y0, x, yb);
+            if (x >= columnsClear) {
+                canvas.TextOut(x, bandY, Num(cx));
+                columnsClear = x + canvas.TextWidth(Num(cx)) + s;
+                lastColumnNumber = cx;
+            }
         }
     }
+    // The row numbers, top to bottom, below the band of column numbers and each
+    // clear of the one above it; a number pushed further than half a row from
+    // its line is left out.
+    int rowsClear = bandY + textHeight;
+    int lastRowNumber = -1;
     for (int t = 0; t <= window.StitchesDown; ++t) {
         const int cy = cy0 + t;
         if (cy % 10 == 0 && cy <= H) {
             Line(canvas, X0, Y0 + t * c, xr, Y0 + t * c);
-            const int y = bandY + layout.RowHeight / 2 + t * c;
-            canvas.TextOut(xr + s, y, Num(cy));
-            lowest = std::max(lowest, y + textHeight);
+            const int beside = bandY + layout.RowHeight / 2 + t * c;
+            const int y = std::max(beside, rowsClear);
+            if (y - beside <= layout.RowHeight / 2) {
+                canvas.TextOut(xr + s, y, Num(cy));
+                rowsClear = y + textHeight;
+                lastRowNumber = cy;
+                lowest = std::max(lowest, y + textHeight);
+            }
         }
     }
 
-    ClearTextOut(canvas, xr, bandY, Num(cells.LastColumn + 1));
-    canvas.TextOut(xr + s, yb - textHeight + 3, Num(cells.LastRow + 1));
-    lowest = std::max(lowest, yb + 3);
+    // The last column and row on this page, unless their tenth line's number
+    // already names them or they would run into the number before them.
+    if (cells.LastColumn + 1 != lastColumnNumber && xr >= columnsClear)
+        ClearTextOut(canvas, xr, bandY, Num(cells.LastColumn + 1));
+    const int lastRowY = yb - textHeight + 3;
+    if (cells.LastRow + 1 != lastRowNumber && lastRowY >= rowsClear) {
+        canvas.TextOut(xr + s, lastRowY, Num(cells.LastRow + 1));
+        lowest = std::max(lowest, yb + 3);
+    }
 
     const int mx = W / 2, my = H / 2;
     const bool vertical = cx0 < mx && mx < cx0 + window.StitchesAcross;

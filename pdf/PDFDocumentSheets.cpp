@@ -159,28 +159,51 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
     Line(pdf, s.X0, yb, s.X0, s.Y0);
     Line(pdf, s.X0, s.Y0, xr, s.Y0);
 
+    // The column numbers, left to right, each a blank clear of the one before it
+    // (side by side they would read as one number).
+    double columnsClear = s.X0;
+    int lastColumnNumber = -1;
     for (int t = 0; t <= w.StitchesAcross; ++t) {
         const int cx = cx0 + t;
         if (cx % 10 == 0 && cx <= W) {
-            Line(pdf, s.X0 + t * c, s.Y0, s.X0 + t * c, yb);
-            TextBlock(pdf, Num(cx), s.X0 + t * c, bandY);
+            const double x = s.X0 + t * c;
+            Line(pdf, x, s.Y0, x, yb);
+            if (x >= columnsClear) {
+                TextBlock(pdf, Num(cx), x, bandY);
+                columnsClear = x + pdf.TextWidth(Num(cx)) + s.Space;
+                lastColumnNumber = cx;
+            }
         }
     }
+    // The row numbers, top to bottom, below the band of column numbers and each
+    // clear of the one above it; a number pushed further than half a row from
+    // its line is left out.
+    const double numberHeight = PDFLineHeight(pdf);
+    double rowsClear = bandY + numberHeight;
+    int lastRowNumber = -1;
     for (int t = 0; t <= w.StitchesDown; ++t) {
         const int cy = cy0 + t;
         if (cy % 10 == 0 && cy <= H) {
             Line(pdf, s.X0, s.Y0 + t * c, xr, s.Y0 + t * c);
-            const double y = bandY + s.RowHeight / 2 + t * c;
-            TextBlock(pdf, Num(cy), xr + s.Space, y);
-            lowest = std::max(lowest, y + PDFLineHeight(pdf));
+            const double beside = bandY + s.RowHeight / 2 + t * c;
+            const double y = std::max(beside, rowsClear);
+            if (y - beside <= s.RowHeight / 2) {
+                TextBlock(pdf, Num(cy), xr + s.Space, y);
+                rowsClear = y + numberHeight;
+                lastRowNumber = cy;
+                lowest = std::max(lowest, y + numberHeight);
+            }
         }
     }
 
-    TextBlock(pdf, Num(cells.LastColumn + 1), xr, bandY);
-    // A multiple of ten stands beside its tenth line already.
-    if ((cells.LastRow + 1) % 10 != 0) {
-        TextBlock(pdf, Num(cells.LastRow + 1), xr + s.Space, yb + 3 - pdf.FontHeight());
-        lowest = std::max(lowest, yb + 3 - pdf.FontHeight() + PDFLineHeight(pdf));
+    // The last column and row on this page, unless their tenth line's number
+    // already names them or they would run into the number before them.
+    if (cells.LastColumn + 1 != lastColumnNumber && xr >= columnsClear)
+        TextBlock(pdf, Num(cells.LastColumn + 1), xr, bandY);
+    const double lastRowY = yb + 3 - pdf.FontHeight();
+    if (cells.LastRow + 1 != lastRowNumber && lastRowY >= rowsClear) {
+        TextBlock(pdf, Num(cells.LastRow + 1), xr + s.Space, lastRowY);
+        lowest = std::max(lowest, lastRowY + numberHeight);
     }
 
     const int mx = W / 2, my = H / 2;

@@ -56,10 +56,14 @@ TEST(ChartSheet, FirstPageTextsAndCount)
     const int xr = L.X0 + 30 * Cell, yb = L.Y0 + 20 * Cell;
     for (int cx : {0, 10, 20, 30})
         EXPECT_TRUE(At(page, QString::number(cx), L.X0 + cx * Cell, band)) << cx;
-    for (int cy : {0, 10, 20})
+    // The first row number stands below the band of column numbers, clear of the last column's.
+    const int numberHeight = canvas.TextHeight("123");
+    EXPECT_TRUE(At(page, "0", xr + L.Space, std::max(band + L.RowHeight / 2, band + numberHeight)));
+    for (int cy : {10, 20})
         EXPECT_TRUE(At(page, QString::number(cy), xr + L.Space, band + L.RowHeight / 2 + cy * Cell)) << cy;
-    EXPECT_EQ(page.Find("30").size(), 2u);   // the tenth line's number and the last column's, both written
-    EXPECT_TRUE(At(page, "20", xr + L.Space, yb - canvas.TextHeight("123") + 3));
+    // The last column and row are tenth lines here: each number written once, beside its line.
+    EXPECT_EQ(page.Find("30").size(), 1u);
+    EXPECT_FALSE(At(page, "20", xr + L.Space, yb - numberHeight + 3));
 
     // Both centre lines cross this page: "C" and "L" at each.
     const int xc = L.X0 + 20 * Cell, yc = L.Y0 + 15 * Cell;
@@ -85,7 +89,7 @@ TEST(ChartSheet, LastPageEndsAtThePicture)
     // The picture's right edge is a tenth line (40 = W); nothing beyond it.
     const int band = L.T + L.KeyHeight;
     EXPECT_TRUE(At(page, "30", L.X0, band));
-    EXPECT_EQ(page.Find("40").size(), 2u);
+    EXPECT_EQ(page.Find("40").size(), 1u);
     EXPECT_FALSE(page.Has("50"));
     EXPECT_FALSE(page.Has("C"));
 }

@@ -308,11 +308,11 @@ std::vector<std::string> Overlapping(const RecordingPage& page)
     return found;
 }
 
-// The texts of `page` that `checked` picks whose boxes cross another text's
+// The texts of `texts` that `checked` picks whose boxes cross another text's
 // (a pixel's rounding allowed): a heading run into the next column's, a
 // footer over the grid's row numbers. The "C" and "L" of a centre line's
 // sign overlap by design.
-std::vector<std::string> TextsOverTexts(const RecordingPage& page,
+std::vector<std::string> TextsOverTexts(const std::vector<RecordingPage::Text>& texts,
                                         const std::function<bool(const RecordingPage::Text&)>& checked)
 {
     const auto box = [](const RecordingPage::Text& t) {
@@ -320,13 +320,22 @@ std::vector<std::string> TextsOverTexts(const RecordingPage& page,
     };
     const auto sign = [](const RecordingPage::Text& t) { return t.Value == "C" || t.Value == "L"; };
     std::vector<std::string> found;
-    for (size_t i = 0; i < page.Texts.size(); ++i)
-        for (size_t j = 0; j < page.Texts.size(); ++j) {
-            const RecordingPage::Text &a = page.Texts[i], &b = page.Texts[j];
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = 0; j < texts.size(); ++j) {
+            const RecordingPage::Text &a = texts[i], &b = texts[j];
             if (i != j && checked(a) && (!checked(b) || i < j) && !(sign(a) && sign(b)) && box(a).intersects(box(b)))
                 found.push_back(QString("\"%1\" over \"%2\"").arg(a.Value, b.Value).toStdString());
         }
     return found;
+}
+
+// The numbers of a chart sheet: those around the grid and the simple key's
+// (the centre lines' signs cross the row numbers by design).
+bool NumberText(const RecordingPage::Text& t)
+{
+    bool number = false;
+    t.Value.toInt(&number);
+    return number;
 }
 
 // The two texts of a chart sheet's footer: the page's place and its stitches.
@@ -525,17 +534,28 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                                     drawn.Page.Has("DMC Name/Blend Options"))
                                             << what << ": the names' heading cut";
                                         const std::vector<std::string> over = TextsOverTexts(
-                                            drawn.Page, [](const RecordingPage::Text&) { return true; });
+                                            drawn.Page.Texts, [](const RecordingPage::Text&) { return true; });
                                         EXPECT_TRUE(over.empty()) << what << ": " << over.size()
                                                                   << " texts over others, first " << over.front();
                                     }
                                     // The sheets' footer clear of what is drawn under the grid, its two
                                     // texts side by side a few blanks apart.
                                     if (name.starts_with("chart sheet") || name.starts_with("back-stitch sheet")) {
-                                        const std::vector<std::string> over = TextsOverTexts(drawn.Page, FooterText);
+                                        const std::vector<std::string> over = TextsOverTexts(drawn.Page.Texts, FooterText);
                                         EXPECT_TRUE(over.empty())
                                             << what << ": " << over.size() << " footer texts over others, first "
                                             << over.front();
+                                        // The chart sheet's numbers clear of each other: the columns' and
+                                        // the rows' at the grid's corner, the last ones near a tenth line's.
+                                        std::vector<RecordingPage::Text> numberTexts;
+                                        if (name.starts_with("chart sheet"))
+                                            std::copy_if(drawn.Page.Texts.begin(), drawn.Page.Texts.end(),
+                                                         std::back_inserter(numberTexts), NumberText);
+                                        const std::vector<std::string> numbers = TextsOverTexts(
+                                            numberTexts, [](const RecordingPage::Text&) { return true; });
+                                        EXPECT_TRUE(numbers.empty())
+                                            << what << ": " << numbers.size() << " numbers over others, first "
+                                            << numbers.front();
                                         const auto place = std::find_if(
                                             drawn.Page.Texts.begin(), drawn.Page.Texts.end(),
                                             [](const auto& t) { return t.Value.startsWith("This is Page"); });

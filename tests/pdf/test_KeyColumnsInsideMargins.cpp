@@ -417,6 +417,19 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
                                 EXPECT_LE(w.Right, (size.Width - d.RightMargin) * PointsPerMm + 0.5) << what;
                             }
                             ExpectSheetFootersClear(words, FooterBlanks(*pdf, d), where);
+                            // The chart sheets (odd pages, each before its back-stitch sheet): their
+                            // numbers clear of each other, the columns' and the rows' at the grid's
+                            // corner, the last ones near a tenth line's.
+                            std::vector<Word> numbers;
+                            std::copy_if(words.begin(), words.end(), std::back_inserter(numbers), [](const Word& w) {
+                                bool number = false;
+                                w.Text.toInt(&number);
+                                return number && w.Page % 2 == 1;
+                            });
+                            const std::vector<std::string> over =
+                                WordsOverWords(numbers, [](const Word&) { return true; });
+                            EXPECT_TRUE(over.empty())
+                                << where << ": " << over.size() << " numbers over others, first " << over.front();
                             QFile::remove(name);
                         }
     }
