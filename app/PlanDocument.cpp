@@ -268,7 +268,7 @@ void PlanDocument::PrintContentsPage()
     const printout& pages = StoredPrintout();
     const ContentsCounts counts = ContentsCountsFor(pages, grid, selected);
     ::DrawContentsPage(printer.JobCanvas(), printer.PageWidth(), printer.PageHeight(), pages, grid, counts,
-                       chart_.ChartPicture, ContentsTarget::Printer);
+                       chart_.ChartPicture);
 }
 
 void PlanDocument::PrintChartPages()

@@ -39,30 +39,57 @@ int ContentsChartPages(const pagegrid& grid, int selectedPage)
 }
 
 void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, const printout& d,
-                      const pagegrid& grid, const ContentsCounts& counts, const platform::Bitmap& chart,
-                      ContentsTarget target)
+                      const pagegrid& grid, const ContentsCounts& counts, const platform::Bitmap& chart)
 {
     const double k = PrinterPixelsPerMm(canvas);
-    const int left = int(std::trunc(k * d.LeftMargin)), right = int(std::trunc(k * d.RightMargin));
+    const int left = int(std::trunc(k * d.LeftMargin)), rightMargin = int(std::trunc(k * d.RightMargin));
     const int top = int(std::trunc(k * d.TopMargin)), bottom = int(std::trunc(k * d.BottomMargin));
-    const int usableWidth = pageWidth - left - right;
+    const int usableWidth = pageWidth - left - rightMargin;
 
     canvas.font.Name = platform::FromAnsi(d.ChartFont);
     canvas.font.Height = 0;
     const std::vector<ContentsEntry> entries = ContentsEntries(d, counts);
+    const bool pageIndex = ContentsShowsPageIndex(d);
+    const QSize size = PageIndexTilesSize(chart, grid);
+    PageIndexPlacing placing;
+    placing.LeastSize = PageIndexLeastLabelSize;
+    placing.Gap = std::max(1.0, 0.3 * k);
+    const PageIndexMeasure measure = [&canvas](const QString& text, int points) {
+        canvas.font.Size = points;
+        return QSizeF(canvas.TextWidth(text), canvas.TextHeight(text));
+    };
+    // The index's height where its tiles hold their numbers at the least size
+    // (or as much of it as the room between the margins allows).
+    const double readable = pageIndex && size.width() > 0 && size.height() > 0
+                                    ? std::min(PageIndexReadableScale(grid, placing, measure),
+                                               double(usableWidth) / size.width()) * size.height()
+                                    : 0.0;
     // The title at its size and the list at 12 points at most; where the list
-    // (and the index's heading) would pass the bottom margin, both a point
-    // smaller, and smaller again.
-    const int lastLine = int(entries.size()) + (ContentsShowsPageIndex(d) ? 2 : 0);
+    // (and the index's heading) would pass the bottom margin, or a line the
+    // right one, both a point smaller, and smaller again; down to the least
+    // size of the index's numbers, also where the index would have too little
+    // room under its heading for them.
+    const int lastLine = int(entries.size()) + (pageIndex ? 2 : 0);
     int titleSize = d.TitleSize, listSize = std::min(d.TitleSize, 12);
     int titleLine = 0, listTop = 0, line = 0;
     for (;;) {
         canvas.font.Size = titleSize;
         titleLine = int(std::trunc(1.5 * canvas.TextHeight("Hg")));
         listTop = top + 5 * titleLine;
+        const bool titleFits = canvas.TextWidth("Contents") <= usableWidth;
         canvas.font.Size = listSize;
         line = int(std::trunc(1.5 * canvas.TextHeight("Hg")));
-        if (listTop + lastLine * line + canvas.TextHeight("Hg") <= pageHeight - bottom || (titleSize <= 1 && listSize <= 1))
+        const int pageX = left + canvas.TextWidth("Page");
+        const int sectionX = pageX + canvas.TextWidth("Page      ");
+        int right = std::max(sectionX + canvas.TextWidth("Section"),
+                             pageIndex ? pageX + canvas.TextWidth("Chart Page Index") : 0);
+        for (const ContentsEntry& entry : entries)
+            right = std::max(right, sectionX + canvas.TextWidth(platform::FromAnsi(entry.Text)));
+        const int listBottom = listTop + lastLine * line + canvas.TextHeight("Hg");
+        const bool fits = titleFits && right <= pageWidth - rightMargin && listBottom <= pageHeight - bottom;
+        const bool indexFits = !pageIndex || listSize <= PageIndexLeastLabelSize ||
+                               listTop + (lastLine + 1) * line + readable <= pageHeight - bottom;
+        if ((fits && indexFits) || (titleSize <= 1 && listSize <= 1))
             break;
         titleSize = std::max(1, titleSize - 1);
         listSize = std::max(1, listSize - 1);
@@ -80,14 +107,13 @@ void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, c
         canvas.TextOut(pageX, listTop + n * line, QString::number(entry.Page));
         canvas.TextOut(sectionX, listTop + n * line, platform::FromAnsi(entry.Text));
     }
-    if (!ContentsShowsPageIndex(d))
+    if (!pageIndex)
         return;
 
     n += 2;
     canvas.TextOut(pageX, listTop + n * line, "Chart Page Index");
     const int y = listTop + (n + 1) * line;
 
-    const QSize size = PageIndexTilesSize(chart, grid);
     platform::Bitmap index(size.width(), size.height());
     int indexTextHeight = 1;
     {
@@ -102,14 +128,7 @@ void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, c
     // narrow last column may need are kept inside the margins with it.
     const int listFontSize = canvas.font.Size;
     const double textFactor = double(canvas.TextHeight("Hg")) / indexTextHeight;
-    PageIndexPlacing placing;
     placing.MostSize = std::max(listFontSize, PageIndexLeastLabelSize);
-    placing.LeastSize = PageIndexLeastLabelSize;
-    placing.Gap = std::max(1.0, 0.3 * k);
-    const PageIndexMeasure measure = [&canvas](const QString& text, int points) {
-        canvas.font.Size = points;
-        return QSizeF(canvas.TextWidth(text), canvas.TextHeight(text));
-    };
     // The text's scale, or larger where the tiles would be too small for their
     // numbers (by the pixel the drawn size may lose to whole units).
     const double wanted = std::max(textFactor, PageIndexReadableScale(grid, placing, measure) +
@@ -117,7 +136,7 @@ void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, c
     int w = 0, h = 0, besideRight = 0, besideBelow = 0;
     PageIndexLabels labels;
     for (int tries = 0; tries < 8; ++tries) {
-        const int across = (target == ContentsTarget::Printer ? usableWidth : pageWidth) - besideRight;
+        const int across = usableWidth - besideRight;
         const int space = pageHeight - bottom - y - besideBelow;
         double scale = std::min({double(across / size.width()), double(space / size.height()), wanted});
         if (scale <= 0)   // larger than the space: shrink it to fit

@@ -32,14 +32,9 @@ bool ContentsShowsPageIndex(const printout& definition);
 // Chart pages of one chart section: all pages of the grid, or 1 for a selection.
 int ContentsChartPages(const pagegrid& grid, int selectedPage);
 
-// Whether the page index picture may be enlarged by whole factors to the
-// page width (any canvas) or to the usable width (the printer's own page).
-enum class ContentsTarget { AnyCanvas, Printer };
-
 // Draws the page with the chart font of the definition at its title size (the
 // list at 12 points at most). The index picture of `grid` is enlarged by a
-// whole factor, limited by the text's scale; a picture larger than the space
-// is shrunk to fit rather than left out.
+// whole factor, limited by the text's scale and the room between the margins;
+// a picture larger than the space is shrunk to fit rather than left out.
 void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, const printout& definition,
-                      const pagegrid& grid, const ContentsCounts& counts, const platform::Bitmap& chart,
-                      ContentsTarget target = ContentsTarget::AnyCanvas);
+                      const pagegrid& grid, const ContentsCounts& counts, const platform::Bitmap& chart);

@@ -30,13 +30,14 @@ QRect FrontSheetPictureRect(int pageWidth, int pageHeight, int L, int R, int T, 
 namespace {
 
 // The font of one of the sheet's texts: its own size, or smaller where the
-// text would be wider than the room between the margins.
-void SetFont(platform::Canvas& canvas, const std::string& name, int size, const QString& text, int room)
+// text would be wider than the room between the margins or higher than `highest`.
+void SetFont(platform::Canvas& canvas, const std::string& name, int size, const QString& text, int room,
+             double highest)
 {
     canvas.font.Name = platform::FromAnsi(name);
     canvas.font.Size = size;
     canvas.font.Height = 0;
-    while (canvas.font.Size > 1 && canvas.TextWidth(text) > room)
+    while (canvas.font.Size > 1 && (canvas.TextWidth(text) > room || canvas.TextHeight(text) > highest))
         --canvas.font.Size;
 }
 
@@ -60,19 +61,23 @@ void DrawFrontSheet(platform::Canvas& canvas, int pageWidth, int pageHeight, con
 
     if (!d.Title.empty()) {
         const QString title = platform::FromAnsi(d.Title);
-        SetFont(canvas, d.TitleFont, d.TitleSize, title, usableWidth);
+        SetFont(canvas, d.TitleFont, d.TitleSize, title, usableWidth, top - T);
         canvas.TextOut(L + (usableWidth - canvas.TextWidth(title)) / 2, (top + T - canvas.TextHeight(title)) / 2,
                        title);
     }
+    // The copyright lines stand about the middle of the room below the
+    // picture, the image's a text height above it, the chart's one below it:
+    // a line higher than its half of that room allows is set smaller.
     const int middle = (pageHeight + bottom - B) / 2;
+    const double below = pageHeight - B - bottom;
     if (!d.ImageCopyright.empty()) {
         const QString text = platform::FromAnsi(d.ImageCopyright);
-        SetFont(canvas, d.ImageFont, d.ImageFontSize, text, usableWidth);
+        SetFont(canvas, d.ImageFont, d.ImageFontSize, text, usableWidth, below / 2);
         canvas.TextOut(L + (usableWidth - canvas.TextWidth(text)) / 2, middle - canvas.TextHeight(text), text);
     }
     if (!d.ChartCopyright.empty()) {
         const QString text = platform::FromAnsi(d.ChartCopyright);
-        SetFont(canvas, d.ChartCopyrightFont, d.ChartCopyrightFontSize, text, usableWidth);
+        SetFont(canvas, d.ChartCopyrightFont, d.ChartCopyrightFontSize, text, usableWidth, below / 2 / 2);
         canvas.TextOut(L + (usableWidth - canvas.TextWidth(text)) / 2, middle + canvas.TextHeight(text), text);
     }
 }

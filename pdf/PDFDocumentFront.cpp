@@ -100,16 +100,33 @@ void PDFDocument::WritePDFContentsPage()
     counts.KeyPages = d.DetailedKey ? CountPDFKeyPages(KeyRowGap) : 0;
     counts.StitchInfoPages = Tables.KeyLayout.PageCount + Tables.BlendKeyLayout.PageCount;
 
+    const std::vector<ContentsEntry> entries = ContentsEntries(d, counts);
+    const bool pageIndex = ContentsShowsPageIndex(d);
+    const QSize size = PageIndexTilesSize(Source.ChartPicture, Grid);
+    PageIndexPlacing placing;
+    placing.LeastSize = PageIndexLeastLabelSize;
+    placing.Gap = 0.3;
+    // A number's height as text readers measure it: the font's ascent and descent.
+    const PageIndexMeasure measure = [this](const QString& text, int points) {
+        pdf_.Font.Size = points;
+        return QSizeF(pdf_.TextWidth(text.toStdString()), 1.25 * pdf_.FontHeight());
+    };
+    pdf_.Font.Name = PDFBaseFont(d.ChartFont);
+    // The index's height where its tiles hold their numbers at the least size
+    // (or as much of it as the room between the margins allows).
+    const double readable = pageIndex && size.width() > 0 && size.height() > 0
+                                    ? std::min(PageIndexReadableScale(Grid, placing, measure),
+                                               usableWidth / size.width()) * size.height()
+                                    : 0.0;
+
     // The title at its size and the list at 12 points at most; where the
     // list (with a line kept below its last) or the index's heading would
     // pass the bottom margin, or a line the right one, both a point smaller,
-    // and smaller again.
-    const std::vector<ContentsEntry> entries = ContentsEntries(d, counts);
-    const bool pageIndex = ContentsShowsPageIndex(d);
+    // and smaller again; down to the least size of the index's numbers, also
+    // where the index would have too little room under its heading for them.
     const int lastLine = int(entries.size()) + (pageIndex ? 2 : 0);
     int titleSize = d.TitleSize, listSize = std::min(d.TitleSize, 12);
     double titleLine = 0, line = 0, pageX = 0, sectionX = 0;
-    pdf_.Font.Name = PDFBaseFont(d.ChartFont);
     for (;;) {
         pdf_.Font.Size = titleSize;
         titleLine = 1.5 * pdf_.FontHeight();
@@ -124,7 +141,9 @@ void PDFDocument::WritePDFContentsPage()
             right = std::max(right, sectionX + pdf_.TextWidth(entry.Text));
         const bool fits = titleFits && right <= pdf_.PageWidth - R &&
                           T + 5 * titleLine + (lastLine + 1) * line <= pdf_.PageHeight - B;
-        if (fits || (titleSize <= 1 && listSize <= 1))
+        const bool indexFits = !pageIndex || listSize <= PageIndexLeastLabelSize ||
+                               T + 5 * titleLine + (lastLine + 1) * line + readable <= pdf_.PageHeight - B;
+        if ((fits && indexFits) || (titleSize <= 1 && listSize <= 1))
             break;
         titleSize = std::max(1, titleSize - 1);
         listSize = std::max(1, listSize - 1);
@@ -157,7 +176,6 @@ void PDFDocument::WritePDFContentsPage()
     pdf_.TextOut("Chart Page Index", pageX, listTop + n * line);
     const double y = listTop + (n + 1) * line;
 
-    const QSize size = PageIndexTilesSize(Source.ChartPicture, Grid);
     if (size.width() <= 0 || size.height() <= 0)
         return;
     platform::Bitmap index(size.width(), size.height());
@@ -174,15 +192,7 @@ void PDFDocument::WritePDFContentsPage()
     // strips its numbers may need beside it, is drawn smaller.
     const int listFontSize = pdf_.Font.Size;
     const double textFactor = pdf_.FontHeight() / indexTextHeight;
-    PageIndexPlacing placing;
     placing.MostSize = std::max(listFontSize, PageIndexLeastLabelSize);
-    placing.LeastSize = PageIndexLeastLabelSize;
-    placing.Gap = 0.3;
-    // A number's height as text readers measure it: the font's ascent and descent.
-    const PageIndexMeasure measure = [this](const QString& text, int points) {
-        pdf_.Font.Size = points;
-        return QSizeF(pdf_.TextWidth(text.toStdString()), 1.25 * pdf_.FontHeight());
-    };
     const QSize chart = Source.ChartPicture.Empty() ? QSize(0, 0)
                                                     : QSize(Source.ChartPicture.Width(), Source.ChartPicture.Height());
     // The text's scale, or larger where the tiles would be too small for their numbers.

@@ -1007,9 +1007,6 @@ TEST_F(PageMarginsTest, SimpleKeyChoiceComesBackWithTheRoom)
     EXPECT_FALSE(form->SimpleKey->isChecked());
 }
 
-// A chart count that the window's list does not offer, from the settings
-// file, is read as the nearest count it does offer (of two as near, the
-// finer); no count at all as 10. The window starts without a warning.
 // The PDF preview's chart sheets carry the simple key as the PDF pages do: a
 // key the printer's A4 paper has room for but the PDF's A5 paper has not is
 // left off, and no sheet runs into the bottom margin.
@@ -1069,6 +1066,62 @@ TEST_F(PageMarginsTest, PDFPreviewSheetsCarryTheKeyOfThePDFPaper)
     }
 }
 
+// The PDF preview's contents page keeps the chart page index between the PDF
+// paper's margins, as the PDF's own contents page does: a chart of a
+// photograph's size at a coarse count on A5 with 10 mm margins, whose index
+// the width of the paper would take.
+TEST_F(PageMarginsTest, PDFPreviewContentsPageKeepsTheIndexInsideTheMargins)
+{
+    platform::Bitmap b(1000, 625);
+    for (int x = 0; x < 1000; ++x)
+        for (int y = 0; y < 625; ++y)
+            b.SetPixel(x, y, form->Catalogue.RangeThreads.at(size_t((x / 50 + y / 50 * 3) % 40)).Colour);
+    b.Image().save(folder.file("photo.png"));
+    form->OpenChartImageFileName = folder.file("photo.png");
+    form->OpenChartImage();
+    ChooseCount(form->ChartCountComboBox, "10");
+    form->Printout.ChartFontSize = 16;
+    form->Printout.TopMargin = form->Printout.BottomMargin = 10;
+    form->Printout.LeftMargin = form->Printout.RightMargin = 10;
+    form->AfterLayoutChanged();
+    constexpr int A5 = 5;
+
+    platform::Bitmap contents;
+    dialogs.Modal([&](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        dialogs.Modal([](QDialog& p) {
+            auto& page = dynamic_cast<TPageSizeForm&>(p);
+            page.PageSize->setCurrentIndex(A5);
+            emit page.PageSize->activated(A5);
+            page.OKButton->click();
+            return page.result();
+        });
+        pdf.PageSizeButton->click();
+        for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart, pdf.BackStitches,
+                               pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails, pdf.Mockup})
+            box->setChecked(box == pdf.IndexPage || box == pdf.ColourChart);
+        dialogs.Modal([&](QDialog& p) {
+            contents = dynamic_cast<TPrintPreviewForm&>(p).Page(0);
+            return int(platform::mrOk);
+        });
+        pdf.PreviewButton->click();
+        return int(platform::mrCancel);
+    });
+    form->SavePDFFile1->trigger();
+    ASSERT_FALSE(contents.Empty());
+    // The outer half of the left and right margins stays white.
+    const int margin = int(5 * contents.Width() / GetOrientedPaperSize(A5, 0).Width);
+    int inked = 0;
+    for (int y = 0; y < contents.Height(); ++y)
+        for (int x = 0; x < margin; ++x)
+            inked += (contents.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ||
+                     (contents.Pixel(contents.Width() - 1 - x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_EQ(inked, 0);
+}
+
+// A chart count that the window's list does not offer, from the settings
+// file, is read as the nearest count it does offer (of two as near, the
+// finer); no count at all as 10. The window starts without a warning.
 TEST(StartUpChartCount, CountsTheListDoesNotOfferReadAsTheNearest)
 {
     if (!platform::Printer().Virtual())

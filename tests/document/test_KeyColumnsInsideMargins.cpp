@@ -92,13 +92,18 @@ PageGridResult PrinterLayout(const LongKey& key, const pagesizedata& paper, int 
     return PrinterLayout(key.Definition, int(key.UsedThreads.size()), key.Picture, paper, count);
 }
 
-// The margins of a case: none, 10 mm, or the largest the margin dialogs accept
-// on this paper for `chart`: they leave the least readable page, ten stitches
-// a side with their numbers, and a tenth of a millimetre.
+// The margins of a case: none, 10 mm, the largest the margin dialogs accept
+// on this paper for `chart` (they leave the least readable page, ten stitches
+// a side with their numbers, and a tenth of a millimetre), or 40 mm top and
+// bottom with 30 mm left and right.
 void SetMargins(printout& d, int kind, const pagesizedata& paper, int count, int keyEntries,
                 const platform::Bitmap& chart)
 {
     d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = kind == 1 ? 10 : 0;
+    if (kind == 3) {
+        d.TopMargin = d.BottomMargin = 40;
+        d.LeftMargin = d.RightMargin = 30;
+    }
     if (kind == 2) {
         const MarginFit least = PrinterLayout(d, keyEntries, chart, paper, count).Fit;
         d.LeftMargin = d.RightMargin = std::floor((paper.Width - least.NeededWidth) / 2 * 10) / 10;
@@ -395,9 +400,12 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
         const SheetChart sheetChart(key, 250);
         for (const Paper& paper : Papers)
             for (const int orientation : {0, 1})
-                for (const int margins : {0, 1, 2})
+                for (const int margins : {0, 1, 2, 3})
                     for (const int count : ChartCounts)
-                        for (const int font : {8, 14}) {
+                        for (const int font : {8, 14, 16}) {
+                            // The uneven margins on the least paper only, in the largest font only there.
+                            if ((margins == 3) != (font == 16) || (margins == 3 && paper.Type != Papers[0].Type))
+                                continue;
                             const pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
                             key.Definition.ChartFontSize = font;
                             key.Definition.ChartFont = "Courier New";
@@ -472,7 +480,7 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                     add("contents", [&](platform::Canvas& c) {
                                         DrawContentsPage(c, width, height, definition, grid,
                                                          {grid.PagesAcross * grid.PagesDown, 0, true, keyPages, infoPages},
-                                                         key.Picture, ContentsTarget::Printer);
+                                                         key.Picture);
                                     });
                                     add("mock-up", [&](platform::Canvas& c) {
                                         platform::Bitmap mockup(key.Picture.Width() * 6, 6);

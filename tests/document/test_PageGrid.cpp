@@ -2,6 +2,7 @@
 #include "document/ChartSheetXRef.h"
 #include "document/ContentsPage.h"
 #include "document/PageGrid.h"
+#include "document/PageIndexLabels.h"
 #include "tests/document/DocumentFixtures.h"
 #include "tests/support/PageIndexNumbers.h"
 #include <algorithm>
@@ -242,10 +243,13 @@ TEST(PageIndexNumbers, EveryPageOnceInsideItsTile)
         {"a last row 5 stitches", 300, 205, 60, 50},
         {"pages a little wider than their numbers", 150, 95, 15, 15},
     };
+    // A5 with even margins, and with wide ones under a list of every section
+    // in a large font, which leaves the index little room.
     struct Font {
         const char* name;
         int titleSize;
-    } fonts[] = {{"Courier New", 8}, {"Arial", 16}};
+        double topAndBottom, leftAndRight;   // mm
+    } fonts[] = {{"Courier New", 8, 10, 10}, {"Arial", 16, 10, 10}, {"Courier New", 16, 40, 30}};
     for (const Grid& g : grids) {
         platform::Bitmap chart(g.chartWidth, g.chartHeight);
         for (int y = 0; y < g.chartHeight; ++y)
@@ -288,22 +292,30 @@ TEST(PageIndexNumbers, EveryPageOnceInsideItsTile)
                 EXPECT_TRUE(QRectF(QPointF(0, 0), size).contains(n.Box)) << g.what << ": " << n.Text.toStdString();
         }
 
-        // The printed contents page: A5 with 10 mm margins at 300 dots an inch.
+        // The printed contents page: A5 at 300 dots an inch.
         for (const Font& font : fonts) {
             const std::string where = std::string(g.what) + ", printed in " + font.name + " " +
-                                      std::to_string(font.titleSize);
+                                      std::to_string(font.titleSize) + " margins " +
+                                      std::to_string(int(font.topAndBottom)) + "," +
+                                      std::to_string(int(font.leftAndRight));
             ChartFixture f;
             printout d = f.Definition;
             d.ChartFont = font.name;
             d.TitleSize = font.titleSize;
-            d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = 10;
+            d.LeftMargin = d.RightMargin = font.leftAndRight;
+            d.TopMargin = d.BottomMargin = font.topAndBottom;
+            d.FrontSheet = d.ContentsPage = d.ColourChart = d.MonochromeChart = d.DetailedKey = d.StitchInfo =
+                d.FabricDetails = d.Mockup = true;
             const int width = 1748, height = 2480;
             RecordingPage page(width, height, 300);
+            int leastHeight = 0;   // of a number at the least size
             {
                 platform::Canvas canvas(&page, 300);
                 DrawContentsPage(canvas, width, height, d, grid,
-                                 ContentsCounts{grid.PagesAcross * grid.PagesDown, 0, false, 1, 1}, chart,
-                                 ContentsTarget::Printer);
+                                 ContentsCounts{grid.PagesAcross * grid.PagesDown, 0, false, 1, 1}, chart);
+                canvas.font.Name = font.name;
+                canvas.font.Size = PageIndexLeastLabelSize;
+                leastHeight = canvas.TextHeight("0");
             }
             const std::vector<RecordingPage::Text> heading = page.Find("Chart Page Index");
             ASSERT_EQ(heading.size(), 1u) << where;
@@ -314,10 +326,13 @@ TEST(PageIndexNumbers, EveryPageOnceInsideItsTile)
             tiles.Picture = picture->Bounds;
             const std::vector<PageIndexNumber> found = numbers(page, heading.front().Y);
             ExpectPageIndexNumbersReadable(found, tiles, 1, where);
-            // Inside the margins: 10 mm is 118 dots.
-            for (const PageIndexNumber& n : found)
-                EXPECT_TRUE(QRectF(QPointF(118, 118), QPointF(width - 118, height - 118)).contains(n.Box))
+            // At the least size or larger, inside the margins.
+            const double x = font.leftAndRight * 300 / 25.4, y = font.topAndBottom * 300 / 25.4;
+            for (const PageIndexNumber& n : found) {
+                EXPECT_GE(n.Box.height(), leastHeight) << where << ": " << n.Text.toStdString();
+                EXPECT_TRUE(QRectF(QPointF(x, y), QPointF(width - x, height - y)).contains(n.Box))
                         << where << ": " << n.Text.toStdString();
+            }
         }
     }
 }

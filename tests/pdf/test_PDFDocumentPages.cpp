@@ -2,6 +2,7 @@
 // their layouts, read from the page's content lines.
 #include "tests/pdf/PDFTestSupport.h"
 #include "tests/support/ScriptedResponder.h"
+#include "document/PageIndexLabels.h"
 #include "pdf/PDFDocumentLayout.h"
 #include "tests/pdf/test_PDFDocumentFixture.h"
 #include "tests/support/PageIndexNumbers.h"
@@ -270,22 +271,27 @@ TEST_F(PDFDocumentPages, MockupPageFindsAPaperForFullSize)
 // a large list font.
 TEST_F(PDFDocumentPages, PageIndexNumbersEveryPageOnceInsideItsTile)
 {
+    // A5 portrait, and landscape under a list of every section in a large
+    // font, which leaves the index little room.
     struct Font {
         const char* name;
         int titleSize;
-    } fonts[] = {{"Courier New", 8}, {"Arial", 16}};
+        int orientation;
+    } fonts[] = {{"Courier New", 8, 0}, {"Arial", 16, 0}, {"Courier New", 16, 1}};
     int files = 0;
     for (const char* count : {"5", "14"})
         for (const Font& font : fonts) {
             const std::string where = std::string("count ") + count + ", " + font.name + " " +
-                                      std::to_string(font.titleSize);
-            pagesizedata size = GetOrientedPaperSize(5, 0);   // A5 portrait
+                                      std::to_string(font.titleSize) + (font.orientation ? " landscape" : "");
+            pagesizedata size = GetOrientedPaperSize(5, font.orientation);
             size.Dpi = 72;
             const auto setUp = [&](PDFChartFixture& chart) {
                 printout& d = chart.Definition;
                 d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = 10;
                 d.ChartFont = font.name;
                 d.TitleSize = font.titleSize;
+                d.FrontSheet = d.ContentsPage = d.ColourChart = d.MonochromeChart = d.DetailedKey = d.StitchInfo =
+                    d.FabricDetails = d.Mockup = true;
                 chart.Settings.PDFPage = size;
                 chart.Settings.PrintCountText = count;
             };
@@ -349,12 +355,15 @@ TEST_F(PDFDocumentPages, PageIndexNumbersEveryPageOnceInsideItsTile)
                                                              QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
             }
             ExpectPageIndexNumbersReadable(numbers, tiles, 1, where);
-            // Inside the margins of 10 mm.
+            // At the least size or larger (the text reader boxes a Courier New
+            // number 0.79 of its size high), inside the margins of 10 mm.
             const double margin = 10 * 72 / 25.4;
-            for (const PageIndexNumber& n : numbers)
+            for (const PageIndexNumber& n : numbers) {
+                EXPECT_GE(n.Box.height(), 0.78 * PageIndexLeastLabelSize) << where << ": " << n.Text.toStdString();
                 EXPECT_TRUE(QRectF(QPointF(margin, margin), QPointF(size.Width * 72 / 25.4 - margin,
                                                                     size.Height * 72 / 25.4 - margin))
                                     .contains(n.Box))
                         << where << ": " << n.Text.toStdString();
+            }
         }
 }
