@@ -2,6 +2,7 @@
 #include "document/ChartSheetXRef.h"
 #include "document/ContentsPage.h"
 #include "document/PageGrid.h"
+#include "document/PageIndexLabels.h"
 #include "tests/document/DocumentFixtures.h"
 #include "tests/support/PageIndexNumbers.h"
 #include <algorithm>
@@ -183,8 +184,18 @@ TEST(ChartSheetXRef, LabelsInsideThePictureAndNeverOverEachOther)
         {"short last row", 100, 45, 40, 20},
         // A count of 1 on A5: 7500 pages of 5 x 1 stitches.
         {"pages of 5 x 1 stitches", 25, 1500, 5, 1},
+        // A count of 1 on a photograph: 9009 pages of 7 x 10 stitches, their
+        // numbers of 4 digits running to a narrow last column.
+        {"4-digit numbers of pages of 7 x 10 stitches", 1000, 625, 7, 10},
         {"ordinary pages", 200, 150, 60, 80},
     };
+    // Numbers along a row stand at least a space apart.
+    platform::Bitmap scratch(1, 1);
+    platform::Canvas measure(scratch);
+    measure.font.Name = "Arial";
+    measure.font.Size = PageIndexLeastLabelSize;
+    const int space = measure.TextWidth(" ");
+    ASSERT_GT(space, 1);
     for (const Case& c : cases) {
         platform::Bitmap chart(c.chartWidth, c.chartHeight);
         chart.Fill(0xFFFFFF);
@@ -206,7 +217,9 @@ TEST(ChartSheetXRef, LabelsInsideThePictureAndNeverOverEachOther)
             const QRect box(QPoint(t.X, t.Y), QPoint(int(std::ceil(t.Right)) - 1, t.Bottom - 1));
             EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(box)) << c.what << ": page " << t.Value.toStdString();
             for (const QRect& other : boxes)
-                EXPECT_FALSE(box.intersects(other)) << c.what << ": page " << t.Value.toStdString();
+                EXPECT_FALSE(box.adjusted(other.top() == box.top() ? -space : 0, 0, other.top() == box.top() ? space : 0, 0)
+                                 .intersects(other))
+                    << c.what << ": page " << t.Value.toStdString();
             boxes.push_back(box);
         }
         if (c.across >= 60) {
@@ -241,6 +254,9 @@ TEST(PageIndexNumbers, EveryPageOnceInsideItsTile)
         {"fine, a last row and column 5 stitches", 1005, 505, 100, 100},
         {"a last row 5 stitches", 300, 205, 60, 50},
         {"pages a little wider than their numbers", 150, 95, 15, 15},
+        // Tiles a little taller than the window's least numbers, the last row
+        // 4 stitches: every page numbered, the last row's under the picture.
+        {"tiles just taller than their numbers, a last row 4 stitches", 150, 94, 40, 10},
     };
     struct Font {
         const char* name;
