@@ -36,7 +36,7 @@ PageIndexLabels LayOutPageIndexLabels(const pagegrid& grid, QSize chart, const P
         // clear gap of at least a space between numbers along a row.
         const QSizeF text = measure(widest, size);
         const double apart = std::max(gap, measure(QStringLiteral(" "), size).width());
-        const int n = std::max(1, int(std::ceil(std::max(text.width() + 2 * gap, text.width() + apart) / ((across + 1) * ux))));
+        const int n = std::max(1, int(std::ceil((text.width() + std::max(2 * gap, apart)) / ((across + 1) * ux))));
         const int m = std::max(1, int(std::ceil((text.height() + 2 * gap) / ((down + 1) * uy))));
         const QRectF room = picture.adjusted(gap, gap, -gap, -gap);
         for (int r = 0; r < grid.PagesDown; r += m)

@@ -216,10 +216,11 @@ TEST(ChartSheetXRef, LabelsInsideThePictureAndNeverOverEachOther)
         for (const RecordingPage::Text& t : page.Texts) {
             const QRect box(QPoint(t.X, t.Y), QPoint(int(std::ceil(t.Right)) - 1, t.Bottom - 1));
             EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(box)) << c.what << ": page " << t.Value.toStdString();
-            for (const QRect& other : boxes)
-                EXPECT_FALSE(box.adjusted(other.top() == box.top() ? -space : 0, 0, other.top() == box.top() ? space : 0, 0)
-                                 .intersects(other))
+            for (const QRect& other : boxes) {
+                const int apart = other.top() == box.top() ? space : 0;
+                EXPECT_FALSE(box.adjusted(-apart, 0, apart, 0).intersects(other))
                     << c.what << ": page " << t.Value.toStdString();
+            }
             boxes.push_back(box);
         }
         if (c.across >= 60) {
