@@ -32,26 +32,38 @@ PageIndexLabels LayOutPageIndexLabels(const pagegrid& grid, QSize chart, const P
         --size;
 
     if (!fits(measure(widest, size), whole)) {
-        // Tiles too small for any number: every n-th column and m-th row, with a clear gap.
+        // Tiles too small for any number: every n-th column and m-th row, with a
+        // clear gap of at least a space between numbers along a row.
         const QSizeF text = measure(widest, size);
-        const int n = std::max(1, int(std::ceil((text.width() + 2 * gap) / ((across + 1) * ux))));
+        const double apart = std::max(gap, measure(QStringLiteral(" "), size).width());
+        const int n = std::max(1, int(std::ceil((text.width() + std::max(2 * gap, apart)) / ((across + 1) * ux))));
         const int m = std::max(1, int(std::ceil((text.height() + 2 * gap) / ((down + 1) * uy))));
+        const QRectF room = picture.adjusted(gap, gap, -gap, -gap);
         for (int r = 0; r < grid.PagesDown; r += m)
             for (int c = 0; c < grid.PagesAcross; c += n) {
                 const int page = r * grid.PagesAcross + c + 1;
                 // From its tile's left line, so that the first column needs no shift.
                 QRectF box = centred(measure(QString::number(page), size), tile(r, c).center());
                 box.moveLeft(tile(r, c).left() + gap);
-                const QRectF room = picture.adjusted(gap, gap, -gap, -gap);
                 if (box.width() > room.width() || box.height() > room.height())
                     continue;
-                box.moveLeft(std::clamp(box.left(), room.left(), room.right() - box.width()));
-                box.moveTop(std::clamp(box.top(), room.top(), room.bottom() - box.height()));
+                // A number that would pass the picture's edge stands beside it, next to its tile.
+                const bool right = box.right() > room.right(), below = box.bottom() > room.bottom();
+                if (right)
+                    box.moveLeft(picture.right() + gap);
+                if (below)
+                    box.moveTop(picture.bottom() + gap);
+                box.moveTop(std::max(box.top(), room.top()));
                 const bool clear = std::none_of(
                     result.Labels.begin(), result.Labels.end(),
-                    [&](const PageIndexLabel& l) { return l.Box.adjusted(-gap, -gap, gap, gap).intersects(box); });
-                if (clear)
-                    result.Labels.push_back({page, box, size, false});
+                    [&](const PageIndexLabel& l) { return l.Box.adjusted(-apart, -gap, apart, gap).intersects(box); });
+                if (!clear)
+                    continue;
+                if (right)
+                    result.Right = std::max(result.Right, box.width() + 2 * gap);
+                if (below)
+                    result.Below = std::max(result.Below, box.height() + 2 * gap);
+                result.Labels.push_back({page, box, size, right || below});
             }
         return result;
     }

@@ -18,10 +18,13 @@ namespace {
 
 class PageIndexNumbers : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Start("5"); }
+    // The main window, its charts printed at `count` stitches an inch.
+    void Start(const QString& count)
     {
-        folder.write("ChartCreator.ini",
-                     {"[ChartSettings]", "PlanCount=5", "[InitialSettings]", "SystemDialogues=1", "OpeningWizard=0"});
+        form.reset();
+        folder.write("ChartCreator.ini", {"[ChartSettings]", "PlanCount=" + count, "[InitialSettings]",
+                                          "SystemDialogues=1", "OpeningWizard=0"});
         form = std::make_unique<TPlanForm>();
     }
     // Open Chart Image on a photograph of this size, converted as offered.
@@ -41,6 +44,39 @@ protected:
         for (QAction* a : form->FileMenu->actions())
             if (QString(a->text()).remove('&') == "Open Chart Image")
                 a->trigger();
+    }
+
+    // The index's tile lines are red all along: no number is written over one.
+    void ExpectTileLinesRed(const pagegrid& grid)
+    {
+        const platform::Bitmap& chart = form->ChartPicture();
+        const platform::Bitmap& index = form->PageIndexPictureBox->Picture;
+        const int tilesWidth = chart.Width() + grid.PagesAcross + 1, tilesHeight = chart.Height() + grid.PagesDown + 1;
+        ASSERT_GE(index.Width(), tilesWidth);
+        ASSERT_GE(index.Height(), tilesHeight);
+        for (int r = 0; r <= grid.PagesDown; ++r)
+            for (int x = 0; x < tilesWidth; ++x)
+                ASSERT_EQ(index.Pixel(x, std::min(r * (grid.StitchesDown + 1), tilesHeight - 1)), 255)
+                    << "row line " << r << " at " << x;
+        for (int c = 0; c <= grid.PagesAcross; ++c)
+            for (int y = 0; y < tilesHeight; ++y)
+                ASSERT_EQ(index.Pixel(std::min(c * (grid.StitchesAcross + 1), tilesWidth - 1), y), 255)
+                    << "column line " << c << " at " << y;
+    }
+    // Whether anything is written in `area` of the index, over the chart or beside it.
+    bool Inked(const pagegrid& grid, const QRect& area, bool overChart)
+    {
+        const platform::Bitmap& chart = form->ChartPicture();
+        const platform::Bitmap& index = form->PageIndexPictureBox->Picture;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const int32_t under = overChart ? chart.Pixel(x - x / (grid.StitchesAcross + 1) - 1,
+                                                              y - y / (grid.StitchesDown + 1) - 1)
+                                                : 0xFFFFFF;
+                if (index.Pixel(x, y) != under)
+                    return true;
+            }
+        return false;
     }
 
     TempAppFolder folder{true};
@@ -67,28 +103,10 @@ TEST_F(PageIndexNumbers, AShortLastRowAndColumnKeepTheirNumbersOffTheLines)
     const int tilesWidth = chart.Width() + grid.PagesAcross + 1, tilesHeight = chart.Height() + grid.PagesDown + 1;
     ASSERT_GE(index.Width(), tilesWidth);
     ASSERT_GE(index.Height(), tilesHeight);
-    // The tile lines are red all along: no number is written over one.
-    for (int r = 0; r <= grid.PagesDown; ++r)
-        for (int x = 0; x < tilesWidth; ++x)
-            ASSERT_EQ(index.Pixel(x, std::min(r * (grid.StitchesDown + 1), tilesHeight - 1)), 255)
-                << "row line " << r << " at " << x;
-    for (int c = 0; c <= grid.PagesAcross; ++c)
-        for (int y = 0; y < tilesHeight; ++y)
-            ASSERT_EQ(index.Pixel(std::min(c * (grid.StitchesAcross + 1), tilesWidth - 1), y), 255)
-                << "column line " << c << " at " << y;
+    ExpectTileLinesRed(grid);
     // Each whole page's number is written over its tile; those of the last
     // row and column, too short and narrow for them, under and right of the tiles.
-    const auto inked = [&](const QRect& area, bool overChart) {
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const int32_t under = overChart ? chart.Pixel(x - x / (grid.StitchesAcross + 1) - 1,
-                                                              y - y / (grid.StitchesDown + 1) - 1)
-                                                : 0xFFFFFF;
-                if (index.Pixel(x, y) != under)
-                    return true;
-            }
-        return false;
-    };
+    const auto inked = [&](const QRect& area, bool overChart) { return Inked(grid, area, overChart); };
     for (int r = 0; r < grid.PagesDown; ++r)
         for (int c = 0; c < grid.PagesAcross; ++c) {
             const QRect tile(c * (grid.StitchesAcross + 1) + 1, r * (grid.StitchesDown + 1) + 1,
@@ -106,5 +124,37 @@ TEST_F(PageIndexNumbers, AShortLastRowAndColumnKeepTheirNumbersOffTheLines)
                                      : QRect(tilesWidth, tilesHeight, index.Width() - tilesWidth,
                                              index.Height() - tilesHeight);
             EXPECT_TRUE(!beside.isEmpty() && inked(beside, false)) << "page " << r * grid.PagesAcross + c + 1;
+        }
+}
+
+// At any screen scale (the scaled screens run it): tiles a little taller than
+// the least numbers, so that each tile holds its number with hardly a pixel
+// to spare, and a last row 4 stitches deep whose numbers stand under the
+// picture, which the window shows whole.
+TEST_F(PageIndexNumbers, FineScreenTilesJustTallerThanTheirNumbersAndAThinLastRow)
+{
+    Start("2");
+    Open(60, 60);
+    pagegrid grid = form->GetPageGrid();
+    Open(4 * grid.StitchesAcross, 9 * grid.StitchesDown + 4);
+    grid = form->GetPageGrid();
+    ASSERT_EQ(grid.PagesAcross, 4);
+    ASSERT_EQ(grid.PagesDown, 10);
+    ExpectTileLinesRed(grid);
+
+    const platform::Bitmap& chart = form->ChartPicture();
+    const platform::Bitmap& index = form->PageIndexPictureBox->Picture;
+    const int tilesHeight = chart.Height() + grid.PagesDown + 1;
+    EXPECT_EQ(form->PageIndexPictureBox->size(), QSize(index.Width(), index.Height()));
+    for (int r = 0; r < grid.PagesDown; ++r)
+        for (int c = 0; c < grid.PagesAcross; ++c) {
+            const QRect tile(c * (grid.StitchesAcross + 1) + 1, r * (grid.StitchesDown + 1) + 1, grid.StitchesAcross,
+                             std::min(grid.StitchesDown, chart.Height() - r * grid.StitchesDown));
+            const bool inside = r + 1 < grid.PagesDown ? Inked(grid, tile, true)
+                                                       : Inked(grid, QRect(tile.left(), tilesHeight, tile.width(),
+                                                                           index.Height() - tilesHeight),
+                                                               false);
+            EXPECT_TRUE(inside) << "page " << r * grid.PagesAcross + c + 1 << " of a " << grid.StitchesAcross << " x "
+                                << grid.StitchesDown << " page";
         }
 }

@@ -184,8 +184,18 @@ TEST(ChartSheetXRef, LabelsInsideThePictureAndNeverOverEachOther)
         {"short last row", 100, 45, 40, 20},
         // A count of 1 on A5: 7500 pages of 5 x 1 stitches.
         {"pages of 5 x 1 stitches", 25, 1500, 5, 1},
+        // A count of 1 on a photograph: 9009 pages of 7 x 10 stitches, their
+        // numbers of 4 digits running to a narrow last column.
+        {"4-digit numbers of pages of 7 x 10 stitches", 1000, 625, 7, 10},
         {"ordinary pages", 200, 150, 60, 80},
     };
+    // Numbers along a row stand at least a space apart.
+    platform::Bitmap scratch(1, 1);
+    platform::Canvas measure(scratch);
+    measure.font.Name = "Arial";
+    measure.font.Size = PageIndexLeastLabelSize;
+    const int space = measure.TextWidth(" ");
+    ASSERT_GT(space, 1);
     for (const Case& c : cases) {
         platform::Bitmap chart(c.chartWidth, c.chartHeight);
         chart.Fill(0xFFFFFF);
@@ -206,8 +216,11 @@ TEST(ChartSheetXRef, LabelsInsideThePictureAndNeverOverEachOther)
         for (const RecordingPage::Text& t : page.Texts) {
             const QRect box(QPoint(t.X, t.Y), QPoint(int(std::ceil(t.Right)) - 1, t.Bottom - 1));
             EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(box)) << c.what << ": page " << t.Value.toStdString();
-            for (const QRect& other : boxes)
-                EXPECT_FALSE(box.intersects(other)) << c.what << ": page " << t.Value.toStdString();
+            for (const QRect& other : boxes) {
+                const int apart = other.top() == box.top() ? space : 0;
+                EXPECT_FALSE(box.adjusted(-apart, 0, apart, 0).intersects(other))
+                    << c.what << ": page " << t.Value.toStdString();
+            }
             boxes.push_back(box);
         }
         if (c.across >= 60) {
@@ -242,6 +255,9 @@ TEST(PageIndexNumbers, EveryPageOnceInsideItsTile)
         {"fine, a last row and column 5 stitches", 1005, 505, 100, 100},
         {"a last row 5 stitches", 300, 205, 60, 50},
         {"pages a little wider than their numbers", 150, 95, 15, 15},
+        // Tiles a little taller than the window's least numbers, the last row
+        // 4 stitches: every page numbered, the last row's under the picture.
+        {"tiles just taller than their numbers, a last row 4 stitches", 150, 94, 40, 10},
     };
     // A5 with even margins, and with wide ones under a list of every section
     // in a large font, which leaves the index little room.
