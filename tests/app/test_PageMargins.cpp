@@ -155,6 +155,18 @@ protected:
         EXPECT_EQ(form->PageNumber->count(), int(PageListEntries(g).size()));
     }
 
+    // Opens a chart of `threads` range threads in stripes two stitches wide, 168 stitches tall.
+    void OpenStripesOfThreads(int threads)
+    {
+        platform::Bitmap b(threads * 2, 168);
+        for (int x = 0; x < b.Width(); ++x)
+            for (int y = 0; y < 168; ++y)
+                b.SetPixel(x, y, form->Catalogue.RangeThreads.at(size_t(x / 2)).Colour);
+        b.Image().save(folder.file("stripes.png"));
+        form->OpenChartImageFileName = folder.file("stripes.png");
+        form->OpenChartImage();
+    }
+
     // Types the margin (cm) into all four edits of the margins dialog and
     // presses OK; true when the dialog took them.
     static bool EnterMargins(TMarginSetForm& margins, const QString& cm)
@@ -854,13 +866,7 @@ TEST_F(PageMarginsTest, PDFDialogPageListFollowsEachChangeMadeInIt)
 TEST_F(PageMarginsTest, PDFPageListKeepsTheKeyOfThePDFPaper)
 {
     // A key of 245 threads: room on A4 in Arial 8, none in Courier New 16; room on A3 in that.
-    platform::Bitmap b(490, 168);
-    for (int x = 0; x < 490; ++x)
-        for (int y = 0; y < 168; ++y)
-            b.SetPixel(x, y, form->Catalogue.RangeThreads.at(size_t(x / 2)).Colour);
-    b.Image().save(folder.file("stripes.png"));
-    form->OpenChartImageFileName = folder.file("stripes.png");
-    form->OpenChartImage();
+    OpenStripesOfThreads(245);
     ChooseCount(form->ChartCountComboBox, "14");
     form->Printout.ChartFontSize = 8;
     form->AfterLayoutChanged();
@@ -934,13 +940,7 @@ TEST_F(PageMarginsTest, PrintSendsOnlyThePageChosen)
 TEST_F(PageMarginsTest, SimpleKeyChoiceComesBackWithTheRoom)
 {
     // A key of 150 threads takes many rows of the page.
-    platform::Bitmap b(300, 168);
-    for (int x = 0; x < 300; ++x)
-        for (int y = 0; y < 168; ++y)
-            b.SetPixel(x, y, form->Catalogue.RangeThreads.at(size_t(x / 2)).Colour);
-    b.Image().save(folder.file("stripes.png"));
-    form->OpenChartImageFileName = folder.file("stripes.png");
-    form->OpenChartImage();
+    OpenStripesOfThreads(150);
     ASSERT_GE(form->UsedThreads.size(), 100u);
     ASSERT_TRUE(form->SimpleKey->isChecked());
     const auto setTopAndBottom = [this](const QString& cm, TPlanForm* window = nullptr) {
@@ -1013,13 +1013,7 @@ TEST_F(PageMarginsTest, SimpleKeyChoiceComesBackWithTheRoom)
 TEST_F(PageMarginsTest, PDFPreviewSheetsCarryTheKeyOfThePDFPaper)
 {
     // A key of 245 threads at 14 points: room on A4, none on A5.
-    platform::Bitmap b(490, 168);
-    for (int x = 0; x < 490; ++x)
-        for (int y = 0; y < 168; ++y)
-            b.SetPixel(x, y, form->Catalogue.RangeThreads.at(size_t(x / 2)).Colour);
-    b.Image().save(folder.file("stripes.png"));
-    form->OpenChartImageFileName = folder.file("stripes.png");
-    form->OpenChartImage();
+    OpenStripesOfThreads(245);
     ChooseCount(form->ChartCountComboBox, "14");
     form->Printout.ChartFontSize = 14;
     form->Printout.TopMargin = form->Printout.BottomMargin = 10;
