@@ -231,6 +231,29 @@ void DrawComplexityGraph(platform::Canvas& canvas, const QRect& box, const Compl
 
 } // namespace
 
+FittedFabricTexts FitFabricDetailsTexts(const std::vector<FabricDetailsText>& texts, int largest, double left,
+                                        double right, const std::function<void(int)>& setSize,
+                                        const std::function<double(const std::string&, bool)>& width,
+                                        const std::function<double()>& pitch,
+                                        const std::function<bool(int, double)>& fits)
+{
+    FittedFabricTexts fitted;
+    for (int size = largest; size >= 1; --size) {
+        setSize(size);
+        const double labelX = left + width("88", false);
+        const double secondX = labelX + width("Fabric ", false);
+        const double valueX = labelX + width("Max. No. colours in 10 x 10 square   ", false);
+        fitted.Pitch = pitch();
+        fitted.Placed = PlaceFabricDetailsTexts(texts, labelX, secondX, valueX, right, width);
+        fitted.Last = 1;
+        for (const PlacedFabricText& t : fitted.Placed)
+            fitted.Last = std::max(fitted.Last, t.Line);
+        if (fits(fitted.Last, fitted.Pitch))
+            break;
+    }
+    return fitted;
+}
+
 int DrawFabricDetails(platform::Canvas& canvas, int pageWidth, int pageHeight, const DocumentSource& source,
                       const ComplexityFigures& figures, int screenHiThere)
 {
@@ -244,29 +267,18 @@ int DrawFabricDetails(platform::Canvas& canvas, int pageWidth, int pageHeight, c
     canvas.font = platform::FontSpec();
     canvas.font.Name = platform::FromAnsi(d.ChartFont);
     canvas.font.Colour = 0;
-    std::vector<PlacedFabricText> placed;
-    int pitch = 0, last = 1;
-    for (int size = d.ChartFontSize + 2; size >= 1; --size) {
-        canvas.font.Size = size;
-        const int w88 = canvas.TextWidth("88");
-        const int labelX = L + w88;
-        const int secondX = canvas.TextWidth("Fabric ") + L + w88;
-        const int valueX = canvas.TextWidth("Max. No. colours in 10 x 10 square   ") + L + w88;
-        pitch = canvas.TextHeight("Tg") + canvas.TextWidth(" ");
-        placed = PlaceFabricDetailsTexts(texts, labelX, secondX, valueX, pageWidth - R,
-                                         [&](const std::string& text, bool heading) {
-                                             canvas.font.Bold = canvas.font.Underline = heading;
-                                             const int w = canvas.TextWidth(platform::FromAnsi(text));
-                                             canvas.font.Bold = canvas.font.Underline = false;
-                                             return double(w);
-                                         });
-        last = 1;
-        for (const PlacedFabricText& t : placed)
-            last = std::max(last, t.Line);
-        if (last * pitch + T + canvas.TextHeight("Tg") <= pageHeight - B)
-            break;
-    }
-    for (const PlacedFabricText& t : placed) {
+    const FittedFabricTexts fitted = FitFabricDetailsTexts(
+        texts, d.ChartFontSize + 2, L, pageWidth - R, [&](int size) { canvas.font.Size = size; },
+        [&](const std::string& text, bool heading) {
+            canvas.font.Bold = canvas.font.Underline = heading;
+            const int w = canvas.TextWidth(platform::FromAnsi(text));
+            canvas.font.Bold = canvas.font.Underline = false;
+            return double(w);
+        },
+        [&] { return double(canvas.TextHeight("Tg") + canvas.TextWidth(" ")); },
+        [&](int last, double pitch) { return last * int(pitch) + T + canvas.TextHeight("Tg") <= pageHeight - B; });
+    const int pitch = int(fitted.Pitch), last = fitted.Last;
+    for (const PlacedFabricText& t : fitted.Placed) {
         canvas.font.Bold = canvas.font.Underline = t.Heading;
         canvas.TextOut(int(t.X), t.Line * pitch + T, platform::FromAnsi(t.Text));
         canvas.font.Bold = canvas.font.Underline = false;

@@ -55,6 +55,21 @@ std::vector<PlacedFabricText> PlaceFabricDetailsTexts(const std::vector<FabricDe
                                                       double secondX, double valueX, double right,
                                                       const std::function<double(const std::string&, bool)>& width);
 
+// The page's texts placed at the largest font size, from `largest` down to
+// 1, at which their last line `fits` (given that line and the pitch between
+// lines); the columns start at `left` and are measured by `width` at the
+// size `setSize` sets, as is the `pitch`.
+struct FittedFabricTexts {
+    std::vector<PlacedFabricText> Placed;
+    double Pitch = 0;
+    int Last = 1;
+};
+FittedFabricTexts FitFabricDetailsTexts(const std::vector<FabricDetailsText>& texts, int largest, double left,
+                                        double right, const std::function<void(int)>& setSize,
+                                        const std::function<double(const std::string&, bool)>& width,
+                                        const std::function<double()>& pitch,
+                                        const std::function<bool(int, double)>& fits);
+
 // The smallest graph box, in millimetres, that holds the complexity graph's
 // title, axis titles and numbers with room for its line: a page that leaves
 // less below its texts has no graph.

@@ -42,29 +42,18 @@ void PDFDocument::WritePDFFabricDetails()
         if (std::find(std::begin(sizes), std::end(sizes), t.Text) != std::end(sizes))
             t.Text = WithoutBrackets(t.Text);
 
-    std::vector<PlacedFabricText> placed;
-    double pitch = 0;
-    int last = 1;
-    for (int size = d.ChartFontSize + 2; size >= 1; --size) {
-        pdf_.Font.Size = size;
-        const double w88 = pdf_.TextWidth("88");
-        const double labelX = L + w88;
-        const double secondX = pdf_.TextWidth("Fabric ") + L + w88;
-        const double valueX = pdf_.TextWidth("Max. No. colours in 10 x 10 square   ") + L + w88;
-        pitch = pdf_.FontHeight() + pdf_.TextWidth(" ");
-        placed = PlaceFabricDetailsTexts(texts, labelX, secondX, valueX, textRight,
-                                         [this](const std::string& text, bool) { return pdf_.TextWidth(text); });
-        last = 1;
-        for (const PlacedFabricText& t : placed)
-            last = std::max(last, t.Line);
+    const FittedFabricTexts fitted = FitFabricDetailsTexts(
+        texts, d.ChartFontSize + 2, L, textRight, [this](int size) { pdf_.Font.Size = size; },
+        [this](const std::string& text, bool) { return pdf_.TextWidth(text); },
+        [this] { return pdf_.FontHeight() + pdf_.TextWidth(" "); },
         // A line's glyphs may reach below the font's height: a whole pitch is kept for the last.
-        if ((last + 1) * pitch + T <= textBottom)
-            break;
-    }
+        [&](int last, double pitch) { return (last + 1) * pitch + T <= textBottom; });
+    const double pitch = fitted.Pitch;
+    const int last = fitted.Last;
 
     pdf_.NewPage();
     pdf_.BeginText();
-    for (const PlacedFabricText& t : placed) {
+    for (const PlacedFabricText& t : fitted.Placed) {
         pdf_.FontStyle.Underline = t.Heading;
         pdf_.TextOut(t.Text, t.X, t.Line * pitch + T);
         pdf_.FontStyle.Underline = false;
