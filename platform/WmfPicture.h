@@ -5,9 +5,14 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
 namespace platform {
+
+// The largest metafile read: its drawing library takes it whole, and no
+// drawing the program can show needs more.
+inline constexpr qint64 LargestMetafileBytes = qint64(256) << 20;
 
 // The size the metafile is shown at. Throws PictureError with a clear
 // message when the file is not a readable metafile (the record chain is
