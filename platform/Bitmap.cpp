@@ -288,6 +288,20 @@ PictureError notOpened(const QString& path, const InputFile& file)
     return PictureError(QString("The picture file %1 could not be read: %2").arg(path, file.Problem()).toStdString());
 }
 
+// Throws unless the picture file is a regular file the program may read.
+void checkPictureFile(const QString& path)
+{
+    const InputFile file(path);
+    if (!file.IsOpen())
+        throw notOpened(path, file);
+    if (file.Size() > LargestPictureFileBytes)
+        throw PictureError(QString("The picture file %1 is larger than %2 MB: no picture the program opens needs "
+                                   "so large a file")
+                               .arg(path)
+                               .arg(LargestPictureFileBytes >> 20)
+                               .toStdString());
+}
+
 // A metafile, which its drawing library reads whole.
 QByteArray readFile(const QString& path)
 {
@@ -631,8 +645,7 @@ int DeviceScale(const QPaintDevice& device)
 
 QSize PictureFileSize(const QString& path)
 {
-    if (const InputFile file(path); !file.IsOpen())
-        throw notOpened(path, file);
+    checkPictureFile(path);
     if (lowerExtension(path) == ".emf")
         return checkedMetafileSize(path, readFile(path));
     if (lowerExtension(path) == ".wmf")
@@ -696,8 +709,7 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
     if (!IsPictureExtension(ext) && ext != ".wmf")
         throw PictureError(QString("Unknown picture file extension (%1)").arg(ext).toStdString());
     // A device or a pipe under a picture's name is never opened.
-    if (const InputFile file(path); !file.IsOpen())
-        throw notOpened(path, file);
+    checkPictureFile(path);
 
     const auto unreadable = [&path](const QString& why) {
         return PictureError(QString("The picture file %1 could not be read: %2").arg(path, why).toStdString());

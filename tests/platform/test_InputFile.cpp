@@ -81,4 +81,19 @@ TEST(InputFile, OpensRegularFilesOnlyAndReadsNoMoreThanTheBound)
             }
         }
     }
+
+    // A picture file larger than any picture needs is refused before it is
+    // looked into (a sparse file: it takes no room on the disk).
+    {
+        QFile big(at("big.bmp"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write("BM");
+        ASSERT_TRUE(big.resize(LargestPictureFileBytes + 1));
+    }
+    try {
+        PictureFileSize(at("big.bmp"));
+        ADD_FAILURE() << "picture looked into";
+    } catch (const PictureError& e) {
+        EXPECT_NE(std::string(e.what()).find("big.bmp is larger than 1024 MB"), std::string::npos) << e.what();
+    }
 }
