@@ -3,8 +3,10 @@
 // Each is taken by the road a user takes it (the settings, ranges, blends,
 // fabrics and symbol map as the window starts, the libraries as the image
 // editor opens, a picture and both project forms as they are opened, the
-// open dialogue's preview and Open) and each says that the file is not a
-// regular file, costs no memory and never waits. Opening a pipe to read it
+// open dialogue's preview and Open, the journal a save cut short leaves beside
+// the chart as the chart opens) and each says that the file is not a regular
+// file (the journal, none of the user's, is passed over), costs no memory and
+// never waits. Opening a pipe to read it
 // waits for a writer and /dev/zero never ends, so each kind of name runs in
 // a process of its own, this test program again, under a hang guard.
 #include "app/StitchForm.h"
@@ -31,7 +33,7 @@ namespace {
 constexpr const char* NameVariable = "CHART_NO_FILE_NAME";
 
 // How the file is reached.
-enum class Way { Start, Editor, Picture, Project, Preview };
+enum class Way { Start, Editor, Picture, Project, Preview, Journal };
 
 struct Reader {
     const char* Kind;
@@ -51,6 +53,7 @@ const Reader Readers[] = {
     {"text project", "named.bs", Way::Project},
     {"binary project", "named.bsb", Way::Project},
     {"preview and Open", "named.png", Way::Preview},
+    {"journal of a save", ".chart.bmp.save-journal", Way::Journal},
 };
 
 // The names that are no regular file.
@@ -124,13 +127,16 @@ TEST(FilesThatAreNoFilesRun, DISABLED_EveryReader)
         // A chart of its own for the editor, beside the file of the project roads.
         platform::Bitmap(24, 16).SaveToFile(folder.file("chart.bmp"));
         MakeName(folder.file(reader.File), name);
-        answers.FileName = reader.How == Way::Editor ? folder.file("chart.bmp") : folder.file(reader.File);
+        const bool chartOpened = reader.How == Way::Editor || reader.How == Way::Journal;
+        answers.FileName = chartOpened ? folder.file("chart.bmp") : folder.file(reader.File);
         {
             TPlanForm form;
             form.OpeningWizard = false;
             form.SystemDialogues = reader.How != Way::Preview;
-            if (reader.How == Way::Picture || reader.How == Way::Editor || reader.How == Way::Preview)
+            if (reader.How != Way::Start && reader.How != Way::Project)
                 form.OpenChartImageItem->trigger();
+            if (reader.How == Way::Journal && form.ChartPicture().Width() == 24)
+                answers.Messages << "(the chart opened)";
             if (reader.How == Way::Project)
                 form.OpenProjectFileItem->trigger();
             if (reader.How == Way::Editor) {
@@ -177,6 +183,10 @@ TEST(FilesThatAreNoFiles, EveryReaderRefusesThemUnopenedAndSaysSo)
                 QRegularExpression("\n" + QRegularExpression::escape(reader.Kind) + ": ([^\n]*)\n").match(output);
             ASSERT_TRUE(said.hasMatch()) << output.toStdString();
             const QString messages = said.captured(1);
+            if (reader.How == Way::Journal) {
+                EXPECT_EQ(messages, "(the chart opened)");
+                continue;
+            }
             // A folder typed into the open dialogue is gone into, as any folder is.
             if (reader.How == Way::Preview && QString(name) == "folder") {
                 EXPECT_TRUE(messages.isEmpty()) << messages.toStdString();
