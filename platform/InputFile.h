@@ -25,7 +25,8 @@ inline bool PathExists(const QString& path)
     return KindOfPath(path) != PathKind::Missing;
 }
 
-// "The file "<path>" is not a regular file (a device), so it was not read."
+// The message of a reader refused such a name: "The file "<path>" could not
+// be read: it is not a regular file (a device)."
 QString NotRegularFileText(const QString& path);
 
 // A file opened for reading, when it is a regular file.
