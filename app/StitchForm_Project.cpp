@@ -53,7 +53,7 @@ bool Exists(const std::string& path)
 // no regular file is reported when it is read, not passed over as missing.
 bool Found(const std::string& path)
 {
-    return platform::KindOfPath(Q(path)) != platform::PathKind::Missing;
+    return platform::PathExists(Q(path));
 }
 
 void ErrorBox(const QString& text)

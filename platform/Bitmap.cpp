@@ -302,24 +302,6 @@ void checkPictureFile(const QString& path)
                                .toStdString());
 }
 
-// A metafile, which its drawing library reads whole.
-QByteArray readFile(const QString& path)
-{
-    InputFile file(path);
-    if (!file.IsOpen())
-        throw notOpened(path, file);
-    std::optional<QByteArray> data = file.ReadAll(LargestMetafileBytes);
-    if (file.TooLarge())
-        throw PictureError(QString("The picture file %1 is larger than %2 MB: metafiles of more cannot be opened")
-                               .arg(path)
-                               .arg(LargestMetafileBytes >> 20)
-                               .toStdString());
-    if (!data)
-        throw PictureError(
-            QString("The picture file %1 could not be read: %2").arg(path, file.Problem()).toStdString());
-    return std::move(*data);
-}
-
 std::string unreadableMetafile(const QString& path)
 {
     return QString("The picture file %1 is not a readable metafile").arg(path).toStdString();
@@ -350,7 +332,7 @@ QSize checkedMetafileSize(const QString& path, const QByteArray& data)
 // The metafile drawn at its own size, or at `reducedTo` when that is given.
 QImage readMetafile(const QString& path, QRgb background, QSize reducedTo)
 {
-    QByteArray data = readFile(path);
+    QByteArray data = ReadMetafileBytes(path);
     const std::string unreadable = unreadableMetafile(path);
     const QSize natural = checkedMetafileSize(path, data);
     const QSize size = reducedTo.isValid() && !reducedTo.isEmpty() ? reducedTo : natural;
@@ -647,7 +629,7 @@ QSize PictureFileSize(const QString& path)
 {
     checkPictureFile(path);
     if (lowerExtension(path) == ".emf")
-        return checkedMetafileSize(path, readFile(path));
+        return checkedMetafileSize(path, ReadMetafileBytes(path));
     if (lowerExtension(path) == ".wmf")
         return WindowsMetafileSize(path);
     const QByteArray kind = PictureContentKind(path);
@@ -675,7 +657,7 @@ int64_t PictureDecodingBytes(const QString& path, QSize reducedTo)
     const int64_t made = PictureBytes(reduced ? reducedTo : size);
     const QString ext = lowerExtension(path);
     if (ext == ".emf")
-        return made + metafilePictureBytes(readFile(path));
+        return made + metafilePictureBytes(ReadMetafileBytes(path));
     if (ext == ".wmf") {
         const MetafilePictures pictures = WindowsMetafilePictures(path);
         return made + metafilePicturesBytes(pictures.Pixels, pictures.Largest);
