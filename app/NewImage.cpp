@@ -5,6 +5,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/InputFile.h"
 #include "platform/TextLines.h"
 #include "threads/ColourSwatch.h"
 #include "threads/FabricSelection.h"
@@ -12,7 +13,6 @@
 #include "threads/ThreadCatalogue.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,7 +111,7 @@ void TNewImageForm::ThreadComboBoxChange()
     if (CurrentRange < 0 || CurrentRange >= int32_t(RangeFiles.size()))
         return;
     const QString file = platform::FromAnsi(RangeFiles[CurrentRange] + ".csv");
-    if (!QFileInfo(file).isFile()) {
+    if (!platform::PathExists(file)) {
         platform::MessageBox("Thread Colour List (" + file + ") not found in the application directory", "Error",
                              platform::MB_OKCANCEL | platform::MB_ICONERROR);
         return;

@@ -3,8 +3,8 @@
 // closing the window.
 #include "app/ChartSettings.h"
 #include "app/CountChoice.h"
-#include "common/FileBounds.h"
 #include "app/StitchForm.h"
+#include "common/FileBounds.h"
 #include "document/PaperSize.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormControls.h"
 #include "platform/IniFile.h"
+#include "platform/InputFile.h"
 #include "platform/TextLines.h"
 #include "project/BinaryProjectReader.h"
 #include "project/FileNames.h"
@@ -46,6 +47,13 @@ QString Q(const std::string& path)
 bool Exists(const std::string& path)
 {
     return QFileInfo(Q(path)).isFile();
+}
+
+// Whether anything is found under the name: a file a project names that is
+// no regular file is reported when it is read, not passed over as missing.
+bool Found(const std::string& path)
+{
+    return platform::PathExists(Q(path));
 }
 
 void ErrorBox(const QString& text)
@@ -155,8 +163,8 @@ bool LoadNamedPicture(const std::string& path, const std::string& projectPath, b
     if (!IsHighResPicture(ext) && !(metafileListed && ext == ".wmf"))
         return false;
     const std::string beside = projectPath.substr(0, projectPath.size() - ExtractFileName(projectPath).size()) + path;
-    const std::string found = ExtractFileName(path) == path && Exists(beside) ? beside : path;
-    if (!Exists(found))
+    const std::string found = ExtractFileName(path) == path && Found(beside) ? beside : path;
+    if (!Found(found))
         return false;
     ChargePicture(found, budgetLeft);
     LoadProjectPicture(found, picture);
@@ -245,7 +253,7 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, s
 {
     staged.reset();
     const std::string projectPath = ChangeFileExt(chartPath, ".bs");
-    if (!Exists(projectPath))
+    if (!Found(projectPath))
         return true;
 
     // The whole file and the pictures it names are read before anything of
@@ -281,7 +289,7 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, s
             read.MockupLoaded = LoadNamedPicture(*file.MockupBackgroundPicture, projectPath, true, budgetLeft,
                                                  read.Mockup);
         // Of several editor pictures, the last whose file exists is the one kept.
-        const auto base = std::find_if(file.EditorBaseImagePaths.rbegin(), file.EditorBaseImagePaths.rend(), Exists);
+        const auto base = std::find_if(file.EditorBaseImagePaths.rbegin(), file.EditorBaseImagePaths.rend(), Found);
         if (base != file.EditorBaseImagePaths.rend()) {
             ChargePicture(*base, budgetLeft);
             LoadProjectPicture(*base, read.EditorBase);
@@ -364,6 +372,9 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
         ProjectErrorBox(platform::WithWriteFailure("Sorry, unable to read Project File. \n\nPlease check file read "
                                                    "permissions for this file/directory.",
                                                    Q(fileName), QString::fromStdString(problem)));
+        return false;
+    case BinaryReadResult::NotRegularFile:
+        ProjectErrorBox("Sorry, unable to read Project File.\n\n" + platform::NotRegularFileText(Q(fileName)));
         return false;
     case BinaryReadResult::NotAProject:
         ProjectErrorBox("Sorry, unable to read Project File.\n\n" + Q(fileName) +

@@ -7,8 +7,25 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
+#include "platform/InputFile.h"
 #include "platform/Numbers.h"
 #include <QIcon>
+#include <QPixmap>
+
+namespace {
+
+// The window's icon beside the program, read as every file the program reads
+// is: a pipe under its name would hold the window back for ever.
+QIcon ProgramIcon()
+{
+    platform::InputFile file(platform::AppFile("ChartCreator.png"));
+    QPixmap picture;
+    if (const std::optional<QByteArray> bytes = file.ReadAll(qint64(1) << 20))
+        picture.loadFromData(*bytes, "PNG");
+    return QIcon(picture);
+}
+
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,7 +34,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("ChartCreator");
     QApplication::setOrganizationName("Ostravellinor");
     QApplication::setApplicationVersion(CHART_VERSION);
-    QApplication::setWindowIcon(QIcon(platform::AppFile("ChartCreator.png")));
+    QApplication::setWindowIcon(ProgramIcon());
     platform::SetApplicationTitle("Ostravellinor Chart Creator with Thread Blending");
     platform::InstallFontSubstitutes();
     platform::UseLocaleDecimalSeparator();

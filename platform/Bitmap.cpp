@@ -1,10 +1,10 @@
 #include "platform/Bitmap.h"
 #include "platform/Colour.h"
+#include "platform/InputFile.h"
 #include "platform/PictureDecoders.h"
 #include "platform/SafeFile.h"
 #include "platform/WmfPicture.h"
 #include <QByteArray>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPaintEngine>
@@ -280,15 +280,26 @@ std::string tooCostly(const QString& path, int64_t bytes)
         .toStdString();
 }
 
-QByteArray readFile(const QString& path)
+// Why the picture file was not opened, in the words of every picture message.
+PictureError notOpened(const QString& path, const InputFile& file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PictureError(QString("Cannot open the picture file %1").arg(path).toStdString());
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw PictureError(QString("Cannot read the picture file %1").arg(path).toStdString());
-    return data;
+    if (file.Kind() == PathKind::Missing)
+        return PictureError(QString("The picture file %1 does not exist").arg(path).toStdString());
+    return PictureError(QString("The picture file %1 could not be read: %2").arg(path, file.Problem()).toStdString());
+}
+
+// Throws unless the picture file is a regular file the program may read.
+void checkPictureFile(const QString& path)
+{
+    const InputFile file(path);
+    if (!file.IsOpen())
+        throw notOpened(path, file);
+    if (file.Size() > LargestPictureFileBytes)
+        throw PictureError(QString("The picture file %1 is larger than %2 MB: no picture the program opens needs "
+                                   "so large a file")
+                               .arg(path)
+                               .arg(LargestPictureFileBytes >> 20)
+                               .toStdString());
 }
 
 std::string unreadableMetafile(const QString& path)
@@ -321,7 +332,7 @@ QSize checkedMetafileSize(const QString& path, const QByteArray& data)
 // The metafile drawn at its own size, or at `reducedTo` when that is given.
 QImage readMetafile(const QString& path, QRgb background, QSize reducedTo)
 {
-    QByteArray data = readFile(path);
+    QByteArray data = ReadMetafileBytes(path);
     const std::string unreadable = unreadableMetafile(path);
     const QSize natural = checkedMetafileSize(path, data);
     const QSize size = reducedTo.isValid() && !reducedTo.isEmpty() ? reducedTo : natural;
@@ -389,11 +400,13 @@ QImage nearestRows(const QImage& source, QSize size, QRgb background)
 // no more than "Unknown error".
 QString headerProblem(const QString& path, const QByteArray& kind, QSize& declared)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "it cannot be opened";
-    const qint64 size = file.size();
-    const uchar* d = size > 0 ? file.map(0, size) : nullptr;
+    InputFile file(path);
+    if (!file.IsOpen())
+        return file.Problem();
+    const qint64 size = file.Size();
+    if (size == 0)
+        return "the file is empty";
+    const uchar* d = file.File().map(0, size);
     if (!d)
         return "it cannot be read";
     const auto u16 = [d](qint64 at) { return int(d[at] | d[at + 1] << 8); };
@@ -422,6 +435,12 @@ QString headerProblem(const QString& path, const QByteArray& kind, QSize& declar
         const QString problem = sizeProblem(width, height < 0 ? -height : height);
         if (!problem.isEmpty())
             return problem;
+        // A colour table longer than the pixels can index is damage.
+        if (const uint32_t colours = core ? 0 : uint32_t(i32(46)); depth <= 8 && colours > (1u << depth))
+            return QString("its colour count of %1 is more than a BMP of %2 bits a pixel may have (%3)")
+                .arg(colours)
+                .arg(depth)
+                .arg(1u << depth);
         if (offset >= uint64_t(size))
             return QString("its pixels would start at byte %1, past the end of the file (%2 bytes)")
                 .arg(offset)
@@ -608,8 +627,9 @@ int DeviceScale(const QPaintDevice& device)
 
 QSize PictureFileSize(const QString& path)
 {
+    checkPictureFile(path);
     if (lowerExtension(path) == ".emf")
-        return checkedMetafileSize(path, readFile(path));
+        return checkedMetafileSize(path, ReadMetafileBytes(path));
     if (lowerExtension(path) == ".wmf")
         return WindowsMetafileSize(path);
     const QByteArray kind = PictureContentKind(path);
@@ -637,7 +657,7 @@ int64_t PictureDecodingBytes(const QString& path, QSize reducedTo)
     const int64_t made = PictureBytes(reduced ? reducedTo : size);
     const QString ext = lowerExtension(path);
     if (ext == ".emf")
-        return made + metafilePictureBytes(readFile(path));
+        return made + metafilePictureBytes(ReadMetafileBytes(path));
     if (ext == ".wmf") {
         const MetafilePictures pictures = WindowsMetafilePictures(path);
         return made + metafilePicturesBytes(pictures.Pixels, pictures.Largest);
@@ -650,8 +670,8 @@ int64_t PictureDecodingBytes(const QString& path, QSize reducedTo)
                 QString("The picture file %1 could not be read: its header is damaged").arg(path).toStdString());
         return bytes;
     }
-    QFile file(path);
-    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(32) : QByteArray();
+    InputFile file(path);
+    const QByteArray head = file.IsOpen() ? file.File().read(32) : QByteArray();
     // An interlaced PNG adds to every row at each pass: it is read whole.
     if (kind == "png" && head.size() > 28 && head[28] != 0)
         return PictureBytes(size) + (reduced ? made : 0);
@@ -670,8 +690,8 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
     const QString ext = lowerExtension(path);
     if (!IsPictureExtension(ext) && ext != ".wmf")
         throw PictureError(QString("Unknown picture file extension (%1)").arg(ext).toStdString());
-    if (!QFileInfo(path).isFile())
-        throw PictureError(QString("The picture file %1 does not exist").arg(path).toStdString());
+    // A device or a pipe under a picture's name is never opened.
+    checkPictureFile(path);
 
     const auto unreadable = [&path](const QString& why) {
         return PictureError(QString("The picture file %1 could not be read: %2").arg(path, why).toStdString());
@@ -717,7 +737,10 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
             whole = !decoded->Incomplete;
         } else {
             // Only the codec of the file's own kind reads it.
-            QImageReader reader(path, kind);
+            InputFile file(path);
+            if (!file.IsOpen())
+                throw notOpened(path, file);
+            QImageReader reader(&file.File(), kind);
             reader.setAutoDetectImageFormat(false);
             const ReaderAllocationLimit limit(kDecodeLimitMB);
             QImage raw = reader.read();

@@ -17,6 +17,11 @@ namespace platform {
 // decoded.
 inline constexpr int64_t LargestPicturePixels = 150'000'000;
 
+// The largest picture file read: the largest picture in its least
+// compressed form (32 bits a pixel, uncompressed) is not so large. The
+// decoders that look at the whole file map it, so its size is checked first.
+inline constexpr int64_t LargestPictureFileBytes = int64_t(1) << 30;
+
 // What the pictures decoded for one chart may take together: the chart
 // picture (which its page index repeats) and the pictures its project names.
 // With the program's own needs the process stays under a gigabyte.

@@ -1,6 +1,6 @@
 #include "platform/PictureDecoders.h"
+#include "platform/InputFile.h"
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <csetjmp>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <jpeglib.h>
+#include <memory>
 #include <jerror.h>
 #include <png.h>
 #include <vector>
@@ -207,7 +208,7 @@ struct JpegRead {
     jpeg_source_mgr Source{};
     jpeg_progress_mgr Progress{};
     jmp_buf Jump;
-    QFile File;
+    std::unique_ptr<InputFile> Input;
     bool RanOut = false;   // the picture's data ended before the picture did
     int Scan = 0;              // the scan whose blocks were last counted
     int64_t BlockPasses = 0;   // the blocks the scans so far pass over
@@ -300,12 +301,17 @@ void jpegTermSource(j_decompress_ptr) {}
 // the file cannot be read or its header is damaged (Message says why).
 bool jpegReadHeader(JpegRead* r, const QString& path)
 {
-    r->File.setFileName(path);
-    if (!r->File.open(QIODevice::ReadOnly) || r->File.size() < 4) {
-        std::snprintf(r->Message, sizeof r->Message, "it cannot be read");
+    r->Input = std::make_unique<InputFile>(path);
+    if (!r->Input->IsOpen()) {
+        std::snprintf(r->Message, sizeof r->Message, "%s", qPrintable(r->Input->Problem()));
         return false;
     }
-    const uchar* data = r->File.map(0, r->File.size());
+    QFile& file = r->Input->File();
+    if (file.size() < 4) {
+        std::snprintf(r->Message, sizeof r->Message, "the file ends inside its header");
+        return false;
+    }
+    const uchar* data = file.map(0, file.size());
     if (!data) {
         std::snprintf(r->Message, sizeof r->Message, "it cannot be read");
         return false;
@@ -322,7 +328,7 @@ bool jpegReadHeader(JpegRead* r, const QString& path)
     r->Source.resync_to_restart = jpeg_resync_to_restart;
     r->Source.term_source = jpegTermSource;
     r->Source.next_input_byte = data;
-    r->Source.bytes_in_buffer = size_t(r->File.size());
+    r->Source.bytes_in_buffer = size_t(file.size());
     r->Info.src = &r->Source;
     r->Progress.progress_monitor = jpegProgress;
     r->Info.progress = &r->Progress;
@@ -476,10 +482,8 @@ bool jpegDecodeRows(JpegRead* r, int eighths, int64_t memoryLimit, JpegTarget& t
 
 QByteArray PictureContentKind(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray head = file.read(8);
+    InputFile input(path);
+    const QByteArray head = input.IsOpen() ? input.File().read(8) : QByteArray();
     if (head.startsWith("\x89PNG\r\n\x1a\n"))
         return "png";
     if (head.startsWith("BM"))
@@ -512,10 +516,8 @@ QImage FlattenOver(QImage image, QRgb background)
 
 QSize PngFileSize(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QSize();
-    const QByteArray head = file.read(24);
+    InputFile input(path);
+    const QByteArray head = input.IsOpen() ? input.File().read(24) : QByteArray();
     if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
         return QSize();
     const auto be = [&head](int at) {
@@ -531,11 +533,12 @@ QSize PngFileSize(const QString& path)
 DecodedPicture DecodePng(const QString& path, QRgb background, QSize reducedTo, int64_t largestPixels)
 {
     DecodedPicture out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        out.Problem = "it cannot be opened";
+    InputFile input(path);
+    if (!input.IsOpen()) {
+        out.Problem = input.Problem();
         return out;
     }
+    QFile& file = input.File();
     out.Declared = PngFileSize(path);
     if (!out.Declared.isValid()) {
         out.Problem = "it holds no PNG header";
@@ -629,9 +632,10 @@ DecodedPicture DecodePng(const QString& path, QRgb background, QSize reducedTo, 
 std::optional<DecodedPicture> DecodeBmpInBands(const QString& path, QRgb background, QSize reducedTo,
                                                int64_t largestPixels)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    InputFile input(path);
+    if (!input.IsOpen())
         return std::nullopt;
+    QFile& file = input.File();
     QByteArray header = file.read(14 + 40);
     if (header.size() < 14 + 40 || !header.startsWith("BM"))
         return std::nullopt;
@@ -733,11 +737,11 @@ std::optional<DecodedPicture> DecodeBmpInBands(const QString& path, QRgb backgro
 
 std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QSize reducedTo, int64_t largestPixels)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    InputFile input(path);
+    if (!input.IsOpen())
         return std::nullopt;
-    const qint64 size = file.size();
-    const uchar* d = size >= 13 ? file.map(0, size) : nullptr;
+    const qint64 size = input.Size();
+    const uchar* d = size >= 13 ? input.File().map(0, size) : nullptr;
     if (!d || std::memcmp(d, "GIF8", 4) != 0)
         return std::nullopt;
     const auto u16 = [d](qint64 at) { return int(d[at] | d[at + 1] << 8); };

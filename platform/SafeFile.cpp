@@ -1,4 +1,5 @@
 #include "platform/SafeFile.h"
+#include "platform/InputFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,7 +134,8 @@ void removeLeftovers(const QString& target, const char* kind)
         if (!isBesideName(name, target, kind))
             continue;
         const QByteArray path = native(folder.filePath(name));
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        // Without waiting: a pipe of that name would hold the save back for ever.
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -386,10 +388,12 @@ int writeJournal(const QString& path, const Journal& journal)
 
 bool readJournal(const QString& path, Journal& journal)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A journal names a few files: anything larger is none this program wrote.
+    InputFile file(path);
+    const std::optional<QByteArray> bytes = file.ReadAll(qint64(1) << 20);
+    if (!bytes)
         return false;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(*bytes).split('\n', Qt::SkipEmptyParts);
     if (lines.size() < 2 || lines[0] != JournalHeader || (lines[1] != "forward" && lines[1] != "back"))
         return false;
     journal.Forward = lines[1] == "forward";

@@ -1,9 +1,9 @@
 #include "platform/TextLines.h"
 
 #include "platform/Ansi.h"
+#include "platform/InputFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <string_view>
@@ -73,14 +73,17 @@ const Bom kBoms[] = {
 
 void TextLines::LoadFromFile(const QString& path, const TextBound& bound)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError("Cannot open file \"" + describe(path) + "\". " + file.errorString().toStdString());
-    if (file.size() > bound.MaxBytes)
+    InputFile file(path);
+    if (file.Kind() == PathKind::NotRegularFile)
+        throw FileError(NotRegularFileText(path).toStdString());
+    if (!file.IsOpen())
+        throw FileError("Cannot open file \"" + describe(path) + "\". " + file.Problem().toStdString());
+    const std::optional<QByteArray> read = file.ReadAll(bound.MaxBytes);
+    if (file.TooLarge())
         throw tooLarge(path, bound, QString("is larger than %1 bytes").arg(bound.MaxBytes));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError("Cannot read file \"" + describe(path) + "\". " + file.errorString().toStdString());
+    if (!read)
+        throw FileError("Cannot read file \"" + describe(path) + "\". " + file.Problem().toStdString());
+    const QByteArray& data = *read;
 
     std::vector<std::string> lines;
     TextEncoding encoding = TextEncoding::Ansi;

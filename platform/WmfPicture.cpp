@@ -1,7 +1,7 @@
 #include "platform/WmfPicture.h"
 #include "platform/Bitmap.h"
+#include "platform/InputFile.h"
 #include <QByteArray>
-#include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
@@ -100,10 +100,7 @@ private:
 
 QByteArray readChecked(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PictureError(QString("Cannot open the picture file %1").arg(path).toStdString());
-    QByteArray data = file.readAll();
+    QByteArray data = ReadMetafileBytes(path);
     if (!wellFormed(data))
         throw PictureError(unreadable(path));
     return data;
@@ -184,6 +181,26 @@ qsizetype bitmapHeaderAt(uint16_t function)
 }
 
 } // namespace
+
+QByteArray ReadMetafileBytes(const QString& path)
+{
+    InputFile file(path);
+    if (!file.IsOpen())
+        throw PictureError(
+            file.Kind() == PathKind::Missing
+                ? QString("The picture file %1 does not exist").arg(path).toStdString()
+                : QString("The picture file %1 could not be read: %2").arg(path, file.Problem()).toStdString());
+    std::optional<QByteArray> read = file.ReadAll(LargestMetafileBytes);
+    if (file.TooLarge())
+        throw PictureError(QString("The picture file %1 is larger than %2 MB: metafiles of more cannot be opened")
+                               .arg(path)
+                               .arg(LargestMetafileBytes >> 20)
+                               .toStdString());
+    if (!read)
+        throw PictureError(
+            QString("The picture file %1 could not be read: %2").arg(path, file.Problem()).toStdString());
+    return std::move(*read);
+}
 
 MetafilePictures WindowsMetafilePictures(const QString& path)
 {

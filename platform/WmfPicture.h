@@ -2,12 +2,23 @@
 // Windows metafiles (".wmf"), rendered at their own size at 96 dpi: a
 // placeable metafile by the frame of its placeable header, any other by the
 // extent of what it draws.
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
 namespace platform {
+
+// The largest metafile read: its drawing library takes it whole, and no
+// drawing the program can show needs more.
+inline constexpr qint64 LargestMetafileBytes = qint64(256) << 20;
+
+// The bytes of a metafile of either kind, read whole. Throws PictureError
+// naming the file when it is missing, no regular file, unreadable or larger
+// than LargestMetafileBytes.
+QByteArray ReadMetafileBytes(const QString& path);
 
 // The size the metafile is shown at. Throws PictureError with a clear
 // message when the file is not a readable metafile (the record chain is

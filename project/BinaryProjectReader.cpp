@@ -1,8 +1,8 @@
 #include "project/BinaryProjectReader.h"
+#include "common/FileBounds.h"
+#include "platform/InputFile.h"
 #include "project/ByteReader.h"
 #include "project/ProjectFormatError.h"
-#include "common/FileBounds.h"
-#include <QFile>
 #include <cstring>
 
 namespace {
@@ -561,13 +561,14 @@ void CheckValues(const BinaryProject& p)
 
 BinaryReadResult ReadBinaryProjectFile(const QString& path, BinaryProject& project, std::string& problem)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem = file.errorString().toStdString();
-        return BinaryReadResult::CannotOpen;
+    platform::InputFile file(path);
+    if (!file.IsOpen()) {
+        problem = file.Problem().toStdString();
+        return file.Kind() == platform::PathKind::NotRegularFile ? BinaryReadResult::NotRegularFile
+                                                                 : BinaryReadResult::CannotOpen;
     }
     try {
-        ByteReader r(file);
+        ByteReader r(file.File());
         BinaryProject p;
         p.Version = ReadHeader(r);
         // A version no program wrote would be read from the wrong bytes.
@@ -591,11 +592,11 @@ BinaryReadResult ReadBinaryProjectFile(const QString& path, BinaryProject& proje
 
 bool ReadBinaryProjectChartPicture(const QString& path, platform::Bitmap& picture)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    platform::InputFile file(path);
+    if (!file.IsOpen())
         return false;
     try {
-        ByteReader r(file);
+        ByteReader r(file.File());
         ReadHeader(r);
         SkipLists(r);
         r.SkipPicture();

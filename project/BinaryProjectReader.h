@@ -8,7 +8,7 @@
 #include <string>
 
 // TooLarge: the file's pictures need more memory than a chart's pictures may take.
-enum class BinaryReadResult { Read, CannotOpen, NotAProject, Damaged, TooLarge };
+enum class BinaryReadResult { Read, CannotOpen, NotRegularFile, NotAProject, Damaged, TooLarge };
 
 // `problem` says what is wrong with a damaged file, why it cannot be opened,
 // or which picture does not fit. Besides the lengths and counts, the reader checks the indexes that

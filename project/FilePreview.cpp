@@ -6,10 +6,10 @@
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/Cursors.h"
+#include "platform/InputFile.h"
 #include "platform/Numbers.h"
 #include "platform/TextLines.h"
 #include "threads/TextHelpers.h"
-#include <QFileInfo>
 #include <cmath>
 
 namespace {
@@ -314,7 +314,8 @@ platform::Bitmap RenderFilePreview(const QString& path, int width, int height,
         }
     } else if (ext == ".bs") {
         const QString chart = platform::FromAnsi(ChangeFileExt(ansiPath, ".bmp"));
-        if (QFileInfo(chart).isFile())
+        // A chart picture that is no regular file says so as it is read.
+        if (platform::PathExists(chart))
             p.Fit(p.Load(chart));
         else
             p.Message("Chart Image Not Found");

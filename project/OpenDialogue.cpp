@@ -1,11 +1,12 @@
 #include "project/OpenDialogue.h"
-#include "project/FilePreview.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Canvas.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/InputFile.h"
+#include "project/FilePreview.h"
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -278,7 +279,10 @@ void TOpenDialogueForm::OpenButtonClick()
             done(platform::mrOk);
             return;
         }
-        refuse("File not found: " + SelectedFile() + "\n\nThe file has been moved or deleted.");
+        if (platform::PathExists(SelectedFile()))
+            refuse(platform::NotRegularFileText(SelectedFile()));
+        else
+            refuse("File not found: " + SelectedFile() + "\n\nThe file has been moved or deleted.");
         fillFileList();
         return;
     }
@@ -300,6 +304,10 @@ void TOpenDialogueForm::OpenButtonClick()
     }
     if (target.isDir()) {
         moveToFolder(target.absoluteFilePath());
+        return;
+    }
+    if (platform::PathExists(target.absoluteFilePath()) && !target.isFile()) {
+        refuse(platform::NotRegularFileText(target.absoluteFilePath()));
         return;
     }
     if (!target.isFile()) {
@@ -422,9 +430,13 @@ void TOpenDialogueForm::fillFolderList()
         ++depth;
     }
     DirectoryListBox->setCurrentRow(DirectoryListBox->count() - 1);
-    for (const QString& sub : QDir(folder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto* item = new QListWidgetItem(FolderGlyph(), QString(depth * 2, ' ') + sub, DirectoryListBox);
-        item->setData(Qt::UserRole, QDir(folder_).filePath(sub));
+    // Only folders: the listing of folders also gives links to devices.
+    for (const QFileInfo& sub :
+         QDir(folder_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        if (!sub.isDir())
+            continue;
+        auto* item = new QListWidgetItem(FolderGlyph(), QString(depth * 2, ' ') + sub.fileName(), DirectoryListBox);
+        item->setData(Qt::UserRole, sub.absoluteFilePath());
     }
     for (int i = 0; i < DriveComboBox->count(); ++i)
         if (folder_.startsWith(DriveComboBox->itemText(i)))

@@ -4,13 +4,13 @@
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/InputFile.h"
 #include "platform/TextLines.h"
 #include "threads/ColourSwatch.h"
 #include "threads/FabricSelection.h"
 #include "threads/FlossRangeFile.h"
 #include "threads/ThreadCatalogue.h"
 #include <QComboBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 
 namespace {
@@ -77,7 +77,7 @@ void TOpenImageDialogueForm::ThreadComboBoxChange()
         return;
     const std::string file = RangeFiles[size_t(CurrentRange)] + ".csv";
     const QString path = platform::FromAnsi(file);
-    if (!QFileInfo(path).isFile()) {
+    if (!platform::PathExists(path)) {
         platform::MessageBox("Thread Colour List (" + path + ") not found in the application directory", "Error",
                              platform::MB_OKCANCEL | platform::MB_ICONERROR);
         return;

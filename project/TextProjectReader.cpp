@@ -1,12 +1,12 @@
 #include "project/TextProjectReader.h"
 #include "common/FileBounds.h"
 #include "platform/Ansi.h"
+#include "platform/InputFile.h"
 #include "platform/Numbers.h"
 #include "project/EditorLines.h"
 #include "project/FieldCursor.h"
 #include "project/ProjectFormatError.h"
 #include "threads/TextHelpers.h"
-#include <QFile>
 #include <algorithm>
 
 namespace {
@@ -260,9 +260,10 @@ bool TrimIncompleteTextProject(const QString& path, std::vector<std::string>& li
         return false;
     // Every line the writer writes ends with a line break, the last included
     // (its last two bytes hold one in every encoding the file may have).
-    QFile file(path);
-    const bool cutMidLine = file.open(QIODevice::ReadOnly) && file.size() >= 1 &&
-                            file.seek(std::max<qint64>(file.size() - 2, 0)) && !file.read(2).contains('\n');
+    platform::InputFile input(path);
+    QFile& file = input.File();
+    const bool cutMidLine = input.IsOpen() && file.size() >= 1 && file.seek(std::max<qint64>(file.size() - 2, 0)) &&
+                            !file.read(2).contains('\n');
     // A project written before the last line was added says nothing of it in
     // its header: it is whole when its header, its last line and at least one
     // setting after the header are (every project the program wrote has some).

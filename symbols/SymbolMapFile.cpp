@@ -1,8 +1,8 @@
 #include "symbols/SymbolMapFile.h"
+#include "platform/InputFile.h"
 #include "platform/Numbers.h"
 #include "platform/TextLines.h"
 #include "threads/TextHelpers.h"
-#include <QFileInfo>
 
 namespace {
 
@@ -91,7 +91,7 @@ std::vector<std::string> SymbolMapLines(const std::vector<symboltoglyphxref>& ma
 bool LoadSymbolMap(const QString& path, int NumberofSymbols, std::vector<symboltoglyphxref>& map)
 {
     map = DefaultSymbolMap(SymbolMapLength(NumberofSymbols));
-    if (!QFileInfo(path).isFile())
+    if (!platform::PathExists(path))
         return false;
     platform::TextLines file;
     file.LoadFromFile(path, text_bounds::SymbolMap);

@@ -1,28 +1,29 @@
 #include "threads/AddThreadRange.h"
 #include "common/FileBounds.h"
-#include "threads/BlendFile.h"
-#include "threads/BlendGenerator.h"
-#include "threads/FlossRangeFile.h"
-#include "threads/PictureView.h"
-#include "threads/RangeRegistry.h"
-#include "threads/TextHelpers.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Application.h"
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "platform/FormControls.h"
+#include "platform/InputFile.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
 #include "platform/TextLines.h"
+#include "threads/BlendFile.h"
+#include "threads/BlendGenerator.h"
+#include "threads/FlossRangeFile.h"
+#include "threads/PictureView.h"
+#include "threads/RangeRegistry.h"
+#include "threads/TextHelpers.h"
 #include <QFileInfo>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
-#include <QScreen>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -188,7 +189,7 @@ void TAddThreadRangeForm::PlaceBlendPanel()
 void TAddThreadRangeForm::LoadRangeThreads()
 {
     const QString path = platform::FromAnsi(RangeFile);
-    if (!QFileInfo(path).isFile()) {
+    if (!platform::PathExists(path)) {
         platform::MessageBox("Thread List (" + path + ") not found.", "Error",
                              platform::MB_OKCANCEL | platform::MB_ICONERROR);
         return;

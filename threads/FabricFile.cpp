@@ -1,9 +1,9 @@
 #include "threads/FabricFile.h"
 #include "common/FileBounds.h"
+#include "platform/InputFile.h"
+#include "platform/TextLines.h"
 #include "threads/ColourMaths.h"
 #include "threads/TextHelpers.h"
-#include "platform/TextLines.h"
-#include <QFileInfo>
 
 int NearestFabricThread(int32_t red, int32_t green, int32_t blue, const std::vector<DMCColourData>& threads)
 {
@@ -63,7 +63,7 @@ std::string FabricLine(const std::string& number, const std::string& name, int32
 bool AppendFabricColour(const QString& path, const std::string& number, const std::string& name, int32_t red,
                         int32_t green, int32_t blue)
 {
-    if (!QFileInfo(path).isFile())
+    if (!platform::PathExists(path))
         return false;
     platform::TextLines text;
     text.LoadFromFile(path, text_bounds::FabricColours);

@@ -1,19 +1,19 @@
 #include "threads/FabricSelection.h"
 #include "common/FileBounds.h"
-#include "threads/ColourMaths.h"
-#include "threads/ColourSwatch.h"
-#include "threads/FabricFile.h"
-#include "threads/ThreadCatalogue.h"
-#include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
 #include "platform/AnsiField.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FormControls.h"
+#include "platform/InputFile.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
 #include "platform/TextLines.h"
-#include <QFileInfo>
+#include "threads/ColourMaths.h"
+#include "threads/ColourSwatch.h"
+#include "threads/FabricFile.h"
+#include "threads/ThreadCatalogue.h"
+#include "threads/ThreadColourDelegate.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,7 +142,7 @@ void TFabricSelectionForm::LoadFabricColours()
     const QString path = ThreadCatalogue::FabricFilePath();
     platform::TextLines file;
     QString problem;
-    if (!QFileInfo(path).isFile()) {
+    if (!platform::PathExists(path)) {
         problem = "Background Fabric Colour List (background.csv) not found in the application directory";
     } else {
         try {

@@ -1,11 +1,11 @@
 #include "threads/FlossRangeFile.h"
 #include "common/FileBounds.h"
-#include "threads/ColourMaths.h"
-#include "threads/TextHelpers.h"
 #include "platform/Ansi.h"
+#include "platform/InputFile.h"
 #include "platform/Numbers.h"
 #include "platform/TextLines.h"
-#include <QFileInfo>
+#include "threads/ColourMaths.h"
+#include "threads/TextHelpers.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ FlossRange ReadFlossRangeLines(const std::vector<std::string>& lines)
 
 bool LoadFlossRangeFile(const QString& path, FlossRange& range, QString* problem)
 {
-    if (!QFileInfo(path).isFile())
+    if (!platform::PathExists(path))
         return false;
     platform::TextLines text;
     try {

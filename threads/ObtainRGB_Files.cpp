@@ -1,17 +1,18 @@
 // The range editor's files: loading a range into the list, Save As, Save,
 // writing the range file, registering it, the skein settings and leaving.
-#include "threads/AddThreadRange.h"
 #include "common/FileBounds.h"
+#include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "platform/InputFile.h"
+#include "platform/TextLines.h"
+#include "threads/AddThreadRange.h"
 #include "threads/FlossRangeFile.h"
 #include "threads/ObtainRGB.h"
 #include "threads/RangePictureArea.h"
 #include "threads/RangeRegistry.h"
 #include "threads/SkeinSettings.h"
-#include "platform/Ansi.h"
-#include "platform/AppFolder.h"
-#include "platform/Application.h"
-#include "platform/IniFile.h"
-#include "platform/TextLines.h"
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ void TObtainRGBForm::AppendColoursClick()
     } else {
         const QString folder = OpenRangeFileName.isEmpty() ? QString() : QFileInfo(OpenRangeFileName).path();
         QString name;
-        if (OpenDialogue(OpenRangeDialog.Caption, OpenRangeDialog.Filter, folder, name) && QFileInfo(name).isFile()) {
+        if (OpenDialogue(OpenRangeDialog.Caption, OpenRangeDialog.Filter, folder, name) && platform::PathExists(name)) {
             chosen = name;
             OpenRangeFileName = name;
         }
@@ -52,7 +53,7 @@ void TObtainRGBForm::AppendColoursClick()
         return;
     SaveRangeFileName = chosen;
 
-    if (QFileInfo(chosen).isFile()) {
+    if (platform::PathExists(chosen)) {
         platform::TextLines text;
         try {
             text.LoadFromFile(chosen, text_bounds::FlossRange);

@@ -1,13 +1,13 @@
 #include "threads/ThreadCatalogue.h"
-#include "threads/BlendFile.h"
-#include "threads/FabricFile.h"
-#include "threads/FlossRangeFile.h"
 #include "common/FileBounds.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFile.h"
 #include "platform/TextLines.h"
-#include <QFileInfo>
+#include "threads/BlendFile.h"
+#include "threads/FabricFile.h"
+#include "threads/FlossRangeFile.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ bool ThreadCatalogue::LoadThreadRange()
 
 void ThreadCatalogue::LoadFabricColours()
 {
-    if (!QFileInfo(FabricFilePath()).isFile()) {
+    if (!platform::PathExists(FabricFilePath())) {
         reportMissing("Background Fabric Colour List (background.csv) not found in the application directory");
         return;
     }
@@ -115,7 +115,7 @@ void ThreadCatalogue::LoadBlends(const std::string& path)
 {
     RangeBlends.clear();
     const QString qpath = platform::FromAnsi(path);
-    if (!QFileInfo(qpath).isFile()) {
+    if (!platform::PathExists(qpath)) {
         reportMissing("List of Blending Colours (" + qpath + ") not found in the application directory");
         return;
     }

@@ -2,8 +2,8 @@
 #include "editor/library/LibraryFiles.h"
 #include "editor/library/LibraryLineReader.h"
 #include "platform/AppFolder.h"
+#include "platform/InputFile.h"
 #include "platform/TextLines.h"
-#include <QFileInfo>
 
 namespace {
 
@@ -118,7 +118,7 @@ void BlockLibraryStore::ReadLines(std::vector<std::string> lines, std::vector<st
 
 bool BlockLibraryStore::LoadBlockLibrary(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    if (!platform::PathExists(path))
         return false;
     platform::TextLines file;
     file.LoadFromFile(path);

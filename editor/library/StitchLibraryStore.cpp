@@ -3,9 +3,9 @@
 #include "editor/library/LibraryLineReader.h"
 #include "editor/model/ObjectGeometry.h"
 #include "platform/AppFolder.h"
+#include "platform/InputFile.h"
 #include "platform/Numbers.h"
 #include "platform/TextLines.h"
-#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -121,7 +121,7 @@ void StitchLibraryStore::ReadLines(std::vector<std::string> lines, std::vector<s
 
 bool StitchLibraryStore::LoadSpecialityStitchLibrary(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    if (!platform::PathExists(path))
         return false;
     platform::TextLines file;
     file.LoadFromFile(path);

@@ -5,6 +5,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
@@ -62,14 +63,25 @@ void TImageEditorForm::FormCreate()
     LayoutReady = true;
     StitchLibrary = StitchLibraryStore{};
     BlockLibraryFile = BlockLibraryStore{};
-    // The libraries are optional files; a damaged one leaves its library empty.
+    // The libraries are optional files; a damaged one leaves its library
+    // empty. A file that was refused unread (no regular file, or larger than
+    // any the program writes) says why.
+    const auto refused = [](const platform::FileError& e) {
+        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+    };
     try {
         StitchLibrary.LoadSpecialityStitchLibrary(StitchLibraryStore::LibraryFilePath());
+    } catch (const platform::FileError& e) {
+        StitchLibrary = StitchLibraryStore{};
+        refused(e);
     } catch (const std::exception&) {
         StitchLibrary = StitchLibraryStore{};
     }
     try {
         BlockLibraryFile.LoadBlockLibrary(BlockLibraryStore::LibraryFilePath());
+    } catch (const platform::FileError& e) {
+        BlockLibraryFile = BlockLibraryStore{};
+        refused(e);
     } catch (const std::exception&) {
         BlockLibraryFile = BlockLibraryStore{};
     }

@@ -14,6 +14,7 @@
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
+#include "platform/InputFile.h"
 #include "platform/SafeFile.h"
 #include "editor/tools/ToolRecords.h"
 #include <QAction>
@@ -75,7 +76,8 @@ bool TImageEditorForm::ChooseImportFile(const QString& caption, const QString& f
         if (!owner_->OpenWithOwnDialogue(this, caption, filter, folder, chosen))
             return false;
     }
-    if (!QFileInfo(chosen).isFile())
+    // A name that is no regular file is refused, with its reason, as it is read.
+    if (!platform::PathExists(chosen))
         return false;
     BlockImportDialogFileName = path = chosen;
     return true;

@@ -548,13 +548,13 @@ TEST(Bitmap, PictureFaultsSayWhichFileAndWhy)
 {
     QTemporaryDir dir;
     // A 24-bit BMP header of the given size, depth and pixel offset, with a row of pixels.
-    const auto bmp = [](qint32 width, qint32 height, quint16 depth, quint32 offset) {
+    const auto bmp = [](qint32 width, qint32 height, quint16 depth, quint32 offset, quint32 colours = 0) {
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setByteOrder(QDataStream::LittleEndian);
         out.writeRawData("BM", 2);
         out << quint32(54 + 12) << quint32(0) << offset << quint32(40) << width << height << quint16(1) << depth
-            << quint32(0) << quint32(12) << quint32(3780) << quint32(3780) << quint32(0) << quint32(0);
+            << quint32(0) << quint32(12) << quint32(3780) << quint32(3780) << colours << quint32(0);
         return bytes + QByteArray(12, '\x40');
     };
     QByteArray jpeg;
@@ -576,6 +576,7 @@ TEST(Bitmap, PictureFaultsSayWhichFileAndWhy)
         {"depth7.bmp", bmp(2, 2, 7, 54), "bit depth of 7"},
         {"negative.bmp", bmp(-4, 2, 24, 54), "-4 x 2 pixels"},
         {"offset.bmp", bmp(2, 2, 24, 100000), "past the end of the file"},
+        {"colours.bmp", bmp(2, 2, 8, 54, 0xFFFFFFFF), "colour count of 4294967295 is more than a BMP of 8 bits"},
         {"nothing.jpg", noSize, "0 x 0 pixels"},
         {"cut.gif", gif.left(20), "ends before its first picture"},
     };

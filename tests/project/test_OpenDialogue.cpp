@@ -1,9 +1,5 @@
 // The open dialogues driven headless: the last file remembered, the lists,
 // the previews and the picture dialogue's fabric and range choice.
-#include "tests/support/ScriptedResponder.h"
-#include "tests/support/TempAppFolder.h"
-#include "tests/support/TestMetafile.h"
-#include "tests/support/WidgetInput.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/IniFile.h"
@@ -11,6 +7,10 @@
 #include "project/FilePreview.h"
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "tests/support/TestMetafile.h"
+#include "tests/support/WidgetInput.h"
 #include "threads/ColourSwatch.h"
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -186,6 +187,51 @@ TEST(OpenDialogue, EnterGoesToFoldersFiltersAndOpensButNeverClosesEmptyHanded)
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), platform::mrOk);
     EXPECT_EQ(d.SelectedFile(), QDir(sub).filePath("notes.txt"));
+}
+
+// Links to devices are no folders, and a name that is no regular file (a
+// pipe, a link to a device) is said to be one, whether it is typed or chosen
+// from the list (its preview says so too), never "not found".
+TEST(OpenDialogue, NamesThatAreNoRegularFilesAreSaidToBeSo)
+{
+    TempAppFolder app;
+    QDir(app.path()).mkdir("real");
+    app.write("a.csv", {"x"});
+    ASSERT_TRUE(QFile::link("/dev/zero", app.file("zero.csv")));
+    ASSERT_TRUE(QFile::link("/dev/urandom", app.file("random")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(app.file("pipe.csv")).constData(), 0600), 0);
+    ScriptedResponder dialogs;
+    dialogs.AllowMessages();
+    TOpenDialogueForm d(nullptr);
+    d.SetFilter("Block Library (*.csv)|*.csv");
+    d.ApplyFilePath(app.path());
+    ShowForInput(&d);
+    QStringList below;
+    for (int i = 0; i < d.DirectoryListBox->count(); ++i)
+        if (d.DirectoryListBox->item(i)->data(Qt::UserRole).toString().startsWith(app.path() + "/"))
+            below << d.DirectoryListBox->item(i)->text().trimmed();
+    EXPECT_EQ(below, QStringList{"real"});
+
+    const struct {
+        const char* typed;
+        int messages;   // the preview's, then Open's
+        const char* reason;
+    } cases[] = {
+        {"pipe.csv", 1, "it is not a regular file (a pipe)"},
+        {"zero.csv", 2, "it is not a regular file (a device)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        TypeInto(d.FileName, c.typed);
+        PressEnter(d.FileName);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(dialogs.messages().size(), size_t(c.messages));
+        for (const auto& message : dialogs.messages()) {
+            EXPECT_TRUE(message.Text.contains(c.typed)) << message.Text.toStdString();
+            EXPECT_TRUE(message.Text.contains(c.reason)) << message.Text.toStdString();
+        }
+    }
 }
 
 TEST(OpenDialogue, RemembersTheLastFile)

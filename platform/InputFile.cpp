@@ -1,0 +1,115 @@
+#include "platform/InputFile.h"
+
+#include <QDir>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// What a file that is not a regular one is, for the messages.
+QString notRegular(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is not a regular file (a folder)");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is not a regular file (a pipe)");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is not a regular file (a socket)");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is not a regular file (a device)");
+    return QStringLiteral("it is not a regular file");
+}
+
+}   // namespace
+
+PathKind KindOfPath(const QString& path)
+{
+    struct stat info;
+    if (path.isEmpty() || ::stat(native(path).constData(), &info) != 0)
+        return PathKind::Missing;
+    return S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::NotRegularFile;
+}
+
+QString NotRegularFileText(const QString& path)
+{
+    struct stat info;
+    const QString what = path.isEmpty() || ::stat(native(path).constData(), &info) != 0
+                             ? QStringLiteral("it is not a regular file")
+                             : notRegular(info.st_mode);
+    return "The file \"" + QDir::toNativeSeparators(path) + "\" could not be read: " + what + ".";
+}
+
+InputFile::InputFile(const QString& path)
+{
+    struct stat info;
+    if (path.isEmpty() || ::stat(native(path).constData(), &info) != 0) {
+        problem_ = QString::fromLocal8Bit(std::strerror(path.isEmpty() ? ENOENT : errno));
+        return;
+    }
+    kind_ = S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::NotRegularFile;
+    if (kind_ != PathKind::RegularFile) {
+        problem_ = notRegular(info.st_mode);
+        return;
+    }
+    // The name may have been given to a pipe since it was looked at: opened
+    // without waiting, and looked at again through what was opened.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        problem_ = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        kind_ = PathKind::NotRegularFile;
+        problem_ = notRegular(info.st_mode);
+        ::close(fd);
+        return;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file_.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        problem_ = file_.errorString();
+        ::close(fd);
+    }
+}
+
+std::optional<QByteArray> InputFile::ReadAll(qint64 maxBytes)
+{
+    if (!IsOpen())
+        return std::nullopt;
+    file_.seek(0);
+    // The size is only a hint: the file may grow while it is read.
+    QByteArray data;
+    data.reserve(qsizetype(std::clamp<qint64>(file_.size(), 0, maxBytes) + 1));
+    char buffer[1 << 16];
+    for (;;) {
+        const qint64 wanted = std::min<qint64>(sizeof buffer, maxBytes + 1 - data.size());
+        if (wanted <= 0)
+            break;
+        const qint64 got = file_.read(buffer, wanted);
+        if (got < 0) {
+            problem_ = file_.errorString();
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        data.append(buffer, qsizetype(got));
+    }
+    tooLarge_ = data.size() > maxBytes;
+    if (tooLarge_) {
+        problem_ = QString("it is larger than %1 bytes").arg(maxBytes);
+        return std::nullopt;
+    }
+    return data;
+}
+
+}   // namespace platform
