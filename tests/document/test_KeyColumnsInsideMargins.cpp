@@ -63,6 +63,7 @@ constexpr Paper Papers[] = {{5, "A5"}, {4, "A4"}, {13, "Letter"}, {0, "A0"}};
 constexpr int Dpi = 600;
 constexpr int ChartCounts[] = {5, 14};   // a coarse and a fine printed chart
 constexpr int CoarsestCount = 2;         // the coarsest whose least page A5 holds
+constexpr int FinestCount = 40;          // the finest the window offers
 
 // The printer's page grid of `chart` with a key of `keyEntries`, as the
 // window lays it out: the definition's margins and chart font.
@@ -460,12 +461,17 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
         for (const Paper& paper : Papers)
             for (const int orientation : {0, 1})
                 for (const int margins : {0, 1, 2, 3})
-                    for (const int count : {CoarsestCount, ChartCounts[0], ChartCounts[1]})
+                    for (const int count : {1, CoarsestCount, ChartCounts[0], ChartCounts[1], FinestCount})
                         for (const int font : {8, 14, 16}) {
-                            // The uneven margins on the least paper only, in the largest font only there;
-                            // the coarsest chart, whose thick threads' pens reach furthest, in the small font.
-                            if ((margins == 3) != (font == 16) || (margins == 3 && paper.Type != Papers[0].Type) ||
-                                (count == CoarsestCount && (font != 8 || margins == 0)))
+                            // The uneven margins on the least paper only, in the largest font only there.
+                            // The coarsest chart, whose thick threads' pens reach furthest, a stitch an
+                            // inch on the paper that holds ten, and the finest chart, whose numbers
+                            // crowd on A4, each in the small font with 10 mm margins.
+                            if ((margins == 3) != (font == 16) || (margins == 3 && paper.Type != Papers[0].Type))
+                                continue;
+                            const bool extreme = count == 1 || count == CoarsestCount || count == FinestCount;
+                            if (extreme && (font != 8 || margins != 1 || (count == 1 && paper.Type != Papers[3].Type) ||
+                                            (count == FinestCount && paper.Type != Papers[1].Type)))
                                 continue;
                             const pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
                             key.Definition.ChartFontSize = font;
@@ -561,9 +567,10 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                 // lines and first of totals.
                                 const int linePages =
                                     PagesFor(entries, DetailedKeyRowsPerPage(measure.Canvas, height, 10, source));
+                                // The extreme counts, there for their sheets, keep as few.
                                 const auto kept = [&](int page, int pages, int across, int also = -1) {
-                                    return margins != 2 || page < 2 || page >= pages - 2 || page == across - 1 ||
-                                           page == also || page == also - 1;
+                                    return (margins != 2 && !extreme) || page < 2 || page >= pages - 2 ||
+                                           page == across - 1 || page == also || page == also - 1;
                                 };
                                 for (int page = 0; page < keyPages; ++page)
                                     if (kept(page, keyPages, 1, linePages))
