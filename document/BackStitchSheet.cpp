@@ -155,6 +155,19 @@ void WriteLabel(platform::Canvas& canvas, const QString& label, QPoint a, QPoint
     canvas.brush.Style = style;
 }
 
+// The line from a to b cut at `area` with its pen: no ink outside the area.
+void ClippedLine(platform::Canvas& canvas, QPoint a, QPoint b, const QRect& area)
+{
+    QPainter& painter = canvas.Painter();
+    const bool drawing = painter.isActive();
+    if (drawing)
+        painter.setClipRect(area);
+    canvas.MoveTo(a.x(), a.y());
+    canvas.LineTo(b.x(), b.y());
+    if (drawing)
+        painter.setClipping(false);
+}
+
 QString General(float value)
 {
     return QString::fromStdString(platform::FloatToStr(value));
@@ -190,9 +203,11 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
                     continue;
                 const int x = layout.L + layout.Space + v * layout.KeyColumnWidth;
                 const int y = layout.T + layout.Space + u * layout.RowHeight;
+                // The line's round ends stay in the symbol's place, clear of the margin and the number.
+                const int end = canvas.pen.Width / 2;
                 canvas.pen.Colour = source.UsedThreads[size_t(e)].Colour;
-                canvas.MoveTo(x, y + (3 * c) / 4);
-                canvas.LineTo(x + (3 * c) / 2, y + (3 * c) / 4);
+                canvas.MoveTo(x + end, y + (3 * c) / 4);
+                canvas.LineTo(x + (3 * c) / 2 - end, y + (3 * c) / 4);
                 canvas.TextOut(int(std::trunc(layout.L + 2 * layout.Space + v * layout.KeyColumnWidth + 1.5 * c)), y,
                                QString::number(e));
             }
@@ -204,6 +219,10 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
     if (cells.Any) {
         const BackStitchWindow page{float(window.Cx0()), float(window.Cy0()), float(cells.LastColumn),
                                     float(cells.LastRow)};
+        // A stitch is cut at the grid's edges with its pen: a thick thread's
+        // round end would reach past them into the margin.
+        const QRect grid(QPoint(layout.X0, layout.Y0),
+                         QPoint(layout.L + cells.LargestX + c, layout.T + cells.LargestY + c));
         const auto position = [&](const QPointF& p) {
             return QPoint(int(std::trunc((p.x() - window.Cx0()) * c + layout.X0)),
                           int(std::trunc((p.y() - window.Cy0()) * c + layout.Y0)));
@@ -227,8 +246,7 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
             canvas.pen.Style = platform::PenStyle::Solid;
             canvas.pen.Mode = platform::PenMode::Copy;
             const QPoint a = position(part.From), b = position(part.To);
-            canvas.MoveTo(a.x(), a.y());
-            canvas.LineTo(b.x(), b.y());
+            ClippedLine(canvas, a, b, grid);
             const QString label = BackStitchLabel(s, labelStitches);
             if (part.MayLabel && !label.isEmpty())
                 WriteLabel(canvas, label, a, b, layout.L, pageWidth - layout.R);

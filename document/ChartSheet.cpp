@@ -153,6 +153,25 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
     canvas.LineTo(X0, Y0);
     canvas.LineTo(xr, Y0);
 
+    // The numbers are placed first and written once the centre lines' signs
+    // have their places beside them; `columnNumbers` and `rowNumbers` hold the
+    // spans they take along their bands.
+    struct Number {
+        int X, Y;
+        QString Text;
+        bool ClearBrush;
+    };
+    std::vector<Number> columnTexts, rowTexts;
+    std::vector<std::pair<double, double>> columnNumbers, rowNumbers;
+    const auto placeColumn = [&](int x, int value, bool clearBrush) {
+        columnTexts.push_back({x, bandY, Num(value), clearBrush});
+        columnNumbers.emplace_back(x, x + canvas.TextWidth(Num(value)));
+    };
+    const auto placeRow = [&](int y, int value) {
+        rowTexts.push_back({xr + s, y, Num(value), false});
+        rowNumbers.emplace_back(y, y + textHeight);
+    };
+
     // The column numbers, left to right, each a blank clear of the one before it
     // (side by side they would read as one number).
     int columnsClear = X0;
@@ -163,8 +182,8 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
             const int x = X0 + t * c;
             Line(canvas, x, Y0, x, yb);
             if (x >= columnsClear) {
-                canvas.TextOut(x, bandY, Num(cx));
-                columnsClear = x + canvas.TextWidth(Num(cx)) + s;
+                placeColumn(x, cx, false);
+                columnsClear = int(columnNumbers.back().second) + s;
                 lastColumnNumber = cx;
             }
         }
@@ -181,7 +200,7 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
             const int beside = bandY + layout.RowHeight / 2 + t * c;
             const int y = std::max(beside, rowsClear);
             if (y - beside <= layout.RowHeight / 2) {
-                canvas.TextOut(xr + s, y, Num(cy));
+                placeRow(y, cy);
                 rowsClear = y + textHeight;
                 lastRowNumber = cy;
                 lowest = std::max(lowest, y + textHeight);
@@ -192,10 +211,10 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
     // The last column and row on this page, unless their tenth line's number
     // already names them or they would run into the number before them.
     if (cells.LastColumn + 1 != lastColumnNumber && xr >= columnsClear)
-        ClearTextOut(canvas, xr, bandY, Num(cells.LastColumn + 1));
+        placeColumn(xr, cells.LastColumn + 1, true);
     const int lastRowY = yb - textHeight + 3;
     if (cells.LastRow + 1 != lastRowNumber && lastRowY >= rowsClear) {
-        canvas.TextOut(xr + s, lastRowY, Num(cells.LastRow + 1));
+        placeRow(lastRowY, cells.LastRow + 1);
         lowest = std::max(lowest, yb + 3);
     }
 
@@ -204,18 +223,46 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
     const bool horizontal = cy0 < my && my < cy0 + window.StitchesDown;
     const int xc = X0 + (mx - cx0) * c;
     const int yc = Y0 + (my - cy0) * c;
+    // The "C" and the "L" overlap into one sign: the "L" a third of the "C"'s
+    // width right of it and a third of its height below.
+    const int thirdWide = canvas.TextWidth("C") / 3, thirdHigh = canvas.TextHeight("C") / 3;
+    const int signWidth = std::max(canvas.TextWidth("C"), thirdWide + canvas.TextWidth("L"));
+    const int signHeight = std::max(canvas.TextHeight("C"), thirdHigh + canvas.TextHeight("L"));
+    // Along the band of column numbers, short of the row numbers right of the
+    // frame; down the column of row numbers, below the band of column numbers.
+    std::vector<bool> columnsKept(columnTexts.size(), true), rowsKept(rowTexts.size(), true);
+    const int signX = vertical ? int(std::lround(PlaceSignBesideNumbers(xc - thirdWide, signWidth, columnNumbers,
+                                                                        s / 2.0, layout.L, xr, columnsKept)))
+                               : 0;
+    const int signY = horizontal
+                          ? int(std::lround(PlaceSignBesideNumbers(yc - thirdHigh, signHeight, rowNumbers, 0,
+                                                                   bandY + textHeight,
+                                                                   std::numeric_limits<double>::max(), rowsKept)))
+                          : 0;
+    for (size_t i = 0; i < columnTexts.size(); ++i)
+        if (columnsKept[i]) {
+            const Number& n = columnTexts[i];
+            if (n.ClearBrush)
+                ClearTextOut(canvas, n.X, n.Y, n.Text);
+            else
+                canvas.TextOut(n.X, n.Y, n.Text);
+        }
+    for (size_t i = 0; i < rowTexts.size(); ++i)
+        if (rowsKept[i])
+            canvas.TextOut(rowTexts[i].X, rowTexts[i].Y, rowTexts[i].Text);
+
     if (vertical) {
         SetPen(canvas, Purple, c / 10, platform::PenStyle::DashDotDot);
         Line(canvas, xc, Y0, xc, yb);
-        ClearTextOut(canvas, xc - canvas.TextWidth("C") / 3, bandY, "C");
-        ClearTextOut(canvas, xc, bandY + canvas.TextHeight("C") / 3, "L");
+        ClearTextOut(canvas, signX, bandY, "C");
+        ClearTextOut(canvas, signX + thirdWide, bandY + thirdHigh, "L");
     }
     if (horizontal) {
         SetPen(canvas, Purple, c / 10, platform::PenStyle::DashDotDot);
         Line(canvas, X0, yc, xr, yc);
-        ClearTextOut(canvas, xr + s - canvas.TextWidth("C") / 3, yc - canvas.TextHeight("C") / 3, "C");
-        ClearTextOut(canvas, xr + s, yc, "L");
-        lowest = std::max(lowest, yc + canvas.TextHeight("L"));
+        ClearTextOut(canvas, xr + s - thirdWide, signY, "C");
+        ClearTextOut(canvas, xr + s, signY + thirdHigh, "L");
+        lowest = std::max(lowest, signY + signHeight);
     }
     if (vertical && horizontal) {
         SetPen(canvas, Red, c / 5, platform::PenStyle::Solid);
@@ -227,6 +274,39 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
     }
     canvas.pen.Width = c / 20;
     return lowest;
+}
+
+double PlaceSignBesideNumbers(double at, double length, const std::vector<std::pair<double, double>>& numbers,
+                              double gap, double least, double most, std::vector<bool>& kept)
+{
+    kept.assign(numbers.size(), true);
+    const auto covers = [&](double start, const std::pair<double, double>& n) {
+        return start < n.second + gap && n.first - gap < start + length;
+    };
+    const auto clear = [&](double start) {
+        if (start < least || start + length > most)
+            return false;
+        return std::none_of(numbers.begin(), numbers.end(), [&](const auto& n) { return covers(start, n); });
+    };
+    // The nearest clear start lies at `at`, at a limit, or right beside a number.
+    std::vector<double> starts = {at, least, most - length};
+    for (const auto& [from, to] : numbers) {
+        starts.push_back(to + gap);
+        starts.push_back(from - gap - length);
+    }
+    double best = at;
+    bool found = false;
+    for (const double start : starts)
+        if (clear(start) && (!found || std::abs(start - at) < std::abs(best - at))) {
+            best = start;
+            found = true;
+        }
+    if (!found) {
+        best = std::max(least, std::min(at, most - length));
+        for (size_t i = 0; i < numbers.size(); ++i)
+            kept[i] = !covers(best, numbers[i]);
+    }
+    return best;
 }
 
 SheetFooter SheetFooterTexts(int pageRow, int pageColumn, int pagesAcross, int pagesDown, int count,

@@ -8,6 +8,8 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The measures of a chart sheet on one canvas, in its pixels.
 struct SheetLayout {
@@ -59,6 +61,16 @@ SheetCells DrawSheetCells(platform::Canvas& canvas, const SheetLayout& layout, c
 // Returns the lowest edge of what it drew: the footer stays below it.
 int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
                   const SheetWindow& window, const SheetCells& cells);
+
+// The start of a centre line's sign `length` long, wanted at `at` along the
+// band of numbers beside the grid where the numbers take the spans `numbers`
+// (from, to): the start nearest `at`, within `least` .. `most` - `length`,
+// that keeps the sign `gap` clear of every number. Where no start does, the
+// sign keeps its place (within the limits) and the numbers it would cover
+// are left out: `kept` (one flag a number) says which are written. The sign
+// stands beside the numbers, never over them.
+double PlaceSignBesideNumbers(double at, double length, const std::vector<std::pair<double, double>>& numbers,
+                              double gap, double least, double most, std::vector<bool>& kept);
 
 // The footer of a sheet: the page's place among the pages, and `count` + " of "
 // + the chart's total. They stand side by side in the chart font, the count

@@ -1,4 +1,5 @@
 #include "document/PageTables.h"
+#include "document/BackStitchSheet.h"
 #include "document/KeyColourIndex.h"
 #include "document/KeyPageColumns.h"
 #include "platform/Ansi.h"
@@ -29,6 +30,21 @@ int32_t StitchedCount(const DocumentSource& source, int e)
     return UnstitchedFabric(source, e) ? BackStitchLength(source, e) : source.UsedThreads[size_t(e)].Count;
 }
 
+int FabricRangeThread(const DocumentSource& source, const DMCColourData& fabric)
+{
+    // The key names the fabric by its number: the thread of that number is the
+    // one to buy, though another of the range may share its colour exactly
+    // (the fabric White is the colour of B5200, not of the thread White).
+    const int range = int(source.RangeThreads.size());
+    for (int t = 0; t < range; ++t)
+        if (source.RangeThreads[size_t(t)].Number == fabric.Number)
+            return t;
+    for (int t = 0; t < range; ++t)
+        if (source.RangeThreads[size_t(t)].Colour == fabric.Colour)
+            return t;
+    return -1;
+}
+
 std::vector<int> EntryRangeThreads(const DocumentSource& source, int e, bool& alone)
 {
     alone = false;
@@ -55,16 +71,12 @@ std::vector<int> EntryRangeThreads(const DocumentSource& source, int e, bool& al
     case BlendXRef::Unknown:
         break;
     case BlendXRef::Fabric:
-        // The fabric is no thread of the range: its stitches use the range
-        // thread in the fabric's colour.
         if (size_t(e) < source.UsedThreads.size()) {
-            const int32_t colour = source.UsedThreads[size_t(e)].Colour;
-            for (int t = 0; t < range; ++t)
-                if (source.RangeThreads[size_t(t)].Colour == colour) {
-                    threads.push_back(t);
-                    alone = true;
-                    break;
-                }
+            const int t = FabricRangeThread(source, source.UsedThreads[size_t(e)]);
+            if (t >= 0) {
+                threads.push_back(t);
+                alone = true;
+            }
         }
         break;
     default:
@@ -100,6 +112,42 @@ int KeyRowsPerPage(int usableHeight, int rowHeight, int rowGap)
     return std::max(1, usableHeight / std::max(1, rowGap + rowHeight) - 1);
 }
 
+std::vector<std::vector<bool>> BackStitchPages(const DocumentSource& source, const pagegrid& grid)
+{
+    const int across = std::max(1, grid.StitchesAcross), down = std::max(1, grid.StitchesDown);
+    const int pagesAcross = std::max(0, grid.PagesAcross), pagesDown = std::max(0, grid.PagesDown);
+    const int n = int(source.UsedThreads.size());
+    std::vector<std::vector<bool>> pages(size_t(n), std::vector<bool>(size_t(pagesAcross) * size_t(pagesDown), false));
+    const int width = source.ChartWidth(), height = source.ChartHeight();
+    const auto page = [](float corner, int side, int count) {
+        return std::isfinite(corner) ? int(std::clamp(std::floor(corner / float(side)), -1.0f, float(count))) : -1;
+    };
+    BackStitchCrossing crossing;
+    for (const BackStitchData& s : source.BackStitches) {
+        if (s.ThreadIndex < 0 || s.ThreadIndex >= n)
+            continue;
+        // The pages whose closed rectangles the stitch's bounds touch, as the
+        // sheets cut it: a stitch ending on a page's edge touches both pages.
+        const int c1 = std::max(0, page(std::min(s.StartX, s.EndX), across, pagesAcross) - 1);
+        const int c2 = std::min(pagesAcross - 1, page(std::max(s.StartX, s.EndX), across, pagesAcross));
+        const int r1 = std::max(0, page(std::min(s.StartY, s.EndY), down, pagesDown) - 1);
+        const int r2 = std::min(pagesDown - 1, page(std::max(s.StartY, s.EndY), down, pagesDown));
+        for (int r = r1; r <= r2; ++r)
+            for (int c = c1; c <= c2; ++c) {
+                const int lastColumn = std::min((c + 1) * across, width) - 1;
+                const int lastRow = std::min((r + 1) * down, height) - 1;
+                if (lastColumn < c * across || lastRow < r * down)
+                    continue;
+                const BackStitchWindow window{float(c * across), float(r * down), float(lastColumn), float(lastRow)};
+                const ClippedBackStitch part = ClipBackStitch(s, window, crossing);
+                // A stitch that only meets the page's edge puts no thread on it.
+                if (part.Outcome == ClippedBackStitch::Drawn && part.From != part.To)
+                    pages[size_t(s.ThreadIndex)][size_t(r * pagesAcross + c)] = true;
+            }
+    }
+    return pages;
+}
+
 void CountPageStitches(PageTables& tables, const DocumentSource& source, const pagegrid& grid)
 {
     const int across = std::max(1, grid.StitchesAcross), down = std::max(1, grid.StitchesDown);
@@ -125,6 +173,7 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
     tables.BlendComponents.clear();
     if (!source.UseBlends)
         return;
+    const std::vector<std::vector<bool>> backStitched = BackStitchPages(source, grid);
 
     const size_t range = source.RangeThreads.size();
     // One flag per page, then one for "used at all".
@@ -140,9 +189,11 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
                 components[size_t(t)].KeyIndex = e;
                 components[size_t(t)].InKey = true;
             }
-            // The unstitched fabric's cells put no thread on their pages.
-            for (int p = 0; p < pages && !UnstitchedFabric(source, e); ++p)
-                if (tables.PageStitchCounts[size_t(e)][size_t(p)] > 0)
+            // The unstitched fabric's cells put no thread on their pages; any
+            // entry's back stitches put its thread on every page they cross.
+            const bool cells = !UnstitchedFabric(source, e);
+            for (int p = 0; p < pages; ++p)
+                if ((cells && tables.PageStitchCounts[size_t(e)][size_t(p)] > 0) || backStitched[size_t(e)][size_t(p)])
                     flags[size_t(t)][size_t(p)] = true;
             flags[size_t(t)][size_t(pages)] = true;
         }

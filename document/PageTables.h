@@ -29,9 +29,14 @@ int32_t BackStitchLength(const DocumentSource& source, int e);
 // unstitched fabric only its back stitches.
 int32_t StitchedCount(const DocumentSource& source, int e);
 
+// The range thread that the fabric chosen by the user stands for: the thread
+// of the number the key shows for it, else the first of its colour; -1 when
+// the range has neither.
+int FabricRangeThread(const DocumentSource& source, const DMCColourData& fabric);
+
 // The range threads of key entry e: both threads of a blend's first pair, the
 // thread itself for a range thread, none for a colour of neither. The fabric
-// chosen by the user counts as the first range thread of its colour. The
+// chosen by the user counts as its FabricRangeThread. The
 // unstitched fabric takes its thread only for its back stitches: without them
 // it counts as none. `alone` is set when the entry is the thread on its own.
 // Indexes outside the range are left out.
@@ -62,8 +67,13 @@ void SortByThreadNumber(std::vector<T>& items, NumberOf numberOf)
     }
 }
 
+// Row e: key entry e; column p: chart page p + 1; true when a back stitch of
+// the entry crosses the page, as the back-stitch sheets cut it.
+std::vector<std::vector<bool>> BackStitchPages(const DocumentSource& source, const pagegrid& grid);
+
 // The stitch counts and, in blend mode, the range threads per page, for the
-// pages of `grid`. Stitches in colours outside the key are not counted.
+// pages of `grid`: a thread is used on a page where its entry has cells or
+// back stitches. Stitches in colours outside the key are not counted.
 void CountPageStitches(PageTables& tables, const DocumentSource& source, const pagegrid& grid);
 
 // Lays the two key tables out on a page of pageWidth x pageHeight pixels of

@@ -10,6 +10,8 @@
 #include "platform/Numbers.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -159,6 +161,25 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
     Line(pdf, s.X0, yb, s.X0, s.Y0);
     Line(pdf, s.X0, s.Y0, xr, s.Y0);
 
+    // The numbers are placed first and written once the centre lines' signs
+    // have their places beside them; `columnNumbers` and `rowNumbers` hold the
+    // spans they take along their bands.
+    struct Number {
+        double X, Y;
+        std::string Text;
+    };
+    std::vector<Number> columnTexts, rowTexts;
+    std::vector<std::pair<double, double>> columnNumbers, rowNumbers;
+    const double numberHeight = PDFLineHeight(pdf);
+    const auto placeColumn = [&](double x, int value) {
+        columnTexts.push_back({x, bandY, Num(value)});
+        columnNumbers.emplace_back(x, x + pdf.TextWidth(Num(value)));
+    };
+    const auto placeRow = [&](double y, int value) {
+        rowTexts.push_back({xr + s.Space, y, Num(value)});
+        rowNumbers.emplace_back(y, y + numberHeight);
+    };
+
     // The column numbers, left to right, each a blank clear of the one before it
     // (side by side they would read as one number).
     double columnsClear = s.X0;
@@ -169,8 +190,8 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
             const double x = s.X0 + t * c;
             Line(pdf, x, s.Y0, x, yb);
             if (x >= columnsClear) {
-                TextBlock(pdf, Num(cx), x, bandY);
-                columnsClear = x + pdf.TextWidth(Num(cx)) + s.Space;
+                placeColumn(x, cx);
+                columnsClear = columnNumbers.back().second + s.Space;
                 lastColumnNumber = cx;
             }
         }
@@ -178,7 +199,6 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
     // The row numbers, top to bottom, below the band of column numbers and each
     // clear of the one above it; a number pushed further than half a row from
     // its line is left out.
-    const double numberHeight = PDFLineHeight(pdf);
     double rowsClear = bandY + numberHeight;
     int lastRowNumber = -1;
     for (int t = 0; t <= w.StitchesDown; ++t) {
@@ -188,7 +208,7 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
             const double beside = bandY + s.RowHeight / 2 + t * c;
             const double y = std::max(beside, rowsClear);
             if (y - beside <= s.RowHeight / 2) {
-                TextBlock(pdf, Num(cy), xr + s.Space, y);
+                placeRow(y, cy);
                 rowsClear = y + numberHeight;
                 lastRowNumber = cy;
                 lowest = std::max(lowest, y + numberHeight);
@@ -199,10 +219,10 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
     // The last column and row on this page, unless their tenth line's number
     // already names them or they would run into the number before them.
     if (cells.LastColumn + 1 != lastColumnNumber && xr >= columnsClear)
-        TextBlock(pdf, Num(cells.LastColumn + 1), xr, bandY);
+        placeColumn(xr, cells.LastColumn + 1);
     const double lastRowY = yb + 3 - pdf.FontHeight();
     if (cells.LastRow + 1 != lastRowNumber && lastRowY >= rowsClear) {
-        TextBlock(pdf, Num(cells.LastRow + 1), xr + s.Space, lastRowY);
+        placeRow(lastRowY, cells.LastRow + 1);
         lowest = std::max(lowest, lastRowY + numberHeight);
     }
 
@@ -222,18 +242,37 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
         pdf.TextOut("L", lxPos, lyPos);
         pdf.EndText();
     };
+    // The sign's extent: the "L" stands dx right of the "C" and dy below it.
+    const double signWidth = std::max(pdf.TextWidth("C"), dx + pdf.TextWidth("L"));
+    const double signHeight = dy + numberHeight;
+    // Along the band of column numbers, short of the row numbers right of the
+    // frame; down the column of row numbers, below the band of column numbers.
+    std::vector<bool> columnsKept(columnTexts.size(), true), rowsKept(rowTexts.size(), true);
+    const double signX = vertical ? PlaceSignBesideNumbers(xc - dx, signWidth, columnNumbers, s.Space / 2, s.L, xr,
+                                                           columnsKept)
+                                  : 0;
+    const double signY = horizontal ? PlaceSignBesideNumbers(yc - dy, signHeight, rowNumbers, 0, bandY + numberHeight,
+                                                             std::numeric_limits<double>::max(), rowsKept)
+                                    : 0;
+    for (size_t i = 0; i < columnTexts.size(); ++i)
+        if (columnsKept[i])
+            TextBlock(pdf, columnTexts[i].Text, columnTexts[i].X, columnTexts[i].Y);
+    for (size_t i = 0; i < rowTexts.size(); ++i)
+        if (rowsKept[i])
+            TextBlock(pdf, rowTexts[i].Text, rowTexts[i].X, rowTexts[i].Y);
+
     if (vertical) {
         pdf.SetPenColour(Purple);
         pdf.SetLineWidth(c / 10);
         Line(pdf, xc, s.Y0, xc, yb);
-        sign(xc - dx, bandY, xc, bandY + dy);
+        sign(signX, bandY, signX + dx, bandY + dy);
     }
     if (horizontal) {
         pdf.SetPenColour(Purple);
         pdf.SetLineWidth(c / 10);
         Line(pdf, s.X0, yc, xr, yc);
-        sign(xr + s.Space - dx, yc - dy, xr + s.Space, yc);
-        lowest = std::max(lowest, yc + PDFLineHeight(pdf));
+        sign(xr + s.Space - dx, signY, xr + s.Space, signY + dy);
+        lowest = std::max(lowest, signY + signHeight);
     }
     if (vertical && horizontal) {
         pdf.SetPenColour(Red);
@@ -345,8 +384,10 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
                     continue;
                 const double x = s.L + s.Space + kv * s.KeyColumnWidth;
                 const double y = s.T + s.Space + u * s.RowHeight;
+                // The line's round ends stay in the symbol's place, clear of the margin and the number.
+                const double end = c * 12 / 40 / 2;
                 pdf_.SetPenColour(Source.UsedThreads[size_t(e)].Colour);
-                Line(pdf_, x, y + 0.75 * c, x + 1.5 * c, y + 0.75 * c);
+                Line(pdf_, x + end, y + 0.75 * c, x + 1.5 * c - end, y + 0.75 * c);
                 TextBlock(pdf_, Num(e), s.L + 2 * s.Space + kv * s.KeyColumnWidth + 1.5 * c, y);
             }
         pdf_.SetLineWidth(width);
@@ -360,6 +401,9 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
     int drawn = 0;
     if (cells.Any) {
         const BackStitchWindow page{float(w.Cx0()), float(w.Cy0()), float(cells.LastColumn), float(cells.LastRow)};
+        // A stitch is cut at the grid's edges with its pen: a thick thread's
+        // round end would reach past them into the margin.
+        const double right = s.L + cells.LargestX + c, bottom = s.T + cells.LargestY + c;
         const auto x = [&](double corner) { return (corner - w.Cx0()) * c + s.X0; };
         const auto y = [&](double corner) { return (corner - w.Cy0()) * c + s.Y0; };
         for (const BackStitchData& stitch : Source.BackStitches) {
@@ -382,7 +426,9 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
             pdf_.SetLineWidth(stitch.NumberOfThreads * c * 4 / 20);
             const double x1 = x(part.From.x()), y1 = y(part.From.y());
             const double x2 = x(part.To.x()), y2 = y(part.To.y());
+            pdf_.ClipRectangle(s.X0, s.Y0, right, bottom);
             Line(pdf_, x1, y1, x2, y2);
+            pdf_.EndClip();
             const std::string label = platform::ToAnsi(BackStitchLabel(stitch, labelStitches));
             if (!part.MayLabel || label.empty())
                 continue;

@@ -597,6 +597,34 @@ void TPDFObject::Rectangle(double X1, double Y1, double X2, double Y2)
         SetPenColour(remembered);
 }
 
+void TPDFObject::ClipRectangle(double X1, double Y1, double X2, double Y2)
+{
+    CommonStart();
+    DebugLine("ClipRectangle", {X1, Y1, X2, Y2});
+    Content += "q \r\n";
+    AppendFixed(Content, X1 * PointsPerMm, 3);
+    Content += ' ';
+    AppendFixed(Content, (PageHeight - Y2) * PointsPerMm, 3);
+    Content += ' ';
+    AppendFixed(Content, (X2 - X1) * PointsPerMm, 3);
+    Content += ' ';
+    AppendFixed(Content, (Y2 - Y1) * PointsPerMm, 3);
+    Content += " re \r\nW n \r\n";
+    pathOpen_ = false;
+}
+
+void TPDFObject::EndClip()
+{
+    CommonStart();
+    // Restoring the state outside the clip restores the colours and width of
+    // before it too: those set inside are set again.
+    Content += "Q \r\n";
+    ContentLine(StrokeColourOperator());
+    ContentLine(FillColourOperator());
+    LineWidthLine(LineWidth);
+    pathOpen_ = false;
+}
+
 // ---- Images -------------------------------------------------------------------
 
 int32_t TPDFObject::AddImage(const platform::Bitmap& bitmap)

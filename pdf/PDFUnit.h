@@ -114,6 +114,10 @@ public:
     void MoveTo(double X, double Y);
     void LineTo(double X, double Y);
     void Rectangle(double X1, double Y1, double X2, double Y2);
+    // Every drawing after ClipRectangle stays inside the rectangle, wide pens
+    // included, until EndClip, which keeps the colours and line width set since.
+    void ClipRectangle(double X1, double Y1, double X2, double Y2);
+    void EndClip();
 
     int32_t AddImage(const platform::Bitmap& bitmap);
     // An image whose pixels come later: its object number and name are given

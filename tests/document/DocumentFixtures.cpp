@@ -17,6 +17,12 @@ public:
             transform_ = state.transform();
         if (state.state() & DirtyPen)
             pen_ = state.pen();
+        // The clip as it lands on the page, kept with the transform it was set under.
+        if (state.state() & (DirtyClipRegion | DirtyClipPath))
+            clip_ = transform_.mapRect(state.state() & DirtyClipPath ? state.clipPath().boundingRect()
+                                                                     : QRectF(state.clipRegion().boundingRect()));
+        if (state.state() & (DirtyClipEnabled | DirtyClipRegion | DirtyClipPath))
+            clipped_ = state.isClipEnabled() && state.clipOperation() != Qt::NoClip;
     }
     Type type() const override { return User; }
     void drawPixmap(const QRectF& r, const QPixmap& pixmap, const QRectF&) override
@@ -92,7 +98,8 @@ private:
         page_.MostPicturePixels = std::max(page_.MostPicturePixels, int64_t(pixels.width()) * pixels.height());
     }
 
-    // The bounds on the page; an outlined shape reaches half its pen's width further.
+    // The bounds on the page; an outlined shape reaches half its pen's width
+    // further (a line's round ends as well), no further than the clip.
     void keep(const char* kind, const QRectF& bounds, bool outlined = false)
     {
         QRectF r = transform_.mapRect(bounds);
@@ -100,12 +107,21 @@ private:
             const double half = pen_.widthF() / 2;
             r.adjust(-half, -half, half, half);
         }
+        if (clipped_) {
+            if (r.right() < clip_.left() || r.left() > clip_.right() || r.bottom() < clip_.top() ||
+                r.top() > clip_.bottom())
+                return;   // nothing of it lands on the page
+            r = QRectF(QPointF(std::max(r.left(), clip_.left()), std::max(r.top(), clip_.top())),
+                       QPointF(std::min(r.right(), clip_.right()), std::min(r.bottom(), clip_.bottom())));
+        }
         page_.Drawings.push_back({kind, r});
     }
 
     RecordingPage& page_;
     QTransform transform_;
     QPen pen_;
+    QRectF clip_;
+    bool clipped_ = false;
 };
 
 } // namespace
@@ -158,6 +174,25 @@ RecordingPage::Text RecordingPage::Starting(const QString& prefix) const
             found.push_back(t);
     EXPECT_EQ(found.size(), 1u) << prefix.toStdString();
     return found.empty() ? Text{} : found.front();
+}
+
+std::vector<std::string> SignsOverNumbers(const RecordingPage& page)
+{
+    const auto box = [](const RecordingPage::Text& t) {
+        return QRectF(QPointF(t.X, t.Y), QPointF(t.Right, t.Bottom)).adjusted(1, 1, -1, -1);
+    };
+    std::vector<std::string> found;
+    for (const RecordingPage::Text& sign : page.Texts) {
+        if (sign.Value != "C" && sign.Value != "L")
+            continue;
+        for (const RecordingPage::Text& t : page.Texts) {
+            bool number = false;
+            t.Value.toInt(&number);
+            if (number && box(sign).intersects(box(t)))
+                found.push_back(QString("\"%1\" over \"%2\"").arg(sign.Value, t.Value).toStdString());
+        }
+    }
+    return found;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QPaintEngine>
 #include <QString>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A page that keeps what is written on it: every text with the top-left
@@ -47,6 +48,10 @@ private:
     int width_, height_, dpi_;
     std::unique_ptr<QPaintEngine> engine_;
 };
+
+// The centre lines' signs ("C" and "L") on `page` whose boxes cross a
+// number's (a pixel's rounding allowed), each as "\"C\" over \"20\"".
+std::vector<std::string> SignsOverNumbers(const RecordingPage& page);
 
 // A chart of 40 x 30 stitches: a white fabric background with a red band, a
 // green block, a blue column and a dark navy corner, and its key in that

@@ -1,11 +1,12 @@
 // Back stitches cut at the page's edges, their labels, the key of the
 // back-stitch threads and the count in the footer.
-#include "tests/document/DocumentFixtures.h"
-#include "tests/support/ScriptedResponder.h"
 #include "document/BackStitchSheet.h"
 #include "document/ChartSheet.h"
-#include <gtest/gtest.h>
+#include "document/PageGrid.h"
+#include "tests/document/DocumentFixtures.h"
+#include "tests/support/ScriptedResponder.h"
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -122,4 +123,55 @@ TEST(BackStitchSheet, SheetKeyLabelsAndFooter)
     // A vertical one-thread stitch carries no label without labelling.
     EXPECT_EQ(page.Find("(1W)").size(), 0u);
     EXPECT_TRUE(page.Has("3 of 328 Stitches on this Page."));
+}
+
+TEST(BackStitchSheet, ThickStitchesKeepTheirInkInsideTheMargins)
+{
+    // Chart count 2 on A4 with uneven margins: three-thread stitches (a pen
+    // of 0.6 of a cell, 7.6 mm) crossing the edge between the first two pages
+    // across, down the chart's left edge and along its top edge, and one
+    // thread's sample in the simple key.
+    constexpr int Dpi = 600, Count = 2, Width = 4960, Height = 7016;
+    ChartFixture f;
+    printout& d = f.Definition;
+    d.LeftMargin = 10;
+    d.TopMargin = d.BottomMargin = 3;
+    d.RightMargin = 7.3;
+    RecordingPage measure(Width, Height, Dpi);
+    platform::Canvas measuring(&measure, Dpi);
+    PageGridRequest request;
+    request.PageWidth = Width;
+    request.PageHeight = Height;
+    request.LeftMargin = d.LeftMargin;
+    request.RightMargin = d.RightMargin;
+    request.TopMargin = d.TopMargin;
+    request.BottomMargin = d.BottomMargin;
+    request.ChartFont = d.ChartFont;
+    request.ChartFontSize = d.ChartFontSize;
+    request.CellSize = Dpi / Count;
+    request.KeyEntries = int(f.UsedThreads.size());
+    request.ChartWidth = f.Picture.Width();
+    request.ChartHeight = f.Picture.Height();
+    const pagegrid grid = ComputePageGrid(measuring, request).Grid;
+    ASSERT_GT(grid.PagesAcross, 1);
+    const float edge = float(grid.StitchesAcross);
+    f.BackStitches = {Stitch(edge - 1, 2, edge + 1, 4, 1, 3), Stitch(0, 1, 0, 5, 2, 3), Stitch(1, 0, 5, 0, 3, 3)};
+    DocumentSource s = f.Source();
+    s.CellSize = Dpi / Count;
+    s.SimpleKey = true;
+    for (const int column : {0, 1}) {
+        RecordingPage page(Width, Height, Dpi);
+        platform::Canvas canvas(&page, Dpi);
+        BackStitchCrossing crossing;
+        EXPECT_GT(DrawBackStitchSheet(canvas, Width, Height, 0, column, grid.StitchesAcross, grid.StitchesDown, false,
+                                      s, crossing),
+                  0);
+        const SheetLayout own = MeasureChartSheet(canvas, d, int(f.UsedThreads.size()), s.CellSize, true, Width);
+        const QRectF within(QPointF(own.L - 1, own.T - 1), QPointF(Width - own.R + 1, Height - own.B + 1));
+        for (const RecordingPage::Drawing& drawing : page.Drawings)
+            EXPECT_TRUE(within.contains(drawing.Bounds))
+                << "page " << column + 1 << ": " << drawing.Kind << " from " << drawing.Bounds.left() << ","
+                << drawing.Bounds.top() << " to " << drawing.Bounds.right() << "," << drawing.Bounds.bottom()
+                << ", the margins' room from " << within.left() << "," << within.top();
+    }
 }

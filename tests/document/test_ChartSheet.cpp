@@ -1,7 +1,10 @@
 // The chart sheet: its texts placed by the sheet's measures, stitches counted
 // per page, the centre lines, colour and monochrome cells, and the printer run.
-#include "tests/document/DocumentFixtures.h"
+#include "document/BackStitchSheet.h"
 #include "document/ChartSheet.h"
+#include "document/PageGrid.h"
+#include "tests/document/DocumentFixtures.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,10 +68,14 @@ TEST(ChartSheet, FirstPageTextsAndCount)
     EXPECT_EQ(page.Find("30").size(), 1u);
     EXPECT_FALSE(At(page, "20", xr + L.Space, yb - numberHeight + 3));
 
-    // Both centre lines cross this page: "C" and "L" at each.
-    const int xc = L.X0 + 20 * Cell, yc = L.Y0 + 15 * Cell;
-    EXPECT_TRUE(At(page, "C", xc - canvas.TextWidth("C") / 3, band));
-    EXPECT_TRUE(At(page, "L", xc, band + canvas.TextHeight("C") / 3));
+    // Both centre lines cross this page: "C" and "L" at each. The centre
+    // column, 20, is a tenth line: its sign stands beside the number, in the band.
+    const int yc = L.Y0 + 15 * Cell;
+    const std::vector<RecordingPage::Text> signs = page.Find("C");
+    const auto columnSign = std::find_if(signs.begin(), signs.end(), [&](const auto& t) { return t.Y == band; });
+    ASSERT_NE(columnSign, signs.end());
+    EXPECT_TRUE(At(page, "L", columnSign->X + canvas.TextWidth("C") / 3, band + canvas.TextHeight("C") / 3));
+    EXPECT_TRUE(SignsOverNumbers(page).empty());
     EXPECT_TRUE(At(page, "C", xr + L.Space - canvas.TextWidth("C") / 3, yc - canvas.TextHeight("C") / 3));
     EXPECT_TRUE(At(page, "L", xr + L.Space, yc));
 
@@ -165,5 +172,69 @@ TEST(ChartSheet, PrinterRunBreaksPagesOnlyForAll)
         if (selected) {
             EXPECT_TRUE(page.Has("This is Page 3 of 4;    Row 2 of 2;    Column 1 of 2"));
         }
+    }
+}
+
+TEST(ChartSheet, CentreSignsStandBesideTheNumbers)
+{
+    // Charts whose centre row or column is a tenth line: a long border on A5
+    // with 10 mm margins, and a small chart in large fonts on A4 landscape.
+    struct Case {
+        int Width, Height, Count;
+        const char* Font;
+        int FontSize;
+        double PaperWidth, PaperHeight, Margin;
+    };
+    const Case cases[] = {
+        {1000, 40, 11, "Arial", 8, 148, 210, 10},
+        {20, 15, 18, "Courier New", 16, 297, 210, 10},
+        {20, 15, 18, "DejaVu Serif", 16, 297, 210, 10},
+    };
+    constexpr int Dpi = 600;
+    for (const Case& c : cases) {
+        ChartFixture f;
+        f.Picture.SetSize(c.Width, c.Height);
+        f.CountStitches();
+        f.BackStitches = {{1, 1, 3, 3, 1, FixtureRed, 2, 0}};
+        printout& d = f.Definition;
+        d.ChartFont = c.Font;
+        d.ChartFontSize = c.FontSize;
+        d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = c.Margin;
+        const int width = int(c.PaperWidth * Dpi / 25.4), height = int(c.PaperHeight * Dpi / 25.4);
+        RecordingPage measure(width, height, Dpi);
+        platform::Canvas measuring(&measure, Dpi);
+        PageGridRequest request;
+        request.PageWidth = width;
+        request.PageHeight = height;
+        request.LeftMargin = request.RightMargin = request.TopMargin = request.BottomMargin = c.Margin;
+        request.ChartFont = d.ChartFont;
+        request.ChartFontSize = d.ChartFontSize;
+        request.CellSize = Dpi / c.Count;
+        request.KeyEntries = int(f.UsedThreads.size());
+        request.ChartWidth = c.Width;
+        request.ChartHeight = c.Height;
+        const pagegrid grid = ComputePageGrid(measuring, request).Grid;
+        DocumentSource s = f.Source();
+        s.CellSize = Dpi / c.Count;
+        s.SimpleKey = grid.ShowSimpleKey;
+        int signs = 0;
+        for (int row = 0; row < grid.PagesDown; ++row)
+            for (int column = 0; column < grid.PagesAcross; ++column)
+                for (const bool backStitches : {false, true}) {
+                    RecordingPage page(width, height, Dpi);
+                    platform::Canvas canvas(&page, Dpi);
+                    BackStitchCrossing crossing;
+                    if (backStitches)
+                        DrawBackStitchSheet(canvas, width, height, row, column, grid.StitchesAcross, grid.StitchesDown,
+                                            false, s, crossing);
+                    else
+                        DrawChartSheet(canvas, width, height, row, column, grid.StitchesAcross, grid.StitchesDown, s);
+                    signs += int(page.Find("C").size());
+                    const std::vector<std::string> over = SignsOverNumbers(page);
+                    EXPECT_TRUE(over.empty()) << c.Width << "x" << c.Height << " " << c.Font << " sheet " << row << ","
+                                              << column << (backStitches ? " back stitches" : "") << ": " << over.size()
+                                              << " signs over numbers, first " << over.front();
+                }
+        EXPECT_GT(signs, 0) << c.Width << "x" << c.Height << " " << c.Font;
     }
 }

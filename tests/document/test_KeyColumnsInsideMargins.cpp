@@ -62,6 +62,8 @@ constexpr Paper Papers[] = {{5, "A5"}, {4, "A4"}, {13, "Letter"}, {0, "A0"}};
 
 constexpr int Dpi = 600;
 constexpr int ChartCounts[] = {5, 14};   // a coarse and a fine printed chart
+constexpr int CoarsestCount = 2;         // the coarsest whose least page A5 holds
+constexpr int FinestCount = 40;          // the finest the window offers
 
 // The printer's page grid of `chart` with a key of `keyEntries`, as the
 // window lays it out: the definition's margins and chart font.
@@ -245,8 +247,12 @@ TEST(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
                                     EXPECT_LE(t.Right, right + 1)
                                         << where << name << column << ": " << t.Value.toStdString();
                                 }
-                                for (const QLineF& l : sheet->Page.Lines)
-                                    EXPECT_LE(std::max(l.x1(), l.x2()), right) << where << name << column;
+                                // Each line with its pen: a thick thread's round end reaches half its width on.
+                                for (const RecordingPage::Drawing& d : sheet->Page.Drawings)
+                                    if (std::string(d.Kind) == "line") {
+                                        EXPECT_GE(d.Bounds.left(), left - 1) << where << name << column;
+                                        EXPECT_LE(d.Bounds.right(), right + 1) << where << name << column;
+                                    }
                             }
                         }
                     }
@@ -390,6 +396,58 @@ std::vector<std::pair<int, int>> SheetsToDraw(const pagegrid& grid)
     return sheets;
 }
 
+// The fabric White as the first key entry, with a range in which another
+// thread, B5200, is of the fabric's colour and the thread White of another:
+// the key shows White, and so must every table.
+void GiveFabricATwinColour(LongKey& key)
+{
+    constexpr int32_t FabricWhite = 0xFFFFFF;
+    // (Its name stays long: the tables' columns are measured with the key's long names.)
+    key.UsedThreads.front().Number = "White";
+    key.UsedThreads.front().Colour = FabricWhite;
+    key.Picture.SetPixel(0, 0, FabricWhite);
+    key.KeyXRef.front() = {BlendXRef::Fabric, key.UsedThreads.front().Name, "White", 0};
+    DMCColourData twin, white;
+    twin.Number = "B5200";
+    twin.Name = "Snow White";
+    twin.Colour = FabricWhite;
+    white.Number = white.Name = "White";
+    white.Colour = 0xF8FBFC;
+    key.RangeThreads.push_back(twin);
+    key.RangeThreads.push_back(white);
+}
+
+// The numbers of the range's threads that the key shows nowhere: neither as
+// an entry's number nor as a thread of a blend entry.
+std::vector<QString> NumbersNotInKey(const DocumentSource& s)
+{
+    std::vector<std::string> shown;
+    for (size_t e = 0; e < s.UsedThreads.size(); ++e) {
+        shown.push_back(s.UsedThreads[e].Number);
+        const BlendXRef& x = s.KeyXRef[e];
+        if (x.Kind == BlendXRef::Blend && !s.RangeBlends[size_t(x.Index)].Pairs.empty()) {
+            const QPoint pair = s.RangeBlends[size_t(x.Index)].Pairs.front();
+            shown.push_back(s.RangeThreads[size_t(pair.x())].Number);
+            shown.push_back(s.RangeThreads[size_t(pair.y())].Number);
+        }
+    }
+    std::vector<QString> hidden;
+    for (const DMCColourData& t : s.RangeThreads)
+        if (std::find(shown.begin(), shown.end(), t.Number) == shown.end())
+            hidden.push_back(platform::FromAnsi(t.Number));
+    return hidden;
+}
+
+// The texts of a table page that name a thread the key does not show.
+std::vector<std::string> ThreadsNotInKey(const RecordingPage& page, const std::vector<QString>& hidden)
+{
+    std::vector<std::string> found;
+    for (const RecordingPage::Text& t : page.Texts)
+        if (std::find(hidden.begin(), hidden.end(), t.Value) != hidden.end())
+            found.push_back(t.Value.toStdString());
+    return found;
+}
+
 }   // namespace
 
 TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
@@ -397,14 +455,23 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
     const ComplexityFigures figures = SpreadComplexityFigures();
     for (const int entries : {1, 245}) {
         LongKey key(entries);
-        const SheetChart sheetChart(key, 250);
+        GiveFabricATwinColour(key);
+        // Its centre row, 120, is a tenth line: the sign stands beside its number.
+        const SheetChart sheetChart(key, 240);
         for (const Paper& paper : Papers)
             for (const int orientation : {0, 1})
                 for (const int margins : {0, 1, 2, 3})
-                    for (const int count : ChartCounts)
+                    for (const int count : {1, CoarsestCount, ChartCounts[0], ChartCounts[1], FinestCount})
                         for (const int font : {8, 14, 16}) {
                             // The uneven margins on the least paper only, in the largest font only there.
+                            // The coarsest chart, whose thick threads' pens reach furthest, a stitch an
+                            // inch on the paper that holds ten, and the finest chart, whose numbers
+                            // crowd on A4, each in the small font with 10 mm margins.
                             if ((margins == 3) != (font == 16) || (margins == 3 && paper.Type != Papers[0].Type))
+                                continue;
+                            const bool extreme = count == 1 || count == CoarsestCount || count == FinestCount;
+                            if (extreme && (font != 8 || margins != 1 || (count == 1 && paper.Type != Papers[3].Type) ||
+                                            (count == FinestCount && paper.Type != Papers[1].Type)))
                                 continue;
                             const pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
                             key.Definition.ChartFontSize = font;
@@ -431,6 +498,8 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                             const pagegrid& grid = layout.Grid;
                             for (const bool blends : {false, true}) {
                                 DocumentSource source = key.Source(blends, Dpi / count);
+                                // The tables name the fabric's thread for its back stitches alone.
+                                source.Background = !blends;
                                 source.SimpleKey = layout.SimpleKeyFits;
                                 source.StitchTypeText = blends ? "half cross (tent stitch)" : "full cross";
                                 source.HolesIndex = blends ? 1 : 0;
@@ -498,9 +567,10 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                 // lines and first of totals.
                                 const int linePages =
                                     PagesFor(entries, DetailedKeyRowsPerPage(measure.Canvas, height, 10, source));
+                                // The extreme counts, there for their sheets, keep as few.
                                 const auto kept = [&](int page, int pages, int across, int also = -1) {
-                                    return margins != 2 || page < 2 || page >= pages - 2 || page == across - 1 ||
-                                           page == also || page == also - 1;
+                                    return (margins != 2 && !extreme) || page < 2 || page >= pages - 2 ||
+                                           page == across - 1 || page == also || page == also - 1;
                                 };
                                 for (int page = 0; page < keyPages; ++page)
                                     if (kept(page, keyPages, 1, linePages))
@@ -545,6 +615,11 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                             drawn.Page.Texts, [](const RecordingPage::Text&) { return true; });
                                         EXPECT_TRUE(over.empty()) << what << ": " << over.size()
                                                                   << " texts over others, first " << over.front();
+                                        const std::vector<std::string> threads = ThreadsNotInKey(
+                                            drawn.Page, NumbersNotInKey(source));
+                                        EXPECT_TRUE(threads.empty())
+                                            << what << ": " << threads.size()
+                                            << " threads the key does not show, first " << threads.front();
                                     }
                                     // The sheets' footer clear of what is drawn under the grid, its two
                                     // texts side by side a few blanks apart.
@@ -564,6 +639,10 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                         EXPECT_TRUE(numbers.empty())
                                             << what << ": " << numbers.size() << " numbers over others, first "
                                             << numbers.front();
+                                        const std::vector<std::string> signs = SignsOverNumbers(drawn.Page);
+                                        EXPECT_TRUE(signs.empty())
+                                            << what << ": " << signs.size() << " centre signs over numbers, first "
+                                            << signs.front();
                                         const auto place = std::find_if(
                                             drawn.Page.Texts.begin(), drawn.Page.Texts.end(),
                                             [](const auto& t) { return t.Value.startsWith("This is Page"); });

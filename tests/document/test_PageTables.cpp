@@ -1,10 +1,12 @@
 // Stitches per key entry and page, range threads per page in blend mode, the
 // sort by thread number, the key table layouts and the detailed key's pages.
-#include "tests/document/DocumentFixtures.h"
+#include "document/DetailedKey.h"
 #include "document/PageTables.h"
 #include "document/StitchInfoPage.h"
-#include <gtest/gtest.h>
+#include "document/ThreadsPerPage.h"
+#include "tests/document/DocumentFixtures.h"
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -80,6 +82,76 @@ TEST(PageTables, RangeThreadsPerPageInBlendMode)
     EXPECT_EQ(f.RangeThreads[size_t(t.BlendComponents[4].RangeIndex)].Number, "3865");
     EXPECT_EQ(t.BlendComponents[4].KeyIndex, 0);
     EXPECT_EQ(CountUsedRangeThreads(s), 5);
+}
+
+TEST(PageTables, FabricIsTheThreadTheKeyShowsOnEveryPageItsStitchesAre)
+{
+    // The fabric White in a range whose thread White is not of the fabric's
+    // colour, which another thread, 3865, has exactly. A back stitch in the
+    // fabric's thread lies on the last page only, one in 310 (navy) on the first.
+    ChartFixture f;
+    f.MakeBlendMode();
+    DMCColourData white;
+    white.Number = white.Name = "White";
+    white.Colour = 0xF8FBFC;
+    f.RangeThreads.push_back(white);
+    BackStitchData fabricStitch;
+    fabricStitch.StartX = 32;
+    fabricStitch.EndX = 35;
+    fabricStitch.StartY = fabricStitch.EndY = 25;
+    fabricStitch.ThreadIndex = 0;
+    fabricStitch.NumberOfThreads = 2;
+    BackStitchData navyStitch = fabricStitch;
+    navyStitch.StartX = 2;
+    navyStitch.EndX = 5;
+    navyStitch.StartY = navyStitch.EndY = 2;
+    navyStitch.ThreadIndex = 4;
+    f.BackStitches = {fabricStitch, navyStitch};
+
+    struct Case {
+        bool Background;
+        std::vector<bool> WhitePages;
+    };
+    const Case cases[] = {
+        {false, {false, false, false, true}},   // the fabric's back stitches only
+        {true, {true, true, true, true}},       // its stitched cells on every page
+    };
+    for (const Case& c : cases) {
+        DocumentSource s = f.Source();
+        s.UseBlends = true;
+        s.Background = c.Background;
+        PageTables t;
+        CountPageStitches(t, s, Grid(30, 20));
+        std::vector<std::string> rows;
+        for (const blenddataxref& x : t.BlendComponents)
+            rows.push_back(f.RangeThreads[size_t(x.RangeIndex)].Number);
+        const auto row = std::find(rows.begin(), rows.end(), "White");
+        ASSERT_NE(row, rows.end()) << c.Background;
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), "3865"), 0) << c.Background;
+        EXPECT_EQ(t.PageRangeThreads[size_t(row - rows.begin())], c.WhitePages) << c.Background;
+        const auto navy = std::find(rows.begin(), rows.end(), "310");
+        ASSERT_NE(navy, rows.end());
+        EXPECT_EQ(t.PageRangeThreads[size_t(navy - rows.begin())], (std::vector<bool>{true, false, false, true}));
+
+        // The totals buy the thread the key shows, with the fabric's symbol.
+        const std::vector<usedcolour> totals = ThreadTotals(s);
+        const auto thread = [&](const usedcolour& u) { return f.RangeThreads[size_t(u.RangeIndex)].Number; };
+        EXPECT_TRUE(
+            std::none_of(totals.begin(), totals.end(), [&](const usedcolour& u) { return thread(u) == "3865"; }));
+        const auto fabric = std::find_if(totals.begin(), totals.end(),
+                                         [&](const usedcolour& u) { return thread(u) == "White"; });
+        ASSERT_NE(fabric, totals.end());
+        EXPECT_EQ(fabric->UsedIndex, 0);
+        EXPECT_EQ(fabric->Count, c.Background ? f.UsedThreads[0].Count : BackStitchLength(s, 0));
+
+        // As the threads-per-page page prints it.
+        RecordingPage page(794, 1123);
+        platform::Canvas canvas(&page, 96);
+        const PageTables printed = BuildPageTables(canvas, 794, 1123, Grid(30, 20), s);
+        DrawThreadsPerPage(canvas, 0, printed.BlendKeyLayout.UnitsPerMm, printed, s);
+        EXPECT_TRUE(page.Has("White"));
+        EXPECT_FALSE(page.Has("3865"));
+    }
 }
 
 TEST(PageTables, KeyTableLayout)

@@ -40,6 +40,27 @@ void MakeLongKey(PDFChartFixture& chart, int entries)
     chart.Background = true;
 }
 
+// The fabric White as the first key entry, with a range in which another
+// thread, B5200, is of the fabric's colour and the thread White of another:
+// the key shows White, and so must every table.
+void GiveFabricATwinColour(PDFChartFixture& chart)
+{
+    constexpr int32_t FabricWhite = 0xFFFFFF;
+    // (Its name stays long: the tables' columns are measured with the key's long names.)
+    chart.UsedThreads.front().Number = "White";
+    chart.UsedThreads.front().Colour = FabricWhite;
+    chart.Picture.SetPixel(0, 0, FabricWhite);
+    chart.KeyXRef.front() = {BlendXRef::Fabric, chart.UsedThreads.front().Name, "White", 0};
+    DMCColourData twin, white;
+    twin.Number = "B5200";
+    twin.Name = "Snow White";
+    twin.Colour = FabricWhite;
+    white.Number = white.Name = "White";
+    white.Colour = 0xF8FBFC;
+    chart.RangeThreads.push_back(twin);
+    chart.RangeThreads.push_back(white);
+}
+
 // The long key's back stitches.
 void AddBackStitches(PDFChartFixture& chart)
 {
@@ -54,12 +75,18 @@ constexpr Paper Papers[] = {{5, "A5"}, {4, "A4"}, {13, "Letter"}, {0, "A0"}};
 
 // None (0), 10 mm (1), the largest margins the page size dialog accepts on
 // this paper (2: they leave the least readable page, ten stitches a side with
-// their numbers, and a tenth of a millimetre), half an inch (3), or the
-// largest left and right margins and none at the top and bottom (4).
+// their numbers, and a tenth of a millimetre), half an inch (3), the largest
+// left and right margins and none at the top and bottom (4), or uneven ones,
+// 10 mm left, 7.3 mm right and 3 mm top and bottom (5).
 void SetMargins(PDFChartFixture& chart, int kind, const pagesizedata& size)
 {
     printout& d = chart.Definition;
     d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = kind == 1 ? 10 : kind == 3 ? 12.7 : 0;
+    if (kind == 5) {
+        d.LeftMargin = 10;
+        d.RightMargin = 7.3;
+        d.TopMargin = d.BottomMargin = 3;
+    }
     if (kind == 2 || kind == 4) {
         const MarginFit least = LayoutPDFPageGrid(d, size, chart.Source(), chart.Settings.PrintCountText, true).Fit;
         d.LeftMargin = d.RightMargin = std::floor((size.Width - least.NeededWidth) / 2 * 10) / 10;
@@ -130,6 +157,50 @@ std::vector<std::string> WordsOverWords(const std::vector<Word>& words, const st
             }
     }
     return found;
+}
+
+// The numbers of the range's threads that the key shows nowhere: neither as
+// an entry's number nor as a thread of a blend entry.
+std::vector<QString> NumbersNotInKey(const DocumentSource& s)
+{
+    std::vector<std::string> shown;
+    for (size_t e = 0; e < s.UsedThreads.size(); ++e) {
+        shown.push_back(s.UsedThreads[e].Number);
+        const BlendXRef& x = s.KeyXRef[e];
+        if (x.Kind == BlendXRef::Blend && !s.RangeBlends[size_t(x.Index)].Pairs.empty()) {
+            const QPoint pair = s.RangeBlends[size_t(x.Index)].Pairs.front();
+            shown.push_back(s.RangeThreads[size_t(pair.x())].Number);
+            shown.push_back(s.RangeThreads[size_t(pair.y())].Number);
+        }
+    }
+    std::vector<QString> hidden;
+    for (const DMCColourData& t : s.RangeThreads)
+        if (std::find(shown.begin(), shown.end(), t.Number) == shown.end())
+            hidden.push_back(QString::fromStdString(t.Number));
+    return hidden;
+}
+
+// The words that name a thread the key does not show.
+void ExpectOnlyThreadsOfTheKey(const std::vector<Word>& words, const DocumentSource& source, const std::string& where)
+{
+    const std::vector<QString> hidden = NumbersNotInKey(source);
+    for (const Word& w : words)
+        EXPECT_TRUE(std::find(hidden.begin(), hidden.end(), w.Text) == hidden.end())
+            << where << " page " << w.Page << ": " << w.Text.toStdString() << ", a thread the key does not show";
+}
+
+// The centre lines' signs ("C" and "L") among `words` over a number on their page.
+void ExpectSignsBesideNumbers(const std::vector<Word>& words, const std::string& where)
+{
+    std::vector<Word> marks;
+    std::copy_if(words.begin(), words.end(), std::back_inserter(marks), [](const Word& w) {
+        bool number = false;
+        w.Text.toInt(&number);
+        return number || w.Text == "C" || w.Text == "L";
+    });
+    const std::vector<std::string> over = WordsOverWords(marks,
+                                                         [](const Word& w) { return w.Text == "C" || w.Text == "L"; });
+    EXPECT_TRUE(over.empty()) << where << ": " << over.size() << " centre signs over numbers, first " << over.front();
 }
 
 // Four blanks of the chart font of `d`, in points: the least gap between the
@@ -237,9 +308,10 @@ std::vector<Word> ExpectEveryPageInsideMargins(const QString& file, const std::f
 }
 
 // The long key on a chart that fills its first page on `size` and runs a few
-// stitches onto a second page across and down (at most MostStitchesASide, to
-// keep the documents small), or on a border 600 stitches across and 12 high
-// whose page index is wider than most pages; its cells go through the key.
+// stitches onto a second page across and down, its sides multiples of 20 so
+// that its centre lines are tenth lines (at most MostStitchesASide, to keep
+// the documents small), or on a border 600 stitches across and 12 high whose
+// page index is wider than most pages; its cells go through the key.
 // With the long key's back stitches, and two more whose labels meet the
 // margins: one rising from the chart's bottom left corner and one falling to
 // its bottom right corner.
@@ -247,8 +319,9 @@ constexpr int MostStitchesASide = 160;
 void SpreadLongKeyOverPages(PDFChartFixture& chart, const pagesizedata& size, bool border)
 {
     const pagegrid grid = LayoutPDFPages(chart.Definition, size, chart.Source(), chart.Settings.PrintCountText, true);
-    const int width = border ? 600 : std::min(MostStitchesASide, grid.StitchesAcross + 5);
-    const int height = border ? 12 : std::min(MostStitchesASide, grid.StitchesDown + 5);
+    const auto side = [](int stitches) { return std::min(MostStitchesASide, (stitches + 5 + 19) / 20 * 20); };
+    const int width = border ? 600 : side(grid.StitchesAcross);
+    const int height = border ? 12 : side(grid.StitchesDown);
     const int entries = int(chart.UsedThreads.size());
     chart.Picture = platform::Bitmap(width, height);
     for (int y = 0; y < height; ++y)
@@ -286,6 +359,7 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
         const int entries = key.Entries;
         PDFChartFixture chart;
         MakeLongKey(chart, entries);
+        GiveFabricATwinColour(chart);
         for (const Paper& paper : Papers)
             for (const int orientation : {0, 1})
                 for (const int margins : {0, 1, 2})
@@ -302,6 +376,10 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
                             d.FabricDetails = d.Mockup = false;
                             d.StitchInfo = true;
                             chart.Blends = blends;
+                            // The tables name the fabric's thread for its back stitches alone.
+                            chart.Background = !blends;
+                            chart.BackStitches = blends ? LongKeyChart(entries).BackStitches
+                                                        : std::vector<BackStitchData>();
                             chart.Settings.PDFPage = size;
                             const std::string where = Where(paper, orientation, margins, entries, count) +
                                                       (blends ? " blends " : " ") + key.Font + " " +
@@ -354,6 +432,7 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
                                                                                  [](const Word&) { return true; });
                             EXPECT_TRUE(over.empty())
                                 << where << ": " << over.size() << " words over others, first " << over.front();
+                            ExpectOnlyThreadsOfTheKey(words, source, where);
                             // The file's structure is not what this test reads: one kept is checked at the end.
                             if (file > 1)
                                 QFile::remove(name);
@@ -430,6 +509,7 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
                                 WordsOverWords(numbers, [](const Word&) { return true; });
                             EXPECT_TRUE(over.empty())
                                 << where << ": " << over.size() << " numbers over others, first " << over.front();
+                            ExpectSignsBesideNumbers(words, where);
                             QFile::remove(name);
                         }
     }
@@ -529,6 +609,9 @@ TEST_F(KeyColumnsInsideMargins, EveryPageOfTheDocument)
     // its hardest; elsewhere the largest margins, which make hundreds of
     // pages of the long key's tables, take the short one. Two cases chart a
     // border, whose page index is wider than the room between the margins.
+    // Two print the coarsest chart the page holds (count 2, a thick thread's
+    // pen near the page's edges) with uneven margins on Letter landscape and
+    // A4 portrait.
     struct Case {
         int Paper, Orientation, Margins;
         const char* Count;
@@ -551,6 +634,7 @@ TEST_F(KeyColumnsInsideMargins, EveryPageOfTheDocument)
         {3, 0, 3, "14", 14, 1, false, false},   {3, 1, 0, "5", 14, 1, true, false},
         {3, 1, 1, "14", 8, 245, false, false},  {3, 1, 2, "14", 14, 1, true, false},
         {0, 0, 4, "14", 14, 245, true, false},  {2, 1, 4, "5", 8, 1, false, false},
+        {2, 1, 5, "2", 8, 245, false, false},   {1, 0, 5, "2", 14, 1, true, false},
     };
     const NoViewer noViewer;
     int file = 0;
@@ -560,6 +644,7 @@ TEST_F(KeyColumnsInsideMargins, EveryPageOfTheDocument)
         size.Dpi = 72;   // small symbol pictures: where they stand is what is measured
         PDFChartFixture chart;
         MakeLongKey(chart, c.Entries);
+        GiveFabricATwinColour(chart);
         // The margins leave room for the row numbers of the highest chart spread.
         chart.Picture = platform::Bitmap(MostStitchesASide, MostStitchesASide);
         chart.Blends = c.Blends;
@@ -585,6 +670,8 @@ TEST_F(KeyColumnsInsideMargins, EveryPageOfTheDocument)
         const std::vector<Word> words =
             ExpectEveryPageInsideMargins(name, [&](int) { return WithinMargins(size, d); }, where);
         ExpectSheetFootersClear(words, FooterBlanks(*makeWriter(), d), where);
+        ExpectSignsBesideNumbers(words, where);
+        ExpectOnlyThreadsOfTheKey(words, source, where);
         // A word of each kind of page after the contents page: the sheets'
         // footers, the key's and the tables' headings, the fabric details
         // and the mock-up's title.
