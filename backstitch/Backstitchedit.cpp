@@ -338,8 +338,13 @@ void TBackStitchForm::SizeToChart()
     if (wanted.width() <= width() && wanted.height() <= height())
         return;
     resize(size().expandedTo(wanted));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Centred with its frame (a window not yet shown is placed by its
+    // frame's corner): a window as large as the room fills it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize framed = size() + (area.size() - platform::RoomForWindow(this));
+        move(area.x() + (area.width() - framed.width()) / 2, area.y() + (area.height() - framed.height()) / 2);
+    }
 }
 
 bool TBackStitchForm::LoadFabricPicture(const std::string& fileName)
