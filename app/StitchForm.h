@@ -63,6 +63,8 @@ public:
     void RedrawSymbolStrip();
     // The number of symbols the key was last found short of, -1 when it was not.
     int32_t WarnedSymbolCount = -1;
+    // The key outgrew the symbols: told once the refresh has laid the window out.
+    bool SymbolShortageToTell = false;
     // At start-up (`reportDamage`) a settings file whose values could not
     // all be used is reported once, naming the settings that have their defaults.
     void LoadSettings(bool reportDamage = false);
@@ -131,6 +133,8 @@ public:
     void AfterKeyChanged();
     // The paper, the printer or the margins changed: the pages and their index.
     void AfterLayoutChanged();
+    // A key longer than the symbols is told of over the window laid out for it.
+    void TellOfSymbolShortage();
 
     // ---- Page layout and page index
     // The one place the printed cell is sized: from the chosen chart count,

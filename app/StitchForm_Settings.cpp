@@ -96,14 +96,16 @@ void TPlanForm::RedrawSymbolStrip()
                                  ChartPicture().Height(),
                                  Background->isChecked(),
                                  PrintColour->isChecked(),
-                                 WarnedSymbolCount != NumberofSymbols,
                                  BackStitches};
     SymbolStripCells cells;
     const SymbolStripResult result = ::DrawSymbolStrip(input, cells);
     // The strip is redrawn many times for one key (sorting, the background,
     // the reset before the next chart): the shortage is told once per key
-    // and number of symbols.
-    WarnedSymbolCount = NumberofSymbols < int32_t(UsedThreads.size()) ? NumberofSymbols : -1;
+    // and number of symbols, after the refresh has laid the window out.
+    const bool shortage = NumberofSymbols < int32_t(UsedThreads.size());
+    if (shortage && WarnedSymbolCount != NumberofSymbols)
+        SymbolShortageToTell = true;
+    WarnedSymbolCount = shortage ? NumberofSymbols : -1;
     SymbolStrip->SetCells(std::move(cells));
     StitchTotalLabel->setText(result.StitchCount);
 }

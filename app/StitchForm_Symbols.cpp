@@ -80,7 +80,7 @@ void TPlanForm::SetChartSymbolsClick()
     if (UsedThreads.size() >= SymbolMap.size()) {
         platform::MessageBox("Sorry, There are not enough symbols in the program for the number of colours in the "
                              "image.\n\nSetting Symbols Aborted\n\nPlease add extra symbols using menu "
-                             "option:-\n'Settings | Symbol Management| Add Symbols'",
+                             "option:-\n'Settings \u2192 Manage Symbols \u2192 Add Symbols'",
                              "Warning", platform::MB_OK | platform::MB_ICONERROR);
         return;
     }

@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
+#include "platform/FitToText.h"
 #include "platform/FormControls.h"
 #include <QAction>
 #include <QFileInfo>
@@ -304,7 +305,7 @@ void TBackStitchForm::FillCurrentPalette()
 void TBackStitchForm::SetFabricCount(int32_t count)
 {
     FabricCount = std::max(1, count);
-    Zoom = std::min(ScreenPixelsPerInch() / FabricCount + 1, ZoomLimit());
+    Zoom = std::min(ScreenPixelsPerInch() / FabricCount + 1, LargestZoom);
     FullSizeZoom = Zoom;
     RenderNeeded = true;
     if (WindowActive)
@@ -321,10 +322,29 @@ void TBackStitchForm::Prepare()
         VerticalScrollBar->setRange(0, std::max(0, ChartPicture.Height() - 2));
         HorizontalScrollBar->setRange(0, std::max(0, ChartPicture.Width() - 2));
     }
-    Zoom = std::min(Zoom, ZoomLimit());
+    SizeToChart();
     RenderNeeded = true;
     RedrawView();
     ShowCurrentColour();
+}
+
+void TBackStitchForm::SizeToChart()
+{
+    // The designed size, or as large as the chart at the zoom needs beside
+    // the rulers, the scroll bars and the palettes, where the screen has room.
+    const QSize view = StitchView->size();
+    const QSize chart(ChartPicture.Width() * Zoom + 1, ChartPicture.Height() * Zoom + 1);
+    const QSize wanted = (size() + (chart - view).expandedTo(QSize(0, 0))).boundedTo(platform::RoomForWindow(this));
+    if (wanted.width() <= width() && wanted.height() <= height())
+        return;
+    resize(size().expandedTo(wanted));
+    // Centred with its frame (a window not yet shown is placed by its
+    // frame's corner): a window as large as the room fills it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize framed = size() + (area.size() - platform::RoomForWindow(this));
+        move(area.x() + (area.width() - framed.width()) / 2, area.y() + (area.height() - framed.height()) / 2);
+    }
 }
 
 bool TBackStitchForm::LoadFabricPicture(const std::string& fileName)
@@ -471,9 +491,15 @@ void TBackStitchForm::HelpContentsClick()
 
 void TBackStitchForm::CopyFullImage1Click()
 {
-    // The full image at the zoom, one pixel a pixel, whatever screen shows it.
-    const platform::Bitmap copy =
-        ViewPicture.Scale() == 1 ? ViewPicture : RenderChartView(ChartPicture, FabricPicture, ViewSettings());
+    // The full image at the zoom, one pixel a pixel, whatever screen shows
+    // it; a chart too large at the zoom for the memory budget is copied at
+    // the largest zoom within it.
+    const bool whole = ViewStitches == QRect(0, 0, ChartPicture.Width(), ChartPicture.Height());
+    ChartViewSettings settings = ViewSettings();
+    settings.Zoom = FullImageZoom();
+    const platform::Bitmap copy = whole && ViewPicture.Scale() == 1 && settings.Zoom == Zoom
+                                      ? ViewPicture
+                                      : RenderChartView(ChartPicture, FabricPicture, settings);
     if (copy.Empty() || !platform::ClipboardSetBitmap(copy))
         platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
 }

@@ -8,6 +8,7 @@
 #include "platform/Bitmap.h"
 #include <QDialog>
 #include <QPoint>
+#include <QRect>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -56,6 +57,9 @@ public:
     int32_t ScrollX = 0, ScrollY = 0;
     bool RenderNeeded = true;
     platform::Bitmap ViewPicture, TopRulerPicture, LeftRulerPicture;
+    // The chart's stitches the rendered view and rulers hold: the whole chart,
+    // or of a chart too large at the zoom the part in sight.
+    QRect ViewStitches;
     bool ShowFabric = true;
     bool ShowFabricImage = false;
     bool ShowGrid = true;
@@ -125,8 +129,11 @@ public:
     void RulerUnitItemClick(QAction* sender);
     void SetGridEvery1(bool value);
     void SetGridEvery5(bool value);
-    // The largest zoom whose rendered view stays within the memory budget.
-    int32_t ZoomLimit() const;
+    // The largest zoom Zoom In reaches: a stitch of 50 view pixels.
+    static constexpr int32_t LargestZoom = 50;
+    // The zoom Copy Full Image draws the chart at: the view's, or the largest
+    // whose picture stays within the memory budget.
+    int32_t FullImageZoom() const;
 
     // ---- Tools
     void SnapPoint(int x, int y);
@@ -190,6 +197,9 @@ private:
     void SetPrompt(const QString& text);
     void SetUndo(void (TBackStitchForm::*handler)(), const QString& caption);
     QPoint ChartToSurface(float x, float y) const;
+    QRect StitchesToRender() const;
+    // Opens as large as the chart needs at the zoom, where the screen has room.
+    void SizeToChart();
     // Draws (and, drawn again, removes) the rubber band with an inverting pen.
     void DrawBand(QPoint from, QPoint to);
     void AppendStitch(double x1, double y1, double x2, double y2);

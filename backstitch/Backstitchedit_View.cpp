@@ -17,11 +17,10 @@
 
 namespace {
 
-// The rendered view is kept whole; its size is bounded so that zooming a
-// large chart cannot exhaust memory.
+// The rendered view holds the whole chart while it stays within this many
+// pixels (scrolling then only copies it); a larger chart at the zoom is
+// rendered a part at a time, the part in sight with a margin.
 constexpr int64_t MaxViewPixels = 25'000'000;
-// A finer screen's view of the chart, drawn larger, keeps within this many pixels too.
-constexpr int64_t MaxScaledViewPixels = 4 * MaxViewPixels;
 
 // Wheel notches counted for every back-stitch editor of the run.
 int WheelUpCount = 0;
@@ -29,10 +28,23 @@ int WheelDownCount = 0;
 
 } // namespace
 
-int32_t TBackStitchForm::ZoomLimit() const
+int32_t TBackStitchForm::FullImageZoom() const
 {
     const int64_t stitches = int64_t(std::max(1, ChartPicture.Width())) * std::max(1, ChartPicture.Height());
-    return std::max<int32_t>(1, int32_t(std::sqrt(double(MaxViewPixels) / double(stitches))));
+    const int32_t fits = std::max<int32_t>(1, int32_t(std::sqrt(double(MaxViewPixels) / double(stitches))));
+    return std::min(Zoom, fits);
+}
+
+QRect TBackStitchForm::StitchesToRender() const
+{
+    const QRect chart(0, 0, ChartPicture.Width(), ChartPicture.Height());
+    const int64_t scale = StitchView->Picture.Scale();
+    const int64_t side = int64_t(Zoom) * scale;
+    if (int64_t(chart.width()) * chart.height() * side * side <= MaxViewPixels)
+        return chart;
+    // The stitches in sight and a quarter of the view's size around them.
+    const int across = StitchView->width() / Zoom + 2, down = StitchView->height() / Zoom + 2;
+    return QRect(ScrollX - across / 4, ScrollY - down / 4, across + across / 2, down + down / 2).intersected(chart);
 }
 
 QPoint TBackStitchForm::ChartToSurface(float x, float y) const
@@ -66,29 +78,34 @@ void TBackStitchForm::RedrawView()
     LineHidden = true;
     if (ChartPicture.Width() >= 1 && ChartPicture.Height() >= 1) {
         // On a finer screen the chart is drawn that many times larger and
-        // shown at the screen's resolution, while its size allows.
-        const int64_t pixels = int64_t(ChartPicture.Width()) * ChartPicture.Height() * Zoom * Zoom;
-        const int fine = StitchView->Picture.Scale();
-        const int scale = fine > 1 && pixels * fine * fine <= MaxScaledViewPixels ? fine : 1;
-        if (RenderNeeded || ViewPicture.Scale() != scale) {
+        // shown at the screen's resolution.
+        const int scale = StitchView->Picture.Scale();
+        const QRect inSight = QRect(ScrollX, ScrollY, StitchView->width() / Zoom + 1, StitchView->height() / Zoom + 1)
+                                  .intersected(QRect(0, 0, ChartPicture.Width(), ChartPicture.Height()));
+        if (RenderNeeded || ViewPicture.Scale() != scale || !ViewStitches.contains(inSight)) {
+            ViewStitches = StitchesToRender();
             ChartViewSettings s = ViewSettings();
             s.Zoom *= scale;
-            ViewPicture = RenderChartView(ChartPicture, FabricPicture, s);
+            ViewPicture = platform::Bitmap();
+            ViewPicture = RenderChartView(ChartPicture, FabricPicture, s, ViewStitches);
             ViewPicture.SetScale(scale);
             s.Zoom = Zoom;
-            TopRulerPicture = RenderTopRuler(ChartPicture.Width(), TopRuler->height(), s);
-            LeftRulerPicture = RenderLeftRuler(LeftRuler->width(), ChartPicture.Height(), s);
+            TopRulerPicture = RenderTopRuler(ChartPicture.Width(), TopRuler->height(), s, ViewStitches.x(),
+                                             ViewStitches.width());
+            LeftRulerPicture = RenderLeftRuler(LeftRuler->width(), ChartPicture.Height(), s, ViewStitches.y(),
+                                               ViewStitches.height());
         }
+        const int left = -Zoom * (ScrollX - ViewStitches.x()), top = -Zoom * (ScrollY - ViewStitches.y());
         {
             platform::Canvas canvas(StitchView->Picture);
-            canvas.Draw(-Zoom * ScrollX, -Zoom * ScrollY, ViewPicture);
+            canvas.Draw(left, top, ViewPicture);
         }
         RenderNeeded = false;
         {
-            platform::Canvas top(TopRuler->Picture);
-            top.Draw(-Zoom * ScrollX, 0, TopRulerPicture);
-            platform::Canvas left(LeftRuler->Picture);
-            left.Draw(0, -Zoom * ScrollY, LeftRulerPicture);
+            platform::Canvas topRuler(TopRuler->Picture);
+            topRuler.Draw(left, 0, TopRulerPicture);
+            platform::Canvas leftRuler(LeftRuler->Picture);
+            leftRuler.Draw(0, top, LeftRulerPicture);
         }
         DrawBackStitches();
     }
@@ -119,7 +136,7 @@ void TBackStitchForm::ShowZoom()
 
 void TBackStitchForm::ZoomIn1Click()
 {
-    Zoom = std::min(Zoom + 1, std::max(Zoom, ZoomLimit()));
+    Zoom = std::min(Zoom + 1, std::max(Zoom, LargestZoom));
     RenderNeeded = true;
     RedrawView();
     LineHidden = true;

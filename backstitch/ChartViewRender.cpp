@@ -26,23 +26,25 @@ void HorizontalLine(platform::Bitmap& picture, int y, QRgb colour)
     std::fill_n(picture.ScanLine(y), picture.Width(), colour);
 }
 
-// Lines at every `step`-th unit, across and down the whole picture.
-void GridLines(platform::Bitmap& picture, double unit, int step, int32_t colour)
+// Lines at every `step`-th unit of the whole view (`whole` pixels), across
+// and down the picture, which shows the whole view's part from `origin`.
+void GridLines(platform::Bitmap& picture, QPoint origin, QSize whole, double unit, int step, int32_t colour)
 {
     const QRgb c = platform::toQRgb(colour);
-    const int nx = GridLineCount(picture.Width(), unit), ny = GridLineCount(picture.Height(), unit);
+    const int nx = GridLineCount(whole.width(), unit), ny = GridLineCount(whole.height(), unit);
     for (int i = 0; i < nx; i += step)
-        VerticalLine(picture, int(std::trunc(i * unit)), c);
+        VerticalLine(picture, int(std::trunc(i * unit)) - origin.x(), c);
     for (int j = 0; j < ny; j += step)
-        HorizontalLine(picture, int(std::trunc(j * unit)), c);
+        HorizontalLine(picture, int(std::trunc(j * unit)) - origin.y(), c);
 }
 
-// Nearest neighbour: destination pixel d of n shows source pixel d * size / n.
-std::vector<int> SourceMap(int n, int size)
+// Nearest neighbour: destination pixel d of n shows source pixel d * size / n;
+// the map holds `count` destination pixels from `first`.
+std::vector<int> SourceMap(int first, int count, int n, int size)
 {
-    std::vector<int> map(std::max(n, 0));
-    for (int d = 0; d < n; ++d)
-        map[d] = int(int64_t(d) * size / n);
+    std::vector<int> map(std::max(count, 0));
+    for (int d = 0; d < count; ++d)
+        map[d] = int(int64_t(first + d) * size / n);
     return map;
 }
 
@@ -63,10 +65,15 @@ int GridLineCount(int pixels, double unit)
 }
 
 platform::Bitmap RenderChartView(const platform::Bitmap& chart, const platform::Bitmap& fabricPicture,
-                                 const ChartViewSettings& s)
+                                 const ChartViewSettings& s, QRect stitches)
 {
     const int zoom = std::max(1, s.Zoom);
-    const int width = chart.Width() * zoom, height = chart.Height() * zoom;
+    const QRect whole(0, 0, chart.Width(), chart.Height());
+    const QRect area = stitches.isEmpty() ? whole : stitches.intersected(whole);
+    // The part's place in the view of the whole chart, in view pixels.
+    const QPoint origin = area.topLeft() * zoom;
+    const QSize wholeSize = whole.size() * zoom;
+    const int width = area.width() * zoom, height = area.height() * zoom;
     platform::Bitmap view(width, height);
     const QRgb face = platform::toQRgb(ButtonFaceColour), white = platform::toQRgb(0xFFFFFF);
     view.Fill(ButtonFaceColour);
@@ -85,9 +92,11 @@ platform::Bitmap RenderChartView(const platform::Bitmap& chart, const platform::
             }
         }
     } else if (s.ShowFabricImage && !fabricPicture.Empty()) {
-        const std::vector<int> xs = SourceMap(width, fabricPicture.Width());
+        // The fabric picture is stretched over the whole chart.
+        const std::vector<int> xs = SourceMap(origin.x(), width, wholeSize.width(), fabricPicture.Width());
         for (int y = 0; y < height; ++y) {
-            const QRgb* src = fabricPicture.ScanLine(int(int64_t(y) * fabricPicture.Height() / height));
+            const QRgb* src = fabricPicture.ScanLine(
+                int(int64_t(origin.y() + y) * fabricPicture.Height() / wholeSize.height()));
             QRgb* row = view.ScanLine(y);
             for (int x = 0; x < width; ++x)
                 row[x] = src[xs[x]];
@@ -96,11 +105,11 @@ platform::Bitmap RenderChartView(const platform::Bitmap& chart, const platform::
 
     // The chart, each stitch a zoom x zoom block; fabric stitches let the layer show when transparent.
     const QRgb fabric = platform::toQRgb(s.FabricColour);
-    for (int cy = 0; cy < chart.Height(); ++cy) {
-        const QRgb* src = chart.ScanLine(cy);
+    for (int cy = 0; cy < area.height(); ++cy) {
+        const QRgb* src = chart.ScanLine(area.y() + cy) + area.x();
         for (int dy = 0; dy < zoom; ++dy) {
             QRgb* row = view.ScanLine(cy * zoom + dy);
-            for (int cx = 0; cx < chart.Width(); ++cx) {
+            for (int cx = 0; cx < area.width(); ++cx) {
                 const QRgb c = src[cx] | 0xFF000000u;
                 if (transparent && c == fabric)
                     continue;
@@ -112,10 +121,10 @@ platform::Bitmap RenderChartView(const platform::Bitmap& chart, const platform::
     if (s.ShowGrid) {
         const double r = GridUnit(s);
         if (s.GridEvery1 && r > 10)
-            GridLines(view, r, 1, Silver);
+            GridLines(view, origin, wholeSize, r, 1, Silver);
         if ((s.GridEvery5 || s.GridEvery1) && r > 2)
-            GridLines(view, r, 5, Grey160);
-        GridLines(view, r, 10, Grey160);
+            GridLines(view, origin, wholeSize, r, 5, Grey160);
+        GridLines(view, origin, wholeSize, r, 10, Grey160);
     }
     return view;
 }
@@ -135,9 +144,10 @@ QString RulerLabel(int n, const ChartViewSettings& s, bool fiveUnit)
 
 namespace {
 
-// Ticks and labels along one ruler; `across` places them on the top ruler
-// (x varies) or the left one (y varies).
-void DrawRuler(platform::Bitmap& ruler, int length, const ChartViewSettings& s, bool across)
+// Ticks and labels along one ruler of `length` view pixels; `across` places
+// them on the top ruler (x varies) or the left one (y varies). The picture
+// shows the ruler's part from `origin` on.
+void DrawRuler(platform::Bitmap& ruler, int length, int origin, const ChartViewSettings& s, bool across)
 {
     ruler.Fill(0xFFFFFF);
     platform::Canvas canvas(ruler);
@@ -149,6 +159,11 @@ void DrawRuler(platform::Bitmap& ruler, int length, const ChartViewSettings& s, 
     const int w = ruler.Width(), h = ruler.Height();
     const double r = GridUnit(s);
     const int n = GridLineCount(length, r);
+    // Only the units beside the part shown are drawn, from a ten before it
+    // (a label reaches past its tick).
+    const int shown = across ? w : h;
+    const int from = std::clamp(int(std::floor((origin - 100) / std::max(r, 0.01) / 10)) * 10, 0, n);
+    const int to = std::clamp(int(std::ceil((origin + shown) / std::max(r, 0.01))) + 1, 0, n);
     const int top = h - canvas.TextHeight("1234567890") - 12;
     auto tick = [&](int at, int size) {
         if (across) {
@@ -166,18 +181,18 @@ void DrawRuler(platform::Bitmap& ruler, int length, const ChartViewSettings& s, 
             canvas.TextOut(w - canvas.TextWidth(text) - 12 + offset, at, text);
     };
     if (r > 3)
-        for (int i = 0; i < n; ++i)
-            tick(int(std::trunc(i * r)), 5);
+        for (int i = from; i < to; ++i)
+            tick(int(std::trunc(i * r)) - origin, 5);
     canvas.font.Size = 7;
-    for (int i = 0; i < n; i += 5) {
-        const int at = int(std::trunc(i * r));
+    for (int i = from; i < to; i += 5) {
+        const int at = int(std::trunc(i * r)) - origin;
         tick(at, 7);
         if (r > 10 && i % 10 != 0)
             label(at, RulerLabel(i, s, true), 4);
     }
     canvas.font.Size = 8;
-    for (int i = 0; i < n; i += 10) {
-        const int at = int(std::trunc(i * r));
+    for (int i = from; i < to; i += 10) {
+        const int at = int(std::trunc(i * r)) - origin;
         tick(at, 10);
         if (r > 3 || i % 20 == 0)
             label(at, RulerLabel(i, s, false), 0);
@@ -186,18 +201,20 @@ void DrawRuler(platform::Bitmap& ruler, int length, const ChartViewSettings& s, 
 
 } // namespace
 
-platform::Bitmap RenderTopRuler(int chartWidth, int height, const ChartViewSettings& s)
+platform::Bitmap RenderTopRuler(int chartWidth, int height, const ChartViewSettings& s, int first, int count)
 {
-    const int width = chartWidth * std::max(1, s.Zoom);
-    platform::Bitmap ruler(std::max(width, 1), std::max(height, 1));
-    DrawRuler(ruler, width, s, true);
+    const int zoom = std::max(1, s.Zoom);
+    const int stitches = count < 0 ? chartWidth - first : count;
+    platform::Bitmap ruler(std::max(stitches * zoom, 1), std::max(height, 1));
+    DrawRuler(ruler, chartWidth * zoom, first * zoom, s, true);
     return ruler;
 }
 
-platform::Bitmap RenderLeftRuler(int width, int chartHeight, const ChartViewSettings& s)
+platform::Bitmap RenderLeftRuler(int width, int chartHeight, const ChartViewSettings& s, int first, int count)
 {
-    const int height = chartHeight * std::max(1, s.Zoom);
-    platform::Bitmap ruler(std::max(width, 1), std::max(height, 1));
-    DrawRuler(ruler, height, s, false);
+    const int zoom = std::max(1, s.Zoom);
+    const int stitches = count < 0 ? chartHeight - first : count;
+    platform::Bitmap ruler(std::max(width, 1), std::max(stitches * zoom, 1));
+    DrawRuler(ruler, chartHeight * zoom, first * zoom, s, false);
     return ruler;
 }

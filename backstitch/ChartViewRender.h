@@ -4,6 +4,7 @@
 // grid, and the two rulers in stitches, centimetres or inches. The back
 // stitches are drawn by the window over a copy of it.
 #include "platform/Bitmap.h"
+#include <QRect>
 #include <QString>
 #include <cstdint>
 
@@ -29,13 +30,18 @@ double GridUnit(const ChartViewSettings& settings);
 // A unit below one pixel counts as one, so the count stays finite.
 int GridLineCount(int pixels, double unit);
 
-// The chart at the zoom on its background, with the grid.
+// The chart at the zoom on its background, with the grid: the stitches of
+// `stitches` (the whole chart when it is empty), each pixel as it stands in
+// the view of the whole chart.
 platform::Bitmap RenderChartView(const platform::Bitmap& chart, const platform::Bitmap& fabricPicture,
-                                 const ChartViewSettings& settings);
+                                 const ChartViewSettings& settings, QRect stitches = QRect());
 
 // A ruler label for unit number n; `fiveUnit` for the small labels between the tens.
 QString RulerLabel(int n, const ChartViewSettings& settings, bool fiveUnit);
 
-// The top ruler, chart width x zoom wide, and the left ruler, chart height x zoom high.
-platform::Bitmap RenderTopRuler(int chartWidth, int height, const ChartViewSettings& settings);
-platform::Bitmap RenderLeftRuler(int width, int chartHeight, const ChartViewSettings& settings);
+// The top ruler, chart width x zoom wide, and the left ruler, chart height x
+// zoom high; or their part beside `count` stitches from stitch `first`.
+platform::Bitmap RenderTopRuler(int chartWidth, int height, const ChartViewSettings& settings, int first = 0,
+                                int count = -1);
+platform::Bitmap RenderLeftRuler(int width, int chartHeight, const ChartViewSettings& settings, int first = 0,
+                                 int count = -1);

@@ -2,7 +2,8 @@
 // 300 x 300 chart at zoom 7 (a full render: zoom, view and grid commands),
 // composing a 4000 x 3000 high-resolution picture with the chart layer (every
 // nudge, scale, transparency change and pixel edit), and the delete hit test
-// over 5000 stitches (every delete click).
+// over 5000 stitches (every delete click); and the part in sight of a chart
+// too large to render whole at the zoom (every zoom, and a scroll past it).
 #include "backstitch/BackStitchGeometry.h"
 #include "backstitch/ChartViewRender.h"
 #include "backstitch/TransparencyComposer.h"
@@ -31,6 +32,22 @@ void RenderView(benchmark::State& state)
         benchmark::DoNotOptimize(RenderChartView(chart, {}, s));
 }
 BENCHMARK(RenderView)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A converted photograph's chart (1000 x 562) too large to render whole at
+// the zoom: the part in sight of a 1130 x 700 view with its margin, at zoom
+// 7 and at the largest zoom, 50 (each scroll past the part renders anew).
+void RenderViewPart(benchmark::State& state)
+{
+    const platform::Bitmap chart = Chart(1000, 562);
+    ChartViewSettings s;
+    s.Zoom = int32_t(state.range(0));
+    s.GridEvery5 = true;
+    const int across = 1130 / s.Zoom + 2, down = 700 / s.Zoom + 2;
+    const QRect part(400, 200, across + across / 2, down + down / 2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RenderChartView(chart, {}, s, part));
+}
+BENCHMARK(RenderViewPart)->Arg(7)->Arg(50)->Unit(benchmark::kMillisecond);
 
 void ComposeHighRes(benchmark::State& state)
 {

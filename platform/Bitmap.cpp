@@ -622,7 +622,12 @@ void Bitmap::Fill(int32_t colour)
 
 int DeviceScale(const QPaintDevice& device)
 {
-    return std::max(1, int(std::lround(device.devicePixelRatioF())));
+    // Whole screen pixels only: a picture drawn finer than the screen would be
+    // shrunk to it, and shrinking drops rows and columns, the one-pixel grid
+    // and outline lines among them (at 150 % a picture of twice the pixels
+    // loses every fourth column). A picture enlarged to the screen keeps
+    // every line at least one screen pixel wide.
+    return std::max(1, int(std::floor(device.devicePixelRatioF() + 1e-6)));
 }
 
 QSize PictureFileSize(const QString& path)

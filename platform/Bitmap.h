@@ -134,7 +134,7 @@ private:
 };
 
 // The image pixels to a pixel of a picture shown on the device: 2 on a
-// screen of device pixel ratio 2.
+// screen of device pixel ratio 2, 1 at 150 % (never more than the screen has).
 int DeviceScale(const QPaintDevice& device);
 
 // The size in pixels that a picture file declares, read from its header

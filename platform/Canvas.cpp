@@ -136,7 +136,7 @@ bool Canvas::begin()
                 other->end();
     if (!painter_->begin(target))
         return false;
-    scale_ = bitmap_ ? bitmap_->Scale() : std::max(1, int(std::lround(target->devicePixelRatioF())));
+    scale_ = bitmap_ ? bitmap_->Scale() : DeviceScale(*target);
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::TextAntialiasing, false);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -1,8 +1,10 @@
 #include "platform/Shell.h"
 
 #include "platform/AppFolder.h"
+#include "platform/Dialogs.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -62,9 +64,15 @@ bool OpenDocument(const QString& pathOrUrl)
         url = QUrl(pathOrUrl);
     else
         url = QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath());
-    if (openHook())
-        return openHook()(url.toString());
-    return QDesktopServices::openUrl(url);
+    const bool opened = openHook() ? openHook()(url.toString()) : QDesktopServices::openUrl(url);
+    // Every help command comes here: without a browser set up the user is
+    // told where the page is, so it can be opened by hand.
+    if (!opened && isHelpLink(pathOrUrl))
+        MessageBox("The help page could not be opened: no web browser is set up on this computer.\n\n"
+                   "Open this file in a web browser to read it:\n" +
+                       QDir::toNativeSeparators(url.toLocalFile()),
+                   "Help", MB_OK | MB_ICONINFORMATION);
+    return opened;
 }
 
 void SetOpenDocumentHook(std::function<bool(const QString& url)> hook) { openHook() = std::move(hook); }

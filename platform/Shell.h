@@ -7,7 +7,8 @@ namespace platform {
 
 // Opens a file, a folder or a URL in the desktop's viewer. Help links of the
 // form "mk:@MSITStore:<folder>\BackStitch.chm::/page.html#anchor" open
-// <application folder>/help/page.html#anchor. Returns false when nothing could open it.
+// <application folder>/help/page.html#anchor; when no viewer opens a help
+// page, a message names the page's file. Returns false when nothing could open it.
 bool OpenDocument(const QString& pathOrUrl);
 // Maps a help link to the local page URL (file:///.../help/page.html#anchor).
 QString HelpUrl(const QString& helpLink);

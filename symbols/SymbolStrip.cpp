@@ -6,17 +6,19 @@
 QString TooManyColoursMessage(int NumberofSymbols)
 {
     return QString("Too many colours, cannot create full pattern.\nThe first %1 colours will have symbols\n\n"
-                   "Please add extra symbols using menu option\n\tSettings| Symbol Management| Add Symbols")
+                   "Please add extra symbols using menu option\n\tSettings \u2192 Manage Symbols \u2192 Add Symbols")
         .arg(NumberofSymbols);
+}
+
+void WarnOfTooManyColours(int NumberofSymbols)
+{
+    platform::MessageBox(TooManyColoursMessage(NumberofSymbols), "Warning",
+                         platform::MB_ICONERROR | platform::MB_OKCANCEL);
 }
 
 SymbolStripResult DrawSymbolStrip(const SymbolStripInput& input, SymbolStripCells& strip)
 {
     const int entries = int(input.UsedThreads.size());
-    if (input.WarnTooManyColours && input.NumberofSymbols < entries)
-        platform::MessageBox(TooManyColoursMessage(input.NumberofSymbols), "Warning",
-                             platform::MB_ICONERROR | platform::MB_OKCANCEL);
-
     SymbolStripResult result;
     strip = SymbolStripCells(std::max(input.CellSize, 0), input.UsedThreads, input.SymbolMap, input.PrintColour);
 

@@ -17,7 +17,6 @@ struct SymbolStripInput {
     int ChartHeight = 0;
     bool StitchBackground = false; // "Stitch Background" ticked
     bool PrintColour = true;       // "Print in Colour" ticked
-    bool WarnTooManyColours = true; // false: the user was told about this key already
     // The chart's back stitches: the key counts their thread in with the
     // stitches of their entry, the stitch total does not.
     std::span<const BackStitchData> BackStitches = {};
@@ -31,9 +30,12 @@ struct SymbolStripResult {
 // The warning shown when the key has more entries than there are symbols.
 QString TooManyColoursMessage(int NumberofSymbols);
 
-// Redraws the symbol strip: warns (message box "Warning", error icon, OK and
-// Cancel; the answer is not used) when the key is longer than the number of
-// symbols and `WarnTooManyColours` is set, and gives `strip` one row of cells of the input's size,
+// Tells the user that only the first `NumberofSymbols` key entries have
+// symbols (message box "Warning", error icon, OK and Cancel; the answer is
+// not used). The window asks once it shows the chart that outgrew them.
+void WarnOfTooManyColours(int NumberofSymbols);
+
+// Redraws the symbol strip: gives `strip` one row of cells of the input's size,
 // one per key entry in key order, each showing its symbol without a grid edge
 // in the colours of the print mode (never as a back-stitch sheet). The cells
 // are drawn as they are shown.

@@ -4,7 +4,12 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
+#include "backstitch/Backstitchedit.h"
 #include "backstitch/Mockup.h"
+#include "backstitch/StitchSurface.h"
+#include "editor/view/EditorWidgets.h"
+#include "editor/view/ImageEditor.h"
+#include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "symbols/SymbolStripView.h"
 #include <QAction>
@@ -18,6 +23,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <functional>
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace {
 
@@ -63,6 +71,45 @@ QWidget* ChildOfClass(QWidget& window, const char* className)
             (!largest || w->width() * w->height() > largest->width() * largest->height()))
             largest = w;
     return largest;
+}
+
+// Where lines of one colour cross a view as shown on the screen: the screen
+// columns (or rows) of that colour over most of the view's height (width),
+// each run of neighbours one line, by its first column (row).
+std::vector<int> LinesShown(const QImage& shot, QRgb colour, bool vertical)
+{
+    const int length = vertical ? shot.width() : shot.height(), across = vertical ? shot.height() : shot.width();
+    std::vector<int> lines;
+    int previous = -2;
+    for (int i = 0; i < length; ++i) {
+        int count = 0;
+        for (int j = 0; j < across; ++j)
+            count += (vertical ? shot.pixel(i, j) : shot.pixel(j, i)) == colour;
+        if (count * 5 >= across * 2) {
+            if (i != previous + 1)
+                lines.push_back(i);
+            previous = i;
+        }
+    }
+    return lines;
+}
+
+// Every line of a regular grid shows: at least three, evenly spaced to a
+// screen pixel or two (a fractional scale rounds each place on its own); of
+// more, the last space may be shorter (the chart's last page, the view's edge).
+::testing::AssertionResult EvenGrid(const std::vector<int>& lines)
+{
+    if (lines.size() < 3)
+        return ::testing::AssertionFailure() << lines.size() << " lines shown";
+    const size_t spaces = lines.size() > 3 ? lines.size() - 2 : lines.size() - 1;
+    int least = INT_MAX, most = 0;
+    for (size_t i = 1; i <= spaces; ++i) {
+        least = std::min(least, lines[i] - lines[i - 1]);
+        most = std::max(most, lines[i] - lines[i - 1]);
+    }
+    if (most - least > 2)
+        return ::testing::AssertionFailure() << "lines " << least << " to " << most << " screen pixels apart";
+    return ::testing::AssertionSuccess();
 }
 
 struct View {
@@ -157,6 +204,81 @@ TEST(FineScreenViews, PicturesAreDrawnAtTheScreensResolution)
             });
         else
             dialogs.Modal(lookAndClose);
+        dialogs.AllowMessages();
+        QAction* command = MenuCommand(form, view.Command);
+        ASSERT_NE(command, nullptr);
+        command->trigger();
+        EXPECT_TRUE(looked);
+    }
+}
+
+TEST(FineScreenViews, GridLinesShowAtEveryScale)
+{
+    // At any scale of the desktop (150 % among them) the grid and outline
+    // lines of the chart views are at least a screen pixel wide: none is lost
+    // where a picture is fitted to the screen.
+    TempAppFolder folder(true);
+    ScriptedResponder dialogs;
+    TPlanForm form;
+    // A 400 x 300 chart of one green thread: larger than the views at their
+    // zoom, and of several pages each way.
+    const auto& threads = form.Catalogue.RangeThreads;
+    int32_t green = threads.front().Colour;
+    const auto greenness = [](int32_t c) { return ((c >> 8) & 255) - (c & 255) - ((c >> 16) & 255); };
+    for (const DMCColourData& t : threads)
+        if (greenness(t.Colour) > greenness(green))
+            green = t.Colour;
+    platform::Bitmap picture(400, 300);
+    picture.Fill(green);
+    picture.Image().save(folder.file("lawn.png"));
+    form.OpenChartImageFileName = folder.file("lawn.png");
+    form.OpenChartImage();
+    form.OpeningWizard = false;
+    form.show();
+    QCoreApplication::processEvents();
+
+    const struct {
+        const char* Name;
+        const char* Command;   // the menu command opening its window; none for the main window's own
+        std::function<QWidget*(QWidget& window)> Find;
+        int32_t Lines;   // the colour of its lines
+    } views[] = {
+        {"page index", nullptr, [](QWidget& w) -> QWidget* { return static_cast<TPlanForm&>(w).PageIndexPictureBox; },
+         0x0000FF},
+        {"image editor", "Edit|Image Editor",
+         [](QWidget& w) -> QWidget* { return dynamic_cast<TImageEditorForm&>(w).EditorPicture; }, 0x808080},
+        {"back stitch editor", "Edit|Back Stitch Editor",
+         [](QWidget& w) -> QWidget* { return dynamic_cast<TBackStitchForm&>(w).StitchView; }, 0xA0A0A0},
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.Name);
+        bool looked = false;
+        auto look = [&](QWidget& window) {
+            window.show();
+            QCoreApplication::processEvents();
+            QWidget* shown = view.Find(window);
+            ASSERT_NE(shown, nullptr);
+            looked = true;
+            // The view as the window shows it: where the view stands in the
+            // window decides which of the picture's pixels fall on the screen's.
+            const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const qreal ratio = whole.devicePixelRatio();
+            const QRect place(shown->mapTo(&window, QPoint(0, 0)), shown->size());
+            const QImage shot = whole.copy(
+                QRectF(QPointF(place.topLeft()) * ratio, QSizeF(place.size()) * ratio).toAlignedRect());
+            const QRgb colour = platform::toQRgb(view.Lines);
+            EXPECT_TRUE(EvenGrid(LinesShown(shot, colour, true))) << "down the view";
+            EXPECT_TRUE(EvenGrid(LinesShown(shot, colour, false))) << "across the view";
+        };
+        if (!view.Command) {
+            look(form);
+            continue;
+        }
+        dialogs.Modal([&](QDialog& window) {
+            look(window);
+            window.hide();
+            return int(platform::mrCancel);
+        });
         dialogs.AllowMessages();
         QAction* command = MenuCommand(form, view.Command);
         ASSERT_NE(command, nullptr);

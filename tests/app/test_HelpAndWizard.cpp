@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QDir>
 #include <QFile>
 #include <QToolButton>
 #include <QUrl>
@@ -113,6 +114,28 @@ TEST_F(HelpTest, SupportMail)
     EXPECT_TRUE(mail.contains("Kind Regards,"));
     opens = false;
     EXPECT_THROW(form.TechnicalSupportClick(), std::runtime_error);
+}
+
+TEST_F(HelpTest, WithoutABrowserTheHelpCommandsNameThePage)
+{
+    // No web browser is set up: each help command says where its page is.
+    opens = false;
+    TPlanForm form;
+    dialogs.AllowMessages();
+    const struct {
+        QAction* Command;
+        const char* Page;
+    } roads[] = {{form.HelpContents, "index.html"}, {form.QuickStartTutorial1, "tutorial.html"}};
+    for (const auto& road : roads) {
+        dialogs.clear();
+        road.Command->trigger();
+        const auto shown = dialogs.messages();
+        ASSERT_EQ(shown.size(), 1u) << road.Page;
+        EXPECT_EQ(shown[0].Caption, "Help");
+        EXPECT_TRUE(shown[0].Text.contains("no web browser")) << shown[0].Text.toStdString();
+        EXPECT_TRUE(shown[0].Text.endsWith(QDir::toNativeSeparators(folder.path() + "/help/" + road.Page)))
+            << shown[0].Text.toStdString();
+    }
 }
 
 TEST_F(HelpTest, WizardWithoutAPictureToPaste)

@@ -19,7 +19,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -318,6 +320,69 @@ TEST_F(StitchFormTest, MoreColoursThanSymbols)
     EXPECT_EQ(shown[0].Caption, "Warning");
     EXPECT_TRUE(shown[0].Text.startsWith("Too many colours, cannot create full pattern.\nThe first 2 colours"));
     EXPECT_EQ(form->UsedThreads.size(), 3u);
+}
+
+namespace {
+
+// Answers as scripted and, when the "Too many colours" warning comes, notes
+// where the window's parts stand under it.
+class ShortageWitness : public ScriptedResponder {
+public:
+    explicit ShortageWitness(const TPlanForm& form) : form_(form) {}
+    int MessageBox(const QString& text, const QString& caption, unsigned flags) override
+    {
+        if (text.startsWith("Too many colours"))
+            Seen = Layout(form_);
+        return ScriptedResponder::MessageBox(text, caption, flags);
+    }
+    static std::vector<QRect> Layout(const TPlanForm& form)
+    {
+        return {form.rect(),
+                form.ChartPictureBox->geometry(),
+                form.PageIndexPictureBox->geometry(),
+                form.ImageInformationGroup->geometry(),
+                form.PictureInformationGroup->geometry(),
+                form.ChartInformationGroup->geometry()};
+    }
+    std::vector<QRect> Seen;
+
+private:
+    const TPlanForm& form_;
+};
+
+}   // namespace
+
+TEST_F(StitchFormTest, TooManyColoursIsAskedOverTheWindowLaidOutForTheChart)
+{
+    folder.write("ChartCreator.ini", {"[SymbolManagement]", "NumberofSymbols=2"});
+    form = std::make_unique<TPlanForm>();
+    form->OpeningWizard = false;
+    form->show();
+    QCoreApplication::processEvents();
+    // A chart larger than the window's first picture box, of three threads.
+    std::vector<std::string> rows(240, std::string(320, 'W'));
+    for (int y = 40; y < 120; ++y)
+        for (int x = 60; x < 200; ++x)
+            rows[y][x] = 'K';
+    for (int x = 0; x < 320; ++x)
+        rows[200][x] = 'R';
+    const QString chart = Picture("meadow.png", rows, {{'W', White()}, {'K', Colour("310")}, {'R', Colour("321")}});
+    ShortageWitness witness(*form);
+    witness.OpenFile(chart).AllowMessages();
+    form->SystemDialogues = true;
+    form->OpenChartImageItem->trigger();
+    const auto shown = witness.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].Text.endsWith("Settings \u2192 Manage Symbols \u2192 Add Symbols"))
+        << shown[0].Text.toStdString();
+    // Under the message the window already stands as the chart leaves it:
+    // picture, page index and groups in their places, none over another.
+    const std::vector<QRect> laidOut = ShortageWitness::Layout(*form);
+    EXPECT_EQ(witness.Seen, laidOut);
+    ASSERT_EQ(witness.Seen.size(), laidOut.size());
+    for (size_t i = 1; i < laidOut.size(); ++i)
+        for (size_t j = i + 1; j < laidOut.size(); ++j)
+            EXPECT_FALSE(witness.Seen[i].intersects(witness.Seen[j])) << i << " over " << j;
 }
 
 TEST_F(StitchFormTest, BadPictureFilesLeaveTheChart)

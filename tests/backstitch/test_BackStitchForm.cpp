@@ -6,16 +6,20 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/TestMetafile.h"
+#include "tests/support/WidgetInput.h"
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteList.h"
 #include "backstitch/StatusPanels.h"
 #include "backstitch/StitchSurface.h"
 #include "platform/AppFolder.h"
+#include "platform/FitToText.h"
 #include "platform/IniFile.h"
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include "threads/ThreadColourDelegate.h"
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -279,4 +283,80 @@ TEST_F(BackStitchFormTest, ABlendsLongNameEndsInAnEllipsisInsideThePalette)
     EXPECT_LE(form->PalettePanel->width(), std::max(185, form->width() / 3));
     const QListWidgetItem* row = form->FullPallette->item(form->FullPallette->count() - 1);
     EXPECT_EQ(row->toolTip().toStdString(), name);
+}
+
+namespace {
+
+// A back-stitch editor on a chart of the given size, each stitch a colour of
+// its own, opened as the main window opens it and shown.
+std::unique_ptr<TBackStitchForm> OpenOnChart(int width, int height)
+{
+    auto form = std::make_unique<TBackStitchForm>();
+    form->FullPalette = {{"White", White, false, 0}, {"Black", Black, true, 0}};
+    form->FillFullPalette();
+    form->CurrentPalette = form->FullPalette;
+    form->FillCurrentPalette();
+    form->ChartPicture = platform::Bitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            form->ChartPicture.SetPixel(x, y, (x % 256) + (y % 256) * 256 + ((x / 256) * 16 + 64) * 65536);
+    form->Fabric.Colour = White;
+    form->SetFabricCount(14);
+    form->Prepare();
+    ShowForInput(form.get());
+    return form;
+}
+
+}   // namespace
+
+TEST(BackStitchLargeChart, ZoomInReachesTheLargestZoomAndShowsTheStitchesInSight)
+{
+    TempAppFolder folder;
+    // A converted photograph's chart: at the opening zoom the whole chart
+    // would take more pixels than the view keeps at once.
+    const auto form = OpenOnChart(1000, 562);
+    const int opening = form->Zoom;
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(form->Zoom, opening + 1);
+    form->ZoomIn1->trigger();
+    ASSERT_EQ(form->Zoom, opening + 2);
+    EXPECT_EQ(form->StatusBar->Text(0), " Zoom = " + QString::number(form->Zoom * 100 / form->FullSizeZoom) + "%");
+    for (int i = 0; i < 100 && form->Zoom < TBackStitchForm::LargestZoom; ++i)
+        form->ZoomIn1->trigger();
+    EXPECT_EQ(form->Zoom, TBackStitchForm::LargestZoom);
+    form->ZoomIn1->trigger();
+    EXPECT_EQ(form->Zoom, TBackStitchForm::LargestZoom);
+
+    // Wherever the view is scrolled it shows those stitches, at the zoom.
+    for (const QPoint at : {QPoint(0, 0), QPoint(503, 301), QPoint(990, 550)}) {
+        form->HorizontalScrollBar->setValue(at.x());
+        form->VerticalScrollBar->setValue(at.y());
+        const int z = form->Zoom;
+        for (const QPoint stitch : {QPoint(1, 1), QPoint(4, 2)}) {
+            const QPoint chart = at + stitch;
+            if (chart.x() >= 1000 || chart.y() >= 562)
+                continue;
+            EXPECT_EQ(form->StitchView->Picture.Pixel(stitch.x() * z + z / 2, stitch.y() * z + z / 2),
+                      form->ChartPicture.Pixel(chart.x(), chart.y()))
+                << "stitch " << chart.x() << "," << chart.y();
+        }
+    }
+}
+
+TEST(BackStitchWindow, OpensAsLargeAsItsChartNeeds)
+{
+    TempAppFolder folder;
+    auto probe = std::make_unique<TBackStitchForm>();
+    const QSize room = platform::RoomForWindow(probe.get());
+    if (room.width() < 1300 || room.height() < 900)
+        GTEST_SKIP()
+            << "needs a screen with room for the chart (the desktop test entry gives the headless platform one)";
+    probe.reset();
+    const auto form = OpenOnChart(130, 80);
+    const int z = form->Zoom;
+    // The whole chart shows, and the window stays inside the screen's room.
+    EXPECT_GE(form->StitchView->width(), 130 * z);
+    EXPECT_GE(form->StitchView->height(), 80 * z);
+    EXPECT_LE(form->width(), room.width());
+    EXPECT_LE(form->height(), room.height());
 }

@@ -340,6 +340,26 @@ TEST(DefinitionForms, PageListCaptionStandsClearOfTheBrace)
     }
 }
 
+TEST(DefinitionForms, TheBraceStaysLargeUnderADesktopStyleSheet)
+{
+    // The desktop's style sheet sets the size of the texts; the brace drawn
+    // with text keeps a size of its own, well above theirs.
+    FakeDocumentOwner owner;
+    for (int points : {9, 12}) {
+        qApp->setStyleSheet(QString("QWidget { font-size: %1pt; }").arg(points));
+        TDefinePrintoutForm print(owner);
+        TDefinePDFForm pdf(owner);
+        for (TDocumentDefinitionForm* form : std::initializer_list<TDocumentDefinitionForm*>{&print, &pdf}) {
+            form->show();
+            QCoreApplication::processEvents();
+            const int text = QFontMetrics(form->PageNumber->font()).height();
+            EXPECT_GE(QFontMetrics(form->ChartPagesBrace->font()).height() * 2, text * 3)
+                << form->windowTitle().toStdString() << " at " << points << " pt";
+        }
+    }
+    qApp->setStyleSheet(QString());
+}
+
 TEST(DefinitionForms, PageSizeButtonShowsItsCaptionBesideItsIcon)
 {
     // At the larger desktop font sizes set by a style sheet the caption keeps

@@ -104,24 +104,30 @@ TEST(SymbolStrip, BackStitchesInTheFabricColourAreNoStitches)
     EXPECT_EQ(DrawSymbolStrip(input, strip).StitchCount, "6500");
 }
 
-TEST(SymbolStrip, WarnsWhenTheKeyOutgrowsTheSymbols)
+TEST(SymbolStrip, AKeyLongerThanTheSymbolsIsDrawnAndToldOf)
 {
     const std::vector<DMCColourData> key(603, thread(0x00FF00, false, 1));
     const std::vector<symboltoglyphxref> map = DefaultSymbolMap(602);
     ScriptedResponder dialogs;
-    dialogs.Answer(platform::IDCANCEL);
     SymbolStripCells strip;
+    // The strip is drawn without a question (the window asks once it is laid
+    // out); the last cell has no symbol.
     DrawSymbolStrip({key, map, 602, 7, 30, 30, false, true}, strip);
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    const auto& shown = dialogs.messages().front();
-    EXPECT_EQ(shown.Text, "Too many colours, cannot create full pattern.\nThe first 602 colours will have symbols\n\n"
-                          "Please add extra symbols using menu option\n\tSettings| Symbol Management| Add Symbols");
-    EXPECT_EQ(shown.Caption, "Warning");
-    EXPECT_EQ(shown.Flags, unsigned(platform::MB_ICONERROR | platform::MB_OKCANCEL));
-    // The strip is drawn whatever the answer; the last cell has no symbol.
+    EXPECT_TRUE(dialogs.messages().empty());
     ASSERT_EQ(strip.Width(), 603 * 7);
     EXPECT_TRUE(cellOf(strip, 602, 7) == shapeCell(7, 602, 0, 0x00FF00));
     EXPECT_FALSE(cellOf(strip, 601, 7) == shapeCell(7, 602, 0, 0x00FF00));
+
+    // The warning names the menu the program has.
+    dialogs.Answer(platform::IDCANCEL);
+    WarnOfTooManyColours(602);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const auto& shown = dialogs.messages().front();
+    EXPECT_EQ(shown.Text,
+              "Too many colours, cannot create full pattern.\nThe first 602 colours will have symbols\n\n"
+              "Please add extra symbols using menu option\n\tSettings \u2192 Manage Symbols \u2192 Add Symbols");
+    EXPECT_EQ(shown.Caption, "Warning");
+    EXPECT_EQ(shown.Flags, unsigned(platform::MB_ICONERROR | platform::MB_OKCANCEL));
 }
 
 TEST(SymbolStrip, NoWarningWhileEveryEntryHasASymbolAndAnEmptyKeyShowsNothing)
@@ -174,7 +180,6 @@ TEST(SymbolStrip, TheViewPaintsTheCellsInSightOfAStripOfAnyLength)
     SymbolStripView view;
     view.resize(300, 88);
     SymbolStripCells cells;
-    dialogs.Answer(platform::IDOK);   // more colours than symbols
     DrawSymbolStrip({key, map, 602, 42, 100, 80, false, true}, cells);
     view.SetCells(std::move(cells));
     const SymbolStripCells& shown = view.Cells();
