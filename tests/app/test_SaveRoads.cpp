@@ -163,7 +163,8 @@ TEST_F(SaveRoadsTest, SavingTheNextChartLeavesTheFirstChartsFiles)
     ASSERT_EQ(form->HighResPicture.Width(), 1000);
     dialogs.Answer(platform::IDYES).SaveFileAsProposed();
     form->Exit1->trigger();
-    EXPECT_TRUE(dialogs.messages().back().Text.startsWith("Save changes to '" + File("Storm")));
+    // The chart has no file yet: the question names it as new, by its title.
+    EXPECT_EQ(dialogs.messages().back().Text, "Save changes to 'This Chart'?");
     const auto after = Checksums(charts.path());
     for (const auto& [name, bytes] : saved)
         EXPECT_TRUE(after.at(name) == bytes) << name.toStdString();
