@@ -262,7 +262,7 @@ QString& applicationTitle()
 bool DialogResponder::SaveFile(FileDialogOptions& options, QString& fileName)
 {
     QString agreed;
-    if (!ChooseSaveFile(options, fileName, agreed))
+    if (!ChooseSaveFile(options, fileName, agreed) || fileName.isEmpty())
         return false;
     fileName = SettledSaveName(options, fileName);
     return fileName == agreed || AgreeToReplace(options, fileName);
