@@ -10,8 +10,10 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
+#include "app/ImageDetails.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
+#include "backstitch/Mockup.h"
 #include "conversion/ThreadConversion.h"
 #include "document/DefinePDF.h"
 #include "editor/view/ImageEditor.h"
@@ -20,8 +22,6 @@
 #include "platform/TextLines.h"
 #include "project/OpenDialogue.h"
 #include "threads/ObtainRGB.h"
-#include "app/ImageDetails.h"
-#include "backstitch/Mockup.h"
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
@@ -714,12 +714,12 @@ const QByteArray StrayNote("measure the window: 120 x 80 cm\r\n");
 // A dialog that writes, as the user reaches it, and the kind of file it writes.
 struct SaveDialogRoad {
     const char* Name;
-    QString Kind;   // the extension of its file
-    bool Proposes;  // its dialog proposes a name
+    QString Kind;    // the extension of its file
+    bool Proposes;   // its dialog proposes a name
     std::function<void(SaveRoadsUserTest&)> Run;
 };
 
-} // namespace
+}   // namespace
 
 // Every dialog that writes, after a photograph Blinds.bmp was opened beside
 // a note Blinds.bs of the user's and converted, in a folder that holds a file
@@ -736,10 +736,13 @@ TEST_F(SaveRoadsUserTest, EverySaveDialogAsksBeforeReplacingAFile)
         bmp.open(QIODevice::WriteOnly);
         QImage(Photograph(0).Image()).save(&bmp, "BMP");
     }
-    const std::vector<std::pair<QString, QByteArray>> folder = {
-        {"Blinds.bmp", photograph}, {"Blinds.bs", StrayNote},      {"Blinds.bsb", "another chart"},
-        {"Blinds.pdf", "%PDF"},     {"Blinds.csv", "a range"},    {"Blinds.rtf", "{\\rtf1 notes}"},
-        {"This Chart.pdf", "%PDF of another chart"}};
+    const std::vector<std::pair<QString, QByteArray>> folder = {{"Blinds.bmp", photograph},
+                                                                {"Blinds.bs", StrayNote},
+                                                                {"Blinds.bsb", "another chart"},
+                                                                {"Blinds.pdf", "%PDF"},
+                                                                {"Blinds.csv", "a range"},
+                                                                {"Blinds.rtf", "{\\rtf1 notes}"},
+                                                                {"This Chart.pdf", "%PDF of another chart"}};
     // Menus are opened as the user opens them, before their items.
     const auto fileMenu = [](SaveRoadsUserTest& t) { emit t.form->FileMenu->aboutToShow(); };
     const SaveDialogRoad roads[] = {
