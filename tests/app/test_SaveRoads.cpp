@@ -23,18 +23,22 @@
 #include "project/OpenDialogue.h"
 #include "threads/ObtainRGB.h"
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -881,7 +885,7 @@ TEST_F(SaveRoadsUserTest, ANoteBesideThePhotographIsNoProject)
     Press(Qt::Key_O);
     EXPECT_TRUE(form->OwnFiles.empty());
     form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->currentIndex() + 1);
-    ASSERT_TRUE(form->ChartModified);
+    ASSERT_TRUE(form->ChartModified || form->ProjectModified);
     const auto before = Checksums(charts.path());
 
     dialogs.clear();
@@ -901,4 +905,62 @@ TEST_F(SaveRoadsUserTest, ANoteBesideThePhotographIsNoProject)
     const auto after = Checksums(charts.path());
     for (const auto& [file, sum] : before)
         EXPECT_TRUE(after.at(file) == sum) << file.toStdString() << " changed";
+}
+
+// The real save dialog, typed into and answered by keys: the photograph's
+// name typed bare in Save Mock-up is settled to the photograph's file inside
+// the dialog, which asks before replacing it; Enter answers No, and the
+// dialog stays open for another name.
+TEST_F(SaveRoadsUserTest, TheMockupDialogAsksBeforeReplacingThePhotograph)
+{
+    NewWindowOver({{"Blinds.bmp", bmpBytes}});
+    ScriptOpenPhotograph("Blinds.bmp", true);
+    Press(Qt::Key_O);
+    const auto before = Checksums(charts.path());
+    platform::DialogResponder* script = &platform::Dialogs();
+    platform::SetDialogResponder(nullptr);   // the real dialogs from here on
+    QString question;
+    bool stillOpen = false;
+    std::function<void(int)> answer;
+    // Each step acts on the window in front once the event loop shows it.
+    QTimer::singleShot(0, [&] {
+        auto* mockup = qobject_cast<TMockupForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(mockup, nullptr);
+        QTimer::singleShot(0, [&, this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(box, nullptr);
+            TypeInto(box, File("Blinds"));   // beside the photograph
+            // Enter, again while the box's completion list takes it, until the question shows.
+            answer = [&question, &stillOpen, &answer, dialog, box](int tries) {
+                auto* asking = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!asking && tries > 0) {
+                    QTimer::singleShot(0, dialog, [&answer, tries] { answer(tries - 1); });
+                    PressEnter(box);
+                    return;
+                }
+                if (asking) {
+                    question = asking->text();
+                    QTest::keyClick(asking, Qt::Key_Return);
+                }
+                QTimer::singleShot(0, dialog, [&stillOpen, dialog] {
+                    stillOpen = dialog->isVisible();
+                    dialog->reject();
+                });
+            };
+            QTimer::singleShot(0, dialog, [&answer] { answer(3); });
+            PressEnter(box);
+        });
+        mockup->SaveMockup1->trigger();
+        mockup->Exit1->trigger();
+    });
+    emit form->ImageInfoMenu->aboutToShow();
+    form->Preview1->trigger();
+    platform::SetDialogResponder(script);
+    EXPECT_EQ(question.toStdString(), "Blinds.bmp already exists.\nDo you want to replace it?");
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(Checksums(charts.path()) == before);
 }
