@@ -964,3 +964,24 @@ TEST_F(SaveRoadsUserTest, TheMockupDialogAsksBeforeReplacingThePhotograph)
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(Checksums(charts.path()) == before);
 }
+
+// A dot in a name typed is part of it: Save Project File as "wood.v2" names
+// the chart "wood.v2", and the saves after it propose names after it.
+TEST_F(SaveRoadsUserTest, ADotInATypedNameStaysInTheChartsName)
+{
+    NewWindow();
+    OpenPhotograph("Storm.jpg", true);
+    dialogs.SaveFile(File("wood.v2"));
+    emit form->FileMenu->aboutToShow();
+    form->SaveProjectFile1->trigger();
+    EXPECT_TRUE(QFileInfo::exists(File("wood.v2.bsb")));
+    EXPECT_EQ(form->windowTitle(), "Project: wood.v2");
+    dialogs.clear();
+    dialogs.SaveFile(QString()).SaveFile(QString());   // cancelled: only the proposals count
+    emit form->FileMenu->aboutToShow();
+    form->SaveHighResImage1->trigger();
+    Press(Qt::Key_A);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(QFileInfo(dialogs.shown()[0].Proposed).fileName(), "wood.v2 High Res.bmp");
+    EXPECT_EQ(QFileInfo(dialogs.shown()[1].Proposed).fileName(), "wood.v2.bmp");
+}
