@@ -18,18 +18,9 @@ QStringList kindPatterns(const QString& filter)
     return patterns;
 }
 
-bool samePath(const QString& a, const QString& b)
-{
-    const QFileInfo first(a), second(b);
-    const QString canonicalFirst = first.canonicalFilePath(), canonicalSecond = second.canonicalFilePath();
-    if (!canonicalFirst.isEmpty() && !canonicalSecond.isEmpty())
-        return canonicalFirst == canonicalSecond;
-    return first.absoluteFilePath() == second.absoluteFilePath();
-}
-
-}   // namespace
-
-QStringList ExtensionsOfKind(const QString& pattern)
+// The extensions a form filter's kind offers, "*.bmp;*.dib" offers bmp and
+// dib; a kind of any file ("*.*", "*") offers none.
+QStringList extensionsOfKind(const QString& pattern)
 {
     QStringList extensions;
     for (const QString& one : pattern.split(QRegularExpression(QStringLiteral("[; ]")), Qt::SkipEmptyParts)) {
@@ -42,6 +33,17 @@ QStringList ExtensionsOfKind(const QString& pattern)
     return extensions;
 }
 
+bool samePath(const QString& a, const QString& b)
+{
+    const QFileInfo first(a), second(b);
+    const QString canonicalFirst = first.canonicalFilePath(), canonicalSecond = second.canonicalFilePath();
+    if (!canonicalFirst.isEmpty() && !canonicalSecond.isEmpty())
+        return canonicalFirst == canonicalSecond;
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+}   // namespace
+
 QString SettledSaveName(const FileDialogOptions& options, const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
@@ -51,14 +53,14 @@ QString SettledSaveName(const FileDialogOptions& options, const QString& path)
     const QStringList kinds = kindPatterns(options.Filter);
     QStringList offered;
     for (const QString& kind : kinds)
-        offered << ExtensionsOfKind(kind);
+        offered << extensionsOfKind(kind);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot > 0)
         for (const QString& own : offered)
             if (own.compare(name.mid(dot + 1), Qt::CaseInsensitive) == 0)
                 return folder + name.left(dot) + QLatin1Char('.') + own;
     const QStringList chosen = kinds.isEmpty() ? QStringList()
-                                               : ExtensionsOfKind(kinds.at(
+                                               : extensionsOfKind(kinds.at(
                                                      std::clamp(options.FilterIndex, 1, int(kinds.size())) - 1));
     if (chosen.isEmpty())
         return dot > 0 || options.DefaultExt.isEmpty() ? path : path + QLatin1Char('.') + options.DefaultExt;

@@ -7,10 +7,6 @@
 
 namespace platform {
 
-// The extensions a form filter's kind offers, "Bitmaps|*.bmp;*.dib" offers
-// bmp and dib; a kind of any file ("*.*", "*") offers none.
-QStringList ExtensionsOfKind(const QString& pattern);
-
 // The file a save under `path` writes. Only the extensions of the dialog's
 // own kinds are extensions: one of them stays, in the capitals the dialog
 // gives it ("Other.BS" is saved as "Other.bs"); every other dot belongs to

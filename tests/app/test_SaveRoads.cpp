@@ -719,7 +719,7 @@ const QByteArray StrayNote("measure the window: 120 x 80 cm\r\n");
 struct SaveDialogRoad {
     const char* Name;
     QString Kind;    // the extension of its file
-    bool Proposes;   // its dialog proposes a name
+    bool Proposes;   // its dialog proposes a name in a folder
     std::function<void(SaveRoadsUserTest&)> Run;
 };
 
@@ -793,7 +793,7 @@ TEST_F(SaveRoadsUserTest, EverySaveDialogAsksBeforeReplacingAFile)
              t.ScriptSaveDialog();
              t.form->PageIndexSaveItem->trigger();
          }},
-        {"Save Thread Swatch", "bmp", true,
+        {"Save Thread Swatch", "bmp", false,   // proposes a name without a folder: the dialog's own
          [fileMenu](SaveRoadsUserTest& t) {
              t.ScriptSaveDialog();
              fileMenu(t);
