@@ -74,8 +74,8 @@ TImageDetailsForm::TImageDetailsForm(QWidget* owner) : QDialog(owner)
     SaveDialog.Caption = "Save Image Details";
     SaveDialog.DefaultExt = "rtf";
     SaveDialog.Filter = "RTF Files|*.rtf|Text Files|*.txt|All Files|*.*";
-    // The window asks its own question about an existing file.
-    SaveDialog.OverwritePrompt = false;
+    // The window's own words for the question about an existing file.
+    SaveDialog.ReplaceQuestion = "The File Already Exists\n\n  Overwrite?";
 }
 
 void TImageDetailsForm::AddLines(const std::vector<std::string>& lines, bool firstBold)
@@ -179,10 +179,6 @@ void TImageDetailsForm::SaveAsClick()
 {
     QString fileName;
     if (!platform::Dialogs().SaveFile(SaveDialog, fileName))
-        return;
-    if (QFileInfo::exists(fileName) &&
-        platform::MessageBox("The File Already Exists\n\n  Overwrite?", "Warning",
-                             platform::MB_YESNO | platform::MB_ICONINFORMATION) == platform::IDNO)
         return;
     if (QFileInfo(fileName).suffix().toLower() == "rtf") {
         platform::WriteFileAtomically(fileName, RichText(*DetailsText->document(), "Arial", kFontPoints));

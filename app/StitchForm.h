@@ -341,6 +341,12 @@ public:
     // The name Save High Res. Image proposes: the picture's file while it is
     // the chart's own, else one after the chart's name that is no existing file.
     std::string ProposedHighResName() const;
+    // `stem` + `ext`, or, when that is an existing file not the chart's own,
+    // `stem` + " 2" + `ext`, " 3", ... the first that is not.
+    std::string ProposedFreeName(const std::string& stem, const char* ext) const;
+    // A save dialog for this chart's files: it replaces the chart's own
+    // files without asking, and asks about any other.
+    platform::FileDialogOptions ChartSaveDialog() const;
     // Before `files` are written: existing files that are not the chart's own
     // and not `confirmed` are named in one question. False when the user
     // does not want them replaced.
@@ -358,8 +364,12 @@ public:
     // Reads the text project file beside the chart picture `chartPath`, when
     // there is one, changing nothing of the chart. The pictures it names share
     // one memory budget with the chart of `chartSize`. False (after telling
-    // the user) when it cannot be read.
-    bool ReadProjectData(const std::string& chartPath, QSize chartSize, std::optional<StagedProject>& staged);
+    // the user) when it cannot be read. A text beside the picture that does
+    // not read as a project is the user's own, not the picture's project: it
+    // is left alone (no project) unless the user opened it as the project
+    // (`opened`), when it cannot be read.
+    bool ReadProjectData(const std::string& chartPath, QSize chartSize, std::optional<StagedProject>& staged,
+                         bool opened);
     void ApplyProjectData(StagedProject&& staged);
     // True when the project was saved.
     bool SaveBinaryProjectClick();

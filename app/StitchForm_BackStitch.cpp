@@ -242,7 +242,7 @@ void TPlanForm::OpenImage1Click()
 
 void TPlanForm::SaveHighResImage1Click()
 {
-    platform::FileDialogOptions options;
+    platform::FileDialogOptions options = ChartSaveDialog();
     options.Caption = "Save High Res. Image";
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.DefaultExt = "bmp";

@@ -179,7 +179,7 @@ void TPlanForm::OpenChartImage()
     std::optional<StagedProject> project;
     const QSize chartSize = newPicture ? QSize(picture.Width(), picture.Height())
                                        : QSize(ChartPicture().Width(), ChartPicture().Height());
-    if (!ReadProjectData(platform::ToAnsi(OpenChartImageFileName), chartSize, project))
+    if (!ReadProjectData(platform::ToAnsi(OpenChartImageFileName), chartSize, project, textProject))
         return;
     if (newPicture) {
         ChartPicture() = std::move(picture);

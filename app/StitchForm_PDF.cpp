@@ -11,6 +11,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+#include "project/FileNames.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,6 @@ void TPlanForm::InstallPDFCommands()
 {
     SavePDFDialog.DefaultExt = "pdf";
     SavePDFDialog.Filter = "PDF Files|*.pdf";
-    SavePDFDialog.OverwritePrompt = false;
     connect(SavePDFFile1, &QAction::triggered, this, &TPlanForm::SavePDFFile1Click);
 }
 
@@ -122,7 +122,12 @@ void TPlanForm::SavePDFFile1Click()
     int selectedPage = 0;
     if (!DefinePDFDocument(selectedPage))
         return;
-    QString fileName = platform::FromAnsi(Printout.Title) + ".pdf";
+    // Named after the chart's own file, as its picture and project are: every
+    // new chart has the same title, which would propose another chart's PDF.
+    const bool ownBinary = ProjectIsBinary && !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName;
+    QString fileName = platform::FromAnsi(
+        ProposedFreeName(ChangeFileExt(ownBinary ? BinaryProjectFile : ChartFileName, ""), ".pdf"));
+    SavePDFDialog.OwnFiles = ChartSaveDialog().OwnFiles;
     if (!platform::Dialogs().SaveFile(SavePDFDialog, fileName))
         return;
     // The window's list keeps the choice where it has the page; the PDF
@@ -197,6 +202,9 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
     chart.Printout.ChartFont = written.ChartFont;
     if (result.SectionsWritten)
         chart.PagePrintout = written;
+    // Written for this chart: saving its PDF again replaces it without a question.
+    if (result.Written && !OwnsFile(platform::ToAnsi(fileName)))
+        OwnFiles.push_back(platform::ToAnsi(fileName));
     // Switched for the document's own drawing: no re-layout and no change mark.
     const QSignalBlocker quiet(PrintColour);
     PrintColour->setChecked(result.PrintColour);

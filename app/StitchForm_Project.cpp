@@ -249,7 +249,8 @@ bool TPlanForm::OpenImageWithOwnDialogue()
     return true;
 }
 
-bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, std::optional<StagedProject>& staged)
+bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, std::optional<StagedProject>& staged,
+                                bool opened)
 {
     staged.reset();
     const std::string projectPath = ChangeFileExt(chartPath, ".bs");
@@ -264,10 +265,18 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, s
         text.LoadFromFile(Q(projectPath), text_bounds::Project);
         // Every project the program writes has lines: an empty file is no
         // project, and taking it as one would reset the chart's settings.
-        if (std::all_of(text.Lines.begin(), text.Lines.end(), [](const std::string& l) {
-                return l.find_first_not_of(" \t") == std::string::npos;
-            }))
-            throw std::runtime_error("The file is empty.");
+        // Nor is a note of the user's that happens to share the picture's
+        // name: taken for the project, it would make the picture the chart's
+        // own file, which the next save replaces.
+        if (!ReadsAsTextProject(text.Lines)) {
+            if (!opened)
+                return true;
+            throw std::runtime_error(
+                std::all_of(text.Lines.begin(), text.Lines.end(),
+                            [](const std::string& l) { return l.find_first_not_of(" \t") == std::string::npos; })
+                    ? "The file is empty."
+                    : "It is not a project file.");
+        }
         // A file cut short (a copy or download broken off) could pass for a
         // project of fewer settings: the user decides whether the part that
         // was read is worth opening.
@@ -429,9 +438,17 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
 
 // ---- Saving in text form
 
-bool TPlanForm::SaveChartImageAsClick()
+platform::FileDialogOptions TPlanForm::ChartSaveDialog() const
 {
     platform::FileDialogOptions options;
+    for (const std::string& own : OwnFiles)
+        options.OwnFiles << Q(own);
+    return options;
+}
+
+bool TPlanForm::SaveChartImageAsClick()
+{
+    platform::FileDialogOptions options = ChartSaveDialog();
     options.Caption = "Save As";
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.DefaultExt = "bmp";
@@ -474,11 +491,15 @@ std::string TPlanForm::ProposedHighResName() const
     if (OriginalImage.Saved && OwnsFile(OriginalImage.FileName))
         return OriginalImage.FileName;
     // The name the picture carries may be the photograph's or another chart's.
-    const std::string stem = ChangeFileExt(ChartFileName, "") + " High Res";
+    return ProposedFreeName(ChangeFileExt(ChartFileName, "") + " High Res", ".bmp");
+}
+
+std::string TPlanForm::ProposedFreeName(const std::string& stem, const char* ext) const
+{
     std::string proposed = stem;
-    for (int n = 2; Exists(proposed + ".bmp") && !OwnsFile(proposed + ".bmp"); ++n)
+    for (int n = 2; Exists(proposed + ext) && !OwnsFile(proposed + ext); ++n)
         proposed = stem + " " + std::to_string(n);
-    return proposed + ".bmp";
+    return proposed + ext;
 }
 
 bool TPlanForm::ConfirmReplacing(const std::vector<platform::FileContents>& files, const std::string& confirmed) const
@@ -494,7 +515,9 @@ bool TPlanForm::ConfirmReplacing(const std::vector<platform::FileContents>& file
     const QString text = others.size() == 1 ? others[0] + " already exists.\nDo you want to replace it?"
                                             : "These files already exist:\n" + others.join("\n") +
                                                   "\nDo you want to replace them?";
-    return platform::MessageBox(text, "Confirm Save As", platform::MB_YESNO | platform::MB_ICONWARNING) ==
+    // Enter keeps the files, as in the save dialog's own question.
+    return platform::MessageBox(text, "Confirm Save As",
+                                platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2) ==
            platform::IDYES;
 }
 
@@ -565,7 +588,7 @@ bool TPlanForm::SaveChartProject(const std::string& fileName, const std::string&
 
 void TPlanForm::SaveProjectDataClick()
 {
-    platform::FileDialogOptions options;
+    platform::FileDialogOptions options = ChartSaveDialog();
     options.Filter = "Back Stitch File|*.bs;*.bmp";
     options.DefaultExt = "bs";
     options.MustExist = false;
@@ -606,21 +629,17 @@ void TPlanForm::SaveProjectDataClick()
 
 bool TPlanForm::SaveBinaryProjectClick()
 {
-    platform::FileDialogOptions options;
+    platform::FileDialogOptions options = ChartSaveDialog();
     options.Caption = "Save Project File";
     options.DefaultExt = "bsb";
     options.Filter = "Project File (Binary)|*.bsb|Project File (Text)|*.bs";
     options.MustExist = false;
-    options.OverwritePrompt = false;
     QString fileName = Q(ProposedSaveName(".bsb"));
     if (!platform::Dialogs().SaveFile(options, fileName))
         return false;
     const std::string chosen = platform::ToAnsi(fileName);
     const std::string ext = LowerCaseExt(chosen);
     if (ext == ".bsb") {
-        // The dialog asks nothing about a file it replaces.
-        if (!ConfirmReplacing({{fileName, std::string()}}, {}))
-            return false;
         const bool wasBinary = ProjectIsBinary;
         const std::string oldName = ChartFileName;
         ProjectIsBinary = true;
@@ -636,7 +655,7 @@ bool TPlanForm::SaveBinaryProjectClick()
     }
     if (ext == ".bs") {
         ProjectIsBinary = false;
-        return SaveChartProject(chosen);
+        return SaveChartProject(chosen, chosen);
     }
     return false;
 }
@@ -665,7 +684,9 @@ bool TPlanForm::WriteBinaryProject(const std::string& fileName)
     }
     setWindowTitle("Project: " + Q(ChangeFileExt(ExtractFileName(fileName), "")));
     ChartModified = ProjectModified = false;
-    ChartFileName = ChangeFileExt(fileName, "");
+    // The chart is named after the file written, every dot of its name kept:
+    // the saves after it name their files after this one.
+    ChartFileName = ChangeFileExt(fileName, ".bmp");
     BinaryProjectFile = fileName;
     BinaryProjectChartName = ChartFileName;
     if (!OwnsFile(fileName))
@@ -700,12 +721,16 @@ bool TPlanForm::SaveChangesFirst()
     if (!chartToo && !ProjectModified)
         return true;
     // The question names the file a Yes writes: the binary project the user
-    // opened or saved, while it holds this chart, else the chart picture.
+    // opened or saved, while it holds this chart, else the chart picture. A
+    // chart without a file of its own is new: it is named by its title, not
+    // by the picture beside which it would never be written.
     const bool ownBinary = ProjectIsBinary && !BinaryProjectFile.empty() &&
                            BinaryProjectChartName == ChartFileName && OwnsFile(BinaryProjectFile);
+    const bool hasFile = ProjectIsBinary ? ownBinary : OwnsFile(ChartFileName);
     const std::string named = ownBinary ? BinaryProjectFile : ChartFileName;
-    const QString question = chartToo ? "Save changes to '" + Q(ChangeFileExt(named, "")) + "'?"
-                                      : "Save changes to " + Q(named) + " Project?";
+    const QString title = Printout.Title.empty() ? QString("Untitled") : platform::FromAnsi(Printout.Title);
+    const QString question = chartToo ? "Save changes to '" + (hasFile ? Q(ChangeFileExt(named, "")) : title) + "'?"
+                                      : "Save changes to " + (hasFile ? Q(named) : title) + " Project?";
     const int answer =
         platform::MessageBox(question, "Confirm", platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
     if (answer == platform::IDCANCEL)
@@ -719,7 +744,7 @@ bool TPlanForm::SaveChangesFirst()
     bool saved;
     if (ProjectIsBinary)
         saved = ownBinary ? WriteBinaryProject(BinaryProjectFile) : SaveBinaryProjectClick();
-    else if (!OwnsFile(ChartFileName))
+    else if (!hasFile)
         saved = SaveChartImageAsClick();
     else
         saved = SaveOwnChartFiles(chartToo);

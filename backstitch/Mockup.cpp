@@ -98,7 +98,6 @@ TMockupForm::TMockupForm(QWidget* owner) : QDialog(owner)
     SaveMockupDialog.DefaultExt = "bmp";
     SaveMockupDialog.Filter = "Bitmap Files (*.bmp)|*.bmp";
     SaveMockupDialog.MustExist = false;
-    SaveMockupDialog.OverwritePrompt = false;
     OpenFabricDialog.Caption = "Open Fabric Picture";
     OpenFabricDialog.DefaultExt = "bmp";
     OpenFabricDialog.Filter =

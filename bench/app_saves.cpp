@@ -74,7 +74,7 @@ public:
         fileName = FileName;
         return true;
     }
-    bool SaveFile(platform::FileDialogOptions&, QString& fileName) override
+    bool ChooseSaveFile(platform::FileDialogOptions&, QString& fileName, QString&) override
     {
         fileName = FileName;
         return true;

@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/Printer.h"
 #include "platform/PrinterSetup.h"
+#include "platform/SaveName.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace platform {
 
@@ -62,8 +64,6 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogOptions& options, co
         const int index = std::clamp(options.FilterIndex, 1, int(filters.size())) - 1;
         dialog.selectNameFilter(filters.at(index));
     }
-    if (!options.DefaultExt.isEmpty())
-        dialog.setDefaultSuffix(options.DefaultExt);
     const QFileInfo proposed(fileName);
     if (!fileName.isEmpty() && proposed.isAbsolute())
         dialog.setDirectory(proposed.absolutePath());
@@ -73,89 +73,50 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogOptions& options, co
         dialog.selectFile(proposed.fileName());
 }
 
-// The extensions a Qt name filter offers: "Bitmaps (*.bmp *.dib)" offers bmp
-// and dib; "All files (*)" offers any, which is told by an empty list.
-QStringList offeredExtensions(const QString& nameFilter)
-{
-    static const QRegularExpression patterns(QStringLiteral("\\(([^()]*)\\)\\s*$"));
-    QStringList extensions;
-    for (const QString& pattern : patterns.match(nameFilter).captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString extension = pattern.mid(2);
-        if (!pattern.startsWith(QStringLiteral("*.")) || extension.isEmpty() || extension.contains(QLatin1Char('*')) ||
-            extension.contains(QLatin1Char('?')))
-            return {};
-        extensions << extension;
-    }
-    return extensions;
-}
-
-// The name a save under `path` writes: an extension one of the dialog's kinds
-// offers stays, in the capitals the dialog gives it; any other becomes the
-// chosen kind's ("Photo.jpg" is saved as "Photo.bmp"). A name whose last dot
-// starts no extension ("Mr. Smith") takes the kind's after it.
-QString nameOfKind(const QString& path, const QStringList& offered, const QString& kind)
-{
-    const QString name = QFileInfo(path).fileName();
-    const QString folder = path.left(path.size() - name.size());
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
-    const bool isExtension = !extension.isEmpty() && !extension.contains(QRegularExpression(QStringLiteral("\\s")));
-    const QString stem = isExtension ? name.left(dot) : name;
-    for (const QString& own : offered)
-        if (isExtension && own.compare(extension, Qt::CaseInsensitive) == 0)
-            return folder + stem + QLatin1Char('.') + own;
-    return folder + stem + QLatin1Char('.') + kind;
-}
-
 // Qt's own Save As dialog, which settles the name to the kind of file the
-// save writes before it asks about replacing a file, so that the only
-// question the user answers names the file that will be written. (A
-// desktop's dialog asks about the name as typed, before the program sees it.)
+// save writes and asks about replacing a file while it is open, so that the
+// only question the user answers names the file that will be written and No
+// leaves the dialog open for another name. (A desktop's dialog would ask about
+// the name as typed, before the program sees it.)
 class SaveAsDialog : public QFileDialog {
 public:
-    SaveAsDialog(QWidget* parent, const QString& defaultExtension)
-        : QFileDialog(parent), defaultExtension_(defaultExtension)
+    SaveAsDialog(QWidget* parent, const FileDialogOptions& options) : QFileDialog(parent), options_(options)
     {
         setOption(QFileDialog::DontUseNativeDialog);
+        // The program's own rule asks, about the settled name.
+        setOption(QFileDialog::DontConfirmOverwrite);
     }
+
+    // The name the user agreed to have written, once accepted.
+    const QString& Agreed() const { return agreed_; }
 
     void accept() override
     {
         const QStringList files = selectedFiles();
-        QStringList offered;
-        bool anyExtension = false;
-        for (const QString& filter : nameFilters()) {
-            const QStringList extensions = offeredExtensions(filter);
-            anyExtension = anyExtension || extensions.isEmpty();
-            offered << extensions;
-        }
-        const QStringList chosenKind = offeredExtensions(selectedNameFilter());
         auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (files.size() == 1 && !anyExtension && !chosenKind.isEmpty() && nameBox &&
-            !QFileInfo(files.first()).isDir()) {
-            const QString kind = chosenKind.contains(defaultExtension_) ? defaultExtension_ : chosenKind.first();
-            const QString settled = nameOfKind(files.first(), offered, kind);
-            if (settled != files.first()) {
-                // A file picked in the list would be taken over the typed name.
-                for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
-                    view->clearSelection();
-                // The box shows the name as the user gave it: in the dialog's folder or with its own.
-                nameBox->setText(nameBox->text().contains(QLatin1Char('/')) ? settled : QFileInfo(settled).fileName());
-                // A dialog that asks nothing about the file the user named
-                // still asks about one the user did not name.
-                if (testOption(QFileDialog::DontConfirmOverwrite) && QFileInfo::exists(settled) &&
-                    QMessageBox::warning(this, windowTitle(),
-                                         QFileInfo(settled).fileName() +
-                                             QStringLiteral(" already exists.\nDo you want to replace it?"),
-                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-                    return;
-            }
+        if (files.size() != 1 || !nameBox || QFileInfo(files.first()).isDir()) {
+            QFileDialog::accept();   // a folder is opened, as Qt's dialog does
+            return;
         }
+        FileDialogOptions chosen = options_;
+        chosen.FilterIndex = int(nameFilters().indexOf(selectedNameFilter())) + 1;
+        const QString settled = SettledSaveName(chosen, files.first());
+        if (settled != files.first()) {
+            // A file picked in the list would be taken over the typed name.
+            for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
+                view->clearSelection();
+            // The box shows the name as the user gave it: in the dialog's folder or with its own.
+            nameBox->setText(nameBox->text().contains(QLatin1Char('/')) ? settled : QFileInfo(settled).fileName());
+        }
+        if (!AgreeToReplace(chosen, settled))
+            return;
+        agreed_ = settled;
         QFileDialog::accept();
     }
 
 private:
-    QString defaultExtension_;
+    FileDialogOptions options_;
+    QString agreed_;
 };
 
 bool runFileDialog(QFileDialog& dialog, FileDialogOptions& options, QString& fileName)
@@ -175,6 +136,16 @@ public:
     {
         QMessageBox box(iconFor(flags), caption, text, buttonsFor(flags), dialogParent());
         box.setTextFormat(Qt::PlainText);   // texts keep their exact spacing and line breaks
+        if (flags & MB_DEFBUTTON2) {
+            const QList<QAbstractButton*> buttons = box.buttons();
+            // Qt lists the buttons in the order of their roles: Yes, No, Cancel; OK, Cancel.
+            const auto second = std::find_if(buttons.begin(), buttons.end(), [&box](QAbstractButton* b) {
+                const auto which = box.standardButton(b);
+                return which == QMessageBox::No || (which == QMessageBox::Cancel && !box.button(QMessageBox::No));
+            });
+            if (second != buttons.end())
+                box.setDefaultButton(qobject_cast<QPushButton*>(*second));
+        }
         box.exec();
         switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Ok: return IDOK;
@@ -201,14 +172,16 @@ public:
         return runFileDialog(dialog, options, fileName);
     }
 
-    bool SaveFile(FileDialogOptions& options, QString& fileName) override
+    bool ChooseSaveFile(FileDialogOptions& options, QString& fileName, QString& agreed) override
     {
-        SaveAsDialog dialog(dialogParent(), options.DefaultExt);
+        SaveAsDialog dialog(dialogParent(), options);
         prepareFileDialog(dialog, options, fileName, QStringLiteral("Save As"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.OverwritePrompt);
-        return runFileDialog(dialog, options, fileName);
+        if (!runFileDialog(dialog, options, fileName))
+            return false;
+        agreed = dialog.Agreed();
+        return true;
     }
 
     bool PickColour(int32_t& colour) override
@@ -285,6 +258,15 @@ QString& applicationTitle()
 }
 
 } // namespace
+
+bool DialogResponder::SaveFile(FileDialogOptions& options, QString& fileName)
+{
+    QString agreed;
+    if (!ChooseSaveFile(options, fileName, agreed) || fileName.isEmpty())
+        return false;
+    fileName = SettledSaveName(options, fileName);
+    return fileName == agreed || AgreeToReplace(options, fileName);
+}
 
 DialogResponder& Dialogs()
 {

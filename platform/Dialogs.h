@@ -3,6 +3,7 @@
 // answerable by a scripted responder.
 #include "platform/Canvas.h"
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class QDialog;
@@ -11,9 +12,17 @@ namespace platform {
 
 // Message box flags and answers, numbered as the Windows API numbers them.
 enum : unsigned {
-    MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
-    MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40,
-    MB_BUTTONMASK = 0xF, MB_ICONMASK = 0xF0,
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+    MB_BUTTONMASK = 0xF,
+    MB_ICONMASK = 0xF0,
+    MB_DEFBUTTON2 = 0x100,      // the second button is the default: Enter answers No (or Cancel)
     MB_PLAINMESSAGE = 0x10000   // ShowMessage: OK only, captioned with the application title
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
@@ -27,7 +36,12 @@ struct FileDialogOptions {
     QString InitialDir;
     QString DefaultExt;      // without the dot
     bool MustExist = true;   // open: the file must exist
-    bool OverwritePrompt = true;   // save: ask before replacing a file
+    // Save: the files this save may replace without asking (the chart's own
+    // last save); every other existing file is asked about.
+    QStringList OwnFiles;
+    // Save: the dialog's own words for that question; empty, the usual
+    // "<name> already exists. Do you want to replace it?".
+    QString ReplaceQuestion;
 };
 
 // Every message box, modal form and common dialog goes through the responder
@@ -40,11 +54,22 @@ public:
     virtual int ShowModal(QDialog& dialog) = 0;
     // `fileName` holds the proposed name on entry and the chosen one on return.
     virtual bool OpenFile(FileDialogOptions& options, QString& fileName) = 0;
-    virtual bool SaveFile(FileDialogOptions& options, QString& fileName) = 0;
+    // Every save dialog: the name comes back settled to the kind of file the
+    // save writes (SettledSaveName), and an existing file that is not one of
+    // the options' own is returned only when the user agreed to replace it
+    // (AgreeToReplace). No responder can answer around this rule.
+    bool SaveFile(FileDialogOptions& options, QString& fileName);
     virtual bool PickColour(int32_t& colour) = 0;
     virtual bool PickFont(FontSpec& font) = 0;
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
     virtual bool PrinterSetup() = 0;
+
+protected:
+    // Shows the save dialog. A dialog that settles the name and asks about
+    // replacing the file while it is open (the real one, which stays open on
+    // No) gives the name the user agreed to in `agreed`; any other name
+    // returned is asked about after it closes, and No cancels the save.
+    virtual bool ChooseSaveFile(FileDialogOptions& options, QString& fileName, QString& agreed) = 0;
 };
 
 // A responder for runs without a user (benchmarks, fuzzing, tests): every
@@ -53,11 +78,13 @@ public:
 class UnattendedResponder : public DialogResponder {
 public:
     bool OpenFile(FileDialogOptions&, QString&) override { return false; }
-    bool SaveFile(FileDialogOptions&, QString&) override { return false; }
     bool PickColour(int32_t&) override { return false; }
     bool PickFont(FontSpec&) override { return false; }
     bool InputQuery(const QString&, const QString&, QString&) override { return false; }
     bool PrinterSetup() override { return false; }
+
+protected:
+    bool ChooseSaveFile(FileDialogOptions&, QString&, QString&) override { return false; }
 };
 
 DialogResponder& Dialogs();

@@ -249,6 +249,62 @@ TextProjectFile ReadTextProjectLines(const std::vector<std::string>& lines)
     return file;
 }
 
+bool ReadsAsTextProject(const std::vector<std::string>& lines)
+{
+    static const char* const keys[] = {"Stitch",
+                                       "OriginalImageFile",
+                                       "Title",
+                                       "ImageCopyright",
+                                       "ChartCopyright",
+                                       "Fonts",
+                                       "Pages",
+                                       "Count",
+                                       "Fabriccolour",
+                                       "MultiplesofTen",
+                                       "Varnocombery",
+                                       "OverrideComplexity",
+                                       "ShowBackground",
+                                       "ThreadSortMethod",
+                                       "SetNumberofSymbols",
+                                       "SetSymbol",
+                                       "Floss",
+                                       "Margins",
+                                       "MockupBackgroundPicture",
+                                       "PDFPage",
+                                       "SimpleKey",
+                                       "ImageEditorBaseImage",
+                                       "DisplayList",
+                                       "PointList",
+                                       "FloodFillList",
+                                       "TextList",
+                                       "LineList",
+                                       "PolyLineList",
+                                       "EraseList",
+                                       "RectangleList",
+                                       "CircleList",
+                                       "FreeFormList",
+                                       "BlockList"};
+    const auto blank = [](const std::string& l) { return l.find_first_not_of(" \t") == std::string::npos; };
+    const auto first = std::find_if_not(lines.begin(), lines.end(), blank);
+    if (first == lines.end())
+        return false;
+    if (std::string_view(TextProjectFirstLine).substr(0, first->size()) == *first)
+        return true;
+    bool keyed = false;
+    for (auto line = first; line != lines.end(); ++line) {
+        if (blank(*line) || (*line)[0] == '#')
+            continue;
+        const bool isKey = std::any_of(std::begin(keys), std::end(keys), [&line](const char* key) {
+            const size_t size = std::char_traits<char>::length(key);
+            return Starts(*line, key) && (line->size() == size || (*line)[size] == ',');
+        });
+        if (!isKey)
+            return false;
+        keyed = true;
+    }
+    return keyed;
+}
+
 bool TrimIncompleteTextProject(const QString& path, std::vector<std::string>& lines)
 {
     const std::string_view first = TextProjectFirstLine;

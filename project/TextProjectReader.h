@@ -22,6 +22,13 @@ inline constexpr const char* TextProjectLastLineNote = "# The last line is '# En
 // its value, is dropped, so that what is read is only whole lines.
 bool TrimIncompleteTextProject(const QString& path, std::vector<std::string>& lines);
 
+// Whether `lines` are those of a project file: they begin with the program's
+// first line (or a start of it, in a file cut short there), or, in a file
+// written without it, every line is a comment or a key's line, the key
+// whole and followed by its comma, and one at least is a key's. Any other
+// text, though it has the project's extension, is no project.
+bool ReadsAsTextProject(const std::vector<std::string>& lines);
+
 // Throws ProjectFormatError naming the line for a real that is no number and
 // for a damaged editor line.
 TextProjectFile ReadTextProjectLines(const std::vector<std::string>& lines);

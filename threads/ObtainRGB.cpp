@@ -267,7 +267,6 @@ void TObtainRGBForm::CreateMenus()
     SaveRangeDialog.Filter = OpenRangeDialog.Filter;
     SaveRangeDialog.DefaultExt = "csv";
     SaveRangeDialog.MustExist = false;
-    SaveRangeDialog.OverwritePrompt = false;
 }
 
 void TObtainRGBForm::FormCreate()

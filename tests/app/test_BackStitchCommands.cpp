@@ -255,9 +255,10 @@ TEST_F(BackStitchCommandsTest, HighResolutionPictureOpenSaveCopyPaste)
     EXPECT_EQ(form->OriginalImage.FileName, platform::ToAnsi(png));
     EXPECT_TRUE(form->ProjectModified);
 
-    // Saved as a Windows bitmap whatever the name.
-    const QString saved = folder.file("copy.png");
-    dialogs.SaveFile(saved);
+    // Saved as a Windows bitmap whatever the name: ".png" is no extension of
+    // the dialog's, so it is part of the name.
+    const QString saved = folder.file("copy.png.bmp");
+    dialogs.SaveFile(folder.file("copy.png"));
     form->SaveHighResImage1Click();
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

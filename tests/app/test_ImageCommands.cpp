@@ -47,11 +47,10 @@ namespace {
 // Also records the file name a save dialog proposes.
 class RecordingResponder : public ScriptedResponder {
 public:
-    using ScriptedResponder::SaveFile;
-    bool SaveFile(platform::FileDialogOptions& options, QString& fileName) override
+    bool ChooseSaveFile(platform::FileDialogOptions& options, QString& fileName, QString& agreed) override
     {
         proposed = fileName;
-        return ScriptedResponder::SaveFile(options, fileName);
+        return ScriptedResponder::ChooseSaveFile(options, fileName, agreed);
     }
     QString proposed;
 };
@@ -598,7 +597,7 @@ TEST_F(ImageCommandsTest, ImageDetailsWindowSavesRichAndPlainText)
     EXPECT_TRUE(form->ImageDetails1->isEnabled());
     EXPECT_TRUE(form->ColourCountGraphItem->isEnabled());
 
-    const QString rtf = folder.file("details.RTF"), txt = folder.file("details.txt"), pdf = folder.file("details.pdf");
+    const QString rtf = folder.file("details.rtf"), txt = folder.file("details.txt"), pdf = folder.file("details.pdf");
     QStringList text;
     dialogs.Modal([&](QDialog& d) {
         auto& w = dynamic_cast<TImageDetailsForm&>(d);
@@ -607,7 +606,7 @@ TEST_F(ImageCommandsTest, ImageDetailsWindowSavesRichAndPlainText)
         const QTextBlock title = w.DetailsText->document()->begin();
         EXPECT_EQ(title.begin().fragment().charFormat().fontWeight(), QFont::Bold);
         EXPECT_EQ(title.next().begin().fragment().charFormat().fontWeight(), QFont::Normal);
-        dialogs.SaveFile(rtf);
+        dialogs.SaveFile(folder.file("details.RTF"));   // saved in the capitals of the dialog's kind
         w.SaveAsClick();
         dialogs.SaveFile(txt);
         w.SaveAsClick();

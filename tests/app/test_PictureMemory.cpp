@@ -368,7 +368,7 @@ public:
         return true;
     }
     // Saves go beside the file opened, as "again" of the kind offered.
-    bool SaveFile(platform::FileDialogOptions& options, QString& fileName) override
+    bool ChooseSaveFile(platform::FileDialogOptions& options, QString& fileName, QString&) override
     {
         fileName = QFileInfo(OpenFileName).absolutePath() + "/again." + options.DefaultExt;
         return true;

@@ -208,18 +208,18 @@ TEST_F(ProjectCommandsTest, BinaryProjectRoundTrip)
     form->Catalogue.SelectedFabric.Number = "F1";
     const std::vector<DMCColourData> key = form->UsedThreads;
 
-    dialogs.SaveFile(folder.file("Roses.BSB"));   // the extension is compared in lower case
+    dialogs.SaveFile(folder.file("Roses.BSB"));   // saved in the capitals of the dialog's kind
     form->SaveBinaryProjectClick();
     EXPECT_EQ(dialogs.shown().back().Text, "Save Project File");
-    ASSERT_TRUE(QFileInfo(folder.file("Roses.BSB")).isFile());
+    ASSERT_TRUE(QFileInfo(folder.file("Roses.bsb")).isFile());
     EXPECT_EQ(form->windowTitle(), "Project: Roses");
-    EXPECT_EQ(form->ChartFileName, folder.file("Roses").toStdString());
+    EXPECT_EQ(form->ChartFileName, folder.file("Roses.bmp").toStdString());
     EXPECT_TRUE(form->ProjectIsBinary);
     EXPECT_FALSE(form->ChartModified || form->ProjectModified);
 
     OpenChart("other.png");
     EXPECT_EQ(form->Printout.Title, "This Chart");
-    OpenProject(folder.file("Roses.BSB"));
+    OpenProject(folder.file("Roses.bsb"));
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_TRUE(form->ProjectIsBinary);
     EXPECT_FALSE(form->CheckNewImage);
@@ -239,15 +239,20 @@ TEST_F(ProjectCommandsTest, BinaryProjectRoundTrip)
 
     // A project file moved elsewhere is saved back where it was opened, not
     // under the chart name stored inside it.
-    ASSERT_TRUE(QFile::copy(folder.file("Roses.BSB"), folder.file("Moved.bsb")));
+    ASSERT_TRUE(QFile::copy(folder.file("Roses.bsb"), folder.file("Moved.bsb")));
     OpenProject(folder.file("Moved.bsb"));
     EXPECT_EQ(form->ChartFileName, folder.file("Roses.bmp").toStdString());
     QFile::remove(folder.file("Moved.bsb"));
     form->ChartModified = true;   // as after a change
+    QFile roses(folder.file("Roses.bsb"));
+    ASSERT_TRUE(roses.open(QIODevice::ReadOnly));
+    const QByteArray stored = roses.readAll();
+    roses.close();
     dialogs.Answer(platform::IDYES);
     EXPECT_TRUE(form->FormCloseQuery());
     EXPECT_TRUE(QFileInfo(folder.file("Moved.bsb")).isFile());
-    EXPECT_FALSE(QFileInfo(folder.file("Roses.bsb")).exists());
+    ASSERT_TRUE(roses.open(QIODevice::ReadOnly));
+    EXPECT_EQ(roses.readAll(), stored);
 }
 
 TEST_F(ProjectCommandsTest, BadBinaryFilesLeaveTheChart)

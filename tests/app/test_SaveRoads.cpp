@@ -10,8 +10,10 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
+#include "app/ImageDetails.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
+#include "backstitch/Mockup.h"
 #include "conversion/ThreadConversion.h"
 #include "document/DefinePDF.h"
 #include "editor/view/ImageEditor.h"
@@ -21,18 +23,22 @@
 #include "project/OpenDialogue.h"
 #include "threads/ObtainRGB.h"
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -163,7 +169,8 @@ TEST_F(SaveRoadsTest, SavingTheNextChartLeavesTheFirstChartsFiles)
     ASSERT_EQ(form->HighResPicture.Width(), 1000);
     dialogs.Answer(platform::IDYES).SaveFileAsProposed();
     form->Exit1->trigger();
-    EXPECT_TRUE(dialogs.messages().back().Text.startsWith("Save changes to '" + File("Storm")));
+    // The chart has no file yet: the question names it as new, by its title.
+    EXPECT_EQ(dialogs.messages().back().Text, "Save changes to 'This Chart'?");
     const auto after = Checksums(charts.path());
     for (const auto& [name, bytes] : saved)
         EXPECT_TRUE(after.at(name) == bytes) << name.toStdString();
@@ -336,10 +343,14 @@ public:   // the table below drives the fixture
     // as .bmp, and a file of the user's own.
     void NewWindow()
     {
+        NewWindowOver({{"Storm.jpg", jpgBytes}, {"Storm.bmp", bmpBytes}, {"notes.txt", QByteArray("not a chart")}});
+    }
+    // A fresh window over a folder holding only `files`.
+    void NewWindowOver(const std::vector<std::pair<QString, QByteArray>>& files)
+    {
         for (const QString& name : QDir(charts.path()).entryList(QDir::Files))
             QFile::remove(File(name));
-        for (const auto& [name, bytes] : {std::pair{"Storm.jpg", jpgBytes}, std::pair{"Storm.bmp", bmpBytes},
-                                          std::pair{"notes.txt", QByteArray("not a chart")}}) {
+        for (const auto& [name, bytes] : files) {
             QFile f(File(name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(bytes);
@@ -697,4 +708,280 @@ TEST_F(SaveRoadsUserTest, TheEditorsCloseBoxAsksBeforeDroppingTheDrawing)
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].Text, "Accept the changes made in the Image Editor?\n\nYes accepts them and exits, No discards them.");
     EXPECT_EQ(form->Lists().LineList.size(), 1u);
+}
+
+namespace {
+
+// A note of the user's that shares the photograph's name and the project's extension.
+const QByteArray StrayNote("measure the window: 120 x 80 cm\r\n");
+
+// A dialog that writes, as the user reaches it, and the kind of file it writes.
+struct SaveDialogRoad {
+    const char* Name;
+    QString Kind;    // the extension of its file
+    bool Proposes;   // its dialog proposes a name in a folder
+    std::function<void(SaveRoadsUserTest&)> Run;
+};
+
+}   // namespace
+
+// Every dialog that writes, after a photograph Blinds.bmp was opened beside
+// a note Blinds.bs of the user's and converted, in a folder that holds a file
+// of every kind named Blinds and another chart's "This Chart.pdf": the name
+// the dialog proposes, the photograph's name typed bare, typed with the
+// dialog's extension, and a name with a dot. Every question about replacing
+// a file is answered No (OK, by Enter): no file of the folder changes, and
+// every new file is named after the name chosen, every dot kept.
+TEST_F(SaveRoadsUserTest, EverySaveDialogAsksBeforeReplacingAFile)
+{
+    QByteArray photograph;
+    {
+        QBuffer bmp(&photograph);
+        bmp.open(QIODevice::WriteOnly);
+        QImage(Photograph(0).Image()).save(&bmp, "BMP");
+    }
+    const std::vector<std::pair<QString, QByteArray>> folder = {{"Blinds.bmp", photograph},
+                                                                {"Blinds.bs", StrayNote},
+                                                                {"Blinds.bsb", "another chart"},
+                                                                {"Blinds.pdf", "%PDF"},
+                                                                {"Blinds.csv", "a range"},
+                                                                {"Blinds.rtf", "{\\rtf1 notes}"},
+                                                                {"This Chart.pdf", "%PDF of another chart"}};
+    // Menus are opened as the user opens them, before their items.
+    const auto fileMenu = [](SaveRoadsUserTest& t) { emit t.form->FileMenu->aboutToShow(); };
+    const SaveDialogRoad roads[] = {
+        {"Save Chart Image As (Ctrl+A)", "bmp", true,
+         [](SaveRoadsUserTest& t) {
+             t.ScriptSaveDialog();
+             t.Press(Qt::Key_A);
+         }},
+        {"Save Project File", "bsb", true,
+         [fileMenu](SaveRoadsUserTest& t) {
+             t.ScriptSaveDialog();
+             fileMenu(t);
+             t.form->SaveProjectFile1->trigger();
+         }},
+        {"Save High Res. Image", "bmp", true,
+         [fileMenu](SaveRoadsUserTest& t) {
+             t.ScriptSaveDialog();
+             fileMenu(t);
+             t.form->SaveHighResImage1->trigger();
+         }},
+        {"Save PDF", "pdf", true,
+         [fileMenu](SaveRoadsUserTest& t) {
+             t.dialogs.Modal([&t](QDialog& d) {
+                 auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+                 t.ScriptSaveDialog();
+                 pdf.OKButton->click();
+                 return pdf.result();
+             });
+             fileMenu(t);
+             t.form->SavePDFFile1->trigger();
+         }},
+        {"Full Size Mock-up Preview, Save Mock-up", "bmp", false,
+         [](SaveRoadsUserTest& t) {
+             t.dialogs.Modal([&t](QDialog& d) {
+                 t.ScriptSaveDialog();
+                 dynamic_cast<TMockupForm&>(d).SaveMockup1->trigger();
+                 return int(platform::mrCancel);
+             });
+             emit t.form->ImageInfoMenu->aboutToShow();
+             t.form->Preview1->trigger();
+         }},
+        {"Page index, Save Chart Sheet XRef Image", "bmp", true,
+         [](SaveRoadsUserTest& t) {
+             t.ScriptSaveDialog();
+             t.form->PageIndexSaveItem->trigger();
+         }},
+        {"Save Thread Swatch", "bmp", false,   // proposes a name without a folder: the dialog's own
+         [fileMenu](SaveRoadsUserTest& t) {
+             t.ScriptSaveDialog();
+             fileMenu(t);
+             t.form->SaveThreadSwatch1->trigger();
+         }},
+        {"Image Thread Details, Save As", "rtf", false,
+         [](SaveRoadsUserTest& t) {
+             t.dialogs.Modal([&t](QDialog& d) {
+                 t.ScriptSaveDialog();
+                 dynamic_cast<TImageDetailsForm&>(d).SaveAsItem->trigger();
+                 return int(platform::mrOk);
+             });
+             emit t.form->ImageInfoMenu->aboutToShow();
+             t.form->ImageThreadDetails1->trigger();
+         }},
+        {"Floss range, Save As", "csv", false,
+         [](SaveRoadsUserTest& t) {
+             t.dialogs.Modal([&t](QDialog& d) {
+                 t.ScriptSaveDialog();
+                 dynamic_cast<TObtainRGBForm&>(d).SaveAsItem->trigger();
+                 return int(platform::mrCancel);
+             });
+             t.form->FromScratch1->trigger();
+         }},
+        {"Image editor, Export All Blocks", "csv", false,
+         [](SaveRoadsUserTest& t) {
+             t.dialogs.Modal([&t](QDialog& d) {
+                 t.ScriptSaveDialog();
+                 dynamic_cast<TImageEditorForm&>(d).MenuItem("ExportAllBlocks1")->trigger();
+                 return int(platform::mrCancel);
+             });
+             emit t.form->EditMenu->aboutToShow();
+             t.form->ImageEditor1->trigger();
+         }},
+    };
+    for (const SaveDialogRoad& road : roads) {
+        for (const QString& name : {QString(), QString("Blinds"), "Blinds." + road.Kind, QString("Blinds.v2")}) {
+            if (name.isEmpty() && !road.Proposes)
+                continue;
+            SCOPED_TRACE(std::string(road.Name) + ", " + (name.isEmpty() ? "the name proposed" : name.toStdString()));
+            NewWindowOver(folder);
+            dialogs.OpenFile(File("Blinds.bmp"));
+            dialogs.Modal([](QDialog& d) {
+                auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+                conversion.OKButton->click();
+                return conversion.result();
+            });
+            Press(Qt::Key_O);
+            ASSERT_EQ(form->windowTitle(), "Blinds reduced colours.bmp");
+            typed = name;
+            dialogs.clear();
+            const auto before = Checksums(charts.path());
+            road.Run(*this);
+            dialogs.DropUnused();
+            const auto after = Checksums(charts.path());
+
+            QString chosen;
+            for (const ScriptedResponder::Shown& shown : dialogs.shown())
+                if (shown.Kind == "save")
+                    chosen = QFileInfo(name.isEmpty() ? shown.Proposed : File(name)).fileName();
+            ASSERT_FALSE(chosen.isEmpty()) << "no save dialog";
+            if (name.isEmpty()) {
+                EXPECT_FALSE(before.count(chosen)) << "proposes the existing file " << chosen.toStdString();
+            }
+            for (const auto& [file, sum] : before)
+                EXPECT_TRUE(after.count(file) && after.at(file) == sum) << file.toStdString() << " changed";
+            // A name is settled to the dialog's kind; a dot of the name stays.
+            const QString stem = chosen.endsWith("." + road.Kind) ? chosen.chopped(road.Kind.size() + 1) : chosen;
+            for (const auto& [file, sum] : after)
+                EXPECT_TRUE(before.count(file) || file.startsWith(stem + " ") || file.startsWith(stem + "."))
+                    << file.toStdString() << " is not named after " << chosen.toStdString();
+            if (name == "Blinds.v2") {
+                EXPECT_TRUE(after.count("Blinds.v2." + road.Kind)) << "Blinds.v2." << road.Kind.toStdString();
+            }
+        }
+    }
+}
+
+// A note of the user's beside the photograph, sharing its name, is no
+// project: the photograph opens as a chart without a file of its own, so the
+// save question (named for the new chart, Yes by Ctrl+X) asks where it goes,
+// and neither the photograph nor the note is replaced. The program's own
+// question about another chart's files beside the one chosen keeps them on
+// Enter.
+TEST_F(SaveRoadsUserTest, ANoteBesideThePhotographIsNoProject)
+{
+    NewWindowOver({{"Blinds.bmp", bmpBytes}, {"Blinds.bs", StrayNote}, {"Other.bs", "another chart"}});
+    ScriptOpenPhotograph("Blinds.bmp", false);   // shrunk, the conversion cancelled
+    Press(Qt::Key_O);
+    EXPECT_TRUE(form->OwnFiles.empty());
+    form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->currentIndex() + 1);
+    ASSERT_TRUE(form->ChartModified || form->ProjectModified);
+    const auto before = Checksums(charts.path());
+
+    dialogs.clear();
+    typed = "Other";
+    ScriptSaveDialog();
+    Press(Qt::Key_A);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Confirm Save As");
+    EXPECT_EQ(dialogs.messages()[0].Flags, platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
+
+    dialogs.clear();
+    dialogs.Answer(platform::IDYES).SaveFileAsProposed();
+    Press(Qt::Key_X);
+    ASSERT_GE(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].Text, "Save changes to 'This Chart'?");
+    EXPECT_EQ(dialogs.shown()[1].Kind, "save");
+    const auto after = Checksums(charts.path());
+    for (const auto& [file, sum] : before)
+        EXPECT_TRUE(after.at(file) == sum) << file.toStdString() << " changed";
+}
+
+// The real save dialog, typed into and answered by keys: the photograph's
+// name typed bare in Save Mock-up is settled to the photograph's file inside
+// the dialog, which asks before replacing it; Enter answers No, and the
+// dialog stays open for another name.
+TEST_F(SaveRoadsUserTest, TheMockupDialogAsksBeforeReplacingThePhotograph)
+{
+    NewWindowOver({{"Blinds.bmp", bmpBytes}});
+    ScriptOpenPhotograph("Blinds.bmp", true);
+    Press(Qt::Key_O);
+    const auto before = Checksums(charts.path());
+    platform::DialogResponder* script = &platform::Dialogs();
+    platform::SetDialogResponder(nullptr);   // the real dialogs from here on
+    QString question;
+    bool stillOpen = false;
+    std::function<void(int)> answer;
+    // Each step acts on the window in front once the event loop shows it.
+    QTimer::singleShot(0, [&] {
+        auto* mockup = qobject_cast<TMockupForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(mockup, nullptr);
+        QTimer::singleShot(0, [&, this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(box, nullptr);
+            TypeInto(box, File("Blinds"));   // beside the photograph
+            // Enter, again while the box's completion list takes it, until the question shows.
+            answer = [&question, &stillOpen, &answer, dialog, box](int tries) {
+                auto* asking = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!asking && tries > 0) {
+                    QTimer::singleShot(0, dialog, [&answer, tries] { answer(tries - 1); });
+                    PressEnter(box);
+                    return;
+                }
+                if (asking) {
+                    question = asking->text();
+                    QTest::keyClick(asking, Qt::Key_Return);
+                }
+                QTimer::singleShot(0, dialog, [&stillOpen, dialog] {
+                    stillOpen = dialog->isVisible();
+                    dialog->reject();
+                });
+            };
+            QTimer::singleShot(0, dialog, [&answer] { answer(3); });
+            PressEnter(box);
+        });
+        mockup->SaveMockup1->trigger();
+        mockup->Exit1->trigger();
+    });
+    emit form->ImageInfoMenu->aboutToShow();
+    form->Preview1->trigger();
+    platform::SetDialogResponder(script);
+    EXPECT_EQ(question.toStdString(), "Blinds.bmp already exists.\nDo you want to replace it?");
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(Checksums(charts.path()) == before);
+}
+
+// A dot in a name typed is part of it: Save Project File as "wood.v2" names
+// the chart "wood.v2", and the saves after it propose names after it.
+TEST_F(SaveRoadsUserTest, ADotInATypedNameStaysInTheChartsName)
+{
+    NewWindow();
+    OpenPhotograph("Storm.jpg", true);
+    dialogs.SaveFile(File("wood.v2"));
+    emit form->FileMenu->aboutToShow();
+    form->SaveProjectFile1->trigger();
+    EXPECT_TRUE(QFileInfo::exists(File("wood.v2.bsb")));
+    EXPECT_EQ(form->windowTitle(), "Project: wood.v2");
+    dialogs.clear();
+    dialogs.SaveFile(QString()).SaveFile(QString());   // cancelled: only the proposals count
+    emit form->FileMenu->aboutToShow();
+    form->SaveHighResImage1->trigger();
+    Press(Qt::Key_A);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(QFileInfo(dialogs.shown()[0].Proposed).fileName(), "wood.v2 High Res.bmp");
+    EXPECT_EQ(QFileInfo(dialogs.shown()[1].Proposed).fileName(), "wood.v2.bmp");
 }

@@ -119,7 +119,8 @@ public:   // the command table below drives the fixture
         ScriptOpenProject(dialogs, path);
     }
 
-    QString Question() const { return "Save changes to '" + folder.file("garden") + "'?"; }
+    // The picture opened has no file of the chart's own: the chart is new, named by its title.
+    QString Question() const { return "Save changes to 'This Chart'?"; }
 
     TempAppFolder folder{true};
     ScriptedResponder dialogs;
@@ -261,36 +262,37 @@ TEST_F(UnsavedWorkTest, YesSavesFirstAndAFailedSaveStopsTheCommand)
     EXPECT_EQ(form->windowTitle(), "garden.bmp");
 }
 
-TEST_F(UnsavedWorkTest, AnEmptyProjectFileBesideAPictureIsRefused)
+// An empty ".bs" is no project: opened as the project it is refused and
+// nothing changes; beside a picture it is left alone and the picture opens
+// as a picture without a project.
+TEST_F(UnsavedWorkTest, AnEmptyProjectFileIsNoProject)
 {
     OpenChart();
     form->ChartModified = form->ProjectModified = false;   // as after a save
     form->FabricCountComboBox->setCurrentIndex(form->FabricCountComboBox->findText("18"));
     QFile(folder.file("other.bs")).open(QIODevice::WriteOnly);
     const Snapshot before = Take();
-    // Open Chart Image on the picture, Open Project File on the project.
-    const std::pair<std::function<void()>, std::function<void()>> opens[] = {
-        {[&] { dialogs.OpenFile(folder.file("other.png")); },
-         [&] { TriggerOpen(*form); }},
-        {[&] { ChooseProject(folder.file("other.bs")); },
-         [&] {
-             form->SystemDialogues = false;
-             form->OpenProjectFileItem->trigger();
-         }},
-    };
-    for (const auto& [script, open] : opens) {
-        dialogs.clear();
-        script();
-        dialogs.Answer(platform::IDOK);
-        open();
-        ASSERT_EQ(dialogs.messages().size(), 1u);
-        const QString text = dialogs.messages()[0].Text;
-        EXPECT_TRUE(text.contains(folder.file("other.bs")) && text.contains("empty")) << text.toStdString();
-        Snapshot after = Take();
-        after.Settings = before.Settings;   // the open dialogue remembers its last file
-        EXPECT_TRUE(after == before);
-        EXPECT_EQ(form->FabricCountComboBox->currentText(), "18");
-    }
+    dialogs.clear();
+    ChooseProject(folder.file("other.bs"));
+    dialogs.Answer(platform::IDOK);
+    form->SystemDialogues = false;
+    form->OpenProjectFileItem->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const QString text = dialogs.messages()[0].Text;
+    EXPECT_TRUE(text.contains(folder.file("other.bs")) && text.contains("empty")) << text.toStdString();
+    Snapshot after = Take();
+    after.Settings = before.Settings;   // the open dialogue remembers its last file
+    EXPECT_TRUE(after == before);
+    EXPECT_EQ(form->FabricCountComboBox->currentText(), "18");
+
+    MakePicture("other.png", 12, 8, 0);
+    dialogs.clear();
+    dialogs.OpenFile(folder.file("other.png"));
+    TriggerOpen(*form);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(form->windowTitle(), "other.bmp");
+    EXPECT_EQ(QFileInfo(folder.file("other.bs")).size(), 0);
+    EXPECT_TRUE(form->OwnFiles.empty());
 }
 
 // Every save of the window on a full disk and on a read-only file system

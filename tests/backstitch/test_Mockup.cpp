@@ -274,7 +274,6 @@ TEST_F(MockupFormTest, SaveCopyAndHelp)
     saved.LoadFromFile(path);
     EXPECT_TRUE(saved == form.MockupPicture);
     EXPECT_EQ(dialogs.shown().back().Text, "Save Mockup As...");
-    EXPECT_FALSE(form.SaveMockupDialog.OverwritePrompt);
 
     form.Copy1Click();
     platform::Bitmap copied;

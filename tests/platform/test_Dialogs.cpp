@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +98,7 @@ TEST(Dialogs, RealMessageBoxMapsFlagsAndAnswers)
         {MB_OK | MB_ICONERROR, QMessageBox::Ok, IDOK, QMessageBox::Critical, 1},
         {MB_OKCANCEL | MB_ICONWARNING, QMessageBox::Cancel, IDCANCEL, QMessageBox::Warning, 2},
         {MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO, QMessageBox::Question, 2},
+        {MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, QMessageBox::Yes, IDYES, QMessageBox::Warning, 2},
         {MB_YESNOCANCEL | MB_ICONINFORMATION, QMessageBox::Yes, IDYES, QMessageBox::Information, 3},
         {MB_OK | MB_PLAINMESSAGE, QMessageBox::Ok, IDOK, QMessageBox::NoIcon, 1},
     };
@@ -105,6 +107,9 @@ TEST(Dialogs, RealMessageBoxMapsFlagsAndAnswers)
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->icon(), c.icon);
+            // The second button is the default only when asked for.
+            EXPECT_EQ(box->button(QMessageBox::No) && box->defaultButton() == box->button(QMessageBox::No),
+                      bool(c.flags & MB_DEFBUTTON2));
             EXPECT_EQ(box->buttons().size(), c.buttons);
             EXPECT_EQ(box->windowTitle(), "Caption");
             EXPECT_EQ(box->text(), "Line one\n\n  two");
@@ -179,38 +184,49 @@ TEST(Dialogs, FileDialogsWithoutACaptionSayWhatTheyDo)
     }
 }
 
-// A save writes a file of its own kind: a name typed with another extension,
-// or with its own in other capitals, becomes the name of the file written
-// inside the dialog, and the dialog's question about replacing a file names
-// that file.
+// Every save dialog settles the name to a file of its own kind inside the
+// dialog: only the dialog's own extensions are extensions, any other dot
+// belongs to the name. Before it replaces an existing file that is not the
+// chart's own, it asks, naming the file that will be written, with No as the
+// default; No leaves the dialog open.
 TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
 {
     RealDialogs real;
     QTemporaryDir folder;
-    for (const char* name : {"Photo.jpg", "Photo.bmp", "Mr. Smith"})
+    for (const char* name : {"Photo.jpg", "Photo.bmp", "Mr. Smith", "Own.bmp", "wood.bsb"})
         ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
     const QString bitmaps = "Bitmaps (*.bmp)|*.bmp";
     const QString projects = "Project File (Binary)|*.bsb|Project File (Text)|*.bs";
-    struct Case { QString filter; bool prompts; QString typed; QString written; bool asked; };
+    struct Case {
+        QString filter;
+        QString typed;
+        QString written;
+        bool asked;
+        bool yes;
+    };
     const Case cases[] = {
-        {bitmaps, true, "Photo.jpg", "Photo.bmp", true},
-        {bitmaps, true, "Photo.BMP", "Photo.bmp", true},
-        {bitmaps, true, "Photo", "Photo.bmp", true},
-        {bitmaps, true, "Elsewhere.png", "Elsewhere.bmp", false},
-        {bitmaps, true, "Mr. Smith", "Mr. Smith.bmp", false},
-        {bitmaps, false, "Photo.jpg", "Photo.bmp", true},   // a file the user did not name
-        {bitmaps, false, "Photo.bmp", "Photo.bmp", false},
-        {projects, false, "Photo.jpg", "Photo.bsb", false},
-        {projects, false, "Other.BS", "Other.bs", false},
+        {bitmaps, "Photo", "Photo.bmp", true, true},   // a bare name
+        {bitmaps, "Photo", "", true, false},           // No: the dialog stays open, and is cancelled
+        {bitmaps, "Photo.BMP", "Photo.bmp", true, true},
+        {bitmaps, "Photo.jpg", "Photo.jpg.bmp", false, false},
+        {bitmaps, "Elsewhere.png", "Elsewhere.png.bmp", false, false},
+        {bitmaps, "Mr. Smith", "Mr. Smith.bmp", false, false},
+        {bitmaps, "Dune trip 12.08.2024", "Dune trip 12.08.2024.bmp", false, false},
+        {bitmaps, "Own", "Own.bmp", false, false},   // the chart's own file: a plain re-save
+        {projects, "wood.v2", "wood.v2.bsb", false, false},
+        {projects, "wood", "wood.bsb", true, true},
+        {projects, "Other.BS", "Other.bs", false, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
         FileDialogOptions options;
         options.Filter = c.filter;
         options.DefaultExt = c.filter == bitmaps ? "bmp" : "bsb";
-        options.OverwritePrompt = c.prompts;
+        options.OwnFiles = {folder.filePath("Own.bmp")};
         QString name = folder.filePath("Chart.bmp");
         QString question;
-        whenShown([&c, &question](QWidget* w) {
+        bool noIsDefault = false;
+        whenShown([&c, &question, &noIsDefault](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
@@ -221,18 +237,70 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
             ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
             TypeInto(box, c.typed);
             if (c.asked)
-                whenShown([&question](QWidget* shown) {
+                whenShown([&c, &question, &noIsDefault, dialog](QWidget* shown) {
                     auto* asking = qobject_cast<QMessageBox*>(shown);
                     ASSERT_NE(asking, nullptr);
                     question = asking->text();
-                    asking->button(QMessageBox::Yes)->click();
+                    noIsDefault = asking->defaultButton() == asking->button(QMessageBox::No);
+                    asking->button(c.yes ? QMessageBox::Yes : QMessageBox::No)->click();
+                    if (!c.yes)
+                        QTimer::singleShot(0, dialog, [dialog] {
+                            EXPECT_TRUE(dialog->isVisible());
+                            dialog->reject();
+                        });
                 });
             PressEnter(box);
         });
-        ASSERT_TRUE(Dialogs().SaveFile(options, name)) << c.typed.toStdString();
-        EXPECT_EQ(name.toStdString(), folder.filePath(c.written).toStdString());
+        EXPECT_EQ(Dialogs().SaveFile(options, name), !c.written.isEmpty());
+        if (!c.written.isEmpty()) {
+            EXPECT_EQ(name.toStdString(), folder.filePath(c.written).toStdString());
+        }
+        const QString asked = QFileInfo(folder.filePath(c.written.isEmpty() ? "Photo.bmp" : c.written)).fileName();
         EXPECT_EQ(question.toStdString(),
-                  c.asked ? (c.written + " already exists.\nDo you want to replace it?").toStdString() : "")
-            << c.typed.toStdString();
+                  c.asked ? (asked + " already exists.\nDo you want to replace it?").toStdString() : "");
+        EXPECT_EQ(noIsDefault, c.asked);
+    }
+}
+
+// A name that comes back from a responder other than the real dialog (a
+// script, a benchmark) passes the same rule: settled to the kind, and an
+// existing file not the chart's own is returned only after a Yes.
+TEST(Dialogs, EveryResponderPassesTheSaveRule)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"Blinds.bmp", "Own.bmp"})
+        ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
+    struct Case {
+        const char* chosen;
+        int answer;
+        const char* written;
+    };   // answer 0: not asked
+    const Case cases[] = {
+        {"Blinds", IDYES, "Blinds.bmp"}, {"Blinds", IDNO, nullptr},         {"Blinds.bmp", IDNO, nullptr},
+        {"Own", 0, "Own.bmp"},           {"Blinds.v2", 0, "Blinds.v2.bmp"}, {"New", 0, "New.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        ScriptedResponder script;
+        script.SaveFile(folder.filePath(c.chosen));
+        if (c.answer)
+            script.Answer(c.answer);
+        FileDialogOptions options;
+        options.Caption = "Save Mockup As...";
+        options.Filter = "Bitmap Files (*.bmp)|*.bmp";
+        options.DefaultExt = "bmp";
+        options.OwnFiles = {folder.filePath("Own.bmp")};
+        QString name;
+        EXPECT_EQ(Dialogs().SaveFile(options, name), c.written != nullptr);
+        if (c.written) {
+            EXPECT_EQ(name, folder.filePath(c.written));
+        }
+        const auto asked = script.messages();
+        ASSERT_EQ(asked.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(asked[0].Text, "Blinds.bmp already exists.\nDo you want to replace it?");
+            EXPECT_EQ(asked[0].Caption, "Save Mockup As...");
+            EXPECT_EQ(asked[0].Flags, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+        }
     }
 }

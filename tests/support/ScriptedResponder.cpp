@@ -127,7 +127,7 @@ bool ScriptedResponder::OpenFile(platform::FileDialogOptions& options, QString& 
     return s.Ok;
 }
 
-bool ScriptedResponder::SaveFile(platform::FileDialogOptions& options, QString& fileName)
+bool ScriptedResponder::ChooseSaveFile(platform::FileDialogOptions& options, QString& fileName, QString&)
 {
     shown_.push_back({"save", options.Caption, {}, 0, fileName, options.DefaultExt});
     Step s = take("save", options.Caption);

@@ -45,11 +45,16 @@ public:
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
     int ShowModal(QDialog& dialog) override;
     bool OpenFile(platform::FileDialogOptions& options, QString& fileName) override;
-    bool SaveFile(platform::FileDialogOptions& options, QString& fileName) override;
+    using platform::DialogResponder::SaveFile;
     bool PickColour(int32_t& colour) override;
     bool PickFont(platform::FontSpec& font) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     bool PrinterSetup() override;
+
+protected:
+    // The name scripted, which the save rule then settles and asks about as
+    // it asks about a name the real dialog returns.
+    bool ChooseSaveFile(platform::FileDialogOptions& options, QString& fileName, QString& agreed) override;
 
 private:
     struct Step {

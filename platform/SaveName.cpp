@@ -1,0 +1,87 @@
+#include "platform/SaveName.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// The kinds of a form filter, "Desc|*.a;*.b|Other|*.c", as their patterns.
+QStringList kindPatterns(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList patterns;
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+        patterns << parts.at(i);
+    return patterns;
+}
+
+// The extensions a form filter's kind offers, "*.bmp;*.dib" offers bmp and
+// dib; a kind of any file ("*.*", "*") offers none.
+QStringList extensionsOfKind(const QString& pattern)
+{
+    QStringList extensions;
+    for (const QString& one : pattern.split(QRegularExpression(QStringLiteral("[; ]")), Qt::SkipEmptyParts)) {
+        const QString extension = one.trimmed().mid(2);
+        if (!one.trimmed().startsWith(QStringLiteral("*.")) || extension.isEmpty() ||
+            extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
+            return {};
+        extensions << extension;
+    }
+    return extensions;
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    const QFileInfo first(a), second(b);
+    const QString canonicalFirst = first.canonicalFilePath(), canonicalSecond = second.canonicalFilePath();
+    if (!canonicalFirst.isEmpty() && !canonicalSecond.isEmpty())
+        return canonicalFirst == canonicalSecond;
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+}   // namespace
+
+QString SettledSaveName(const FileDialogOptions& options, const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty() || QFileInfo(path).isDir())
+        return path;
+    const QString folder = path.left(path.size() - name.size());
+    const QStringList kinds = kindPatterns(options.Filter);
+    QStringList offered;
+    for (const QString& kind : kinds)
+        offered << extensionsOfKind(kind);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        for (const QString& own : offered)
+            if (own.compare(name.mid(dot + 1), Qt::CaseInsensitive) == 0)
+                return folder + name.left(dot) + QLatin1Char('.') + own;
+    const QStringList chosen = kinds.isEmpty() ? QStringList()
+                                               : extensionsOfKind(kinds.at(
+                                                     std::clamp(options.FilterIndex, 1, int(kinds.size())) - 1));
+    if (chosen.isEmpty())
+        return dot > 0 || options.DefaultExt.isEmpty() ? path : path + QLatin1Char('.') + options.DefaultExt;
+    QString extension = chosen.first();
+    for (const QString& kind : chosen)
+        if (kind.compare(options.DefaultExt, Qt::CaseInsensitive) == 0)
+            extension = kind;
+    return path + QLatin1Char('.') + extension;
+}
+
+bool AgreeToReplace(const FileDialogOptions& options, const QString& path)
+{
+    if (!QFileInfo::exists(path) || std::any_of(options.OwnFiles.begin(), options.OwnFiles.end(),
+                                                [&path](const QString& own) { return samePath(own, path); }))
+        return true;
+    const QString text = options.ReplaceQuestion.isEmpty()
+                             ? QFileInfo(path).fileName() +
+                                   QStringLiteral(" already exists.\nDo you want to replace it?")
+                             : options.ReplaceQuestion;
+    const QString caption = options.Caption.isEmpty() ? QStringLiteral("Save As") : options.Caption;
+    return MessageBox(text, caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
+}   // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+// The one rule of every save dialog: which file a name chosen in it writes,
+// and whether an existing file may be replaced.
+#include "platform/Dialogs.h"
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// The file a save under `path` writes. Only the extensions of the dialog's
+// own kinds are extensions: one of them stays, in the capitals the dialog
+// gives it ("Other.BS" is saved as "Other.bs"); every other dot belongs to
+// the name ("Dune trip 12.08.2024" is saved as "Dune trip 12.08.2024.bmp",
+// "Photo.jpg" as "Photo.jpg.bmp"), which takes the chosen kind's extension.
+// Where the kind chosen is any file, a name without a dot takes the default
+// extension and any other is kept as given.
+QString SettledSaveName(const FileDialogOptions& options, const QString& path);
+
+// Whether the save may write `path`: a file that does not exist, or one of the
+// options' own files (the chart's last save), is written without a word;
+// any other existing file only when the user answers Yes to the question,
+// whose default answer is No.
+bool AgreeToReplace(const FileDialogOptions& options, const QString& path);
+
+}   // namespace platform
