@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "project/OpenDialogue.h"
+#include "project/BinaryProjectWriter.h"
 #include "project/OpenImageDialogue.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/TestJpeg.h"
@@ -34,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -425,6 +427,7 @@ public:
 // the contents page and the first colour chart page.
 // Pasted, PastedWhole: the file's bytes offered on the clipboard as another
 // program offers a PNG, then Edit > Paste, the picture shrunk or kept whole.
+// Reverted: the binary project opened, then Edit > Revert to Original Image.
 enum class Way {
     Shrunk,
     FullSize,
@@ -436,7 +439,8 @@ enum class Way {
     Start,
     SavedPDF,
     Pasted,
-    PastedWhole
+    PastedWhole,
+    Reverted
 };
 
 struct Road {
@@ -546,6 +550,10 @@ const Road Roads[] = {
      nullptr},
     {"binary project of a 4096 x 4096 PNG holding every colour, opened", "every.png", Way::BinaryReopened,
      "chart: 4096 x 4096"},
+    // A project saved before the key was in the budget, its original picture
+    // of every colour taken back: the key build merges the colours.
+    {"binary project whose original picture holds every colour, reverted to it", "every.bsb", Way::Reverted,
+     "The picture every.bmp has more than"},
     // Past the clipboard reader's own allocation limit, within the program's.
     {"PNG of 7900 x 7900 pasted whole", "grey7900.png", Way::PastedWhole, "chart: 7900 x 7900"},
     {"PNG of 7900 x 7900 pasted, shrunk", "grey7900.png", Way::Pasted, "chart: 1000 x 1000"},
@@ -586,6 +594,13 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WritePng(folder.file(file), 9700);
     } else if (file == "every.png") {
         WriteEveryColourPng(folder.file(file));
+    } else if (file == "every.bsb") {
+        WriteEveryColourPng(folder.file("every.png"));
+        BinaryProject project;
+        project.ChartPicture = platform::Bitmap(16, 16);
+        project.OriginalPicture.LoadFromFile(folder.file("every.png"));
+        project.ChartFileName = folder.file("every.bmp").toStdString();
+        ASSERT_TRUE(WriteBinaryProjectFile(folder.file(file), project));
     } else if (file == "grey7900.png") {
         WritePng(folder.file(file), 7900, PngColours::Flat);
     } else if (file == "photo4000.png") {
@@ -714,8 +729,12 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     }
     TPlanForm form;
     form.SystemDialogues = road->How != Way::Preview;
-    if (road->How == Way::Project || road->How == Way::BinaryReopened)
+    if (road->How == Way::Project || road->How == Way::BinaryReopened || road->How == Way::Reverted)
         form.OpenProjectFileItem->trigger();
+    if (road->How == Way::Reverted) {
+        emit form.EditMenu->aboutToShow();
+        form.ReverttoOriginalImage1->trigger();
+    }
     else if (road->How != Way::Start && road->How != Way::Pasted && road->How != Way::PastedWhole)
         form.OpenChartImageItem->trigger();
     if (road->How == Way::Pasted || road->How == Way::PastedWhole) {
