@@ -15,6 +15,7 @@
 #include "conversion/ThreadConversion.h"
 #include "document/DefinePDF.h"
 #include "platform/Bitmap.h"
+#include "platform/ColourBudget.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "project/OpenDialogue.h"
@@ -35,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -823,13 +825,21 @@ TEST(PictureMemory, NoHostileInputCostsAGigabyte)
 }
 
 // The README gives the largest picture kept at its full size as the window's
-// message gives it.
+// message gives it, and the colours a picture's key may have as the budget
+// counts them.
 TEST(PictureMemory, ReadmeGivesTheFullSizeLimitOfTheWindow)
 {
     QFile readme(CHART_RESOURCES "/../README.md");
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(readme.readAll()).simplified();
-    const QString limit = QString("at its full size up to %1 million pixels")
-                              .arg(platform::LargestFullSizeChartPixels / 1000000);
-    EXPECT_TRUE(text.contains(limit)) << limit.toStdString();
+    const QLocale english(QLocale::English);
+    const QString limits[] = {
+        QString("at its full size up to %1 million pixels").arg(platform::LargestFullSizeChartPixels / 1000000),
+        QString("at least %1 colours are always allowed, so a 4096 x 4096 picture may have up to %2 colours and the "
+                "largest picture kept whole %1")
+            .arg(english.toString(qlonglong(platform::KeyColoursAllowance)),
+                 english.toString(qlonglong(platform::LargestKeyColours(QSize(4096, 4096))))),
+    };
+    for (const QString& limit : limits)
+        EXPECT_TRUE(text.contains(limit)) << limit.toStdString();
 }
