@@ -6,6 +6,7 @@
 #include "bench/BenchMain.h"
 #include "bench/PeakMemory.h"
 #include "pdf/PDFDocument.h"
+#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Shell.h"
 #include <QApplication>
@@ -144,6 +145,12 @@ BENCHMARK(BM_PhotographOnePage)->Unit(benchmark::kSecond)->Iterations(1);
 // the README names.
 void BM_PhotographEverySection(benchmark::State& state)
 {
+    // The size question is answered Yes, as the user who wants every page does.
+    struct AnswerYes : platform::UnattendedResponder {
+        int MessageBox(const QString&, const QString&, unsigned) override { return platform::IDYES; }
+        int ShowModal(QDialog&) override { return platform::mrCancel; }
+    } yes;
+    platform::SetDialogResponder(&yes);
     UnconvertedPhotograph chart;
     printout& d = chart.Definition;
     d.FrontSheet = d.ContentsPage = d.ColourChart = d.MonochromeChart = d.BackStitches = d.DetailedKey =
@@ -152,6 +159,7 @@ void BM_PhotographEverySection(benchmark::State& state)
     benchmem::ResetPeak();
     WriteEachIteration(state, chart);
     state.counters["PeakMB"] = benchmem::PeakMB();
+    platform::SetDialogResponder(nullptr);
 }
 BENCHMARK(BM_PhotographEverySection)->Unit(benchmark::kSecond)->Iterations(1);
 
