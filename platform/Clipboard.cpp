@@ -1,53 +1,46 @@
 #include "platform/Clipboard.h"
-#include "platform/PictureDecoders.h"
-#include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMimeData>
+#include <QTemporaryFile>
 
 namespace platform {
 
 namespace {
 
 // The picture file formats another program may offer, in the order they
-// are preferred, with the reader of each.
+// are preferred, with the extension of a file of each.
 struct OfferedFormat {
     const char* MimeType;
-    const char* Reader;
+    const char* Extension;
 };
-constexpr OfferedFormat OfferedFormats[] = {
-    {"image/png", "png"}, {"image/bmp", "bmp"}, {"image/x-bmp", "bmp"}, {"image/jpeg", "jpeg"}, {"image/gif", "gif"}};
+constexpr OfferedFormat OfferedFormats[] = {{"image/png", ".png"},
+                                            {"image/bmp", ".bmp"},
+                                            {"image/x-bmp", ".bmp"},
+                                            {"image/jpeg", ".jpg"},
+                                            {"image/gif", ".gif"}};
 
-// Decodes a picture file's bytes as an opened picture is decoded: its
-// declared size checked first, then read under the program's own limit
-// rather than the reader's default, which refuses pictures the program opens.
-bool DecodeOffered(const QByteArray& bytes, const char* format, Bitmap& picture, QString* why)
+// Decodes a picture file's bytes as an opened picture is decoded, by the
+// same decoders within the same limits (its declared size and what decoding
+// it costs checked first), not by Qt's reader, whose own limit refuses
+// pictures the program opens and which bounds no decoder's buffers.
+bool DecodeOffered(const QByteArray& bytes, const char* extension, Bitmap& picture, QString* why)
 {
-    const auto refuse = [why](const QString& reason) {
+    QTemporaryFile file(QDir::tempPath() + "/clipboard picture XXXXXX" + extension);
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
         if (why)
-            *why = reason;
+            *why = "The picture on the clipboard could not be kept for reading: " + file.errorString();
         return false;
-    };
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
-    if (!size.isValid())
-        return refuse("The picture on the clipboard could not be read: " + reader.errorString());
-    if (int64_t(size.width()) * size.height() > LargestPicturePixels)
-        return refuse(QString("The picture on the clipboard is %1 x %2 pixels: more than the program opens "
-                              "(%3 million pixels at most).")
-                          .arg(size.width())
-                          .arg(size.height())
-                          .arg(LargestPicturePixels / 1000000));
-    const ReaderAllocationLimit limit(int(PictureMemoryBudget >> 20));
-    const QImage image = reader.read();
-    if (image.isNull())
-        return refuse("The picture on the clipboard could not be read: " + reader.errorString());
-    picture = Bitmap(image);
+    }
+    try {
+        picture.LoadFromFile(file.fileName());
+    } catch (const PictureError& e) {
+        if (why)
+            *why = QString::fromLocal8Bit(e.what()).replace("picture file " + file.fileName(),
+                                                            "picture on the clipboard");
+        return false;
+    }
     return !picture.Empty();
 }
 
@@ -71,7 +64,7 @@ bool ClipboardGetBitmap(Bitmap& picture, QString* why)
         return false;
     for (const OfferedFormat& offered : OfferedFormats)
         if (data->hasFormat(offered.MimeType))
-            return DecodeOffered(data->data(offered.MimeType), offered.Reader, picture, why);
+            return DecodeOffered(data->data(offered.MimeType), offered.Extension, picture, why);
     const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull())
         return false;

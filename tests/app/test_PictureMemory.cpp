@@ -559,6 +559,8 @@ const Road Roads[] = {
     // Past the clipboard reader's own allocation limit, within the program's.
     {"PNG of 7900 x 7900 pasted whole", "grey7900.png", Way::PastedWhole, "chart: 7900 x 7900"},
     {"PNG of 7900 x 7900 pasted, shrunk", "grey7900.png", Way::Pasted, "chart: 1000 x 1000"},
+    {"progressive CMYK JPEG declaring 12000 x 12000, pasted", "cmyk.jpg", Way::Pasted,
+     "Error during Paste Operation  The picture on the clipboard could not be read: decoding it needs"},
     // A key of a hundred thousand colours: the file holds the symbol
     // pictures of its pages, not of the whole key.
     {"photograph of 4000 x 4000 shrunk and unconverted, one chart page saved as PDF", "photo4000.png",
@@ -742,7 +744,8 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     if (road->How == Way::Pasted || road->How == Way::PastedWhole) {
         // As another program offers a picture: its file's bytes.
         auto* offered = new QMimeData;
-        offered->setData("image/png", ReadAll(folder.file(road->File)));
+        offered->setData(QString(road->File).endsWith(".jpg") ? "image/jpeg" : "image/png",
+                         ReadAll(folder.file(road->File)));
         QGuiApplication::clipboard()->setMimeData(offered);
         form.PasteChartImageItem->trigger();
     }

@@ -71,8 +71,8 @@ TEST(Clipboard, PictureOfferedAsFileBytes)
         {"image/png", Encoded(image, "PNG"), true, QString()},
         {"image/bmp", Encoded(image, "BMP"), true, QString()},
         {"image/jpeg", JpegDeclaring(image, 13000), false,
-         "The picture on the clipboard is 13000 x 13000 pixels: more than the program opens (150 million pixels at "
-         "most)."},
+         "The picture on the clipboard is 13000 x 13000 pixels: pictures of more than 150 million pixels cannot be "
+         "opened"},
     };
     for (const auto& c : cases) {
         auto* offered = new QMimeData;
