@@ -153,8 +153,8 @@ void BM_PhotographEverySection(benchmark::State& state)
     platform::SetDialogResponder(&yes);
     UnconvertedPhotograph chart;
     printout& d = chart.Definition;
-    d.FrontSheet = d.ContentsPage = d.ColourChart = d.MonochromeChart = d.BackStitches = d.DetailedKey =
-        d.StitchInfo = d.FabricDetails = true;
+    d.FrontSheet = d.ContentsPage = d.ColourChart = d.MonochromeChart = d.BackStitches = d.DetailedKey = d.StitchInfo =
+        d.FabricDetails = true;
     d.Mockup = false;
     benchmem::ResetPeak();
     WriteEachIteration(state, chart);

@@ -44,7 +44,7 @@ bool DecodeOffered(const QByteArray& bytes, const char* extension, Bitmap& pictu
     return !picture.Empty();
 }
 
-} // namespace
+}   // namespace
 
 bool ClipboardHasBitmap()
 {

@@ -61,4 +61,4 @@ void MergeColours(Bitmap& picture, int bits)
     }
 }
 
-} // namespace platform
+}   // namespace platform

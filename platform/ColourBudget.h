@@ -39,4 +39,4 @@ int ColourBitsToMerge(const Bitmap& picture, int64_t most);
 // in place.
 void MergeColours(Bitmap& picture, int bits);
 
-} // namespace platform
+}   // namespace platform

@@ -18,8 +18,8 @@
 #include "platform/ColourBudget.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
-#include "project/OpenDialogue.h"
 #include "project/BinaryProjectWriter.h"
+#include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/TestJpeg.h"
@@ -27,17 +27,17 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -449,8 +449,8 @@ struct Road {
     const char* Name;
     const char* File;   // the input, as written into the folder
     Way How;
-    const char* Message;   // what one of the messages shown says, when one must be
-    bool SavedAgain = false;   // then saved as a text and as a binary project
+    const char* Message;               // what one of the messages shown says, when one must be
+    bool SavedAgain = false;           // then saved as a text and as a binary project
     bool ConversionAccepted = false;   // the conversion dialog's OK pressed, not Cancel
 };
 
@@ -531,8 +531,7 @@ const Road Roads[] = {
      "is larger than 1048576 bytes: no settings file this program writes is so large"},
     {"30 MB of line feeds as a project", "feeds.bs", Way::Project,
      "has more than 4000000 lines: no project file this program writes is so large"},
-    {"a blend naming a thread the range lacks", "DMCCottonFlossBlend.csv", Way::Start,
-     "Blend 1 of the blend file"},
+    {"a blend naming a thread the range lacks", "DMCCottonFlossBlend.csv", Way::Start, "Blend 1 of the blend file"},
     {"a back stitch at 1e300 in a project", "far.bs", Way::Project,
      "a back-stitch end 1E300 is outside -100000 to 100000"},
     {"settings of nan, 1e400 and -5", "ChartCreator.ini", Way::Start,
@@ -563,8 +562,8 @@ const Road Roads[] = {
      "Error during Paste Operation  The picture on the clipboard could not be read: decoding it needs"},
     // A key of a hundred thousand colours: the file holds the symbol
     // pictures of its pages, not of the whole key.
-    {"photograph of 4000 x 4000 shrunk and unconverted, one chart page saved as PDF", "photo4000.png",
-     Way::SavedPDF, "Too many colours"},
+    {"photograph of 4000 x 4000 shrunk and unconverted, one chart page saved as PDF", "photo4000.png", Way::SavedPDF,
+     "Too many colours"},
 };
 
 // The text inputs, generated here: none is kept in the sources.
@@ -695,8 +694,8 @@ QString SaveKeptWhole(Answers& answers, Way how, double& openedPeak)
     else
         form.SaveProjectFile1->trigger();
     std::printf("save MB: %.0f\n", PeakMegabytes() - held);
-    const QString saved =
-        QFileInfo(answers.OpenFileName).absolutePath() + (how == Way::SavedText ? "/again.bs" : "/again.bsb");
+    const QString saved = QFileInfo(answers.OpenFileName).absolutePath() +
+                          (how == Way::SavedText ? "/again.bs" : "/again.bsb");
     EXPECT_TRUE(QFile::exists(saved)) << saved.toStdString();
     return saved;
 }
@@ -738,8 +737,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     if (road->How == Way::Reverted) {
         emit form.EditMenu->aboutToShow();
         form.ReverttoOriginalImage1->trigger();
-    }
-    else if (road->How != Way::Start && road->How != Way::Pasted && road->How != Way::PastedWhole)
+    } else if (road->How != Way::Start && road->How != Way::Pasted && road->How != Way::PastedWhole)
         form.OpenChartImageItem->trigger();
     if (road->How == Way::Pasted || road->How == Way::PastedWhole) {
         // As another program offers a picture: its file's bytes.

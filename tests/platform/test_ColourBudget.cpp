@@ -19,7 +19,7 @@ Bitmap EveryPixelItsOwnColour(int side)
     return picture;
 }
 
-} // namespace
+}   // namespace
 
 TEST(ColourBudget, CountsStopAtTheLimitAndMergingBringsThePictureWithinIt)
 {
@@ -37,7 +37,7 @@ TEST(ColourBudget, CountsStopAtTheLimitAndMergingBringsThePictureWithinIt)
     } cases[] = {
         {&white, 10, 1, 0},
         {&many, 1 << 20, 512 * 512, 0},
-        {&many, 1000, 1001, 5},   // at most 2^9 colours remain
+        {&many, 1000, 1001, 5},       // at most 2^9 colours remain
         {&many, 100000, 100001, 3},   // 2^18 steps would leave some 166,000
     };
     for (const auto& c : cases) {
