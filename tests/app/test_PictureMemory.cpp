@@ -430,6 +430,7 @@ public:
 // Pasted, PastedWhole: the file's bytes offered on the clipboard as another
 // program offers a PNG, then Edit > Paste, the picture shrunk or kept whole.
 // Reverted: the binary project opened, then Edit > Revert to Original Image.
+// Edited: the picture opened at its full size, then Edit > Image Editor.
 enum class Way {
     Shrunk,
     FullSize,
@@ -442,7 +443,8 @@ enum class Way {
     SavedPDF,
     Pasted,
     PastedWhole,
-    Reverted
+    Reverted,
+    Edited
 };
 
 struct Road {
@@ -512,6 +514,10 @@ const Road Roads[] = {
      "drawing.bmp could not be read: it is not a BMP, JPEG, GIF or PNG picture"},
     {"project naming a cut BMP", "cutbmp.bs", Way::Project, "cut.bmp is incomplete", true},
 
+    // The image editor keeps copies of the picture it edits: the largest
+    // chart has no room for them.
+    {"PNG of 9700 x 9700 at full size, image editor opened", "grey9700.png", Way::Edited,
+     "The image editor cannot open a picture of 9700 x 9700 pixels beside this chart"},
     // The largest picture a chart keeps whole, saved in either form and opened again.
     {"PNG of 9700 x 9700 at full size, saved as a text project", "grey9700.png", Way::SavedText, nullptr},
     {"PNG of 9700 x 9700 at full size, saved as a binary project", "grey9700.png", Way::SavedBinary, nullptr},
@@ -714,7 +720,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     TempAppFolder folder(true);
     WriteInput(folder, *road);
     Answers answers;
-    answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole;
+    answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited;
     answers.AcceptConversion = road->ConversionAccepted;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
     if (road->How == Way::SavedText || road->How == Way::SavedBinary || road->How == Way::BinaryReopened) {
@@ -732,14 +738,16 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     }
     TPlanForm form;
     form.SystemDialogues = road->How != Way::Preview;
+    const bool pasted = road->How == Way::Pasted || road->How == Way::PastedWhole;
     if (road->How == Way::Project || road->How == Way::BinaryReopened || road->How == Way::Reverted)
         form.OpenProjectFileItem->trigger();
-    if (road->How == Way::Reverted) {
-        emit form.EditMenu->aboutToShow();
-        form.ReverttoOriginalImage1->trigger();
-    } else if (road->How != Way::Start && road->How != Way::Pasted && road->How != Way::PastedWhole)
+    else if (road->How != Way::Start && !pasted)
         form.OpenChartImageItem->trigger();
-    if (road->How == Way::Pasted || road->How == Way::PastedWhole) {
+    if (road->How == Way::Reverted || road->How == Way::Edited) {
+        emit form.EditMenu->aboutToShow();
+        (road->How == Way::Reverted ? form.ReverttoOriginalImage1 : form.ImageEditor1)->trigger();
+    }
+    if (pasted) {
         // As another program offers a picture: its file's bytes.
         auto* offered = new QMimeData;
         offered->setData(QString(road->File).endsWith(".jpg") ? "image/jpeg" : "image/png",
