@@ -570,6 +570,18 @@ private:
     int SelectedNumber(const QComboBox* list, int fallback) const;
     // Installs a decoded picture as the chart picture, after the large-picture question.
     bool LoadChartPicture(const QString& fileName, platform::Bitmap& picture);
+    // The questions a new chart picture (opened or pasted, named `name` in
+    // them) of `size` is asked: shrunk to 1000 pixels a side or kept whole,
+    // and, kept whole, within what a chart may take; then its colours within
+    // the budget. When `reduced`, `picture` holds it already shrunk and
+    // `loadWhole` reads it whole. False when the user cancels.
+    bool SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
+                          const std::function<bool()>& loadWhole);
+    // A picture whose key would pass the budget has its neighbouring colours
+    // merged, when `ask` after the user agrees, else with a message. Every
+    // key is built from a picture that passed here. The bits of red, green
+    // and blue merged (0 when none need be), -1 when the user declines.
+    int KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask);
 
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;

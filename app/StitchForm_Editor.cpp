@@ -53,6 +53,12 @@ public:
         return true;
     }
 
+    int64_t PictureBytesLeft() const override
+    {
+        const platform::Bitmap& chart = form_.ChartPicture();
+        return platform::PictureMemoryBudget - 2 * platform::PictureBytes(QSize(chart.Width(), chart.Height()));
+    }
+
     const std::vector<TweedColourData>& RangeBlends() const override { return form_.Catalogue.RangeBlends; }
 
     bool OpenWithOwnDialogue(QWidget* editor, const QString& caption, const QString& filter, const QString& folder,
@@ -96,6 +102,24 @@ void TPlanForm::InstallEditorCommands()
 
 void TPlanForm::ImageEditor1Click()
 {
+    // The editor holds the picture it edits again, and a second copy once it
+    // is drawn on: with the chart's own two pictures they stay within the
+    // picture budget.
+    const platform::Bitmap& base = EditorBaseImage.Empty() ? ChartPicture() : EditorBaseImage;
+    const int64_t needed = 2 * platform::PictureBytes(QSize(ChartPicture().Width(), ChartPicture().Height())) +
+                           2 * platform::PictureBytes(QSize(base.Width(), base.Height()));
+    if (needed > platform::PictureMemoryBudget) {
+        platform::MessageBox(QString("The image editor cannot open a picture of %1 x %2 pixels beside this chart: "
+                                     "the copies it keeps, with the chart's own pictures, need %3 MB, more than "
+                                     "a chart's pictures may take (%4 MB).\n\nShrink the chart (Change Chart Image "
+                                     "Size) to edit it.")
+                                 .arg(base.Width())
+                                 .arg(base.Height())
+                                 .arg(needed >> 20)
+                                 .arg(platform::PictureMemoryBudget >> 20),
+                             "Image Editor", platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
     if (OriginalPicture.Empty())
         OriginalPicture = ChartPicture();
     if (EditorBaseImage.Empty())

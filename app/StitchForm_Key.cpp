@@ -6,16 +6,24 @@
 #include "app/UsedThreadKey.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
+#include "platform/ColourBudget.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include <QButtonGroup>
 #include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 
 void TPlanForm::BuildUsedThreadList()
 {
+    // Every road to a chart picture (a project, the image editor, a resize)
+    // passes here: the key is built only for colours the budget holds.
+    if (KeepKeyWithinBudget(ChartPicture(), QFileInfo(platform::FromAnsi(ChartFileName)).fileName(), false) > 0) {
+        ChartPictureBox->PictureChanged();
+        ChartModified = true;
+    }
     const std::vector<DMCColourData> before = UsedThreads;
     if (Catalogue.UseBlends)
         BuildBlendThreadList();

@@ -4,6 +4,7 @@
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/Clipboard.h"
+#include "platform/ColourBudget.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/FitToText.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -90,7 +92,22 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
                              "Incomplete Picture", platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
         return false;
     const bool reduced = shrunk.isValid() && picture.Width() == shrunk.width() && picture.Height() == shrunk.height();
-    const int w = reduced ? size.width() : picture.Width(), h = reduced ? size.height() : picture.Height();
+    const QSize fullSize = reduced ? size : QSize(picture.Width(), picture.Height());
+    return SettleNewPicture(QFileInfo(fileName).fileName(), picture, fullSize, reduced, [&] {
+        try {
+            picture.LoadFromFile(fileName, background);
+            return true;
+        } catch (const platform::PictureError& e) {
+            cannotOpen(e);
+            return false;
+        }
+    });
+}
+
+bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
+                                 const std::function<bool()>& loadWhole)
+{
+    const int w = size.width(), h = size.height();
     if (w > 1000 || h > 1000) {
         TResizeImageForm question(this);
         question.PictureWidth = w;
@@ -119,7 +136,7 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
             if (platform::MessageBox(QString("The picture %1 is %2 x %3 pixels: at its full size it needs more "
                                              "memory than a chart may take (%4 million pixels at most).\n\n"
                                              "Open it shrunk to %5 x %6?")
-                                         .arg(QFileInfo(fileName).fileName())
+                                         .arg(name)
                                          .arg(w)
                                          .arg(h)
                                          .arg(platform::LargestFullSizeChartPixels / 1000000)
@@ -138,16 +155,36 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
                 platform::Canvas canvas(picture);
                 canvas.StretchDraw(QRect(0, 0, picture.Width(), picture.Height()), copy);
             }
-        } else if (reduced) {
-            try {
-                picture.LoadFromFile(fileName, background);
-            } catch (const platform::PictureError& e) {
-                cannotOpen(e);
-                return false;
-            }
+        } else if (reduced && !loadWhole()) {
+            return false;
         }
     }
-    return true;
+    return KeepKeyWithinBudget(picture, name, true) >= 0;
+}
+
+int TPlanForm::KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask)
+{
+    const int64_t most = platform::LargestKeyColours(QSize(picture.Width(), picture.Height()));
+    if (platform::CountColours(picture, most) <= most)
+        return 0;
+    const int bits = platform::ColourBitsToMerge(picture, most);
+    const QString why = QString("The picture %1 has more than %2 colours: at %3 x %4 pixels, a key of more "
+                                "colours needs more memory than a chart may take.")
+                            .arg(name)
+                            .arg(QLocale().toString(qlonglong(most)))
+                            .arg(picture.Width())
+                            .arg(picture.Height());
+    const QString merge = QString("neighbouring colours merged (red, green and blue in steps of %1)").arg(1 << bits);
+    if (ask) {
+        if (platform::MessageBox(why + "\n\nOpen it with " + merge + "?", "Too Many Colours",
+                                 platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
+            return -1;
+    } else {
+        platform::MessageBox(why + "\n\nIt is kept with " + merge + ".", "Too Many Colours",
+                             platform::MB_OK | platform::MB_ICONWARNING);
+    }
+    platform::MergeColours(picture, bits);
+    return bits;
 }
 
 void TPlanForm::OpenChartImage()
@@ -242,11 +279,18 @@ void TPlanForm::PasteChartImageClick()
         return;
     platform::BusyCursor busy;
     platform::Bitmap pasted;
-    if (!platform::ClipboardGetBitmap(pasted) || pasted.Empty()) {
+    QString why;
+    if (!platform::ClipboardGetBitmap(pasted, &why) || pasted.Empty()) {
         // A failed paste leaves the chart as it was.
-        platform::ShowMessage("Error during Paste Operation");
+        platform::ShowMessage(why.isEmpty() ? QString("Error during Paste Operation")
+                                            : "Error during Paste Operation\n\n" + why);
         return;
     }
+    // A pasted picture is offered shrunk as an opened one is, and kept
+    // within the same budget.
+    if (!SettleNewPicture("from the clipboard", pasted, QSize(pasted.Width(), pasted.Height()), false,
+                          [] { return true; }))
+        return;
     ChartPicture() = std::move(pasted);
     ChartPictureBox->PictureChanged();
     ResetChartState();

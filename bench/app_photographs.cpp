@@ -212,10 +212,32 @@ const QString& MillionColoursFile()
     return path;
 }
 
-// state.range(0): the 1000 x 750 photograph (0) or the 10^6-colour picture (1).
+// A 4096 x 4096 PNG holding every colour value once, saved once per run.
+const QString& EveryColourFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath("every colour.png");
+        QImage image(4096, 4096, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                row[x] = 0xFF000000u | uint32_t(y * 4096 + x);
+        }
+        image.save(file);
+        return file;
+    }();
+    return path;
+}
+
+// state.range(0): the 1000 x 750 photograph (0), the 10^6-colour picture (1),
+// or the picture of every colour kept at its full size (2), its colours merged
+// to what the budget holds.
 void CancelConversion(benchmark::State& state)
 {
-    const QString& path = state.range(0) == 0 ? Photograph(1000, 750) : MillionColoursFile();
+    const QString& path = state.range(0) == 0   ? Photograph(1000, 750)
+                          : state.range(0) == 1 ? MillionColoursFile()
+                                                : EveryColourFile();
     Folder folder;
     Answers answers;
     double peak = 0, entries = 0;
@@ -237,7 +259,7 @@ void CancelConversion(benchmark::State& state)
     state.counters["peak MB"] = peak;
     state.counters["key entries"] = entries;
 }
-BENCHMARK(CancelConversion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CancelConversion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The key as the refresh chain builds it from a picture of unknown colours:
 // tally, solid key, order, fabric to the front, numbers.

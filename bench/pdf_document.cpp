@@ -1,11 +1,12 @@
 // Writing the whole PDF chart document of a 1000 x 1000 stitch chart in 60
 // colours with 500 back stitches: every section, on A4 at 10 stitches per inch.
 // And a photograph left unconverted, a key entry for each of its 156,250
-// colours: the contents page with one chart page (every section would take
-// 5 GB of symbol pictures, which the program asks about first).
+// colours: the contents page with one chart page, and every section (5 GB of
+// symbol pictures, which the program asks about first).
 #include "bench/BenchMain.h"
 #include "bench/PeakMemory.h"
 #include "pdf/PDFDocument.h"
+#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Shell.h"
 #include <QApplication>
@@ -138,6 +139,29 @@ void BM_PhotographOnePage(benchmark::State& state)
     state.counters["PeakMB"] = benchmem::PeakMB();
 }
 BENCHMARK(BM_PhotographOnePage)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Every section of the photograph's document (the mock-up aside): the
+// figure the README gives for a photograph left unconverted, on the machine
+// the README names.
+void BM_PhotographEverySection(benchmark::State& state)
+{
+    // The size question is answered Yes, as the user who wants every page does.
+    struct AnswerYes : platform::UnattendedResponder {
+        int MessageBox(const QString&, const QString&, unsigned) override { return platform::IDYES; }
+        int ShowModal(QDialog&) override { return platform::mrCancel; }
+    } yes;
+    platform::SetDialogResponder(&yes);
+    UnconvertedPhotograph chart;
+    printout& d = chart.Definition;
+    d.FrontSheet = d.ContentsPage = d.ColourChart = d.MonochromeChart = d.BackStitches = d.DetailedKey = d.StitchInfo =
+        d.FabricDetails = true;
+    d.Mockup = false;
+    benchmem::ResetPeak();
+    WriteEachIteration(state, chart);
+    state.counters["PeakMB"] = benchmem::PeakMB();
+    platform::SetDialogResponder(nullptr);
+}
+BENCHMARK(BM_PhotographEverySection)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The detailed key of the photograph alone: thousands of pages, each laid out
 // for the widest number and name of the whole key. Its symbols at 100 dots

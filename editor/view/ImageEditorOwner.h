@@ -32,6 +32,11 @@ public:
     virtual bool ChooseImageSize(QWidget* editor, const platform::Bitmap& picture, int32_t fillColour,
                                  const std::vector<DMCColourData>& palette, ImageSizeChoice& choice) = 0;
 
+    // What the chart's own pictures leave of the picture budget for the
+    // pictures the editor keeps (its picture, a copy drawn from it and the
+    // pictures kept to undo size changes).
+    virtual int64_t PictureBytesLeft() const { return platform::PictureMemoryBudget; }
+
     // The current range's blends, each with its two threads.
     virtual const std::vector<TweedColourData>& RangeBlends() const = 0;
 

@@ -12,10 +12,13 @@
 // its environment.
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
 #include "document/DefinePDF.h"
 #include "platform/Bitmap.h"
+#include "platform/ColourBudget.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "project/BinaryProjectWriter.h"
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
 #include "tests/support/TempAppFolder.h"
@@ -23,20 +26,27 @@
 #include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -78,6 +88,37 @@ void WritePng(const QString& path, int side = 12000, PngColours colours = PngCol
             const uint32_t colour = uint32_t((y / square) * squaresARow + x / square) * 2654435761u >> 8;
             for (int c = 0; c < 3; ++c)
                 row[size_t(x) * 3 + size_t(c)] = png_byte(colour >> (8 * c));
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+// A PNG of 4096 x 4096 holding every colour value once (a file of about
+// 141 KB), as a scan or a rendered gradient holds millions of colours.
+void WriteEveryColourPng(const QString& path)
+{
+    FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        std::fclose(file);
+        FAIL() << "cannot write " << path.toStdString();
+    }
+    png_init_io(png, file);
+    constexpr int side = 4096;
+    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(size_t(side) * 3);
+    for (uint32_t y = 0; y < side; ++y) {
+        for (uint32_t x = 0; x < side; ++x) {
+            const uint32_t colour = y * side + x;
+            for (uint32_t c = 0; c < 3; ++c)
+                row[x * 3 + c] = png_byte(colour >> (8 * c));
         }
         png_write_row(png, row.data());
     }
@@ -333,7 +374,7 @@ public:
     Answers() { platform::SetDialogResponder(this); }
     ~Answers() override { platform::SetDialogResponder(nullptr); }
 
-    bool KeepFullSize = false;
+    bool KeepFullSize = false, AcceptConversion = false;
     QString OpenFileName, PreviewFileName;
     QStringList Messages;
 
@@ -347,6 +388,10 @@ public:
     {
         if (dynamic_cast<TResizeImageForm*>(&dialog))
             return KeepFullSize ? platform::mrNo : platform::mrYes;
+        if (auto* conversion = dynamic_cast<TThreadConversionForm*>(&dialog); conversion && AcceptConversion) {
+            conversion->OKButton->click();
+            return conversion->result();
+        }
         if (auto* pdf = dynamic_cast<TDefinePDFForm*>(&dialog)) {
             for (QCheckBox* section : {pdf->FrontSheet, pdf->MonochromeChart, pdf->BackStitches, pdf->DetailedKey,
                                        pdf->StitchesPerPage, pdf->FabricDetails, pdf->Mockup})
@@ -382,14 +427,33 @@ public:
 // Start: the file lies in the application folder when the window starts.
 // SavedPDF: the picture shrunk and left unconverted, then Save PDF File with
 // the contents page and the first colour chart page.
-enum class Way { Shrunk, FullSize, Project, Preview, SavedText, SavedBinary, BinaryReopened, Start, SavedPDF };
+// Pasted, PastedWhole: the file's bytes offered on the clipboard as another
+// program offers a PNG, then Edit > Paste, the picture shrunk or kept whole.
+// Reverted: the binary project opened, then Edit > Revert to Original Image.
+// Edited: the picture opened at its full size, then Edit > Image Editor.
+enum class Way {
+    Shrunk,
+    FullSize,
+    Project,
+    Preview,
+    SavedText,
+    SavedBinary,
+    BinaryReopened,
+    Start,
+    SavedPDF,
+    Pasted,
+    PastedWhole,
+    Reverted,
+    Edited
+};
 
 struct Road {
     const char* Name;
     const char* File;   // the input, as written into the folder
     Way How;
-    const char* Message;   // what one of the messages shown says, when one must be
-    bool SavedAgain = false;   // then saved as a text and as a binary project
+    const char* Message;               // what one of the messages shown says, when one must be
+    bool SavedAgain = false;           // then saved as a text and as a binary project
+    bool ConversionAccepted = false;   // the conversion dialog's OK pressed, not Cancel
 };
 
 const Road Roads[] = {
@@ -450,6 +514,10 @@ const Road Roads[] = {
      "drawing.bmp could not be read: it is not a BMP, JPEG, GIF or PNG picture"},
     {"project naming a cut BMP", "cutbmp.bs", Way::Project, "cut.bmp is incomplete", true},
 
+    // The image editor keeps copies of the picture it edits: the largest
+    // chart has no room for them.
+    {"PNG of 9700 x 9700 at full size, image editor opened", "grey9700.png", Way::Edited,
+     "The image editor cannot open a picture of 9700 x 9700 pixels beside this chart"},
     // The largest picture a chart keeps whole, saved in either form and opened again.
     {"PNG of 9700 x 9700 at full size, saved as a text project", "grey9700.png", Way::SavedText, nullptr},
     {"PNG of 9700 x 9700 at full size, saved as a binary project", "grey9700.png", Way::SavedBinary, nullptr},
@@ -469,17 +537,39 @@ const Road Roads[] = {
      "is larger than 1048576 bytes: no settings file this program writes is so large"},
     {"30 MB of line feeds as a project", "feeds.bs", Way::Project,
      "has more than 4000000 lines: no project file this program writes is so large"},
-    {"a blend naming a thread the range lacks", "DMCCottonFlossBlend.csv", Way::Start,
-     "Blend 1 of the blend file"},
+    {"a blend naming a thread the range lacks", "DMCCottonFlossBlend.csv", Way::Start, "Blend 1 of the blend file"},
     {"a back stitch at 1e300 in a project", "far.bs", Way::Project,
      "a back-stitch end 1E300 is outside -100000 to 100000"},
     {"settings of nan, 1e400 and -5", "ChartCreator.ini", Way::Start,
      "These settings have their defaults: ThreadNumber (\"-5\"), TitleSize (\"nan\"), TopMargin (\"1e400\")."},
     {"random bytes as the settings file", "ChartCreator.ini", Way::Start, "damaged lines that are no settings"},
+    // Every colour once: the key, its tally and its symbols are counted
+    // against the budget before they are built, and the picture is kept with
+    // neighbouring colours merged; pasted, the picture is asked about as an
+    // opened one is.
+    {"PNG of 4096 x 4096 holding every colour, at full size, conversion cancelled", "every.png", Way::FullSize,
+     "colours: at 4096 x 4096 pixels, a key of more colours needs more memory than a chart may take"},
+    {"PNG of 4096 x 4096 holding every colour, at full size, conversion accepted", "every.png", Way::FullSize,
+     "chart: 300 x 300", false, true},
+    {"PNG of 4096 x 4096 holding every colour, pasted whole, conversion cancelled", "every.png", Way::PastedWhole,
+     "The picture from the clipboard has more than"},
+    {"PNG of 4096 x 4096 holding every colour at full size, saved as a binary project", "every.png", Way::SavedBinary,
+     nullptr},
+    {"binary project of a 4096 x 4096 PNG holding every colour, opened", "every.png", Way::BinaryReopened,
+     "chart: 4096 x 4096"},
+    // A project saved before the key was in the budget, its original picture
+    // of every colour taken back: the key build merges the colours.
+    {"binary project whose original picture holds every colour, reverted to it", "every.bsb", Way::Reverted,
+     "The picture every.bmp has more than"},
+    // Past the clipboard reader's own allocation limit, within the program's.
+    {"PNG of 7900 x 7900 pasted whole", "grey7900.png", Way::PastedWhole, "chart: 7900 x 7900"},
+    {"PNG of 7900 x 7900 pasted, shrunk", "grey7900.png", Way::Pasted, "chart: 1000 x 1000"},
+    {"progressive CMYK JPEG declaring 12000 x 12000, pasted", "cmyk.jpg", Way::Pasted,
+     "Error during Paste Operation  The picture on the clipboard could not be read: decoding it needs"},
     // A key of a hundred thousand colours: the file holds the symbol
     // pictures of its pages, not of the whole key.
-    {"photograph of 4000 x 4000 shrunk and unconverted, one chart page saved as PDF", "photo4000.png",
-     Way::SavedPDF, "Too many colours"},
+    {"photograph of 4000 x 4000 shrunk and unconverted, one chart page saved as PDF", "photo4000.png", Way::SavedPDF,
+     "Too many colours"},
 };
 
 // The text inputs, generated here: none is kept in the sources.
@@ -511,6 +601,17 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WritePng(folder.file(file));
     } else if (file == "grey9700.png") {
         WritePng(folder.file(file), 9700);
+    } else if (file == "every.png") {
+        WriteEveryColourPng(folder.file(file));
+    } else if (file == "every.bsb") {
+        WriteEveryColourPng(folder.file("every.png"));
+        BinaryProject project;
+        project.ChartPicture = platform::Bitmap(16, 16);
+        project.OriginalPicture.LoadFromFile(folder.file("every.png"));
+        project.ChartFileName = folder.file("every.bmp").toStdString();
+        ASSERT_TRUE(WriteBinaryProjectFile(folder.file(file), project));
+    } else if (file == "grey7900.png") {
+        WritePng(folder.file(file), 7900, PngColours::Flat);
     } else if (file == "photo4000.png") {
         WritePng(folder.file(file), 4000, PngColours::Many);
     } else if (file == "photo9700.png") {
@@ -590,7 +691,7 @@ QString SaveKeptWhole(Answers& answers, Way how, double& openedPeak)
     TPlanForm form;
     form.SystemDialogues = true;
     form.OpenChartImageItem->trigger();
-    EXPECT_EQ(form.ChartPicture().Width(), 9700);
+    EXPECT_EQ(form.ChartPicture().Width(), platform::PictureFileSize(answers.OpenFileName).width());
     openedPeak = PeakMegabytes();
     const double held = StatusMegabytes("VmRSS:");
     std::ofstream("/proc/self/clear_refs") << "5";   // the peak falls back to what is held
@@ -599,8 +700,8 @@ QString SaveKeptWhole(Answers& answers, Way how, double& openedPeak)
     else
         form.SaveProjectFile1->trigger();
     std::printf("save MB: %.0f\n", PeakMegabytes() - held);
-    const QString saved =
-        QFileInfo(answers.OpenFileName).absolutePath() + (how == Way::SavedText ? "/again.bs" : "/again.bsb");
+    const QString saved = QFileInfo(answers.OpenFileName).absolutePath() +
+                          (how == Way::SavedText ? "/again.bs" : "/again.bsb");
     EXPECT_TRUE(QFile::exists(saved)) << saved.toStdString();
     return saved;
 }
@@ -619,7 +720,8 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     TempAppFolder folder(true);
     WriteInput(folder, *road);
     Answers answers;
-    answers.KeepFullSize = road->How == Way::FullSize;
+    answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited;
+    answers.AcceptConversion = road->ConversionAccepted;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
     if (road->How == Way::SavedText || road->How == Way::SavedBinary || road->How == Way::BinaryReopened) {
         double openedPeak = 0;
@@ -636,13 +738,28 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     }
     TPlanForm form;
     form.SystemDialogues = road->How != Way::Preview;
-    if (road->How == Way::Project || road->How == Way::BinaryReopened)
+    const bool pasted = road->How == Way::Pasted || road->How == Way::PastedWhole;
+    if (road->How == Way::Project || road->How == Way::BinaryReopened || road->How == Way::Reverted)
         form.OpenProjectFileItem->trigger();
-    else if (road->How != Way::Start)
+    else if (road->How != Way::Start && !pasted)
         form.OpenChartImageItem->trigger();
-    if (road->How == Way::BinaryReopened) {
-        EXPECT_EQ(form.ChartPicture().Width(), 9700);   // the whole chart, not a refusal
+    if (road->How == Way::Reverted || road->How == Way::Edited) {
+        emit form.EditMenu->aboutToShow();
+        (road->How == Way::Reverted ? form.ReverttoOriginalImage1 : form.ImageEditor1)->trigger();
     }
+    if (pasted) {
+        // As another program offers a picture: its file's bytes.
+        auto* offered = new QMimeData;
+        offered->setData(QString(road->File).endsWith(".jpg") ? "image/jpeg" : "image/png",
+                         ReadAll(folder.file(road->File)));
+        QGuiApplication::clipboard()->setMimeData(offered);
+        form.PasteChartImageItem->trigger();
+    }
+    if (road->How == Way::BinaryReopened) {
+        // The whole chart, not a refusal.
+        EXPECT_EQ(form.ChartPicture().Width(), platform::PictureFileSize(folder.file(road->File)).width());
+    }
+    std::printf("chart: %d x %d\n", form.ChartPicture().Width(), form.ChartPicture().Height());
     form.resize(1200, 800);
     form.grab();   // the window painted, as the user sees it
     if (road->How == Way::SavedPDF) {
@@ -674,16 +791,20 @@ TEST(PictureMemory, NoHostileInputCostsAGigabyte)
         child.setProcessChannelMode(QProcess::MergedChannels);
         // An earlier test may leave this process in a folder since removed.
         child.setWorkingDirectory(QDir::tempPath());
+        // No road may hang the program. The guard is the processor time the
+        // road takes, not the clock's, so a busy machine never trips it: ten
+        // minutes of it are far above what any road needs (the benchmarks in
+        // bench/ give their times).
+        child.setChildProcessModifier([] {
+            const rlimit processorTime{600, 600};
+            setrlimit(RLIMIT_CPU, &processorTime);
+        });
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_also_run_disabled_tests", "--gtest_filter=PictureMemoryRoad.DISABLED_Run"});
-        // No road may hang the program: a minute at most, on a busy machine.
-        if (!child.waitForFinished(60000)) {
-            child.kill();
-            child.waitForFinished();
-            ADD_FAILURE() << "still running after a minute";
-            continue;
-        }
+        child.waitForFinished(-1);
         const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "ended by its processor time guard or a crash\n"
+                                                            << output.toStdString();
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
         const QRegularExpressionMatch peak = QRegularExpression("peak MB: (\\d+)").match(output);
         ASSERT_TRUE(peak.hasMatch()) << output.toStdString();
@@ -713,13 +834,21 @@ TEST(PictureMemory, NoHostileInputCostsAGigabyte)
 }
 
 // The README gives the largest picture kept at its full size as the window's
-// message gives it.
+// message gives it, and the colours a picture's key may have as the budget
+// counts them.
 TEST(PictureMemory, ReadmeGivesTheFullSizeLimitOfTheWindow)
 {
     QFile readme(CHART_RESOURCES "/../README.md");
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(readme.readAll()).simplified();
-    const QString limit = QString("at its full size up to %1 million pixels")
-                              .arg(platform::LargestFullSizeChartPixels / 1000000);
-    EXPECT_TRUE(text.contains(limit)) << limit.toStdString();
+    const QLocale english(QLocale::English);
+    const QString limits[] = {
+        QString("at its full size up to %1 million pixels").arg(platform::LargestFullSizeChartPixels / 1000000),
+        QString("at least %1 colours are always allowed, so a 4096 x 4096 picture may have up to %2 colours and the "
+                "largest picture kept whole %1")
+            .arg(english.toString(qlonglong(platform::KeyColoursAllowance)),
+                 english.toString(qlonglong(platform::LargestKeyColours(QSize(4096, 4096))))),
+    };
+    for (const QString& limit : limits)
+        EXPECT_TRUE(text.contains(limit)) << limit.toStdString();
 }

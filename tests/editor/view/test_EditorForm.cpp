@@ -391,6 +391,8 @@ private:
 class SizeOwner : public ImageEditorOwner {
 public:
     ImageSizeChoice Choice;
+    int64_t BytesLeft = platform::PictureMemoryBudget;
+    int64_t PictureBytesLeft() const override { return BytesLeft; }
     ShowingConversionOwner Conversion;
     ConversionOwner& ConversionDialogOwner() override { return Conversion; }
     void SaveProjectFromImageEditor(TImageEditorForm&) override {}
@@ -447,6 +449,47 @@ TEST(EditorForm, ChangeImageSizeMovesEverythingAndUndoes)
     // The erase stitch reads its colour from the picture it was made on.
     EXPECT_EQ(editor.EraseList[0].Points[0], (pixel{2, 2, Red}));
     EXPECT_EQ(editor.BaseOffsetX, 0);
+}
+
+// Each size change keeps the picture before it for Undo: a change whose
+// pictures would pass what the chart leaves the editor is refused, the
+// picture and what Undo holds as they were.
+TEST(EditorForm, ChangeImageSizeKeepsItsUndoPicturesWithinTheBudget)
+{
+    TempAppFolder folder;
+    ScriptedResponder dialogs;
+    SizeOwner owner;
+    // Room for a 10 x 10 picture, and a 20 x 20 one with its drawn copy: 3600 bytes.
+    owner.BytesLeft = 4000;
+    TImageEditorForm editor(nullptr, &owner);
+    editor.StandardPalette = {TestThread("310", 0, 0, 0)};
+    editor.BasePicture = platform::Bitmap(10, 10);
+    editor.InitialiseEditor();
+    QAction* changeSize = editor.findChild<QAction*>("ChangeImageSize1");
+    ASSERT_NE(changeSize, nullptr);
+
+    const struct {
+        int width, height;
+        QSize after;
+        size_t undoPictures;
+        const char* message;
+    } steps[] = {
+        {20, 20, QSize(20, 20), 1, nullptr},
+        {20, 21, QSize(20, 20), 1, "The picture is not resized to 20 x 21 pixels: with the pictures kept to undo"},
+    };
+    for (const auto& step : steps) {
+        owner.Choice = {step.width, step.height, 0, 0, White};
+        dialogs.clear();
+        if (step.message)
+            dialogs.Answer(platform::IDOK);
+        changeSize->trigger();
+        EXPECT_EQ(QSize(editor.BasePicture.Width(), editor.BasePicture.Height()), step.after) << step.height;
+        EXPECT_EQ(editor.UndoBitmaps.size(), step.undoPictures) << step.height;
+        ASSERT_EQ(dialogs.messages().size(), step.message ? 1u : 0u) << step.height;
+        if (step.message) {
+            EXPECT_TRUE(dialogs.messages()[0].Text.startsWith(step.message)) << dialogs.messages()[0].Text.toStdString();
+        }
+    }
 }
 
 TEST(EditorForm, RegenerateFloodFillGrowsOverWhatIsBelow)
