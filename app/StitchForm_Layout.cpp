@@ -130,6 +130,9 @@ PageGridResult TPlanForm::PrinterLayout(const printout& definition)
     r.MultiplesOfTen = MultiplesofTenCheckBox->isChecked();
     r.ChartWidth = ChartPicture().Empty() ? 0 : ChartPicture().Width();
     r.ChartHeight = ChartPicture().Empty() ? 0 : ChartPicture().Height();
+    r.Document = &definition;
+    r.RangeTitle = Catalogue.RangeTitle;
+    r.Blends = Catalogue.UseBlends;
     printer.Title = windowTitle() + "_Cross_Stitch_Chart";
     const PageGridResult result = ComputePageGrid(printer.MeasuringCanvas(), r);
     {
