@@ -90,8 +90,7 @@ void TPlanForm::UpdatePageLayout()
 {
     FixCellSize();
     const pagegrid grid = GetPageGrid();
-    PageCountLabel->setText(QString::fromStdString(PageCountText(grid)));
-    SymbolsPerPageLabel->setText(QString::fromStdString(PageSizeText(grid)));
+    ShowPageCounts(grid);
     PageNumber->clear();
     for (const std::string& entry : PageListEntries(grid))
         PageNumber->addItem(QString::fromStdString(entry));
@@ -100,6 +99,12 @@ void TPlanForm::UpdatePageLayout()
                        PageNumber->height());
     PageNumber->setCurrentIndex(0);
     LayoutChartSheetXRef();
+}
+
+void TPlanForm::ShowPageCounts(const pagegrid& grid)
+{
+    PageCountLabel->setText(QString::fromStdString(PageCountText(grid)));
+    SymbolsPerPageLabel->setText(QString::fromStdString(PageSizeText(grid)));
 }
 
 pagegrid TPlanForm::GetPageGrid()

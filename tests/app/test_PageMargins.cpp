@@ -856,6 +856,31 @@ TEST_F(PageMarginsTest, PrintDialogPageListFollowsEachChangeMadeInIt)
     EXPECT_EQ(Listed(*form->PageNumber), accepted);
 }
 
+// With the print dialog open, the main window counts the pages the dialog
+// lists after each change made in it (another chart font), and its own again
+// once the dialog is cancelled.
+TEST_F(PageMarginsTest, WindowCountsThePagesThePrintDialogLists)
+{
+    ChooseCount(form->ChartCountComboBox, "14");
+    const std::string own = form->PageCountLabel->text().toStdString();
+    const std::string ownSize = form->SymbolsPerPageLabel->text().toStdString();
+    dialogs.Modal([&](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        ChooseFont(print.ChartFontSize, "16");
+        const pagegrid listed = form->PageGridFor(print.StorePrintout());
+        EXPECT_EQ(Listed(*print.PageNumber), Entries(listed));
+        EXPECT_EQ(form->PageCountLabel->text().toStdString(), PageCountText(listed));
+        EXPECT_EQ(form->SymbolsPerPageLabel->text().toStdString(), PageSizeText(listed));
+        EXPECT_NE(PageSizeText(listed), ownSize);
+        print.CancelButton->click();
+        return print.result();
+    });
+    form->PrintWholeChartDocument1->trigger();
+    EXPECT_EQ(form->PageCountLabel->text().toStdString(), own);
+    EXPECT_EQ(form->SymbolsPerPageLabel->text().toStdString(), ownSize);
+    ExpectWindowShowsTheGrid();
+}
+
 // The PDF dialog's page list is that of the PDF document, not the printer's:
 // its paper, margins and chart font as the dialog shows them, after each
 // change made in it; the page chosen from it is the page the file holds.
@@ -1014,9 +1039,9 @@ TEST_F(PageMarginsTest, SimpleKeyChoiceComesBackWithTheRoom)
 {
     // A key of 150 threads takes many rows of the page; a document of chart
     // sheets, whose pages of text would need more room than the key leaves.
+    OpenStripesOfThreads(150);
     printout& d = form->Printout;
     d.FrontSheet = d.ContentsPage = d.DetailedKey = d.FabricDetails = d.Mockup = false;
-    OpenStripesOfThreads(150);
     ASSERT_GE(form->UsedThreads.size(), 100u);
     ASSERT_TRUE(form->SimpleKey->isChecked());
     const auto setTopAndBottom = [this](const QString& cm, TPlanForm* window = nullptr) {
