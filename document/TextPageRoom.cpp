@@ -87,7 +87,9 @@ TextPageRoom DetailedKeyRoom(const printout& d, const TextPageKey& key, const Te
     measure.SetFont(d.ChartFont, LeastFittedSize(d.ChartFontSize + 2));
     const double gap = measure.Width("88");
     const double symbolWidth = std::max(measure.Width("Symbol"), rowHeight);
-    const double numberWidth = std::max(measure.Width(key.RangeTitle + "#"), measure.Width("88888"));
+    // A blend's number names its two threads ("B5200+3865").
+    const double numberWidth = std::max(measure.Width(key.RangeTitle + "#"),
+                                        measure.Width(key.Blends ? "B5200+B5200" : "B5200"));
     // A page of lines has its names' heading, a page of totals a sequence
     // column first; a name longer than the heading is cut to "...".
     const double name = std::max(measure.Width(key.RangeTitle + (key.Blends ? " Name/Blend Options" : " Name")),

@@ -318,11 +318,11 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
                             d.ChartFont = key.Font;
                             d.ChartFontSize = key.FontSize;
                             chart.Settings.PrintCountText = count;
+                            chart.Blends = blends;   // the margins leave room for this key's columns
                             SetMargins(chart, margins, size);
                             d.ColourChart = d.MonochromeChart = d.FrontSheet = d.ContentsPage = d.BackStitches = false;
                             d.FabricDetails = d.Mockup = false;
                             d.StitchInfo = true;
-                            chart.Blends = blends;
                             chart.Settings.PDFPage = size;
                             const std::string where = Where(paper, orientation, margins, entries, count) +
                                                       (blends ? " blends " : " ") + key.Font + " " +
