@@ -245,11 +245,14 @@ void PlanDocument::DrawMockupPage(platform::Canvas& canvas, int width, int heigh
     // screen; the fabric picture named in the settings is loaded when it exists.
     form_.ReadStitchingDataFromControls();
     const int ppi = ScreenPixelsPerInch();
+    // The picture needs no more pixels than the page has; it stands for the
+    // mock-up at the screen's size.
+    QSize screen;
     const platform::Bitmap mockup = RenderMockupPicture(chart_.ChartPicture, chart_.BackStitches, chart_.Stitching,
-                                                        chart_.FabricPictureImage, ppi);
+                                                        chart_.FabricPictureImage, ppi, QSize(width, height), &screen);
     const QSizeF fullSize = asWritten ? MockupFullSize(chart_.ChartPicture.Width(), chart_.ChartPicture.Height(),
                                                        chart_.Stitching)
-                                      : QSizeF();
+                                      : QSizeF(screen) * (25.4 / std::max(1, ppi));
     ::DrawMockupPage(canvas, width, height, chart_.PagePrintout, mockup, ppi, fullSize);
 }
 

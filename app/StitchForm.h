@@ -141,6 +141,8 @@ public:
     // measured in the layout's own font on the printer.
     void FixCellSize();
     void UpdatePageLayout();
+    // "# Pages" and "# Symbols per page" of `grid`.
+    void ShowPageCounts(const pagegrid& grid);
     pagegrid GetPageGrid();
     void PageLayoutChoiceChange();
     void LayoutChartSheetXRef();

@@ -90,8 +90,7 @@ void TPlanForm::UpdatePageLayout()
 {
     FixCellSize();
     const pagegrid grid = GetPageGrid();
-    PageCountLabel->setText(QString::fromStdString(PageCountText(grid)));
-    SymbolsPerPageLabel->setText(QString::fromStdString(PageSizeText(grid)));
+    ShowPageCounts(grid);
     PageNumber->clear();
     for (const std::string& entry : PageListEntries(grid))
         PageNumber->addItem(QString::fromStdString(entry));
@@ -100,6 +99,12 @@ void TPlanForm::UpdatePageLayout()
                        PageNumber->height());
     PageNumber->setCurrentIndex(0);
     LayoutChartSheetXRef();
+}
+
+void TPlanForm::ShowPageCounts(const pagegrid& grid)
+{
+    PageCountLabel->setText(QString::fromStdString(PageCountText(grid)));
+    SymbolsPerPageLabel->setText(QString::fromStdString(PageSizeText(grid)));
 }
 
 pagegrid TPlanForm::GetPageGrid()
@@ -130,6 +135,9 @@ PageGridResult TPlanForm::PrinterLayout(const printout& definition)
     r.MultiplesOfTen = MultiplesofTenCheckBox->isChecked();
     r.ChartWidth = ChartPicture().Empty() ? 0 : ChartPicture().Width();
     r.ChartHeight = ChartPicture().Empty() ? 0 : ChartPicture().Height();
+    r.Document = &definition;
+    r.RangeTitle = Catalogue.RangeTitle;
+    r.Blends = Catalogue.UseBlends;
     printer.Title = windowTitle() + "_Cross_Stitch_Chart";
     const PageGridResult result = ComputePageGrid(printer.MeasuringCanvas(), r);
     {

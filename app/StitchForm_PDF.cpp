@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 void TPlanForm::InstallPDFCommands()
@@ -67,9 +68,12 @@ PageGridResult TPlanForm::PDFLayout(const printout& definition, const pagesizeda
 namespace {
 
 // What the pages of a layout on `paper` hold, when too little to read, and
-// the margins they are then laid out with where those set gave way.
+// the margins they are then laid out with where those set gave way; nothing
+// for a document without chart sheets.
 QString SmallPagesOfChart(const PageGridResult& layout, const platform::Bitmap& chart, const std::string& paper)
 {
+    if (!layout.Fit.ForSheets)
+        return QString();
     const std::string small = SmallPageText(layout.Grid, chart.Empty() ? 0 : chart.Width(),
                                             chart.Empty() ? 0 : chart.Height(), paper);
     if (small.empty() || !layout.Fit.GaveWay)
@@ -154,8 +158,14 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
     settings.ScreenPixelsPerInch = ScreenPixelsPerInch();
     if (chart.Printout.Mockup) {
         settings.Stitching = chart.Stitching;
+        // The picture needs no more pixels than the mock-up's page gives it at the PDF's resolution.
+        const pagesizedata paper = PDFMockupPagePaper(chart.Printout, chart.PDFPage, chart.Stitching,
+                                                      chart.ChartPicture.Width(), chart.ChartPicture.Height(),
+                                                      chart.MockupFullSize);
+        const double dotsPerMm = std::max(1, chart.PDFPage.Dpi) / 25.4;
+        const QSize page(int(std::ceil(paper.Width * dotsPerMm)), int(std::ceil(paper.Height * dotsPerMm)));
         settings.MockupPicture = RenderMockupPicture(chart.ChartPicture, chart.BackStitches, chart.Stitching,
-                                                     chart.FabricPictureImage, settings.ScreenPixelsPerInch);
+                                                     chart.FabricPictureImage, settings.ScreenPixelsPerInch, page);
     }
     if (chart.Printout.FabricDetails) {
         settings.Complexity.Stats = AnalyseComplexity();

@@ -90,11 +90,14 @@ void TPlanForm::SetPageMargins1Click()
 
 void TPlanForm::PrintWholeChartDocument1Click()
 {
-    // As for the margins: the box shows the window's own room afterwards.
-    const auto ownRoom = qScopeGuard([this] { GetPageGrid(); });
+    // As for the margins: the box shows the window's own room afterwards, and
+    // the window's page counts its own pages; while the dialog is open they
+    // are the dialog's, whose choices the print takes.
+    const auto ownRoom = qScopeGuard([this] { ShowPageCounts(GetPageGrid()); });
     PlanDocument document(*this);
     TDefinePrintoutForm dialog(document, this);
     dialog.Printout = Printout;
+    dialog.PagesListed = [this](const pagegrid& grid) { ShowPageCounts(grid); };
     dialog.MarginProblem = [this](const printout& d) { return MarginProblems(d, PDFPage); };
     dialog.PagesDefinition = [this](const printout& d) { return PrinterPagesDefinition(d); };
     dialog.SmallPagesProblem = [this](const printout& d) { return SmallPagesProblem(d); };

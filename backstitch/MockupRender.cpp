@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -541,7 +542,7 @@ void MockupRender::PaintFabricPicture(platform::Bitmap& picture, int32_t colour,
 
 platform::Bitmap RenderMockupPicture(const platform::Bitmap& chart, const std::vector<BackStitchData>& backStitches,
                                      const stitchingdata& stitching, const platform::Bitmap& fabricPicture,
-                                     int pixelsPerInch)
+                                     int pixelsPerInch, QSize most, QSize* screenSize)
 {
     MockupRender mockup;
     mockup.ChartPicture = chart;
@@ -549,6 +550,41 @@ platform::Bitmap RenderMockupPicture(const platform::Bitmap& chart, const std::v
     mockup.Stitching = stitching;
     mockup.FabricPicture = fabricPicture;
     mockup.PixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : 96;
-    mockup.Prepare();
+    mockup.PrepareSettings();
+    const int W = chart.Empty() ? 0 : chart.Width(), H = chart.Empty() ? 0 : chart.Height();
+    const int64_t across = int64_t(W) * (mockup.HolesSkipped != 0 ? 2 : 1);
+    const int64_t down = int64_t(H) * (mockup.HolesSkipped != 0 ? 2 : 1);
+    if (screenSize) {
+        const auto side = [](int64_t pixels) {
+            return int(std::min<int64_t>(pixels, std::numeric_limits<int>::max()));
+        };
+        *screenSize = QSize(side(across * mockup.CellSize), side(down * mockup.CellSize));
+    }
+    // A page of a very fine resolution takes no more than a quarter of what a picture may hold.
+    const double area = double(most.width()) * most.height(), largest = double(kMaxMockupPixels / 4);
+    if (area > largest)
+        most = (QSizeF(most) * std::sqrt(largest / area)).toSize();
+    if (!most.isEmpty() && across > 0 && down > 0 &&
+        (across * mockup.CellSize > most.width() || down * mockup.CellSize > most.height())) {
+        const int64_t cell = std::min(most.width() / across, most.height() / down);
+        if (cell >= 1) {
+            mockup.CellSize = int(cell);
+        } else {
+            // Finer than a pixel a stitch: each pixel takes the stitch at its place.
+            mockup.CellSize = 1;
+            const double f = std::min(double(most.width()) / across, double(most.height()) / down);
+            const int w = std::max(1, int(W * f)), h = std::max(1, int(H * f));
+            mockup.ChartPicture = platform::Bitmap(
+                chart.Image().scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            const float fx = float(w) / W, fy = float(h) / H;
+            for (BackStitchData& b : mockup.BackStitches) {
+                b.StartX *= fx;
+                b.EndX *= fx;
+                b.StartY *= fy;
+                b.EndY *= fy;
+            }
+        }
+    }
+    mockup.RenderMockup();
     return mockup.MockupPicture;
 }

@@ -91,6 +91,13 @@ private:
 // pages take: what the mock-up window would open with, rendered without a
 // window for a screen of `pixelsPerInch`. `fabricPicture` may be empty (the
 // record's fabric picture file is then loaded when it exists).
+//
+// A page draws the picture within its own pixels, `most` (empty: no bound):
+// where the picture would be larger, it is rendered with fewer pixels a
+// stitch, down to one, and where even that is too many, from the chart shrunk
+// to those pixels (its stitches and back stitches alike). `screenSize`, when
+// given, is set to the size of the mock-up at `pixelsPerInch`, which the
+// picture stands for.
 platform::Bitmap RenderMockupPicture(const platform::Bitmap& chart, const std::vector<BackStitchData>& backStitches,
                                      const stitchingdata& stitching, const platform::Bitmap& fabricPicture,
-                                     int pixelsPerInch);
+                                     int pixelsPerInch, QSize most = QSize(), QSize* screenSize = nullptr);

@@ -4,6 +4,7 @@
 // lines and the footer. The back-stitch sheets repeat it under their stitches.
 #include "document/DocumentSource.h"
 #include "document/PageGrid.h"
+#include "document/TextPageRoom.h"
 #include "platform/Canvas.h"
 #include <functional>
 #include <limits>
@@ -105,7 +106,8 @@ SheetFooter FitSheetFooter(SheetFooter f, int fontSize, double left, double righ
         return f;
     const auto largest = [&](const std::string& text, double room, double height) {
         int size = fontSize;
-        for (setFontSize(size); size > 1 && (textWidth(text) > room || lineHeight() > height); setFontSize(size))
+        for (setFontSize(size); size > LeastFittedSize(fontSize) && (textWidth(text) > room || lineHeight() > height);
+             setFontSize(size))
             --size;
         return size;
     };

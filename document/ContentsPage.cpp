@@ -1,6 +1,7 @@
 #include "document/ContentsPage.h"
 #include "document/ChartSheetXRef.h"
 #include "document/PageIndexLabels.h"
+#include "document/TextPageRoom.h"
 #include "platform/Ansi.h"
 #include <algorithm>
 #include <cmath>
@@ -68,9 +69,11 @@ void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, c
     // (and the index's heading) would pass the bottom margin, or a line the
     // right one, both a point smaller, and smaller again; down to the least
     // size of the index's numbers, also where the index would have too little
-    // room under its heading for them.
+    // room under its heading for them; never below the least fitted size
+    // (the margins leave the room for the list at that size).
     const int lastLine = int(entries.size()) + (pageIndex ? 2 : 0);
     int titleSize = d.TitleSize, listSize = std::min(d.TitleSize, 12);
+    const int titleLeast = LeastFittedSize(titleSize), listLeast = LeastFittedSize(listSize);
     int titleLine = 0, listTop = 0, line = 0;
     for (;;) {
         canvas.font.Size = titleSize;
@@ -89,10 +92,10 @@ void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, c
         const bool fits = titleFits && right <= pageWidth - rightMargin && listBottom <= pageHeight - bottom;
         const bool indexFits = !pageIndex || listSize <= PageIndexLeastLabelSize ||
                                listTop + (lastLine + 1) * line + readable <= pageHeight - bottom;
-        if ((fits && indexFits) || (titleSize <= 1 && listSize <= 1))
+        if ((fits && indexFits) || (titleSize <= titleLeast && listSize <= listLeast))
             break;
-        titleSize = std::max(1, titleSize - 1);
-        listSize = std::max(1, listSize - 1);
+        titleSize = std::max(titleLeast, titleSize - 1);
+        listSize = std::max(listLeast, listSize - 1);
     }
     canvas.font.Size = titleSize;
     canvas.TextOut(left + (usableWidth - canvas.TextWidth("Contents")) / 2, top + 3 * titleLine, "Contents");

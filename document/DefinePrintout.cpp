@@ -64,7 +64,10 @@ void TDefinePrintoutForm::RefreshPageList()
 {
     StorePrintout();
     owner_.SetPagePrintout(PagesDefinition ? PagesDefinition(Printout) : Printout);
-    ListPagesOf(owner_.DocumentPageGrid());
+    const pagegrid grid = owner_.DocumentPageGrid();
+    ListPagesOf(grid);
+    if (PagesListed)
+        PagesListed(grid);
 }
 
 void TDefinePrintoutForm::ChartFontChosen()

@@ -22,6 +22,9 @@ public:
     // without margins; empty when they hold enough. A printer set up anew and
     // another chart font or size chosen are checked with it.
     std::function<QString(const printout&)> SmallPagesProblem;
+    // Told the pages of the dialog's definition after each change made in
+    // it, which its page list shows: the main window shows their count too.
+    std::function<void(const pagegrid&)> PagesListed;
 
     void FormCreate();
     void PrintSetupButtonClick();

@@ -2,6 +2,7 @@
 #include "document/Graph.h"
 #include "document/PageGrid.h"
 #include "document/PageTables.h"
+#include "document/TextPageRoom.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include <algorithm>
@@ -202,7 +203,7 @@ std::vector<PlacedFabricText> PlaceFabricDetailsTexts(const std::vector<FabricDe
         const std::vector<std::string> lines =
             BrokenLines(t.Text, right - x, [&](const std::string& text) { return width(text, t.Heading); });
         for (size_t i = 0; i < lines.size(); ++i)
-            placed.push_back({x, line + int(i), lines[i], t.Heading});
+            placed.push_back({x, line + int(i), lines[i], t.Heading, t.Note});
         lineAdded = std::max(lineAdded, line + int(lines.size()) - 1 - (t.Line + added));
     }
     return placed;
@@ -231,6 +232,22 @@ void DrawComplexityGraph(platform::Canvas& canvas, const QRect& box, const Compl
 
 } // namespace
 
+std::vector<FabricDetailsText> WithGraphNote(std::vector<FabricDetailsText> texts, bool graph)
+{
+    if (graph && !texts.empty())
+        texts.push_back({texts.back().Line + 2, FabricDetailsText::Label, GraphLeftOutText, false, true});
+    return texts;
+}
+
+int LastTextLine(const std::vector<PlacedFabricText>& placed)
+{
+    int last = 1;
+    for (const PlacedFabricText& t : placed)
+        if (!t.Note)
+            last = std::max(last, t.Line);
+    return last;
+}
+
 FittedFabricTexts FitFabricDetailsTexts(const std::vector<FabricDetailsText>& texts, int largest, double left,
                                         double right, const std::function<void(int)>& setSize,
                                         const std::function<double(const std::string&, bool)>& width,
@@ -238,7 +255,7 @@ FittedFabricTexts FitFabricDetailsTexts(const std::vector<FabricDetailsText>& te
                                         const std::function<bool(int, double)>& fits)
 {
     FittedFabricTexts fitted;
-    for (int size = largest; size >= 1; --size) {
+    for (int size = largest; size >= LeastFittedSize(largest); --size) {
         setSize(size);
         const double labelX = left + width("88", false);
         const double secondX = labelX + width("Fabric ", false);
@@ -261,8 +278,9 @@ int DrawFabricDetails(platform::Canvas& canvas, int pageWidth, int pageHeight, c
     const double k = PrinterPixelsPerMm(canvas);
     const int L = int(std::trunc(k * d.LeftMargin)), R = int(std::trunc(k * d.RightMargin));
     const int T = int(std::trunc(k * d.TopMargin)), B = int(std::trunc(k * d.BottomMargin));
-    const std::vector<FabricDetailsText> texts =
-        FabricDetailsTexts(source, figures.Stats, source.UseBlends ? CountUsedRangeThreads(source) : 0);
+    const bool graph = figures.Samples > 0 && !figures.Histogram.empty();
+    const std::vector<FabricDetailsText> texts = WithGraphNote(
+        FabricDetailsTexts(source, figures.Stats, source.UseBlends ? CountUsedRangeThreads(source) : 0), graph);
 
     canvas.font = platform::FontSpec();
     canvas.font.Name = platform::FromAnsi(d.ChartFont);
@@ -277,17 +295,18 @@ int DrawFabricDetails(platform::Canvas& canvas, int pageWidth, int pageHeight, c
         },
         [&] { return double(canvas.TextHeight("Tg") + canvas.TextWidth(" ")); },
         [&](int last, double pitch) { return last * int(pitch) + T + canvas.TextHeight("Tg") <= pageHeight - B; });
-    const int pitch = int(fitted.Pitch), last = fitted.Last;
+    const int pitch = int(fitted.Pitch), last = LastTextLine(fitted.Placed);
+    const int left = L + 10, right = pageWidth - R - 10;
+    const int top = (last + 1) * pitch + T + 10, bottom = pageHeight - B - 10;
+    const bool graphFits = right - left >= k * LeastGraphWidthMm && bottom - top >= k * LeastGraphHeightMm;
     for (const PlacedFabricText& t : fitted.Placed) {
+        if (t.Note && graphFits)
+            continue;
         canvas.font.Bold = canvas.font.Underline = t.Heading;
         canvas.TextOut(int(t.X), t.Line * pitch + T, platform::FromAnsi(t.Text));
         canvas.font.Bold = canvas.font.Underline = false;
     }
-
-    const int left = L + 10, right = pageWidth - R - 10;
-    const int top = (last + 1) * pitch + T + 10, bottom = pageHeight - B - 10;
-    if (figures.Samples > 0 && !figures.Histogram.empty() && right - left >= k * LeastGraphWidthMm &&
-        bottom - top >= k * LeastGraphHeightMm)
+    if (graph && graphFits)
         DrawComplexityGraph(canvas, QRect(left, top, right - left, bottom - top), figures, screenHiThere);
     return last;
 }

@@ -16,6 +16,7 @@ struct FabricDetailsText {
     Column Place = Label;
     std::string Text;
     bool Heading = false;   // "Fabric Details": bold and underlined
+    bool Note = false;      // GraphLeftOutText: written only where the graph has no room
 };
 
 // The square statistics of the chart, as the complexity analysis leaves them.
@@ -42,6 +43,7 @@ struct PlacedFabricText {
     int Line = 1;
     std::string Text;
     bool Heading = false;
+    bool Note = false;
 };
 
 // The page's texts kept between their columns and `right`, in the unit of
@@ -56,7 +58,7 @@ std::vector<PlacedFabricText> PlaceFabricDetailsTexts(const std::vector<FabricDe
                                                       const std::function<double(const std::string&, bool)>& width);
 
 // The page's texts placed at the largest font size, from `largest` down to
-// 1, at which their last line `fits` (given that line and the pitch between
+// LeastFittedSize(largest), at which their last line `fits` (given that line and the pitch between
 // lines); the columns start at `left` and are measured by `width` at the
 // size `setSize` sets, as is the `pitch`.
 struct FittedFabricTexts {
@@ -76,11 +78,22 @@ FittedFabricTexts FitFabricDetailsTexts(const std::vector<FabricDetailsText>& te
 inline constexpr double LeastGraphWidthMm = 60;
 inline constexpr double LeastGraphHeightMm = 45;
 
+// What the page says, a line below its texts, where it has no room for the
+// graph of a chart that has one.
+inline constexpr const char* GraphLeftOutText = "The complexity graph is left out: this page has no room for it.";
+
+// The page's texts with GraphLeftOutText (a Note) after them when `graph`:
+// the texts are fitted with room for it.
+std::vector<FabricDetailsText> WithGraphNote(std::vector<FabricDetailsText> texts, bool graph);
+// The last line of the placed texts that are no note.
+int LastTextLine(const std::vector<PlacedFabricText>& placed);
+
 // Draws the page. `screenHiThere` is the width of "Hi There" on the main
 // window's screen canvas: the graph's fonts and pens scale by this canvas's
 // text width over it (0 keeps them unscaled). Every text and the graph lie
 // within the margins: the texts are broken to the right margin, and where
 // they would pass the bottom margin they are set a point smaller, and
-// smaller again. Returns the last text line.
+// smaller again, down to the least fitted size. A graph the page has no room
+// for is said to be left out. Returns the last text line.
 int DrawFabricDetails(platform::Canvas& canvas, int pageWidth, int pageHeight, const DocumentSource& source,
                       const ComplexityFigures& figures, int screenHiThere);

@@ -1,5 +1,6 @@
 #include "document/FrontSheet.h"
 #include "document/PageGrid.h"
+#include "document/TextPageRoom.h"
 #include "platform/Ansi.h"
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,8 @@ void SetFont(platform::Canvas& canvas, const std::string& name, int size, const 
     canvas.font.Name = platform::FromAnsi(name);
     canvas.font.Size = size;
     canvas.font.Height = 0;
-    while (canvas.font.Size > 1 && (canvas.TextWidth(text) > room || canvas.TextHeight(text) > highest))
+    while (canvas.font.Size > LeastFittedSize(size) &&
+           (canvas.TextWidth(text) > room || canvas.TextHeight(text) > highest))
         --canvas.font.Size;
 }
 

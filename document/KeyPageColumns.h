@@ -7,6 +7,7 @@
 // heading whole, or for a short thread name whole, the page's text is set a
 // point smaller, and smaller again, until it fits: a long name is cut to
 // "..." only where its column keeps that least room.
+#include "document/TextPageRoom.h"
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -127,7 +128,7 @@ KeyPageLayout FitKeyPage(const KeyPageInput& in, SetFontSize setFontSize, TextWi
     for (int size = in.FontSize;; --size) {
         setFontSize(size);
         KeyPageLayout k = LayOutKeyPage(in, size, textWidth);
-        if (k.Fits || size <= 1)
+        if (k.Fits || size <= LeastFittedSize(in.FontSize))
             return k;
     }
 }
@@ -144,7 +145,7 @@ KeyPageLayout FitKeyPageTo(KeyPageInput page, TextsAt textsAt, SetFontSize setFo
         page.Names = texts.Names;
         setFontSize(size);
         KeyPageLayout k = LayOutKeyPage(page, size, textWidth);
-        if (k.Fits || size <= 1)
+        if (k.Fits || size <= LeastFittedSize(page.FontSize))
             return k;
     }
 }

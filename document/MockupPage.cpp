@@ -1,5 +1,6 @@
 #include "document/MockupPage.h"
 #include "document/PageGrid.h"
+#include "document/TextPageRoom.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include <algorithm>
@@ -65,7 +66,7 @@ void DrawMockupPage(platform::Canvas& canvas, int pageWidth, int pageHeight, con
 
     const MockupPlacement place = PlaceMockup(pw, ph, aw, ah);
     // A title wider than the room between the margins is set smaller.
-    while (canvas.font.Size > 1 && canvas.TextWidth(place.Title) > aw)
+    while (canvas.font.Size > LeastFittedSize(d.ChartFontSize + 2) && canvas.TextWidth(place.Title) > aw)
         --canvas.font.Size;
     canvas.TextOut(L, T, place.Title);
     if (place.Width > 0 && place.Height > 0)

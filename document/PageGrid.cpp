@@ -1,4 +1,5 @@
 #include "document/PageGrid.h"
+#include "document/TextPageRoom.h"
 #include "platform/Ansi.h"
 #include <algorithm>
 #include <cmath>
@@ -72,9 +73,14 @@ PageGridResult LayOutPageGrid(const PageGridMeasures& m)
     // The room of the least readable page: its stitches between the row
     // numbers, under one band of column numbers and above three of footer,
     // with the key taking one band.
+    // A document without chart sheets is held only to its pages of text.
     MarginFit& fit = result.Fit;
-    fit.NeededWidth = LeastStitchesAPage * m.Cell + 2 * m.RowLabelWidth + 2 * m.Space;
-    fit.NeededHeight = LeastStitchesAPage * m.Cell + 4 * (rowHeight + m.Space);
+    const double sheetWidth = m.ChartSheets ? LeastStitchesAPage * m.Cell + 2 * m.RowLabelWidth + 2 * m.Space : 0;
+    const double sheetHeight = m.ChartSheets ? LeastStitchesAPage * m.Cell + 4 * (rowHeight + m.Space) : 0;
+    fit.ForSheets = m.ChartSheets;
+    fit.ForTexts = m.TextRoomWidth > sheetWidth || m.TextRoomHeight > sheetHeight;
+    fit.NeededWidth = std::max(sheetWidth, m.TextRoomWidth);
+    fit.NeededHeight = std::max(sheetHeight, m.TextRoomHeight);
     fit.RoomWidth = m.PageWidth - m.Margins.Left - m.Margins.Right;
     fit.RoomHeight = m.PageHeight - m.Margins.Top - m.Margins.Bottom;
     fit.PaperWidth = m.PageWidth;
@@ -124,6 +130,24 @@ PageGridResult ComputePageGrid(platform::Canvas& canvas, const PageGridRequest& 
 {
     const double ppmm = PrinterPixelsPerMm(canvas);
     PageGridMeasures m;
+    if (r.Document) {
+        const printout& d = *r.Document;
+        m.ChartSheets = d.ColourChart || d.MonochromeChart || d.BackStitches;
+        TextPageMeasure measure;
+        measure.SetFont = [&canvas](const std::string& font, int points) {
+            canvas.font = platform::FontSpec();
+            canvas.font.Name = platform::FromAnsi(font);
+            canvas.font.Size = points;
+        };
+        measure.Width = [&canvas](const std::string& text) {
+            return double(canvas.TextWidth(platform::FromAnsi(text)));
+        };
+        measure.LineHeight = [&canvas] { return double(canvas.TextHeight("Hg")); };
+        const TextPageRoom room = LeastTextPageRoom(d, {r.RangeTitle, r.Blends, double(std::max(1, r.CellSize))},
+                                                    measure);
+        m.TextRoomWidth = std::ceil(room.Width);
+        m.TextRoomHeight = std::ceil(room.Height);
+    }
     m.PageWidth = r.PageWidth;
     m.PageHeight = r.PageHeight;
     const auto pixels = [ppmm](double mm) { return std::trunc(ppmm * mm); };
@@ -175,9 +199,12 @@ std::string MarginRoomText(const MarginFit& fit, const std::string& paper)
     const std::string room = fit.RoomWidth <= 0 || fit.RoomHeight <= 0
                                  ? "leave no room on "
                                  : "leave only " + mm(fit.RoomWidth) + " x " + mm(fit.RoomHeight) + " mm of ";
+    const std::string least = std::to_string(LeastStitchesAPage);
+    const std::string stitches = "show " + least + " x " + least + " stitches of this chart";
+    const std::string texts = "hold the document's texts at " + std::to_string(LeastFittedTextSize) + " points";
+    const std::string purpose = !fit.ForTexts ? stitches : fit.ForSheets ? stitches + " and " + texts : texts;
     return "The page margins " + room + paper + ", and a page needs " + needed(fit.NeededWidth) + " x " +
-           needed(fit.NeededHeight) + " mm within its margins to show " + std::to_string(LeastStitchesAPage) + " x " +
-           std::to_string(LeastStitchesAPage) + " stitches of this chart.";
+           needed(fit.NeededHeight) + " mm within its margins to " + purpose + ".";
 }
 
 bool PaperHoldsLeastPage(const MarginFit& fit)
@@ -210,6 +237,8 @@ std::string SmallPageText(const pagegrid& grid, int chartWidth, int chartHeight,
 std::string PageCountText(const pagegrid& grid)
 {
     const int n = grid.PagesDown * grid.PagesAcross;
+    if (n == 0)   // a chart of no stitches: none is open
+        return NothingToPrintText;
     if (n < 2)
         return "There is " + std::to_string(n) + " Page. ";
     return "There are " + std::to_string(n) + " Pages. Rows = " + std::to_string(grid.PagesDown) +

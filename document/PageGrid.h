@@ -31,6 +31,12 @@ struct PageGridRequest {
     bool MultiplesOfTen = true;   // "Page is Multiples of Ten Stitches" ticked
     int ChartWidth = 0;           // stitches
     int ChartHeight = 0;
+    // The document whose pages are laid out: its chart sheets are held to the
+    // least readable page and its pages of text to the room their texts need
+    // at the least fitted size. None: the chart sheets alone.
+    const printout* Document = nullptr;
+    std::string RangeTitle = "DMC";   // the key's range and blend mode, whose columns need room
+    bool Blends = false;
 };
 
 // The least part of the chart a page shows across and down: a page of fewer
@@ -51,7 +57,9 @@ printout WithMargins(const printout& definition, const PageMargins& margins);
 struct MarginFit {
     bool GaveWay = false;                       // the margins left too little room
     double RoomWidth = 0, RoomHeight = 0;       // what the chosen margins leave of the page
-    double NeededWidth = 0, NeededHeight = 0;   // what LeastStitchesAPage stitches a side need
+    double NeededWidth = 0, NeededHeight = 0;   // what the least page needs: see the two below
+    bool ForSheets = true;                      // the chart sheets need LeastStitchesAPage stitches a side
+    bool ForTexts = false;                      // the pages of text need more room than that in a direction
     double PaperWidth = 0, PaperHeight = 0;     // the whole page, without margins
     PageMargins Margins;                        // the margins the pages are laid out with
 };
@@ -100,12 +108,15 @@ struct PageGridMeasures {
     bool MultiplesOfTen = true;
     int ChartWidth = 0;           // stitches
     int ChartHeight = 0;
+    bool ChartSheets = true;   // the chart sheets are printed
+    // The least room the pages of text need within the margins (LeastTextPageRoom).
+    double TextRoomWidth = 0, TextRoomHeight = 0;
 };
 
 // The page grid from its measures, the same rules for either unit.
 // Grid.ShowSimpleKey tells whether the chart pages carry the simple key.
 // Margins that leave less room than LeastStitchesAPage stitches a side need
-// give way, each pair in proportion (none below 0), and the pages are laid
+// (where the chart sheets are printed), or than the pages of text need, give way, each pair in proportion (none below 0), and the pages are laid
 // out within what they then leave; the simple key is shown only where it
 // leaves that many rows.
 PageGridResult LayOutPageGrid(const PageGridMeasures& measures);
@@ -139,7 +150,9 @@ std::string SmallPageText(const pagegrid& grid, int chartWidth, int chartHeight,
 // the grid used.
 PageGridResult ComputePageGrid(platform::Canvas& printerCanvas, const PageGridRequest& request);
 
-// "There is 1 Page. " / "There are 6 Pages. Rows = 2, Columns = 3."
+// "There is 1 Page. " / "There are 6 Pages. Rows = 2, Columns = 3.", or
+// NothingToPrintText for a grid of no pages (no chart is open).
+inline constexpr const char* NothingToPrintText = "Nothing to print: no chart is open.";
 std::string PageCountText(const pagegrid& grid);
 // "Each Page is 60W x 80H Symbols"
 std::string PageSizeText(const pagegrid& grid);

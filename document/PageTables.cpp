@@ -2,6 +2,7 @@
 #include "document/BackStitchSheet.h"
 #include "document/KeyColourIndex.h"
 #include "document/KeyPageColumns.h"
+#include "document/TextPageRoom.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include "threads/TextHelpers.h"
@@ -290,7 +291,7 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
         const int least = std::max(tw(source.RangeTitle + " Name"), std::min(widestName, tw(ShortNameKeptWhole)));
         const int nameRoom = pageWidth - right - columnsRoom - gap - k.NameX;
         k.NameWidth = std::max(least, std::min(nameWidth, nameRoom));
-        if (nameRoom >= least || size <= 1)
+        if (nameRoom >= least || size <= LeastFittedSize(d.ChartFontSize + 2))
             break;
     }
     k.PageColumnsX = k.NameX + k.NameWidth + gap;

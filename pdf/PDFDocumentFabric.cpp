@@ -3,6 +3,7 @@
 #include "document/Graph.h"
 #include "document/MockupPage.h"
 #include "document/PaperSize.h"
+#include "document/TextPageRoom.h"
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFDocumentLayout.h"
 #include "pdf/PDFUnit.h"
@@ -37,7 +38,10 @@ void PDFDocument::WritePDFFabricDetails()
     const std::string sizes[] = {PictureSizeText(width, Source, true), PictureSizeText(height, Source, false),
                                  MinimumFabricText(width, Source, true), MinimumFabricText(height, Source, false)};
     const int floss = Source.UseBlends ? CountUsedRangeThreads(Source) : 0;
-    std::vector<FabricDetailsText> texts = FabricDetailsTexts(Source, Settings.Complexity.Stats, floss);
+    const ComplexityFigures& figures = Settings.Complexity;
+    const bool withGraph = figures.Samples > 0 && !figures.Histogram.empty();
+    std::vector<FabricDetailsText> texts = WithGraphNote(FabricDetailsTexts(Source, Settings.Complexity.Stats, floss),
+                                                         withGraph);
     for (FabricDetailsText& t : texts)
         if (std::find(std::begin(sizes), std::end(sizes), t.Text) != std::end(sizes))
             t.Text = WithoutBrackets(t.Text);
@@ -49,23 +53,23 @@ void PDFDocument::WritePDFFabricDetails()
         // A line's glyphs may reach below the font's height: a whole pitch is kept for the last.
         [&](int last, double pitch) { return (last + 1) * pitch + T <= textBottom; });
     const double pitch = fitted.Pitch;
-    const int last = fitted.Last;
+    const int last = LastTextLine(fitted.Placed);
+    const double left = L + 10, top = (last + 1) * pitch + T + 10;
+    const double right = std::min(pdf_.PageWidth - pdf_.CropRight - 10, textRight);
+    const double bottom = std::min(pdf_.PageHeight - pdf_.CropBottom - 10, textBottom);
+    const bool graphFits = right - left >= LeastGraphWidthMm && bottom - top >= LeastGraphHeightMm;
 
     pdf_.NewPage();
     pdf_.BeginText();
     for (const PlacedFabricText& t : fitted.Placed) {
+        if (t.Note && graphFits)
+            continue;
         pdf_.FontStyle.Underline = t.Heading;
         pdf_.TextOut(t.Text, t.X, t.Line * pitch + T);
         pdf_.FontStyle.Underline = false;
     }
     pdf_.EndText();
-
-    const ComplexityFigures& figures = Settings.Complexity;
-    const double left = L + 10, top = (last + 1) * pitch + T + 10;
-    const double right = std::min(pdf_.PageWidth - pdf_.CropRight - 10, textRight);
-    const double bottom = std::min(pdf_.PageHeight - pdf_.CropBottom - 10, textBottom);
-    if (figures.Samples <= 0 || figures.Histogram.empty() || right - left < LeastGraphWidthMm ||
-        bottom - top < LeastGraphHeightMm)
+    if (!withGraph || !graphFits)
         return;
     const double screenPixelsPerMm = std::max(1, Settings.ScreenPixelsPerInch) / 25.4;
     const double graphWidth = std::trunc((right - left) * screenPixelsPerMm) + 1;
@@ -176,7 +180,8 @@ void PDFDocument::WritePDFMockupPage()
     }
 
     // A title wider than the room between the margins is set smaller.
-    while (pdf_.Font.Size > 1 && pdf_.TextWidth(title) > availableWidth)
+    const int least = LeastFittedSize(pdf_.Font.Size);
+    while (pdf_.Font.Size > least && pdf_.TextWidth(title) > availableWidth)
         --pdf_.Font.Size;
     pdf_.TextOut(title, Left, Top);
     const platform::Bitmap& mockup = Settings.MockupPicture;

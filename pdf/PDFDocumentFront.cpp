@@ -2,6 +2,7 @@
 #include "document/ChartSheetXRef.h"
 #include "document/ContentsPage.h"
 #include "document/PageIndexLabels.h"
+#include "document/TextPageRoom.h"
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFDocumentLayout.h"
 #include "pdf/PDFUnit.h"
@@ -71,7 +72,8 @@ void PDFDocument::WritePDFFrontSheet()
     const auto setFont = [&](const std::string& name, int size, const std::string& text, double highest) {
         pdf_.Font.Name = PDFBaseFont(name);
         pdf_.Font.Size = size;
-        while (pdf_.Font.Size > 1 && (pdf_.TextWidth(text) > usableWidth || pdf_.FontHeight() > highest))
+        while (pdf_.Font.Size > LeastFittedSize(size) &&
+               (pdf_.TextWidth(text) > usableWidth || pdf_.FontHeight() > highest))
             --pdf_.Font.Size;
     };
     const double middle = (usableHeight + T + ti + tph) / 2;
@@ -126,6 +128,7 @@ void PDFDocument::WritePDFContentsPage()
     // where the index would have too little room under its heading for them.
     const int lastLine = int(entries.size()) + (pageIndex ? 2 : 0);
     int titleSize = d.TitleSize, listSize = std::min(d.TitleSize, 12);
+    const int titleLeast = LeastFittedSize(titleSize), listLeast = LeastFittedSize(listSize);
     double titleLine = 0, line = 0, pageX = 0, sectionX = 0;
     for (;;) {
         pdf_.Font.Size = titleSize;
@@ -143,10 +146,10 @@ void PDFDocument::WritePDFContentsPage()
                           T + 5 * titleLine + (lastLine + 1) * line <= pdf_.PageHeight - B;
         const bool indexFits = !pageIndex || listSize <= PageIndexLeastLabelSize ||
                                T + 5 * titleLine + (lastLine + 1) * line + readable <= pdf_.PageHeight - B;
-        if ((fits && indexFits) || (titleSize <= 1 && listSize <= 1))
+        if ((fits && indexFits) || (titleSize <= titleLeast && listSize <= listLeast))
             break;
-        titleSize = std::max(1, titleSize - 1);
-        listSize = std::max(1, listSize - 1);
+        titleSize = std::max(titleLeast, titleSize - 1);
+        listSize = std::max(listLeast, listSize - 1);
     }
     pdf_.Font.Size = titleSize;
     pdf_.NewPage();

@@ -1,5 +1,6 @@
 #include "pdf/PDFDocumentLayout.h"
 #include "document/PaperSize.h"
+#include "document/TextPageRoom.h"
 #include "pdf/PDFUnit.h"
 #include "platform/Numbers.h"
 #include "threads/TextHelpers.h"
@@ -54,10 +55,23 @@ PageGridResult LayoutPDFPageGrid(const printout& d, const pagesizedata& paper, c
     // A writer of its own, only to measure; it never begins a document.
     TPDFObject measure;
     measure.OpenAfterClose = false;
-    measure.Font.Name = d.ChartFont;
-    measure.Font.Size = d.ChartFontSize;
 
     PageGridMeasures m;
+    m.ChartSheets = d.ColourChart || d.MonochromeChart || d.BackStitches;
+    TextPageMeasure texts;
+    texts.SetFont = [&measure](const std::string& font, int points) {
+        measure.Font.Name = PDFBaseFont(font);
+        measure.Font.Size = points;
+    };
+    texts.Width = [&measure](const std::string& text) { return measure.TextWidth(text); };
+    texts.LineHeight = [&measure] { return measure.FontHeight(); };
+    const TextPageRoom room = LeastTextPageRoom(
+        d, {source.RangeTitle, source.UseBlends, 25.4 / PDFWholeChartCount(printCountText)}, texts);
+    m.TextRoomWidth = room.Width;
+    m.TextRoomHeight = room.Height;
+
+    measure.Font.Name = d.ChartFont;
+    measure.Font.Size = d.ChartFontSize;
     m.PageWidth = paper.Width;
     m.PageHeight = paper.Height;
     m.Margins = {d.LeftMargin, d.RightMargin, d.TopMargin, d.BottomMargin};

@@ -279,6 +279,75 @@ TEST_F(PageMarginsTest, EveryAcceptedMarginLeavesAReadablePage)
     EXPECT_GT(pdfRefused, 0);
 }
 
+// Margins that leave the pages too little room for the document's texts at
+// the least size the pages set them (the contents list, the fabric details)
+// are refused where they are chosen, saying why; the chart keeps its margins.
+TEST_F(PageMarginsTest, MarginsThatLeaveTheTextsTooLittleRoomAreRefused)
+{
+    const PrinterPaper letter(QPageSize::Letter, QPageLayout::Portrait);
+    dialogs.Printer(true);
+    form->PrintSetup1->trigger();
+    ChooseCount(form->ChartCountComboBox, "18");
+    dialogs.AllowMessages();
+    dialogs.clear();
+    const printout before = form->Printout;
+    bool accepted = true;
+    dialogs.Modal([&](QDialog& d) {
+        auto& margins = dynamic_cast<TMarginSetForm&>(d);
+        margins.Left->setText("9.0");
+        margins.Right->setText("8.3");
+        margins.Top->setText("11.0");
+        margins.Bottom->setText("12.6");
+        margins.OKButton->click();
+        accepted = margins.result() == platform::mrOk;
+        return accepted ? int(platform::mrOk) : int(platform::mrCancel);
+    });
+    form->SetPageMargins1->trigger();
+    EXPECT_FALSE(accepted);
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("texts at 6 points")) << dialogs.messages()[0].Text.toStdString();
+    EXPECT_EQ(form->Printout.LeftMargin, before.LeftMargin);
+}
+
+// A document of a mock-up page alone is not held to the chart sheets' least
+// page: at a chart count of 2, margins of 1 cm on A5 leave too little room
+// for ten stitches a side, which the PDF's page size dialog refuses only
+// where chart sheets are written.
+TEST_F(PageMarginsTest, MockupAloneIsNotHeldToTheChartSheetsRoom)
+{
+    ChooseCount(form->ChartCountComboBox, "2");
+    dialogs.AllowMessages();
+    for (const bool sheets : {false, true}) {
+        SCOPED_TRACE(sheets ? "with the colour chart" : "the mock-up alone");
+        dialogs.clear();
+        bool accepted = false;
+        dialogs.Modal([&](QDialog& d) {
+            auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+            for (QCheckBox* box :
+                 {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart, pdf.BackStitches,
+                  pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails, pdf.Mockup})
+                box->setChecked(box == pdf.Mockup || (sheets && box == pdf.ColourChart));
+            pdf.PageSizeButton->click();
+            return int(platform::mrCancel);
+        });
+        dialogs.Modal([&](QDialog& p) {
+            auto& page = dynamic_cast<TPageSizeForm&>(p);
+            page.PageSize->setCurrentIndex(5);
+            emit page.PageSize->activated(5);
+            page.OrientationButtons->button(0)->click();
+            page.Units->setCurrentIndex(0);
+            for (QLineEdit* edit : {page.LeftEdit, page.RightEdit, page.TopEdit, page.BottomEdit})
+                edit->setText("1");
+            page.OKButton->click();
+            accepted = page.result() == platform::mrOk;
+            return accepted ? int(platform::mrOk) : int(platform::mrCancel);
+        });
+        form->SavePDFFile1->trigger();
+        EXPECT_EQ(accepted, !sheets);
+        EXPECT_EQ(dialogs.messages().empty(), !sheets);
+    }
+}
+
 // The printer's paper changes under margins that fitted the old one: the user
 // is told, the pages are laid out with margins bounded to the new paper, and
 // the chart keeps the margins chosen.
@@ -589,7 +658,10 @@ TEST_F(PageMarginsTest, ChartCountThatLeavesPDFPagesTooSmallToReadSaysSo)
 TEST_F(PageMarginsTest, MarginsThatAChoiceMakesGiveWayAreToldWhereItIsMade)
 {
     // 52 mm margins on A5 leave room for 10 x 10 stitches at a count of 14
-    // in 8 points, not at 5 nor in 16 points.
+    // in 8 points, not at 5 nor in 16 points; a document of chart sheets,
+    // whose pages of text would need more room.
+    printout& d = form->Printout;
+    d.FrontSheet = d.ContentsPage = d.DetailedKey = d.FabricDetails = d.Mockup = false;
     ChooseCount(form->ChartCountComboBox, "14");
     form->Printout.ChartFontSize = 8;
     form->Printout.LeftMargin = form->Printout.RightMargin = 52;
@@ -768,7 +840,8 @@ TEST_F(PageMarginsTest, PrintDialogPageListFollowsEachChangeMadeInIt)
         print.PageNumber->setCurrentIndex(print.PageNumber->count() - 1);
         ChooseFont(print.ChartFontSize, "8");
         EXPECT_EQ(print.PageNumber->currentIndex(), print.PageNumber->count() - 1);
-        dialogs.Modal([](QDialog& m) { return EnterMargins(dynamic_cast<TMarginSetForm&>(m), "3") ? 1 : 2; });
+        // Margins that leave A5 room for the texts in Courier New at the least size.
+        dialogs.Modal([](QDialog& m) { return EnterMargins(dynamic_cast<TMarginSetForm&>(m), "2") ? 1 : 2; });
         print.MarginsButton->click();
         list.Changed("margins");
         a5 = std::make_unique<PrinterPaper>(QPageSize::A5, QPageLayout::Portrait);
@@ -781,6 +854,31 @@ TEST_F(PageMarginsTest, PrintDialogPageListFollowsEachChangeMadeInIt)
     });
     form->PrintWholeChartDocument1->trigger();
     EXPECT_EQ(Listed(*form->PageNumber), accepted);
+}
+
+// With the print dialog open, the main window counts the pages the dialog
+// lists after each change made in it (another chart font), and its own again
+// once the dialog is cancelled.
+TEST_F(PageMarginsTest, WindowCountsThePagesThePrintDialogLists)
+{
+    ChooseCount(form->ChartCountComboBox, "14");
+    const std::string own = form->PageCountLabel->text().toStdString();
+    const std::string ownSize = form->SymbolsPerPageLabel->text().toStdString();
+    dialogs.Modal([&](QDialog& d) {
+        auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
+        ChooseFont(print.ChartFontSize, "16");
+        const pagegrid listed = form->PageGridFor(print.StorePrintout());
+        EXPECT_EQ(Listed(*print.PageNumber), Entries(listed));
+        EXPECT_EQ(form->PageCountLabel->text().toStdString(), PageCountText(listed));
+        EXPECT_EQ(form->SymbolsPerPageLabel->text().toStdString(), PageSizeText(listed));
+        EXPECT_NE(PageSizeText(listed), ownSize);
+        print.CancelButton->click();
+        return print.result();
+    });
+    form->PrintWholeChartDocument1->trigger();
+    EXPECT_EQ(form->PageCountLabel->text().toStdString(), own);
+    EXPECT_EQ(form->SymbolsPerPageLabel->text().toStdString(), ownSize);
+    ExpectWindowShowsTheGrid();
 }
 
 // The PDF dialog's page list is that of the PDF document, not the printer's:
@@ -939,8 +1037,11 @@ TEST_F(PageMarginsTest, PrintSendsOnlyThePageChosen)
 // and shows the user's choice again once they leave room.
 TEST_F(PageMarginsTest, SimpleKeyChoiceComesBackWithTheRoom)
 {
-    // A key of 150 threads takes many rows of the page.
+    // A key of 150 threads takes many rows of the page; a document of chart
+    // sheets, whose pages of text would need more room than the key leaves.
     OpenStripesOfThreads(150);
+    printout& d = form->Printout;
+    d.FrontSheet = d.ContentsPage = d.DetailedKey = d.FabricDetails = d.Mockup = false;
     ASSERT_GE(form->UsedThreads.size(), 100u);
     ASSERT_TRUE(form->SimpleKey->isChecked());
     const auto setTopAndBottom = [this](const QString& cm, TPlanForm* window = nullptr) {

@@ -171,8 +171,8 @@ TEST_F(PrintCommandsTest, SetPageMargins)
     const QString pages = form->PageNumber->itemText(form->PageNumber->count() - 1);
     dialogs.Modal([](QDialog& d) {
         auto& margins = dynamic_cast<TMarginSetForm&>(d);
-        margins.Left->setText("6");
-        margins.Right->setText("6");
+        margins.Left->setText("5");
+        margins.Right->setText("5");
         return platform::mrCancel;
     });
     form->SetPageMargins1Click();
@@ -180,12 +180,12 @@ TEST_F(PrintCommandsTest, SetPageMargins)
 
     dialogs.Modal([](QDialog& d) {
         auto& margins = dynamic_cast<TMarginSetForm&>(d);
-        margins.Left->setText("6");
-        margins.Right->setText("6");
+        margins.Left->setText("5");
+        margins.Right->setText("5");
         return platform::mrOk;
     });
     form->SetPageMargins1Click();
-    EXPECT_DOUBLE_EQ(form->Printout.LeftMargin, 60);
+    EXPECT_DOUBLE_EQ(form->Printout.LeftMargin, 50);
     EXPECT_NE(form->PageNumber->itemText(form->PageNumber->count() - 1), pages);   // laid out again
     EXPECT_FALSE(form->ProjectModified);
 }

@@ -233,8 +233,9 @@ protected:
         });
         f.SetPageMargins1->trigger();
 
-        // A0 landscape at 1200 dpi with a 150 mm margin, and the full-size
-        // mock-up, in the PDF definition; no file is written.
+        // A0 landscape at 1200 dpi with an 80 mm margin (the printer's A4 keeps
+        // room for the texts at the least size), and the full-size mock-up, in
+        // the PDF definition; no file is written.
         dialogs.Modal([this](QDialog& d) {
             auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
             dialogs.Modal([](QDialog& p) {
@@ -243,7 +244,7 @@ protected:
                 page.OrientationButtons->button(1)->click();
                 page.ResolutionButtons->button(2)->click();
                 Choose(page.Units, "mm");
-                TypeInto(page.LeftEdit, "150");
+                TypeInto(page.LeftEdit, "80");
                 TypeInto(page.RightEdit, "20");
                 TypeInto(page.TopEdit, "25");
                 TypeInto(page.BottomEdit, "30");
@@ -284,7 +285,7 @@ TEST_F(ProjectRoundTripTest, EverySettingComesBackInBothFormats)
                              "definition BottomMargin", "definition DisplayUnits", "PDF paper", "full-size mock-up",
                              "pages"})
         EXPECT_NE(changed.at(name), before.at(name)) << name;
-    EXPECT_EQ(changed.at("definition LeftMargin"), "150");
+    EXPECT_EQ(changed.at("definition LeftMargin"), "80");
 
     dialogs.SaveFile(folder.file("Roses.bmp"));
     form->SaveChartImageAsItem->trigger();

@@ -198,6 +198,35 @@ TEST_F(WindowPlaces, SavePDFAndPrintLeaveTheMainWindowWhereItWas)
     ExpectBackAt(place);
 }
 
+// A mock-up scaled to its page needs no full-size picture: a chart whose
+// full-size mock-up (stitched over two holes on 6-count fabric, 32 screen
+// pixels a stitch) would be larger than any picture may be is written on its
+// page, with no message.
+TEST_F(SavePDFTest, ScaledMockupOfALargeChartIsWritten)
+{
+    OpenChartWithOneLine(600, 460, "wide.png");
+    for (QComboBox* list : {form->FabricCountComboBox, form->HolesComboBox}) {
+        const int index = list->findText(list == form->HolesComboBox ? "1" : "6");
+        ASSERT_GE(index, 0);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+    const QString file = dir.filePath("wide.pdf");
+    dialogs.Modal([](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart, pdf.BackStitches,
+                               pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails, pdf.Mockup})
+            box->setChecked(box == pdf.Mockup);
+        pdf.FullSize->setChecked(false);
+        return int(platform::mrOk);
+    });
+    dialogs.SaveFile(file);
+    form->SavePDFFile1->trigger();
+    EXPECT_TRUE(dialogs.messages().empty());
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(RunTool("pdfinfo", {file}).contains(QRegularExpression("Pages:\\s+1\\b")));
+}
+
 TEST_F(SavePDFTest, CancelInEitherDialog)
 {
     const printout before = form->Printout;

@@ -104,7 +104,7 @@ TEST_F(StitchFormTest, CreationDefaults)
     EXPECT_EQ(form->ComplexityHistogram.size(), 101u);
     EXPECT_EQ(form->Stitching.Strands, 2);
     EXPECT_EQ(form->Stitching.FabricCount, 14);
-    EXPECT_EQ(form->PageCountLabel->text(), "There is 0 Page. ");
+    EXPECT_EQ(form->PageCountLabel->text(), "Nothing to print: no chart is open.");
     EXPECT_GT(form->CellSize, 1);
     EXPECT_TRUE(form->OpenChartImageItem->isEnabled());
 }

@@ -85,8 +85,10 @@ public:
         const QFontMetricsF metrics(item.font());
         const QPointF at = transform_.map(p);
         const int top = int(std::lround(at.y() - metrics.ascent()));
+        const QFont& font = item.font();
+        const double points = font.pixelSize() > 0 ? font.pixelSize() * 72.0 / page_.logicalDpiY() : font.pointSizeF();
         page_.Texts.push_back({item.text(), int(std::lround(at.x())), top, at.x() + item.width(),
-                               int(std::lround(at.y() + metrics.descent()))});
+                               int(std::lround(at.y() + metrics.descent())), points});
         page_.Drawings.push_back(
             {"text", QRectF(QPointF(at.x(), at.y() - metrics.ascent()), QPointF(at.x() + item.width(), at.y() + metrics.descent()))});
     }

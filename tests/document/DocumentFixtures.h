@@ -21,6 +21,7 @@ public:
         int X = 0, Y = 0;
         double Right = 0;   // where the text's advance ends
         int Bottom = 0;     // the bottom of its cell
+        double Points = 0;   // its font's size at the page's resolution
     };
     RecordingPage(int width, int height, int dpi = 96);
     ~RecordingPage() override;

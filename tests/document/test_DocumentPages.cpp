@@ -190,6 +190,43 @@ TEST(FabricDetails, GraphOnALargePaperAtAPrintersResolution)
     EXPECT_LE(page.MostPicturePixels * 4, int64_t(100) << 20);
 }
 
+// Where the texts leave no room for the complexity graph (16 points on A4
+// portrait, 10 mm margins), the page says the graph is left out, inside the
+// margins; with room (8 points) it draws the graph and says nothing of it.
+TEST(FabricDetails, GraphLeftOutIsSaid)
+{
+    ChartFixture f;
+    f.Definition.LeftMargin = f.Definition.RightMargin = f.Definition.TopMargin = f.Definition.BottomMargin = 10;
+    f.Definition.ChartFont = "Courier New";
+    ComplexityFigures figures;
+    figures.Histogram.assign(101, 0);
+    figures.Histogram[3] = 5;
+    figures.Samples = 5;
+    constexpr int Dpi = 300;
+    const int width = int(210 * Dpi / 25.4), height = int(297 * Dpi / 25.4);
+    for (const int font : {8, 16}) {
+        SCOPED_TRACE(font);
+        f.Definition.ChartFontSize = font;
+        const DocumentSource s = f.Source();
+        RecordingPage page(width, height, Dpi);
+        {
+            platform::Canvas canvas(&page, Dpi);
+            DrawFabricDetails(canvas, width, height, s, figures, 0);
+        }
+        const bool graph = std::any_of(page.Drawings.begin(), page.Drawings.end(), [](const RecordingPage::Drawing& d) {
+            return d.Kind == std::string("picture");
+        });
+        const auto note = std::find_if(page.Texts.begin(), page.Texts.end(), [](const RecordingPage::Text& t) {
+            return t.Value.startsWith("The complexity graph");
+        });
+        EXPECT_EQ(graph, font == 8);
+        EXPECT_EQ(note != page.Texts.end(), font == 16);
+        if (note != page.Texts.end()) {
+            EXPECT_LE(note->Bottom, height - 10 * Dpi / 25.4);
+        }
+    }
+}
+
 TEST(MockupPage, TitleAndScale)
 {
     struct Case {

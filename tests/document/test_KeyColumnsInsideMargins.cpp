@@ -7,14 +7,15 @@
 #include "document/BackStitchSheet.h"
 #include "document/ChartSheet.h"
 #include "document/ContentsPage.h"
-#include "document/FrontSheet.h"
-#include "document/MockupPage.h"
 #include "document/DetailedKey.h"
 #include "document/FabricDetails.h"
+#include "document/FrontSheet.h"
+#include "document/MockupPage.h"
 #include "document/PageGrid.h"
 #include "document/PageTables.h"
 #include "document/PaperSize.h"
 #include "document/StitchInfoPage.h"
+#include "document/TextPageRoom.h"
 #include "document/ThreadsPerPage.h"
 #include "platform/Ansi.h"
 #include "tests/document/DocumentFixtures.h"
@@ -23,8 +24,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <tuple>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -85,6 +86,8 @@ PageGridResult PrinterLayout(const printout& d, int keyEntries, const platform::
     request.KeyEntries = keyEntries;
     request.ChartWidth = chart.Width();
     request.ChartHeight = chart.Height();
+    request.Document = &d;
+    request.Blends = true;   // the pages are drawn in both modes: the wider key's room
     return ComputePageGrid(canvas, request);
 }
 
@@ -95,9 +98,10 @@ PageGridResult PrinterLayout(const LongKey& key, const pagesizedata& paper, int 
 }
 
 // The margins of a case: none, 10 mm, the largest the margin dialogs accept
-// on this paper for `chart` (they leave the least readable page, ten stitches
-// a side with their numbers, and a tenth of a millimetre), or 40 mm top and
-// bottom with 30 mm left and right.
+// on this paper for `chart` (they leave the least page, ten stitches a side
+// with their numbers and the room the pages of text need at the least fitted
+// size, and a tenth of a millimetre), or 40 mm top and bottom with 30 mm left
+// and right.
 void SetMargins(printout& d, int kind, const pagesizedata& paper, int count, int keyEntries,
                 const platform::Bitmap& chart)
 {
@@ -293,6 +297,18 @@ std::vector<std::string> OutsideMargins(const RecordingPage& page, const pagesiz
 // crosses, text backgrounds) that lie partly over a text or over each other: a
 // blend's colour block under its thread number, a tick over the next
 // column's. A text's own background covers it whole, which is no fault.
+// The texts of a page set below the least fitted size: the table chooses every
+// size at 8 points or more, so a smaller text is one a page made smaller to
+// fit (by a pixel's rounding at most less).
+std::vector<std::string> TextsBelowLeastSize(const RecordingPage& page)
+{
+    std::vector<std::string> small;
+    for (const RecordingPage::Text& t : page.Texts)
+        if (t.Points < LeastFittedTextSize - 0.4)
+            small.push_back("\"" + t.Value.toStdString() + "\" at " + std::to_string(t.Points) + " points");
+    return small;
+}
+
 std::vector<std::string> Overlapping(const RecordingPage& page)
 {
     // Texts and rectangles from the top down: a drawing can only lie over those
@@ -599,6 +615,10 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                     const std::vector<std::string> outside = OutsideMargins(drawn.Page, size, *drawnWith);
                                     EXPECT_TRUE(outside.empty()) << what << ": " << outside.size()
                                                                  << " drawings outside, first " << outside.front();
+                                    const std::vector<std::string> small = TextsBelowLeastSize(drawn.Page);
+                                    EXPECT_TRUE(small.empty())
+                                        << what << ": " << small.size() << " texts below the least size, first "
+                                        << small.front();
                                     const bool table = name.starts_with("stitch information") ||
                                                        name.starts_with("threads");
                                     if (table) {

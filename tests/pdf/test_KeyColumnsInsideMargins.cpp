@@ -7,6 +7,7 @@
 // and every word and every drop of ink of every page of the whole document,
 // as Save PDF File writes it, lies within the margins the user set.
 #include "document/PaperSize.h"
+#include "document/TextPageRoom.h"
 #include "pdf/PDFDocumentLayout.h"
 #include "platform/Shell.h"
 #include "tests/pdf/PDFTestSupport.h"
@@ -268,12 +269,32 @@ QRectF WithinMargins(const pagesizedata& size, const printout& d, bool wholeLeft
                   QPointF((size.Width - d.RightMargin) * PointsPerMm, (size.Height - d.BottomMargin) * PointsPerMm));
 }
 
+// No text of `file` is set below the least fitted size: the tables choose
+// every size at 8 points or more, so a smaller one is a size a page made
+// smaller to fit. The writer names each text's font and size ("/F1 10 Tf").
+void ExpectNoTextBelowLeastSize(const QString& file, const std::string& where)
+{
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << where;
+    const QString content = QString::fromLatin1(pdf.readAll());
+    static const QRegularExpression font(R"re(/(\w+) ([\d.]+) Tf)re");
+    int below = 0;
+    QString first;
+    for (auto m = font.globalMatch(content); m.hasNext();) {
+        const QRegularExpressionMatch f = m.next();
+        if (f.captured(2).toDouble() < LeastFittedTextSize && below++ == 0)
+            first = f.captured(0);
+    }
+    EXPECT_EQ(below, 0) << where << ": texts below the least size, the first " << first.toStdString();
+}
+
 // Every word and every drop of ink of every page of `file` lies within
 // `within(page)` (pages from 1, points), a pixel's rounding allowed. Returns
 // the words.
 std::vector<Word> ExpectEveryPageInsideMargins(const QString& file, const std::function<QRectF(int)>& within,
                                                const std::string& where)
 {
+    ExpectNoTextBelowLeastSize(file, where);
     const std::vector<Word> words = WordEdges(file);
     for (const Word& w : words)
         EXPECT_TRUE(within(w.Page).adjusted(-0.5, -0.5, 0.5, 0.5)
@@ -371,11 +392,11 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
                             d.ChartFont = key.Font;
                             d.ChartFontSize = key.FontSize;
                             chart.Settings.PrintCountText = count;
+                            chart.Blends = blends;   // the margins leave room for this key's columns
                             SetMargins(chart, margins, size);
                             d.ColourChart = d.MonochromeChart = d.FrontSheet = d.ContentsPage = d.BackStitches = false;
                             d.FabricDetails = d.Mockup = false;
                             d.StitchInfo = true;
-                            chart.Blends = blends;
                             // The tables name the fabric's thread for its back stitches alone.
                             chart.Background = !blends;
                             chart.BackStitches = blends ? LongKeyChart(entries).BackStitches
@@ -413,6 +434,7 @@ TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
                             ASSERT_TRUE(pdf->EndDoc());
 
                             const double right = (size.Width - d.RightMargin) * 72 / 25.4;
+                            ExpectNoTextBelowLeastSize(name, where);
                             const auto words = WordEdges(name);
                             ASSERT_FALSE(words.empty()) << where;
                             for (const Word& w : words)
@@ -487,6 +509,7 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
                             }
                             ASSERT_TRUE(pdf->EndDoc());
 
+                            ExpectNoTextBelowLeastSize(name, where);
                             const auto words = WordEdges(name);
                             ASSERT_FALSE(words.empty()) << where;
                             for (const Word& w : words) {

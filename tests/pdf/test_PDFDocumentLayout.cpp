@@ -53,10 +53,13 @@ TEST(PDFDocumentLayout, GridFollowsThePaperAndTheKey)
 
 // Margins that leave an A6 page too little room give way, each pair in
 // proportion, to ten stitches a side; the pages are drawn with those margins
-// and the user is told of the paper and the room.
+// and the user is told of the paper and the room. The document is of chart
+// sheets alone: pages of text may need more.
 TEST(PDFDocumentLayout, MarginsGiveWayToTenStitchesASide)
 {
     PDFChartFixture chart(400, 300);
+    printout& d = chart.Definition;
+    d.FrontSheet = d.ContentsPage = d.DetailedKey = d.StitchInfo = d.FabricDetails = d.Mockup = false;
     chart.Definition.LeftMargin = 60;
     chart.Definition.RightMargin = 20;
     chart.Definition.TopMargin = chart.Definition.BottomMargin = 70;

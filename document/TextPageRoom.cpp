@@ -1,0 +1,136 @@
+#include "document/TextPageRoom.h"
+#include "document/ContentsPage.h"
+#include "document/FabricDetails.h"
+#include "document/KeyPageColumns.h"
+#include <algorithm>
+
+namespace {
+
+// The contents page at its least sizes: the title and the list under it,
+// with the index's heading (the index itself is drawn in what room is left).
+TextPageRoom ContentsRoom(const printout& d, const TextPageMeasure& measure)
+{
+    ContentsCounts counts;
+    counts.SelectedPage = 99999;   // the longest section texts: a chart sheet chosen
+    counts.HasBackStitches = true;
+    const std::vector<ContentsEntry> entries = ContentsEntries(d, counts);
+    const bool pageIndex = ContentsShowsPageIndex(d);
+
+    TextPageRoom room;
+    measure.SetFont(d.ChartFont, LeastFittedSize(d.TitleSize));
+    const double titleLine = 1.5 * measure.LineHeight();
+    room.Width = measure.Width("Contents");
+    measure.SetFont(d.ChartFont, LeastFittedSize(std::min(d.TitleSize, 12)));
+    const double line = 1.5 * measure.LineHeight();
+    const double pageX = measure.Width("Page");
+    const double sectionX = pageX + measure.Width("Page      ");
+    room.Width = std::max(
+        {room.Width, sectionX + measure.Width("Section"), pageIndex ? pageX + measure.Width("Chart Page Index") : 0.0});
+    for (const ContentsEntry& entry : entries)
+        room.Width = std::max(room.Width, sectionX + measure.Width(entry.Text));
+    const int lastLine = int(entries.size()) + (pageIndex ? 2 : 0);
+    room.Height = 5 * titleLine + (lastLine + 1) * line;
+    return room;
+}
+
+// The fabric details at their least size, with the longest texts the page
+// writes: every line it may have, sizes of many stitches, a long fabric name,
+// and the line that says the graph is left out.
+TextPageRoom FabricDetailsRoom(const printout& d, const TextPageMeasure& measure)
+{
+    const platform::Bitmap picture;
+    DMCColourData fabric;
+    fabric.Number = "B5200";
+    fabric.Name = "Ultra Very Dark Antique Mauve Violet";
+    const std::vector<DMCColourData> threads{fabric};
+    const std::vector<symboltoglyphxref> symbols;
+    const std::vector<BackStitchData> backStitches;
+    const std::vector<BlendXRef> xref;
+    const std::vector<TweedColourData> blends;
+    DocumentSource source(picture, threads, symbols, backStitches, xref, threads, blends, d);
+    source.RangeTitle = "Anchor";
+    source.FabricTypeIndex = 2;
+    source.StitchTotal = "99999999";
+    source.HolesIndex = 1;
+    source.StitchTypeText = "half cross (tent stitch)";
+    source.Background = true;
+    source.UseBlends = true;
+    source.Complexity = 3;
+    complexityresult stats;
+    stats.MaxColours = 100;
+    stats.MinColours = 1;
+    stats.MaxX = stats.MaxY = stats.MinX = stats.MinY = 99999;
+    const std::vector<FabricDetailsText> texts = WithGraphNote(FabricDetailsTexts(source, stats, 9999), true);
+
+    measure.SetFont(d.ChartFont, LeastFittedSize(d.ChartFontSize + 2));
+    const double labelX = measure.Width("88");
+    const double secondX = labelX + measure.Width("Fabric ");
+    const double valueX = labelX + measure.Width("Max. No. colours in 10 x 10 square   ");
+    TextPageRoom room;
+    // A value wider than that goes on over the next line.
+    room.Width = valueX + measure.Width("88.8cm (88.88 Inches, 888 Stitches)");
+    const std::vector<PlacedFabricText> placed = PlaceFabricDetailsTexts(
+        texts, labelX, secondX, valueX, room.Width, [&](const std::string& text, bool) { return measure.Width(text); });
+    int last = 1;
+    for (const PlacedFabricText& t : placed)
+        last = std::max(last, t.Line);
+    room.Height = (last + 1) * (measure.LineHeight() + measure.Width(" "));
+    return room;
+}
+
+// The detailed key's columns at their least size: the names keep their
+// heading whole, the counts and estimates beside them.
+TextPageRoom DetailedKeyRoom(const printout& d, const TextPageKey& key, const TextPageMeasure& measure)
+{
+    measure.SetFont(d.ChartFont, d.ChartFontSize + 2);
+    const double rowHeight = std::max(measure.LineHeight(), 2 * key.Cell);
+    measure.SetFont(d.ChartFont, LeastFittedSize(d.ChartFontSize + 2));
+    const double gap = measure.Width("88");
+    const double symbolWidth = std::max(measure.Width("Symbol"), rowHeight);
+    // A blend's number names its two threads ("B5200+3865").
+    const double numberWidth = std::max(measure.Width(key.RangeTitle + "#"),
+                                        measure.Width(key.Blends ? "B5200+B5200" : "B5200"));
+    // A page of lines has its names' heading, a page of totals a sequence
+    // column first; a name longer than the heading is cut to "...".
+    const double name = std::max(measure.Width(key.RangeTitle + (key.Blends ? " Name/Blend Options" : " Name")),
+                                 measure.Width("888  ") + measure.Width(key.RangeTitle + " Name"));
+    TextPageRoom room;
+    room.Width = measure.Width("888") + 2 * gap + symbolWidth + gap + numberWidth + gap + name + gap +
+                 measure.Width("Number of Stitches") + gap + measure.Width("Approx Number of skeins  ");
+    room.Height = 4 * rowHeight;
+    return room;
+}
+
+}   // namespace
+
+TextPageRoom LeastTextPageRoom(const printout& d, const TextPageKey& key, const TextPageMeasure& measure)
+{
+    TextPageRoom room;
+    const auto take = [&room](const TextPageRoom& page) {
+        room.Width = std::max(room.Width, page.Width);
+        room.Height = std::max(room.Height, page.Height);
+    };
+    if (d.FrontSheet) {
+        const auto line = [&](const std::string& font, int size, const std::string& text) {
+            if (text.empty())
+                return;
+            measure.SetFont(font, LeastFittedSize(size));
+            take({measure.Width(text), 4 * measure.LineHeight()});
+        };
+        line(d.TitleFont, d.TitleSize, d.Title);
+        line(d.ImageFont, d.ImageFontSize, d.ImageCopyright);
+        line(d.ChartCopyrightFont, d.ChartCopyrightFontSize, d.ChartCopyright);
+    }
+    if (d.ContentsPage)
+        take(ContentsRoom(d, measure));
+    if (d.DetailedKey)
+        take(DetailedKeyRoom(d, key, measure));
+    if (d.FabricDetails)
+        take(FabricDetailsRoom(d, measure));
+    if (d.Mockup) {
+        measure.SetFont(d.ChartFont, LeastFittedSize(d.ChartFontSize + 2));
+        take(
+            {measure.Width("Mock-up of Stitched Image, Scale 1:888.88 on Executive paper."), 3 * measure.LineHeight()});
+    }
+    return room;
+}
