@@ -581,9 +581,11 @@ protected:
         // user drags the window's frame, comes from outside.
         if (type == QEvent::Resize && w->isWindow() && !event->spontaneous())
             w->setProperty(kGivenSize, w->size());
-        // A window the program moves (a dialog is placed over its owner as it
-        // shows) keeps its frame inside the screen's available area.
-        if (type == QEvent::Move && w->isWindow() && !event->spontaneous())
+        // Every place and size the program gives a window (a dialog placed over
+        // its owner as it shows, a window widened for its pictures after that)
+        // keeps its frame inside the screen's available area: a desktop that
+        // leaves windows where the program puts them would show it cut.
+        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() && !event->spontaneous())
             KeepFrameOnScreen(w);
         // A caption changed in a hand-placed form (the window itself asks for
         // a new layout when a control placed directly on it changes its text),
@@ -709,8 +711,12 @@ QWidget* ScrollingPage(QWidget* window)
 
 void KeepFrameOnScreen(QWidget* window)
 {
-    // A window the program has not placed is placed by the desktop, inside the area where it fits.
-    if (!window->isWindow() || IsMaximised(window) || !window->testAttribute(Qt::WA_Moved))
+    // A window the program has not placed is placed by the desktop as it
+    // first shows, inside the area where it fits; once the desktop has shown
+    // it, a size the program gives it grows it from where it stands.
+    const bool placed = window->testAttribute(Qt::WA_Moved) ||
+                        (window->windowHandle() && window->windowHandle()->isExposed());
+    if (!window->isWindow() || IsMaximised(window) || !placed)
         return;
     const QRect area = AvailableArea(window);
     const QRect framed = window->geometry().marginsAdded(FrameMargins(window));

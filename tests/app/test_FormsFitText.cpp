@@ -343,7 +343,15 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     const int rounding = window.devicePixelRatio() > 1 ? 1 : 0;
     const QRect frame = Framed(window);
     const auto at = [](QPoint p) { return " at " + QString::number(p.x()) + "," + QString::number(p.y()); };
-    if (!frame.isEmpty() && !area.adjusted(-rounding, -rounding, rounding, rounding).contains(frame))
+    // A desktop may put the thin borders of a window as large as the area
+    // (maximised, or sized to it) past the screen's edges: its title bar and
+    // content show whole.
+    const QRect inner = window.geometry();
+    const int border = inner.left() - frame.left();
+    const QRect titleAndContent(QPoint(inner.left(), frame.top() + border), inner.bottomRight());
+    const bool fillsArea = frame.width() >= area.width() || frame.height() >= area.height();
+    const QRect allowed = area.adjusted(-rounding, -rounding, rounding, rounding);
+    if (!frame.isEmpty() && !allowed.contains(frame) && !(fillsArea && allowed.contains(titleAndContent)))
         faults << where + "the window's frame " + Size(frame.size()) + at(frame.topLeft()) + " (the window " +
                       Size(window.size()) + at(window.geometry().topLeft()) +
                       ") reaches past the screen's available area " + Size(screen);
@@ -629,12 +637,12 @@ class FormsFitText : public ::testing::TestWithParam<DesktopFont> {
 protected:
     void SetUp() override
     {
-        // A laptop's screen, of 1366 x 768 pixels (fewer points where the desktop is
-        // scaled); the test's entries give the headless platform one.
+        // A small laptop's screen at least, of 1280 x 720 pixels (fewer points where
+        // the desktop is scaled); the test's entries give the headless platform one.
         const QScreen* display = QGuiApplication::primaryScreen();
-        const QSize screen = display->availableGeometry().size() * display->devicePixelRatio();
-        if (screen.width() < 1366 || screen.height() < 768)
-            GTEST_SKIP() << "needs a screen of 1366 x 768 (the test entries give the headless platform one)";
+        const QSize screen = display->geometry().size() * display->devicePixelRatio();
+        if (screen.width() < 1280 || screen.height() < 720)
+            GTEST_SKIP() << "needs a screen of 1280 x 720 (the test entries give the headless platform one)";
         // A test entry may look at some of the font sizes only (CHART_FONT_SIZES=11,12).
         const QStringList sizes = qEnvironmentVariable("CHART_FONT_SIZES").split(',', Qt::SkipEmptyParts);
         if (!sizes.isEmpty() && !sizes.contains(QString::number(GetParam().Points)))
