@@ -44,6 +44,8 @@ namespace {
 constexpr char kFitted[] = "fittedToText";
 // The size the program last gave a window; another size is the user's.
 constexpr char kGivenSize[] = "fitGivenSize";
+// Set on the scrolling page that holds a hand-placed window's controls.
+constexpr char kWindowPage[] = "fitWindowPage";
 
 // Controls that arrange their own inner widgets.
 bool PlacesItsOwnChildren(const QWidget* w)
@@ -248,12 +250,15 @@ void Fitter::FitScrolled(QScrollArea* scroll)
     if (needs != before)
         content->resize(needs);
     // The window opens showing every control and picture of the content where
-    // the screen has room: the view grows by what they reach beyond it.
+    // the screen has room: the view grows by what they reach beyond it, and
+    // by the whole of a hand-placed window's page.
     if (showAll_) {
         const QRect controls = ControlsExtent(content);
-        if (!controls.isEmpty())
-            lacking_ = lacking_.expandedTo(QSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8) -
-                                           scroll->contentsRect().size());
+        QSize shown = controls.isEmpty() ? QSize(0, 0) : QSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8);
+        if (content->property(kWindowPage).toBool())
+            shown = shown.expandedTo(content->size());
+        if (!shown.isEmpty())
+            lacking_ = lacking_.expandedTo(shown - scroll->contentsRect().size());
     }
 }
 
@@ -508,7 +513,13 @@ QSize AvailableFor(const QWidget* window)
 bool IsGivenSize(const QWidget* window)
 {
     const QVariant given = window->property(kGivenSize);
-    return !given.isValid() || given.toSize() == window->size();
+    if (!given.isValid())
+        return true;
+    // A desktop scaled by a fraction may round the size it gives to a pixel less.
+    const qreal ratio = window->devicePixelRatioF();
+    const int rounding = ratio == std::floor(ratio) ? 0 : 1;
+    const QSize off = given.toSize() - window->size();
+    return std::abs(off.width()) <= rounding && std::abs(off.height()) <= rounding;
 }
 
 // Fits the window's controls; with `showAll` the window grows to its content
@@ -525,6 +536,7 @@ void FitWindow(QWidget* window, bool showAll)
             window->resize(AvailableFor(window));
         showAll = false;
     }
+    const QSize asFitted = window->size();
     // A window measures again once its layout has placed what grew: views
     // side by side each lack room that the first round, measuring each
     // against the old layout, cannot add up.
@@ -550,6 +562,17 @@ void FitWindow(QWidget* window, bool showAll)
         window->resize(bounded);
         if (window->layout())
             window->layout()->activate();
+    }
+    // A desktop scaled by a fraction may give a window a pixel less than it
+    // asks for, which would cut its last controls or make its page scroll by
+    // one: a window sized to its content asks for a pixel to spare.
+    const qreal ratio = window->devicePixelRatioF();
+    if (ratio != std::floor(ratio) && (firstShowing || window->size() != asFitted)) {
+        const QSize spare = (window->size() + QSize(1, 1)).boundedTo(AvailableFor(window));
+        if (window->minimumSize() == window->maximumSize())
+            window->setFixedSize(spare);
+        else
+            window->resize(spare);
     }
     KeepFrameOnScreen(window);
     window->setProperty(kGivenSize, window->size());
@@ -701,6 +724,7 @@ QWidget* ScrollingPage(QWidget* window)
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget;
+    page->setProperty(kWindowPage, true);
     page->resize(window->size());
     scroll->setWidget(page);
     auto* layout = new QVBoxLayout(window);

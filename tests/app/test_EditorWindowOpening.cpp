@@ -36,10 +36,17 @@ QStringList EditorFaults(TImageEditorForm& editor)
         return {"the editor was never shown"};
     // The window manager maximises the window a moment after it shows.
     const QRect area = editor.screen()->availableGeometry();
+    // A desktop may put the thin borders of a maximised window past the
+    // screen's edges: then its title bar and content fill the area.
     const auto fills = [&] {
         const QRect frame = editor.windowHandle()->frameGeometry();
-        return (editor.windowState() & Qt::WindowMaximized) && std::abs(frame.width() - area.width()) <= 1 &&
-               std::abs(frame.height() - area.height()) <= 1;
+        const QRect inner = editor.geometry();
+        const QRect titleAndContent(QPoint(inner.left(), frame.top() + inner.left() - frame.left()),
+                                    inner.bottomRight());
+        const auto sameSize = [&](QRect r) {
+            return std::abs(r.width() - area.width()) <= 1 && std::abs(r.height() - area.height()) <= 1;
+        };
+        return (editor.windowState() & Qt::WindowMaximized) && (sameSize(frame) || sameSize(titleAndContent));
     };
     if (!QTest::qWaitFor(fills, 5000))
         return {"the editor opened " + Describe(editor.windowHandle()->frameGeometry()) + ", not maximised to " + Describe(area)};

@@ -50,6 +50,7 @@
 #include <QWindow>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -349,13 +350,15 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     const QRect inner = window.geometry();
     const int border = inner.left() - frame.left();
     const QRect titleAndContent(QPoint(inner.left(), frame.top() + border), inner.bottomRight());
-    const bool fillsArea = frame.width() >= area.width() || frame.height() >= area.height();
+    const bool fillsArea = frame.width() + 2 * border >= area.width() || frame.height() + 2 * border >= area.height();
     const QRect allowed = area.adjusted(-rounding, -rounding, rounding, rounding);
     if (!frame.isEmpty() && !allowed.contains(frame) && !(fillsArea && allowed.contains(titleAndContent)))
         faults << where + "the window's frame " + Size(frame.size()) + at(frame.topLeft()) + " (the window " +
                       Size(window.size()) + at(window.geometry().topLeft()) +
                       ") reaches past the screen's available area " + Size(screen);
     // The window could have opened larger where it is smaller than the screen.
+    // A window on a desktop scaled by a fraction asks for a pixel to spare.
+    const int spare = window.devicePixelRatio() == std::floor(window.devicePixelRatio()) ? 0 : 1;
     const bool roomAcross = frame.width() + 16 < screen.width();
     const bool roomDown = frame.height() + 16 < screen.height();
     QList<QWidget*> widgets = window.findChildren<QWidget*>();
@@ -373,7 +376,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
             for (const QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (child->isVisible() && !child->isWindow() && !Decoration(child))
                     reach = std::max(reach, child->geometry().right() + 1);
-            if (reach > 0 && w->width() > std::max(designed.value(w, w->size()).width(), reach + 24))
+            if (reach > 0 && w->width() > std::max(designed.value(w, w->size()).width() + spare, reach + 24))
                 faults << where + Describe(w) + " is " + QString::number(w->width()) +
                               " wide, its controls reach " + QString::number(reach);
         }
