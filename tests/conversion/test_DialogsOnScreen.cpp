@@ -12,6 +12,7 @@
 #include "threads/ColourSwatch.h"
 #include "threads/PictureView.h"
 #include "threads/ThreadColourCombo.h"
+#include "platform/StatusText.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -399,6 +400,42 @@ TEST_P(DialogsOnScreen, MergeDialogKeepsItsColumnWithLongBlendNames)
     if (hint.text() != hint.Text()) {
         EXPECT_TRUE(hint.text().endsWith(QChar(0x2026))) << hint.text().toStdString();
         EXPECT_EQ(hint.toolTip(), hint.Text());
+    }
+}
+
+// Whether the hint a control gives can be read whole: the status bar's panel
+// shows it whole, or ends it in "…" with the whole hint as its tool tip and
+// the control carries it as its own (the pointer moving to the panel to read
+// its tip leaves the control, which clears the hint).
+QString HintFault(QWidget* control, const platform::StatusText& panel)
+{
+    QStatusTipEvent tip(control->statusTip());
+    QApplication::sendEvent(control, &tip);
+    const QString whole = panel.Text().trimmed();
+    if (whole != control->statusTip().section('|', -1))
+        return Name(control) + " gave the hint \"" + whole + "\"";
+    if (panel.text() == panel.Text())
+        return {};
+    if (!panel.text().endsWith(QChar(0x2026)) || panel.toolTip() != panel.Text())
+        return Name(control) + ": \"" + panel.text() + "\" is cut without \"…\" and its tip";
+    if (control->toolTip() != whole)
+        return Name(control) + ": \"" + panel.text() + "\" is cut, and the control has no tip to read it whole";
+    return {};
+}
+
+TEST_P(DialogsOnScreen, HintsOfBothDialogsReadWhole)
+{
+    RangeOwner owner;
+    const std::unique_ptr<TThreadConversionForm> conversion = OpenConversion(owner);
+    const std::unique_ptr<TThreadMergeForm> merge = OpenMerge();
+    const std::pair<QWidget*, const platform::StatusText*> hinted[] = {
+        {conversion->BlendCheckBox, conversion->StatusPanels[4]},
+        {merge->OriginalView, merge->StatusPanels[3]},
+        {merge->ModifiedView, merge->StatusPanels[3]},
+    };
+    for (const auto& [control, panel] : hinted) {
+        const QString fault = HintFault(control, *panel);
+        EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
     }
 }
 
