@@ -307,6 +307,33 @@ void Fitter::MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy
     }
 }
 
+// The gap a caption keeps from the value or field on its right.
+constexpr int kCaptionGap = 4;
+
+// How far `value` lies too close to the right of the caption `caption`: a
+// caption that holds its text, and a control that shows text, side by side in
+// one row as the form placed them.
+int CaptionGapLacking(const Placed& caption, const Placed& value)
+{
+    auto* label = qobject_cast<const QLabel*>(caption.widget);
+    if (!label || qobject_cast<const StatusText*>(label) || !SizesToItsText(label) || !ShowsText(value.widget))
+        return 0;
+    const QRect& was = caption.before;
+    const QRect& now = caption.after;
+    if (value.before.left() <= was.left() || value.after.left() <= now.left())
+        return 0;
+    const int shared = std::min(now.bottom(), value.after.bottom()) - std::max(now.top(), value.after.top()) + 1;
+    if (2 * shared < std::min(now.height(), value.after.height()))
+        return 0;
+    // Blanks that end the caption stand between the texts too.
+    const QString text = label->text();
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    const int gap = value.after.left() - now.right() - 1 + label->fontMetrics().horizontalAdvance(text.mid(end));
+    return gap >= 0 && gap < kCaptionGap ? kCaptionGap - gap : 0;
+}
+
 void Fitter::Separate(std::vector<Placed>& placed)
 {
     // A control that now covers one that lay to its right or below it pushes that
@@ -315,8 +342,18 @@ void Fitter::Separate(std::vector<Placed>& placed)
         bool moved = false;
         for (size_t a = 0; a < placed.size(); ++a)
             for (size_t b = 0; b < placed.size(); ++b) {
-                if (a == b || !placed[a].after.intersects(placed[b].after) || Encloses(placed[a], placed[b]) ||
-                    Encloses(placed[b], placed[a]))
+                if (a == b || Encloses(placed[a], placed[b]) || Encloses(placed[b], placed[a]))
+                    continue;
+                // A caption that reaches its value or field on its right moves
+                // it a gap away: a text run into the next reads as one word.
+                if (const int short_ = CaptionGapLacking(placed[a], placed[b]); short_ > 0) {
+                    const size_t unit = Unit(placed, b, a);
+                    Shift(placed, unit, short_, 0);
+                    MoveAlong(placed, unit, short_, 0);
+                    moved = true;
+                    continue;
+                }
+                if (!placed[a].after.intersects(placed[b].after))
                     continue;
                 const QRect& wasA = placed[a].before;
                 const QRect& wasB = placed[b].before;

@@ -418,6 +418,28 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                 continue;   // the pair was named once already
             faults << where + Describe(w) + " overlaps " + Describe(sibling);
         }
+        // A caption stands a gap apart from the value or the field on its
+        // right: a text run into the next reads as one word with it.
+        // (A status read-out is no caption: panels of a status bar stand side by side.)
+        auto* captionLabel = qobject_cast<const QLabel*>(w);
+        if (captionLabel && !qobject_cast<const platform::StatusText*>(w))
+            for (QObject* other : parent->children()) {
+                auto* value = qobject_cast<QWidget*>(other);
+                if (!value || value == w || value->isWindow() || !value->isVisible() || !TextNeeds(value).isValid())
+                    continue;
+                const QRect caption = Shown(w), beside = Shown(value);
+                // Blanks that end a caption stand between the texts too.
+                const QString text = captionLabel->text();
+                qsizetype end = text.size();
+                while (end > 0 && text[end - 1].isSpace())
+                    --end;
+                const int gap = beside.left() - caption.right() - 1 +
+                                captionLabel->fontMetrics().horizontalAdvance(text.mid(end));
+                const int shared =
+                    std::min(caption.bottom(), beside.bottom()) - std::max(caption.top(), beside.top()) + 1;
+                if (gap >= 0 && gap < 3 && 2 * shared >= std::min(caption.height(), beside.height()))
+                    faults << where + Describe(w) + " runs into " + Describe(value);
+            }
     }
     return faults;
 }
