@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QGroupBox>
@@ -774,8 +775,11 @@ void KeepFrameOnScreen(QWidget* window)
 {
     // A window the program has not placed is placed by the desktop as it
     // first shows, inside the area where it fits; once the desktop has shown
-    // it, a size the program gives it grows it from where it stands.
+    // it, a size the program gives it grows it from where it stands. A
+    // dialog is placed over its owner as it shows (which the toolkit does not
+    // count as placing it).
     const bool placed = window->testAttribute(Qt::WA_Moved) ||
+                        (qobject_cast<const QDialog*>(window) && window->isVisible()) ||
                         (window->windowHandle() && window->windowHandle()->isExposed());
     if (!window->isWindow() || IsMaximised(window) || !placed)
         return;

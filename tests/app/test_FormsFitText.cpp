@@ -435,8 +435,8 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                     --end;
                 const int gap = beside.left() - caption.right() - 1 +
                                 captionLabel->fontMetrics().horizontalAdvance(text.mid(end));
-                const int shared =
-                    std::min(caption.bottom(), beside.bottom()) - std::max(caption.top(), beside.top()) + 1;
+                const int shared = std::min(caption.bottom(), beside.bottom()) - std::max(caption.top(), beside.top()) +
+                                   1;
                 if (gap >= 0 && gap < 3 && 2 * shared >= std::min(caption.height(), beside.height()))
                     faults << where + Describe(w) + " runs into " + Describe(value);
             }

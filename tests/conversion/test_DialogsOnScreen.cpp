@@ -121,11 +121,13 @@ protected:
         QApplication::setFont(font_);
     }
 
-    // The window opens as large as it may, and shows what it says it does.
+    // The window opens as large as it may, inside the screen's available area, and shows what it says it does.
     void ExpectOnScreen(const QWidget& window)
     {
-        EXPECT_LE(window.frameGeometry().width(), screen.width());
-        EXPECT_LE(window.frameGeometry().height(), screen.height());
+        const QRect area = window.screen()->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << "the frame " << frame.width() << "x" << frame.height() << " at "
+                                          << frame.x() << "," << frame.y();
     }
     bool RoomAcross(const QWidget& window) const { return window.frameGeometry().width() + 16 < screen.width(); }
     bool RoomDown(const QWidget& window) const { return window.frameGeometry().height() + 16 < screen.height(); }
@@ -136,21 +138,21 @@ private:
     QFont font_;
 };
 
-// A 300 x 200 chart in the key's colours: as large as a converted photograph.
-platform::Bitmap LargeChart(const std::vector<DMCColourData>& key)
+// A chart in the key's colours, by default 300 x 200: as large as a converted photograph.
+platform::Bitmap LargeChart(const std::vector<DMCColourData>& key, QSize size = QSize(300, 200))
 {
-    platform::Bitmap b(300, 200);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 300; ++x)
+    platform::Bitmap b(size.width(), size.height());
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
             b.SetPixel(x, y, key[size_t((x / 6 + y / 8) % int(key.size()))].Colour);
     return b;
 }
 
-std::unique_ptr<TThreadMergeForm> OpenMerge()
+std::unique_ptr<TThreadMergeForm> OpenMerge(QSize chart = QSize(300, 200))
 {
     auto form = std::make_unique<TThreadMergeForm>();
     mergefixture::Fill(*form);
-    form->InitialPicture = LargeChart(form->UsedThreads);
+    form->InitialPicture = LargeChart(form->UsedThreads, chart);
     form->ModifiedPicture = form->InitialPicture;
     form->SetupMergeDialog();
     form->show();
@@ -332,6 +334,16 @@ TEST_P(DialogsOnScreen, MergeDialogShowsItsCommandsViewsAndCaptions)
     EXPECT_EQ(form->StatusPanels[2]->text(), " Colour has already been merged into another colour.");
     for (QLabel* panel : form->StatusPanels)
         EXPECT_TRUE(ReadsWhole(panel)) << panel->text().toStdString();
+}
+
+TEST_P(DialogsOnScreen, MergeDialogWidenedForALargeChartStaysOnTheScreen)
+{
+    // A photograph converted 500 stitches across: the dialog, placed as it
+    // shows, widens for its pictures.
+    const std::unique_ptr<TThreadMergeForm> form = OpenMerge(QSize(500, 333));
+    ExpectOnScreen(*form);
+    for (QPushButton* b : {form->OKButton, form->CancelButton, form->UndoButton, form->FindMergeButton})
+        EXPECT_TRUE(InSight(b)) << Name(b).toStdString();
 }
 
 TEST_P(DialogsOnScreen, MergeDialogKeepsItsColumnWithLongBlendNames)

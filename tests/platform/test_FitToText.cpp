@@ -150,6 +150,13 @@ TEST(FitToText, EveryPlaceAndSizeTheProgramGivesAWindowKeepsItOnTheScreen)
              w.setGeometry(QRect(nearCorner, large));
          }},
         {"widened as it showed", [] { return std::make_unique<WidensAsItShows>(); }, [](QDialog& w) { w.show(); }},
+        {"centred over its owner, then widened as it showed", [] { return std::make_unique<WidensAsItShows>(); },
+         [&](QDialog& w) {
+             // The toolkit places a dialog the program has not placed over
+             // its owner, or the screen's middle, as it shows.
+             w.setAttribute(Qt::WA_Moved, false);
+             w.show();
+         }},
     };
     for (const Road& road : roads) {
         const std::unique_ptr<QDialog> window = road.Make();
