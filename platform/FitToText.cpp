@@ -347,10 +347,10 @@ void Fitter::Separate(std::vector<Placed>& placed)
                     continue;
                 // A caption that reaches its value or field on its right moves
                 // it a gap away: a text run into the next reads as one word.
-                if (const int short_ = CaptionGapLacking(placed[a], placed[b]); short_ > 0) {
+                if (const int lacking = CaptionGapLacking(placed[a], placed[b]); lacking > 0) {
                     const size_t unit = Unit(placed, b, a);
-                    Shift(placed, unit, short_, 0);
-                    MoveAlong(placed, unit, short_, 0);
+                    Shift(placed, unit, lacking, 0);
+                    MoveAlong(placed, unit, lacking, 0);
                     moved = true;
                     continue;
                 }
@@ -518,8 +518,11 @@ QMargins FrameMargins(const QWidget* window)
         largest = QMargins(std::max(largest.left(), frame.left()), std::max(largest.top(), frame.top()),
                            std::max(largest.right(), frame.right()), std::max(largest.bottom(), frame.bottom()));
     }
+    // Before any frame is known, one as large as desktops draw (a border of
+    // up to 6 pixels, a title bar of up to 30) stands for it: a window placed
+    // by it keeps its frame inside the area under any of them.
     if (largest.isNull())
-        return QMargins(4, 28, 4, 4);
+        return QMargins(6, 30, 6, 6);
     // A desktop scaled by a fraction rounds each side to the pixel.
     const qreal ratio = window->devicePixelRatioF();
     return ratio == std::floor(ratio) ? largest : largest + QMargins(1, 1, 1, 1);
