@@ -115,8 +115,10 @@ void TThreadConversionForm::CreateControls()
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
     const int widths[5] = {200, 75, 50, 200, 50};
+    // The selection's notice and the hints are texts of any length: one too
+    // long for its panel ends in "…", with the whole text as its tool tip.
     for (int i = 0; i < 5; ++i) {
-        StatusPanels[i] = new QLabel(StatusBar);
+        StatusPanels[i] = new platform::StatusText(QString(), StatusBar);
         StatusPanels[i]->setMinimumWidth(widths[i]);
         StatusBar->addWidget(StatusPanels[i], i == 4 ? 1 : 0);
     }
@@ -555,7 +557,7 @@ void TThreadConversionForm::FitPanelArea()
 
 void TThreadConversionForm::SetStatus(int panel, const QString& text)
 {
-    StatusPanels[panel]->setText(text);
+    StatusPanels[panel]->SetText(text);
 }
 
 int TThreadConversionForm::DitherMethod() const

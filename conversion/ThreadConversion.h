@@ -15,6 +15,7 @@
 #include "common/SnapshotHistory.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
+#include "platform/StatusText.h"
 #include <QDialog>
 #include <QPoint>
 #include <QStringList>
@@ -169,7 +170,7 @@ public:
     QFrame* AdvancedBevel = nullptr;
     QLabel* AdvancedLabel = nullptr;
     QStatusBar* StatusBar = nullptr;
-    std::array<QLabel*, 5> StatusPanels{};
+    std::array<platform::StatusText*, 5> StatusPanels{};
     QMenuBar* MenuBar = nullptr;
     QMenu *EditMenu = nullptr, *SettingsMenu = nullptr, *SolidPreferenceMenu = nullptr, *WhatsThisMenu = nullptr;
     QAction *CancelItem = nullptr, *OKItem = nullptr, *CopyOriginalItem = nullptr, *CopyConvertedItem = nullptr,

@@ -264,7 +264,6 @@ void TThreadConversionForm::OpenRoomForPictures()
     const QSize bounded = wanted.expandedTo(size()).boundedTo(room);
     if (bounded != size())
         resize(bounded);
-    platform::KeepFrameOnScreen(this);
 }
 
 bool TThreadConversionForm::event(QEvent* e)

@@ -126,8 +126,13 @@ void TThreadMergeForm::CreateControls()
     OriginalView->setGeometry(8, 24, 105, 105);
     ModifiedView->setGeometry(8, 153, 105, 105);
     PixelLocationsView->setGeometry(129, 153, 105, 105);
-    OriginalView->setStatusTip("Original Image. Double click to select colour to merge");
-    ModifiedView->setStatusTip("Modified Image. Mousewheel to zoom, drag to move.");
+    // The hint panel may be too narrow for a hint, and moving the pointer to
+    // it clears it: each view also carries its whole hint as its tool tip.
+    for (auto [view, hint] : {std::pair{OriginalView, "Original Image. Double click to select colour to merge"},
+                              std::pair{ModifiedView, "Modified Image. Mousewheel to zoom, drag to move."}}) {
+        view->setStatusTip(hint);
+        view->setToolTip(hint);
+    }
     PixelLocationsView->setVisible(false);
     PixelLocationsLabel->setVisible(false);
     for (MergePictureView* view : {OriginalView, ModifiedView, PixelLocationsView}) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QGroupBox>
@@ -44,6 +45,8 @@ namespace {
 constexpr char kFitted[] = "fittedToText";
 // The size the program last gave a window; another size is the user's.
 constexpr char kGivenSize[] = "fitGivenSize";
+// Set on the scrolling page that holds a hand-placed window's controls.
+constexpr char kWindowPage[] = "fitWindowPage";
 
 // Controls that arrange their own inner widgets.
 bool PlacesItsOwnChildren(const QWidget* w)
@@ -248,12 +251,15 @@ void Fitter::FitScrolled(QScrollArea* scroll)
     if (needs != before)
         content->resize(needs);
     // The window opens showing every control and picture of the content where
-    // the screen has room: the view grows by what they reach beyond it.
+    // the screen has room: the view grows by what they reach beyond it, and
+    // by the whole of a hand-placed window's page.
     if (showAll_) {
         const QRect controls = ControlsExtent(content);
-        if (!controls.isEmpty())
-            lacking_ = lacking_.expandedTo(QSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8) -
-                                           scroll->contentsRect().size());
+        QSize shown = controls.isEmpty() ? QSize(0, 0) : QSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8);
+        if (content->property(kWindowPage).toBool())
+            shown = shown.expandedTo(content->size());
+        if (!shown.isEmpty())
+            lacking_ = lacking_.expandedTo(shown - scroll->contentsRect().size());
     }
 }
 
@@ -302,6 +308,33 @@ void Fitter::MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy
     }
 }
 
+// The gap a caption keeps from the value or field on its right.
+constexpr int kCaptionGap = 4;
+
+// How far `value` lies too close to the right of the caption `caption`: a
+// caption that holds its text, and a control that shows text, side by side in
+// one row as the form placed them.
+int CaptionGapLacking(const Placed& caption, const Placed& value)
+{
+    auto* label = qobject_cast<const QLabel*>(caption.widget);
+    if (!label || qobject_cast<const StatusText*>(label) || !SizesToItsText(label) || !ShowsText(value.widget))
+        return 0;
+    const QRect& was = caption.before;
+    const QRect& now = caption.after;
+    if (value.before.left() <= was.left() || value.after.left() <= now.left())
+        return 0;
+    const int shared = std::min(now.bottom(), value.after.bottom()) - std::max(now.top(), value.after.top()) + 1;
+    if (2 * shared < std::min(now.height(), value.after.height()))
+        return 0;
+    // Blanks that end the caption stand between the texts too.
+    const QString text = label->text();
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    const int gap = value.after.left() - now.right() - 1 + label->fontMetrics().horizontalAdvance(text.mid(end));
+    return gap >= 0 && gap < kCaptionGap ? kCaptionGap - gap : 0;
+}
+
 void Fitter::Separate(std::vector<Placed>& placed)
 {
     // A control that now covers one that lay to its right or below it pushes that
@@ -310,8 +343,18 @@ void Fitter::Separate(std::vector<Placed>& placed)
         bool moved = false;
         for (size_t a = 0; a < placed.size(); ++a)
             for (size_t b = 0; b < placed.size(); ++b) {
-                if (a == b || !placed[a].after.intersects(placed[b].after) || Encloses(placed[a], placed[b]) ||
-                    Encloses(placed[b], placed[a]))
+                if (a == b || Encloses(placed[a], placed[b]) || Encloses(placed[b], placed[a]))
+                    continue;
+                // A caption that reaches its value or field on its right moves
+                // it a gap away: a text run into the next reads as one word.
+                if (const int lacking = CaptionGapLacking(placed[a], placed[b]); lacking > 0) {
+                    const size_t unit = Unit(placed, b, a);
+                    Shift(placed, unit, lacking, 0);
+                    MoveAlong(placed, unit, lacking, 0);
+                    moved = true;
+                    continue;
+                }
+                if (!placed[a].after.intersects(placed[b].after))
                     continue;
                 const QRect& wasA = placed[a].before;
                 const QRect& wasB = placed[b].before;
@@ -475,8 +518,11 @@ QMargins FrameMargins(const QWidget* window)
         largest = QMargins(std::max(largest.left(), frame.left()), std::max(largest.top(), frame.top()),
                            std::max(largest.right(), frame.right()), std::max(largest.bottom(), frame.bottom()));
     }
+    // Before any frame is known, one as large as desktops draw (a border of
+    // up to 6 pixels, a title bar of up to 30) stands for it: a window placed
+    // by it keeps its frame inside the area under any of them.
     if (largest.isNull())
-        return QMargins(4, 28, 4, 4);
+        return QMargins(6, 30, 6, 6);
     // A desktop scaled by a fraction rounds each side to the pixel.
     const qreal ratio = window->devicePixelRatioF();
     return ratio == std::floor(ratio) ? largest : largest + QMargins(1, 1, 1, 1);
@@ -508,7 +554,13 @@ QSize AvailableFor(const QWidget* window)
 bool IsGivenSize(const QWidget* window)
 {
     const QVariant given = window->property(kGivenSize);
-    return !given.isValid() || given.toSize() == window->size();
+    if (!given.isValid())
+        return true;
+    // A desktop scaled by a fraction may round the size it gives to a pixel less.
+    const qreal ratio = window->devicePixelRatioF();
+    const int rounding = ratio == std::floor(ratio) ? 0 : 1;
+    const QSize off = given.toSize() - window->size();
+    return std::abs(off.width()) <= rounding && std::abs(off.height()) <= rounding;
 }
 
 // Fits the window's controls; with `showAll` the window grows to its content
@@ -525,6 +577,7 @@ void FitWindow(QWidget* window, bool showAll)
             window->resize(AvailableFor(window));
         showAll = false;
     }
+    const QSize asFitted = window->size();
     // A window measures again once its layout has placed what grew: views
     // side by side each lack room that the first round, measuring each
     // against the old layout, cannot add up.
@@ -550,6 +603,17 @@ void FitWindow(QWidget* window, bool showAll)
         window->resize(bounded);
         if (window->layout())
             window->layout()->activate();
+    }
+    // A desktop scaled by a fraction may give a window a pixel less than it
+    // asks for, which would cut its last controls or make its page scroll by
+    // one: a window sized to its content asks for a pixel to spare.
+    const qreal ratio = window->devicePixelRatioF();
+    if (ratio != std::floor(ratio) && (firstShowing || window->size() != asFitted)) {
+        const QSize spare = (window->size() + QSize(1, 1)).boundedTo(AvailableFor(window));
+        if (window->minimumSize() == window->maximumSize())
+            window->setFixedSize(spare);
+        else
+            window->resize(spare);
     }
     KeepFrameOnScreen(window);
     window->setProperty(kGivenSize, window->size());
@@ -581,9 +645,11 @@ protected:
         // user drags the window's frame, comes from outside.
         if (type == QEvent::Resize && w->isWindow() && !event->spontaneous())
             w->setProperty(kGivenSize, w->size());
-        // A window the program moves (a dialog is placed over its owner as it
-        // shows) keeps its frame inside the screen's available area.
-        if (type == QEvent::Move && w->isWindow() && !event->spontaneous())
+        // Every place and size the program gives a window (a dialog placed over
+        // its owner as it shows, a window widened for its pictures after that)
+        // keeps its frame inside the screen's available area: a desktop that
+        // leaves windows where the program puts them would show it cut.
+        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() && !event->spontaneous())
             KeepFrameOnScreen(w);
         // A caption changed in a hand-placed form (the window itself asks for
         // a new layout when a control placed directly on it changes its text),
@@ -699,6 +765,7 @@ QWidget* ScrollingPage(QWidget* window)
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget;
+    page->setProperty(kWindowPage, true);
     page->resize(window->size());
     scroll->setWidget(page);
     auto* layout = new QVBoxLayout(window);
@@ -709,8 +776,15 @@ QWidget* ScrollingPage(QWidget* window)
 
 void KeepFrameOnScreen(QWidget* window)
 {
-    // A window the program has not placed is placed by the desktop, inside the area where it fits.
-    if (!window->isWindow() || IsMaximised(window) || !window->testAttribute(Qt::WA_Moved))
+    // A window the program has not placed is placed by the desktop as it
+    // first shows, inside the area where it fits; once the desktop has shown
+    // it, a size the program gives it grows it from where it stands. A
+    // dialog is placed over its owner as it shows (which the toolkit does not
+    // count as placing it).
+    const bool placed = window->testAttribute(Qt::WA_Moved) ||
+                        (qobject_cast<const QDialog*>(window) && window->isVisible()) ||
+                        (window->windowHandle() && window->windowHandle()->isExposed());
+    if (!window->isWindow() || IsMaximised(window) || !placed)
         return;
     const QRect area = AvailableArea(window);
     const QRect framed = window->geometry().marginsAdded(FrameMargins(window));

@@ -27,12 +27,16 @@ QSize TextNeeds(const QWidget* control);
 QSize RoomForWindow(const QWidget* window);
 
 // A page for the controls of a hand-placed window, of the window's size as
-// designed, that scrolls inside the window where the screen is too small to
-// show the window whole (a small screen, a large font, a scaled desktop).
+// designed, that scrolls inside the window only where the screen is too small
+// to show the window whole (a small screen, a large font, a scaled desktop):
+// elsewhere the window opens as large as the whole page.
 QWidget* ScrollingPage(QWidget* window);
 
 // Moves a window the program placed whose frame (as the desktop puts it
 // around the window) reaches past the screen's available area back inside it.
+// Every place and size the program gives a window passes it, as the window
+// shows and later (FitWindowsToTextWhenShown watches for them): no desktop
+// need pull a window back onto the screen.
 void KeepFrameOnScreen(QWidget* window);
 
 // A chart arrived in the window: where the window still has the size the

@@ -2,16 +2,24 @@
 # Runs a command on the X server of xvfb-run under a window manager, as on a
 # desktop: windows get a frame and the manager places and sizes them.
 # Usage: xvfb-run -a -s "-screen 0 1366x768x24" tests/with_window_manager.sh <command> ...
+# WINDOW_MANAGER names the manager: openbox (the default), which pulls a window
+# placed past the screen's edge back onto it, or icewm, which leaves a window
+# where the program put it, so that only the program keeps it on the screen.
 # The manager is up once it has named itself on the root window; one that
 # ends at once (the server not ready yet) is started again. It keeps its
 # settings, cache and log in a home of its own, removed at the end, so it
 # never writes into the caller's.
+case "${WINDOW_MANAGER:-openbox}" in
+  openbox) manager_command="openbox --sm-disable" ;;
+  icewm) manager_command="icewm" ;;
+  *) echo "unknown window manager: $WINDOW_MANAGER" >&2; exit 2 ;;
+esac
 manager_home=$(mktemp -d "${TMPDIR:-/tmp}/window-manager-home.XXXXXX") || exit 1
 started=0
 for attempt in 1 2 3; do
   HOME="$manager_home" XDG_CONFIG_HOME="$manager_home/.config" XDG_CACHE_HOME="$manager_home/.cache" \
     XDG_DATA_HOME="$manager_home/.local/share" XDG_STATE_HOME="$manager_home/.local/state" \
-    openbox --sm-disable >/dev/null 2>&1 &
+    $manager_command >/dev/null 2>&1 &
   manager=$!
   tries=0
   while kill -0 "$manager" 2>/dev/null && [ "$tries" -le 200 ]; do

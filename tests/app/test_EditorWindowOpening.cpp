@@ -19,7 +19,9 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,18 +30,50 @@ QString Describe(const QRect& r)
     return QString("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
 
-// What is wrong with the editor as shown: not shown, not maximised, or a view
-// that a redraw (Zoom In, then Zoom Out) changes.
-QStringList EditorFaults(TImageEditorForm& editor)
+// Whether the grid changes some column of the view from the top to the
+// bottom of the picture: a line down it, as the screen shows it.
+bool GridLinesDown(TImageEditorForm& editor)
+{
+    editor.MenuItem("ShowGrid1")->trigger();
+    const QImage bare = editor.EditorPicture->grab().toImage();
+    editor.MenuItem("ShowGrid1")->trigger();
+    const QImage grid = editor.EditorPicture->grab().toImage();
+    if (bare.size() != grid.size())
+        return false;
+    std::vector<int> changedInColumn(size_t(grid.width()), 0);
+    int changedRows = 0;
+    for (int y = 0; y < grid.height(); ++y) {
+        bool changed = false;
+        for (int x = 0; x < grid.width(); ++x)
+            if (grid.pixel(x, y) != bare.pixel(x, y)) {
+                ++changedInColumn[size_t(x)];
+                changed = true;
+            }
+        changedRows += changed ? 1 : 0;
+    }
+    return changedRows > 0 && std::any_of(changedInColumn.begin(), changedInColumn.end(),
+                                          [&](int rows) { return rows * 10 >= changedRows * 9; });
+}
+
+// What is wrong with the editor as shown: not shown, not maximised, a view
+// that a redraw (Zoom In, then Zoom Out) changes, or (`checkGrid`) a grid without lines down it.
+QStringList EditorFaults(TImageEditorForm& editor, bool checkGrid)
 {
     if (!QTest::qWaitForWindowExposed(&editor, 5000))
         return {"the editor was never shown"};
     // The window manager maximises the window a moment after it shows.
     const QRect area = editor.screen()->availableGeometry();
+    // A desktop may put the thin borders of a maximised window past the
+    // screen's edges: then its title bar and content fill the area.
     const auto fills = [&] {
         const QRect frame = editor.windowHandle()->frameGeometry();
-        return (editor.windowState() & Qt::WindowMaximized) && std::abs(frame.width() - area.width()) <= 1 &&
-               std::abs(frame.height() - area.height()) <= 1;
+        const QRect inner = editor.geometry();
+        const QRect titleAndContent(QPoint(inner.left(), frame.top() + inner.left() - frame.left()),
+                                    inner.bottomRight());
+        const auto sameSize = [&](QRect r) {
+            return std::abs(r.width() - area.width()) <= 1 && std::abs(r.height() - area.height()) <= 1;
+        };
+        return (editor.windowState() & Qt::WindowMaximized) && (sameSize(frame) || sameSize(titleAndContent));
     };
     if (!QTest::qWaitFor(fills, 5000))
         return {"the editor opened " + Describe(editor.windowHandle()->frameGeometry()) + ", not maximised to " + Describe(area)};
@@ -52,6 +86,17 @@ QStringList EditorFaults(TImageEditorForm& editor)
     if (shown != redrawn)
         faults << "the view of " + Describe(editor.EditorPicture->geometry()) +
                       " showed a picture drawn at another size until it was zoomed";
+    // The grid's lines show down the view as well as across it, in the
+    // screen's own pixels at any scale, at 100 % and the zooms just above it.
+    if (checkGrid) {
+        editor.MenuItem("Zoom1001")->trigger();
+        for (const char* zoom : {"100 %", "one zoom in", "two zooms in"}) {
+            if (!GridLinesDown(editor))
+                faults << QString("at %1 the view of %2 shows no grid lines down it")
+                              .arg(zoom, Describe(editor.EditorPicture->geometry()));
+            editor.MenuItem("ZoomIn1")->trigger();
+        }
+    }
     return faults;
 }
 
@@ -87,7 +132,7 @@ TEST(EditorWindowOpening, ShowsMaximisedWithItsWholeViewEachTime)
         dialogs.Modal([&](QDialog& d) {
             d.setAttribute(Qt::WA_ShowModal, true);   // shown as the modal run shows it
             d.show();
-            for (const QString& fault : EditorFaults(dynamic_cast<TImageEditorForm&>(d)))
+            for (const QString& fault : EditorFaults(dynamic_cast<TImageEditorForm&>(d), opening == 1))
                 faults << QString("opening %1: %2").arg(opening).arg(fault);
             d.hide();
             return int(platform::mrCancel);

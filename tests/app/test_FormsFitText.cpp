@@ -50,6 +50,7 @@
 #include <QWindow>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -343,11 +344,21 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     const int rounding = window.devicePixelRatio() > 1 ? 1 : 0;
     const QRect frame = Framed(window);
     const auto at = [](QPoint p) { return " at " + QString::number(p.x()) + "," + QString::number(p.y()); };
-    if (!frame.isEmpty() && !area.adjusted(-rounding, -rounding, rounding, rounding).contains(frame))
+    // A desktop may put the thin borders of a window as large as the area
+    // (maximised, or sized to it) past the screen's edges: its title bar and
+    // content show whole.
+    const QRect inner = window.geometry();
+    const int border = inner.left() - frame.left();
+    const QRect titleAndContent(QPoint(inner.left(), frame.top() + border), inner.bottomRight());
+    const bool fillsArea = frame.width() + 2 * border >= area.width() || frame.height() + 2 * border >= area.height();
+    const QRect allowed = area.adjusted(-rounding, -rounding, rounding, rounding);
+    if (!frame.isEmpty() && !allowed.contains(frame) && !(fillsArea && allowed.contains(titleAndContent)))
         faults << where + "the window's frame " + Size(frame.size()) + at(frame.topLeft()) + " (the window " +
                       Size(window.size()) + at(window.geometry().topLeft()) +
                       ") reaches past the screen's available area " + Size(screen);
     // The window could have opened larger where it is smaller than the screen.
+    // A window on a desktop scaled by a fraction asks for a pixel to spare.
+    const int spare = window.devicePixelRatio() == std::floor(window.devicePixelRatio()) ? 0 : 1;
     const bool roomAcross = frame.width() + 16 < screen.width();
     const bool roomDown = frame.height() + 16 < screen.height();
     QList<QWidget*> widgets = window.findChildren<QWidget*>();
@@ -365,7 +376,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
             for (const QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (child->isVisible() && !child->isWindow() && !Decoration(child))
                     reach = std::max(reach, child->geometry().right() + 1);
-            if (reach > 0 && w->width() > std::max(designed.value(w, w->size()).width(), reach + 24))
+            if (reach > 0 && w->width() > std::max(designed.value(w, w->size()).width() + spare, reach + 24))
                 faults << where + Describe(w) + " is " + QString::number(w->width()) +
                               " wide, its controls reach " + QString::number(reach);
         }
@@ -407,6 +418,28 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                 continue;   // the pair was named once already
             faults << where + Describe(w) + " overlaps " + Describe(sibling);
         }
+        // A caption stands a gap apart from the value or the field on its
+        // right: a text run into the next reads as one word with it.
+        // (A status read-out is no caption: panels of a status bar stand side by side.)
+        auto* captionLabel = qobject_cast<const QLabel*>(w);
+        if (captionLabel && !qobject_cast<const platform::StatusText*>(w))
+            for (QObject* other : parent->children()) {
+                auto* value = qobject_cast<QWidget*>(other);
+                if (!value || value == w || value->isWindow() || !value->isVisible() || !TextNeeds(value).isValid())
+                    continue;
+                const QRect caption = Shown(w), beside = Shown(value);
+                // Blanks that end a caption stand between the texts too.
+                const QString text = captionLabel->text();
+                qsizetype end = text.size();
+                while (end > 0 && text[end - 1].isSpace())
+                    --end;
+                const int gap = beside.left() - caption.right() - 1 +
+                                captionLabel->fontMetrics().horizontalAdvance(text.mid(end));
+                const int shared = std::min(caption.bottom(), beside.bottom()) - std::max(caption.top(), beside.top()) +
+                                   1;
+                if (gap >= 0 && gap < 3 && 2 * shared >= std::min(caption.height(), beside.height()))
+                    faults << where + Describe(w) + " runs into " + Describe(value);
+            }
     }
     return faults;
 }
@@ -629,12 +662,12 @@ class FormsFitText : public ::testing::TestWithParam<DesktopFont> {
 protected:
     void SetUp() override
     {
-        // A laptop's screen, of 1366 x 768 pixels (fewer points where the desktop is
-        // scaled); the test's entries give the headless platform one.
+        // A small laptop's screen at least, of 1280 x 720 pixels (fewer points where
+        // the desktop is scaled); the test's entries give the headless platform one.
         const QScreen* display = QGuiApplication::primaryScreen();
-        const QSize screen = display->availableGeometry().size() * display->devicePixelRatio();
-        if (screen.width() < 1366 || screen.height() < 768)
-            GTEST_SKIP() << "needs a screen of 1366 x 768 (the test entries give the headless platform one)";
+        const QSize screen = display->geometry().size() * display->devicePixelRatio();
+        if (screen.width() < 1280 || screen.height() < 720)
+            GTEST_SKIP() << "needs a screen of 1280 x 720 (the test entries give the headless platform one)";
         // A test entry may look at some of the font sizes only (CHART_FONT_SIZES=11,12).
         const QStringList sizes = qEnvironmentVariable("CHART_FONT_SIZES").split(',', Qt::SkipEmptyParts);
         if (!sizes.isEmpty() && !sizes.contains(QString::number(GetParam().Points)))

@@ -12,6 +12,7 @@
 #include "threads/ColourSwatch.h"
 #include "threads/PictureView.h"
 #include "threads/ThreadColourCombo.h"
+#include "platform/StatusText.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -120,11 +121,13 @@ protected:
         QApplication::setFont(font_);
     }
 
-    // The window opens as large as it may, and shows what it says it does.
+    // The window opens as large as it may, inside the screen's available area, and shows what it says it does.
     void ExpectOnScreen(const QWidget& window)
     {
-        EXPECT_LE(window.frameGeometry().width(), screen.width());
-        EXPECT_LE(window.frameGeometry().height(), screen.height());
+        const QRect area = window.screen()->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << "the frame " << frame.width() << "x" << frame.height() << " at "
+                                          << frame.x() << "," << frame.y();
     }
     bool RoomAcross(const QWidget& window) const { return window.frameGeometry().width() + 16 < screen.width(); }
     bool RoomDown(const QWidget& window) const { return window.frameGeometry().height() + 16 < screen.height(); }
@@ -135,21 +138,21 @@ private:
     QFont font_;
 };
 
-// A 300 x 200 chart in the key's colours: as large as a converted photograph.
-platform::Bitmap LargeChart(const std::vector<DMCColourData>& key)
+// A chart in the key's colours, by default 300 x 200: as large as a converted photograph.
+platform::Bitmap LargeChart(const std::vector<DMCColourData>& key, QSize size = QSize(300, 200))
 {
-    platform::Bitmap b(300, 200);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 300; ++x)
+    platform::Bitmap b(size.width(), size.height());
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
             b.SetPixel(x, y, key[size_t((x / 6 + y / 8) % int(key.size()))].Colour);
     return b;
 }
 
-std::unique_ptr<TThreadMergeForm> OpenMerge()
+std::unique_ptr<TThreadMergeForm> OpenMerge(QSize chart = QSize(300, 200))
 {
     auto form = std::make_unique<TThreadMergeForm>();
     mergefixture::Fill(*form);
-    form->InitialPicture = LargeChart(form->UsedThreads);
+    form->InitialPicture = LargeChart(form->UsedThreads, chart);
     form->ModifiedPicture = form->InitialPicture;
     form->SetupMergeDialog();
     form->show();
@@ -333,6 +336,16 @@ TEST_P(DialogsOnScreen, MergeDialogShowsItsCommandsViewsAndCaptions)
         EXPECT_TRUE(ReadsWhole(panel)) << panel->text().toStdString();
 }
 
+TEST_P(DialogsOnScreen, MergeDialogWidenedForALargeChartStaysOnTheScreen)
+{
+    // A photograph converted 500 stitches across: the dialog, placed as it
+    // shows, widens for its pictures.
+    const std::unique_ptr<TThreadMergeForm> form = OpenMerge(QSize(500, 333));
+    ExpectOnScreen(*form);
+    for (QPushButton* b : {form->OKButton, form->CancelButton, form->UndoButton, form->FindMergeButton})
+        EXPECT_TRUE(InSight(b)) << Name(b).toStdString();
+}
+
 TEST_P(DialogsOnScreen, MergeDialogKeepsItsColumnWithLongBlendNames)
 {
     // A photograph converted with blends: its key holds blends of several pairs of threads.
@@ -399,6 +412,42 @@ TEST_P(DialogsOnScreen, MergeDialogKeepsItsColumnWithLongBlendNames)
     if (hint.text() != hint.Text()) {
         EXPECT_TRUE(hint.text().endsWith(QChar(0x2026))) << hint.text().toStdString();
         EXPECT_EQ(hint.toolTip(), hint.Text());
+    }
+}
+
+// Whether the hint a control gives can be read whole: the status bar's panel
+// shows it whole, or ends it in "…" with the whole hint as its tool tip and
+// the control carries it as its own (the pointer moving to the panel to read
+// its tip leaves the control, which clears the hint).
+QString HintFault(QWidget* control, const platform::StatusText& panel)
+{
+    QStatusTipEvent tip(control->statusTip());
+    QApplication::sendEvent(control, &tip);
+    const QString whole = panel.Text().trimmed();
+    if (whole != control->statusTip().section('|', -1))
+        return Name(control) + " gave the hint \"" + whole + "\"";
+    if (panel.text() == panel.Text())
+        return {};
+    if (!panel.text().endsWith(QChar(0x2026)) || panel.toolTip() != panel.Text())
+        return Name(control) + ": \"" + panel.text() + "\" is cut without \"…\" and its tip";
+    if (control->toolTip() != whole)
+        return Name(control) + ": \"" + panel.text() + "\" is cut, and the control has no tip to read it whole";
+    return {};
+}
+
+TEST_P(DialogsOnScreen, HintsOfBothDialogsReadWhole)
+{
+    RangeOwner owner;
+    const std::unique_ptr<TThreadConversionForm> conversion = OpenConversion(owner);
+    const std::unique_ptr<TThreadMergeForm> merge = OpenMerge();
+    const std::pair<QWidget*, const platform::StatusText*> hinted[] = {
+        {conversion->BlendCheckBox, conversion->StatusPanels[4]},
+        {merge->OriginalView, merge->StatusPanels[3]},
+        {merge->ModifiedView, merge->StatusPanels[3]},
+    };
+    for (const auto& [control, panel] : hinted) {
+        const QString fault = HintFault(control, *panel);
+        EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
     }
 }
 

@@ -10,7 +10,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -35,7 +38,7 @@ struct SmallForm {
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(FitToText, CaptionsGrowAndPushTheirNeighbours)
 {
@@ -94,4 +97,75 @@ TEST(FitToText, WindowsOpenWithinTheScreenAndMaximisedOnesLarge)
     preview.show();
     EXPECT_GE(preview.width(), screen.width() * 3 / 4);
     EXPECT_GE(preview.height(), screen.height() * 3 / 4);
+}
+
+namespace {
+
+// A dialog that, like the merge and conversion dialogs, widens itself for its
+// pictures as it shows, after it was placed.
+class WidensAsItShows : public QDialog {
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QDialog::showEvent(e);
+        resize(QGuiApplication::primaryScreen()->availableGeometry().width() - 20, height());
+    }
+};
+
+}   // namespace
+
+TEST(FitToText, EveryPlaceAndSizeTheProgramGivesAWindowKeepsItOnTheScreen)
+{
+    // Every road by which the program places or sizes a window, shown near
+    // the screen's right and bottom edges; a desktop that leaves windows where
+    // the program puts them shows each as the program left it.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint nearCorner = area.bottomRight() - QPoint(150, 150);
+    const QSize large = area.size() / 2;
+    struct Road {
+        const char* Name;
+        std::function<std::unique_ptr<QDialog>()> Make;
+        std::function<void(QDialog&)> Run;
+    };
+    const auto plain = [] { return std::make_unique<QDialog>(); };
+    const Road roads[] = {
+        {"widened after it showed", plain,
+         [&](QDialog& w) {
+             w.show();
+             w.resize(large);
+         }},
+        {"placed then widened before it showed", plain,
+         [&](QDialog& w) {
+             w.resize(large);
+             w.show();
+         }},
+        {"moved past the edge", plain,
+         [&](QDialog& w) {
+             w.show();
+             w.move(area.bottomRight());
+         }},
+        {"given a place and size at once", plain,
+         [&](QDialog& w) {
+             w.show();
+             w.setGeometry(QRect(nearCorner, large));
+         }},
+        {"widened as it showed", [] { return std::make_unique<WidensAsItShows>(); }, [](QDialog& w) { w.show(); }},
+        {"centred over its owner, then widened as it showed", [] { return std::make_unique<WidensAsItShows>(); },
+         [&](QDialog& w) {
+             // The toolkit places a dialog the program has not placed over
+             // its owner, or the screen's middle, as it shows.
+             w.setAttribute(Qt::WA_Moved, false);
+             w.show();
+         }},
+    };
+    for (const Road& road : roads) {
+        const std::unique_ptr<QDialog> window = road.Make();
+        window->resize(100, 80);
+        window->move(nearCorner);
+        road.Run(*window);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << road.Name << ": the window at " << window->x() << "," << window->y() << " of " << window->width() << "x"
+            << window->height();
+    }
 }
