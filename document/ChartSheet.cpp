@@ -3,6 +3,7 @@
 #include "platform/Ansi.h"
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -203,7 +204,6 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
                 placeRow(y, cy);
                 rowsClear = y + textHeight;
                 lastRowNumber = cy;
-                lowest = std::max(lowest, y + textHeight);
             }
         }
     }
@@ -213,10 +213,8 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
     if (cells.LastColumn + 1 != lastColumnNumber && xr >= columnsClear)
         placeColumn(xr, cells.LastColumn + 1, true);
     const int lastRowY = yb - textHeight + 3;
-    if (cells.LastRow + 1 != lastRowNumber && lastRowY >= rowsClear) {
+    if (cells.LastRow + 1 != lastRowNumber && lastRowY >= rowsClear)
         placeRow(lastRowY, cells.LastRow + 1);
-        lowest = std::max(lowest, yb + 3);
-    }
 
     const int mx = W / 2, my = H / 2;
     const bool vertical = cx0 < mx && mx < cx0 + window.StitchesAcross;
@@ -228,17 +226,19 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
     const int thirdWide = canvas.TextWidth("C") / 3, thirdHigh = canvas.TextHeight("C") / 3;
     const int signWidth = std::max(canvas.TextWidth("C"), thirdWide + canvas.TextWidth("L"));
     const int signHeight = std::max(canvas.TextHeight("C"), thirdHigh + canvas.TextHeight("L"));
-    // Along the band of column numbers, short of the row numbers right of the
-    // frame; down the column of row numbers, below the band of column numbers.
     std::vector<bool> columnsKept(columnTexts.size(), true), rowsKept(rowTexts.size(), true);
-    const int signX = vertical ? int(std::lround(PlaceSignBesideNumbers(xc - thirdWide, signWidth, columnNumbers,
-                                                                        s / 2.0, layout.L, xr, columnsKept)))
+    // Each sign stands beside its own line, less than half a cell short of it:
+    // the column's in the band above the grid, the row's between the band and
+    // the grid's bottom, never below the grid where the footer goes.
+    const double reach = c / 2.0;
+    const int signX = vertical ? int(std::lround(PlaceSignBesideNumbers(
+                                     xc - thirdWide, signWidth, columnNumbers,
+                                     {double(xc), reach, double(layout.L), double(xr), s / 2.0}, columnsKept)))
                                : 0;
-    const int signY = horizontal
-                          ? int(std::lround(PlaceSignBesideNumbers(yc - thirdHigh, signHeight, rowNumbers, 0,
-                                                                   bandY + textHeight,
-                                                                   std::numeric_limits<double>::max(), rowsKept)))
-                          : 0;
+    const int signY = horizontal ? int(std::lround(PlaceSignBesideNumbers(
+                                       yc - thirdHigh, signHeight, rowNumbers,
+                                       {double(yc), reach, double(bandY + textHeight), double(yb), 0}, rowsKept)))
+                                 : 0;
     for (size_t i = 0; i < columnTexts.size(); ++i)
         if (columnsKept[i]) {
             const Number& n = columnTexts[i];
@@ -247,9 +247,12 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
             else
                 canvas.TextOut(n.X, n.Y, n.Text);
         }
+    // The footer stays below the numbers written, not those the signs left out.
     for (size_t i = 0; i < rowTexts.size(); ++i)
-        if (rowsKept[i])
+        if (rowsKept[i]) {
             canvas.TextOut(rowTexts[i].X, rowTexts[i].Y, rowTexts[i].Text);
+            lowest = std::max(lowest, int(rowNumbers[i].second));
+        }
 
     if (vertical) {
         SetPen(canvas, Purple, c / 10, platform::PenStyle::DashDotDot);
@@ -277,35 +280,38 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
 }
 
 double PlaceSignBesideNumbers(double at, double length, const std::vector<std::pair<double, double>>& numbers,
-                              double gap, double least, double most, std::vector<bool>& kept)
+                              const SignBand& band, std::vector<bool>& kept)
 {
-    kept.assign(numbers.size(), true);
-    const auto covers = [&](double start, const std::pair<double, double>& n) {
+    const auto under = [&](double start, const std::pair<double, double>& n, double gap) {
         return start < n.second + gap && n.first - gap < start + length;
     };
-    const auto clear = [&](double start) {
-        if (start < least || start + length > most)
-            return false;
-        return std::none_of(numbers.begin(), numbers.end(), [&](const auto& n) { return covers(start, n); });
-    };
-    // The nearest clear start lies at `at`, at a limit, or right beside a number.
-    std::vector<double> starts = {at, least, most - length};
-    for (const auto& [from, to] : numbers) {
-        starts.push_back(to + gap);
-        starts.push_back(from - gap - length);
-    }
-    double best = at;
-    bool found = false;
-    for (const double start : starts)
-        if (clear(start) && (!found || std::abs(start - at) < std::abs(best - at))) {
-            best = start;
-            found = true;
+    // The starts that keep the sign inside the band and beside its line.
+    const double first = std::max(band.Least, band.Line - band.Reach - length);
+    const double last = std::min(band.Most - length, band.Line + band.Reach);
+    double best = band.Least;
+    if (first <= last) {
+        // The best start lies at `at`, at an end of the window, or right beside a number.
+        std::vector<double> starts = {at, first, last};
+        for (const auto& [from, to] : numbers) {
+            starts.push_back(to + band.Gap);
+            starts.push_back(from - band.Gap - length);
         }
-    if (!found) {
-        best = std::max(least, std::min(at, most - length));
-        for (size_t i = 0; i < numbers.size(); ++i)
-            kept[i] = !covers(best, numbers[i]);
+        const auto cost = [&](double start) {
+            int covered = 0, near = 0;
+            for (const auto& n : numbers) {
+                covered += under(start, n, 0);
+                near += under(start, n, band.Gap);
+            }
+            return std::tuple(covered, near, std::abs(start - at));
+        };
+        best = std::clamp(at, first, last);
+        for (const double start : starts)
+            if (start >= first && start <= last && cost(start) < cost(best))
+                best = start;
     }
+    kept.assign(numbers.size(), true);
+    for (size_t i = 0; i < numbers.size(); ++i)
+        kept[i] = !under(best, numbers[i], 0);
     return best;
 }
 

@@ -63,15 +63,26 @@ SheetCells DrawSheetCells(platform::Canvas& canvas, const SheetLayout& layout, c
 int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
                   const SheetWindow& window, const SheetCells& cells);
 
-// The start of a centre line's sign `length` long, wanted at `at` along the
-// band of numbers beside the grid where the numbers take the spans `numbers`
-// (from, to): the start nearest `at`, within `least` .. `most` - `length`,
-// that keeps the sign `gap` clear of every number. Where no start does, the
-// sign keeps its place (within the limits) and the numbers it would cover
-// are left out: `kept` (one flag a number) says which are written. The sign
-// stands beside the numbers, never over them.
+// The band of numbers beside the grid along which a centre line's sign
+// stands: the line's place along it, how far short of the line the sign may
+// end, the band's ends, and the room the sign keeps from a number beside it.
+struct SignBand {
+    double Line = 0;
+    double Reach = 0;
+    double Least = 0, Most = 0;
+    double Gap = 0;
+};
+
+// The start of a centre line's sign `length` long, wanted at `at` along
+// `band`, where the numbers take the spans `numbers` (from, to). The sign
+// stands beside its own line, within the band: its span comes within
+// `band.Reach` of the line. Of those starts, the one under the fewest
+// numbers, then nearer than `band.Gap` to the fewest, then nearest `at`;
+// the numbers under the sign are left out (`kept`, one flag a number, says
+// which are written). A band too short for the sign puts it at its least
+// end. The sign never stands over a number.
 double PlaceSignBesideNumbers(double at, double length, const std::vector<std::pair<double, double>>& numbers,
-                              double gap, double least, double most, std::vector<bool>& kept);
+                              const SignBand& band, std::vector<bool>& kept);
 
 // The footer of a sheet: the page's place among the pages, and `count` + " of "
 // + the chart's total. They stand side by side in the chart font, the count

@@ -15,6 +15,11 @@ bool UnstitchedFabric(const DocumentSource& source, int e)
     return e == 0 && !source.Background;
 }
 
+int FirstStitchInfoEntry(const DocumentSource& source)
+{
+    return UnstitchedFabric(source, 0) ? 1 : 0;
+}
+
 int32_t BackStitchLength(const DocumentSource& source, int e)
 {
     int32_t length = 0;
@@ -240,8 +245,9 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
     keypagelayout k;
     // Each count the table shows, once, to be measured at each size tried.
     std::vector<int32_t> counts;
-    for (const std::vector<int32_t>& row : tables.PageStitchCounts)
-        counts.insert(counts.end(), row.begin(), row.end());
+    const int firstEntry = FirstStitchInfoEntry(source);
+    for (size_t e = size_t(firstEntry); e < tables.PageStitchCounts.size(); ++e)
+        counts.insert(counts.end(), tables.PageStitchCounts[e].begin(), tables.PageStitchCounts[e].end());
     std::sort(counts.begin(), counts.end());
     counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
     int gap = 0, countWidth = 0;
@@ -304,7 +310,7 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
     const int chartPages = tables.PageStitchCounts.empty() ? 0 : int(tables.PageStitchCounts.front().size());
     k.ChartPages = chartPages;
     k.PagesAcross = PagesFor(chartPages, k.ColumnsPerPage);
-    k.PagesDown = PagesFor(int(source.UsedThreads.size()), k.RowsPerPage);
+    k.PagesDown = PagesFor(int(source.UsedThreads.size()) - firstEntry, k.RowsPerPage);
     k.PageCount = k.PagesAcross * k.PagesDown;
     k.Top = top;
     k.UnitsPerMm = ppmm;

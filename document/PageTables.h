@@ -23,6 +23,9 @@ struct PageTables {
 // Whether key entry e is the fabric left unstitched: the first entry while the
 // background is not stitched. Its cells take no thread; its back stitches do.
 bool UnstitchedFabric(const DocumentSource& source, int e);
+// The first key entry the stitch information lists: the unstitched fabric
+// has no stitches to count, so its row is left out and entry 1 stands first.
+int FirstStitchInfoEntry(const DocumentSource& source);
 // The thread the back stitches of key entry e take, as the key adds it to the entry's count.
 int32_t BackStitchLength(const DocumentSource& source, int e);
 // The stitches of key entry e that take thread: its count, and of the

@@ -56,11 +56,9 @@ void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm, c
     const ChartSymbolSource symbols = source.Symbols(!d.MonochromeKey);
     const int n = int(tables.PageStitchCounts.size());
     for (int r = 0; r < k.RowsPerPage; ++r) {
-        const int e = at.FirstRow + r;
+        const int e = FirstStitchInfoEntry(source) + at.FirstRow + r;
         if (e >= n || size_t(e) >= source.UsedThreads.size())
             break;
-        if (e == 0 && !source.Background)
-            continue;   // the unstitched fabric keeps its row empty
         const DMCColourData& entry = source.UsedThreads[size_t(e)];
         const int y = k.Top + (r + 2) * k.RowPitch;
         canvas.TextOut(k.Left, y, QString::number(e));

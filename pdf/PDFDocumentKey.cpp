@@ -217,11 +217,9 @@ void PDFDocument::WritePDFStitchInfo(int pageIndex)
     const int variant = d.MonochromeKey ? PDFSymbolImages::Monochrome : PDFSymbolImages::Colour;
     const int n = int(Tables.PageStitchCounts.size());
     for (int r = 0; r < k.RowsPerPage; ++r) {
-        const int e = at.FirstRow + r;
+        const int e = FirstStitchInfoEntry(Source) + at.FirstRow + r;
         if (e >= n || size_t(e) >= Source.UsedThreads.size())
             break;
-        if (e == 0 && !Source.Background)
-            continue;   // the unstitched fabric keeps its row empty
         const DMCColourData& entry = Source.UsedThreads[size_t(e)];
         const double y = std::trunc(m.Top + (r + 2) * m.RowPitch);
         pdf_.TextOut(std::to_string(e), m.Left, y);

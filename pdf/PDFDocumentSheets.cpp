@@ -10,7 +10,6 @@
 #include "platform/Numbers.h"
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -211,7 +210,6 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
                 placeRow(y, cy);
                 rowsClear = y + numberHeight;
                 lastRowNumber = cy;
-                lowest = std::max(lowest, y + numberHeight);
             }
         }
     }
@@ -221,10 +219,8 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
     if (cells.LastColumn + 1 != lastColumnNumber && xr >= columnsClear)
         placeColumn(xr, cells.LastColumn + 1);
     const double lastRowY = yb + 3 - pdf.FontHeight();
-    if (cells.LastRow + 1 != lastRowNumber && lastRowY >= rowsClear) {
+    if (cells.LastRow + 1 != lastRowNumber && lastRowY >= rowsClear)
         placeRow(lastRowY, cells.LastRow + 1);
-        lowest = std::max(lowest, lastRowY + numberHeight);
-    }
 
     const int mx = W / 2, my = H / 2;
     const bool vertical = cx0 < mx && mx < cx0 + w.StitchesAcross;
@@ -242,24 +238,30 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
         pdf.TextOut("L", lxPos, lyPos);
         pdf.EndText();
     };
-    // The sign's extent: the "L" stands dx right of the "C" and dy below it.
+    // The sign's extent: the "L" stands dx right of the "C" and dy below it;
+    // both letters stand on their baseline, a font height below their top,
+    // with nothing of them below it.
     const double signWidth = std::max(pdf.TextWidth("C"), dx + pdf.TextWidth("L"));
-    const double signHeight = dy + numberHeight;
-    // Along the band of column numbers, short of the row numbers right of the
-    // frame; down the column of row numbers, below the band of column numbers.
+    const double signHeight = dy + pdf.FontHeight();
+    // Each sign stands beside its own line, less than half a cell short of it:
+    // the column's in the band above the grid, the row's between the band and
+    // the grid's bottom, never below the grid where the footer goes.
     std::vector<bool> columnsKept(columnTexts.size(), true), rowsKept(rowTexts.size(), true);
-    const double signX = vertical ? PlaceSignBesideNumbers(xc - dx, signWidth, columnNumbers, s.Space / 2, s.L, xr,
-                                                           columnsKept)
+    const double signX = vertical ? PlaceSignBesideNumbers(xc - dx, signWidth, columnNumbers,
+                                                           {xc, c / 2, s.L, xr, s.Space / 2}, columnsKept)
                                   : 0;
-    const double signY = horizontal ? PlaceSignBesideNumbers(yc - dy, signHeight, rowNumbers, 0, bandY + numberHeight,
-                                                             std::numeric_limits<double>::max(), rowsKept)
+    const double signY = horizontal ? PlaceSignBesideNumbers(yc - dy, signHeight, rowNumbers,
+                                                             {yc, c / 2, bandY + numberHeight, yb, 0}, rowsKept)
                                     : 0;
     for (size_t i = 0; i < columnTexts.size(); ++i)
         if (columnsKept[i])
             TextBlock(pdf, columnTexts[i].Text, columnTexts[i].X, columnTexts[i].Y);
+    // The footer stays below the numbers written, not those the signs left out.
     for (size_t i = 0; i < rowTexts.size(); ++i)
-        if (rowsKept[i])
+        if (rowsKept[i]) {
             TextBlock(pdf, rowTexts[i].Text, rowTexts[i].X, rowTexts[i].Y);
+            lowest = std::max(lowest, rowNumbers[i].second);
+        }
 
     if (vertical) {
         pdf.SetPenColour(Purple);

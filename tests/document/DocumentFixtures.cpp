@@ -1,7 +1,9 @@
 #include "tests/document/DocumentFixtures.h"
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <QRect>
 #include <QTextItem>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,6 +197,45 @@ std::vector<std::string> SignsOverNumbers(const RecordingPage& page)
         }
     }
     return found;
+}
+
+std::vector<std::string> SignsAwayFromTheirLines(const RecordingPage& page, const SheetLayout& layout,
+                                                 const DocumentSource& source, const SheetWindow& window)
+{
+    const int c = source.CellSize, W = source.ChartWidth(), H = source.ChartHeight();
+    const int cx0 = window.Cx0(), cy0 = window.Cy0();
+    const int xr = layout.X0 + std::min(window.StitchesAcross, W - cx0) * c;
+    const int yb = layout.Y0 + std::min(window.StitchesDown, H - cy0) * c;
+    const int band = layout.T + layout.KeyHeight;
+    const int reach = c + 1;
+    // Each "C" with the "L" that overlaps it.
+    std::vector<QRect> signs;
+    for (const RecordingPage::Text& t : page.Texts)
+        if (t.Value == "C") {
+            QRect sign(QPoint(t.X, t.Y), QPoint(int(t.Right), t.Bottom));
+            for (const RecordingPage::Text& l : page.Texts)
+                if (l.Value == "L" && sign.intersects(QRect(QPoint(l.X, l.Y), QPoint(int(l.Right), l.Bottom))))
+                    sign |= QRect(QPoint(l.X, l.Y), QPoint(int(l.Right), l.Bottom));
+            signs.push_back(sign);
+        }
+    std::vector<std::string> away;
+    const int mx = W / 2, my = H / 2;
+    if (cx0 < mx && mx < cx0 + window.StitchesAcross) {
+        const int xc = layout.X0 + (mx - cx0) * c;
+        if (std::none_of(signs.begin(), signs.end(), [&](const QRect& s) {
+                return s.top() >= band && s.top() < layout.Y0 && s.left() - reach <= xc && xc <= s.right() + reach;
+            }))
+            away.push_back("the column's sign away from x " + std::to_string(xc));
+    }
+    if (cy0 < my && my < cy0 + window.StitchesDown) {
+        const int yc = layout.Y0 + (my - cy0) * c;
+        if (std::none_of(signs.begin(), signs.end(), [&](const QRect& s) {
+                return s.left() >= xr - s.width() && s.top() > band && s.bottom() <= yb + 1 && s.top() - reach <= yc &&
+                       yc <= s.bottom() + reach;
+            }))
+            away.push_back("the row's sign away from y " + std::to_string(yc));
+    }
+    return away;
 }
 
 namespace {

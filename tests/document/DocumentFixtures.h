@@ -1,5 +1,6 @@
 #pragma once
 // Small charts and a recording page for the tests of the document pages.
+#include "document/ChartSheet.h"
 #include "document/DocumentSource.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -53,6 +54,13 @@ private:
 // The centre lines' signs ("C" and "L") on `page` whose boxes cross a
 // number's (a pixel's rounding allowed), each as "\"C\" over \"20\"".
 std::vector<std::string> SignsOverNumbers(const RecordingPage& page);
+
+// The centre lines of the sheet `window` drawn on `page` with `layout` whose
+// sign stands away from its line: the column's not in the band above the
+// grid, the row's not between that band and the grid's bottom, or either
+// more than a cell (and a pixel) short of its line.
+std::vector<std::string> SignsAwayFromTheirLines(const RecordingPage& page, const SheetLayout& layout,
+                                                 const DocumentSource& source, const SheetWindow& window);
 
 // A chart of 40 x 30 stitches: a white fabric background with a red band, a
 // green block, a blue column and a dark navy corner, and its key in that

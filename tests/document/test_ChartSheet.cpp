@@ -178,7 +178,9 @@ TEST(ChartSheet, PrinterRunBreaksPagesOnlyForAll)
 TEST(ChartSheet, CentreSignsStandBesideTheNumbers)
 {
     // Charts whose centre row or column is a tenth line: a long border on A5
-    // with 10 mm margins, and a small chart in large fonts on A4 landscape.
+    // with 10 mm margins, and a small chart in large fonts on A4 landscape;
+    // and fine charts in a large font on A4 portrait, whose numbers leave no
+    // gap near the centre lines. Each sign stands beside its own line.
     struct Case {
         int Width, Height, Count;
         const char* Font;
@@ -186,9 +188,9 @@ TEST(ChartSheet, CentreSignsStandBesideTheNumbers)
         double PaperWidth, PaperHeight, Margin;
     };
     const Case cases[] = {
-        {1000, 40, 11, "Arial", 8, 148, 210, 10},
-        {20, 15, 18, "Courier New", 16, 297, 210, 10},
-        {20, 15, 18, "DejaVu Serif", 16, 297, 210, 10},
+        {1000, 40, 11, "Arial", 8, 148, 210, 10},       {20, 15, 18, "Courier New", 16, 297, 210, 10},
+        {20, 15, 18, "DejaVu Serif", 16, 297, 210, 10}, {60, 598, 32, "Arial", 16, 210, 297, 10},
+        {100, 78, 32, "Arial", 16, 210, 297, 10},
     };
     constexpr int Dpi = 600;
     for (const Case& c : cases) {
@@ -231,9 +233,16 @@ TEST(ChartSheet, CentreSignsStandBesideTheNumbers)
                         DrawChartSheet(canvas, width, height, row, column, grid.StitchesAcross, grid.StitchesDown, s);
                     signs += int(page.Find("C").size());
                     const std::vector<std::string> over = SignsOverNumbers(page);
-                    EXPECT_TRUE(over.empty()) << c.Width << "x" << c.Height << " " << c.Font << " sheet " << row << ","
-                                              << column << (backStitches ? " back stitches" : "") << ": " << over.size()
-                                              << " signs over numbers, first " << over.front();
+                    const std::string where = std::to_string(c.Width) + "x" + std::to_string(c.Height) + " " + c.Font +
+                                              " sheet " + std::to_string(row) + "," + std::to_string(column) +
+                                              (backStitches ? " back stitches" : "");
+                    EXPECT_TRUE(over.empty())
+                        << where << ": " << over.size() << " signs over numbers, first " << over.front();
+                    const SheetLayout layout = MeasureChartSheet(canvas, d, int(f.UsedThreads.size()), s.CellSize,
+                                                                 s.SimpleKey, width);
+                    const std::vector<std::string> away = SignsAwayFromTheirLines(
+                        page, layout, s, {row, column, grid.StitchesAcross, grid.StitchesDown});
+                    EXPECT_TRUE(away.empty()) << where << ": " << away.front();
                 }
         EXPECT_GT(signs, 0) << c.Width << "x" << c.Height << " " << c.Font;
     }

@@ -527,11 +527,12 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
 
                                 // Each page with the definition whose margins it is drawn with.
                                 std::vector<std::tuple<std::string, const printout*,
-                                                       std::function<void(platform::Canvas&)>>>
+                                                       std::function<void(platform::Canvas&)>, SheetWindow>>
                                     pages;
+                                // A sheet's window says where its centre lines cross it.
                                 const auto add = [&](const std::string& name, auto draw,
-                                                     const printout* drawnWith = nullptr) {
-                                    pages.emplace_back(name, drawnWith ? drawnWith : &definition, draw);
+                                                     const printout* drawnWith = nullptr, SheetWindow window = {}) {
+                                    pages.emplace_back(name, drawnWith ? drawnWith : &definition, draw, window);
                                 };
                                 // The chart sheets in colour (monochrome ones draw the same shapes in
                                 // black and white) and the back-stitch sheets with their labels, the
@@ -546,16 +547,24 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                 if (!blends)
                                     for (const auto& [row, column] : SheetsToDraw(sheetGrid)) {
                                         const std::string at = std::to_string(row) + "," + std::to_string(column);
-                                        add("chart sheet " + at, [&, row, column](platform::Canvas& c) {
-                                            DrawChartSheet(c, width, height, row, column, sheetGrid.StitchesAcross,
-                                                           sheetGrid.StitchesDown, sheets);
-                                        }, &sheetDefinition);
-                                        add("back-stitch sheet " + at, [&, row, column](platform::Canvas& c) {
-                                            BackStitchCrossing crossing;
-                                            DrawBackStitchSheet(c, width, height, row, column,
-                                                                sheetGrid.StitchesAcross, sheetGrid.StitchesDown,
-                                                                true, sheets, crossing);
-                                        }, &sheetDefinition);
+                                        const SheetWindow window{row, column, sheetGrid.StitchesAcross,
+                                                                 sheetGrid.StitchesDown};
+                                        add(
+                                            "chart sheet " + at,
+                                            [&, row, column](platform::Canvas& c) {
+                                                DrawChartSheet(c, width, height, row, column, sheetGrid.StitchesAcross,
+                                                               sheetGrid.StitchesDown, sheets);
+                                            },
+                                            &sheetDefinition, window);
+                                        add(
+                                            "back-stitch sheet " + at,
+                                            [&, row, column](platform::Canvas& c) {
+                                                BackStitchCrossing crossing;
+                                                DrawBackStitchSheet(c, width, height, row, column,
+                                                                    sheetGrid.StitchesAcross, sheetGrid.StitchesDown,
+                                                                    true, sheets, crossing);
+                                            },
+                                            &sheetDefinition, window);
                                     }
                                 if (!blends) {
                                     add("front sheet", [&](platform::Canvas& c) {
@@ -607,7 +616,7 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                                                source);
                                         });
 
-                                for (const auto& [name, drawnWith, draw] : pages) {
+                                for (const auto& [name, drawnWith, draw, window] : pages) {
                                     DrawnPage drawn(width, height, Dpi);
                                     draw(drawn.Canvas);
                                     const std::string what = where + (blends ? " blends " : " ") + name;
@@ -663,6 +672,12 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                         EXPECT_TRUE(signs.empty())
                                             << what << ": " << signs.size() << " centre signs over numbers, first "
                                             << signs.front();
+                                        const std::vector<std::string> away = SignsAwayFromTheirLines(
+                                            drawn.Page,
+                                            MeasureChartSheet(drawn.Canvas, *drawnWith, entries, sheets.CellSize,
+                                                              sheets.SimpleKey, width),
+                                            sheets, window);
+                                        EXPECT_TRUE(away.empty()) << what << ": " << away.front();
                                         const auto place = std::find_if(
                                             drawn.Page.Texts.begin(), drawn.Page.Texts.end(),
                                             [](const auto& t) { return t.Value.startsWith("This is Page"); });

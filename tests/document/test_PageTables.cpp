@@ -174,11 +174,13 @@ TEST(PageTables, KeyTableLayout)
     EXPECT_EQ(t.BlendKeyLayout.PageCount, 0);
     EXPECT_NEAR(k.UnitsPerMm, 600 / 25.4, 1.0);
 
-    // A page too small for any row still lays out one row and one column per page.
+    // A page too small for any row still lays out one row and one column per
+    // page: a page for each of the 4 chart pages and each entry but the
+    // unstitched fabric, which has no row.
     const PageTables tiny = BuildPageTables(canvas, 100, 100, Grid(30, 20), s);
     EXPECT_EQ(tiny.KeyLayout.RowsPerPage, 1);
     EXPECT_EQ(tiny.KeyLayout.ColumnsPerPage, 1);
-    EXPECT_EQ(tiny.KeyLayout.PageCount, 4 * 5);
+    EXPECT_EQ(tiny.KeyLayout.PageCount, 4 * 4);
 
     // Blend mode adds pages for the used range threads.
     f.MakeBlendMode();

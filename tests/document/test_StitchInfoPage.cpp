@@ -1,4 +1,4 @@
-// The per-page tables drawn: page columns, empty fabric row, blend colour
+// The per-page tables drawn: page columns, no row for the unstitched fabric, blend colour
 // blocks, ticks and crosses, and the layout scaled to another canvas.
 #include "tests/document/DocumentFixtures.h"
 #include "document/StitchInfoPage.h"
@@ -61,10 +61,11 @@ TEST(StitchInfoPage, PageColumnsContinueAcross)
     EXPECT_TRUE(third.Has("P11") && third.Has("P12"));
     EXPECT_FALSE(third.Has("P13"));
     EXPECT_TRUE(first.Has("Number of Stitches"));
-    // The fabric's row stays empty; entry 1's row is the second.
+    // The unstitched fabric has no row, and leaves no gap: entry 1's row is the first.
     EXPECT_FALSE(first.Has("White"));
     const keypagelayout& k = t.KeyLayout;
-    EXPECT_EQ(first.Find("Red").front().Y, k.Top + 3 * k.RowPitch);
+    EXPECT_EQ(first.Find("Red").front().Y, k.Top + 2 * k.RowPitch);
+    EXPECT_EQ(first.Find("1").front().Y, k.Top + 2 * k.RowPitch);
     // Red on chart page 1 (rows 0..9, columns 0..9): 40 stitches; zero counts are written.
     EXPECT_EQ(first.Find("40").front().X, k.PageColumnsX);
     EXPECT_TRUE(first.Has("0"));
@@ -85,11 +86,11 @@ TEST(StitchInfoPage, BlendBlocksAndThreadsPerPage)
         DrawStitchInfoPage(canvas, 0, t.KeyLayout.UnitsPerMm, t, s);
     }
     const keypagelayout& k = t.KeyLayout;
-    const int y = k.Top + 4 * k.RowPitch + k.RowHeight / 2;   // the green blend's row
+    const int y = k.Top + 3 * k.RowPitch + k.RowHeight / 2;   // the green blend's row, the second
     EXPECT_EQ(bitmap.Pixel(int(k.SymbolX + 1.4 * k.RowHeight), y), f.RangeThreads[2].Colour);
     EXPECT_EQ(bitmap.Pixel(int(k.SymbolX + 2.1 * k.RowHeight), y), f.RangeThreads[3].Colour);
     // The monochrome key draws the red entry's symbol black on white.
-    EXPECT_EQ(bitmap.Pixel(k.SymbolX + 1, k.Top + 3 * k.RowPitch + 1), 0xFFFFFF);
+    EXPECT_EQ(bitmap.Pixel(k.SymbolX + 1, k.Top + 2 * k.RowPitch + 1), 0xFFFFFF);
 
     RecordingPage page(794, 1123);
     {

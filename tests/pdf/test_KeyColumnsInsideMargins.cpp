@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineF>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -134,6 +136,12 @@ std::vector<Word> WordEdges(const QString& file)
     return words;
 }
 
+// A centre line's sign: its "C" and "L" overlap, and poppler may read them as one word.
+bool SignWord(const Word& w)
+{
+    return w.Text == "C" || w.Text == "L" || w.Text == "CL" || w.Text == "LC";
+}
+
 // The words of `words` (in page order) that `checked` picks whose boxes cross
 // another word's on their page (a tenth of a point allowed): a heading run
 // into the next column's, a footer over the grid's row numbers. The "C" and
@@ -143,7 +151,7 @@ std::vector<std::string> WordsOverWords(const std::vector<Word>& words, const st
     const auto box = [](const Word& w) {
         return QRectF(QPointF(w.Left, w.Top), QPointF(w.Right, w.Bottom)).adjusted(0.1, 0.1, -0.1, -0.1);
     };
-    const auto sign = [](const Word& w) { return w.Text == "C" || w.Text == "L"; };
+    const auto sign = SignWord;
     std::vector<std::string> found;
     for (size_t begin = 0, end = 0; begin < words.size(); begin = end) {
         while (end < words.size() && words[end].Page == words[begin].Page)
@@ -197,11 +205,89 @@ void ExpectSignsBesideNumbers(const std::vector<Word>& words, const std::string&
     std::copy_if(words.begin(), words.end(), std::back_inserter(marks), [](const Word& w) {
         bool number = false;
         w.Text.toInt(&number);
-        return number || w.Text == "C" || w.Text == "L";
+        return number || SignWord(w);
     });
-    const std::vector<std::string> over = WordsOverWords(marks,
-                                                         [](const Word& w) { return w.Text == "C" || w.Text == "L"; });
+    const std::vector<std::string> over = WordsOverWords(marks, SignWord);
     EXPECT_TRUE(over.empty()) << where << ": " << over.size() << " centre signs over numbers, first " << over.front();
+}
+
+// A centre line as a sheet strokes it: its page (from 1) and its ends in
+// points from the page's top-left corner.
+struct CentreLine {
+    int Page = 0;
+    QLineF Line;
+};
+
+// The purple strokes of `file`, pages `pageHeight` points high: the centre
+// lines. Each page's content is a stream of its own, in page order; the
+// writer strokes each segment on its own ("x y m", "x y l") in the stroke
+// colour set last ("r g b RG").
+std::vector<CentreLine> CentreLines(const QString& file, double pageHeight)
+{
+    QFile pdf(file);
+    EXPECT_TRUE(pdf.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QString bytes = QString::fromLatin1(pdf.readAll());
+    static const QRegularExpression stream(R"re(<< /Length \d+ 0 R >>\r\nstream\r\n(.*?)endstream)re",
+                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression stroke(
+        R"re(([\d.]+) ([\d.]+) ([\d.]+) RG|([-\d.]+) ([-\d.]+) m \r\n([-\d.]+) ([-\d.]+) l )re");
+    std::vector<CentreLine> lines;
+    int page = 0;
+    for (auto s = stream.globalMatch(bytes); s.hasNext();) {
+        const QString content = s.next().captured(1);
+        ++page;
+        bool purple = false;
+        for (auto m = stroke.globalMatch(content); m.hasNext();) {
+            const QRegularExpressionMatch op = m.next();
+            const auto value = [&op](int i) { return op.captured(i).toDouble(); };
+            if (!op.captured(1).isEmpty())
+                purple = std::abs(value(1) - 0.5) < 0.01 && value(2) < 0.01 && std::abs(value(3) - 0.5) < 0.01;
+            else if (purple)
+                lines.push_back({page, QLineF(value(4), pageHeight - value(5), value(6), pageHeight - value(7))});
+        }
+    }
+    return lines;
+}
+
+// Each centre line among `lines` has its sign beside it: the column's in the
+// band above the grid, the row's right of the grid and, where the column's
+// line shows the grid's height, within it (its letters' descent allowed); the
+// sign's box less than a cell of `cell` points (and the glyphs' rounding)
+// short of the line.
+void ExpectSignsBesideTheirLines(const std::vector<Word>& words, const std::vector<CentreLine>& lines, double cell,
+                                 const std::string& where)
+{
+    const double reach = cell + 2;
+    const auto isVertical = [](const QLineF& l) { return std::abs(l.x1() - l.x2()) < 0.01; };
+    for (const CentreLine& centre : lines) {
+        const QLineF& l = centre.Line;
+        const bool vertical = isVertical(l);
+        const auto across = std::find_if(lines.begin(), lines.end(), [&](const CentreLine& other) {
+            return other.Page == centre.Page && isVertical(other.Line);
+        });
+        bool beside = false;
+        for (const Word& c : words) {
+            if (c.Page != centre.Page || !SignWord(c) || c.Text == "L")
+                continue;
+            // The sign's "L" stands right of and below its "C", overlapping it.
+            const auto box = [](const Word& w) { return QRectF(QPointF(w.Left, w.Top), QPointF(w.Right, w.Bottom)); };
+            QRectF sign = box(c);
+            for (const Word& w : words)
+                if (w.Page == c.Page && w.Text == "L" && sign.intersects(box(w)))
+                    sign |= box(w);
+            if (vertical)
+                beside = beside || (c.Top < std::min(l.y1(), l.y2()) && sign.left() - reach <= l.x1() &&
+                                    l.x1() <= sign.right() + reach);
+            else
+                beside = beside || (c.Left >= std::max(l.x1(), l.x2()) - 0.5 && sign.top() - reach <= l.y1() &&
+                                    l.y1() <= sign.bottom() + reach &&
+                                    (across == lines.end() ||
+                                     sign.bottom() <= std::max(across->Line.y1(), across->Line.y2()) + 4));
+        }
+        EXPECT_TRUE(beside) << where << " page " << centre.Page << ": no sign beside the "
+                            << (vertical ? "vertical" : "horizontal") << " centre line at "
+                            << (vertical ? l.x1() : l.y1()) << " pt";
+    }
 }
 
 // Four blanks of the chart font of `d`, in points: the least gap between the
@@ -533,8 +619,102 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
                             EXPECT_TRUE(over.empty())
                                 << where << ": " << over.size() << " numbers over others, first " << over.front();
                             ExpectSignsBesideNumbers(words, where);
+                            ExpectSignsBesideTheirLines(words, CentreLines(name, size.Height * PointsPerMm),
+                                                        72 / std::stod(count), where);
                             QFile::remove(name);
                         }
+    }
+}
+
+TEST_F(KeyColumnsInsideMargins, CentreSignsBesideTheirLines)
+{
+    // Fine charts in a large font, whose numbers leave no gap near the centre
+    // lines: each sign stands at its own line, the number under it left out,
+    // and the footer below the grid keeps the chart font's size.
+    struct Case {
+        int Width, Height, Count;
+        const char* Font;
+        int Orientation;
+        bool FooterRoom;   // the grid leaves the footer's place a line of its size
+    };
+    const Case cases[] = {
+        {60, 598, 32, "Arial", 0, false},
+        {20, 15, 18, "Courier New", 1, true},
+        {100, 78, 32, "Arial", 0, true},
+    };
+    for (const Case& c : cases) {
+        PDFChartFixture chart(c.Width, c.Height);
+        printout& d = chart.Definition;
+        d.ChartFont = c.Font;
+        d.ChartFontSize = 16;
+        d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = 10;
+        chart.Settings.PrintCountText = std::to_string(c.Count);
+        pagesizedata size = GetOrientedPaperSize(4, c.Orientation);
+        size.Dpi = 72;
+        chart.Settings.PDFPage = size;
+        const std::string where = std::to_string(c.Width) + "x" + std::to_string(c.Height) + " count " +
+                                  std::to_string(c.Count) + " " + c.Font;
+
+        const QString name = path(QString("centre%1x%2.pdf").arg(c.Width).arg(c.Height));
+        auto pdf = makeWriter();
+        SetPDFPaper(*pdf, size);
+        ASSERT_TRUE(pdf->BeginDoc(name));
+        PDFDocument document(*pdf, d, chart.Source(), chart.Settings);
+        document.MakePDFSymbolImages();
+        document.Prepare();
+        document.WritePDFChartSheets();
+        ASSERT_TRUE(pdf->EndDoc());
+
+        const std::vector<Word> words = WordEdges(name);
+        const std::vector<CentreLine> lines = CentreLines(name, size.Height * PointsPerMm);
+        ASSERT_FALSE(lines.empty()) << where;
+        ExpectSignsBesideNumbers(words, where);
+        ExpectSignsBesideTheirLines(words, lines, 72.0 / c.Count, where);
+        ExpectSheetFootersClear(words, FooterBlanks(*pdf, d), where);
+        // The row's sign takes no room of the footer's: it ends above the last
+        // row number; where the grid leaves the footer its room, the footer
+        // keeps the chart font's size.
+        for (const CentreLine& row : lines) {
+            if (std::abs(row.Line.y1() - row.Line.y2()) > 0.01)
+                continue;
+            const double right = std::max(row.Line.x1(), row.Line.x2()) - 0.5;
+            const auto footer = std::find_if(words.begin(), words.end(),
+                                             [&](const Word& w) { return w.Page == row.Page && w.Text == "This"; });
+            ASSERT_NE(footer, words.end()) << where;
+            double lowestNumber = 0, lowestSign = 0;
+            for (const Word& w : words) {
+                bool number = false;
+                w.Text.toInt(&number);
+                const bool grid = number && w.Bottom < footer->Top;
+                if (w.Page == row.Page && w.Left >= right && (grid || SignWord(w)))
+                    (number ? lowestNumber : lowestSign) = std::max(number ? lowestNumber : lowestSign, w.Bottom);
+            }
+            EXPECT_LE(lowestSign, lowestNumber + 0.5)
+                << where << " page " << row.Page << ": the row's sign below the grid's numbers";
+        }
+        for (const Word& place : words)
+            if (c.FooterRoom && place.Text == "This") {
+                const auto stitches = std::find_if(words.begin(), words.end(), [&](const Word& w) {
+                    return w.Page == place.Page && w.Text == "Stitches";
+                });
+                ASSERT_NE(stitches, words.end()) << where;
+                EXPECT_NEAR(place.Bottom - place.Top, stitches->Bottom - stitches->Top, 0.5)
+                    << where << " page " << place.Page << ": the footer's place set smaller than its count";
+            }
+        // The band above the first page's grid: every tenth column's number but
+        // the one under the sign.
+        const auto vertical = std::find_if(lines.begin(), lines.end(), [](const CentreLine& l) {
+            return l.Page == 1 && std::abs(l.Line.x1() - l.Line.x2()) < 0.01;
+        });
+        ASSERT_NE(vertical, lines.end()) << where;
+        const double gridTop = std::min(vertical->Line.y1(), vertical->Line.y2());
+        std::vector<int> missing;
+        for (int column = 0; column <= c.Width; column += 10)
+            if (std::none_of(words.begin(), words.end(), [&](const Word& w) {
+                    return w.Page == 1 && w.Bottom <= gridTop + 0.5 && w.Text == QString::number(column);
+                }))
+                missing.push_back(column);
+        EXPECT_LE(missing.size(), 1u) << where << ": column numbers left out, the first " << missing.front();
     }
 }
 
@@ -694,6 +874,8 @@ TEST_F(KeyColumnsInsideMargins, EveryPageOfTheDocument)
             ExpectEveryPageInsideMargins(name, [&](int) { return WithinMargins(size, d); }, where);
         ExpectSheetFootersClear(words, FooterBlanks(*makeWriter(), d), where);
         ExpectSignsBesideNumbers(words, where);
+        ExpectSignsBesideTheirLines(words, CentreLines(name, size.Height * PointsPerMm), 72 / std::stod(c.Count),
+                                    where);
         ExpectOnlyThreadsOfTheKey(words, source, where);
         // A word of each kind of page after the contents page: the sheets'
         // footers, the key's and the tables' headings, the fabric details

@@ -1,18 +1,19 @@
 // The sections of the PDF document, one page at a time: the worked examples of
 // their layouts, read from the page's content lines.
-#include "tests/pdf/PDFTestSupport.h"
-#include "tests/support/ScriptedResponder.h"
 #include "document/PageIndexLabels.h"
+#include "document/PaperSize.h"
 #include "pdf/PDFDocumentLayout.h"
+#include "tests/pdf/PDFTestSupport.h"
 #include "tests/pdf/test_PDFDocumentFixture.h"
 #include "tests/support/PageIndexNumbers.h"
-#include "document/PaperSize.h"
+#include "tests/support/ScriptedResponder.h"
 #include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -198,6 +199,30 @@ TEST_F(PDFDocumentPages, BlendTotalsAndTables)
     EXPECT_TRUE(Has(pdf().Content, "(Thread Used On Page) Tj"));
     EXPECT_FALSE(pdf().TextOpen);
     End();
+}
+
+TEST_F(PDFDocumentPages, StitchInfoLeavesNoRowForTheUnstitchedFabric)
+{
+    // The fabric left unstitched has no stitches to count: the table starts
+    // with entry 1 a row below its headings, as every row follows the one above.
+    for (const bool blends : {false, true}) {
+        PDFChartFixture chart;
+        if (blends)
+            chart.MakeBlendMode();
+        PDFDocument& document = Begin(chart, blends ? "fabricrow-blends.pdf" : "fabricrow.pdf");
+        document.WritePDFStitchInfo(0);
+        // Where each text line stands: "1 0 0 1 x y Tm", its colour, "(text) Tj".
+        std::map<std::string, double> top;
+        static const QRegularExpression line(R"re(1 0 0 1 [\d.]+ ([\d.]+) Tm \r\n[^\r]*\r\n\(([^)]*)\) Tj)re");
+        for (auto m = line.globalMatch(QString::fromStdString(pdf().Content)); m.hasNext();) {
+            const QRegularExpressionMatch text = m.next();
+            top.emplace(text.captured(2).toStdString(), text.captured(1).toDouble());
+        }
+        ASSERT_TRUE(top.count("Ref#") && top.count("1") && top.count("2")) << blends;
+        EXPECT_NEAR(top["Ref#"] - top["1"], top["1"] - top["2"], 72 / 25.4 + 0.01)
+            << (blends ? "blends" : "threads") << ": a gap between the headings and the first row";
+        End();
+    }
 }
 
 TEST_F(PDFDocumentPages, TableRowsStandAtWholeMillimetres)
