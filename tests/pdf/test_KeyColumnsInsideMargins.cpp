@@ -176,8 +176,8 @@ std::vector<std::string> WordsOverWords(const std::vector<Word>& words, const st
     std::sort(pairs.begin(), pairs.end());
     std::vector<std::string> found;
     for (const auto& [i, j] : pairs)
-        found.push_back("page " + std::to_string(words[i].Page) + ": \"" + words[i].Text.toStdString() +
-                        "\" over \"" + words[j].Text.toStdString() + "\"");
+        found.push_back("page " + std::to_string(words[i].Page) + ": \"" + words[i].Text.toStdString() + "\" over \"" +
+                        words[j].Text.toStdString() + "\"");
     return found;
 }
 
