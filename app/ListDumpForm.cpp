@@ -21,9 +21,13 @@ void TListDumpForm::AddLine(const QString& line)
 {
     // An empty memo holds no line; one that starts with an empty line holds
     // one, which an empty document cannot show by itself.
+    // As one edit, the new line is laid out when it is shown, not as it is
+    // inserted: a dump of thousands of lines takes no time.
     QTextCursor cursor(ListText->document());
     cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
     if (lines_++ > 0)
         cursor.insertBlock();
     cursor.insertText(line);
+    cursor.endEditBlock();
 }

@@ -14,6 +14,7 @@
 #include "backstitch/Transparency.h"
 #include "conversion/ThreadConversion.h"
 #include "conversion/ThreadMerge.h"
+#include "document/DocumentDefinitionForm.h"
 #include "editor/library/AddToLibrary.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
@@ -588,6 +589,11 @@ public:
             inner.clear();
             Run(dialog, command);
         }
+        // A print run of one chart page shows the same progress window as
+        // a run of the whole chart, in a fraction of the time.
+        auto* document = dynamic_cast<TDocumentDefinitionForm*>(&dialog);
+        if (document && dialog.windowTitle() == accept)
+            QTest::keyClick(document->PageNumber, Qt::Key_Down);
         dialog.hide();
         return dialog.windowTitle() == accept ? platform::mrOk : platform::mrCancel;
     }

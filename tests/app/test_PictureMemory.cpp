@@ -80,6 +80,10 @@ void WritePng(const QString& path, int side = 12000, PngColours colours = PngCol
     const bool rgb = colours != PngColours::Grey, manyColours = colours == PngColours::Many;
     png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Rows of few distinct runs pack as well unfiltered and at the fastest
+    // compression: the inputs of a gigabyte's pixels are written in a moment.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
     png_write_info(png, info);
     const int square = 11, squaresARow = (side + square - 1) / square;
     std::vector<png_byte> row(size_t(side) * (rgb ? 3 : 1), 0x80);

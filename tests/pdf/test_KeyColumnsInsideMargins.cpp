@@ -152,19 +152,40 @@ std::vector<std::string> WordsOverWords(const std::vector<Word>& words, const st
         return QRectF(QPointF(w.Left, w.Top), QPointF(w.Right, w.Bottom)).adjusted(0.1, 0.1, -0.1, -0.1);
     };
     const auto sign = SignWord;
-    std::vector<std::string> found;
+    // A page holds thousands of words: only words whose boxes share a height
+    // are compared, found by sweeping the page's words from the top down.
+    // The pairs are then reported in page order, as comparing every word with
+    // every other would list them.
+    std::vector<std::pair<size_t, size_t>> pairs;
+    std::vector<QRectF> boxes(words.size());
+    std::vector<char> picked(words.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        boxes[i] = box(words[i]).normalized();
+        picked[i] = checked(words[i]);
+    }
+    const auto crossing = [&](size_t i, size_t j) {
+        return picked[i] && (!picked[j] || i < j) && !(sign(words[i]) && sign(words[j])) &&
+               boxes[i].intersects(boxes[j]);
+    };
+    std::vector<size_t> down;
     for (size_t begin = 0, end = 0; begin < words.size(); begin = end) {
         while (end < words.size() && words[end].Page == words[begin].Page)
             ++end;
+        down.resize(end - begin);
         for (size_t i = begin; i < end; ++i)
-            for (size_t j = begin; j < end; ++j) {
-                const Word &a = words[i], &b = words[j];
-                if (i != j && checked(a) && (!checked(b) || i < j) && !(sign(a) && sign(b)) &&
-                    box(a).intersects(box(b)))
-                    found.push_back("page " + std::to_string(a.Page) + ": \"" + a.Text.toStdString() + "\" over \"" +
-                                    b.Text.toStdString() + "\"");
-            }
+            down[i - begin] = i;
+        std::sort(down.begin(), down.end(), [&](size_t a, size_t b) { return boxes[a].top() < boxes[b].top(); });
+        for (size_t a = 0; a < down.size(); ++a)
+            for (size_t b = a + 1; b < down.size() && boxes[down[b]].top() < boxes[down[a]].bottom(); ++b)
+                for (const auto& [i, j] : {std::pair(down[a], down[b]), std::pair(down[b], down[a])})
+                    if (crossing(i, j))
+                        pairs.emplace_back(i, j);
     }
+    std::sort(pairs.begin(), pairs.end());
+    std::vector<std::string> found;
+    for (const auto& [i, j] : pairs)
+        found.push_back("page " + std::to_string(words[i].Page) + ": \"" + words[i].Text.toStdString() + "\" over \"" +
+                        words[j].Text.toStdString() + "\"");
     return found;
 }
 
