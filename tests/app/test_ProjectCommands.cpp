@@ -51,7 +51,11 @@ protected:
     // The chart shown counts as saved, so that opening another asks nothing.
     void AsSaved() { form->ChartModified = form->ProjectModified = false; }
     // The chart was saved under its name before: its picture and project are its own.
-    void OwnChart() { form->OwnFiles = {form->ChartFileName, folder.file("garden.bs").toStdString()}; }
+    void OwnChart()
+    {
+        form->OwnFiles = {{form->ChartFileName, OwnFileRole::ChartPicture},
+                          {folder.file("garden.bs").toStdString(), OwnFileRole::TextProject}};
+    }
 
     // A 20 x 10 chart in three thread colours, opened through the system dialog.
     void OpenChart(const QString& name = "garden.png")

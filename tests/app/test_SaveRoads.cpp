@@ -872,6 +872,87 @@ TEST_F(SaveRoadsUserTest, EverySaveDialogAsksBeforeReplacingAFile)
     }
 }
 
+namespace {
+
+// A save of the chart through a dialog, with the name typed in it.
+struct KindOfSave {
+    const char* Name;
+    std::function<void(SaveRoadsUserTest&, const QString&)> Run;
+};
+
+}   // namespace
+
+// A chart's own files are its own only to the save that wrote them: after
+// Save Chart Image As "Dune trip 12.08.2024" (the chart picture, its project
+// and its high-resolution picture), a save of another kind typed over one of
+// them asks first (No keeps every file), while the same kind of save over its
+// own file is a plain re-save that asks nothing.
+TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
+{
+    const KindOfSave chartImage{"Save Chart Image As (Ctrl+A)", [](SaveRoadsUserTest& t, const QString& name) {
+                                    t.dialogs.SaveFile(t.File(name));
+                                    t.Press(Qt::Key_A);
+                                }};
+    const KindOfSave highRes{"Save High Res. Image", [](SaveRoadsUserTest& t, const QString& name) {
+                                 t.dialogs.SaveFile(t.File(name));
+                                 emit t.form->FileMenu->aboutToShow();
+                                 t.form->SaveHighResImage1->trigger();
+                             }};
+    const KindOfSave project{"Save Project File", [](SaveRoadsUserTest& t, const QString& name) {
+                                 t.dialogs.SaveFile(t.File(name));
+                                 emit t.form->FileMenu->aboutToShow();
+                                 t.form->SaveProjectFile1->trigger();
+                             }};
+    const struct {
+        const KindOfSave* Before;   // saved first, as the user typed `BeforeName`
+        QString BeforeName;
+        const KindOfSave* Save;
+        QString Typed;
+        bool Asks;
+    } rows[] = {
+        {nullptr, {}, &highRes, "Dune trip 12.08.2024", true},
+        {nullptr, {}, &chartImage, "Dune trip 12.08.2024 High Res", true},
+        {&highRes, "Shore", &project, "Shore.bs", true},   // its chart picture would replace the high-res picture
+        {nullptr, {}, &chartImage, "Dune trip 12.08.2024", false},
+        {nullptr, {}, &highRes, "Dune trip 12.08.2024 High Res", false},
+        {nullptr, {}, &project, "Dune trip 12.08.2024.bs", false},
+    };
+    QByteArray photograph;
+    {
+        QBuffer bmp(&photograph);
+        bmp.open(QIODevice::WriteOnly);
+        QImage(Photograph(0).Image()).save(&bmp, "BMP");
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.Save->Name) + " as " + row.Typed.toStdString() +
+                     (row.Before ? std::string(" after ") + row.Before->Name : std::string()));
+        NewWindowOver({{"Blinds.bmp", photograph}});
+        dialogs.OpenFile(File("Blinds.bmp"));
+        dialogs.Modal([](QDialog& d) {
+            auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+            conversion.OKButton->click();
+            return conversion.result();
+        });
+        Press(Qt::Key_O);
+        chartImage.Run(*this, "Dune trip 12.08.2024");
+        ASSERT_TRUE(QFileInfo::exists(File("Dune trip 12.08.2024 High Res.bmp")));
+        if (row.Before)
+            row.Before->Run(*this, row.BeforeName);
+        dialogs.clear();
+        const auto before = Checksums(charts.path());
+        row.Save->Run(*this, row.Typed);
+        dialogs.DropUnused();
+        const auto asked = dialogs.messages();
+        const bool question = std::any_of(asked.begin(), asked.end(), [](const ScriptedResponder::Shown& m) {
+            return m.Text.contains("already exists");
+        });
+        EXPECT_EQ(question, row.Asks);
+        if (row.Asks) {
+            EXPECT_TRUE(Checksums(charts.path()) == before);
+        }
+    }
+}
+
 // A note of the user's beside the photograph, sharing its name, is no
 // project: the photograph opens as a chart without a file of its own, so the
 // save question (named for the new chart, Yes by Ctrl+X) asks where it goes,
