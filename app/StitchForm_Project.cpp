@@ -271,8 +271,10 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, s
         // project, and taking it as one would reset the chart's settings.
         // Nor is a note of the user's that happens to share the picture's
         // name: taken for the project, it would make the picture the chart's
-        // own file, which the next save replaces.
-        if (!ReadsAsTextProject(text.Lines)) {
+        // own file, which the next save replaces. Beside a picture, only a
+        // file that begins as the program writes them is its project; a file
+        // the user chose as a project may be one written by hand.
+        if (!(opened ? ReadsAsTextProject(text.Lines) : BeginsAsWrittenTextProject(text.Lines))) {
             if (!opened)
                 return true;
             throw std::runtime_error(
@@ -283,7 +285,8 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, s
         }
         // A file cut short (a copy or download broken off) could pass for a
         // project of fewer settings: the user decides whether the part that
-        // was read is worth opening.
+        // was read is worth opening. Not opening it leaves a project chosen
+        // unopened, and a picture opened beside it a photograph.
         const bool incomplete = TrimIncompleteTextProject(Q(projectPath), text.Lines);
         read.File = ReadTextProjectLines(text.Lines);
         if (incomplete && platform::MessageBox("The project file " + QFileInfo(Q(projectPath)).fileName() +
@@ -291,7 +294,7 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, s
                                                    "Open the part that was read?",
                                                "Incomplete Project",
                                                platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
-            return false;
+            return !opened;
         const TextProjectFile& file = read.File;
         // The chart picture is held twice, as the chart and as its page index.
         int64_t budgetLeft = platform::PictureMemoryBudget - 2 * platform::PictureBytes(chartSize);

@@ -17,6 +17,7 @@
 #include "platform/TextLines.h"
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
+#include "project/TextProjectReader.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -300,8 +301,8 @@ TEST_F(ProjectCommandsTest, TextProjectSwitchesTheRangeAndKeepsItsSymbols)
     b.Fill(Colour("White"));
     b.SetPixel(2, 2, Colour("310"));
     b.Image().save(folder.file("mono.png"));
-    folder.write("mono.bs", {"Floss,1," + QString::fromStdString(form->Catalogue.RangeFiles[1]),
-                             "SetSymbol,3,65,Arial", "Count,28,7", "MultiplesofTen,0", "ThreadSortMethod,3"});
+    folder.write("mono.bs", {TextProjectFirstLine, "Floss,1," + QString::fromStdString(form->Catalogue.RangeFiles[1]),
+                             "SetSymbol,3,65,Arial", "Count,28,7", "MultiplesofTen,0", "ThreadSortMethod,3", TextProjectLastLine});
     form->SystemDialogues = true;
     dialogs.OpenFile(folder.file("mono.png"));
     form->OpenChartImageClick();
@@ -324,13 +325,14 @@ TEST_F(ProjectCommandsTest, DamagedTextProjectIsNotApplied)
 {
     OpenChart();
     form->BackStitches = {{1, 1, 2, 2, 1, Colour("310"), 2, 0}};
-    folder.write("garden.bs", {"Title,Damaged", "Stitch,1,2,3,4,255", "PointList,1,255,-1,1,2"});
+    folder.write("garden.bs", {TextProjectFirstLine, "Title,Damaged", "Stitch,1,2,3,4,255", "PointList,1,255,-1,1,2",
+                               TextProjectLastLine});
     AsSaved();
     form->SystemDialogues = true;
     dialogs.OpenFile(folder.file("garden.png")).Answer(platform::IDOK);
     form->OpenChartImageClick();
     ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_TRUE(dialogs.messages()[0].Text.contains("line 3")) << dialogs.messages()[0].Text.toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("line 4")) << dialogs.messages()[0].Text.toStdString();
     EXPECT_EQ(form->Printout.Title, "This Chart");
     EXPECT_EQ(form->BackStitches.size(), 1u);
     EXPECT_TRUE(form->Lists().PointList.empty());
@@ -386,8 +388,9 @@ TEST_F(ProjectCommandsTest, PicturesNamedByTheTextProject)
     // The fabric picture may be a Windows metafile; the high-resolution picture may not.
     OpenChart();
     WriteTestMetafile(folder.file("aida.wmf"));
-    folder.write("garden.bs", {"OriginalImageFile,0,0,1," + folder.file("aida.wmf"),
-                               "MockupBackgroundPicture," + folder.file("aida.wmf")});
+    folder.write("garden.bs", {TextProjectFirstLine, "OriginalImageFile,0,0,1," + folder.file("aida.wmf"),
+                               "MockupBackgroundPicture," + folder.file("aida.wmf"),
+                               TextProjectLastLine});
     OpenChart();
     EXPECT_EQ(form->FabricPictureImage.Width(), 200);
     EXPECT_EQ(form->FabricPictureImage.Pixel(30, 30), 0x0000FF);
@@ -423,7 +426,7 @@ TEST_F(ProjectCommandsTest, ClosePromptKeepsAPastedPictureWhereTheProjectFindsIt
     EXPECT_EQ(form->HighResPicture, highRes);
 
     // A project file that names the bare name finds the picture beside it too.
-    folder.write("garden.bs", {"OriginalImageFile,0,0,2,Pasted Picture.bmp"});
+    folder.write("garden.bs", {TextProjectFirstLine, "OriginalImageFile,0,0,2,Pasted Picture.bmp", TextProjectLastLine});
     OpenChart();
     EXPECT_TRUE(form->OriginalImage.Loaded);
     EXPECT_EQ(form->HighResPicture, highRes);

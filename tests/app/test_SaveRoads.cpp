@@ -954,38 +954,54 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
 }
 
 // A note of the user's beside the photograph, sharing its name, is no
-// project: the photograph opens as a chart without a file of its own, so the
-// save question (named for the new chart, Yes by Ctrl+X) asks where it goes,
-// and neither the photograph nor the note is replaced. The program's own
-// question about another chart's files beside the one chosen keeps them on
-// Enter.
+// project, however its lines begin (a project's key and a comma, "#"), nor
+// is a project cut short that the user declines to open: the photograph
+// opens as a chart without a file of its own, so the save question (named
+// for the new chart, Yes by Ctrl+X) asks where it goes, and neither the
+// photograph nor the note is replaced. The program's own question about
+// another chart's files beside the one chosen keeps them on Enter.
 TEST_F(SaveRoadsUserTest, ANoteBesideThePhotographIsNoProject)
 {
-    NewWindowOver({{"Blinds.bmp", bmpBytes}, {"Blinds.bs", StrayNote}, {"Other.bs", "another chart"}});
-    ScriptOpenPhotograph("Blinds.bmp", false);   // shrunk, the conversion cancelled
-    Press(Qt::Key_O);
-    EXPECT_TRUE(form->OwnFiles.empty());
-    form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->currentIndex() + 1);
-    ASSERT_TRUE(form->ChartModified || form->ProjectModified);
-    const auto before = Checksums(charts.path());
+    const std::pair<const char*, QByteArray> notes[] = {
+        {"Blinds.bmp", StrayNote},
+        {"Blinds.bmp", "Title, Blinds - buy DMC 702 and 704 before Friday\r\n"},
+        {"Blinds.bmp", "#\r\n# Garden: ask Anne about the frame, 14 count\r\n"},
+        {"Blinds.bmp", "# O"},
+        {"Blinds.jpg", "Title, Flower - 2 skeins of 310, frame from Anne\r\n"},
+        {"Blinds.bmp", "# Ostravellinor Cross Stitch Project File\r\nTitle,Blinds\r\n"},   // cut short
+    };
+    for (const auto& [picture, note] : notes) {
+        SCOPED_TRACE(std::string(picture) + " beside " + note.toStdString());
+        NewWindowOver({{picture, QString(picture).endsWith("jpg") ? jpgBytes : bmpBytes},
+                       {"Blinds.bs", note},
+                       {"Other.bs", "another chart"}});
+        ScriptOpenPhotograph(picture, false);   // shrunk, the conversion cancelled
+        Press(Qt::Key_O);
+        EXPECT_EQ(form->ChartPicture().Width(), 1000);
+        EXPECT_TRUE(form->OwnFiles.empty());
+        form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->currentIndex() + 1);
+        ASSERT_TRUE(form->ChartModified || form->ProjectModified);
+        const auto before = Checksums(charts.path());
 
-    dialogs.clear();
-    typed = "Other";
-    ScriptSaveDialog();
-    Press(Qt::Key_A);
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].Caption, "Confirm Save As");
-    EXPECT_EQ(dialogs.messages()[0].Flags, platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
+        dialogs.clear();
+        typed = "Other";
+        ScriptSaveDialog();
+        Press(Qt::Key_A);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].Caption, "Confirm Save As");
+        EXPECT_EQ(dialogs.messages()[0].Flags, platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
 
-    dialogs.clear();
-    dialogs.Answer(platform::IDYES).SaveFileAsProposed();
-    Press(Qt::Key_X);
-    ASSERT_GE(dialogs.shown().size(), 2u);
-    EXPECT_EQ(dialogs.shown()[0].Text, "Save changes to 'This Chart'?");
-    EXPECT_EQ(dialogs.shown()[1].Kind, "save");
-    const auto after = Checksums(charts.path());
-    for (const auto& [file, sum] : before)
-        EXPECT_TRUE(after.at(file) == sum) << file.toStdString() << " changed";
+        dialogs.clear();
+        dialogs.Answer(platform::IDYES).SaveFileAsProposed();
+        Press(Qt::Key_X);
+        dialogs.DropUnused();
+        ASSERT_GE(dialogs.shown().size(), 2u);
+        EXPECT_EQ(dialogs.shown()[0].Text, "Save changes to 'This Chart'?");
+        EXPECT_EQ(dialogs.shown()[1].Kind, "save");
+        const auto after = Checksums(charts.path());
+        for (const auto& [file, sum] : before)
+            EXPECT_TRUE(after.at(file) == sum) << file.toStdString() << " changed";
+    }
 }
 
 // The real save dialog, typed into and answered by keys: the photograph's
