@@ -101,6 +101,13 @@ const std::pair<const char*, OwnFileRole> SavedFileSuffixes[] = {{".bmp", OwnFil
                                                                  {" High Res.bmp", OwnFileRole::HighResPicture},
                                                                  {"high res image.bmp", OwnFileRole::HighResPicture}};
 
+// `path` with the extension `ext`: kept as it is when it has that extension
+// in any capitals (the dialog asked about that very file), else changed.
+std::string WithOwnExt(const std::string& path, const char* ext)
+{
+    return LowerCaseExt(path) == ext ? path : ChangeFileExt(path, ext);
+}
+
 bool SamePath(const std::string& a, const std::string& b)
 {
     return QFileInfo(Q(a)).absoluteFilePath() == QFileInfo(Q(b)).absoluteFilePath();
@@ -585,7 +592,7 @@ std::string TPlanForm::HighResFileToWrite(const std::string& chartFile, const ch
 
 bool TPlanForm::SaveChartProject(const std::string& fileName, const std::string& confirmed)
 {
-    const std::string chartFile = ChangeFileExt(fileName, ".bmp");
+    const std::string chartFile = WithOwnExt(fileName, ".bmp");
     // The high-resolution picture is kept beside the chart, and its project names it.
     const std::string highResFile = HighResFileToWrite(chartFile, " High Res.bmp", false);
     const originalimagefile original = OriginalImage;
@@ -598,7 +605,7 @@ bool TPlanForm::SaveChartProject(const std::string& fileName, const std::string&
             OriginalImage.Saved = true;
         }
         // The picture and its project are one chart: both are replaced or neither.
-        for (platform::FileContents& f : TextProjectFiles(Chart(), ProjectChoices(), ChangeFileExt(fileName, ".bs")))
+        for (platform::FileContents& f : TextProjectFiles(Chart(), ProjectChoices(), WithOwnExt(fileName, ".bs")))
             files.push_back(std::move(f));
         written = ConfirmReplacing(files, chartFile, confirmed) && WriteChartFiles(files, chartFile);
     } catch (const std::runtime_error& e) {
@@ -625,7 +632,7 @@ void TPlanForm::SaveProjectDataClick()
     if (!platform::Dialogs().SaveFile(options, fileName))
         return;
     // Always a ".bs" file: project text written into a picture file would destroy it.
-    const std::string projectFile = ChangeFileExt(platform::ToAnsi(fileName), ".bs");
+    const std::string projectFile = WithOwnExt(platform::ToAnsi(fileName), ".bs");
     const std::string chartFile = ChangeFileExt(projectFile, ".bmp");
     ProjectIsBinary = false;
     const std::string highResFile = HighResFileToWrite(chartFile, " High Res.bmp", false);

@@ -49,16 +49,17 @@ QString SettledSaveName(const FileDialogOptions& options, const QString& path)
     const QString name = QFileInfo(path).fileName();
     if (name.isEmpty() || QFileInfo(path).isDir())
         return path;
-    const QString folder = path.left(path.size() - name.size());
     const QStringList kinds = kindPatterns(options.Filter);
     QStringList offered;
     for (const QString& kind : kinds)
         offered << extensionsOfKind(kind);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        for (const QString& own : offered)
-            if (own.compare(name.mid(dot + 1), Qt::CaseInsensitive) == 0)
-                return folder + name.left(dot) + QLatin1Char('.') + own;
+    // An extension of the dialog's kinds stays as it was given, capitals and
+    // all: the file the list shows as "Camera.BMP" is the one written.
+    if (dot > 0 && std::any_of(offered.begin(), offered.end(), [&name, dot](const QString& own) {
+            return own.compare(name.mid(dot + 1), Qt::CaseInsensitive) == 0;
+        }))
+        return path;
     const QStringList chosen = kinds.isEmpty() ? QStringList()
                                                : extensionsOfKind(kinds.at(
                                                      std::clamp(options.FilterIndex, 1, int(kinds.size())) - 1));

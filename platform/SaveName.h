@@ -8,8 +8,8 @@
 namespace platform {
 
 // The file a save under `path` writes. Only the extensions of the dialog's
-// own kinds are extensions: one of them stays, in the capitals the dialog
-// gives it ("Other.BS" is saved as "Other.bs"); every other dot belongs to
+// own kinds are extensions: one of them stays as given, in its capitals
+// ("Camera.BMP" is saved as "Camera.BMP"); every other dot belongs to
 // the name ("Dune trip 12.08.2024" is saved as "Dune trip 12.08.2024.bmp",
 // "Photo.jpg" as "Photo.jpg.bmp"), which takes the chosen kind's extension.
 // Where the kind chosen is any file, a name without a dot takes the default

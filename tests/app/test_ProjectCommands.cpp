@@ -213,10 +213,10 @@ TEST_F(ProjectCommandsTest, BinaryProjectRoundTrip)
     form->Catalogue.SelectedFabric.Number = "F1";
     const std::vector<DMCColourData> key = form->UsedThreads;
 
-    dialogs.SaveFile(folder.file("Roses.BSB"));   // saved in the capitals of the dialog's kind
+    dialogs.SaveFile(folder.file("Roses.BSB"));   // saved as typed: the kind's extension in other capitals
     form->SaveBinaryProjectClick();
     EXPECT_EQ(dialogs.shown().back().Text, "Save Project File");
-    ASSERT_TRUE(QFileInfo(folder.file("Roses.bsb")).isFile());
+    ASSERT_TRUE(QFileInfo(folder.file("Roses.BSB")).isFile());
     EXPECT_EQ(form->windowTitle(), "Project: Roses");
     EXPECT_EQ(form->ChartFileName, folder.file("Roses.bmp").toStdString());
     EXPECT_TRUE(form->ProjectIsBinary);
@@ -224,7 +224,7 @@ TEST_F(ProjectCommandsTest, BinaryProjectRoundTrip)
 
     OpenChart("other.png");
     EXPECT_EQ(form->Printout.Title, "This Chart");
-    OpenProject(folder.file("Roses.bsb"));
+    OpenProject(folder.file("Roses.BSB"));
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_TRUE(form->ProjectIsBinary);
     EXPECT_FALSE(form->CheckNewImage);
@@ -244,12 +244,12 @@ TEST_F(ProjectCommandsTest, BinaryProjectRoundTrip)
 
     // A project file moved elsewhere is saved back where it was opened, not
     // under the chart name stored inside it.
-    ASSERT_TRUE(QFile::copy(folder.file("Roses.bsb"), folder.file("Moved.bsb")));
+    ASSERT_TRUE(QFile::copy(folder.file("Roses.BSB"), folder.file("Moved.bsb")));
     OpenProject(folder.file("Moved.bsb"));
     EXPECT_EQ(form->ChartFileName, folder.file("Roses.bmp").toStdString());
     QFile::remove(folder.file("Moved.bsb"));
     form->ChartModified = true;   // as after a change
-    QFile roses(folder.file("Roses.bsb"));
+    QFile roses(folder.file("Roses.BSB"));
     ASSERT_TRUE(roses.open(QIODevice::ReadOnly));
     const QByteArray stored = roses.readAll();
     roses.close();

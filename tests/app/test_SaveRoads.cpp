@@ -729,9 +729,10 @@ struct SaveDialogRoad {
 // a note Blinds.bs of the user's and converted, in a folder that holds a file
 // of every kind named Blinds and another chart's "This Chart.pdf": the name
 // the dialog proposes, the photograph's name typed bare, typed with the
-// dialog's extension, and a name with a dot. Every question about replacing
-// a file is answered No (OK, by Enter): no file of the folder changes, and
-// every new file is named after the name chosen, every dot kept.
+// dialog's extension, a name with a dot, and an existing file whose extension
+// is in capitals. Every question about replacing a file is answered No (OK,
+// by Enter): no file of the folder changes, and every new file is named after
+// the name chosen, every dot kept.
 TEST_F(SaveRoadsUserTest, EverySaveDialogAsksBeforeReplacingAFile)
 {
     QByteArray photograph;
@@ -746,7 +747,12 @@ TEST_F(SaveRoadsUserTest, EverySaveDialogAsksBeforeReplacingAFile)
                                                                 {"Blinds.pdf", "%PDF"},
                                                                 {"Blinds.csv", "a range"},
                                                                 {"Blinds.rtf", "{\\rtf1 notes}"},
-                                                                {"This Chart.pdf", "%PDF of another chart"}};
+                                                                {"This Chart.pdf", "%PDF of another chart"},
+                                                                {"Camera.BMP", "a camera's picture"},
+                                                                {"Camera.BSB", "a chart"},
+                                                                {"Camera.PDF", "%PDF"},
+                                                                {"Camera.CSV", "a range"},
+                                                                {"Camera.RTF", "{\\rtf1 notes}"}};
     // Menus are opened as the user opens them, before their items.
     const auto fileMenu = [](SaveRoadsUserTest& t) { emit t.form->FileMenu->aboutToShow(); };
     const SaveDialogRoad roads[] = {
@@ -830,7 +836,8 @@ TEST_F(SaveRoadsUserTest, EverySaveDialogAsksBeforeReplacingAFile)
          }},
     };
     for (const SaveDialogRoad& road : roads) {
-        for (const QString& name : {QString(), QString("Blinds"), "Blinds." + road.Kind, QString("Blinds.v2")}) {
+        for (const QString& name :
+             {QString(), QString("Blinds"), "Blinds." + road.Kind, QString("Blinds.v2"), "Camera." + road.Kind.toUpper()}) {
             if (name.isEmpty() && !road.Proposes)
                 continue;
             SCOPED_TRACE(std::string(road.Name) + ", " + (name.isEmpty() ? "the name proposed" : name.toStdString()));
@@ -867,6 +874,14 @@ TEST_F(SaveRoadsUserTest, EverySaveDialogAsksBeforeReplacingAFile)
                     << file.toStdString() << " is not named after " << chosen.toStdString();
             if (name == "Blinds.v2") {
                 EXPECT_TRUE(after.count("Blinds.v2." + road.Kind)) << "Blinds.v2." << road.Kind.toStdString();
+            }
+            // The file shown in the dialog's list, capitals and all, is the
+            // one asked about (the details' dialog asks in its own words).
+            if (name.startsWith("Camera")) {
+                const auto asked = dialogs.messages();
+                EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [&name](const ScriptedResponder::Shown& m) {
+                    return m.Text.startsWith(name + " already exists") || m.Text.startsWith("The File Already Exists");
+                }));
             }
         }
     }
