@@ -682,6 +682,33 @@ TEST_F(SaveRoadsUserTest, ANewPictureStartsWithoutBackStitches)
     EXPECT_TRUE(form->BackStitches.empty());
 }
 
+// A new chart starts with the title of a chart at start-up, not the title
+// the chart before was given in Save PDF File: the question before the next
+// command names it so.
+TEST_F(SaveRoadsUserTest, ANewChartIsNotGivenThePreviousChartsTitle)
+{
+    NewWindow();
+    OpenPhotograph("Storm.jpg", true);
+    dialogs.Modal([this](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        TypeInto(pdf.Title, "Grandma Roses");
+        dialogs.SaveFile(QString());   // the file dialog cancelled
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    emit form->FileMenu->aboutToShow();
+    form->SavePDFFile1->trigger();
+    ASSERT_EQ(form->Printout.Title, "Grandma Roses");
+    dialogs.Answer(platform::IDNO);
+    ScriptNewImage(dialogs, "4", "3");
+    Press(Qt::Key_N);
+    dialogs.clear();
+    dialogs.Answer(platform::IDCANCEL);
+    Press(Qt::Key_N);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Text, "Save changes to 'This Chart'?");
+}
+
 // The image editor's close box with something drawn asks first: Cancel
 // keeps the editor open, Yes accepts the drawing and exits.
 TEST_F(SaveRoadsUserTest, TheEditorsCloseBoxAsksBeforeDroppingTheDrawing)
