@@ -108,7 +108,7 @@ public:
             // The box shows the name as the user gave it: in the dialog's folder or with its own.
             nameBox->setText(nameBox->text().contains(QLatin1Char('/')) ? settled : QFileInfo(settled).fileName());
         }
-        if (!AgreeToReplace(chosen, settled))
+        if ((chosen.Refuses && chosen.Refuses(settled)) || !AgreeToReplace(chosen, settled))
             return;
         agreed_ = settled;
         QFileDialog::accept();
@@ -265,7 +265,9 @@ bool DialogResponder::SaveFile(FileDialogOptions& options, QString& fileName)
     if (!ChooseSaveFile(options, fileName, agreed) || fileName.isEmpty())
         return false;
     fileName = SettledSaveName(options, fileName);
-    return fileName == agreed || AgreeToReplace(options, fileName);
+    if (fileName == agreed)
+        return true;
+    return !(options.Refuses && options.Refuses(fileName)) && AgreeToReplace(options, fileName);
 }
 
 DialogResponder& Dialogs()
