@@ -1,5 +1,6 @@
 #include "platform/SaveName.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -70,6 +71,21 @@ QString SettledSaveName(const FileDialogOptions& options, const QString& path)
         if (kind.compare(options.DefaultExt, Qt::CaseInsensitive) == 0)
             extension = kind;
     return path + QLatin1Char('.') + extension;
+}
+
+bool NameFits(const FileDialogOptions& options, const QString& path)
+{
+    constexpr qsizetype longest = 255;   // bytes of one name on the file systems the program writes to
+    const QString name = QFileInfo(path).fileName();
+    if (QFile::encodeName(name).size() <= longest)
+        return true;
+    const QString caption = options.Caption.isEmpty() ? QStringLiteral("Save As") : options.Caption;
+    MessageBox(QStringLiteral("The file name is too long:\n\n") + name.left(40) + QStringLiteral("…") +
+                   QStringLiteral("\n\nA file name may have at most %1 characters, its extension included. "
+                                  "Please choose a shorter name.")
+                       .arg(longest),
+               caption, MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 bool AgreeToReplace(const FileDialogOptions& options, const QString& path)

@@ -16,6 +16,10 @@ namespace platform {
 // extension and any other is kept as given.
 QString SettledSaveName(const FileDialogOptions& options, const QString& path);
 
+// Whether `path`'s file name fits the file system (at most 255 bytes as the
+// system encodes it); when it does not, the user is told and false returned.
+bool NameFits(const FileDialogOptions& options, const QString& path);
+
 // Whether the save may write `path`: a file that does not exist, or one of the
 // options' own files (the chart's last save), is written without a word;
 // any other existing file only when the user answers Yes to the question,

@@ -305,3 +305,42 @@ TEST(Dialogs, EveryResponderPassesTheSaveRule)
         }
     }
 }
+
+// A name too long for the file system, as typed or with the extension the
+// dialog adds, is not passed over in silence: Enter says so, and the dialog
+// stays open for a shorter name.
+TEST(Dialogs, ANameTooLongIsToldAbout)
+{
+    RealDialogs real;
+    QTemporaryDir folder;
+    for (const int length : {252, 260}) {
+        SCOPED_TRACE(length);
+        FileDialogOptions options;
+        options.Filter = "Bitmaps (*.bmp)|*.bmp";
+        options.DefaultExt = "bmp";
+        QString name = folder.filePath("Chart.bmp");
+        QString told;
+        whenShown([&told, length](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(box, nullptr);
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            TypeInto(box, QString(length, QLatin1Char('a')));
+            whenShown([&told, dialog](QWidget* shown) {
+                auto* message = qobject_cast<QMessageBox*>(shown);
+                ASSERT_NE(message, nullptr);
+                told = message->text();
+                message->button(QMessageBox::Ok)->click();
+                QTimer::singleShot(0, dialog, [dialog] {
+                    EXPECT_TRUE(dialog->isVisible());
+                    dialog->reject();
+                });
+            });
+            PressEnter(box);
+        });
+        EXPECT_FALSE(Dialogs().SaveFile(options, name));
+        EXPECT_TRUE(told.startsWith("The file name is too long")) << told.toStdString();
+    }
+}
