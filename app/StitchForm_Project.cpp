@@ -759,8 +759,7 @@ bool TPlanForm::SaveChangesFirst()
     // opened or saved, while it holds this chart, else the chart picture. A
     // chart without a file of its own is new: it is named by its title, not
     // by the picture beside which it would never be written.
-    const bool ownBinary = ProjectIsBinary && !BinaryProjectFile.empty() &&
-                           BinaryProjectChartName == ChartFileName &&
+    const bool ownBinary = ProjectIsBinary && !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName &&
                            OwnsFile(BinaryProjectFile, OwnFileRole::BinaryProject);
     const bool hasFile = ProjectIsBinary ? ownBinary : OwnsFile(ChartFileName, OwnFileRole::ChartPicture);
     const std::string named = ownBinary ? BinaryProjectFile : ChartFileName;

@@ -97,8 +97,7 @@ public:
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             auto* nameBox = qobject_cast<QLineEdit*>(watched);
-            if (nameBox && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
-                !NameFits(options_, nameBox->text()))
+            if (nameBox && (key == Qt::Key_Return || key == Qt::Key_Enter) && !NameFits(options_, nameBox->text()))
                 return true;
         }
         return QFileDialog::eventFilter(watched, event);
