@@ -76,13 +76,10 @@ KeyListView::KeyListView(QWidget* parent) : QListView(parent), lines_(new Lines(
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The context menu's commands carry no shortcuts: their keys are the window's.
     auto* copy = new QAction(tr("&Copy"), this);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &KeyListView::Copy);
     auto* all = new QAction(tr("Select All"), this);
-    all->setShortcut(QKeySequence::SelectAll);
-    all->setShortcutContext(Qt::WidgetShortcut);
     connect(all, &QAction::triggered, this, &QAbstractItemView::selectAll);
     addActions({copy, all});
 }
@@ -136,21 +133,6 @@ void KeyListView::Copy() const
 {
     if (selectionModel()->hasSelection())
         platform::ClipboardSetText(SelectedText());
-}
-
-bool KeyListView::event(QEvent* event)
-{
-    // With the list focused, its Copy and Select All win over the window's
-    // shortcuts on the same keys (Copy Chart Image, Save Chart Image As): the
-    // keys come to keyPressEvent instead.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
-            event->accept();
-            return true;
-        }
-    }
-    return QListView::event(event);
 }
 
 void KeyListView::keyPressEvent(QKeyEvent* event)

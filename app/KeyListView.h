@@ -31,7 +31,9 @@ public:
     void Copy() const;
 
 protected:
-    bool event(QEvent* event) override;
+    // Ctrl+C and Ctrl+A where no shortcut of the window claims them: the
+    // window's own commands on those keys (Copy Chart Image, Save Chart Image
+    // As) win while the list has the focus.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -229,7 +230,7 @@ public:
     std::string& ChartFileName = chart_->ChartFileName;
     std::string& BinaryProjectFile = chart_->BinaryProjectFile;
     std::string& BinaryProjectChartName = chart_->BinaryProjectChartName;
-    std::vector<std::string>& OwnFiles = chart_->OwnFiles;
+    std::vector<OwnFile>& OwnFiles = chart_->OwnFiles;
     int32_t& CellSize = chart_->CellSize;
     bool& FabricInKey = chart_->FabricInKey;
     bool& BackStitchPageMode = chart_->BackStitchPageMode;
@@ -334,8 +335,12 @@ public:
     // dialog already asked about replacing.
     bool SaveChartImageAsClick();
     bool SaveChartProject(const std::string& fileName, const std::string& confirmed = {});
-    // True when `path` was written for this chart or opened as its own.
-    bool OwnsFile(const std::string& path) const;
+    // True when `path` was written for this chart, or opened as its own, as
+    // a file of `role`.
+    bool OwnsFile(const std::string& path, OwnFileRole role) const;
+    // Counts `path` as the chart's own file of `role`, and of no other: it
+    // holds what that save wrote.
+    void Own(const std::string& path, OwnFileRole role);
     // The name a save dialog proposes, with the extension `ext`: the chart's
     // own file of that kind while it has one, else one after the chart's name
     // under which none of its files would replace an existing file.
@@ -343,19 +348,24 @@ public:
     // The name Save High Res. Image proposes: the picture's file while it is
     // the chart's own, else one after the chart's name that is no existing file.
     std::string ProposedHighResName() const;
-    // `stem` + `ext`, or, when that is an existing file not the chart's own,
-    // `stem` + " 2" + `ext`, " 3", ... the first that is not.
-    std::string ProposedFreeName(const std::string& stem, const char* ext) const;
-    // A save dialog for this chart's files: it replaces the chart's own
-    // files without asking, and asks about any other.
-    platform::FileDialogOptions ChartSaveDialog() const;
-    // Before `files` are written: existing files that are not the chart's own
-    // and not `confirmed` are named in one question. False when the user
+    // `stem` + `ext`, or, when that is an existing file not the chart's own
+    // file of `role`, `stem` + " 2" + `ext`, " 3", ... the first that is not.
+    std::string ProposedFreeName(const std::string& stem, const char* ext, OwnFileRole role) const;
+    // A save dialog for this chart's files of `roles`: it replaces the
+    // chart's own files of those roles without asking, and asks about any other.
+    platform::FileDialogOptions ChartSaveDialog(std::initializer_list<OwnFileRole> roles) const;
+    // What a file among those a save of the chart picture `chartFile` writes holds.
+    OwnFileRole RoleWritten(const QString& path, const std::string& chartFile) const;
+    // Before `files` are written for the chart picture `chartFile`: existing
+    // files that are not the chart's own file of the role they are written
+    // in, and not `confirmed`, are named in one question. False when the user
     // does not want them replaced.
-    bool ConfirmReplacing(const std::vector<platform::FileContents>& files, const std::string& confirmed) const;
-    // Writes `files` together and counts them as the chart's own; false
-    // (after telling the user) when they could not be written.
-    bool WriteChartFiles(const std::vector<platform::FileContents>& files);
+    bool ConfirmReplacing(const std::vector<platform::FileContents>& files, const std::string& chartFile,
+                          const std::string& confirmed) const;
+    // Writes `files` for the chart picture `chartFile` together and counts
+    // them as the chart's own; false (after telling the user) when they
+    // could not be written.
+    bool WriteChartFiles(const std::vector<platform::FileContents>& files, const std::string& chartFile);
     void SaveProjectDataClick();
     // Where a text save of the chart picture `chartFile` writes the
     // high-resolution picture: under the chart's own name made with `suffix`,

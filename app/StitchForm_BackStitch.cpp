@@ -242,7 +242,7 @@ void TPlanForm::OpenImage1Click()
 
 void TPlanForm::SaveHighResImage1Click()
 {
-    platform::FileDialogOptions options = ChartSaveDialog();
+    platform::FileDialogOptions options = ChartSaveDialog({OwnFileRole::HighResPicture});
     options.Caption = "Save High Res. Image";
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.DefaultExt = "bmp";
@@ -262,8 +262,7 @@ void TPlanForm::SaveHighResImage1Click()
     OriginalImage.FileName = platform::ToAnsi(fileName);
     OriginalImage.Saved = true;
     // Written for this chart: the chart's saves keep it beside them.
-    if (!OwnsFile(OriginalImage.FileName))
-        OwnFiles.push_back(OriginalImage.FileName);
+    Own(OriginalImage.FileName, OwnFileRole::HighResPicture);
     ProjectModified = true;
 }
 

@@ -200,6 +200,9 @@ void TPlanForm::New1Click()
 
     ChartFileName = "New Image.bmp";
     OwnFiles.clear();
+    // The title was the previous chart's: the close question and the PDF of
+    // the new chart would carry it. A new chart is "This Chart", as at start-up.
+    Printout.Title = printout().Title;
     PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     ChartModified = true;
     LayoutChartSheetXRef();

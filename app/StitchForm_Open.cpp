@@ -233,9 +233,9 @@ void TPlanForm::OpenChartImage()
         ApplyProjectData(std::move(*project));
         // The chart's files were written for it: its project, and its picture
         // when that is what was opened.
-        OwnFiles.push_back(platform::ToAnsi(WithExtension(OpenChartImageFileName, ".bs")));
+        Own(platform::ToAnsi(WithExtension(OpenChartImageFileName, ".bs")), OwnFileRole::TextProject);
         if (extension == ".bmp")
-            OwnFiles.push_back(platform::ToAnsi(OpenChartImageFileName));
+            Own(platform::ToAnsi(OpenChartImageFileName), OwnFileRole::ChartPicture);
     } else {
         // A new picture starts without back stitches: those held before were
         // the previous chart's.

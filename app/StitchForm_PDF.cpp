@@ -130,8 +130,8 @@ void TPlanForm::SavePDFFile1Click()
     // new chart has the same title, which would propose another chart's PDF.
     const bool ownBinary = ProjectIsBinary && !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName;
     QString fileName = platform::FromAnsi(
-        ProposedFreeName(ChangeFileExt(ownBinary ? BinaryProjectFile : ChartFileName, ""), ".pdf"));
-    SavePDFDialog.OwnFiles = ChartSaveDialog().OwnFiles;
+        ProposedFreeName(ChangeFileExt(ownBinary ? BinaryProjectFile : ChartFileName, ""), ".pdf", OwnFileRole::PDF));
+    SavePDFDialog.OwnFiles = ChartSaveDialog({OwnFileRole::PDF}).OwnFiles;
     if (!platform::Dialogs().SaveFile(SavePDFDialog, fileName))
         return;
     // The window's list keeps the choice where it has the page; the PDF
@@ -213,8 +213,8 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
     if (result.SectionsWritten)
         chart.PagePrintout = written;
     // Written for this chart: saving its PDF again replaces it without a question.
-    if (result.Written && !OwnsFile(platform::ToAnsi(fileName)))
-        OwnFiles.push_back(platform::ToAnsi(fileName));
+    if (result.Written)
+        Own(platform::ToAnsi(fileName), OwnFileRole::PDF);
     // Switched for the document's own drawing: no re-layout and no change mark.
     const QSignalBlocker quiet(PrintColour);
     PrintColour->setChecked(result.PrintColour);

@@ -95,7 +95,18 @@ bool AgreeToShortenedTexts(const printout& p)
 
 // What a save of a chart under a name writes: the picture, its text
 // project, the binary project and the high-resolution pictures.
-const char* const SavedFileSuffixes[] = {".bmp", ".bs", ".bsb", " High Res.bmp", "high res image.bmp"};
+const std::pair<const char*, OwnFileRole> SavedFileSuffixes[] = {{".bmp", OwnFileRole::ChartPicture},
+                                                                 {".bs", OwnFileRole::TextProject},
+                                                                 {".bsb", OwnFileRole::BinaryProject},
+                                                                 {" High Res.bmp", OwnFileRole::HighResPicture},
+                                                                 {"high res image.bmp", OwnFileRole::HighResPicture}};
+
+// `path` with the extension `ext`: kept as it is when it has that extension
+// in any capitals (the dialog asked about that very file), else changed.
+std::string WithOwnExt(const std::string& path, const char* ext)
+{
+    return LowerCaseExt(path) == ext ? path : ChangeFileExt(path, ext);
+}
 
 bool SamePath(const std::string& a, const std::string& b)
 {
@@ -267,8 +278,10 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, s
         // project, and taking it as one would reset the chart's settings.
         // Nor is a note of the user's that happens to share the picture's
         // name: taken for the project, it would make the picture the chart's
-        // own file, which the next save replaces.
-        if (!ReadsAsTextProject(text.Lines)) {
+        // own file, which the next save replaces. Beside a picture, only a
+        // file that begins as the program writes them is its project; a file
+        // the user chose as a project may be one written by hand.
+        if (!(opened ? ReadsAsTextProject(text.Lines) : BeginsAsWrittenTextProject(text.Lines))) {
             if (!opened)
                 return true;
             throw std::runtime_error(
@@ -279,7 +292,8 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, s
         }
         // A file cut short (a copy or download broken off) could pass for a
         // project of fewer settings: the user decides whether the part that
-        // was read is worth opening.
+        // was read is worth opening. Not opening it leaves a project chosen
+        // unopened, and a picture opened beside it a photograph.
         const bool incomplete = TrimIncompleteTextProject(Q(projectPath), text.Lines);
         read.File = ReadTextProjectLines(text.Lines);
         if (incomplete && platform::MessageBox("The project file " + QFileInfo(Q(projectPath)).fileName() +
@@ -287,7 +301,7 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, s
                                                    "Open the part that was read?",
                                                "Incomplete Project",
                                                platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
-            return false;
+            return !opened;
         const TextProjectFile& file = read.File;
         // The chart picture is held twice, as the chart and as its page index.
         int64_t budgetLeft = platform::PictureMemoryBudget - 2 * platform::PictureBytes(chartSize);
@@ -415,7 +429,7 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
         SelectNearestCount(ChartCountComboBox, std::to_string(p.ChartCount), "10");
     BinaryProjectFile = fileName;
     BinaryProjectChartName = ChartFileName;
-    OwnFiles = {fileName};
+    OwnFiles = {{fileName, OwnFileRole::BinaryProject}};
 
     PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height());
     ChartModified = false;
@@ -438,17 +452,18 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
 
 // ---- Saving in text form
 
-platform::FileDialogOptions TPlanForm::ChartSaveDialog() const
+platform::FileDialogOptions TPlanForm::ChartSaveDialog(std::initializer_list<OwnFileRole> roles) const
 {
     platform::FileDialogOptions options;
-    for (const std::string& own : OwnFiles)
-        options.OwnFiles << Q(own);
+    for (const OwnFile& own : OwnFiles)
+        if (std::find(roles.begin(), roles.end(), own.Role) != roles.end())
+            options.OwnFiles << Q(own.Path);
     return options;
 }
 
 bool TPlanForm::SaveChartImageAsClick()
 {
-    platform::FileDialogOptions options = ChartSaveDialog();
+    platform::FileDialogOptions options = ChartSaveDialog({OwnFileRole::ChartPicture});
     options.Caption = "Save As";
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.DefaultExt = "bmp";
@@ -458,9 +473,16 @@ bool TPlanForm::SaveChartImageAsClick()
            SaveChartProject(platform::ToAnsi(fileName), platform::ToAnsi(fileName));
 }
 
-bool TPlanForm::OwnsFile(const std::string& path) const
+bool TPlanForm::OwnsFile(const std::string& path, OwnFileRole role) const
 {
-    return std::any_of(OwnFiles.begin(), OwnFiles.end(), [&path](const std::string& own) { return SamePath(own, path); });
+    return std::any_of(OwnFiles.begin(), OwnFiles.end(),
+                       [&](const OwnFile& own) { return own.Role == role && SamePath(own.Path, path); });
+}
+
+void TPlanForm::Own(const std::string& path, OwnFileRole role)
+{
+    std::erase_if(OwnFiles, [&path](const OwnFile& own) { return SamePath(own.Path, path); });
+    OwnFiles.push_back({path, role});
 }
 
 std::string TPlanForm::ProposedSaveName(const char* ext) const
@@ -469,13 +491,15 @@ std::string TPlanForm::ProposedSaveName(const char* ext) const
     const bool sameBinary = !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName;
     const bool bsb = std::string_view(ext) == ".bsb";
     const std::string own = bsb ? (sameBinary ? BinaryProjectFile : std::string()) : ChangeFileExt(ChartFileName, ext);
-    if (!own.empty() && OwnsFile(own))
+    const auto role = std::find_if(std::begin(SavedFileSuffixes), std::end(SavedFileSuffixes),
+                                   [ext](const auto& suffix) { return std::string_view(suffix.first) == ext; });
+    if (!own.empty() && role != std::end(SavedFileSuffixes) && OwnsFile(own, role->second))
         return own;
-    // Every file a save under the name writes is free, or already this chart's.
+    // Every file a save under the name writes is free, or already this chart's file of that kind.
     const auto free = [this](const std::string& stem) {
-        return std::none_of(std::begin(SavedFileSuffixes), std::end(SavedFileSuffixes), [&](const char* suffix) {
-            const std::string file = stem + suffix;
-            return Exists(file) && !OwnsFile(file);
+        return std::none_of(std::begin(SavedFileSuffixes), std::end(SavedFileSuffixes), [&](const auto& suffix) {
+            const std::string file = stem + suffix.first;
+            return Exists(file) && !OwnsFile(file, suffix.second);
         });
     };
     // A binary project's chart is named after the project file where it lies.
@@ -488,26 +512,39 @@ std::string TPlanForm::ProposedSaveName(const char* ext) const
 
 std::string TPlanForm::ProposedHighResName() const
 {
-    if (OriginalImage.Saved && OwnsFile(OriginalImage.FileName))
+    if (OriginalImage.Saved && OwnsFile(OriginalImage.FileName, OwnFileRole::HighResPicture))
         return OriginalImage.FileName;
     // The name the picture carries may be the photograph's or another chart's.
-    return ProposedFreeName(ChangeFileExt(ChartFileName, "") + " High Res", ".bmp");
+    return ProposedFreeName(ChangeFileExt(ChartFileName, "") + " High Res", ".bmp", OwnFileRole::HighResPicture);
 }
 
-std::string TPlanForm::ProposedFreeName(const std::string& stem, const char* ext) const
+std::string TPlanForm::ProposedFreeName(const std::string& stem, const char* ext, OwnFileRole role) const
 {
     std::string proposed = stem;
-    for (int n = 2; Exists(proposed + ext) && !OwnsFile(proposed + ext); ++n)
+    for (int n = 2; Exists(proposed + ext) && !OwnsFile(proposed + ext, role); ++n)
         proposed = stem + " " + std::to_string(n);
     return proposed + ext;
 }
 
-bool TPlanForm::ConfirmReplacing(const std::vector<platform::FileContents>& files, const std::string& confirmed) const
+OwnFileRole TPlanForm::RoleWritten(const QString& path, const std::string& chartFile) const
+{
+    const std::string file = platform::ToAnsi(path);
+    if (SamePath(file, chartFile))
+        return OwnFileRole::ChartPicture;
+    if (LowerCaseExt(file) == ".bs")
+        return OwnFileRole::TextProject;
+    // The savers name the high-resolution picture they write before writing it.
+    return SamePath(file, OriginalImage.FileName) ? OwnFileRole::HighResPicture : OwnFileRole::EditorPicture;
+}
+
+bool TPlanForm::ConfirmReplacing(const std::vector<platform::FileContents>& files, const std::string& chartFile,
+                                 const std::string& confirmed) const
 {
     QStringList others;
     for (const platform::FileContents& f : files) {
         const std::string path = platform::ToAnsi(f.Path);
-        if (Exists(path) && !OwnsFile(path) && (confirmed.empty() || !SamePath(path, confirmed)))
+        if (Exists(path) && !OwnsFile(path, RoleWritten(f.Path, chartFile)) &&
+            (confirmed.empty() || !SamePath(path, confirmed)))
             others << QFileInfo(f.Path).fileName();
     }
     if (others.isEmpty())
@@ -521,7 +558,7 @@ bool TPlanForm::ConfirmReplacing(const std::vector<platform::FileContents>& file
            platform::IDYES;
 }
 
-bool TPlanForm::WriteChartFiles(const std::vector<platform::FileContents>& files)
+bool TPlanForm::WriteChartFiles(const std::vector<platform::FileContents>& files, const std::string& chartFile)
 {
     try {
         platform::WriteFilesTogether(files);
@@ -530,8 +567,7 @@ bool TPlanForm::WriteChartFiles(const std::vector<platform::FileContents>& files
         return false;
     }
     for (const platform::FileContents& f : files)
-        if (!OwnsFile(platform::ToAnsi(f.Path)))
-            OwnFiles.push_back(platform::ToAnsi(f.Path));
+        Own(platform::ToAnsi(f.Path), RoleWritten(f.Path, chartFile));
     return true;
 }
 
@@ -556,7 +592,7 @@ std::string TPlanForm::HighResFileToWrite(const std::string& chartFile, const ch
 
 bool TPlanForm::SaveChartProject(const std::string& fileName, const std::string& confirmed)
 {
-    const std::string chartFile = ChangeFileExt(fileName, ".bmp");
+    const std::string chartFile = WithOwnExt(fileName, ".bmp");
     // The high-resolution picture is kept beside the chart, and its project names it.
     const std::string highResFile = HighResFileToWrite(chartFile, " High Res.bmp", false);
     const originalimagefile original = OriginalImage;
@@ -569,9 +605,9 @@ bool TPlanForm::SaveChartProject(const std::string& fileName, const std::string&
             OriginalImage.Saved = true;
         }
         // The picture and its project are one chart: both are replaced or neither.
-        for (platform::FileContents& f : TextProjectFiles(Chart(), ProjectChoices(), ChangeFileExt(fileName, ".bs")))
+        for (platform::FileContents& f : TextProjectFiles(Chart(), ProjectChoices(), WithOwnExt(fileName, ".bs")))
             files.push_back(std::move(f));
-        written = ConfirmReplacing(files, confirmed) && WriteChartFiles(files);
+        written = ConfirmReplacing(files, chartFile, confirmed) && WriteChartFiles(files, chartFile);
     } catch (const std::runtime_error& e) {
         ErrorBox(QString::fromLocal8Bit(e.what()));
     }
@@ -588,7 +624,7 @@ bool TPlanForm::SaveChartProject(const std::string& fileName, const std::string&
 
 void TPlanForm::SaveProjectDataClick()
 {
-    platform::FileDialogOptions options = ChartSaveDialog();
+    platform::FileDialogOptions options = ChartSaveDialog({OwnFileRole::TextProject});
     options.Filter = "Back Stitch File|*.bs;*.bmp";
     options.DefaultExt = "bs";
     options.MustExist = false;
@@ -596,7 +632,7 @@ void TPlanForm::SaveProjectDataClick()
     if (!platform::Dialogs().SaveFile(options, fileName))
         return;
     // Always a ".bs" file: project text written into a picture file would destroy it.
-    const std::string projectFile = ChangeFileExt(platform::ToAnsi(fileName), ".bs");
+    const std::string projectFile = WithOwnExt(platform::ToAnsi(fileName), ".bs");
     const std::string chartFile = ChangeFileExt(projectFile, ".bmp");
     ProjectIsBinary = false;
     const std::string highResFile = HighResFileToWrite(chartFile, " High Res.bmp", false);
@@ -612,7 +648,7 @@ void TPlanForm::SaveProjectDataClick()
             files.push_back(std::move(f));
         if (!Exists(chartFile))
             files.push_back({Q(chartFile), ChartPicture().BmpContents()});
-        if (!ConfirmReplacing(files, platform::ToAnsi(fileName)) || !WriteChartFiles(files)) {
+        if (!ConfirmReplacing(files, chartFile, platform::ToAnsi(fileName)) || !WriteChartFiles(files, chartFile)) {
             OriginalImage = original;
             return;
         }
@@ -629,7 +665,7 @@ void TPlanForm::SaveProjectDataClick()
 
 bool TPlanForm::SaveBinaryProjectClick()
 {
-    platform::FileDialogOptions options = ChartSaveDialog();
+    platform::FileDialogOptions options = ChartSaveDialog({OwnFileRole::BinaryProject, OwnFileRole::TextProject});
     options.Caption = "Save Project File";
     options.DefaultExt = "bsb";
     options.Filter = "Project File (Binary)|*.bsb|Project File (Text)|*.bs";
@@ -689,8 +725,7 @@ bool TPlanForm::WriteBinaryProject(const std::string& fileName)
     ChartFileName = ChangeFileExt(fileName, ".bmp");
     BinaryProjectFile = fileName;
     BinaryProjectChartName = ChartFileName;
-    if (!OwnsFile(fileName))
-        OwnFiles.push_back(fileName);
+    Own(fileName, OwnFileRole::BinaryProject);
     return true;
 }
 
@@ -724,9 +759,9 @@ bool TPlanForm::SaveChangesFirst()
     // opened or saved, while it holds this chart, else the chart picture. A
     // chart without a file of its own is new: it is named by its title, not
     // by the picture beside which it would never be written.
-    const bool ownBinary = ProjectIsBinary && !BinaryProjectFile.empty() &&
-                           BinaryProjectChartName == ChartFileName && OwnsFile(BinaryProjectFile);
-    const bool hasFile = ProjectIsBinary ? ownBinary : OwnsFile(ChartFileName);
+    const bool ownBinary = ProjectIsBinary && !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName &&
+                           OwnsFile(BinaryProjectFile, OwnFileRole::BinaryProject);
+    const bool hasFile = ProjectIsBinary ? ownBinary : OwnsFile(ChartFileName, OwnFileRole::ChartPicture);
     const std::string named = ownBinary ? BinaryProjectFile : ChartFileName;
     const QString title = Printout.Title.empty() ? QString("Untitled") : platform::FromAnsi(Printout.Title);
     const QString question = chartToo ? "Save changes to '" + (hasFile ? Q(ChangeFileExt(named, "")) : title) + "'?"
@@ -775,7 +810,7 @@ bool TPlanForm::SaveOwnChartFiles(bool chartToo)
             for (platform::FileContents& f :
                  TextProjectFiles(Chart(), ProjectChoices(), ChangeFileExt(ChartFileName, ".bs")))
                 files.push_back(std::move(f));
-        written = ConfirmReplacing(files, {}) && WriteChartFiles(files);
+        written = ConfirmReplacing(files, ChartFileName, {}) && WriteChartFiles(files, ChartFileName);
     } catch (const std::runtime_error& e) {
         ErrorBox(QString::fromLocal8Bit(e.what()));
     }

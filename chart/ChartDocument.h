@@ -15,6 +15,14 @@
 #include <string>
 #include <vector>
 
+// What a file written for a chart holds, by the save that writes it.
+enum class OwnFileRole { ChartPicture, TextProject, BinaryProject, HighResPicture, EditorPicture, PDF };
+
+struct OwnFile {
+    std::string Path;
+    OwnFileRole Role;
+};
+
 class ChartDocument {
 public:
     // ---- Pictures
@@ -75,10 +83,12 @@ public:
     // The binary project file last opened or saved, and the chart name that
     // went with it: the close prompt saves back there while the chart is the same.
     std::string BinaryProjectFile, BinaryProjectChartName;
-    // The files written for this chart, or opened as its own: a save replaces
-    // these without asking. A chart whose picture file is not among them has
-    // no file of its own yet (a photograph, a pasted or a new picture).
-    std::vector<std::string> OwnFiles;
+    // The files written for this chart, or opened as its own, each with what
+    // it holds: a save of that kind replaces it without asking, any other
+    // save asks first. A chart whose picture file is not among them as its
+    // chart picture has no file of its own yet (a photograph, a pasted or a
+    // new picture).
+    std::vector<OwnFile> OwnFiles;
 
     // Forgets the pictures, the definition, the conversion settings and the
     // editor's objects of the chart before, and which files are its own, for

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -85,6 +86,21 @@ public:
         setOption(QFileDialog::DontUseNativeDialog);
         // The program's own rule asks, about the settled name.
         setOption(QFileDialog::DontConfirmOverwrite);
+        // Qt's dialog greys Save for a name too long and says nothing: Enter
+        // on such a name tells the user why.
+        if (auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nameBox->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            auto* nameBox = qobject_cast<QLineEdit*>(watched);
+            if (nameBox && (key == Qt::Key_Return || key == Qt::Key_Enter) && !NameFits(options_, nameBox->text()))
+                return true;
+        }
+        return QFileDialog::eventFilter(watched, event);
     }
 
     // The name the user agreed to have written, once accepted.
@@ -108,7 +124,8 @@ public:
             // The box shows the name as the user gave it: in the dialog's folder or with its own.
             nameBox->setText(nameBox->text().contains(QLatin1Char('/')) ? settled : QFileInfo(settled).fileName());
         }
-        if (!AgreeToReplace(chosen, settled))
+        if (!NameFits(chosen, settled) || (chosen.Refuses && chosen.Refuses(settled)) ||
+            !AgreeToReplace(chosen, settled))
             return;
         agreed_ = settled;
         QFileDialog::accept();
@@ -265,7 +282,10 @@ bool DialogResponder::SaveFile(FileDialogOptions& options, QString& fileName)
     if (!ChooseSaveFile(options, fileName, agreed) || fileName.isEmpty())
         return false;
     fileName = SettledSaveName(options, fileName);
-    return fileName == agreed || AgreeToReplace(options, fileName);
+    if (fileName == agreed)
+        return true;
+    return NameFits(options, fileName) && !(options.Refuses && options.Refuses(fileName)) &&
+           AgreeToReplace(options, fileName);
 }
 
 DialogResponder& Dialogs()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 class QDialog;
 
@@ -42,6 +43,9 @@ struct FileDialogOptions {
     // Save: the dialog's own words for that question; empty, the usual
     // "<name> already exists. Do you want to replace it?".
     QString ReplaceQuestion;
+    // Save: whether the dialog will not write the settled name at all (after
+    // telling the user why), asked before any question about replacing it.
+    std::function<bool(const QString&)> Refuses;
 };
 
 // Every message box, modal form and common dialog goes through the responder

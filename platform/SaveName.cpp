@@ -1,5 +1,6 @@
 #include "platform/SaveName.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -49,16 +50,17 @@ QString SettledSaveName(const FileDialogOptions& options, const QString& path)
     const QString name = QFileInfo(path).fileName();
     if (name.isEmpty() || QFileInfo(path).isDir())
         return path;
-    const QString folder = path.left(path.size() - name.size());
     const QStringList kinds = kindPatterns(options.Filter);
     QStringList offered;
     for (const QString& kind : kinds)
         offered << extensionsOfKind(kind);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        for (const QString& own : offered)
-            if (own.compare(name.mid(dot + 1), Qt::CaseInsensitive) == 0)
-                return folder + name.left(dot) + QLatin1Char('.') + own;
+    // An extension of the dialog's kinds stays as it was given, capitals and
+    // all: the file the list shows as "Camera.BMP" is the one written.
+    if (dot > 0 && std::any_of(offered.begin(), offered.end(), [&name, dot](const QString& own) {
+            return own.compare(name.mid(dot + 1), Qt::CaseInsensitive) == 0;
+        }))
+        return path;
     const QStringList chosen = kinds.isEmpty() ? QStringList()
                                                : extensionsOfKind(kinds.at(
                                                      std::clamp(options.FilterIndex, 1, int(kinds.size())) - 1));
@@ -69,6 +71,21 @@ QString SettledSaveName(const FileDialogOptions& options, const QString& path)
         if (kind.compare(options.DefaultExt, Qt::CaseInsensitive) == 0)
             extension = kind;
     return path + QLatin1Char('.') + extension;
+}
+
+bool NameFits(const FileDialogOptions& options, const QString& path)
+{
+    constexpr qsizetype longest = 255;   // bytes of one name on the file systems the program writes to
+    const QString name = QFileInfo(path).fileName();
+    if (QFile::encodeName(name).size() <= longest)
+        return true;
+    const QString caption = options.Caption.isEmpty() ? QStringLiteral("Save As") : options.Caption;
+    MessageBox(QStringLiteral("The file name is too long:\n\n") + name.left(40) + QStringLiteral("…") +
+                   QStringLiteral("\n\nA file name may have at most %1 characters, its extension included. "
+                                  "Please choose a shorter name.")
+                       .arg(longest),
+               caption, MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 bool AgreeToReplace(const FileDialogOptions& options, const QString& path)

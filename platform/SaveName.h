@@ -8,13 +8,17 @@
 namespace platform {
 
 // The file a save under `path` writes. Only the extensions of the dialog's
-// own kinds are extensions: one of them stays, in the capitals the dialog
-// gives it ("Other.BS" is saved as "Other.bs"); every other dot belongs to
+// own kinds are extensions: one of them stays as given, in its capitals
+// ("Camera.BMP" is saved as "Camera.BMP"); every other dot belongs to
 // the name ("Dune trip 12.08.2024" is saved as "Dune trip 12.08.2024.bmp",
 // "Photo.jpg" as "Photo.jpg.bmp"), which takes the chosen kind's extension.
 // Where the kind chosen is any file, a name without a dot takes the default
 // extension and any other is kept as given.
 QString SettledSaveName(const FileDialogOptions& options, const QString& path);
+
+// Whether `path`'s file name fits the file system (at most 255 bytes as the
+// system encodes it); when it does not, the user is told and false returned.
+bool NameFits(const FileDialogOptions& options, const QString& path);
 
 // Whether the save may write `path`: a file that does not exist, or one of the
 // options' own files (the chart's last save), is written without a word;

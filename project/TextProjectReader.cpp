@@ -305,6 +305,17 @@ bool ReadsAsTextProject(const std::vector<std::string>& lines)
     return keyed;
 }
 
+bool BeginsAsWrittenTextProject(const std::vector<std::string>& lines)
+{
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find_first_not_of(" \t") != std::string::npos;
+    });
+    if (first == lines.end())
+        return false;
+    const size_t end = first->find_last_not_of(" \t");
+    return std::string_view(*first).substr(0, end + 1) == TextProjectFirstLine;
+}
+
 bool TrimIncompleteTextProject(const QString& path, std::vector<std::string>& lines)
 {
     const std::string_view first = TextProjectFirstLine;

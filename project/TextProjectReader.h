@@ -29,6 +29,12 @@ bool TrimIncompleteTextProject(const QString& path, std::vector<std::string>& li
 // text, though it has the project's extension, is no project.
 bool ReadsAsTextProject(const std::vector<std::string>& lines);
 
+// Whether `lines` begin with the whole first line the program writes at the
+// top of every project file. A ".bs" found beside a picture is its project
+// only then: a note of the user's that shares the picture's name, however
+// its lines begin ("Title, ...", "#"), is left alone.
+bool BeginsAsWrittenTextProject(const std::vector<std::string>& lines);
+
 // Throws ProjectFormatError naming the line for a real that is no number and
 // for a damaged editor line.
 TextProjectFile ReadTextProjectLines(const std::vector<std::string>& lines);

@@ -267,6 +267,9 @@ void TObtainRGBForm::CreateMenus()
     SaveRangeDialog.Filter = OpenRangeDialog.Filter;
     SaveRangeDialog.DefaultExt = "csv";
     SaveRangeDialog.MustExist = false;
+    // A supplied or registered range is refused before any question about
+    // replacing it, and its name is not kept as the next proposal.
+    SaveRangeDialog.Refuses = [this](const QString& name) { return RefuseRangeFile(name); };
 }
 
 void TObtainRGBForm::FormCreate()

@@ -120,6 +120,9 @@ public:
     // ---- Files
     void AppendColoursClick();
     void SaveAsClick();
+    // Whether Save As refuses `name`, one of the supplied or registered
+    // ranges, after telling the user.
+    bool RefuseRangeFile(const QString& name);
     void SaveButtonClick();
     // Writes the list to SaveRangeFileName; false (after saying why) when the file cannot be written.
     bool WriteRangeFile();

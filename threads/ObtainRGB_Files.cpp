@@ -91,6 +91,12 @@ void TObtainRGBForm::SaveAsClick()
     if (!platform::Dialogs().SaveFile(SaveRangeDialog, name))
         return;
     SaveRangeFileName = name;
+    if (WriteRangeFile())
+        EnableFileCommands(true);
+}
+
+bool TObtainRGBForm::RefuseRangeFile(const QString& name)
+{
     const std::string chosen = ComparablePath(platform::ToAnsi(name));
     int match = -1;
     for (int i = 0; i < int(RangeFiles.size()); ++i) {
@@ -98,16 +104,14 @@ void TObtainRGBForm::SaveAsClick()
         if (chosen == base || chosen == base + "blend")
             match = i;
     }
-    if (match < 0) {
-        if (WriteRangeFile())
-            EnableFileCommands(true);
-        return;
-    }
+    if (match < 0)
+        return false;
     platform::MessageBox(match <= 2 ? "Sorry, that would overwrite one of the Anchor, DMC or DMC Monochrome thread "
                                       "definitions supplied with the program."
                                     : "Sorry, That would overwrite a registered thread file.",
                          "SaveAs Aborted", platform::MB_OKCANCEL | platform::MB_ICONWARNING);
     EnableFileCommands(false);
+    return true;
 }
 
 void TObtainRGBForm::SaveButtonClick()

@@ -597,7 +597,7 @@ TEST_F(ImageCommandsTest, ImageDetailsWindowSavesRichAndPlainText)
     EXPECT_TRUE(form->ImageDetails1->isEnabled());
     EXPECT_TRUE(form->ColourCountGraphItem->isEnabled());
 
-    const QString rtf = folder.file("details.rtf"), txt = folder.file("details.txt"), pdf = folder.file("details.pdf");
+    const QString rtf = folder.file("details.RTF"), txt = folder.file("details.txt"), pdf = folder.file("details.pdf");
     QStringList text;
     dialogs.Modal([&](QDialog& d) {
         auto& w = dynamic_cast<TImageDetailsForm&>(d);
@@ -606,7 +606,7 @@ TEST_F(ImageCommandsTest, ImageDetailsWindowSavesRichAndPlainText)
         const QTextBlock title = w.DetailsText->document()->begin();
         EXPECT_EQ(title.begin().fragment().charFormat().fontWeight(), QFont::Bold);
         EXPECT_EQ(title.next().begin().fragment().charFormat().fontWeight(), QFont::Normal);
-        dialogs.SaveFile(folder.file("details.RTF"));   // saved in the capitals of the dialog's kind
+        dialogs.SaveFile(rtf);   // saved as typed: the kind's extension in other capitals is rich text
         w.SaveAsClick();
         dialogs.SaveFile(txt);
         w.SaveAsClick();

@@ -17,6 +17,7 @@
 #include "platform/TextLines.h"
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
+#include "project/TextProjectReader.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,7 +52,11 @@ protected:
     // The chart shown counts as saved, so that opening another asks nothing.
     void AsSaved() { form->ChartModified = form->ProjectModified = false; }
     // The chart was saved under its name before: its picture and project are its own.
-    void OwnChart() { form->OwnFiles = {form->ChartFileName, folder.file("garden.bs").toStdString()}; }
+    void OwnChart()
+    {
+        form->OwnFiles = {{form->ChartFileName, OwnFileRole::ChartPicture},
+                          {folder.file("garden.bs").toStdString(), OwnFileRole::TextProject}};
+    }
 
     // A 20 x 10 chart in three thread colours, opened through the system dialog.
     void OpenChart(const QString& name = "garden.png")
@@ -208,10 +213,10 @@ TEST_F(ProjectCommandsTest, BinaryProjectRoundTrip)
     form->Catalogue.SelectedFabric.Number = "F1";
     const std::vector<DMCColourData> key = form->UsedThreads;
 
-    dialogs.SaveFile(folder.file("Roses.BSB"));   // saved in the capitals of the dialog's kind
+    dialogs.SaveFile(folder.file("Roses.BSB"));   // saved as typed: the kind's extension in other capitals
     form->SaveBinaryProjectClick();
     EXPECT_EQ(dialogs.shown().back().Text, "Save Project File");
-    ASSERT_TRUE(QFileInfo(folder.file("Roses.bsb")).isFile());
+    ASSERT_TRUE(QFileInfo(folder.file("Roses.BSB")).isFile());
     EXPECT_EQ(form->windowTitle(), "Project: Roses");
     EXPECT_EQ(form->ChartFileName, folder.file("Roses.bmp").toStdString());
     EXPECT_TRUE(form->ProjectIsBinary);
@@ -219,7 +224,7 @@ TEST_F(ProjectCommandsTest, BinaryProjectRoundTrip)
 
     OpenChart("other.png");
     EXPECT_EQ(form->Printout.Title, "This Chart");
-    OpenProject(folder.file("Roses.bsb"));
+    OpenProject(folder.file("Roses.BSB"));
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_TRUE(form->ProjectIsBinary);
     EXPECT_FALSE(form->CheckNewImage);
@@ -239,12 +244,12 @@ TEST_F(ProjectCommandsTest, BinaryProjectRoundTrip)
 
     // A project file moved elsewhere is saved back where it was opened, not
     // under the chart name stored inside it.
-    ASSERT_TRUE(QFile::copy(folder.file("Roses.bsb"), folder.file("Moved.bsb")));
+    ASSERT_TRUE(QFile::copy(folder.file("Roses.BSB"), folder.file("Moved.bsb")));
     OpenProject(folder.file("Moved.bsb"));
     EXPECT_EQ(form->ChartFileName, folder.file("Roses.bmp").toStdString());
     QFile::remove(folder.file("Moved.bsb"));
     form->ChartModified = true;   // as after a change
-    QFile roses(folder.file("Roses.bsb"));
+    QFile roses(folder.file("Roses.BSB"));
     ASSERT_TRUE(roses.open(QIODevice::ReadOnly));
     const QByteArray stored = roses.readAll();
     roses.close();
@@ -296,8 +301,8 @@ TEST_F(ProjectCommandsTest, TextProjectSwitchesTheRangeAndKeepsItsSymbols)
     b.Fill(Colour("White"));
     b.SetPixel(2, 2, Colour("310"));
     b.Image().save(folder.file("mono.png"));
-    folder.write("mono.bs", {"Floss,1," + QString::fromStdString(form->Catalogue.RangeFiles[1]),
-                             "SetSymbol,3,65,Arial", "Count,28,7", "MultiplesofTen,0", "ThreadSortMethod,3"});
+    folder.write("mono.bs", {TextProjectFirstLine, "Floss,1," + QString::fromStdString(form->Catalogue.RangeFiles[1]),
+                             "SetSymbol,3,65,Arial", "Count,28,7", "MultiplesofTen,0", "ThreadSortMethod,3", TextProjectLastLine});
     form->SystemDialogues = true;
     dialogs.OpenFile(folder.file("mono.png"));
     form->OpenChartImageClick();
@@ -320,13 +325,14 @@ TEST_F(ProjectCommandsTest, DamagedTextProjectIsNotApplied)
 {
     OpenChart();
     form->BackStitches = {{1, 1, 2, 2, 1, Colour("310"), 2, 0}};
-    folder.write("garden.bs", {"Title,Damaged", "Stitch,1,2,3,4,255", "PointList,1,255,-1,1,2"});
+    folder.write("garden.bs", {TextProjectFirstLine, "Title,Damaged", "Stitch,1,2,3,4,255", "PointList,1,255,-1,1,2",
+                               TextProjectLastLine});
     AsSaved();
     form->SystemDialogues = true;
     dialogs.OpenFile(folder.file("garden.png")).Answer(platform::IDOK);
     form->OpenChartImageClick();
     ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_TRUE(dialogs.messages()[0].Text.contains("line 3")) << dialogs.messages()[0].Text.toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("line 4")) << dialogs.messages()[0].Text.toStdString();
     EXPECT_EQ(form->Printout.Title, "This Chart");
     EXPECT_EQ(form->BackStitches.size(), 1u);
     EXPECT_TRUE(form->Lists().PointList.empty());
@@ -382,8 +388,9 @@ TEST_F(ProjectCommandsTest, PicturesNamedByTheTextProject)
     // The fabric picture may be a Windows metafile; the high-resolution picture may not.
     OpenChart();
     WriteTestMetafile(folder.file("aida.wmf"));
-    folder.write("garden.bs", {"OriginalImageFile,0,0,1," + folder.file("aida.wmf"),
-                               "MockupBackgroundPicture," + folder.file("aida.wmf")});
+    folder.write("garden.bs", {TextProjectFirstLine, "OriginalImageFile,0,0,1," + folder.file("aida.wmf"),
+                               "MockupBackgroundPicture," + folder.file("aida.wmf"),
+                               TextProjectLastLine});
     OpenChart();
     EXPECT_EQ(form->FabricPictureImage.Width(), 200);
     EXPECT_EQ(form->FabricPictureImage.Pixel(30, 30), 0x0000FF);
@@ -419,7 +426,7 @@ TEST_F(ProjectCommandsTest, ClosePromptKeepsAPastedPictureWhereTheProjectFindsIt
     EXPECT_EQ(form->HighResPicture, highRes);
 
     // A project file that names the bare name finds the picture beside it too.
-    folder.write("garden.bs", {"OriginalImageFile,0,0,2,Pasted Picture.bmp"});
+    folder.write("garden.bs", {TextProjectFirstLine, "OriginalImageFile,0,0,2,Pasted Picture.bmp", TextProjectLastLine});
     OpenChart();
     EXPECT_TRUE(form->OriginalImage.Loaded);
     EXPECT_EQ(form->HighResPicture, highRes);

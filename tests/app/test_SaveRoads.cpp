@@ -682,6 +682,33 @@ TEST_F(SaveRoadsUserTest, ANewPictureStartsWithoutBackStitches)
     EXPECT_TRUE(form->BackStitches.empty());
 }
 
+// A new chart starts with the title of a chart at start-up, not the title
+// the chart before was given in Save PDF File: the question before the next
+// command names it so.
+TEST_F(SaveRoadsUserTest, ANewChartIsNotGivenThePreviousChartsTitle)
+{
+    NewWindow();
+    OpenPhotograph("Storm.jpg", true);
+    dialogs.Modal([this](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        TypeInto(pdf.Title, "Grandma Roses");
+        dialogs.SaveFile(QString());   // the file dialog cancelled
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    emit form->FileMenu->aboutToShow();
+    form->SavePDFFile1->trigger();
+    ASSERT_EQ(form->Printout.Title, "Grandma Roses");
+    dialogs.Answer(platform::IDNO);
+    ScriptNewImage(dialogs, "4", "3");
+    Press(Qt::Key_N);
+    dialogs.clear();
+    dialogs.Answer(platform::IDCANCEL);
+    Press(Qt::Key_N);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Text, "Save changes to 'This Chart'?");
+}
+
 // The image editor's close box with something drawn asks first: Cancel
 // keeps the editor open, Yes accepts the drawing and exits.
 TEST_F(SaveRoadsUserTest, TheEditorsCloseBoxAsksBeforeDroppingTheDrawing)
@@ -729,9 +756,10 @@ struct SaveDialogRoad {
 // a note Blinds.bs of the user's and converted, in a folder that holds a file
 // of every kind named Blinds and another chart's "This Chart.pdf": the name
 // the dialog proposes, the photograph's name typed bare, typed with the
-// dialog's extension, and a name with a dot. Every question about replacing
-// a file is answered No (OK, by Enter): no file of the folder changes, and
-// every new file is named after the name chosen, every dot kept.
+// dialog's extension, a name with a dot, and an existing file whose extension
+// is in capitals. Every question about replacing a file is answered No (OK,
+// by Enter): no file of the folder changes, and every new file is named after
+// the name chosen, every dot kept.
 TEST_F(SaveRoadsUserTest, EverySaveDialogAsksBeforeReplacingAFile)
 {
     QByteArray photograph;
@@ -746,7 +774,12 @@ TEST_F(SaveRoadsUserTest, EverySaveDialogAsksBeforeReplacingAFile)
                                                                 {"Blinds.pdf", "%PDF"},
                                                                 {"Blinds.csv", "a range"},
                                                                 {"Blinds.rtf", "{\\rtf1 notes}"},
-                                                                {"This Chart.pdf", "%PDF of another chart"}};
+                                                                {"This Chart.pdf", "%PDF of another chart"},
+                                                                {"Camera.BMP", "a camera's picture"},
+                                                                {"Camera.BSB", "a chart"},
+                                                                {"Camera.PDF", "%PDF"},
+                                                                {"Camera.CSV", "a range"},
+                                                                {"Camera.RTF", "{\\rtf1 notes}"}};
     // Menus are opened as the user opens them, before their items.
     const auto fileMenu = [](SaveRoadsUserTest& t) { emit t.form->FileMenu->aboutToShow(); };
     const SaveDialogRoad roads[] = {
@@ -830,7 +863,8 @@ TEST_F(SaveRoadsUserTest, EverySaveDialogAsksBeforeReplacingAFile)
          }},
     };
     for (const SaveDialogRoad& road : roads) {
-        for (const QString& name : {QString(), QString("Blinds"), "Blinds." + road.Kind, QString("Blinds.v2")}) {
+        for (const QString& name :
+             {QString(), QString("Blinds"), "Blinds." + road.Kind, QString("Blinds.v2"), "Camera." + road.Kind.toUpper()}) {
             if (name.isEmpty() && !road.Proposes)
                 continue;
             SCOPED_TRACE(std::string(road.Name) + ", " + (name.isEmpty() ? "the name proposed" : name.toStdString()));
@@ -868,43 +902,148 @@ TEST_F(SaveRoadsUserTest, EverySaveDialogAsksBeforeReplacingAFile)
             if (name == "Blinds.v2") {
                 EXPECT_TRUE(after.count("Blinds.v2." + road.Kind)) << "Blinds.v2." << road.Kind.toStdString();
             }
+            // The file shown in the dialog's list, capitals and all, is the
+            // one asked about (the details' dialog asks in its own words).
+            if (name.startsWith("Camera")) {
+                const auto asked = dialogs.messages();
+                EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [&name](const ScriptedResponder::Shown& m) {
+                    return m.Text.startsWith(name + " already exists") || m.Text.startsWith("The File Already Exists");
+                }));
+            }
+        }
+    }
+}
+
+namespace {
+
+// A save of the chart through a dialog, with the name typed in it.
+struct KindOfSave {
+    const char* Name;
+    std::function<void(SaveRoadsUserTest&, const QString&)> Run;
+};
+
+}   // namespace
+
+// A chart's own files are its own only to the save that wrote them: after
+// Save Chart Image As "Dune trip 12.08.2024" (the chart picture, its project
+// and its high-resolution picture), a save of another kind typed over one of
+// them asks first (No keeps every file), while the same kind of save over its
+// own file is a plain re-save that asks nothing.
+TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
+{
+    const KindOfSave chartImage{"Save Chart Image As (Ctrl+A)", [](SaveRoadsUserTest& t, const QString& name) {
+                                    t.dialogs.SaveFile(t.File(name));
+                                    t.Press(Qt::Key_A);
+                                }};
+    const KindOfSave highRes{"Save High Res. Image", [](SaveRoadsUserTest& t, const QString& name) {
+                                 t.dialogs.SaveFile(t.File(name));
+                                 emit t.form->FileMenu->aboutToShow();
+                                 t.form->SaveHighResImage1->trigger();
+                             }};
+    const KindOfSave project{"Save Project File", [](SaveRoadsUserTest& t, const QString& name) {
+                                 t.dialogs.SaveFile(t.File(name));
+                                 emit t.form->FileMenu->aboutToShow();
+                                 t.form->SaveProjectFile1->trigger();
+                             }};
+    const struct {
+        const KindOfSave* Before;   // saved first, as the user typed `BeforeName`
+        QString BeforeName;
+        const KindOfSave* Save;
+        QString Typed;
+        bool Asks;
+    } rows[] = {
+        {nullptr, {}, &highRes, "Dune trip 12.08.2024", true},
+        {nullptr, {}, &chartImage, "Dune trip 12.08.2024 High Res", true},
+        {&highRes, "Shore", &project, "Shore.bs", true},   // its chart picture would replace the high-res picture
+        {nullptr, {}, &chartImage, "Dune trip 12.08.2024", false},
+        {nullptr, {}, &highRes, "Dune trip 12.08.2024 High Res", false},
+        {nullptr, {}, &project, "Dune trip 12.08.2024.bs", false},
+    };
+    QByteArray photograph;
+    {
+        QBuffer bmp(&photograph);
+        bmp.open(QIODevice::WriteOnly);
+        QImage(Photograph(0).Image()).save(&bmp, "BMP");
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.Save->Name) + " as " + row.Typed.toStdString() +
+                     (row.Before ? std::string(" after ") + row.Before->Name : std::string()));
+        NewWindowOver({{"Blinds.bmp", photograph}});
+        dialogs.OpenFile(File("Blinds.bmp"));
+        dialogs.Modal([](QDialog& d) {
+            auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+            conversion.OKButton->click();
+            return conversion.result();
+        });
+        Press(Qt::Key_O);
+        chartImage.Run(*this, "Dune trip 12.08.2024");
+        ASSERT_TRUE(QFileInfo::exists(File("Dune trip 12.08.2024 High Res.bmp")));
+        if (row.Before)
+            row.Before->Run(*this, row.BeforeName);
+        dialogs.clear();
+        const auto before = Checksums(charts.path());
+        row.Save->Run(*this, row.Typed);
+        dialogs.DropUnused();
+        const auto asked = dialogs.messages();
+        const bool question = std::any_of(asked.begin(), asked.end(), [](const ScriptedResponder::Shown& m) {
+            return m.Text.contains("already exists");
+        });
+        EXPECT_EQ(question, row.Asks);
+        if (row.Asks) {
+            EXPECT_TRUE(Checksums(charts.path()) == before);
         }
     }
 }
 
 // A note of the user's beside the photograph, sharing its name, is no
-// project: the photograph opens as a chart without a file of its own, so the
-// save question (named for the new chart, Yes by Ctrl+X) asks where it goes,
-// and neither the photograph nor the note is replaced. The program's own
-// question about another chart's files beside the one chosen keeps them on
-// Enter.
+// project, however its lines begin (a project's key and a comma, "#"), nor
+// is a project cut short that the user declines to open: the photograph
+// opens as a chart without a file of its own, so the save question (named
+// for the new chart, Yes by Ctrl+X) asks where it goes, and neither the
+// photograph nor the note is replaced. The program's own question about
+// another chart's files beside the one chosen keeps them on Enter.
 TEST_F(SaveRoadsUserTest, ANoteBesideThePhotographIsNoProject)
 {
-    NewWindowOver({{"Blinds.bmp", bmpBytes}, {"Blinds.bs", StrayNote}, {"Other.bs", "another chart"}});
-    ScriptOpenPhotograph("Blinds.bmp", false);   // shrunk, the conversion cancelled
-    Press(Qt::Key_O);
-    EXPECT_TRUE(form->OwnFiles.empty());
-    form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->currentIndex() + 1);
-    ASSERT_TRUE(form->ChartModified || form->ProjectModified);
-    const auto before = Checksums(charts.path());
+    const std::pair<const char*, QByteArray> notes[] = {
+        {"Blinds.bmp", StrayNote},
+        {"Blinds.bmp", "Title, Blinds - buy DMC 702 and 704 before Friday\r\n"},
+        {"Blinds.bmp", "#\r\n# Garden: ask Anne about the frame, 14 count\r\n"},
+        {"Blinds.bmp", "# O"},
+        {"Blinds.jpg", "Title, Flower - 2 skeins of 310, frame from Anne\r\n"},
+        {"Blinds.bmp", "# Ostravellinor Cross Stitch Project File\r\nTitle,Blinds\r\n"},   // cut short
+    };
+    for (const auto& [picture, note] : notes) {
+        SCOPED_TRACE(std::string(picture) + " beside " + note.toStdString());
+        NewWindowOver({{picture, QString(picture).endsWith("jpg") ? jpgBytes : bmpBytes},
+                       {"Blinds.bs", note},
+                       {"Other.bs", "another chart"}});
+        ScriptOpenPhotograph(picture, false);   // shrunk, the conversion cancelled
+        Press(Qt::Key_O);
+        EXPECT_EQ(form->ChartPicture().Width(), 1000);
+        EXPECT_TRUE(form->OwnFiles.empty());
+        form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->currentIndex() + 1);
+        ASSERT_TRUE(form->ChartModified || form->ProjectModified);
+        const auto before = Checksums(charts.path());
 
-    dialogs.clear();
-    typed = "Other";
-    ScriptSaveDialog();
-    Press(Qt::Key_A);
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].Caption, "Confirm Save As");
-    EXPECT_EQ(dialogs.messages()[0].Flags, platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
+        dialogs.clear();
+        typed = "Other";
+        ScriptSaveDialog();
+        Press(Qt::Key_A);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].Caption, "Confirm Save As");
+        EXPECT_EQ(dialogs.messages()[0].Flags, platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
 
-    dialogs.clear();
-    dialogs.Answer(platform::IDYES).SaveFileAsProposed();
-    Press(Qt::Key_X);
-    ASSERT_GE(dialogs.shown().size(), 2u);
-    EXPECT_EQ(dialogs.shown()[0].Text, "Save changes to 'This Chart'?");
-    EXPECT_EQ(dialogs.shown()[1].Kind, "save");
-    const auto after = Checksums(charts.path());
-    for (const auto& [file, sum] : before)
-        EXPECT_TRUE(after.at(file) == sum) << file.toStdString() << " changed";
+        dialogs.clear();
+        dialogs.Answer(platform::IDYES).SaveFileAsProposed();
+        Press(Qt::Key_X);
+        dialogs.DropUnused();
+        ASSERT_GE(dialogs.shown().size(), 2u);
+        EXPECT_EQ(dialogs.shown()[0].Text, "Save changes to 'This Chart'?");
+        EXPECT_EQ(dialogs.shown()[1].Kind, "save");
+        const auto after = Checksums(charts.path());
+        for (const auto& [file, sum] : before)
+            EXPECT_TRUE(after.at(file) == sum) << file.toStdString() << " changed";
+    }
 }
 
 // The real save dialog, typed into and answered by keys: the photograph's

@@ -157,28 +157,30 @@ TEST_F(StitchFormTest, ShortcutKeysActWhereTheFocusIsAndOnTheStateOfThatMoment)
     emit form->EditMenu->aboutToShow();
     ASSERT_FALSE(form->PasteChartImageItem->isEnabled());
 
-    // With the key list focused, its Ctrl+A and Ctrl+C choose and copy its lines.
-    KeyListView& list = *form->KeyList;
-    list.setFocus();
-    QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(platform::ClipboardText(), list.toPlainText());
-
-    // Elsewhere Ctrl+A is Save Chart Image As, Ctrl+C Copy Chart Image, and
-    // Ctrl+V pastes that picture at once, the Edit menu not opened in between.
-    QWidget* elsewhere = form->SimpleKey;
-    elsewhere->setFocus();
-    dialogs.SaveFile(QString());
-    QTest::keyClick(elsewhere, Qt::Key_A, Qt::ControlModifier);
-    ASSERT_FALSE(dialogs.shown().empty());
-    EXPECT_EQ(dialogs.shown().back().Text, "Save As");
-    QTest::keyClick(elsewhere, Qt::Key_C, Qt::ControlModifier);
-    platform::Bitmap copied;
-    ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
-    EXPECT_EQ(copied.Width(), 40);
-    QTest::keyClick(elsewhere, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(form->windowTitle(), "Pasted Picture");
-    EXPECT_TRUE(dialogs.messages().empty());
+    // Wherever the focus is, the key list included (its select-all and copy
+    // are no commands of the program), Ctrl+A is Save Chart Image As, Ctrl+C
+    // Copy Chart Image, and Ctrl+V pastes that picture at once, the Edit menu
+    // not opened in between.
+    for (QWidget* focus : {static_cast<QWidget*>(form->KeyList), static_cast<QWidget*>(form->SimpleKey)}) {
+        SCOPED_TRACE(focus->metaObject()->className());
+        Open(Chart40x30());
+        form->ChartModified = form->ProjectModified = false;
+        platform::ClipboardSetText("no picture here");
+        emit form->EditMenu->aboutToShow();
+        dialogs.clear();
+        focus->setFocus();
+        dialogs.SaveFile(QString());
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_EQ(dialogs.shown().back().Text, "Save As");
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+        platform::Bitmap copied;
+        ASSERT_TRUE(platform::ClipboardGetBitmap(copied));
+        EXPECT_EQ(copied.Width(), 40);
+        QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(form->windowTitle(), "Pasted Picture");
+        EXPECT_TRUE(dialogs.messages().empty());
+    }
 }
 
 TEST_F(StitchFormTest, OpenAChartInThreadColours)

@@ -333,7 +333,7 @@ TEST_F(UnsavedWorkTest, AFailedSaveNamesTheFileAndTheReason)
          [this](const QString& f) {
              // The chart was saved there before: Yes saves it there again.
              form->ChartFileName = f.toStdString();
-             form->OwnFiles = {f.toStdString()};
+             form->OwnFiles = {{f.toStdString(), OwnFileRole::ChartPicture}};
              form->ChartModified = true;
              dialogs.Answer(platform::IDYES);
          },

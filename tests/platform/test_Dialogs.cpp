@@ -193,7 +193,7 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
 {
     RealDialogs real;
     QTemporaryDir folder;
-    for (const char* name : {"Photo.jpg", "Photo.bmp", "Mr. Smith", "Own.bmp", "wood.bsb"})
+    for (const char* name : {"Photo.jpg", "Photo.bmp", "Camera.BMP", "Mr. Smith", "Own.bmp", "wood.bsb"})
         ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
     const QString bitmaps = "Bitmaps (*.bmp)|*.bmp";
     const QString projects = "Project File (Binary)|*.bsb|Project File (Text)|*.bs";
@@ -207,7 +207,8 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
     const Case cases[] = {
         {bitmaps, "Photo", "Photo.bmp", true, true},   // a bare name
         {bitmaps, "Photo", "", true, false},           // No: the dialog stays open, and is cancelled
-        {bitmaps, "Photo.BMP", "Photo.bmp", true, true},
+        {bitmaps, "Camera.BMP", "Camera.BMP", true, true},   // an extension's capitals stay as typed
+        {bitmaps, "Photo.BMP", "Photo.BMP", false, false},
         {bitmaps, "Photo.jpg", "Photo.jpg.bmp", false, false},
         {bitmaps, "Elsewhere.png", "Elsewhere.png.bmp", false, false},
         {bitmaps, "Mr. Smith", "Mr. Smith.bmp", false, false},
@@ -215,7 +216,7 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
         {bitmaps, "Own", "Own.bmp", false, false},   // the chart's own file: a plain re-save
         {projects, "wood.v2", "wood.v2.bsb", false, false},
         {projects, "wood", "wood.bsb", true, true},
-        {projects, "Other.BS", "Other.bs", false, false},
+        {projects, "Other.BS", "Other.BS", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -302,5 +303,44 @@ TEST(Dialogs, EveryResponderPassesTheSaveRule)
             EXPECT_EQ(asked[0].Caption, "Save Mockup As...");
             EXPECT_EQ(asked[0].Flags, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
         }
+    }
+}
+
+// A name too long for the file system, as typed or with the extension the
+// dialog adds, is not passed over in silence: Enter says so, and the dialog
+// stays open for a shorter name.
+TEST(Dialogs, ANameTooLongIsToldAbout)
+{
+    RealDialogs real;
+    QTemporaryDir folder;
+    for (const int length : {252, 260}) {
+        SCOPED_TRACE(length);
+        FileDialogOptions options;
+        options.Filter = "Bitmaps (*.bmp)|*.bmp";
+        options.DefaultExt = "bmp";
+        QString name = folder.filePath("Chart.bmp");
+        QString told;
+        whenShown([&told, length](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(box, nullptr);
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            TypeInto(box, QString(length, QLatin1Char('a')));
+            whenShown([&told, dialog](QWidget* shown) {
+                auto* message = qobject_cast<QMessageBox*>(shown);
+                ASSERT_NE(message, nullptr);
+                told = message->text();
+                message->button(QMessageBox::Ok)->click();
+                QTimer::singleShot(0, dialog, [dialog] {
+                    EXPECT_TRUE(dialog->isVisible());
+                    dialog->reject();
+                });
+            });
+            PressEnter(box);
+        });
+        EXPECT_FALSE(Dialogs().SaveFile(options, name));
+        EXPECT_TRUE(told.startsWith("The file name is too long")) << told.toStdString();
     }
 }

@@ -406,15 +406,23 @@ TEST_F(ObtainRGBTest, SaveAsRefusesTheKnownRanges)
                                                      "Monochrome thread definitions supplied with the program."},
                  {folder.file("AnchorFlossBlend.csv"), "Sorry, that would overwrite one of the Anchor, DMC or DMC "
                                                        "Monochrome thread definitions supplied with the program."},
-                 {folder.file("reg.csv"), "Sorry, That would overwrite a registered thread file."}};
+                 {folder.file("reg.csv"), "Sorry, That would overwrite a registered thread file."},
+                 // Existing, typed without its extension: refused before any question about replacing it.
+                 {folder.file("DMCCottonFloss"), "Sorry, that would overwrite one of the Anchor, DMC or DMC "
+                                                 "Monochrome thread definitions supplied with the program."}};
+    ASSERT_TRUE(QFile(folder.file("DMCCottonFloss.csv")).open(QIODevice::WriteOnly));
+    const QString proposed = editor->SaveRangeFileName;
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        dialogs.clear();
         dialogs.SaveFile(c.file).Answer(platform::IDOK);
-        editor->SaveAsClick();
-        ASSERT_FALSE(dialogs.messages().empty());
+        editor->SaveAsItem->trigger();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
         EXPECT_EQ(dialogs.messages().back().Text, c.message);
         EXPECT_EQ(dialogs.messages().back().Caption, "SaveAs Aborted");
-        EXPECT_FALSE(QFileInfo::exists(c.file));
+        EXPECT_FALSE(QFileInfo::exists(c.file) && QFileInfo(c.file).size() > 0);
         EXPECT_FALSE(editor->SaveItem->isEnabled());
+        EXPECT_EQ(editor->SaveRangeFileName, proposed);   // the refused name is not proposed again
     }
     dialogs.clear();
     dialogs.SaveFile(QString());   // cancelled: nothing written, nothing said
