@@ -5,9 +5,9 @@
 // The chart's names (UsedThreads, Printout, ...) refer into the document.
 #include "app/KeyListView.h"
 #include "app/PictureBox.h"
-#include "document/ChartChoices.h"
 #include "chart/ChartDocument.h"
 #include "chart/ChartProjectFiles.h"
+#include "document/ChartChoices.h"
 #include "document/PageGrid.h"
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
@@ -400,8 +400,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-public:
 
+public:
     // ---- Merge
     // "Merge/Substitute Colours": the merge dialog on copies of the picture and
     // the key; on OK its picture becomes the chart and every operation a pencil object.
@@ -478,6 +478,13 @@ public:
     void SaveHighResImage1Click();
     void CopyHighResImage1Click();
     void PasteHighResImage1Click();
+    // The picture on the clipboard taken beside the chart, to be held
+    // `copies` times by the window that takes it: read within the limits of
+    // an opened picture, asked the questions an opened picture is asked, and
+    // kept whole only within what the chart's pictures leave of the budget.
+    // False when it is refused (having said why, after `failure`) or the
+    // user cancels.
+    bool TakeClipboardPicture(const QString& failure, platform::Bitmap& picture, int copies);
     // "View High Res. Image": the picture alone in the preview window.
     void ViewHighResImage1Click();
     // Every key entry's count from the chart picture's stitches.
@@ -576,9 +583,11 @@ private:
     // them) of `size` is asked: shrunk to 1000 pixels a side or kept whole,
     // and, kept whole, within what a chart may take; then its colours within
     // the budget. When `reduced`, `picture` holds it already shrunk and
-    // `loadWhole` reads it whole. False when the user cancels.
+    // `loadWhole` reads it whole. A picture of more than `largestWhole`
+    // pixels is kept only shrunk. False when the user cancels.
     bool SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
-                          const std::function<bool()>& loadWhole);
+                          const std::function<bool()>& loadWhole,
+                          int64_t largestWhole = platform::LargestFullSizeChartPixels);
     // A picture whose key would pass the budget has its neighbouring colours
     // merged, when `ask` after the user agrees, else with a message. Every
     // key is built from a picture that passed here. The bits of red, green

@@ -276,15 +276,10 @@ void TPlanForm::CopyHighResImage1Click()
 
 void TPlanForm::PasteHighResImage1Click()
 {
-    if (!platform::ClipboardHasBitmap())
-        return;
-    const platform::BusyCursor busy;
+    // The back-stitch window over the high-res picture draws a copy of it.
     platform::Bitmap picture;
-    if (!platform::ClipboardGetBitmap(picture) || picture.Empty()) {
-        platform::SetBusy(false);
-        platform::ShowMessage("Error during Paste Operation");
+    if (!TakeClipboardPicture("Error during Paste Operation", picture, 2))
         return;
-    }
     HighResPicture = std::move(picture);
     OriginalImage.Loaded = true;
     const QString folder = OpenChartImageFileName.isEmpty()

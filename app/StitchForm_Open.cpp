@@ -105,7 +105,7 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
 }
 
 bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
-                                 const std::function<bool()>& loadWhole)
+                                 const std::function<bool()>& loadWhole, int64_t largestWhole)
 {
     const int w = size.width(), h = size.height();
     if (w > 1000 || h > 1000) {
@@ -130,20 +130,21 @@ bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture,
         question.LoadedPicture->PictureChanged();
         question.ShowPictureSize();
         bool shrink = platform::ShowModal(question) == platform::mrYes;
-        if (!shrink && int64_t(w) * h > platform::LargestFullSizeChartPixels) {
+        if (!shrink && int64_t(w) * h > largestWhole) {
             // The chart holds its picture twice (the chart and its page index):
             // a picture this large is kept only shrunk.
-            if (platform::MessageBox(QString("The picture %1 is %2 x %3 pixels: at its full size it needs more "
-                                             "memory than a chart may take (%4 million pixels at most).\n\n"
-                                             "Open it shrunk to %5 x %6?")
-                                         .arg(name)
-                                         .arg(w)
-                                         .arg(h)
-                                         .arg(platform::LargestFullSizeChartPixels / 1000000)
-                                         .arg(ShrunkPictureSize(w, h).width())
-                                         .arg(ShrunkPictureSize(w, h).height()),
-                                     "Large Image Loaded",
-                                     platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
+            if (platform::MessageBox(
+                    QString("The picture %1 is %2 x %3 pixels: at its full size it needs more "
+                            "memory than a chart may take (%4 million pixels at most).\n\n"
+                            "Open it shrunk to %5 x %6?")
+                        .arg(name)
+                        .arg(w)
+                        .arg(h)
+                        .arg(largestWhole >= 10'000'000 ? QString::number(largestWhole / 1000000)
+                                                        : QLocale().toString(double(largestWhole) / 1e6, 'f', 1))
+                        .arg(ShrunkPictureSize(w, h).width())
+                        .arg(ShrunkPictureSize(w, h).height()),
+                    "Large Image Loaded", platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
                 return false;
             shrink = true;
         }
@@ -309,6 +310,38 @@ void TPlanForm::PasteChartImageClick()
     ProjectModified = false;
     EnableChartCommands(true);
     CropOffsetX = CropOffsetY = 0;
+}
+
+bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& picture, int copies)
+{
+    const platform::BusyCursor busy;
+    // The chart keeps its picture and its page index beside the new one,
+    // which is decoded whole only where it fits beside them.
+    const platform::Bitmap& chart = ChartPicture();
+    const int64_t left = platform::PictureMemoryBudget -
+                         2 * platform::PictureBytes(QSize(chart.Width(), chart.Height()));
+    if (!platform::ClipboardTakeBitmap(picture, failure, 1, left))
+        return false;
+    const QSize size(picture.Width(), picture.Height());
+    const QSize shrunk = size.width() > 1000 || size.height() > 1000 ? ShrunkPictureSize(size.width(), size.height())
+                                                                     : size;
+    platform::SetBusy(false);
+    if (platform::PictureBytes(shrunk) * copies > left) {
+        platform::ShowMessage(failure + QString("\n\nThe picture on the clipboard needs more memory than the "
+                                                "chart's pictures leave (%1 MB), even at %2 x %3 pixels.")
+                                            .arg(std::max<int64_t>(left, 0) >> 20)
+                                            .arg(shrunk.width())
+                                            .arg(shrunk.height()));
+        picture = platform::Bitmap();
+        return false;
+    }
+    const int64_t largestWhole = std::min(platform::LargestFullSizeChartPixels, left / (4 * int64_t(copies)));
+    if (!SettleNewPicture(
+            "from the clipboard", picture, size, false, [] { return true; }, largestWhole)) {
+        picture = platform::Bitmap();
+        return false;
+    }
+    return true;
 }
 
 void TPlanForm::EnableChartCommands(bool pasted)
