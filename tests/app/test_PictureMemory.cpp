@@ -458,6 +458,8 @@ public:
 // Image in the image editor (accepted there), Paste Original Image from
 // Clipboard in the conversion dialog (accepted), or Edit > Paste High Res.
 // Image and Back Stitches over High Res. Image; each picture kept whole.
+// Fabric: the picture opened at its full size, File > Open Fabric Picture
+// of the same file, then Edit > Back Stitch Editor.
 enum class Way {
     Shrunk,
     FullSize,
@@ -475,7 +477,8 @@ enum class Way {
     Resized,
     EditorPasted,
     ConversionPasted,
-    HighResPasted
+    HighResPasted,
+    Fabric
 };
 
 struct Road {
@@ -604,6 +607,8 @@ const Road Roads[] = {
      "Open it shrunk to 1000 x 1000?", false, true},
     {"PNG of 12000 x 12000 pasted whole as the high-res picture, back stitched over", "grey.png", Way::HighResPasted,
      "Open it shrunk to 1000 x 1000?"},
+    {"PNG of 9700 x 9700 at full size and as the fabric picture, back stitch editor opened", "grey9700.png",
+     Way::Fabric, "Sorry, Background Fabric Picture not loaded.  The picture grey9700.png is 9700 x 9700 pixels"},
     {"progressive CMYK JPEG declaring 12000 x 12000, pasted", "cmyk.jpg", Way::Pasted,
      "Error during Paste Operation  The picture on the clipboard could not be read: decoding it needs"},
     // A key of a hundred thousand colours: the file holds the symbol
@@ -767,7 +772,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     const bool pastedBeside = road->How == Way::EditorPasted || road->How == Way::ConversionPasted ||
                               road->How == Way::HighResPasted;
     answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited ||
-                           road->How == Way::Resized || pastedBeside;
+                           road->How == Way::Resized || road->How == Way::Fabric || pastedBeside;
     answers.AcceptConversion = road->ConversionAccepted;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
     if (road->How == Way::SavedText || road->How == Way::SavedBinary || road->How == Way::BinaryReopened) {
@@ -835,6 +840,11 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     if (road->How == Way::EditorPasted) {
         emit form.EditMenu->aboutToShow();
         form.ImageEditor1->trigger();
+    }
+    if (road->How == Way::Fabric) {
+        form.OpenFabricPicture1->trigger();
+        emit form.EditMenu->aboutToShow();
+        form.BackStitch1->trigger();
     }
     if (road->How == Way::HighResPasted) {
         emit form.EditMenu->aboutToShow();
