@@ -173,6 +173,23 @@ void TPlanForm::BackStitch1Click()
 
 void TPlanForm::TransparencyBackStitch1Click()
 {
+    // The window draws the chart over a copy of the high-res picture: with
+    // the chart's pictures and the high-res picture it stays within the budget.
+    const auto bytes = [](const platform::Bitmap& picture) {
+        return platform::PictureBytes(QSize(picture.Width(), picture.Height()));
+    };
+    const int64_t needed = 2 * bytes(ChartPicture()) + 2 * bytes(HighResPicture);
+    if (needed > platform::PictureMemoryBudget) {
+        platform::MessageBox(QString("The high-res picture is %1 x %2 pixels: drawing the back stitches over it "
+                                     "needs %3 MB with the chart, more memory than a chart's pictures may take "
+                                     "(%4 MB).\n\nPaste a smaller high-res picture (Edit > Paste High Res. Image).")
+                                 .arg(HighResPicture.Width())
+                                 .arg(HighResPicture.Height())
+                                 .arg(needed >> 20)
+                                 .arg(platform::PictureMemoryBudget >> 20),
+                             "Back Stitches over High Res. Image", platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
     TTransparencyForm form(this);
     form.ChartPicture = ChartPicture();
     form.HighResPicture = HighResPicture;

@@ -459,7 +459,8 @@ public:
 // Clipboard in the conversion dialog (accepted), or Edit > Paste High Res.
 // Image and Back Stitches over High Res. Image; each picture kept whole.
 // Fabric: the picture opened at its full size, File > Open Fabric Picture
-// of the same file, then Edit > Back Stitch Editor.
+// of the same file, then Edit > Back Stitch Editor. ProjectHighRes: the
+// project opened, then Edit > Back Stitches over High Res. Image.
 enum class Way {
     Shrunk,
     FullSize,
@@ -478,7 +479,8 @@ enum class Way {
     EditorPasted,
     ConversionPasted,
     HighResPasted,
-    Fabric
+    Fabric,
+    ProjectHighRes
 };
 
 struct Road {
@@ -607,6 +609,8 @@ const Road Roads[] = {
      "Open it shrunk to 1000 x 1000?", false, true},
     {"PNG of 12000 x 12000 pasted whole as the high-res picture, back stitched over", "grey.png", Way::HighResPasted,
      "Open it shrunk to 1000 x 1000?"},
+    {"project naming a 12000 x 12000 PNG once, back stitched over it", "once.bs", Way::ProjectHighRes,
+     "drawing the back stitches over it needs"},
     {"PNG of 9700 x 9700 at full size and as the fabric picture, back stitch editor opened", "grey9700.png",
      Way::Fabric, "Sorry, Background Fabric Picture not loaded.  The picture grey9700.png is 9700 x 9700 pixels"},
     {"progressive CMYK JPEG declaring 12000 x 12000, pasted", "cmyk.jpg", Way::Pasted,
@@ -821,7 +825,8 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     TPlanForm form;
     form.SystemDialogues = road->How != Way::Preview;
     const bool pasted = road->How == Way::Pasted || road->How == Way::PastedWhole;
-    if (road->How == Way::Project || road->How == Way::BinaryReopened || road->How == Way::Reverted)
+    if (road->How == Way::Project || road->How == Way::BinaryReopened || road->How == Way::Reverted ||
+        road->How == Way::ProjectHighRes)
         form.OpenProjectFileItem->trigger();
     else if (road->How != Way::Start && !pasted)
         form.OpenChartImageItem->trigger();
@@ -845,6 +850,10 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         form.OpenFabricPicture1->trigger();
         emit form.EditMenu->aboutToShow();
         form.BackStitch1->trigger();
+    }
+    if (road->How == Way::ProjectHighRes) {
+        emit form.EditMenu->aboutToShow();
+        form.TransparencyBackStitch1->trigger();
     }
     if (road->How == Way::HighResPasted) {
         emit form.EditMenu->aboutToShow();
