@@ -485,6 +485,10 @@ public:
     // False when it is refused (having said why, after `failure`) or the
     // user cancels.
     bool TakeClipboardPicture(const QString& failure, platform::Bitmap& picture, int copies);
+    // The picture file `fileName` read beside the chart as TakeClipboardPicture
+    // takes a pasted one: a large one decoded shrunk where its codec can, and
+    // whole only when the user keeps it whole and it fits.
+    bool LoadPictureBeside(const QString& fileName, platform::Bitmap& picture, int copies);
     // "View High Res. Image": the picture alone in the preview window.
     void ViewHighResImage1Click();
     // Every key entry's count from the chart picture's stitches.

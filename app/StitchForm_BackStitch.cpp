@@ -239,16 +239,11 @@ void TPlanForm::OpenImage1Click()
     const QString extension = QFileInfo(fileName).suffix().toLower();
     static const QStringList pictures = {"bmp", "jpg", "jpeg", "emf", "gif", "png"};
     if (pictures.contains(extension)) {
+        // A picture refused or not decoded leaves the high-resolution picture
+        // as it was; the back-stitch window draws a copy of it.
         platform::Bitmap picture;
-        try {
-            picture.LoadFromFile(fileName);
-        } catch (const platform::PictureError& e) {
-            // A picture that will not decode leaves the high-resolution picture as it was.
-            platform::MessageBox("Sorry, the picture " + QFileInfo(fileName).fileName() +
-                                     " could not be opened.\n\n" + QString::fromLocal8Bit(e.what()),
-                                 "Error", platform::MB_OK | platform::MB_ICONERROR);
+        if (!LoadPictureBeside(fileName, picture, 2))
             return;
-        }
         HighResPicture = std::move(picture);
     }
     OriginalImage.Loaded = true;

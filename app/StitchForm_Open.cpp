@@ -344,6 +344,53 @@ bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& p
     return true;
 }
 
+bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& picture, int copies)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    auto cannotOpen = [&name](const platform::PictureError& e) {
+        platform::MessageBox("Sorry, the picture " + name + " could not be opened.\n\n" +
+                                 QString::fromLocal8Bit(e.what()),
+                             "Error", platform::MB_OK | platform::MB_ICONERROR);
+    };
+    const platform::Bitmap& chart = ChartPicture();
+    const int64_t left = platform::PictureMemoryBudget -
+                         2 * platform::PictureBytes(QSize(chart.Width(), chart.Height()));
+    QSize size, shrunk;
+    try {
+        size = platform::PictureFileSize(fileName);
+        if (size.width() > 1000 || size.height() > 1000)
+            shrunk = ShrunkPictureSize(size.width(), size.height());
+        if (platform::PictureBytes(shrunk.isValid() ? shrunk : size) * copies > left) {
+            platform::MessageBox(QString("The picture %1 needs more memory than the chart's pictures leave (%2 MB), "
+                                         "even at %3 x %4 pixels.")
+                                     .arg(name)
+                                     .arg(std::max<int64_t>(left, 0) >> 20)
+                                     .arg((shrunk.isValid() ? shrunk : size).width())
+                                     .arg((shrunk.isValid() ? shrunk : size).height()),
+                                 "Large Image Loaded", platform::MB_OK | platform::MB_ICONWARNING);
+            return false;
+        }
+        picture.LoadFromFile(fileName, 0xFFFFFF, shrunk);
+    } catch (const platform::PictureError& e) {
+        cannotOpen(e);
+        return false;
+    }
+    const bool reduced = shrunk.isValid() && picture.Width() == shrunk.width() && picture.Height() == shrunk.height();
+    const int64_t largestWhole = std::min(platform::LargestFullSizeChartPixels, left / (4 * int64_t(copies)));
+    return SettleNewPicture(
+        name, picture, reduced ? size : QSize(picture.Width(), picture.Height()), reduced,
+        [&] {
+            try {
+                picture.LoadFromFile(fileName);
+                return true;
+            } catch (const platform::PictureError& e) {
+                cannotOpen(e);
+                return false;
+            }
+        },
+        largestWhole);
+}
+
 void TPlanForm::EnableChartCommands(bool pasted)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{PrintPagesCaption, PageCountLabel, SymbolsPerPageLabel,

@@ -461,6 +461,8 @@ public:
 // Fabric: the picture opened at its full size, File > Open Fabric Picture
 // of the same file, then Edit > Back Stitch Editor. ProjectHighRes: the
 // project opened, then Edit > Back Stitches over High Res. Image.
+// HighResOpened: a chart of 100 x 100 opened, then File > Open High Res.
+// Image of the file kept whole and Back Stitches over High Res. Image.
 enum class Way {
     Shrunk,
     FullSize,
@@ -480,7 +482,8 @@ enum class Way {
     ConversionPasted,
     HighResPasted,
     Fabric,
-    ProjectHighRes
+    ProjectHighRes,
+    HighResOpened
 };
 
 struct Road {
@@ -608,6 +611,8 @@ const Road Roads[] = {
     {"PNG of 12000 x 12000 pasted whole into the conversion dialog", "grey.png", Way::ConversionPasted,
      "Open it shrunk to 1000 x 1000?", false, true},
     {"PNG of 12000 x 12000 pasted whole as the high-res picture, back stitched over", "grey.png", Way::HighResPasted,
+     "Open it shrunk to 1000 x 1000?"},
+    {"PNG of 12000 x 12000 opened whole as the high-res picture, back stitched over", "grey.png", Way::HighResOpened,
      "Open it shrunk to 1000 x 1000?"},
     {"project naming a 12000 x 12000 PNG once, back stitched over it", "once.bs", Way::ProjectHighRes,
      "drawing the back stitches over it needs"},
@@ -774,7 +779,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     WriteInput(folder, *road);
     Answers answers;
     const bool pastedBeside = road->How == Way::EditorPasted || road->How == Way::ConversionPasted ||
-                              road->How == Way::HighResPasted;
+                              road->How == Way::HighResPasted || road->How == Way::HighResOpened;
     answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited ||
                            road->How == Way::Resized || road->How == Way::Fabric || pastedBeside;
     answers.AcceptConversion = road->ConversionAccepted;
@@ -852,6 +857,12 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         form.BackStitch1->trigger();
     }
     if (road->How == Way::ProjectHighRes) {
+        emit form.EditMenu->aboutToShow();
+        form.TransparencyBackStitch1->trigger();
+    }
+    if (road->How == Way::HighResOpened) {
+        answers.OpenFileName = folder.file(road->File);
+        form.OpenImage1->trigger();
         emit form.EditMenu->aboutToShow();
         form.TransparencyBackStitch1->trigger();
     }
