@@ -480,10 +480,11 @@ public:
     void PasteHighResImage1Click();
     // The picture on the clipboard taken beside the chart, to be held
     // `copies` times by the window that takes it: read within the limits of
-    // an opened picture, asked the questions an opened picture is asked, and
-    // kept whole only within what the chart's pictures leave of the budget.
-    // False when it is refused (having said why, after `failure`) or the
-    // user cancels.
+    // an opened picture, asked an opened picture's size questions, and kept
+    // whole only within what the chart's pictures leave of the budget. Its
+    // colours are not merged: it is converted or kept beside the chart, not
+    // keyed. False when it is refused (having said why, after `failure`) or
+    // the user cancels.
     bool TakeClipboardPicture(const QString& failure, platform::Bitmap& picture, int copies);
     // The picture file `fileName` read beside the chart as TakeClipboardPicture
     // takes a pasted one: a large one decoded shrunk where its codec can, and
@@ -587,11 +588,14 @@ private:
     // them) of `size` is asked: shrunk to 1000 pixels a side or kept whole,
     // and, kept whole, within what a chart may take; then its colours within
     // the budget. When `reduced`, `picture` holds it already shrunk and
-    // `loadWhole` reads it whole. A picture of more than `largestWhole`
-    // pixels is kept only shrunk. False when the user cancels.
+    // `loadWhole` reads it whole. False when the user cancels.
     bool SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
-                          const std::function<bool()>& loadWhole,
-                          int64_t largestWhole = platform::LargestFullSizeChartPixels);
+                          const std::function<bool()>& loadWhole);
+    // The size questions alone, for a picture that is converted or kept
+    // beside the chart rather than keyed: one of more than `largestWhole`
+    // pixels is kept only shrunk.
+    bool SettlePictureSize(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
+                           const std::function<bool()>& loadWhole, int64_t largestWhole);
     // A picture whose key would pass the budget has its neighbouring colours
     // merged, when `ask` after the user agrees, else with a message. Every
     // key is built from a picture that passed here. The bits of red, green

@@ -105,7 +105,14 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
 }
 
 bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
-                                 const std::function<bool()>& loadWhole, int64_t largestWhole)
+                                 const std::function<bool()>& loadWhole)
+{
+    return SettlePictureSize(name, picture, size, reduced, loadWhole, platform::LargestFullSizeChartPixels) &&
+           KeepKeyWithinBudget(picture, name, true) >= 0;
+}
+
+bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
+                                  const std::function<bool()>& loadWhole, int64_t largestWhole)
 {
     const int w = size.width(), h = size.height();
     if (w > 1000 || h > 1000) {
@@ -160,7 +167,7 @@ bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture,
             return false;
         }
     }
-    return KeepKeyWithinBudget(picture, name, true) >= 0;
+    return true;
 }
 
 int TPlanForm::KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask)
@@ -336,7 +343,7 @@ bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& p
         return false;
     }
     const int64_t largestWhole = std::min(platform::LargestFullSizeChartPixels, left / (4 * int64_t(copies)));
-    if (!SettleNewPicture(
+    if (!SettlePictureSize(
             "from the clipboard", picture, size, false, [] { return true; }, largestWhole)) {
         picture = platform::Bitmap();
         return false;
@@ -377,7 +384,7 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
     }
     const bool reduced = shrunk.isValid() && picture.Width() == shrunk.width() && picture.Height() == shrunk.height();
     const int64_t largestWhole = std::min(platform::LargestFullSizeChartPixels, left / (4 * int64_t(copies)));
-    return SettleNewPicture(
+    return SettlePictureSize(
         name, picture, reduced ? size : QSize(picture.Width(), picture.Height()), reduced,
         [&] {
             try {
