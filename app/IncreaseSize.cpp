@@ -2,9 +2,9 @@
 #include "app/EventHook.h"
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
+#include "platform/FormControls.h"
 #include "threads/BackgroundColour.h"
 #include "threads/ColourSwatch.h"
-#include "platform/FormControls.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <algorithm>
 
 using forms::Caption;
 
@@ -105,15 +106,34 @@ void TIncreaseSizeForm::InitialiseFromImage()
     // A picture larger than the usual limit keeps its size on offer, so OK
     // without a change never cuts it.
     const int largest = std::max({kLargestSize, SourcePicture.Width(), SourcePicture.Height()});
+    largestSide_ = largest;
+    LargestPixels = std::max(LargestPixels, int64_t(SourcePicture.Width()) * SourcePicture.Height());
     WidthUpDown->setMaximum(largest);
     HeightUpDown->setMaximum(largest);
     TopLeftXUpDown->setRange(-largest, largest);
     TopLeftYUpDown->setRange(-largest, largest);
     WidthUpDown->setValue(SourcePicture.Width());
     HeightUpDown->setValue(SourcePicture.Height());
+    KeepWithinLargestPixels();
+    connect(WidthUpDown, &QSpinBox::valueChanged, this, &TIncreaseSizeForm::KeepWithinLargestPixels,
+            Qt::UniqueConnection);
+    connect(HeightUpDown, &QSpinBox::valueChanged, this, &TIncreaseSizeForm::KeepWithinLargestPixels,
+            Qt::UniqueConnection);
     OldImageX = OldImageY = 0;
     BackgroundSwatch->SetColour(BackgroundColour);
     CentreClick();
+}
+
+void TIncreaseSizeForm::KeepWithinLargestPixels()
+{
+    // A chart of more pixels would not fit the memory its pictures may take,
+    // nor open again once saved.
+    const auto most = [this](int other) {
+        return int(std::clamp<int64_t>(LargestPixels / std::max(other, 1), 1, largestSide_));
+    };
+    const int width = WidthUpDown->value(), height = HeightUpDown->value();
+    WidthUpDown->setMaximum(most(height));
+    HeightUpDown->setMaximum(most(width));
 }
 
 void TIncreaseSizeForm::DrawPreview()

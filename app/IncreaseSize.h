@@ -36,6 +36,10 @@ public:
     void OKButtonClick();
 
     platform::Bitmap SourcePicture;
+    // The most pixels the new picture may have, set before
+    // InitialiseFromImage: each size box goes only as far as the other one
+    // leaves (never below the picture's own size).
+    int64_t LargestPixels = platform::LargestFullSizeChartPixels;
     int32_t BackgroundColour = 0xFFFFFF;
     int32_t OldImageX = 0, OldImageY = 0;
     std::vector<DMCColourData> PickerColours;
@@ -53,4 +57,7 @@ public:
 
 private:
     void EnablePlacement(QSpinBox* box, bool enabled);
+    void KeepWithinLargestPixels();
+
+    int largestSide_ = 0;
 };

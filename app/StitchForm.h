@@ -5,9 +5,9 @@
 // The chart's names (UsedThreads, Printout, ...) refer into the document.
 #include "app/KeyListView.h"
 #include "app/PictureBox.h"
-#include "document/ChartChoices.h"
 #include "chart/ChartDocument.h"
 #include "chart/ChartProjectFiles.h"
+#include "document/ChartChoices.h"
 #include "document/PageGrid.h"
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
@@ -410,8 +410,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-public:
 
+public:
     // ---- Merge
     // "Merge/Substitute Colours": the merge dialog on copies of the picture and
     // the key; on OK its picture becomes the chart and every operation a pencil object.
@@ -488,6 +488,18 @@ public:
     void SaveHighResImage1Click();
     void CopyHighResImage1Click();
     void PasteHighResImage1Click();
+    // The picture on the clipboard taken beside the chart, to be held
+    // `copies` times by the window that takes it: read within the limits of
+    // an opened picture, asked an opened picture's size questions, and kept
+    // whole only within what the chart's pictures leave of the budget. Its
+    // colours are not merged: it is converted or kept beside the chart, not
+    // keyed. False when it is refused (having said why, after `failure`) or
+    // the user cancels.
+    bool TakeClipboardPicture(const QString& failure, platform::Bitmap& picture, int copies);
+    // The picture file `fileName` read beside the chart as TakeClipboardPicture
+    // takes a pasted one: a large one decoded shrunk where its codec can, and
+    // whole only when the user keeps it whole and it fits.
+    bool LoadPictureBeside(const QString& fileName, platform::Bitmap& picture, int copies);
     // "View High Res. Image": the picture alone in the preview window.
     void ViewHighResImage1Click();
     // Every key entry's count from the chart picture's stitches.
@@ -589,6 +601,11 @@ private:
     // `loadWhole` reads it whole. False when the user cancels.
     bool SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
                           const std::function<bool()>& loadWhole);
+    // The size questions alone, for a picture that is converted or kept
+    // beside the chart rather than keyed: one of more than `largestWhole`
+    // pixels is kept only shrunk.
+    bool SettlePictureSize(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
+                           const std::function<bool()>& loadWhole, int64_t largestWhole);
     // A picture whose key would pass the budget has its neighbouring colours
     // merged, when `ask` after the user agrees, else with a message. Every
     // key is built from a picture that passed here. The bits of red, green

@@ -173,6 +173,23 @@ void TPlanForm::BackStitch1Click()
 
 void TPlanForm::TransparencyBackStitch1Click()
 {
+    // The window draws the chart over a copy of the high-res picture: with
+    // the chart's pictures and the high-res picture it stays within the budget.
+    const auto bytes = [](const platform::Bitmap& picture) {
+        return platform::PictureBytes(QSize(picture.Width(), picture.Height()));
+    };
+    const int64_t needed = 2 * bytes(ChartPicture()) + 2 * bytes(HighResPicture);
+    if (needed > platform::PictureMemoryBudget) {
+        platform::MessageBox(QString("The high-res picture is %1 x %2 pixels: drawing the back stitches over it "
+                                     "needs %3 MB with the chart, more memory than a chart's pictures may take "
+                                     "(%4 MB).\n\nPaste a smaller high-res picture (Edit > Paste High Res. Image).")
+                                 .arg(HighResPicture.Width())
+                                 .arg(HighResPicture.Height())
+                                 .arg(needed >> 20)
+                                 .arg(platform::PictureMemoryBudget >> 20),
+                             "Back Stitches over High Res. Image", platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
     TTransparencyForm form(this);
     form.ChartPicture = ChartPicture();
     form.HighResPicture = HighResPicture;
@@ -222,16 +239,11 @@ void TPlanForm::OpenImage1Click()
     const QString extension = QFileInfo(fileName).suffix().toLower();
     static const QStringList pictures = {"bmp", "jpg", "jpeg", "emf", "gif", "png"};
     if (pictures.contains(extension)) {
+        // A picture refused or not decoded leaves the high-resolution picture
+        // as it was; the back-stitch window draws a copy of it.
         platform::Bitmap picture;
-        try {
-            picture.LoadFromFile(fileName);
-        } catch (const platform::PictureError& e) {
-            // A picture that will not decode leaves the high-resolution picture as it was.
-            platform::MessageBox("Sorry, the picture " + QFileInfo(fileName).fileName() +
-                                     " could not be opened.\n\n" + QString::fromLocal8Bit(e.what()),
-                                 "Error", platform::MB_OK | platform::MB_ICONERROR);
+        if (!LoadPictureBeside(fileName, picture, 2))
             return;
-        }
         HighResPicture = std::move(picture);
     }
     OriginalImage.Loaded = true;
@@ -275,15 +287,10 @@ void TPlanForm::CopyHighResImage1Click()
 
 void TPlanForm::PasteHighResImage1Click()
 {
-    if (!platform::ClipboardHasBitmap())
-        return;
-    const platform::BusyCursor busy;
+    // The back-stitch window over the high-res picture draws a copy of it.
     platform::Bitmap picture;
-    if (!platform::ClipboardGetBitmap(picture) || picture.Empty()) {
-        platform::SetBusy(false);
-        platform::ShowMessage("Error during Paste Operation");
+    if (!TakeClipboardPicture("Error during Paste Operation", picture, 2))
         return;
-    }
     HighResPicture = std::move(picture);
     OriginalImage.Loaded = true;
     const QString folder = OpenChartImageFileName.isEmpty()

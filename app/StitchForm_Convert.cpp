@@ -36,6 +36,11 @@ public:
     const std::vector<DMCColourData>& RangeThreads() const override { return form_.Catalogue.RangeThreads; }
     const std::vector<TweedColourData>& RangeBlends() const override { return form_.Catalogue.RangeBlends; }
 
+    bool TakeClipboardPicture(const QString& failure, platform::Bitmap& picture, int copies) override
+    {
+        return form_.TakeClipboardPicture(failure, picture, copies);
+    }
+
     void ShowColourHistogram(QWidget* dialog, const ColourHistogram& histogram) override
     {
         TGraphDetailsForm window(dialog);

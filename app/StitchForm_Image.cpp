@@ -10,7 +10,6 @@
 #include "app/IncreaseSize.h"
 #include "app/NewImage.h"
 #include "app/StitchForm.h"
-#include <algorithm>
 #include "document/ChartSheet.h"
 #include "document/DocumentDefinitionForm.h"
 #include "document/PrintPreview.h"
@@ -27,12 +26,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -287,6 +288,15 @@ void TPlanForm::ChangeChartImageSize1Click()
         OriginalPicture = ChartPicture();
     TIncreaseSizeForm form(this);
     form.SourcePicture = ChartPicture();
+    // The new chart picture and its page index are made while the old chart
+    // picture and the original picture are held; the chart, saved, opens again.
+    const auto bytes = [](const platform::Bitmap& picture) {
+        return platform::PictureBytes(QSize(picture.Width(), picture.Height()));
+    };
+    form.LargestPixels = std::min(platform::LargestFullSizeChartPixels,
+                                  (platform::PictureMemoryBudget - bytes(ChartPicture()) - bytes(OriginalPicture) -
+                                   bytes(HighResPicture) - bytes(EditorBaseImage)) /
+                                      8);
     form.BackgroundColour = Catalogue.RangeThreads.empty() ? 0xFFFFFF : Catalogue.RangeThreads[0].Colour;
     form.InitialiseFromImage();
     form.PickerColours = Catalogue.RangeThreads;
@@ -296,8 +306,12 @@ void TPlanForm::ChangeChartImageSize1Click()
     if (ChartPicture().Width() == form.WidthUpDown->value() && ChartPicture().Height() == form.HeightUpDown->value() &&
         dx == 0 && dy == 0)
         return;
-    const platform::Bitmap& preview = form.PreviewPicture->Picture;
-    ChartPicture() = preview;
+    // Its colours are kept within the budget, or the chart stays as it was.
+    platform::Bitmap resized = std::move(form.PreviewPicture->Picture);
+    if (KeepKeyWithinBudget(resized, QFileInfo(platform::FromAnsi(ChartFileName)).fileName(), true) < 0)
+        return;
+    ChartPicture() = std::move(resized);
+    const platform::Bitmap& preview = ChartPicture();
     ChartPictureBox->PictureChanged();
     ChartModified = true;
     UseAnchor->setEnabled(!Catalogue.UseBlends);

@@ -107,6 +107,13 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
 bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
                                  const std::function<bool()>& loadWhole)
 {
+    return SettlePictureSize(name, picture, size, reduced, loadWhole, platform::LargestFullSizeChartPixels) &&
+           KeepKeyWithinBudget(picture, name, true) >= 0;
+}
+
+bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
+                                  const std::function<bool()>& loadWhole, int64_t largestWhole)
+{
     const int w = size.width(), h = size.height();
     if (w > 1000 || h > 1000) {
         TResizeImageForm question(this);
@@ -130,20 +137,21 @@ bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture,
         question.LoadedPicture->PictureChanged();
         question.ShowPictureSize();
         bool shrink = platform::ShowModal(question) == platform::mrYes;
-        if (!shrink && int64_t(w) * h > platform::LargestFullSizeChartPixels) {
+        if (!shrink && int64_t(w) * h > largestWhole) {
             // The chart holds its picture twice (the chart and its page index):
             // a picture this large is kept only shrunk.
-            if (platform::MessageBox(QString("The picture %1 is %2 x %3 pixels: at its full size it needs more "
-                                             "memory than a chart may take (%4 million pixels at most).\n\n"
-                                             "Open it shrunk to %5 x %6?")
-                                         .arg(name)
-                                         .arg(w)
-                                         .arg(h)
-                                         .arg(platform::LargestFullSizeChartPixels / 1000000)
-                                         .arg(ShrunkPictureSize(w, h).width())
-                                         .arg(ShrunkPictureSize(w, h).height()),
-                                     "Large Image Loaded",
-                                     platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
+            if (platform::MessageBox(
+                    QString("The picture %1 is %2 x %3 pixels: at its full size it needs more "
+                            "memory than a chart may take (%4 million pixels at most).\n\n"
+                            "Open it shrunk to %5 x %6?")
+                        .arg(name)
+                        .arg(w)
+                        .arg(h)
+                        .arg(largestWhole >= 10'000'000 ? QString::number(largestWhole / 1000000)
+                                                        : QLocale().toString(double(largestWhole) / 1e6, 'f', 1))
+                        .arg(ShrunkPictureSize(w, h).width())
+                        .arg(ShrunkPictureSize(w, h).height()),
+                    "Large Image Loaded", platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
                 return false;
             shrink = true;
         }
@@ -159,7 +167,7 @@ bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture,
             return false;
         }
     }
-    return KeepKeyWithinBudget(picture, name, true) >= 0;
+    return true;
 }
 
 int TPlanForm::KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask)
@@ -309,6 +317,85 @@ void TPlanForm::PasteChartImageClick()
     ProjectModified = false;
     EnableChartCommands(true);
     CropOffsetX = CropOffsetY = 0;
+}
+
+bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& picture, int copies)
+{
+    const platform::BusyCursor busy;
+    // The chart keeps its picture and its page index beside the new one,
+    // which is decoded whole only where it fits beside them.
+    const platform::Bitmap& chart = ChartPicture();
+    const int64_t left = platform::PictureMemoryBudget -
+                         2 * platform::PictureBytes(QSize(chart.Width(), chart.Height()));
+    if (!platform::ClipboardTakeBitmap(picture, failure, 1, left))
+        return false;
+    const QSize size(picture.Width(), picture.Height());
+    const QSize shrunk = size.width() > 1000 || size.height() > 1000 ? ShrunkPictureSize(size.width(), size.height())
+                                                                     : size;
+    platform::SetBusy(false);
+    if (platform::PictureBytes(shrunk) * copies > left) {
+        platform::ShowMessage(failure + QString("\n\nThe picture on the clipboard needs more memory than the "
+                                                "chart's pictures leave (%1 MB), even at %2 x %3 pixels.")
+                                            .arg(std::max<int64_t>(left, 0) >> 20)
+                                            .arg(shrunk.width())
+                                            .arg(shrunk.height()));
+        picture = platform::Bitmap();
+        return false;
+    }
+    const int64_t largestWhole = std::min(platform::LargestFullSizeChartPixels, left / (4 * int64_t(copies)));
+    if (!SettlePictureSize(
+            "from the clipboard", picture, size, false, [] { return true; }, largestWhole)) {
+        picture = platform::Bitmap();
+        return false;
+    }
+    return true;
+}
+
+bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& picture, int copies)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    auto cannotOpen = [&name](const platform::PictureError& e) {
+        platform::MessageBox("Sorry, the picture " + name + " could not be opened.\n\n" +
+                                 QString::fromLocal8Bit(e.what()),
+                             "Error", platform::MB_OK | platform::MB_ICONERROR);
+    };
+    const platform::Bitmap& chart = ChartPicture();
+    const int64_t left = platform::PictureMemoryBudget -
+                         2 * platform::PictureBytes(QSize(chart.Width(), chart.Height()));
+    QSize size, shrunk;
+    try {
+        size = platform::PictureFileSize(fileName);
+        if (size.width() > 1000 || size.height() > 1000)
+            shrunk = ShrunkPictureSize(size.width(), size.height());
+        if (platform::PictureBytes(shrunk.isValid() ? shrunk : size) * copies > left) {
+            platform::MessageBox(QString("The picture %1 needs more memory than the chart's pictures leave (%2 MB), "
+                                         "even at %3 x %4 pixels.")
+                                     .arg(name)
+                                     .arg(std::max<int64_t>(left, 0) >> 20)
+                                     .arg((shrunk.isValid() ? shrunk : size).width())
+                                     .arg((shrunk.isValid() ? shrunk : size).height()),
+                                 "Large Image Loaded", platform::MB_OK | platform::MB_ICONWARNING);
+            return false;
+        }
+        picture.LoadFromFile(fileName, 0xFFFFFF, shrunk);
+    } catch (const platform::PictureError& e) {
+        cannotOpen(e);
+        return false;
+    }
+    const bool reduced = shrunk.isValid() && picture.Width() == shrunk.width() && picture.Height() == shrunk.height();
+    const int64_t largestWhole = std::min(platform::LargestFullSizeChartPixels, left / (4 * int64_t(copies)));
+    return SettlePictureSize(
+        name, picture, reduced ? size : QSize(picture.Width(), picture.Height()), reduced,
+        [&] {
+            try {
+                picture.LoadFromFile(fileName);
+                return true;
+            } catch (const platform::PictureError& e) {
+                cannotOpen(e);
+                return false;
+            }
+        },
+        largestWhole);
 }
 
 void TPlanForm::EnableChartCommands(bool pasted)

@@ -1,6 +1,7 @@
 // The back-stitch editor window: creation, layout, menus, the two palettes,
 // the hand-over calls, the settings it keeps, help and Copy Full Image.
 #include "backstitch/Backstitchedit.h"
+#include "backstitch/MockupRender.h"
 #include "backstitch/PaletteList.h"
 #include "backstitch/StatusPanels.h"
 #include "backstitch/StitchSurface.h"
@@ -10,6 +11,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/InputFile.h"
 #include "platform/Shell.h"
 #include "platform/FitToText.h"
 #include "platform/FormControls.h"
@@ -315,7 +317,7 @@ void TBackStitchForm::SetFabricCount(int32_t count)
 void TBackStitchForm::Prepare()
 {
     if (FabricPicture.Empty() && !Stitching.FabricPictureFile.empty() &&
-        QFileInfo::exists(platform::FromAnsi(Stitching.FabricPictureFile)))
+        platform::PathExists(platform::FromAnsi(Stitching.FabricPictureFile)))
         FabricPictureLoaded = LoadFabricPicture(Stitching.FabricPictureFile);
     {
         const QSignalBlocker b1(VerticalScrollBar), b2(HorizontalScrollBar);
@@ -349,20 +351,16 @@ void TBackStitchForm::SizeToChart()
 
 bool TBackStitchForm::LoadFabricPicture(const std::string& fileName)
 {
-    const QString path = platform::FromAnsi(fileName);
-    const QString ext = QFileInfo(path).suffix().toLower();
-    static const QStringList known = {"bmp", "jpg", "jpeg", "emf", "wmf", "gif", "png"};
-    if (!QFileInfo::exists(path) || !known.contains(ext))
-        return false;
-    // A file that will not decode is taken as no fabric picture: the window opens without it.
-    try {
-        platform::Bitmap picture;
-        picture.LoadFromFile(path);
-        FabricPicture = std::move(picture);
+    // A fabric picture that is refused is left out, and the window opens
+    // without it, saying why.
+    const int64_t left = platform::PictureMemoryBudget -
+                         2 * platform::PictureBytes(QSize(ChartPicture.Width(), ChartPicture.Height()));
+    QString why;
+    if (MockupRender::ReadFabricPicture(platform::FromAnsi(fileName), left, FabricPicture, why))
         return true;
-    } catch (const platform::PictureError&) {
-        return false;
-    }
+    platform::MessageBox("Sorry, Background Fabric Picture not loaded.\n\n" + why, "Error",
+                         platform::MB_OK | platform::MB_ICONERROR);
+    return false;
 }
 
 void TBackStitchForm::ShowCurrentColour()

@@ -197,6 +197,9 @@ void TMockupForm::PrepareMockup()
     const FabricPictureResult picture = PrepareSettings();
     if (picture != FabricPictureResult::None)
         FabricImage1->setVisible(picture != FabricPictureResult::Failed);
+    if (picture == FabricPictureResult::Failed)
+        platform::MessageBox("Sorry, Background Fabric Picture not loaded.\n\n" + FabricPictureProblem, "Error",
+                             platform::MB_OK | platform::MB_ICONERROR);
     RenderMockup();
     RenderScreenMockup();
     DrawView();
@@ -267,7 +270,7 @@ void TMockupForm::OpenFabricPicture1Click()
         Stitching.FabricPictureFile = platform::ToAnsi(fileName);
         SettingChanged();
     } else {
-        platform::MessageBox("Sorry, Background Fabric Picture not loaded.", "Error",
+        platform::MessageBox("Sorry, Background Fabric Picture not loaded.\n\n" + FabricPictureProblem, "Error",
                              platform::MB_ICONERROR | platform::MB_OKCANCEL);
     }
     FabricImage1->setVisible(loaded);

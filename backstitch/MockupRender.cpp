@@ -2,6 +2,7 @@
 #include "platform/Ansi.h"
 #include "platform/Colour.h"
 #include "platform/Cursors.h"
+#include "platform/InputFile.h"
 #include "threads/ColourMaths.h"
 #include <QFileInfo>
 #include <algorithm>
@@ -129,21 +130,54 @@ void MockupRender::SetFabricCount(int32_t count)
         CellSize = std::max(1, PixelsPerInch / count);
 }
 
-bool MockupRender::LoadFabricPicture(const QString& fileName)
+bool MockupRender::ReadFabricPicture(const QString& fileName, int64_t bytesLeft, platform::Bitmap& picture,
+                                     QString& why)
 {
     static const QStringList accepted{"bmp", "jpg", "jpeg", "emf", "wmf", "gif", "png"};
-    const QFileInfo info(fileName);
-    if (!info.isFile() || !accepted.contains(info.suffix().toLower()))
-        return false;
-    platform::Bitmap loaded;
-    try {
-        loaded.LoadFromFile(fileName);
-    } catch (const platform::PictureError&) {
-        // A damaged picture counts as not loaded, so the mock-up still opens.
+    if (platform::KindOfPath(fileName) == platform::PathKind::Missing) {
+        why = "The file " + fileName + " is not there.";
         return false;
     }
-    FabricPicture = std::move(loaded);
-    return true;
+    if (platform::KindOfPath(fileName) != platform::PathKind::RegularFile) {
+        why = platform::NotRegularFileText(fileName);
+        return false;
+    }
+    if (!accepted.contains(QFileInfo(fileName).suffix().toLower())) {
+        why = QFileInfo(fileName).fileName() + " is not a kind of picture the program can open.";
+        return false;
+    }
+    try {
+        // The fabric is held beside the chart's pictures: one that would pass
+        // what they leave is refused before it is decoded.
+        const QSize size = platform::PictureFileSize(fileName);
+        const int64_t bytes = platform::PictureBytes(size);
+        if (bytes > bytesLeft) {
+            why = QString("The picture %1 is %2 x %3 pixels: it needs %4 MB, more memory than the chart's pictures "
+                          "leave (%5 MB).")
+                      .arg(QFileInfo(fileName).fileName())
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(bytes >> 20)
+                      .arg(std::max<int64_t>(bytesLeft, 0) >> 20);
+            return false;
+        }
+        platform::Bitmap loaded;
+        loaded.LoadFromFile(fileName);
+        picture = std::move(loaded);
+        return true;
+    } catch (const platform::PictureError& e) {
+        why = QString::fromLocal8Bit(e.what());
+        return false;
+    }
+}
+
+bool MockupRender::LoadFabricPicture(const QString& fileName)
+{
+    // The chart keeps its picture and its page index.
+    const int64_t left = platform::PictureMemoryBudget -
+                         2 * platform::PictureBytes(QSize(ChartPicture.Width(), ChartPicture.Height()));
+    FabricPictureProblem.clear();
+    return ReadFabricPicture(fileName, left, FabricPicture, FabricPictureProblem);
 }
 
 MockupRender::FabricPictureResult MockupRender::PrepareSettings()
@@ -165,7 +199,7 @@ MockupRender::FabricPictureResult MockupRender::PrepareSettings()
         result = FabricPictureResult::Given;
     } else {
         const QString file = platform::FromAnsi(Stitching.FabricPictureFile);
-        if (!file.isEmpty() && QFileInfo(file).isFile()) {
+        if (!file.isEmpty() && platform::PathExists(file)) {
             if (LoadFabricPicture(file)) {
                 FabricType = 4;
                 result = FabricPictureResult::Loaded;

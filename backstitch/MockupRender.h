@@ -55,9 +55,15 @@ public:
     FabricPictureResult Prepare();
 
     // Loads a fabric picture (".bmp", ".jpg", ".jpeg", ".gif", ".png", ".emf")
-    // into FabricPicture. False, leaving FabricPicture as it was, when the
-    // file does not exist, has another extension or cannot be decoded.
+    // into FabricPicture, within what the chart picture leaves of the budget.
+    // False, leaving FabricPicture as it was and FabricPictureProblem saying
+    // why, when ReadFabricPicture refuses it.
     bool LoadFabricPicture(const QString& fileName);
+    // Reads a fabric picture file into `picture`: false, with `why`, when it is
+    // missing or no regular file, has another extension, cannot be decoded,
+    // or would take more than `bytesLeft` (checked before it is decoded).
+    static bool ReadFabricPicture(const QString& fileName, int64_t bytesLeft, platform::Bitmap& picture, QString& why);
+    QString FabricPictureProblem;
 
     // FabricCount := count, CellSize := the screen's pixels per inch / count
     // (at least 1, so every stitch keeps a pixel).

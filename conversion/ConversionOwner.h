@@ -2,9 +2,10 @@
 // What the conversion dialog asks of the window that opened it: the floss
 // range switch of its range list, the colour-count graph of its Histogram
 // command and the full-size mock-up of its Mock-up button.
-#include "conversion/ColourHistogram.h"
 #include "common/Stitchstructures.h"
+#include "conversion/ColourHistogram.h"
 #include "platform/Bitmap.h"
+#include "platform/Clipboard.h"
 #include <vector>
 
 class QWidget;
@@ -33,5 +34,15 @@ public:
                             bool /*userSelectsFabricColour*/, const DMCColourData& /*selectedFabric*/,
                             platform::Bitmap& /*fabricPicture*/)
     {
+    }
+    // The picture on the clipboard for the dialog, to be held `copies` times:
+    // the owner's chart keeps its pictures, and the new one passes the
+    // questions and the budget of the owner's own pasted pictures. False when
+    // it is refused (having said why, after `failure`) or the user cancels.
+    // An owner without a chart takes only a picture whose copies fit the
+    // whole budget.
+    virtual bool TakeClipboardPicture(const QString& failure, platform::Bitmap& picture, int copies)
+    {
+        return platform::ClipboardTakeBitmap(picture, failure, copies);
     }
 };

@@ -49,6 +49,11 @@ public:
     TThreadConversionForm(QWidget* parent, ConversionOwner* owner);
     ~TThreadConversionForm() override;
 
+    // The copies of a pasted picture held while it is converted and taken:
+    // the dialog's source, original and converted pictures, and the one the
+    // window that opened the dialog takes.
+    static constexpr int PastedPictureCopies = 4;
+
     // ---- Operations
     void SetupConversionDialog();
     void StoreConversionSettings();

@@ -1,7 +1,6 @@
 // The conversion dialog's setting controls: divisions, size, merge number,
 // the Settings menu, the clipboard, context help and the status bar.
 #include "conversion/ThreadConversion.h"
-#include "threads/PictureView.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
@@ -11,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
 #include "platform/UpDown.h"
+#include "threads/PictureView.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QEvent>
@@ -19,11 +19,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
-#include <QToolButton>
 #include <QStatusTipEvent>
+#include <QToolButton>
 #include <cmath>
 
 namespace {
@@ -221,12 +221,14 @@ void TThreadConversionForm::PasteOriginalClick()
 {
     if (!platform::ClipboardHasBitmap())
         return;
-    platform::BusyCursor busy;
+    // The dialog holds the picture as its source, its original and its
+    // converted picture, and the chart takes the converted one.
     platform::Bitmap pasted;
-    if (!platform::ClipboardGetBitmap(pasted) || pasted.Empty()) {
-        platform::ShowMessage("Error during Paste Operation");
+    const QString failure = "Error during Paste Operation";
+    if (!(owner_ ? owner_->TakeClipboardPicture(failure, pasted, PastedPictureCopies)
+                 : platform::ClipboardTakeBitmap(pasted, failure, PastedPictureCopies)))
         return;
-    }
+    platform::BusyCursor busy;
     OriginalPicture->Picture = pasted;
     SourcePicture = pasted;
     Pasted = true;

@@ -2,6 +2,7 @@
 // Pictures and text on the clipboard.
 #include "platform/Bitmap.h"
 #include <QString>
+#include <cstdint>
 
 namespace platform {
 
@@ -11,6 +12,12 @@ bool ClipboardHasBitmap();
 // within the limits of an opened picture, and `why` (when given) says why
 // one is refused.
 bool ClipboardGetBitmap(Bitmap& picture, QString* why = nullptr);
+// The picture on the clipboard for a command that holds it `copies` times
+// within `bytesLeft`: false when there is none, or, having said so with
+// `failure` and the reason, when the program does not take it or its copies
+// would pass what is left.
+bool ClipboardTakeBitmap(Bitmap& picture, const QString& failure, int copies = 1,
+                         int64_t bytesLeft = PictureMemoryBudget);
 // False when the clipboard refused the picture.
 bool ClipboardSetBitmap(const Bitmap& picture);
 QString ClipboardText();

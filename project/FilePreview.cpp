@@ -291,6 +291,13 @@ platform::Bitmap RenderFilePreview(const QString& path, int width, int height,
                                    const std::function<void(const platform::Bitmap&)>& progress)
 {
     Preview p(width, height);
+    // A device or a pipe under the name is never read: the pane says why, as
+    // a damaged file's preview says what is wrong with it.
+    if (!path.isEmpty() && platform::KindOfPath(path) == platform::PathKind::NotRegularFile) {
+        const platform::InputFile refused(path);
+        p.Message("Not shown: " + refused.Problem());
+        return p.Bitmap();
+    }
     const std::string ansiPath = platform::ToAnsi(path);
     const std::string ext = path.isEmpty() ? std::string() : LowerCaseExt(ansiPath);
     const auto generating = [&](int h) {

@@ -449,7 +449,10 @@ void TOpenDialogueForm::fillFileList()
         const QSignalBlocker blocker(FileListBox);
         FileListBox->clear();
         const QStringList files =
-            QDir(folder_).entryList(masks(), QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+            // Pipes and devices are listed as the links to them are, and
+            // refused with the reason when chosen.
+            QDir(folder_).entryList(masks(), QDir::Files | QDir::System | QDir::NoDotAndDotDot,
+                                    QDir::Name | QDir::IgnoreCase);
         const QIcon glyph = FileGlyph();
         for (const QString& file : files)
             new QListWidgetItem(glyph, file, FileListBox);

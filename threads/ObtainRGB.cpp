@@ -501,11 +501,10 @@ void TObtainRGBForm::PasteImageClick()
     PasteButton->setToolTip(QString());
     if (!platform::ClipboardHasBitmap())
         return;
+    // The picture is kept as it was pasted and drawn at its zoom beside it.
     platform::Bitmap pasted;
-    if (!platform::ClipboardGetBitmap(pasted) || pasted.Empty()) {
-        platform::ShowMessage("Error during Paste Operation");
+    if (!platform::ClipboardTakeBitmap(pasted, "Error during Paste Operation", 2))
         return;
-    }
     SourcePicture = pasted;
     PanOffset = QPoint(0, 0);
     Zoom = 1;

@@ -1,11 +1,12 @@
 // The image editor's clipboard commands, its commands on the whole picture
 // (count colours, change size, mock-up, collapse, mirror and flip), the
 // fabric colour, and Regenerate Flood Fill.
+#include "backstitch/Mockup.h"
+#include "conversion/ThreadConversion.h"
+#include "editor/tools/ToolRecords.h"
 #include "editor/view/ImageEditor.h"
 #include "editor/view/NearestThread.h"
 #include "editor/view/RegionGrowing.h"
-#include "backstitch/Mockup.h"
-#include "conversion/ThreadConversion.h"
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"
 #include "platform/Colour.h"
@@ -15,7 +16,6 @@
 #include "threads/FabricSelection.h"
 #include "threads/PictureView.h"
 #include "threads/TextHelpers.h"
-#include "editor/tools/ToolRecords.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -69,11 +69,16 @@ void TImageEditorForm::PasteAsBackgroundImage1Click()
                                  owner_ ? &owner_->ConversionDialogOwner() : nullptr);
     try {
         platform::Bitmap pasted;
-        if (!platform::ClipboardGetBitmap(pasted))
+        const QString failure = "Error during Paste Operation";
+        if (!(owner_ ? owner_->ConversionDialogOwner().TakeClipboardPicture(failure, pasted,
+                                                                            TThreadConversionForm::PastedPictureCopies)
+                     : platform::ClipboardTakeBitmap(pasted, failure, TThreadConversionForm::PastedPictureCopies)))
             return;
         dialog.OriginalPicture->Picture = pasted;
         dialog.OriginalPicture->PictureChanged();
         dialog.RangeThreads = StandardPalette;
+        // The picture is asked and kept within the budget as the main
+        // window's pasted pictures are.
         if (owner_)
             dialog.RangeBlends = owner_->RangeBlends();
         ConversionSettings.Height = pasted.Height();
@@ -114,8 +119,11 @@ void TImageEditorForm::PasteAsBlock1Click()
     if (!platform::ClipboardHasBitmap())
         return;
     try {
+        // The block holds a point for every pixel of the picture.
+        constexpr int copies = 1 + int((sizeof(transpixel) + 3) / 4);
         platform::Bitmap pasted;
-        if (!platform::ClipboardGetBitmap(pasted) || pasted.Empty())
+        if (!platform::ClipboardTakeBitmap(pasted, "Error during 'Paste As Block' Operation", copies,
+                                           owner_ ? owner_->PictureBytesLeft() : platform::PictureMemoryBudget))
             return;
         // The tool operation in progress ends before the paste's own undo step begins.
         CancelCurrentOperation();

@@ -10,10 +10,12 @@
 // as a project. A process's peak memory only grows, so each road runs in a
 // process of its own: this test program again, running the one road named in
 // its environment.
+#include "app/IncreaseSize.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "document/DefinePDF.h"
+#include "editor/view/ImageEditor.h"
 #include "platform/Bitmap.h"
 #include "platform/ColourBudget.h"
 #include "platform/Dialogs.h"
@@ -41,6 +43,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -379,6 +382,10 @@ public:
     ~Answers() override { platform::SetDialogResponder(nullptr); }
 
     bool KeepFullSize = false, AcceptConversion = false;
+    // Edit > Paste Original Image from Clipboard in the conversion dialog,
+    // Paste As Background Image in the image editor (then accepted there).
+    bool PasteInConversion = false, PasteInEditor = false;
+    int ResizeHeight = 0;   // the height asked of Change Chart Image Size
     QString OpenFileName, PreviewFileName;
     QStringList Messages;
 
@@ -392,6 +399,19 @@ public:
     {
         if (dynamic_cast<TResizeImageForm*>(&dialog))
             return KeepFullSize ? platform::mrNo : platform::mrYes;
+        if (auto* size = dynamic_cast<TIncreaseSizeForm*>(&dialog)) {
+            size->HeightUpDown->setValue(ResizeHeight);
+            size->OKButton->click();
+            return size->result();
+        }
+        if (auto* editor = dynamic_cast<TImageEditorForm*>(&dialog); editor && PasteInEditor) {
+            editor->PasteAsBackgroundImage1->trigger();
+            return platform::mrOk;
+        }
+        if (auto* conversion = dynamic_cast<TThreadConversionForm*>(&dialog); conversion && PasteInConversion) {
+            PasteInConversion = false;
+            conversion->PasteOriginalItem->trigger();
+        }
         if (auto* conversion = dynamic_cast<TThreadConversionForm*>(&dialog); conversion && AcceptConversion) {
             conversion->OKButton->click();
             return conversion->result();
@@ -435,6 +455,18 @@ public:
 // program offers a PNG, then Edit > Paste, the picture shrunk or kept whole.
 // Reverted: the binary project opened, then Edit > Revert to Original Image.
 // Edited: the picture opened at its full size, then Edit > Image Editor.
+// Resized: the picture opened at its full size, Edit > Change Chart Image
+// Size to a height of 10000, the project saved and opened again.
+// EditorPasted, ConversionPasted, HighResPasted: a chart of 100 x 100 opened
+// and the file's bytes offered on the clipboard; then Paste As Background
+// Image in the image editor (accepted there), Paste Original Image from
+// Clipboard in the conversion dialog (accepted), or Edit > Paste High Res.
+// Image and Back Stitches over High Res. Image; each picture kept whole.
+// Fabric: the picture opened at its full size, File > Open Fabric Picture
+// of the same file, then Edit > Back Stitch Editor. ProjectHighRes: the
+// project opened, then Edit > Back Stitches over High Res. Image.
+// HighResOpened: a chart of 100 x 100 opened, then File > Open High Res.
+// Image of the file kept whole and Back Stitches over High Res. Image.
 enum class Way {
     Shrunk,
     FullSize,
@@ -448,7 +480,14 @@ enum class Way {
     Pasted,
     PastedWhole,
     Reverted,
-    Edited
+    Edited,
+    Resized,
+    EditorPasted,
+    ConversionPasted,
+    HighResPasted,
+    Fabric,
+    ProjectHighRes,
+    HighResOpened
 };
 
 struct Road {
@@ -568,6 +607,21 @@ const Road Roads[] = {
     // Past the clipboard reader's own allocation limit, within the program's.
     {"PNG of 7900 x 7900 pasted whole", "grey7900.png", Way::PastedWhole, "chart: 7900 x 7900"},
     {"PNG of 7900 x 7900 pasted, shrunk", "grey7900.png", Way::Pasted, "chart: 1000 x 1000"},
+    // Pictures that come beside a chart, or grow it, pass the same budget.
+    {"PNG of 10000 x 1000 at full size, resized to 10000 high, saved and opened again", "wide.png", Way::Resized,
+     "reopened: 10000 x"},
+    {"PNG of 12000 x 12000 pasted whole as the image editor's background", "grey.png", Way::EditorPasted,
+     "Open it shrunk to 1000 x 1000?"},
+    {"PNG of 12000 x 12000 pasted whole into the conversion dialog", "grey.png", Way::ConversionPasted,
+     "Open it shrunk to 1000 x 1000?", false, true},
+    {"PNG of 12000 x 12000 pasted whole as the high-res picture, back stitched over", "grey.png", Way::HighResPasted,
+     "Open it shrunk to 1000 x 1000?"},
+    {"PNG of 12000 x 12000 opened whole as the high-res picture, back stitched over", "grey.png", Way::HighResOpened,
+     "Open it shrunk to 1000 x 1000?"},
+    {"project naming a 12000 x 12000 PNG once, back stitched over it", "once.bs", Way::ProjectHighRes,
+     "drawing the back stitches over it needs"},
+    {"PNG of 9700 x 9700 at full size and as the fabric picture, back stitch editor opened", "grey9700.png",
+     Way::Fabric, "Sorry, Background Fabric Picture not loaded.  The picture grey9700.png is 9700 x 9700 pixels"},
     {"progressive CMYK JPEG declaring 12000 x 12000, pasted", "cmyk.jpg", Way::Pasted,
      "Error during Paste Operation  The picture on the clipboard could not be read: decoding it needs"},
     // A key of a hundred thousand colours: the file holds the symbol
@@ -603,6 +657,10 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WriteBytes(folder.file(file), ProjectNaming(folder.file("grey.png"), file == "three.bs"));
     } else if (file == "grey.png") {
         WritePng(folder.file(file));
+    } else if (file == "wide.png") {
+        QImage wide(10000, 1000, QImage::Format_Grayscale8);
+        wide.fill(0x80);
+        ASSERT_TRUE(wide.save(folder.file(file)));
     } else if (file == "grey9700.png") {
         WritePng(folder.file(file), 9700);
     } else if (file == "every.png") {
@@ -724,7 +782,10 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     TempAppFolder folder(true);
     WriteInput(folder, *road);
     Answers answers;
-    answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited;
+    const bool pastedBeside = road->How == Way::EditorPasted || road->How == Way::ConversionPasted ||
+                              road->How == Way::HighResPasted || road->How == Way::HighResOpened;
+    answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited ||
+                           road->How == Way::Resized || road->How == Way::Fabric || pastedBeside;
     answers.AcceptConversion = road->ConversionAccepted;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
     if (road->How == Way::SavedText || road->How == Way::SavedBinary || road->How == Way::BinaryReopened) {
@@ -740,10 +801,41 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         std::ofstream("/proc/self/clear_refs") << "5";
         answers.OpenFileName = saved;
     }
+    if (road->How == Way::Resized) {
+        {
+            TPlanForm resized;
+            resized.SystemDialogues = true;
+            resized.OpenChartImageItem->trigger();
+            answers.ResizeHeight = 10000;
+            emit resized.EditMenu->aboutToShow();
+            resized.ChangeChartImageSize1->trigger();
+            std::printf("chart: %d x %d\n", resized.ChartPicture().Width(), resized.ChartPicture().Height());
+            resized.SaveProjectFile1->trigger();
+        }
+        answers.OpenFileName = folder.file("again.bsb");
+        TPlanForm reopened;
+        reopened.SystemDialogues = true;
+        reopened.OpenProjectFileItem->trigger();
+        std::printf("reopened: %d x %d\n", reopened.ChartPicture().Width(), reopened.ChartPicture().Height());
+        std::printf("peak MB: %.0f\n", PeakMegabytes());
+        for (const QString& message : answers.Messages)
+            std::printf("message: %s\n", qPrintable(QString(message).replace('\n', ' ')));
+        return;
+    }
+    if (pastedBeside) {
+        auto* offered = new QMimeData;
+        offered->setData("image/png", ReadAll(folder.file(road->File)));
+        QGuiApplication::clipboard()->setMimeData(offered);
+        WritePng(folder.file("small.png"), 100);
+        answers.OpenFileName = folder.file("small.png");
+        answers.PasteInConversion = road->How == Way::ConversionPasted;
+        answers.PasteInEditor = road->How == Way::EditorPasted;
+    }
     TPlanForm form;
     form.SystemDialogues = road->How != Way::Preview;
     const bool pasted = road->How == Way::Pasted || road->How == Way::PastedWhole;
-    if (road->How == Way::Project || road->How == Way::BinaryReopened || road->How == Way::Reverted)
+    if (road->How == Way::Project || road->How == Way::BinaryReopened || road->How == Way::Reverted ||
+        road->How == Way::ProjectHighRes)
         form.OpenProjectFileItem->trigger();
     else if (road->How != Way::Start && !pasted)
         form.OpenChartImageItem->trigger();
@@ -758,6 +850,31 @@ TEST(PictureMemoryRoad, DISABLED_Run)
                          ReadAll(folder.file(road->File)));
         QGuiApplication::clipboard()->setMimeData(offered);
         form.PasteChartImageItem->trigger();
+    }
+    if (road->How == Way::EditorPasted) {
+        emit form.EditMenu->aboutToShow();
+        form.ImageEditor1->trigger();
+    }
+    if (road->How == Way::Fabric) {
+        form.OpenFabricPicture1->trigger();
+        emit form.EditMenu->aboutToShow();
+        form.BackStitch1->trigger();
+    }
+    if (road->How == Way::ProjectHighRes) {
+        emit form.EditMenu->aboutToShow();
+        form.TransparencyBackStitch1->trigger();
+    }
+    if (road->How == Way::HighResOpened) {
+        answers.OpenFileName = folder.file(road->File);
+        form.OpenImage1->trigger();
+        emit form.EditMenu->aboutToShow();
+        form.TransparencyBackStitch1->trigger();
+    }
+    if (road->How == Way::HighResPasted) {
+        emit form.EditMenu->aboutToShow();
+        form.PasteHighResImage1->trigger();
+        emit form.EditMenu->aboutToShow();
+        form.TransparencyBackStitch1->trigger();
     }
     if (road->How == Way::BinaryReopened) {
         // The whole chart, not a refusal.

@@ -241,11 +241,13 @@ TEST_F(MockupFormTest, OpeningAFabricPicture)
     EXPECT_TRUE(form.FabricImage1->isVisible());
     EXPECT_EQ(form.MockupPicture.Pixel(50, 5), 0x345678);
 
-    // A failed load hides "Fabric Image" though the earlier picture is still shown.
+    // A failed load hides "Fabric Image" though the earlier picture is still
+    // shown, and says why the picture was refused.
     dialogs.OpenFile(damaged).Answer(platform::IDCANCEL);
     form.OpenFabricPicture1Click();
     ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].Text, "Sorry, Background Fabric Picture not loaded.");
+    EXPECT_TRUE(dialogs.messages()[0].Text.startsWith("Sorry, Background Fabric Picture not loaded.\n\n"));
+    EXPECT_GT(dialogs.messages()[0].Text.size(), QString("Sorry, Background Fabric Picture not loaded.\n\n").size());
     EXPECT_EQ(dialogs.messages()[0].Caption, "Error");
     EXPECT_EQ(dialogs.messages()[0].Flags, platform::MB_ICONERROR | platform::MB_OKCANCEL);
     EXPECT_FALSE(form.FabricImage1->isVisible());

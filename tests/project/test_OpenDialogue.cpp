@@ -212,21 +212,29 @@ TEST(OpenDialogue, NamesThatAreNoRegularFilesAreSaidToBeSo)
             below << d.DirectoryListBox->item(i)->text().trimmed();
     EXPECT_EQ(below, QStringList{"real"});
 
+    // Both are listed; a click shows the reason in the preview pane, not in
+    // a message, and Open refuses with it.
     const struct {
         const char* typed;
-        int messages;   // the preview's, then Open's
         const char* reason;
     } cases[] = {
-        {"pipe.csv", 1, "it is not a regular file (a pipe)"},
-        {"zero.csv", 2, "it is not a regular file (a device)"},
+        {"pipe.csv", "it is not a regular file (a pipe)"},
+        {"zero.csv", "it is not a regular file (a device)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        const QList<QListWidgetItem*> listed = d.FileListBox->findItems(c.typed, Qt::MatchExactly);
+        ASSERT_EQ(listed.size(), 1);
         dialogs.clear();
+        const QRect row = d.FileListBox->visualItemRect(listed.first());
+        QTest::mouseClick(d.FileListBox->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        EXPECT_TRUE(listed.first()->isSelected());
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_FALSE(d.PreviewImage->Picture.Empty());
         TypeInto(d.FileName, c.typed);
         PressEnter(d.FileName);
         EXPECT_TRUE(d.isVisible());
-        ASSERT_EQ(dialogs.messages().size(), size_t(c.messages));
+        ASSERT_EQ(dialogs.messages().size(), 1u);
         for (const auto& message : dialogs.messages()) {
             EXPECT_TRUE(message.Text.contains(c.typed)) << message.Text.toStdString();
             EXPECT_TRUE(message.Text.contains(c.reason)) << message.Text.toStdString();
