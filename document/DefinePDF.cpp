@@ -170,15 +170,23 @@ void TDefinePDFForm::RefreshPageList()
 
 void TDefinePDFForm::TellOfPageRoom()
 {
+    const QString margins = MarginProblemNow();
+    WarnOfPageRoom(SmallPagesProblem ? SmallPagesProblem(Printout, PDFPage) : QString(), margins, MarginsButtonName());
+    marginsHeld_ = margins.isEmpty();
+}
+
+QString TDefinePDFForm::MarginProblemNow()
+{
     StorePrintout();
-    WarnOfPageRoom(SmallPagesProblem ? SmallPagesProblem(Printout, PDFPage) : QString(),
-                   MarginProblem ? MarginProblem(Printout, PDFPage) : QString(), "Page Size & Margins");
+    return MarginProblem ? MarginProblem(Printout, PDFPage) : QString();
 }
 
 void TDefinePDFForm::PreviewButtonClick()
 {
-    if (LayoutPDFPages && CountPDFKeyPages && BuildPDFPageTables && ChosenPageIsInTheDocument())
-        PreviewDocument();
+    if (!LayoutPDFPages || !CountPDFKeyPages || !BuildPDFPageTables || !ChosenPageIsInTheDocument())
+        return;
+    TellOfMarginsStillTooSmall();
+    PreviewDocument();
 }
 
 bool TDefinePDFForm::ChosenPageIsInTheDocument()

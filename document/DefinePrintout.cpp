@@ -82,9 +82,15 @@ void TDefinePrintoutForm::ChartFontChosen()
 
 void TDefinePrintoutForm::TellOfPageRoom()
 {
+    const QString margins = MarginProblemNow();
+    WarnOfPageRoom(SmallPagesProblem ? SmallPagesProblem(Printout) : QString(), margins, MarginsButtonName());
+    marginsHeld_ = margins.isEmpty();
+}
+
+QString TDefinePrintoutForm::MarginProblemNow()
+{
     StorePrintout();
-    WarnOfPageRoom(SmallPagesProblem ? SmallPagesProblem(Printout) : QString(),
-                   MarginProblem ? MarginProblem(Printout) : QString(), "Margins");
+    return MarginProblem ? MarginProblem(Printout) : QString();
 }
 
 void TDefinePrintoutForm::PrintSetupButtonClick()
@@ -117,6 +123,7 @@ void TDefinePrintoutForm::MarginsButtonClick()
 
 void TDefinePrintoutForm::PrintPreviewButtonClick()
 {
+    TellOfMarginsStillTooSmall();
     PreviewDocument();
 }
 

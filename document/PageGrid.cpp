@@ -247,6 +247,8 @@ std::string PageCountText(const pagegrid& grid)
 
 std::string PageSizeText(const pagegrid& grid)
 {
+    if (grid.PagesDown * grid.PagesAcross == 0)   // nothing to print: no page has a size
+        return "";
     return "Each Page is " + std::to_string(grid.StitchesAcross) + "W x " + std::to_string(grid.StitchesDown) +
            "H Symbols";
 }
