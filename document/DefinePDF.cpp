@@ -170,15 +170,14 @@ void TDefinePDFForm::RefreshPageList()
 
 void TDefinePDFForm::TellOfPageRoom()
 {
-    const QString margins = MarginProblemNow();
+    const QString margins = MarginProblemOf(StorePrintout());
     WarnOfPageRoom(SmallPagesProblem ? SmallPagesProblem(Printout, PDFPage) : QString(), margins, MarginsButtonName());
     marginsHeld_ = margins.isEmpty();
 }
 
-QString TDefinePDFForm::MarginProblemNow()
+QString TDefinePDFForm::MarginProblemOf(const printout& d)
 {
-    StorePrintout();
-    return MarginProblem ? MarginProblem(Printout, PDFPage) : QString();
+    return MarginProblem ? MarginProblem(d, PDFPage) : QString();
 }
 
 void TDefinePDFForm::PreviewButtonClick()

@@ -61,7 +61,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    QString MarginProblemNow() override;
+    QString MarginProblemOf(const printout& d) override;
     QString MarginsButtonName() const override { return "Page Size & Margins"; }
     pagegrid PreviewGrid() override;
     PreviewScale PreviewPageScale(int printerCellSize, int ppi) override;

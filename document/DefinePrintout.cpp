@@ -82,15 +82,14 @@ void TDefinePrintoutForm::ChartFontChosen()
 
 void TDefinePrintoutForm::TellOfPageRoom()
 {
-    const QString margins = MarginProblemNow();
+    const QString margins = MarginProblemOf(StorePrintout());
     WarnOfPageRoom(SmallPagesProblem ? SmallPagesProblem(Printout) : QString(), margins, MarginsButtonName());
     marginsHeld_ = margins.isEmpty();
 }
 
-QString TDefinePrintoutForm::MarginProblemNow()
+QString TDefinePrintoutForm::MarginProblemOf(const printout& d)
 {
-    StorePrintout();
-    return MarginProblem ? MarginProblem(Printout) : QString();
+    return MarginProblem ? MarginProblem(d) : QString();
 }
 
 void TDefinePrintoutForm::PrintSetupButtonClick()

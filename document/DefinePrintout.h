@@ -36,7 +36,7 @@ public:
     QPushButton *OKButton = nullptr, *PrintPreviewButton = nullptr, *AcceptButton = nullptr, *CancelButton = nullptr;
 
 protected:
-    QString MarginProblemNow() override;
+    QString MarginProblemOf(const printout& d) override;
     QString MarginsButtonName() const override { return "Margins"; }
     pagegrid PreviewGrid() override;
     PreviewScale PreviewPageScale(int printerCellSize, int ppi) override;

@@ -145,14 +145,14 @@ TDocumentDefinitionForm::TDocumentDefinitionForm(DocumentOwner& owner, QWidget* 
     connect(FrontSheet, &QCheckBox::toggled, this, &TDocumentDefinitionForm::FrontSheetClick);
     connect(IndexPage, &QCheckBox::toggled, this, &TDocumentDefinitionForm::IndexPageClick);
     // Only the user's own changes: those LoadPrintout makes are not news.
-    for (QCheckBox* section : {FrontSheet, IndexPage, ChartPageXRef, ColourChart, MonochromeChart, BackStitches,
-                               LabelBackStitchesCheckBox, DetailedKey, MonochromeKey, StitchesPerPage, FabricDetails,
-                               Mockup})
+    for (QCheckBox* section :
+         {FrontSheet, IndexPage, ChartPageXRef, ColourChart, MonochromeChart, BackStitches, LabelBackStitchesCheckBox,
+          DetailedKey, MonochromeKey, StitchesPerPage, FabricDetails, Mockup})
         connect(section, &QCheckBox::clicked, this, &TDocumentDefinitionForm::TellOfMarginsOutgrown);
     for (QLineEdit* text : {Title, ImageCopyright, ChartCopyright})
         connect(text, &QLineEdit::textEdited, this, &TDocumentDefinitionForm::TellOfMarginsOutgrown);
-    for (QComboBox* list : {TitleFont, ImageCopyrightFont, ChartCopyrightFont, TitleSize, ImageCopyrightSize,
-                            ChartCopyrightSize})
+    for (QComboBox* list :
+         {TitleFont, ImageCopyrightFont, ChartCopyrightFont, TitleSize, ImageCopyrightSize, ChartCopyrightSize})
         connect(list, &QComboBox::activated, this, &TDocumentDefinitionForm::TellOfMarginsOutgrown);
 }
 
@@ -223,7 +223,7 @@ void TDocumentDefinitionForm::LoadPrintout()
     }
     FrontSheetClick();
     IndexPageClick();
-    marginsHeld_ = MarginProblemNow().isEmpty();
+    marginsHeld_ = MarginProblemOf(Printout).isEmpty();
 }
 
 printout TDocumentDefinitionForm::StorePrintout()
@@ -466,7 +466,7 @@ void TDocumentDefinitionForm::WarnOfPageRoom(const QString& smallPages, const QS
 
 void TDocumentDefinitionForm::TellOfMarginsOutgrown()
 {
-    const QString problem = MarginProblemNow();
+    const QString problem = MarginProblemOf(StorePrintout());
     if (marginsHeld_)
         WarnOfPageRoom(QString(), problem, MarginsButtonName());
     marginsHeld_ = problem.isEmpty();
@@ -474,7 +474,7 @@ void TDocumentDefinitionForm::TellOfMarginsOutgrown()
 
 void TDocumentDefinitionForm::TellOfMarginsStillTooSmall()
 {
-    const QString problem = MarginProblemNow();
+    const QString problem = MarginProblemOf(StorePrintout());
     WarnOfPageRoom(QString(), problem, MarginsButtonName());
     marginsHeld_ = problem.isEmpty();
 }

@@ -70,10 +70,9 @@ protected:
     // which are set anew with the button `marginsButton`; nothing when both
     // are empty.
     void WarnOfPageRoom(const QString& smallPages, const QString& margins, const QString& marginsButton);
-    // Why the definition in the controls leaves its margins too little room
-    // on the dialog's papers (the dialog's MarginProblem); empty when they
-    // leave enough. Reads the controls.
-    virtual QString MarginProblemNow() = 0;
+    // Why definition `d` leaves its margins too little room on the dialog's
+    // papers (the dialog's MarginProblem); empty when they leave enough.
+    virtual QString MarginProblemOf(const printout& d) = 0;
     // The caption of the button that sets the margins anew.
     virtual QString MarginsButtonName() const = 0;
     // Tells of margins the definition leaves too little room, whatever held

@@ -221,8 +221,9 @@ TEST(FabricDetails, GraphLeftOutIsSaid)
                 platform::Canvas canvas(&page, dpi);
                 DrawFabricDetails(canvas, width, height, s, figures, hiThere);
             }
-            const bool graph = std::any_of(page.Drawings.begin(), page.Drawings.end(),
-                                           [](const RecordingPage::Drawing& d) { return d.Kind == std::string("picture"); });
+            const bool graph = std::any_of(
+                page.Drawings.begin(), page.Drawings.end(),
+                [](const RecordingPage::Drawing& d) { return d.Kind == std::string("picture"); });
             const auto note = std::find_if(page.Texts.begin(), page.Texts.end(), [](const RecordingPage::Text& t) {
                 return t.Value.startsWith("The complexity graph");
             });

@@ -599,8 +599,8 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                     PagesFor(entries, DetailedKeyRowsPerPage(measure.Canvas, height, 10, source));
                                 // The extreme counts, there for their sheets, keep as few.
                                 const auto kept = [&](int page, int pages, int across, int also = -1) {
-                                    return (margins != 2 && margins != 4 && !extreme) || page < 2 || page >= pages - 2 ||
-                                           page == across - 1 || page == also || page == also - 1;
+                                    return (margins != 2 && margins != 4 && !extreme) || page < 2 ||
+                                           page >= pages - 2 || page == across - 1 || page == also || page == also - 1;
                                 };
                                 for (int page = 0; page < (sheetsAndInfo ? 0 : keyPages); ++page)
                                     if (kept(page, keyPages, 1, linePages))
