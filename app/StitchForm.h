@@ -147,6 +147,9 @@ public:
     pagegrid GetPageGrid();
     void PageLayoutChoiceChange();
     void LayoutChartSheetXRef();
+    // The page index of `grid`: the window's own, or the pages a document
+    // dialog lists while it is open.
+    void LayoutChartSheetXRef(const pagegrid& grid);
     void CopyPageIndexClick();
     // The chart sheet cross-reference as a picture of its own pixels.
     platform::Bitmap ChartSheetXRefPicture();
@@ -456,6 +459,10 @@ public:
     // Tells the user, under `caption` and in one message, of PageRoomProblems
     // of Printout: run where a paper, the margins or the chart count change.
     void CheckPageRoom(const QString& caption, bool withPDFPaper);
+    // Tells the user, under `caption`, of margins of Printout that give way
+    // on the printer's paper or the PDF's: run where the document dialogs
+    // open and where printing or saving a PDF starts.
+    void CheckMarginRoom(const QString& caption);
     // The chart count was chosen: tells the user of the printer's pages and
     // the PDF's it leaves too small to read, and of margins it makes give way.
     void ChartCountChosen();

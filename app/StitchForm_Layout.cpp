@@ -180,7 +180,11 @@ void TPlanForm::PageLayoutChoiceChange()
 
 void TPlanForm::LayoutChartSheetXRef()
 {
-    const pagegrid grid = GetPageGrid();
+    LayoutChartSheetXRef(GetPageGrid());
+}
+
+void TPlanForm::LayoutChartSheetXRef(const pagegrid& grid)
+{
     const QSize size = ChartSheetXRefSize(ChartPicture(), grid);
     // The page index is as large as the chart: the old one goes before the
     // new one is made, so a large chart is not held three times over.

@@ -94,6 +94,15 @@ QString TPlanForm::SmallPagesProblem(const printout& definition, const pagesized
     return SmallPagesOfChart(PDFLayout(definition, pdfPaper), ChartPicture(), PDFPaperDescription(pdfPaper));
 }
 
+namespace {
+
+QString MarginsGiveWay(const QString& margins)
+{
+    return margins + "\n\nThe pages are laid out with smaller margins until margins that leave that room are set.";
+}
+
+} // namespace
+
 QString TPlanForm::PageRoomProblems(const printout& definition, bool withPDFPaper)
 {
     QStringList problems;
@@ -103,8 +112,7 @@ QString TPlanForm::PageRoomProblems(const printout& definition, bool withPDFPape
             problems << small;
     const QString margins = withPDFPaper ? MarginProblems(definition, PDFPage) : PrinterMarginProblem(definition);
     if (!margins.isEmpty())
-        problems << margins + "\n\nThe pages are laid out with smaller margins until margins that leave that room "
-                              "are set.";
+        problems << MarginsGiveWay(margins);
     return problems.join("\n\n");
 }
 
@@ -112,6 +120,12 @@ void TPlanForm::CheckPageRoom(const QString& caption, bool withPDFPaper)
 {
     if (const QString problems = PageRoomProblems(Printout, withPDFPaper); !problems.isEmpty())
         platform::MessageBox(problems, caption, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+void TPlanForm::CheckMarginRoom(const QString& caption)
+{
+    if (const QString margins = MarginProblems(Printout, PDFPage); !margins.isEmpty())
+        platform::MessageBox(MarginsGiveWay(margins), caption, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void TPlanForm::ChartCountChosen()
@@ -126,6 +140,7 @@ void TPlanForm::SavePDFFile1Click()
     int selectedPage = 0;
     if (!DefinePDFDocument(selectedPage))
         return;
+    CheckMarginRoom(SavePDFFile1->text());
     // Named after the chart's own file, as its picture and project are: every
     // new chart has the same title, which would propose another chart's PDF.
     const bool ownBinary = ProjectIsBinary && !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName;

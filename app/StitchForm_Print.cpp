@@ -93,17 +93,27 @@ void TPlanForm::PrintWholeChartDocument1Click()
     // As for the margins: the box shows the window's own room afterwards, and
     // the window's page counts its own pages; while the dialog is open they
     // are the dialog's, whose choices the print takes.
-    const auto ownRoom = qScopeGuard([this] { ShowPageCounts(GetPageGrid()); });
+    const auto ownRoom = qScopeGuard([this] {
+        const pagegrid own = GetPageGrid();
+        ShowPageCounts(own);
+        LayoutChartSheetXRef(own);
+    });
     PlanDocument document(*this);
     TDefinePrintoutForm dialog(document, this);
     dialog.Printout = Printout;
-    dialog.PagesListed = [this](const pagegrid& grid) { ShowPageCounts(grid); };
+    dialog.PagesListed = [this](const pagegrid& grid) {
+        ShowPageCounts(grid);
+        LayoutChartSheetXRef(grid);
+    };
     dialog.MarginProblem = [this](const printout& d) { return MarginProblems(d, PDFPage); };
     dialog.PagesDefinition = [this](const printout& d) { return PrinterPagesDefinition(d); };
     dialog.SmallPagesProblem = [this](const printout& d) { return SmallPagesProblem(d); };
     dialog.BackStitches->setEnabled(!BackStitches.empty());
     dialog.FillPageList(document.PageListEntries(), PageNumber->currentIndex());
     dialog.LoadPrintout();
+    // Margins that leave the pages too little room are told before anything
+    // is chosen, and again before the pages are drawn.
+    CheckMarginRoom(dialog.windowTitle());
     if (platform::ShowModal(dialog) != platform::mrOk)
         return;
     const printout before = Printout;
@@ -119,6 +129,7 @@ void TPlanForm::PrintWholeChartDocument1Click()
     PageNumber->setCurrentIndex(selectedPage);
     if (!DocumentPrinter::AnySection(Printout))
         return;
+    CheckMarginRoom(PrintWholeChartDocument1->text());
 
     const platform::BusyCursor busy;
     LayoutChartSheetXRef();
@@ -187,6 +198,9 @@ bool TPlanForm::DefinePDFDocument(int& selectedPage)
                                                   choices.MultiplesofTen, platform::Printer().MeasuringCanvas());
     };
     dialog.LoadPrintout();
+    // Margins that leave the pages too little room are told before anything
+    // is chosen, and again before the file is written.
+    CheckMarginRoom(dialog.windowTitle());
     if (platform::ShowModal(dialog) != platform::mrOk)
         return false;
     const printout before = Printout;

@@ -170,15 +170,22 @@ void TDefinePDFForm::RefreshPageList()
 
 void TDefinePDFForm::TellOfPageRoom()
 {
-    StorePrintout();
-    WarnOfPageRoom(SmallPagesProblem ? SmallPagesProblem(Printout, PDFPage) : QString(),
-                   MarginProblem ? MarginProblem(Printout, PDFPage) : QString(), "Page Size & Margins");
+    const QString margins = MarginProblemOf(StorePrintout());
+    WarnOfPageRoom(SmallPagesProblem ? SmallPagesProblem(Printout, PDFPage) : QString(), margins, MarginsButtonName());
+    marginsHeld_ = margins.isEmpty();
+}
+
+QString TDefinePDFForm::MarginProblemOf(const printout& d)
+{
+    return MarginProblem ? MarginProblem(d, PDFPage) : QString();
 }
 
 void TDefinePDFForm::PreviewButtonClick()
 {
-    if (LayoutPDFPages && CountPDFKeyPages && BuildPDFPageTables && ChosenPageIsInTheDocument())
-        PreviewDocument();
+    if (!LayoutPDFPages || !CountPDFKeyPages || !BuildPDFPageTables || !ChosenPageIsInTheDocument())
+        return;
+    TellOfMarginsStillTooSmall();
+    PreviewDocument();
 }
 
 bool TDefinePDFForm::ChosenPageIsInTheDocument()

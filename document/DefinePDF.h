@@ -61,6 +61,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    QString MarginProblemOf(const printout& d) override;
+    QString MarginsButtonName() const override { return "Page Size & Margins"; }
     pagegrid PreviewGrid() override;
     PreviewScale PreviewPageScale(int printerCellSize, int ppi) override;
     void PrepareMockupPage(platform::Bitmap& page, int ppi) override;

@@ -82,9 +82,14 @@ void TDefinePrintoutForm::ChartFontChosen()
 
 void TDefinePrintoutForm::TellOfPageRoom()
 {
-    StorePrintout();
-    WarnOfPageRoom(SmallPagesProblem ? SmallPagesProblem(Printout) : QString(),
-                   MarginProblem ? MarginProblem(Printout) : QString(), "Margins");
+    const QString margins = MarginProblemOf(StorePrintout());
+    WarnOfPageRoom(SmallPagesProblem ? SmallPagesProblem(Printout) : QString(), margins, MarginsButtonName());
+    marginsHeld_ = margins.isEmpty();
+}
+
+QString TDefinePrintoutForm::MarginProblemOf(const printout& d)
+{
+    return MarginProblem ? MarginProblem(d) : QString();
 }
 
 void TDefinePrintoutForm::PrintSetupButtonClick()
@@ -117,6 +122,7 @@ void TDefinePrintoutForm::MarginsButtonClick()
 
 void TDefinePrintoutForm::PrintPreviewButtonClick()
 {
+    TellOfMarginsStillTooSmall();
     PreviewDocument();
 }
 

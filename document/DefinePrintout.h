@@ -36,6 +36,8 @@ public:
     QPushButton *OKButton = nullptr, *PrintPreviewButton = nullptr, *AcceptButton = nullptr, *CancelButton = nullptr;
 
 protected:
+    QString MarginProblemOf(const printout& d) override;
+    QString MarginsButtonName() const override { return "Margins"; }
     pagegrid PreviewGrid() override;
     PreviewScale PreviewPageScale(int printerCellSize, int ppi) override;
 

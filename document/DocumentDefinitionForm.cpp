@@ -144,6 +144,16 @@ TDocumentDefinitionForm::TDocumentDefinitionForm(DocumentOwner& owner, QWidget* 
 
     connect(FrontSheet, &QCheckBox::toggled, this, &TDocumentDefinitionForm::FrontSheetClick);
     connect(IndexPage, &QCheckBox::toggled, this, &TDocumentDefinitionForm::IndexPageClick);
+    // Only the user's own changes: those LoadPrintout makes are not news.
+    for (QCheckBox* section :
+         {FrontSheet, IndexPage, ChartPageXRef, ColourChart, MonochromeChart, BackStitches, LabelBackStitchesCheckBox,
+          DetailedKey, MonochromeKey, StitchesPerPage, FabricDetails, Mockup})
+        connect(section, &QCheckBox::clicked, this, &TDocumentDefinitionForm::TellOfMarginsOutgrown);
+    for (QLineEdit* text : {Title, ImageCopyright, ChartCopyright})
+        connect(text, &QLineEdit::textEdited, this, &TDocumentDefinitionForm::TellOfMarginsOutgrown);
+    for (QComboBox* list :
+         {TitleFont, ImageCopyrightFont, ChartCopyrightFont, TitleSize, ImageCopyrightSize, ChartCopyrightSize})
+        connect(list, &QComboBox::activated, this, &TDocumentDefinitionForm::TellOfMarginsOutgrown);
 }
 
 void TDocumentDefinitionForm::reject()
@@ -213,6 +223,7 @@ void TDocumentDefinitionForm::LoadPrintout()
     }
     FrontSheetClick();
     IndexPageClick();
+    marginsHeld_ = MarginProblemOf(Printout).isEmpty();
 }
 
 printout TDocumentDefinitionForm::StorePrintout()
@@ -451,4 +462,19 @@ void TDocumentDefinitionForm::WarnOfPageRoom(const QString& smallPages, const QS
                     marginsButton + ").";
     if (!told.isEmpty())
         platform::MessageBox(told.join("\n\n"), windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+void TDocumentDefinitionForm::TellOfMarginsOutgrown()
+{
+    const QString problem = MarginProblemOf(StorePrintout());
+    if (marginsHeld_)
+        WarnOfPageRoom(QString(), problem, MarginsButtonName());
+    marginsHeld_ = problem.isEmpty();
+}
+
+void TDocumentDefinitionForm::TellOfMarginsStillTooSmall()
+{
+    const QString problem = MarginProblemOf(StorePrintout());
+    WarnOfPageRoom(QString(), problem, MarginsButtonName());
+    marginsHeld_ = problem.isEmpty();
 }

@@ -70,6 +70,17 @@ protected:
     // which are set anew with the button `marginsButton`; nothing when both
     // are empty.
     void WarnOfPageRoom(const QString& smallPages, const QString& margins, const QString& marginsButton);
+    // Why definition `d` leaves its margins too little room on the dialog's
+    // papers (the dialog's MarginProblem); empty when they leave enough.
+    virtual QString MarginProblemOf(const printout& d) = 0;
+    // The caption of the button that sets the margins anew.
+    virtual QString MarginsButtonName() const = 0;
+    // Tells of margins the definition leaves too little room, whatever held
+    // before: where the pages are about to be drawn.
+    void TellOfMarginsStillTooSmall();
+    // Whether the margins left the definition's pages the room they need when
+    // the dialog last looked: a change is told only when it makes them too small.
+    bool marginsHeld_ = true;
 
     // What the two previews do differently.
     struct PreviewScale {
@@ -97,6 +108,10 @@ protected:
     DocumentOwner& owner_;
 
 private:
+    // A section ticked or cleared, a title or copyright text, font or size
+    // changed: each may leave the margins too little room for the pages of
+    // text, which is told at once (once, until they hold again).
+    void TellOfMarginsOutgrown();
     int CountPreviewPages(const pagegrid& grid, int32_t& keyPages);
     // One drawer per page of the document, in document order.
     using PreviewPageDrawer = std::function<void(platform::Bitmap&)>;

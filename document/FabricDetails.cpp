@@ -211,16 +211,21 @@ std::vector<PlacedFabricText> PlaceFabricDetailsTexts(const std::vector<FabricDe
 
 namespace {
 
-void DrawComplexityGraph(platform::Canvas& canvas, const QRect& box, const ComplexityFigures& figures,
-                         int screenHiThere)
+// The graph sized and styled for `box` on the canvas: its fonts and pens
+// scale with the canvas's text over the screen's.
+void StyleGraphForBox(TGraphObject& graph, platform::Canvas& canvas, const QRect& box, int screenHiThere)
 {
     double ratio = screenHiThere > 0 ? double(canvas.TextWidth("Hi There")) / screenHiThere : 1.0;
     if (ratio > 0.95 && ratio < 1.05)
         ratio = 1;
     const double scale = GraphBitmapScale(box.width(), box.height());
-    TGraphObject graph(nullptr);
     graph.SetSize(int(std::trunc(box.width() * scale)), int(std::trunc(box.height() * scale)));
     StyleComplexityGraph(graph, ratio * scale);
+}
+
+void DrawComplexityGraph(platform::Canvas& canvas, TGraphObject& graph, const QRect& box,
+                         const ComplexityFigures& figures)
+{
     const int last = std::min<int>(100, int(figures.Histogram.size()) - 1);
     for (int i = 1; i <= last; ++i) {
         const int perMille = int(int64_t(figures.Histogram[size_t(i)]) * 1000 / figures.Samples);
@@ -231,6 +236,15 @@ void DrawComplexityGraph(platform::Canvas& canvas, const QRect& box, const Compl
 }
 
 } // namespace
+
+bool GraphKeepsItsPlot(TGraphObject& graph, double widthMm, double heightMm)
+{
+    if (graph.Bitmap.Empty() || widthMm <= 0 || heightMm <= 0)
+        return false;
+    const QRect plot = graph.PlotArea();
+    return plot.width() * widthMm / graph.Bitmap.Width() >= LeastGraphPlotMm &&
+           plot.height() * heightMm / graph.Bitmap.Height() >= LeastGraphPlotMm;
+}
 
 std::vector<FabricDetailsText> WithGraphNote(std::vector<FabricDetailsText> texts, bool graph)
 {
@@ -298,7 +312,13 @@ int DrawFabricDetails(platform::Canvas& canvas, int pageWidth, int pageHeight, c
     const int pitch = int(fitted.Pitch), last = LastTextLine(fitted.Placed);
     const int left = L + 10, right = pageWidth - R - 10;
     const int top = (last + 1) * pitch + T + 10, bottom = pageHeight - B - 10;
-    const bool graphFits = right - left >= k * LeastGraphWidthMm && bottom - top >= k * LeastGraphHeightMm;
+    const QRect box(left, top, right - left, bottom - top);
+    TGraphObject chartGraph(nullptr);
+    bool graphFits = right - left >= k * LeastGraphWidthMm && bottom - top >= k * LeastGraphHeightMm;
+    if (graphFits) {
+        StyleGraphForBox(chartGraph, canvas, box, screenHiThere);
+        graphFits = GraphKeepsItsPlot(chartGraph, box.width() / k, box.height() / k);
+    }
     for (const PlacedFabricText& t : fitted.Placed) {
         if (t.Note && graphFits)
             continue;
@@ -307,6 +327,6 @@ int DrawFabricDetails(platform::Canvas& canvas, int pageWidth, int pageHeight, c
         canvas.font.Bold = canvas.font.Underline = false;
     }
     if (graph && graphFits)
-        DrawComplexityGraph(canvas, QRect(left, top, right - left, bottom - top), figures, screenHiThere);
+        DrawComplexityGraph(canvas, chartGraph, box, figures);
     return last;
 }

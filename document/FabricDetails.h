@@ -4,6 +4,7 @@
 // colours, the complexity with its thread safety margin, the statistics of the
 // 10 x 10 stitch squares and a graph of how their colour counts spread.
 #include "document/DocumentSource.h"
+#include "document/Graph.h"
 #include "platform/Canvas.h"
 #include <functional>
 #include <string>
@@ -77,6 +78,15 @@ FittedFabricTexts FitFabricDetailsTexts(const std::vector<FabricDetailsText>& te
 // less below its texts has no graph.
 inline constexpr double LeastGraphWidthMm = 60;
 inline constexpr double LeastGraphHeightMm = 45;
+
+// The least side, in millimetres, of the plot a complexity graph keeps once
+// its title, axis titles and numbers have their room in its box.
+inline constexpr double LeastGraphPlotMm = 15;
+
+// Whether `graph`, sized and styled for a box of `widthMm` x `heightMm`,
+// keeps its plot LeastGraphPlotMm a side in it: the one rule for the printed
+// page and the PDF, which otherwise leave the graph out.
+bool GraphKeepsItsPlot(TGraphObject& graph, double widthMm, double heightMm);
 
 // What the page says, a line below its texts, where it has no room for the
 // graph of a chart that has one.

@@ -129,6 +129,38 @@ void TGraphObject::SetGridPenWidth(int width)
         GridWidth = width;
 }
 
+QRect TGraphObject::PlotArea()
+{
+    if (Bitmap.Empty())
+        return QRect();
+    platform::Canvas canvas(Bitmap);
+    Area R{LeftMargin, TopMargin, Bitmap.Width() - RightMargin, Bitmap.Height() - BottomMargin};
+    canvas.font = TitleFont;
+    const int b = 3 * canvas.TextHeight(Title) / 2;
+    if (TitlePosition == 2)
+        R.top += b;
+    else if (TitlePosition == 4)
+        R.bottom -= b;
+    else if (TitlePosition == 1)
+        R.left += b;
+    else if (TitlePosition == 3)
+        R.right -= b;
+    canvas.font = XAxisFont;
+    const int xb = 3 * canvas.TextHeight(XAxisTitle) / 2;
+    canvas.font = YAxisFont;
+    const int yb = 3 * canvas.TextHeight(YAxisTitle) / 2;
+    // Each axis has its title's band and, as high, its numbers' band.
+    if (XAxisTitlePosition == 2)
+        R.top += 2 * xb;
+    else if (XAxisTitlePosition == 4)
+        R.bottom -= 2 * xb;
+    if (YAxisTitlePosition == 1)
+        R.left += 2 * yb;
+    else if (YAxisTitlePosition == 3)
+        R.right -= 2 * yb;
+    return QRect(QPoint(R.left, R.top), QPoint(R.right - 1, R.bottom - 1));
+}
+
 bool TGraphObject::Draw()
 {
     if (Bitmap.Empty())

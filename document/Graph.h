@@ -5,6 +5,7 @@
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include <QRect>
 #include <QString>
 #include <vector>
 
@@ -20,6 +21,10 @@ public:
     // scale (fewer than two distinct x or y values, or a plot area without
     // width): the bitmap then keeps what was drawn up to that step.
     bool Draw();
+    // The plot area Draw leaves inside the bitmap once the margins, the
+    // title and the axes' title and number bands have their room; empty
+    // (or inverted) where they take it all.
+    QRect PlotArea();
 
     void SetXLabelPosition(int position);   // 0 none, 2 top, 4 bottom
     void SetYLabelPosition(int position);   // 0 none, 1 left, 3 right

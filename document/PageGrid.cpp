@@ -33,7 +33,7 @@ PageMargins MarginsLeavingRoom(const PageMargins& margins, double width, double 
     return m;
 }
 
-} // namespace
+}   // namespace
 
 double PrinterPixelsPerMm(platform::Canvas& printerCanvas)
 {
@@ -143,8 +143,8 @@ PageGridResult ComputePageGrid(platform::Canvas& canvas, const PageGridRequest& 
             return double(canvas.TextWidth(platform::FromAnsi(text)));
         };
         measure.LineHeight = [&canvas] { return double(canvas.TextHeight("Hg")); };
-        const TextPageRoom room = LeastTextPageRoom(d, {r.RangeTitle, r.Blends, double(std::max(1, r.CellSize))},
-                                                    measure);
+        const TextPageRoom room = LeastTextPageRoom(
+            d, {r.RangeTitle, r.Blends, double(std::max(1, r.CellSize)), r.ChartWidth, r.ChartHeight}, measure);
         m.TextRoomWidth = std::ceil(room.Width);
         m.TextRoomHeight = std::ceil(room.Height);
     }
@@ -247,6 +247,8 @@ std::string PageCountText(const pagegrid& grid)
 
 std::string PageSizeText(const pagegrid& grid)
 {
+    if (grid.PagesDown * grid.PagesAcross == 0)   // nothing to print: no page has a size
+        return "";
     return "Each Page is " + std::to_string(grid.StitchesAcross) + "W x " + std::to_string(grid.StitchesDown) +
            "H Symbols";
 }

@@ -154,7 +154,7 @@ PageGridResult ComputePageGrid(platform::Canvas& printerCanvas, const PageGridRe
 // NothingToPrintText for a grid of no pages (no chart is open).
 inline constexpr const char* NothingToPrintText = "Nothing to print: no chart is open.";
 std::string PageCountText(const pagegrid& grid);
-// "Each Page is 60W x 80H Symbols"
+// "Each Page is 60W x 80H Symbols"; empty where there is nothing to print.
 std::string PageSizeText(const pagegrid& grid);
 // "All", then "Page 5; Row 2, Column 2." for each page when there is more than one.
 std::vector<std::string> PageListEntries(const pagegrid& grid);

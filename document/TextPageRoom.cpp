@@ -1,4 +1,5 @@
 #include "document/TextPageRoom.h"
+#include "document/ChartSheet.h"
 #include "document/ContentsPage.h"
 #include "document/FabricDetails.h"
 #include "document/KeyPageColumns.h"
@@ -101,6 +102,48 @@ TextPageRoom DetailedKeyRoom(const printout& d, const TextPageKey& key, const Te
     return room;
 }
 
+// The stitch information and threads-per-page tables at their least size:
+// the names keep their heading and a short name whole before the page
+// columns' heading.
+TextPageRoom StitchInfoRoom(const printout& d, const TextPageKey& key, const TextPageMeasure& measure)
+{
+    measure.SetFont(d.ChartFont, d.ChartFontSize + 2);
+    const double rowHeight = std::max(measure.LineHeight(), 2 * key.Cell);
+    measure.SetFont(d.ChartFont, LeastFittedSize(d.ChartFontSize + 2));
+    const double gap = measure.Width("88");
+    double symbolWidth = std::max(measure.Width("Symbol"), rowHeight);
+    // Beside a blend's symbol stand the two colour blocks of its threads.
+    if (key.Blends)
+        symbolWidth = std::max(symbolWidth, 2.4 * rowHeight);
+    const double numberWidth = std::max(measure.Width(key.RangeTitle + "#"),
+                                        measure.Width(key.Blends ? "B5200+B5200" : "B5200"));
+    const double name = std::max(measure.Width(key.RangeTitle + " Name"), measure.Width(ShortNameKeptWhole));
+    const double columns = std::max({measure.Width("P888"), measure.Width("Number of Stitches"),
+                                     key.Blends ? measure.Width("Thread Used On Page") : 0.0});
+    TextPageRoom room;
+    room.Width = 2 * gap + measure.Width("888") + symbolWidth + gap + numberWidth + gap + name + gap + columns;
+    room.Height = 4 * rowHeight;
+    return room;
+}
+
+// A chart sheet's footer at its least size, with the largest page numbers
+// the chart can have: the page's place on a line of its own, the count on
+// the line under it.
+TextPageRoom SheetFooterRoom(const printout& d, const TextPageKey& key, const TextPageMeasure& measure)
+{
+    const int across = PagesFor(std::max(1, key.ChartWidth), LeastStitchesAPage);
+    const int down = PagesFor(std::max(1, key.ChartHeight), LeastStitchesAPage);
+    const int stitches = std::max(1, key.ChartWidth) * std::max(1, key.ChartHeight);
+    const SheetFooter f = SheetFooterTexts(down - 1, across - 1, across, down, stitches, std::to_string(stitches));
+    measure.SetFont(d.ChartFont, d.ChartFontSize);
+    const double space = measure.Width(" ");
+    measure.SetFont(d.ChartFont, LeastFittedSize(d.ChartFontSize));
+    TextPageRoom room;
+    room.Width = std::max(space + measure.Width(f.Place), measure.Width(f.Count + "   "));
+    room.Height = 2 * measure.LineHeight();
+    return room;
+}
+
 }   // namespace
 
 TextPageRoom LeastTextPageRoom(const printout& d, const TextPageKey& key, const TextPageMeasure& measure)
@@ -125,8 +168,12 @@ TextPageRoom LeastTextPageRoom(const printout& d, const TextPageKey& key, const 
         take(ContentsRoom(d, measure));
     if (d.DetailedKey)
         take(DetailedKeyRoom(d, key, measure));
+    if (d.StitchInfo)
+        take(StitchInfoRoom(d, key, measure));
     if (d.FabricDetails)
         take(FabricDetailsRoom(d, measure));
+    if (d.ColourChart || d.MonochromeChart || d.BackStitches)
+        take(SheetFooterRoom(d, key, measure));
     if (d.Mockup) {
         measure.SetFont(d.ChartFont, LeastFittedSize(d.ChartFontSize + 2));
         take(

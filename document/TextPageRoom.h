@@ -2,8 +2,8 @@
 // How small the document sets its texts where it fits them to a page, and the
 // least room within the margins that the pages of text need to hold their
 // texts at that size: the front sheet's title and copyright lines, the
-// contents list, the detailed key's columns, the fabric details and the
-// mock-up page's title.
+// contents list, the detailed key's columns, the stitch information tables,
+// the fabric details, the mock-up page's title and the chart sheets' footers.
 #include "common/DocumentRecords.h"
 #include <algorithm>
 #include <functional>
@@ -36,10 +36,12 @@ struct TextPageRoom {
 // their texts at the least fitted size (or the sizes chosen below it);
 // nothing for a definition that prints none of them. The key's columns are
 // those of `key` (its range title and blend mode), its symbols as wide as
-// two chart cells of side `Cell`.
+// two chart cells of side `Cell`; the sheets' footers count the pages of a
+// chart of `ChartWidth` x `ChartHeight` stitches cut into the smallest pages.
 struct TextPageKey {
     std::string RangeTitle = "DMC";
     bool Blends = false;
     double Cell = 1;
+    int ChartWidth = 0, ChartHeight = 0;
 };
 TextPageRoom LeastTextPageRoom(const printout& definition, const TextPageKey& key, const TextPageMeasure& measure);

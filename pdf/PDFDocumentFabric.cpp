@@ -57,7 +57,17 @@ void PDFDocument::WritePDFFabricDetails()
     const double left = L + 10, top = (last + 1) * pitch + T + 10;
     const double right = std::min(pdf_.PageWidth - pdf_.CropRight - 10, textRight);
     const double bottom = std::min(pdf_.PageHeight - pdf_.CropBottom - 10, textBottom);
-    const bool graphFits = right - left >= LeastGraphWidthMm && bottom - top >= LeastGraphHeightMm;
+    TGraphObject graph(nullptr);
+    bool graphFits = right - left >= LeastGraphWidthMm && bottom - top >= LeastGraphHeightMm;
+    if (graphFits) {
+        const double screenPixelsPerMm = std::max(1, Settings.ScreenPixelsPerInch) / 25.4;
+        const double graphWidth = std::trunc((right - left) * screenPixelsPerMm) + 1;
+        const double graphHeight = std::trunc((bottom - top) * screenPixelsPerMm) + 1;
+        const double scale = GraphBitmapScale(graphWidth, graphHeight);
+        graph.SetSize(int(std::trunc(graphWidth * scale)), int(std::trunc(graphHeight * scale)));
+        StyleComplexityGraph(graph, scale);
+        graphFits = GraphKeepsItsPlot(graph, right - left, bottom - top);
+    }
 
     pdf_.NewPage();
     pdf_.BeginText();
@@ -71,13 +81,6 @@ void PDFDocument::WritePDFFabricDetails()
     pdf_.EndText();
     if (!withGraph || !graphFits)
         return;
-    const double screenPixelsPerMm = std::max(1, Settings.ScreenPixelsPerInch) / 25.4;
-    const double graphWidth = std::trunc((right - left) * screenPixelsPerMm) + 1;
-    const double graphHeight = std::trunc((bottom - top) * screenPixelsPerMm) + 1;
-    const double scale = GraphBitmapScale(graphWidth, graphHeight);
-    TGraphObject graph(nullptr);
-    graph.SetSize(int(std::trunc(graphWidth * scale)), int(std::trunc(graphHeight * scale)));
-    StyleComplexityGraph(graph, scale);
     const int lastColours = std::min<int>(100, int(figures.Histogram.size()) - 1);
     for (int i = 1; i <= lastColours; ++i)
         graph.AddPoint(i, int(int64_t(figures.Histogram[size_t(i)]) * 1000 / figures.Samples) / 10.0);

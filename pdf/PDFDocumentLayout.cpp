@@ -65,8 +65,11 @@ PageGridResult LayoutPDFPageGrid(const printout& d, const pagesizedata& paper, c
     };
     texts.Width = [&measure](const std::string& text) { return measure.TextWidth(text); };
     texts.LineHeight = [&measure] { return measure.FontHeight(); };
-    const TextPageRoom room = LeastTextPageRoom(
-        d, {source.RangeTitle, source.UseBlends, 25.4 / PDFWholeChartCount(printCountText)}, texts);
+    const TextPageRoom room = LeastTextPageRoom(d,
+                                                {source.RangeTitle, source.UseBlends,
+                                                 25.4 / PDFWholeChartCount(printCountText), source.ChartWidth(),
+                                                 source.ChartHeight()},
+                                                texts);
     m.TextRoomWidth = room.Width;
     m.TextRoomHeight = room.Height;
 
@@ -89,8 +92,7 @@ PageGridResult LayoutPDFPageGrid(const printout& d, const pagesizedata& paper, c
 }
 
 PageTables BuildPDFPageTables(const printout& d, const pagesizedata& paper, const DocumentSource& source,
-                              const std::string& printCountText, bool multiplesOfTen,
-                              platform::Canvas& printerCanvas)
+                              const std::string& printCountText, bool multiplesOfTen, platform::Canvas& printerCanvas)
 {
     PageTables tables;
     CountPageStitches(tables, source, LayoutPDFPages(d, paper, source, printCountText, multiplesOfTen));

@@ -11,6 +11,7 @@
 #include "app/DefaultSettings.h"
 #include "app/PlanDocument.h"
 #include "app/StitchForm.h"
+#include "document/ChartSheetXRef.h"
 #include "document/DefinePDF.h"
 #include "document/DefinePrintout.h"
 #include "document/DocumentDefinitionForm.h"
@@ -38,6 +39,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include "tests/app/RangeThreads.h"
 #include <algorithm>
@@ -153,6 +155,17 @@ protected:
         EXPECT_EQ(form->PageCountLabel->text().toStdString(), PageCountText(g));
         EXPECT_EQ(form->SymbolsPerPageLabel->text().toStdString(), PageSizeText(g));
         EXPECT_EQ(form->PageNumber->count(), int(PageListEntries(g).size()));
+    }
+
+    // The page index the window shows, and the one it draws for `grid`.
+    QImage ShownPageIndex() const { return form->PageIndexPictureBox->Picture.Image(); }
+    QImage PageIndexOf(const pagegrid& grid) const
+    {
+        const QSize size = ChartSheetXRefSize(form->ChartPicture(), grid);
+        platform::Bitmap picture(size.width(), size.height(), platform::DeviceScale(*form->PageIndexPictureBox));
+        platform::Canvas canvas(picture);
+        DrawChartSheetXRef(canvas, grid, form->ChartPicture());
+        return picture.Image();
     }
 
     // Opens a chart of `threads` range threads in stripes two stitches wide, 168 stitches tall.
@@ -379,6 +392,8 @@ TEST_F(PageMarginsTest, PaperChangedUnderTheMargins)
     EXPECT_DOUBLE_EQ(pages.LeftMargin, 60);   // the width had room
     QTemporaryDir dir;
     platform::Printer().SetOutputFile(dir.filePath("job.pdf"));
+    // The margins that give way are told as the dialog opens and again as the printing starts.
+    dialogs.Answer(platform::IDOK);
     dialogs.Modal([](QDialog& d) {
         auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
         for (QCheckBox* box : {print.FrontSheet, print.IndexPage, print.ColourChart, print.MonochromeChart,
@@ -388,6 +403,7 @@ TEST_F(PageMarginsTest, PaperChangedUnderTheMargins)
         print.OKButton->click();
         return print.result();
     });
+    dialogs.Answer(platform::IDOK);
     form->PrintWholeChartDocument1->trigger();
     EXPECT_EQ(PdfPageCount(dir.filePath("job.pdf")), Pages());
 }
@@ -657,18 +673,19 @@ TEST_F(PageMarginsTest, ChartCountThatLeavesPDFPagesTooSmallToReadSaysSo)
 // count in the main window, the chart font size in the PDF dialog.
 TEST_F(PageMarginsTest, MarginsThatAChoiceMakesGiveWayAreToldWhereItIsMade)
 {
-    // 52 mm margins on A5 leave room for 10 x 10 stitches at a count of 14
-    // in 8 points, not at 5 nor in 16 points; a document of chart sheets,
-    // whose pages of text would need more room.
+    // Margins of 43 and 85 mm on A5 leave room for 10 x 10 stitches at a
+    // count of 14 in 8 points, with the sheets' footers, not at 5 nor in 16
+    // points; a document of chart sheets, whose pages of text would need more room.
     printout& d = form->Printout;
     d.FrontSheet = d.ContentsPage = d.DetailedKey = d.FabricDetails = d.Mockup = false;
     ChooseCount(form->ChartCountComboBox, "14");
     form->Printout.ChartFontSize = 8;
-    form->Printout.LeftMargin = form->Printout.RightMargin = 52;
-    form->Printout.TopMargin = form->Printout.BottomMargin = 52;
+    form->Printout.LeftMargin = form->Printout.RightMargin = 43;
+    form->Printout.TopMargin = form->Printout.BottomMargin = 85;
     form->AfterLayoutChanged();
     form->PDFPage = GetOrientedPaperSize(5, 0);
-    ASSERT_TRUE(form->MarginProblems(form->Printout, form->PDFPage).isEmpty());
+    ASSERT_TRUE(form->MarginProblems(form->Printout, form->PDFPage).isEmpty())
+        << form->MarginProblems(form->Printout, form->PDFPage).toStdString();
     dialogs.AllowMessages();
     const auto expectToldOfMargins = [this](const QString& caption, const QString& set) {
         const std::vector<ScriptedResponder::Shown> told = dialogs.messages();
@@ -698,6 +715,102 @@ TEST_F(PageMarginsTest, MarginsThatAChoiceMakesGiveWayAreToldWhereItIsMade)
     form->SavePDFFile1->trigger();
     ASSERT_TRUE(gaveWay);
     expectToldOfMargins("Define PDF Components to be Saved.", " (Page Size & Margins).");
+}
+
+// Every change made in the print and PDF dialogs that leaves the margins too
+// little room for the pages of text is told at once, and once: a section
+// ticked, a title typed, a title font chosen. Opening a dialog with such
+// margins tells of them, and saving with them tells again.
+TEST_F(PageMarginsTest, MarginsThatAChangeInTheDocumentDialogsOutgrowsAreToldAtOnce)
+{
+    // A document of chart sheets in Courier New 8 with margins of 60 and
+    // 120 mm on A4: room for its sheets, not for its pages of text.
+    printout& d = form->Printout;
+    d.FrontSheet = d.ContentsPage = d.DetailedKey = d.StitchInfo = d.FabricDetails = d.Mockup = false;
+    d.Title = d.ImageCopyright = d.ChartCopyright = "";
+    d.ChartFont = "Courier New";
+    d.ChartFontSize = 8;
+    d.LeftMargin = d.RightMargin = 60;
+    d.TopMargin = d.BottomMargin = 120;
+    form->AfterLayoutChanged();
+    form->PDFPage = GetOrientedPaperSize(4, 0);
+    ASSERT_TRUE(form->MarginProblems(d, form->PDFPage).isEmpty());
+    // A title that Arial's narrow letters keep within the margins at the least size, Courier New's not.
+    const QString title = "Meadow Sampler of Many Colours and Threads, Stitched in the Autumn of the Year";
+    printout titled = d;
+    titled.FrontSheet = true;
+    titled.Title = title.toStdString();
+    ASSERT_TRUE(form->MarginProblems(titled, form->PDFPage).isEmpty());
+    titled.TitleFont = "Courier New";
+    ASSERT_FALSE(form->MarginProblems(titled, form->PDFPage).isEmpty());
+    dialogs.AllowMessages();
+
+    const auto click = [](QCheckBox* TDocumentDefinitionForm::*box) {
+        return [box](TDocumentDefinitionForm& f) { QTest::mouseClick(f.*box, Qt::LeftButton); };
+    };
+    struct Change {
+        const char* Name;
+        std::function<void(TDocumentDefinitionForm&)> Make;
+    };
+    const Change changes[] = {
+        {"front sheet with a title", click(&TDocumentDefinitionForm::FrontSheet)},
+        {"detailed key", click(&TDocumentDefinitionForm::DetailedKey)},
+        {"fabric details", click(&TDocumentDefinitionForm::FabricDetails)},
+        {"title typed", [&](TDocumentDefinitionForm& f) { TypeInto(f.Title, title); }},
+        {"title font", [](TDocumentDefinitionForm& f) { ChooseFont(f.TitleFont, "Courier New"); }}};
+    for (const bool pdf : {false, true})
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(pdf ? "PDF dialog, " : "print dialog, ") + change.Name);
+            // The front sheet comes with a title in Courier New; the title's own changes are
+            // made with the front sheet ticked: the title typed, or Courier New chosen for it.
+            const std::string name = change.Name;
+            d.FrontSheet = name.starts_with("title");
+            d.Title = name == "title typed" ? "" : title.toStdString();
+            d.TitleFont = name == "title font" ? "Arial" : "Courier New";
+            ASSERT_TRUE(form->MarginProblems(d, form->PDFPage).isEmpty());
+            dialogs.clear();
+            QString caption, button;
+            size_t afterChange = 0, afterAnother = 0;
+            dialogs.Modal([&](QDialog& dialog) {
+                auto& f = dynamic_cast<TDocumentDefinitionForm&>(dialog);
+                ShowForInput(&f);
+                caption = f.windowTitle();
+                change.Make(f);
+                afterChange = dialogs.messages().size();
+                // Another change the margins have no room for either is not told again.
+                QTest::mouseClick(f.FabricDetails->isChecked() ? f.DetailedKey : f.FabricDetails, Qt::LeftButton);
+                afterAnother = dialogs.messages().size();
+                return int(platform::mrCancel);
+            });
+            if (pdf)
+                form->SavePDFFile1->trigger();
+            else
+                form->PrintWholeChartDocument1->trigger();
+            const std::vector<ScriptedResponder::Shown> told = dialogs.messages();
+            ASSERT_EQ(afterChange, 1u);
+            EXPECT_EQ(afterAnother, 1u);
+            EXPECT_EQ(told[0].Caption, caption);
+            EXPECT_TRUE(told[0].Text.contains(pdf ? "(Page Size & Margins)." : "(Margins)."))
+                << told[0].Text.toStdString();
+        }
+
+    // Opened with margins too small: told at opening, and again when the PDF is saved.
+    d.FrontSheet = false;
+    d.FabricDetails = true;
+    ASSERT_FALSE(form->MarginProblems(d, form->PDFPage).isEmpty());
+    dialogs.clear();
+    size_t atOpening = 0;
+    dialogs.Modal([&](QDialog&) {
+        atOpening = dialogs.messages().size();
+        return int(platform::mrOk);
+    });
+    dialogs.SaveFile("");
+    form->SavePDFFile1->trigger();
+    EXPECT_EQ(atOpening, 1u);
+    const std::vector<ScriptedResponder::Shown> told = dialogs.messages();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].Caption, "Save PDF File");
+    EXPECT_TRUE(told[1].Text.contains("The page margins leave only")) << told[1].Text.toStdString();
 }
 
 TEST_F(PageMarginsTest, SymbolStripShowsWholeCells)
@@ -872,12 +985,15 @@ TEST_F(PageMarginsTest, WindowCountsThePagesThePrintDialogLists)
         EXPECT_EQ(form->PageCountLabel->text().toStdString(), PageCountText(listed));
         EXPECT_EQ(form->SymbolsPerPageLabel->text().toStdString(), PageSizeText(listed));
         EXPECT_NE(PageSizeText(listed), ownSize);
+        EXPECT_TRUE(ShownPageIndex() == PageIndexOf(listed));   // the page index beside the counts too
+        EXPECT_FALSE(ShownPageIndex() == PageIndexOf(form->GetPageGrid()));
         print.CancelButton->click();
         return print.result();
     });
     form->PrintWholeChartDocument1->trigger();
     EXPECT_EQ(form->PageCountLabel->text().toStdString(), own);
     EXPECT_EQ(form->SymbolsPerPageLabel->text().toStdString(), ownSize);
+    EXPECT_TRUE(ShownPageIndex() == PageIndexOf(form->GetPageGrid()));
     ExpectWindowShowsTheGrid();
 }
 

@@ -105,6 +105,7 @@ TEST_F(StitchFormTest, CreationDefaults)
     EXPECT_EQ(form->Stitching.Strands, 2);
     EXPECT_EQ(form->Stitching.FabricCount, 14);
     EXPECT_EQ(form->PageCountLabel->text(), "Nothing to print: no chart is open.");
+    EXPECT_EQ(form->SymbolsPerPageLabel->text().toStdString(), "");   // no page size without pages
     EXPECT_GT(form->CellSize, 1);
     EXPECT_TRUE(form->OpenChartImageItem->isEnabled());
 }

@@ -190,9 +190,11 @@ TEST(FabricDetails, GraphOnALargePaperAtAPrintersResolution)
     EXPECT_LE(page.MostPicturePixels * 4, int64_t(100) << 20);
 }
 
-// Where the texts leave no room for the complexity graph (16 points on A4
-// portrait, 10 mm margins), the page says the graph is left out, inside the
-// margins; with room (8 points) it draws the graph and says nothing of it.
+// Where the texts leave no room for the complexity graph with its plot (16
+// points on A4 portrait, 10 mm margins), the page says the graph is left out,
+// inside the margins; with room (8 points) it draws the graph and says nothing
+// of it. On a canvas of its own scale, and on a printer's, where the graph's
+// titles and numbers grow with the text over the screen's.
 TEST(FabricDetails, GraphLeftOutIsSaid)
 {
     ChartFixture f;
@@ -202,29 +204,58 @@ TEST(FabricDetails, GraphLeftOutIsSaid)
     figures.Histogram.assign(101, 0);
     figures.Histogram[3] = 5;
     figures.Samples = 5;
-    constexpr int Dpi = 300;
-    const int width = int(210 * Dpi / 25.4), height = int(297 * Dpi / 25.4);
-    for (const int font : {8, 16}) {
-        SCOPED_TRACE(font);
-        f.Definition.ChartFontSize = font;
-        const DocumentSource s = f.Source();
-        RecordingPage page(width, height, Dpi);
-        {
-            platform::Canvas canvas(&page, Dpi);
-            DrawFabricDetails(canvas, width, height, s, figures, 0);
-        }
-        const bool graph = std::any_of(page.Drawings.begin(), page.Drawings.end(), [](const RecordingPage::Drawing& d) {
-            return d.Kind == std::string("picture");
-        });
-        const auto note = std::find_if(page.Texts.begin(), page.Texts.end(), [](const RecordingPage::Text& t) {
-            return t.Value.startsWith("The complexity graph");
-        });
-        EXPECT_EQ(graph, font == 8);
-        EXPECT_EQ(note != page.Texts.end(), font == 16);
-        if (note != page.Texts.end()) {
-            EXPECT_LE(note->Bottom, height - 10 * Dpi / 25.4);
-        }
+    int screenHiThere = 0;
+    {
+        platform::Bitmap screen(8, 8);
+        platform::Canvas canvas(screen);
+        screenHiThere = canvas.TextWidth("Hi There");
     }
+    for (const auto& [dpi, hiThere] : {std::pair{300, 0}, std::pair{600, screenHiThere}})
+        for (const int font : {8, 16}) {
+            SCOPED_TRACE(std::to_string(dpi) + " dpi, " + std::to_string(font) + " points");
+            const int width = int(210 * dpi / 25.4), height = int(297 * dpi / 25.4);
+            f.Definition.ChartFontSize = font;
+            const DocumentSource s = f.Source();
+            RecordingPage page(width, height, dpi);
+            {
+                platform::Canvas canvas(&page, dpi);
+                DrawFabricDetails(canvas, width, height, s, figures, hiThere);
+            }
+            const bool graph = std::any_of(
+                page.Drawings.begin(), page.Drawings.end(),
+                [](const RecordingPage::Drawing& d) { return d.Kind == std::string("picture"); });
+            const auto note = std::find_if(page.Texts.begin(), page.Texts.end(), [](const RecordingPage::Text& t) {
+                return t.Value.startsWith("The complexity graph");
+            });
+            EXPECT_EQ(graph, font == 8);
+            EXPECT_EQ(note != page.Texts.end(), font == 16);
+            if (note != page.Texts.end()) {
+                EXPECT_LE(note->Bottom, height - 10 * dpi / 25.4);
+            }
+        }
+
+    // A box just taller than the least graph's, 48 mm under the texts at 8
+    // points: the titles and numbers leave its plot too little room, and the
+    // graph is left out there too.
+    constexpr int Dpi = 600;
+    const int width = int(210 * Dpi / 25.4), height = int(297 * Dpi / 25.4);
+    f.Definition.ChartFontSize = 8;
+    const auto draw = [&](RecordingPage& page) {
+        const DocumentSource s = f.Source();
+        platform::Canvas canvas(&page, Dpi);
+        DrawFabricDetails(canvas, width, height, s, figures, screenHiThere);
+    };
+    RecordingPage full(width, height, Dpi);
+    draw(full);
+    const auto picture = std::find_if(full.Drawings.begin(), full.Drawings.end(),
+                                      [](const RecordingPage::Drawing& d) { return d.Kind == std::string("picture"); });
+    ASSERT_NE(picture, full.Drawings.end());
+    f.Definition.BottomMargin = 297 - (picture->Bounds.top() * 25.4 / Dpi + 48);
+    RecordingPage page(width, height, Dpi);
+    draw(page);
+    EXPECT_TRUE(std::none_of(page.Drawings.begin(), page.Drawings.end(),
+                             [](const RecordingPage::Drawing& d) { return d.Kind == std::string("picture"); }));
+    EXPECT_TRUE(page.Has(GraphLeftOutText));
 }
 
 TEST(MockupPage, TitleAndScale)

@@ -101,7 +101,8 @@ PageGridResult PrinterLayout(const LongKey& key, const pagesizedata& paper, int 
 // on this paper for `chart` (they leave the least page, ten stitches a side
 // with their numbers and the room the pages of text need at the least fitted
 // size, and a tenth of a millimetre), or 40 mm top and bottom with 30 mm left
-// and right.
+// and right; kind 4 is the largest accepted again, for the sections the
+// definition holds.
 void SetMargins(printout& d, int kind, const pagesizedata& paper, int count, int keyEntries,
                 const platform::Bitmap& chart)
 {
@@ -110,7 +111,7 @@ void SetMargins(printout& d, int kind, const pagesizedata& paper, int count, int
         d.TopMargin = d.BottomMargin = 40;
         d.LeftMargin = d.RightMargin = 30;
     }
-    if (kind == 2) {
+    if (kind == 2 || kind == 4) {
         const MarginFit least = PrinterLayout(d, keyEntries, chart, paper, count).Fit;
         d.LeftMargin = d.RightMargin = std::floor((paper.Width - least.NeededWidth) / 2 * 10) / 10;
         d.TopMargin = d.BottomMargin = std::floor((paper.Height - least.NeededHeight) / 2 * 10) / 10;
@@ -476,14 +477,22 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
         const SheetChart sheetChart(key, 240);
         for (const Paper& paper : Papers)
             for (const int orientation : {0, 1})
-                for (const int margins : {0, 1, 2, 3})
+                for (const int margins : {0, 1, 2, 3, 4})
                     for (const int count : {1, CoarsestCount, ChartCounts[0], ChartCounts[1], FinestCount})
                         for (const int font : {8, 14, 16}) {
+                            // The largest margins accepted for a document of chart sheets and their
+                            // stitch information alone, whose own texts set its least page: on A4
+                            // portrait at the fine count in the largest font.
+                            const bool sheetsAndInfo = margins == 4;
+                            if (sheetsAndInfo && (paper.Type != Papers[1].Type || orientation != 0 ||
+                                                  count != ChartCounts[1] || font != 16))
+                                continue;
                             // The uneven margins on the least paper only, in the largest font only there.
                             // The coarsest chart, whose thick threads' pens reach furthest, a stitch an
                             // inch on the paper that holds ten, and the finest chart, whose numbers
                             // crowd on A4, each in the small font with 10 mm margins.
-                            if ((margins == 3) != (font == 16) || (margins == 3 && paper.Type != Papers[0].Type))
+                            if (!sheetsAndInfo &&
+                                ((margins == 3) != (font == 16) || (margins == 3 && paper.Type != Papers[0].Type)))
                                 continue;
                             const bool extreme = count == 1 || count == CoarsestCount || count == FinestCount;
                             if (extreme && (font != 8 || margins != 1 || (count == 1 && paper.Type != Papers[3].Type) ||
@@ -497,6 +506,10 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                             key.Definition.ImageCopyright = key.Definition.Title;
                             key.Definition.ChartCopyright = key.Definition.Title;
                             key.Definition.LabelBackStitches = true;
+                            for (bool* section :
+                                 {&key.Definition.FrontSheet, &key.Definition.ContentsPage, &key.Definition.DetailedKey,
+                                  &key.Definition.FabricDetails, &key.Definition.Mockup})
+                                *section = !sheetsAndInfo;
                             // The sheets' chart has margins of its own kind: its row numbers are wider.
                             printout sheetDefinition = key.Definition;
                             SetMargins(sheetDefinition, margins, size, count, entries, sheetChart.Picture);
@@ -566,7 +579,7 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                             },
                                             &sheetDefinition, window);
                                     }
-                                if (!blends) {
+                                if (!blends && !sheetsAndInfo) {
                                     add("front sheet", [&](platform::Canvas& c) {
                                         DrawFrontSheet(c, width, height, definition, key.Picture, platform::Bitmap(),
                                                        FrontSheetTarget::Printer);
@@ -582,9 +595,10 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                         DrawMockupPage(c, width, height, definition, mockup, 96);
                                     });
                                 }
-                                add("fabric details", [&](platform::Canvas& c) {
-                                    DrawFabricDetails(c, width, height, source, figures, 0);
-                                });
+                                if (!sheetsAndInfo)
+                                    add("fabric details", [&](platform::Canvas& c) {
+                                        DrawFabricDetails(c, width, height, source, figures, 0);
+                                    });
                                 // Every page of the tables; the least page the largest margins leave
                                 // holds a few of their rows, and they run to hundreds of pages: of
                                 // those, the first two, the last two and the last of the first row
@@ -594,10 +608,10 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                     PagesFor(entries, DetailedKeyRowsPerPage(measure.Canvas, height, 10, source));
                                 // The extreme counts, there for their sheets, keep as few.
                                 const auto kept = [&](int page, int pages, int across, int also = -1) {
-                                    return (margins != 2 && !extreme) || page < 2 || page >= pages - 2 ||
-                                           page == across - 1 || page == also || page == also - 1;
+                                    return (margins != 2 && margins != 4 && !extreme) || page < 2 ||
+                                           page >= pages - 2 || page == across - 1 || page == also || page == also - 1;
                                 };
-                                for (int page = 0; page < keyPages; ++page)
+                                for (int page = 0; page < (sheetsAndInfo ? 0 : keyPages); ++page)
                                     if (kept(page, keyPages, 1, linePages))
                                         add("detailed key " + std::to_string(page), [&, page](platform::Canvas& c) {
                                             DrawDetailedKey(c, width, height, page, 10, source);

@@ -80,7 +80,8 @@ constexpr Paper Papers[] = {{5, "A5"}, {4, "A4"}, {13, "Letter"}, {0, "A0"}};
 // this paper (2: they leave the least readable page, ten stitches a side with
 // their numbers, and a tenth of a millimetre), half an inch (3), the largest
 // left and right margins and none at the top and bottom (4), or uneven ones,
-// 10 mm left, 7.3 mm right and 3 mm top and bottom (5).
+// 10 mm left, 7.3 mm right and 3 mm top and bottom (5); the largest accepted
+// again for the sections the definition holds (6).
 void SetMargins(PDFChartFixture& chart, int kind, const pagesizedata& size)
 {
     printout& d = chart.Definition;
@@ -90,10 +91,10 @@ void SetMargins(PDFChartFixture& chart, int kind, const pagesizedata& size)
         d.RightMargin = 7.3;
         d.TopMargin = d.BottomMargin = 3;
     }
-    if (kind == 2 || kind == 4) {
+    if (kind == 2 || kind == 4 || kind == 6) {
         const MarginFit least = LayoutPDFPageGrid(d, size, chart.Source(), chart.Settings.PrintCountText, true).Fit;
         d.LeftMargin = d.RightMargin = std::floor((size.Width - least.NeededWidth) / 2 * 10) / 10;
-        if (kind == 2)
+        if (kind != 4)
             d.TopMargin = d.BottomMargin = std::floor((size.Height - least.NeededHeight) / 2 * 10) / 10;
     }
 }
@@ -580,12 +581,21 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
         AddBackStitches(chart);
         for (const Paper& paper : Papers)
             for (const int orientation : {0, 1})
-                for (const int margins : {0, 1, 2})
+                for (const int margins : {0, 1, 2, 6})
                     for (const char* count : ChartCounts)
                         for (const auto& [font, fontSize] : fonts) {
+                            // The largest margins accepted for a document of the sheets alone, whose
+                            // footers set its least page: on A4 portrait, fine count, large font.
+                            const bool sheetsAlone = margins == 6;
+                            if (sheetsAlone && (paper.Type != Papers[1].Type || orientation != 0 ||
+                                                count != ChartCounts[1] || fontSize != 14 || entries != 245))
+                                continue;
                             pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
                             size.Dpi = 72;
                             printout& d = chart.Definition;
+                            for (bool* section : {&d.FrontSheet, &d.ContentsPage, &d.DetailedKey, &d.StitchInfo,
+                                                  &d.FabricDetails, &d.Mockup})
+                                *section = !sheetsAlone;
                             d.ChartFont = font;
                             d.ChartFontSize = fontSize;
                             chart.Settings.PrintCountText = count;
