@@ -36,6 +36,19 @@ void AppendColour(std::string& out, int32_t colour, const char* op)
     out += op;
 }
 
+// The operands of a rectangle path ("x y w h") from its corners in
+// millimetres from the page's top left.
+void AppendRectangle(std::string& out, double pageHeight, double X1, double Y1, double X2, double Y2)
+{
+    AppendFixed(out, X1 * PointsPerMm, 3);
+    out += ' ';
+    AppendFixed(out, (pageHeight - Y2) * PointsPerMm, 3);
+    out += ' ';
+    AppendFixed(out, (X2 - X1) * PointsPerMm, 3);
+    out += ' ';
+    AppendFixed(out, (Y2 - Y1) * PointsPerMm, 3);
+}
+
 std::string Integer(int64_t value)
 {
     std::string out;
@@ -581,13 +594,7 @@ void TPDFObject::Rectangle(double X1, double Y1, double X2, double Y2)
         AddPoint(X2, Y2, " l \r\n");
         AddPoint(X2, Y1, " l \r\nh \r\nS \r\n");
     } else {
-        AppendFixed(Content, X1 * PointsPerMm, 3);
-        Content += ' ';
-        AppendFixed(Content, (PageHeight - Y2) * PointsPerMm, 3);
-        Content += ' ';
-        AppendFixed(Content, (X2 - X1) * PointsPerMm, 3);
-        Content += ' ';
-        AppendFixed(Content, (Y2 - Y1) * PointsPerMm, 3);
+        AppendRectangle(Content, PageHeight, X1, Y1, X2, Y2);
         Content += " re \r\nB\r\n";
     }
     CurrentX = X1;
@@ -602,13 +609,7 @@ void TPDFObject::ClipRectangle(double X1, double Y1, double X2, double Y2)
     CommonStart();
     DebugLine("ClipRectangle", {X1, Y1, X2, Y2});
     Content += "q \r\n";
-    AppendFixed(Content, X1 * PointsPerMm, 3);
-    Content += ' ';
-    AppendFixed(Content, (PageHeight - Y2) * PointsPerMm, 3);
-    Content += ' ';
-    AppendFixed(Content, (X2 - X1) * PointsPerMm, 3);
-    Content += ' ';
-    AppendFixed(Content, (Y2 - Y1) * PointsPerMm, 3);
+    AppendRectangle(Content, PageHeight, X1, Y1, X2, Y2);
     Content += " re \r\nW n \r\n";
     pathOpen_ = false;
 }

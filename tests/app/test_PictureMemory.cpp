@@ -67,8 +67,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 // `colours`, of red, green and blue samples (decoded at four bytes a pixel):
 // Flat, all one grey too; Many, a photograph's worth of colours instead:
 // squares of 11 pixels, each of a colour of its own, as many as a large
-// photograph holds.
-enum class PngColours { Grey, Flat, Many };
+// photograph holds; Every, every colour value once (at 4096 x 4096 a file of
+// about 141 KB), as a scan or a rendered gradient holds millions of colours.
+enum class PngColours { Grey, Flat, Many, Every };
 void WritePng(const QString& path, int side = 12000, PngColours colours = PngColours::Grey)
 {
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
@@ -80,52 +81,26 @@ void WritePng(const QString& path, int side = 12000, PngColours colours = PngCol
         FAIL() << "cannot write " << path.toStdString();
     }
     png_init_io(png, file);
-    const bool rgb = colours != PngColours::Grey, manyColours = colours == PngColours::Many;
+    const bool rgb = colours != PngColours::Grey, manyColours = colours == PngColours::Many,
+               everyColour = colours == PngColours::Every;
     png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Rows of few distinct runs pack as well unfiltered and at the fastest
     // compression: the inputs of a gigabyte's pixels are written in a moment.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 1);
+    // Every colour once packs small only through the filters.
+    if (!everyColour) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(png, 1);
+    }
     png_write_info(png, info);
     const int square = 11, squaresARow = (side + square - 1) / square;
     std::vector<png_byte> row(size_t(side) * (rgb ? 3 : 1), 0x80);
     for (int y = 0; y < side; ++y) {
-        for (int x = 0; manyColours && x < side; ++x) {
-            const uint32_t colour = uint32_t((y / square) * squaresARow + x / square) * 2654435761u >> 8;
+        for (int x = 0; (manyColours || everyColour) && x < side; ++x) {
+            const uint32_t colour = everyColour ? uint32_t(y * side + x)
+                                                : uint32_t((y / square) * squaresARow + x / square) * 2654435761u >> 8;
             for (int c = 0; c < 3; ++c)
                 row[size_t(x) * 3 + size_t(c)] = png_byte(colour >> (8 * c));
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-}
-
-// A PNG of 4096 x 4096 holding every colour value once (a file of about
-// 141 KB), as a scan or a rendered gradient holds millions of colours.
-void WriteEveryColourPng(const QString& path)
-{
-    FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
-    ASSERT_NE(file, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        std::fclose(file);
-        FAIL() << "cannot write " << path.toStdString();
-    }
-    png_init_io(png, file);
-    constexpr int side = 4096;
-    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(size_t(side) * 3);
-    for (uint32_t y = 0; y < side; ++y) {
-        for (uint32_t x = 0; x < side; ++x) {
-            const uint32_t colour = y * side + x;
-            for (uint32_t c = 0; c < 3; ++c)
-                row[x * 3 + c] = png_byte(colour >> (8 * c));
         }
         png_write_row(png, row.data());
     }
@@ -664,9 +639,9 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
     } else if (file == "grey9700.png") {
         WritePng(folder.file(file), 9700);
     } else if (file == "every.png") {
-        WriteEveryColourPng(folder.file(file));
+        WritePng(folder.file(file), 4096, PngColours::Every);
     } else if (file == "every.bsb") {
-        WriteEveryColourPng(folder.file("every.png"));
+        WritePng(folder.file("every.png"), 4096, PngColours::Every);
         BinaryProject project;
         project.ChartPicture = platform::Bitmap(16, 16);
         project.OriginalPicture.LoadFromFile(folder.file("every.png"));

@@ -14,6 +14,7 @@
 #include "tests/pdf/test_PDFDocumentFixture.h"
 #include "tests/support/ComplexityFigures.h"
 #include "tests/support/LongKey.h"
+#include "tests/support/NumbersNotInKey.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -188,27 +189,6 @@ std::vector<std::string> WordsOverWords(const std::vector<Word>& words, const st
         found.push_back("page " + std::to_string(words[i].Page) + ": \"" + words[i].Text.toStdString() + "\" over \"" +
                         words[j].Text.toStdString() + "\"");
     return found;
-}
-
-// The numbers of the range's threads that the key shows nowhere: neither as
-// an entry's number nor as a thread of a blend entry.
-std::vector<QString> NumbersNotInKey(const DocumentSource& s)
-{
-    std::vector<std::string> shown;
-    for (size_t e = 0; e < s.UsedThreads.size(); ++e) {
-        shown.push_back(s.UsedThreads[e].Number);
-        const BlendXRef& x = s.KeyXRef[e];
-        if (x.Kind == BlendXRef::Blend && !s.RangeBlends[size_t(x.Index)].Pairs.empty()) {
-            const QPoint pair = s.RangeBlends[size_t(x.Index)].Pairs.front();
-            shown.push_back(s.RangeThreads[size_t(pair.x())].Number);
-            shown.push_back(s.RangeThreads[size_t(pair.y())].Number);
-        }
-    }
-    std::vector<QString> hidden;
-    for (const DMCColourData& t : s.RangeThreads)
-        if (std::find(shown.begin(), shown.end(), t.Number) == shown.end())
-            hidden.push_back(QString::fromStdString(t.Number));
-    return hidden;
 }
 
 // The words that name a thread the key does not show.
