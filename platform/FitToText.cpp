@@ -291,10 +291,34 @@ size_t Unit(const std::vector<Placed>& placed, size_t pushed, size_t pusher)
     return unit;
 }
 
+// Whether `caption` names `field`: a caption that holds its text, and a control
+// showing text that the form placed just after it in one row.
+bool NamesField(const Placed& caption, const Placed& field)
+{
+    auto* label = qobject_cast<const QLabel*>(caption.widget);
+    if (!label || qobject_cast<const StatusText*>(label) || !SizesToItsText(label) || !ShowsText(field.widget))
+        return false;
+    const QRect& was = caption.before;
+    const QRect& at = field.before;
+    const int shared = std::min(was.bottom(), at.bottom()) - std::max(was.top(), at.top()) + 1;
+    return at.left() > was.left() && at.left() <= was.right() + 24 && 2 * shared >= std::min(was.height(), at.height());
+}
+
 void Fitter::MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy)
 {
-    // Controls of one column (or one row) of the same kind and size move together.
     const Placed& m = placed[moved];
+    // A caption and its field move down together: apart, the caption would
+    // read as the caption of the row beneath.
+    if (dy > 0)
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const Placed& p = placed[i];
+            if (i == moved || (!NamesField(p, m) && !NamesField(m, p)))
+                continue;
+            const int lacking = m.after.top() + (p.before.top() - m.before.top()) - p.after.top();
+            if (lacking > 0)
+                Shift(placed, i, 0, lacking);
+        }
+    // Controls of one column (or one row) of the same kind and size move together.
     for (size_t i = 0; i < placed.size(); ++i) {
         Placed& p = placed[i];
         if (i == moved || p.widget->metaObject() != m.widget->metaObject())
@@ -367,8 +391,13 @@ void Fitter::Separate(std::vector<Placed>& placed)
                     // Text never lies on text; other controls may lie on one another as placed.
                     if (!ShowsText(placed[a].widget) || !ShowsText(placed[b].widget))
                         continue;
-                    const QRect common = wasA & wasB;
-                    if (wasB.left() > wasA.left() && 2 * common.height() >= std::min(wasA.height(), wasB.height()))
+                    // Texts of one row (a caption grown into its field) part along
+                    // the row, the left one pushing the right one: a caption pushed
+                    // below its field would read as the caption of the row beneath.
+                    const bool oneRow = 2 * shared.height() >= std::min(wasA.height(), wasB.height());
+                    if (oneRow && wasB.left() < wasA.left())
+                        continue;
+                    if (oneRow && wasB.left() > wasA.left())
                         dx = nowA.right() + 1 + 4 - nowB.left();
                     else if (wasB.top() > wasA.top())
                         dy = nowA.bottom() + 1 + 2 - nowB.top();

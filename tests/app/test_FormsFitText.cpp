@@ -54,6 +54,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -297,6 +298,16 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         for (const QWidget* w : window.findChildren<QWidget*>())
             designed.insert(w, w->size());
     designed.insert(&window, window.size());
+    // Where the form placed each control, kept from before the window first
+    // showed (a window looked at again has been fitted since).
+    static QHash<const QWidget*, std::pair<QPointer<const QWidget>, QRect>> placedAsDesigned;
+    if (!window.isVisible())
+        for (const QWidget* w : window.findChildren<QWidget*>())
+            placedAsDesigned.insert(w, {w, w->geometry()});
+    const auto asDesigned = [&](const QWidget* w) {
+        const auto found = placedAsDesigned.constFind(w);
+        return found != placedAsDesigned.constEnd() && found->first == w ? found->second : QRect();
+    };
     // A window fits itself again after captions change: a few rounds of events let it settle.
     const auto settle = [] {
         for (int round = 0; round < 3; ++round)
@@ -440,6 +451,31 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                 if (gap >= 0 && gap < 3 && 2 * shared >= std::min(caption.height(), beside.height()))
                     faults << where + Describe(w) + " runs into " + Describe(value);
             }
+        // A caption stays on the row of the field the form placed just after
+        // it: one pushed below reads as the caption of the row beneath.
+        if (captionLabel && !qobject_cast<const platform::StatusText*>(w) && asDesigned(w).isValid()) {
+            const QRect was = asDesigned(w);
+            const QWidget* field = nullptr;
+            for (QObject* other : parent->children()) {
+                auto* value = qobject_cast<QWidget*>(other);
+                if (!value || value == w || value->isWindow() || !value->isVisible() || !TextNeeds(value).isValid())
+                    continue;
+                const QRect at = asDesigned(value);
+                const int shared = std::min(was.bottom(), at.bottom()) - std::max(was.top(), at.top()) + 1;
+                if (at.isValid() && at.left() > was.left() && at.left() <= was.right() + 24 &&
+                    2 * shared >= std::min(was.height(), at.height()) &&
+                    (!field || at.left() < asDesigned(field).left()))
+                    field = value;
+            }
+            if (field) {
+                const QRect caption = w->geometry(), beside = field->geometry();
+                const int shared = std::min(caption.bottom(), beside.bottom()) - std::max(caption.top(), beside.top()) +
+                                   1;
+                if (2 * shared < std::min(caption.height(), beside.height()) || beside.left() <= caption.left())
+                    faults << where + Describe(w) + at(caption.topLeft()) + " left the row of " + Describe(field) +
+                                  at(beside.topLeft());
+            }
+        }
     }
     return faults;
 }
