@@ -256,7 +256,9 @@ void Fitter::FitScrolled(QScrollArea* scroll)
     if (showAll_) {
         const QRect controls = ControlsExtent(content);
         QSize shown = controls.isEmpty() ? QSize(0, 0) : QSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8);
-        if (content->property(kWindowPage).toBool())
+        // A picture the view scrolls, and a hand-placed window's page, show whole.
+        if (content->property(kWindowPage).toBool() ||
+            content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
             shown = shown.expandedTo(content->size());
         if (!shown.isEmpty())
             lacking_ = lacking_.expandedTo(shown - scroll->contentsRect().size());
