@@ -45,6 +45,8 @@ namespace {
 constexpr char kFitted[] = "fittedToText";
 // The size the program last gave a window; another size is the user's.
 constexpr char kGivenSize[] = "fitGivenSize";
+// Set on a dialog that the program centres over its owner each time it shows.
+constexpr char kCentred[] = "fitCentred";
 // Set on the scrolling page that holds a hand-placed window's controls.
 constexpr char kWindowPage[] = "fitWindowPage";
 
@@ -650,6 +652,21 @@ void FitWindow(QWidget* window, bool showAll)
     window->setProperty(kGivenSize, window->size());
 }
 
+// Centres a dialog over the window it belongs to (the active window for one
+// that has none; the screen without either), frames side by side, and keeps
+// its frame on the screen.
+void CentreOverOwner(QWidget* dialog)
+{
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : QApplication::activeWindow();
+    const QRect over = owner && owner != dialog && owner->isVisible() ? owner->frameGeometry() : AvailableArea(dialog);
+    const QMargins frame = FrameMargins(dialog);
+    const QSize framed = dialog->size().grownBy(frame);
+    const QPoint frameAt = over.center() - QPoint(framed.width() / 2, framed.height() / 2);
+    dialog->setProperty(kCentred, true);
+    dialog->move(frameAt + QPoint(frame.left(), frame.top()));
+    KeepFrameOnScreen(dialog);
+}
+
 class WindowWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -668,8 +685,16 @@ protected:
             // Forms and dialogs, each time they show (a hidden form's captions may
             // have changed); menus, tool tips and drop-down lists size themselves.
             const Qt::WindowType kind = w->windowType();
-            if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool))
+            if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool)) {
+                // A dialog opens over its owner, centred at the size it is
+                // fitted to. (The toolkit would centre it only after this, and
+                // not at all once the fitting has kept it on the screen.)
+                const bool centre = qobject_cast<QDialog*>(w) &&
+                                    (!w->testAttribute(Qt::WA_Moved) || w->property(kCentred).toBool());
                 FitWindow(w, IsGivenSize(w));
+                if (centre)
+                    CentreOverOwner(w);
+            }
             return false;
         }
         // The program's own resizing comes as it asks; the desktop's, when the

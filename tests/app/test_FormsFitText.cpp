@@ -367,6 +367,24 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         faults << where + "the window's frame " + Size(frame.size()) + at(frame.topLeft()) + " (the window " +
                       Size(window.size()) + at(window.geometry().topLeft()) +
                       ") reaches past the screen's available area " + Size(screen);
+    // A dialog opens centred over the window it belongs to, then kept on the
+    // screen, not in the screen's corner where the desktop puts new windows
+    // (over the owner's title and menus).
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (qobject_cast<const QDialog*>(&window) && owner && owner->isVisible() &&
+        !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        QRect centred(QPoint(0, 0), frame.size());
+        centred.moveCenter(Framed(*owner).center());
+        centred.translate(std::min(area.right() - centred.right(), 0), std::min(area.bottom() - centred.bottom(), 0));
+        centred.translate(std::max(area.left() - centred.left(), 0), std::max(area.top() - centred.top(), 0));
+        // (A window grown for its pictures after it showed, or placed beside
+        // the control that opened it, stands elsewhere: none at the corner.)
+        const QPoint fromCorner = frame.topLeft() - area.topLeft();
+        if (std::abs(fromCorner.x()) <= 8 && std::abs(fromCorner.y()) <= 8 &&
+            (std::abs(centred.left() - frame.left()) > 20 || std::abs(centred.top() - frame.top()) > 20))
+            faults << where + "the window" + at(frame.topLeft()) + " opened away from the middle of its owner " +
+                          Size(Framed(*owner).size()) + at(Framed(*owner).topLeft());
+    }
     // The window could have opened larger where it is smaller than the screen.
     // A window on a desktop scaled by a fraction asks for a pixel to spare.
     const int spare = window.devicePixelRatio() == std::floor(window.devicePixelRatio()) ? 0 : 1;
