@@ -371,7 +371,9 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     // screen, not in the screen's corner where the desktop puts new windows
     // (over the owner's title and menus).
     const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    // (A frameless picker opens beside the button that opened it.)
     if (qobject_cast<const QDialog*>(&window) && owner && owner->isVisible() &&
+        !(window.windowFlags() & Qt::FramelessWindowHint) &&
         !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         QRect centred(QPoint(0, 0), frame.size());
         centred.moveCenter(Framed(*owner).center());
@@ -382,7 +384,8 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         const QPoint fromCorner = frame.topLeft() - area.topLeft();
         if (std::abs(fromCorner.x()) <= 8 && std::abs(fromCorner.y()) <= 8 &&
             (std::abs(centred.left() - frame.left()) > 20 || std::abs(centred.top() - frame.top()) > 20))
-            faults << where + "the window" + at(frame.topLeft()) + " opened away from the middle of its owner " +
+            faults << where + window.metaObject()->className() + at(frame.topLeft()) +
+                          " opened away from the middle of its owner " +
                           Size(Framed(*owner).size()) + at(Framed(*owner).topLeft());
     }
     // The window could have opened larger where it is smaller than the screen.
