@@ -1,10 +1,14 @@
 #include "app/About.h"
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -47,8 +51,32 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
         "Versions:\n"
         "1.0  Charts from pictures in thread colours; used-thread key with stitch counts, sorting, "
         "finished size, complexity analysis and page layout.");
-    auto* ok = new QPushButton("OK", this);
-    ok->setGeometry(170, 260, 80, 28);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setGeometry(170, 260, 80, 28);
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+bool TAboutBox::event(QEvent* e)
+{
+    const bool handled = QDialog::event(e);
+    if (e->type() == QEvent::Polish) {
+        // The description shows whole in the font the window shows in (a
+        // desktop style sheet sets it as the window is polished): the text
+        // and the box grow down, the OK button below them.
+        DescriptionText->ensurePolished();
+        QTextDocument laidOut;
+        laidOut.setDefaultFont(DescriptionText->font());
+        laidOut.setDocumentMargin(DescriptionText->document()->documentMargin());
+        laidOut.setPlainText(DescriptionText->toPlainText());
+        laidOut.setTextWidth(DescriptionText->width() - 2 * DescriptionText->frameWidth());
+        // (A line to spare: the text box wraps its lines a little narrower.)
+        const int needed = int(std::ceil(laidOut.size().height())) + 2 * DescriptionText->frameWidth() +
+                           DescriptionText->fontMetrics().lineSpacing();
+        DescriptionText->resize(DescriptionText->width(), std::max(DescriptionText->height(), needed));
+        const int okTop = DescriptionText->geometry().bottom() + 13;
+        okButton_->move(okButton_->x(), okTop);
+        setFixedSize(width(), std::max(height(), okTop + okButton_->height() + 12));
+    }
+    return handled;
 }

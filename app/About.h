@@ -3,10 +3,17 @@
 #include <QDialog>
 
 class QPlainTextEdit;
+class QPushButton;
 
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* owner);
     QPlainTextEdit* DescriptionText = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    QPushButton* okButton_ = nullptr;
 };

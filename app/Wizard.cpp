@@ -1,6 +1,7 @@
 #include "app/Wizard.h"
 #include "app/HelpPages.h"
 #include "platform/Dialogs.h"
+#include "platform/OwnFont.h"
 #include <QCheckBox>
 #include <algorithm>
 #include <QPainter>
@@ -79,10 +80,11 @@ QToolButton* ChoiceButton(QWidget* parent, const QString& caption, const QString
     button->setIcon(ChoicePicture(tag));
     button->setIconSize(QSize(80, 80));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The choices stand out in large bold text, whatever size the desktop gives texts.
     QFont font = button->font();
     font.setPointSize(14);
     font.setBold(true);
-    button->setFont(font);
+    platform::SetOwnFont(button, font);
     button->setGeometry(8, y, 449, 100);
     return button;
 }

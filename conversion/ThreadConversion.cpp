@@ -811,6 +811,10 @@ void TThreadConversionForm::ConvertToThreadColours()
         ShowThreadColourCount();
     }
     PlaceContent();
+    // A new converted picture is a chart arriving in the dialog: the window
+    // grows to show it where the screen has room.
+    if (isVisible())
+        OpenRoomForPictures();
 }
 
 void TThreadConversionForm::ShowThreadColourCount()

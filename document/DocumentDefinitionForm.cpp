@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
+#include "platform/OwnFont.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -115,13 +116,8 @@ TDocumentDefinitionForm::TDocumentDefinitionForm(DocumentOwner& owner, QWidget* 
         QFont braceFont = ChartPagesBrace->font();
         while (braceFont.pixelSize() > 8 && QFontMetrics(braceFont).horizontalAdvance(ChartPagesBrace->text()) > room)
             braceFont.setPixelSize(braceFont.pixelSize() - 1);
-        ChartPagesBrace->setFont(braceFont);
-        // The brace is a drawing made of text: its size is its own, whatever
-        // font size the desktop's style sheet gives the window's texts.
-        const QString size = braceFont.pixelSize() > 0 ? QString::number(braceFont.pixelSize()) + "px"
-                                                       : QString::number(braceFont.pointSizeF()) + "pt";
-        ChartPagesBrace->setStyleSheet(
-            QString("QLabel { font-family: \"%1\"; font-size: %2; }").arg(braceFont.family(), size));
+        // The brace is a drawing made of text: its size is its own.
+        platform::SetOwnFont(ChartPagesBrace, braceFont);
         ChartPagesBrace->resize(QFontMetrics(braceFont).horizontalAdvance(ChartPagesBrace->text()),
                                 ChartPagesBrace->height());
     }

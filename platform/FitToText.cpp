@@ -45,6 +45,8 @@ namespace {
 constexpr char kFitted[] = "fittedToText";
 // The size the program last gave a window; another size is the user's.
 constexpr char kGivenSize[] = "fitGivenSize";
+// Set on a dialog that the program centres over its owner each time it shows.
+constexpr char kCentred[] = "fitCentred";
 // Set on the scrolling page that holds a hand-placed window's controls.
 constexpr char kWindowPage[] = "fitWindowPage";
 
@@ -256,7 +258,9 @@ void Fitter::FitScrolled(QScrollArea* scroll)
     if (showAll_) {
         const QRect controls = ControlsExtent(content);
         QSize shown = controls.isEmpty() ? QSize(0, 0) : QSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8);
-        if (content->property(kWindowPage).toBool())
+        // A picture the view scrolls, and a hand-placed window's page, show whole.
+        if (content->property(kWindowPage).toBool() ||
+            content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
             shown = shown.expandedTo(content->size());
         if (!shown.isEmpty())
             lacking_ = lacking_.expandedTo(shown - scroll->contentsRect().size());
@@ -291,10 +295,34 @@ size_t Unit(const std::vector<Placed>& placed, size_t pushed, size_t pusher)
     return unit;
 }
 
+// Whether `caption` names `field`: a caption that holds its text, and a control
+// showing text that the form placed just after it in one row.
+bool NamesField(const Placed& caption, const Placed& field)
+{
+    auto* label = qobject_cast<const QLabel*>(caption.widget);
+    if (!label || qobject_cast<const StatusText*>(label) || !SizesToItsText(label) || !ShowsText(field.widget))
+        return false;
+    const QRect& was = caption.before;
+    const QRect& at = field.before;
+    const int shared = std::min(was.bottom(), at.bottom()) - std::max(was.top(), at.top()) + 1;
+    return at.left() > was.left() && at.left() <= was.right() + 24 && 2 * shared >= std::min(was.height(), at.height());
+}
+
 void Fitter::MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy)
 {
-    // Controls of one column (or one row) of the same kind and size move together.
     const Placed& m = placed[moved];
+    // A caption and its field move down together: apart, the caption would
+    // read as the caption of the row beneath.
+    if (dy > 0)
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const Placed& p = placed[i];
+            if (i == moved || (!NamesField(p, m) && !NamesField(m, p)))
+                continue;
+            const int lacking = m.after.top() + (p.before.top() - m.before.top()) - p.after.top();
+            if (lacking > 0)
+                Shift(placed, i, 0, lacking);
+        }
+    // Controls of one column (or one row) of the same kind and size move together.
     for (size_t i = 0; i < placed.size(); ++i) {
         Placed& p = placed[i];
         if (i == moved || p.widget->metaObject() != m.widget->metaObject())
@@ -367,8 +395,13 @@ void Fitter::Separate(std::vector<Placed>& placed)
                     // Text never lies on text; other controls may lie on one another as placed.
                     if (!ShowsText(placed[a].widget) || !ShowsText(placed[b].widget))
                         continue;
-                    const QRect common = wasA & wasB;
-                    if (wasB.left() > wasA.left() && 2 * common.height() >= std::min(wasA.height(), wasB.height()))
+                    // Texts of one row (a caption grown into its field) part along
+                    // the row, the left one pushing the right one: a caption pushed
+                    // below its field would read as the caption of the row beneath.
+                    const bool oneRow = 2 * shared.height() >= std::min(wasA.height(), wasB.height());
+                    if (oneRow && wasB.left() < wasA.left())
+                        continue;
+                    if (oneRow && wasB.left() > wasA.left())
                         dx = nowA.right() + 1 + 4 - nowB.left();
                     else if (wasB.top() > wasA.top())
                         dy = nowA.bottom() + 1 + 2 - nowB.top();
@@ -619,6 +652,21 @@ void FitWindow(QWidget* window, bool showAll)
     window->setProperty(kGivenSize, window->size());
 }
 
+// Centres a dialog over the window it belongs to (the active window for one
+// that has none; the screen without either), frames side by side, and keeps
+// its frame on the screen.
+void CentreOverOwner(QWidget* dialog)
+{
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : QApplication::activeWindow();
+    const QRect over = owner && owner != dialog && owner->isVisible() ? owner->frameGeometry() : AvailableArea(dialog);
+    const QMargins frame = FrameMargins(dialog);
+    const QSize framed = dialog->size().grownBy(frame);
+    const QPoint frameAt = over.center() - QPoint(framed.width() / 2, framed.height() / 2);
+    dialog->setProperty(kCentred, true);
+    dialog->move(frameAt + QPoint(frame.left(), frame.top()));
+    KeepFrameOnScreen(dialog);
+}
+
 class WindowWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -637,8 +685,16 @@ protected:
             // Forms and dialogs, each time they show (a hidden form's captions may
             // have changed); menus, tool tips and drop-down lists size themselves.
             const Qt::WindowType kind = w->windowType();
-            if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool))
+            if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool)) {
+                // A dialog opens over its owner, centred at the size it is
+                // fitted to. (The toolkit would centre it only after this, and
+                // not at all once the fitting has kept it on the screen.)
+                const bool centre = qobject_cast<QDialog*>(w) &&
+                                    (!w->testAttribute(Qt::WA_Moved) || w->property(kCentred).toBool());
                 FitWindow(w, IsGivenSize(w));
+                if (centre)
+                    CentreOverOwner(w);
+            }
             return false;
         }
         // The program's own resizing comes as it asks; the desktop's, when the

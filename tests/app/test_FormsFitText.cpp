@@ -55,6 +55,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -298,6 +299,16 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         for (const QWidget* w : window.findChildren<QWidget*>())
             designed.insert(w, w->size());
     designed.insert(&window, window.size());
+    // Where the form placed each control, kept from before the window first
+    // showed (a window looked at again has been fitted since).
+    static QHash<const QWidget*, std::pair<QPointer<const QWidget>, QRect>> placedAsDesigned;
+    if (!window.isVisible())
+        for (const QWidget* w : window.findChildren<QWidget*>())
+            placedAsDesigned.insert(w, {w, w->geometry()});
+    const auto asDesigned = [&](const QWidget* w) {
+        const auto found = placedAsDesigned.constFind(w);
+        return found != placedAsDesigned.constEnd() && found->first == w ? found->second : QRect();
+    };
     // A window fits itself again after captions change: a few rounds of events let it settle.
     const auto settle = [] {
         for (int round = 0; round < 3; ++round)
@@ -357,6 +368,27 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         faults << where + "the window's frame " + Size(frame.size()) + at(frame.topLeft()) + " (the window " +
                       Size(window.size()) + at(window.geometry().topLeft()) +
                       ") reaches past the screen's available area " + Size(screen);
+    // A dialog opens centred over the window it belongs to, then kept on the
+    // screen, not in the screen's corner where the desktop puts new windows
+    // (over the owner's title and menus).
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    // (A frameless picker opens beside the button that opened it.)
+    if (qobject_cast<const QDialog*>(&window) && owner && owner->isVisible() &&
+        !(window.windowFlags() & Qt::FramelessWindowHint) &&
+        !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        QRect centred(QPoint(0, 0), frame.size());
+        centred.moveCenter(Framed(*owner).center());
+        centred.translate(std::min(area.right() - centred.right(), 0), std::min(area.bottom() - centred.bottom(), 0));
+        centred.translate(std::max(area.left() - centred.left(), 0), std::max(area.top() - centred.top(), 0));
+        // (A window grown for its pictures after it showed, or placed beside
+        // the control that opened it, stands elsewhere: none at the corner.)
+        const QPoint fromCorner = frame.topLeft() - area.topLeft();
+        if (std::abs(fromCorner.x()) <= 8 && std::abs(fromCorner.y()) <= 8 &&
+            (std::abs(centred.left() - frame.left()) > 20 || std::abs(centred.top() - frame.top()) > 20))
+            faults << where + window.metaObject()->className() + at(frame.topLeft()) +
+                          " opened away from the middle of its owner " +
+                          Size(Framed(*owner).size()) + at(Framed(*owner).topLeft());
+    }
     // The window could have opened larger where it is smaller than the screen.
     // A window on a desktop scaled by a fraction asks for a pixel to spare.
     const int spare = window.devicePixelRatio() == std::floor(window.devicePixelRatio()) ? 0 : 1;
@@ -441,6 +473,31 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                 if (gap >= 0 && gap < 3 && 2 * shared >= std::min(caption.height(), beside.height()))
                     faults << where + Describe(w) + " runs into " + Describe(value);
             }
+        // A caption stays on the row of the field the form placed just after
+        // it: one pushed below reads as the caption of the row beneath.
+        if (captionLabel && !qobject_cast<const platform::StatusText*>(w) && asDesigned(w).isValid()) {
+            const QRect was = asDesigned(w);
+            const QWidget* field = nullptr;
+            for (QObject* other : parent->children()) {
+                auto* value = qobject_cast<QWidget*>(other);
+                if (!value || value == w || value->isWindow() || !value->isVisible() || !TextNeeds(value).isValid())
+                    continue;
+                const QRect at = asDesigned(value);
+                const int shared = std::min(was.bottom(), at.bottom()) - std::max(was.top(), at.top()) + 1;
+                if (at.isValid() && at.left() > was.left() && at.left() <= was.right() + 24 &&
+                    2 * shared >= std::min(was.height(), at.height()) &&
+                    (!field || at.left() < asDesigned(field).left()))
+                    field = value;
+            }
+            if (field) {
+                const QRect caption = w->geometry(), beside = field->geometry();
+                const int shared = std::min(caption.bottom(), beside.bottom()) - std::max(caption.top(), beside.top()) +
+                                   1;
+                if (2 * shared < std::min(caption.height(), beside.height()) || beside.left() <= caption.left())
+                    faults << where + Describe(w) + at(caption.topLeft()) + " left the row of " + Describe(field) +
+                                  at(beside.topLeft());
+            }
+        }
     }
     return faults;
 }

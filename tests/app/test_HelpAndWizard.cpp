@@ -1,5 +1,6 @@
 // The help pages opened for help context numbers and Help buttons, the
 // opening wizard at the first activation, and the support mail.
+#include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/CropChartImage.h"
@@ -102,6 +103,20 @@ TEST_F(HelpTest, HelpMenuAndHelpButtons)
     EXPECT_EQ(Page(3), "cropimage.html#start");
     EXPECT_EQ(wizard.result(), 0);   // help leaves the wizard open
     EXPECT_FALSE(form.TechnicalSupportItem->isVisible());
+}
+
+TEST_F(HelpTest, WizardChoicesKeepTheirLargeBoldTextAtEveryDesktopFont)
+{
+    ForEachDesktopFont({9, 12}, [](int points, bool styleSheet) {
+        TWizardForm wizard(nullptr);
+        wizard.ensurePolished();
+        for (QToolButton* choice : {wizard.NewChartButton, wizard.OpenImageButton, wizard.OpenProjectButton,
+                                    wizard.PasteImageButton}) {
+            choice->ensurePolished();
+            EXPECT_GE(choice->font().pointSizeF(), 14) << points << " pt, style sheet " << styleSheet;
+            EXPECT_TRUE(choice->font().bold()) << points << " pt, style sheet " << styleSheet;
+        }
+    });
 }
 
 TEST_F(HelpTest, SupportMail)

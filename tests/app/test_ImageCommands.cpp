@@ -33,6 +33,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -468,6 +470,22 @@ TEST_F(ImageCommandsTest, ChangeSizeCentresAndMovesEverything)
     EXPECT_EQ(form->EditorBaseImage.Pixel(0, 0), background);
     EXPECT_TRUE(form->ChartModified);
     EXPECT_FALSE(form->ProjectModified);
+}
+
+TEST_F(ImageCommandsTest, ChangeSizeOpensShowingTheWholeChartWhereTheScreenHasRoom)
+{
+    // A photograph converted 500 stitches across, on a screen with room for it.
+    MakeChart(500, 313);
+    bool scrolled = true;
+    dialogs.Modal([&](QDialog& d) {
+        d.show();
+        QCoreApplication::processEvents();
+        auto* view = d.findChild<QScrollArea*>();
+        scrolled = !view || view->horizontalScrollBar()->isVisible() || view->verticalScrollBar()->isVisible();
+        return int(platform::mrCancel);
+    });
+    form->ChangeChartImageSize1Click();
+    EXPECT_FALSE(scrolled);
 }
 
 TEST_F(ImageCommandsTest, ChangeSizePlacements)

@@ -1,5 +1,6 @@
 // The main window driven headless: opening, pasting, the key it shows, its
 // labels, the page layout and the messages of bad input.
+#include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
@@ -657,6 +660,23 @@ TEST_F(StitchFormTest, ListDumpAndAbout)
         return int(platform::mrOk);
     });
     form->About1Click();
+
+    // The description reads whole, without scrolling, at the desktop's larger fonts.
+    ForEachDesktopFont({12}, [&](int points, bool styleSheet) {
+        dialogs.Modal([&](QDialog& d) {
+            d.show();
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            const QPlainTextEdit& text = *dynamic_cast<TAboutBox&>(d).DescriptionText;
+            QTextCursor end(text.document());
+            end.movePosition(QTextCursor::End);
+            EXPECT_TRUE(text.viewport()->rect().contains(text.cursorRect(end)))
+                << points << " pt, style sheet " << styleSheet << ": the text ends at "
+                << text.cursorRect(end).bottom() << " in a box of " << text.viewport()->height();
+            return int(platform::mrOk);
+        });
+        form->About1->trigger();
+    });
 }
 
 TEST(StitchFormFonts, HeightAndWidthCaptionsStandApartFromTheirValues)

@@ -289,6 +289,25 @@ TEST_P(DialogsOnScreen, ConversionDialogShowsAPhotographAndItsConversionWhereThe
                                 << form->height();
 }
 
+TEST_P(DialogsOnScreen, ConversionDialogGrowsToAConversionTypedLarger)
+{
+    // Opened again after a small conversion; the user types the photograph's own width.
+    RangeOwner owner;
+    const std::unique_ptr<TThreadConversionForm> form = OpenConversion(owner, QSize(360, 320));
+    form->ImageWidth->selectAll();
+    QTest::keyClicks(form->ImageWidth, "90");
+    QTest::keyClick(form->ImageWidth, Qt::Key_Tab);
+    Settle();
+    form->ImageWidth->selectAll();
+    QTest::keyClicks(form->ImageWidth, "360");
+    QTest::keyClick(form->ImageWidth, Qt::Key_Tab);
+    Settle();
+    ASSERT_EQ(form->ConvertedPicture->width(), 360);
+    ExpectOnScreen(*form);
+    EXPECT_TRUE(InSight(form->ConvertedPicture) || !RoomDown(*form))
+        << "the converted picture in a window of " << form->width() << "x" << form->height();
+}
+
 TEST_P(DialogsOnScreen, MergeDialogShowsItsCommandsViewsAndCaptions)
 {
     const std::unique_ptr<TThreadMergeForm> form = OpenMerge();
