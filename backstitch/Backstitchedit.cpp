@@ -328,6 +328,7 @@ void TBackStitchForm::Prepare()
     RenderNeeded = true;
     RedrawView();
     ShowCurrentColour();
+    OpeningBackStitches = BackStitches;
 }
 
 void TBackStitchForm::SizeToChart()
@@ -381,7 +382,20 @@ void TBackStitchForm::Cancel1Click()
 
 void TBackStitchForm::reject()
 {
-    // Closing the window cancels it; Escape never gets here (keyPressEvent).
+    // Closing the window cancels it, as File > Cancel does, but stitches or
+    // pixels drawn are not dropped without a question. Escape never gets
+    // here (keyPressEvent).
+    if (BackStitches != OpeningBackStitches || PictureChanged) {
+        const int answer = platform::MessageBox("Accept the changes made in the Back Stitch Editor?\n\n"
+                                                "Yes accepts them and exits, No discards them.",
+                                                "Confirm", platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+        if (answer == platform::IDCANCEL)
+            return;
+        if (answer == platform::IDYES) {
+            Accept1Click();
+            return;
+        }
+    }
     Cancel1Click();
 }
 

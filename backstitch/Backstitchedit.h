@@ -189,6 +189,10 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The stitches the window opened with: closing it asks before what was
+    // drawn since is dropped.
+    std::vector<BackStitchData> OpeningBackStitches;
+
     void FormCreate();
     void CreateControls();
     void CreateMenus();

@@ -265,6 +265,39 @@ TEST_F(BackStitchFormTest, EscapeAndEnterNeverCloseTheWindow)
     EXPECT_EQ(form->result(), platform::mrOk);
 }
 
+TEST_F(BackStitchFormTest, ClosingTheWindowAsksBeforeDroppingWhatWasDrawn)
+{
+    // Nothing drawn: the close box cancels without a word.
+    form->show();
+    form->close();
+    EXPECT_EQ(form->result(), platform::mrCancel);
+
+    struct Row {
+        int Answer;
+        bool Open;     // the window stays
+        int Result;    // else: how it ended
+    };
+    for (const Row& row : {Row{platform::IDCANCEL, true, 0}, Row{platform::IDNO, false, platform::mrCancel},
+                           Row{platform::IDYES, false, platform::mrOk}}) {
+        Open();
+        form->show();
+        form->Add1->trigger();
+        Click(12, 12);
+        Click(37, 12);
+        form->StitchView->OnDblClick();
+        ASSERT_EQ(form->BackStitches.size(), 1u);
+        ScriptedResponder dialogs;
+        dialogs.Answer(row.Answer);
+        form->close();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].Text.startsWith("Accept the changes made in the Back Stitch Editor?"));
+        EXPECT_EQ(form->isVisible(), row.Open) << row.Answer;
+        if (!row.Open) {
+            EXPECT_EQ(form->result(), row.Result) << row.Answer;
+        }
+    }
+}
+
 TEST_F(BackStitchFormTest, LongThreadNamesShowWholeInThePalettes)
 {
     ExpectLongNamesWholeInThePalettes(*form, Green);
