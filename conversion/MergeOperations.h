@@ -56,7 +56,9 @@ public:
     std::vector<pointitem> PixelLog;           // one pencil object per operation, newest last
     // The picture before each operation that can still be undone, captioned
     // with the operation's title.
-    SnapshotHistory<platform::Bitmap> UndoPictures{MaxUndoLevels};
+    SnapshotHistory<platform::Bitmap> UndoPictures{MaxUndoLevels, UndoPictureBytes, [](const platform::Bitmap& b) {
+                                                        return size_t(platform::PictureBytes(QSize(b.Width(), b.Height())));
+                                                    }};
     std::vector<mergeundoentry> UndoJournal;   // one entry per operation; never trimmed
 
     // ---- The entered colour

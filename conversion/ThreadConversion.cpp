@@ -771,11 +771,12 @@ void TThreadConversionForm::ConvertToThreadColours()
 {
     platform::BusyCursor busy;
     // The undo entry: the picture before and the settings this conversion runs with.
-    const bool pushed = !ConvertedPicture->Picture.Empty();
-    if (pushed) {
+    // A picture too large for the undo steps' bytes keeps none.
+    bool pushed = false;
+    if (!ConvertedPicture->Picture.Empty()) {
         StoreConversionSettings();
-        UndoSteps.Push({ConvertedPicture->Picture, Settings, converted_});
-        UndoButton->setEnabled(true);
+        pushed = UndoSteps.Push({ConvertedPicture->Picture, Settings, converted_});
+        UndoButton->setEnabled(!UndoSteps.empty());
     }
     const ConversionInput in = GatherInput();
     const ConversionResult result = ConversionEngine::Convert(in, ConvertedPicture->Picture);

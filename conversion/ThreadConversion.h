@@ -95,7 +95,10 @@ public:
         bool Converted = false;
     };
     static constexpr size_t UndoLimit = 100;
-    SnapshotHistory<ConversionStep> UndoSteps{UndoLimit};
+    SnapshotHistory<ConversionStep> UndoSteps{UndoLimit, UndoPictureBytes, [](const ConversionStep& step) {
+                                                  return size_t(platform::PictureBytes(
+                                                      QSize(step.Picture.Width(), step.Picture.Height())));
+                                              }};
     // The largest number of divisions offered: 100, 254 with extreme colour
     // numbers, or a larger number a record brought.
     int32_t DivisionsMaximum = 100;

@@ -145,6 +145,22 @@ TEST_F(ConversionFormTest, ConvertsAsTheEngineAndUndoesStepByStep)
     EXPECT_EQ(form->ConvertedPicture->Picture, platform::Bitmap(30, 20));
 }
 
+TEST_F(ConversionFormTest, UndoStepsKeepWithinTheirBytes)
+{
+    // Each step holds a whole converted picture: a large photograph kept at
+    // its full size keeps as many as fit, the newest, and a change of
+    // setting never grows the dialog without end.
+    Open(Gradient(2000, 1800));
+    const size_t stepBytes = size_t(2000) * 1800 * 4;
+    for (int click = 0; click < 8; ++click)
+        form->Dithering->click();
+    EXPECT_EQ(form->UndoSteps.size(), UndoPictureBytes / stepBytes);
+    EXPECT_LE(form->UndoSteps.Bytes(), UndoPictureBytes);
+    EXPECT_TRUE(form->UndoButton->isEnabled());
+    form->UndoButton->click();
+    EXPECT_EQ(form->UndoSteps.size(), UndoPictureBytes / stepBytes - 1);
+}
+
 TEST_F(ConversionFormTest, WithoutAutomaticUpdateOnlyUpdateConverts)
 {
     Open(Gradient(12, 8), false);
