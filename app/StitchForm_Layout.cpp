@@ -6,6 +6,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+#include "project/FileNames.h"
 #include "threads/ColourMaths.h"
 #include <QAction>
 #include <QCheckBox>
@@ -230,10 +231,12 @@ void TPlanForm::SavePageIndexClick()
     platform::FileDialogOptions options;
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.DefaultExt = "bmp";
-    const QFileInfo chart(OpenChartImageFileName);
-    QString fileName = OpenChartImageFileName.isEmpty()
+    // Named after the chart's own file (not the photograph it came from),
+    // and never an existing file of another chart.
+    QString fileName = ChartFileName.empty()
                            ? QString("Plan Index.bmp")
-                           : chart.path() + "/" + chart.completeBaseName() + " Plan Index.bmp";
+                           : platform::FromAnsi(ProposedFreeName(ChangeFileExt(ChartFileName, "") + " Plan Index",
+                                                                 ".bmp", OwnFileRole::PageIndexPicture));
     if (!platform::Dialogs().SaveFile(options, fileName))
         return;
     try {

@@ -16,7 +16,15 @@
 #include <vector>
 
 // What a file written for a chart holds, by the save that writes it.
-enum class OwnFileRole { ChartPicture, TextProject, BinaryProject, HighResPicture, EditorPicture, PDF };
+enum class OwnFileRole {
+    ChartPicture,
+    TextProject,
+    BinaryProject,
+    HighResPicture,
+    EditorPicture,
+    PDF,
+    PageIndexPicture
+};
 
 struct OwnFile {
     std::string Path;

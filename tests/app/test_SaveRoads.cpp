@@ -1116,11 +1116,14 @@ TEST_F(SaveRoadsUserTest, ADotInATypedNameStaysInTheChartsName)
     EXPECT_TRUE(QFileInfo::exists(File("wood.v2.bsb")));
     EXPECT_EQ(form->windowTitle(), "Project: wood.v2");
     dialogs.clear();
-    dialogs.SaveFile(QString()).SaveFile(QString());   // cancelled: only the proposals count
+    dialogs.SaveFile(QString()).SaveFile(QString()).SaveFile(QString());   // cancelled: only the proposals count
     emit form->FileMenu->aboutToShow();
     form->SaveHighResImage1->trigger();
     Press(Qt::Key_A);
-    ASSERT_EQ(dialogs.shown().size(), 2u);
+    // The page index's picture is named after the chart, not the photograph it came from.
+    form->PageIndexSaveItem->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 3u);
     EXPECT_EQ(QFileInfo(dialogs.shown()[0].Proposed).fileName(), "wood.v2 High Res.bmp");
     EXPECT_EQ(QFileInfo(dialogs.shown()[1].Proposed).fileName(), "wood.v2.bmp");
+    EXPECT_EQ(QFileInfo(dialogs.shown()[2].Proposed).fileName(), "wood.v2 Plan Index.bmp");
 }
