@@ -21,7 +21,7 @@
 #include "tests/document/DocumentFixtures.h"
 #include "tests/support/ComplexityFigures.h"
 #include "tests/support/LongKey.h"
-#include "tests/support/NumbersNotInKey.h"
+#include "tests/support/FabricThreadInKey.h"
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -412,27 +412,6 @@ std::vector<std::pair<int, int>> SheetsToDraw(const pagegrid& grid)
             if (few || row == 0 || row == grid.PagesDown - 1 || column == 0 || column == grid.PagesAcross - 1)
                 sheets.emplace_back(row, column);
     return sheets;
-}
-
-// The fabric White as the first key entry, with a range in which another
-// thread, B5200, is of the fabric's colour and the thread White of another:
-// the key shows White, and so must every table.
-void GiveFabricATwinColour(LongKey& key)
-{
-    constexpr int32_t FabricWhite = 0xFFFFFF;
-    // (Its name stays long: the tables' columns are measured with the key's long names.)
-    key.UsedThreads.front().Number = "White";
-    key.UsedThreads.front().Colour = FabricWhite;
-    key.Picture.SetPixel(0, 0, FabricWhite);
-    key.KeyXRef.front() = {BlendXRef::Fabric, key.UsedThreads.front().Name, "White", 0};
-    DMCColourData twin, white;
-    twin.Number = "B5200";
-    twin.Name = "Snow White";
-    twin.Colour = FabricWhite;
-    white.Number = white.Name = "White";
-    white.Colour = 0xF8FBFC;
-    key.RangeThreads.push_back(twin);
-    key.RangeThreads.push_back(white);
 }
 
 // The texts of a table page that name a thread the key does not show.

@@ -14,7 +14,7 @@
 #include "tests/pdf/test_PDFDocumentFixture.h"
 #include "tests/support/ComplexityFigures.h"
 #include "tests/support/LongKey.h"
-#include "tests/support/NumbersNotInKey.h"
+#include "tests/support/FabricThreadInKey.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -42,27 +42,6 @@ void MakeLongKey(PDFChartFixture& chart, int entries)
     chart.RangeBlends = key.RangeBlends;
     chart.BackStitches.clear();
     chart.Background = true;
-}
-
-// The fabric White as the first key entry, with a range in which another
-// thread, B5200, is of the fabric's colour and the thread White of another:
-// the key shows White, and so must every table.
-void GiveFabricATwinColour(PDFChartFixture& chart)
-{
-    constexpr int32_t FabricWhite = 0xFFFFFF;
-    // (Its name stays long: the tables' columns are measured with the key's long names.)
-    chart.UsedThreads.front().Number = "White";
-    chart.UsedThreads.front().Colour = FabricWhite;
-    chart.Picture.SetPixel(0, 0, FabricWhite);
-    chart.KeyXRef.front() = {BlendXRef::Fabric, chart.UsedThreads.front().Name, "White", 0};
-    DMCColourData twin, white;
-    twin.Number = "B5200";
-    twin.Name = "Snow White";
-    twin.Colour = FabricWhite;
-    white.Number = white.Name = "White";
-    white.Colour = 0xF8FBFC;
-    chart.RangeThreads.push_back(twin);
-    chart.RangeThreads.push_back(white);
 }
 
 // The long key's back stitches.
