@@ -618,6 +618,10 @@ private:
     // key is built from a picture that passed here. The bits of red, green
     // and blue merged (0 when none need be), -1 when the user declines.
     int KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask);
+    // The most pixels a new chart picture may have while the chart's own
+    // pictures and page index are held: the new picture and its page index,
+    // with `workingBytes` a pixel of what making it takes, come on top.
+    int64_t LargestNewChartPixels(int64_t workingBytes) const;
 
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;

@@ -14,6 +14,7 @@
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
+#include "threads/PictureView.h"
 #include "document/DefinePDF.h"
 #include "editor/view/ImageEditor.h"
 #include "platform/Bitmap.h"
@@ -25,6 +26,7 @@
 #include "project/OpenImageDialogue.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/TestJpeg.h"
+#include "tests/support/WidgetInput.h"
 #include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
@@ -361,6 +363,8 @@ public:
     // Paste As Background Image in the image editor (then accepted there).
     bool PasteInConversion = false, PasteInEditor = false;
     int ResizeHeight = 0;   // the height asked of Change Chart Image Size
+    // The width typed into the conversion dialog, with Blend Thread Colours ticked (0: as proposed).
+    int ConversionWidth = 0;
     QString OpenFileName, PreviewFileName;
     QStringList Messages;
 
@@ -386,6 +390,15 @@ public:
         if (auto* conversion = dynamic_cast<TThreadConversionForm*>(&dialog); conversion && PasteInConversion) {
             PasteInConversion = false;
             conversion->PasteOriginalItem->trigger();
+        }
+        if (auto* conversion = dynamic_cast<TThreadConversionForm*>(&dialog); conversion && ConversionWidth > 0) {
+            conversion->BlendCheckBox->click();
+            TypeInto(conversion->ImageWidth, QString::number(ConversionWidth));
+            if (!conversion->AutoUpdating)
+                conversion->UpdateButton->click();
+            conversion->grab();   // the dialog painted, as the user sees it
+            std::printf("%s\nconverted: %d x %d\n", qPrintable(conversion->ActualColoursLabel->text()), conversion->ConvertedPicture->Picture.Width(),
+                        conversion->ConvertedPicture->Picture.Height());
         }
         if (auto* conversion = dynamic_cast<TThreadConversionForm*>(&dialog); conversion && AcceptConversion) {
             conversion->OKButton->click();
@@ -472,6 +485,7 @@ struct Road {
     const char* Message;               // what one of the messages shown says, when one must be
     bool SavedAgain = false;           // then saved as a text and as a binary project
     bool ConversionAccepted = false;   // the conversion dialog's OK pressed, not Cancel
+    int ConversionWidth = 0;           // typed into the conversion dialog, blends ticked
 };
 
 const Road Roads[] = {
@@ -582,6 +596,11 @@ const Road Roads[] = {
     // Past the clipboard reader's own allocation limit, within the program's.
     {"PNG of 7900 x 7900 pasted whole", "grey7900.png", Way::PastedWhole, "chart: 7900 x 7900"},
     {"PNG of 7900 x 7900 pasted, shrunk", "grey7900.png", Way::Pasted, "chart: 1000 x 1000"},
+    // The conversion dialog's pictures come on top of the chart's: a width
+    // past what is left is refused, and the largest that fits is converted.
+    {"PNG of 9700 x 9700 at full size, converted whole with blends", "grey9700.png", Way::FullSize,
+     "stitches needs more memory than is left beside the chart: the largest that fits is 2417 x 2417.", false, true,
+     9700},
     // Pictures that come beside a chart, or grow it, pass the same budget.
     {"PNG of 10000 x 1000 at full size, resized to 10000 high, saved and opened again", "wide.png", Way::Resized,
      "reopened: 10000 x"},
@@ -651,6 +670,8 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WritePng(folder.file(file), 7900, PngColours::Flat);
     } else if (file == "photo4000.png") {
         WritePng(folder.file(file), 4000, PngColours::Many);
+    } else if (file == "photo7900.png") {
+        WritePng(folder.file(file), 7900, PngColours::Many);
     } else if (file == "photo9700.png") {
         WritePng(folder.file(file), 9700, PngColours::Many);
     } else if (file == "frame.emf") {
@@ -762,6 +783,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited ||
                            road->How == Way::Resized || road->How == Way::Fabric || pastedBeside;
     answers.AcceptConversion = road->ConversionAccepted;
+    answers.ConversionWidth = road->ConversionWidth;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
     if (road->How == Way::SavedText || road->How == Way::SavedBinary || road->How == Way::BinaryReopened) {
         double openedPeak = 0;
