@@ -66,6 +66,13 @@ public:
     int32_t WarnedSymbolCount = -1;
     // The key outgrew the symbols: told once the refresh has laid the window out.
     bool SymbolShortageToTell = false;
+    // A message of the key build, shown once the refresh has laid the window
+    // out for the chart, so that it never stands over a half-placed window.
+    struct MessageAfterLayout {
+        QString Text, Caption;
+        unsigned Flags = 0;
+    };
+    std::vector<MessageAfterLayout> MessagesAfterLayout;
     // At start-up (`reportDamage`) a settings file whose values could not
     // all be used is reported once, naming the settings that have their defaults.
     void LoadSettings(bool reportDamage = false);
@@ -134,8 +141,9 @@ public:
     void AfterKeyChanged();
     // The paper, the printer or the margins changed: the pages and their index.
     void AfterLayoutChanged();
-    // A key longer than the symbols is told of over the window laid out for it.
-    void TellOfSymbolShortage();
+    // The key build's messages, then a key longer than the symbols, are told
+    // over the window laid out for the chart.
+    void TellAfterLayout();
 
     // ---- Page layout and page index
     // The one place the printed cell is sized: from the chosen chart count,
