@@ -14,7 +14,6 @@
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
-#include "threads/PictureView.h"
 #include "document/DefinePDF.h"
 #include "editor/view/ImageEditor.h"
 #include "platform/Bitmap.h"
@@ -27,6 +26,7 @@
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/TestJpeg.h"
 #include "tests/support/WidgetInput.h"
+#include "threads/PictureView.h"
 #include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
@@ -397,7 +397,7 @@ public:
             if (!conversion->AutoUpdating)
                 conversion->UpdateButton->click();
             conversion->grab();   // the dialog painted, as the user sees it
-            std::printf("%s\nconverted: %d x %d\n", qPrintable(conversion->ActualColoursLabel->text()), conversion->ConvertedPicture->Picture.Width(),
+            std::printf("converted: %d x %d\n", conversion->ConvertedPicture->Picture.Width(),
                         conversion->ConvertedPicture->Picture.Height());
         }
         if (auto* conversion = dynamic_cast<TThreadConversionForm*>(&dialog); conversion && AcceptConversion) {
@@ -670,8 +670,6 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WritePng(folder.file(file), 7900, PngColours::Flat);
     } else if (file == "photo4000.png") {
         WritePng(folder.file(file), 4000, PngColours::Many);
-    } else if (file == "photo7900.png") {
-        WritePng(folder.file(file), 7900, PngColours::Many);
     } else if (file == "photo9700.png") {
         WritePng(folder.file(file), 9700, PngColours::Many);
     } else if (file == "frame.emf") {
