@@ -455,6 +455,8 @@ public:
 // project opened, then Edit > Back Stitches over High Res. Image.
 // HighResOpened: a chart of 100 x 100 opened, then File > Open High Res.
 // Image of the file kept whole and Back Stitches over High Res. Image.
+// Reconverted: the picture opened at its full size, its conversion cancelled,
+// then Edit > Convert Picture to Thread Colours (the chart and its page index held).
 enum class Way {
     Shrunk,
     FullSize,
@@ -475,7 +477,8 @@ enum class Way {
     HighResPasted,
     Fabric,
     ProjectHighRes,
-    HighResOpened
+    HighResOpened,
+    Reconverted
 };
 
 struct Road {
@@ -601,6 +604,8 @@ const Road Roads[] = {
     {"PNG of 9700 x 9700 at full size, converted whole with blends", "grey9700.png", Way::FullSize,
      "stitches needs more memory than is left beside the chart: the largest that fits is 2417 x 2417.", false, true,
      9700},
+    {"PNG of 9700 x 9700 at full size, converted again whole with blends from the Edit menu", "grey9700.png",
+     Way::Reconverted, "the largest that fits is 2417 x 2417.", false, false, 9700},
     // Pictures that come beside a chart, or grow it, pass the same budget.
     {"PNG of 10000 x 1000 at full size, resized to 10000 high, saved and opened again", "wide.png", Way::Resized,
      "reopened: 10000 x"},
@@ -778,10 +783,11 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     Answers answers;
     const bool pastedBeside = road->How == Way::EditorPasted || road->How == Way::ConversionPasted ||
                               road->How == Way::HighResPasted || road->How == Way::HighResOpened;
+    const bool reconverted = road->How == Way::Reconverted;
     answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited ||
-                           road->How == Way::Resized || road->How == Way::Fabric || pastedBeside;
+                           road->How == Way::Resized || road->How == Way::Fabric || pastedBeside || reconverted;
     answers.AcceptConversion = road->ConversionAccepted;
-    answers.ConversionWidth = road->ConversionWidth;
+    answers.ConversionWidth = reconverted ? 0 : road->ConversionWidth;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
     if (road->How == Way::SavedText || road->How == Way::SavedBinary || road->How == Way::BinaryReopened) {
         double openedPeak = 0;
@@ -834,6 +840,12 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         form.OpenProjectFileItem->trigger();
     else if (road->How != Way::Start && !pasted)
         form.OpenChartImageItem->trigger();
+    if (reconverted) {
+        answers.ConversionWidth = road->ConversionWidth;
+        answers.AcceptConversion = true;
+        emit form.EditMenu->aboutToShow();
+        form.ColourReduction1->trigger();
+    }
     if (road->How == Way::Reverted || road->How == Way::Edited) {
         emit form.EditMenu->aboutToShow();
         (road->How == Way::Reverted ? form.ReverttoOriginalImage1 : form.ImageEditor1)->trigger();
