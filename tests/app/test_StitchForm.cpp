@@ -419,6 +419,31 @@ TEST_F(StitchFormTest, UnknownColoursAreToldOverTheWindowLaidOutForTheChart)
     witness.ExpectLaidOut();
 }
 
+// A press on the chart picture, as a user makes to bring the window forward,
+// asks nothing of a chart whose full-size mock-up is too large; the menu's
+// "Full Size Mock-up Preview" says why it does not open.
+TEST_F(StitchFormTest, AMockupTooLargeIsToldOnlyWhenAskedFor)
+{
+    Open(Picture("wide.png", std::vector<std::string>(600, std::string(600, 'W')), {{'W', White()}}));
+    ASSERT_EQ(form->ChartPicture().Width(), 600);
+    // Six stitches an inch, every other hole: cells far larger than a mock-up may have.
+    form->FabricCountComboBox->setCurrentIndex(form->FabricCountComboBox->findText("6"));
+    form->HolesComboBox->setCurrentIndex(1);
+    dialogs.clear();
+    dialogs.AllowMessages();
+    QTest::mousePress(form->ChartPictureBox, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseRelease(form->ChartPictureBox, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+
+    emit form->ImageInfoMenu->aboutToShow();
+    ASSERT_TRUE(form->Preview1->isEnabled());
+    form->Preview1->trigger();
+    const auto shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].Text.startsWith("A mock-up of ")) << shown[0].Text.toStdString();
+    EXPECT_TRUE(shown[0].Text.endsWith("is too large: choose a finer fabric count.")) << shown[0].Text.toStdString();
+}
+
 TEST_F(StitchFormTest, BadPictureFilesLeaveTheChart)
 {
     Open(Chart40x30());
