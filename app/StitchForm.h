@@ -66,6 +66,13 @@ public:
     int32_t WarnedSymbolCount = -1;
     // The key outgrew the symbols: told once the refresh has laid the window out.
     bool SymbolShortageToTell = false;
+    // A message of the key build, shown once the refresh has laid the window
+    // out for the chart, so that it never stands over a half-placed window.
+    struct MessageAfterLayout {
+        QString Text, Caption;
+        unsigned Flags = 0;
+    };
+    std::vector<MessageAfterLayout> MessagesAfterLayout;
     // At start-up (`reportDamage`) a settings file whose values could not
     // all be used is reported once, naming the settings that have their defaults.
     void LoadSettings(bool reportDamage = false);
@@ -134,8 +141,9 @@ public:
     void AfterKeyChanged();
     // The paper, the printer or the margins changed: the pages and their index.
     void AfterLayoutChanged();
-    // A key longer than the symbols is told of over the window laid out for it.
-    void TellOfSymbolShortage();
+    // The key build's messages, then a key longer than the symbols, are told
+    // over the window laid out for the chart.
+    void TellAfterLayout();
 
     // ---- Page layout and page index
     // The one place the printed cell is sized: from the chosen chart count,
@@ -522,6 +530,11 @@ public:
     void InstallMockupCommands();
     void Preview1Click();
     void ChartPictureBoxMouseDown(Qt::MouseButton button);
+    // The mock-up window for the chart. A chart whose full-size mock-up is
+    // too large is told of only when the command was asked for
+    // (`askedFor`), not on a press on the chart picture, which a user also
+    // makes to bring the window forward.
+    void ShowChartMockup(bool askedFor);
     // The conversion dialog's mock-up of its converted picture, owned by
     // `dialog`; after OK a non-empty fabric picture of the window comes back
     // in `fabricPicture`.
@@ -618,6 +631,10 @@ private:
     // key is built from a picture that passed here. The bits of red, green
     // and blue merged (0 when none need be), -1 when the user declines.
     int KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask);
+    // The most pixels a new chart picture may have while the chart's own
+    // pictures and page index are held: the new picture and its page index,
+    // with `workingBytes` a pixel of what making it takes, come on top.
+    int64_t LargestNewChartPixels(int64_t workingBytes) const;
 
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;

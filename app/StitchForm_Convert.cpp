@@ -195,6 +195,7 @@ void TPlanForm::ColourReduction1Click()
         OriginalPicture = ChartPicture();
     dialog.OriginalPicture->Picture = OriginalPicture;
     dialog.BackStitchWidth = W;
+    dialog.LargestStitches = LargestNewChartPixels(ConversionEngine::WorkingBytesPerStitch);
     dialog.UserSelectsFabricColour = UserSelectsFabricColour;
     dialog.SelectedFabric = Catalogue.SelectedFabric;
 

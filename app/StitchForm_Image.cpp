@@ -35,6 +35,7 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -282,21 +283,32 @@ void TPlanForm::CropImage1Click()
     AfterPictureChanged();
 }
 
+int64_t TPlanForm::LargestNewChartPixels(int64_t workingBytes) const
+{
+    // Copies of one picture share its pixels: each picture held counts once,
+    // and the page index repeats the chart picture. The chart, saved with the
+    // new picture, opens again.
+    std::vector<const uchar*> counted;
+    int64_t held = platform::PictureBytes(QSize(ChartPicture().Width(), ChartPicture().Height()));
+    for (const platform::Bitmap* picture : std::initializer_list<const platform::Bitmap*>{
+             &ChartPicture(), &OriginalPicture, &HighResPicture, &EditorBaseImage}) {
+        const uchar* pixels = picture->Image().constBits();
+        if (picture->Empty() || std::find(counted.begin(), counted.end(), pixels) != counted.end())
+            continue;
+        counted.push_back(pixels);
+        held += platform::PictureBytes(QSize(picture->Width(), picture->Height()));
+    }
+    return std::clamp<int64_t>((platform::PictureMemoryBudget - held) / (8 + workingBytes), 0,
+                               platform::LargestFullSizeChartPixels);
+}
+
 void TPlanForm::ChangeChartImageSize1Click()
 {
     if (OriginalPicture.Empty())
         OriginalPicture = ChartPicture();
     TIncreaseSizeForm form(this);
     form.SourcePicture = ChartPicture();
-    // The new chart picture and its page index are made while the old chart
-    // picture and the original picture are held; the chart, saved, opens again.
-    const auto bytes = [](const platform::Bitmap& picture) {
-        return platform::PictureBytes(QSize(picture.Width(), picture.Height()));
-    };
-    form.LargestPixels = std::min(platform::LargestFullSizeChartPixels,
-                                  (platform::PictureMemoryBudget - bytes(ChartPicture()) - bytes(OriginalPicture) -
-                                   bytes(HighResPicture) - bytes(EditorBaseImage)) /
-                                      8);
+    form.LargestPixels = LargestNewChartPixels(0);
     form.BackgroundColour = Catalogue.RangeThreads.empty() ? 0xFFFFFF : Catalogue.RangeThreads[0].Colour;
     form.InitialiseFromImage();
     form.PickerColours = Catalogue.RangeThreads;

@@ -58,7 +58,8 @@ void TPlanForm::BuildSolidThreadList()
                                        Catalogue.SelectedFabric, UsedThreads);
     ReconcileBackStitchColours();
     if (unknown)
-        platform::MessageBox(keymessages::UnknownSolid, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
+        MessagesAfterLayout.push_back(
+            {keymessages::UnknownSolid, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR});
     SortUsedThreads();
     MoveFabricToFront();
     ShowChartPicture();
@@ -86,10 +87,11 @@ void TPlanForm::BuildBlendThreadList()
     const bool unknown = BuildBlendKey(tally, ChartPicture().Height(), Catalogue.RangeThreads, Catalogue.RangeBlends,
                                        UserSelectsFabricColour, Catalogue.SelectedFabric, UsedThreads, KeyXRef, errors);
     for (const KeyBuildError& e : errors)
-        platform::MessageBox(platform::FromAnsi(e.Text), platform::FromAnsi(e.Caption), e.Flags);
+        MessagesAfterLayout.push_back({platform::FromAnsi(e.Text), platform::FromAnsi(e.Caption), e.Flags});
     ReconcileBackStitchColours();
     if (unknown)
-        platform::MessageBox(keymessages::UnknownBlend, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
+        MessagesAfterLayout.push_back(
+            {keymessages::UnknownBlend, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR});
     SortUsedThreads();
     MoveFabricToFront();
     ShowChartPicture();

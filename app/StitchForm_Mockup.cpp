@@ -5,6 +5,8 @@
 #include "app/EventHook.h"
 #include "app/StitchForm.h"
 #include "backstitch/Mockup.h"
+#include "platform/Bitmap.h"
+#include "platform/Dialogs.h"
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
@@ -29,10 +31,15 @@ void TPlanForm::InstallMockupCommands()
 void TPlanForm::ChartPictureBoxMouseDown(Qt::MouseButton button)
 {
     if (button == Qt::LeftButton)
-        Preview1Click();
+        ShowChartMockup(false);
 }
 
 void TPlanForm::Preview1Click()
+{
+    ShowChartMockup(true);
+}
+
+void TPlanForm::ShowChartMockup(bool askedFor)
 {
     TMockupForm mockup(this);
     ReadStitchingDataFromControls();
@@ -44,7 +51,13 @@ void TPlanForm::Preview1Click()
         mockup.FabricPicture = FabricPictureImage;
     mockup.UserSelectsFabricColour = UserSelectsFabricColour;
     mockup.SelectedFabric = Catalogue.SelectedFabric;
-    mockup.PrepareMockup();
+    try {
+        mockup.PrepareMockup();
+    } catch (const platform::PictureError& e) {
+        if (askedFor)
+            platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
     if (platform::ShowModal(mockup) == platform::mrOk) {
         Stitching = mockup.Stitching;
         ShowStitchingDataInControls();

@@ -6,6 +6,7 @@
 #include "platform/FitToText.h"
 #include "symbols/SymbolStrip.h"
 #include <QCoreApplication>
+#include <utility>
 
 void TPlanForm::AfterPictureChanged()
 {
@@ -32,22 +33,27 @@ void TPlanForm::AfterKeyChanged()
 {
     RedrawSymbolStrip();
     AfterLayoutChanged();
-    TellOfSymbolShortage();
+    TellAfterLayout();
 }
 
-void TPlanForm::TellOfSymbolShortage()
+void TPlanForm::TellAfterLayout()
 {
-    if (!SymbolShortageToTell)
+    if (!SymbolShortageToTell && MessagesAfterLayout.empty())
         return;
-    SymbolShortageToTell = false;
-    // The message stands over the window: the window shows the new chart
-    // beside its controls, grown and drawn, before it asks.
+    // A message stands over the window: the window shows the new chart
+    // beside its controls, grown and drawn, before it speaks.
     platform::GrowWindowToContent(this);
     if (isVisible()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         repaint();
     }
-    WarnOfTooManyColours(NumberofSymbols);
+    const std::vector<MessageAfterLayout> messages = std::exchange(MessagesAfterLayout, {});
+    for (const MessageAfterLayout& message : messages)
+        platform::MessageBox(message.Text, message.Caption, message.Flags);
+    if (SymbolShortageToTell) {
+        SymbolShortageToTell = false;
+        WarnOfTooManyColours(NumberofSymbols);
+    }
 }
 
 void TPlanForm::AfterLayoutChanged()

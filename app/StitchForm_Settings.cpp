@@ -44,6 +44,7 @@ void ReportSettingsDamage(const platform::IniFile& ini, const std::vector<std::s
     QString text;
     if (const QString problem = ini.ReadProblem(); !problem.isEmpty()) {
         text = problem + "\n\nEvery setting has its default; the file is left as it is.";
+        platform::IniFile::LeaveAsItIs(ini.FileName());
     } else {
         if (!unused.empty()) {
             QStringList keys;

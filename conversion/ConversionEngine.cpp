@@ -248,6 +248,37 @@ QString ConversionResult::CountText(bool blendMode) const
     return QStringLiteral("Actual # of Blend Colours   %1, from %2 thread colours").arg(ColourCount).arg(ThreadsInUse);
 }
 
+QSize ConversionEngine::TargetSize(const ConversionInput& in)
+{
+    const int32_t sw = in.Source.Width(), sh = in.Source.Height();
+    const int32_t height = std::clamp(in.RequestedHeight, 1, std::max(sh, 1));
+    return QSize(height != sh ? std::clamp(in.RequestedWidth, 1, std::max(sw, 1)) : sw, height);
+}
+
+QSize ConversionEngine::LargestSize(QSize source, int64_t stitches)
+{
+    const int64_t sw = std::max(source.width(), 1), sh = std::max(source.height(), 1);
+    // The height the edits give a width: the source's proportion, rounded.
+    const auto heightFor = [&](int64_t w) { return std::max<int64_t>(1, (2 * sh * w + sw) / (2 * sw)); };
+    int64_t width = std::min<int64_t>(sw, int64_t(std::sqrt(double(std::max<int64_t>(stitches, 1)) * sw / sh)) + 1);
+    while (width > 1 && width * heightFor(width) > stitches)
+        --width;
+    return QSize(int(width), int(std::min(sh, heightFor(width))));
+}
+
+QString ConversionEngine::SizeRefusal(QSize size, QSize source, int64_t stitches)
+{
+    if (int64_t(size.width()) * size.height() <= stitches)
+        return {};
+    const QSize largest = LargestSize(source, stitches);
+    return QStringLiteral("A converted picture of %1 x %2 stitches needs more memory than is left beside the chart: "
+                          "the largest that fits is %3 x %4.")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(largest.width())
+        .arg(largest.height());
+}
+
 ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::Bitmap& converted)
 {
     ConversionResult result;
@@ -267,11 +298,13 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
         result.AreaFellBack = true;
     }
 
-    // Target size.
+    // Target size, within the memory the chart leaves.
     const int32_t sw = in.Source.Width(), sh = in.Source.Height();
-    int32_t width = sw, height = std::clamp(in.RequestedHeight, 1, sh);
-    if (height != sh)
-        width = std::clamp(in.RequestedWidth, 1, sw);
+    const QSize target = TargetSize(in);
+    const int32_t width = target.width(), height = target.height();
+    result.Refusal = SizeRefusal(target, QSize(sw, sh), in.LargestStitches);
+    if (!result.Refusal.isEmpty())
+        return result;
     const WorkingRows source(in.Source, width, height);
     converted.SetSize(width, height);
     if (converted.Image().format() != QImage::Format_RGB32)

@@ -22,6 +22,9 @@ struct ConversionInput {
     // source at its own size.
     int32_t RequestedWidth = 0;
     int32_t RequestedHeight = 0;
+    // The most stitches the converted picture may have: what the memory left
+    // beside the chart allows it and the chart picture it becomes.
+    int64_t LargestStitches = platform::LargestFullSizeChartPixels;
 
     int32_t SelectionMethod = 0;        // 0 full picture, 1 rectangle, 2 lasso
     std::vector<QPoint> SelectionPolygon;   // corners in pixels of the source picture
@@ -85,5 +88,18 @@ public:
     // Inputs the conversion cannot work with (no picture, no threads, a fill
     // colour or a blend naming no thread) are refused before anything is
     // changed.
+    // A size past the input's largest is refused, naming the largest that fits.
     static ConversionResult Convert(const ConversionInput& input, platform::Bitmap& converted);
+
+    // What a conversion holds a stitch besides the converted picture: the
+    // area's mask.
+    static constexpr int64_t WorkingBytesPerStitch = 1;
+    // The size a conversion of the input makes.
+    static QSize TargetSize(const ConversionInput& input);
+    // The largest size of the source's proportions, as the size edits make
+    // it, of at most `stitches` stitches and no larger than the source.
+    static QSize LargestSize(QSize source, int64_t stitches);
+    // The refusal of a converted picture of `size` past `stitches` stitches
+    // (empty when it fits).
+    static QString SizeRefusal(QSize size, QSize source, int64_t stitches);
 };

@@ -624,8 +624,13 @@ void TThreadConversionForm::RefillFillColour()
 
 void TThreadConversionForm::SetupConversionDialog()
 {
-    // 1. Layout: the converted picture takes the record's size.
-    const int w = std::max(1, Settings.Width), h = std::max(1, Settings.Height);
+    // 1. Layout: the converted picture takes the record's size, within what
+    // the memory beside the chart allows.
+    const QSize size = SizeWithinBudget(QSize(std::max(1, Settings.Width), std::max(1, Settings.Height)),
+                                        QSize(OriginalPicture->Picture.Width(), OriginalPicture->Picture.Height()));
+    Settings.Width = size.width();
+    Settings.Height = size.height();
+    const int w = size.width(), h = size.height();
     ConvertedPicture->Picture = platform::Bitmap(w, h);
     PlaceContent();
     // 2. - 3.
@@ -666,6 +671,13 @@ void TThreadConversionForm::SetupConversionDialog()
     FabricColour->SetColour(SelectedFabric.Colour);
     // 11.
     RunConversion();
+}
+
+QSize TThreadConversionForm::SizeWithinBudget(QSize wanted, QSize source) const
+{
+    if (source.isEmpty() || int64_t(wanted.width()) * wanted.height() <= LargestStitches)
+        return wanted;
+    return ConversionEngine::LargestSize(source, LargestStitches);
 }
 
 void TThreadConversionForm::StoreConversionSettings()
@@ -744,6 +756,7 @@ ConversionInput TThreadConversionForm::GatherInput()
                                                                                           : SourcePicture.Width();
     in.RequestedHeight = platform::TryStrToInt(platform::ToAnsi(ImageHeight->text()), value) ? value
                                                                                             : SourcePicture.Height();
+    in.LargestStitches = LargestStitches;
     in.SelectionMethod = SelectionMethod;
     in.SelectionPolygon = SelectionPolygon;
     in.FillOutside = BlankOutsideSelection->isChecked();

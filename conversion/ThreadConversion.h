@@ -80,6 +80,8 @@ public:
     platform::Bitmap FabricPicture;                      // caller
     std::vector<BackStitchData> BackStitches;            // caller
     int32_t BackStitchWidth = 1;                         // caller
+    // The most stitches a converted picture may have beside the caller's chart.
+    int64_t LargestStitches = platform::LargestFullSizeChartPixels;   // caller
     bool Pasted = false;
     platform::Bitmap SourcePicture;
     int32_t SelectionMethod = 0;                         // 0 full picture, 1 rectangle, 2 lasso
@@ -226,6 +228,9 @@ private:
     void RemoveRubberBand();
     QPoint ClampToPicture(int x, int y) const;
     void SizeChanged(QLineEdit* changed, QLineEdit* other, bool widthChanged);
+    // `wanted`, or the largest size of the source's proportions that fits
+    // beside the chart when it does not.
+    QSize SizeWithinBudget(QSize wanted, QSize source) const;
 
     ConversionOwner* owner_;
     QLabel* divisionsCaption_ = nullptr;         // "Number of colour space divisions"

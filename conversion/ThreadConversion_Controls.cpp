@@ -104,7 +104,21 @@ void TThreadConversionForm::SizeChanged(QLineEdit* changed, QLineEdit* other, bo
     if (!text.empty() && !platform::TryStrToFloat(text, value))
         return;   // not a number yet: the other size stays as it is
     value = std::clamp(value, 1.0, own);
-    other->setText(QString::number(int64_t(std::trunc(across * value / own + 0.5))));
+    const int64_t typed = int64_t(std::trunc(value)), derived = int64_t(std::trunc(across * value / own + 0.5));
+    const QSize source{int(W), int(H)};
+    if (!text.empty() && typed * derived > LargestStitches) {
+        // A size typed past what the memory beside the chart allows becomes
+        // the largest that fits, and the user is told. An emptied box is
+        // still being typed into: a conversion refuses its full size.
+        const QSize wanted = widthChanged ? QSize(int(typed), int(derived)) : QSize(int(derived), int(typed));
+        const QSize largest = SizeWithinBudget(wanted, source);
+        platform::MessageBox(ConversionEngine::SizeRefusal(wanted, source, LargestStitches), "Warning",
+                             platform::MB_OK | platform::MB_ICONWARNING);
+        changed->setText(QString::number(widthChanged ? largest.width() : largest.height()));
+        other->setText(QString::number(widthChanged ? largest.height() : largest.width()));
+    } else {
+        other->setText(QString::number(derived));
+    }
     StitchCountChange();
     UpdateButtonClick(changed);
 }
@@ -232,9 +246,10 @@ void TThreadConversionForm::PasteOriginalClick()
     OriginalPicture->Picture = pasted;
     SourcePicture = pasted;
     Pasted = true;
-    ImageWidth->setText(QString::number(pasted.Width()));
-    ImageHeight->setText(QString::number(pasted.Height()));
-    ConvertedPicture->Picture.SetSize(pasted.Width(), pasted.Height());
+    const QSize size = SizeWithinBudget(QSize(pasted.Width(), pasted.Height()), QSize(pasted.Width(), pasted.Height()));
+    ImageWidth->setText(QString::number(size.width()));
+    ImageHeight->setText(QString::number(size.height()));
+    ConvertedPicture->Picture.SetSize(size.width(), size.height());
     PlaceContent();
     RunConversion();
 }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -120,6 +121,19 @@ bool findValue(const std::vector<std::string>& lines, const std::string& section
     return true;
 }
 
+// The files the user was told are left as they are, for the rest of the run.
+std::vector<QString>& filesLeftAsTheyAre()
+{
+    static std::vector<QString> files;
+    return files;
+}
+
+bool leftAsItIs(const QString& path)
+{
+    const std::vector<QString>& files = filesLeftAsTheyAre();
+    return std::find(files.begin(), files.end(), QFileInfo(path).absoluteFilePath()) != files.end();
+}
+
 void writeLines(const QString& path, const std::vector<std::string>& lines)
 {
     TextLines text;
@@ -169,6 +183,12 @@ int IniFile::StrayLines() const
     return stray;
 }
 
+void IniFile::LeaveAsItIs(const QString& path)
+{
+    if (!leftAsItIs(path))
+        filesLeftAsTheyAre().push_back(QFileInfo(path).absoluteFilePath());
+}
+
 QString IniFile::ReadProblem() const
 {
     lines();
@@ -180,7 +200,9 @@ std::vector<std::string> IniFile::linesToChange() const
     if (pending_)
         return *pending_;
     std::vector<std::string> current = lines();
-    if (!readProblem_.isEmpty())   // rewriting a file we could not read would lose it
+    // Rewriting a file we could not read would lose it; one the user was told
+    // is left as it is takes the write without a word (store writes nothing).
+    if (!readProblem_.isEmpty() && !leftAsItIs(path_))
         throw IniWriteError(
             FileError(path_, QFileInfo(path_).isDir() ? SystemErrorText(EISDIR)
                                                       : "It could not be read, so it is left as it is. " + readProblem_)
@@ -194,6 +216,8 @@ void IniFile::store(const std::vector<std::string>& lines)
         *pending_ = lines;
         return;
     }
+    if (leftAsItIs(path_))
+        return;
     writeLines(path_, lines);
     read_ = lines;
     readStamp_ = stampOf(path_);

@@ -36,6 +36,10 @@ public:
     const QString& FileName() const { return path_; }
     // Why the file, which exists, was not read; empty when it was (or is missing).
     QString ReadProblem() const;
+    // The user has been told that the file at `path` could not be read and
+    // is left as it is: for the rest of the run, writes to it change nothing
+    // and say nothing more.
+    static void LeaveAsItIs(const QString& path);
     // Lines that are neither blank, a comment, a section's name nor a key:
     // damage, which every reader passes over.
     int StrayLines() const;

@@ -47,7 +47,8 @@ QString NotRegularFileText(const QString& path)
     const QString what = path.isEmpty() || ::stat(native(path).constData(), &info) != 0
                              ? QStringLiteral("it is not a regular file")
                              : notRegular(info.st_mode);
-    return "The file \"" + QDir::toNativeSeparators(path) + "\" could not be read: " + what + ".";
+    // Named bare, as the picture messages name their files.
+    return "The file " + QDir::toNativeSeparators(path) + " could not be read: " + what + ".";
 }
 
 InputFile::InputFile(const QString& path)

@@ -192,9 +192,10 @@ TEST(FilesThatAreNoFiles, EveryReaderRefusesThemUnopenedAndSaysSo)
                 EXPECT_TRUE(messages.isEmpty()) << messages.toStdString();
                 continue;
             }
-            EXPECT_TRUE(messages.contains(QString(reader.File) + "\" could not be read: it is not a regular file") ||
-                        messages.contains(QString(reader.File) + " could not be read: it is not a regular file"))
+            // Every message names the file one way: bare, as the picture messages do.
+            EXPECT_TRUE(messages.contains(QString(reader.File) + " could not be read: it is not a regular file"))
                 << messages.toStdString();
+            EXPECT_FALSE(messages.contains('"' + QString(reader.File))) << messages.toStdString();
         }
     }
 }

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <memory>
 
 namespace {
@@ -219,6 +220,30 @@ TEST_F(HelpTest, WizardChoicesRunTheirCommands)
         EXPECT_TRUE(form.OpeningWizard);
         EXPECT_TRUE(form.ChartPicture().Empty());
     }
+}
+
+// A settings file that is a pipe is told of once, at start: the wizard's
+// choice, written as the wizard closes, neither blocks on the pipe nor asks
+// again, and the pipe stays as it was.
+TEST_F(HelpTest, ASettingsFileThatIsAPipeIsToldOfOnceAndNeverWritten)
+{
+    const QString settings = folder.file("ChartCreator.ini");
+    QFile::remove(settings);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    dialogs.AllowMessages();
+    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the wizard's close box
+    TPlanForm form;
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&form, &activate);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.FormActivateAttached);
+    const auto shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].Text.contains("it is not a regular file (a pipe)")) << shown[0].Text.toStdString();
+    EXPECT_TRUE(shown[0].Text.contains("the file is left as it is")) << shown[0].Text.toStdString();
+    struct stat info;
+    ASSERT_EQ(::lstat(QFile::encodeName(settings).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(HelpTest, F1OnAMenuItemAndTheFirstActivation)

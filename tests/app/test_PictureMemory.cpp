@@ -25,6 +25,8 @@
 #include "project/OpenImageDialogue.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/TestJpeg.h"
+#include "tests/support/WidgetInput.h"
+#include "threads/PictureView.h"
 #include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
@@ -361,6 +363,8 @@ public:
     // Paste As Background Image in the image editor (then accepted there).
     bool PasteInConversion = false, PasteInEditor = false;
     int ResizeHeight = 0;   // the height asked of Change Chart Image Size
+    // The width typed into the conversion dialog, with Blend Thread Colours ticked (0: as proposed).
+    int ConversionWidth = 0;
     QString OpenFileName, PreviewFileName;
     QStringList Messages;
 
@@ -386,6 +390,15 @@ public:
         if (auto* conversion = dynamic_cast<TThreadConversionForm*>(&dialog); conversion && PasteInConversion) {
             PasteInConversion = false;
             conversion->PasteOriginalItem->trigger();
+        }
+        if (auto* conversion = dynamic_cast<TThreadConversionForm*>(&dialog); conversion && ConversionWidth > 0) {
+            conversion->BlendCheckBox->click();
+            TypeInto(conversion->ImageWidth, QString::number(ConversionWidth));
+            if (!conversion->AutoUpdating)
+                conversion->UpdateButton->click();
+            conversion->grab();   // the dialog painted, as the user sees it
+            std::printf("converted: %d x %d\n", conversion->ConvertedPicture->Picture.Width(),
+                        conversion->ConvertedPicture->Picture.Height());
         }
         if (auto* conversion = dynamic_cast<TThreadConversionForm*>(&dialog); conversion && AcceptConversion) {
             conversion->OKButton->click();
@@ -442,6 +455,8 @@ public:
 // project opened, then Edit > Back Stitches over High Res. Image.
 // HighResOpened: a chart of 100 x 100 opened, then File > Open High Res.
 // Image of the file kept whole and Back Stitches over High Res. Image.
+// Reconverted: the picture opened at its full size, its conversion cancelled,
+// then Edit > Convert Picture to Thread Colours (the chart and its page index held).
 enum class Way {
     Shrunk,
     FullSize,
@@ -462,7 +477,8 @@ enum class Way {
     HighResPasted,
     Fabric,
     ProjectHighRes,
-    HighResOpened
+    HighResOpened,
+    Reconverted
 };
 
 struct Road {
@@ -472,6 +488,7 @@ struct Road {
     const char* Message;               // what one of the messages shown says, when one must be
     bool SavedAgain = false;           // then saved as a text and as a binary project
     bool ConversionAccepted = false;   // the conversion dialog's OK pressed, not Cancel
+    int ConversionWidth = 0;           // typed into the conversion dialog, blends ticked
 };
 
 const Road Roads[] = {
@@ -582,6 +599,13 @@ const Road Roads[] = {
     // Past the clipboard reader's own allocation limit, within the program's.
     {"PNG of 7900 x 7900 pasted whole", "grey7900.png", Way::PastedWhole, "chart: 7900 x 7900"},
     {"PNG of 7900 x 7900 pasted, shrunk", "grey7900.png", Way::Pasted, "chart: 1000 x 1000"},
+    // The conversion dialog's pictures come on top of the chart's: a width
+    // past what is left is refused, and the largest that fits is converted.
+    {"PNG of 9700 x 9700 at full size, converted whole with blends", "grey9700.png", Way::FullSize,
+     "stitches needs more memory than is left beside the chart: the largest that fits is 2417 x 2417.", false, true,
+     9700},
+    {"PNG of 9700 x 9700 at full size, converted again whole with blends from the Edit menu", "grey9700.png",
+     Way::Reconverted, "the largest that fits is 2417 x 2417.", false, false, 9700},
     // Pictures that come beside a chart, or grow it, pass the same budget.
     {"PNG of 10000 x 1000 at full size, resized to 10000 high, saved and opened again", "wide.png", Way::Resized,
      "reopened: 10000 x"},
@@ -759,9 +783,11 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     Answers answers;
     const bool pastedBeside = road->How == Way::EditorPasted || road->How == Way::ConversionPasted ||
                               road->How == Way::HighResPasted || road->How == Way::HighResOpened;
+    const bool reconverted = road->How == Way::Reconverted;
     answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited ||
-                           road->How == Way::Resized || road->How == Way::Fabric || pastedBeside;
+                           road->How == Way::Resized || road->How == Way::Fabric || pastedBeside || reconverted;
     answers.AcceptConversion = road->ConversionAccepted;
+    answers.ConversionWidth = reconverted ? 0 : road->ConversionWidth;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
     if (road->How == Way::SavedText || road->How == Way::SavedBinary || road->How == Way::BinaryReopened) {
         double openedPeak = 0;
@@ -814,6 +840,12 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         form.OpenProjectFileItem->trigger();
     else if (road->How != Way::Start && !pasted)
         form.OpenChartImageItem->trigger();
+    if (reconverted) {
+        answers.ConversionWidth = road->ConversionWidth;
+        answers.AcceptConversion = true;
+        emit form.EditMenu->aboutToShow();
+        form.ColourReduction1->trigger();
+    }
     if (road->How == Way::Reverted || road->How == Way::Edited) {
         emit form.EditMenu->aboutToShow();
         (road->How == Way::Reverted ? form.ReverttoOriginalImage1 : form.ImageEditor1)->trigger();

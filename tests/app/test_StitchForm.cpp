@@ -48,6 +48,20 @@ protected:
         return 0;
     }
 
+    // A chart larger than the window's first picture box, of three threads
+    // and, with `odd`, a colour no thread has.
+    QString Meadow(bool odd)
+    {
+        std::vector<std::string> rows(240, std::string(320, 'W'));
+        for (int y = 40; y < 120; ++y)
+            for (int x = 60; x < 200; ++x)
+                rows[y][x] = 'K';
+        for (int x = 0; x < 320; ++x)
+            rows[200][x] = odd ? 'O' : 'R';
+        return Picture("meadow.png", rows,
+                       {{'W', White()}, {'K', Colour("310")}, {'R', Colour("321")}, {'O', 0x123456}});
+    }
+
     // Writes a picture from rows of letters standing for colour values.
     QString Picture(const QString& name, const std::vector<std::string>& rows, const std::map<char, int32_t>& colours)
     {
@@ -330,14 +344,14 @@ TEST_F(StitchFormTest, MoreColoursThanSymbols)
 
 namespace {
 
-// Answers as scripted and, when the "Too many colours" warning comes, notes
+// Answers as scripted and, when a message of that beginning comes, notes
 // where the window's parts stand under it.
-class ShortageWitness : public ScriptedResponder {
+class LayoutWitness : public ScriptedResponder {
 public:
-    explicit ShortageWitness(const TPlanForm& form) : form_(form) {}
+    LayoutWitness(const TPlanForm& form, const QString& message) : form_(form), message_(message) {}
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override
     {
-        if (text.startsWith("Too many colours"))
+        if (text.startsWith(message_))
             Seen = Layout(form_);
         return ScriptedResponder::MessageBox(text, caption, flags);
     }
@@ -350,10 +364,22 @@ public:
                 form.PictureInformationGroup->geometry(),
                 form.ChartInformationGroup->geometry()};
     }
+    // Under the message the window already stood as the chart leaves it:
+    // picture, page index and groups in their places, none over another.
+    void ExpectLaidOut() const
+    {
+        const std::vector<QRect> laidOut = Layout(form_);
+        EXPECT_EQ(Seen, laidOut);
+        ASSERT_EQ(Seen.size(), laidOut.size());
+        for (size_t i = 1; i < laidOut.size(); ++i)
+            for (size_t j = i + 1; j < laidOut.size(); ++j)
+                EXPECT_FALSE(Seen[i].intersects(Seen[j])) << i << " over " << j;
+    }
     std::vector<QRect> Seen;
 
 private:
     const TPlanForm& form_;
+    QString message_;
 };
 
 }   // namespace
@@ -365,30 +391,57 @@ TEST_F(StitchFormTest, TooManyColoursIsAskedOverTheWindowLaidOutForTheChart)
     form->OpeningWizard = false;
     form->show();
     QCoreApplication::processEvents();
-    // A chart larger than the window's first picture box, of three threads.
-    std::vector<std::string> rows(240, std::string(320, 'W'));
-    for (int y = 40; y < 120; ++y)
-        for (int x = 60; x < 200; ++x)
-            rows[y][x] = 'K';
-    for (int x = 0; x < 320; ++x)
-        rows[200][x] = 'R';
-    const QString chart = Picture("meadow.png", rows, {{'W', White()}, {'K', Colour("310")}, {'R', Colour("321")}});
-    ShortageWitness witness(*form);
-    witness.OpenFile(chart).AllowMessages();
+    LayoutWitness witness(*form, "Too many colours");
+    witness.OpenFile(Meadow(false)).AllowMessages();
     form->SystemDialogues = true;
     form->OpenChartImageItem->trigger();
     const auto shown = witness.messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].Text.endsWith("Settings \u2192 Manage Symbols \u2192 Add Symbols"))
         << shown[0].Text.toStdString();
-    // Under the message the window already stands as the chart leaves it:
-    // picture, page index and groups in their places, none over another.
-    const std::vector<QRect> laidOut = ShortageWitness::Layout(*form);
-    EXPECT_EQ(witness.Seen, laidOut);
-    ASSERT_EQ(witness.Seen.size(), laidOut.size());
-    for (size_t i = 1; i < laidOut.size(); ++i)
-        for (size_t j = i + 1; j < laidOut.size(); ++j)
-            EXPECT_FALSE(witness.Seen[i].intersects(witness.Seen[j])) << i << " over " << j;
+    witness.ExpectLaidOut();
+}
+
+// The key build's own messages wait for the window too: a picture of a
+// colour no thread has, its conversion cancelled.
+TEST_F(StitchFormTest, UnknownColoursAreToldOverTheWindowLaidOutForTheChart)
+{
+    form->OpeningWizard = false;
+    form->show();
+    QCoreApplication::processEvents();
+    LayoutWitness witness(*form, "Unknown colours found");
+    witness.OpenFile(Meadow(true)).Modal([](QDialog&) { return int(platform::mrCancel); }).AllowMessages();
+    form->SystemDialogues = true;
+    form->OpenChartImageItem->trigger();
+    const auto shown = witness.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Text, "Unknown colours found, ones that are not in the colour list");
+    witness.ExpectLaidOut();
+}
+
+// A press on the chart picture, as a user makes to bring the window forward,
+// asks nothing of a chart whose full-size mock-up is too large; the menu's
+// "Full Size Mock-up Preview" says why it does not open.
+TEST_F(StitchFormTest, AMockupTooLargeIsToldOnlyWhenAskedFor)
+{
+    Open(Picture("wide.png", std::vector<std::string>(600, std::string(600, 'W')), {{'W', White()}}));
+    ASSERT_EQ(form->ChartPicture().Width(), 600);
+    // Six stitches an inch, every other hole: cells far larger than a mock-up may have.
+    form->FabricCountComboBox->setCurrentIndex(form->FabricCountComboBox->findText("6"));
+    form->HolesComboBox->setCurrentIndex(1);
+    dialogs.clear();
+    dialogs.AllowMessages();
+    QTest::mousePress(form->ChartPictureBox, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseRelease(form->ChartPictureBox, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+
+    emit form->ImageInfoMenu->aboutToShow();
+    ASSERT_TRUE(form->Preview1->isEnabled());
+    form->Preview1->trigger();
+    const auto shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].Text.startsWith("A mock-up of ")) << shown[0].Text.toStdString();
+    EXPECT_TRUE(shown[0].Text.endsWith("is too large: choose a finer fabric count.")) << shown[0].Text.toStdString();
 }
 
 TEST_F(StitchFormTest, BadPictureFilesLeaveTheChart)

@@ -2,6 +2,7 @@
 #include "tests/conversion/ConversionFixtures.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
 #include "conversion/ConversionEngine.h"
 #include "conversion/CustomDitherForm.h"
 #include "conversion/ThreadConversion.h"
@@ -420,6 +421,62 @@ TEST_F(ConversionFormTest, PasteConvertsTheNewPictureAtItsOwnSize)
     platform::ClipboardSetText("no picture");
     form->PasteOriginalClick();
     EXPECT_EQ(form->SourcePicture, Gradient(16, 6));
+}
+
+// Every road that sets the converted size keeps within the stitches the
+// memory beside the chart leaves: the size the dialog proposes, a width or a
+// height typed (told, and held to the largest that fits), the Update button
+// with an emptied box, and a pasted picture.
+TEST_F(ConversionFormTest, EveryRoadToASizeKeepsWithinTheStitchesLeft)
+{
+    const QString told = "A converted picture of 40 x 30 stitches needs more memory than is left beside the chart: "
+                         "the largest that fits is 11 x 8.";
+    EXPECT_EQ(ConversionEngine::LargestSize(QSize(40, 30), 100), QSize(11, 8));
+    form = std::make_unique<TThreadConversionForm>(nullptr, &owner);
+    form->RangeThreads = Threads();
+    form->Settings.Width = 40;
+    form->Settings.Height = 30;
+    form->Settings.AutoUpdate = true;
+    form->OriginalPicture->Picture = Gradient(40, 30);
+    form->LargestStitches = 100;
+    form->SetupConversionDialog();
+    const auto stitches = [this] {
+        const platform::Bitmap& converted = form->ConvertedPicture->Picture;
+        return converted.Width() * converted.Height();
+    };
+    EXPECT_EQ(form->ImageWidth->text(), "11");
+    EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 11);
+
+    struct Typed {
+        QLineEdit* Box;
+        QString Text;
+    };
+    for (const Typed& typed : {Typed{form->ImageWidth, "40"}, Typed{form->ImageHeight, "30"}}) {
+        SCOPED_TRACE(typed.Text.toStdString());
+        dialogs.clear();
+        dialogs.AllowMessages();
+        TypeInto(typed.Box, typed.Text);
+        const auto shown = dialogs.messages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].Text, told);
+        EXPECT_EQ(form->ImageWidth->text(), "11");
+        EXPECT_EQ(form->ImageHeight->text(), "8");
+        EXPECT_EQ(stitches(), 88);
+    }
+
+    // An emptied box asks for the source's size: the conversion refuses it and keeps its picture.
+    dialogs.clear();
+    Type(form->ImageHeight, "");
+    form->UpdateButton->click();
+    EXPECT_EQ(form->StatusPanels[3]->Text(), " " + told);
+    EXPECT_EQ(stitches(), 88);
+
+    ASSERT_TRUE(platform::ClipboardSetBitmap(Gradient(20, 20)));
+    form->PasteOriginalItem->trigger();
+    EXPECT_EQ(form->ImageWidth->text(), "10");
+    EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 10);
+    EXPECT_LE(stitches(), 100);
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 TEST_F(ConversionFormTest, NoConversionIsNeverHandedBack)
