@@ -531,9 +531,9 @@ public:
     void Preview1Click();
     void ChartPictureBoxMouseDown(Qt::MouseButton button);
     // The mock-up window for the chart. A chart whose full-size mock-up is
-    // too large is told of only when the command was asked for
-    // (`askedFor`), not on a press on the chart picture, which a user also
-    // makes to bring the window forward.
+    // too large is told in a box only when the command was asked for
+    // (`askedFor`); a press on the chart picture, which a user also makes to
+    // bring the window forward, gets a passing tip at the pointer instead.
     void ShowChartMockup(bool askedFor);
     // The conversion dialog's mock-up of its converted picture, owned by
     // `dialog`; after OK a non-empty fabric picture of the window comes back

@@ -8,8 +8,10 @@
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QToolTip>
 
 void TPlanForm::InstallMockupCommands()
 {
@@ -54,8 +56,11 @@ void TPlanForm::ShowChartMockup(bool askedFor)
     try {
         mockup.PrepareMockup();
     } catch (const platform::PictureError& e) {
+        const QString reason = QString::fromLocal8Bit(e.what());
         if (askedFor)
-            platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+            platform::MessageBox(reason, "Error", platform::MB_OK | platform::MB_ICONERROR);
+        else   // a passing tip at the pointer says why the press showed nothing
+            QToolTip::showText(QCursor::pos(), reason, ChartPictureBox);
         return;
     }
     if (platform::ShowModal(mockup) == platform::mrOk) {

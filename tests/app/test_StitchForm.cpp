@@ -29,6 +29,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -434,6 +435,7 @@ TEST_F(StitchFormTest, AMockupTooLargeIsToldOnlyWhenAskedFor)
     QTest::mousePress(form->ChartPictureBox, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QTest::mouseRelease(form->ChartPictureBox, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+    EXPECT_TRUE(QToolTip::text().endsWith("is too large: choose a finer fabric count.")) << QToolTip::text().toStdString();
 
     emit form->ImageInfoMenu->aboutToShow();
     ASSERT_TRUE(form->Preview1->isEnabled());
