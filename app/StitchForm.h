@@ -334,10 +334,15 @@ public:
     // ---- Project files
     void InstallProjectCommands();
     void OpenProjectFileClick();
-    // Both true when the chart was saved. `confirmed`: the file the save
+    // Both true when the chart was saved. `agreed`: the files the save
     // dialog already asked about replacing.
     bool SaveChartImageAsClick();
-    bool SaveChartProject(const std::string& fileName, const std::string& confirmed = {});
+    bool SaveChartProject(const std::string& fileName, const QStringList& agreed);
+    // The files besides `chosen` that a save of the chart's text project
+    // under that name writes (its chart picture when `chartPicture`, its
+    // project, high-resolution and editor pictures) and that are not yet the
+    // chart's own: the save dialog asks about them with the chosen file.
+    QStringList ChartProjectCompanions(const QString& chosen, bool chartPicture) const;
     // True when `path` was written for this chart, or opened as its own, as
     // a file of `role`.
     bool OwnsFile(const std::string& path, OwnFileRole role) const;
@@ -361,10 +366,10 @@ public:
     OwnFileRole RoleWritten(const QString& path, const std::string& chartFile) const;
     // Before `files` are written for the chart picture `chartFile`: existing
     // files that are not the chart's own file of the role they are written
-    // in, and not `confirmed`, are named in one question. False when the user
-    // does not want them replaced.
+    // in, and not among those `agreed` to in the save dialog, are named in one
+    // question. False when the user does not want them replaced.
     bool ConfirmReplacing(const std::vector<platform::FileContents>& files, const std::string& chartFile,
-                          const std::string& confirmed) const;
+                          const QStringList& agreed) const;
     // Writes `files` for the chart picture `chartFile` together and counts
     // them as the chart's own; false (after telling the user) when they
     // could not be written.

@@ -43,6 +43,11 @@ struct FileDialogOptions {
     // Save: the dialog's own words for that question; empty, the usual
     // "<name> already exists. Do you want to replace it?".
     QString ReplaceQuestion;
+    // Save: the other files a save under the settled name writes beside it
+    // (a project's chart picture, its high-resolution picture) that are not
+    // this chart's own. Those that exist are named in the one question about
+    // the chosen file, and No to it leaves the dialog open for another name.
+    std::function<QStringList(const QString&)> Companions;
     // Save: whether the dialog will not write the settled name at all (after
     // telling the user why), asked before any question about replacing it.
     std::function<bool(const QString&)> Refuses;

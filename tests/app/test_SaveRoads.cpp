@@ -928,7 +928,9 @@ struct KindOfSave {
 // Save Chart Image As "Dune trip 12.08.2024" (the chart picture, its project
 // and its high-resolution picture), a save of another kind typed over one of
 // them asks first (No keeps every file), while the same kind of save over its
-// own file is a plain re-save that asks nothing.
+// own file is a plain re-save that asks nothing. A save that would replace
+// several files (another chart's picture and project, "Reeds") asks once,
+// naming them all, in the save dialog.
 TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
 {
     const KindOfSave chartImage{"Save Chart Image As (Ctrl+A)", [](SaveRoadsUserTest& t, const QString& name) {
@@ -950,14 +952,17 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
         QString BeforeName;
         const KindOfSave* Save;
         QString Typed;
-        bool Asks;
+        QString Asked;   // the one question; empty: none
     } rows[] = {
-        {nullptr, {}, &highRes, "Dune trip 12.08.2024", true},
-        {nullptr, {}, &chartImage, "Dune trip 12.08.2024 High Res", true},
-        {&highRes, "Shore", &project, "Shore.bs", true},   // its chart picture would replace the high-res picture
-        {nullptr, {}, &chartImage, "Dune trip 12.08.2024", false},
-        {nullptr, {}, &highRes, "Dune trip 12.08.2024 High Res", false},
-        {nullptr, {}, &project, "Dune trip 12.08.2024.bs", false},
+        {nullptr, {}, &highRes, "Dune trip 12.08.2024", "Dune trip 12.08.2024.bmp already exists"},
+        {nullptr, {}, &chartImage, "Dune trip 12.08.2024 High Res", "Dune trip 12.08.2024 High Res.bmp already exists"},
+        // Its chart picture would replace the high-res picture.
+        {&highRes, "Shore", &project, "Shore.bs", "Shore.bmp already exists"},
+        {nullptr, {}, &chartImage, "Dune trip 12.08.2024", {}},
+        {nullptr, {}, &highRes, "Dune trip 12.08.2024 High Res", {}},
+        {nullptr, {}, &project, "Dune trip 12.08.2024.bs", {}},
+        {nullptr, {}, &chartImage, "Reeds", "Reeds.bmp and Reeds.bs already exist"},
+        {nullptr, {}, &project, "Reeds.bs", "Reeds.bs and Reeds.bmp already exist"},
     };
     QByteArray photograph;
     {
@@ -968,7 +973,7 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.Save->Name) + " as " + row.Typed.toStdString() +
                      (row.Before ? std::string(" after ") + row.Before->Name : std::string()));
-        NewWindowOver({{"Blinds.bmp", photograph}});
+        NewWindowOver({{"Blinds.bmp", photograph}, {"Reeds.bmp", "another chart"}, {"Reeds.bs", "its project"}});
         dialogs.OpenFile(File("Blinds.bmp"));
         dialogs.Modal([](QDialog& d) {
             auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
@@ -984,12 +989,18 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
         const auto before = Checksums(charts.path());
         row.Save->Run(*this, row.Typed);
         dialogs.DropUnused();
-        const auto asked = dialogs.messages();
-        const bool question = std::any_of(asked.begin(), asked.end(), [](const ScriptedResponder::Shown& m) {
-            return m.Text.contains("already exists");
-        });
-        EXPECT_EQ(question, row.Asks);
-        if (row.Asks) {
+        QStringList questions;
+        for (const ScriptedResponder::Shown& m : dialogs.messages())
+            if (m.Text.contains(" already exist"))
+                questions << m.Text;
+        if (row.Asked.isEmpty()) {
+            EXPECT_TRUE(questions.isEmpty()) << questions.join(" / ").toStdString();
+        } else {
+            ASSERT_EQ(questions.size(), 1);
+            EXPECT_EQ(questions[0].toStdString(),
+                      (row.Asked + (row.Asked.endsWith("exists") ? ".\nDo you want to replace it?"
+                                                                  : ".\nDo you want to replace them?"))
+                          .toStdString());
             EXPECT_TRUE(Checksums(charts.path()) == before);
         }
     }
@@ -1000,7 +1011,7 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
 // is a project cut short that the user declines to open: the photograph
 // opens as a chart without a file of its own, so the save question (named
 // for the new chart, Yes by Ctrl+X) asks where it goes, and neither the
-// photograph nor the note is replaced. The program's own question about
+// photograph nor the note is replaced. The save dialog's question about
 // another chart's files beside the one chosen keeps them on Enter.
 TEST_F(SaveRoadsUserTest, ANoteBesideThePhotographIsNoProject)
 {
@@ -1030,7 +1041,8 @@ TEST_F(SaveRoadsUserTest, ANoteBesideThePhotographIsNoProject)
         ScriptSaveDialog();
         Press(Qt::Key_A);
         ASSERT_EQ(dialogs.messages().size(), 1u);
-        EXPECT_EQ(dialogs.messages()[0].Caption, "Confirm Save As");
+        EXPECT_EQ(dialogs.messages()[0].Text, "Other.bs already exists.\nDo you want to replace it?");
+        EXPECT_EQ(dialogs.messages()[0].Caption, "Save As");
         EXPECT_EQ(dialogs.messages()[0].Flags, platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
 
         dialogs.clear();
