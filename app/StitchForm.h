@@ -633,4 +633,6 @@ private:
     // "Simple Key on Each Page" as last chosen; margins or a font that leave
     // the key no room untick the box without changing the choice.
     bool simpleKeyChosen_ = true;
+    // The simple key box's tip while the page has room for the key.
+    static constexpr const char* SimpleKeyTip = "Switch off for more plan per page.";
 };
