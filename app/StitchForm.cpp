@@ -62,10 +62,13 @@ TPlanForm::TPlanForm(QWidget* parent) : QMainWindow(parent)
     CreateMenus();
     CreateConversionAndFabricMenus();
     FormCreate();
+    // A file dialog that proposes no folder of its own opens beside the chart.
+    platform::SetDocumentFolderSource(this, [this] { return ChartFolder(); });
 }
 
 TPlanForm::~TPlanForm()
 {
+    platform::SetDocumentFolderSource(this, {});
     EventHook::ReleaseAll(this);
     FormDestroy();
 }

@@ -356,6 +356,10 @@ public:
     // The name Save High Res. Image proposes: the picture's file while it is
     // the chart's own, else one after the chart's name that is no existing file.
     std::string ProposedHighResName() const;
+    // The folder of the chart's file; with none, of the picture last opened,
+    // else of the file last opened in the program's own dialogue; empty when
+    // the program has used none.
+    QString ChartFolder() const;
     // `stem` + `ext`, or, when that is an existing file not the chart's own
     // file of `role`, `stem` + " 2" + `ext`, " 3", ... the first that is not.
     std::string ProposedFreeName(const std::string& stem, const char* ext, OwnFileRole role) const;

@@ -535,6 +535,19 @@ std::string TPlanForm::ProposedSaveName(const char* ext) const
     return proposed + ext;
 }
 
+QString TPlanForm::ChartFolder() const
+{
+    const platform::IniFile ini(platform::SettingsFilePath());
+    const std::string lastFile = ChartSettings::ReadLastFile(ini);
+    const QString lastOpened = lastFile == platform::ToAnsi(ini.FileName()) ? QString() : platform::FromAnsi(lastFile);
+    for (const QString& file : {Q(ChartFileName), OpenChartImageFileName, lastOpened}) {
+        const QFileInfo info(file);
+        if (!file.isEmpty() && info.isAbsolute() && QFileInfo(info.absolutePath()).isDir())
+            return info.absolutePath();
+    }
+    return {};
+}
+
 std::string TPlanForm::ProposedHighResName() const
 {
     if (OriginalImage.Saved && OwnsFile(OriginalImage.FileName, OwnFileRole::HighResPicture))

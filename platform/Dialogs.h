@@ -97,6 +97,18 @@ protected:
 };
 
 DialogResponder& Dialogs();
+
+// The folder a file dialog opens in: the folder of the name it proposes, when
+// the name has one, else the options' InitialDir, else the folder of the
+// user's documents (DocumentFolder); never the process's working folder.
+QString DialogFolder(const FileDialogOptions& options, const QString& fileName);
+// The folder of the documents in hand: the one `owner` gives (the chart's
+// file, or the pictures and projects last used) while it lives, else the
+// home folder.
+QString DocumentFolder();
+// `owner` gives the folder of its documents from now on; an empty `source`
+// withdraws it, and the owner set before gives it again.
+void SetDocumentFolderSource(const void* owner, std::function<QString()> source);
 // nullptr puts the real responder back.
 void SetDialogResponder(DialogResponder* responder);
 

@@ -125,7 +125,8 @@ TOpenDialogueForm::TOpenDialogueForm(QWidget* owner, LastFile lastFile) : QDialo
 {
     createControls();
     changeAttached_ = false;
-    moveToFolder(QDir::currentPath());
+    // The folder of the chart in hand, as every file dialog of the program.
+    moveToFolder(platform::DocumentFolder());
     if (lastFile_ == LastFile::Remembered)
         FormCreate();
     changeAttached_ = true;

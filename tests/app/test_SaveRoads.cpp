@@ -1139,3 +1139,112 @@ TEST_F(SaveRoadsUserTest, ADotInATypedNameStaysInTheChartsName)
     EXPECT_EQ(QFileInfo(dialogs.shown()[1].Proposed).fileName(), "wood.v2.bmp");
     EXPECT_EQ(QFileInfo(dialogs.shown()[2].Proposed).fileName(), "wood.v2 Plan Index.bmp");
 }
+
+namespace {
+
+// Scripted answers, except that every file dialog is the real one, which is
+// read for the folder it opens in and cancelled.
+class RealFileDialogs : public ScriptedResponder {
+public:
+    bool OpenFile(platform::FileDialogOptions& options, QString& fileName) override
+    {
+        return Show([&](platform::DialogResponder& real) { return real.OpenFile(options, fileName); });
+    }
+    QStringList Folders;
+
+protected:
+    bool ChooseSaveFile(platform::FileDialogOptions& options, QString& fileName, QString&) override
+    {
+        return Show([&](platform::DialogResponder& real) { return real.SaveFile(options, fileName); });
+    }
+
+private:
+    bool Show(const std::function<bool(platform::DialogResponder&)>& dialog)
+    {
+        QTimer::singleShot(0, [this] {
+            auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            Folders << (shown ? QDir(shown->directory()).absolutePath() : QString("no file dialog"));
+            if (shown)
+                shown->reject();
+        });
+        platform::SetDialogResponder(nullptr);
+        const bool chosen = dialog(platform::Dialogs());
+        platform::SetDialogResponder(this);
+        return chosen;
+    }
+};
+
+}   // namespace
+
+// Every file dialog that proposes no folder of its own (a bare name, or no
+// name) opens in the folder of the chart, not in the folder the program
+// happened to be started from; a new chart, which has no file yet, in the
+// folder of the picture last opened.
+TEST_F(SaveRoadsUserTest, FileDialogsWithoutAFolderOpenBesideTheChart)
+{
+    NewWindowOver({{"Blinds.bmp", bmpBytes}});
+    ScriptOpenPhotograph("Blinds.bmp", true);
+    Press(Qt::Key_O);
+    ASSERT_EQ(form->windowTitle(), "Blinds reduced colours.bmp");
+    QTemporaryDir started;   // the folder the program was started from
+    const QString startedFrom = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(started.path()));
+    const auto inMockup = [](QAction* TMockupForm::*item) {
+        return [item](SaveRoadsUserTest& t, RealFileDialogs& files) {
+            files.Modal([item](QDialog& d) {
+                (dynamic_cast<TMockupForm&>(d).*item)->trigger();
+                return int(platform::mrCancel);
+            });
+            emit t.form->ImageInfoMenu->aboutToShow();
+            t.form->Preview1->trigger();
+        };
+    };
+    const struct {
+        const char* Name;
+        std::function<void(SaveRoadsUserTest&, RealFileDialogs&)> Run;
+    } roads[] = {
+        {"Full Size Mock-up Preview, Save Mock-up", inMockup(&TMockupForm::SaveMockup1)},
+        {"Full Size Mock-up Preview, Open Fabric Picture", inMockup(&TMockupForm::OpenFabricPicture1)},
+        {"Save Thread Swatch",
+         [](SaveRoadsUserTest& t, RealFileDialogs&) {
+             emit t.form->FileMenu->aboutToShow();
+             t.form->SaveThreadSwatch1->trigger();
+         }},
+        {"Image Thread Details, Save As",
+         [](SaveRoadsUserTest& t, RealFileDialogs& files) {
+             files.Modal([](QDialog& d) {
+                 dynamic_cast<TImageDetailsForm&>(d).SaveAsItem->trigger();
+                 return int(platform::mrOk);
+             });
+             emit t.form->ImageInfoMenu->aboutToShow();
+             t.form->ImageThreadDetails1->trigger();
+         }},
+        {"Image editor, Export All Blocks",
+         [](SaveRoadsUserTest& t, RealFileDialogs& files) {
+             files.Modal([](QDialog& d) {
+                 dynamic_cast<TImageEditorForm&>(d).MenuItem("ExportAllBlocks1")->trigger();
+                 return int(platform::mrCancel);
+             });
+             emit t.form->EditMenu->aboutToShow();
+             t.form->ImageEditor1->trigger();
+         }},
+        {"New, then Save Chart Image As",
+         [](SaveRoadsUserTest& t, RealFileDialogs& files) {
+             files.Answer(platform::IDNO);
+             ScriptNewImage(files, "4", "3");
+             emit t.form->FileMenu->aboutToShow();
+             t.form->New1->trigger();
+             emit t.form->FileMenu->aboutToShow();
+             t.form->SaveChartImageAsItem->trigger();
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.Name);
+        RealFileDialogs files;
+        files.AllowMessages();
+        road.Run(*this, files);
+        files.DropUnused();
+        EXPECT_EQ(files.Folders.join(", ").toStdString(), QDir(charts.path()).absolutePath().toStdString());
+    }
+    QDir::setCurrent(startedFrom);
+}
