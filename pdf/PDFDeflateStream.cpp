@@ -6,7 +6,7 @@
 
 PDFDeflateStream::PDFDeflateStream()
 {
-    if (deflateInit(&zip_, Z_DEFAULT_COMPRESSION) != Z_OK)
+    if (deflateInit(&zip_, Z_BEST_SPEED) != Z_OK)
         throw std::bad_alloc();
 }
 
