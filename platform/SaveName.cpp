@@ -95,8 +95,12 @@ bool AgreeToReplace(const FileDialogOptions& options, const QString& path)
                            [&file](const QString& one) { return samePath(one, file); });
     };
     QStringList files = {path};
+    // A folder in a companion's place is no file to replace: writing there
+    // fails and says so.
     if (options.Companions)
-        files << options.Companions(path);
+        for (const QString& companion : options.Companions(path))
+            if (!QFileInfo(companion).isDir())
+                files << companion;
     QStringList replaced;
     for (const QString& file : files)
         if (QFileInfo::exists(file) && !own(file) &&
