@@ -62,10 +62,13 @@ TPlanForm::TPlanForm(QWidget* parent) : QMainWindow(parent)
     CreateMenus();
     CreateConversionAndFabricMenus();
     FormCreate();
+    // A file dialog that proposes no folder of its own opens beside the chart.
+    platform::SetDocumentFolderSource(this, [this] { return ChartFolder(); });
 }
 
 TPlanForm::~TPlanForm()
 {
+    platform::SetDocumentFolderSource(this, {});
     EventHook::ReleaseAll(this);
     FormDestroy();
 }
@@ -183,7 +186,7 @@ void TPlanForm::CreateControls()
     SimpleKey = new QCheckBox("Simple Key on Each Page", ChartInformationGroup);
     SimpleKey->setGeometry(540, 22, 230, 22);
     SimpleKey->setChecked(true);
-    SimpleKey->setToolTip("Switch off for more plan per page.");
+    SimpleKey->setToolTip(SimpleKeyTip);
     MultiplesofTenCheckBox = new QCheckBox("Page is Multiples of Ten Stitches", ChartInformationGroup);
     MultiplesofTenCheckBox->setGeometry(540, 44, 230, 22);
     MultiplesofTenCheckBox->setChecked(true);

@@ -342,10 +342,15 @@ public:
     // ---- Project files
     void InstallProjectCommands();
     void OpenProjectFileClick();
-    // Both true when the chart was saved. `confirmed`: the file the save
+    // Both true when the chart was saved. `agreed`: the files the save
     // dialog already asked about replacing.
     bool SaveChartImageAsClick();
-    bool SaveChartProject(const std::string& fileName, const std::string& confirmed = {});
+    bool SaveChartProject(const std::string& fileName, const QStringList& agreed);
+    // The files besides `chosen` that a save of the chart's text project
+    // under that name writes (its chart picture when `chartPicture`, its
+    // project, high-resolution and editor pictures) and that are not yet the
+    // chart's own: the save dialog asks about them with the chosen file.
+    QStringList ChartProjectCompanions(const QString& chosen, bool chartPicture) const;
     // True when `path` was written for this chart, or opened as its own, as
     // a file of `role`.
     bool OwnsFile(const std::string& path, OwnFileRole role) const;
@@ -359,6 +364,10 @@ public:
     // The name Save High Res. Image proposes: the picture's file while it is
     // the chart's own, else one after the chart's name that is no existing file.
     std::string ProposedHighResName() const;
+    // The folder of the chart's file; with none, of the picture last opened,
+    // else of the file last opened in the program's own dialogue; empty when
+    // the program has used none.
+    QString ChartFolder() const;
     // `stem` + `ext`, or, when that is an existing file not the chart's own
     // file of `role`, `stem` + " 2" + `ext`, " 3", ... the first that is not.
     std::string ProposedFreeName(const std::string& stem, const char* ext, OwnFileRole role) const;
@@ -369,10 +378,10 @@ public:
     OwnFileRole RoleWritten(const QString& path, const std::string& chartFile) const;
     // Before `files` are written for the chart picture `chartFile`: existing
     // files that are not the chart's own file of the role they are written
-    // in, and not `confirmed`, are named in one question. False when the user
-    // does not want them replaced.
+    // in, and not among those `agreed` to in the save dialog, are named in one
+    // question. False when the user does not want them replaced.
     bool ConfirmReplacing(const std::vector<platform::FileContents>& files, const std::string& chartFile,
-                          const std::string& confirmed) const;
+                          const QStringList& agreed) const;
     // Writes `files` for the chart picture `chartFile` together and counts
     // them as the chart's own; false (after telling the user) when they
     // could not be written.
@@ -645,4 +654,6 @@ private:
     // "Simple Key on Each Page" as last chosen; margins or a font that leave
     // the key no room untick the box without changing the choice.
     bool simpleKeyChosen_ = true;
+    // The simple key box's tip while the page has room for the key.
+    static constexpr const char* SimpleKeyTip = "Switch off for more plan per page.";
 };

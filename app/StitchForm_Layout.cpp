@@ -148,6 +148,15 @@ PageGridResult TPlanForm::PrinterLayout(const printout& definition)
         SimpleKey->setChecked(simpleKeyChosen_ && result.SimpleKeyFits);
         SimpleKey->setEnabled(result.SimpleKeyFits);
     }
+    // A box greyed without a word leaves the user guessing: its tip says why
+    // and what gives the key its room back.
+    SimpleKey->setToolTip(result.SimpleKeyFits ? SimpleKeyTip
+                                               : QStringLiteral("No room for the simple key: the page margins leave too "
+                                                                "little of the printer's paper for a key of %1 "
+                                                                "threads.\nNarrow the margins (File, Set Page "
+                                                                "Margins) or choose a smaller chart font to have it "
+                                                                "on each page.")
+                                                     .arg(UsedThreads.size()));
     return result;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/InputFile.h"
 #include "platform/TextLines.h"
 #include "project/BinaryProjectReader.h"
+#include "project/EditorLines.h"
 #include "project/FileNames.h"
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
@@ -468,9 +469,33 @@ bool TPlanForm::SaveChartImageAsClick()
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.DefaultExt = "bmp";
     options.MustExist = false;
+    options.Companions = [this](const QString& chosen) { return ChartProjectCompanions(chosen, true); };
     QString fileName = Q(ProposedSaveName(".bmp"));
     return platform::Dialogs().SaveFile(options, fileName) &&
-           SaveChartProject(platform::ToAnsi(fileName), platform::ToAnsi(fileName));
+           SaveChartProject(platform::ToAnsi(fileName), QStringList{fileName} + ChartProjectCompanions(fileName, true));
+}
+
+QStringList TPlanForm::ChartProjectCompanions(const QString& chosen, bool chartPicture) const
+{
+    const std::string fileName = platform::ToAnsi(chosen);
+    const std::string ext = LowerCaseExt(fileName);
+    if (ext != ".bmp" && ext != ".bs")
+        return {};   // a binary project is one file
+    const std::string chartFile = WithOwnExt(fileName, ".bmp");
+    const std::string projectFile = WithOwnExt(fileName, ".bs");
+    std::vector<std::pair<std::string, OwnFileRole>> written = {{projectFile, OwnFileRole::TextProject}};
+    if (chartPicture)
+        written.push_back({chartFile, OwnFileRole::ChartPicture});
+    const std::string highRes = HighResFileToWrite(chartFile, " High Res.bmp", false);
+    if (!highRes.empty())
+        written.push_back({highRes, OwnFileRole::HighResPicture});
+    if (!Chart().EditorBaseImage.Empty() || !Chart().EditorObjects.Empty())
+        written.push_back({EditorBaseImageFileName(projectFile), OwnFileRole::EditorPicture});
+    QStringList companions;
+    for (const auto& [path, role] : written)
+        if (!SamePath(path, fileName) && !OwnsFile(path, role))
+            companions << Q(path);
+    return companions;
 }
 
 bool TPlanForm::OwnsFile(const std::string& path, OwnFileRole role) const
@@ -510,6 +535,19 @@ std::string TPlanForm::ProposedSaveName(const char* ext) const
     return proposed + ext;
 }
 
+QString TPlanForm::ChartFolder() const
+{
+    const platform::IniFile ini(platform::SettingsFilePath());
+    const std::string lastFile = ChartSettings::ReadLastFile(ini);
+    const QString lastOpened = lastFile == platform::ToAnsi(ini.FileName()) ? QString() : platform::FromAnsi(lastFile);
+    for (const QString& file : {Q(ChartFileName), OpenChartImageFileName, lastOpened}) {
+        const QFileInfo info(file);
+        if (!file.isEmpty() && info.isAbsolute() && QFileInfo(info.absolutePath()).isDir())
+            return info.absolutePath();
+    }
+    return {};
+}
+
 std::string TPlanForm::ProposedHighResName() const
 {
     if (OriginalImage.Saved && OwnsFile(OriginalImage.FileName, OwnFileRole::HighResPicture))
@@ -538,13 +576,14 @@ OwnFileRole TPlanForm::RoleWritten(const QString& path, const std::string& chart
 }
 
 bool TPlanForm::ConfirmReplacing(const std::vector<platform::FileContents>& files, const std::string& chartFile,
-                                 const std::string& confirmed) const
+                                 const QStringList& agreed) const
 {
     QStringList others;
     for (const platform::FileContents& f : files) {
         const std::string path = platform::ToAnsi(f.Path);
         if (Exists(path) && !OwnsFile(path, RoleWritten(f.Path, chartFile)) &&
-            (confirmed.empty() || !SamePath(path, confirmed)))
+            std::none_of(agreed.begin(), agreed.end(),
+                         [&path](const QString& a) { return SamePath(path, platform::ToAnsi(a)); }))
             others << QFileInfo(f.Path).fileName();
     }
     if (others.isEmpty())
@@ -590,7 +629,7 @@ std::string TPlanForm::HighResFileToWrite(const std::string& chartFile, const ch
     return ChangeFileExt(chartFile, suffix);
 }
 
-bool TPlanForm::SaveChartProject(const std::string& fileName, const std::string& confirmed)
+bool TPlanForm::SaveChartProject(const std::string& fileName, const QStringList& agreed)
 {
     const std::string chartFile = WithOwnExt(fileName, ".bmp");
     // The high-resolution picture is kept beside the chart, and its project names it.
@@ -607,7 +646,7 @@ bool TPlanForm::SaveChartProject(const std::string& fileName, const std::string&
         // The picture and its project are one chart: both are replaced or neither.
         for (platform::FileContents& f : TextProjectFiles(Chart(), ProjectChoices(), WithOwnExt(fileName, ".bs")))
             files.push_back(std::move(f));
-        written = ConfirmReplacing(files, chartFile, confirmed) && WriteChartFiles(files, chartFile);
+        written = ConfirmReplacing(files, chartFile, agreed) && WriteChartFiles(files, chartFile);
     } catch (const std::runtime_error& e) {
         ErrorBox(QString::fromLocal8Bit(e.what()));
     }
@@ -628,6 +667,7 @@ void TPlanForm::SaveProjectDataClick()
     options.Filter = "Back Stitch File|*.bs;*.bmp";
     options.DefaultExt = "bs";
     options.MustExist = false;
+    options.Companions = [this](const QString& chosen) { return ChartProjectCompanions(chosen, false); };
     QString fileName = Q(ProposedSaveName(".bs"));
     if (!platform::Dialogs().SaveFile(options, fileName))
         return;
@@ -648,7 +688,8 @@ void TPlanForm::SaveProjectDataClick()
             files.push_back(std::move(f));
         if (!Exists(chartFile))
             files.push_back({Q(chartFile), ChartPicture().BmpContents()});
-        if (!ConfirmReplacing(files, chartFile, platform::ToAnsi(fileName)) || !WriteChartFiles(files, chartFile)) {
+        if (!ConfirmReplacing(files, chartFile, QStringList{fileName} + ChartProjectCompanions(fileName, false)) ||
+            !WriteChartFiles(files, chartFile)) {
             OriginalImage = original;
             return;
         }
@@ -670,6 +711,7 @@ bool TPlanForm::SaveBinaryProjectClick()
     options.DefaultExt = "bsb";
     options.Filter = "Project File (Binary)|*.bsb|Project File (Text)|*.bs";
     options.MustExist = false;
+    options.Companions = [this](const QString& chosen) { return ChartProjectCompanions(chosen, true); };
     QString fileName = Q(ProposedSaveName(".bsb"));
     if (!platform::Dialogs().SaveFile(options, fileName))
         return false;
@@ -691,7 +733,7 @@ bool TPlanForm::SaveBinaryProjectClick()
     }
     if (ext == ".bs") {
         ProjectIsBinary = false;
-        return SaveChartProject(chosen, chosen);
+        return SaveChartProject(chosen, QStringList{fileName} + ChartProjectCompanions(fileName, true));
     }
     return false;
 }

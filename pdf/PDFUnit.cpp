@@ -1,5 +1,6 @@
 #include "pdf/PDFUnit.h"
 #include "document/PaperSize.h"
+#include "pdf/PDFDeflateStream.h"
 #include "pdf/PDFNumbers.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
@@ -678,28 +679,36 @@ void TPDFObject::WriteImage(int32_t objectNumber, const platform::Bitmap& bitmap
     WriteLine("/Height " + Integer(height) + " ");
     WriteLine("/ColorSpace /DeviceRGB ");
     WriteLine("/BitsPerComponent 8 ");
-    WriteLine("/Length " + Integer(int64_t(width) * height * 3) + " ");
+    // The pixels are deflated: a symbol picture drawn large (a chart of one
+    // stitch to the inch) is mostly flat colour, which takes a few kilobytes
+    // instead of a megabyte for every symbol.
+    PDFDeflateStream pixels;
+    // Rows from the top down, three bytes per pixel: red, green, blue.
+    std::string row(size_t(width) * 3, '\xFF');
+    for (int y = 0; DocumentOpen && !empty && y < height; ++y) {
+        const QRgb* from = bitmap.ScanLine(y);
+        char* out = row.data();
+        for (int x = 0; x < width; ++x) {
+            const int32_t colour = platform::toColourValue(from[x]);
+            *out++ = char(colour & 255);
+            *out++ = char((colour >> 8) & 255);
+            *out++ = char((colour >> 16) & 255);
+        }
+        pixels.Write(row.data(), row.size());
+    }
+    if (empty)
+        pixels.Write(row.data(), row.size());
+    const std::string deflated = pixels.Finish();
+    WriteLine("/Filter /FlateDecode ");
+    WriteLine("/Length " + Integer(int64_t(deflated.size())) + " ");
     WriteLine(">> ");
     WriteLine("stream");
     if (DocumentOpen) {
-        // Rows from the top down, three bytes per pixel: red, green, blue.
-        if (empty)
-            file_.Write("\xFF\xFF\xFF");
-        for (int y = 0; !empty && y < height; ++y) {
-            const QRgb* row = bitmap.ScanLine(y);
-            char* out = file_.Reserve(size_t(width) * 3);
-            for (int x = 0; x < width; ++x) {
-                const int32_t colour = platform::toColourValue(row[x]);
-                *out++ = char(colour & 255);
-                *out++ = char((colour >> 8) & 255);
-                *out++ = char((colour >> 16) & 255);
-            }
-        }
-        FilePosition += int64_t(width) * height * 3;
-        file_.Write("endstream");   // straight after the last pixel byte
-        FilePosition += 9;
-        WriteLineEnd();
+        file_.Write(deflated);
+        FilePosition += int64_t(deflated.size());
+        WriteLineEnd();   // not counted in the length
     }
+    WriteLine("endstream");
     WriteLine("endobj");
 }
 

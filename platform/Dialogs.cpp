@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -52,7 +55,7 @@ QMessageBox::StandardButtons buttonsFor(unsigned flags)
     }
 }
 
-// Starts a file dialog in the folder of the proposed name, or the given folder.
+// Starts a file dialog in its folder (DialogFolder).
 // The dialog is the desktop's own where the desktop has one. A dialog given no
 // caption is called by what it does ("Open", "Save As"), not by the program.
 void prepareFileDialog(QFileDialog& dialog, const FileDialogOptions& options, const QString& fileName,
@@ -65,13 +68,9 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogOptions& options, co
         const int index = std::clamp(options.FilterIndex, 1, int(filters.size())) - 1;
         dialog.selectNameFilter(filters.at(index));
     }
-    const QFileInfo proposed(fileName);
-    if (!fileName.isEmpty() && proposed.isAbsolute())
-        dialog.setDirectory(proposed.absolutePath());
-    else if (!options.InitialDir.isEmpty())
-        dialog.setDirectory(options.InitialDir);
+    dialog.setDirectory(DialogFolder(options, fileName));
     if (!fileName.isEmpty())
-        dialog.selectFile(proposed.fileName());
+        dialog.selectFile(QFileInfo(fileName).fileName());
 }
 
 // Qt's own Save As dialog, which settles the name to the kind of file the
@@ -268,6 +267,12 @@ DialogResponder*& currentResponder()
     return responder;
 }
 
+std::vector<std::pair<const void*, std::function<QString()>>>& documentFolderSources()
+{
+    static std::vector<std::pair<const void*, std::function<QString()>>> sources;
+    return sources;
+}
+
 QString& applicationTitle()
 {
     static QString title;
@@ -295,6 +300,32 @@ DialogResponder& Dialogs()
 }
 
 void SetDialogResponder(DialogResponder* responder) { currentResponder() = responder; }
+
+QString DialogFolder(const FileDialogOptions& options, const QString& fileName)
+{
+    const QFileInfo proposed(fileName);
+    if (!fileName.isEmpty() && proposed.isAbsolute())
+        return proposed.absolutePath();
+    if (!options.InitialDir.isEmpty() && QFileInfo(options.InitialDir).isAbsolute())
+        return options.InitialDir;
+    return DocumentFolder();
+}
+
+QString DocumentFolder()
+{
+    auto& sources = documentFolderSources();
+    const QString folder = sources.empty() ? QString() : sources.back().second();
+    return !folder.isEmpty() && QFileInfo(folder).isAbsolute() && QFileInfo(folder).isDir() ? folder
+                                                                                           : QDir::homePath();
+}
+
+void SetDocumentFolderSource(const void* owner, std::function<QString()> source)
+{
+    auto& sources = documentFolderSources();
+    std::erase_if(sources, [owner](const auto& one) { return one.first == owner; });
+    if (source)
+        sources.emplace_back(owner, std::move(source));
+}
 
 QString QtFilter(const QString& formFilter)
 {

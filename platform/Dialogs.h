@@ -43,6 +43,11 @@ struct FileDialogOptions {
     // Save: the dialog's own words for that question; empty, the usual
     // "<name> already exists. Do you want to replace it?".
     QString ReplaceQuestion;
+    // Save: the other files a save under the settled name writes beside it
+    // (a project's chart picture, its high-resolution picture) that are not
+    // this chart's own. Those that exist are named in the one question about
+    // the chosen file, and No to it leaves the dialog open for another name.
+    std::function<QStringList(const QString&)> Companions;
     // Save: whether the dialog will not write the settled name at all (after
     // telling the user why), asked before any question about replacing it.
     std::function<bool(const QString&)> Refuses;
@@ -92,6 +97,18 @@ protected:
 };
 
 DialogResponder& Dialogs();
+
+// The folder a file dialog opens in: the folder of the name it proposes, when
+// the name has one, else the options' InitialDir, else the folder of the
+// user's documents (DocumentFolder); never the process's working folder.
+QString DialogFolder(const FileDialogOptions& options, const QString& fileName);
+// The folder of the documents in hand: the one `owner` gives (the chart's
+// file, or the pictures and projects last used) while it lives, else the
+// home folder.
+QString DocumentFolder();
+// `owner` gives the folder of its documents from now on; an empty `source`
+// withdraws it, and the owner set before gives it again.
+void SetDocumentFolderSource(const void* owner, std::function<QString()> source);
 // nullptr puts the real responder back.
 void SetDialogResponder(DialogResponder* responder);
 

@@ -90,13 +90,35 @@ bool NameFits(const FileDialogOptions& options, const QString& path)
 
 bool AgreeToReplace(const FileDialogOptions& options, const QString& path)
 {
-    if (!QFileInfo::exists(path) || std::any_of(options.OwnFiles.begin(), options.OwnFiles.end(),
-                                                [&path](const QString& own) { return samePath(own, path); }))
+    const auto own = [&options](const QString& file) {
+        return std::any_of(options.OwnFiles.begin(), options.OwnFiles.end(),
+                           [&file](const QString& one) { return samePath(one, file); });
+    };
+    QStringList files = {path};
+    // A folder in a companion's place is no file to replace: writing there
+    // fails and says so.
+    if (options.Companions)
+        for (const QString& companion : options.Companions(path))
+            if (!QFileInfo(companion).isDir())
+                files << companion;
+    QStringList replaced;
+    for (const QString& file : files)
+        if (QFileInfo::exists(file) && !own(file) &&
+            std::none_of(replaced.begin(), replaced.end(), [&file](const QString& r) { return samePath(r, file); }))
+            replaced << file;
+    if (replaced.isEmpty())
         return true;
-    const QString text = options.ReplaceQuestion.isEmpty()
-                             ? QFileInfo(path).fileName() +
-                                   QStringLiteral(" already exists.\nDo you want to replace it?")
-                             : options.ReplaceQuestion;
+    QStringList names;
+    for (const QString& file : replaced)
+        names << QFileInfo(file).fileName();
+    QString text;
+    if (names.size() == 1 && replaced.first() == path && !options.ReplaceQuestion.isEmpty())
+        text = options.ReplaceQuestion;
+    else if (names.size() == 1)
+        text = names.first() + QStringLiteral(" already exists.\nDo you want to replace it?");
+    else
+        text = names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last() +
+               QStringLiteral(" already exist.\nDo you want to replace them?");
     const QString caption = options.Caption.isEmpty() ? QStringLiteral("Save As") : options.Caption;
     return MessageBox(text, caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }

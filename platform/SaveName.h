@@ -20,10 +20,10 @@ QString SettledSaveName(const FileDialogOptions& options, const QString& path);
 // system encodes it); when it does not, the user is told and false returned.
 bool NameFits(const FileDialogOptions& options, const QString& path);
 
-// Whether the save may write `path`: a file that does not exist, or one of the
-// options' own files (the chart's last save), is written without a word;
-// any other existing file only when the user answers Yes to the question,
-// whose default answer is No.
+// Whether the save may write `path` and the options' companions of it: files
+// that do not exist, or the options' own files (the chart's last save), are
+// written without a word; any other existing files only when the user answers
+// Yes to the one question that names them all, whose default answer is No.
 bool AgreeToReplace(const FileDialogOptions& options, const QString& path);
 
 }   // namespace platform

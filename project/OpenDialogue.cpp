@@ -31,6 +31,15 @@ namespace {
 const char* const Section = "InitialSettings";
 const char* const LastFileKey = "Last File";
 
+// The file or folder a name typed in the dialogue means: a whole path as it
+// is, one from the home folder ("~/Pictures", as the system's dialogs take
+// it), any other in the folder shown.
+QFileInfo TypedPath(const QString& folder, const QString& typed)
+{
+    const bool fromHome = typed == QStringLiteral("~") || typed.startsWith(QStringLiteral("~/"));
+    return QFileInfo(QDir(folder).absoluteFilePath(fromHome ? QDir::homePath() + typed.mid(1) : typed));
+}
+
 // A 16 x 16 glyph on a clear ground, outlined in `pen` and filled with `brush`.
 QIcon Glyph(const QColor& pen, const QColor& brush, const std::function<void(QPainter&)>& draw)
 {
@@ -116,7 +125,8 @@ TOpenDialogueForm::TOpenDialogueForm(QWidget* owner, LastFile lastFile) : QDialo
 {
     createControls();
     changeAttached_ = false;
-    moveToFolder(QDir::currentPath());
+    // The folder of the chart in hand, as every file dialog of the program.
+    moveToFolder(platform::DocumentFolder());
     if (lastFile_ == LastFile::Remembered)
         FormCreate();
     changeAttached_ = true;
@@ -288,7 +298,7 @@ void TOpenDialogueForm::OpenButtonClick()
     }
     if (typed.isEmpty())
         return;
-    const QFileInfo target(QDir(folder_).absoluteFilePath(typed));
+    const QFileInfo target = TypedPath(folder_, typed);
     if (typed.contains('*') || typed.contains('?')) {
         // A pattern lists the matching files of its folder.
         if (!QFileInfo(target.absolutePath()).isDir()) {
@@ -329,7 +339,7 @@ void TOpenDialogueForm::OpenButtonClick()
 
 void TOpenDialogueForm::DirectoryEditEnter()
 {
-    const QFileInfo target(QDir(folder_).absoluteFilePath(DirectoryEdit->text().trimmed()));
+    const QFileInfo target = TypedPath(folder_, DirectoryEdit->text().trimmed());
     if (target.isDir()) {
         moveToFolder(target.absoluteFilePath());
     } else if (target.isFile()) {

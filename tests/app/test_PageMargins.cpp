@@ -1150,7 +1150,8 @@ TEST_F(PageMarginsTest, PrintSendsOnlyThePageChosen)
 }
 
 // "Simple Key on Each Page" unticks while the margins leave the key no room,
-// and shows the user's choice again once they leave room.
+// its tip (shown on the greyed box too) saying why and what to change, and
+// shows the user's choice again once they leave room.
 TEST_F(PageMarginsTest, SimpleKeyChoiceComesBackWithTheRoom)
 {
     // A key of 150 threads takes many rows of the page; a document of chart
@@ -1175,6 +1176,10 @@ TEST_F(PageMarginsTest, SimpleKeyChoiceComesBackWithTheRoom)
         setTopAndBottom(QString::number(cm));
     ASSERT_FALSE(form->SimpleKey->isEnabled());
     EXPECT_FALSE(form->SimpleKey->isChecked());
+    const QString noRoom = "No room for the simple key: the page margins leave too little of the printer's paper for "
+                           "a key of " + QString::number(form->UsedThreads.size()) + " threads.";
+    EXPECT_EQ(HoverTip(form->SimpleKey).section('\n', 0, 0).toStdString(), noRoom.toStdString());
+    EXPECT_TRUE(HoverTip(form->SimpleKey).contains("Set Page Margins"));
 
     // A project saved meanwhile keeps the choice, not the box the margins untick.
     form->SystemDialogues = true;
@@ -1197,6 +1202,7 @@ TEST_F(PageMarginsTest, SimpleKeyChoiceComesBackWithTheRoom)
     setTopAndBottom("1");
     EXPECT_TRUE(form->SimpleKey->isEnabled());
     EXPECT_TRUE(form->SimpleKey->isChecked());
+    EXPECT_EQ(HoverTip(form->SimpleKey), "Switch off for more plan per page.");
 
     // Margins tried in the print dialog and cancelled with it leave the
     // window's box showing the room of the window's own margins.

@@ -928,7 +928,9 @@ struct KindOfSave {
 // Save Chart Image As "Dune trip 12.08.2024" (the chart picture, its project
 // and its high-resolution picture), a save of another kind typed over one of
 // them asks first (No keeps every file), while the same kind of save over its
-// own file is a plain re-save that asks nothing.
+// own file is a plain re-save that asks nothing. A save that would replace
+// several files (another chart's picture and project, "Reeds") asks once,
+// naming them all, in the save dialog.
 TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
 {
     const KindOfSave chartImage{"Save Chart Image As (Ctrl+A)", [](SaveRoadsUserTest& t, const QString& name) {
@@ -950,14 +952,17 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
         QString BeforeName;
         const KindOfSave* Save;
         QString Typed;
-        bool Asks;
+        QString Asked;   // the one question; empty: none
     } rows[] = {
-        {nullptr, {}, &highRes, "Dune trip 12.08.2024", true},
-        {nullptr, {}, &chartImage, "Dune trip 12.08.2024 High Res", true},
-        {&highRes, "Shore", &project, "Shore.bs", true},   // its chart picture would replace the high-res picture
-        {nullptr, {}, &chartImage, "Dune trip 12.08.2024", false},
-        {nullptr, {}, &highRes, "Dune trip 12.08.2024 High Res", false},
-        {nullptr, {}, &project, "Dune trip 12.08.2024.bs", false},
+        {nullptr, {}, &highRes, "Dune trip 12.08.2024", "Dune trip 12.08.2024.bmp already exists"},
+        {nullptr, {}, &chartImage, "Dune trip 12.08.2024 High Res", "Dune trip 12.08.2024 High Res.bmp already exists"},
+        // Its chart picture would replace the high-res picture.
+        {&highRes, "Shore", &project, "Shore.bs", "Shore.bmp already exists"},
+        {nullptr, {}, &chartImage, "Dune trip 12.08.2024", {}},
+        {nullptr, {}, &highRes, "Dune trip 12.08.2024 High Res", {}},
+        {nullptr, {}, &project, "Dune trip 12.08.2024.bs", {}},
+        {nullptr, {}, &chartImage, "Reeds", "Reeds.bmp and Reeds.bs already exist"},
+        {nullptr, {}, &project, "Reeds.bs", "Reeds.bs and Reeds.bmp already exist"},
     };
     QByteArray photograph;
     {
@@ -968,7 +973,7 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.Save->Name) + " as " + row.Typed.toStdString() +
                      (row.Before ? std::string(" after ") + row.Before->Name : std::string()));
-        NewWindowOver({{"Blinds.bmp", photograph}});
+        NewWindowOver({{"Blinds.bmp", photograph}, {"Reeds.bmp", "another chart"}, {"Reeds.bs", "its project"}});
         dialogs.OpenFile(File("Blinds.bmp"));
         dialogs.Modal([](QDialog& d) {
             auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
@@ -984,12 +989,18 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
         const auto before = Checksums(charts.path());
         row.Save->Run(*this, row.Typed);
         dialogs.DropUnused();
-        const auto asked = dialogs.messages();
-        const bool question = std::any_of(asked.begin(), asked.end(), [](const ScriptedResponder::Shown& m) {
-            return m.Text.contains("already exists");
-        });
-        EXPECT_EQ(question, row.Asks);
-        if (row.Asks) {
+        QStringList questions;
+        for (const ScriptedResponder::Shown& m : dialogs.messages())
+            if (m.Text.contains(" already exist"))
+                questions << m.Text;
+        if (row.Asked.isEmpty()) {
+            EXPECT_TRUE(questions.isEmpty()) << questions.join(" / ").toStdString();
+        } else {
+            ASSERT_EQ(questions.size(), 1);
+            EXPECT_EQ(questions[0].toStdString(),
+                      (row.Asked + (row.Asked.endsWith("exists") ? ".\nDo you want to replace it?"
+                                                                  : ".\nDo you want to replace them?"))
+                          .toStdString());
             EXPECT_TRUE(Checksums(charts.path()) == before);
         }
     }
@@ -1000,7 +1011,7 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
 // is a project cut short that the user declines to open: the photograph
 // opens as a chart without a file of its own, so the save question (named
 // for the new chart, Yes by Ctrl+X) asks where it goes, and neither the
-// photograph nor the note is replaced. The program's own question about
+// photograph nor the note is replaced. The save dialog's question about
 // another chart's files beside the one chosen keeps them on Enter.
 TEST_F(SaveRoadsUserTest, ANoteBesideThePhotographIsNoProject)
 {
@@ -1030,7 +1041,8 @@ TEST_F(SaveRoadsUserTest, ANoteBesideThePhotographIsNoProject)
         ScriptSaveDialog();
         Press(Qt::Key_A);
         ASSERT_EQ(dialogs.messages().size(), 1u);
-        EXPECT_EQ(dialogs.messages()[0].Caption, "Confirm Save As");
+        EXPECT_EQ(dialogs.messages()[0].Text, "Other.bs already exists.\nDo you want to replace it?");
+        EXPECT_EQ(dialogs.messages()[0].Caption, "Save As");
         EXPECT_EQ(dialogs.messages()[0].Flags, platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
 
         dialogs.clear();
@@ -1126,4 +1138,113 @@ TEST_F(SaveRoadsUserTest, ADotInATypedNameStaysInTheChartsName)
     EXPECT_EQ(QFileInfo(dialogs.shown()[0].Proposed).fileName(), "wood.v2 High Res.bmp");
     EXPECT_EQ(QFileInfo(dialogs.shown()[1].Proposed).fileName(), "wood.v2.bmp");
     EXPECT_EQ(QFileInfo(dialogs.shown()[2].Proposed).fileName(), "wood.v2 Plan Index.bmp");
+}
+
+namespace {
+
+// Scripted answers, except that every file dialog is the real one, which is
+// read for the folder it opens in and cancelled.
+class RealFileDialogs : public ScriptedResponder {
+public:
+    bool OpenFile(platform::FileDialogOptions& options, QString& fileName) override
+    {
+        return Show([&](platform::DialogResponder& real) { return real.OpenFile(options, fileName); });
+    }
+    QStringList Folders;
+
+protected:
+    bool ChooseSaveFile(platform::FileDialogOptions& options, QString& fileName, QString&) override
+    {
+        return Show([&](platform::DialogResponder& real) { return real.SaveFile(options, fileName); });
+    }
+
+private:
+    bool Show(const std::function<bool(platform::DialogResponder&)>& dialog)
+    {
+        QTimer::singleShot(0, [this] {
+            auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            Folders << (shown ? QDir(shown->directory()).absolutePath() : QString("no file dialog"));
+            if (shown)
+                shown->reject();
+        });
+        platform::SetDialogResponder(nullptr);
+        const bool chosen = dialog(platform::Dialogs());
+        platform::SetDialogResponder(this);
+        return chosen;
+    }
+};
+
+}   // namespace
+
+// Every file dialog that proposes no folder of its own (a bare name, or no
+// name) opens in the folder of the chart, not in the folder the program
+// happened to be started from; a new chart, which has no file yet, in the
+// folder of the picture last opened.
+TEST_F(SaveRoadsUserTest, FileDialogsWithoutAFolderOpenBesideTheChart)
+{
+    NewWindowOver({{"Blinds.bmp", bmpBytes}});
+    ScriptOpenPhotograph("Blinds.bmp", true);
+    Press(Qt::Key_O);
+    ASSERT_EQ(form->windowTitle(), "Blinds reduced colours.bmp");
+    QTemporaryDir started;   // the folder the program was started from
+    const QString startedFrom = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(started.path()));
+    const auto inMockup = [](QAction* TMockupForm::*item) {
+        return [item](SaveRoadsUserTest& t, RealFileDialogs& files) {
+            files.Modal([item](QDialog& d) {
+                (dynamic_cast<TMockupForm&>(d).*item)->trigger();
+                return int(platform::mrCancel);
+            });
+            emit t.form->ImageInfoMenu->aboutToShow();
+            t.form->Preview1->trigger();
+        };
+    };
+    const struct {
+        const char* Name;
+        std::function<void(SaveRoadsUserTest&, RealFileDialogs&)> Run;
+    } roads[] = {
+        {"Full Size Mock-up Preview, Save Mock-up", inMockup(&TMockupForm::SaveMockup1)},
+        {"Full Size Mock-up Preview, Open Fabric Picture", inMockup(&TMockupForm::OpenFabricPicture1)},
+        {"Save Thread Swatch",
+         [](SaveRoadsUserTest& t, RealFileDialogs&) {
+             emit t.form->FileMenu->aboutToShow();
+             t.form->SaveThreadSwatch1->trigger();
+         }},
+        {"Image Thread Details, Save As",
+         [](SaveRoadsUserTest& t, RealFileDialogs& files) {
+             files.Modal([](QDialog& d) {
+                 dynamic_cast<TImageDetailsForm&>(d).SaveAsItem->trigger();
+                 return int(platform::mrOk);
+             });
+             emit t.form->ImageInfoMenu->aboutToShow();
+             t.form->ImageThreadDetails1->trigger();
+         }},
+        {"Image editor, Export All Blocks",
+         [](SaveRoadsUserTest& t, RealFileDialogs& files) {
+             files.Modal([](QDialog& d) {
+                 dynamic_cast<TImageEditorForm&>(d).MenuItem("ExportAllBlocks1")->trigger();
+                 return int(platform::mrCancel);
+             });
+             emit t.form->EditMenu->aboutToShow();
+             t.form->ImageEditor1->trigger();
+         }},
+        {"New, then Save Chart Image As",
+         [](SaveRoadsUserTest& t, RealFileDialogs& files) {
+             files.Answer(platform::IDNO);
+             ScriptNewImage(files, "4", "3");
+             emit t.form->FileMenu->aboutToShow();
+             t.form->New1->trigger();
+             emit t.form->FileMenu->aboutToShow();
+             t.form->SaveChartImageAsItem->trigger();
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.Name);
+        RealFileDialogs files;
+        files.AllowMessages();
+        road.Run(*this, files);
+        files.DropUnused();
+        EXPECT_EQ(files.Folders.join(", ").toStdString(), QDir(charts.path()).absolutePath().toStdString());
+    }
+    QDir::setCurrent(startedFrom);
 }

@@ -18,6 +18,27 @@ bool Has(const std::vector<std::string>& lines, const std::string& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// The pixels of the first image object whose dictionary holds `header`:
+// its deflated stream, of the length the dictionary gives, inflated.
+std::string ImagePixels(const std::string& bytes, const std::string& header, int pixels)
+{
+    const std::string filter = "/Filter /FlateDecode \r\n/Length ", start = ">> \r\nstream\r\n";
+    const size_t at = bytes.find(header);
+    const size_t filterAt = at == std::string::npos ? at : bytes.find(filter, at);
+    if (filterAt == std::string::npos)
+        return "<no deflated image>";
+    const size_t length = std::stoul(bytes.substr(filterAt + filter.size(), 20));
+    const size_t data = bytes.find(start, filterAt) + start.size();
+    const std::string end = "\r\nendstream\r\nendobj";
+    if (bytes.compare(data + length, end.size(), end) != 0)
+        return "<stream not of its length>";
+    QByteArray packed;
+    for (const int shift : {24, 16, 8, 0})
+        packed.append(char((pixels * 3) >> shift));
+    packed.append(bytes.data() + data, qsizetype(length));
+    return qUncompress(packed).toStdString();
+}
+
 } // namespace
 
 TEST_F(PDFDrawing, LinesRectanglesAndColours)
@@ -113,10 +134,9 @@ TEST_F(PDFDrawing, ImagesAreWrittenOnceAndPlacedByNumber)
     ASSERT_TRUE(pdf->EndDoc());
 
     const std::string bytes = readBytes(file);
-    EXPECT_NE(bytes.find("/Length 6 \r\n>> \r\nstream\r\n\xFF\x00\x00\x00\x80\xFF" "endstream\r\nendobj\r\n"s), std::string::npos);
-    EXPECT_NE(bytes.find("/Width 1 \r\n/Height 1 \r\n/ColorSpace /DeviceRGB \r\n/BitsPerComponent 8 \r\n/Length 3 "
-                         "\r\n>> \r\nstream\r\n\xFF\xFF\xFF" "endstream"),
-              std::string::npos);
+    // Pixels are deflated, rows from the top, red, green, blue.
+    EXPECT_EQ(ImagePixels(bytes, "/Width 2 \r\n/Height 1 \r\n", 2), "\xFF\x00\x00\x00\x80\xFF"s);
+    EXPECT_EQ(ImagePixels(bytes, "/Width 1 \r\n/Height 1 \r\n", 1), "\xFF\xFF\xFF");
     const std::vector<std::string> l = lines(bytes);
     EXPECT_TRUE(Has(l, "/XObject << "));
     EXPECT_TRUE(Has(l, "/ImageC "));

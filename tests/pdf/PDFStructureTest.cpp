@@ -267,11 +267,19 @@ TEST_F(PDFStructure, WriteErrorLeavesTheOldFileAndSaysSo)
     rlimit limit = old;
     limit.rlim_cur = 1 << 20;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    // A picture of noise, which no compression makes smaller than the limit.
+    platform::Bitmap noise(800, 800);
+    uint32_t state = 1;
+    for (int y = 0; y < noise.Height(); ++y)
+        for (int x = 0; x < noise.Width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.SetPixel(x, y, int32_t(state >> 8));
+        }
     bool written = true;
     {
         auto pdf = makeWriter();
         ASSERT_TRUE(pdf->BeginDoc(file));
-        pdf->DrawBitmap(platform::Bitmap(800, 800), 10, 10, 100, 100);
+        pdf->DrawBitmap(noise, 10, 10, 100, 100);
         written = pdf->EndDoc();
         EXPECT_FALSE(pdf->ErrorText.isEmpty());
     }
@@ -279,7 +287,7 @@ TEST_F(PDFStructure, WriteErrorLeavesTheOldFileAndSaysSo)
         auto pdf = makeWriter();
         pdf->OpenAfterClose = true;
         ASSERT_TRUE(pdf->BeginDoc(file));
-        pdf->DrawBitmap(platform::Bitmap(800, 800), 10, 10, 100, 100);
+        pdf->DrawBitmap(noise, 10, 10, 100, 100);
     }   // finished by the destructor, which opens nothing that failed
     setrlimit(RLIMIT_FSIZE, &old);
     platform::SetOpenDocumentHook(nullptr);

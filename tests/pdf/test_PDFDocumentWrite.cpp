@@ -6,6 +6,7 @@
 #include "tests/pdf/test_PDFDocumentFixture.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
@@ -282,4 +283,23 @@ TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
     EXPECT_FALSE(QFile::exists(path("photo.pdf")));
     EXPECT_TRUE(steps_.isEmpty());
     EXPECT_TRUE(opened_.isEmpty());
+}
+
+// A chart at one stitch to the inch draws each symbol an inch wide, 600
+// pixels at the PDF's 600 dots per inch: the pictures of its symbols are
+// stored compressed, so the sections that show symbols (the charts, the key
+// and the stitch information) of a chart of a few stitches make a file of the
+// size such a chart should have, not the many megabytes of their pixels, whose
+// pages all render (the fixture checks every document it leaves).
+TEST_F(PDFDocumentWrite, AChartOfOneStitchToTheInchMakesASmallFile)
+{
+    PDFChartFixture chart(8, 6);
+    chart.Settings.PrintCountText = "1";
+    chart.Settings.PDFPage.Dpi = 600;
+    printout& d = chart.Definition;
+    d.FrontSheet = d.ContentsPage = d.FabricDetails = d.Mockup = false;
+    ASSERT_TRUE(Write(chart, "one to the inch.pdf").Written);
+    const QString file = path("one to the inch.pdf");
+    EXPECT_LT(QFileInfo(file).size(), 2'000'000);
+    EXPECT_GT(PageCount(file), 3);
 }

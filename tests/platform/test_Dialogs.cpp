@@ -193,7 +193,8 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
 {
     RealDialogs real;
     QTemporaryDir folder;
-    for (const char* name : {"Photo.jpg", "Photo.bmp", "Camera.BMP", "Mr. Smith", "Own.bmp", "wood.bsb"})
+    for (const char* name : {"Photo.jpg", "Photo.bmp", "Camera.BMP", "Mr. Smith", "Own.bmp", "wood.bsb", "Reeds.bmp",
+                             "Reeds.rtf"})
         ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
     const QString bitmaps = "Bitmaps (*.bmp)|*.bmp";
     const QString projects = "Project File (Binary)|*.bsb|Project File (Text)|*.bs";
@@ -203,7 +204,9 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
         QString written;
         bool asked;
         bool yes;
+        QString question = {};   // empty: "<written> already exists. ..."
     };
+    const QString both = "Reeds.bmp and Reeds.rtf already exist.\nDo you want to replace them?";
     const Case cases[] = {
         {bitmaps, "Photo", "Photo.bmp", true, true},   // a bare name
         {bitmaps, "Photo", "", true, false},           // No: the dialog stays open, and is cancelled
@@ -217,6 +220,9 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
         {projects, "wood.v2", "wood.v2.bsb", false, false},
         {projects, "wood", "wood.bsb", true, true},
         {projects, "Other.BS", "Other.BS", false, false},
+        // A save that writes notes beside its picture asks once about both.
+        {bitmaps, "Reeds", "Reeds.bmp", true, true, both},
+        {bitmaps, "Reeds", "", true, false, both},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -224,6 +230,9 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
         options.Filter = c.filter;
         options.DefaultExt = c.filter == bitmaps ? "bmp" : "bsb";
         options.OwnFiles = {folder.filePath("Own.bmp")};
+        options.Companions = [](const QString& settled) {
+            return QStringList{QFileInfo(settled).path() + "/" + QFileInfo(settled).completeBaseName() + ".rtf"};
+        };
         QString name = folder.filePath("Chart.bmp");
         QString question;
         bool noIsDefault = false;
@@ -257,8 +266,10 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
             EXPECT_EQ(name.toStdString(), folder.filePath(c.written).toStdString());
         }
         const QString asked = QFileInfo(folder.filePath(c.written.isEmpty() ? "Photo.bmp" : c.written)).fileName();
-        EXPECT_EQ(question.toStdString(),
-                  c.asked ? (asked + " already exists.\nDo you want to replace it?").toStdString() : "");
+        const QString expected = !c.asked                ? QString()
+                                 : !c.question.isEmpty() ? c.question
+                                                         : asked + " already exists.\nDo you want to replace it?";
+        EXPECT_EQ(question.toStdString(), expected.toStdString());
         EXPECT_EQ(noIsDefault, c.asked);
     }
 }

@@ -389,3 +389,52 @@ TEST(OpenImageDialogue, RangesFabricAndNoLastFile)
     }
     EXPECT_EQ(LastFile(), app.file("ChartCreator.ini").toStdString());   // unchanged by this dialogue
 }
+
+// A whole path typed as the picture's name is the file it names, wherever the
+// folder box points, as is a path from the home folder ("~/"), which the
+// system's dialogs accept too; a relative name is in the folder shown. Typed
+// and opened by Enter or by the Open button.
+TEST(OpenImageDialogue, ATypedPathIsTakenAsItIs)
+{
+    TempAppFolder app(true);
+    QTemporaryDir home;
+    QDir(app.path()).mkpath("pics/tmp");
+    QDir(home.path()).mkpath("photos");
+    for (const QString& file : {app.file("pics/tmp/a.bmp"), app.file("elsewhere.bmp"), home.path() + "/photos/b.bmp",
+                                app.file("pics/near.bmp")}) {
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        ASSERT_TRUE(picture.save(file, "BMP"));
+    }
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const struct {
+        QString typed;
+        QString opened;
+    } cases[] = {
+        {app.file("elsewhere.bmp"), app.file("elsewhere.bmp")},
+        {"~/photos/b.bmp", home.path() + "/photos/b.bmp"},
+        {"near.bmp", app.file("pics/near.bmp")},
+        {"tmp/a.bmp", app.file("pics/tmp/a.bmp")},
+    };
+    ScriptedResponder dialogs;
+    for (const auto& c : cases) {
+        for (const bool button : {false, true}) {
+            SCOPED_TRACE(c.typed.toStdString() + (button ? ", Open clicked" : ", Enter"));
+            TOpenImageDialogueForm d(nullptr);
+            d.SetFilter("Bitmaps (*.bmp)|*.bmp");
+            d.ApplyFilePath(app.file("pics"));
+            ShowForInput(&d);
+            TypeInto(d.FileName, c.typed);
+            if (button)
+                QTest::mouseClick(d.OpenButton, Qt::LeftButton);
+            else
+                PressEnter(d.FileName);
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(d.SelectedFile().toStdString(), QFileInfo(c.opened).absoluteFilePath().toStdString());
+            EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
+            dialogs.clear();
+        }
+    }
+    qputenv("HOME", oldHome);
+}

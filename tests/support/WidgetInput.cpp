@@ -1,7 +1,10 @@
 #include "tests/support/WidgetInput.h"
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 void ShowForInput(QWidget* window)
@@ -45,4 +48,15 @@ void TypeInto(QLineEdit* box, const QString& text)
 void PressEnter(QWidget* widget)
 {
     QTest::keyClick(widget, Qt::Key_Return);
+}
+
+QString HoverTip(QWidget* widget)
+{
+    QToolTip::hideText();
+    const QPoint centre = widget->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+    QApplication::sendEvent(widget, &hover);
+    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return shown;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Input as the user gives it: mouse presses and releases on list rows, keys
-// typed into boxes, Enter.
+// typed into boxes, Enter, the mouse resting on a control for its tip.
 #include <QPoint>
 #include <QString>
 
@@ -18,3 +18,5 @@ void ClickRow(QListWidget* list, const QString& text);
 // Replaces what the box holds by typing, key by key.
 void TypeInto(QLineEdit* box, const QString& text);
 void PressEnter(QWidget* widget);
+// The tip the widget shows while the mouse rests on it, greyed or not; empty when none shows.
+QString HoverTip(QWidget* widget);
