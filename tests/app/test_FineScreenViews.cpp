@@ -12,6 +12,7 @@
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "symbols/SymbolStripView.h"
+#include "threads/ColourSwatch.h"
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -284,5 +286,56 @@ TEST(FineScreenViews, GridLinesShowAtEveryScale)
         ASSERT_NE(command, nullptr);
         command->trigger();
         EXPECT_TRUE(looked);
+    }
+}
+
+TEST(FineScreenViews, SwatchFramesShowWholeAtEveryScale)
+{
+    // A swatch shows its frame on all four sides wherever it stands: at 150 %
+    // a control's edges fall between screen pixels at every other place.
+    QWidget window;
+    window.resize(400, 260);
+    std::vector<QWidget*> swatches;
+    for (int shift = 0; shift < 4; ++shift) {
+        auto* colour = new ColourSwatch(&window);
+        colour->SetColour(0xFFFFFF);
+        colour->setGeometry(10 + shift * 90 + shift % 2, 10 + shift, 33 + shift, 25 - shift);
+        auto* shape = new SwatchShape(&window);   // of its own fixed size
+        shape->SetBrushColour(0xFFFFFF);
+        shape->move(10 + shift * 90 + (shift + 1) % 2, 60 + shift);
+        swatches.push_back(colour);
+        swatches.push_back(shape);
+    }
+    window.show();
+    QCoreApplication::processEvents();
+    const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = shot.devicePixelRatio();
+    for (const QWidget* swatch : swatches) {
+        const QRect place = swatch->geometry();
+        SCOPED_TRACE(std::string(swatch->metaObject()->className()) + " at " + std::to_string(place.x()) + "," +
+                     std::to_string(place.y()));
+        // The screen pixels wholly inside the swatch.
+        const int left = int(std::ceil(place.left() * ratio)), top = int(std::ceil(place.top() * ratio));
+        const int right = int(std::floor((place.right() + 1) * ratio)) - 1;
+        const int bottom = int(std::floor((place.bottom() + 1) * ratio)) - 1;
+        const auto inked = [&](int x0, int y0, int x1, int y1) {
+            // Most of a line of screen pixels is black.
+            int black = 0, all = 0;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x, ++all)
+                    black += qGray(shot.pixel(x, y)) < 64;
+            return black * 4 >= all * 3;
+        };
+        const int middleTop = top + 2, middleBottom = bottom - 2, middleLeft = left + 2, middleRight = right - 2;
+        EXPECT_TRUE(inked(middleLeft, top, middleRight, top) || inked(middleLeft, top + 1, middleRight, top + 1))
+            << "top";
+        EXPECT_TRUE(inked(middleLeft, bottom, middleRight, bottom) ||
+                    inked(middleLeft, bottom - 1, middleRight, bottom - 1))
+            << "bottom";
+        EXPECT_TRUE(inked(left, middleTop, left, middleBottom) || inked(left + 1, middleTop, left + 1, middleBottom))
+            << "left";
+        EXPECT_TRUE(inked(right, middleTop, right, middleBottom) ||
+                    inked(right - 1, middleTop, right - 1, middleBottom))
+            << "right";
     }
 }
