@@ -7,6 +7,7 @@
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/Mockup.h"
 #include "backstitch/StitchSurface.h"
+#include "editor/library/LibraryListBox.h"
 #include "editor/view/EditorWidgets.h"
 #include "editor/view/ImageEditor.h"
 #include "platform/Colour.h"
@@ -338,4 +339,30 @@ TEST(FineScreenViews, SwatchFramesShowWholeAtEveryScale)
                     inked(right - 1, middleTop, right - 1, middleBottom))
             << "right";
     }
+}
+
+TEST(FineScreenViews, LibraryRowsAreDrawnAtTheScreensScale)
+{
+    // The rows of the library pickers and lists are drawn at the screen's own
+    // resolution (150 % among them) and in the list's font, as the list's
+    // other texts are: not a small picture enlarged to the screen.
+    QWidget window;
+    window.setStyleSheet("* { font-size: 12pt; }");
+    platform::FontSpec drawnWith;
+    auto* list = new LibraryListBox(
+        [&](platform::Canvas& canvas, int, const QRect& rect, bool) {
+            drawnWith = canvas.font;
+            canvas.TextOut(rect.left() + 2, rect.top(), "Smyrna Cross 2x2");
+        },
+        nullptr, &window);
+    list->setGeometry(0, 0, 200, 100);
+    window.show();
+    QCoreApplication::processEvents();
+    list->AddItem("Smyrna Cross 2x2");
+    const QImage row = list->RowPicture(0, false);
+    EXPECT_EQ(row.devicePixelRatio(), list->viewport()->devicePixelRatioF());
+    EXPECT_EQ(row.width(), int(list->viewport()->width() * row.devicePixelRatio()));
+    EXPECT_EQ(drawnWith.Name, list->font().family());
+    EXPECT_EQ(drawnWith.Size, 12);
+    EXPECT_GE(list->ItemHeight(0), list->fontMetrics().height());
 }
