@@ -3,6 +3,7 @@
 // stitches show their one-pixel detail instead of an enlarged picture.
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "app/GraphDetails.h"
 #include "app/StitchForm.h"
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/Mockup.h"
@@ -365,4 +366,45 @@ TEST(FineScreenViews, LibraryRowsAreDrawnAtTheScreensScale)
     EXPECT_EQ(drawnWith.Name, list->font().family());
     EXPECT_EQ(drawnWith.Size, 12);
     EXPECT_GE(list->ItemHeight(0), list->fontMetrics().height());
+}
+
+TEST(FineScreenViews, ComplexityGraphIsDrawnAtTheScreensScale)
+{
+    // The graph's titles, numbers and lines are drawn with the screen's own
+    // pixels at any desktop scale (150 % among them).
+    TempAppFolder folder(true);
+    ScriptedResponder dialogs;
+    TPlanForm form;
+    const auto& threads = form.Catalogue.RangeThreads;
+    platform::Bitmap picture(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.SetPixel(x, y, threads.at(size_t((x / 3 + y / 4) * 7) % threads.size()).Colour);
+    picture.Image().save(folder.file("tiles.png"));
+    form.OpenChartImageFileName = folder.file("tiles.png");
+    form.OpenChartImage();
+    form.OpeningWizard = false;
+    form.show();
+    QCoreApplication::processEvents();
+    bool looked = false;
+    dialogs.Modal([&](QDialog& window) {
+        window.show();
+        QCoreApplication::processEvents();
+        PictureBox* graph = dynamic_cast<TGraphDetailsForm&>(window).GraphPicture;
+        const qreal ratio = graph->devicePixelRatioF();
+        EXPECT_EQ(graph->Picture.Image().width(), std::lround(graph->width() * ratio));
+        EXPECT_EQ(graph->Picture.Image().height(), std::lround(graph->height() * ratio));
+        // Shown with one of its pixels on each of the screen's.
+        const QImage shown = graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = graph->Picture.Image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.copy(0, 0, std::min(shown.width(), drawn.width()), std::min(shown.height(), drawn.height())),
+                  drawn.copy(0, 0, std::min(shown.width(), drawn.width()), std::min(shown.height(), drawn.height())));
+        looked = true;
+        window.hide();
+        return int(platform::mrCancel);
+    });
+    QAction* command = MenuCommand(form, "Image Info|10x10 Square Colour Count Graph");
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    EXPECT_TRUE(looked);
 }
