@@ -316,10 +316,10 @@ TEST(FineScreenViews, SwatchFramesShowWholeAtEveryScale)
         const QRect place = swatch->geometry();
         SCOPED_TRACE(std::string(swatch->metaObject()->className()) + " at " + std::to_string(place.x()) + "," +
                      std::to_string(place.y()));
-        // The screen pixels wholly inside the swatch.
-        const int left = int(std::ceil(place.left() * ratio)), top = int(std::ceil(place.top() * ratio));
-        const int right = int(std::floor((place.right() + 1) * ratio)) - 1;
-        const int bottom = int(std::floor((place.bottom() + 1) * ratio)) - 1;
+        // The screen pixels the swatch reaches.
+        const int left = int(std::floor(place.left() * ratio)), top = int(std::floor(place.top() * ratio));
+        const int right = int(std::ceil((place.right() + 1) * ratio)) - 1;
+        const int bottom = int(std::ceil((place.bottom() + 1) * ratio)) - 1;
         const auto inked = [&](int x0, int y0, int x1, int y1) {
             // Most of a line of screen pixels is black.
             int black = 0, all = 0;
@@ -362,7 +362,7 @@ TEST(FineScreenViews, LibraryRowsAreDrawnAtTheScreensScale)
     list->AddItem("Smyrna Cross 2x2");
     const QImage row = list->RowPicture(0, false);
     EXPECT_EQ(row.devicePixelRatio(), list->viewport()->devicePixelRatioF());
-    EXPECT_EQ(row.width(), int(list->viewport()->width() * row.devicePixelRatio()));
+    EXPECT_EQ(row.width(), std::lround(list->viewport()->width() * row.devicePixelRatio()));
     EXPECT_EQ(drawnWith.Name, list->font().family());
     EXPECT_EQ(drawnWith.Size, 12);
     EXPECT_GE(list->ItemHeight(0), list->fontMetrics().height());
