@@ -13,6 +13,12 @@ EditorImage::EditorImage(QWidget* parent) : QWidget(parent)
 
 void EditorImage::paintEvent(QPaintEvent*)
 {
+    if (Paint) {
+        platform::Canvas canvas(this, 96);
+        canvas.Painter().fillRect(rect(), palette().window());
+        Paint(canvas);
+        return;
+    }
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     if (!Picture.Empty())
