@@ -411,9 +411,10 @@ TEST(FineScreenViews, ComplexityGraphIsDrawnAtTheScreensScale)
 
 TEST(FineScreenViews, RulerMarksAreOneScreenPixelAtEveryScale)
 {
-    // The image editor's rulers are drawn with the screen's own pixels: at
-    // any desktop scale (125 % and 150 % among them) every mark is one screen
-    // pixel wide, not a picture's pixel enlarged to one or two of them.
+    // The rulers of the image editor and of the back-stitch editor are drawn
+    // with the screen's own pixels: at any desktop scale (125 % and 150 %
+    // among them) every mark is one screen pixel wide, not a picture's pixel
+    // enlarged to one or two of them.
     TempAppFolder folder(true);
     ScriptedResponder dialogs;
     TPlanForm form;
@@ -425,39 +426,57 @@ TEST(FineScreenViews, RulerMarksAreOneScreenPixelAtEveryScale)
     form.OpeningWizard = false;
     form.show();
     QCoreApplication::processEvents();
-    bool looked = false;
-    dialogs.Modal([&](QDialog& window) {
-        window.show();
-        QCoreApplication::processEvents();
-        auto& editor = dynamic_cast<TImageEditorForm&>(window);
-        for (QWidget* ruler : {static_cast<QWidget*>(editor.TopRuler), static_cast<QWidget*>(editor.LeftRuler)}) {
-            const bool top = ruler == editor.TopRuler;
-            SCOPED_TRACE(top ? "top ruler" : "left ruler");
-            const QImage shot = ruler->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            // Along the ruler's edge by the picture every mark crosses: the runs of dark pixels.
-            const int edge = top ? shot.height() - 2 : shot.width() - 2;
-            const int length = top ? shot.width() : shot.height();
-            int marks = 0, widest = 0, run = 0;
-            for (int i = 0; i <= length; ++i) {
-                const bool dark = i < length && qGray(top ? shot.pixel(i, edge) : shot.pixel(edge, i)) < 96;
-                if (dark) {
-                    ++run;
-                } else if (run > 0) {
-                    ++marks;
-                    widest = std::max(widest, run);
-                    run = 0;
+    const struct {
+        const char* Command;
+        std::function<std::pair<QWidget*, QWidget*>(QWidget& window)> Rulers;   // top, left
+    } editors[] = {
+        {"Edit|Image Editor",
+         [](QWidget& w) {
+             auto& editor = dynamic_cast<TImageEditorForm&>(w);
+             return std::pair<QWidget*, QWidget*>(editor.TopRuler, editor.LeftRuler);
+         }},
+        {"Edit|Back Stitch Editor",
+         [](QWidget& w) {
+             auto& editor = dynamic_cast<TBackStitchForm&>(w);
+             return std::pair<QWidget*, QWidget*>(editor.TopRuler, editor.LeftRuler);
+         }},
+    };
+    for (const auto& editor : editors) {
+        SCOPED_TRACE(editor.Command);
+        bool looked = false;
+        dialogs.Modal([&](QDialog& window) {
+            window.show();
+            QCoreApplication::processEvents();
+            const auto [topRuler, leftRuler] = editor.Rulers(window);
+            for (QWidget* ruler : {topRuler, leftRuler}) {
+                const bool top = ruler == topRuler;
+                SCOPED_TRACE(top ? "top ruler" : "left ruler");
+                const QImage shot = ruler->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                // Along the ruler's edge by the picture every mark crosses: the runs of dark pixels.
+                const int edge = top ? shot.height() - 2 : shot.width() - 2;
+                const int length = top ? shot.width() : shot.height();
+                int marks = 0, widest = 0, run = 0;
+                for (int i = 0; i <= length; ++i) {
+                    const bool dark = i < length && qGray(top ? shot.pixel(i, edge) : shot.pixel(edge, i)) < 96;
+                    if (dark) {
+                        ++run;
+                    } else if (run > 0) {
+                        ++marks;
+                        widest = std::max(widest, run);
+                        run = 0;
+                    }
                 }
+                EXPECT_GE(marks, 3);
+                EXPECT_EQ(widest, 1);
             }
-            EXPECT_GE(marks, 3);
-            EXPECT_EQ(widest, 1);
-        }
-        looked = true;
-        window.hide();
-        return int(platform::mrCancel);
-    });
-    dialogs.AllowMessages();
-    QAction* command = MenuCommand(form, "Edit|Image Editor");
-    ASSERT_NE(command, nullptr);
-    command->trigger();
-    EXPECT_TRUE(looked);
+            looked = true;
+            window.hide();
+            return int(platform::mrCancel);
+        });
+        dialogs.AllowMessages();
+        QAction* command = MenuCommand(form, editor.Command);
+        ASSERT_NE(command, nullptr);
+        command->trigger();
+        EXPECT_TRUE(looked);
+    }
 }
