@@ -1,10 +1,12 @@
 #include "app/GraphDetails.h"
+#include "document/Graph.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/FitToText.h"
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <cmath>
 
 TGraphDetailsForm::TGraphDetailsForm(QWidget* owner) : QDialog(owner)
 {
@@ -14,6 +16,8 @@ TGraphDetailsForm::TGraphDetailsForm(QWidget* owner) : QDialog(owner)
     QWidget* page = platform::ScrollingPage(this);
     GraphPicture = new PictureBox(page);
     GraphPicture->AutoSize = false;
+    // The graph is drawn with the screen's pixels: it fills its box exactly.
+    GraphPicture->Stretch = true;
     GraphPicture->setGeometry(0, 0, 940, 620 - 89);
     GraphPicture->Picture = platform::Bitmap(940, 620 - 89);
     GraphPicture->PictureChanged();
@@ -41,4 +45,20 @@ void TGraphDetailsForm::CopyGraphClick()
 {
     if (GraphPicture->Picture.Empty() || !platform::ClipboardSetBitmap(GraphPicture->Picture))
         platform::ShowMessage("Sorry, Failed to copy image to clipboard.");
+}
+
+bool TGraphDetailsForm::ShowGraph(const std::vector<std::pair<double, double>>& points, bool whatever)
+{
+    const qreal ratio = GraphPicture->devicePixelRatioF();
+    TGraphObject graph(this);
+    graph.SetSize(int(std::lround(GraphPicture->width() * ratio)), int(std::lround(GraphPicture->height() * ratio)));
+    StyleComplexityGraph(graph, ratio);
+    for (const auto& [x, y] : points)
+        graph.AddPoint(x, y);
+    const bool drawn = graph.Draw();
+    if (drawn || whatever) {
+        GraphPicture->Picture = graph.Bitmap;
+        GraphPicture->PictureChanged();
+    }
+    return drawn;
 }

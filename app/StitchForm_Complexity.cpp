@@ -3,7 +3,6 @@
 #include "app/BlendList.h"
 #include "app/ComplexityAnalysis.h"
 #include "app/DMCList.h"
-#include "document/Graph.h"
 #include "app/GraphDetails.h"
 #include "app/PaletteList.h"
 #include "app/StitchForm.h"
@@ -76,14 +75,10 @@ void TPlanForm::ColourCountGraphClick()
     for (int c = 1; c <= 100; ++c)
         total += scan.Histogram[c];
     if (scan.Squares > 0 && total > 0) {
-        TGraphObject graph(this);
-        graph.SetSize(window.GraphPicture->width(), window.GraphPicture->height());
-        StyleComplexityGraph(graph);
+        std::vector<std::pair<double, double>> points;
         for (int c = 1; c <= 100; ++c)
-            graph.AddPoint(c, double(int64_t(scan.Histogram[c]) * 1000 / total) / 10);
-        graph.Draw();   // a graph without a scale shows what it drew
-        window.GraphPicture->Picture = graph.Bitmap;
-        window.GraphPicture->PictureChanged();
+            points.emplace_back(c, double(int64_t(scan.Histogram[c]) * 1000 / total) / 10);
+        window.ShowGraph(points, true);   // a graph without a scale shows what it drew
     }
     platform::ShowModal(window);
 }

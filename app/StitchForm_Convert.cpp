@@ -2,7 +2,6 @@
 // conversion steps of opening and of the key build, and the wiring of the
 // conversion and fabric menu items.
 #include "app/ChartSettings.h"
-#include "document/Graph.h"
 #include "app/GraphDetails.h"
 #include "app/StitchForm.h"
 #include "app/UsedThreadKey.h"
@@ -47,17 +46,8 @@ public:
         const std::vector<QString> lines = histogram.Lines();
         window.AddLines(QStringList(lines.begin(), lines.end()));
         const std::vector<std::pair<double, double>> points = histogram.Points();
-        if (!points.empty()) {
-            TGraphObject graph(dialog);
-            graph.SetSize(window.GraphPicture->width(), window.GraphPicture->height());
-            StyleComplexityGraph(graph);
-            for (const auto& [x, y] : points)
-                graph.AddPoint(x, y);
-            if (graph.Draw()) {   // a graph that fails to draw leaves the window's picture as it was
-                window.GraphPicture->Picture = graph.Bitmap;
-                window.GraphPicture->PictureChanged();
-            }
-        }
+        if (!points.empty())
+            window.ShowGraph(points, false);   // a graph that fails to draw leaves the window's picture as it was
         platform::ShowModal(window);
     }
 

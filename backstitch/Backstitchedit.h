@@ -56,7 +56,7 @@ public:
     int32_t FullSizeZoom = 5;
     int32_t ScrollX = 0, ScrollY = 0;
     bool RenderNeeded = true;
-    platform::Bitmap ViewPicture, TopRulerPicture, LeftRulerPicture;
+    platform::Bitmap ViewPicture;
     // The chart's stitches the rendered view and rulers hold: the whole chart,
     // or of a chart too large at the zoom the part in sight.
     QRect ViewStitches;

@@ -71,10 +71,9 @@ void TBackStitchForm::RedrawView()
 {
     StitchView->FitPicture();
     StitchView->Picture.Fill(ButtonFaceColour);
-    TopRuler->FitPicture();
-    TopRuler->Picture.Fill(ButtonFaceColour);
-    LeftRuler->FitPicture();
-    LeftRuler->Picture.Fill(ButtonFaceColour);
+    // The rulers are drawn straight onto the screen: beside the chart's
+    // stitches in sight, white with their marks; elsewhere the window's face.
+    std::function<void(platform::Canvas&)> topRuler, leftRuler;
     LineHidden = true;
     if (ChartPicture.Width() >= 1 && ChartPicture.Height() >= 1) {
         // On a finer screen the chart is drawn that many times larger and
@@ -89,11 +88,6 @@ void TBackStitchForm::RedrawView()
             ViewPicture = platform::Bitmap();
             ViewPicture = RenderChartView(ChartPicture, FabricPicture, s, ViewStitches);
             ViewPicture.SetScale(scale);
-            s.Zoom = Zoom;
-            TopRulerPicture = RenderTopRuler(ChartPicture.Width(), TopRuler->height(), s, ViewStitches.x(),
-                                             ViewStitches.width());
-            LeftRulerPicture = RenderLeftRuler(LeftRuler->width(), ChartPicture.Height(), s, ViewStitches.y(),
-                                               ViewStitches.height());
         }
         const int left = -Zoom * (ScrollX - ViewStitches.x()), top = -Zoom * (ScrollY - ViewStitches.y());
         {
@@ -101,14 +95,26 @@ void TBackStitchForm::RedrawView()
             canvas.Draw(left, top, ViewPicture);
         }
         RenderNeeded = false;
-        {
-            platform::Canvas topRuler(TopRuler->Picture);
-            topRuler.Draw(left, 0, TopRulerPicture);
-            platform::Canvas leftRuler(LeftRuler->Picture);
-            leftRuler.Draw(0, top, LeftRulerPicture);
-        }
+        const ChartViewSettings s = ViewSettings();
+        const int chartWidth = ChartPicture.Width(), chartHeight = ChartPicture.Height();
+        const QRect stitches = ViewStitches;
+        topRuler = [=, height = TopRuler->height()](platform::Canvas& canvas) {
+            canvas.Painter().translate(left, 0);
+            PaintTopRuler(canvas, chartWidth, height, s, stitches.x(), stitches.width());
+        };
+        leftRuler = [=, width = LeftRuler->width()](platform::Canvas& canvas) {
+            canvas.Painter().translate(0, top);
+            PaintLeftRuler(canvas, width, chartHeight, s, stitches.y(), stitches.height());
+        };
         DrawBackStitches();
     }
+    for (auto [ruler, paint] : {std::pair(TopRuler, topRuler), std::pair(LeftRuler, leftRuler)})
+        ruler->Paint = [paint, face = ButtonFaceColour, ruler](platform::Canvas& canvas) {
+            canvas.brush = platform::Brush{face, platform::BrushStyle::Solid};
+            canvas.FillRect(ruler->rect());
+            if (paint)
+                paint(canvas);
+        };
     StitchView->Repaint();
     TopRuler->Repaint();
     LeftRuler->Repaint();

@@ -147,16 +147,18 @@ namespace {
 // Ticks and labels along one ruler of `length` view pixels; `across` places
 // them on the top ruler (x varies) or the left one (y varies). The picture
 // shows the ruler's part from `origin` on.
-void DrawRuler(platform::Bitmap& ruler, int length, int origin, const ChartViewSettings& s, bool across)
+// A ruler of w x h pixels from the canvas's top-left corner, white, with its
+// marks and numbers ending at its edges.
+void DrawRuler(platform::Canvas& canvas, int w, int h, int length, int origin, const ChartViewSettings& s, bool across)
 {
-    ruler.Fill(0xFFFFFF);
-    platform::Canvas canvas(ruler);
+    canvas.brush = platform::Brush{0xFFFFFF, platform::BrushStyle::Solid};
+    canvas.FillRect(QRect(0, 0, w, h));
+    canvas.Painter().setClipRect(QRect(0, 0, w, h), Qt::IntersectClip);
     canvas.pen.Colour = 0;
     canvas.pen.Width = 1;
     canvas.brush.Style = platform::BrushStyle::Clear;
     canvas.font.Name = "Arial";
     canvas.font.Size = 8;
-    const int w = ruler.Width(), h = ruler.Height();
     const double r = GridUnit(s);
     const int n = GridLineCount(length, r);
     // Only the units beside the part shown are drawn, from a ten before it
@@ -201,20 +203,18 @@ void DrawRuler(platform::Bitmap& ruler, int length, int origin, const ChartViewS
 
 } // namespace
 
-platform::Bitmap RenderTopRuler(int chartWidth, int height, const ChartViewSettings& s, int first, int count)
+void PaintTopRuler(platform::Canvas& canvas, int chartWidth, int height, const ChartViewSettings& s, int first,
+                   int count)
 {
     const int zoom = std::max(1, s.Zoom);
     const int stitches = count < 0 ? chartWidth - first : count;
-    platform::Bitmap ruler(std::max(stitches * zoom, 1), std::max(height, 1));
-    DrawRuler(ruler, chartWidth * zoom, first * zoom, s, true);
-    return ruler;
+    DrawRuler(canvas, std::max(stitches * zoom, 1), std::max(height, 1), chartWidth * zoom, first * zoom, s, true);
 }
 
-platform::Bitmap RenderLeftRuler(int width, int chartHeight, const ChartViewSettings& s, int first, int count)
+void PaintLeftRuler(platform::Canvas& canvas, int width, int chartHeight, const ChartViewSettings& s, int first,
+                    int count)
 {
     const int zoom = std::max(1, s.Zoom);
     const int stitches = count < 0 ? chartHeight - first : count;
-    platform::Bitmap ruler(std::max(width, 1), std::max(stitches * zoom, 1));
-    DrawRuler(ruler, chartHeight * zoom, first * zoom, s, false);
-    return ruler;
+    DrawRuler(canvas, std::max(width, 1), std::max(stitches * zoom, 1), chartHeight * zoom, first * zoom, s, false);
 }

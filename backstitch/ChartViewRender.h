@@ -4,6 +4,7 @@
 // grid, and the two rulers in stitches, centimetres or inches. The back
 // stitches are drawn by the window over a copy of it.
 #include "platform/Bitmap.h"
+#include "platform/Canvas.h"
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -40,8 +41,9 @@ platform::Bitmap RenderChartView(const platform::Bitmap& chart, const platform::
 QString RulerLabel(int n, const ChartViewSettings& settings, bool fiveUnit);
 
 // The top ruler, chart width x zoom wide, and the left ruler, chart height x
-// zoom high; or their part beside `count` stitches from stitch `first`.
-platform::Bitmap RenderTopRuler(int chartWidth, int height, const ChartViewSettings& settings, int first = 0,
-                                int count = -1);
-platform::Bitmap RenderLeftRuler(int width, int chartHeight, const ChartViewSettings& settings, int first = 0,
-                                 int count = -1);
+// zoom high; or their part beside `count` stitches from stitch `first`; drawn
+// from the canvas's top-left corner (on the screen, with its own pixels).
+void PaintTopRuler(platform::Canvas& canvas, int chartWidth, int height, const ChartViewSettings& settings,
+                   int first = 0, int count = -1);
+void PaintLeftRuler(platform::Canvas& canvas, int width, int chartHeight, const ChartViewSettings& settings,
+                    int first = 0, int count = -1);

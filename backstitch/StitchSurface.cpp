@@ -21,6 +21,11 @@ void StitchSurface::FitPicture()
 
 void StitchSurface::paintEvent(QPaintEvent*)
 {
+    if (Paint) {
+        platform::Canvas canvas(this, 96);
+        Paint(canvas);
+        return;
+    }
     QPainter p(this);
     if (!Picture.Empty())
         p.drawImage(0, 0, Picture.Image());

@@ -3,6 +3,7 @@
 // the window sizes to the control and draws on, and passes the mouse on
 // through handler slots the window fills and swaps as its tools change.
 #include "platform/Bitmap.h"
+#include "platform/Canvas.h"
 #include <QWidget>
 #include <functional>
 
@@ -15,6 +16,10 @@ public:
     // Sizes the bitmap to the control (new area white), at the screen's resolution.
     void FitPicture();
     void Repaint() { update(); }
+    // Where set, draws the control straight onto the screen instead of the
+    // picture, at the screen's own resolution (the rulers' marks and numbers
+    // as sharp at 150 % as the window's texts).
+    std::function<void(platform::Canvas& canvas)> Paint;
 
     using MouseHandler = std::function<void(Qt::MouseButton button, int x, int y)>;
     MouseHandler OnMouseDown, OnMouseUp;

@@ -1,10 +1,12 @@
 #include "document/DocumentDefinitionForm.h"
+#include "document/BraceLabel.h"
 #include "document/DocumentOwner.h"
 #include "document/PrintPreview.h"
 #include "platform/Ansi.h"
 #include "platform/AnsiField.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
 #include "platform/OwnFont.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 #include <functional>
 
@@ -105,30 +108,21 @@ TDocumentDefinitionForm::TDocumentDefinitionForm(DocumentOwner& owner, QWidget* 
     ColourChart = check("Colour Chart", 40, 200, 129);
     MonochromeChart = check("Monochrome Chart", 40, 224, 129);
     BackStitches = check("Back Stitches", 40, 248, 129);
-    // A large brace joins the three chart boxes to the page list.
-    ChartPagesBrace = new QLabel("}--{", this);
-    ChartPagesBrace->setFont(platform::MakeFont("Arial", 64));
+    // A large brace joins the three chart boxes to the page list; it is
+    // sized to their rows as the window shows (SpanChartPagesBrace).
+    ChartPagesBrace = new BraceLabel("}--{", this);
     ChartPagesBrace->setGeometry(176, 192, 84, 72);
-    const QLabel* pagesCaption = label("Chart Pages to Print", 280, 196, 384);
-    {
-        // The brace takes the room left of the caption, so the two never overlap.
-        const int room = pagesCaption->x() - 4 - ChartPagesBrace->x();
-        QFont braceFont = ChartPagesBrace->font();
-        while (braceFont.pixelSize() > 8 && QFontMetrics(braceFont).horizontalAdvance(ChartPagesBrace->text()) > room)
-            braceFont.setPixelSize(braceFont.pixelSize() - 1);
-        // The brace is a drawing made of text: its size is its own.
-        platform::SetOwnFont(ChartPagesBrace, braceFont);
-        ChartPagesBrace->resize(QFontMetrics(braceFont).horizontalAdvance(ChartPagesBrace->text()),
-                                ChartPagesBrace->height());
-    }
+    platform::SetOwnFont(ChartPagesBrace, platform::MakeFont("Arial", 64));
+    pagesCaptions_[0] = label("Chart Pages to Print", 280, 196, 384);
     PageNumber = list(384, 192, 201);
     PageNumber->addItem("All");
     PageNumber->setCurrentIndex(0);
-    label("Chart Font", 280, 217, 384);
+    pagesCaptions_[1] = label("Chart Font", 280, 217, 384);
     ChartFont = list(384, 213, 145);
-    label("Chart Font Size", 280, 238, 384);
+    pagesCaptions_[2] = label("Chart Font Size", 280, 238, 384);
     ChartFontSize = list(384, 234, 73);
     ChartFontSize->addItems({"8", "10", "12", "14", "16"});
+    SpanChartPagesBrace();
     LabelBackStitchesCheckBox = check("Label Back Stitches", 384, 256, 177);
     DetailedKey = check("Detailed Key", 40, 272, 129);
     MonochromeKey = check("Monochrome Key", 176, 272, 129);
@@ -150,6 +144,51 @@ TDocumentDefinitionForm::TDocumentDefinitionForm(DocumentOwner& owner, QWidget* 
     for (QComboBox* list :
          {TitleFont, ImageCopyrightFont, ChartCopyrightFont, TitleSize, ImageCopyrightSize, ChartCopyrightSize})
         connect(list, &QComboBox::activated, this, &TDocumentDefinitionForm::TellOfMarginsOutgrown);
+}
+
+void TDocumentDefinitionForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The window has been fitted to the desktop's font: the chart boxes have
+    // their rows now. The brace spans them, and the captions beside it make
+    // room; the window is fitted again to what moved.
+    SpanChartPagesBrace();
+    // The title and copyright fields hold the texts they propose whole.
+    for (QLineEdit* text : {Title, ImageCopyright, ChartCopyright}) {
+        const int frame = text->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, text);
+        const QMargins margins = text->textMargins();
+        // The edit's own margin of 2 each side, and the cursor after the last letter.
+        const int needs = text->fontMetrics().horizontalAdvance(text->text()) + 2 * frame + margins.left() +
+                          margins.right() + 2 * 2 + 2;
+        if (text->width() < needs)
+            text->resize(needs, text->height());
+    }
+    platform::FitFormToText(this);
+}
+
+void TDocumentDefinitionForm::SpanChartPagesBrace()
+{
+    const QRect rows = ColourChart->geometry() | MonochromeChart->geometry() | BackStitches->geometry();
+    const QString brace = ChartPagesBrace->text();
+    // The ink of the brace's text grows with the font's size: the size whose
+    // ink is as tall as the rows.
+    QFont font = ChartPagesBrace->font();
+    font.setPixelSize(100);
+    const int inkAt100 = std::max(1, QFontMetrics(font).tightBoundingRect(brace).height());
+    font.setPixelSize(std::max(8, rows.height() * 100 / inkAt100));
+    platform::SetOwnFont(ChartPagesBrace, font);
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.tightBoundingRect(brace);
+    // Beside the longest of the three captions (a box may be wider than its text).
+    int captionsRight = 0;
+    for (const QCheckBox* box : {ColourChart, MonochromeChart, BackStitches})
+        captionsRight = std::max(captionsRight, box->x() + std::min(box->width(), box->sizeHint().width()));
+    const int left = std::max(176, captionsRight + 4);
+    ChartPagesBrace->setGeometry(left, rows.top(), metrics.horizontalAdvance(brace), ink.height());
+    const int captionsLeft = left + ChartPagesBrace->width() + 4;
+    for (QLabel* caption : pagesCaptions_)
+        if (caption->x() < captionsLeft)
+            caption->move(captionsLeft, caption->y());
 }
 
 void TDocumentDefinitionForm::reject()

@@ -9,6 +9,7 @@
 #include "document/PageGrid.h"
 #include <QDialog>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -60,6 +61,7 @@ public:
     QLabel *ChartPagesBrace = nullptr, *StatusLabel = nullptr;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void reject() override;
     void ShowStatus(const QString& text);
     // Whether Printout's chart font or size differs from `before`'s: the same
@@ -117,6 +119,12 @@ private:
     using PreviewPageDrawer = std::function<void(platform::Bitmap&)>;
     std::vector<PreviewPageDrawer> PreviewPageDrawers(const pagegrid& grid, int32_t keyPages, const PreviewScale& scale,
                                                       int ppi);
+    // Sizes the brace to the rows of the three chart boxes it joins, beside
+    // them, and moves the captions to its right clear of it.
+    void SpanChartPagesBrace();
+
+    // "Chart Pages to Print", "Chart Font" and "Chart Font Size", right of the brace.
+    std::array<QLabel*, 3> pagesCaptions_{};
 };
 
 // The screen's pixels per inch (96 where no screen reports one).

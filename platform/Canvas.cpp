@@ -136,7 +136,9 @@ bool Canvas::begin()
                 other->end();
     if (!painter_->begin(target))
         return false;
-    scale_ = bitmap_ ? bitmap_->Scale() : DeviceScale(*target);
+    // On a screen at a fractional scale the canvas draws with the screen's
+    // own pixels: a one-pixel line is one of them thick wherever it lies.
+    scale_ = bitmap_ ? bitmap_->Scale() : std::max<qreal>(1, target->devicePixelRatioF());
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::TextAntialiasing, false);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -260,8 +262,8 @@ void Canvas::solidLine(QPoint from, QPoint to)
     // filled as one rectangle each. On a picture of a finer screen the line
     // is traced over the screen's own pixels, one of them thin.
     const QColor colour = qcolour(pen.Colour);
-    const int64_t fromX = int64_t(from.x()) * scale_, fromY = int64_t(from.y()) * scale_;
-    const int64_t toX = int64_t(to.x()) * scale_, toY = int64_t(to.y()) * scale_;
+    const int64_t fromX = std::llround(from.x() * scale_), fromY = std::llround(from.y() * scale_);
+    const int64_t toX = std::llround(to.x() * scale_), toY = std::llround(to.y() * scale_);
     const int64_t dx = std::abs(toX - fromX), dy = std::abs(toY - fromY);
     const int sx = toX >= fromX ? 1 : -1, sy = toY >= fromY ? 1 : -1;
     const bool flat = dx >= dy;
@@ -355,10 +357,20 @@ void Canvas::fillDevice(const QRect& r, const QColor& colour)
         painter_->fillRect(QRectF(QPointF(r.topLeft()) / scale_, QSizeF(r.size()) / scale_), colour);
 }
 
+QRect Canvas::deviceBox(const QRect& box) const
+{
+    if (scale_ == 1)
+        return box;
+    const int left = int(std::lround(box.left() * scale_)), top = int(std::lround(box.top() * scale_));
+    const int right = std::max(left + 1, int(std::lround((box.right() + 1) * scale_)));
+    const int bottom = std::max(top + 1, int(std::lround((box.bottom() + 1) * scale_)));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
 void Canvas::frame(const QRect& box, const QColor& colour)
 {
     // The edge pixels of the box; on a finer screen its outermost pixels.
-    const QRect d(box.topLeft() * scale_, box.size() * scale_);
+    const QRect d = deviceBox(box);
     fillDevice(QRect(d.left(), d.top(), d.width(), 1), colour);
     fillDevice(QRect(d.left(), d.bottom(), d.width(), 1), colour);
     fillDevice(QRect(d.left(), d.top(), 1, d.height()), colour);
@@ -383,8 +395,8 @@ void Canvas::Rectangle(int left, int top, int right, int bottom)
         const QColor outline = qcolour(pen.Colour);
         applyMode(PenMode::Copy);
         if (brush.Style == BrushStyle::Solid) {
-            painter_->fillRect(box, outline);
-            const QRect device(box.topLeft() * scale_, box.size() * scale_);
+            const QRect device = deviceBox(box);
+            fillDevice(device, outline);
             if (box.width() > 2 && box.height() > 2)
                 fillDevice(device.adjusted(1, 1, -1, -1), qcolour(brush.Colour));
         } else {

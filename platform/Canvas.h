@@ -116,6 +116,9 @@ private:
     void fillDevice(const QRect& r, const QColor& colour);
     // A one-pixel frame on the edge pixels of the box.
     void frame(const QRect& box, const QColor& colour);
+    // The device's pixels that the canvas's box covers: each edge at the
+    // device pixel nearest to it, at least one pixel each way.
+    QRect deviceBox(const QRect& box) const;
     // A pie (to the centre) or a chord (straight across), filled and outlined.
     void filledArc(bool chord, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     void applyBrush();
@@ -129,7 +132,9 @@ private:
     CanvasUse use_ = CanvasUse::Draw;
     std::unique_ptr<QPainter> painter_;
     int dpi_ = 96;
-    int scale_ = 1;   // pixels of the device's image to one of the canvas
+    // Pixels of the device's image to one of the canvas: a picture's whole
+    // scale, or a screen's own ratio (1.25 and 1.5 among them).
+    qreal scale_ = 1;
     QPoint penPos_;
 
     // What the painter holds now, so unchanged settings are not set again.

@@ -1,5 +1,6 @@
 #include "threads/ColourSwatch.h"
 #include "platform/Colour.h"
+#include "platform/PixelFrame.h"
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,8 +16,7 @@ void ColourSwatch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgb(platform::toQRgb(colour_)));
-    painter.setPen(Qt::black);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    platform::DrawFrameInside(painter, rect(), Qt::black);
 }
 
 void ColourSwatch::mouseReleaseEvent(QMouseEvent* event)

@@ -139,12 +139,9 @@ void TObtainRGBForm::CreateControls()
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(4, 66, kPanelWidth - 8, 4);
-    auto* heading = new QPushButton("Settings", ControlPanel);
-    heading->setFlat(true);
-    QFont underlined = heading->font();
-    underlined.setUnderline(true);
-    heading->setFont(underlined);
-    heading->setGeometry(8, 72, 80, 22);
+    // A heading over the range's own settings below it, not a command: the
+    // skein settings are Edit > Settings.
+    Caption(ControlPanel, "<u>Settings</u>", 8, 76);
 
     Caption(ControlPanel, "Thread Range Descriptive Name", 8, 98);
     ThreadName = Edit(ControlPanel, 8, 114, 277);

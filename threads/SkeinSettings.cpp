@@ -86,7 +86,7 @@ TSkeinSettingsForm::TSkeinSettingsForm(QWidget* owner) : QDialog(owner)
     SkeinName->setMaxLength(10);
     SkeinLengthCaption = Caption(this, "Length of Skein/Hank", 8, 256);
     SkeinLength = Edit(this, 270, 252, 80);
-    SkeinLengthUnits = List(this, {"mm", "cm", "metres", "inches", "feet", "yards"}, -1, 356, 252, 90);
+    SkeinLengthUnits = List(this, {"mm", "cm", "metres", "inches", "feet", "yards"}, 0, 356, 252, 90);
     SkeinStrandsCaption = Caption(this, "Number of Strands in Skein/Hank", 8, 286);
     SkeinStrands = Edit(this, 270, 282, 60);
 

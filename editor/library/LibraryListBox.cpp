@@ -1,5 +1,7 @@
 #include "editor/library/LibraryListBox.h"
+#include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -12,8 +14,8 @@ public:
     {
         if (option.rect.width() <= 0 || option.rect.height() <= 0)
             return;
-        const platform::Bitmap row = list_.RowPicture(index.row(), (option.state & QStyle::State_Selected) != 0);
-        painter->drawImage(option.rect.topLeft(), row.Image());
+        const QImage row = list_.RowPicture(index.row(), (option.state & QStyle::State_Selected) != 0);
+        painter->drawImage(option.rect.topLeft(), row);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -42,7 +44,8 @@ void LibraryListBox::AddItem(const QString& text)
     auto* row = new QListWidgetItem(text, this);
     // A name too long for its row ends in "…" there; the whole name shows as its tip.
     row->setToolTip(text);
-    const int height = measure_ ? measure_(count() - 1) : StandardItemHeight;
+    // A row is at least as tall as a line of the list's text.
+    const int height = std::max(measure_ ? measure_(count() - 1) : StandardItemHeight, fontMetrics().height() + 2);
     row->setData(Qt::UserRole, height);
 }
 
@@ -58,12 +61,35 @@ int LibraryListBox::ItemAt(QPoint point) const
     return index.isValid() ? index.row() : -1;
 }
 
-platform::Bitmap LibraryListBox::RowPicture(int index, bool selected) const
+QImage LibraryListBox::RowPicture(int index, bool selected) const
 {
-    platform::Bitmap picture(std::max(1, viewport()->width()), std::max(1, ItemHeight(index)));
+    // Drawn at the screen's own resolution, at any desktop scale (150 % among
+    // them): the canvas's painter scales the drawing, so texts and lines are
+    // as sharp as the list's own, not a picture enlarged to the screen.
+    const QSize size(std::max(1, viewport()->width()), std::max(1, ItemHeight(index)));
+    const qreal ratio = viewport()->devicePixelRatioF();
+    QImage picture((QSizeF(size) * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::white);
     if (draw_) {
-        platform::Canvas canvas(picture);
-        draw_(canvas, index, QRect(0, 0, picture.Width(), picture.Height()), selected);
+        platform::Canvas canvas(&picture, 96);   // the screen's resolution, as a picture's canvas has
+        canvas.font = ListFont();
+        draw_(canvas, index, QRect(QPoint(0, 0), size), selected);
     }
     return picture;
+}
+
+platform::FontSpec LibraryListBox::ListFont() const
+{
+    // The list's own font, as the desktop (or its style sheet) gives it.
+    const QFont own = font();
+    platform::FontSpec spec;
+    spec.Name = own.family();
+    if (own.pointSize() > 0)
+        spec.Size = own.pointSize();
+    else
+        spec.Height = own.pixelSize();
+    spec.Bold = own.bold();
+    spec.Italic = own.italic();
+    return spec;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // An owner-drawn list box of the library dialogs: each row is drawn by its
-// form on a canvas the size of the row, and each row's height is measured by
+// form on a canvas the size of the row, in the list's font, and each row's height is measured by
 // the form when the row is added (rows of varying height), or fixed.
 #include "platform/Canvas.h"
 #include <QListWidget>
@@ -23,8 +23,10 @@ public:
     int ItemHeight(int index) const;
     // The row under a point of the list; -1 below the last row.
     int ItemAt(QPoint point) const;
-    // Draws row `index` as the list shows it, on a picture of its size.
-    platform::Bitmap RowPicture(int index, bool selected) const;
+    // Draws row `index` as the list shows it, on a picture of its size at
+    // the screen's resolution; the canvas starts with the list's font.
+    QImage RowPicture(int index, bool selected) const;
+    platform::FontSpec ListFont() const;
 
 private:
     DrawItem draw_;

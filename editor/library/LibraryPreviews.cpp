@@ -21,11 +21,11 @@ const blocklibrary* FirstEntry(const std::vector<blocklibrary>& library, int32_t
 }
 
 // One line of text vertically centred in `rect`, from `left` (the row's
-// picture ends at its right edge); a name longer than the row ends in "…"
-// (the list shows the whole name as the row's tool tip).
+// picture ends at its right edge), in the canvas's font (the list's); a name
+// longer than the row ends in "…" (the list shows the whole name as the
+// row's tool tip).
 void RowText(platform::Canvas& canvas, const QRect& rect, int left, const QString& text, int32_t colour)
 {
-    canvas.font = LibraryListFont();
     canvas.font.Colour = colour;
     canvas.brush.Style = platform::BrushStyle::Clear;
     const int room = rect.right() + 1 - left - 2;
@@ -50,14 +50,6 @@ int32_t ListWindowColour() { return PaletteColour(QPalette::Base); }
 int32_t ListTextColour() { return PaletteColour(QPalette::Text); }
 int32_t ListHighlightColour() { return PaletteColour(QPalette::Highlight); }
 int32_t ListHighlightTextColour() { return PaletteColour(QPalette::HighlightedText); }
-
-platform::FontSpec LibraryListFont()
-{
-    platform::FontSpec font;
-    font.Name = "Tahoma";
-    font.Size = 8;
-    return font;
-}
 
 void DrawLibraryBlockPreview(const std::vector<blocklibrary>& library, int32_t number, platform::Canvas& canvas,
                              const QRect& rect, int ox, int oy, int maxWidth, int maxHeight)

@@ -54,6 +54,3 @@ void DrawBlockRow(const std::vector<blocklibrary>& library, int32_t number, plat
 // number draws the name without a drawing.
 void DrawStitchRow(const librarydata* item, platform::Canvas& canvas, const QRect& rect, bool selected,
                    int listWidth, int32_t hiddenColour, const QString& text);
-
-// The font of the library dialogs' lists.
-platform::FontSpec LibraryListFont();

@@ -1,5 +1,6 @@
 #include "editor/view/EditorWidgets.h"
 #include "platform/Colour.h"
+#include "platform/PixelFrame.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -12,6 +13,12 @@ EditorImage::EditorImage(QWidget* parent) : QWidget(parent)
 
 void EditorImage::paintEvent(QPaintEvent*)
 {
+    if (Paint) {
+        platform::Canvas canvas(this, 96);
+        canvas.Painter().fillRect(rect(), palette().window());
+        Paint(canvas);
+        return;
+    }
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     if (!Picture.Empty())
@@ -73,8 +80,7 @@ void SwatchShape::paintEvent(QPaintEvent*)
     } else {
         painter.fillRect(rect(), QColor::fromRgb(platform::toQRgb(colour_)));
     }
-    painter.setPen(Qt::black);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    platform::DrawFrameInside(painter, rect(), Qt::black);
 }
 
 void SwatchShape::mousePressEvent(QMouseEvent* event)
@@ -116,8 +122,7 @@ void EditorStatusBar::paintEvent(QPaintEvent*)
         const int width = i < 4 ? std::max(PanelWidths[i], fontMetrics().horizontalAdvance(texts_[size_t(i)]) + 6)
                                 : std::max(0, this->width() - left);
         const QRect r(left, 0, width, height());
-        painter.setPen(palette().mid().color());
-        painter.drawRect(r.adjusted(0, 0, -1, -1));
+        platform::DrawFrameInside(painter, r, palette().mid().color());
         painter.setPen(palette().windowText().color());
         if (i == 4 && colourPanel_) {
             painter.fillRect(r.adjusted(1, 1, -1, -1), QColor::fromRgb(platform::toQRgb(background_)));

@@ -3,6 +3,7 @@
 // unscaled from its top-left corner, a colour swatch, and the five-panel
 // status bar whose last panel can show a palette colour behind its text.
 #include "platform/Bitmap.h"
+#include "platform/Canvas.h"
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -16,6 +17,10 @@ public:
     explicit EditorImage(QWidget* parent = nullptr);
 
     platform::Bitmap Picture;
+    // Where set, draws the control straight onto the screen instead of the
+    // picture, at the screen's own resolution (the rulers' marks and numbers
+    // as sharp at 150 % as the window's texts).
+    std::function<void(platform::Canvas& canvas)> Paint;
 
     std::function<void(Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, int, int)> OnMouseDown;
     std::function<void(Qt::MouseButtons, Qt::KeyboardModifiers, int, int)> OnMouseMove;

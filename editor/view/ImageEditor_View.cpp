@@ -400,8 +400,13 @@ void TImageEditorForm::DrawRulers()
 {
     GridView view{RulerUnit, std::max(Zoom, 1), FabricCount, PanX, PanY, BasePicture.Width(), BasePicture.Height()};
     const int thickness = TopRuler->height();
-    DrawTopRuler(TopRuler->Picture, thickness, EditorPicture->width(), view);
-    DrawLeftRuler(LeftRuler->Picture, thickness, EditorPicture->height(), view);
+    const int viewWidth = EditorPicture->width(), viewHeight = EditorPicture->height();
+    TopRuler->Paint = [view, thickness, viewWidth](platform::Canvas& canvas) {
+        DrawTopRuler(canvas, thickness, viewWidth, view);
+    };
+    LeftRuler->Paint = [view, thickness, viewHeight](platform::Canvas& canvas) {
+        DrawLeftRuler(canvas, thickness, viewHeight, view);
+    };
     TopRuler->update();
     LeftRuler->update();
 }

@@ -75,9 +75,14 @@ QString Label(int32_t unit, int i, bool withUnit)
     return text;
 }
 
-void StartRuler(platform::Bitmap& ruler, int width, int height, platform::Canvas& canvas)
+// The ruler's white area from the canvas's top-left corner, and the pen and
+// font of its marks.
+void StartRuler(platform::Canvas& canvas, int width, int height)
 {
-    ruler = platform::Bitmap(std::max(width, 0), std::max(height, 0));
+    canvas.brush = platform::Brush{0xFFFFFF, platform::BrushStyle::Solid};
+    canvas.FillRect(QRect(0, 0, std::max(width, 0), std::max(height, 0)));
+    // Marks and numbers end with the ruler's area.
+    canvas.Painter().setClipRect(QRect(0, 0, std::max(width, 0), std::max(height, 0)));
     canvas.pen = platform::Pen{0, 1, platform::PenStyle::Solid, platform::PenMode::Copy};
     canvas.brush.Style = platform::BrushStyle::Clear;
     canvas.font = platform::FontSpec{};
@@ -87,18 +92,17 @@ void StartRuler(platform::Bitmap& ruler, int width, int height, platform::Canvas
 
 } // namespace
 
-void DrawTopRuler(platform::Bitmap& ruler, int hb, int viewWidth, const GridView& v)
+void DrawTopRuler(platform::Canvas& canvas, int hb, int viewWidth, const GridView& v)
 {
-    platform::Bitmap picture;
+    const int width = std::min((v.Width - v.PanX) * v.Zoom, viewWidth);
     {
-        platform::Canvas canvas(picture);
-        StartRuler(picture, std::min((v.Width - v.PanX) * v.Zoom, viewWidth), hb, canvas);
+        StartRuler(canvas, width, hb);
         const RulerScale scale = RulerScaleFor(v.Unit, v.Zoom, v.FabricCount, v.Width, v.Height);
         const double r = scale.Step;
         const int n = scale.Across;
         const auto p = [&](int i) { return int(i * r) - v.PanX * v.Zoom; };
-        const auto visible = [&](int x) { return x >= -200 && x < picture.Width() + 1; };
-        if (!picture.Empty()) {
+        const auto visible = [&](int x) { return x >= -200 && x < width + 1; };
+        if (width > 0 && hb > 0) {
             const int ly = hb - canvas.TextHeight("1234567890") - 12;
             const auto tick = [&](int i, int length) {
                 canvas.MoveTo(p(i), hb - 1);
@@ -126,21 +130,19 @@ void DrawTopRuler(platform::Bitmap& ruler, int hb, int viewWidth, const GridView
             }
         }
     }
-    ruler = std::move(picture);
 }
 
-void DrawLeftRuler(platform::Bitmap& ruler, int wb, int viewHeight, const GridView& v)
+void DrawLeftRuler(platform::Canvas& canvas, int wb, int viewHeight, const GridView& v)
 {
-    platform::Bitmap picture;
+    const int height = std::min((v.Height - v.PanY) * v.Zoom, viewHeight);
     {
-        platform::Canvas canvas(picture);
-        StartRuler(picture, wb, std::min((v.Height - v.PanY) * v.Zoom, viewHeight), canvas);
+        StartRuler(canvas, wb, height);
         const RulerScale scale = RulerScaleFor(v.Unit, v.Zoom, v.FabricCount, v.Width, v.Height);
         const double r = scale.Step;
         const int m = scale.Down;
         const auto p = [&](int j) { return int(j * r) - v.PanY * v.Zoom; };
-        const auto visible = [&](int y) { return y >= -50 && y < picture.Height() + 1; };
-        if (!picture.Empty()) {
+        const auto visible = [&](int y) { return y >= -50 && y < height + 1; };
+        if (wb > 0 && height > 0) {
             const auto tick = [&](int j, int length) {
                 canvas.MoveTo(wb - 1, p(j));
                 canvas.LineTo(wb - length, p(j));
@@ -170,5 +172,4 @@ void DrawLeftRuler(platform::Bitmap& ruler, int wb, int viewHeight, const GridVi
             }
         }
     }
-    ruler = std::move(picture);
 }

@@ -29,8 +29,8 @@ struct GridView {
 void DrawGridOnCanvas(platform::Canvas& canvas, int canvasWidth, int canvasHeight, const GridView& view, bool every1,
                       bool every5);
 
-// The top ruler: `ruler` becomes at most `viewWidth` pixels wide (the
-// picture's part from the pan on) and `height` high. The left ruler likewise,
-// `width` wide and at most `viewHeight` high.
-void DrawTopRuler(platform::Bitmap& ruler, int height, int viewWidth, const GridView& view);
-void DrawLeftRuler(platform::Bitmap& ruler, int width, int viewHeight, const GridView& view);
+// The top ruler, from the canvas's top-left corner: at most `viewWidth`
+// pixels wide (the picture's part from the pan on) and `height` high. The
+// left ruler likewise, `width` wide and at most `viewHeight` high.
+void DrawTopRuler(platform::Canvas& canvas, int height, int viewWidth, const GridView& view);
+void DrawLeftRuler(platform::Canvas& canvas, int width, int viewHeight, const GridView& view);

@@ -3,15 +3,18 @@
 // stitches show their one-pixel detail instead of an enlarged picture.
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "app/GraphDetails.h"
 #include "app/StitchForm.h"
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/Mockup.h"
 #include "backstitch/StitchSurface.h"
+#include "editor/library/LibraryListBox.h"
 #include "editor/view/EditorWidgets.h"
 #include "editor/view/ImageEditor.h"
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "symbols/SymbolStripView.h"
+#include "threads/ColourSwatch.h"
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -25,6 +28,7 @@
 #include <functional>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -281,6 +285,196 @@ TEST(FineScreenViews, GridLinesShowAtEveryScale)
         });
         dialogs.AllowMessages();
         QAction* command = MenuCommand(form, view.Command);
+        ASSERT_NE(command, nullptr);
+        command->trigger();
+        EXPECT_TRUE(looked);
+    }
+}
+
+TEST(FineScreenViews, SwatchFramesShowWholeAtEveryScale)
+{
+    // A swatch shows its frame on all four sides wherever it stands: at 150 %
+    // a control's edges fall between screen pixels at every other place.
+    QWidget window;
+    window.resize(400, 260);
+    std::vector<QWidget*> swatches;
+    for (int shift = 0; shift < 4; ++shift) {
+        auto* colour = new ColourSwatch(&window);
+        colour->SetColour(0xFFFFFF);
+        colour->setGeometry(10 + shift * 90 + shift % 2, 10 + shift, 33 + shift, 25 - shift);
+        auto* shape = new SwatchShape(&window);   // of its own fixed size
+        shape->SetBrushColour(0xFFFFFF);
+        shape->move(10 + shift * 90 + (shift + 1) % 2, 60 + shift);
+        swatches.push_back(colour);
+        swatches.push_back(shape);
+    }
+    window.show();
+    QCoreApplication::processEvents();
+    const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = shot.devicePixelRatio();
+    for (const QWidget* swatch : swatches) {
+        const QRect place = swatch->geometry();
+        SCOPED_TRACE(std::string(swatch->metaObject()->className()) + " at " + std::to_string(place.x()) + "," +
+                     std::to_string(place.y()));
+        // The screen pixels the swatch reaches.
+        const int left = int(std::floor(place.left() * ratio)), top = int(std::floor(place.top() * ratio));
+        const int right = int(std::ceil((place.right() + 1) * ratio)) - 1;
+        const int bottom = int(std::ceil((place.bottom() + 1) * ratio)) - 1;
+        const auto inked = [&](int x0, int y0, int x1, int y1) {
+            // Most of a line of screen pixels is black.
+            int black = 0, all = 0;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x, ++all)
+                    black += qGray(shot.pixel(x, y)) < 64;
+            return black * 4 >= all * 3;
+        };
+        const int middleTop = top + 2, middleBottom = bottom - 2, middleLeft = left + 2, middleRight = right - 2;
+        EXPECT_TRUE(inked(middleLeft, top, middleRight, top) || inked(middleLeft, top + 1, middleRight, top + 1))
+            << "top";
+        EXPECT_TRUE(inked(middleLeft, bottom, middleRight, bottom) ||
+                    inked(middleLeft, bottom - 1, middleRight, bottom - 1))
+            << "bottom";
+        EXPECT_TRUE(inked(left, middleTop, left, middleBottom) || inked(left + 1, middleTop, left + 1, middleBottom))
+            << "left";
+        EXPECT_TRUE(inked(right, middleTop, right, middleBottom) ||
+                    inked(right - 1, middleTop, right - 1, middleBottom))
+            << "right";
+    }
+}
+
+TEST(FineScreenViews, LibraryRowsAreDrawnAtTheScreensScale)
+{
+    // The rows of the library pickers and lists are drawn at the screen's own
+    // resolution (150 % among them) and in the list's font, as the list's
+    // other texts are: not a small picture enlarged to the screen.
+    QWidget window;
+    window.setStyleSheet("* { font-size: 12pt; }");
+    platform::FontSpec drawnWith;
+    auto* list = new LibraryListBox(
+        [&](platform::Canvas& canvas, int, const QRect& rect, bool) {
+            drawnWith = canvas.font;
+            canvas.TextOut(rect.left() + 2, rect.top(), "Smyrna Cross 2x2");
+        },
+        nullptr, &window);
+    list->setGeometry(0, 0, 200, 100);
+    window.show();
+    QCoreApplication::processEvents();
+    list->AddItem("Smyrna Cross 2x2");
+    const QImage row = list->RowPicture(0, false);
+    EXPECT_EQ(row.devicePixelRatio(), list->viewport()->devicePixelRatioF());
+    EXPECT_EQ(row.width(), std::lround(list->viewport()->width() * row.devicePixelRatio()));
+    EXPECT_EQ(drawnWith.Name, list->font().family());
+    EXPECT_EQ(drawnWith.Size, 12);
+    EXPECT_GE(list->ItemHeight(0), list->fontMetrics().height());
+}
+
+TEST(FineScreenViews, ComplexityGraphIsDrawnAtTheScreensScale)
+{
+    // The graph's titles, numbers and lines are drawn with the screen's own
+    // pixels at any desktop scale (150 % among them).
+    TempAppFolder folder(true);
+    ScriptedResponder dialogs;
+    TPlanForm form;
+    const auto& threads = form.Catalogue.RangeThreads;
+    platform::Bitmap picture(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.SetPixel(x, y, threads.at(size_t((x / 3 + y / 4) * 7) % threads.size()).Colour);
+    picture.Image().save(folder.file("tiles.png"));
+    form.OpenChartImageFileName = folder.file("tiles.png");
+    form.OpenChartImage();
+    form.OpeningWizard = false;
+    form.show();
+    QCoreApplication::processEvents();
+    bool looked = false;
+    dialogs.Modal([&](QDialog& window) {
+        window.show();
+        QCoreApplication::processEvents();
+        PictureBox* graph = dynamic_cast<TGraphDetailsForm&>(window).GraphPicture;
+        const qreal ratio = graph->devicePixelRatioF();
+        EXPECT_EQ(graph->Picture.Image().width(), std::lround(graph->width() * ratio));
+        EXPECT_EQ(graph->Picture.Image().height(), std::lround(graph->height() * ratio));
+        // Shown with one of its pixels on each of the screen's.
+        const QImage shown = graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = graph->Picture.Image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.copy(0, 0, std::min(shown.width(), drawn.width()), std::min(shown.height(), drawn.height())),
+                  drawn.copy(0, 0, std::min(shown.width(), drawn.width()), std::min(shown.height(), drawn.height())));
+        looked = true;
+        window.hide();
+        return int(platform::mrCancel);
+    });
+    QAction* command = MenuCommand(form, "Image Info|10x10 Square Colour Count Graph");
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    EXPECT_TRUE(looked);
+}
+
+TEST(FineScreenViews, RulerMarksAreOneScreenPixelAtEveryScale)
+{
+    // The rulers of the image editor and of the back-stitch editor are drawn
+    // with the screen's own pixels: at any desktop scale (125 % and 150 %
+    // among them) every mark is one screen pixel wide, not a picture's pixel
+    // enlarged to one or two of them.
+    TempAppFolder folder(true);
+    ScriptedResponder dialogs;
+    TPlanForm form;
+    platform::Bitmap picture(300, 200);
+    picture.Fill(form.Catalogue.RangeThreads.front().Colour);
+    picture.Image().save(folder.file("plain.png"));
+    form.OpenChartImageFileName = folder.file("plain.png");
+    form.OpenChartImage();
+    form.OpeningWizard = false;
+    form.show();
+    QCoreApplication::processEvents();
+    const struct {
+        const char* Command;
+        std::function<std::pair<QWidget*, QWidget*>(QWidget& window)> Rulers;   // top, left
+    } editors[] = {
+        {"Edit|Image Editor",
+         [](QWidget& w) {
+             auto& editor = dynamic_cast<TImageEditorForm&>(w);
+             return std::pair<QWidget*, QWidget*>(editor.TopRuler, editor.LeftRuler);
+         }},
+        {"Edit|Back Stitch Editor",
+         [](QWidget& w) {
+             auto& editor = dynamic_cast<TBackStitchForm&>(w);
+             return std::pair<QWidget*, QWidget*>(editor.TopRuler, editor.LeftRuler);
+         }},
+    };
+    for (const auto& editor : editors) {
+        SCOPED_TRACE(editor.Command);
+        bool looked = false;
+        dialogs.Modal([&](QDialog& window) {
+            window.show();
+            QCoreApplication::processEvents();
+            const auto [topRuler, leftRuler] = editor.Rulers(window);
+            for (QWidget* ruler : {topRuler, leftRuler}) {
+                const bool top = ruler == topRuler;
+                SCOPED_TRACE(top ? "top ruler" : "left ruler");
+                const QImage shot = ruler->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                // Along the ruler's edge by the picture every mark crosses: the runs of dark pixels.
+                const int edge = top ? shot.height() - 2 : shot.width() - 2;
+                const int length = top ? shot.width() : shot.height();
+                int marks = 0, widest = 0, run = 0;
+                for (int i = 0; i <= length; ++i) {
+                    const bool dark = i < length && qGray(top ? shot.pixel(i, edge) : shot.pixel(edge, i)) < 96;
+                    if (dark) {
+                        ++run;
+                    } else if (run > 0) {
+                        ++marks;
+                        widest = std::max(widest, run);
+                        run = 0;
+                    }
+                }
+                EXPECT_GE(marks, 3);
+                EXPECT_EQ(widest, 1);
+            }
+            looked = true;
+            window.hide();
+            return int(platform::mrCancel);
+        });
+        dialogs.AllowMessages();
+        QAction* command = MenuCommand(form, editor.Command);
         ASSERT_NE(command, nullptr);
         command->trigger();
         EXPECT_TRUE(looked);

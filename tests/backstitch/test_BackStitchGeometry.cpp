@@ -7,6 +7,7 @@
 #include "backstitch/PaletteTransfer.h"
 #include "backstitch/TransparencyComposer.h"
 #include "threads/ColourMaths.h"
+#include "platform/Canvas.h"
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -140,8 +141,11 @@ TEST(ChartViewRender, GridAndRulerRules)
     EXPECT_EQ(RulerLabel(20, s, false), "20");
     // A unit below one pixel still gives a finite count.
     EXPECT_EQ(GridLineCount(100, 0.5), 102);
-    const platform::Bitmap ruler = RenderTopRuler(30, 30, s);
-    EXPECT_EQ(ruler.Width(), 210);
+    platform::Bitmap ruler(210, 30);
+    {
+        platform::Canvas canvas(ruler);
+        PaintTopRuler(canvas, 30, 30, s);
+    }
     EXPECT_EQ(ruler.Pixel(0, 25), 0);         // the ten-unit tick at 0
     EXPECT_EQ(ruler.Pixel(7, 27), 0);         // a unit tick (r > 3)
     EXPECT_EQ(ruler.Pixel(7, 22), White);

@@ -360,6 +360,40 @@ TEST(DefinitionForms, TheBraceStaysLargeUnderADesktopStyleSheet)
     qApp->setStyleSheet(QString());
 }
 
+TEST(DefinitionForms, TheBraceSpansItsThreeRowsAtEveryFontSize)
+{
+    // Whatever the desktop's text size, the brace is as tall as the rows of
+    // Colour, Monochrome and Back Stitches, the captions beside it stand clear
+    // of it, and the copyright fields show their proposed texts whole.
+    FakeDocumentOwner owner;
+    for (int points : {9, 11, 12}) {
+        qApp->setStyleSheet(QString("* { font-size: %1pt; }").arg(points));
+        TDefinePrintoutForm print(owner);
+        TDefinePDFForm pdf(owner);
+        for (TDocumentDefinitionForm* form : std::initializer_list<TDocumentDefinitionForm*>{&print, &pdf}) {
+            SCOPED_TRACE(form->windowTitle().toStdString() + " at " + std::to_string(points) + " pt");
+            form->ChartCopyright->setText("Chart \u00a9 The Author");
+            form->show();
+            QCoreApplication::processEvents();
+            const QLabel* brace = form->ChartPagesBrace;
+            const QFontMetrics metrics(brace->font());
+            const QRect ink = metrics.tightBoundingRect(brace->text())
+                                  .translated(brace->x(), brace->y() - metrics.tightBoundingRect(brace->text()).top());
+            const QRect rows = form->ColourChart->geometry() | form->BackStitches->geometry();
+            EXPECT_NEAR(ink.top(), rows.top(), 4);
+            EXPECT_NEAR(ink.bottom(), rows.bottom(), 4);
+            EXPECT_GE(brace->width(), metrics.horizontalAdvance(brace->text()));
+            for (const QLabel* l : form->findChildren<QLabel*>())
+                if (l->text() == "Chart Pages to Print") {
+                    EXPECT_GE(l->x(), brace->x() + brace->width());
+                }
+            for (const QLineEdit* text : {form->Title, form->ImageCopyright, form->ChartCopyright})
+                EXPECT_GT(text->width(), text->fontMetrics().horizontalAdvance(text->text()) + 6);
+        }
+    }
+    qApp->setStyleSheet(QString());
+}
+
 TEST(DefinitionForms, PageSizeButtonShowsItsCaptionBesideItsIcon)
 {
     // At the larger desktop font sizes set by a style sheet the caption keeps

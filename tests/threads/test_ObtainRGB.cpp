@@ -12,6 +12,7 @@
 #include "threads/ColourSwatch.h"
 #include "threads/ObtainRGB.h"
 #include "threads/RangePictureArea.h"
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -82,6 +83,10 @@ TEST_F(ObtainRGBTest, StartsEmpty)
     EXPECT_EQ(Colour(), "255,255,255");
     EXPECT_EQ(editor->RgbSwatch->Colour(), 0xFFFFFF);
     EXPECT_EQ(editor->CountLabel->Text(), "Number of Colours = 0");
+    // "Settings" over the range's name and colour edits is their heading:
+    // nothing there looks like a command that does nothing.
+    for (QAbstractButton* button : editor->findChildren<QAbstractButton*>())
+        EXPECT_NE(button->text(), "Settings");
     // Presses before a pick mode is chosen do nothing.
     Picture();
     editor->PictureMouseDown(Qt::LeftButton, QPoint(1, 1));

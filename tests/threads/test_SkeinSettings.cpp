@@ -39,7 +39,8 @@ TEST_F(SkeinSettingsTest, DefaultsShowAndStoreUnchanged)
     EXPECT_EQ(form.FabricCountChoice->currentText(), "28");
     EXPECT_EQ(form.DirectWidth->text(), "0.4535714");
     EXPECT_EQ(form.DisplayStyle->currentText(), "Stitch");
-    EXPECT_EQ(form.SkeinLengthUnits->currentIndex(), -1);
+    // The length shows its unit: the stored length is in millimetres.
+    EXPECT_EQ(form.SkeinLengthUnits->currentText(), "mm");
     EXPECT_FALSE(form.StitchSize->isEnabled());
     EXPECT_TRUE(form.DirectWidth->isEnabled());
     EXPECT_EQ(form.SkeinLengthCaption->text(), "Length of Skein");

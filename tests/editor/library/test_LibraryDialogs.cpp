@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -369,7 +370,9 @@ TEST(StitchLibraryDialogs, OpenOnTheCurrentItemsSectionAndCollectItemsOnce)
     EXPECT_EQ(form.StitchName->currentRow(), 2);
     EXPECT_EQ(form.StitchName->ItemHeight(0), 26);
     EXPECT_EQ(form.StitchName->ItemHeight(2), 26);
-    EXPECT_EQ(form.StitchName->ItemHeight(3), LibraryListBox::StandardItemHeight);   // not found: no preview
+    // Not found: no preview, a row of the list's text.
+    EXPECT_EQ(form.StitchName->ItemHeight(3),
+              std::max(LibraryListBox::StandardItemHeight, form.StitchName->fontMetrics().height() + 2));
 
     form.StitchNameDblClick();
     form.StitchNameDblClick();
