@@ -561,13 +561,6 @@ QMargins FrameMargins(const QWidget* window)
     return ratio == std::floor(ratio) ? largest : largest + QMargins(1, 1, 1, 1);
 }
 
-// The room the desktop's frame takes around a window.
-QSize FrameOf(const QWidget* window)
-{
-    const QMargins frame = FrameMargins(window);
-    return QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-}
-
 QRect AvailableArea(const QWidget* window)
 {
     const QScreen* screen = window->screen();
@@ -578,9 +571,76 @@ QRect AvailableArea(const QWidget* window)
     return screen->availableGeometry();
 }
 
+// A desktop scaled by a fraction maps a window's place and size each to the
+// nearest pixel of the screen, its frame to the nearest point, and its room
+// for windows to the nearest point as well: the points of a frame that fits
+// may still reach a pixel onto a task bar. The rule works in the screen's
+// pixels, with the room's edges rounded inward and the frame as large as
+// its points may stand for.
+struct ScreenAxis {
+    qreal ratio;
+    int low, high;              // the room, in pixels, `high` past its last
+    int frameBefore, frameAfter;   // the frame's sides, in pixels
+
+    ScreenAxis(qreal r, int areaStart, int areaLength, int before, int after)
+        : ratio(r), low(int(std::ceil(areaStart * r))), high(int(std::floor((areaStart + areaLength) * r))),
+          frameBefore(Pixels(before, r)), frameAfter(Pixels(after, r))
+    {
+    }
+    // The most pixels a side of `points` may have.
+    static int Pixels(int points, qreal r) { return std::max(int(std::ceil((points + 0.5) * r)) - 1, 0); }
+
+    int Near(int pos) const { return qRound(pos * ratio) - frameBefore; }
+    int Far(int pos, int length) const { return qRound(pos * ratio) + qRound(length * ratio) + frameAfter; }
+
+    // The largest length whose frame fits the room, with a pixel to spare
+    // where a step of one point moves the window by more than one pixel.
+    int Room() const
+    {
+        const int spare = ratio == std::floor(ratio) ? 0 : 1;
+        const int pixels = high - low - frameBefore - frameAfter - spare;
+        int length = std::max(int(std::floor(pixels / ratio)), 0);
+        while (length > 0 && qRound(length * ratio) > pixels)
+            --length;
+        while (qRound((length + 1) * ratio) <= pixels)
+            ++length;
+        return length;
+    }
+
+    // The place nearest `pos` that keeps the frame inside the room: past the
+    // far edge first, then the near one, so that a frame larger than the room
+    // keeps its title bar and its left edge in sight.
+    int Inside(int pos, int length) const
+    {
+        if (Far(pos, length) > high)
+            pos -= int(std::floor((Far(pos, length) - high) / ratio));
+        while (Far(pos, length) > high)
+            --pos;
+        if (Near(pos) < low)
+            pos += int(std::floor((low - Near(pos)) / ratio));
+        while (Near(pos) < low)
+            ++pos;
+        return pos;
+    }
+};
+
+ScreenAxis Across(const QWidget* window)
+{
+    const QRect area = AvailableArea(window);
+    const QMargins frame = FrameMargins(window);
+    return ScreenAxis(window->devicePixelRatioF(), area.x(), area.width(), frame.left(), frame.right());
+}
+
+ScreenAxis Down(const QWidget* window)
+{
+    const QRect area = AvailableArea(window);
+    const QMargins frame = FrameMargins(window);
+    return ScreenAxis(window->devicePixelRatioF(), area.y(), area.height(), frame.top(), frame.bottom());
+}
+
 QSize AvailableFor(const QWidget* window)
 {
-    return AvailableArea(window).size() - FrameOf(window);
+    return QSize(Across(window).Room(), Down(window).Room());
 }
 
 // Whether the window still has the size the program gave it.
@@ -842,14 +902,10 @@ void KeepFrameOnScreen(QWidget* window)
                         (window->windowHandle() && window->windowHandle()->isExposed());
     if (!window->isWindow() || IsMaximised(window) || !placed)
         return;
-    const QRect area = AvailableArea(window);
-    const QRect framed = window->geometry().marginsAdded(FrameMargins(window));
-    // Past the right or the bottom edge first, then the left or the top: a
-    // frame larger than the area keeps its title bar and its left edge in sight.
-    const int dx = std::max(std::min(area.right() - framed.right(), 0), area.left() - framed.left());
-    const int dy = std::max(std::min(area.bottom() - framed.bottom(), 0), area.top() - framed.top());
-    if (dx != 0 || dy != 0)
-        window->move(window->pos() + QPoint(dx, dy));
+    const QRect at = window->geometry();
+    const QPoint inside(Across(window).Inside(at.x(), at.width()), Down(window).Inside(at.y(), at.height()));
+    if (inside != at.topLeft())
+        window->move(window->pos() + (inside - at.topLeft()));
 }
 
 } // namespace platform

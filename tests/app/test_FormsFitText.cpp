@@ -2,6 +2,7 @@
 // font sizes people use: each caption shows whole, inside its window, and
 // covers no other control.
 #include "tests/support/Photograph.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/BackStitchList.h"
 #include "app/BlendList.h"
@@ -352,22 +353,27 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                       " as its texts changed";
     const QRect area = window.screen()->availableGeometry();
     const QSize screen = area.size();
-    // A frame measured in the screen's own pixels may round by one at a device pixel ratio above 1.
-    const int rounding = window.devicePixelRatio() > 1 ? 1 : 0;
     const QRect frame = Framed(window);
     const auto at = [](QPoint p) { return " at " + QString::number(p.x()) + "," + QString::number(p.y()); };
+    // The frame is looked at in the screen's own pixels where the window
+    // manager tells them: at a desktop scaled by a fraction the toolkit's
+    // points round the room and the frame each their own way.
+    const ScreenPixels pixels = InScreenPixels(window);
+    const bool measured = !pixels.Frame.isEmpty() && !pixels.Area.isEmpty();
+    const QRect inner = measured ? pixels.Window : window.geometry();
+    const QRect framed = measured ? pixels.Frame : frame;
+    const QRect room = measured ? pixels.Area : area;
     // A desktop may put the thin borders of a window as large as the area
     // (maximised, or sized to it) past the screen's edges: its title bar and
     // content show whole.
-    const QRect inner = window.geometry();
-    const int border = inner.left() - frame.left();
-    const QRect titleAndContent(QPoint(inner.left(), frame.top() + border), inner.bottomRight());
-    const bool fillsArea = frame.width() + 2 * border >= area.width() || frame.height() + 2 * border >= area.height();
-    const QRect allowed = area.adjusted(-rounding, -rounding, rounding, rounding);
-    if (!frame.isEmpty() && !allowed.contains(frame) && !(fillsArea && allowed.contains(titleAndContent)))
-        faults << where + "the window's frame " + Size(frame.size()) + at(frame.topLeft()) + " (the window " +
-                      Size(window.size()) + at(window.geometry().topLeft()) +
-                      ") reaches past the screen's available area " + Size(screen);
+    const int border = inner.left() - framed.left();
+    const QRect titleAndContent(QPoint(inner.left(), framed.top() + border), inner.bottomRight());
+    const bool fillsArea =
+        framed.width() + 2 * border >= room.width() || framed.height() + 2 * border >= room.height();
+    if (!framed.isEmpty() && !room.contains(framed) && !(fillsArea && room.contains(titleAndContent)))
+        faults << where + "the window's frame " + Size(framed.size()) + at(framed.topLeft()) + " (the window " +
+                      Size(inner.size()) + at(inner.topLeft()) + ") reaches past the screen's available area " +
+                      Size(room.size()) + at(room.topLeft()) + (measured ? " in screen pixels" : "");
     // A dialog opens centred over the window it belongs to, then kept on the
     // screen, not in the screen's corner where the desktop puts new windows
     // (over the owner's title and menus).
@@ -415,6 +421,26 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         }
         if (w == &window)
             continue;
+        // A window grows to its controls where the screen has room: a page
+        // of them scrolls by no more than the screen lacks (a pixel, or a few
+        // of a fractional scale's rounding, aside). A maximised window has the
+        // size the desktop gives it.
+        if (auto* surface = qobject_cast<QScrollArea*>(w);
+            surface && surface->widget() && surface->widget()->findChild<QWidget*>() &&
+            !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            const qreal ratio = measured ? window.devicePixelRatio() : 1.0;
+            const int freeAcross = int((room.width() - framed.width()) / ratio);
+            const int freeDown = int((room.height() - framed.height()) / ratio);
+            const int acrossLacking = std::min(surface->horizontalScrollBar()->maximum(), freeAcross);
+            const int downLacking = std::min(surface->verticalScrollBar()->maximum(), freeDown);
+            const int rounding = window.devicePixelRatio() == std::floor(window.devicePixelRatio()) ? 1 : 4;
+            if (acrossLacking > rounding || downLacking > rounding)
+                faults << where + Describe(w) + " scrolls " +
+                              Size(QSize(surface->horizontalScrollBar()->maximum(),
+                                         surface->verticalScrollBar()->maximum())) +
+                              " in a window of " + Size(window.size()) + " where the screen has room for " +
+                              Size(QSize(freeAcross, freeDown)) + " more";
+        }
         // A column of controls that scrolls sideways hides the ends of its captions.
         auto* column = qobject_cast<QScrollArea*>(w);
         if (column && column->widgetResizable() && column->horizontalScrollBar()->isVisible())
