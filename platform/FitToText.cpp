@@ -49,6 +49,9 @@ constexpr char kGivenSize[] = "fitGivenSize";
 constexpr char kCentred[] = "fitCentred";
 // Set on the scrolling page that holds a hand-placed window's controls.
 constexpr char kWindowPage[] = "fitWindowPage";
+// Set on a window that a frame guessed before the desktop drew one kept
+// smaller than its content.
+constexpr char kFrameGuessed[] = "fitFrameGuessed";
 
 // Controls that arrange their own inner widgets.
 bool PlacesItsOwnChildren(const QWidget* w)
@@ -523,6 +526,12 @@ bool IsMaximised(const QWidget* window)
     return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
+// Whether the desktop has told the frame it put around the window.
+bool FrameKnown(const QWidget* window)
+{
+    return window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
+}
+
 // The frame the desktop puts around a window, side by side.
 QMargins FrameMargins(const QWidget* window)
 {
@@ -593,12 +602,14 @@ struct ScreenAxis {
     int Near(int pos) const { return qRound(pos * ratio) - frameBefore; }
     int Far(int pos, int length) const { return qRound(pos * ratio) + qRound(length * ratio) + frameAfter; }
 
-    // The largest length whose frame fits the room, with a pixel to spare
-    // where a step of one point moves the window by more than one pixel.
+    // The largest length whose frame fits the room, its near edge where the
+    // window's place in points puts it closest to the room's edge.
     int Room() const
     {
-        const int spare = ratio == std::floor(ratio) ? 0 : 1;
-        const int pixels = high - low - frameBefore - frameAfter - spare;
+        int start = int(std::floor(low / ratio));
+        while (Near(start) < low)
+            ++start;
+        const int pixels = high - qRound(start * ratio) - frameAfter;
         int length = std::max(int(std::floor(pixels / ratio)), 0);
         while (length > 0 && qRound(length * ratio) > pixels)
             --length;
@@ -671,6 +682,7 @@ void FitWindow(QWidget* window, bool showAll)
         showAll = false;
     }
     const QSize asFitted = window->size();
+    bool heldBack = false;   // the screen's room kept the window smaller than its content
     // A window measures again once its layout has placed what grew: views
     // side by side each lack room that the first round, measuring each
     // against the old layout, cannot add up.
@@ -686,6 +698,7 @@ void FitWindow(QWidget* window, bool showAll)
         if (needs.height() > available.height() && window->findChild<QScrollArea*>())
             needs.rwidth() += window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
         const QSize bounded = needs.boundedTo(available);
+        heldBack = bounded != needs;
         if (bounded == window->size())
             break;
         if (window->minimumSize() == window->maximumSize()) {   // a window of fixed size stays fixed
@@ -708,6 +721,10 @@ void FitWindow(QWidget* window, bool showAll)
         else
             window->resize(spare);
     }
+    // Until the desktop frames a window its frame is guessed as large as
+    // desktops draw it: a window that guess kept smaller than its content
+    // grows into the room left once the real frame is known.
+    window->setProperty(kFrameGuessed, showAll && heldBack && !Headless() && !FrameKnown(window));
     KeepFrameOnScreen(window);
     window->setProperty(kGivenSize, window->size());
 }
@@ -767,6 +784,19 @@ protected:
         // leaves windows where the program puts them would show it cut.
         if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() && !event->spontaneous())
             KeepFrameOnScreen(w);
+        // The desktop has framed a window fitted with a guessed frame, as it
+        // places it: the window takes the room the guess kept from it.
+        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() &&
+            w->property(kFrameGuessed).toBool() && FrameKnown(w)) {
+            w->setProperty(kFrameGuessed, false);
+            QTimer::singleShot(0, w, [w] {
+                if (!w->isVisible() || !IsGivenSize(w) || IsMaximised(w))
+                    return;
+                FitWindow(w, true);
+                if (w->property(kCentred).toBool())
+                    CentreOverOwner(w);
+            });
+        }
         // A caption changed in a hand-placed form (the window itself asks for
         // a new layout when a control placed directly on it changes its text),
         // a hidden control appeared, or the form's own code placed or sized a

@@ -27,8 +27,9 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 
 ScreenPixels InScreenPixels(const QWidget& window)
 {
+    // (The headless platform may offer an X11 interface with no server behind it.)
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window.windowHandle())
+    if (QGuiApplication::platformName() != "xcb" || !x11 || !x11->connection() || !window.windowHandle())
         return {};
     xcb_connection_t* connection = x11->connection();
     // The window manager puts each window into a frame of its own, a child
