@@ -2,6 +2,9 @@
 #include "platform/StatusText.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyleOption>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -186,6 +189,7 @@ private:
     void FitPlacedByLayout(QWidget* w);
     void FitScrolled(QScrollArea* scroll);
     static void Separate(std::vector<Placed>& placed);
+    static void KeepBelowTitle(const QWidget* container, std::vector<Placed>& placed);
     static void MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy);
 
     bool showAll_;
@@ -385,10 +389,15 @@ void Fitter::Separate(std::vector<Placed>& placed)
                     moved = true;
                     continue;
                 }
-                if (!placed[a].after.intersects(placed[b].after))
-                    continue;
                 const QRect& wasA = placed[a].before;
                 const QRect& wasB = placed[b].before;
+                // A control that grew or moved up to its neighbour on the right
+                // or below keeps a gap from it as the form had one (of a pixel
+                // or two): a text touching a frame or a field reads as part of it.
+                const int keepRight = wasB.left() > wasA.right() ? std::min(Gap(wasA.right(), wasB.left()), 2) : 0;
+                const int keepBelow = wasB.top() > wasA.bottom() ? std::min(Gap(wasA.bottom(), wasB.top()), 2) : 0;
+                if (!placed[a].after.adjusted(0, 0, keepRight, keepBelow).intersects(placed[b].after))
+                    continue;
                 const QRect& nowA = placed[a].after;
                 const QRect& nowB = placed[b].after;
                 int dx = INT_MAX, dy = INT_MAX;
@@ -467,6 +476,34 @@ void Fitter::Separate(std::vector<Placed>& placed)
     }
 }
 
+// The controls of a group box stand below its title, whose text grows
+// with the font: a radio button's circle or a caption drawn into the title
+// reads as part of it. They move down together, a gap below the title.
+void Fitter::KeepBelowTitle(const QWidget* container, std::vector<Placed>& placed)
+{
+    auto* box = qobject_cast<const QGroupBox*>(container);
+    if (!box || box->title().isEmpty())
+        return;
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const int titleBottom =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box).bottom();
+    int lacking = 0;
+    for (const Placed& p : placed) {
+        // A tick box or a radio button draws its circle and text in the middle of its height.
+        const bool centred = qobject_cast<const QCheckBox*>(p.widget) || qobject_cast<const QRadioButton*>(p.widget);
+        const int inset = centred ? std::max((p.after.height() - p.widget->fontMetrics().height()) / 2, 0) : 0;
+        if (ShowsText(p.widget) && p.after.top() + inset <= titleBottom + 1)
+            lacking = std::max(lacking, titleBottom + 2 - p.after.top() - inset);
+    }
+    if (lacking > 0)
+        for (Placed& p : placed)
+            p.after.translate(0, lacking);
+}
+
 QSize Fitter::FitContainer(QWidget* container)
 {
     std::vector<Placed> placed;
@@ -499,6 +536,7 @@ QSize Fitter::FitContainer(QWidget* container)
     if (placed.empty())
         return needs;
     Separate(placed);
+    KeepBelowTitle(container, placed);
 
     QRect before, after;
     for (const Placed& p : placed) {

@@ -47,6 +47,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -467,7 +468,8 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
             faults << where + Describe(w) + " needs " + Size(needs) + ", has " + Size(w->size());
         const QWidget* parent = w->parentWidget();
         if (!parent->rect().contains(w->geometry()))
-            faults << where + Describe(w) + " lies outside its " + parent->metaObject()->className();
+            faults << where + Describe(w) + " " + Size(w->size()) + at(w->pos()) + " lies outside its " +
+                          parent->metaObject()->className() + " of " + Size(parent->size());
         for (QObject* other : parent->children()) {
             auto* sibling = qobject_cast<QWidget*>(other);
             if (!sibling || sibling == w || sibling->isWindow() || !sibling->isVisible() ||
@@ -498,6 +500,69 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                    1;
                 if (gap >= 0 && gap < 3 && 2 * shared >= std::min(caption.height(), beside.height()))
                     faults << where + Describe(w) + " runs into " + Describe(value);
+            }
+        // A tick box or a radio button stands inside its group's frame, a gap
+        // from the frame's lines and below its title: a circle on a line
+        // reads as part of the frame.
+        auto* box = qobject_cast<const QGroupBox*>(parent);
+        if (box && (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))) {
+            QStyleOptionGroupBox option;
+            option.initFrom(box);
+            option.text = box->title();
+            option.lineWidth = 1;
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect title = box->title().isEmpty() ? QRect() : box->style()->subControlRect(
+                                                                      QStyle::CC_GroupBox, &option,
+                                                                      QStyle::SC_GroupBoxLabel, box);
+            // The indicator and the text as the style draws them.
+            auto* button = static_cast<const QAbstractButton*>(w);
+            const bool radio = qobject_cast<const QRadioButton*>(w) != nullptr;
+            QStyleOptionButton look;
+            look.initFrom(button);
+            look.text = button->text();
+            const QStyle* style = button->style();
+            const QRect indicator = style->subElementRect(
+                radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &look, button);
+            const QRect contents = style->subElementRect(
+                radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &look, button);
+            const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+            const QRect written(contents.left(), contents.center().y() - text.height() / 2, text.width(),
+                                text.height());
+            const QRect shown = (indicator | written).translated(w->pos());
+            const QRect inside = box->style()
+                                     ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box)
+                                     .adjusted(3, 3, -3, -3);
+            if (!inside.contains(shown) || (title.isValid() && shown.top() <= title.bottom()))
+                faults << where + Describe(w) + " " + Size(shown.size()) + at(shown.topLeft()) +
+                              " touches the frame of " + Describe(box) + ", inside " + Size(inside.size()) +
+                              at(inside.topLeft()) + (title.isValid() ? ", its title down to " + QString::number(title.bottom()) : QString());
+        }
+        // A caption stands a gap from every control beside it on its row (a
+        // frame, a list, a picture): a text touching one reads as part of it.
+        // (A caption above its field names it.)
+        if (captionLabel && !qobject_cast<const platform::StatusText*>(w))
+            for (QObject* other : parent->children()) {
+                auto* near = qobject_cast<QWidget*>(other);
+                if (!near || near == w || near->isWindow() || !near->isVisible() || Decoration(near))
+                    continue;
+                if (auto* label = qobject_cast<const QLabel*>(near); label && label->text().isEmpty() &&
+                                                                      label->pixmap().isNull())
+                    continue;   // an empty read-out shows nothing to touch
+                // Blanks that end a caption stand between the texts too.
+                const QString text = captionLabel->text();
+                qsizetype end = text.size();
+                while (end > 0 && text[end - 1].isSpace())
+                    --end;
+                const QRect caption =
+                    Shown(w).adjusted(0, 0, -captionLabel->fontMetrics().horizontalAdvance(text.mid(end)), 0);
+                const QRect beside = near->geometry();
+                const int shared = std::min(caption.bottom(), beside.bottom()) - std::max(caption.top(), beside.top()) +
+                                   1;
+                const int apart = std::max(beside.left() - caption.right(), caption.left() - beside.right()) - 1;
+                if (caption.intersects(beside) || 2 * shared < caption.height() || apart >= 2)
+                    continue;
+                faults << where + Describe(w) + at(caption.topLeft()) + " touches " + Describe(near) +
+                              at(beside.topLeft());
             }
         // A caption stays on the row of the field the form placed just after
         // it: one pushed below reads as the caption of the row beneath.
