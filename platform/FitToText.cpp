@@ -732,9 +732,14 @@ void FitWindow(QWidget* window, bool showAll)
         needs = needs.expandedTo(window->size() + fitter.Lacking());
         const QSize available = AvailableFor(window);
         // A window lower than its content scrolls it: the scroll bar down
-        // its side takes room the content needs beside it.
-        if (needs.height() > available.height() && window->findChild<QScrollArea*>())
-            needs.rwidth() += window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+        // its side takes room the content needs beside it; one narrower than
+        // its content, the scroll bar along its bottom the room below.
+        const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+        const bool scrolls = window->findChild<QScrollArea*>() != nullptr;
+        if (needs.height() > available.height() && scrolls)
+            needs.rwidth() += scrollBar;
+        if (needs.width() > available.width() && scrolls)
+            needs.rheight() += scrollBar;
         const QSize bounded = needs.boundedTo(available);
         heldBack = bounded != needs;
         if (bounded == window->size())
