@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -729,17 +730,20 @@ void FitWindow(QWidget* window, bool showAll)
         QSize needs = fitter.FitContainer(window);
         if (!showAll)
             return;
-        needs = needs.expandedTo(window->size() + fitter.Lacking());
         const QSize available = AvailableFor(window);
         // A window lower than its content scrolls it: the scroll bar down
         // its side takes room the content needs beside it; one narrower than
         // its content, the scroll bar along its bottom the room below.
+        QSize lacking = fitter.Lacking();
+        const QSize wanted = needs.expandedTo(window->size() + lacking);
         const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
-        const bool scrolls = window->findChild<QScrollArea*>() != nullptr;
-        if (needs.height() > available.height() && scrolls)
-            needs.rwidth() += scrollBar;
-        if (needs.width() > available.width() && scrolls)
-            needs.rheight() += scrollBar;
+        const QScrollArea* scroll = window->findChild<QScrollArea*>();
+        if (wanted.height() > available.height() && scroll)
+            lacking.rwidth() += scrollBar;
+        // (The room a scroll bar already shown takes is counted as lacking.)
+        if (wanted.width() > available.width() && scroll && !scroll->horizontalScrollBar()->isVisible())
+            lacking.rheight() += scrollBar;
+        needs = needs.expandedTo(window->size() + lacking);
         const QSize bounded = needs.boundedTo(available);
         heldBack = bounded != needs;
         if (bounded == window->size())
