@@ -1,29 +1,31 @@
 #include "ScreenPixels.h"
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QWidget>
-#include <xcb/xcb.h>
+#include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace {
 
-template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 
-template <typename Reply> Owned<Reply> Own(Reply* reply)
+template <typename Reply>
+Owned<Reply> Own(Reply* reply)
 {
     return Owned<Reply>(reply, &std::free);
 }
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 {
-    const auto reply = Own(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr));
+    const auto reply = Own(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-} // namespace
+}   // namespace
 
 ScreenPixels InScreenPixels(const QWidget& window)
 {
@@ -60,8 +62,8 @@ ScreenPixels InScreenPixels(const QWidget& window)
     pixels.Window = QRect(at->dst_x, at->dst_y, own->width, own->height);
     // The room the window manager leaves for windows, as it tells the programs.
     const auto area = Own(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root, Atom(connection, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
+        connection, xcb_get_property(connection, 0, root, Atom(connection, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
     if (area && xcb_get_property_value_length(area.get()) >= 16) {
         const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(area.get()));
         pixels.Area = QRect(int(values[0]), int(values[1]), int(values[2]), int(values[3]));

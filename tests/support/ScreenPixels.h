@@ -8,9 +8,9 @@
 class QWidget;
 
 struct ScreenPixels {
-    QRect Window;  // the window's own content
-    QRect Frame;   // the window with the frame the window manager draws around it
-    QRect Area;    // the screen's room for windows (without panels and task bars)
+    QRect Window;   // the window's own content
+    QRect Frame;    // the window with the frame the window manager draws around it
+    QRect Area;     // the screen's room for windows (without panels and task bars)
 };
 
 // The frame and the room in the screen's pixels; empty rectangles where the
