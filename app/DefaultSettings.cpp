@@ -3,6 +3,7 @@
 #include "document/MarginSet.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "platform/FormControls.h"
@@ -244,7 +245,9 @@ TDefaultSettingsForm::TDefaultSettingsForm(QWidget* owner) : QDialog(owner)
     buttons->addWidget(CancelButton);
     // The settings scroll where the screen is too small for them at the desktop's font.
     auto* page = new QWidget;
+    page_ = page;
     auto* columns = new QHBoxLayout(page);
+    columns_ = columns;
     columns->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
     left->addWidget(chartBox);
@@ -268,6 +271,24 @@ TDefaultSettingsForm::TDefaultSettingsForm(QWidget* owner) : QDialog(owner)
     // As designed: the merge count is off while "Merge Colours" is not ticked.
     MergeColoursClick();
     FormCreate();
+}
+
+void TDefaultSettingsForm::setVisible(bool visible)
+{
+    // On a screen too narrow for the two columns of settings at the desktop's
+    // font, the conversion settings go below the chart and print settings:
+    // the page scrolls down, never sideways.
+    if (visible && !isVisible()) {
+        ensurePolished();
+        for (QWidget* w : findChildren<QWidget*>())
+            w->ensurePolished();
+        columns_->setDirection(QBoxLayout::LeftToRight);
+        const int frame = 2 * layout()->contentsMargins().left() + 2 * layout()->spacing() +
+                          style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        if (page_->minimumSizeHint().width() + frame > platform::RoomForWindow(this).width())
+            columns_->setDirection(QBoxLayout::TopToBottom);
+    }
+    QDialog::setVisible(visible);
 }
 
 void TDefaultSettingsForm::FormCreate()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -62,4 +63,10 @@ public:
     QSpinBox* MergeCountUpDown = nullptr;   // colours with fewer stitches than this merge
     QPushButton *OKButton = nullptr, *CancelButton = nullptr;
     QToolButton* ResetButton = nullptr;
+
+    void setVisible(bool visible) override;
+
+private:
+    QBoxLayout* columns_ = nullptr;   // the settings side by side, or one above the other
+    QWidget* page_ = nullptr;
 };

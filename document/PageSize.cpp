@@ -119,17 +119,22 @@ void TPageSizeForm::reject()
 void TPageSizeForm::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    // The preview follows the window's size; the controls below it move with the bottom edge.
+    // The preview follows the window's size; the controls below it move with
+    // the bottom edge. Boxes grown for a large font keep their gaps: the
+    // preview gives up the room they took.
     const int dw = width() - DesignWidth;
     const int dh = height() - DesignHeight;
-    PagePreview->setGeometry(48, 16, std::max(PreviewWidth + dw, 16), std::max(PreviewHeight + dh, 16));
+    const int marginsBelow = std::max(163, 67 + std::max(Orientation->height(), Resolution->height()) + 11);
+    const int previewRoom = height() - 41 - 14 - MarginsGroup->height() - marginsBelow - 16;
+    PagePreview->setGeometry(48, 16, std::max(PreviewWidth + dw, 16),
+                             std::max(std::min(PreviewHeight + dh, previewRoom), 16));
     const int below = PagePreview->y() + PagePreview->height();
     PageSizeCaption->move(48, below + 15);
     PlacePaperSize();
     PageSize->move(48, below + 35);
     Orientation->move(48, below + 67);
     Resolution->move(208, below + 67);
-    MarginsGroup->move(48, below + 163);
+    MarginsGroup->move(48, below + marginsBelow);
     OKButton->setGeometry(48, height() - 41, 75, 25);
     CancelButton->setGeometry(width() - 123, height() - 41, 75, 25);
     PageSizeChange();

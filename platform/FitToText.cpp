@@ -2,6 +2,9 @@
 #include "platform/StatusText.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyleOption>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -49,6 +53,9 @@ constexpr char kGivenSize[] = "fitGivenSize";
 constexpr char kCentred[] = "fitCentred";
 // Set on the scrolling page that holds a hand-placed window's controls.
 constexpr char kWindowPage[] = "fitWindowPage";
+// Set on a window that a frame guessed before the desktop drew one kept
+// smaller than its content.
+constexpr char kFrameGuessed[] = "fitFrameGuessed";
 
 // Controls that arrange their own inner widgets.
 bool PlacesItsOwnChildren(const QWidget* w)
@@ -183,6 +190,7 @@ private:
     void FitPlacedByLayout(QWidget* w);
     void FitScrolled(QScrollArea* scroll);
     static void Separate(std::vector<Placed>& placed);
+    static void KeepBelowTitle(const QWidget* container, std::vector<Placed>& placed);
     static void MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy);
 
     bool showAll_;
@@ -382,10 +390,15 @@ void Fitter::Separate(std::vector<Placed>& placed)
                     moved = true;
                     continue;
                 }
-                if (!placed[a].after.intersects(placed[b].after))
-                    continue;
                 const QRect& wasA = placed[a].before;
                 const QRect& wasB = placed[b].before;
+                // A control that grew or moved up to its neighbour on the right
+                // or below keeps a gap from it as the form had one (of a pixel
+                // or two): a text touching a frame or a field reads as part of it.
+                const int keepRight = wasB.left() > wasA.right() ? std::min(Gap(wasA.right(), wasB.left()), 2) : 0;
+                const int keepBelow = wasB.top() > wasA.bottom() ? std::min(Gap(wasA.bottom(), wasB.top()), 2) : 0;
+                if (!placed[a].after.adjusted(0, 0, keepRight, keepBelow).intersects(placed[b].after))
+                    continue;
                 const QRect& nowA = placed[a].after;
                 const QRect& nowB = placed[b].after;
                 int dx = INT_MAX, dy = INT_MAX;
@@ -464,6 +477,34 @@ void Fitter::Separate(std::vector<Placed>& placed)
     }
 }
 
+// The controls of a group box stand below its title, whose text grows
+// with the font: a radio button's circle or a caption drawn into the title
+// reads as part of it. They move down together, a gap below the title.
+void Fitter::KeepBelowTitle(const QWidget* container, std::vector<Placed>& placed)
+{
+    auto* box = qobject_cast<const QGroupBox*>(container);
+    if (!box || box->title().isEmpty())
+        return;
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const int titleBottom =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box).bottom();
+    int lacking = 0;
+    for (const Placed& p : placed) {
+        // A tick box or a radio button draws its circle and text in the middle of its height.
+        const bool centred = qobject_cast<const QCheckBox*>(p.widget) || qobject_cast<const QRadioButton*>(p.widget);
+        const int inset = centred ? std::max((p.after.height() - p.widget->fontMetrics().height()) / 2, 0) : 0;
+        if (ShowsText(p.widget) && p.after.top() + inset <= titleBottom + 1)
+            lacking = std::max(lacking, titleBottom + 2 - p.after.top() - inset);
+    }
+    if (lacking > 0)
+        for (Placed& p : placed)
+            p.after.translate(0, lacking);
+}
+
 QSize Fitter::FitContainer(QWidget* container)
 {
     std::vector<Placed> placed;
@@ -496,6 +537,7 @@ QSize Fitter::FitContainer(QWidget* container)
     if (placed.empty())
         return needs;
     Separate(placed);
+    KeepBelowTitle(container, placed);
 
     QRect before, after;
     for (const Placed& p : placed) {
@@ -521,6 +563,12 @@ bool Headless()
 bool IsMaximised(const QWidget* window)
 {
     return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+// Whether the desktop has told the frame it put around the window.
+bool FrameKnown(const QWidget* window)
+{
+    return window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
 }
 
 // The frame the desktop puts around a window, side by side.
@@ -561,13 +609,6 @@ QMargins FrameMargins(const QWidget* window)
     return ratio == std::floor(ratio) ? largest : largest + QMargins(1, 1, 1, 1);
 }
 
-// The room the desktop's frame takes around a window.
-QSize FrameOf(const QWidget* window)
-{
-    const QMargins frame = FrameMargins(window);
-    return QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-}
-
 QRect AvailableArea(const QWidget* window)
 {
     const QScreen* screen = window->screen();
@@ -578,9 +619,78 @@ QRect AvailableArea(const QWidget* window)
     return screen->availableGeometry();
 }
 
+// A desktop scaled by a fraction maps a window's place and size each to the
+// nearest pixel of the screen, its frame to the nearest point, and its room
+// for windows to the nearest point as well: the points of a frame that fits
+// may still reach a pixel onto a task bar. The rule works in the screen's
+// pixels, with the room's edges rounded inward and the frame as large as
+// its points may stand for.
+struct ScreenAxis {
+    qreal ratio;
+    int low, high;              // the room, in pixels, `high` past its last
+    int frameBefore, frameAfter;   // the frame's sides, in pixels
+
+    ScreenAxis(qreal r, int areaStart, int areaLength, int before, int after)
+        : ratio(r), low(int(std::ceil(areaStart * r))), high(int(std::floor((areaStart + areaLength) * r))),
+          frameBefore(Pixels(before, r)), frameAfter(Pixels(after, r))
+    {
+    }
+    // The most pixels a side of `points` may have.
+    static int Pixels(int points, qreal r) { return std::max(int(std::ceil((points + 0.5) * r)) - 1, 0); }
+
+    int Near(int pos) const { return qRound(pos * ratio) - frameBefore; }
+    int Far(int pos, int length) const { return qRound(pos * ratio) + qRound(length * ratio) + frameAfter; }
+
+    // The largest length whose frame fits the room, its near edge where the
+    // window's place in points puts it closest to the room's edge.
+    int Room() const
+    {
+        int start = int(std::floor(low / ratio));
+        while (Near(start) < low)
+            ++start;
+        const int pixels = high - qRound(start * ratio) - frameAfter;
+        int length = std::max(int(std::floor(pixels / ratio)), 0);
+        while (length > 0 && qRound(length * ratio) > pixels)
+            --length;
+        while (qRound((length + 1) * ratio) <= pixels)
+            ++length;
+        return length;
+    }
+
+    // The place nearest `pos` that keeps the frame inside the room: past the
+    // far edge first, then the near one, so that a frame larger than the room
+    // keeps its title bar and its left edge in sight.
+    int Inside(int pos, int length) const
+    {
+        if (Far(pos, length) > high)
+            pos -= int(std::floor((Far(pos, length) - high) / ratio));
+        while (Far(pos, length) > high)
+            --pos;
+        if (Near(pos) < low)
+            pos += int(std::floor((low - Near(pos)) / ratio));
+        while (Near(pos) < low)
+            ++pos;
+        return pos;
+    }
+};
+
+ScreenAxis Across(const QWidget* window)
+{
+    const QRect area = AvailableArea(window);
+    const QMargins frame = FrameMargins(window);
+    return ScreenAxis(window->devicePixelRatioF(), area.x(), area.width(), frame.left(), frame.right());
+}
+
+ScreenAxis Down(const QWidget* window)
+{
+    const QRect area = AvailableArea(window);
+    const QMargins frame = FrameMargins(window);
+    return ScreenAxis(window->devicePixelRatioF(), area.y(), area.height(), frame.top(), frame.bottom());
+}
+
 QSize AvailableFor(const QWidget* window)
 {
-    return AvailableArea(window).size() - FrameOf(window);
+    return QSize(Across(window).Room(), Down(window).Room());
 }
 
 // Whether the window still has the size the program gave it.
@@ -611,6 +721,7 @@ void FitWindow(QWidget* window, bool showAll)
         showAll = false;
     }
     const QSize asFitted = window->size();
+    bool heldBack = false;   // the screen's room kept the window smaller than its content
     // A window measures again once its layout has placed what grew: views
     // side by side each lack room that the first round, measuring each
     // against the old layout, cannot add up.
@@ -619,13 +730,22 @@ void FitWindow(QWidget* window, bool showAll)
         QSize needs = fitter.FitContainer(window);
         if (!showAll)
             return;
-        needs = needs.expandedTo(window->size() + fitter.Lacking());
         const QSize available = AvailableFor(window);
         // A window lower than its content scrolls it: the scroll bar down
-        // its side takes room the content needs beside it.
-        if (needs.height() > available.height() && window->findChild<QScrollArea*>())
-            needs.rwidth() += window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+        // its side takes room the content needs beside it; one narrower than
+        // its content, the scroll bar along its bottom the room below.
+        QSize lacking = fitter.Lacking();
+        const QSize wanted = needs.expandedTo(window->size() + lacking);
+        const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+        const QScrollArea* scroll = window->findChild<QScrollArea*>();
+        if (wanted.height() > available.height() && scroll)
+            lacking.rwidth() += scrollBar;
+        // (The room a scroll bar already shown takes is counted as lacking.)
+        if (wanted.width() > available.width() && scroll && !scroll->horizontalScrollBar()->isVisible())
+            lacking.rheight() += scrollBar;
+        needs = needs.expandedTo(window->size() + lacking);
         const QSize bounded = needs.boundedTo(available);
+        heldBack = bounded != needs;
         if (bounded == window->size())
             break;
         if (window->minimumSize() == window->maximumSize()) {   // a window of fixed size stays fixed
@@ -648,6 +768,10 @@ void FitWindow(QWidget* window, bool showAll)
         else
             window->resize(spare);
     }
+    // Until the desktop frames a window its frame is guessed as large as
+    // desktops draw it: a window that guess kept smaller than its content
+    // grows into the room left once the real frame is known.
+    window->setProperty(kFrameGuessed, showAll && heldBack && !Headless() && !FrameKnown(window));
     KeepFrameOnScreen(window);
     window->setProperty(kGivenSize, window->size());
 }
@@ -707,6 +831,19 @@ protected:
         // leaves windows where the program puts them would show it cut.
         if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() && !event->spontaneous())
             KeepFrameOnScreen(w);
+        // The desktop has framed a window fitted with a guessed frame, as it
+        // places it: the window takes the room the guess kept from it.
+        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() &&
+            w->property(kFrameGuessed).toBool() && FrameKnown(w)) {
+            w->setProperty(kFrameGuessed, false);
+            QTimer::singleShot(0, w, [w] {
+                if (!w->isVisible() || !IsGivenSize(w) || IsMaximised(w))
+                    return;
+                FitWindow(w, true);
+                if (w->property(kCentred).toBool())
+                    CentreOverOwner(w);
+            });
+        }
         // A caption changed in a hand-placed form (the window itself asks for
         // a new layout when a control placed directly on it changes its text),
         // a hidden control appeared, or the form's own code placed or sized a
@@ -842,14 +979,10 @@ void KeepFrameOnScreen(QWidget* window)
                         (window->windowHandle() && window->windowHandle()->isExposed());
     if (!window->isWindow() || IsMaximised(window) || !placed)
         return;
-    const QRect area = AvailableArea(window);
-    const QRect framed = window->geometry().marginsAdded(FrameMargins(window));
-    // Past the right or the bottom edge first, then the left or the top: a
-    // frame larger than the area keeps its title bar and its left edge in sight.
-    const int dx = std::max(std::min(area.right() - framed.right(), 0), area.left() - framed.left());
-    const int dy = std::max(std::min(area.bottom() - framed.bottom(), 0), area.top() - framed.top());
-    if (dx != 0 || dy != 0)
-        window->move(window->pos() + QPoint(dx, dy));
+    const QRect at = window->geometry();
+    const QPoint inside(Across(window).Inside(at.x(), at.width()), Down(window).Inside(at.y(), at.height()));
+    if (inside != at.topLeft())
+        window->move(window->pos() + (inside - at.topLeft()));
 }
 
 } // namespace platform

@@ -20,7 +20,11 @@ class Preview {
 public:
     Preview(int width, int height) : w_(std::max(width, 1)), h_(std::max(height, 1)) { Clear(); }
 
-    void Clear() { bitmap_ = platform::Bitmap(w_, h_); }
+    void Clear()
+    {
+        bitmap_ = platform::Bitmap(w_, h_);
+        message_.clear();
+    }
 
     int LineHeight()
     {
@@ -41,7 +45,9 @@ public:
         platform::Canvas c(bitmap_);
         const int t = c.TextHeight(text);
         c.TextOut(t, t, text);
+        message_ = text;
     }
+    const QString& ShownMessage() const { return message_; }
 
     // The size a picture of w x h is drawn at: scaled down to the area,
     // keeping its proportions, when it is larger.
@@ -100,6 +106,7 @@ public:
 private:
     int w_, h_;
     platform::Bitmap bitmap_;
+    QString message_;   // the text of a preview that is a message alone
 };
 
 bool IsPicture(const std::string& ext)
@@ -287,10 +294,11 @@ CsvKind DecideCsvKind(const std::vector<std::string>& lines)
     return CsvKind::Other;
 }
 
-platform::Bitmap RenderFilePreview(const QString& path, int width, int height,
-                                   const std::function<void(const platform::Bitmap&)>& progress)
+namespace {
+
+// Draws the preview of `path` into `p`.
+platform::Bitmap Render(Preview& p, const QString& path, const std::function<void(const platform::Bitmap&)>& progress)
 {
-    Preview p(width, height);
     // A device or a pipe under the name is never read: the pane says why, as
     // a damaged file's preview says what is wrong with it.
     if (!path.isEmpty() && platform::KindOfPath(path) == platform::PathKind::NotRegularFile) {
@@ -340,4 +348,18 @@ platform::Bitmap RenderFilePreview(const QString& path, int width, int height,
         p.Message("Preview Not Available");
     }
     return p.Bitmap();
+}
+
+} // namespace
+
+platform::Bitmap RenderFilePreview(const QString& path, int width, int height,
+                                   const std::function<void(const platform::Bitmap&)>& progress, QString* message)
+{
+    Preview p(width, height);
+    if (message)
+        message->clear();
+    platform::Bitmap drawn = Render(p, path, progress);
+    if (message)
+        *message = p.ShownMessage();
+    return drawn;
 }

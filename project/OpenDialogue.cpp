@@ -107,8 +107,17 @@ void PreviewPicture::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
-    if (!Picture.Empty())
+    if (!Message.isEmpty()) {
+        // On white, a line's height in from the corner, as the drawn previews
+        // place their texts; a long message wraps inside the area.
+        p.fillRect(QRect(QPoint(0, 0), QSize(Picture.Width(), Picture.Height())), Qt::white);
+        const int inset = fontMetrics().height();
+        p.setPen(Qt::black);
+        p.drawText(rect().adjusted(inset, inset, -inset, -inset), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                   Message);
+    } else if (!Picture.Empty()) {
         p.drawImage(0, 0, Picture.Image());
+    }
 }
 
 void PreviewPicture::resizeEvent(QResizeEvent* event)
@@ -503,11 +512,16 @@ void TOpenDialogueForm::FileListBoxChange()
 {
     DirectoryEdit->setText(folder_);
     try {
-        PreviewImage->Picture = RenderFilePreview(SelectedFile(), PreviewImage->width(), PreviewImage->height(),
-                                                  [this](const platform::Bitmap& shown) {
-                                                      PreviewImage->Picture = shown;
-                                                      PreviewImage->repaint();
-                                                  });
+        QString message;
+        PreviewImage->Picture = RenderFilePreview(
+            SelectedFile(), PreviewImage->width(), PreviewImage->height(),
+            [this](const platform::Bitmap& shown) {
+                PreviewImage->Picture = shown;
+                PreviewImage->Message.clear();
+                PreviewImage->repaint();
+            },
+            &message);
+        PreviewImage->Message = message;
     } catch (const std::exception& e) {
         platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
     }

@@ -28,12 +28,15 @@ class QSplitter;
 class QWidget;
 class QAction;
 
-// The preview area: shows its bitmap pixel for pixel at its top left corner.
+// The preview area: shows its bitmap pixel for pixel at its top left corner,
+// or a preview that is a message alone written in the area's own font at
+// the screen's resolution.
 class PreviewPicture : public QWidget {
     Q_OBJECT
 public:
     explicit PreviewPicture(QWidget* parent = nullptr);
     platform::Bitmap Picture;
+    QString Message;
     void PictureChanged() { update(); }
 
 signals:

@@ -2,6 +2,7 @@
 // font sizes people use: each caption shows whole, inside its window, and
 // covers no other control.
 #include "tests/support/Photograph.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/BackStitchList.h"
 #include "app/BlendList.h"
@@ -46,6 +47,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -352,22 +354,27 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                       " as its texts changed";
     const QRect area = window.screen()->availableGeometry();
     const QSize screen = area.size();
-    // A frame measured in the screen's own pixels may round by one at a device pixel ratio above 1.
-    const int rounding = window.devicePixelRatio() > 1 ? 1 : 0;
     const QRect frame = Framed(window);
     const auto at = [](QPoint p) { return " at " + QString::number(p.x()) + "," + QString::number(p.y()); };
+    // The frame is looked at in the screen's own pixels where the window
+    // manager tells them: at a desktop scaled by a fraction the toolkit's
+    // points round the room and the frame each their own way.
+    const ScreenPixels pixels = InScreenPixels(window);
+    const bool measured = !pixels.Frame.isEmpty() && !pixels.Area.isEmpty();
+    const QRect inner = measured ? pixels.Window : window.geometry();
+    const QRect framed = measured ? pixels.Frame : frame;
+    const QRect room = measured ? pixels.Area : area;
     // A desktop may put the thin borders of a window as large as the area
     // (maximised, or sized to it) past the screen's edges: its title bar and
     // content show whole.
-    const QRect inner = window.geometry();
-    const int border = inner.left() - frame.left();
-    const QRect titleAndContent(QPoint(inner.left(), frame.top() + border), inner.bottomRight());
-    const bool fillsArea = frame.width() + 2 * border >= area.width() || frame.height() + 2 * border >= area.height();
-    const QRect allowed = area.adjusted(-rounding, -rounding, rounding, rounding);
-    if (!frame.isEmpty() && !allowed.contains(frame) && !(fillsArea && allowed.contains(titleAndContent)))
-        faults << where + "the window's frame " + Size(frame.size()) + at(frame.topLeft()) + " (the window " +
-                      Size(window.size()) + at(window.geometry().topLeft()) +
-                      ") reaches past the screen's available area " + Size(screen);
+    const int border = inner.left() - framed.left();
+    const QRect titleAndContent(QPoint(inner.left(), framed.top() + border), inner.bottomRight());
+    const bool fillsArea =
+        framed.width() + 2 * border >= room.width() || framed.height() + 2 * border >= room.height();
+    if (!framed.isEmpty() && !room.contains(framed) && !(fillsArea && room.contains(titleAndContent)))
+        faults << where + "the window's frame " + Size(framed.size()) + at(framed.topLeft()) + " (the window " +
+                      Size(inner.size()) + at(inner.topLeft()) + ") reaches past the screen's available area " +
+                      Size(room.size()) + at(room.topLeft()) + (measured ? " in screen pixels" : "");
     // A dialog opens centred over the window it belongs to, then kept on the
     // screen, not in the screen's corner where the desktop puts new windows
     // (over the owner's title and menus).
@@ -415,6 +422,26 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         }
         if (w == &window)
             continue;
+        // A window grows to its controls where the screen has room: a page
+        // of them scrolls by no more than the screen lacks (a pixel, or a few
+        // of a fractional scale's rounding, aside). A maximised window has the
+        // size the desktop gives it.
+        if (auto* surface = qobject_cast<QScrollArea*>(w);
+            surface && surface->widget() && surface->widget()->findChild<QWidget*>() &&
+            !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            const qreal ratio = measured ? window.devicePixelRatio() : 1.0;
+            const int freeAcross = int((room.width() - framed.width()) / ratio);
+            const int freeDown = int((room.height() - framed.height()) / ratio);
+            const int acrossLacking = std::min(surface->horizontalScrollBar()->maximum(), freeAcross);
+            const int downLacking = std::min(surface->verticalScrollBar()->maximum(), freeDown);
+            const int rounding = window.devicePixelRatio() == std::floor(window.devicePixelRatio()) ? 1 : 4;
+            if (acrossLacking > rounding || downLacking > rounding)
+                faults << where + Describe(w) + " scrolls " +
+                              Size(QSize(surface->horizontalScrollBar()->maximum(),
+                                         surface->verticalScrollBar()->maximum())) +
+                              " in a window of " + Size(window.size()) + " where the screen has room for " +
+                              Size(QSize(freeAcross, freeDown)) + " more";
+        }
         // A column of controls that scrolls sideways hides the ends of its captions.
         auto* column = qobject_cast<QScrollArea*>(w);
         if (column && column->widgetResizable() && column->horizontalScrollBar()->isVisible())
@@ -441,7 +468,8 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
             faults << where + Describe(w) + " needs " + Size(needs) + ", has " + Size(w->size());
         const QWidget* parent = w->parentWidget();
         if (!parent->rect().contains(w->geometry()))
-            faults << where + Describe(w) + " lies outside its " + parent->metaObject()->className();
+            faults << where + Describe(w) + " " + Size(w->size()) + at(w->pos()) + " lies outside its " +
+                          parent->metaObject()->className() + " of " + Size(parent->size());
         for (QObject* other : parent->children()) {
             auto* sibling = qobject_cast<QWidget*>(other);
             if (!sibling || sibling == w || sibling->isWindow() || !sibling->isVisible() ||
@@ -472,6 +500,69 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                    1;
                 if (gap >= 0 && gap < 3 && 2 * shared >= std::min(caption.height(), beside.height()))
                     faults << where + Describe(w) + " runs into " + Describe(value);
+            }
+        // A tick box or a radio button stands inside its group's frame, a gap
+        // from the frame's lines and below its title: a circle on a line
+        // reads as part of the frame.
+        auto* box = qobject_cast<const QGroupBox*>(parent);
+        if (box && (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))) {
+            QStyleOptionGroupBox option;
+            option.initFrom(box);
+            option.text = box->title();
+            option.lineWidth = 1;
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect title = box->title().isEmpty() ? QRect() : box->style()->subControlRect(
+                                                                      QStyle::CC_GroupBox, &option,
+                                                                      QStyle::SC_GroupBoxLabel, box);
+            // The indicator and the text as the style draws them.
+            auto* button = static_cast<const QAbstractButton*>(w);
+            const bool radio = qobject_cast<const QRadioButton*>(w) != nullptr;
+            QStyleOptionButton look;
+            look.initFrom(button);
+            look.text = button->text();
+            const QStyle* style = button->style();
+            const QRect indicator = style->subElementRect(
+                radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &look, button);
+            const QRect contents = style->subElementRect(
+                radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &look, button);
+            const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+            const QRect written(contents.left(), contents.center().y() - text.height() / 2, text.width(),
+                                text.height());
+            const QRect shown = (indicator | written).translated(w->pos());
+            const QRect inside = box->style()
+                                     ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box)
+                                     .adjusted(3, 3, -3, -3);
+            if (!inside.contains(shown) || (title.isValid() && shown.top() <= title.bottom()))
+                faults << where + Describe(w) + " " + Size(shown.size()) + at(shown.topLeft()) +
+                              " touches the frame of " + Describe(box) + ", inside " + Size(inside.size()) +
+                              at(inside.topLeft()) + (title.isValid() ? ", its title down to " + QString::number(title.bottom()) : QString());
+        }
+        // A caption stands a gap from every control beside it on its row (a
+        // frame, a list, a picture): a text touching one reads as part of it.
+        // (A caption above its field names it.)
+        if (captionLabel && !qobject_cast<const platform::StatusText*>(w))
+            for (QObject* other : parent->children()) {
+                auto* near = qobject_cast<QWidget*>(other);
+                if (!near || near == w || near->isWindow() || !near->isVisible() || Decoration(near))
+                    continue;
+                if (auto* label = qobject_cast<const QLabel*>(near); label && label->text().isEmpty() &&
+                                                                      label->pixmap().isNull())
+                    continue;   // an empty read-out shows nothing to touch
+                // Blanks that end a caption stand between the texts too.
+                const QString text = captionLabel->text();
+                qsizetype end = text.size();
+                while (end > 0 && text[end - 1].isSpace())
+                    --end;
+                const QRect caption =
+                    Shown(w).adjusted(0, 0, -captionLabel->fontMetrics().horizontalAdvance(text.mid(end)), 0);
+                const QRect beside = near->geometry();
+                const int shared = std::min(caption.bottom(), beside.bottom()) - std::max(caption.top(), beside.top()) +
+                                   1;
+                const int apart = std::max(beside.left() - caption.right(), caption.left() - beside.right()) - 1;
+                if (caption.intersects(beside) || 2 * shared < caption.height() || apart >= 2)
+                    continue;
+                faults << where + Describe(w) + at(caption.topLeft()) + " touches " + Describe(near) +
+                              at(beside.topLeft());
             }
         // A caption stays on the row of the field the form placed just after
         // it: one pushed below reads as the caption of the row beneath.

@@ -12,8 +12,10 @@
 #include "tests/support/TestMetafile.h"
 #include "tests/support/WidgetInput.h"
 #include "threads/ColourSwatch.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -437,4 +439,41 @@ TEST(OpenImageDialogue, ATypedPathIsTakenAsItIs)
         }
     }
     qputenv("HOME", oldHome);
+}
+
+TEST(OpenDialogue, APreviewThatIsAMessageIsWrittenInTheDesktopsFontAtTheScreensResolution)
+{
+    TempAppFolder app;
+    app.write("letter.doc", {"Dear Sir"});
+    const QFont desktop = QApplication::font();
+    QFont large = desktop;
+    large.setPointSize(12);
+    QApplication::setFont(large);
+    {
+        TOpenDialogueForm d(nullptr);
+        d.SetFilter("All Files|*.*");
+        ShowForInput(&d);
+        ClickRow(d.FileListBox, "letter.doc");
+        // The pane as a screen of device pixel ratio 2 shows it.
+        QImage shown(d.PreviewImage->size() * 2, QImage::Format_RGB32);
+        shown.setDevicePixelRatio(2);
+        shown.fill(Qt::white);
+        d.PreviewImage->render(&shown);
+        QRect ink;
+        bool finer = false;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                if (qGray(shown.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+                if (x % 2 == 0 && y % 2 == 0 && x + 1 < shown.width() && y + 1 < shown.height())
+                    finer = finer || shown.pixel(x + 1, y) != shown.pixel(x, y) ||
+                            shown.pixel(x, y + 1) != shown.pixel(x, y) || shown.pixel(x + 1, y + 1) != shown.pixel(x, y);
+            }
+        EXPECT_TRUE(finer) << "drawn as an enlarged picture";
+        // The text as wide as the pane's font writes it (a few pixels of the
+        // glyphs' own sides aside).
+        const int written = d.PreviewImage->fontMetrics().horizontalAdvance("Preview Not Available");
+        EXPECT_NEAR(ink.width() / 2.0, written, written / 10.0);
+    }
+    QApplication::setFont(desktop);
 }

@@ -1,0 +1,72 @@
+#include "ScreenPixels.h"
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace {
+
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+Owned<Reply> Own(Reply* reply)
+{
+    return Owned<Reply>(reply, &std::free);
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    const auto reply = Own(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+}   // namespace
+
+ScreenPixels InScreenPixels(const QWidget& window)
+{
+    // (The headless platform may offer an X11 interface with no server behind it.)
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != "xcb" || !x11 || !x11->connection() || !window.windowHandle())
+        return {};
+    xcb_connection_t* connection = x11->connection();
+    // The window manager puts each window into a frame of its own, a child
+    // of the root window.
+    const xcb_window_t content = xcb_window_t(window.winId());
+    xcb_window_t frame = content;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    for (;;) {
+        const auto tree = Own(xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr));
+        if (!tree)
+            return {};
+        root = tree->root;
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        frame = tree->parent;
+    }
+    const auto geometry = Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr));
+    if (!geometry)
+        return {};
+    ScreenPixels pixels;
+    const int border = geometry->border_width;
+    pixels.Frame = QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
+    const auto own = Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, content), nullptr));
+    const auto at = Own(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, content, root, 0, 0), nullptr));
+    if (!own || !at)
+        return {};
+    pixels.Window = QRect(at->dst_x, at->dst_y, own->width, own->height);
+    // The room the window manager leaves for windows, as it tells the programs.
+    const auto area = Own(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, Atom(connection, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (area && xcb_get_property_value_length(area.get()) >= 16) {
+        const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(area.get()));
+        pixels.Area = QRect(int(values[0]), int(values[1]), int(values[2]), int(values[3]));
+    }
+    return pixels;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Where a window stands in the screen's own pixels, as the window manager
+// framed it: at a desktop scale of a fraction, the window's place and the
+// screen's room as the toolkit gives them are rounded to whole points and
+// may hide a frame reaching a pixel past the room.
+#include <QRect>
+
+class QWidget;
+
+struct ScreenPixels {
+    QRect Window;   // the window's own content
+    QRect Frame;    // the window with the frame the window manager draws around it
+    QRect Area;     // the screen's room for windows (without panels and task bars)
+};
+
+// The frame and the room in the screen's pixels; empty rectangles where the
+// windows are not on an X server.
+ScreenPixels InScreenPixels(const QWidget& window);
