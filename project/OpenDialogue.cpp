@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
 #include "project/FilePreview.h"
+#include "platform/ErrorText.h"
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -499,7 +500,7 @@ void TOpenDialogueForm::FileListBoxChange()
                                                       PreviewImage->repaint();
                                                   });
     } catch (const std::exception& e) {
-        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
     }
     PreviewImage->PictureChanged();
 }
@@ -522,6 +523,6 @@ void TOpenDialogueForm::FormDestroy()
         platform::IniFile ini(platform::SettingsFilePath());
         ini.WriteString(Section, LastFileKey, platform::ToAnsi(SelectedFile()));
     } catch (const platform::IniWriteError& e) {
-        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
     }
 }
