@@ -159,9 +159,6 @@ std::vector<std::pair<int32_t, int32_t>> BackStitchPages(const DocumentSource& s
 
 namespace {
 
-// What the colour index holds per key entry: a hashed node and its bucket.
-constexpr int64_t KeyIndexEntryBytes = 48;
-
 // Runs `visit(key entry, page)` for every stitch of the chart inside the
 // pages of `grid`, page by page in page order; stitches in colours outside
 // the key are left out.
@@ -219,9 +216,8 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
     std::vector<int32_t> rowStarts;
     std::vector<PageStitchTable::PageCount> counts;
     if (n > 0 && pages > 0) {
-        // The colour index (a hashed node per entry) and the two passes' own
-        // entry per key entry.
-        const int64_t scratch = int64_t(n) * (KeyIndexEntryBytes + int64_t(sizeof(int32_t)));
+        // The colour index and the two passes' own entry per key entry.
+        const int64_t scratch = KeyColourIndex::Bytes(size_t(n)) + int64_t(n) * int64_t(sizeof(int32_t));
         if (scratch + PageStitchTable::Bytes(n, 0) > bytesLeft)
             throw PageTablesTooLarge(scratch + PageStitchTable::Bytes(n, 0), bytesLeft);
         const KeyColourIndex index(source.UsedThreads);
