@@ -607,6 +607,7 @@ const Road Roads[] = {
     // page, are counted against the budget before they are built.
     {"PNG of 4096 x 4096 holding every colour at full size, merge dialog", "every.png", Way::Merged,
      "Merge/Substitute Colours cannot open for this chart"},
+    {"photograph of 4000 x 4000 at full size, merge dialog", "photo4000.png", Way::Merged, nullptr},
     {"PNG of 4096 x 4096 holding every colour at full size, print preview", "every.png", Way::PrintPreviewed, nullptr},
     {"PNG of 4096 x 4096 holding every colour at full size, PDF preview", "every.png", Way::PDFPreviewed, nullptr},
     // Past the clipboard reader's own allocation limit, within the program's.
@@ -899,6 +900,8 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         emit form.FileMenu->aboutToShow();
         (road->How == Way::PrintPreviewed ? form.PrintWholeChartDocument1 : form.SavePDFFile1)->trigger();
     }
+    if (road->How == Way::Merged || previewed)
+        std::printf("held MB: %.0f\n", StatusMegabytes("VmRSS:"));
     if (road->How == Way::SavedPDF) {
         platform::SetOpenDocumentHook([](const QString&) { return true; });
         form.SavePDFFile1->trigger();
