@@ -1,9 +1,11 @@
 #include "conversion/KeyThreadModel.h"
-#include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
+#include "threads/ThreadColourDelegate.h"
 
 KeyThreadModel::KeyThreadModel(const std::vector<DMCColourData>& key, const std::string& rangeTitle, QObject* parent)
-    : QAbstractListModel(parent), key_(key), rangeTitle_(rangeTitle)
+    : QAbstractListModel(parent),
+      key_(key),
+      rangeTitle_(rangeTitle)
 {
 }
 

@@ -5,10 +5,10 @@
 #include "platform/AnsiField.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorText.h"
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
 #include "platform/OwnFont.h"
-#include "platform/ErrorText.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -386,11 +386,12 @@ TDocumentDefinitionForm::PreviewSections(const pagegrid& grid, int32_t keyPages,
     // A run of pages drawn at the preview's cell size.
     auto section = [&](int64_t pages, std::function<void(platform::Canvas&, int32_t)> draw) {
         if (pages > 0)
-            sections.push_back({pages, [this, cell = scale.CellSize, draw = std::move(draw)](int32_t i, platform::Bitmap& bitmap) {
-                                    const CellSizeAtScale atScale(owner_, cell);
-                                    platform::Canvas canvas(bitmap);
-                                    draw(canvas, i);
-                                }});
+            sections.push_back(
+                {pages, [this, cell = scale.CellSize, draw = std::move(draw)](int32_t i, platform::Bitmap& bitmap) {
+                     const CellSizeAtScale atScale(owner_, cell);
+                     platform::Canvas canvas(bitmap);
+                     draw(canvas, i);
+                 }});
     };
 
     // The front sheet and the contents page are drawn with the printer's cell.
@@ -400,10 +401,11 @@ TDocumentDefinitionForm::PreviewSections(const pagegrid& grid, int32_t keyPages,
                                 owner_.DrawFrontSheet(canvas, w, h);
                             }});
     if (IndexPage->isChecked())
-        sections.push_back({1, [this, w, h, grid, selected = PageNumber->currentIndex()](int32_t, platform::Bitmap& bitmap) {
-                                platform::Canvas canvas(bitmap);
-                                owner_.DrawContentsPage(canvas, w, h, grid, selected);
-                            }});
+        sections.push_back(
+            {1, [this, w, h, grid, selected = PageNumber->currentIndex()](int32_t, platform::Bitmap& bitmap) {
+                 platform::Canvas canvas(bitmap);
+                 owner_.DrawContentsPage(canvas, w, h, grid, selected);
+             }});
 
     const int selected = PageNumber->currentIndex();
     // The chart's sheets row by row, or the one selected.

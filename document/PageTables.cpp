@@ -265,7 +265,8 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
     for (int e = 0; e < n; ++e) {
         bool alone = false;
         const std::vector<int> threads = EntryRangeThreads(source, e, alone);
-        const auto backStitchEnd = std::find_if(backStitch, backStitched.end(), [e](const auto& b) { return b.first > e; });
+        const auto backStitchEnd = std::find_if(backStitch, backStitched.end(),
+                                                [e](const auto& b) { return b.first > e; });
         for (int t : threads) {
             if (alone) {
                 components[size_t(t)].KeyIndex = e;

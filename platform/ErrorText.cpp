@@ -24,4 +24,4 @@ QString ErrorText(const std::exception& error)
     return FromAnsi(std::string(error.what()));
 }
 
-} // namespace platform
+}   // namespace platform

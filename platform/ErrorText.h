@@ -13,4 +13,4 @@ QString ErrorText(const std::exception& error);
 // What the user reads when a command ran out of memory.
 QString OutOfMemoryText();
 
-} // namespace platform
+}   // namespace platform
