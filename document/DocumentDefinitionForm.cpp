@@ -366,6 +366,7 @@ void TDocumentDefinitionForm::PreviewDocument()
     }
     ShowStatus("");
     platform::ShowModal(preview);
+    owner_.ReleasePageTables();
 }
 
 std::vector<TDocumentDefinitionForm::PreviewSection>
