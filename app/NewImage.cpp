@@ -11,6 +11,7 @@
 #include "threads/FabricSelection.h"
 #include "threads/FlossRangeFile.h"
 #include "threads/ThreadCatalogue.h"
+#include "platform/ErrorText.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -121,7 +122,7 @@ void TNewImageForm::ThreadComboBoxChange()
         text.LoadFromFile(file, text_bounds::FlossRange);
     } catch (const platform::FileError& e) {
         // A file that is there but was refused says why (too large, unreadable).
-        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
+        platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
         return;
     }
     std::vector<std::string> threads;

@@ -140,6 +140,14 @@ void PlanDocument::ClearKeyLayouts()
         layout->PageCount = layout->PagesAcross = layout->PagesDown = 0;
 }
 
+void PlanDocument::ReleasePageTables()
+{
+    PageTables& tables = chart_.DocumentPageTables;
+    tables.PageStitchCounts = PageStitchTable();
+    std::vector<std::vector<bool>>().swap(tables.PageRangeThreads);
+    std::vector<blenddataxref>().swap(tables.BlendComponents);
+}
+
 int32_t PlanDocument::KeyPageCount() const
 {
     return chart_.DocumentPageTables.KeyLayout.PageCount;

@@ -36,6 +36,7 @@ public:
     int32_t KeyRowsPerPage() override;
     void BuildPageTables() override;
     void ClearKeyLayouts() override;
+    void ReleasePageTables() override;
     int32_t KeyPageCount() const override;
     double KeyUnitsPerMm() const override;
     int32_t BlendKeyPageCount() const override;

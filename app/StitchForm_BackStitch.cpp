@@ -12,6 +12,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorText.h"
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -267,7 +268,7 @@ void TPlanForm::SaveHighResImage1Click()
             HighResPicture.SaveToFile(fileName);
         } catch (const platform::PictureError& e) {
             platform::SetBusy(false);
-            platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+            platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
             return;
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/Printer.h"
 #include "project/FileNames.h"
 #include "threads/ColourMaths.h"
+#include "platform/ErrorText.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -251,6 +252,6 @@ void TPlanForm::SavePageIndexClick()
     try {
         ChartSheetXRefPicture().SaveToFile(fileName);
     } catch (const platform::PictureError& e) {
-        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
     }
 }

@@ -4,6 +4,7 @@
 #include "app/StitchForm.h"
 #include "conversion/ThreadMerge.h"
 #include "editor/tools/ToolRecords.h"
+#include "platform/ColourBudget.h"
 #include "platform/Dialogs.h"
 #include <QAction>
 #include <QLabel>
@@ -37,6 +38,21 @@ void TPlanForm::InstallMergeCommands()
 
 void TPlanForm::MergeSubstituteColours1Click()
 {
+    // The dialog's copies of the key and the picture are charged before it
+    // opens, beside what the chart itself holds: its two pictures and its key.
+    const QSize chartSize(ChartPicture().Width(), ChartPicture().Height());
+    const int64_t left = platform::PictureMemoryBudget - 2 * platform::PictureBytes(chartSize) -
+                         int64_t(UsedThreads.size()) * platform::KeyEntryBytes;
+    if (const int64_t needed = TThreadMergeForm::WorkingBytes(UsedThreads.size(), chartSize); needed > left) {
+        platform::MessageBox(QString("Merge/Substitute Colours cannot open for this chart of %1 colours: its copies "
+                                     "of the key and the picture need %2 MB, and the chart leaves %3 MB free.\n\n"
+                                     "Convert the picture again with fewer colours, or make the chart smaller.")
+                                 .arg(UsedThreads.size())
+                                 .arg((needed + (1 << 20) - 1) >> 20)
+                                 .arg(std::max<int64_t>(left, 0) >> 20),
+                             "Merge/Substitute Colours", platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
     // Kept for "Revert to Original Image".
     if (OriginalPicture.Empty())
         OriginalPicture = ChartPicture();

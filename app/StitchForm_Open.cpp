@@ -10,6 +10,7 @@
 #include "platform/FitToText.h"
 #include "platform/Printer.h"
 #include "platform/SafeFile.h"
+#include "platform/ErrorText.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -61,7 +62,7 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
     const int32_t background = UserSelectsFabricColour ? Catalogue.SelectedFabric.Colour : 0xFFFFFF;
     auto cannotOpen = [&fileName](const platform::PictureError& e) {
         platform::MessageBox("Sorry, the picture " + QFileInfo(fileName).fileName() + " could not be opened.\n\n" +
-                                 QString::fromLocal8Bit(e.what()),
+                                 platform::ErrorText(e),
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
     };
     QSize size, shrunk;
@@ -356,7 +357,7 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
     const QString name = QFileInfo(fileName).fileName();
     auto cannotOpen = [&name](const platform::PictureError& e) {
         platform::MessageBox("Sorry, the picture " + name + " could not be opened.\n\n" +
-                                 QString::fromLocal8Bit(e.what()),
+                                 platform::ErrorText(e),
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
     };
     const platform::Bitmap& chart = ChartPicture();

@@ -21,6 +21,7 @@
 #include "project/OpenImageDialogue.h"
 #include "project/ProjectFormatError.h"
 #include "project/TextProjectReader.h"
+#include "platform/ErrorText.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
@@ -254,7 +255,7 @@ bool TPlanForm::OpenImageWithOwnDialogue()
             platform::IniFile ini(platform::SettingsFilePath());
             ChartSettings::WriteCurrentRange(ini, dialogue.CurrentRange);
         } catch (const platform::IniWriteError& e) {
-            ErrorBox(QString::fromLocal8Bit(e.what()));
+            ErrorBox(platform::ErrorText(e));
         }
         LoadThreadRange();
     }
@@ -323,7 +324,7 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, s
         return false;
     } catch (const std::runtime_error& e) {
         ErrorBox("Sorry, unable to read the project file " + Q(projectPath) + ".\n\n" +
-                 QString::fromLocal8Bit(e.what()));
+                 platform::ErrorText(e));
         return false;
     }
     staged = std::move(read);
@@ -346,7 +347,7 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
             platform::IniFile ini(platform::SettingsFilePath());
             ChartSettings::WriteCurrentRange(ini, i);
         } catch (const platform::IniWriteError& e) {
-            ErrorBox(QString::fromLocal8Bit(e.what()));
+            ErrorBox(platform::ErrorText(e));
         }
         LoadThreadRange();
     }
@@ -602,7 +603,7 @@ bool TPlanForm::WriteChartFiles(const std::vector<platform::FileContents>& files
     try {
         platform::WriteFilesTogether(files);
     } catch (const std::runtime_error& e) {
-        ErrorBox(QString::fromLocal8Bit(e.what()));
+        ErrorBox(platform::ErrorText(e));
         return false;
     }
     for (const platform::FileContents& f : files)
@@ -648,7 +649,7 @@ bool TPlanForm::SaveChartProject(const std::string& fileName, const QStringList&
             files.push_back(std::move(f));
         written = ConfirmReplacing(files, chartFile, agreed) && WriteChartFiles(files, chartFile);
     } catch (const std::runtime_error& e) {
-        ErrorBox(QString::fromLocal8Bit(e.what()));
+        ErrorBox(platform::ErrorText(e));
     }
     if (!written) {
         OriginalImage = original;
@@ -695,7 +696,7 @@ void TPlanForm::SaveProjectDataClick()
         }
     } catch (const std::runtime_error& e) {
         OriginalImage = original;
-        ErrorBox(QString::fromLocal8Bit(e.what()));
+        ErrorBox(platform::ErrorText(e));
         return;
     }
     if (platform::AnsiUpperCase(chartFile) == platform::AnsiUpperCase(ChartFileName))
@@ -854,7 +855,7 @@ bool TPlanForm::SaveOwnChartFiles(bool chartToo)
                 files.push_back(std::move(f));
         written = ConfirmReplacing(files, ChartFileName, {}) && WriteChartFiles(files, ChartFileName);
     } catch (const std::runtime_error& e) {
-        ErrorBox(QString::fromLocal8Bit(e.what()));
+        ErrorBox(platform::ErrorText(e));
     }
     if (!written)
         OriginalImage = original;

@@ -12,6 +12,7 @@
 #include "symbols/SymbolStripView.h"
 #include "platform/IniFile.h"
 #include "platform/FormControls.h"
+#include "platform/ErrorText.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -78,7 +79,7 @@ void TPlanForm::LoadSymbolToGlyphXRef()
         if (LoadSymbolMap(platform::AppFile(SymbolMapFileName), NumberofSymbols, SymbolMap))
             ChartSymbols = false;
     } catch (const platform::FileError& e) {
-        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
     }
 }
 

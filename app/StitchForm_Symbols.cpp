@@ -13,6 +13,7 @@
 #include "symbols/SetSymbols.h"
 #include "symbols/SymbolMapFile.h"
 #include "platform/FormControls.h"
+#include "platform/ErrorText.h"
 #include <QAction>
 #include <QMenu>
 #include <algorithm>
@@ -23,7 +24,7 @@ namespace {
 
 void ShowWriteError(const std::exception& e)
 {
-    platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+    platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
 }
 
 // The font characters of a map, in map order: what the add and delete

@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/InputFile.h"
 #include "platform/Numbers.h"
+#include "platform/ErrorText.h"
 #include <QIcon>
 #include <QPixmap>
 
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
         form.show();
         app.exec();
     } catch (const std::exception& e) {
-        platform::Application::ShowTopLevelError(QString::fromLocal8Bit(e.what()));
+        platform::Application::ShowTopLevelError(platform::ErrorText(e));
     }
     return 0;   // the program always ends with 0
 }

@@ -4,6 +4,7 @@
 #include "platform/Cursors.h"
 #include "platform/InputFile.h"
 #include "threads/ColourMaths.h"
+#include "platform/ErrorText.h"
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
@@ -166,7 +167,7 @@ bool MockupRender::ReadFabricPicture(const QString& fileName, int64_t bytesLeft,
         picture = std::move(loaded);
         return true;
     } catch (const platform::PictureError& e) {
-        why = QString::fromLocal8Bit(e.what());
+        why = platform::ErrorText(e);
         return false;
     }
 }

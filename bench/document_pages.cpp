@@ -85,7 +85,7 @@ void BM_PageTables(benchmark::State& state)
     platform::Canvas measure(&surface, Dpi, platform::CanvasUse::MeasureOnly);
     for (auto _ : state) {
         PageTables t = BuildPageTables(measure, PageWidth, PageHeight, layout.grid, source);
-        benchmark::DoNotOptimize(t.PageStitchCounts.data());
+        benchmark::DoNotOptimize(t.PageStitchCounts.AllCounts().data());
     }
 }
 BENCHMARK(BM_PageTables)->Unit(benchmark::kMillisecond);

@@ -56,6 +56,7 @@ public:
     int32_t KeyRowsPerPage() override { return 0; }
     void BuildPageTables() override {}
     void ClearKeyLayouts() override {}
+    void ReleasePageTables() override {}
     int32_t KeyPageCount() const override { return 0; }
     double KeyUnitsPerMm() const override { return 23.6; }
     int32_t BlendKeyPageCount() const override { return 0; }

@@ -46,6 +46,13 @@ int32_t MergeOperations::FindKeyColour(int32_t colour) const
     return -1;
 }
 
+int64_t MergeOperations::WorkingBytes(size_t keyEntries, QSize picture)
+{
+    // A thread's names and numbers are short enough to sit inside the entry.
+    const int64_t perEntry = int64_t(sizeof(DMCColourData) + sizeof(nearestcolour));
+    return int64_t(keyEntries) * perEntry + 3 * platform::PictureBytes(picture) + int64_t(UndoPictureBytes);
+}
+
 int32_t MergeOperations::SuggestMergeColour(int32_t s) const
 {
     if (UsedThreads.size() < 2 || !InList(s, UsedThreads.size()))

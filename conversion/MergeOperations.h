@@ -92,6 +92,11 @@ public:
     int32_t UndoLevels() const { return int32_t(UndoPictures.size()); }
     // The title of the newest undo step, empty when none can be undone.
     std::string NewestTitle() const;
+    // What the dialog builds for a key of `keyEntries` colours and a chart
+    // picture of `picture`: its copy of the key with the nearness list of a
+    // suggestion, the picture it recolours, the two pictures of a find and
+    // its undo pictures. Its first copy of the picture shares the chart's.
+    static int64_t WorkingBytes(size_t keyEntries, QSize picture);
     // Copies the colour fields of `with` into `entry`, keeping Count, AnchorCount and RefNumber.
     static void TakeThreadFields(DMCColourData& entry, const DMCColourData& with);
 

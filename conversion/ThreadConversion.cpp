@@ -845,6 +845,9 @@ void TThreadConversionForm::ShowBlendColourCount()
 
 void TThreadConversionForm::OKButtonClick()
 {
+    // OK before any conversion has run converts first: a refusal then has its reason.
+    if (!converted_ && ConversionRefusal.isEmpty())
+        RunConversion();
     if (!converted_) {
         // Handing back a picture that was never converted would pass a failure off as a result.
         platform::MessageBox("Sorry, the picture could not be converted.\n\n" + ConversionRefusal, "Warning",

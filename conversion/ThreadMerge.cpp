@@ -1,6 +1,7 @@
 // The merge dialog's frame: controls, set-up, the colour combos, the status
 // bar and the dialog commands.
 #include "conversion/ThreadMerge.h"
+#include "conversion/KeyThreadModel.h"
 #include "conversion/MergePictureView.h"
 #include "threads/ColourSwatch.h"
 #include "threads/ThreadColourCombo.h"
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -171,6 +173,8 @@ void TThreadMergeForm::CreateControls()
     QWidget* p = ControlPanel;
 
     Heading(p, "Merge Colours", 8, 8);
+    // The four drop-downs of key colours share one list read from the key.
+    keyList_ = new KeyThreadModel(UsedThreads, RangeTitle, this);
     MergeColour1 = ColourCombo(p, 32);
     MergeColour2 = ColourCombo(p, 62);
     Caption(p, "Replacement Colour", 8, 92);
@@ -186,6 +190,13 @@ void TThreadMergeForm::CreateControls()
     FindReplaceButton = Button(p, "Find", 8, 256, 120);
     // Until a colour to be replaced is chosen the hint says what the find shows; then it names the colour.
     FindReplaceButton->setStatusTip("Show the colour to be replaced with flashing pixels");
+    for (QComboBox* combo : {static_cast<QComboBox*>(MergeColour1), static_cast<QComboBox*>(MergeColour2),
+                             static_cast<QComboBox*>(ReplacementColour), static_cast<QComboBox*>(SubstituteColour)}) {
+        combo->setModel(keyList_);
+        // Every entry is one line high: the list lays out only what it shows.
+        if (auto* list = qobject_cast<QListView*>(combo->view()))
+            list->setUniformItemSizes(true);
+    }
     const int speedTops[4] = {32, 62, 110, 226};
     for (int tag = 0; tag < 4; ++tag) {
         auto* b = new QToolButton(p);
@@ -345,15 +356,8 @@ void TThreadMergeForm::ArrangeImages()
 void TThreadMergeForm::FillColourCombos()
 {
     QComboBox* keyCombos[4] = {MergeColour1, MergeColour2, ReplacementColour, SubstituteColour};
-    for (QComboBox* combo : keyCombos)
-        combo->clear();
+    keyList_->KeyChanged();
     ReplacementColour2->clear();
-    for (const DMCColourData& t : UsedThreads) {
-        const std::string text =
-            RangeTitle + t.Number + " " + t.Name + "  " + std::to_string(t.Count) + " Stitches";
-        for (QComboBox* combo : keyCombos)
-            AddItem(combo, text, t);
-    }
     const int n = int(UsedThreads.size());
     if (n >= 3) {
         MergeColour1->setCurrentIndex(n - 1);

@@ -16,6 +16,7 @@
 #include <array>
 
 class ColourSwatch;
+class KeyThreadModel;
 class MergePictureView;
 class QAction;
 class QComboBox;
@@ -165,6 +166,7 @@ private:
     // included, and for the whole column, where the screen has room.
     void OpenRoomForViews();
 
+    KeyThreadModel* keyList_ = nullptr;   // the key, as the four key colour drop-downs show it
     QScrollArea* views_ = nullptr;
     QScrollArea* panelArea_ = nullptr;
     QWidget* viewContent_ = nullptr;

@@ -2,6 +2,7 @@
 // a range thread, by the thread nearest to a typed colour or by a blend, and
 // undo.
 #include "conversion/ThreadMerge.h"
+#include "conversion/KeyThreadModel.h"
 #include "threads/ColourSwatch.h"
 #include "threads/ThreadColourCombo.h"
 #include "threads/ThreadColourDelegate.h"
@@ -45,8 +46,7 @@ void TThreadMergeForm::MergeColour2Change(QComboBox* sender)
     const int32_t suggestion = SuggestMergeColour(s);
     if (suggestion >= 0) {
         const DMCColourData& t = UsedThreads[size_t(suggestion)];
-        SetHint(sender, platform::FromAnsi("Suggested Merge Colour = " + RangeTitle + t.Number + " " + t.Name + "  " +
-                                           std::to_string(t.Count) + " Stitches"));
+        SetHint(sender, platform::FromAnsi("Suggested Merge Colour = " + KeyThreadModel::EntryText(RangeTitle, t)));
         if (sender == MergeColour1) {
             MergeColour2->setCurrentIndex(suggestion);
             const DMCColourData& first = UsedThreads[size_t(s)];

@@ -6,6 +6,7 @@
 #include "platform/AnsiField.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorText.h"
 #include "platform/FitToText.h"
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
@@ -20,6 +21,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -361,7 +363,15 @@ void TDocumentDefinitionForm::PreviewDocument()
     ShowStatus("Calculating Number of Pages");
     const pagegrid grid = PreviewGrid();
     int32_t keyPages = 0;
-    const int pages = CountPreviewPages(grid, keyPages);
+    int pages = 0;
+    try {
+        pages = CountPreviewPages(grid, keyPages);
+    } catch (const std::exception& e) {
+        // The page tables too large for the memory left: the preview is not shown, and the box says why.
+        ShowStatus("");
+        platform::MessageBox(platform::ErrorText(e), windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
     if (pages < 1) {
         ShowStatus("");
         return;
@@ -375,25 +385,36 @@ void TDocumentDefinitionForm::PreviewDocument()
         const PreviewScale scale = PreviewPageScale(owner_.CellSize(), ppi);
         preview.PageWidth = scale.PageWidth;
         preview.PageHeight = scale.PageHeight;
-        std::vector<PreviewPageDrawer> drawers = PreviewPageDrawers(grid, keyPages, scale, ppi);
-        const auto count = int32_t(drawers.size());
-        preview.SetPages(count, [drawers = std::move(drawers)](int32_t page, platform::Bitmap& bitmap) {
-            drawers[size_t(page)](bitmap);
-        });
+        std::vector<PreviewSection> sections = PreviewSections(grid, keyPages, scale, ppi);
+        int64_t count = 0;
+        for (const PreviewSection& section : sections)
+            count += section.Pages;
+        preview.SetPages(int32_t(std::min<int64_t>(count, std::numeric_limits<int32_t>::max())),
+                         [sections = std::move(sections)](int32_t page, platform::Bitmap& bitmap) {
+                             int64_t index = page;
+                             for (const PreviewSection& section : sections) {
+                                 if (index < section.Pages) {
+                                     section.Draw(int32_t(index), bitmap);
+                                     return;
+                                 }
+                                 index -= section.Pages;
+                             }
+                         });
         preview.CurrentPage = 0;
         preview.ShowPreviewPage();
     }
     ShowStatus("");
     platform::ShowModal(preview);
+    owner_.ReleasePageTables();
 }
 
-std::vector<TDocumentDefinitionForm::PreviewPageDrawer>
-TDocumentDefinitionForm::PreviewPageDrawers(const pagegrid& grid, int32_t keyPages, const PreviewScale& scale, int ppi)
+std::vector<TDocumentDefinitionForm::PreviewSection>
+TDocumentDefinitionForm::PreviewSections(const pagegrid& grid, int32_t keyPages, const PreviewScale& scale, int ppi)
 {
     // Each page is drawn when the preview shows it, with the settings the
     // document draws it with; the owner keeps the printer's cell size and
     // the colour choice between the pages.
-    std::vector<PreviewPageDrawer> pages;
+    std::vector<PreviewSection> sections;
     const int w = scale.PageWidth;
     const int h = scale.PageHeight;
     struct CellSizeAtScale {
@@ -402,41 +423,40 @@ TDocumentDefinitionForm::PreviewPageDrawers(const pagegrid& grid, int32_t keyPag
         CellSizeAtScale(DocumentOwner& o, int32_t size) : owner(o), printer(o.CellSize()) { owner.SetCellSize(size); }
         ~CellSizeAtScale() { owner.SetCellSize(printer); }
     };
-    auto page = [&](std::function<void(platform::Canvas&)> draw) {
-        pages.push_back([this, cell = scale.CellSize, draw = std::move(draw)](platform::Bitmap& bitmap) {
-            const CellSizeAtScale atScale(owner_, cell);
-            platform::Canvas canvas(bitmap);
-            draw(canvas);
-        });
+    // A run of pages drawn at the preview's cell size.
+    auto section = [&](int64_t pages, std::function<void(platform::Canvas&, int32_t)> draw) {
+        if (pages > 0)
+            sections.push_back(
+                {pages, [this, cell = scale.CellSize, draw = std::move(draw)](int32_t i, platform::Bitmap& bitmap) {
+                     const CellSizeAtScale atScale(owner_, cell);
+                     platform::Canvas canvas(bitmap);
+                     draw(canvas, i);
+                 }});
     };
 
     // The front sheet and the contents page are drawn with the printer's cell.
     if (FrontSheet->isChecked())
-        pages.push_back([this, w, h](platform::Bitmap& bitmap) {
-            platform::Canvas canvas(bitmap);
-            owner_.DrawFrontSheet(canvas, w, h);
-        });
+        sections.push_back({1, [this, w, h](int32_t, platform::Bitmap& bitmap) {
+                                platform::Canvas canvas(bitmap);
+                                owner_.DrawFrontSheet(canvas, w, h);
+                            }});
     if (IndexPage->isChecked())
-        pages.push_back([this, w, h, grid, selected = PageNumber->currentIndex()](platform::Bitmap& bitmap) {
-            platform::Canvas canvas(bitmap);
-            owner_.DrawContentsPage(canvas, w, h, grid, selected);
-        });
+        sections.push_back(
+            {1, [this, w, h, grid, selected = PageNumber->currentIndex()](int32_t, platform::Bitmap& bitmap) {
+                 platform::Canvas canvas(bitmap);
+                 owner_.DrawContentsPage(canvas, w, h, grid, selected);
+             }});
 
     const int selected = PageNumber->currentIndex();
-    auto chartPages = [&](bool colour, const std::function<void(platform::Canvas&, int, int)>& draw) {
-        const auto sheet = [&](int r, int col) {
-            page([this, colour, draw, r, col](platform::Canvas& c) {
-                const PrintColourGuard tick(owner_, colour);
-                draw(c, r, col);
-            });
-        };
-        if (selected > 0) {
-            sheet((selected - 1) / grid.PagesAcross, (selected - 1) % grid.PagesAcross);
-            return;
-        }
-        for (int r = 0; r < grid.PagesDown; ++r)
-            for (int col = 0; col < grid.PagesAcross; ++col)
-                sheet(r, col);
+    // The chart's sheets row by row, or the one selected.
+    auto chartPages = [&](bool colour, std::function<void(platform::Canvas&, int, int)> draw) {
+        const int across = std::max(1, grid.PagesAcross);
+        const int64_t pages = selected > 0 ? 1 : int64_t(std::max(0, grid.PagesDown)) * std::max(0, grid.PagesAcross);
+        section(pages, [this, colour, draw = std::move(draw), selected, across](platform::Canvas& c, int32_t i) {
+            const int sheet = selected > 0 ? selected - 1 : i;
+            const PrintColourGuard tick(owner_, colour);
+            draw(c, sheet / across, sheet % across);
+        });
     };
     const auto chartSheet = [this, w, h, grid](platform::Canvas& c, int r, int col) {
         owner_.DrawChartSheet(c, w, h, r, col, grid);
@@ -449,35 +469,30 @@ TDocumentDefinitionForm::PreviewPageDrawers(const pagegrid& grid, int32_t keyPag
         chartPages(true, [this, w, h, grid, label = Printout.LabelBackStitches](platform::Canvas& c, int r, int col) {
             owner_.DrawBackStitchSheet(c, w, h, r, col, grid, label);
         });
-    if (DetailedKey->isChecked()) {
-        const KeyPageStyle style = DetailedKeyStyle();
-        for (int i = 0; i < keyPages; ++i)
-            page([this, w, h, i, style, gap = scale.RowGap](platform::Canvas& c) {
-                owner_.DrawDetailedKey(c, w, h, i, gap, style);
-            });
-    }
+    if (DetailedKey->isChecked())
+        section(keyPages, [this, w, h, style = DetailedKeyStyle(), gap = scale.RowGap](platform::Canvas& c, int32_t i) {
+            owner_.DrawDetailedKey(c, w, h, i, gap, style);
+        });
     const double screenPixelsPerMm = ppi / 25.4;
     if (StitchesPerPage->isChecked()) {
-        for (int i = 0; i < owner_.KeyPageCount(); ++i)
-            page([this, i, screenPixelsPerMm](platform::Canvas& c) {
-                owner_.DrawStitchInfoPage(c, i, screenPixelsPerMm);
-            });
+        section(owner_.KeyPageCount(), [this, screenPixelsPerMm](platform::Canvas& c, int32_t i) {
+            owner_.DrawStitchInfoPage(c, i, screenPixelsPerMm);
+        });
         if (owner_.BlendMode())
-            for (int i = 0; i < owner_.BlendKeyPageCount(); ++i)
-                page([this, i, screenPixelsPerMm](platform::Canvas& c) {
-                    owner_.DrawThreadsPerPage(c, i, screenPixelsPerMm);
-                });
+            section(owner_.BlendKeyPageCount(), [this, screenPixelsPerMm](platform::Canvas& c, int32_t i) {
+                owner_.DrawThreadsPerPage(c, i, screenPixelsPerMm);
+            });
     }
     if (FabricDetails->isChecked())
-        page([this, w, h](platform::Canvas& c) { owner_.DrawFabricDetails(c, w, h); });
+        section(1, [this, w, h](platform::Canvas& c, int32_t) { owner_.DrawFabricDetails(c, w, h); });
     if (Mockup->isChecked())
-        pages.push_back([this, ppi, cell = scale.CellSize](platform::Bitmap& bitmap) {
-            const CellSizeAtScale atScale(owner_, cell);
-            PrepareMockupPage(bitmap, ppi);
-            platform::Canvas canvas(bitmap);
-            owner_.DrawMockupPage(canvas, bitmap.Width(), bitmap.Height(), MockupAsWritten());
-        });
-    return pages;
+        sections.push_back({1, [this, ppi, cell = scale.CellSize](int32_t, platform::Bitmap& bitmap) {
+                                const CellSizeAtScale atScale(owner_, cell);
+                                PrepareMockupPage(bitmap, ppi);
+                                platform::Canvas canvas(bitmap);
+                                owner_.DrawMockupPage(canvas, bitmap.Width(), bitmap.Height(), MockupAsWritten());
+                            }});
+    return sections;
 }
 
 bool TDocumentDefinitionForm::ChartFontChangedFrom(const printout& before) const

@@ -115,10 +115,15 @@ private:
     // text, which is told at once (once, until they hold again).
     void TellOfMarginsOutgrown();
     int CountPreviewPages(const pagegrid& grid, int32_t& keyPages);
-    // One drawer per page of the document, in document order.
-    using PreviewPageDrawer = std::function<void(platform::Bitmap&)>;
-    std::vector<PreviewPageDrawer> PreviewPageDrawers(const pagegrid& grid, int32_t keyPages, const PreviewScale& scale,
-                                                      int ppi);
+    // The document's sections in document order, each a run of pages drawn
+    // by their index in the section: a key of millions of colours has
+    // millions of pages, and nothing is held per page.
+    struct PreviewSection {
+        int64_t Pages = 0;
+        std::function<void(int32_t index, platform::Bitmap&)> Draw;
+    };
+    std::vector<PreviewSection> PreviewSections(const pagegrid& grid, int32_t keyPages, const PreviewScale& scale,
+                                                int ppi);
     // Sizes the brace to the rows of the three chart boxes it joins, beside
     // them, and moves the captions to its right clear of it.
     void SpanChartPagesBrace();

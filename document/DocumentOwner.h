@@ -45,6 +45,9 @@ public:
     virtual int32_t KeyRowsPerPage() = 0;   // rows of a printed page of the detailed key
     virtual void BuildPageTables() = 0;
     virtual void ClearKeyLayouts() = 0;               // page counts and pages across and down 0
+    // The tables' stitches per page freed when a preview closes (a key of
+    // millions of colours has many); the layouts and page counts are kept.
+    virtual void ReleasePageTables() = 0;
     virtual int32_t KeyPageCount() const = 0;
     virtual double KeyUnitsPerMm() const = 0;
     virtual int32_t BlendKeyPageCount() const = 0;

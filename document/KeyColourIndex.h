@@ -9,6 +9,11 @@
 
 class KeyColourIndex {
 public:
+    // What the index takes for a key of this many entries: a hashed node and
+    // its buckets per entry, or for a key of millions of colours one entry
+    // for every colour value, which costs less.
+    static int64_t Bytes(size_t entries);
+
     explicit KeyColourIndex(const std::vector<DMCColourData>& usedThreads);
 
     // The first entry with this colour; -1 when no entry has it.
@@ -19,6 +24,7 @@ public:
 
 private:
     std::unordered_map<int32_t, int> first_;
+    std::vector<int32_t> everyColour_;   // by colour value; used instead of first_ for a large key
     mutable int32_t lastColour_ = -1;
     mutable int lastIndex_ = -1;
 };

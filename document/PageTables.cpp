@@ -4,6 +4,7 @@
 #include "document/KeyPageColumns.h"
 #include "document/TextPageRoom.h"
 #include "platform/Ansi.h"
+#include "platform/ColourBudget.h"
 #include "platform/Numbers.h"
 #include "threads/TextHelpers.h"
 #include <algorithm>
@@ -118,12 +119,12 @@ int KeyRowsPerPage(int usableHeight, int rowHeight, int rowGap)
     return std::max(1, usableHeight / std::max(1, rowGap + rowHeight) - 1);
 }
 
-std::vector<std::vector<bool>> BackStitchPages(const DocumentSource& source, const pagegrid& grid)
+std::vector<std::pair<int32_t, int32_t>> BackStitchPages(const DocumentSource& source, const pagegrid& grid)
 {
     const int across = std::max(1, grid.StitchesAcross), down = std::max(1, grid.StitchesDown);
     const int pagesAcross = std::max(0, grid.PagesAcross), pagesDown = std::max(0, grid.PagesDown);
     const int n = int(source.UsedThreads.size());
-    std::vector<std::vector<bool>> pages(size_t(n), std::vector<bool>(size_t(pagesAcross) * size_t(pagesDown), false));
+    std::vector<std::pair<int32_t, int32_t>> pages;
     const int width = source.ChartWidth(), height = source.ChartHeight();
     const auto page = [](float corner, int side, int count) {
         return std::isfinite(corner) ? int(std::clamp(std::floor(corner / float(side)), -1.0f, float(count))) : -1;
@@ -148,38 +149,111 @@ std::vector<std::vector<bool>> BackStitchPages(const DocumentSource& source, con
                 const ClippedBackStitch part = ClipBackStitch(s, window, crossing);
                 // A stitch that only meets the page's edge puts no thread on it.
                 if (part.Outcome == ClippedBackStitch::Drawn && part.From != part.To)
-                    pages[size_t(s.ThreadIndex)][size_t(r * pagesAcross + c)] = true;
+                    pages.emplace_back(s.ThreadIndex, r * pagesAcross + c);
             }
     }
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
     return pages;
+}
+
+namespace {
+
+// Runs `visit(key entry, page)` for every stitch of the chart inside the
+// pages of `grid`, page by page in page order; stitches in colours outside
+// the key are left out.
+template <class Visit>
+void VisitStitchesByPage(const DocumentSource& source, const pagegrid& grid, const KeyColourIndex& index,
+                         std::vector<int>& keys, Visit visit)
+{
+    const int across = std::max(1, grid.StitchesAcross), down = std::max(1, grid.StitchesDown);
+    const int width = std::min(source.ChartWidth(), grid.PagesAcross * across);
+    const int height = std::min(source.ChartHeight(), grid.PagesDown * down);
+    for (int row = 0; row * down < height; ++row)
+        for (int column = 0; column * across < width; ++column) {
+            const int page = row * grid.PagesAcross + column;
+            const int x = column * across, pageWidth = std::min(across, width - x);
+            for (int y = row * down; y < std::min((row + 1) * down, height); ++y) {
+                index.FindRow(source.ChartPicture, x, y, pageWidth, keys.data());
+                for (int i = 0; i < pageWidth; ++i)
+                    if (keys[size_t(i)] >= 0)
+                        visit(keys[size_t(i)], page);
+            }
+        }
+}
+
+} // namespace
+
+PageTablesTooLarge::PageTablesTooLarge(int64_t needed, int64_t left)
+    : std::runtime_error(QString("The stitches on each chart page cannot be counted: the table needs %1 MB, "
+                                 "and the chart and its key leave %2 MB free.")
+                             .arg((needed + (1 << 20) - 1) >> 20)
+                             .arg(std::max<int64_t>(left, 0) >> 20)
+                             .toStdString())
+{
+}
+
+int64_t PageTablesBytesLeft(const DocumentSource& source)
+{
+    const int64_t left = platform::PictureMemoryBudget -
+                         2 * platform::PictureBytes(QSize(source.ChartWidth(), source.ChartHeight())) -
+                         int64_t(source.UsedThreads.size()) * platform::KeyEntryBytes;
+    return std::max(left, PageTablesAllowance);
 }
 
 void CountPageStitches(PageTables& tables, const DocumentSource& source, const pagegrid& grid)
 {
-    const int across = std::max(1, grid.StitchesAcross), down = std::max(1, grid.StitchesDown);
+    const int64_t bytesLeft = PageTablesBytesLeft(source);
     const int pages = std::max(0, grid.PagesDown * grid.PagesAcross);
     const int n = int(source.UsedThreads.size());
-    tables.PageStitchCounts.assign(size_t(n), std::vector<int32_t>(size_t(pages), 0));
-
-    const int width = std::min(source.ChartWidth(), grid.PagesAcross * across);
-    const int height = std::min(source.ChartHeight(), grid.PagesDown * down);
-    if (width > 0) {
-        const KeyColourIndex index(source.UsedThreads);
-        std::vector<int> keys(size_t(width), -1);
-        for (int y = 0; y < height; ++y) {
-            index.FindRow(source.ChartPicture, 0, y, width, keys.data());
-            const int rowPage = (y / down) * grid.PagesAcross;
-            for (int x = 0; x < width; ++x)
-                if (keys[size_t(x)] >= 0)
-                    ++tables.PageStitchCounts[size_t(keys[size_t(x)])][size_t(rowPage + x / across)];
-        }
-    }
-
+    tables.PageStitchCounts = PageStitchTable();
     tables.PageRangeThreads.clear();
     tables.BlendComponents.clear();
+
+    // Two passes over the chart: the first counts the pages each entry is
+    // stitched on, so that the table is charged and laid out before it is
+    // filled; `last` holds the page an entry was last seen on.
+    std::vector<int32_t> rowStarts;
+    std::vector<PageStitchTable::PageCount> counts;
+    if (n > 0 && pages > 0) {
+        // The colour index and the two passes' own entry per key entry.
+        const int64_t scratch = KeyColourIndex::Bytes(size_t(n)) + int64_t(n) * int64_t(sizeof(int32_t));
+        if (scratch + PageStitchTable::Bytes(n, 0) > bytesLeft)
+            throw PageTablesTooLarge(scratch + PageStitchTable::Bytes(n, 0), bytesLeft);
+        const KeyColourIndex index(source.UsedThreads);
+        std::vector<int> keys(size_t(std::max(1, grid.StitchesAcross)), -1);
+        std::vector<int32_t> last(size_t(n), -1);
+        rowStarts.assign(size_t(n) + 1, 0);
+        int64_t pairs = 0;
+        VisitStitchesByPage(source, grid, index, keys, [&](int e, int page) {
+            if (last[size_t(e)] != page) {
+                last[size_t(e)] = page;
+                ++rowStarts[size_t(e) + 1];
+                ++pairs;
+            }
+        });
+        const int64_t bytes = scratch + PageStitchTable::Bytes(n, pairs);
+        if (bytes > bytesLeft)
+            throw PageTablesTooLarge(bytes, bytesLeft);
+        for (int e = 0; e < n; ++e)
+            rowStarts[size_t(e) + 1] += rowStarts[size_t(e)];
+        counts.resize(size_t(pairs), PageStitchTable::PageCount{-1, 0});
+        // `last` now holds where each entry's current page is written.
+        std::vector<int32_t>& at = last;
+        for (int e = 0; e < n; ++e)
+            at[size_t(e)] = rowStarts[size_t(e)] - 1;
+        VisitStitchesByPage(source, grid, index, keys, [&](int e, int page) {
+            int32_t& slot = at[size_t(e)];
+            if (slot < rowStarts[size_t(e)] || counts[size_t(slot)].Page != page)
+                counts[size_t(++slot)] = {page, 0};
+            ++counts[size_t(slot)].Count;
+        });
+    }
+    tables.PageStitchCounts = PageStitchTable(n, pages, std::move(rowStarts), std::move(counts));
+
     if (!source.UseBlends)
         return;
-    const std::vector<std::vector<bool>> backStitched = BackStitchPages(source, grid);
+    const std::vector<std::pair<int32_t, int32_t>> backStitched = BackStitchPages(source, grid);
 
     const size_t range = source.RangeThreads.size();
     // One flag per page, then one for "used at all".
@@ -187,9 +261,12 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
     std::vector<blenddataxref> components(range);
     for (size_t t = 0; t < range; ++t)
         components[t].RangeIndex = int32_t(t);
+    auto backStitch = backStitched.begin();
     for (int e = 0; e < n; ++e) {
         bool alone = false;
         const std::vector<int> threads = EntryRangeThreads(source, e, alone);
+        const auto backStitchEnd = std::find_if(backStitch, backStitched.end(),
+                                                [e](const auto& b) { return b.first > e; });
         for (int t : threads) {
             if (alone) {
                 components[size_t(t)].KeyIndex = e;
@@ -197,12 +274,15 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
             }
             // The unstitched fabric's cells put no thread on their pages; any
             // entry's back stitches put its thread on every page they cross.
-            const bool cells = !UnstitchedFabric(source, e);
-            for (int p = 0; p < pages; ++p)
-                if ((cells && tables.PageStitchCounts[size_t(e)][size_t(p)] > 0) || backStitched[size_t(e)][size_t(p)])
-                    flags[size_t(t)][size_t(p)] = true;
+            if (!UnstitchedFabric(source, e))
+                for (const auto* c = tables.PageStitchCounts.RowBegin(e); c != tables.PageStitchCounts.RowEnd(e); ++c)
+                    flags[size_t(t)][size_t(c->Page)] = true;
+            for (auto b = backStitch; b != backStitchEnd; ++b)
+                if (b->first == e)
+                    flags[size_t(t)][size_t(b->second)] = true;
             flags[size_t(t)][size_t(pages)] = true;
         }
+        backStitch = backStitchEnd;
     }
 
     std::vector<size_t> rows;
@@ -243,13 +323,26 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
     // before the first page column and its heading, at a point smaller, and
     // smaller again.
     keypagelayout k;
-    // Each count the table shows, once, to be measured at each size tried.
+    // Each count the table shows, once, to be measured at each size tried: a
+    // count is at most a page's stitches, so one flag per value finds them.
+    // The zeros of the pages an entry is not stitched on are narrower than
+    // the columns' least width ("P888") and need no measuring.
     std::vector<int32_t> counts;
     const int firstEntry = FirstStitchInfoEntry(source);
-    for (size_t e = size_t(firstEntry); e < tables.PageStitchCounts.size(); ++e)
-        counts.insert(counts.end(), tables.PageStitchCounts[e].begin(), tables.PageStitchCounts[e].end());
-    std::sort(counts.begin(), counts.end());
-    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    {
+        const PageStitchTable& table = tables.PageStitchCounts;
+        int32_t largest = 0;
+        for (int e = firstEntry; e < table.Entries(); ++e)
+            for (const auto* c = table.RowBegin(e); c != table.RowEnd(e); ++c)
+                largest = std::max(largest, c->Count);
+        std::vector<bool> shown(size_t(largest) + 1, false);
+        for (int e = firstEntry; e < table.Entries(); ++e)
+            for (const auto* c = table.RowBegin(e); c != table.RowEnd(e); ++c)
+                shown[size_t(c->Count)] = true;
+        for (int32_t value = 1; value <= largest; ++value)
+            if (shown[size_t(value)])
+                counts.push_back(value);
+    }
     int gap = 0, countWidth = 0;
     const bool hasBlend = source.UseBlends && std::any_of(source.KeyXRef.begin(), source.KeyXRef.end(), [](const BlendXRef& x) {
                               return x.Kind == BlendXRef::Blend;
@@ -307,7 +400,7 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
     k.PageColumnWidth = countWidth + gap;
     k.ColumnsPerPage = std::max(1, (usableWidth + gap - k.PageColumnsX) / (countWidth + gap));
 
-    const int chartPages = tables.PageStitchCounts.empty() ? 0 : int(tables.PageStitchCounts.front().size());
+    const int chartPages = tables.PageStitchCounts.Pages();
     k.ChartPages = chartPages;
     k.PagesAcross = PagesFor(chartPages, k.ColumnsPerPage);
     k.PagesDown = PagesFor(int(source.UsedThreads.size()) - firstEntry, k.RowsPerPage);

@@ -5,13 +5,16 @@
 // detailed key.
 #include "document/DocumentSource.h"
 #include "document/PageGrid.h"
+#include "document/PageStitchTable.h"
 #include "platform/Canvas.h"
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct PageTables {
     // Row e: key entry e; column p: chart page p + 1.
-    std::vector<std::vector<int32_t>> PageStitchCounts;
+    PageStitchTable PageStitchCounts;
     // Blend mode only. Row t: the range thread of BlendComponents[t]; column p:
     // chart page p + 1; true when a key entry using the thread is stitched there.
     std::vector<std::vector<bool>> PageRangeThreads;
@@ -70,13 +73,29 @@ void SortByThreadNumber(std::vector<T>& items, NumberOf numberOf)
     }
 }
 
-// Row e: key entry e; column p: chart page p + 1; true when a back stitch of
-// the entry crosses the page, as the back-stitch sheets cut it.
-std::vector<std::vector<bool>> BackStitchPages(const DocumentSource& source, const pagegrid& grid);
+// The (key entry, chart page - 1) pairs where a back stitch of the entry
+// crosses the page, as the back-stitch sheets cut it; sorted, each once.
+std::vector<std::pair<int32_t, int32_t>> BackStitchPages(const DocumentSource& source, const pagegrid& grid);
+
+// Raised when the per-page tables of a chart would take more memory than
+// the chart and its key leave: the text says what could not be done and why.
+class PageTablesTooLarge : public std::runtime_error {
+public:
+    PageTablesTooLarge(int64_t needed, int64_t left);
+};
+
+// The tables of any chart may take this much, however large its picture.
+inline constexpr int64_t PageTablesAllowance = int64_t(64) << 20;
+
+// What the per-page tables of the chart may take: the picture budget less
+// the chart's pictures and its key, and never less than the allowance.
+int64_t PageTablesBytesLeft(const DocumentSource& source);
 
 // The stitch counts and, in blend mode, the range threads per page, for the
 // pages of `grid`: a thread is used on a page where its entry has cells or
-// back stitches. Stitches in colours outside the key are not counted.
+// back stitches. Stitches in colours outside the key are not counted. The
+// tables are charged before they are built: PageTablesTooLarge when they
+// would pass PageTablesBytesLeft, the tables left empty.
 void CountPageStitches(PageTables& tables, const DocumentSource& source, const pagegrid& grid);
 
 // Lays the two key tables out on a page of pageWidth x pageHeight pixels of

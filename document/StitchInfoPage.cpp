@@ -28,7 +28,7 @@ void DrawKeyTableHeadings(platform::Canvas& canvas, const keypagelayout& k, cons
     canvas.font.Size = k.FontSize > 0 ? k.FontSize : source.Definition.ChartFontSize + 2;
     canvas.font.Colour = 0;
 
-    const int chartPages = tables.PageStitchCounts.empty() ? 0 : int(tables.PageStitchCounts.front().size());
+    const int chartPages = tables.PageStitchCounts.Pages();
     const QString title = platform::FromAnsi(source.RangeTitle);
     canvas.TextOut(k.Left, k.Top + k.RowPitch, "Ref#");
     canvas.TextOut(k.SymbolX, k.Top + k.RowPitch, "Shape");
@@ -51,10 +51,10 @@ void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm, c
     const KeyTablePage at = KeyTablePageAt(tables.KeyLayout, page);
     const printout& d = source.Definition;
     DrawKeyTableHeadings(canvas, k, at, tables, source, "Number of Stitches");
-    const int chartPages = tables.PageStitchCounts.empty() ? 0 : int(tables.PageStitchCounts.front().size());
+    const int chartPages = tables.PageStitchCounts.Pages();
 
     const ChartSymbolSource symbols = source.Symbols(!d.MonochromeKey);
-    const int n = int(tables.PageStitchCounts.size());
+    const int n = tables.PageStitchCounts.Entries();
     for (int r = 0; r < k.RowsPerPage; ++r) {
         const int e = FirstStitchInfoEntry(source) + at.FirstRow + r;
         if (e >= n || size_t(e) >= source.UsedThreads.size())
@@ -90,6 +90,6 @@ void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm, c
         canvas.TextOut(k.NameX, y, platform::FromAnsi(name));
         for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < chartPages; ++j)
             canvas.TextOut(k.PageColumnsX + j * k.PageColumnWidth, y,
-                           QString::number(tables.PageStitchCounts[size_t(e)][size_t(at.FirstChartPage + j)]));
+                           QString::number(tables.PageStitchCounts.Count(e, at.FirstChartPage + j)));
     }
 }

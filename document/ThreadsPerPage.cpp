@@ -18,7 +18,7 @@ void DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm, c
     const KeyTablePage at = KeyTablePageAt(tables.BlendKeyLayout, page);
     const printout& d = source.Definition;
     DrawKeyTableHeadings(canvas, k, at, tables, source, "Thread Used On Page");
-    const int chartPages = tables.PageStitchCounts.empty() ? 0 : int(tables.PageStitchCounts.front().size());
+    const int chartPages = tables.PageStitchCounts.Pages();
 
     const ChartSymbolSource symbols = source.Symbols(!d.MonochromeKey);
     const int rows = int(tables.PageRangeThreads.size());

@@ -215,7 +215,7 @@ void PDFDocument::WritePDFStitchInfo(int pageIndex)
     WriteTableHeadings(pdf_, m, k, at, Source.RangeTitle, "Number of Stitches");
 
     const int variant = d.MonochromeKey ? PDFSymbolImages::Monochrome : PDFSymbolImages::Colour;
-    const int n = int(Tables.PageStitchCounts.size());
+    const int n = Tables.PageStitchCounts.Entries();
     for (int r = 0; r < k.RowsPerPage; ++r) {
         const int e = FirstStitchInfoEntry(Source) + at.FirstRow + r;
         if (e >= n || size_t(e) >= Source.UsedThreads.size())
@@ -255,9 +255,8 @@ void PDFDocument::WritePDFStitchInfo(int pageIndex)
         pdf_.TextOut(FitName(name, m.NameWidth, [this](const std::string& text) { return pdf_.TextWidth(text); }),
                      m.NameX, y);
         for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < k.ChartPages; ++j) {
-            const size_t p = size_t(at.FirstChartPage + j);
-            const std::vector<int32_t>& counts = Tables.PageStitchCounts[size_t(e)];
-            pdf_.TextOut(std::to_string(p < counts.size() ? counts[p] : 0), m.PageColumnsX + j * m.PageColumnWidth, y);
+            const int32_t count = Tables.PageStitchCounts.Count(e, at.FirstChartPage + j);
+            pdf_.TextOut(std::to_string(count), m.PageColumnsX + j * m.PageColumnWidth, y);
         }
     }
     pdf_.EndText();

@@ -1,6 +1,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorText.h"
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -60,7 +61,7 @@ bool DecodeOffered(const QByteArray& bytes, const char* extension, Bitmap& pictu
         picture.LoadFromFile(file.fileName());
     } catch (const PictureError& e) {
         if (why)
-            *why = QString::fromLocal8Bit(e.what()).replace("picture file " + file.fileName(),
+            *why = platform::ErrorText(e).replace("picture file " + file.fileName(),
                                                             "picture on the clipboard");
         return false;
     }

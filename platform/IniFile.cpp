@@ -3,6 +3,7 @@
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include "platform/TextLines.h"
+#include "platform/ErrorText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -166,7 +167,7 @@ const std::vector<std::string>& IniFile::lines() const
         text.LoadFromFile(path_, SettingsFileBound);
         *read_ = std::move(text.Lines);
     } catch (const FileError& e) {
-        readProblem_ = QString::fromLocal8Bit(e.what());
+        readProblem_ = platform::ErrorText(e);
     }
     return *read_;
 }

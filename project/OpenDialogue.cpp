@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
 #include "project/FilePreview.h"
+#include "platform/ErrorText.h"
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -523,7 +524,7 @@ void TOpenDialogueForm::FileListBoxChange()
             &message);
         PreviewImage->Message = message;
     } catch (const std::exception& e) {
-        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
     }
     PreviewImage->PictureChanged();
 }
@@ -546,6 +547,6 @@ void TOpenDialogueForm::FormDestroy()
         platform::IniFile ini(platform::SettingsFilePath());
         ini.WriteString(Section, LastFileKey, platform::ToAnsi(SelectedFile()));
     } catch (const platform::IniWriteError& e) {
-        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
     }
 }

@@ -10,6 +10,7 @@
 #include "threads/FabricSelection.h"
 #include "threads/FlossRangeFile.h"
 #include "threads/ThreadCatalogue.h"
+#include "platform/ErrorText.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 
@@ -86,7 +87,7 @@ void TOpenImageDialogueForm::ThreadComboBoxChange()
     try {
         text.LoadFromFile(path, text_bounds::FlossRange);
     } catch (const platform::FileError& e) {
-        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
     std::vector<std::string> lines;

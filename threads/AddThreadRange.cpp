@@ -16,6 +16,7 @@
 #include "threads/PictureView.h"
 #include "threads/RangeRegistry.h"
 #include "threads/TextHelpers.h"
+#include "platform/ErrorText.h"
 #include <QFileInfo>
 #include <QFont>
 #include <QFrame>
@@ -198,7 +199,7 @@ void TAddThreadRangeForm::LoadRangeThreads()
     try {
         text.LoadFromFile(path, text_bounds::FlossRange);
     } catch (const platform::FileError& e) {
-        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
+        platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
         return;
     }
     Threads.clear();
@@ -326,7 +327,7 @@ void TAddThreadRangeForm::OKButtonClick()
         RegisterRange(ini, WithoutExtension(RangeFile), platform::ToAnsi(ThreadName->text()));
     } catch (const std::exception& e) {
         // The steps after the failing one are not done; the dialog stays open.
-        platform::Application::ShowTopLevelError(QString::fromLocal8Bit(e.what()));
+        platform::Application::ShowTopLevelError(platform::ErrorText(e));
         return;
     }
     done(platform::mrOk);

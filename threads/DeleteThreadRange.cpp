@@ -3,6 +3,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorText.h"
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -124,7 +125,7 @@ void TDeleteThreadRangeForm::OKButtonClick()
         WriteRegisteredRanges(ini, Ranges, CurrentRange);
     } catch (const std::exception& e) {
         // The section is written in one go, so a refused write keeps it whole.
-        platform::Application::ShowTopLevelError(QString::fromLocal8Bit(e.what()));
+        platform::Application::ShowTopLevelError(platform::ErrorText(e));
         return;
     }
     done(platform::mrOk);

@@ -14,6 +14,7 @@
 #include "threads/FabricFile.h"
 #include "threads/ThreadCatalogue.h"
 #include "threads/ThreadColourDelegate.h"
+#include "platform/ErrorText.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,7 +150,7 @@ void TFabricSelectionForm::LoadFabricColours()
             file.LoadFromFile(path, text_bounds::FabricColours);
         } catch (const platform::FileError& e) {
             // A file that is there but was refused says why (too large, unreadable).
-            problem = QString::fromLocal8Bit(e.what());
+            problem = platform::ErrorText(e);
         }
     }
     if (!problem.isEmpty()) {
@@ -384,7 +385,7 @@ void TFabricSelectionForm::AddColourButtonClick()
                            SelectedColour.Blue);
     } catch (const platform::FileError& e) {
         // The colour is still chosen; only the file could not take it.
-        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
     }
     done(platform::mrOk);
 }

@@ -6,6 +6,7 @@
 #include "platform/TextLines.h"
 #include "threads/ColourMaths.h"
 #include "threads/TextHelpers.h"
+#include "platform/ErrorText.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ bool LoadFlossRangeFile(const QString& path, FlossRange& range, QString* problem
         text.LoadFromFile(path, text_bounds::FlossRange);
     } catch (const platform::FileError& e) {
         if (problem)
-            *problem = QString::fromLocal8Bit(e.what());
+            *problem = platform::ErrorText(e);
         return false;
     }
     range = ReadFlossRangeLines(text.Lines);

@@ -13,6 +13,7 @@
 #include "threads/RangePictureArea.h"
 #include "threads/RangeRegistry.h"
 #include "threads/SkeinSettings.h"
+#include "platform/ErrorText.h"
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -58,7 +59,7 @@ void TObtainRGBForm::AppendColoursClick()
         try {
             text.LoadFromFile(chosen, text_bounds::FlossRange);
         } catch (const platform::FileError& e) {
-            platform::Application::ShowTopLevelError(QString::fromLocal8Bit(e.what()));
+            platform::Application::ShowTopLevelError(platform::ErrorText(e));
             RefreshColourList();
             return;
         }
@@ -127,7 +128,7 @@ bool TObtainRGBForm::WriteRangeFile()
     try {
         text.SaveToFile(SaveRangeFileName, text_bounds::FlossRange);
     } catch (const platform::FileError& e) {
-        platform::Application::ShowTopLevelError(QString::fromLocal8Bit(e.what()));
+        platform::Application::ShowTopLevelError(platform::ErrorText(e));
         return false;
     }
     ListChanged = false;
@@ -153,7 +154,7 @@ void TObtainRGBForm::RegisterDefinitionClick()
             if (RegisterRange(ini, WithoutExtension(rangeFile), platform::ToAnsi(ThreadName->text())).Added)
                 RangeRegistered = true;
         } catch (const std::exception& e) {
-            platform::Application::ShowTopLevelError(QString::fromLocal8Bit(e.what()));
+            platform::Application::ShowTopLevelError(platform::ErrorText(e));
             return;
         }
     }

@@ -8,6 +8,7 @@
 #include "threads/BlendFile.h"
 #include "threads/FabricFile.h"
 #include "threads/FlossRangeFile.h"
+#include "platform/ErrorText.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ bool loadLines(const QString& path, const platform::TextBound& bound, std::vecto
     try {
         text.LoadFromFile(path, bound);
     } catch (const platform::FileError& e) {
-        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_ICONERROR | platform::MB_OKCANCEL);
+        platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_ICONERROR | platform::MB_OKCANCEL);
         return false;
     }
     lines = std::move(text.Lines);

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
+#include "platform/ErrorText.h"
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
@@ -67,7 +68,7 @@ void TImageEditorForm::FormCreate()
     // empty. A file that was refused unread (no regular file, or larger than
     // any the program writes) says why.
     const auto refused = [](const platform::FileError& e) {
-        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
     };
     try {
         StitchLibrary.LoadSpecialityStitchLibrary(StitchLibraryStore::LibraryFilePath());

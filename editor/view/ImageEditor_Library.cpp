@@ -17,6 +17,7 @@
 #include "platform/InputFile.h"
 #include "platform/SafeFile.h"
 #include "editor/tools/ToolRecords.h"
+#include "platform/ErrorText.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -381,7 +382,7 @@ bool TImageEditorForm::SaveLibrariesFirst()
             SaveSpecialityStitchLibrary1Click();
     } catch (const platform::FileError& e) {
         // The editor stays open with the library unsaved, so nothing is lost.
-        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
     return true;

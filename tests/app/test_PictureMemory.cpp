@@ -14,7 +14,9 @@
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
+#include "conversion/ThreadMerge.h"
 #include "document/DefinePDF.h"
+#include "document/DefinePrintout.h"
 #include "editor/view/ImageEditor.h"
 #include "platform/Bitmap.h"
 #include "platform/ColourBudget.h"
@@ -365,6 +367,8 @@ public:
     int ResizeHeight = 0;   // the height asked of Change Chart Image Size
     // The width typed into the conversion dialog, with Blend Thread Colours ticked (0: as proposed).
     int ConversionWidth = 0;
+    // The print or PDF definition dialog previews its document, then is cancelled.
+    bool PreviewDocument = false;
     QString OpenFileName, PreviewFileName;
     QStringList Messages;
 
@@ -403,6 +407,19 @@ public:
         if (auto* conversion = dynamic_cast<TThreadConversionForm*>(&dialog); conversion && AcceptConversion) {
             conversion->OKButton->click();
             return conversion->result();
+        }
+        if (auto* merge = dynamic_cast<TThreadMergeForm*>(&dialog)) {
+            merge->MergeButton->click();
+            merge->OKButton->click();
+            return merge->result();
+        }
+        if (auto* print = dynamic_cast<TDefinePrintoutForm*>(&dialog); print && PreviewDocument) {
+            print->PrintPreviewButton->click();
+            return platform::mrCancel;
+        }
+        if (auto* pdf = dynamic_cast<TDefinePDFForm*>(&dialog); pdf && PreviewDocument) {
+            pdf->PreviewButton->click();
+            return platform::mrCancel;
         }
         if (auto* pdf = dynamic_cast<TDefinePDFForm*>(&dialog)) {
             for (QCheckBox* section : {pdf->FrontSheet, pdf->MonochromeChart, pdf->BackStitches, pdf->DetailedKey,
@@ -457,6 +474,9 @@ public:
 // Image of the file kept whole and Back Stitches over High Res. Image.
 // Reconverted: the picture opened at its full size, its conversion cancelled,
 // then Edit > Convert Picture to Thread Colours (the chart and its page index held).
+// Merged, PrintPreviewed, PDFPreviewed: the picture opened at its full size,
+// then Edit > Merge/Substitute Colours (one merge, then OK), or the whole
+// document's preview from File > Print Chart Document or File > Save PDF File.
 enum class Way {
     Shrunk,
     FullSize,
@@ -478,7 +498,10 @@ enum class Way {
     Fabric,
     ProjectHighRes,
     HighResOpened,
-    Reconverted
+    Reconverted,
+    Merged,
+    PrintPreviewed,
+    PDFPreviewed
 };
 
 struct Road {
@@ -596,6 +619,14 @@ const Road Roads[] = {
     // of every colour taken back: the key build merges the colours.
     {"binary project whose original picture holds every colour, reverted to it", "every.bsb", Way::Reverted,
      "The picture every.bmp has more than"},
+    // The chart of every colour kept whole: the merge dialog's lists of key
+    // colours and its copies, and the document's stitches per key colour and
+    // page, are counted against the budget before they are built.
+    {"PNG of 4096 x 4096 holding every colour at full size, merge dialog", "every.png", Way::Merged,
+     "Merge/Substitute Colours cannot open for this chart"},
+    {"photograph of 4000 x 4000 at full size, merge dialog", "photo4000.png", Way::Merged, nullptr},
+    {"PNG of 4096 x 4096 holding every colour at full size, print preview", "every.png", Way::PrintPreviewed, nullptr},
+    {"PNG of 4096 x 4096 holding every colour at full size, PDF preview", "every.png", Way::PDFPreviewed, nullptr},
     // Past the clipboard reader's own allocation limit, within the program's.
     {"PNG of 7900 x 7900 pasted whole", "grey7900.png", Way::PastedWhole, "chart: 7900 x 7900"},
     {"PNG of 7900 x 7900 pasted, shrunk", "grey7900.png", Way::Pasted, "chart: 1000 x 1000"},
@@ -784,8 +815,11 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     const bool pastedBeside = road->How == Way::EditorPasted || road->How == Way::ConversionPasted ||
                               road->How == Way::HighResPasted || road->How == Way::HighResOpened;
     const bool reconverted = road->How == Way::Reconverted;
+    const bool previewed = road->How == Way::PrintPreviewed || road->How == Way::PDFPreviewed;
     answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited ||
-                           road->How == Way::Resized || road->How == Way::Fabric || pastedBeside || reconverted;
+                           road->How == Way::Resized || road->How == Way::Fabric || road->How == Way::Merged ||
+                           previewed || pastedBeside || reconverted;
+    answers.PreviewDocument = previewed;
     answers.AcceptConversion = road->ConversionAccepted;
     answers.ConversionWidth = reconverted ? 0 : road->ConversionWidth;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
@@ -890,6 +924,16 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     std::printf("chart: %d x %d\n", form.ChartPicture().Width(), form.ChartPicture().Height());
     form.resize(1200, 800);
     form.grab();   // the window painted, as the user sees it
+    if (road->How == Way::Merged) {
+        emit form.EditMenu->aboutToShow();
+        form.MergeSubstituteColours1->trigger();
+    }
+    if (previewed) {
+        emit form.FileMenu->aboutToShow();
+        (road->How == Way::PrintPreviewed ? form.PrintWholeChartDocument1 : form.SavePDFFile1)->trigger();
+    }
+    if (road->How == Way::Merged || previewed)
+        std::printf("held MB: %.0f\n", StatusMegabytes("VmRSS:"));
     if (road->How == Way::SavedPDF) {
         platform::SetOpenDocumentHook([](const QString&) { return true; });
         form.SavePDFFile1->trigger();

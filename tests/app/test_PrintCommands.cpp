@@ -154,6 +154,24 @@ TEST_F(PrintCommandsTest, WholeDocumentPrintsEveryPage)
     EXPECT_FALSE(form->isVisible());   // hidden while printing, as it was before
 }
 
+// The stitches per page that the preview's tables hold are freed when it closes.
+TEST_F(PrintCommandsTest, PreviewFreesItsPageTablesWhenItCloses)
+{
+    int entriesShown = 0;
+    Print([&](TDefinePrintoutForm& d) {
+        OnlySection(d, d.StitchesPerPage);
+        dialogs.Modal([&](QDialog&) {
+            entriesShown = form->DocumentPageTables.PageStitchCounts.Entries();
+            return platform::mrOk;
+        });
+        d.PrintPreviewButton->click();
+        return platform::mrCancel;
+    });
+    EXPECT_GT(entriesShown, 0);
+    EXPECT_EQ(form->DocumentPageTables.PageStitchCounts.Entries(), 0);
+    EXPECT_TRUE(form->DocumentPageTables.PageStitchCounts.AllCounts().empty());
+}
+
 TEST_F(PrintCommandsTest, NoSectionStoresTheDefinitionOnly)
 {
     Print([](TDefinePrintoutForm& d) {

@@ -494,6 +494,20 @@ TEST_F(ConversionFormTest, NoConversionIsNeverHandedBack)
     EXPECT_EQ(form->result(), 0);
 }
 
+// Undo back past the first conversion leaves no converted picture and no
+// refusal: OK then converts first and hands the result back, never a warning
+// without a reason.
+TEST_F(ConversionFormTest, OkAfterEveryConversionIsUndoneConvertsFirst)
+{
+    Open(Gradient(16, 6));
+    while (form->UndoButton->isEnabled())
+        form->UndoButton->click();
+    form->OKButton->click();
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+    EXPECT_EQ(form->result(), int(platform::mrOk));
+    EXPECT_EQ(form->ConvertedPicture->Picture, Engine(11));
+}
+
 TEST_F(ConversionFormTest, PicturesFromTheirLeftAndTheWholePanelAtAnySize)
 {
     // A photograph wider than the screen leaves the dialog at the screen's width.

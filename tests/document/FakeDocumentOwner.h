@@ -47,6 +47,9 @@ public:
     int32_t KeyRowsPerPage() override { return KeyRows; }
     void BuildPageTables() override { Calls.push_back("tables"); }
     void ClearKeyLayouts() override { Calls.push_back("clear tables"); }
+    // Counted apart from the calls: a preview releases its tables once it closes.
+    void ReleasePageTables() override { ++Releases; }
+    int Releases = 0;
     int32_t KeyPageCount() const override { return StitchInfoPages; }
     double KeyUnitsPerMm() const override { return 23.6; }
     int32_t BlendKeyPageCount() const override { return Blends ? BlendPages : 0; }

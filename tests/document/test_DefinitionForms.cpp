@@ -129,6 +129,7 @@ TEST(DefinePrintoutForm, PreviewDrawsEveryPageInDocumentOrder)
     // 1 + 1 + 6 colour + 6 mono + 6 back + 2 key + 1 info + fabric + mock-up.
     EXPECT_EQ(pages, 25);
     ASSERT_EQ(calls.size(), 26u);   // the page tables are built once
+    EXPECT_EQ(owner.Releases, 1);   // and freed when the preview closes
     EXPECT_EQ(calls[0], "tables");
     EXPECT_EQ(calls[1], "front");
     EXPECT_EQ(calls[2], "contents 0");

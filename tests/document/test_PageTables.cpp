@@ -20,6 +20,15 @@ pagegrid Grid(int across, int down, int width = 40, int height = 30)
     return g;
 }
 
+// Row e of the table, one count for every chart page.
+std::vector<int32_t> PageRow(const PageTables& t, int e)
+{
+    std::vector<int32_t> row;
+    for (int p = 0; p < t.PageStitchCounts.Pages(); ++p)
+        row.push_back(t.PageStitchCounts.Count(e, p));
+    return row;
+}
+
 } // namespace
 
 TEST(PageTables, StitchesPerEntryAndPage)
@@ -27,24 +36,24 @@ TEST(PageTables, StitchesPerEntryAndPage)
     ChartFixture f;
     PageTables t;
     CountPageStitches(t, f.Source(), Grid(30, 20));
-    ASSERT_EQ(t.PageStitchCounts.size(), 5u);
+    ASSERT_EQ(t.PageStitchCounts.Entries(), 5);
     // Page order: row by row. Red band on pages 1 and 2, green on 1 and 3,
     // blue and navy on the narrow right-hand pages.
-    EXPECT_EQ(t.PageStitchCounts[1], (std::vector<int32_t>{120, 40, 0, 0}));
-    EXPECT_EQ(t.PageStitchCounts[2], (std::vector<int32_t>{80, 0, 20, 0}));
-    EXPECT_EQ(t.PageStitchCounts[3], (std::vector<int32_t>{0, 32, 0, 20}));
-    EXPECT_EQ(t.PageStitchCounts[4], (std::vector<int32_t>{0, 0, 0, 16}));
-    for (size_t e = 0; e < 5; ++e) {
+    EXPECT_EQ(PageRow(t, 1), (std::vector<int32_t>{120, 40, 0, 0}));
+    EXPECT_EQ(PageRow(t, 2), (std::vector<int32_t>{80, 0, 20, 0}));
+    EXPECT_EQ(PageRow(t, 3), (std::vector<int32_t>{0, 32, 0, 20}));
+    EXPECT_EQ(PageRow(t, 4), (std::vector<int32_t>{0, 0, 0, 16}));
+    for (int e = 0; e < 5; ++e) {
         int32_t sum = 0;
-        for (int32_t v : t.PageStitchCounts[e])
+        for (int32_t v : PageRow(t, e))
             sum += v;
-        EXPECT_EQ(sum, f.UsedThreads[e].Count) << e;
+        EXPECT_EQ(sum, f.UsedThreads[size_t(e)].Count) << e;
     }
     EXPECT_TRUE(t.PageRangeThreads.empty());
 
     // One page: each entry's single value is its count.
     CountPageStitches(t, f.Source(), Grid(40, 30));
-    EXPECT_EQ(t.PageStitchCounts[0], (std::vector<int32_t>{f.UsedThreads[0].Count}));
+    EXPECT_EQ(PageRow(t, 0), (std::vector<int32_t>{f.UsedThreads[0].Count}));
 }
 
 TEST(PageTables, ThreadNumberOrder)

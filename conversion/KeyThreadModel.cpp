@@ -1,0 +1,44 @@
+#include "conversion/KeyThreadModel.h"
+#include "platform/Ansi.h"
+#include "threads/ThreadColourDelegate.h"
+
+KeyThreadModel::KeyThreadModel(const std::vector<DMCColourData>& key, const std::string& rangeTitle, QObject* parent)
+    : QAbstractListModel(parent),
+      key_(key),
+      rangeTitle_(rangeTitle)
+{
+}
+
+int KeyThreadModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(key_.size());
+}
+
+QVariant KeyThreadModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || size_t(index.row()) >= key_.size())
+        return QVariant();
+    const DMCColourData& thread = key_[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return platform::FromAnsi(EntryText(rangeTitle_, thread));
+    case ThreadColourDelegate::ColourRole:
+        return thread.Colour;
+    case ThreadColourDelegate::DarkRole:
+        return thread.Dark;
+    default:
+        return QVariant();
+    }
+}
+
+void KeyThreadModel::KeyChanged()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+std::string KeyThreadModel::EntryText(const std::string& rangeTitle, const DMCColourData& thread)
+{
+    return rangeTitle + thread.Number + " " + thread.Name + "  " + std::to_string(thread.Count) + " Stitches";
+}

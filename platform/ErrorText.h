@@ -1,0 +1,16 @@
+#pragma once
+// The text shown for an error that stopped a command. An allocation that
+// failed says so in words, not in the library's bare "std::bad_alloc".
+#include <QString>
+#include <exception>
+
+namespace platform {
+
+// Error texts are UTF-8 where this program writes them; a text in the 8-bit
+// code page (a thread name from a file, say) still shows readably.
+QString ErrorText(const std::exception& error);
+
+// What the user reads when a command ran out of memory.
+QString OutOfMemoryText();
+
+}   // namespace platform
