@@ -33,6 +33,25 @@
 
 namespace {
 
+// A 40 x 30 picture of the range's threads in tiles of `across` x `down`
+// stitches, each tile the `step`th thread after the one before.
+platform::Bitmap TilesOfThreads(const std::vector<DMCColourData>& threads, int across, int down, int step)
+{
+    platform::Bitmap picture(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.SetPixel(x, y, threads.at(size_t((x / across + y / down) * step) % threads.size()).Colour);
+    return picture;
+}
+
+// Opens `picture`, written into the folder as `name`, as the window's chart.
+void OpenAsChart(TPlanForm& form, TempAppFolder& folder, const QString& name, const platform::Bitmap& picture)
+{
+    picture.Image().save(folder.file(name));
+    form.OpenChartImageFileName = folder.file(name);
+    form.OpenChartImage();
+}
+
 // A picture drawn at the screen's resolution has detail finer than a pixel
 // of the view: some aligned 2 x 2 block of screen pixels is not one colour.
 bool HasFinerDetail(QWidget& view)
@@ -134,13 +153,7 @@ TEST(FineScreenViews, PicturesAreDrawnAtTheScreensResolution)
     TPlanForm form;
     // A 40 x 30 chart of a few threads, with a back stitch.
     const auto& threads = form.Catalogue.RangeThreads;
-    platform::Bitmap picture(40, 30);
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x)
-            picture.SetPixel(x, y, threads.at(size_t((x / 5 + y / 6) * 11) % threads.size()).Colour);
-    picture.Image().save(folder.file("roses.png"));
-    form.OpenChartImageFileName = folder.file("roses.png");
-    form.OpenChartImage();
+    OpenAsChart(form, folder, "roses.png", TilesOfThreads(threads, 5, 6, 11));
     BackStitchData line;
     line.StartX = 2;
     line.StartY = 3;
@@ -234,9 +247,7 @@ TEST(FineScreenViews, GridLinesShowAtEveryScale)
             green = t.Colour;
     platform::Bitmap picture(400, 300);
     picture.Fill(green);
-    picture.Image().save(folder.file("lawn.png"));
-    form.OpenChartImageFileName = folder.file("lawn.png");
-    form.OpenChartImage();
+    OpenAsChart(form, folder, "lawn.png", picture);
     form.OpeningWizard = false;
     form.show();
     QCoreApplication::processEvents();
@@ -375,14 +386,7 @@ TEST(FineScreenViews, ComplexityGraphIsDrawnAtTheScreensScale)
     TempAppFolder folder(true);
     ScriptedResponder dialogs;
     TPlanForm form;
-    const auto& threads = form.Catalogue.RangeThreads;
-    platform::Bitmap picture(40, 30);
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x)
-            picture.SetPixel(x, y, threads.at(size_t((x / 3 + y / 4) * 7) % threads.size()).Colour);
-    picture.Image().save(folder.file("tiles.png"));
-    form.OpenChartImageFileName = folder.file("tiles.png");
-    form.OpenChartImage();
+    OpenAsChart(form, folder, "tiles.png", TilesOfThreads(form.Catalogue.RangeThreads, 3, 4, 7));
     form.OpeningWizard = false;
     form.show();
     QCoreApplication::processEvents();
@@ -420,9 +424,7 @@ TEST(FineScreenViews, RulerMarksAreOneScreenPixelAtEveryScale)
     TPlanForm form;
     platform::Bitmap picture(300, 200);
     picture.Fill(form.Catalogue.RangeThreads.front().Colour);
-    picture.Image().save(folder.file("plain.png"));
-    form.OpenChartImageFileName = folder.file("plain.png");
-    form.OpenChartImage();
+    OpenAsChart(form, folder, "plain.png", picture);
     form.OpeningWizard = false;
     form.show();
     QCoreApplication::processEvents();
