@@ -144,6 +144,8 @@ public:
     // The key build's messages, then a key longer than the symbols, are told
     // over the window laid out for the chart.
     void TellAfterLayout();
+    // The window's title: the name of the chart's picture file.
+    void ShowChartNameInTitle();
 
     // ---- Page layout and page index
     // The one place the printed cell is sized: from the chosen chart count,

@@ -213,6 +213,7 @@ void TPlanForm::ColourReduction1Click()
         if (ChartFileName.find("Pasted") == std::string::npos &&
             ChartFileName.find("reduced colours") == std::string::npos)
             ChartFileName = ReplaceExtension(ChartFileName, dialog.Pasted ? " Pasted Image.bmp" : " reduced colours.bmp");
+        ShowChartNameInTitle();
 
         EditorBaseImageOriginal = EditorBaseImage;
         Chart().ClearEditorObjects();

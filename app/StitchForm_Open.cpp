@@ -255,6 +255,8 @@ void TPlanForm::OpenChartImage()
     // the conversion names the converted chart and its high-resolution
     // picture from this name, which must not be the previous chart's.
     ChartFileName = platform::ToAnsi(WithExtension(OpenChartImageFileName, ".bmp"));
+    // Named in the title before a conversion or the key's messages speak over the window.
+    ShowChartNameInTitle();
     ChartModified = ProjectModified = false;
     // A conversion cancelled once is not offered again by the key build.
     const QScopedValueRollback declined(ConversionDeclined, ConvertNewPicture());
@@ -264,7 +266,6 @@ void TPlanForm::OpenChartImage()
     PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     LayoutChartSheetXRef();
     FormResize();
-    setWindowTitle(QFileInfo(platform::FromAnsi(ChartFileName)).fileName());
 
     BackgroundClick();
     // A project just opened holds no unsaved work, so nothing is asked about

@@ -2,10 +2,12 @@
 // symbol strip and the pages in this one order, so the pages are always laid
 // out last, on the cell size and key the strip was drawn with.
 #include "app/StitchForm.h"
+#include "platform/Ansi.h"
 #include "platform/Cursors.h"
 #include "platform/FitToText.h"
 #include "symbols/SymbolStrip.h"
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <utility>
 
 void TPlanForm::AfterPictureChanged()
@@ -18,6 +20,11 @@ void TPlanForm::AfterStitchesChanged()
 {
     RecountStitches();
     AfterCountsChanged();
+}
+
+void TPlanForm::ShowChartNameInTitle()
+{
+    setWindowTitle(QFileInfo(platform::FromAnsi(ChartFileName)).fileName());
 }
 
 void TPlanForm::AfterCountsChanged()

@@ -561,7 +561,17 @@ void Canvas::StretchDraw(const QRect& target, const Bitmap& picture)
     if (picture.Empty() || target.isEmpty() || !begin())
         return;
     applyMode(PenMode::Copy);
-    painter_->drawImage(target, picture.Image());
+    // Enlarged, each pixel stays a sharp block. Shrunk, every pixel of the
+    // picture counts towards the one it falls in: a page drawn at half its
+    // size keeps its one-pixel strokes and letters as grey rather than
+    // losing every other one.
+    const qreal ratio = painter_->device()->devicePixelRatioF();
+    const QSize shown = (QSizeF(target.size()) * ratio).toSize();
+    const QImage& image = picture.Image();
+    if (shown.width() < image.width() || shown.height() < image.height())
+        painter_->drawImage(target, image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    else
+        painter_->drawImage(target, image);
 }
 
 void Canvas::Draw(int x, int y, const Bitmap& picture)

@@ -352,8 +352,10 @@ public:
     LayoutWitness(const TPlanForm& form, const QString& message) : form_(form), message_(message) {}
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override
     {
-        if (text.startsWith(message_))
+        if (text.startsWith(message_)) {
             Seen = Layout(form_);
+            SeenTitle = form_.windowTitle();
+        }
         return ScriptedResponder::MessageBox(text, caption, flags);
     }
     static std::vector<QRect> Layout(const TPlanForm& form)
@@ -366,9 +368,11 @@ public:
                 form.ChartInformationGroup->geometry()};
     }
     // Under the message the window already stood as the chart leaves it:
-    // picture, page index and groups in their places, none over another.
+    // named for the new chart, picture, page index and groups in their
+    // places, none over another.
     void ExpectLaidOut() const
     {
+        EXPECT_EQ(SeenTitle.toStdString(), form_.windowTitle().toStdString());
         const std::vector<QRect> laidOut = Layout(form_);
         EXPECT_EQ(Seen, laidOut);
         ASSERT_EQ(Seen.size(), laidOut.size());
@@ -377,6 +381,7 @@ public:
                 EXPECT_FALSE(Seen[i].intersects(Seen[j])) << i << " over " << j;
     }
     std::vector<QRect> Seen;
+    QString SeenTitle;
 
 private:
     const TPlanForm& form_;

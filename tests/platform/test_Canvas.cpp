@@ -288,6 +288,31 @@ TEST(Canvas, StretchDrawIsNearestNeighbour)
                              "....rrr"}));
 }
 
+TEST(Canvas, StretchDrawShrinkingKeepsThinStrokes)
+{
+    // A page of one-pixel lines (one column and one row in four) shown at a
+    // half, a third and a quarter of its size: the lines' ink stays, not
+    // every other column or none of them.
+    Bitmap page(240, 240);
+    Canvas(page).FillRect(0, 0, 240, 240);
+    for (int i = 1; i < 240; i += 4)
+        for (int j = 0; j < 240; ++j) {
+            page.SetPixel(i, j, kBlack);
+            page.SetPixel(j, i, kBlack);
+        }
+    for (const int shrink : {2, 3, 4}) {
+        SCOPED_TRACE(shrink);
+        Bitmap shown(240 / shrink, 240 / shrink);
+        Canvas(shown).StretchDraw(QRect(0, 0, 240 / shrink, 240 / shrink), page);
+        double ink = 0;
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x = 0; x < shown.Width(); ++x)
+                ink += 1.0 - qGray(shown.Image().pixel(x, y)) / 255.0;
+        // 7 of 16 pixels of the page are black.
+        EXPECT_NEAR(ink / (shown.Width() * shown.Height()), 7.0 / 16, 0.08);
+    }
+}
+
 TEST(Canvas, DrawClipsAtNegativeOffsets)
 {
     Bitmap picture(3, 3);
