@@ -706,6 +706,32 @@ bool IsGivenSize(const QWidget* window)
     return std::abs(off.width()) <= rounding && std::abs(off.height()) <= rounding;
 }
 
+// Moves the controls of a hand-placed window onto a scrolling page of the
+// size they need (`content`), where each keeps its place; false where the
+// window holds no control.
+bool MoveOntoScrollingPage(QWidget* window, QSize content)
+{
+    std::vector<QWidget*> controls;
+    for (QObject* child : window->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
+            controls.push_back(w);
+    if (controls.empty())
+        return false;
+    QWidget* page = ScrollingPage(window);
+    page->resize(content);
+    for (QWidget* w : controls) {
+        // (A control moved to another parent hides until shown again.)
+        const bool hidden = w->isHidden();
+        w->setParent(page);
+        w->setVisible(!hidden);
+    }
+    // The page and its view show at once in a window that shows already.
+    auto* scroll = window->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    page->show();
+    scroll->setVisible(true);
+    return true;
+}
+
 // Fits the window's controls; with `showAll` the window grows to its content
 // where the screen has room, otherwise it keeps its size.
 void FitWindow(QWidget* window, bool showAll)
@@ -725,7 +751,8 @@ void FitWindow(QWidget* window, bool showAll)
     // A window measures again once its layout has placed what grew: views
     // side by side each lack room that the first round, measuring each
     // against the old layout, cannot add up.
-    for (int round = 0; round < (showAll ? 2 : 1); ++round) {
+    int rounds = showAll ? 2 : 1;
+    for (int round = 0; round < rounds; ++round) {
         Fitter fitter(showAll);
         QSize needs = fitter.FitContainer(window);
         if (!showAll)
@@ -749,8 +776,16 @@ void FitWindow(QWidget* window, bool showAll)
         if (bounded == window->size())
             break;
         if (window->minimumSize() == window->maximumSize()) {   // a window of fixed size stays fixed
+            // Where the screen cannot show it whole, its controls go onto a
+            // page that scrolls inside it: none is left out of reach below
+            // or beside the window's edge.
+            const bool onPage = heldBack && !window->layout() && MoveOntoScrollingPage(window, needs);
             window->setFixedSize(bounded);
-            break;
+            if (!onPage)
+                break;
+            window->layout()->activate();
+            rounds = std::max(rounds, round + 2);   // measured again with the page's scroll bars
+            continue;
         }
         window->setMinimumSize(window->minimumSize().boundedTo(bounded));
         window->resize(bounded);

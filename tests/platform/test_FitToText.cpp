@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -167,5 +169,39 @@ TEST(FitToText, EveryPlaceAndSizeTheProgramGivesAWindowKeepsItOnTheScreen)
         EXPECT_TRUE(area.contains(window->frameGeometry()))
             << road.Name << ": the window at " << window->x() << "," << window->y() << " of " << window->width() << "x"
             << window->height();
+    }
+}
+
+TEST(FitToText, AWindowOfFixedSizeTheScreenCannotHoldScrollsToEveryControl)
+{
+    // Hand-placed at fixed positions for a window of fixed size, higher and
+    // wider than the screen: its last row of buttons lies past the screen's
+    // edge until the window scrolls to it.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog window;
+    window.setFixedSize(area.width() + 100, area.height() + 200);
+    auto* title = new QLabel("What Would you like to do?", &window);
+    title->move(8, 8);
+    auto* help = new QPushButton("Help", &window);
+    help->setGeometry(8, window.height() - 36, 80, 28);
+    auto* cancel = new QPushButton("Cancel", &window);
+    cancel->setGeometry(window.width() - 88, window.height() - 36, 80, 28);
+    auto* hidden = new QPushButton("Paste an Image", &window);
+    hidden->hide();
+    window.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(area.contains(window.frameGeometry()));
+    auto* page = window.findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr) << "the window does not scroll";
+    EXPECT_TRUE(hidden->isHidden());
+    for (QWidget* control : std::initializer_list<QWidget*>{title, help, cancel}) {
+        ASSERT_TRUE(page->isAncestorOf(control));
+        EXPECT_TRUE(control->isVisible());
+        page->ensureWidgetVisible(control, 0, 0);
+        const QRect shown(control->mapTo(page->viewport(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(page->viewport()->rect().contains(shown))
+            << control->metaObject()->className() << " at " << shown.x() << "," << shown.y() << " in a view of "
+            << page->viewport()->width() << "x" << page->viewport()->height();
     }
 }
