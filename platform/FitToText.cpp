@@ -811,6 +811,21 @@ void FitWindow(QWidget* window, bool showAll)
     window->setProperty(kGivenSize, window->size());
 }
 
+// Whether the window itself lies inside the screen's available area but the
+// frame the desktop drew around it does not.
+bool OnlyFrameOffScreen(const QWidget* window)
+{
+    if (!FrameKnown(window) || IsMaximised(window))
+        return false;
+    const QRect at = window->geometry();
+    const ScreenAxis across = Across(window), down = Down(window);
+    const auto inside = [](const ScreenAxis& axis, int pos, int length) {
+        return axis.Near(pos) + axis.frameBefore >= axis.low && axis.Far(pos, length) - axis.frameAfter <= axis.high;
+    };
+    return inside(across, at.x(), at.width()) && inside(down, at.y(), at.height()) &&
+           (across.Inside(at.x(), at.width()) != at.x() || down.Inside(at.y(), at.height()) != at.y());
+}
+
 // Centres a dialog over the window it belongs to (the active window for one
 // that has none; the screen without either), frames side by side, and keeps
 // its frame on the screen.
@@ -866,6 +881,16 @@ protected:
         // leaves windows where the program puts them would show it cut.
         if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() && !event->spontaneous())
             KeepFrameOnScreen(w);
+        // A desktop that answers another program's request to move a window
+        // may keep only the window inside the available area, its frame a
+        // border past the edge: the frame goes inside too. (A window the
+        // user drags partly off the screen takes its content along, and
+        // stays where the user leaves it.)
+        if (type == QEvent::Move && w->isWindow() && event->spontaneous() && OnlyFrameOffScreen(w))
+            QTimer::singleShot(0, w, [target = QPointer<QWidget>(w)] {
+                if (target && target->isVisible() && OnlyFrameOffScreen(target))
+                    KeepFrameOnScreen(target);
+            });
         // The desktop has framed a window fitted with a guessed frame, as it
         // places it: the window takes the room the guess kept from it.
         if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() &&
