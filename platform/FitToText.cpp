@@ -819,8 +819,13 @@ bool OnlyFrameOffScreen(const QWidget* window)
         return false;
     const QRect at = window->geometry();
     const ScreenAxis across = Across(window), down = Down(window);
-    const auto inside = [](const ScreenAxis& axis, int pos, int length) {
-        return axis.Near(pos) + axis.frameBefore >= axis.low && axis.Far(pos, length) - axis.frameAfter <= axis.high;
+    // (At a desktop scaled by a fraction the window's place and size in
+    // points stand for its pixels only to a pixel or two.)
+    const qreal ratio = window->devicePixelRatioF();
+    const int rounding = ratio == std::floor(ratio) ? 0 : int(std::ceil(ratio));
+    const auto inside = [rounding](const ScreenAxis& axis, int pos, int length) {
+        return axis.Near(pos) + axis.frameBefore >= axis.low - rounding &&
+               axis.Far(pos, length) - axis.frameAfter <= axis.high + rounding;
     };
     return inside(across, at.x(), at.width()) && inside(down, at.y(), at.height()) &&
            (across.Inside(at.x(), at.width()) != at.x() || down.Inside(at.y(), at.height()) != at.y());
