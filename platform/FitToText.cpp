@@ -271,7 +271,9 @@ void Fitter::FitScrolled(QScrollArea* scroll)
             content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
             shown = shown.expandedTo(content->size());
         if (!shown.isEmpty())
-            lacking_ = lacking_.expandedTo(shown - scroll->contentsRect().size());
+            // (against the view that the scroll bars shown leave, as for a
+            // content the view sizes)
+            lacking_ = lacking_.expandedTo(shown - scroll->viewport()->size());
     }
 }
 
@@ -765,7 +767,7 @@ void FitWindow(QWidget* window, bool showAll)
         const QSize wanted = needs.expandedTo(window->size() + lacking);
         const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
         const QScrollArea* scroll = window->findChild<QScrollArea*>();
-        if (wanted.height() > available.height() && scroll)
+        if (wanted.height() > available.height() && scroll && !scroll->verticalScrollBar()->isVisible())
             lacking.rwidth() += scrollBar;
         // (The room a scroll bar already shown takes is counted as lacking.)
         if (wanted.width() > available.width() && scroll && !scroll->horizontalScrollBar()->isVisible())
@@ -890,9 +892,12 @@ protected:
         // may keep only the window inside the available area, its frame a
         // border past the edge: the frame goes inside too. (A window the
         // user drags partly off the screen takes its content along, and
-        // stays where the user leaves it.)
+        // stays where the user leaves it.) The place is looked at again a
+        // moment later: while it maps a window, a desktop may report passing
+        // places before the one it gives (the window at the screen's corner,
+        // its frame past it).
         if (type == QEvent::Move && w->isWindow() && event->spontaneous() && OnlyFrameOffScreen(w))
-            QTimer::singleShot(0, w, [target = QPointer<QWidget>(w)] {
+            QTimer::singleShot(250, w, [target = QPointer<QWidget>(w)] {
                 if (target && target->isVisible() && OnlyFrameOffScreen(target))
                     KeepFrameOnScreen(target);
             });

@@ -33,7 +33,7 @@ TEST(FineScreenPlaces, AWindowMovedAtAnotherProgramsRequestKeepsItsWholeFrameOnT
         (void)QTest::qWaitFor([&] { return InScreenPixels(window).Window.topLeft() != before; }, 5000);
         // The program's answer to where the desktop put it comes a moment later.
         QPoint last = InScreenPixels(window).Window.topLeft();
-        for (int still = 0, wait = 0; still < 4 && wait < 60; ++wait) {
+        for (int still = 0, wait = 0; still < 10 && wait < 80; ++wait) {
             QTest::qWait(50);
             const QPoint now = InScreenPixels(window).Window.topLeft();
             still = now == last ? still + 1 : 0;

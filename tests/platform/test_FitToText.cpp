@@ -1,6 +1,7 @@
 // Hand-placed forms make room for their captions when shown: a caption grows
 // to its text, pushes what it would cover, its group and the window grow, and
 // no window opens larger than the screen.
+#include "platform/FitToText.h"
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -204,4 +206,25 @@ TEST(FitToText, AWindowOfFixedSizeTheScreenCannotHoldScrollsToEveryControl)
             << control->metaObject()->className() << " at " << shown.x() << "," << shown.y() << " in a view of "
             << page->viewport()->width() << "x" << page->viewport()->height();
     }
+}
+
+TEST(FitToText, AWindowOfFixedSizeTooWideForTheScreenScrollsOnlySideways)
+{
+    // Wider than the screen, low enough for it: the page scrolls sideways
+    // only, its scroll bar along the bottom below the last row, also when
+    // the window is fitted again with the scroll bar shown (as the desktop's
+    // frame becomes known).
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog window;
+    window.setFixedSize(area.width() + 60, 120);
+    auto* ok = new QPushButton("OK", &window);
+    ok->setGeometry(window.width() - 88, 84, 80, 28);
+    window.show();
+    QCoreApplication::processEvents();
+    platform::GrowWindowToContent(&window);
+    QCoreApplication::processEvents();
+    auto* page = window.findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(page->verticalScrollBar()->maximum(), 0) << "in a window of " << window.width() << "x" << window.height();
 }
