@@ -53,11 +53,5 @@ void TResizeImageForm::PlaceBelowPicture()
     const int buttonsTop = QuestionLabel->y() + QuestionLabel->height() + 11;
     for (QPushButton* b : {YesButton, NoButton})
         b->move(b->x(), buttonsTop);
-    setFixedSize(this->width(), buttonsTop + YesButton->height() + 32);
-}
-
-void TResizeImageForm::showEvent(QShowEvent* event)
-{
-    PlaceBelowPicture();
-    QDialog::showEvent(event);
+    setFixedSize(this->width(), buttonsTop + YesButton->height() + 8);
 }

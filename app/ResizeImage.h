@@ -26,9 +26,6 @@ public:
     QPushButton* YesButton = nullptr;
     QPushButton* NoButton = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     // The question and the buttons follow the picture's bottom, and the window ends below them.
     void PlaceBelowPicture();

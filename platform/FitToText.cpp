@@ -271,7 +271,9 @@ void Fitter::FitScrolled(QScrollArea* scroll)
             content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
             shown = shown.expandedTo(content->size());
         if (!shown.isEmpty())
-            lacking_ = lacking_.expandedTo(shown - scroll->contentsRect().size());
+            // (against the view that the scroll bars shown leave, as for a
+            // content the view sizes)
+            lacking_ = lacking_.expandedTo(shown - scroll->viewport()->size());
     }
 }
 
@@ -706,6 +708,32 @@ bool IsGivenSize(const QWidget* window)
     return std::abs(off.width()) <= rounding && std::abs(off.height()) <= rounding;
 }
 
+// Moves the controls of a hand-placed window onto a scrolling page of the
+// size they need (`content`), where each keeps its place; false where the
+// window holds no control.
+bool MoveOntoScrollingPage(QWidget* window, QSize content)
+{
+    std::vector<QWidget*> controls;
+    for (QObject* child : window->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
+            controls.push_back(w);
+    if (controls.empty())
+        return false;
+    QWidget* page = ScrollingPage(window);
+    page->resize(content);
+    for (QWidget* w : controls) {
+        // (A control moved to another parent hides until shown again.)
+        const bool hidden = w->isHidden();
+        w->setParent(page);
+        w->setVisible(!hidden);
+    }
+    // The page and its view show at once in a window that shows already.
+    auto* scroll = window->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    page->show();
+    scroll->setVisible(true);
+    return true;
+}
+
 // Fits the window's controls; with `showAll` the window grows to its content
 // where the screen has room, otherwise it keeps its size.
 void FitWindow(QWidget* window, bool showAll)
@@ -725,7 +753,8 @@ void FitWindow(QWidget* window, bool showAll)
     // A window measures again once its layout has placed what grew: views
     // side by side each lack room that the first round, measuring each
     // against the old layout, cannot add up.
-    for (int round = 0; round < (showAll ? 2 : 1); ++round) {
+    int rounds = showAll ? 2 : 1;
+    for (int round = 0; round < rounds; ++round) {
         Fitter fitter(showAll);
         QSize needs = fitter.FitContainer(window);
         if (!showAll)
@@ -738,7 +767,7 @@ void FitWindow(QWidget* window, bool showAll)
         const QSize wanted = needs.expandedTo(window->size() + lacking);
         const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
         const QScrollArea* scroll = window->findChild<QScrollArea*>();
-        if (wanted.height() > available.height() && scroll)
+        if (wanted.height() > available.height() && scroll && !scroll->verticalScrollBar()->isVisible())
             lacking.rwidth() += scrollBar;
         // (The room a scroll bar already shown takes is counted as lacking.)
         if (wanted.width() > available.width() && scroll && !scroll->horizontalScrollBar()->isVisible())
@@ -749,8 +778,16 @@ void FitWindow(QWidget* window, bool showAll)
         if (bounded == window->size())
             break;
         if (window->minimumSize() == window->maximumSize()) {   // a window of fixed size stays fixed
+            // Where the screen cannot show it whole, its controls go onto a
+            // page that scrolls inside it: none is left out of reach below
+            // or beside the window's edge.
+            const bool onPage = heldBack && !window->layout() && MoveOntoScrollingPage(window, needs);
             window->setFixedSize(bounded);
-            break;
+            if (!onPage)
+                break;
+            window->layout()->activate();
+            rounds = std::max(rounds, round + 2);   // measured again with the page's scroll bars
+            continue;
         }
         window->setMinimumSize(window->minimumSize().boundedTo(bounded));
         window->resize(bounded);
@@ -774,6 +811,26 @@ void FitWindow(QWidget* window, bool showAll)
     window->setProperty(kFrameGuessed, showAll && heldBack && !Headless() && !FrameKnown(window));
     KeepFrameOnScreen(window);
     window->setProperty(kGivenSize, window->size());
+}
+
+// Whether the window itself lies inside the screen's available area but the
+// frame the desktop drew around it does not.
+bool OnlyFrameOffScreen(const QWidget* window)
+{
+    if (!FrameKnown(window) || IsMaximised(window))
+        return false;
+    const QRect at = window->geometry();
+    const ScreenAxis across = Across(window), down = Down(window);
+    // (At a desktop scaled by a fraction the window's place and size in
+    // points stand for its pixels only to a pixel or two.)
+    const qreal ratio = window->devicePixelRatioF();
+    const int rounding = ratio == std::floor(ratio) ? 0 : int(std::ceil(ratio));
+    const auto inside = [rounding](const ScreenAxis& axis, int pos, int length) {
+        return axis.Near(pos) + axis.frameBefore >= axis.low - rounding &&
+               axis.Far(pos, length) - axis.frameAfter <= axis.high + rounding;
+    };
+    return inside(across, at.x(), at.width()) && inside(down, at.y(), at.height()) &&
+           (across.Inside(at.x(), at.width()) != at.x() || down.Inside(at.y(), at.height()) != at.y());
 }
 
 // Centres a dialog over the window it belongs to (the active window for one
@@ -831,6 +888,19 @@ protected:
         // leaves windows where the program puts them would show it cut.
         if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() && !event->spontaneous())
             KeepFrameOnScreen(w);
+        // A desktop that answers another program's request to move a window
+        // may keep only the window inside the available area, its frame a
+        // border past the edge: the frame goes inside too. (A window the
+        // user drags partly off the screen takes its content along, and
+        // stays where the user leaves it.) The place is looked at again a
+        // moment later: while it maps a window, a desktop may report passing
+        // places before the one it gives (the window at the screen's corner,
+        // its frame past it).
+        if (type == QEvent::Move && w->isWindow() && event->spontaneous() && OnlyFrameOffScreen(w))
+            QTimer::singleShot(250, w, [target = QPointer<QWidget>(w)] {
+                if (target && target->isVisible() && OnlyFrameOffScreen(target))
+                    KeepFrameOnScreen(target);
+            });
         // The desktop has framed a window fitted with a guessed frame, as it
         // places it: the window takes the room the guess kept from it.
         if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() &&

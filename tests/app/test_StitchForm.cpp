@@ -490,11 +490,11 @@ TEST_F(StitchFormTest, LargePictureQuestion)
     dialogs.OpenFile(path).Modal([&](QDialog& d) {
         auto& question = static_cast<TResizeImageForm&>(d);
         text = question.QuestionLabel->text();
-        // The question follows the wide picture's low preview: no empty band under it, all inside the window.
+        // The question follows the wide picture's low preview: no empty band under it or under the buttons, all inside the window.
         const int pictureBottom = question.LoadedPicture->y() + question.LoadedPicture->height();
         EXPECT_LE(question.QuestionLabel->y() - pictureBottom, 10);
         EXPECT_TRUE(question.rect().contains(question.NoButton->geometry()));
-        EXPECT_LE(question.height() - (question.NoButton->y() + question.NoButton->height()), 40);
+        EXPECT_LE(question.height() - (question.NoButton->y() + question.NoButton->height()), 12);
         return int(platform::mrYes);
     });
     form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved

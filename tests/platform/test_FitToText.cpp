@@ -1,14 +1,18 @@
 // Hand-placed forms make room for their captions when shown: a caption grows
 // to its text, pushes what it would cover, its group and the window grow, and
 // no window opens larger than the screen.
+#include "platform/FitToText.h"
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
@@ -168,4 +172,59 @@ TEST(FitToText, EveryPlaceAndSizeTheProgramGivesAWindowKeepsItOnTheScreen)
             << road.Name << ": the window at " << window->x() << "," << window->y() << " of " << window->width() << "x"
             << window->height();
     }
+}
+
+TEST(FitToText, AWindowOfFixedSizeTheScreenCannotHoldScrollsToEveryControl)
+{
+    // Hand-placed at fixed positions for a window of fixed size, higher and
+    // wider than the screen: its last row of buttons lies past the screen's
+    // edge until the window scrolls to it.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog window;
+    window.setFixedSize(area.width() + 100, area.height() + 200);
+    auto* title = new QLabel("What Would you like to do?", &window);
+    title->move(8, 8);
+    auto* help = new QPushButton("Help", &window);
+    help->setGeometry(8, window.height() - 36, 80, 28);
+    auto* cancel = new QPushButton("Cancel", &window);
+    cancel->setGeometry(window.width() - 88, window.height() - 36, 80, 28);
+    auto* hidden = new QPushButton("Paste an Image", &window);
+    hidden->hide();
+    window.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(area.contains(window.frameGeometry()));
+    auto* page = window.findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr) << "the window does not scroll";
+    EXPECT_TRUE(hidden->isHidden());
+    for (QWidget* control : std::initializer_list<QWidget*>{title, help, cancel}) {
+        ASSERT_TRUE(page->isAncestorOf(control));
+        EXPECT_TRUE(control->isVisible());
+        page->ensureWidgetVisible(control, 0, 0);
+        const QRect shown(control->mapTo(page->viewport(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(page->viewport()->rect().contains(shown))
+            << control->metaObject()->className() << " at " << shown.x() << "," << shown.y() << " in a view of "
+            << page->viewport()->width() << "x" << page->viewport()->height();
+    }
+}
+
+TEST(FitToText, AWindowOfFixedSizeTooWideForTheScreenScrollsOnlySideways)
+{
+    // Wider than the screen, low enough for it: the page scrolls sideways
+    // only, its scroll bar along the bottom below the last row, also when
+    // the window is fitted again with the scroll bar shown (as the desktop's
+    // frame becomes known).
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog window;
+    window.setFixedSize(area.width() + 60, 120);
+    auto* ok = new QPushButton("OK", &window);
+    ok->setGeometry(window.width() - 88, 84, 80, 28);
+    window.show();
+    QCoreApplication::processEvents();
+    platform::GrowWindowToContent(&window);
+    QCoreApplication::processEvents();
+    auto* page = window.findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(page->verticalScrollBar()->maximum(), 0) << "in a window of " << window.width() << "x" << window.height();
 }

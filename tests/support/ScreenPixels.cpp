@@ -70,3 +70,16 @@ ScreenPixels InScreenPixels(const QWidget& window)
     }
     return pixels;
 }
+
+void AskToMove(const QWidget& window, QPoint topLeft)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != "xcb" || !x11 || !x11->connection())
+        return;
+    // A managed window's own configure request goes to the window manager,
+    // which decides where the window goes.
+    const uint32_t values[] = {uint32_t(topLeft.x()), uint32_t(topLeft.y())};
+    xcb_configure_window(x11->connection(), xcb_window_t(window.winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                         values);
+    xcb_flush(x11->connection());
+}

@@ -3,6 +3,7 @@
 // framed it: at a desktop scale of a fraction, the window's place and the
 // screen's room as the toolkit gives them are rounded to whole points and
 // may hide a frame reaching a pixel past the room.
+#include <QPoint>
 #include <QRect>
 
 class QWidget;
@@ -16,3 +17,7 @@ struct ScreenPixels {
 // The frame and the room in the screen's pixels; empty rectangles where the
 // windows are not on an X server.
 ScreenPixels InScreenPixels(const QWidget& window);
+
+// Asks the window manager to move the window's content to `topLeft` in the
+// screen's pixels, as another program (a window tool, a script) asks it.
+void AskToMove(const QWidget& window, QPoint topLeft);
