@@ -1049,6 +1049,12 @@ void KeepFrameOnScreen(QWidget* window)
                         (window->windowHandle() && window->windowHandle()->isExposed());
     if (!window->isWindow() || IsMaximised(window) || !placed)
         return;
+    // A window whose frame the screen cannot hold at its size (a size given
+    // while the frame was not yet known) gives up what its frame needs.
+    const QSize room = AvailableFor(window);
+    if (window->minimumSize() != window->maximumSize() &&
+        (window->width() > room.width() || window->height() > room.height()))
+        window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
     const QRect at = window->geometry();
     const QPoint inside(Across(window).Inside(at.x(), at.width()), Down(window).Inside(at.y(), at.height()));
     if (inside != at.topLeft())

@@ -174,6 +174,23 @@ TEST(FitToText, EveryPlaceAndSizeTheProgramGivesAWindowKeepsItOnTheScreen)
     }
 }
 
+TEST(FitToText, AWindowSizedPastTheScreenAfterShowingComesBackInside)
+{
+    // A window's own code sizes it past the screen after it has shown (its
+    // frame not yet known when it reckoned): it keeps within the available area.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog window;
+    auto* ok = new QPushButton("OK", &window);
+    ok->setGeometry(8, 8, 80, 28);
+    window.show();
+    QCoreApplication::processEvents();
+    window.resize(area.width() + 40, area.height() + 60);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " in " << area.width() << "x"
+        << area.height();
+}
+
 TEST(FitToText, AWindowOfFixedSizeTheScreenCannotHoldScrollsToEveryControl)
 {
     // Hand-placed at fixed positions for a window of fixed size, higher and
