@@ -142,10 +142,7 @@ void PlanDocument::ClearKeyLayouts()
 
 void PlanDocument::ReleasePageTables()
 {
-    PageTables& tables = chart_.DocumentPageTables;
-    tables.PageStitchCounts = PageStitchTable();
-    std::vector<std::vector<bool>>().swap(tables.PageRangeThreads);
-    std::vector<blenddataxref>().swap(tables.BlendComponents);
+    chart_.DocumentPageTables.ReleaseStitchTables();
 }
 
 int32_t PlanDocument::KeyPageCount() const

@@ -222,6 +222,8 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
     printout written = PDFPagesDefinition(chart.Printout, chart.PDFPage);
     const DocumentSource source = chart.DocumentView(written, choices);
     const PDFDocumentResult result = ::WritePDFDocument(fileName, written, source, settings, events);
+    // What the pages were counted with is built anew for the next document.
+    chart.DocumentPageTables.ReleaseStitchTables();
     chart.Printout.ImageFont = written.ImageFont;
     chart.Printout.ChartCopyrightFont = written.ChartCopyrightFont;
     chart.Printout.ChartFont = written.ChartFont;

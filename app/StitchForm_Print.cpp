@@ -161,6 +161,8 @@ void TPlanForm::PrintWholeChartDocument1Click()
     };
     printer.OnProgress = [&](const QString& step) { progress->ShowStep(step); };
     printer.Print(jobTitle, selectedPage);
+    // What the pages were counted with is built anew for the next document.
+    DocumentPageTables.ReleaseStitchTables();
 }
 
 bool TPlanForm::DefinePDFDocument(int& selectedPage)

@@ -21,6 +21,15 @@ struct PageTables {
     std::vector<blenddataxref> BlendComponents;
     keypagelayout KeyLayout;        // stitches per key entry and page
     keypagelayout BlendKeyLayout;   // range threads per page; PageCount 0 outside blend mode
+
+    // Gives back the tables that grow with the chart, once a document is
+    // previewed, printed or written; the layouts and page counts stay.
+    void ReleaseStitchTables()
+    {
+        PageStitchCounts = PageStitchTable();
+        std::vector<std::vector<bool>>().swap(PageRangeThreads);
+        std::vector<blenddataxref>().swap(BlendComponents);
+    }
 };
 
 // Whether key entry e is the fabric left unstitched: the first entry while the

@@ -60,7 +60,7 @@ protected:
         form->PrintWholeChartDocument1Click();
     }
 
-    static void OnlySection(TDefinePrintoutForm& d, QCheckBox* keep)
+    static void OnlySection(TDocumentDefinitionForm& d, QCheckBox* keep)
     {
         for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
                                d.DetailedKey, d.StitchesPerPage, d.FabricDetails, d.Mockup})
@@ -168,6 +168,31 @@ TEST_F(PrintCommandsTest, PreviewFreesItsPageTablesWhenItCloses)
         return platform::mrCancel;
     });
     EXPECT_GT(entriesShown, 0);
+    EXPECT_EQ(form->DocumentPageTables.PageStitchCounts.Entries(), 0);
+    EXPECT_TRUE(form->DocumentPageTables.PageStitchCounts.AllCounts().empty());
+}
+
+// A printed run and a written PDF give back the stitches per page their
+// tables counted, as a preview does: the next document starts from nothing.
+TEST_F(PrintCommandsTest, PrintingAndWritingAPDFFreeTheirPageTables)
+{
+    Print([&](TDefinePrintoutForm& d) {
+        OnlySection(d, d.StitchesPerPage);
+        return platform::mrOk;
+    });
+    EXPECT_GT(PdfPageCount(output()), 0);
+    EXPECT_EQ(form->DocumentPageTables.PageStitchCounts.Entries(), 0);
+
+    const QString written = dir.filePath("stitches.pdf");
+    dialogs.Modal([](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        OnlySection(pdf, pdf.StitchesPerPage);
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    dialogs.SaveFile(written);
+    form->SavePDFFile1->trigger();
+    EXPECT_GT(PdfPageCount(written), 0);
     EXPECT_EQ(form->DocumentPageTables.PageStitchCounts.Entries(), 0);
     EXPECT_TRUE(form->DocumentPageTables.PageStitchCounts.AllCounts().empty());
 }
