@@ -165,6 +165,27 @@ void TPrintPreviewForm::SetPages(int32_t count, PageDrawer draw)
     pageCount_ = std::max(count, 0);
     draw_ = std::move(draw);
     kept_.clear();
+    FitPageCount();
+}
+
+void TPrintPreviewForm::FitPageCount()
+{
+    // The page box and the count beside it hold the document's last page
+    // number whole (a key of millions of colours has millions of pages);
+    // what stands to their right moves along by what they grew.
+    const QString most = QString::number(std::max(pageCount_, 1));
+    const int gap = PageCountLabel->x() - PageNumberEdit->geometry().right();
+    // A line edit keeps two pixels each side of its text within its frame.
+    const int around = PageNumberEdit->width() - PageNumberEdit->contentsRect().width() + 4 + 2;
+    const int editWidth = PageNumberEdit->fontMetrics().horizontalAdvance(most) + around;
+    if (editWidth > PageNumberEdit->width())
+        PageNumberEdit->resize(editWidth, PageNumberEdit->height());
+    PageCountLabel->move(PageNumberEdit->geometry().right() + gap, PageCountLabel->y());
+    PageCountLabel->SetWidest(PageCountLabel->width(), "of " + most);
+    // The count ends four pixels before the next page's button, as designed.
+    if (const int grown = PageCountLabel->geometry().right() + 5 - NextBtn->x(); grown > 0)
+        for (QWidget* after : std::initializer_list<QWidget*>{NextBtn, LastBtn, ScaleLabel, OKButton, ResetButton})
+            after->move(after->x() + grown, after->y());
 }
 
 const platform::Bitmap& TPrintPreviewForm::Page(int32_t index)
@@ -241,6 +262,7 @@ void TPrintPreviewForm::ShowPreviewPage()
     PageView->PictureChanged();
     UpdateScrollBars();
     ScaleLabel->setText(QString(" Scale %1 : %2").arg(ScaleUp).arg(ScaleDown));
+    FitPageCount();   // in the fonts the shown window has
     PageCountLabel->SetText(QString("of %1").arg(pageCount_));
     PageNumberEdit->setText(QString::number(CurrentPage + 1));
 }

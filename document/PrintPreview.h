@@ -89,6 +89,7 @@ protected:
 private:
     void layoutControls();
     void UpdateScrollBars();
+    void FitPageCount();
     QSize ShownPageSize() const;   // the page on the screen at the current scale
     int wheelRemainder_ = 0;
     int32_t pageCount_ = 0;

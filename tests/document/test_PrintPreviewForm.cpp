@@ -230,23 +230,34 @@ TEST(PrintPreviewPageSizes, APageOfItsOwnSizeIsShownUnstretched)
 
 TEST(PrintPreviewPageCount, StandsClearOfTheNextPageButton)
 {
-    // "of 120" at the larger desktop fonts keeps a gap before the next page's button.
+    // "of 120", and the millions of pages of a key of millions of colours,
+    // at the larger desktop fonts: the count whole and a gap before the next
+    // page's button, the last page's number whole in its box.
     ForEachDesktopFont({9, 11, 12}, [](int points, bool styleSheet) {
-        SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by style sheet" : " pt"));
-        TPrintPreviewForm form;
-        form.PageWidth = 600;
-        form.PageHeight = 400;
-        form.SetPages(120, [](int32_t, platform::Bitmap&) {});
-        form.CurrentPage = 0;
-        form.ShowPreviewPage();
-        ShowForInput(&form);
-        for (int round = 0; round < 3; ++round)
-            QCoreApplication::processEvents();
-        const QLabel& count = *form.PageCountLabel;
-        EXPECT_EQ(count.text(), "of 120");
-        const int textEnd =
-            count.x() + count.contentsRect().left() + count.fontMetrics().horizontalAdvance(count.text());
-        EXPECT_GE(form.NextBtn->x() - textEnd, 3) << "text ends at " << textEnd << ", the button starts at "
-                                                   << form.NextBtn->x();
+        for (const int32_t pages : {120, 10126557}) {
+            SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by style sheet, " : " pt, ") +
+                         std::to_string(pages) + " pages");
+            TPrintPreviewForm form;
+            form.PageWidth = 600;
+            form.PageHeight = 400;
+            form.SetPages(pages, [](int32_t, platform::Bitmap&) {});
+            form.CurrentPage = pages - 1;
+            form.ShowPreviewPage();
+            ShowForInput(&form);
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            const QLabel& count = *form.PageCountLabel;
+            EXPECT_EQ(count.text(), "of " + QString::number(pages));
+            const int textEnd =
+                count.x() + count.contentsRect().left() + count.fontMetrics().horizontalAdvance(count.text());
+            EXPECT_GE(form.NextBtn->x() - textEnd, 3) << "text ends at " << textEnd << ", the button starts at "
+                                                       << form.NextBtn->x();
+            const QLineEdit& number = *form.PageNumberEdit;
+            EXPECT_EQ(number.text(), QString::number(pages));
+            // A line edit keeps a margin of two pixels each side of its text.
+            EXPECT_LE(number.fontMetrics().horizontalAdvance(number.text()) + 4,
+                      number.contentsRect().width() - number.textMargins().left() - number.textMargins().right());
+            EXPECT_GE(count.x() - number.geometry().right(), 3);
+        }
     });
 }
