@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -39,6 +41,22 @@ int ScreenPixelsPerInch()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int ppi = screen ? int(screen->logicalDotsPerInch() + 0.5) : 0;
     return ppi > 0 ? ppi : 96;
+}
+
+// A magnifying glass, drawn large so that it stays sharp where the screen
+// shows it at 125 %, 150 % or 200 %.
+QIcon MagnifierPicture()
+{
+    QPixmap picture(64, 64);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 6));
+    painter.setBrush(QColor(255, 255, 255));
+    painter.drawEllipse(QRectF(6, 6, 36, 36));
+    painter.setPen(QPen(Qt::black, 10, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(38, 38), QPointF(56, 56));
+    return QIcon(picture);
 }
 
 }   // namespace
@@ -74,8 +92,10 @@ void TBackStitchForm::CreateControls()
         bar->setRange(0, 0);
         bar->setFocusPolicy(Qt::StrongFocus);
     }
+    // The corner between the scroll bars holds a small picture, a magnifying
+    // glass, that returns the view to a zoom of 100 %.
     Zoom100Button = new QToolButton(this);
-    Zoom100Button->setText("%");
+    Zoom100Button->setIcon(MagnifierPicture());
     Zoom100Button->setToolTip("Zoom 100%");
     Zoom100Button->setAutoRaise(true);
     PalettePanel = new QWidget(this);

@@ -1,12 +1,6 @@
 // The back-stitch editor window driven headless: settings, zoom, drawing
 // chains with snapping, deleting and the three undos, Pick Colour, the
 // palettes and the pixel editor.
-#include "tests/backstitch/BackStitchTestSupport.h"
-#include "tests/support/DesktopFont.h"
-#include "tests/support/ScriptedResponder.h"
-#include "tests/support/TempAppFolder.h"
-#include "tests/support/TestMetafile.h"
-#include "tests/support/WidgetInput.h"
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteList.h"
 #include "backstitch/StatusPanels.h"
@@ -14,14 +8,21 @@
 #include "platform/AppFolder.h"
 #include "platform/FitToText.h"
 #include "platform/IniFile.h"
+#include "tests/backstitch/BackStitchTestSupport.h"
+#include "tests/support/DesktopFont.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "tests/support/TestMetafile.h"
+#include "tests/support/WidgetInput.h"
+#include "threads/ThreadColourDelegate.h"
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include "threads/ThreadColourDelegate.h"
-#include <QApplication>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <tuple>
@@ -132,6 +133,12 @@ TEST_F(BackStitchFormTest, ZoomFollowsTheFabricCountAndStaysWithinBounds)
     EXPECT_EQ(form->Zoom, zoom);
     form->FormMouseWheelDown();
     EXPECT_EQ(form->Zoom, zoom + 1);
+    // The corner between the scroll bars holds a picture, no stray text, and a click on it zooms to 100 %.
+    EXPECT_TRUE(form->Zoom100Button->text().isEmpty());
+    EXPECT_FALSE(form->Zoom100Button->icon().isNull());
+    ShowForInput(form.get());
+    QTest::mouseClick(form->Zoom100Button, Qt::LeftButton);
+    EXPECT_EQ(form->Zoom, form->FullSizeZoom);
 }
 
 TEST_F(BackStitchFormTest, ChainsAreSnappedAndCutIntoPieces)
