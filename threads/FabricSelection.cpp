@@ -4,7 +4,6 @@
 #include "platform/AnsiField.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
-#include "platform/ErrorText.h"
 #include "platform/FormControls.h"
 #include "platform/InputFile.h"
 #include "platform/Numbers.h"
@@ -15,14 +14,13 @@
 #include "threads/FabricFile.h"
 #include "threads/ThreadCatalogue.h"
 #include "threads/ThreadColourDelegate.h"
+#include "platform/ErrorText.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -199,30 +197,6 @@ void TFabricSelectionForm::fillList(QListWidget* list, const std::vector<DMCColo
         item->setData(ThreadColourDelegate::ColourRole, c.Colour);
         item->setData(ThreadColourDelegate::DarkRole, c.Dark);
     }
-    // The list is as wide as its longest row in its font, beside the room
-    // of its scroll bar; what stands to its right moves along, its panel and
-    // the window grow (the window only as far as the screen has room, the
-    // list scrolling sideways beyond).
-    list->ensurePolished();
-    const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-    int rows = 0;
-    for (int i = 0; i < list->count(); ++i)
-        rows = std::max(rows,
-                        list->fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent + list->item(i)->text()));
-    const int dx = rows + bar + 2 * list->frameWidth() + 4 - list->width();
-    if (dx <= 0)
-        return;
-    const QRect was = list->geometry();
-    for (QWidget* other : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (other == list || other->isWindow())
-            continue;
-        if (other->x() > was.right())
-            other->move(other->x() + dx, other->y());
-        else if (other->geometry().contains(was))
-            other->resize(other->width() + dx, other->height());
-    }
-    list->resize(list->width() + dx, list->height());
-    setFixedSize(width() + dx, height());
 }
 
 void TFabricSelectionForm::showListChoice(QListWidget* list, const std::vector<DMCColourData>& colours,

@@ -1,7 +1,4 @@
 // The fabric colour dialog, the background colour picker and the colour entry dialog.
-#include "common/FileBounds.h"
-#include "platform/TextLines.h"
-#include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "threads/BackgroundColour.h"
@@ -10,13 +7,13 @@
 #include "threads/FabricSelection.h"
 #include "threads/FlossRangeFile.h"
 #include "threads/PictureView.h"
-#include "threads/ThreadColourDelegate.h"
+#include "platform/TextLines.h"
+#include "common/FileBounds.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -235,35 +232,4 @@ TEST(ColourEntryDialog, ValuesHeldToChannelsAndLastWindowColour)
     EXPECT_EQ(form.Green->text(), "0");
     EXPECT_EQ(form.Blue->text(), "128");
     EXPECT_EQ(form.RgbSwatch->Colour(), MakeColourForTest(255, 0, 128));
-}
-
-TEST(FabricSelection, ListRowsShowWholeAtLargeDesktopFonts)
-{
-    // At a larger desktop font the lists are as wide as their rows: no row is
-    // cut and neither list scrolls sideways; the swatches beside them move along.
-    TempAppFolder folder;
-    ScriptedResponder dialogs;
-    folder.write("background.csv", {"3865,Antique White,250,235,215", "B5200,Snow White,255,255,255"});
-    ForEachDesktopFont({12}, [&](int points, bool styleSheet) {
-        const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
-        TFabricSelectionForm form(nullptr);
-        form.Threads = {ReadThreadLine("3865,Antique White Very Light,250,235,215,14150650"),
-                        ReadThreadLine("B5200,Snow White,255,255,255,16777215")};
-        form.SelectedColour = form.Threads[0];
-        form.ColourDivisions = 11;
-        form.LoadFabricColours();
-        form.show();
-        QCoreApplication::processEvents();
-        for (QListWidget* list : {form.FabricListBox, form.ThreadListBox}) {
-            ASSERT_GT(list->count(), 0) << at;
-            for (int i = 0; i < list->count(); ++i)
-                EXPECT_LE(list->fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent + list->item(i)->text()),
-                          list->viewport()->width())
-                    << list->item(i)->text().toStdString() << " at " << at;
-            EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << at;
-        }
-        EXPECT_LT(form.FabricListBox->geometry().right(), form.FabricSwatch->x()) << at;
-        EXPECT_LT(form.ThreadListBox->geometry().right(), form.ThreadSwatch->x()) << at;
-        form.hide();
-    });
 }
