@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <algorithm>
 #include <cmath>
 
 TGraphDetailsForm::TGraphDetailsForm(QWidget* owner) : QDialog(owner)
@@ -53,8 +54,14 @@ bool TGraphDetailsForm::ShowGraph(const std::vector<std::pair<double, double>>& 
     TGraphObject graph(this);
     graph.SetSize(int(std::lround(GraphPicture->width() * ratio)), int(std::lround(GraphPicture->height() * ratio)));
     StyleComplexityGraph(graph, ratio);
-    for (const auto& [x, y] : points)
+    double peak = 0;
+    for (const auto& [x, y] : points) {
         graph.AddPoint(x, y);
+        peak = std::max(peak, y);
+    }
+    // The axis reaches a tenth past the peak, so the line's highest point
+    // stands clear of the plot's top edge, below the axis's end.
+    graph.YAxisReach = peak * 1.1;
     const bool drawn = graph.Draw();
     if (drawn || whatever) {
         GraphPicture->Picture = graph.Bitmap;

@@ -295,7 +295,7 @@ void TPlanForm::CreateMenus()
     connect(ChartPopupCopyItem, &QAction::triggered, this, &TPlanForm::CopyChartImageClick);
     connect(ChartPopupPasteItem, &QAction::triggered, this, &TPlanForm::PasteChartImageClick);
 
-    ImageInfoMenu = menuBar()->addMenu("Image Info");
+    ImageInfoMenu = menuBar()->addMenu("&Image Info");
     StitchingComplexityMenu = ImageInfoMenu->addMenu("Stitching Complexity");
     StitchingComplexityMenu->menuAction()->setData(10121);
     const struct {
@@ -319,7 +319,7 @@ void TPlanForm::CreateMenus()
     ColourCountGraphItem = Item(ImageInfoMenu, "10x10 Square Colour Count Graph", 10120);
     connect(ColourCountGraphItem, &QAction::triggered, this, &TPlanForm::ColourCountGraphClick);
 
-    SettingsMenu = menuBar()->addMenu("Settings");
+    SettingsMenu = menuBar()->addMenu("&Settings");
     SettingsMenu->menuAction()->setData(10127);
     Item(SettingsMenu, "Default Settings", 10127)->setEnabled(false);
     FlossType = SettingsMenu->addMenu("Floss Type");

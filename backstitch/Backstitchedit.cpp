@@ -10,11 +10,11 @@
 #include "platform/Clipboard.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
+#include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
 #include "platform/Shell.h"
-#include "platform/FitToText.h"
-#include "platform/FormControls.h"
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -41,7 +43,23 @@ int ScreenPixelsPerInch()
     return ppi > 0 ? ppi : 96;
 }
 
-} // namespace
+// A magnifying glass, drawn large so that it stays sharp where the screen
+// shows it at 125 %, 150 % or 200 %.
+QIcon MagnifierPicture()
+{
+    QPixmap picture(64, 64);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 6));
+    painter.setBrush(QColor(255, 255, 255));
+    painter.drawEllipse(QRectF(6, 6, 36, 36));
+    painter.setPen(QPen(Qt::black, 10, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(38, 38), QPointF(56, 56));
+    return QIcon(picture);
+}
+
+}   // namespace
 
 TBackStitchForm::TBackStitchForm(QWidget* owner) : QDialog(owner)
 {
@@ -74,8 +92,10 @@ void TBackStitchForm::CreateControls()
         bar->setRange(0, 0);
         bar->setFocusPolicy(Qt::StrongFocus);
     }
+    // The corner between the scroll bars holds a small picture, a magnifying
+    // glass, that returns the view to a zoom of 100 %.
     Zoom100Button = new QToolButton(this);
-    Zoom100Button->setText("%");
+    Zoom100Button->setIcon(MagnifierPicture());
     Zoom100Button->setToolTip("Zoom 100%");
     Zoom100Button->setAutoRaise(true);
     PalettePanel = new QWidget(this);
@@ -225,8 +245,8 @@ void TBackStitchForm::FormResize()
     StatusBar->setGeometry(0, statusTop, W, statusHeight);
     // The palettes as designed, or as wide as their longest names need, up to
     // a third of the window: a longer name (a blend's several pairs) ends in "…".
-    const int namesWidth =
-        std::max(CurrentPallette->minimumSizeHint().width(), FullPallette->minimumSizeHint().width());
+    const int namesWidth = std::max(CurrentPallette->minimumSizeHint().width(),
+                                    FullPallette->minimumSizeHint().width());
     const int paletteWidth = std::max(PaletteWidth, std::min(namesWidth, W / 3));
     PalettePanel->setGeometry(W - paletteWidth, top, paletteWidth, statusTop - top);
     TopRulerPanel->setGeometry(LeftRulerWidth, top, PalettePanel->x() - LeftRulerWidth, TopRulerHeight);
@@ -244,7 +264,7 @@ void TBackStitchForm::FormResize()
     // The palettes stacked from the top, each under its caption.
     // Each caption as tall as its text needs in a larger font.
     const int captionHeight = std::max(
-              {20, CurrentPalletteCaption->sizeHint().height(), FullPalletteCaption->sizeHint().height()}),
+                  {20, CurrentPalletteCaption->sizeHint().height(), FullPalletteCaption->sizeHint().height()}),
               listHeight = std::max(0, (PalettePanel->height() - 2 * captionHeight) / 2);
     CurrentPalletteCaption->setGeometry(0, 0, paletteWidth, captionHeight);
     CurrentPallette->setGeometry(0, captionHeight, paletteWidth, listHeight);
@@ -252,6 +272,7 @@ void TBackStitchForm::FormResize()
     FullPallette->setGeometry(0, 2 * captionHeight + listHeight, paletteWidth,
                               PalettePanel->height() - 2 * captionHeight - listHeight);
     RenderNeeded = true;
+    FitScrollBars();
     if (WindowActive)
         RedrawView();
 }
@@ -319,12 +340,8 @@ void TBackStitchForm::Prepare()
     if (FabricPicture.Empty() && !Stitching.FabricPictureFile.empty() &&
         platform::PathExists(platform::FromAnsi(Stitching.FabricPictureFile)))
         FabricPictureLoaded = LoadFabricPicture(Stitching.FabricPictureFile);
-    {
-        const QSignalBlocker b1(VerticalScrollBar), b2(HorizontalScrollBar);
-        VerticalScrollBar->setRange(0, std::max(0, ChartPicture.Height() - 2));
-        HorizontalScrollBar->setRange(0, std::max(0, ChartPicture.Width() - 2));
-    }
     SizeToChart();
+    FitScrollBars();
     RenderNeeded = true;
     RedrawView();
     ShowCurrentColour();
@@ -335,19 +352,44 @@ void TBackStitchForm::SizeToChart()
 {
     // The designed size, or as large as the chart at the zoom needs beside
     // the rulers, the scroll bars and the palettes, where the screen has room.
-    const QSize view = StitchView->size();
+    // The palettes take a share of a wider window, so the view is measured
+    // again after each growth until it holds the chart or the room is used.
     const QSize chart(ChartPicture.Width() * Zoom + 1, ChartPicture.Height() * Zoom + 1);
-    const QSize wanted = (size() + (chart - view).expandedTo(QSize(0, 0))).boundedTo(platform::RoomForWindow(this));
-    if (wanted.width() <= width() && wanted.height() <= height())
+    const QSize room = platform::RoomForWindow(this);
+    bool grown = false;
+    for (int round = 0; round < 4; ++round) {
+        const QSize wanted = (size() + (chart - StitchView->size()).expandedTo(QSize(0, 0))).boundedTo(room);
+        if (wanted.width() <= width() && wanted.height() <= height())
+            break;
+        resize(size().expandedTo(wanted));
+        FormResize();
+        grown = true;
+    }
+    if (!grown)
         return;
-    resize(size().expandedTo(wanted));
     // Centred with its frame (a window not yet shown is placed by its
     // frame's corner): a window as large as the room fills it.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        const QSize framed = size() + (area.size() - platform::RoomForWindow(this));
+        const QSize framed = size() + (area.size() - room);
         move(area.x() + (area.width() - framed.width()) / 2, area.y() + (area.height() - framed.height()) / 2);
     }
+}
+
+void TBackStitchForm::FitScrollBars()
+{
+    const int zoom = std::max(1, Zoom);
+    const int across = StitchView->width() / zoom, down = StitchView->height() / zoom;
+    const int lastX = std::max(0, ChartPicture.Width() - across), lastY = std::max(0, ChartPicture.Height() - down);
+    ScrollX = std::clamp(ScrollX, 0, lastX);
+    ScrollY = std::clamp(ScrollY, 0, lastY);
+    const QSignalBlocker b1(VerticalScrollBar), b2(HorizontalScrollBar);
+    HorizontalScrollBar->setRange(0, lastX);
+    HorizontalScrollBar->setPageStep(std::max(1, across));
+    HorizontalScrollBar->setValue(ScrollX);
+    VerticalScrollBar->setRange(0, lastY);
+    VerticalScrollBar->setPageStep(std::max(1, down));
+    VerticalScrollBar->setValue(ScrollY);
 }
 
 bool TBackStitchForm::LoadFabricPicture(const std::string& fileName)

@@ -38,15 +38,15 @@ public:
     };
 
     // ---- Filled by the caller, taken back on Accept
-    std::vector<ColourData> FullPalette;      // the floss range's threads
-    std::vector<ColourData> CurrentPalette;   // the key, extended at its end from the full palette
-    std::vector<BackStitchData> BackStitches; // ThreadIndex indexes CurrentPalette
+    std::vector<ColourData> FullPalette;        // the floss range's threads
+    std::vector<ColourData> CurrentPalette;     // the key, extended at its end from the full palette
+    std::vector<BackStitchData> BackStitches;   // ThreadIndex indexes CurrentPalette
     std::vector<BackStitchData> DeletedStitches;
-    platform::Bitmap ChartPicture;            // one pixel per stitch
+    platform::Bitmap ChartPicture;   // one pixel per stitch
     platform::Bitmap FabricPicture;
     bool FabricPictureLoaded = false;
-    DMCColourData Fabric;                     // only its colour is read
-    stitchingdata Stitching;                  // only its fabric picture file is read
+    DMCColourData Fabric;      // only its colour is read
+    stitchingdata Stitching;   // only its fabric picture file is read
     bool PictureChanged = false;
 
     // ---- State
@@ -72,7 +72,7 @@ public:
     FloatPoint LineStart, LineEnd, SnappedPoint;
     QPoint LineEndScreen;
     int32_t LastAddCount = 1;
-    std::vector<std::string> PixelEditLog;    // "column,row,colour," per edit, oldest first
+    std::vector<std::string> PixelEditLog;   // "column,row,colour," per edit, oldest first
     // The surface's press and release handlers while Pick Colour waits.
     struct MouseHandlers {
         std::function<void(Qt::MouseButton, int, int)> Down, Up;
@@ -204,6 +204,9 @@ private:
     QRect StitchesToRender() const;
     // Opens as large as the chart needs at the zoom, where the screen has room.
     void SizeToChart();
+    // The scroll bars reach only the stitches that do not fit in the view at
+    // the zoom, a page being the stitches in sight; the offsets stay inside.
+    void FitScrollBars();
     // Draws (and, drawn again, removes) the rubber band with an inverting pen.
     void DrawBand(QPoint from, QPoint to);
     void AppendStitch(double x1, double y1, double x2, double y2);

@@ -26,7 +26,7 @@ constexpr int64_t MaxViewPixels = 25'000'000;
 int WheelUpCount = 0;
 int WheelDownCount = 0;
 
-} // namespace
+}   // namespace
 
 int32_t TBackStitchForm::FullImageZoom() const
 {
@@ -69,6 +69,8 @@ ChartViewSettings TBackStitchForm::ViewSettings() const
 
 void TBackStitchForm::RedrawView()
 {
+    // Every change of zoom or size redraws, so the scroll bars follow here.
+    FitScrollBars();
     StitchView->FitPicture();
     StitchView->Picture.Fill(ButtonFaceColour);
     // The rulers are drawn straight onto the screen: beside the chart's
@@ -306,7 +308,7 @@ void WriteGridSettings(bool every1, bool every5)
     ini.WriteBool(TBackStitchForm::SettingsSection, "GridEvery5", every5);
 }
 
-} // namespace
+}   // namespace
 
 void TBackStitchForm::SetGridEvery1(bool value)
 {

@@ -176,9 +176,11 @@ void DrawRuler(platform::Canvas& canvas, int w, int h, int length, int origin, c
             canvas.LineTo(w - size, at);
         }
     };
+    // A label at the chart's far end moves inside it so that it shows whole.
+    const int end = length - origin;
     auto label = [&](int at, const QString& text, int offset) {
         if (across)
-            canvas.TextOut(at, top + offset, text);
+            canvas.TextOut(std::max(0, std::min(at, end - canvas.TextWidth(text))), top + offset, text);
         else
             canvas.TextOut(w - canvas.TextWidth(text) - 12 + offset, at, text);
     };

@@ -522,10 +522,14 @@ void TThreadConversionForm::PlaceLowerControls()
         if (shownOrOptional(w))
             right = std::max(right, w->x() + w->width() + 6);
         if (!w->isHidden() && w->y() > bevelTop && w->y() < OKButton->y())
-            framed = std::max(framed, w->x() + w->width() + 6);
+            framed = std::max(framed, w->x() + w->width());
     }
-    // The frame ends on the buttons' top edge, as designed.
-    AdvancedBevel->setGeometry(4, bevelTop, std::max(framed, PanelWidth) - 8, OKButton->y() + 1 - bevelTop);
+    // The frame ends on the buttons' top edge, as designed, and keeps a gap
+    // of 6 pixels right of the controls it holds (the floss range list at a
+    // larger font among them); the panel a margin of 4 beyond it.
+    const int frameWidth = std::max(PanelWidth - 8, framed + 6 - 4);
+    AdvancedBevel->setGeometry(4, bevelTop, frameWidth, OKButton->y() + 1 - bevelTop);
+    right = std::max(right, 4 + frameWidth + 4);
     placedPanel_ = QSize(right, OKButton->y() + OKButton->height() + 10);
     // The panel at its tallest, with the weightings shown.
     tallestPanel_ = placedPanel_.height() + (weights ? 0 : groupHeight);

@@ -13,13 +13,14 @@
 #include "platform/OwnFont.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
 
@@ -85,8 +86,7 @@ TDocumentDefinitionForm::TDocumentDefinitionForm(DocumentOwner& owner, QWidget* 
     };
 
     FrontSheet = check("Front Sheet With Image and  Titles", 40, 32, 273);
-    label("Font Name", 352, 44);
-    label("FontSize", 512, 44);
+    listHeadings_ = {label("Font Name", 352, 44), label("FontSize", 512, 44)};
     label("Title", 88, 68, 136);
     Title = edit(136, 64, 201);
     TitleFont = list(352, 64, 145);
@@ -165,7 +165,38 @@ void TDocumentDefinitionForm::showEvent(QShowEvent* event)
         if (text->width() < needs)
             text->resize(needs, text->height());
     }
+    LineUpTitleFields();
     platform::FitFormToText(this);
+}
+
+void TDocumentDefinitionForm::LineUpTitleFields()
+{
+    // The title and copyright fields stand in one column, as wide as the
+    // widest; the font and size lists beside them follow in columns of their
+    // own, clear of the fields.
+    const std::array<std::array<QWidget*, 3>, 3> rows{{{Title, TitleFont, TitleSize},
+                                                       {ImageCopyright, ImageCopyrightFont, ImageCopyrightSize},
+                                                       {ChartCopyright, ChartCopyrightFont, ChartCopyrightSize}}};
+    constexpr int Gap = 15;   // the design's gap between a field and its lists
+    int left = 0, right = 0, fontLeft = 0, fontRight = 0, sizeLeft = 0;
+    for (const auto& row : rows) {
+        left = std::max(left, row[0]->x());
+        right = std::max(right, row[0]->geometry().right() + 1);
+    }
+    for (const auto& row : rows)
+        fontLeft = std::max({fontLeft, row[1]->x(), right + Gap});
+    for (const auto& row : rows) {
+        fontRight = std::max(fontRight, fontLeft + row[1]->width());
+        sizeLeft = std::max(sizeLeft, row[2]->x());
+    }
+    sizeLeft = std::max(sizeLeft, fontRight + Gap);
+    for (const auto& row : rows) {
+        row[0]->setGeometry(left, row[0]->y(), right - left, row[0]->height());
+        row[1]->move(fontLeft, row[1]->y());
+        row[2]->move(sizeLeft, row[2]->y());
+    }
+    listHeadings_[0]->move(fontLeft, listHeadings_[0]->y());
+    listHeadings_[1]->move(sizeLeft, listHeadings_[1]->y());
 }
 
 void TDocumentDefinitionForm::SpanChartPagesBrace()

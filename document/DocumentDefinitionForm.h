@@ -127,7 +127,12 @@ private:
     // Sizes the brace to the rows of the three chart boxes it joins, beside
     // them, and moves the captions to its right clear of it.
     void SpanChartPagesBrace();
+    // Puts the title and copyright fields in one column, and their font and
+    // size lists, with their headings, in columns clear of them.
+    void LineUpTitleFields();
 
+    // "Font Name" and "FontSize", above the title's lists.
+    std::array<QLabel*, 2> listHeadings_{};
     // "Chart Pages to Print", "Chart Font" and "Chart Font Size", right of the brace.
     std::array<QLabel*, 3> pagesCaptions_{};
 };

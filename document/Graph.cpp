@@ -176,6 +176,7 @@ bool TGraphObject::Draw()
             minY = std::min(minY, p.Y);
             maxY = std::max(maxY, p.Y);
         }
+        maxY = std::max(maxY, YAxisReach);
     }
 
     platform::Canvas canvas(Bitmap);

@@ -50,6 +50,9 @@ public:
     int32_t AxisColour = 0x808080;
     int32_t GridColour = 0xC0C0C0;
     bool ShowGrid = true;
+    // The y axis reaches at least this far above the data's largest value
+    // (the plot's top edge stands for the larger of the two).
+    double YAxisReach = 0;
     QString Title, XAxisTitle, YAxisTitle;
     int TitlePosition = 2;               // 1 left, 2 top, 3 right, 4 bottom, other: none
     int XAxisTitlePosition = 4;

@@ -226,19 +226,18 @@ void TMarginSetForm::DrawMarginPreview()
     const int w = PagePreview->width();
     const int h = PagePreview->height();
     platform::PrinterDevice& printer = platform::Printer();
-    PagePreview->Picture = platform::Bitmap(w, h);
-    {
-        platform::Canvas canvas(PagePreview->Picture);
-        const PagePictureFrame page = PlacePagePicture(w, h, printer.PageWidth(), printer.PageHeight());
-        DrawPagePicture(canvas, w, h, page, FaceColour());
-        platform::Canvas& measure = printer.MeasuringCanvas();
-        measure.font.Name = "Arial";
-        measure.font.Size = 10;
-        measure.font.Height = 0;
-        const double p = measure.TextWidth("Hi There") / 13.34;
-        const double s = page.Scale;
-        DrawMarginLines(canvas, page, int(Printout.LeftMargin * p * s), int(Printout.TopMargin * p * s),
-                        int(Printout.RightMargin * p * s), int(Printout.BottomMargin * p * s), pagecolours::Teal);
-    }
-    PagePreview->PictureChanged();
+    const PagePictureFrame page = PlacePagePicture(w, h, printer.PageWidth(), printer.PageHeight());
+    platform::Canvas& measure = printer.MeasuringCanvas();
+    measure.font.Name = "Arial";
+    measure.font.Size = 10;
+    measure.font.Height = 0;
+    const double p = measure.TextWidth("Hi There") / 13.34;
+    const double s = page.Scale;
+    const int left = int(Printout.LeftMargin * p * s), top = int(Printout.TopMargin * p * s),
+              right = int(Printout.RightMargin * p * s), bottom = int(Printout.BottomMargin * p * s);
+    const int32_t face = FaceColour();
+    PagePreview->Draw(w, h, [=](platform::Canvas& canvas) {
+        DrawPagePicture(canvas, w, h, page, face);
+        DrawMarginLines(canvas, page, left, top, right, bottom, pagecolours::Teal);
+    });
 }

@@ -218,16 +218,14 @@ void TPageSizeForm::DrawPreview(bool overlap)
 {
     const int w = PagePreview->width();
     const int h = PagePreview->height();
-    PagePreview->Picture = platform::Bitmap(w, h);
-    {
-        platform::Canvas canvas(PagePreview->Picture);
-        const PagePictureFrame page = PlacePagePicture(w, h, PageSizeData.Width, PageSizeData.Height);
-        DrawPagePicture(canvas, w, h, page, FaceColour());
-        DrawMarginLines(canvas, page, int(LeftMargin * page.Scale), int(TopMargin * page.Scale),
-                        int(RightMargin * page.Scale), int(BottomMargin * page.Scale),
-                        overlap ? pagecolours::Red : pagecolours::Teal);
-    }
-    PagePreview->PictureChanged();
+    const PagePictureFrame page = PlacePagePicture(w, h, PageSizeData.Width, PageSizeData.Height);
+    const int left = int(LeftMargin * page.Scale), top = int(TopMargin * page.Scale),
+              right = int(RightMargin * page.Scale), bottom = int(BottomMargin * page.Scale);
+    const int32_t face = FaceColour(), lines = overlap ? pagecolours::Red : pagecolours::Teal;
+    PagePreview->Draw(w, h, [=](platform::Canvas& canvas) {
+        DrawPagePicture(canvas, w, h, page, face);
+        DrawMarginLines(canvas, page, left, top, right, bottom, lines);
+    });
 }
 
 void TPageSizeForm::PageSizeChange()

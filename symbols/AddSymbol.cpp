@@ -155,9 +155,8 @@ int32_t TAddSymbolForm::GlyphState(int32_t code, const std::string& fontName) co
 
 void TAddSymbolForm::DrawGrid(int32_t chosenColour)
 {
-    CharacterMap->Picture = platform::Bitmap(GridSide, GridSide);
-    {
-        platform::Canvas canvas(CharacterMap->Picture);
+    // Drawn with the screen's own pixels too: the characters as sharp as the window's texts.
+    CharacterMap->Draw(GridSide, GridSide, [this, chosenColour](platform::Canvas& canvas) {
         canvas.pen = platform::Pen{Black, 1, platform::PenStyle::Solid, platform::PenMode::Copy};
         canvas.brush = platform::Brush{White, platform::BrushStyle::Solid};
         canvas.FillRect(0, 0, GridSide, GridSide);
@@ -196,8 +195,7 @@ void TAddSymbolForm::DrawGrid(int32_t chosenColour)
                 canvas.brush.Style = platform::BrushStyle::Clear;
                 canvas.TextOut(x + ox, y + oy, text);
             }
-    }
-    CharacterMap->PictureChanged();
+    });
 }
 
 int32_t TAddSymbolForm::CodeAt(int x, int y)

@@ -54,17 +54,17 @@ void TBackgroundColourForm::DrawSwatches()
     const int pictureHeight = (n / PerRow) * Pitch + Pitch;
     const int panelHeight = PanelHeightForNames();
     setFixedSize(FormWidth, pictureHeight + panelHeight);
-    SwatchPicture->Picture = platform::Bitmap(FormWidth, pictureHeight);
-    {
-        platform::Canvas canvas(SwatchPicture->Picture);
+    std::vector<int32_t> colours;
+    for (const auto& c : Colours)
+        colours.push_back(c.Colour);
+    SwatchPicture->Draw(FormWidth, pictureHeight, [colours](platform::Canvas& canvas) {
         canvas.pen.Style = platform::PenStyle::Clear;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < int(colours.size()); ++i) {
             const int row = i / PerRow, column = i % PerRow;
-            canvas.SetBrushColour(Colours[i].Colour);
+            canvas.SetBrushColour(colours[i]);
             canvas.FillRect(Pitch * column, Pitch * row, Pitch * column + 9, Pitch * row + 9);
         }
-    }
-    SwatchPicture->PictureChanged();
+    });
     NamePanel->setGeometry(0, pictureHeight, FormWidth, panelHeight);
     ColourNameLabel->setGeometry(3, 3, FormWidth - 6, panelHeight - 6);
 }

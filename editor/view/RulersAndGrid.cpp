@@ -104,6 +104,11 @@ void DrawTopRuler(platform::Canvas& canvas, int hb, int viewWidth, const GridVie
         const auto visible = [&](int x) { return x >= -200 && x < width + 1; };
         if (width > 0 && hb > 0) {
             const int ly = hb - canvas.TextHeight("1234567890") - 12;
+            // A label at the picture's far end moves inside it so that it shows whole.
+            const int end = (v.Width - v.PanX) * v.Zoom;
+            const auto label = [&](int i, int y, const QString& text) {
+                canvas.TextOut(std::max(0, std::min(p(i), end - canvas.TextWidth(text))), y, text);
+            };
             const auto tick = [&](int i, int length) {
                 canvas.MoveTo(p(i), hb - 1);
                 canvas.LineTo(p(i), hb - length);
@@ -119,14 +124,14 @@ void DrawTopRuler(platform::Canvas& canvas, int hb, int viewWidth, const GridVie
                     tick(i, 10);
                     const bool withUnit = v.Unit == RulerUnits::Centimetres ? r > 4 : r > 3;
                     if (i % 20 == 0 || r > 3)
-                        canvas.TextOut(p(i), ly, Label(v.Unit, i, withUnit));
+                        label(i, ly, Label(v.Unit, i, withUnit));
                 }
             }
             if (r > 10) {
                 canvas.font.Size = 7;
                 for (int i = 5; i < n; i += 10)
                     if (visible(p(i)))
-                        canvas.TextOut(p(i), ly + 4, Label(v.Unit, i, true));
+                        label(i, ly + 4, Label(v.Unit, i, true));
             }
         }
     }

@@ -1,23 +1,24 @@
 // The main window's conversion, revert and fabric commands, with the
 // conversion dialog answered by scripted drivers.
-#include "tests/support/Photograph.h"
-#include "tests/support/ScriptedResponder.h"
-#include "tests/support/TempAppFolder.h"
 #include "app/GraphDetails.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
-#include "threads/FabricSelection.h"
-#include "threads/PictureView.h"
+#include "document/Graph.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "tests/support/Photograph.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "threads/FabricSelection.h"
+#include "threads/PictureView.h"
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -304,8 +305,10 @@ TEST_F(ConvertCommandsTest, GraphWindowsBeginWithTheirEmptyLineAndTheWeightsMove
     EXPECT_EQ(histogram.back(), "");
 
     QStringList graph;
+    platform::Bitmap graphPicture;
     dialogs.Modal([&](QDialog& g) {
         graph = dynamic_cast<TGraphDetailsForm&>(g).SummaryText->toPlainText().split('\n');
+        graphPicture = dynamic_cast<TGraphDetailsForm&>(g).GraphPicture->Picture;
         return int(platform::mrOk);
     });
     form->ColourCountGraphItem->trigger();
@@ -313,4 +316,17 @@ TEST_F(ConvertCommandsTest, GraphWindowsBeginWithTheirEmptyLineAndTheWeightsMove
     EXPECT_EQ(graph[0], "");
     EXPECT_TRUE(graph[1].startsWith("Max. No. colours in 10 x 10 square: ")) << graph[1].toStdString();
     EXPECT_EQ(graph.back(), "");
+    // The graph's line peaks below the plot's top edge: the axis reaches past it.
+    const TGraphObject style(nullptr);
+    auto firstRowOf = [&](int32_t colour) {
+        for (int y = 0; y < graphPicture.Height(); ++y)
+            for (int x = 0; x < graphPicture.Width(); ++x)
+                if (graphPicture.Pixel(x, y) == colour)
+                    return y;
+        return -1;
+    };
+    const int plotTop = firstRowOf(0xF3F3F3), lineTop = firstRowOf(style.LineColour);
+    ASSERT_GE(plotTop, 0);
+    ASSERT_GE(lineTop, 0);
+    EXPECT_GE(lineTop, plotTop + 5);
 }

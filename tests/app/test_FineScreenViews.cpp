@@ -482,3 +482,68 @@ TEST(FineScreenViews, RulerMarksAreOneScreenPixelAtEveryScale)
         EXPECT_TRUE(looked);
     }
 }
+
+namespace {
+
+// The widest line of one colour across a view as shown: the most neighbouring
+// screen columns that each hold the colour over most of the view's height.
+int WidestLine(const QImage& shot, QRgb colour)
+{
+    int widest = 0, run = 0;
+    for (int x = 0; x < shot.width(); ++x) {
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            count += (shot.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        run = count * 5 >= shot.height() * 2 ? run + 1 : 0;
+        widest = std::max(widest, run);
+    }
+    return widest;
+}
+
+}   // namespace
+
+TEST(FineScreenViews, DialogPicturesAreDrawnAtTheScreensScale)
+{
+    // The pictures the dialogs draw for the screen (the characters of a font,
+    // a page with its margins) are drawn with the screen's own pixels at any
+    // desktop scale (150 % among them): a one-pixel line is one screen pixel
+    // wide, not a picture's pixel enlarged to one or two of them.
+    TempAppFolder folder(true);
+    ScriptedResponder dialogs;
+    TPlanForm form;
+    OpenAsChart(form, folder, "tiles.png", TilesOfThreads(form.Catalogue.RangeThreads, 3, 4, 7));
+    form.OpeningWizard = false;
+    form.show();
+    QCoreApplication::processEvents();
+    struct Picture {
+        const char* Name;
+        const char* Command;
+        QRgb Line;   // the colour of its one-pixel lines
+    };
+    const Picture pictures[] = {
+        {"font characters", "Settings|Manage Symbols|Add Symbols", platform::toQRgb(0x000000)},
+        {"page margins", "File|Set Page Margins", platform::toQRgb(0x808000)},
+    };
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.Name);
+        bool looked = false;
+        dialogs.Modal([&](QDialog& window) {
+            window.show();
+            QCoreApplication::processEvents();
+            QWidget* view = ChildOfClass(window, "PictureView");
+            EXPECT_NE(view, nullptr);
+            if (view) {
+                const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                EXPECT_EQ(WidestLine(shot, picture.Line), 1) << "at a scale of " << view->devicePixelRatioF();
+                looked = true;
+            }
+            window.hide();
+            return int(platform::mrCancel);
+        });
+        dialogs.AllowMessages();
+        QAction* command = MenuCommand(form, picture.Command);
+        ASSERT_NE(command, nullptr);
+        command->trigger();
+        EXPECT_TRUE(looked);
+    }
+}

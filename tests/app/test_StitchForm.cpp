@@ -1,9 +1,5 @@
 // The main window driven headless: opening, pasting, the key it shows, its
 // labels, the page layout and the messages of bad input.
-#include "tests/support/DesktopFont.h"
-#include "tests/support/ScriptedResponder.h"
-#include "tests/support/TempAppFolder.h"
-#include "tests/support/WidgetInput.h"
 #include "app/About.h"
 #include "app/BackStitchList.h"
 #include "app/BlendList.h"
@@ -13,7 +9,10 @@
 #include "app/StitchForm.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
-#include <QPushButton>
+#include "tests/support/DesktopFont.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QBuffer>
@@ -25,10 +24,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTest>
 #include <QToolTip>
 #include <gtest/gtest.h>
 #include <map>
@@ -126,6 +127,17 @@ TEST_F(StitchFormTest, CreationDefaults)
     EXPECT_EQ(form->SymbolsPerPageLabel->text().toStdString(), "");   // no page size without pages
     EXPECT_GT(form->CellSize, 1);
     EXPECT_TRUE(form->OpenChartImageItem->isEnabled());
+}
+
+TEST_F(StitchFormTest, EveryMenuOfTheMenuBarHasItsOwnAltKey)
+{
+    std::map<int, QString> keys;
+    for (QAction* menu : form->menuBar()->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(menu->text());
+        ASSERT_FALSE(key.isEmpty()) << menu->text().toStdString() << " has no Alt key";
+        EXPECT_TRUE(keys.emplace(key[0].toCombined(), menu->text()).second)
+            << menu->text().toStdString() << " shares its Alt key with " << keys[key[0].toCombined()].toStdString();
+    }
 }
 
 TEST_F(StitchFormTest, KeyListShowsWholeLinesAndCopiesTheChosenOnes)

@@ -1,12 +1,6 @@
 // The back-stitch editor window driven headless: settings, zoom, drawing
 // chains with snapping, deleting and the three undos, Pick Colour, the
 // palettes and the pixel editor.
-#include "tests/backstitch/BackStitchTestSupport.h"
-#include "tests/support/DesktopFont.h"
-#include "tests/support/ScriptedResponder.h"
-#include "tests/support/TempAppFolder.h"
-#include "tests/support/TestMetafile.h"
-#include "tests/support/WidgetInput.h"
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteList.h"
 #include "backstitch/StatusPanels.h"
@@ -14,16 +8,24 @@
 #include "platform/AppFolder.h"
 #include "platform/FitToText.h"
 #include "platform/IniFile.h"
+#include "tests/backstitch/BackStitchTestSupport.h"
+#include "tests/support/DesktopFont.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "tests/support/TestMetafile.h"
+#include "tests/support/WidgetInput.h"
+#include "threads/ThreadColourDelegate.h"
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include "threads/ThreadColourDelegate.h"
-#include <QApplication>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -131,6 +133,12 @@ TEST_F(BackStitchFormTest, ZoomFollowsTheFabricCountAndStaysWithinBounds)
     EXPECT_EQ(form->Zoom, zoom);
     form->FormMouseWheelDown();
     EXPECT_EQ(form->Zoom, zoom + 1);
+    // The corner between the scroll bars holds a picture, no stray text, and a click on it zooms to 100 %.
+    EXPECT_TRUE(form->Zoom100Button->text().isEmpty());
+    EXPECT_FALSE(form->Zoom100Button->icon().isNull());
+    ShowForInput(form.get());
+    QTest::mouseClick(form->Zoom100Button, Qt::LeftButton);
+    EXPECT_EQ(form->Zoom, form->FullSizeZoom);
 }
 
 TEST_F(BackStitchFormTest, ChainsAreSnappedAndCutIntoPieces)
@@ -361,9 +369,11 @@ TEST(BackStitchLargeChart, ZoomInReachesTheLargestZoomAndShowsTheStitchesInSight
     EXPECT_EQ(form->Zoom, TBackStitchForm::LargestZoom);
 
     // Wherever the view is scrolled it shows those stitches, at the zoom.
-    for (const QPoint at : {QPoint(0, 0), QPoint(503, 301), QPoint(990, 550)}) {
-        form->HorizontalScrollBar->setValue(at.x());
-        form->VerticalScrollBar->setValue(at.y());
+    for (const QPoint wanted : {QPoint(0, 0), QPoint(503, 301), QPoint(990, 550)}) {
+        form->HorizontalScrollBar->setValue(wanted.x());
+        form->VerticalScrollBar->setValue(wanted.y());
+        // Near the end the bars stop where the last stitches come into sight.
+        const QPoint at(form->HorizontalScrollBar->value(), form->VerticalScrollBar->value());
         const int z = form->Zoom;
         for (const QPoint stitch : {QPoint(1, 1), QPoint(4, 2)}) {
             const QPoint chart = at + stitch;
@@ -392,4 +402,55 @@ TEST(BackStitchWindow, OpensAsLargeAsItsChartNeeds)
     EXPECT_GE(form->StitchView->height(), 80 * z);
     EXPECT_LE(form->width(), room.width());
     EXPECT_LE(form->height(), room.height());
+}
+
+TEST(BackStitchWindow, ScrollBarsReachOnlyTheStitchesOutOfSightAtEveryZoom)
+{
+    TempAppFolder folder;
+    // A small picture's chart, with the long thread names that widen the palettes.
+    auto form = std::make_unique<TBackStitchForm>();
+    form->FullPalette = {{"Avocado Green Very Dark Extra Long Name", Green, false, 0}, {"White", White, false, 0}};
+    form->FillFullPalette();
+    form->CurrentPalette = form->FullPalette;
+    form->FillCurrentPalette();
+    form->ChartPicture = platform::Bitmap(90, 56);
+    form->ChartPicture.SetPixel(89, 55, Green);
+    form->Fabric.Colour = White;
+    form->SetFabricCount(14);
+    form->Prepare();
+    ShowForInput(form.get());
+    const QSize room = platform::RoomForWindow(form.get());
+    if (room.width() < 1300 || room.height() < 900)
+        GTEST_SKIP() << "needs a screen with room for the chart (the desktop test entry gives the headless platform one)";
+
+    // Opened, the whole chart shows and there is nothing to scroll; zoomed
+    // in, each bar reaches the last stitch and no further; zoomed out again,
+    // nothing to scroll.
+    const int opening = form->Zoom;
+    for (QAction* zoom : {static_cast<QAction*>(nullptr), form->ZoomIn1, form->ZoomIn1, form->ZoomIn1, form->ZoomIn1, form->ZoomIn1,
+                          form->ZoomIn1, form->ZoomOut1, form->Zoom100Item}) {
+        if (zoom)
+            zoom->trigger();
+        const int z = form->Zoom;
+        const std::string at = "zoom " + std::to_string(z);
+        for (auto [bar, chart, view] : {std::tuple(form->HorizontalScrollBar, 90, form->StitchView->width()),
+                                        std::tuple(form->VerticalScrollBar, 56, form->StitchView->height())}) {
+            EXPECT_EQ(bar->maximum(), std::max(0, chart - view / z)) << at;
+            EXPECT_EQ(bar->pageStep(), view / z) << at;
+            bar->setValue(bar->maximum());
+            EXPECT_LE((chart - bar->value()) * z, view) << at << ": the last stitch shows whole";
+        }
+        if (z == opening) {
+            EXPECT_EQ(form->HorizontalScrollBar->maximum(), 0) << at;
+            EXPECT_EQ(form->VerticalScrollBar->maximum(), 0) << at;
+        }
+        // The stitch at the bars' end is the chart's last one.
+        const int x = form->HorizontalScrollBar->value(), y = form->VerticalScrollBar->value();
+        EXPECT_EQ(form->StitchView->Picture.Pixel((89 - x) * z + z / 2, (55 - y) * z + z / 2),
+                  form->ChartPicture.Pixel(89, 55))
+            << at;
+        form->HorizontalScrollBar->setValue(0);
+        form->VerticalScrollBar->setValue(0);
+    }
+    EXPECT_EQ(form->Zoom, opening);
 }

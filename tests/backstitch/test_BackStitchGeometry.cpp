@@ -149,6 +149,24 @@ TEST(ChartViewRender, GridAndRulerRules)
     EXPECT_EQ(ruler.Pixel(0, 25), 0);         // the ten-unit tick at 0
     EXPECT_EQ(ruler.Pixel(7, 27), 0);         // a unit tick (r > 3)
     EXPECT_EQ(ruler.Pixel(7, 22), White);
+
+    // The label at the chart's far end shows whole, moved inside the ruler:
+    // as much ink as the same label where the chart goes on.
+    auto labelInk = [&](int chartWidth, int left, int right) {
+        platform::Bitmap top(1100, 30);
+        {
+            platform::Canvas canvas(top);
+            PaintTopRuler(canvas, chartWidth, 30, s);
+        }
+        int ink = 0;
+        for (int y = 0; y < 30 - 11; ++y)
+            for (int x = left; x < right; ++x)
+                ink += top.Pixel(x, y) != White;
+        return ink;
+    };
+    const int inkWhereTheChartGoesOn = labelInk(150, 980, 1020);
+    ASSERT_GT(inkWhereTheChartGoesOn, 0);
+    EXPECT_EQ(labelInk(140, 940, 980), inkWhereTheChartGoesOn);
 }
 
 TEST(TransparencyComposer, LayerBlendsScalesAndLeavesFabricOut)

@@ -233,6 +233,12 @@ TEST_P(DialogsOnScreen, ConversionDialogShowsBothPicturesAndItsPanelInEveryState
             EXPECT_TRUE(InSight(w) || (!RoomDown(*form) && !RoomAcross(*form)))
                 << state << ": " << Name(w).toStdString() << " in a window of " << form->width() << "x"
                 << form->height();
+        // The controls of the advanced settings keep a gap from their frame's right edge.
+        const QRect frame = form->AdvancedBevel->geometry();
+        for (QWidget* w : form->SettingsPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != form->AdvancedBevel && !w->isHidden() && w->y() > frame.top() && w->y() < form->OKButton->y()) {
+                EXPECT_LE(w->geometry().right() + 4, frame.right()) << state << ": " << Name(w).toStdString();
+            }
         // The colour counts end before the dithering group beside them.
         for (QLabel* count : {form->PossibleColoursLabel, form->ActualColoursLabel}) {
             EXPECT_TRUE(Whole(count)) << state << ": " << Name(count).toStdString();

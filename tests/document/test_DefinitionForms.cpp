@@ -365,7 +365,8 @@ TEST(DefinitionForms, TheBraceSpansItsThreeRowsAtEveryFontSize)
 {
     // Whatever the desktop's text size, the brace is as tall as the rows of
     // Colour, Monochrome and Back Stitches, the captions beside it stand clear
-    // of it, and the copyright fields show their proposed texts whole.
+    // of it, and the title and copyright fields show their proposed texts whole
+    // in one column.
     FakeDocumentOwner owner;
     for (int points : {9, 11, 12}) {
         qApp->setStyleSheet(QString("* { font-size: %1pt; }").arg(points));
@@ -390,6 +391,13 @@ TEST(DefinitionForms, TheBraceSpansItsThreeRowsAtEveryFontSize)
                 }
             for (const QLineEdit* text : {form->Title, form->ImageCopyright, form->ChartCopyright})
                 EXPECT_GT(text->width(), text->fontMetrics().horizontalAdvance(text->text()) + 6);
+            // The title's field lines up with the copyright fields, each clear of its font list.
+            for (const auto& [text, font] :
+                 {std::pair(form->Title, form->TitleFont), std::pair(form->ImageCopyright, form->ImageCopyrightFont),
+                  std::pair(form->ChartCopyright, form->ChartCopyrightFont)}) {
+                EXPECT_EQ(text->x(), form->ChartCopyright->x());
+                EXPECT_LT(text->geometry().right(), font->x());
+            }
         }
     }
     qApp->setStyleSheet(QString());
