@@ -759,6 +759,9 @@ void FitWindow(QWidget* window, bool showAll)
         QSize needs = fitter.FitContainer(window);
         if (!showAll)
             return;
+        // What the window's own controls take: a scrolling page holds them
+        // (the room the views inside them want is theirs to scroll).
+        const QSize controls = needs;
         const QSize available = AvailableFor(window);
         // A window lower than its content scrolls it: the scroll bar down
         // its side takes room the content needs beside it; one narrower than
@@ -781,7 +784,7 @@ void FitWindow(QWidget* window, bool showAll)
             // Where the screen cannot show it whole, its controls go onto a
             // page that scrolls inside it: none is left out of reach below
             // or beside the window's edge.
-            const bool onPage = heldBack && !window->layout() && MoveOntoScrollingPage(window, needs);
+            const bool onPage = heldBack && !window->layout() && MoveOntoScrollingPage(window, controls);
             window->setFixedSize(bounded);
             if (!onPage)
                 break;
