@@ -30,9 +30,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QStatusTipEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,6 +45,8 @@ namespace {
 
 // The smallest chart scale: a smaller one would leave the layer without size.
 constexpr double MinimumChartScale = 0.01;
+// The width of the column of layer controls and editing buttons.
+constexpr int kColumnWidth = 170;
 
 void SetHint(QWidget* w, const QString& hint)
 {
@@ -90,8 +94,20 @@ void TTransparencyForm::CreateControls()
     outer->addLayout(middle, 1);
 
     // The left panel: layer controls and the editing buttons.
-    auto* left = new QWidget(this);
-    left->setFixedWidth(170);
+    // A window lower than the column (a small screen at a large scale)
+    // scrolls it rather than squeezing its fields below their text.
+    auto* column = new QScrollArea(this);
+    column->setFrameShape(QFrame::NoFrame);
+    column->setWidgetResizable(true);
+    column->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->setFixedWidth(kColumnWidth);
+    // (The column widens by its scroll bar while the bar shows.)
+    connect(column->verticalScrollBar(), &QScrollBar::rangeChanged, column, [column](int, int maximum) {
+        const int bar = column->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, column);
+        column->setFixedWidth(kColumnWidth + (maximum > 0 ? bar : 0));
+    });
+    auto* left = new QWidget;
+    left->setFixedWidth(kColumnWidth);
     auto* l = new QVBoxLayout(left);
     TransparencyLabel = new QLabel("Chart Image Transparency", left);
     l->addWidget(TransparencyLabel);
@@ -162,7 +178,8 @@ void TTransparencyForm::CreateControls()
     button(DeleteStitchesButton, "Delete Stitches", "Pick Stitches to Delete");
     button(PixelEditButton, "Pixel Edit", "Change Chart Image Pixels to current colour");
     l->addStretch();
-    middle->addWidget(left);
+    column->setWidget(left);
+    middle->addWidget(column);
 
     // The drawing surface with its scroll bars.
     auto* centre = new QGridLayout;
