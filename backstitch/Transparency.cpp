@@ -96,16 +96,11 @@ void TTransparencyForm::CreateControls()
     // The left panel: layer controls and the editing buttons.
     // A window lower than the column (a small screen at a large scale)
     // scrolls it rather than squeezing its fields below their text.
-    auto* column = new QScrollArea(this);
-    column->setFrameShape(QFrame::NoFrame);
-    column->setWidgetResizable(true);
-    column->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    column->setFixedWidth(kColumnWidth);
-    // (The column widens by its scroll bar while the bar shows.)
-    connect(column->verticalScrollBar(), &QScrollBar::rangeChanged, column, [column](int, int maximum) {
-        const int bar = column->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, column);
-        column->setFixedWidth(kColumnWidth + (maximum > 0 ? bar : 0));
-    });
+    controlColumn_ = new QScrollArea(this);
+    controlColumn_->setFrameShape(QFrame::NoFrame);
+    controlColumn_->setWidgetResizable(true);
+    controlColumn_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(controlColumn_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { FitControlColumn(); });
     auto* left = new QWidget;
     left->setFixedWidth(kColumnWidth);
     auto* l = new QVBoxLayout(left);
@@ -178,8 +173,10 @@ void TTransparencyForm::CreateControls()
     button(DeleteStitchesButton, "Delete Stitches", "Pick Stitches to Delete");
     button(PixelEditButton, "Pixel Edit", "Change Chart Image Pixels to current colour");
     l->addStretch();
-    column->setWidget(left);
-    middle->addWidget(column);
+    controlColumn_->setWidget(left);
+    left->installEventFilter(this);
+    FitControlColumn();
+    middle->addWidget(controlColumn_);
 
     // The drawing surface with its scroll bars.
     auto* centre = new QGridLayout;
@@ -758,8 +755,18 @@ void TTransparencyForm::keyPressEvent(QKeyEvent* event)
     }
 }
 
+void TTransparencyForm::FitControlColumn()
+{
+    // As wide as its controls, and its scroll bar while the bar shows.
+    const bool scrolls = controlColumn_->verticalScrollBar()->maximum() > 0;
+    const int bar = scrolls ? controlColumn_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, controlColumn_) : 0;
+    controlColumn_->setFixedWidth(controlColumn_->widget()->width() + bar);
+}
+
 bool TTransparencyForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && controlColumn_ && watched == controlColumn_->widget())
+        FitControlColumn();
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         FormKeyPress(27);
         return true;
