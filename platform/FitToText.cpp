@@ -395,10 +395,11 @@ void Fitter::Separate(std::vector<Placed>& placed)
                 const QRect& wasA = placed[a].before;
                 const QRect& wasB = placed[b].before;
                 // A control that grew or moved up to its neighbour on the right
-                // or below keeps a gap from it as the form had one (of a pixel
-                // or two): a text touching a frame or a field reads as part of it.
-                const int keepRight = wasB.left() > wasA.right() ? std::min(Gap(wasA.right(), wasB.left()), 2) : 0;
-                const int keepBelow = wasB.top() > wasA.bottom() ? std::min(Gap(wasA.bottom(), wasB.top()), 2) : 0;
+                // or below keeps the gap the form gave them (up to a few
+                // pixels): a text touching a frame or a field reads as part
+                // of it, and buttons or frames a pixel or two apart as one.
+                const int keepRight = wasB.left() > wasA.right() ? Gap(wasA.right(), wasB.left()) : 0;
+                const int keepBelow = wasB.top() > wasA.bottom() ? Gap(wasA.bottom(), wasB.top()) : 0;
                 if (!placed[a].after.adjusted(0, 0, keepRight, keepBelow).intersects(placed[b].after))
                     continue;
                 const QRect& nowA = placed[a].after;
