@@ -34,8 +34,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStyle>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -759,7 +759,8 @@ void TTransparencyForm::FitControlColumn()
 {
     // As wide as its controls, and its scroll bar while the bar shows.
     const bool scrolls = controlColumn_->verticalScrollBar()->maximum() > 0;
-    const int bar = scrolls ? controlColumn_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, controlColumn_) : 0;
+    const int bar = scrolls ? controlColumn_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, controlColumn_)
+                            : 0;
     controlColumn_->setFixedWidth(controlColumn_->widget()->width() + bar);
 }
 

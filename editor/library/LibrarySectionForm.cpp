@@ -178,7 +178,8 @@ void LibraryChoiceForm::PlaceControls(int width, int height)
     const int chosenTop = std::max(31, ChosenCaption->y() + ChosenCaption->height() + 2);
     // A window lower than designed (a small screen at a large scale) keeps
     // its buttons inside: the lists give up height, down to a few rows.
-    const int listsBottom = std::max(467 + height - ChoiceHeight, std::max(availableTop, chosenTop) + MinimumListHeight);
+    const int listsBottom = std::max(467 + height - ChoiceHeight,
+                                     std::max(availableTop, chosenTop) + MinimumListHeight);
     sectionList_->setGeometry(8, availableTop, 361 + dw, listsBottom - availableTop);
     DeletedItemsListBox->setGeometry(384 + dw, chosenTop, 201 + extra, listsBottom - chosenTop);
     const int buttonsTop = listsBottom + 21;

@@ -599,7 +599,9 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                     !TextNeeds(next).isValid() || !asDesigned(next).isValid())
                     continue;
                 const QRect wasNext = asDesigned(next), now = w->geometry(), nowNext = next->geometry();
-                const auto overlap = [](int a0, int a1, int b0, int b1) { return std::min(a1, b1) - std::max(a0, b0) + 1; };
+                const auto overlap = [](int a0, int a1, int b0, int b1) {
+                    return std::min(a1, b1) - std::max(a0, b0) + 1;
+                };
                 const bool beside = wasNext.left() > was.right() &&
                                     overlap(was.top(), was.bottom(), wasNext.top(), wasNext.bottom()) > 0 &&
                                     overlap(now.top(), now.bottom(), nowNext.top(), nowNext.bottom()) > 0;
