@@ -30,10 +30,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -43,6 +45,8 @@ namespace {
 
 // The smallest chart scale: a smaller one would leave the layer without size.
 constexpr double MinimumChartScale = 0.01;
+// The width of the column of layer controls and editing buttons.
+constexpr int kColumnWidth = 170;
 
 void SetHint(QWidget* w, const QString& hint)
 {
@@ -90,8 +94,15 @@ void TTransparencyForm::CreateControls()
     outer->addLayout(middle, 1);
 
     // The left panel: layer controls and the editing buttons.
-    auto* left = new QWidget(this);
-    left->setFixedWidth(170);
+    // A window lower than the column (a small screen at a large scale)
+    // scrolls it rather than squeezing its fields below their text.
+    controlColumn_ = new QScrollArea(this);
+    controlColumn_->setFrameShape(QFrame::NoFrame);
+    controlColumn_->setWidgetResizable(true);
+    controlColumn_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(controlColumn_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { FitControlColumn(); });
+    auto* left = new QWidget;
+    left->setFixedWidth(kColumnWidth);
     auto* l = new QVBoxLayout(left);
     TransparencyLabel = new QLabel("Chart Image Transparency", left);
     l->addWidget(TransparencyLabel);
@@ -162,7 +173,10 @@ void TTransparencyForm::CreateControls()
     button(DeleteStitchesButton, "Delete Stitches", "Pick Stitches to Delete");
     button(PixelEditButton, "Pixel Edit", "Change Chart Image Pixels to current colour");
     l->addStretch();
-    middle->addWidget(left);
+    controlColumn_->setWidget(left);
+    left->installEventFilter(this);
+    FitControlColumn();
+    middle->addWidget(controlColumn_);
 
     // The drawing surface with its scroll bars.
     auto* centre = new QGridLayout;
@@ -741,8 +755,19 @@ void TTransparencyForm::keyPressEvent(QKeyEvent* event)
     }
 }
 
+void TTransparencyForm::FitControlColumn()
+{
+    // As wide as its controls, and its scroll bar while the bar shows.
+    const bool scrolls = controlColumn_->verticalScrollBar()->maximum() > 0;
+    const int bar = scrolls ? controlColumn_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, controlColumn_)
+                            : 0;
+    controlColumn_->setFixedWidth(controlColumn_->widget()->width() + bar);
+}
+
 bool TTransparencyForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && controlColumn_ && watched == controlColumn_->widget())
+        FitControlColumn();
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         FormKeyPress(27);
         return true;

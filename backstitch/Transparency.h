@@ -20,6 +20,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QScrollArea;
 class QScrollBar;
 class QSlider;
 class QToolButton;
@@ -162,10 +163,14 @@ protected:
 private:
     void CreateControls();
     void CreateMenus();
+    void FitControlColumn();
     void SetModeCaptions();
     void SetSurfaceCursor(const char* name);
     void DrawBand(QPoint from, QPoint to);
     void AppendStitch(double x1, double y1, double x2, double y2);
     void CopyToClipboard(const platform::Bitmap& picture);
     static int FirstOfColour(const std::vector<ColourData>& palette, int32_t colour);
+
+    // The column of layer controls and editing buttons, scrolled where the window is lower.
+    QScrollArea* controlColumn_ = nullptr;
 };

@@ -395,10 +395,11 @@ void Fitter::Separate(std::vector<Placed>& placed)
                 const QRect& wasA = placed[a].before;
                 const QRect& wasB = placed[b].before;
                 // A control that grew or moved up to its neighbour on the right
-                // or below keeps a gap from it as the form had one (of a pixel
-                // or two): a text touching a frame or a field reads as part of it.
-                const int keepRight = wasB.left() > wasA.right() ? std::min(Gap(wasA.right(), wasB.left()), 2) : 0;
-                const int keepBelow = wasB.top() > wasA.bottom() ? std::min(Gap(wasA.bottom(), wasB.top()), 2) : 0;
+                // or below keeps the gap the form gave them (up to a few
+                // pixels): a text touching a frame or a field reads as part
+                // of it, and buttons or frames a pixel or two apart as one.
+                const int keepRight = wasB.left() > wasA.right() ? Gap(wasA.right(), wasB.left()) : 0;
+                const int keepBelow = wasB.top() > wasA.bottom() ? Gap(wasA.bottom(), wasB.top()) : 0;
                 if (!placed[a].after.adjusted(0, 0, keepRight, keepBelow).intersects(placed[b].after))
                     continue;
                 const QRect& nowA = placed[a].after;
@@ -759,6 +760,9 @@ void FitWindow(QWidget* window, bool showAll)
         QSize needs = fitter.FitContainer(window);
         if (!showAll)
             return;
+        // What the window's own controls take: a scrolling page holds them
+        // (the room the views inside them want is theirs to scroll).
+        const QSize controls = needs;
         const QSize available = AvailableFor(window);
         // A window lower than its content scrolls it: the scroll bar down
         // its side takes room the content needs beside it; one narrower than
@@ -781,7 +785,7 @@ void FitWindow(QWidget* window, bool showAll)
             // Where the screen cannot show it whole, its controls go onto a
             // page that scrolls inside it: none is left out of reach below
             // or beside the window's edge.
-            const bool onPage = heldBack && !window->layout() && MoveOntoScrollingPage(window, needs);
+            const bool onPage = heldBack && !window->layout() && MoveOntoScrollingPage(window, controls);
             window->setFixedSize(bounded);
             if (!onPage)
                 break;

@@ -16,6 +16,8 @@ constexpr int PickerHeight = 449;
 constexpr int PickerPanelHeight = 57;
 constexpr int ChoiceWidth = 608;
 constexpr int ChoiceHeight = 533;
+// The lists show a few rows however low the window.
+constexpr int MinimumListHeight = 81;
 
 } // namespace
 
@@ -169,18 +171,21 @@ void LibraryChoiceForm::PlaceControls(int width, int height)
     // The captions take the height their text needs and the lists start below them.
     const int extra = CaptionExtra();
     const int dw = std::max(0, width - ChoiceWidth - extra);
-    const int dh = std::max(0, height - ChoiceHeight);
-    const int listsBottom = 467 + dh;
     SectionName->setGeometry(8, 8, 361 + dw, 24);
     AvailableCaption->setGeometry(8, 40, 361 + dw, std::max(16, AvailableCaption->sizeHint().height()));
     const int availableTop = std::max(58, AvailableCaption->y() + AvailableCaption->height() + 2);
-    sectionList_->setGeometry(8, availableTop, 361 + dw, listsBottom - availableTop);
     ChosenCaption->setGeometry(376 + dw, 13, 230 + extra, std::max(16, ChosenCaption->sizeHint().height()));
     const int chosenTop = std::max(31, ChosenCaption->y() + ChosenCaption->height() + 2);
+    // A window lower than designed (a small screen at a large scale) keeps
+    // its buttons inside: the lists give up height, down to a few rows.
+    const int listsBottom = std::max(467 + height - ChoiceHeight,
+                                     std::max(availableTop, chosenTop) + MinimumListHeight);
+    sectionList_->setGeometry(8, availableTop, 361 + dw, listsBottom - availableTop);
     DeletedItemsListBox->setGeometry(384 + dw, chosenTop, 201 + extra, listsBottom - chosenTop);
-    OKButton->setGeometry(310 + dw + extra, 488 + dh, 85, 28);
-    HelpButton->setGeometry(404 + dw + extra, 488 + dh, 85, 28);
-    CancelButton->setGeometry(498 + dw + extra, 488 + dh, 85, 28);
+    const int buttonsTop = listsBottom + 21;
+    OKButton->setGeometry(310 + dw + extra, buttonsTop, 85, 28);
+    HelpButton->setGeometry(404 + dw + extra, buttonsTop, 85, 28);
+    CancelButton->setGeometry(498 + dw + extra, buttonsTop, 85, 28);
 }
 
 void LibraryChoiceForm::showEvent(QShowEvent* event)

@@ -589,6 +589,33 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                   at(beside.topLeft());
             }
         }
+        // A control that grew or moved up to the one the form placed a clear
+        // gap beside or below it keeps a gap of a few pixels from it: buttons,
+        // captions and frames drawn a pixel or two apart read as one.
+        if (const QRect was = asDesigned(w); was.isValid())
+            for (QObject* other : parent->children()) {
+                auto* next = qobject_cast<QWidget*>(other);
+                if (!next || next == w || next->isWindow() || !next->isVisible() || Decoration(next) ||
+                    !TextNeeds(next).isValid() || !asDesigned(next).isValid())
+                    continue;
+                const QRect wasNext = asDesigned(next), now = w->geometry(), nowNext = next->geometry();
+                const auto overlap = [](int a0, int a1, int b0, int b1) {
+                    return std::min(a1, b1) - std::max(a0, b0) + 1;
+                };
+                const bool beside = wasNext.left() > was.right() &&
+                                    overlap(was.top(), was.bottom(), wasNext.top(), wasNext.bottom()) > 0 &&
+                                    overlap(now.top(), now.bottom(), nowNext.top(), nowNext.bottom()) > 0;
+                const bool below = wasNext.top() > was.bottom() &&
+                                   overlap(was.left(), was.right(), wasNext.left(), wasNext.right()) > 0 &&
+                                   overlap(now.left(), now.right(), nowNext.left(), nowNext.right()) > 0;
+                const int gapWas = beside ? wasNext.left() - was.right() - 1 : wasNext.top() - was.bottom() - 1;
+                const int gapNow = beside ? nowNext.left() - now.right() - 1 : nowNext.top() - now.bottom() - 1;
+                // (Controls placed closer than that were drawn as neighbours that touch.)
+                if ((beside || below) && gapWas >= 4 && gapNow >= 0 && gapNow < 4)
+                    faults << where + Describe(w) + at(now.topLeft()) + " crowds " + Describe(next) +
+                                  at(nowNext.topLeft()) + ": " + QString::number(gapNow) + " px apart, placed " +
+                                  QString::number(gapWas);
+            }
     }
     return faults;
 }
