@@ -330,6 +330,15 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
             still = window.size() == last ? still + 1 : 0;
             last = window.size();
         }
+        // A desktop may map a window at the screen's corner with its frame
+        // past it before placing it; the window brings its frame back a
+        // moment later (later still on a busy machine): it is looked at then.
+        (void)QTest::qWaitFor(
+            [&] {
+                const ScreenPixels p = InScreenPixels(window);
+                return window.isMaximized() || p.Frame.isEmpty() || p.Area.isEmpty() || p.Area.contains(p.Frame);
+            },
+            3000);
     }
     // From here on only the window's texts and panels change: it keeps its size.
     const QSize given = window.size();
