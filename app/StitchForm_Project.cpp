@@ -10,6 +10,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorText.h"
 #include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
@@ -22,7 +23,6 @@
 #include "project/OpenImageDialogue.h"
 #include "project/ProjectFormatError.h"
 #include "project/TextProjectReader.h"
-#include "platform/ErrorText.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>

@@ -39,7 +39,8 @@ QFileInfo TypedPath(const QString& folder, const QString& typed)
 {
     const bool fromHome = typed == QStringLiteral("~") || typed.startsWith(QStringLiteral("~/"));
     // "../w/Tree.bsb" is the file it names, without the dots that led there.
-    return QFileInfo(QDir::cleanPath(QDir(folder).absoluteFilePath(fromHome ? QDir::homePath() + typed.mid(1) : typed)));
+    return QFileInfo(
+        QDir::cleanPath(QDir(folder).absoluteFilePath(fromHome ? QDir::homePath() + typed.mid(1) : typed)));
 }
 
 // A 16 x 16 glyph on a clear ground, outlined in `pen` and filled with `brush`.

@@ -962,8 +962,16 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
         {nullptr, {}, &highRes, "Dune trip 12.08.2024 High Res", {}},
         {nullptr, {}, &project, "Dune trip 12.08.2024.bs", {}},
         // Several files: one name a line.
-        {nullptr, {}, &chartImage, "Reeds", "These files already exist:\n\nReeds.bmp\nReeds.bs\n\nDo you want to replace them?"},
-        {nullptr, {}, &project, "Reeds.bs", "These files already exist:\n\nReeds.bs\nReeds.bmp\n\nDo you want to replace them?"},
+        {nullptr,
+         {},
+         &chartImage,
+         "Reeds",
+         "These files already exist:\n\nReeds.bmp\nReeds.bs\n\nDo you want to replace them?"},
+        {nullptr,
+         {},
+         &project,
+         "Reeds.bs",
+         "These files already exist:\n\nReeds.bs\nReeds.bmp\n\nDo you want to replace them?"},
     };
     QByteArray photograph;
     {
@@ -998,9 +1006,9 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
             EXPECT_TRUE(questions.isEmpty()) << questions.join(" / ").toStdString();
         } else {
             ASSERT_EQ(questions.size(), 1);
-            EXPECT_EQ(questions[0].toStdString(),
-                      (row.Asked.endsWith("exists") ? row.Asked + ".\nDo you want to replace it?" : row.Asked)
-                          .toStdString());
+            EXPECT_EQ(
+                questions[0].toStdString(),
+                (row.Asked.endsWith("exists") ? row.Asked + ".\nDo you want to replace it?" : row.Asked).toStdString());
             EXPECT_TRUE(Checksums(charts.path()) == before);
         }
     }

@@ -211,8 +211,8 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
     const QString both = "These files already exist:\n\nReeds.bmp\nReeds.rtf\n\nDo you want to replace them?";
     const QString folderNamed = "Notes.bmp\nA folder has this name. Please choose another name.";
     const Case cases[] = {
-        {bitmaps, "Photo", "Photo.bmp", true, true},   // a bare name
-        {bitmaps, "Photo", "", true, false},           // No: the dialog stays open, and is cancelled
+        {bitmaps, "Photo", "Photo.bmp", true, true},         // a bare name
+        {bitmaps, "Photo", "", true, false},                 // No: the dialog stays open, and is cancelled
         {bitmaps, "Camera.BMP", "Camera.BMP", true, true},   // an extension's capitals stay as typed
         {bitmaps, "Photo.BMP", "Photo.BMP", false, false},
         {bitmaps, "Photo.jpg", "Photo.jpg.bmp", false, false},
@@ -303,8 +303,12 @@ TEST(Dialogs, EveryResponderPassesTheSaveRule)
         const char* question = nullptr;   // the replace question, unless told
     };   // answer 0: not asked
     const Case cases[] = {
-        {"Blinds", IDYES, "Blinds.bmp"}, {"Blinds", IDNO, nullptr},         {"Blinds.bmp", IDNO, nullptr},
-        {"Own", 0, "Own.bmp"},           {"Blinds.v2", 0, "Blinds.v2.bmp"}, {"New", 0, "New.bmp"},
+        {"Blinds", IDYES, "Blinds.bmp"},
+        {"Blinds", IDNO, nullptr},
+        {"Blinds.bmp", IDNO, nullptr},
+        {"Own", 0, "Own.bmp"},
+        {"Blinds.v2", 0, "Blinds.v2.bmp"},
+        {"New", 0, "New.bmp"},
         {"./Notes.bmp/../New", 0, "New.bmp"},   // the file it names, without the dots
         {"Notes", IDOK, nullptr, "Notes.bmp\nA folder has this name. Please choose another name."},
     };

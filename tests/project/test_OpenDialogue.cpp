@@ -1,8 +1,8 @@
 // The open dialogues driven headless: the last file remembered, the lists,
 // the previews and the picture dialogue's fabric and range choice.
 #include "platform/AppFolder.h"
-#include "platform/Dialogs.h"
 #include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "project/BinaryProjectWriter.h"
 #include "project/FilePreview.h"
