@@ -10,9 +10,11 @@
 #include "platform/AppFolder.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorText.h"
 #include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
+#include "platform/SaveName.h"
 #include "platform/TextLines.h"
 #include "project/BinaryProjectReader.h"
 #include "project/EditorLines.h"
@@ -21,7 +23,6 @@
 #include "project/OpenImageDialogue.h"
 #include "project/ProjectFormatError.h"
 #include "project/TextProjectReader.h"
-#include "platform/ErrorText.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
@@ -589,11 +590,8 @@ bool TPlanForm::ConfirmReplacing(const std::vector<platform::FileContents>& file
     }
     if (others.isEmpty())
         return true;
-    const QString text = others.size() == 1 ? others[0] + " already exists.\nDo you want to replace it?"
-                                            : "These files already exist:\n" + others.join("\n") +
-                                                  "\nDo you want to replace them?";
     // Enter keeps the files, as in the save dialog's own question.
-    return platform::MessageBox(text, "Confirm Save As",
+    return platform::MessageBox(platform::ReplaceQuestionText(others), "Confirm Save As",
                                 platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2) ==
            platform::IDYES;
 }

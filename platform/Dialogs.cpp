@@ -115,7 +115,7 @@ public:
         }
         FileDialogOptions chosen = options_;
         chosen.FilterIndex = int(nameFilters().indexOf(selectedNameFilter())) + 1;
-        const QString settled = SettledSaveName(chosen, files.first());
+        const QString settled = CleanFilePath(SettledSaveName(chosen, files.first()));
         if (settled != files.first()) {
             // A file picked in the list would be taken over the typed name.
             for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
@@ -286,7 +286,7 @@ bool DialogResponder::SaveFile(FileDialogOptions& options, QString& fileName)
     QString agreed;
     if (!ChooseSaveFile(options, fileName, agreed) || fileName.isEmpty())
         return false;
-    fileName = SettledSaveName(options, fileName);
+    fileName = CleanFilePath(SettledSaveName(options, fileName));
     if (fileName == agreed)
         return true;
     return NameFits(options, fileName) && !(options.Refuses && options.Refuses(fileName)) &&

@@ -1,5 +1,6 @@
 #include "platform/SaveName.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -73,6 +74,11 @@ QString SettledSaveName(const FileDialogOptions& options, const QString& path)
     return path + QLatin1Char('.') + extension;
 }
 
+QString CleanFilePath(const QString& path)
+{
+    return path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 bool NameFits(const FileDialogOptions& options, const QString& path)
 {
     constexpr qsizetype longest = 255;   // bytes of one name on the file systems the program writes to
@@ -88,12 +94,29 @@ bool NameFits(const FileDialogOptions& options, const QString& path)
     return false;
 }
 
+QString ReplaceQuestionText(const QStringList& names)
+{
+    if (names.size() == 1)
+        return names.first() + QStringLiteral(" already exists.\nDo you want to replace it?");
+    // One name a line: long names are read whole, never broken in the middle.
+    return QStringLiteral("These files already exist:\n\n") + names.join(QLatin1Char('\n')) +
+           QStringLiteral("\n\nDo you want to replace them?");
+}
+
 bool AgreeToReplace(const FileDialogOptions& options, const QString& path)
 {
     const auto own = [&options](const QString& file) {
         return std::any_of(options.OwnFiles.begin(), options.OwnFiles.end(),
                            [&file](const QString& one) { return samePath(one, file); });
     };
+    const QString caption = options.Caption.isEmpty() ? QStringLiteral("Save As") : options.Caption;
+    // A folder of the settled name is no file to replace: the user is told
+    // and chooses another name.
+    if (QFileInfo(path).isDir()) {
+        MessageBox(QFileInfo(path).fileName() + QStringLiteral("\nA folder has this name. Please choose another name."),
+                   caption, MB_OK | MB_ICONWARNING);
+        return false;
+    }
     QStringList files = {path};
     // A folder in a companion's place is no file to replace: writing there
     // fails and says so.
@@ -111,15 +134,9 @@ bool AgreeToReplace(const FileDialogOptions& options, const QString& path)
     QStringList names;
     for (const QString& file : replaced)
         names << QFileInfo(file).fileName();
-    QString text;
-    if (names.size() == 1 && replaced.first() == path && !options.ReplaceQuestion.isEmpty())
-        text = options.ReplaceQuestion;
-    else if (names.size() == 1)
-        text = names.first() + QStringLiteral(" already exists.\nDo you want to replace it?");
-    else
-        text = names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last() +
-               QStringLiteral(" already exist.\nDo you want to replace them?");
-    const QString caption = options.Caption.isEmpty() ? QStringLiteral("Save As") : options.Caption;
+    const QString text = names.size() == 1 && replaced.first() == path && !options.ReplaceQuestion.isEmpty()
+                             ? options.ReplaceQuestion
+                             : ReplaceQuestionText(names);
     return MessageBox(text, caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 

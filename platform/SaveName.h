@@ -20,7 +20,16 @@ QString SettledSaveName(const FileDialogOptions& options, const QString& path);
 // system encodes it); when it does not, the user is told and false returned.
 bool NameFits(const FileDialogOptions& options, const QString& path);
 
-// Whether the save may write `path` and the options' companions of it: files
+// The question that asks about replacing the existing files `names`: the
+// one name in a sentence, or several one to a line.
+QString ReplaceQuestionText(const QStringList& names);
+
+// The clean absolute form of a name a dialog returns: "pics/../../w/Tree.bsb"
+// typed in the folder of the chart is the file it names, without its dots.
+QString CleanFilePath(const QString& path);
+
+// Whether the save may write `path` and the options' companions of it (a
+// folder of that name is refused with the reason): files
 // that do not exist, or the options' own files (the chart's last save), are
 // written without a word; any other existing files only when the user answers
 // Yes to the one question that names them all, whose default answer is No.

@@ -38,7 +38,9 @@ const char* const LastFileKey = "Last File";
 QFileInfo TypedPath(const QString& folder, const QString& typed)
 {
     const bool fromHome = typed == QStringLiteral("~") || typed.startsWith(QStringLiteral("~/"));
-    return QFileInfo(QDir(folder).absoluteFilePath(fromHome ? QDir::homePath() + typed.mid(1) : typed));
+    // "../w/Tree.bsb" is the file it names, without the dots that led there.
+    return QFileInfo(
+        QDir::cleanPath(QDir(folder).absoluteFilePath(fromHome ? QDir::homePath() + typed.mid(1) : typed)));
 }
 
 // A 16 x 16 glyph on a clear ground, outlined in `pen` and filled with `brush`.
@@ -487,10 +489,12 @@ void TOpenDialogueForm::FormCreate()
 {
     changeAttached_ = false;
     const platform::IniFile ini(platform::SettingsFilePath());
-    const QString last =
-        platform::FromAnsi(ini.ReadString(Section, LastFileKey, platform::ToAnsi(platform::SettingsFilePath())));
-    // A remembered file that has gone opens the dialogue quietly in its folder.
-    if (!last.isEmpty())
+    const QString last = platform::FromAnsi(ini.ReadString(Section, LastFileKey, ""));
+    // The dialogue opens where every file dialog opens (beside the chart); the
+    // file last chosen is picked when it lies there, and a remembered file
+    // that has gone leaves the dialogue quietly without a choice.
+    const QFileInfo remembered(last);
+    if (!last.isEmpty() && remembered.isAbsolute() && QDir(remembered.absolutePath()) == QDir(folder_))
         ApplyFilePath(last);
     changeAttached_ = true;
     FirstShow = true;

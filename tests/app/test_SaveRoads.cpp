@@ -961,8 +961,17 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
         {nullptr, {}, &chartImage, "Dune trip 12.08.2024", {}},
         {nullptr, {}, &highRes, "Dune trip 12.08.2024 High Res", {}},
         {nullptr, {}, &project, "Dune trip 12.08.2024.bs", {}},
-        {nullptr, {}, &chartImage, "Reeds", "Reeds.bmp and Reeds.bs already exist"},
-        {nullptr, {}, &project, "Reeds.bs", "Reeds.bs and Reeds.bmp already exist"},
+        // Several files: one name a line.
+        {nullptr,
+         {},
+         &chartImage,
+         "Reeds",
+         "These files already exist:\n\nReeds.bmp\nReeds.bs\n\nDo you want to replace them?"},
+        {nullptr,
+         {},
+         &project,
+         "Reeds.bs",
+         "These files already exist:\n\nReeds.bs\nReeds.bmp\n\nDo you want to replace them?"},
     };
     QByteArray photograph;
     {
@@ -997,10 +1006,9 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
             EXPECT_TRUE(questions.isEmpty()) << questions.join(" / ").toStdString();
         } else {
             ASSERT_EQ(questions.size(), 1);
-            EXPECT_EQ(questions[0].toStdString(),
-                      (row.Asked + (row.Asked.endsWith("exists") ? ".\nDo you want to replace it?"
-                                                                  : ".\nDo you want to replace them?"))
-                          .toStdString());
+            EXPECT_EQ(
+                questions[0].toStdString(),
+                (row.Asked.endsWith("exists") ? row.Asked + ".\nDo you want to replace it?" : row.Asked).toStdString());
             EXPECT_TRUE(Checksums(charts.path()) == before);
         }
     }
@@ -1227,6 +1235,20 @@ TEST_F(SaveRoadsUserTest, FileDialogsWithoutAFolderOpenBesideTheChart)
              });
              emit t.form->EditMenu->aboutToShow();
              t.form->ImageEditor1->trigger();
+         }},
+        {"Open Project File, the program's own dialogue, after a project of another folder",
+         [](SaveRoadsUserTest& t, RealFileDialogs& files) {
+             QTemporaryDir elsewhere;
+             t.app.write("ChartCreator.ini",
+                         {"[InitialSettings]", "Last File=" + QDir(elsewhere.path()).filePath("Tree.bsb")});
+             t.form->SystemDialogues = false;
+             files.Modal([&files](QDialog& d) {
+                 files.Folders << QDir(dynamic_cast<TOpenDialogueForm&>(d).Folder()).absolutePath();
+                 return int(platform::mrCancel);
+             });
+             emit t.form->FileMenu->aboutToShow();
+             t.form->OpenProjectFileItem->trigger();
+             t.form->SystemDialogues = true;
          }},
         {"New, then Save Chart Image As",
          [](SaveRoadsUserTest& t, RealFileDialogs& files) {

@@ -196,6 +196,8 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
     for (const char* name : {"Photo.jpg", "Photo.bmp", "Camera.BMP", "Mr. Smith", "Own.bmp", "wood.bsb", "Reeds.bmp",
                              "Reeds.rtf"})
         ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Notes.bmp"));
+    const QString up = "../" + QDir(folder.path()).dirName() + "/";
     const QString bitmaps = "Bitmaps (*.bmp)|*.bmp";
     const QString projects = "Project File (Binary)|*.bsb|Project File (Text)|*.bs";
     struct Case {
@@ -206,10 +208,11 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
         bool yes;
         QString question = {};   // empty: "<written> already exists. ..."
     };
-    const QString both = "Reeds.bmp and Reeds.rtf already exist.\nDo you want to replace them?";
+    const QString both = "These files already exist:\n\nReeds.bmp\nReeds.rtf\n\nDo you want to replace them?";
+    const QString folderNamed = "Notes.bmp\nA folder has this name. Please choose another name.";
     const Case cases[] = {
-        {bitmaps, "Photo", "Photo.bmp", true, true},   // a bare name
-        {bitmaps, "Photo", "", true, false},           // No: the dialog stays open, and is cancelled
+        {bitmaps, "Photo", "Photo.bmp", true, true},         // a bare name
+        {bitmaps, "Photo", "", true, false},                 // No: the dialog stays open, and is cancelled
         {bitmaps, "Camera.BMP", "Camera.BMP", true, true},   // an extension's capitals stay as typed
         {bitmaps, "Photo.BMP", "Photo.BMP", false, false},
         {bitmaps, "Photo.jpg", "Photo.jpg.bmp", false, false},
@@ -223,6 +226,11 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
         // A save that writes notes beside its picture asks once about both.
         {bitmaps, "Reeds", "Reeds.bmp", true, true, both},
         {bitmaps, "Reeds", "", true, false, both},
+        // A name typed through other folders is the file it names, without their dots.
+        {bitmaps, up + "Fresh", "Fresh.bmp", false, false},
+        {bitmaps, up + "Photo", "Photo.bmp", true, true},
+        // A folder of the settled name is no file to replace: said so, and the dialog stays open.
+        {bitmaps, "Notes", "", true, false, folderNamed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -251,8 +259,12 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
                     auto* asking = qobject_cast<QMessageBox*>(shown);
                     ASSERT_NE(asking, nullptr);
                     question = asking->text();
-                    noIsDefault = asking->defaultButton() == asking->button(QMessageBox::No);
-                    asking->button(c.yes ? QMessageBox::Yes : QMessageBox::No)->click();
+                    noIsDefault = asking->button(QMessageBox::No) &&
+                                  asking->defaultButton() == asking->button(QMessageBox::No);
+                    if (!asking->button(QMessageBox::No))
+                        asking->button(QMessageBox::Ok)->click();
+                    else
+                        asking->button(c.yes ? QMessageBox::Yes : QMessageBox::No)->click();
                     if (!c.yes)
                         QTimer::singleShot(0, dialog, [dialog] {
                             EXPECT_TRUE(dialog->isVisible());
@@ -270,7 +282,7 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
                                  : !c.question.isEmpty() ? c.question
                                                          : asked + " already exists.\nDo you want to replace it?";
         EXPECT_EQ(question.toStdString(), expected.toStdString());
-        EXPECT_EQ(noIsDefault, c.asked);
+        EXPECT_EQ(noIsDefault, c.asked && c.question != folderNamed);
     }
 }
 
@@ -282,14 +294,23 @@ TEST(Dialogs, EveryResponderPassesTheSaveRule)
     QTemporaryDir folder;
     for (const char* name : {"Blinds.bmp", "Own.bmp"})
         ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Notes.bmp"));
+    const char* const replace = "Blinds.bmp already exists.\nDo you want to replace it?";
     struct Case {
         const char* chosen;
         int answer;
         const char* written;
+        const char* question = nullptr;   // the replace question, unless told
     };   // answer 0: not asked
     const Case cases[] = {
-        {"Blinds", IDYES, "Blinds.bmp"}, {"Blinds", IDNO, nullptr},         {"Blinds.bmp", IDNO, nullptr},
-        {"Own", 0, "Own.bmp"},           {"Blinds.v2", 0, "Blinds.v2.bmp"}, {"New", 0, "New.bmp"},
+        {"Blinds", IDYES, "Blinds.bmp"},
+        {"Blinds", IDNO, nullptr},
+        {"Blinds.bmp", IDNO, nullptr},
+        {"Own", 0, "Own.bmp"},
+        {"Blinds.v2", 0, "Blinds.v2.bmp"},
+        {"New", 0, "New.bmp"},
+        {"./Notes.bmp/../New", 0, "New.bmp"},   // the file it names, without the dots
+        {"Notes", IDOK, nullptr, "Notes.bmp\nA folder has this name. Please choose another name."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
@@ -310,9 +331,9 @@ TEST(Dialogs, EveryResponderPassesTheSaveRule)
         const auto asked = script.messages();
         ASSERT_EQ(asked.size(), c.answer ? 1u : 0u);
         if (c.answer) {
-            EXPECT_EQ(asked[0].Text, "Blinds.bmp already exists.\nDo you want to replace it?");
+            EXPECT_EQ(asked[0].Text, c.question ? c.question : replace);
             EXPECT_EQ(asked[0].Caption, "Save Mockup As...");
-            EXPECT_EQ(asked[0].Flags, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+            EXPECT_EQ(asked[0].Flags, c.question ? MB_OK | MB_ICONWARNING : MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
         }
     }
 }

@@ -2,6 +2,7 @@
 // the previews and the picture dialogue's fabric and range choice.
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "project/BinaryProjectWriter.h"
 #include "project/FilePreview.h"
@@ -44,11 +45,24 @@ platform::Bitmap ExpectedPreview(const TOpenDialogueForm& d, const QString& path
     return RenderFilePreview(path, d.PreviewImage->width(), d.PreviewImage->height());
 }
 
+// A chart in `folder` for as long as it lives: the file dialogues open there.
+class ChartIn {
+public:
+    explicit ChartIn(const QString& folder)
+    {
+        platform::SetDocumentFolderSource(this, [folder] { return folder; });
+    }
+    ~ChartIn() { platform::SetDocumentFolderSource(this, {}); }
+    ChartIn(const ChartIn&) = delete;
+    ChartIn& operator=(const ChartIn&) = delete;
+};
+
 } // namespace
 
 TEST(OpenDialogue, EveryWayOfChoosingAFileDrawsItsPreviewAtOnce)
 {
     TempAppFolder app(true);   // the ranges, their blends and both libraries
+    const ChartIn chart(app.path());
     platform::Bitmap blue(60, 20);
     blue.Fill(0xFF0000);
     blue.SaveToFile(app.file("blue.bmp"));
@@ -114,6 +128,7 @@ TEST(OpenDialogue, EveryWayOfChoosingAFileDrawsItsPreviewAtOnce)
 TEST(OpenDialogue, EnterGoesToFoldersFiltersAndOpensButNeverClosesEmptyHanded)
 {
     TempAppFolder app;
+    const ChartIn chart(app.path());
     QDir(app.path()).mkpath("sub/deeper");
     app.write("sub/a.csv", {"x"});
     app.write("sub/b.csv", {"x"});
@@ -197,6 +212,7 @@ TEST(OpenDialogue, EnterGoesToFoldersFiltersAndOpensButNeverClosesEmptyHanded)
 TEST(OpenDialogue, NamesThatAreNoRegularFilesAreSaidToBeSo)
 {
     TempAppFolder app;
+    const ChartIn chart(app.path());
     QDir(app.path()).mkdir("real");
     app.write("a.csv", {"x"});
     ASSERT_TRUE(QFile::link("/dev/zero", app.file("zero.csv")));
@@ -244,6 +260,9 @@ TEST(OpenDialogue, NamesThatAreNoRegularFilesAreSaidToBeSo)
     }
 }
 
+// The dialogue opens where every file dialog opens: beside the chart the
+// main window names, else in the home folder (never the program's own
+// folder); the file last chosen is remembered, and picked when it lies there.
 TEST(OpenDialogue, RemembersTheLastFile)
 {
     TempAppFolder app;
@@ -251,14 +270,17 @@ TEST(OpenDialogue, RemembersTheLastFile)
     const QString chart = app.file("charts/Roses.bsb");
     app.write("charts/Roses.bsb", {"x"});
     {
-        TOpenDialogueForm d(nullptr);   // no key yet: the application folder
-        EXPECT_EQ(d.Folder(), QDir(app.path()).absolutePath());
+        TOpenDialogueForm d(nullptr);   // no chart and no file chosen yet: home
+        EXPECT_EQ(d.Folder(), QDir::home().absolutePath());
         EXPECT_TRUE(d.SelectedFile().isEmpty());
         ASSERT_TRUE(d.ApplyFilePath(chart));
         EXPECT_EQ(d.SelectedFile(), chart);
         EXPECT_EQ(d.FileName->text(), "Roses.bsb");
     }   // closed with Cancel: stored all the same
     EXPECT_EQ(LastFile(), chart.toStdString());
+    QString chartFolder = app.file("charts");
+    const int owner = 0;
+    platform::SetDocumentFolderSource(&owner, [&chartFolder] { return chartFolder; });
     {
         TOpenDialogueForm d(nullptr);
         EXPECT_EQ(d.SelectedFile(), chart);
@@ -269,17 +291,29 @@ TEST(OpenDialogue, RemembersTheLastFile)
     }   // no file chosen: an empty text
     EXPECT_EQ(LastFile(), "");
 
-    // A remembered file that has gone: the dialogue opens quietly in its folder.
+    // A remembered file that has gone: the dialogue opens quietly.
     platform::IniFile(platform::SettingsFilePath()).WriteString("InitialSettings", "Last File",
                                                                  app.file("charts/Gone.bsb").toStdString());
-    TOpenDialogueForm d(nullptr);
-    EXPECT_EQ(d.Folder(), QDir(app.file("charts")).absolutePath());
-    EXPECT_TRUE(d.SelectedFile().isEmpty());
+    {
+        TOpenDialogueForm d(nullptr);
+        EXPECT_EQ(d.Folder(), QDir(app.file("charts")).absolutePath());
+        EXPECT_TRUE(d.SelectedFile().isEmpty());
+    }
+    // The chart's folder wins over the folder of the file last chosen.
+    platform::IniFile(platform::SettingsFilePath()).WriteString("InitialSettings", "Last File", chart.toStdString());
+    chartFolder = app.path();
+    {
+        TOpenDialogueForm d(nullptr);
+        EXPECT_EQ(d.Folder(), QDir(app.path()).absolutePath());
+        EXPECT_TRUE(d.SelectedFile().isEmpty());
+    }
+    platform::SetDocumentFolderSource(&owner, {});
 }
 
 TEST(OpenDialogue, FilterFolderListAndPreview)
 {
     TempAppFolder app;
+    const ChartIn chart(app.path());
     app.write("a.bsb", {"x"});
     app.write("b.BS", {"x"});
     app.write("c.txt", {"line one", "line two"});
@@ -332,6 +366,7 @@ TEST(OpenDialogue, FilterFolderListAndPreview)
 TEST(OpenDialogue, ExecuteGivesAnExistingFileOnOpenOnly)
 {
     TempAppFolder app;
+    const ChartIn chart(app.path());
     app.write("a.csv", {"x"});
     ScriptedResponder dialogs;
     const auto choose = [&](int result) {
@@ -355,6 +390,7 @@ TEST(OpenDialogue, ExecuteGivesAnExistingFileOnOpenOnly)
 TEST(OpenImageDialogue, RangesFabricAndNoLastFile)
 {
     TempAppFolder app(true);
+    const ChartIn chart(app.path());
     app.write("ChartCreator.ini", {"[ThreadSettings]", "NumberofRanges=5", "RangeTitle3=Mine",
                                    "RangeFilename3=" + app.file("Mine"), "CurrentRange=1",
                                    "[InitialSettings]", "Last File=" + app.file("ChartCreator.ini")});
@@ -399,6 +435,7 @@ TEST(OpenImageDialogue, RangesFabricAndNoLastFile)
 TEST(OpenImageDialogue, ATypedPathIsTakenAsItIs)
 {
     TempAppFolder app(true);
+    const ChartIn chart(app.path());
     QTemporaryDir home;
     QDir(app.path()).mkpath("pics/tmp");
     QDir(home.path()).mkpath("photos");
@@ -444,6 +481,7 @@ TEST(OpenImageDialogue, ATypedPathIsTakenAsItIs)
 TEST(OpenDialogue, APreviewThatIsAMessageIsWrittenInTheDesktopsFontAtTheScreensResolution)
 {
     TempAppFolder app;
+    const ChartIn chart(app.path());
     app.write("letter.doc", {"Dear Sir"});
     const QFont desktop = QApplication::font();
     QFont large = desktop;
