@@ -12,6 +12,7 @@
 #include "document/StitchInfoPage.h"
 #include "document/ThreadsPerPage.h"
 #include "platform/Ansi.h"
+#include "platform/FreedMemory.h"
 #include "platform/Printer.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -143,6 +144,7 @@ void PlanDocument::ClearKeyLayouts()
 void PlanDocument::ReleasePageTables()
 {
     chart_.DocumentPageTables.ReleaseStitchTables();
+    platform::ReturnFreedMemory();
 }
 
 int32_t PlanDocument::KeyPageCount() const

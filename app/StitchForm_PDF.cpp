@@ -10,6 +10,7 @@
 #include "platform/Canvas.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/FreedMemory.h"
 #include "platform/Printer.h"
 #include "project/FileNames.h"
 #include <QAction>
@@ -224,6 +225,7 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
     const PDFDocumentResult result = ::WritePDFDocument(fileName, written, source, settings, events);
     // What the pages were counted with is built anew for the next document.
     chart.DocumentPageTables.ReleaseStitchTables();
+    platform::ReturnFreedMemory();
     chart.Printout.ImageFont = written.ImageFont;
     chart.Printout.ChartCopyrightFont = written.ChartCopyrightFont;
     chart.Printout.ChartFont = written.ChartFont;

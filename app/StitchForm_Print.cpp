@@ -10,6 +10,7 @@
 #include "pdf/PDFDocumentLayout.h"
 #include "platform/Ansi.h"
 #include "platform/Cursors.h"
+#include "platform/FreedMemory.h"
 #include "platform/Printer.h"
 #include <QAction>
 #include <QCheckBox>
@@ -163,6 +164,7 @@ void TPlanForm::PrintWholeChartDocument1Click()
     printer.Print(jobTitle, selectedPage);
     // What the pages were counted with is built anew for the next document.
     DocumentPageTables.ReleaseStitchTables();
+    platform::ReturnFreedMemory();
 }
 
 bool TPlanForm::DefinePDFDocument(int& selectedPage)
