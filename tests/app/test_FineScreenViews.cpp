@@ -52,6 +52,15 @@ void OpenAsChart(TPlanForm& form, TempAppFolder& folder, const QString& name, co
     form.OpenChartImage();
 }
 
+// The window shown on a chart of tiles of the range's threads.
+void ShowTiledChart(TPlanForm& form, TempAppFolder& folder)
+{
+    OpenAsChart(form, folder, "tiles.png", TilesOfThreads(form.Catalogue.RangeThreads, 3, 4, 7));
+    form.OpeningWizard = false;
+    form.show();
+    QCoreApplication::processEvents();
+}
+
 // A picture drawn at the screen's resolution has detail finer than a pixel
 // of the view: some aligned 2 x 2 block of screen pixels is not one colour.
 bool HasFinerDetail(QWidget& view)
@@ -386,10 +395,7 @@ TEST(FineScreenViews, ComplexityGraphIsDrawnAtTheScreensScale)
     TempAppFolder folder(true);
     ScriptedResponder dialogs;
     TPlanForm form;
-    OpenAsChart(form, folder, "tiles.png", TilesOfThreads(form.Catalogue.RangeThreads, 3, 4, 7));
-    form.OpeningWizard = false;
-    form.show();
-    QCoreApplication::processEvents();
+    ShowTiledChart(form, folder);
     bool looked = false;
     dialogs.Modal([&](QDialog& window) {
         window.show();
@@ -511,10 +517,7 @@ TEST(FineScreenViews, DialogPicturesAreDrawnAtTheScreensScale)
     TempAppFolder folder(true);
     ScriptedResponder dialogs;
     TPlanForm form;
-    OpenAsChart(form, folder, "tiles.png", TilesOfThreads(form.Catalogue.RangeThreads, 3, 4, 7));
-    form.OpeningWizard = false;
-    form.show();
-    QCoreApplication::processEvents();
+    ShowTiledChart(form, folder);
     struct Picture {
         const char* Name;
         const char* Command;
