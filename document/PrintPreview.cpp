@@ -257,7 +257,7 @@ void TPrintPreviewForm::ShowPreviewPage()
                 ScaleDown = 1;
             target = QRect(-OffsetX / ScaleDown, -OffsetY / ScaleDown, pageWidth / ScaleDown, pageHeight / ScaleDown);
         }
-        canvas.StretchDraw(target, page);
+        canvas.StretchDraw(target, page, true);   // a page shown smaller keeps its thin strokes
     }
     PageView->PictureChanged();
     UpdateScrollBars();

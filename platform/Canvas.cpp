@@ -556,19 +556,14 @@ int Canvas::TextHeight(const QString&)
     return metrics().height();
 }
 
-void Canvas::StretchDraw(const QRect& target, const Bitmap& picture)
+void Canvas::StretchDraw(const QRect& target, const Bitmap& picture, bool smoothShrink)
 {
     if (picture.Empty() || target.isEmpty() || !begin())
         return;
     applyMode(PenMode::Copy);
-    // Enlarged, each pixel stays a sharp block. Shrunk, every pixel of the
-    // picture counts towards the one it falls in: a page drawn at half its
-    // size keeps its one-pixel strokes and letters as grey rather than
-    // losing every other one.
-    const qreal ratio = painter_->device()->devicePixelRatioF();
-    const QSize shown = (QSizeF(target.size()) * ratio).toSize();
     const QImage& image = picture.Image();
-    if (shown.width() < image.width() || shown.height() < image.height())
+    const QSize shown = (QSizeF(target.size()) * painter_->device()->devicePixelRatioF()).toSize();
+    if (smoothShrink && (shown.width() < image.width() || shown.height() < image.height()))
         painter_->drawImage(target, image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     else
         painter_->drawImage(target, image);

@@ -288,11 +288,13 @@ TEST(Canvas, StretchDrawIsNearestNeighbour)
                              "....rrr"}));
 }
 
-TEST(Canvas, StretchDrawShrinkingKeepsThinStrokes)
+TEST(Canvas, StretchDrawShrinkingKeepsThinStrokesWhereAskedAndExactColoursElse)
 {
     // A page of one-pixel lines (one column and one row in four) shown at a
-    // half, a third and a quarter of its size: the lines' ink stays, not
-    // every other column or none of them.
+    // half, a third and a quarter of its size: shrunk smoothly (a page in
+    // the print preview) the lines' ink stays, not every other column or
+    // none of them; shrunk plainly (a picture made smaller for a chart)
+    // every pixel keeps one of the picture's own colours.
     Bitmap page(240, 240);
     Canvas(page).FillRect(0, 0, 240, 240);
     for (int i = 1; i < 240; i += 4)
@@ -303,13 +305,19 @@ TEST(Canvas, StretchDrawShrinkingKeepsThinStrokes)
     for (const int shrink : {2, 3, 4}) {
         SCOPED_TRACE(shrink);
         Bitmap shown(240 / shrink, 240 / shrink);
-        Canvas(shown).StretchDraw(QRect(0, 0, 240 / shrink, 240 / shrink), page);
+        Canvas(shown).StretchDraw(QRect(0, 0, 240 / shrink, 240 / shrink), page, true);
         double ink = 0;
         for (int y = 0; y < shown.Height(); ++y)
             for (int x = 0; x < shown.Width(); ++x)
                 ink += 1.0 - qGray(shown.Image().pixel(x, y)) / 255.0;
         // 7 of 16 pixels of the page are black.
         EXPECT_NEAR(ink / (shown.Width() * shown.Height()), 7.0 / 16, 0.08);
+
+        Bitmap exact(240 / shrink, 240 / shrink);
+        Canvas(exact).StretchDraw(QRect(0, 0, 240 / shrink, 240 / shrink), page);
+        for (int y = 0; y < exact.Height(); ++y)
+            for (int x = 0; x < exact.Width(); ++x)
+                ASSERT_TRUE(exact.Pixel(x, y) == kBlack || exact.Pixel(x, y) == kWhite) << x << "," << y;
     }
 }
 
