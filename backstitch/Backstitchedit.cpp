@@ -428,9 +428,7 @@ void TBackStitchForm::reject()
     // pixels drawn are not dropped without a question. Escape never gets
     // here (keyPressEvent).
     if (BackStitches != OpeningBackStitches || PictureChanged) {
-        const int answer = platform::MessageBox("Accept the changes made in the Back Stitch Editor?\n\n"
-                                                "Yes accepts them and exits, No discards them.",
-                                                "Confirm", platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+        const int answer = platform::AskToAcceptChanges("Back Stitch Editor");
         if (answer == platform::IDCANCEL)
             return;
         if (answer == platform::IDYES) {

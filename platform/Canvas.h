@@ -93,10 +93,11 @@ public:
     int TextWidth(const QString& text);
     int TextHeight(const QString& text);
 
-    // Stretches a picture into target.width() x target.height() pixels. Each pixel of the target takes the nearest pixel of the picture, so its
+    // Stretches a picture into target.width() x target.height() pixels. Each
+    // pixel of the target takes the nearest pixel of the picture, so its
     // colours stay exact; `smoothShrink` instead lets every pixel of a picture
-    // drawn smaller count towards the one it falls in (a page shown at half its
-    // size keeps its one-pixel strokes and letters as grey).
+    // drawn smaller count towards the one it falls in (a page shown at half
+    // its size keeps its one-pixel strokes and letters as grey).
     void StretchDraw(const QRect& target, const Bitmap& picture, bool smoothShrink = false);
     void Draw(int x, int y, const Bitmap& picture);
     void CopyRect(const QRect& target, const Bitmap& source, const QRect& sourceRect);

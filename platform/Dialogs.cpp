@@ -352,6 +352,12 @@ int MessageBox(const QString& text, const QString& caption, unsigned flags)
 
 void ShowMessage(const QString& text) { MessageBox(text, ApplicationTitle(), MB_OK | MB_PLAINMESSAGE); }
 
+int AskToAcceptChanges(const QString& editor)
+{
+    return MessageBox("Accept the changes made in the " + editor + "?\n\nYes accepts them and exits, No discards them.",
+                      "Confirm", MB_YESNOCANCEL | MB_ICONQUESTION);
+}
+
 int ShowModal(QDialog& dialog) { return Dialogs().ShowModal(dialog); }
 
 QString ApplicationTitle()

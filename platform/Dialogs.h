@@ -117,6 +117,9 @@ QString QtFilter(const QString& formFilter);
 
 int MessageBox(const QString& text, const QString& caption, unsigned flags);
 void ShowMessage(const QString& text);
+// Asks before an editor's window closes on changes not yet accepted
+// ("Accept the changes made in the <editor>?"): IDYES, IDNO or IDCANCEL.
+int AskToAcceptChanges(const QString& editor);
 int ShowModal(QDialog& dialog);
 
 // The application's title, used as the caption of plain messages.

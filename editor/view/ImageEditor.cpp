@@ -910,9 +910,7 @@ void TImageEditorForm::done(int result)
     // The close box and Escape end the editor as Cancel does: what was drawn
     // is not dropped without a question.
     if (result == QDialog::Rejected && HasUnacceptedChanges()) {
-        const int answer = platform::MessageBox("Accept the changes made in the Image Editor?\n\n"
-                                                "Yes accepts them and exits, No discards them.",
-                                                "Confirm", platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+        const int answer = platform::AskToAcceptChanges("Image Editor");
         if (answer == platform::IDCANCEL)
             return;
         if (answer == platform::IDYES) {
