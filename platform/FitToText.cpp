@@ -837,6 +837,26 @@ bool OnlyFrameOffScreen(const QWidget* window)
            (across.Inside(at.x(), at.width()) != at.x() || down.Inside(at.y(), at.height()) != at.y());
 }
 
+// Looks a moment later at where the desktop put a window, and brings a frame
+// it left past the screen's edge back inside. While it maps a window a
+// desktop may report passing places before the one it gives (the window at
+// the screen's corner, its frame past it), and its frame only after them:
+// until the frame is known the window is looked at again, a few times.
+void KeepFrameOnScreenSoon(QWidget* window, int tries = 8)
+{
+    QTimer::singleShot(250, window, [target = QPointer<QWidget>(window), tries] {
+        if (!target || !target->isVisible() || IsMaximised(target))
+            return;
+        if (!FrameKnown(target)) {
+            if (tries > 1)
+                KeepFrameOnScreenSoon(target, tries - 1);
+            return;
+        }
+        if (OnlyFrameOffScreen(target))
+            KeepFrameOnScreen(target);
+    });
+}
+
 // Centres a dialog over the window it belongs to (the active window for one
 // that has none; the screen without either), frames side by side, and keeps
 // its frame on the screen.
@@ -879,6 +899,8 @@ protected:
                 FitWindow(w, IsGivenSize(w));
                 if (centre)
                     CentreOverOwner(w);
+                if (!Headless())
+                    KeepFrameOnScreenSoon(w);
             }
             return false;
         }
@@ -900,11 +922,9 @@ protected:
         // moment later: while it maps a window, a desktop may report passing
         // places before the one it gives (the window at the screen's corner,
         // its frame past it).
-        if (type == QEvent::Move && w->isWindow() && event->spontaneous() && OnlyFrameOffScreen(w))
-            QTimer::singleShot(250, w, [target = QPointer<QWidget>(w)] {
-                if (target && target->isVisible() && OnlyFrameOffScreen(target))
-                    KeepFrameOnScreen(target);
-            });
+        if (type == QEvent::Move && w->isWindow() && event->spontaneous() && !IsMaximised(w) &&
+            (!FrameKnown(w) || OnlyFrameOffScreen(w)))
+            KeepFrameOnScreenSoon(w);
         // The desktop has framed a window fitted with a guessed frame, as it
         // places it: the window takes the room the guess kept from it.
         if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() &&
