@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QIntValidator>
 #include <QMainWindow>
 #include <QAbstractScrollArea>
 #include <QMenuBar>
@@ -101,6 +102,25 @@ QSize ButtonTextNeeds(const QWidget* w, const QString& text, const QIcon& icon, 
         content.setHeight(std::max(content.height(), iconSize.height()));
     }
     return content + QSize(16, 6);
+}
+
+// A box for whole numbers shows the largest it takes whole: a digit scrolled
+// out of sight reads as a number ten times smaller.
+int NumberEditWidth(const QLineEdit* edit)
+{
+    auto* numbers = qobject_cast<const QIntValidator*>(edit->validator());
+    if (!numbers)
+        return 0;
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int digits = std::max(metrics.horizontalAdvance(QString::number(numbers->top())),
+                                metrics.horizontalAdvance(edit->text()));
+    // The line edit's own margins beside its text and its cursor.
+    const QMargins margins = edit->textMargins();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QSize content(digits + margins.left() + margins.right() + 2 * 2 + 1, metrics.height());
+    return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, edit).width();
 }
 
 QSize ComboNeeds(const QComboBox* combo)
@@ -992,7 +1012,8 @@ QSize TextNeeds(const QWidget* w)
     if (auto* box = qobject_cast<const QGroupBox*>(w))
         return box->title().isEmpty() ? own : QSize(std::max(own.width(), box->minimumSizeHint().width()), own.height());
     if (auto* edit = qobject_cast<const QLineEdit*>(w))
-        return QSize(own.width(), std::max(own.height(), edit->minimumSizeHint().height()));
+        return QSize(std::max(own.width(), NumberEditWidth(edit)),
+                     std::max(own.height(), edit->minimumSizeHint().height()));
     if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
         return QSize(own.width(), std::max(own.height(), spin->minimumSizeHint().height()));
     if (auto* combo = qobject_cast<const QComboBox*>(w))
