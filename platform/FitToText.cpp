@@ -502,7 +502,11 @@ void Fitter::Separate(std::vector<Placed>& placed)
 
 // The controls of a group box stand below its title, whose text grows
 // with the font: a radio button's circle or a caption drawn into the title
-// reads as part of it. They move down together, a gap below the title.
+// reads as part of it. They move down together, a gap below the title, clear
+// of the frame's line that styles draw just under it (at a desktop scale of
+// 125 % a gap of a pixel or two shows the first text on the line).
+constexpr int kBelowTitleGap = 4;
+
 void Fitter::KeepBelowTitle(const QWidget* container, std::vector<Placed>& placed)
 {
     auto* box = qobject_cast<const QGroupBox*>(container);
@@ -519,9 +523,16 @@ void Fitter::KeepBelowTitle(const QWidget* container, std::vector<Placed>& place
     for (const Placed& p : placed) {
         // A tick box or a radio button draws its circle and text in the middle of its height.
         const bool centred = qobject_cast<const QCheckBox*>(p.widget) || qobject_cast<const QRadioButton*>(p.widget);
-        const int inset = centred ? std::max((p.after.height() - p.widget->fontMetrics().height()) / 2, 0) : 0;
-        if (ShowsText(p.widget) && p.after.top() + inset <= titleBottom + 1)
-            lacking = std::max(lacking, titleBottom + 2 - p.after.top() - inset);
+        // (Its middle taken as the upper of two middle rows and its text as
+        // high as its lines are spaced: the text's top as high as it may lie.)
+        const int textHeight = centred ? p.widget->fontMetrics()
+                                             .size(Qt::TextShowMnemonic,
+                                                   static_cast<const QAbstractButton*>(p.widget)->text())
+                                             .height()
+                                       : 0;
+        const int inset = centred ? std::max((p.after.height() - 1) / 2 - textHeight / 2, 0) : 0;
+        if (ShowsText(p.widget) && p.after.top() + inset < titleBottom + kBelowTitleGap)
+            lacking = std::max(lacking, titleBottom + kBelowTitleGap - p.after.top() - inset);
     }
     if (lacking > 0)
         for (Placed& p : placed)
