@@ -40,11 +40,11 @@ void TThreadConversionForm::NumberofColoursEditChange()
     const int typed = platform::StrToIntDef(platform::ToAnsi(NumberofColoursEdit->text()), 11);
     Divisions = std::clamp(typed, 1, DivisionsMaximum);
     // The edit shows the largest at once; the user is told why.
+    ShowDivisions();
     if (typed > DivisionsMaximum)
         platform::MessageBox(
             QStringLiteral("The largest number of colour space divisions is %1.").arg(DivisionsMaximum), "Warning",
             platform::MB_OK | platform::MB_ICONWARNING);
-    ShowDivisions();
     UpdateButtonClick(NumberofColoursEdit);
 }
 
@@ -89,9 +89,9 @@ void TThreadConversionForm::MergeThresholdEditChange()
     // A number past the largest shows as the largest, and the user is told; one
     // below the least may be the first digit of a larger one.
     if (typed > MergeThreshold) {
+        MergeThresholdEdit->setText(QString::number(MergeThreshold));
         platform::MessageBox(QStringLiteral("The largest number of stitches to merge below is %1.").arg(MergeThreshold),
                              "Warning", platform::MB_OK | platform::MB_ICONWARNING);
-        MergeThresholdEdit->setText(QString::number(MergeThreshold));
     }
     MergeThresholdUpDown->SetPosition(MergeThreshold);
     repaint();
@@ -129,20 +129,21 @@ void TThreadConversionForm::SizeChanged(QLineEdit* changed, QLineEdit* other, bo
         // still being typed into: a conversion refuses its full size.
         const QSize wanted = widthChanged ? QSize(int(typed), int(derived)) : QSize(int(derived), int(typed));
         const QSize largest = SizeWithinBudget(wanted, source);
-        platform::MessageBox(ConversionEngine::SizeRefusal(wanted, source, LargestStitches), "Warning",
-                             platform::MB_OK | platform::MB_ICONWARNING);
+        // The boxes show the size taken while the user reads why.
         changed->setText(QString::number(widthChanged ? largest.width() : largest.height()));
         other->setText(QString::number(widthChanged ? largest.height() : largest.width()));
+        platform::MessageBox(ConversionEngine::SizeRefusal(wanted, source, LargestStitches), "Warning",
+                             platform::MB_OK | platform::MB_ICONWARNING);
     } else {
+        other->setText(QString::number(derived));
         if (pastPicture) {
+            changed->setText(QString::number(typed));
             platform::MessageBox(QStringLiteral("A converted picture is never larger than the picture it is made "
                                                 "from: the largest is %1 x %2 stitches.")
                                      .arg(source.width())
                                      .arg(source.height()),
                                  "Warning", platform::MB_OK | platform::MB_ICONWARNING);
-            changed->setText(QString::number(typed));
         }
-        other->setText(QString::number(derived));
     }
     StitchCountChange();
     UpdateButtonClick(changed);
