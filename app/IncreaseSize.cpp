@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/FormControls.h"
+#include "platform/NumberBox.h"
 #include "threads/BackgroundColour.h"
 #include "threads/ColourSwatch.h"
 #include <QCheckBox>
@@ -21,9 +22,9 @@ namespace {
 // The size boxes go up to 2000, or to the picture's own size when it is larger.
 const int kLargestSize = 2000;
 
-QSpinBox* NumberBox(QWidget* parent, int low, int high, int x, int y)
+QSpinBox* NumberBox(QWidget* parent, const QString& what, int low, int high, int x, int y)
 {
-    auto* box = new QSpinBox(parent);
+    auto* box = new platform::NumberBox(what, parent);
     box->setRange(low, high);
     box->setWrapping(false);
     box->setGeometry(x, y, 80, 22);
@@ -47,9 +48,9 @@ TIncreaseSizeForm::TIncreaseSizeForm(QWidget* owner) : QDialog(owner)
     layout->addWidget(SettingsPanel);
     NewImageLabel = Caption(SettingsPanel, "New Image", 12, 10);
     WidthLabel = Caption(SettingsPanel, "Width", 12, 36);
-    WidthUpDown = NumberBox(SettingsPanel, 1, kLargestSize, 64, 32);
+    WidthUpDown = NumberBox(SettingsPanel, "new image's width", 1, kLargestSize, 64, 32);
     HeightLabel = Caption(SettingsPanel, "Height", 12, 66);
-    HeightUpDown = NumberBox(SettingsPanel, 1, kLargestSize, 64, 62);
+    HeightUpDown = NumberBox(SettingsPanel, "new image's height", 1, kLargestSize, 64, 62);
     BackgroundSwatch = new ColourSwatch(SettingsPanel);
     BackgroundSwatch->setGeometry(12, 96, 41, 33);
     BackgroundColourLabel = Caption(SettingsPanel, "Background Colour", 60, 96);
@@ -63,9 +64,9 @@ TIncreaseSizeForm::TIncreaseSizeForm(QWidget* owner) : QDialog(owner)
     CentreY->setGeometry(12, 194, 140, 20);
     CentreY->setChecked(true);
     OldXLabel = Caption(SettingsPanel, "X", 12, 226);
-    TopLeftXUpDown = NumberBox(SettingsPanel, -kLargestSize, kLargestSize, 64, 222);
+    TopLeftXUpDown = NumberBox(SettingsPanel, "old image's X", -kLargestSize, kLargestSize, 64, 222);
     OldYLabel = Caption(SettingsPanel, "Y", 12, 256);
-    TopLeftYUpDown = NumberBox(SettingsPanel, -kLargestSize, kLargestSize, 64, 252);
+    TopLeftYUpDown = NumberBox(SettingsPanel, "old image's Y", -kLargestSize, kLargestSize, 64, 252);
     OKButton = new QPushButton("OK", SettingsPanel);
     OKButton->setGeometry(12, 300, 136, 28);
     OKButton->setDefault(true);

@@ -461,6 +461,7 @@ void TPlanForm::PageIndexPictureBoxMouseUp(Qt::MouseButton button, int x, int y)
         const int screen = ScreenPixelsPerInch(), paper = printer.Resolution();
         preview.PageWidth = int(int64_t(screen) * printer.PageWidth() / paper);
         preview.PageHeight = int(int64_t(screen) * printer.PageHeight() / paper);
+        preview.LargestOpeningReduction = TPrintPreviewForm::ReadableReduction;
         const int32_t printerCellSize = CellSize;
         CellSize = int32_t(int64_t(CellSize) * screen / paper);
         DocumentSource source = Chart().DocumentView(pages, Choices());

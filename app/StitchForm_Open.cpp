@@ -258,6 +258,11 @@ void TPlanForm::OpenChartImage()
     // Named in the title before a conversion or the key's messages speak over the window.
     ShowChartNameInTitle();
     ChartModified = ProjectModified = false;
+    // While its conversion is offered, the window shows the picture as its
+    // chart: the page index under it and the information beside them, never
+    // under the picture.
+    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
+    LayoutChartSheetXRef();
     // A conversion cancelled once is not offered again by the key build.
     const QScopedValueRollback declined(ConversionDeclined, ConvertNewPicture());
     AfterPictureChanged();

@@ -37,9 +37,14 @@ void OpenHelp(const QString& page)
 
 void TThreadConversionForm::NumberofColoursEditChange()
 {
-    Divisions = std::clamp(platform::StrToIntDef(platform::ToAnsi(NumberofColoursEdit->text()), 11), 1,
-                           DivisionsMaximum);
+    const int typed = platform::StrToIntDef(platform::ToAnsi(NumberofColoursEdit->text()), 11);
+    Divisions = std::clamp(typed, 1, DivisionsMaximum);
+    // The edit shows the largest at once; the user is told why.
     ShowDivisions();
+    if (typed > DivisionsMaximum)
+        platform::MessageBox(
+            QStringLiteral("The largest number of colour space divisions is %1.").arg(DivisionsMaximum), "Warning",
+            platform::MB_OK | platform::MB_ICONWARNING);
     UpdateButtonClick(NumberofColoursEdit);
 }
 
@@ -79,7 +84,15 @@ void TThreadConversionForm::MergeColoursClick()
 
 void TThreadConversionForm::MergeThresholdEditChange()
 {
-    MergeThreshold = std::clamp(platform::StrToIntDef(platform::ToAnsi(MergeThresholdEdit->text()), 11), 2, 25);
+    const int typed = platform::StrToIntDef(platform::ToAnsi(MergeThresholdEdit->text()), 11);
+    MergeThreshold = std::clamp(typed, 2, 25);
+    // A number past the largest shows as the largest, and the user is told; one
+    // below the least may be the first digit of a larger one.
+    if (typed > MergeThreshold) {
+        MergeThresholdEdit->setText(QString::number(MergeThreshold));
+        platform::MessageBox(QStringLiteral("The largest number of stitches to merge below is %1.").arg(MergeThreshold),
+                             "Warning", platform::MB_OK | platform::MB_ICONWARNING);
+    }
     MergeThresholdUpDown->SetPosition(MergeThreshold);
     repaint();
     UpdateButtonClick(MergeThresholdEdit);
@@ -103,6 +116,10 @@ void TThreadConversionForm::SizeChanged(QLineEdit* changed, QLineEdit* other, bo
     const std::string text = platform::ToAnsi(changed->text().trimmed());
     if (!text.empty() && !platform::TryStrToFloat(text, value))
         return;   // not a number yet: the other size stays as it is
+    // A size typed past the picture's own is taken as the picture's size,
+    // shown as such, and the user told: the box never shows a size the
+    // conversion does not make.
+    const bool pastPicture = !text.empty() && value > own;
     value = std::clamp(value, 1.0, own);
     const int64_t typed = int64_t(std::trunc(value)), derived = int64_t(std::trunc(across * value / own + 0.5));
     const QSize source{int(W), int(H)};
@@ -112,12 +129,21 @@ void TThreadConversionForm::SizeChanged(QLineEdit* changed, QLineEdit* other, bo
         // still being typed into: a conversion refuses its full size.
         const QSize wanted = widthChanged ? QSize(int(typed), int(derived)) : QSize(int(derived), int(typed));
         const QSize largest = SizeWithinBudget(wanted, source);
-        platform::MessageBox(ConversionEngine::SizeRefusal(wanted, source, LargestStitches), "Warning",
-                             platform::MB_OK | platform::MB_ICONWARNING);
+        // The boxes show the size taken while the user reads why.
         changed->setText(QString::number(widthChanged ? largest.width() : largest.height()));
         other->setText(QString::number(widthChanged ? largest.height() : largest.width()));
+        platform::MessageBox(ConversionEngine::SizeRefusal(wanted, source, LargestStitches), "Warning",
+                             platform::MB_OK | platform::MB_ICONWARNING);
     } else {
         other->setText(QString::number(derived));
+        if (pastPicture) {
+            changed->setText(QString::number(typed));
+            platform::MessageBox(QStringLiteral("A converted picture is never larger than the picture it is made "
+                                                "from: the largest is %1 x %2 stitches.")
+                                     .arg(source.width())
+                                     .arg(source.height()),
+                                 "Warning", platform::MB_OK | platform::MB_ICONWARNING);
+        }
     }
     StitchCountChange();
     UpdateButtonClick(changed);

@@ -416,6 +416,7 @@ void TDocumentDefinitionForm::PreviewDocument()
         const PreviewScale scale = PreviewPageScale(owner_.CellSize(), ppi);
         preview.PageWidth = scale.PageWidth;
         preview.PageHeight = scale.PageHeight;
+        preview.LargestOpeningReduction = TPrintPreviewForm::ReadableReduction;
         std::vector<PreviewSection> sections = PreviewSections(grid, keyPages, scale, ppi);
         int64_t count = 0;
         for (const PreviewSection& section : sections)

@@ -229,14 +229,15 @@ void TPrintPreviewForm::ShowPreviewPage()
         if (fitsHigh)
             resize(width(), pageHeight + 4 + PanelHeight);
         resize(size().boundedTo(room));
-        // A page larger than the screen opens reduced so that the whole page shows.
+        // A page larger than the screen opens reduced so that the whole page
+        // shows, or as far as its caller lets it and scrolled to its top left.
         if (!fitsWide || !fitsHigh) {
             const int viewWidth = std::max(width() - 4, 1);
             const int viewHeight = std::max(height() - PanelHeight - 4, 1);
             ScaleUp = 1;
             const int across = (pageWidth + viewWidth - 1) / viewWidth;
             const int down = (pageHeight + viewHeight - 1) / viewHeight;
-            ScaleDown = std::clamp(std::max(across, down), 1, MaxScale);
+            ScaleDown = std::clamp(std::max(across, down), 1, std::clamp(LargestOpeningReduction, 1, MaxScale));
         }
     }
     layoutControls();

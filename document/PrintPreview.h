@@ -49,6 +49,11 @@ public:
     int32_t DragStartX = 0, DragStartY = 0;
     int32_t DragStartOffsetX = 0, DragStartOffsetY = 0;
     bool FirstShow = true;
+    // The most a page larger than the window is reduced as the window opens:
+    // a page of a document, drawn at the screen's resolution, keeps its text
+    // readable and scrolls; a picture shown whole may be reduced as far as it needs.
+    int32_t LargestOpeningReduction = 30;
+    static constexpr int32_t ReadableReduction = 2;
 
     void ShowPreviewPage();
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QIntValidator>
 #include <QMainWindow>
 #include <QAbstractScrollArea>
 #include <QMenuBar>
@@ -101,6 +102,25 @@ QSize ButtonTextNeeds(const QWidget* w, const QString& text, const QIcon& icon, 
         content.setHeight(std::max(content.height(), iconSize.height()));
     }
     return content + QSize(16, 6);
+}
+
+// A box for whole numbers shows the largest it takes whole: a digit scrolled
+// out of sight reads as a number ten times smaller.
+int NumberEditWidth(const QLineEdit* edit)
+{
+    auto* numbers = qobject_cast<const QIntValidator*>(edit->validator());
+    if (!numbers)
+        return 0;
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int digits = std::max(metrics.horizontalAdvance(QString::number(numbers->top())),
+                                metrics.horizontalAdvance(edit->text()));
+    // The line edit's own margins beside its text and its cursor.
+    const QMargins margins = edit->textMargins();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QSize content(digits + margins.left() + margins.right() + 2 * 2 + 1, metrics.height());
+    return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, edit).width();
 }
 
 QSize ComboNeeds(const QComboBox* combo)
@@ -482,7 +502,11 @@ void Fitter::Separate(std::vector<Placed>& placed)
 
 // The controls of a group box stand below its title, whose text grows
 // with the font: a radio button's circle or a caption drawn into the title
-// reads as part of it. They move down together, a gap below the title.
+// reads as part of it. They move down together, a gap below the title, clear
+// of the frame's line that styles draw just under it (at a desktop scale of
+// 125 % a gap of a pixel or two shows the first text on the line).
+constexpr int kBelowTitleGap = 4;
+
 void Fitter::KeepBelowTitle(const QWidget* container, std::vector<Placed>& placed)
 {
     auto* box = qobject_cast<const QGroupBox*>(container);
@@ -499,9 +523,16 @@ void Fitter::KeepBelowTitle(const QWidget* container, std::vector<Placed>& place
     for (const Placed& p : placed) {
         // A tick box or a radio button draws its circle and text in the middle of its height.
         const bool centred = qobject_cast<const QCheckBox*>(p.widget) || qobject_cast<const QRadioButton*>(p.widget);
-        const int inset = centred ? std::max((p.after.height() - p.widget->fontMetrics().height()) / 2, 0) : 0;
-        if (ShowsText(p.widget) && p.after.top() + inset <= titleBottom + 1)
-            lacking = std::max(lacking, titleBottom + 2 - p.after.top() - inset);
+        // (Its middle taken as the upper of two middle rows and its text as
+        // high as its lines are spaced: the text's top as high as it may lie.)
+        const int textHeight = centred ? p.widget->fontMetrics()
+                                             .size(Qt::TextShowMnemonic,
+                                                   static_cast<const QAbstractButton*>(p.widget)->text())
+                                             .height()
+                                       : 0;
+        const int inset = centred ? std::max((p.after.height() - 1) / 2 - textHeight / 2, 0) : 0;
+        if (ShowsText(p.widget) && p.after.top() + inset < titleBottom + kBelowTitleGap)
+            lacking = std::max(lacking, titleBottom + kBelowTitleGap - p.after.top() - inset);
     }
     if (lacking > 0)
         for (Placed& p : placed)
@@ -1012,7 +1043,8 @@ QSize TextNeeds(const QWidget* w)
     if (auto* box = qobject_cast<const QGroupBox*>(w))
         return box->title().isEmpty() ? own : QSize(std::max(own.width(), box->minimumSizeHint().width()), own.height());
     if (auto* edit = qobject_cast<const QLineEdit*>(w))
-        return QSize(own.width(), std::max(own.height(), edit->minimumSizeHint().height()));
+        return QSize(std::max(own.width(), NumberEditWidth(edit)),
+                     std::max(own.height(), edit->minimumSizeHint().height()));
     if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
         return QSize(own.width(), std::max(own.height(), spin->minimumSizeHint().height()));
     if (auto* combo = qobject_cast<const QComboBox*>(w))

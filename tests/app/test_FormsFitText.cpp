@@ -541,7 +541,8 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
             const QRect inside = box->style()
                                      ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box)
                                      .adjusted(3, 3, -3, -3);
-            if (!inside.contains(shown) || (title.isValid() && shown.top() <= title.bottom()))
+            // Below the title, a gap clear of the line styles draw under it.
+            if (!inside.contains(shown) || (title.isValid() && shown.top() < title.bottom() + 4))
                 faults << where + Describe(w) + " " + Size(shown.size()) + at(shown.topLeft()) +
                               " touches the frame of " + Describe(box) + ", inside " + Size(inside.size()) +
                               at(inside.topLeft()) + (title.isValid() ? ", its title down to " + QString::number(title.bottom()) : QString());

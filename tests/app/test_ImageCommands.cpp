@@ -556,6 +556,39 @@ TEST_F(ImageCommandsTest, ChangeSizeUnchangedOrWideKeepsTheChart)
     EXPECT_EQ(form->OriginalPicture, before);
 }
 
+// A number typed past a size box's range is refused with the range, not
+// dropped a digit short without a word: 9700 typed for a width of at most
+// 2000 stops at 970, and the user is told why.
+TEST_F(ImageCommandsTest, ChangeSizeSaysWhyItRefusesANumberTyped)
+{
+    MakeChart(100, 80);
+    dialogs.Modal([](QDialog& d) {
+        auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
+        s.CentreX->click();
+        s.CentreY->click();
+        const struct {
+            QSpinBox* Box;
+            QString Told;
+        } roads[] = {{s.WidthUpDown, "The new image's width is a whole number from 1 to 2000."},
+                     {s.HeightUpDown, "The new image's height is a whole number from 1 to 2000."},
+                     {s.TopLeftXUpDown, "The old image's X is a whole number from -2000 to 2000."},
+                     {s.TopLeftYUpDown, "The old image's Y is a whole number from -2000 to 2000."}};
+        ScriptedResponder told;
+        for (const auto& road : roads) {
+            SCOPED_TRACE(road.Told.toStdString());
+            told.clear();
+            told.AllowMessages();
+            TypeInto(road.Box->findChild<QLineEdit*>(), "9700");
+            EXPECT_EQ(told.messages().size(), 1u);
+            for (const auto& message : told.messages())
+                EXPECT_EQ(message.Text, road.Told);
+            EXPECT_EQ(road.Box->findChild<QLineEdit*>()->text(), "970");
+        }
+        return int(platform::mrCancel);
+    });
+    form->ChangeChartImageSize1Click();
+}
+
 // ---- Image information --------------------------------------------------------
 
 TEST(ImageReport, BlendThreadTally)

@@ -9,6 +9,7 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include <QAction>
+#include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -157,4 +158,41 @@ TEST_F(PageIndexNumbers, FineScreenTilesJustTallerThanTheirNumbersAndAThinLastRo
             EXPECT_TRUE(inside) << "page " << r * grid.PagesAcross + c + 1 << " of a " << grid.StitchesAcross << " x "
                                 << grid.StitchesDown << " page";
         }
+}
+
+// While the conversion of a picture just opened is offered, the main window
+// already shows the picture as its chart: the picture and the page index
+// under it stand clear of the information beside them, from an empty window
+// and after a smaller chart.
+TEST_F(PageIndexNumbers, APictureOfferedForConversionStandsClearOfTheInformation)
+{
+    form->show();
+    std::vector<QString> overlaps;
+    for (const QSize size : {QSize(240, 160), QSize(420, 300)}) {
+        const QString name = folder.file(QString("offered%1.png").arg(size.width()));
+        Photo(size.width(), size.height()).Image().save(name);
+        if (form->ChartModified || form->ProjectModified)
+            dialogs.Answer(platform::IDNO);
+        dialogs.OpenFile(name);
+        dialogs.Modal([&](QDialog& d) {
+            auto& c = dynamic_cast<TThreadConversionForm&>(d);
+            for (const QWidget* picture :
+                 {static_cast<QWidget*>(form->ChartPictureBox), static_cast<QWidget*>(form->PageIndexPictureBox)})
+                for (const QWidget* group : std::initializer_list<const QWidget*>{
+                         form->ImageInformationGroup, form->PictureInformationGroup, form->ChartInformationGroup})
+                    if (!picture->geometry().isEmpty() && picture->geometry().intersects(group->geometry()))
+                        overlaps.push_back(QString("%1 at %2: %3 over %4")
+                                               .arg(size.width())
+                                               .arg(picture->x())
+                                               .arg(picture->metaObject()->className())
+                                               .arg(group->metaObject()->className()));
+            c.OKButton->click();
+            return c.result();
+        });
+        emit form->FileMenu->aboutToShow();
+        for (QAction* a : form->FileMenu->actions())
+            if (QString(a->text()).remove('&') == "Open Chart Image")
+                a->trigger();
+    }
+    EXPECT_TRUE(overlaps.empty()) << overlaps.front().toStdString();
 }

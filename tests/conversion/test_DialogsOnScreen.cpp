@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyleOption>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <climits>
@@ -239,6 +240,15 @@ TEST_P(DialogsOnScreen, ConversionDialogShowsBothPicturesAndItsPanelInEveryState
             if (w != form->AdvancedBevel && !w->isHidden() && w->y() > frame.top() && w->y() < form->OKButton->y()) {
                 EXPECT_LE(w->geometry().right() + 4, frame.right()) << state << ": " << Name(w).toStdString();
             }
+        // The size boxes show the largest size they take whole, as the style
+        // lays out their text (two pixels of margin each side).
+        for (QLineEdit* size : {form->ImageWidth, form->ImageHeight}) {
+            QStyleOptionFrame option;
+            option.initFrom(size);
+            option.lineWidth = size->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, size);
+            const int room = size->style()->subElementRect(QStyle::SE_LineEditContents, &option, size).width() - 2 * 2;
+            EXPECT_GE(room, size->fontMetrics().horizontalAdvance("99999")) << state;
+        }
         // The colour counts end before the dithering group beside them.
         for (QLabel* count : {form->PossibleColoursLabel, form->ActualColoursLabel}) {
             EXPECT_TRUE(Whole(count)) << state << ": " << Name(count).toStdString();

@@ -185,7 +185,7 @@ TEST_F(ConversionFormTest, TypedValuesAreHeldToTheirRanges)
     const struct {
         const char* typed;
         int divisions;
-    } divisions[] = {{"abc", 11}, {"0", 1}, {"500", 100}, {"7", 7}};
+    } divisions[] = {{"abc", 11}, {"0", 1}, {"7", 7}};
     for (const auto& c : divisions) {
         Type(form->NumberofColoursEdit, c.typed);
         EXPECT_EQ(form->Divisions, c.divisions) << c.typed;
@@ -201,7 +201,7 @@ TEST_F(ConversionFormTest, TypedValuesAreHeldToTheirRanges)
     const struct {
         const char* typed;
         int threshold;
-    } merges[] = {{"x", 11}, {"1", 2}, {"30", 25}};
+    } merges[] = {{"x", 11}, {"1", 2}, {"25", 25}};
     for (const auto& c : merges) {
         Type(form->MergeThresholdEdit, c.typed);
         EXPECT_EQ(form->MergeThreshold, c.threshold) << c.typed;
@@ -211,13 +211,13 @@ TEST_F(ConversionFormTest, TypedValuesAreHeldToTheirRanges)
     const struct {
         const char* width;
         const char* height;
-    } sizes[] = {{"50", "25"}, {"3", "2"}, {"500", "100"}};
+    } sizes[] = {{"50", "25"}, {"3", "2"}, {"200", "100"}};
     for (const auto& c : sizes) {
         Type(form->ImageWidth, c.width);
         EXPECT_EQ(form->ImageHeight->text(), c.height) << c.width;
     }
     EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 200);
-    EXPECT_EQ(form->ImageWidth->text(), "500");
+    EXPECT_EQ(form->ImageWidth->text(), "200");
     Type(form->ImageHeight, "20");
     EXPECT_EQ(form->ImageWidth->text(), "40");
     EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 40);
@@ -421,6 +421,42 @@ TEST_F(ConversionFormTest, PasteConvertsTheNewPictureAtItsOwnSize)
     platform::ClipboardSetText("no picture");
     form->PasteOriginalClick();
     EXPECT_EQ(form->SourcePicture, Gradient(16, 6));
+}
+
+// A number typed past the largest a box takes shows as that largest, and the
+// user is told what it is, key by key as typed: the box never shows a number
+// the dialog does not use, nor drops a digit without a word.
+TEST_F(ConversionFormTest, NumbersTypedPastTheLargestShowTheLargestAndSaySo)
+{
+    Open(Gradient(200, 100));
+    form->MergeColours->click();
+    const QString size = "A converted picture is never larger than the picture it is made from: the largest is "
+                         "200 x 100 stitches.";
+    const struct {
+        QLineEdit* Box;
+        const char* Typed;
+        const char* Shown;
+        QString Told;
+    } roads[] = {{form->NumberofColoursEdit, "500", "100", "The largest number of colour space divisions is 100."},
+                 {form->MergeThresholdEdit, "30", "25", "The largest number of stitches to merge below is 25."},
+                 {form->ImageWidth, "9700", "200", size},
+                 {form->ImageHeight, "9700", "100", size}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.Typed);
+        dialogs.clear();
+        dialogs.AllowMessages();
+        TypeInto(road.Box, road.Typed);
+        EXPECT_EQ(road.Box->text(), road.Shown);
+        const auto shown = dialogs.messages();
+        ASSERT_FALSE(shown.empty());
+        for (const auto& message : shown)
+            EXPECT_EQ(message.Text, road.Told);
+    }
+    EXPECT_EQ(form->Divisions, 100);
+    EXPECT_EQ(form->MergeThreshold, 25);
+    EXPECT_EQ(form->ImageWidth->text(), "200");
+    EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 200);
+    EXPECT_EQ(form->ConvertedPicture->Picture.Height(), 100);
 }
 
 // Every road that sets the converted size keeps within the stitches the

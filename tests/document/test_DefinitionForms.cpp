@@ -8,6 +8,7 @@
 #include "document/PageSize.h"
 #include "document/PaperSize.h"
 #include "document/PrintPreview.h"
+#include "threads/PictureView.h"
 #include "platform/Printer.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QScreen>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -417,4 +421,40 @@ TEST(DefinitionForms, PageSizeButtonShowsItsCaptionBesideItsIcon)
         EXPECT_TRUE(pdf.rect().contains(pdf.PageSizeButton->geometry())) << points << " pt";
     }
     qApp->setStyleSheet(QString());
+}
+
+// A document's pages are drawn at the screen's resolution: a page taller than
+// the screen opens at no less than half its size, its text readable, and
+// scrolls, from the print and the PDF dialogs' preview buttons alike.
+TEST(DefinitionForms, PreviewOpensWithItsTextReadable)
+{
+    FakeDocumentOwner owner;
+    TDefinePrintoutForm print(owner);
+    TDefinePDFForm pdf(owner);
+    pdf.PDFPage = GetPaperSize(2);   // A2: 1587 x 2245 pixels at 96 ppi, past any screen
+    pdf.LayoutPDFPages = [&](const printout&, const pagesizedata&) { return owner.Grid; };
+    pdf.CountPDFKeyPages = [](const printout&, const pagesizedata&) { return 0; };
+    pdf.BuildPDFPageTables = [](const printout&, const pagesizedata&) {};
+    const struct {
+        TDocumentDefinitionForm* Form;
+        QPushButton* Button;
+    } roads[] = {{&print, print.PrintPreviewButton}, {&pdf, pdf.PreviewButton}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.Button->text().toStdString());
+        road.Form->Printout = printout{};
+        road.Form->LoadPrintout();
+        ScriptedResponder dialogs;
+        int reduction = 0;
+        bool scrolls = false;
+        dialogs.Modal([&](QDialog& d) {
+            auto& preview = dynamic_cast<TPrintPreviewForm&>(d);
+            reduction = preview.ScaleUp == 1 ? preview.ScaleDown : 0;
+            scrolls = preview.PageHeight / std::max(preview.ScaleDown, 1) + 4 <= preview.PageView->height() ||
+                      !preview.VertScrollBar->isHidden();
+            return platform::mrOk;
+        });
+        road.Button->click();
+        EXPECT_TRUE(reduction == 1 || reduction == 2) << reduction;
+        EXPECT_TRUE(scrolls);
+    }
 }
