@@ -1060,6 +1060,11 @@ void FitWindowsToTextWhenShown()
 
 QSize RoomForWindow(const QWidget* window)
 {
+    // A form asks before it shows, to size itself for the room: its controls
+    // are measured in the fonts a style sheet gives them only once polished.
+    window->ensurePolished();
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        w->ensurePolished();
     return AvailableFor(window);
 }
 
