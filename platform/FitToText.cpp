@@ -870,17 +870,22 @@ void CentreOverOwner(QWidget* dialog)
     dialog->setProperty(kCentredBeforeOwnerPlaced, ownerUnplaced ? QVariant(dialog->geometry().topLeft()) : QVariant());
 }
 
-// The desktop has placed `owner`: the dialogs centred over it before are
-// centred over it where it stands, unless the user has moved them since.
-void CentreOverPlacedOwner(const QWidget* owner)
+// The desktop has framed `owner` and, when it `moved` it, placed it: the
+// dialogs centred over it before are centred over it where it stands,
+// unless the user has moved them since. (A desktop may size a window as it
+// frames it, and move it to its place after.)
+void CentreOverPlacedOwner(const QWidget* owner, bool moved)
 {
     for (QWidget* dialog : QApplication::topLevelWidgets()) {
         const QVariant centredAt = dialog->property(kCentredBeforeOwnerPlaced);
         if (!centredAt.isValid() || !dialog->isVisible() || OwnerOf(dialog) != owner)
             continue;
         dialog->setProperty(kCentredBeforeOwnerPlaced, QVariant());
-        if (!IsMaximised(dialog) && (dialog->geometry().topLeft() - centredAt.toPoint()).manhattanLength() <= 2)
-            CentreOverOwner(dialog);
+        if (IsMaximised(dialog) || (dialog->geometry().topLeft() - centredAt.toPoint()).manhattanLength() > 2)
+            continue;
+        CentreOverOwner(dialog);
+        if (!moved)
+            dialog->setProperty(kCentredBeforeOwnerPlaced, dialog->geometry().topLeft());
     }
 }
 
@@ -937,10 +942,10 @@ protected:
                 if (target && target->isVisible() && OnlyFrameOffScreen(target))
                     KeepFrameOnScreen(target);
             });
-        // The desktop has placed a window: dialogs centred over it before it
-        // stood there follow it.
+        // The desktop has framed or placed a window: dialogs centred over it
+        // before it stood there follow it.
         if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() && event->spontaneous() && FrameKnown(w))
-            CentreOverPlacedOwner(w);
+            CentreOverPlacedOwner(w, type == QEvent::Move);
         // The desktop has framed a window fitted with a guessed frame, as it
         // places it: the window takes the room the guess kept from it.
         if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() &&
