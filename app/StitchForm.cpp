@@ -411,10 +411,13 @@ void TPlanForm::FormCreate()
 
 void TPlanForm::ResetChartState()
 {
+    // A chart that arrives is told about its own shortage of symbols, once
+    // its key is built (BuildUsedThreadList).
+    ChartArriving = true;
+    SymbolShortageToTell = false;
+    WarnedSymbolCount = -1;
     Chart().Reset();
     LoadSettings();
-    // A chart that arrives is told about its own shortage of symbols.
-    WarnedSymbolCount = -1;
 }
 
 void TPlanForm::FormDestroy()

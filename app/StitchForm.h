@@ -66,6 +66,10 @@ public:
     int32_t WarnedSymbolCount = -1;
     // The key outgrew the symbols: told once the refresh has laid the window out.
     bool SymbolShortageToTell = false;
+    // A chart is arriving: until its own key is built and the window laid out
+    // for it, the key shown may be the previous chart's, and no shortage of
+    // symbols is judged.
+    bool ChartArriving = false;
     // A message of the key build, shown once the refresh has laid the window
     // out for the chart, so that it never stands over a half-placed window.
     struct MessageAfterLayout {

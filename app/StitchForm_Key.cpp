@@ -37,6 +37,8 @@ void TPlanForm::BuildUsedThreadList()
     };
     if (!std::equal(before.begin(), before.end(), UsedThreads.begin(), UsedThreads.end(), sameThread))
         WarnedSymbolCount = -1;
+    // The key is the chart's own now.
+    ChartArriving = false;
 }
 
 void TPlanForm::BuildSolidThreadList()

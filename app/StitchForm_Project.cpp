@@ -416,6 +416,11 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
         return false;
     }
 
+    // The chart arrives with its own key: its shortage of symbols is told
+    // once the window shows it, not as its options are set.
+    ChartArriving = true;
+    SymbolShortageToTell = false;
+    WarnedSymbolCount = -1;
     TakeBinaryProject(Chart(), p);
     {
         // The window shows the stored sort method; the refresh below sorts by it.
@@ -443,6 +448,7 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     UpdateFinishedSize();
+    ChartArriving = false;
     BackgroundClick();
     // A project just opened holds no unsaved work, whatever the flags were
     // when it was written and whatever the refresh above touched.

@@ -103,11 +103,15 @@ void TPlanForm::RedrawSymbolStrip()
     const SymbolStripResult result = ::DrawSymbolStrip(input, cells);
     // The strip is redrawn many times for one key (sorting, the background,
     // the reset before the next chart): the shortage is told once per key
-    // and number of symbols, after the refresh has laid the window out.
-    const bool shortage = NumberofSymbols < int32_t(UsedThreads.size());
-    if (shortage && WarnedSymbolCount != NumberofSymbols)
-        SymbolShortageToTell = true;
-    WarnedSymbolCount = shortage ? NumberofSymbols : -1;
+    // and number of symbols, after the refresh has laid the window out. As a
+    // chart arrives, its settings redraw the previous chart's key: the
+    // shortage told is the new chart's own, once its key is built.
+    if (!ChartArriving) {
+        const bool shortage = NumberofSymbols < int32_t(UsedThreads.size());
+        if (shortage && WarnedSymbolCount != NumberofSymbols)
+            SymbolShortageToTell = true;
+        WarnedSymbolCount = shortage ? NumberofSymbols : -1;
+    }
     SymbolStrip->SetCells(std::move(cells));
     StitchTotalLabel->setText(result.StitchCount);
 }

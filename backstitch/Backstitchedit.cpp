@@ -356,8 +356,11 @@ void TBackStitchForm::SizeToChart()
     // again after each growth until it holds the chart or the room is used.
     const QSize chart(ChartPicture.Width() * Zoom + 1, ChartPicture.Height() * Zoom + 1);
     const QSize room = platform::RoomForWindow(this);
+    // (Measured with the controls placed in the fonts the window shows, a
+    // style sheet's among them.)
+    FormResize();
     bool grown = false;
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 16; ++round) {
         const QSize wanted = (size() + (chart - StitchView->size()).expandedTo(QSize(0, 0))).boundedTo(room);
         if (wanted.width() <= width() && wanted.height() <= height())
             break;

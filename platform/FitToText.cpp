@@ -57,6 +57,8 @@ constexpr char kWindowPage[] = "fitWindowPage";
 // Set on a window that a frame guessed before the desktop drew one kept
 // smaller than its content.
 constexpr char kFrameGuessed[] = "fitFrameGuessed";
+// Where a dialog was centred over an owner that the desktop had yet to place.
+constexpr char kCentredBeforeOwnerPlaced[] = "fitCentredBeforeOwnerPlaced";
 
 // Controls that arrange their own inner widgets.
 bool PlacesItsOwnChildren(const QWidget* w)
@@ -888,19 +890,54 @@ void KeepFrameOnScreenSoon(QWidget* window, int tries = 8)
     });
 }
 
-// Centres a dialog over the window it belongs to (the active window for one
-// that has none; the screen without either), frames side by side, and keeps
-// its frame on the screen.
-void CentreOverOwner(QWidget* dialog)
+// The window a dialog belongs to (the active window for one that has none),
+// where it shows.
+const QWidget* OwnerOf(const QWidget* dialog)
 {
     const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : QApplication::activeWindow();
-    const QRect over = owner && owner != dialog && owner->isVisible() ? owner->frameGeometry() : AvailableArea(dialog);
+    return owner && owner != dialog && owner->isVisible() ? owner : nullptr;
+}
+
+// Centres a dialog over the window it belongs to (the screen without one),
+// frames side by side, and keeps its frame on the screen.
+void CentreOverOwner(QWidget* dialog)
+{
+    const QWidget* owner = OwnerOf(dialog);
+    const QRect over = owner ? owner->frameGeometry() : AvailableArea(dialog);
     const QMargins frame = FrameMargins(dialog);
     const QSize framed = dialog->size().grownBy(frame);
     const QPoint frameAt = over.center() - QPoint(framed.width() / 2, framed.height() / 2);
     dialog->setProperty(kCentred, true);
-    dialog->move(frameAt + QPoint(frame.left(), frame.top()));
+    // (The toolkit places a window by its frame's corner once it knows the
+    // frame, by its content's before.)
+    const QPoint toolkitFrame = dialog->geometry().topLeft() - dialog->pos();
+    dialog->move(frameAt + QPoint(frame.left(), frame.top()) - toolkitFrame);
     KeepFrameOnScreen(dialog);
+    // A dialog that opens as its owner first shows (the start-up window)
+    // finds the owner where the program made it, not yet where the desktop
+    // puts it: it is centred again once the owner stands there.
+    const bool ownerUnplaced = owner && !Headless() && !FrameKnown(owner) &&
+                               !(owner->windowFlags() & Qt::FramelessWindowHint);
+    dialog->setProperty(kCentredBeforeOwnerPlaced, ownerUnplaced ? QVariant(dialog->geometry().topLeft()) : QVariant());
+}
+
+// The desktop has framed `owner` and, when it `moved` it, placed it: the
+// dialogs centred over it before are centred over it where it stands,
+// unless the user has moved them since. (A desktop may size a window as it
+// frames it, and move it to its place after.)
+void CentreOverPlacedOwner(const QWidget* owner, bool moved)
+{
+    for (QWidget* dialog : QApplication::topLevelWidgets()) {
+        const QVariant centredAt = dialog->property(kCentredBeforeOwnerPlaced);
+        if (!centredAt.isValid() || !dialog->isVisible() || OwnerOf(dialog) != owner)
+            continue;
+        dialog->setProperty(kCentredBeforeOwnerPlaced, QVariant());
+        if (IsMaximised(dialog) || (dialog->geometry().topLeft() - centredAt.toPoint()).manhattanLength() > 2)
+            continue;
+        CentreOverOwner(dialog);
+        if (!moved)
+            dialog->setProperty(kCentredBeforeOwnerPlaced, dialog->geometry().topLeft());
+    }
 }
 
 class WindowWatcher : public QObject {
@@ -956,6 +993,10 @@ protected:
         if (type == QEvent::Move && w->isWindow() && event->spontaneous() && !IsMaximised(w) &&
             (!FrameKnown(w) || OnlyFrameOffScreen(w)))
             KeepFrameOnScreenSoon(w);
+        // The desktop has framed or placed a window: dialogs centred over it
+        // before it stood there follow it.
+        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() && event->spontaneous() && FrameKnown(w))
+            CentreOverPlacedOwner(w, type == QEvent::Move);
         // The desktop has framed a window fitted with a guessed frame, as it
         // places it: the window takes the room the guess kept from it.
         if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() &&
@@ -1076,6 +1117,11 @@ void FitWindowsToTextWhenShown()
 
 QSize RoomForWindow(const QWidget* window)
 {
+    // A form asks before it shows, to size itself for the room: its controls
+    // are measured in the fonts a style sheet gives them only once polished.
+    window->ensurePolished();
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        w->ensurePolished();
     return AvailableFor(window);
 }
 

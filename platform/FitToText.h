@@ -23,7 +23,9 @@ QSize TextNeeds(const QWidget* control);
 
 // The largest size the window may take on its screen: the available area
 // less the frame the desktop puts around it (known once a window has shown;
-// before, another window's frame stands for it).
+// before, another window's frame stands for it). A form that asks it to size
+// itself before it shows finds its controls polished, in the fonts a style
+// sheet gives them.
 QSize RoomForWindow(const QWidget* window);
 
 // A page for the controls of a hand-placed window, of the window's size as

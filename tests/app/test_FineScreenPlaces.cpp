@@ -1,6 +1,11 @@
 // Where the program keeps its windows under a window manager, in the screen's
-// own pixels, when the desktop moves them at another program's request.
+// own pixels: when the desktop moves them at another program's request, and
+// where a dialog opens over a window the desktop has yet to place.
+#include "app/StitchForm.h"
 #include "tests/support/ScreenPixels.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -49,4 +54,48 @@ TEST(FineScreenPlaces, AWindowMovedAtAnotherProgramsRequestKeepsItsWholeFrameOnT
             << pixels.Area.width() << "x" << pixels.Area.height() << " at " << pixels.Area.x() << ","
             << pixels.Area.y();
     }
+}
+
+// The start-up window ("What Would you like to do?") opens as the main window
+// first shows, before the desktop has placed it: it stands centred over the
+// main window where the desktop puts that, frames side by side.
+TEST(FineScreenPlaces, TheStartUpWindowOpensCentredOverTheMainWindowTheDesktopPlaced)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs a window manager on an X server";
+    TempAppFolder folder(true);
+    ScriptedResponder dialogs;
+    TPlanForm form;
+    ScreenPixels owner, wizard;
+    QString title;
+    dialogs.Modal([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        dialog.show();
+        // Looked at once both are framed and have held still a while.
+        (void)QTest::qWaitFor(
+            [&] { return !InScreenPixels(form).Frame.isEmpty() && !InScreenPixels(dialog).Frame.isEmpty(); }, 10000);
+        QRect last = InScreenPixels(dialog).Frame;
+        for (int still = 0, wait = 0; still < 10 && wait < 100; ++wait) {
+            QTest::qWait(50);
+            const QRect now = InScreenPixels(dialog).Frame;
+            still = now == last && InScreenPixels(form).Frame == owner.Frame ? still + 1 : 0;
+            last = now;
+            owner = InScreenPixels(form);
+        }
+        wizard = InScreenPixels(dialog);
+        dialog.hide();
+        return int(platform::mrCancel);
+    });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, 20000));
+    EXPECT_EQ(title, "What Would you like to do?");
+    const QPoint off = wizard.Frame.center() - owner.Frame.center();
+    EXPECT_LE(std::abs(off.x()), 4) << "the start-up window's frame " << wizard.Frame.width() << "x"
+                                    << wizard.Frame.height() << " at " << wizard.Frame.x() << "," << wizard.Frame.y()
+                                    << ", the main window's " << owner.Frame.width() << "x" << owner.Frame.height()
+                                    << " at " << owner.Frame.x() << "," << owner.Frame.y();
+    EXPECT_LE(std::abs(off.y()), 4) << "the start-up window's frame " << wizard.Frame.width() << "x"
+                                    << wizard.Frame.height() << " at " << wizard.Frame.x() << "," << wizard.Frame.y()
+                                    << ", the main window's " << owner.Frame.width() << "x" << owner.Frame.height()
+                                    << " at " << owner.Frame.x() << "," << owner.Frame.y();
 }

@@ -7,8 +7,10 @@
 #include "app/PaletteList.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "project/TextProjectReader.h"
 #include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
@@ -435,6 +437,68 @@ TEST_F(StitchFormTest, UnknownColoursAreToldOverTheWindowLaidOutForTheChart)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Text, "Unknown colours found, ones that are not in the colour list");
     witness.ExpectLaidOut();
+}
+
+// A chart whose key outgrows the symbols was told of it; then another chart
+// arrives, by every road that replaces the chart: the warning comes for the
+// new chart only, once, over the window laid out for it, never for the
+// previous chart's key as the new chart's options are set.
+TEST_F(StitchFormTest, TooManyColoursIsToldOnlyForTheChartThatArrives)
+{
+    folder.write("ChartCreator.ini", {"[SymbolManagement]", "NumberofSymbols=2"});
+    form = std::make_unique<TPlanForm>();
+    form->OpeningWizard = false;
+    form->show();
+    QCoreApplication::processEvents();
+    dialogs.AllowMessages();
+    // Charts of two and of three threads, each with a project of options
+    // other than the window's, in text and in binary form.
+    std::vector<std::string> rows(30, std::string(40, 'W'));
+    for (int x = 0; x < 40; ++x)
+        rows[20][x] = 'R';
+    Picture("two.png", rows, {{'W', White()}, {'R', Colour("321")}});
+    Chart40x30("three.png");
+    for (const char* name : {"two", "three"}) {
+        const QString project = QString(name) + ".bs";
+        folder.write(project, {TextProjectFirstLine, "ShowBackground,1", "MultiplesofTen,0", TextProjectLastLine});
+        Open(folder.file(QString(name) + ".png"));
+        dialogs.SaveFile(folder.file(QString(name) + ".bsb"));
+        form->SaveBinaryProjectClick();
+    }
+    // A picture of a colour no thread has, whose conversion is cancelled
+    // after another range was chosen in it.
+    Picture("odd.png", std::vector<std::string>(30, std::string(40, 'O')), {{'O', 0x123456}});
+    const auto cancelAfterRangeSwitch = [](QDialog& d) {
+        auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+        conversion.ThreadRangeList->setCurrentIndex(1);
+        emit conversion.ThreadRangeList->activated(1);
+        return int(platform::mrCancel);
+    };
+    struct Road {
+        const char* File;
+        QAction* TPlanForm::*Command;
+        int Warnings;
+    };
+    for (const Road& road :
+         {Road{"two.png", &TPlanForm::OpenChartImageItem, 0}, Road{"three.png", &TPlanForm::OpenChartImageItem, 1},
+          Road{"two.bs", &TPlanForm::OpenProjectFileItem, 0}, Road{"two.bsb", &TPlanForm::OpenProjectFileItem, 0},
+          Road{"three.bsb", &TPlanForm::OpenProjectFileItem, 1}, Road{"odd.png", &TPlanForm::OpenChartImageItem, 0}}) {
+        Open(Chart40x30());
+        ASSERT_EQ(form->UsedThreads.size(), 3u);
+        LayoutWitness witness(*form, "Too many colours");
+        witness.OpenFile(folder.file(road.File)).AllowMessages();
+        if (QString(road.File) == "odd.png")
+            witness.Modal(cancelAfterRangeSwitch);
+        form->ChartModified = form->ProjectModified = false;
+        form->SystemDialogues = true;
+        (form.get()->*road.Command)->trigger();
+        int warnings = 0;
+        for (const auto& shown : witness.messages())
+            warnings += shown.Text.startsWith("Too many colours") ? 1 : 0;
+        EXPECT_EQ(warnings, road.Warnings) << road.File;
+        if (road.Warnings > 0)
+            witness.ExpectLaidOut();
+    }
 }
 
 // A press on the chart picture, as a user makes to bring the window forward,

@@ -329,11 +329,12 @@ TEST_F(BackStitchFormTest, ABlendsLongNameEndsInAnEllipsisInsideThePalette)
 namespace {
 
 // A back-stitch editor on a chart of the given size, each stitch a colour of
-// its own, opened as the main window opens it and shown.
+// its own, with a long thread name that widens the palettes, opened as the
+// main window opens it and shown.
 std::unique_ptr<TBackStitchForm> OpenOnChart(int width, int height)
 {
     auto form = std::make_unique<TBackStitchForm>();
-    form->FullPalette = {{"White", White, false, 0}, {"Black", Black, true, 0}};
+    form->FullPalette = {{"White", White, false, 0}, {"Avocado Green Very Dark Extra Long Name", Black, true, 0}};
     form->FillFullPalette();
     form->CurrentPalette = form->FullPalette;
     form->FillCurrentPalette();
@@ -395,13 +396,22 @@ TEST(BackStitchWindow, OpensAsLargeAsItsChartNeeds)
         GTEST_SKIP()
             << "needs a screen with room for the chart (the desktop test entry gives the headless platform one)";
     probe.reset();
-    const auto form = OpenOnChart(130, 80);
-    const int z = form->Zoom;
-    // The whole chart shows, and the window stays inside the screen's room.
-    EXPECT_GE(form->StitchView->width(), 130 * z);
-    EXPECT_GE(form->StitchView->height(), 80 * z);
-    EXPECT_LE(form->width(), room.width());
-    EXPECT_LE(form->height(), room.height());
+    // In the desktop's font, set as the application's or by a style sheet
+    // (which reaches the palettes only as the window is polished), charts
+    // from ones the window holds as designed to ones it grows for.
+    ForEachDesktopFont({12}, [&](int points, bool styleSheet) {
+        for (int across = 60; across <= 130; across += 5) {
+            const auto form = OpenOnChart(across, 80);
+            const int z = form->Zoom;
+            const std::string at = std::to_string(across) + " x 80 stitches at " + std::to_string(points) + " pt" +
+                                   (styleSheet ? " by a style sheet" : "");
+            // The whole chart shows, and the window stays inside the screen's room.
+            EXPECT_GE(form->StitchView->width(), across * z) << at;
+            EXPECT_GE(form->StitchView->height(), 80 * z) << at;
+            EXPECT_LE(form->width(), room.width()) << at;
+            EXPECT_LE(form->height(), room.height()) << at;
+        }
+    });
 }
 
 TEST(BackStitchWindow, ScrollBarsReachOnlyTheStitchesOutOfSightAtEveryZoom)
