@@ -7,7 +7,6 @@
 #include "platform/ColourBudget.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
-#include "platform/FitToText.h"
 #include "platform/Printer.h"
 #include "platform/SafeFile.h"
 #include "platform/ErrorText.h"
@@ -420,9 +419,7 @@ void TPlanForm::EnableChartCommands(bool pasted)
     const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
     for (QAction* item : {ImageEditor1, SaveChartImageAsItem, SaveProjectFile1})
         item->setEnabled(chart);
-    // A chart arrived: a window the user has not sized grows to show it with
-    // every control beside it.
-    platform::GrowWindowToContent(this);
+    GrowToChart();
 }
 
 void TPlanForm::EditMenuPopup()

@@ -32,6 +32,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -435,6 +436,55 @@ TEST_F(StitchFormTest, UnknownColoursAreToldOverTheWindowLaidOutForTheChart)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Text, "Unknown colours found, ones that are not in the colour list");
     witness.ExpectLaidOut();
+}
+
+// The conversion dialog stands over the window laid out for the picture it
+// offers to convert, by every road that offers it: a picture opened into the
+// empty window, one pasted over a chart of another size, and Convert asked
+// for again. Under the dialog the window already stands as the chart leaves it.
+TEST_F(StitchFormTest, TheConversionIsOfferedOverTheWindowLaidOutForThePicture)
+{
+    form->OpeningWizard = false;
+    form->show();
+    QCoreApplication::processEvents();
+    platform::Bitmap pasted(420, 300);
+    pasted.Fill(0x123456);
+    const struct {
+        const char* road;
+        std::function<void()> take;
+        int height;
+    } roads[] = {{"open", [&] { form->OpenChartImageItem->trigger(); }, 240},
+                 {"paste", [&] { form->PasteChartImageItem->trigger(); }, 300},
+                 {"convert again", [&] { form->ColourReduction1->trigger(); }, 300}};
+    const QString meadow = Meadow(true);
+    form->SystemDialogues = true;
+    for (const auto& r : roads) {
+        ScriptedResponder dialogs;
+        dialogs.AllowMessages();
+        const QString road = r.road;
+        if (road != "convert again" && (form->ChartModified || form->ProjectModified))
+            dialogs.Answer(platform::IDNO);
+        if (road == "open")
+            dialogs.OpenFile(meadow);
+        if (road == "paste") {
+            ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
+        }
+        std::vector<QRect> seen;
+        QString heightSeen;
+        dialogs.Modal([&](QDialog&) {
+            seen = LayoutWitness::Layout(*form);
+            heightSeen = form->HeightLabel->text();
+            return int(platform::mrCancel);
+        });
+        emit form->EditMenu->aboutToShow();
+        r.take();
+        EXPECT_EQ(heightSeen, QString("%1 Pixels").arg(r.height)) << r.road;
+        const std::vector<QRect> laidOut = LayoutWitness::Layout(*form);
+        EXPECT_EQ(seen, laidOut) << r.road;
+        for (size_t i = 1; i < seen.size(); ++i)
+            for (size_t j = i + 1; j < seen.size(); ++j)
+                EXPECT_FALSE(seen[i].intersects(seen[j])) << r.road << ": " << i << " over " << j;
+    }
 }
 
 // A press on the chart picture, as a user makes to bring the window forward,
