@@ -7,6 +7,7 @@
 #include "app/PaletteList.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "tests/support/DesktopFont.h"
@@ -23,10 +24,14 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -485,6 +490,70 @@ TEST_F(StitchFormTest, TheConversionIsOfferedOverTheWindowLaidOutForThePicture)
             for (size_t j = i + 1; j < seen.size(); ++j)
                 EXPECT_FALSE(seen[i].intersects(seen[j])) << r.road << ": " << i << " over " << j;
     }
+}
+
+// A chart wider than the window leaves the controls beside it in sight, under
+// "Too many colours" and after, opened or converted at its own size after the
+// user scrolled to its left edge (typed as its width in the dialog): the
+// chart is what scrolls out of sight.
+TEST_F(StitchFormTest, TheControlsStayInSightBesideAChartWiderThanTheWindow)
+{
+    folder.write("ChartCreator.ini", {"[SymbolManagement]", "NumberofSymbols=2"});
+    form = std::make_unique<TPlanForm>();
+    form->OpeningWizard = false;
+    form->show();
+    QCoreApplication::processEvents();
+    const auto outOfSight = [this] {
+        QStringList hidden;
+        for (const QGroupBox* group :
+             {form->ImageInformationGroup, form->PictureInformationGroup, form->ChartInformationGroup}) {
+            const QRect shown = group->visibleRegion().boundingRect();
+            if (shown.left() != 0 || shown.right() != group->width() - 1)
+                hidden << group->title();
+        }
+        return hidden.join(",").toStdString();
+    };
+    class Witness : public ScriptedResponder {
+    public:
+        int MessageBox(const QString& text, const QString& caption, unsigned flags) override
+        {
+            if (text.startsWith("Too many colours"))
+                AtMessage();
+            return ScriptedResponder::MessageBox(text, caption, flags);
+        }
+        std::function<void()> AtMessage;
+    };
+    const int wide = std::max(1000, form->screen()->availableGeometry().width());
+    std::vector<std::string> rows(625, std::string(size_t(wide), 'W'));
+    for (int x = 0; x < wide; ++x)
+        rows[100][size_t(x)] = 'K', rows[500][size_t(x)] = 'R';
+    const QString chart = Picture("wide.png", rows, {{'W', White()}, {'K', Colour("310")}, {'R', Colour("321")}});
+    {
+        Witness witness;
+        std::string hiddenUnderMessage = "no message";
+        witness.AtMessage = [&] { hiddenUnderMessage = outOfSight(); };
+        witness.OpenFile(chart).AllowMessages();
+        form->SystemDialogues = true;
+        form->OpenChartImageItem->trigger();
+        EXPECT_EQ(hiddenUnderMessage, "");
+        EXPECT_EQ(outOfSight(), "") << "opened";
+    }
+    auto* view = qobject_cast<QScrollArea*>(form->centralWidget());
+    ASSERT_NE(view, nullptr);
+    view->horizontalScrollBar()->setValue(0);
+    ScriptedResponder converting;
+    converting.AllowMessages().Modal([wide](QDialog& d) {
+        auto& c = dynamic_cast<TThreadConversionForm&>(d);
+        c.ImageWidth->selectAll();
+        QTest::keyClicks(c.ImageWidth, QString::number(wide));
+        QTest::keyClick(c.ImageWidth, Qt::Key_Tab);
+        c.OKButton->click();
+        return c.result();
+    });
+    emit form->EditMenu->aboutToShow();
+    form->ColourReduction1->trigger();
+    EXPECT_EQ(form->ChartPicture().Width(), wide);
+    EXPECT_EQ(outOfSight(), "") << "converted";
 }
 
 // A press on the chart picture, as a user makes to bring the window forward,
