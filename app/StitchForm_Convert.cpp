@@ -128,10 +128,11 @@ std::unique_ptr<ConversionOwner> TPlanForm::NewConversionOwner()
 void TPlanForm::ColourReduction1Click()
 {
     // The dialog stands over the window: a picture that just arrived shows
-    // first as the chart, its size beside it and the page index under it,
+    // first as the chart, its sizes beside it and the page index under it,
     // the window laid out, grown and drawn for it.
     HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
+    UpdateFinishedSize();
     PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     LayoutChartSheetXRef();
     ShowLaidOut();

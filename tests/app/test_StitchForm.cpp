@@ -29,7 +29,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -475,15 +474,17 @@ TEST_F(StitchFormTest, TheConversionIsOfferedOverTheWindowLaidOutForThePicture)
             ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
         }
         std::vector<QRect> seen;
-        QString heightSeen;
+        QString heightSeen, finishedSeen;
         dialogs.Modal([&](QDialog&) {
             seen = LayoutWitness::Layout(*form);
             heightSeen = form->HeightLabel->text();
+            finishedSeen = form->FinishedHeightLabel->text();
             return int(platform::mrCancel);
         });
         emit form->EditMenu->aboutToShow();
         r.take();
         EXPECT_EQ(heightSeen, QString("%1 Pixels").arg(r.height)) << r.road;
+        EXPECT_EQ(finishedSeen, form->FinishedHeightLabel->text()) << r.road;
         const std::vector<QRect> laidOut = LayoutWitness::Layout(*form);
         EXPECT_EQ(seen, laidOut) << r.road;
         for (size_t i = 1; i < seen.size(); ++i)
@@ -523,7 +524,8 @@ TEST_F(StitchFormTest, TheControlsStayInSightBesideAChartWiderThanTheWindow)
         }
         std::function<void()> AtMessage;
     };
-    const int wide = std::max(1000, form->screen()->availableGeometry().width());
+    // The widest picture opened without the large picture's question.
+    const int wide = 1000;
     std::vector<std::string> rows(625, std::string(size_t(wide), 'W'));
     for (int x = 0; x < wide; ++x)
         rows[100][size_t(x)] = 'K', rows[500][size_t(x)] = 'R';
