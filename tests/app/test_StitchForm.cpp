@@ -35,8 +35,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolTip>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 
