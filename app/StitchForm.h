@@ -87,6 +87,9 @@ public:
 
     // ---- Layout
     void FormResize();
+    // Scrolls the window, where it is narrower than the chart and its
+    // controls, so that the controls stand whole in sight.
+    void KeepControlsInSight();
     void FinishedSizeChoiceChange();
     void FileMenuPopup();
     static double RoundHalfUp(double value);
@@ -148,6 +151,13 @@ public:
     // The key build's messages, then a key longer than the symbols, are told
     // over the window laid out for the chart.
     void TellAfterLayout();
+    // Before a dialog or message stands over the window: the window shows
+    // the chart beside its controls, grown and drawn.
+    void ShowLaidOut();
+    // A chart arrived: a window the user has not sized grows to show it, and
+    // the controls beside it are in sight, the chart scrolled where the
+    // window has no room for both.
+    void GrowToChart();
     // The window's title: the name of the chart's picture file.
     void ShowChartNameInTitle();
 

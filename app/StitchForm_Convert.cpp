@@ -11,7 +11,6 @@
 #include "platform/Colour.h"
 #include "platform/AppFolder.h"
 #include "platform/Cursors.h"
-#include "platform/FitToText.h"
 #include "platform/IniFile.h"
 #include <QAction>
 #include <QCheckBox>
@@ -128,6 +127,16 @@ std::unique_ptr<ConversionOwner> TPlanForm::NewConversionOwner()
 
 void TPlanForm::ColourReduction1Click()
 {
+    // The dialog stands over the window: a picture that just arrived shows
+    // first as the chart, its sizes beside it and the page index under it,
+    // the window laid out, grown and drawn for it.
+    HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
+    WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
+    UpdateFinishedSize();
+    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
+    LayoutChartSheetXRef();
+    ShowLaidOut();
+
     PlanConversionOwner owner(*this);
     TThreadConversionForm dialog(this, &owner);
     dialog.RangeThreads = Catalogue.RangeThreads;
@@ -243,8 +252,7 @@ void TPlanForm::ColourReduction1Click()
         ShowStitchingDataInControls();
         AfterPictureChanged();
         FormResize();
-        // The converted chart arrived: a window the user has not sized grows to show it.
-        platform::GrowWindowToContent(this);
+        GrowToChart();
     } else if (Catalogue.CurrentRange != rememberedRange) {
         // Cancel puts back the range, the chart's symbols and the settings
         // file's current range as they were before the dialog.

@@ -47,6 +47,19 @@ void TPlanForm::FormResize()
     update();
 }
 
+void TPlanForm::KeepControlsInSight()
+{
+    // The groups share one left edge and width (FormResize).
+    const int left = ImageInformationGroup->x(), right = left + ImageInformationGroup->width() + 8;
+    QScrollBar* bar = scroll_->horizontalScrollBar();
+    const int shown = scroll_->viewport()->width();
+    if (bar->value() <= left && bar->value() + shown >= right)
+        return;
+    // As much of the chart as leaves the controls whole; where even they are
+    // wider than the window, their left edge.
+    bar->setValue(std::min(left, std::max(0, right - shown)));
+}
+
 void TPlanForm::FinishedSizeChoiceChange()
 {
     UpdateFinishedSize();

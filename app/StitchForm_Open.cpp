@@ -7,7 +7,6 @@
 #include "platform/ColourBudget.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
-#include "platform/FitToText.h"
 #include "platform/Printer.h"
 #include "platform/SafeFile.h"
 #include "platform/ErrorText.h"
@@ -258,11 +257,6 @@ void TPlanForm::OpenChartImage()
     // Named in the title before a conversion or the key's messages speak over the window.
     ShowChartNameInTitle();
     ChartModified = ProjectModified = false;
-    // While its conversion is offered, the window shows the picture as its
-    // chart: the page index under it and the information beside them, never
-    // under the picture.
-    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
-    LayoutChartSheetXRef();
     // A conversion cancelled once is not offered again by the key build.
     const QScopedValueRollback declined(ConversionDeclined, ConvertNewPicture());
     AfterPictureChanged();
@@ -425,9 +419,7 @@ void TPlanForm::EnableChartCommands(bool pasted)
     const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
     for (QAction* item : {ImageEditor1, SaveChartImageAsItem, SaveProjectFile1})
         item->setEnabled(chart);
-    // A chart arrived: a window the user has not sized grows to show it with
-    // every control beside it.
-    platform::GrowWindowToContent(this);
+    GrowToChart();
 }
 
 void TPlanForm::EditMenuPopup()

@@ -47,13 +47,7 @@ void TPlanForm::TellAfterLayout()
 {
     if (!SymbolShortageToTell && MessagesAfterLayout.empty())
         return;
-    // A message stands over the window: the window shows the new chart
-    // beside its controls, grown and drawn, before it speaks.
-    platform::GrowWindowToContent(this);
-    if (isVisible()) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        repaint();
-    }
+    ShowLaidOut();
     const std::vector<MessageAfterLayout> messages = std::exchange(MessagesAfterLayout, {});
     for (const MessageAfterLayout& message : messages)
         platform::MessageBox(message.Text, message.Caption, message.Flags);
@@ -61,6 +55,21 @@ void TPlanForm::TellAfterLayout()
         SymbolShortageToTell = false;
         WarnOfTooManyColours(NumberofSymbols);
     }
+}
+
+void TPlanForm::ShowLaidOut()
+{
+    GrowToChart();
+    if (isVisible()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        repaint();
+    }
+}
+
+void TPlanForm::GrowToChart()
+{
+    platform::GrowWindowToContent(this);
+    KeepControlsInSight();
 }
 
 void TPlanForm::AfterLayoutChanged()

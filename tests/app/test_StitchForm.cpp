@@ -25,14 +25,18 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolTip>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -499,6 +503,122 @@ TEST_F(StitchFormTest, TooManyColoursIsToldOnlyForTheChartThatArrives)
         if (road.Warnings > 0)
             witness.ExpectLaidOut();
     }
+}
+
+// The conversion dialog stands over the window laid out for the picture it
+// offers to convert, by every road that offers it: a picture opened into the
+// empty window, one pasted over a chart of another size, and Convert asked
+// for again. Under the dialog the window already stands as the chart leaves it.
+TEST_F(StitchFormTest, TheConversionIsOfferedOverTheWindowLaidOutForThePicture)
+{
+    form->OpeningWizard = false;
+    form->show();
+    QCoreApplication::processEvents();
+    platform::Bitmap pasted(420, 300);
+    pasted.Fill(0x123456);
+    const struct {
+        const char* road;
+        std::function<void()> take;
+        int height;
+    } roads[] = {{"open", [&] { form->OpenChartImageItem->trigger(); }, 240},
+                 {"paste", [&] { form->PasteChartImageItem->trigger(); }, 300},
+                 {"convert again", [&] { form->ColourReduction1->trigger(); }, 300}};
+    const QString meadow = Meadow(true);
+    form->SystemDialogues = true;
+    for (const auto& r : roads) {
+        ScriptedResponder dialogs;
+        dialogs.AllowMessages();
+        const QString road = r.road;
+        if (road != "convert again" && (form->ChartModified || form->ProjectModified))
+            dialogs.Answer(platform::IDNO);
+        if (road == "open")
+            dialogs.OpenFile(meadow);
+        if (road == "paste") {
+            ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));
+        }
+        std::vector<QRect> seen;
+        QString heightSeen, finishedSeen;
+        dialogs.Modal([&](QDialog&) {
+            seen = LayoutWitness::Layout(*form);
+            heightSeen = form->HeightLabel->text();
+            finishedSeen = form->FinishedHeightLabel->text();
+            return int(platform::mrCancel);
+        });
+        emit form->EditMenu->aboutToShow();
+        r.take();
+        EXPECT_EQ(heightSeen, QString("%1 Pixels").arg(r.height)) << r.road;
+        EXPECT_EQ(finishedSeen, form->FinishedHeightLabel->text()) << r.road;
+        const std::vector<QRect> laidOut = LayoutWitness::Layout(*form);
+        EXPECT_EQ(seen, laidOut) << r.road;
+        for (size_t i = 1; i < seen.size(); ++i)
+            for (size_t j = i + 1; j < seen.size(); ++j)
+                EXPECT_FALSE(seen[i].intersects(seen[j])) << r.road << ": " << i << " over " << j;
+    }
+}
+
+// A chart wider than the window leaves the controls beside it in sight, under
+// "Too many colours" and after, opened or converted at its own size after the
+// user scrolled to its left edge (typed as its width in the dialog): the
+// chart is what scrolls out of sight.
+TEST_F(StitchFormTest, TheControlsStayInSightBesideAChartWiderThanTheWindow)
+{
+    folder.write("ChartCreator.ini", {"[SymbolManagement]", "NumberofSymbols=2"});
+    form = std::make_unique<TPlanForm>();
+    form->OpeningWizard = false;
+    form->show();
+    QCoreApplication::processEvents();
+    const auto outOfSight = [this] {
+        QStringList hidden;
+        for (const QGroupBox* group :
+             {form->ImageInformationGroup, form->PictureInformationGroup, form->ChartInformationGroup}) {
+            const QRect shown = group->visibleRegion().boundingRect();
+            if (shown.left() != 0 || shown.right() != group->width() - 1)
+                hidden << group->title();
+        }
+        return hidden.join(",").toStdString();
+    };
+    class Witness : public ScriptedResponder {
+    public:
+        int MessageBox(const QString& text, const QString& caption, unsigned flags) override
+        {
+            if (text.startsWith("Too many colours"))
+                AtMessage();
+            return ScriptedResponder::MessageBox(text, caption, flags);
+        }
+        std::function<void()> AtMessage;
+    };
+    // The widest picture opened without the large picture's question.
+    const int wide = 1000;
+    std::vector<std::string> rows(625, std::string(size_t(wide), 'W'));
+    for (int x = 0; x < wide; ++x)
+        rows[100][size_t(x)] = 'K', rows[500][size_t(x)] = 'R';
+    const QString chart = Picture("wide.png", rows, {{'W', White()}, {'K', Colour("310")}, {'R', Colour("321")}});
+    {
+        Witness witness;
+        std::string hiddenUnderMessage = "no message";
+        witness.AtMessage = [&] { hiddenUnderMessage = outOfSight(); };
+        witness.OpenFile(chart).AllowMessages();
+        form->SystemDialogues = true;
+        form->OpenChartImageItem->trigger();
+        EXPECT_EQ(hiddenUnderMessage, "");
+        EXPECT_EQ(outOfSight(), "") << "opened";
+    }
+    auto* view = qobject_cast<QScrollArea*>(form->centralWidget());
+    ASSERT_NE(view, nullptr);
+    view->horizontalScrollBar()->setValue(0);
+    ScriptedResponder converting;
+    converting.AllowMessages().Modal([wide](QDialog& d) {
+        auto& c = dynamic_cast<TThreadConversionForm&>(d);
+        c.ImageWidth->selectAll();
+        QTest::keyClicks(c.ImageWidth, QString::number(wide));
+        QTest::keyClick(c.ImageWidth, Qt::Key_Tab);
+        c.OKButton->click();
+        return c.result();
+    });
+    emit form->EditMenu->aboutToShow();
+    form->ColourReduction1->trigger();
+    EXPECT_EQ(form->ChartPicture().Width(), wide);
+    EXPECT_EQ(outOfSight(), "") << "converted";
 }
 
 // A press on the chart picture, as a user makes to bring the window forward,
