@@ -192,6 +192,19 @@ TEST(BinaryProjectFile, PicturesAreWrittenInPiecesAndReadOnce)
     EXPECT_THROW(reader.BarePicture(), platform::PictureError);
 }
 
+// A picture drawn for a screen of device pixel ratio 2 (the page index) is
+// written as the picture it stands for, not its image's top-left quarter.
+TEST(BinaryProjectFile, FineScreenPictureIsWrittenAtOnePixelAPixel)
+{
+    platform::Bitmap fine(3, 2, 2);
+    fine.SetPixel(2, 1, 0x102030);
+    fine.SetPixel(1, 0, 0x405060);
+    ByteWriter written, expected;
+    written.BarePicture(fine);
+    expected.BarePicture(fine.AtScaleOne());
+    EXPECT_TRUE(written.Bytes() == expected.Bytes());
+}
+
 // The page index is counted as the copy of the chart the window counts it
 // as: a chart with room for that copy opens, its page index (a little larger
 // for its lines and numbers) read when what is left holds it, else left for
