@@ -8,6 +8,7 @@
 #include "document/PaperSize.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
+#include "platform/Article.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
@@ -122,6 +123,9 @@ void SelectExactText(QComboBox* list, const std::string& text)
     const QSignalBlocker blocker(list);
     list->setCurrentIndex(list->findText(Q(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
+
+// What a file the program opens as a project is, in its messages.
+constexpr const char* ProjectFileKind = "Ostravellinor Chart Creator Project File";
 
 bool IsHighResPicture(const std::string& ext)
 {
@@ -403,8 +407,9 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
         ProjectErrorBox("Sorry, unable to read Project File.\n\n" + platform::NotRegularFileText(Q(fileName)));
         return false;
     case BinaryReadResult::NotAProject:
-        ProjectErrorBox("Sorry, unable to read Project File.\n\n" + Q(fileName) +
-                        " is not a Ostravellinor Chart Creator Project File.\n\nCannot proceed with opening the file.");
+        ProjectErrorBox("Sorry, unable to read Project File.\n\n" + Q(fileName) + " is not " +
+                        platform::WithIndefiniteArticle(ProjectFileKind) +
+                        ".\n\nCannot proceed with opening the file.");
         return false;
     case BinaryReadResult::Damaged:
         ProjectErrorBox("Sorry, unable to read Project File.\n\n" + Q(fileName) + " is damaged: " +

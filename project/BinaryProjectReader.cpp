@@ -314,7 +314,7 @@ void ReadBody(ByteReader& r, BinaryProject& p)
     p.HighResPicture = r.Picture();                                      // 9
     p.OriginalPicture = r.Picture();                                     // 10
     p.ChartPicture = r.BarePicture();                                    // 11
-    p.PageIndexPicture = r.BarePicture();                                // 12
+    r.PassPageIndex(p.ChartPicture);                                     // 12
     p.BackStitches.resize(r.Count(BackStitchSize));                      // 13
     for (BackStitchData& b : p.BackStitches) {
         for (float* f : {&b.StartX, &b.StartY, &b.EndX, &b.EndY})
@@ -575,6 +575,7 @@ BinaryReadResult ReadBinaryProjectFile(const QString& path, BinaryProject& proje
         if (std::string problem = BoundProblem(bounds::BinaryVersion, p.Version); !problem.empty())
             throw ProjectFormatError(problem);
         ReadBody(r, p);
+        p.PageIndexPicture = r.PassedPageIndex();
         CheckIndexes(p);
         CheckValues(p);
         project = std::move(p);

@@ -12,6 +12,16 @@ int32_t LittleEndian(const unsigned char* b)
     return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
 }
 
+std::string TooLargeText(QSize size)
+{
+    return QString("A picture of %1 x %2 pixels: with the chart and the project's other pictures it needs more "
+                   "memory than a chart's pictures may take (%3 MB).")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(platform::PictureMemoryBudget >> 20)
+        .toStdString();
+}
+
 } // namespace
 
 ByteReader::ByteReader(QIODevice& device, int64_t pictureBudget)
@@ -97,13 +107,20 @@ size_t ByteReader::Count(size_t elementSize)
     return size_t(n);
 }
 
-platform::Bitmap ByteReader::BarePicture()
+QSize ByteReader::pictureSize()
 {
     const int32_t w = Int();
     const int32_t h = Int();
     if (w < 0 || h < 0 || (w > 0 && qint64(h) > Remaining() / 4 / qint64(w)))
         throw ProjectFormatError("a picture of " + std::to_string(w) + " x " + std::to_string(h) +
                                  " pixels is larger than the file");
+    return QSize(w, h);
+}
+
+platform::Bitmap ByteReader::readPicture(QSize& size)
+{
+    size = pictureSize();
+    const int w = size.width(), h = size.height();
     if (w == 0 || h == 0)
         return platform::Bitmap();
     std::vector<unsigned char> row(size_t(w) * 4);
@@ -115,15 +132,11 @@ platform::Bitmap ByteReader::BarePicture()
             seek(pixels);
         }
     }
-    const int64_t bytes = platform::PictureBytes(QSize(w, h));
-    if (bytes > budgetLeft_)
-        throw platform::PictureError(
-            QString("A picture of %1 x %2 pixels: with the chart and the project's other pictures it needs more "
-                    "memory than a chart's pictures may take (%3 MB).")
-                .arg(w)
-                .arg(h)
-                .arg(platform::PictureMemoryBudget >> 20)
-                .toStdString());
+    const int64_t bytes = platform::PictureBytes(size);
+    if (bytes > budgetLeft_) {
+        Skip(bytes);
+        return platform::Bitmap();
+    }
     budgetLeft_ -= bytes;
     platform::Bitmap picture(w, h);
     for (int y = 0; y < h; ++y) {
@@ -133,6 +146,43 @@ platform::Bitmap ByteReader::BarePicture()
             line[x] = platform::toQRgb(LittleEndian(&row[size_t(x) * 4]));
     }
     pictures_.push_back(picture);
+    return picture;
+}
+
+platform::Bitmap ByteReader::BarePicture()
+{
+    QSize size;
+    platform::Bitmap picture = readPicture(size);
+    if (picture.Empty() && !size.isEmpty())
+        throw platform::PictureError(TooLargeText(size));
+    return picture;
+}
+
+void ByteReader::PassPageIndex(const platform::Bitmap& chart)
+{
+    const QSize size(chart.Width(), chart.Height());
+    const int64_t share = platform::PictureBytes(size);
+    if (share > budgetLeft_)
+        throw platform::PictureError(TooLargeText(size));
+    pageIndexAt_ = pos_;
+    Skip(platform::PictureBytes(pictureSize()));
+    budgetLeft_ -= share;
+    pageIndexShare_ = share;
+}
+
+platform::Bitmap ByteReader::PassedPageIndex()
+{
+    if (pageIndexAt_ < 0)
+        return platform::Bitmap();
+    const qint64 end = pos_;
+    seek(pageIndexAt_);
+    pageIndexAt_ = -1;
+    budgetLeft_ += pageIndexShare_;
+    QSize size;
+    platform::Bitmap picture = readPicture(size);
+    if (picture.Empty())
+        budgetLeft_ -= pageIndexShare_;
+    seek(end);
     return picture;
 }
 
@@ -157,10 +207,5 @@ void ByteReader::SkipPicture()
 {
     if (!Flag())
         return;
-    const int32_t w = Int();
-    const int32_t h = Int();
-    if (w < 0 || h < 0 || (w > 0 && qint64(h) > Remaining() / 4 / qint64(w)))
-        throw ProjectFormatError("a picture of " + std::to_string(w) + " x " + std::to_string(h) +
-                                 " pixels is larger than the file");
-    Skip(qint64(w) * qint64(h) * 4);
+    Skip(platform::PictureBytes(pictureSize()));
 }

@@ -3,9 +3,10 @@
 // the end of the file: a short file, a negative count or a count larger than
 // the bytes left raises ProjectFormatError, so a damaged file can neither
 // read past its end nor make the reader allocate without bound. The pictures
-// together take no more than a chart's pictures may (the chart picture, its
-// page index and the pictures its project names, as a text project's too):
-// one more raises platform::PictureError before it is decoded.
+// together take no more than a chart's pictures may, counted as the window
+// counts them (the chart picture twice, for the page index that repeats it,
+// and each other picture once, as a text project's too): one more raises
+// platform::PictureError before it is decoded.
 #include "platform/Bitmap.h"
 #include <QIODevice>
 #include <cstdint>
@@ -35,11 +36,26 @@ public:
     platform::Bitmap Picture();   // empty when the flag byte is 0
     // Passes over a picture without keeping it.
     void SkipPicture();
+    // The page index of `chart`, next in the file: counted as a copy of
+    // the chart, as the window counts it, and passed over for
+    // now. The window draws it anew from the chart whenever it shows the
+    // chart, and its lines and numbers make it a little larger than the
+    // chart: the largest chart the window holds must open again.
+    void PassPageIndex(const platform::Bitmap& chart);
+    // The page index passed over, read once every other picture is counted
+    // when what is left holds it; else empty, for the window to draw anew.
+    platform::Bitmap PassedPageIndex();
 
     qint64 Remaining() const { return size_ - pos_; }
 
 private:
     void need(qint64 count);
+    // A picture's size, checked against the bytes the file has left.
+    QSize pictureSize();
+    // The next picture when it repeats one read before or fits what is
+    // left; else the file after it, and an empty picture. `size` is what
+    // the file declares.
+    platform::Bitmap readPicture(QSize& size);
     void seek(qint64 pos);
     // Whether the picture's pixels, next in the file, are those of `earlier`.
     bool samePixels(const platform::Bitmap& earlier, std::vector<unsigned char>& row);
@@ -48,4 +64,6 @@ private:
     qint64 pos_ = 0;
     int64_t budgetLeft_;
     std::vector<platform::Bitmap> pictures_;   // each picture read, once
+    qint64 pageIndexAt_ = -1;                  // where the page index passed over starts
+    int64_t pageIndexShare_ = 0;               // and what it is counted as
 };

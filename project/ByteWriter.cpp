@@ -39,10 +39,13 @@ void ByteWriter::BarePicture(const platform::Bitmap& picture)
     Int(h);
     if (!sink_)
         bytes_.reserve(bytes_.size() + size_t(w) * size_t(h) * 4);
+    // A picture drawn for a fine screen (the page index) is written at one
+    // pixel a pixel, each its image's first, as the picture reads back.
+    const int scale = picture.Scale();
     for (int y = 0; y < h; ++y) {
-        const QRgb* row = picture.ScanLine(y);
+        const QRgb* row = picture.ScanLine(y * scale);
         for (int x = 0; x < w; ++x)
-            Int(platform::toColourValue(row[x]));
+            Int(platform::toColourValue(row[x * scale]));
     }
 }
 

@@ -49,6 +49,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -580,6 +581,9 @@ const Road Roads[] = {
     {"PNG of 9700 x 9700 at full size, saved as a text project", "grey9700.png", Way::SavedText, nullptr},
     {"PNG of 9700 x 9700 at full size, saved as a binary project", "grey9700.png", Way::SavedBinary, nullptr},
     {"binary project of a 9700 x 9700 PNG kept whole, opened", "grey9700.png", Way::BinaryReopened, nullptr},
+    // Its page index, drawn with the lines and numbers of its pages, is
+    // larger than the chart: the file holds it, and opens again all the same.
+    {"binary project of the largest PNG kept whole, opened", "largest.png", Way::BinaryReopened, nullptr},
     // A photograph's colours each take a place in the key: the save writes the key as it stands.
     {"photograph of 9700 x 9700 at full size, saved as a binary project", "photo9700.png", Way::SavedBinary, nullptr},
     {"binary project of a 9700 x 9700 photograph kept whole, opened", "photo9700.png", Way::BinaryReopened, nullptr},
@@ -693,6 +697,8 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         ASSERT_TRUE(wide.save(folder.file(file)));
     } else if (file == "grey9700.png") {
         WritePng(folder.file(file), 9700);
+    } else if (file == "largest.png") {
+        WritePng(folder.file(file), int(std::sqrt(double(platform::LargestFullSizeChartPixels))));
     } else if (file == "every.png") {
         WritePng(folder.file(file), 4096, PngColours::Every);
     } else if (file == "every.bsb") {

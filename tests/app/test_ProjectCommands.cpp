@@ -269,9 +269,11 @@ TEST_F(ProjectCommandsTest, BadBinaryFilesLeaveTheChart)
     OpenProject(folder.file("foreign.bsb"), true);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].Caption, "Error");
-    EXPECT_EQ(dialogs.messages()[0].Text.toStdString(), ("Sorry, unable to read Project File.\n\n" + folder.file("foreign.bsb") +
-                                              " is not a Ostravellinor Chart Creator Project File.\n\nCannot proceed "
-                                              "with opening the file.").toStdString());
+    EXPECT_EQ(dialogs.messages()[0].Text.toStdString(),
+              ("Sorry, unable to read Project File.\n\n" + folder.file("foreign.bsb") +
+               " is not an Ostravellinor Chart Creator Project File.\n\nCannot proceed "
+               "with opening the file.")
+                  .toStdString());
     EXPECT_EQ(form->Printout.Title, title);
     EXPECT_FALSE(form->ProjectIsBinary);
 

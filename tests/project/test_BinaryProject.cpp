@@ -192,6 +192,56 @@ TEST(BinaryProjectFile, PicturesAreWrittenInPiecesAndReadOnce)
     EXPECT_THROW(reader.BarePicture(), platform::PictureError);
 }
 
+// A picture drawn for a screen of device pixel ratio 2 (the page index) is
+// written as the picture it stands for, not its image's top-left quarter.
+TEST(BinaryProjectFile, FineScreenPictureIsWrittenAtOnePixelAPixel)
+{
+    platform::Bitmap fine(3, 2, 2);
+    fine.SetPixel(2, 1, 0x102030);
+    fine.SetPixel(1, 0, 0x405060);
+    ByteWriter written, expected;
+    written.BarePicture(fine);
+    expected.BarePicture(fine.AtScaleOne());
+    EXPECT_TRUE(written.Bytes() == expected.Bytes());
+}
+
+// The page index is counted as the copy of the chart the window counts it
+// as: a chart with room for that copy opens, its page index (a little larger
+// for its lines and numbers) read when what is left holds it, else left for
+// the window to draw anew; a chart without room for it is refused.
+TEST(BinaryProjectFile, PageIndexCountsAsTheChartItRepeats)
+{
+    const platform::Bitmap chart = SamplePicture(70, 50, 0x102030), pageIndex = SamplePicture(72, 52, 0x405060);
+    const int64_t chartBytes = platform::PictureBytes(QSize(70, 50));
+    const int64_t lines = platform::PictureBytes(QSize(72, 52)) - chartBytes;
+    ByteWriter w;
+    for (const platform::Bitmap* picture : {&chart, &chart, &pageIndex, &chart})
+        w.BarePicture(*picture);   // the original picture, the chart, its page index, the editor's base
+    const QByteArray bytes = QByteArray::fromStdString(w.Bytes());
+    const struct {
+        int64_t Budget;
+        bool Opens, PageIndexRead;
+    } cases[] = {
+        {2 * chartBytes, true, false}, {2 * chartBytes + lines, true, true}, {2 * chartBytes - 1, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Budget);
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        ByteReader reader(buffer, c.Budget);
+        reader.BarePicture();
+        EXPECT_TRUE(reader.BarePicture() == chart);
+        if (!c.Opens) {
+            EXPECT_THROW(reader.PassPageIndex(chart), platform::PictureError);
+            continue;
+        }
+        reader.PassPageIndex(chart);
+        EXPECT_TRUE(reader.BarePicture() == chart);   // read on past the page index
+        EXPECT_TRUE(reader.PassedPageIndex() == (c.PageIndexRead ? pageIndex : platform::Bitmap()));
+        EXPECT_EQ(reader.Remaining(), 0);
+    }
+}
+
 TEST(BinaryProjectReader, Versions)
 {
     TempAppFolder folder;
