@@ -951,6 +951,9 @@ protected:
                     CentreOverOwner(w);
                 if (opensMaximised) {
                     w->setProperty(kNormalGeometry, w->geometry());
+                    // Without a desktop it takes the screen's available area at once.
+                    if (Headless())
+                        w->resize(AvailableFor(w));
                     w->setWindowState(w->windowState() | maximised);
                 }
                 if (!Headless())

@@ -1,5 +1,6 @@
 // Where the program keeps its windows under a window manager, in the screen's
-// own pixels, when the desktop moves them at another program's request.
+// own pixels, when the desktop moves them at another program's request and
+// when the user restores a window the program opened maximised.
 #include "tests/support/Photograph.h"
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/ScriptedResponder.h"
