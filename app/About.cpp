@@ -1,4 +1,5 @@
 #include "app/About.h"
+#include "platform/FitToText.h"
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
@@ -6,7 +7,9 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -57,26 +60,62 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+int TAboutBox::DescriptionHeight(int width) const
+{
+    // Laid out line by line as the text box lays out its paragraphs at that
+    // width, with the margins it keeps around them.
+    const QTextDocument* document = DescriptionText->document();
+    const qreal margin = document->documentMargin();
+    const qreal lineWidth = width - 2 * DescriptionText->frameWidth() - 2 * margin;
+    qreal height = 2 * margin;
+    for (const QString& paragraph : DescriptionText->toPlainText().split('\n')) {
+        QTextLayout layout(paragraph, DescriptionText->font());
+        layout.setTextOption(document->defaultTextOption());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(lineWidth);
+            height += line.height();
+            if (line.leading() < 0)
+                height += std::ceil(line.leading());
+        }
+        layout.endLayout();
+    }
+    return int(std::ceil(height)) + 2 * DescriptionText->frameWidth();
+}
+
 bool TAboutBox::event(QEvent* e)
 {
     const bool handled = QDialog::event(e);
     if (e->type() == QEvent::Polish) {
         // The description shows whole in the font the window shows in (a
         // desktop style sheet sets it as the window is polished): the text
-        // and the box grow down, the OK button below them.
+        // box grows down, the OK button below it, and the window with them.
+        // A screen too low for the window at its designed width gives it
+        // the width the text needs to fit; where even the screen's width
+        // leaves it too tall, the window scrolls.
         DescriptionText->ensurePolished();
-        QTextDocument laidOut;
-        laidOut.setDefaultFont(DescriptionText->font());
-        laidOut.setDocumentMargin(DescriptionText->document()->documentMargin());
-        laidOut.setPlainText(DescriptionText->toPlainText());
-        laidOut.setTextWidth(DescriptionText->width() - 2 * DescriptionText->frameWidth());
-        // (A line to spare: the text box wraps its lines a little narrower.)
-        const int needed = int(std::ceil(laidOut.size().height())) + 2 * DescriptionText->frameWidth() +
-                           DescriptionText->fontMetrics().lineSpacing();
-        DescriptionText->resize(DescriptionText->width(), std::max(DescriptionText->height(), needed));
+        const QRect text = DescriptionText->geometry();
+        const int besideText = width() - text.width();
+        const int belowText = okButton_->y() - text.bottom() + okButton_->height() + 12;
+        const QSize room = platform::RoomForWindow(this);
+        // (Measured as narrow as a scroll bar down its side leaves it: the
+        // text box, which had one at the smaller size, drops it only where
+        // the text fits beside it too. A pixel to spare: the text box rounds
+        // its lines' places to whole pixels.)
+        const int scrollBar = DescriptionText->verticalScrollBar()->sizeHint().width();
+        const auto textHeight = [&](int textWidth) {
+            return std::max(text.height(), DescriptionHeight(textWidth - scrollBar) + 2);
+        };
+        int textWidth = text.width();
+        while (text.top() + textHeight(textWidth) - 1 + belowText > room.height() &&
+               besideText + textWidth + 16 <= room.width())
+            textWidth += 16;
+        DescriptionText->setGeometry(text.left(), text.top(), textWidth, textHeight(textWidth));
         const int okTop = DescriptionText->geometry().bottom() + 13;
-        okButton_->move(okButton_->x(), okTop);
-        setFixedSize(width(), std::max(height(), okTop + okButton_->height() + 12));
+        const int windowWidth = besideText + textWidth;
+        okButton_->move((windowWidth - okButton_->width()) / 2, okTop);
+        setFixedSize(windowWidth, std::max(height(), okTop + okButton_->height() + 12));
     }
     return handled;
 }

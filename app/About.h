@@ -15,5 +15,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    // The height the description takes in its text box at that width.
+    int DescriptionHeight(int width) const;
+
     QPushButton* okButton_ = nullptr;
 };

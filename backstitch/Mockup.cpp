@@ -31,6 +31,14 @@ public:
         setContextMenuPolicy(Qt::DefaultContextMenu);
     }
 
+    // The mock-up at full size: a window restored from maximised shows as
+    // much of it as the screen has room for.
+    QSize sizeHint() const override
+    {
+        return form_.MockupPicture.Empty() ? QWidget::sizeHint()
+                                           : QSize(form_.MockupPicture.Width(), form_.MockupPicture.Height());
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {

@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -59,6 +60,8 @@ constexpr char kWindowPage[] = "fitWindowPage";
 constexpr char kFrameGuessed[] = "fitFrameGuessed";
 // Where a dialog was centred over an owner that the desktop had yet to place.
 constexpr char kCentredBeforeOwnerPlaced[] = "fitCentredBeforeOwnerPlaced";
+// The place and size a window opened maximised takes when the user restores it.
+constexpr char kNormalGeometry[] = "fitNormalGeometry";
 
 // Controls that arrange their own inner widgets.
 bool PlacesItsOwnChildren(const QWidget* w)
@@ -890,6 +893,31 @@ void KeepFrameOnScreenSoon(QWidget* window, int tries = 8)
     });
 }
 
+// Looks a moment after the user restored a maximised window at the size and
+// place the desktop restored it to. A desktop that never learnt the window's
+// normal size (it showed the window maximised from the start) may restore it
+// at the maximised size, its frame past the screen's edges: the window then
+// takes the size and place it was fitted to as it opened, or, without one,
+// is brought inside the area.
+void KeepRestoredOnScreenSoon(QWidget* window)
+{
+    QTimer::singleShot(250, window, [target = QPointer<QWidget>(window)] {
+        if (!target || !target->isVisible() || IsMaximised(target) || (target->windowState() & Qt::WindowMinimized))
+            return;
+        const QSize room = AvailableFor(target);
+        const QRect at = target->geometry();
+        const bool fits = at.width() <= room.width() && at.height() <= room.height() &&
+                          Across(target).Inside(at.x(), at.width()) == at.x() &&
+                          Down(target).Inside(at.y(), at.height()) == at.y();
+        if (fits)
+            return;
+        const QRect normal = target->property(kNormalGeometry).toRect();
+        if (normal.isValid())
+            target->setGeometry(normal);
+        KeepFrameOnScreen(target);
+    });
+}
+
 // The window a dialog belongs to (the active window for one that has none),
 // where it shows.
 const QWidget* OwnerOf(const QWidget* dialog)
@@ -949,11 +977,22 @@ protected:
     {
         const QEvent::Type type = event->type();
         if (type != QEvent::Show && type != QEvent::LayoutRequest && type != QEvent::ShowToParent &&
-            type != QEvent::Resize && type != QEvent::Move)
+            type != QEvent::Resize && type != QEvent::Move && type != QEvent::WindowStateChange)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w)
             return false;
+        // The user restored a maximised window (by the desktop's button or
+        // by a double click on its title): it is looked at once the desktop
+        // has given it its restored size.
+        if (type == QEvent::WindowStateChange) {
+            const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+            if (w->isWindow() && event->spontaneous() &&
+                (change->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !IsMaximised(w) &&
+                !(w->windowState() & Qt::WindowMinimized))
+                KeepRestoredOnScreenSoon(w);
+            return false;
+        }
         if (type == QEvent::Show) {
             // Forms and dialogs, each time they show (a hidden form's captions may
             // have changed); menus, tool tips and drop-down lists size themselves.
@@ -964,9 +1003,28 @@ protected:
                 // not at all once the fitting has kept it on the screen.)
                 const bool centre = qobject_cast<QDialog*>(w) &&
                                     (!w->testAttribute(Qt::WA_Moved) || w->property(kCentred).toBool());
+                // A window that opens maximised is fitted and placed first as
+                // the window the user gets by restoring it: its content's
+                // size inside the room, its frame inside the area. The
+                // desktop learns them before it maximises the window; one
+                // that restores it at the maximised size all the same is
+                // answered as the user restores it (KeepRestoredOnScreenSoon).
+                const Qt::WindowStates maximised = w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+                const bool opensMaximised = maximised && !w->property(kFitted).toBool();
+                if (opensMaximised) {
+                    w->setWindowState(w->windowState() & ~maximised);
+                    w->resize(w->size().expandedTo(w->sizeHint()));
+                }
                 FitWindow(w, IsGivenSize(w));
                 if (centre)
                     CentreOverOwner(w);
+                if (opensMaximised) {
+                    w->setProperty(kNormalGeometry, w->geometry());
+                    // Without a desktop it takes the screen's available area at once.
+                    if (Headless())
+                        w->resize(AvailableFor(w));
+                    w->setWindowState(w->windowState() | maximised);
+                }
                 if (!Headless())
                     KeepFrameOnScreenSoon(w);
             }

@@ -50,7 +50,11 @@ void GrowWindowToContent(QWidget* window);
 // Watches every window of the application: fits it just before it shows,
 // and again, inside the size it has, when one of its captions changes, a
 // hidden control appears or the form's own code places a control anew. A
-// window is never resized by these refits.
+// window is never resized by these refits. A window that opens maximised
+// gets, before the desktop maximises it, the size and place the user gets by
+// restoring it (its content's size inside the room); a window the user
+// restores comes back to them wherever the desktop left it too large or its
+// frame past the screen's edge.
 void FitWindowsToTextWhenShown();
 
 } // namespace platform

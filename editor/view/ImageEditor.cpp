@@ -45,6 +45,9 @@ TImageEditorForm::TImageEditorForm(QWidget* parent, ImageEditorOwner* owner)
     : QDialog(parent), EditorModel(static_cast<EditorServices&>(*this)), owner_(owner), matcher_(*this)
 {
     setWindowTitle("Image Editor");
+    // A dialog's title bar offers no maximise button of its own: without it
+    // a desktop offers no way to restore the editor, which opens maximised.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setSizeGripEnabled(true);
     resize(1364, 665);
     ScreenPixelsPerInch = ScreenDpi();

@@ -1,18 +1,148 @@
 // Where the program keeps its windows under a window manager, in the screen's
-// own pixels: when the desktop moves them at another program's request, and
-// where a dialog opens over a window the desktop has yet to place.
+// own pixels: when the desktop moves them at another program's request, where
+// a dialog opens over a window the desktop has yet to place, and when the user
+// restores a window the program opened maximised.
 #include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
+#include "editor/view/ImageEditor.h"
+#include "tests/support/Photograph.h"
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include <QAction>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+
+namespace {
+
+QString Describe(const QRect& r)
+{
+    return QString("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// Waits until the window's place and size have held still a moment.
+void WaitUntilStill(const QWidget& window)
+{
+    QRect last = InScreenPixels(window).Frame;
+    for (int still = 0, wait = 0; still < 6 && wait < 100; ++wait) {
+        QTest::qWait(50);
+        const QRect now = InScreenPixels(window).Frame;
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+}
+
+// What is wrong with a window the program opened maximised, as the user
+// restores it: the desktop offers no restore, or the restored window keeps
+// the maximised size or reaches past the screen's room.
+QStringList RestoreFaults(QWidget& window)
+{
+    if (!QTest::qWaitForWindowExposed(&window, 5000))
+        return {"never shown"};
+    if (!QTest::qWaitFor([&] { return window.isMaximized() && !window.windowHandle()->frameMargins().isNull(); }, 5000))
+        return {"not shown maximised"};
+    WaitUntilStill(window);
+    const ScreenPixels maximised = InScreenPixels(window);
+    QStringList faults;
+    if (!OffersMaximise(window))
+        faults << "the desktop offers no maximise or restore";
+    AskToRestore(window);
+    if (!QTest::qWaitFor([&] { return !window.isMaximized(); }, 5000))
+        return faults << "still maximised when restored";
+    WaitUntilStill(window);
+    // (The program's answer to where the desktop put it comes a moment later.)
+    QTest::qWait(500);
+    const ScreenPixels restored = InScreenPixels(window);
+    if (restored.Window.size() == maximised.Window.size())
+        faults << "restored at its maximised size " + Describe(restored.Window);
+    // It shows its content (a mock-up its whole picture) as far as the room for it allows.
+    const qreal ratio = window.devicePixelRatio();
+    const QSize frame = restored.Frame.size() - restored.Window.size();
+    const QSize room = (restored.Area.size() - frame) / ratio;
+    // (A desktop scaled by a fraction rounds the frame and the room each its own way.)
+    const int rounding = ratio == std::floor(ratio) ? 2 : 4;
+    const QSize content = window.sizeHint().boundedTo(room) - QSize(rounding, rounding);
+    if (window.width() < content.width() || window.height() < content.height())
+        faults << QString("restored at %1x%2, smaller than its content %3x%4 where the screen has room")
+                      .arg(window.width())
+                      .arg(window.height())
+                      .arg(window.sizeHint().width())
+                      .arg(window.sizeHint().height());
+    if (!restored.Area.contains(restored.Frame))
+        faults << "restored with its frame " + Describe(restored.Frame) + " past the screen's room " +
+                      Describe(restored.Area);
+    return faults;
+}
+
+// A way the user opens a window the program shows maximised.
+struct MaximisedRoad {
+    const char* Name;
+    std::function<void(TPlanForm&, ScriptedResponder&, const std::function<int(QDialog&)>&)> Open;
+};
+
+// Runs a command of the main window's menus, as its menu opens.
+void RunMenuCommand(TPlanForm& form, const QString& menu, const QString& item)
+{
+    for (QAction* top : form.menuBar()->actions())
+        if (top->text().remove('&') == menu && top->menu()) {
+            emit top->menu()->aboutToShow();
+            for (QAction* a : top->menu()->actions())
+                if (a->text().remove('&') == item) {
+                    ASSERT_TRUE(a->isEnabled()) << item.toStdString();
+                    a->trigger();
+                    return;
+                }
+        }
+    ADD_FAILURE() << "no " << menu.toStdString() << "|" << item.toStdString();
+}
+
+const MaximisedRoad maximisedRoads[] = {
+    {"Image Info|Full Size Mock-up Preview",
+     [](TPlanForm& form, ScriptedResponder& dialogs, const std::function<int(QDialog&)>& inspect) {
+         dialogs.Modal(inspect);
+         RunMenuCommand(form, "Image Info", "Full Size Mock-up Preview");
+     }},
+    {"Mock-up of the conversion dialog",
+     [](TPlanForm& form, ScriptedResponder& dialogs, const std::function<int(QDialog&)>& inspect) {
+         dialogs.Modal([](QDialog& d) {
+             QTest::mouseClick(dynamic_cast<TThreadConversionForm&>(d).MockupButton, Qt::LeftButton);
+             return int(platform::mrCancel);
+         });
+         dialogs.Modal(inspect);
+         RunMenuCommand(form, "Edit", "Convert Picture to Thread Colours");
+     }},
+    {"Edit|Image Editor",
+     [](TPlanForm& form, ScriptedResponder& dialogs, const std::function<int(QDialog&)>& inspect) {
+         dialogs.Modal(inspect);
+         RunMenuCommand(form, "Edit", "Image Editor");
+     }},
+    {"Full Size Mock-up Preview of the Image Editor",
+     [](TPlanForm& form, ScriptedResponder& dialogs, const std::function<int(QDialog&)>& inspect) {
+         dialogs.Modal([](QDialog& d) {
+             d.setAttribute(Qt::WA_ShowModal, true);
+             d.show();
+             dynamic_cast<TImageEditorForm&>(d).MenuItem("Mockup1")->trigger();
+             d.hide();
+             return int(platform::mrCancel);
+         });
+         dialogs.Modal(inspect);
+         RunMenuCommand(form, "Edit", "Image Editor");
+     }},
+};
+
+}   // namespace
+
 
 TEST(FineScreenPlaces, AWindowMovedAtAnotherProgramsRequestKeepsItsWholeFrameOnTheScreen)
 {
@@ -98,4 +228,39 @@ TEST(FineScreenPlaces, TheStartUpWindowOpensCentredOverTheMainWindowTheDesktopPl
                                     << wizard.Frame.height() << " at " << wizard.Frame.x() << "," << wizard.Frame.y()
                                     << ", the main window's " << owner.Frame.width() << "x" << owner.Frame.height()
                                     << " at " << owner.Frame.x() << "," << owner.Frame.y();
+}
+
+TEST(FineScreenPlaces, WindowsOpenedMaximisedRestoreToASmallerWindowInsideTheScreen)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs a window manager on an X server";
+    TempAppFolder folder(true);
+    ScriptedResponder dialogs;
+    TPlanForm form;
+    form.OpeningWizard = false;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QString path = folder.file("photograph.png");
+    Photo(300, 200).Image().save(path);
+    dialogs.OpenFile(path);
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TThreadConversionForm&>(d).OKButton->click();
+        return d.result();
+    });
+    form.SystemDialogues = true;
+    form.OpenChartImageClick();
+    form.SystemDialogues = false;
+
+    QStringList faults;
+    for (const MaximisedRoad& road : maximisedRoads) {
+        road.Open(form, dialogs, [&](QDialog& d) {
+            d.setAttribute(Qt::WA_ShowModal, true);   // shown as the modal run shows it
+            d.show();
+            for (const QString& fault : RestoreFaults(d))
+                faults << QString(road.Name) + ": " + fault;
+            d.hide();
+            return int(platform::mrCancel);
+        });
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }

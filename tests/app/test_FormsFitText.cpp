@@ -3,7 +3,9 @@
 // covers no other control.
 #include "tests/support/Photograph.h"
 #include "tests/support/ScreenPixels.h"
+#include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "app/About.h"
 #include "app/BackStitchList.h"
 #include "app/BlendList.h"
 #include "app/DMCList.h"
@@ -40,6 +42,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -983,6 +986,34 @@ TEST_P(FormsFitText, EveryWindowShowsItsCaptionsWhole)
                                                       << ": " << shown;
     }
     EXPECT_TRUE(inspector.faults.isEmpty()) << inspector.faults.join("\n").toStdString();
+}
+
+TEST_P(FormsFitText, TheAboutBoxShowsItsWholeDescriptionWhereTheScreenHasRoom)
+{
+    TPlanForm form;
+    ScriptedResponder dialogs;
+    QStringList faults;
+    dialogs.Modal([&](QDialog& d) {
+        faults << Faults(d);
+        const QPlainTextEdit* text = dynamic_cast<TAboutBox&>(d).DescriptionText;
+        // (Measured in the screen's own pixels where the window manager tells them.)
+        const ScreenPixels pixels = InScreenPixels(d);
+        const bool measured = !pixels.Frame.isEmpty() && !pixels.Area.isEmpty();
+        const int framed = measured ? pixels.Frame.height() : Framed(d).height();
+        const int room = measured ? pixels.Area.height() : d.screen()->availableGeometry().height();
+        const qreal ratio = measured ? d.devicePixelRatio() : 1.0;
+        const int lacking = text->verticalScrollBar()->maximum() * text->fontMetrics().lineSpacing();
+        if (text->verticalScrollBar()->maximum() > 0 && framed + lacking * ratio <= room)
+            faults << QString("About: the description scrolls %1 of its lines in a window of %2 where the screen "
+                              "has room for %3 more pixels")
+                          .arg(text->verticalScrollBar()->maximum())
+                          .arg(Size(d.size()))
+                          .arg(room - framed);
+        d.hide();
+        return int(platform::mrOk);
+    });
+    MenuCommand(form, "Help|About")->trigger();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopFontSizes, FormsFitText,

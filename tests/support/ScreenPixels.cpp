@@ -83,3 +83,50 @@ void AskToMove(const QWidget& window, QPoint topLeft)
                          values);
     xcb_flush(x11->connection());
 }
+
+void AskToRestore(const QWidget& window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != "xcb" || !x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // A pager's request, which the window manager answers as it answers its own button.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window.winId());
+    message.type = Atom(connection, "_NET_WM_STATE");
+    message.data.data32[0] = 0;   // remove
+    message.data.data32[1] = Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    message.data.data32[2] = Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    message.data.data32[3] = 1;   // from a program acting for the user
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+bool OffersMaximise(const QWidget& window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != "xcb" || !x11 || !x11->connection())
+        return true;
+    xcb_connection_t* connection = x11->connection();
+    const auto actions = Own(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, xcb_window_t(window.winId()),
+                                                Atom(connection, "_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM, 0, 64),
+                               nullptr));
+    if (!actions)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(actions.get()));
+    const int count = xcb_get_property_value_length(actions.get()) / int(sizeof(xcb_atom_t));
+    const xcb_atom_t across = Atom(connection, "_NET_WM_ACTION_MAXIMIZE_HORZ");
+    const xcb_atom_t down = Atom(connection, "_NET_WM_ACTION_MAXIMIZE_VERT");
+    bool acrossOffered = false, downOffered = false;
+    for (int i = 0; i < count; ++i) {
+        acrossOffered = acrossOffered || atoms[i] == across;
+        downOffered = downOffered || atoms[i] == down;
+    }
+    return acrossOffered && downOffered;
+}

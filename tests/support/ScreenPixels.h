@@ -21,3 +21,12 @@ ScreenPixels InScreenPixels(const QWidget& window);
 // Asks the window manager to move the window's content to `topLeft` in the
 // screen's pixels, as another program (a window tool, a script) asks it.
 void AskToMove(const QWidget& window, QPoint topLeft);
+
+// Asks the window manager to take the window out of its maximised state, as
+// the restore button of its title bar does.
+void AskToRestore(const QWidget& window);
+
+// Whether the window manager offers to maximise the window and to restore it
+// (a button of its title bar, a double click on its title); true where the
+// windows are not on an X server.
+bool OffersMaximise(const QWidget& window);
