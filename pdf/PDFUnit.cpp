@@ -246,6 +246,12 @@ void TPDFObject::EndPage()
         return;
     WriteContentStream();
     WritePageObject();
+    // Written with the page object: the page's lists of what it shows are
+    // given back, so a document of thousands of pages holds none of them.
+    pagelist& page = CurrentPage();
+    std::vector<resource>().swap(page.Fonts);
+    std::vector<resource>().swap(page.Images);
+    std::vector<resource>().swap(page.Annotations);
     PageOpen = false;
 }
 
