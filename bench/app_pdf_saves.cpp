@@ -4,8 +4,8 @@
 // stitches), then File > Save PDF File with every section three times over,
 // and File > Print Whole Chart Document's preview leafed to its last page.
 // Each step gives its time, the peak memory of the process while it runs and
-// what the process holds after it (target: every peak under 1 GB, the second
-// and third saves no higher than the first), and the size of the file.
+// what the process holds after it (target: every peak under 1 GB, later saves
+// within a few tens of MB of the first), and the size of the file.
 // Set CHART_PDF_SAVES to fewer saves for a quicker look.
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
