@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-PDFDeflateStream::PDFDeflateStream()
+PDFDeflateStream::PDFDeflateStream(Output output) : output_(std::move(output))
 {
     if (deflateInit(&zip_, Z_BEST_SPEED) != Z_OK)
         throw std::bad_alloc();
@@ -27,12 +27,12 @@ void PDFDeflateStream::Write(const char* bytes, size_t count)
     }
 }
 
-std::string PDFDeflateStream::Finish()
+int64_t PDFDeflateStream::Finish()
 {
     zip_.next_in = nullptr;
     zip_.avail_in = 0;
     pump(Z_FINISH);
-    return std::move(deflated_);
+    return length_;
 }
 
 void PDFDeflateStream::pump(int flush)
@@ -44,6 +44,10 @@ void PDFDeflateStream::pump(int flush)
         result = deflate(&zip_, flush);
         if (result == Z_STREAM_ERROR)
             throw std::bad_alloc();   // only a stream never set up fails so
-        deflated_.append(out_.data(), out_.size() - zip_.avail_out);
+        const size_t made = out_.size() - zip_.avail_out;
+        if (made > 0) {
+            output_(out_.data(), made);
+            length_ += int64_t(made);
+        }
     } while (zip_.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
 }

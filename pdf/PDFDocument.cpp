@@ -8,7 +8,9 @@
 #include "platform/SafeFile.h"
 #include "platform/Shell.h"
 #include <QFileInfo>
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 PDFDocument::PDFDocument(TPDFObject& pdf, const printout& definition, const DocumentSource& source,
                          const PDFDocumentSettings& settings)
@@ -142,25 +144,95 @@ void ReportFailure(const QString& text)
 
 const char* const NotCreated = "Sorry,\nFor some reason the PDF file could not be created.";
 
-// A document whose symbol pictures alone would take more disk than this asks first.
+// A document that would take more disk than this asks first.
 constexpr int64_t LargeFileBytes = 1'000'000'000;
 
-// A key of many thousand colours (a photograph left unconverted) makes a file
-// of gigabytes when every page of it is written: the user is told its size
-// before anything is written, and may keep to fewer pages.
+// What the writer puts on a page for one placed picture and for one short
+// text (a number), as it writes them at the far corner of the PDF's paper,
+// where their numbers are longest.
+struct PageItemBytes {
+    int64_t Image = 0;
+    int64_t Text = 0;
+};
+
+PageItemBytes MeasurePageItems(const pagesizedata& paper, const printout& definition, double cell, int64_t images)
+{
+    TPDFObject pdf;
+    pdf.OpenAfterClose = false;
+    SetPDFPaper(pdf, paper);
+    const int32_t image = pdf.AddImage(platform::Bitmap(1, 1));
+    pdf.NewPage();
+    const double x = pdf.PageWidth - definition.RightMargin - cell, y = pdf.PageHeight - definition.BottomMargin - cell;
+    PageItemBytes bytes;
+    size_t before = pdf.Content.size();
+    pdf.DrawImage(image, x, y, x + cell, y + cell);
+    // The document's pictures are named by their place in its list.
+    bytes.Image = int64_t(pdf.Content.size() - before) + int64_t(std::to_string(images).size()) - 1;
+    pdf.Font.Name = PDFBaseFont(definition.ChartFont);
+    pdf.Font.Size = definition.ChartFontSize + 2;
+    before = pdf.Content.size();
+    pdf.BeginText();
+    pdf.TextOut(std::to_string(images), x, y);
+    pdf.EndText();
+    bytes.Text = int64_t(pdf.Content.size() - before);
+    return bytes;
+}
+
+// The most bytes the document can take: its pictures before they are
+// deflated (the symbols its sections place, the front sheet's picture and
+// the mock-up) and its pages' drawing as the writer writes it: each chart
+// cell a placed symbol, the simple key on every chart page, a row of the
+// detailed key for each key entry, and the stitch information's count of
+// each entry on each chart page, with the threads used on each page in
+// blend mode.
+int64_t MostDocumentBytes(const printout& d, const DocumentSource& source, const PDFDocumentSettings& settings,
+                          const pagegrid& grid, int selected)
+{
+    const int64_t n = int64_t(source.UsedThreads.size());
+    const int64_t cells = int64_t(source.ChartWidth()) * source.ChartHeight();
+    const int64_t pages = selected > 0 ? 1 : int64_t(grid.PagesAcross) * grid.PagesDown;
+    const int64_t sheetCells = selected > 0 ? std::min(cells, int64_t(grid.StitchesAcross) * grid.StitchesDown) : cells;
+    const int64_t sheets = int64_t(d.ColourChart) + int64_t(d.MonochromeChart) +
+                           int64_t(d.BackStitches && !source.BackStitches.empty());
+    int64_t images = PDFSymbolImages::MostBytes(source, grid, selected, settings.PDFPage.Dpi, settings.PrintCountText);
+    const platform::Bitmap& front = settings.HighResPicture.Empty() ? source.ChartPicture : settings.HighResPicture;
+    if (d.FrontSheet)
+        images += int64_t(front.Width()) * front.Height() * 3;
+    if (d.Mockup)
+        images += int64_t(settings.MockupPicture.Width()) * settings.MockupPicture.Height() * 3;
+
+    const PageItemBytes item = MeasurePageItems(settings.PDFPage, d, 25.4 / PDFWholeChartCount(settings.PrintCountText),
+                                                4 * n + 16);
+    int64_t drawing = sheets *
+                      (sheetCells * item.Image + (grid.ShowSimpleKey ? pages * n * (item.Image + item.Text) : 0));
+    if (d.DetailedKey)
+        drawing += n * (item.Image + 5 * item.Text);
+    if (d.StitchInfo) {
+        drawing += n * (item.Image + (3 + pages) * item.Text);
+        if (source.UseBlends)
+            drawing += int64_t(CountUsedRangeThreads(source)) * (2 * item.Text + pages * item.Image);
+    }
+    return images + drawing;
+}
+
+// A chart of millions of stitches, or a key of many thousand colours (a
+// photograph left unconverted), makes a file of gigabytes when every page of
+// it is written: the user is told its size before anything is written, and
+// may keep to fewer pages.
 bool LargeFileAccepted(const printout& definition, const DocumentSource& source, const PDFDocumentSettings& settings)
 {
     const pagegrid grid =
         LayoutPDFPages(definition, settings.PDFPage, source, settings.PrintCountText, settings.MultiplesOfTen);
     const int selected = settings.SelectedPage <= grid.PagesDown * grid.PagesAcross ? settings.SelectedPage : 0;
-    const int64_t bytes =
-        PDFSymbolImages::MostBytes(source, grid, selected, settings.PDFPage.Dpi, settings.PrintCountText);
+    const int64_t bytes = MostDocumentBytes(definition, source, settings, grid, selected);
     if (bytes <= LargeFileBytes)
         return true;
-    const QString text = QString("The symbol pictures of this PDF file would take about %1 GB: its key has %2 "
-                                 "colours.\nA picture converted to fewer colours, or fewer sections or a single "
-                                 "chart page chosen, makes a smaller file.\n\nSave it all the same?")
+    const QString text = QString("This PDF file would take about %1 GB: its chart has %2 x %3 stitches and its "
+                                 "key %4 colours.\nFewer sections or a single chart page chosen, or a picture "
+                                 "converted to fewer colours, makes a smaller file.\n\nSave it all the same?")
                              .arg(double(bytes) / 1e9, 0, 'f', 1)
+                             .arg(source.ChartWidth())
+                             .arg(source.ChartHeight())
                              .arg(source.UsedThreads.size());
     return platform::MessageBox(text, "Large PDF File", platform::MB_YESNO | platform::MB_ICONWARNING) ==
            platform::IDYES;

@@ -110,8 +110,9 @@ struct PDFDocumentEvents {
 // `definition` to the three fonts the writer offers (the mapping stays). A
 // file that cannot be created, or that could not be completed, is reported
 // and nothing is opened; the old file of that name is then left as it was.
-// A document whose symbol pictures would take more than a gigabyte (a key of
-// many thousand colours) asks first; No writes nothing.
+// A document that would take more than a gigabyte (a chart of millions of
+// stitches, a key of many thousand colours) gives its size and asks first;
+// No writes nothing.
 // An error raised while the sections are written abandons the document (no
 // half-written file is left) and goes on to the caller.
 // `source.Definition` must be `definition`.

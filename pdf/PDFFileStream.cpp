@@ -33,15 +33,18 @@ char* PDFFileStream::Reserve(size_t count)
 
 void PDFFileStream::Flush()
 {
-    if (!open_ || buffer_.empty()) {
-        buffer_.clear();
+    Send(buffer_);
+    buffer_.clear();
+}
+
+void PDFFileStream::Send(std::string_view bytes)
+{
+    if (!open_ || bytes.empty() || failed_)
         return;
-    }
-    if (!failed_ && !file_.Write(buffer_.data(), qint64(buffer_.size()))) {
+    if (!file_.Write(bytes.data(), qint64(bytes.size()))) {
         failed_ = true;
         error_ = file_.Reason();
     }
-    buffer_.clear();
 }
 
 bool PDFFileStream::Commit()

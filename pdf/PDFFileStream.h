@@ -1,6 +1,6 @@
 #pragma once
-// The output of one PDF document: bytes gather in a large buffer and go to a
-// temporary file beside the target; the target is replaced only when the
+// The output of one PDF document: bytes gather in a buffer of a megabyte and
+// go to a temporary file beside the target; the target is replaced only when the
 // whole document was written without error, so a failure never leaves a
 // half-written file behind.
 #include "platform/SafeFile.h"
@@ -19,8 +19,15 @@ public:
     bool Open(const QString& path);
     bool IsOpen() const { return open_; }
 
+    // A piece as large as the buffer (a page's drawing, a picture's stream)
+    // goes straight to the file rather than being copied into it.
     void Write(std::string_view bytes)
     {
+        if (bytes.size() >= FlushSize) {
+            Flush();
+            Send(bytes);
+            return;
+        }
         buffer_.append(bytes);
         if (buffer_.size() >= FlushSize)
             Flush();
@@ -39,6 +46,7 @@ public:
 private:
     static constexpr size_t FlushSize = size_t(1) << 20;
     void Flush();
+    void Send(std::string_view bytes);
 
     platform::SafeFile file_;
     bool open_ = false;

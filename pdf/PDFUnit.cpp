@@ -50,6 +50,32 @@ void AppendRectangle(std::string& out, double pageHeight, double X1, double Y1, 
     AppendFixed(out, (Y2 - Y1) * PointsPerMm, 3);
 }
 
+// The most of an image's stream the writer holds to give its length first.
+constexpr size_t HeldImageStreamBytes = size_t(4) << 20;
+
+// Gives a picture's pixels to its stream from the top row down, three bytes
+// a pixel: red, green, blue. A picture without pixels gives one white pixel;
+// with `rows` unset, no row of a picture is given.
+void DeflatePixels(const platform::Bitmap& bitmap, bool rows, PDFDeflateStream& stream)
+{
+    if (bitmap.Empty()) {
+        stream.Write("\xFF\xFF\xFF", 3);
+        return;
+    }
+    std::string row(size_t(bitmap.Width()) * 3, '\xFF');
+    for (int y = 0; rows && y < bitmap.Height(); ++y) {
+        const QRgb* from = bitmap.ScanLine(y);
+        char* out = row.data();
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const int32_t colour = platform::toColourValue(from[x]);
+            *out++ = char(colour & 255);
+            *out++ = char((colour >> 8) & 255);
+            *out++ = char((colour >> 16) & 255);
+        }
+        stream.Write(row.data(), row.size());
+    }
+}
+
 std::string Integer(int64_t value)
 {
     std::string out;
@@ -220,6 +246,12 @@ void TPDFObject::EndPage()
         return;
     WriteContentStream();
     WritePageObject();
+    // Written with the page object: the page's lists of what it shows are
+    // given back, so a document of thousands of pages holds none of them.
+    pagelist& page = CurrentPage();
+    std::vector<resource>().swap(page.Fonts);
+    std::vector<resource>().swap(page.Images);
+    std::vector<resource>().swap(page.Annotations);
     PageOpen = false;
 }
 
@@ -681,35 +713,53 @@ void TPDFObject::WriteImage(int32_t objectNumber, const platform::Bitmap& bitmap
     WriteLine("/BitsPerComponent 8 ");
     // The pixels are deflated: a symbol picture drawn large (a chart of one
     // stitch to the inch) is mostly flat colour, which takes a few kilobytes
-    // instead of a megabyte for every symbol.
-    PDFDeflateStream pixels;
-    // Rows from the top down, three bytes per pixel: red, green, blue.
-    std::string row(size_t(width) * 3, '\xFF');
-    for (int y = 0; DocumentOpen && !empty && y < height; ++y) {
-        const QRgb* from = bitmap.ScanLine(y);
-        char* out = row.data();
-        for (int x = 0; x < width; ++x) {
-            const int32_t colour = platform::toColourValue(from[x]);
-            *out++ = char(colour & 255);
-            *out++ = char((colour >> 8) & 255);
-            *out++ = char((colour >> 16) & 255);
+    // instead of a megabyte for every symbol. The stream is held until it
+    // ends and written after its length; one that outgrows
+    // HeldImageStreamBytes (a photograph kept whole on the front sheet) goes
+    // on straight into the file, its length written after it as an object of
+    // its own, so the writer never holds a picture's stream whole.
+    const auto startStream = [this](const std::string& length) {
+        WriteLine("/Filter /FlateDecode ");
+        WriteLine("/Length " + length);
+        WriteLine(">> ");
+        WriteLine("stream");
+    };
+    const auto stream = [this](std::string_view bytes) {
+        if (!DocumentOpen)
+            return;
+        file_.Write(bytes);
+        FilePosition += int64_t(bytes.size());
+    };
+    std::string held;
+    int32_t lengthObject = 0;
+    PDFDeflateStream pixels([&](const char* bytes, size_t count) {
+        if (lengthObject == 0 && held.size() + count <= HeldImageStreamBytes) {
+            held.append(bytes, count);
+            return;
         }
-        pixels.Write(row.data(), row.size());
+        if (lengthObject == 0) {
+            lengthObject = NextObject++;
+            startStream(Reference(lengthObject, 0));
+            stream(held);
+            std::string().swap(held);
+        }
+        stream({bytes, count});
+    });
+    DeflatePixels(bitmap, DocumentOpen, pixels);
+    const int64_t length = pixels.Finish();
+    if (lengthObject == 0) {
+        startStream(Integer(length) + " ");
+        stream(held);
     }
-    if (empty)
-        pixels.Write(row.data(), row.size());
-    const std::string deflated = pixels.Finish();
-    WriteLine("/Filter /FlateDecode ");
-    WriteLine("/Length " + Integer(int64_t(deflated.size())) + " ");
-    WriteLine(">> ");
-    WriteLine("stream");
-    if (DocumentOpen) {
-        file_.Write(deflated);
-        FilePosition += int64_t(deflated.size());
-        WriteLineEnd();   // not counted in the length
-    }
+    WriteLineEnd();   // not counted in the length
     WriteLine("endstream");
     WriteLine("endobj");
+    if (lengthObject != 0) {
+        SetObjectOffset(lengthObject, 0, false);
+        WriteLine(Integer(lengthObject) + " 0 obj ");
+        WriteLine(Integer(length) + " ");
+        WriteLine("endobj ");
+    }
 }
 
 void TPDFObject::DrawImage(int32_t objectNumber, double X1, double Y1, double X2, double Y2)

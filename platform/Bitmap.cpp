@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <emf2svg.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -516,6 +517,8 @@ Bitmap::Bitmap(int width, int height, int scale)
 }
 
 Bitmap::Bitmap(const QImage& image) : img_(flatten(image, qRgb(255, 255, 255))) {}
+
+Bitmap::Bitmap(QImage&& image) : img_(flatten(std::move(image), qRgb(255, 255, 255))) {}
 
 Bitmap::~Bitmap()
 {

@@ -54,8 +54,10 @@ public:
     Bitmap() = default;
     Bitmap(int width, int height);               // filled white
     Bitmap(int width, int height, int scale);    // filled white; scale pixels of the image to a pixel
-    // Converted to RGB32; transparent parts are laid over white.
+    // Converted to RGB32; transparent parts are laid over white. An image
+    // handed over is taken as it is where it needs no change, not copied.
     explicit Bitmap(const QImage& image);
+    explicit Bitmap(QImage&& image);
     Bitmap(const Bitmap&) = default;
     Bitmap(Bitmap&&) = default;
     ~Bitmap();

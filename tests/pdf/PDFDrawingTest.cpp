@@ -6,6 +6,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Numbers.h"
 #include <QDir>
+#include <fstream>
 
 using namespace std::string_literals;
 
@@ -19,7 +20,8 @@ bool Has(const std::vector<std::string>& lines, const std::string& line)
 }
 
 // The pixels of the first image object whose dictionary holds `header`:
-// its deflated stream, of the length the dictionary gives, inflated.
+// its deflated stream, of the length the dictionary gives (or the object it
+// names), inflated.
 std::string ImagePixels(const std::string& bytes, const std::string& header, int pixels)
 {
     const std::string filter = "/Filter /FlateDecode \r\n/Length ", start = ">> \r\nstream\r\n";
@@ -27,7 +29,15 @@ std::string ImagePixels(const std::string& bytes, const std::string& header, int
     const size_t filterAt = at == std::string::npos ? at : bytes.find(filter, at);
     if (filterAt == std::string::npos)
         return "<no deflated image>";
-    const size_t length = std::stoul(bytes.substr(filterAt + filter.size(), 20));
+    size_t length = std::stoul(bytes.substr(filterAt + filter.size(), 20));
+    const size_t afterNumber = bytes.find(' ', filterAt + filter.size());
+    if (bytes.compare(afterNumber, 5, " 0 R ") == 0) {   // written after the stream, as an object of its own
+        const std::string object = std::to_string(length) + " 0 obj \r\n";
+        const size_t objectAt = bytes.find("\n" + object);
+        if (objectAt == std::string::npos)
+            return "<no length object>";
+        length = std::stoul(bytes.substr(objectAt + 1 + object.size(), 20));
+    }
     const size_t data = bytes.find(start, filterAt) + start.size();
     const std::string end = "\r\nendstream\r\nendobj";
     if (bytes.compare(data + length, end.size(), end) != 0)
@@ -37,6 +47,17 @@ std::string ImagePixels(const std::string& bytes, const std::string& header, int
         packed.append(char((pixels * 3) >> shift));
     packed.append(bytes.data() + data, qsizetype(length));
     return qUncompress(packed).toStdString();
+}
+
+// This process's resident memory in MB: "VmHWM:" its peak, "VmRSS:" now.
+double ResidentMegabytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(field.size())) / 1024.0;   // the kernel gives kB
+    return 0;
 }
 
 } // namespace
@@ -243,6 +264,38 @@ TEST_F(PDFDrawing, TextWidthFollowsTheScreenFonts)
     EXPECT_GT(pdf.TextWidth("Hi There"), times);   // a fixed pitch is wider than a book face
     EXPECT_DOUBLE_EQ(pdf.TextWidth(""), 0);
     EXPECT_NEAR(pdf.FontHeight(), 20 / 2.8346, 1e-12);
+}
+
+// A picture whose stream is larger than the writer holds (a photograph kept
+// whole on the front sheet) goes into the file as it is deflated, its length
+// written after it: writing it costs the process a few megabytes, not its
+// stream once held and once more copied into the file's buffer.
+TEST_F(PDFDrawing, ALargePictureGoesIntoTheFileAsItIsDeflated)
+{
+    constexpr int side = 2400;   // noise: about 17 MB deflated
+    platform::Bitmap noise(side, side);
+    std::string expected;
+    expected.reserve(size_t(side) * side * 3);
+    uint32_t state = 1;
+    for (int y = 0; y < side; ++y) {
+        QRgb* row = noise.ScanLine(y);
+        for (int x = 0; x < side; ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = 0xFF000000u | (state >> 8);
+            expected += {char(qRed(row[x])), char(qGreen(row[x])), char(qBlue(row[x]))};
+        }
+    }
+    const QString file = path("noise.pdf");
+    auto pdf = makeWriter();
+    ASSERT_TRUE(pdf->BeginDoc(file));
+    const double held = ResidentMegabytes("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5";   // the peak falls back to what is held
+    pdf->DrawBitmap(noise, 10, 10, 200, 200);
+    ASSERT_TRUE(pdf->EndDoc());
+    EXPECT_LT(ResidentMegabytes("VmHWM:") - held, 12);
+    const std::string bytes = readBytes(file);
+    EXPECT_GT(bytes.size(), expected.size() * 9 / 10);   // noise does not deflate
+    EXPECT_TRUE(ImagePixels(bytes, "/Width 2400 \r\n/Height 2400 \r\n", side * side) == expected);
 }
 
 TEST_F(PDFDrawing, LinkRectangleAndTarget)

@@ -261,28 +261,45 @@ TEST_F(PDFDocumentWrite, SymbolImagesOnlyOfTheWrittenPages)
 
 TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
 {
-    // Every section of 20,000 colours at 1200 dots per inch: an image of
-    // 120 x 120 pixels for each key entry on the colour chart, the monochrome
-    // chart and the key, 2.6 GB.
-    PDFChartFixture chart(200, 100);
-    MakeUnconverted(chart);
-    chart.Settings.PDFPage.Dpi = 1200;
-    {
-        ScriptedResponder dialogs;
-        dialogs.Answer(platform::IDNO);
-        const PDFDocumentResult result = Write(chart, "photo.pdf");
-        EXPECT_FALSE(result.Written);
-        EXPECT_FALSE(result.SectionsWritten);
-        ASSERT_EQ(dialogs.messages().size(), 1u);
-        EXPECT_EQ(dialogs.messages()[0].Text.toStdString(),
-                  "The symbol pictures of this PDF file would take about 2.6 GB: its key has 20000 colours.\nA "
-                  "picture converted to fewer colours, or fewer sections or a single chart page chosen, makes a "
-                  "smaller file.\n\nSave it all the same?");
-        EXPECT_EQ(dialogs.messages()[0].Caption, "Large PDF File");
+    struct Case {
+        int Width, Height;
+        bool Unconverted;
+        int Dpi;
+        const char* Text;
+    };
+    const Case cases[] = {
+        // Every section of 20,000 colours at 1200 dots per inch: an image of
+        // 120 x 120 pixels for each key entry on the colour chart, the
+        // monochrome chart and the key.
+        {200, 100, true, 1200,
+         "This PDF file would take about 2.6 GB: its chart has 200 x 100 stitches and its key 20000 colours."},
+        // A chart of few colours and 16 million stitches: its symbol pictures
+        // take little, but each chart sheet places a picture in each of its cells.
+        {4000, 4000, false, 300,
+         "This PDF file would take about 2.7 GB: its chart has 4000 x 4000 stitches and its key 5 colours."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        PDFChartFixture chart(c.Width, c.Height);
+        if (c.Unconverted)
+            MakeUnconverted(chart);
+        chart.Settings.PDFPage.Dpi = c.Dpi;
+        {
+            ScriptedResponder dialogs;
+            dialogs.Answer(platform::IDNO);
+            const PDFDocumentResult result = Write(chart, "large.pdf");
+            EXPECT_FALSE(result.Written);
+            EXPECT_FALSE(result.SectionsWritten);
+            ASSERT_EQ(dialogs.messages().size(), 1u);
+            EXPECT_EQ(dialogs.messages()[0].Text.toStdString(),
+                      c.Text + std::string("\nFewer sections or a single chart page chosen, or a picture converted to "
+                                           "fewer colours, makes a smaller file.\n\nSave it all the same?"));
+            EXPECT_EQ(dialogs.messages()[0].Caption, "Large PDF File");
+        }
+        EXPECT_FALSE(QFile::exists(path("large.pdf")));
+        EXPECT_TRUE(steps_.isEmpty());
+        EXPECT_TRUE(opened_.isEmpty());
     }
-    EXPECT_FALSE(QFile::exists(path("photo.pdf")));
-    EXPECT_TRUE(steps_.isEmpty());
-    EXPECT_TRUE(opened_.isEmpty());
 }
 
 // A chart at one stitch to the inch draws each symbol an inch wide, 600

@@ -158,6 +158,17 @@ TEST(Bitmap, NewPicturesAreWhiteAndSetSizeKeepsTheOverlap)
     EXPECT_EQ(b.Image().dotsPerMeterX(), 3780);
 }
 
+// A picture made for a bitmap (the mock-up drawn for a PDF page, tens of
+// megabytes) is taken over as it is, not copied to be given its resolution.
+TEST(Bitmap, TakesOverAPictureHandedToIt)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    const uchar* pixels = picture.constBits();
+    const Bitmap taken(std::move(picture));
+    EXPECT_EQ(taken.Image().constBits(), pixels);
+    EXPECT_EQ(taken.Image().dotsPerMeterX(), 3780);
+}
+
 TEST(Bitmap, SavesATwentyFourBitWindowsBitmapWhateverTheExtension)
 {
     QTemporaryDir dir;
