@@ -893,7 +893,7 @@ void KeepFrameOnScreenSoon(QWidget* window, int tries = 8)
 // its frame on the screen.
 void CentreOverOwner(QWidget* dialog)
 {
-    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : QApplication::activeWindow();
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : OwnerOfNewDialog();
     const QRect over = owner && owner != dialog && owner->isVisible() ? owner->frameGeometry() : AvailableArea(dialog);
     const QMargins frame = FrameMargins(dialog);
     const QSize framed = dialog->size().grownBy(frame);
@@ -939,6 +939,12 @@ protected:
         // user drags the window's frame, comes from outside.
         if (type == QEvent::Resize && w->isWindow() && !event->spontaneous())
             w->setProperty(kGivenSize, w->size());
+        // A dialog that sizes itself as it shows, after it was centred (a
+        // message box fits its text to its width then), is centred again at
+        // the size it shows at, before the desktop maps it.
+        if (type == QEvent::Resize && w->isWindow() && !event->spontaneous() && w->property(kCentred).toBool() &&
+            w->isVisible() && w->windowHandle() && !w->windowHandle()->isVisible())
+            CentreOverOwner(w);
         // Every place and size the program gives a window (a dialog placed over
         // its owner as it shows, a window widened for its pictures after that)
         // keeps its frame inside the screen's available area: a desktop that
@@ -1010,6 +1016,21 @@ private:
 };
 
 } // namespace
+
+QWidget* OwnerOfNewDialog()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    // (A dialog just closed may still count as active while it hides.)
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    QWidget* owner = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) &&
+            (!owner || qobject_cast<QMainWindow*>(w)))
+            owner = w;
+    return owner;
+}
 
 QSize TextNeeds(const QWidget* w)
 {
