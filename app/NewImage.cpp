@@ -63,6 +63,8 @@ TNewImageForm::TNewImageForm(QWidget* owner) : QDialog(owner)
     FabricColour->OnMouseUp = [this](Qt::MouseButton) { FabricColourMouseUp(); };
     connect(ThreadComboBox, &QComboBox::activated, this, &TNewImageForm::ThreadComboBoxChange);
     connect(TouchingCheckBox, &QCheckBox::toggled, this, &TNewImageForm::TouchingCheckBoxClick);
+    for (QLineEdit* size : {ImageWidth, ImageHeight})
+        connect(size, &QLineEdit::textChanged, this, [this, size] { ImageSizeChange(size); });
     connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
     FormCreate();
@@ -142,6 +144,24 @@ void TNewImageForm::TouchingCheckBoxClick()
 {
     UpwardsCheckBox->setEnabled(TouchingCheckBox->isChecked());
     LeftwardsCheckBox->setEnabled(TouchingCheckBox->isChecked());
+}
+
+void TNewImageForm::ImageSizeChange(QLineEdit* size)
+{
+    // Digits alone make a number, however long; anything else is no size yet
+    // (and counts as 100 when the chart is made).
+    QString digits = size->text().trimmed();
+    if (digits.startsWith('+'))
+        digits.remove(0, 1);
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+        return;
+    bool fits = false;
+    if (digits.toLongLong(&fits) <= LargestSide && fits)
+        return;
+    // The box shows the size taken while the user reads why.
+    size->setText(QString::number(LargestSide));
+    platform::MessageBox(QStringLiteral("The largest new chart is %1 x %1 stitches.").arg(LargestSide), "Warning",
+                         platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void TNewImageForm::showEvent(QShowEvent* event)

@@ -26,6 +26,10 @@ class TNewImageForm : public QDialog {
 public:
     explicit TNewImageForm(QWidget* owner);
 
+    // The largest side a new chart may have: a mistyped size must not ask for
+    // more memory than a chart can sensibly use.
+    static constexpr int LargestSide = 5000;
+
     // The floss ranges and the current one from the settings file.
     void FormCreate();
     // Shows the fabric swatch and the range list; the fabric colour then
@@ -34,6 +38,8 @@ public:
     void FabricColourMouseUp();
     void ThreadComboBoxChange();
     void TouchingCheckBoxClick();
+    // A size typed past the largest shows as the largest, and the user is told.
+    void ImageSizeChange(QLineEdit* size);
 
     int32_t CurrentRange = 0;
     bool UserSelectsFabricColour = false;

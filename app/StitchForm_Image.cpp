@@ -39,10 +39,6 @@
 
 namespace {
 
-// The largest side a new chart may have: a mistyped size must not ask for
-// more memory than a chart can sensibly use.
-const int kLargestNewChart = 5000;
-
 struct SwatchKind {
     const char* Word;
     int PerRow;
@@ -88,7 +84,7 @@ QAction* TaggedItem(QMenu* menu, const QString& caption, int tag, int helpContex
 int NewChartSide(const QLineEdit* edit)
 {
     const int side = platform::StrToIntDef(edit->text().toStdString(), 100);
-    return std::clamp(side, 1, kLargestNewChart);
+    return std::clamp(side, 1, TNewImageForm::LargestSide);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/Canvas.h"
 #include "platform/Colour.h"
 #include "platform/Numbers.h"
+#include "platform/RulerLabels.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -187,18 +188,30 @@ void DrawRuler(platform::Canvas& canvas, int w, int h, int length, int origin, c
     if (r > 3)
         for (int i = from; i < to; ++i)
             tick(int(std::trunc(i * r)) - origin, 5);
+    // A number takes its width along the top ruler and its height down the
+    // left one, and a gap; the largest number of the chart sets the room, so
+    // that the numbers keep their places as the view scrolls.
+    const auto room = [&](const QString& widest) {
+        return (across ? canvas.TextWidth(widest) : canvas.TextHeight(widest)) + canvas.TextWidth("0");
+    };
+    canvas.font.Size = 8;
+    const int tenRoom = room(RulerLabel(n / 10 * 10, s, false));
+    const int64_t numbered = platform::RulerLabelStep(r, tenRoom, r > 3 ? 10 : 20);
     canvas.font.Size = 7;
+    // The numbers between the tens stand between numbered tens only.
+    const bool fives = r > 10 && numbered == 10 &&
+                       5 * r >= std::max(tenRoom, room(RulerLabel(n / 10 * 10 + 5, s, true)));
     for (int i = from; i < to; i += 5) {
         const int at = int(std::trunc(i * r)) - origin;
         tick(at, 7);
-        if (r > 10 && i % 10 != 0)
+        if (fives && i % 10 != 0)
             label(at, RulerLabel(i, s, true), 4);
     }
     canvas.font.Size = 8;
     for (int i = from; i < to; i += 10) {
         const int at = int(std::trunc(i * r)) - origin;
         tick(at, 10);
-        if (r > 3 || i % 20 == 0)
+        if (i % numbered == 0)
             label(at, RulerLabel(i, s, false), 0);
     }
 }

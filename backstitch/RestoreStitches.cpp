@@ -2,6 +2,7 @@
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include "threads/ColourMaths.h"
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -31,7 +32,8 @@ public:
         painter->save();
         painter->fillRect(option.rect, s.Selected ? pal.color(QPalette::Highlight)
                                                   : QColor(platform::toQRgb(s.Colour)));
-        painter->setPen(s.Selected ? pal.color(QPalette::HighlightedText) : (s.Dark ? Qt::white : Qt::black));
+        painter->setPen(s.Selected ? pal.color(QPalette::HighlightedText)
+                                   : QColor::fromRgb(platform::toQRgb(TextColourOn(s.Colour, s.Dark))));
         painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           index.data().toString());
         painter->restore();

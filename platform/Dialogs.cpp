@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/Colour.h"
+#include "platform/FitToText.h"
 #include "platform/Fonts.h"
 #include "platform/Printer.h"
 #include "platform/PrinterSetup.h"
@@ -28,7 +29,11 @@ namespace platform {
 
 namespace {
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+// A dialog belongs to the window it opens over.
+QWidget* dialogParent()
+{
+    return OwnerOfNewDialog();
+}
 
 QMessageBox::Icon iconFor(unsigned flags)
 {

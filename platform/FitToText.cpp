@@ -918,11 +918,11 @@ void KeepRestoredOnScreenSoon(QWidget* window)
     });
 }
 
-// The window a dialog belongs to (the active window for one that has none),
-// where it shows.
+// The window a dialog belongs to (for one that has none, the window a new
+// dialog belongs to), where it shows.
 const QWidget* OwnerOf(const QWidget* dialog)
 {
-    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : QApplication::activeWindow();
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : OwnerOfNewDialog();
     return owner && owner != dialog && owner->isVisible() ? owner : nullptr;
 }
 
@@ -1034,6 +1034,12 @@ protected:
         // user drags the window's frame, comes from outside.
         if (type == QEvent::Resize && w->isWindow() && !event->spontaneous())
             w->setProperty(kGivenSize, w->size());
+        // A dialog that sizes itself as it shows, after it was centred (a
+        // message box fits its text to its width then), is centred again at
+        // the size it shows at, before the desktop maps it.
+        if (type == QEvent::Resize && w->isWindow() && !event->spontaneous() && w->property(kCentred).toBool() &&
+            w->isVisible() && w->windowHandle() && !w->windowHandle()->isVisible())
+            CentreOverOwner(w);
         // Every place and size the program gives a window (a dialog placed over
         // its owner as it shows, a window widened for its pictures after that)
         // keeps its frame inside the screen's available area: a desktop that
@@ -1109,6 +1115,21 @@ private:
 };
 
 } // namespace
+
+QWidget* OwnerOfNewDialog()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    // (A dialog just closed may still count as active while it hides.)
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    QWidget* owner = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) &&
+            (!owner || qobject_cast<QMainWindow*>(w)))
+            owner = w;
+    return owner;
+}
 
 QSize TextNeeds(const QWidget* w)
 {

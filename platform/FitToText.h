@@ -41,6 +41,13 @@ QWidget* ScrollingPage(QWidget* window);
 // need pull a window back onto the screen.
 void KeepFrameOnScreen(QWidget* window);
 
+// The window a dialog about to open belongs to: the modal dialog in use (a
+// box it asks for opens over it), else the active window, else, in the moment
+// after a modal dialog closed and before the desktop activates the window
+// beneath, the main window (another window that shows where there is none).
+// Null only when no window shows.
+QWidget* OwnerOfNewDialog();
+
 // A chart arrived in the window: where the window still has the size the
 // program gave it (the user has not resized or maximised it), it grows to
 // show every control and picture, as at its first showing, where the screen

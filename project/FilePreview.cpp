@@ -1,14 +1,15 @@
 #include "project/FilePreview.h"
+#include "platform/Ansi.h"
+#include "platform/Canvas.h"
+#include "platform/Cursors.h"
+#include "platform/ErrorText.h"
+#include "platform/InputFile.h"
+#include "platform/Numbers.h"
+#include "platform/TextLines.h"
 #include "project/BinaryProjectReader.h"
 #include "project/FieldCursor.h"
 #include "project/FileNames.h"
 #include "project/ProjectFormatError.h"
-#include "platform/Ansi.h"
-#include "platform/Canvas.h"
-#include "platform/Cursors.h"
-#include "platform/InputFile.h"
-#include "platform/Numbers.h"
-#include "platform/TextLines.h"
 #include "threads/TextHelpers.h"
 #include <cmath>
 
@@ -300,7 +301,7 @@ namespace {
 platform::Bitmap Render(Preview& p, const QString& path, const std::function<void(const platform::Bitmap&)>& progress)
 {
     // A device or a pipe under the name is never read: the pane says why, as
-    // a damaged file's preview says what is wrong with it.
+    // a damaged file's preview says what is wrong with it (RenderFilePreview).
     if (!path.isEmpty() && platform::KindOfPath(path) == platform::PathKind::NotRegularFile) {
         const platform::InputFile refused(path);
         p.Message("Not shown: " + refused.Problem());
@@ -358,7 +359,15 @@ platform::Bitmap RenderFilePreview(const QString& path, int width, int height,
     Preview p(width, height);
     if (message)
         message->clear();
-    platform::Bitmap drawn = Render(p, path, progress);
+    platform::Bitmap drawn;
+    try {
+        drawn = Render(p, path, progress);
+    } catch (const std::runtime_error& e) {
+        // A file that cannot be read previews as the reason why: choosing it
+        // in the list is no command, and Open tells the reason once.
+        p.Message(platform::ErrorText(e));
+        drawn = p.Bitmap();
+    }
     if (message)
         *message = p.ShownMessage();
     return drawn;

@@ -18,10 +18,9 @@ CsvKind DecideCsvKind(const std::vector<std::string>& lines);
 // bitmap. `progress` is shown the "Generating Preview" state before a text
 // file is read. Where the preview is a message alone ("Preview Not
 // Available"), `message` is given its text, for a pane that writes it in its
-// own font at the screen's resolution; otherwise it is emptied. Throws
-// platform::PictureError or platform::FileError when the file cannot be read,
-// and ProjectFormatError for a library coordinate that is no number; the
-// caller keeps what it showed.
+// own font at the screen's resolution; otherwise it is emptied. A file that
+// cannot be read (a damaged or refused picture, a library coordinate that is
+// no number) previews as a message of the reason.
 platform::Bitmap RenderFilePreview(const QString& path, int width, int height,
                                    const std::function<void(const platform::Bitmap&)>& progress = {},
                                    QString* message = nullptr);

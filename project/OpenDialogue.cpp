@@ -528,7 +528,11 @@ void TOpenDialogueForm::FileListBoxChange()
             &message);
         PreviewImage->Message = message;
     } catch (const std::exception& e) {
-        platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        // Choosing a file in the list is no command: what stopped its preview
+        // (memory, say) is written in the pane, not put in the user's way.
+        PreviewImage->Picture = platform::Bitmap(std::max(PreviewImage->width(), 1),
+                                                 std::max(PreviewImage->height(), 1));
+        PreviewImage->Message = platform::ErrorText(e);
     }
     PreviewImage->PictureChanged();
 }

@@ -57,7 +57,7 @@ void TSetSymbolsForm::ThreadListDrawItem(platform::Canvas& canvas, int index, co
     const QRect text = rect.adjusted(rect.height(), 0, 0, 0);
     canvas.SetBrushColour(thread.Colour);
     canvas.FillRect(text.left(), text.top(), text.right() + 1, text.bottom() + 1);
-    ItemText(canvas, text, ThreadList->item(index)->text(), thread.Dark ? White : Black);
+    ItemText(canvas, text, ThreadList->item(index)->text(), TextColourOn(thread.Colour, thread.Dark));
     if (index < int(UsedSymbols.size()))
         DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), UsedSymbols[size_t(index)], false, Black, White);
     canvas.brush.Style = platform::BrushStyle::Solid;

@@ -104,6 +104,22 @@ float RoundToMultiple(float step, float value)
     return float(n) * step;
 }
 
+int32_t TextColourOn(int32_t colour, bool dark)
+{
+    constexpr int32_t White = 0xFFFFFF, Black = 0x000000;
+    if (dark)
+        return White;
+    // The colour's relative luminance, from its parts as the screen shows them.
+    const auto linear = [](int32_t part) {
+        const double c = part / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * linear(colour & 0xFF) + 0.7152 * linear((colour >> 8) & 0xFF) +
+                             0.0722 * linear((colour >> 16) & 0xFF);
+    // White stands out more where (1.05 / (L + 0.05)) > ((L + 0.05) / 0.05).
+    return (luminance + 0.05) * (luminance + 0.05) < 1.05 * 0.05 ? White : Black;
+}
+
 void SetColourParts(DMCColourData& thread)
 {
     const rgbvalues rgb = SplitColour(thread.Colour);

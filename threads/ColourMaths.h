@@ -42,6 +42,12 @@ inline bool IsDarkColour(int32_t red, int32_t green, int32_t blue)
     return red <= 100 && green <= 100 && blue <= 100;
 }
 
+// The colour of a text drawn on a swatch of `colour`: white on a dark
+// thread, as its symbols are, and on any other colour whichever of white and
+// black stands out more from it, so that a name on a deep green or blue (a
+// colour of no thread, say) reads.
+int32_t TextColourOn(int32_t colour, bool dark);
+
 // Red, green and blue, and from them hue, saturation and brightness, of a
 // thread from its colour value.
 void SetColourParts(DMCColourData& thread);

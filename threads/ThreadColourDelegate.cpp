@@ -1,5 +1,6 @@
 #include "threads/ThreadColourDelegate.h"
 #include "platform/Colour.h"
+#include "threads/ColourMaths.h"
 #include <QPainter>
 #include <algorithm>
 
@@ -13,7 +14,7 @@ void ThreadColourDelegate::PaintItem(QPainter& painter, const QRect& rect, const
 {
     painter.save();
     painter.fillRect(rect, QColor::fromRgb(platform::toQRgb(colour)));
-    painter.setPen(dark ? Qt::white : Qt::black);
+    painter.setPen(QColor::fromRgb(platform::toQRgb(TextColourOn(colour, dark))));
     // A name longer than its row ends in "…" (the list shows it whole as the row's tip).
     const QString shown = painter.fontMetrics().elidedText(Indent + text, Qt::ElideRight, rect.width());
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);

@@ -1,7 +1,8 @@
 #pragma once
 // Paints the rows of a list of thread colours: the row filled with the
 // thread's colour and, after two blanks, its text on one vertically centred
-// line, white for a dark thread and black otherwise. Selection does not change
+// line, white for a dark thread and otherwise in the colour that reads on the
+// row's colour (TextColourOn). Selection does not change
 // a row's colours. The colour value and the dark flag are the item's data
 // under ColourRole and DarkRole.
 #include <QString>

@@ -1,6 +1,7 @@
 #include "editor/view/EditorWidgets.h"
 #include "platform/Colour.h"
 #include "platform/PixelFrame.h"
+#include "threads/ColourMaths.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -126,7 +127,7 @@ void EditorStatusBar::paintEvent(QPaintEvent*)
         painter.setPen(palette().windowText().color());
         if (i == 4 && colourPanel_) {
             painter.fillRect(r.adjusted(1, 1, -1, -1), QColor::fromRgb(platform::toQRgb(background_)));
-            painter.setPen(dark_ ? Qt::white : Qt::black);
+            painter.setPen(QColor::fromRgb(platform::toQRgb(TextColourOn(background_, dark_))));
         }
         painter.setClipRect(r);
         painter.drawText(r.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, texts_[size_t(i)]);

@@ -1,6 +1,7 @@
 #include "editor/view/RulersAndGrid.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
+#include "platform/RulerLabels.h"
 #include <algorithm>
 
 RulerScale RulerScaleFor(int32_t unit, int zoom, int fabricCount, int width, int height)
@@ -113,6 +114,12 @@ void DrawTopRuler(platform::Canvas& canvas, int hb, int viewWidth, const GridVie
                 canvas.MoveTo(p(i), hb - 1);
                 canvas.LineTo(p(i), hb - length);
             };
+            // Only as many numbers as their width leaves room for, the
+            // picture's largest setting the room, so that they keep their
+            // places as the view pans.
+            const int gap = canvas.TextWidth("0");
+            const int tenRoom = canvas.TextWidth(Label(v.Unit, n / 10 * 10, true)) + gap;
+            const int64_t numbered = platform::RulerLabelStep(r, tenRoom, r > 3 ? 10 : 20);
             for (int i = 0; i < n; ++i) {
                 if (!visible(p(i)))
                     continue;
@@ -123,12 +130,14 @@ void DrawTopRuler(platform::Canvas& canvas, int hb, int viewWidth, const GridVie
                 if (i % 10 == 0) {
                     tick(i, 10);
                     const bool withUnit = v.Unit == RulerUnits::Centimetres ? r > 4 : r > 3;
-                    if (i % 20 == 0 || r > 3)
+                    if (i % numbered == 0)
                         label(i, ly, Label(v.Unit, i, withUnit));
                 }
             }
-            if (r > 10) {
-                canvas.font.Size = 7;
+            canvas.font.Size = 7;
+            // The numbers between the tens stand between numbered tens only.
+            if (r > 10 && numbered == 10 &&
+                5 * r >= std::max(tenRoom, canvas.TextWidth(Label(v.Unit, n / 10 * 10 + 5, true)) + gap)) {
                 for (int i = 5; i < n; i += 10)
                     if (visible(p(i)))
                         label(i, ly + 4, Label(v.Unit, i, true));
@@ -152,6 +161,9 @@ void DrawLeftRuler(platform::Canvas& canvas, int wb, int viewHeight, const GridV
                 canvas.MoveTo(wb - 1, p(j));
                 canvas.LineTo(wb - length, p(j));
             };
+            // Only as many numbers as their height leaves room for.
+            const int64_t numbered = platform::RulerLabelStep(
+                r, canvas.TextHeight("1234567890") + canvas.TextWidth("0"), v.Zoom > 3 ? 10 : 20);
             for (int j = 0; j < m; ++j) {
                 if (!visible(p(j)))
                     continue;
@@ -161,13 +173,13 @@ void DrawLeftRuler(platform::Canvas& canvas, int wb, int viewHeight, const GridV
                     tick(j, 7);
                 if (j % 10 == 0) {
                     tick(j, 10);
-                    if (j % 20 == 0 || v.Zoom > 3) {
+                    if (j % numbered == 0) {
                         const QString text = Label(v.Unit, j, false);
                         canvas.TextOut(wb - canvas.TextWidth(text) - 12, p(j), text);
                     }
                 }
             }
-            if (v.Zoom > 10) {
+            if (v.Zoom > 10 && numbered == 10) {
                 canvas.font.Size = 7;
                 for (int j = 5; j < m; j += 10)
                     if (visible(p(j))) {

@@ -122,6 +122,7 @@ TEST_F(ImageCommandsTest, ChoosingTheFabricColourKeepsTheBackStitchLengthsInTheK
 TEST_F(ImageCommandsTest, NewMakesAWhiteChartOfTheAskedSize)
 {
     MakeChart(40, 30);
+    dialogs.AllowMessages();   // the size past the largest is told
     const struct {
         const char *Width, *Height;
         int W, H;
@@ -163,6 +164,50 @@ TEST_F(ImageCommandsTest, NewMakesAWhiteChartOfTheAskedSize)
     ASSERT_EQ(form->UsedThreads.size(), 1u);
     EXPECT_EQ(form->UsedThreads[0].Colour, White());
     EXPECT_TRUE(form->CropImage1->isEnabled());
+}
+
+// A size typed past the largest a new chart may have shows as the largest,
+// key by key as typed, and the user is told what the largest is: the chart
+// made is the size the box shows.
+TEST_F(ImageCommandsTest, NewSizesTypedPastTheLargestShowTheLargestAndSaySo)
+{
+    MakeChart(40, 30);
+    form->ChartModified = form->ProjectModified = false;
+    dialogs.AllowMessages();
+    const struct {
+        const char* Typed;
+        const char* Shown;
+        bool Told;
+    } sizes[] = {
+        {"100000", "5000", true}, {"99999999999999999999", "5000", true}, {"5000", "5000", false}, {"70", "70", false}};
+    dialogs.Modal([&](QDialog& d) {
+        auto& f = dynamic_cast<TNewImageForm&>(d);
+        ShowForInput(&f);
+        for (const auto& size : sizes) {
+            SCOPED_TRACE(size.Typed);
+            dialogs.clear();
+            TypeInto(f.ImageWidth, size.Typed);
+            EXPECT_EQ(f.ImageWidth->text(), size.Shown);
+            const auto told = dialogs.messages();
+            EXPECT_EQ(told.empty(), !size.Told);
+            for (const auto& message : told)
+                EXPECT_EQ(message.Text, "The largest new chart is 5000 x 5000 stitches.");
+        }
+        dialogs.clear();
+        platform::ClipboardSetText("123456");
+        f.ImageHeight->setFocus();
+        f.ImageHeight->selectAll();
+        QTest::keyClick(f.ImageHeight, Qt::Key_V, Qt::ControlModifier);   // pasted whole
+        EXPECT_EQ(f.ImageHeight->text(), "5000");
+        EXPECT_EQ(dialogs.messages().size(), 1u);
+        TypeInto(f.ImageHeight, "7");
+        QTest::mouseClick(f.OKButton, Qt::LeftButton);
+        return f.result();
+    });
+    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the image editor
+    form->New1->trigger();
+    EXPECT_EQ(form->ChartPicture().Width(), 70);
+    EXPECT_EQ(form->ChartPicture().Height(), 7);
 }
 
 TEST_F(ImageCommandsTest, NewWithAnotherRangeAndCancel)

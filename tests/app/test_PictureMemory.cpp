@@ -434,6 +434,9 @@ public:
         if (auto* dialogue = dynamic_cast<TOpenDialogueForm*>(&dialog)) {
             dialogue->ApplyFilePath(PreviewFileName);
             dialogue->PreviewImage->grab();
+            // A preview that is refused says why in the pane.
+            if (!dialogue->PreviewImage->Message.isEmpty())
+                Messages << dialogue->PreviewImage->Message;
         }
         return platform::mrCancel;
     }

@@ -612,3 +612,108 @@ TEST_F(ProjectCommandsTest, ANewPictureStartsWithTheDocumentOfANewChart)
     EXPECT_DOUBLE_EQ(form->PDFPage.Height, a4.Height);
     EXPECT_FALSE(form->MockupFullSize);
 }
+
+// A picture the program refuses is told once, whichever road opens it: a click
+// on it in the open dialogue's list shows the reason in the preview pane, and
+// the open then says it once in a box (never a box from the preview and
+// another from the open).
+TEST_F(ProjectCommandsTest, ARefusedPictureIsToldOnceWhicheverRoadOpensIt)
+{
+    OpenChart();
+    // A BMP that claims more colours than its depth has, and a PNG of 3 GB
+    // that is all holes (no disk space taken).
+    {
+        QByteArray bmp;
+        QDataStream out(&bmp, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("BM", 2);
+        out << quint32(54 + 16) << quint32(0) << quint32(54) << quint32(40) << qint32(4) << qint32(4) << quint16(1)
+            << quint16(8) << quint32(0) << quint32(16) << quint32(2835) << quint32(2835) << quint32(0xFFFFFFFF)
+            << quint32(0);
+        QFile file(folder.file("colours.bmp"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bmp + QByteArray(16, '\0'));
+    }
+    {
+        QFile file(folder.file("holes.png"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(3) << 30));
+    }
+    for (const char* project : {"colours.bs", "holes.bs"})
+        folder.write(project, {TextProjectFirstLine, TextProjectLastLine});
+
+    // The user picks the file in the list, where the preview says why it
+    // cannot be shown without a box; then opens it by Open or by Enter.
+    QString previewed;
+    const auto pickAndOpen = [&](const QString& name, bool enter, bool project) {
+        dialogs.Modal([&, name, enter, project](QDialog& d) {
+            auto& dialogue = dynamic_cast<TOpenDialogueForm&>(d);
+            if (project) {
+                dialogue.FilterComboBox->setCurrentIndex(1);
+                emit dialogue.FilterComboBox->activated(1);
+            }
+            ShowForInput(&dialogue);
+            ClickRow(dialogue.FileListBox, name);
+            EXPECT_TRUE(dialogs.messages().empty()) << "a box as the file was chosen";
+            previewed = dialogue.PreviewImage->Message;
+            if (enter) {
+                TypeInto(dialogue.FileName, name);
+                PressEnter(dialogue.FileName);
+            } else {
+                QTest::mouseClick(dialogue.OpenButton, Qt::LeftButton);
+            }
+            return dialogue.result();
+        });
+    };
+    // Which pictures the road's dialogue previews: a text project previews
+    // the chart picture of its name (a bitmap).
+    const auto all = [](const QString&) { return true; };
+    const struct {
+        const char* Road;
+        std::function<void(const QString& picture)> Open;
+        std::function<bool(const QString& picture)> Previewed;
+    } roads[] = {
+        {"Open Chart Image, Open pressed",
+         [&](const QString& picture) {
+             pickAndOpen(picture, false, false);
+             form->OpenChartImageItem->trigger();
+         },
+         all},
+        {"Open Chart Image, the name typed and Enter",
+         [&](const QString& picture) {
+             pickAndOpen(picture, true, false);
+             form->OpenChartImageItem->trigger();
+         },
+         all},
+        {"Open Project File of the picture",
+         [&](const QString& picture) {
+             pickAndOpen(QFileInfo(picture).completeBaseName() + ".bs", false, true);
+             form->OpenProjectFileItem->trigger();
+         },
+         [](const QString& picture) { return picture.endsWith(".bmp"); }},
+        {"Open High Res. Image",
+         [&](const QString& picture) {
+             dialogs.OpenFile(folder.file(picture));
+             form->OpenImage1->trigger();
+         },
+         [](const QString&) { return false; }},
+    };
+    form->SystemDialogues = false;
+    for (const auto& road : roads)
+        for (const char* picture : {"colours.bmp", "holes.png"}) {
+            SCOPED_TRACE(std::string(road.Road) + ": " + picture);
+            AsSaved();
+            dialogs.clear();
+            dialogs.AllowMessages();
+            previewed.clear();
+            road.Open(picture);
+            const auto told = dialogs.messages();
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_TRUE(told[0].Text.contains(picture)) << told[0].Text.toStdString();
+            if (road.Previewed(picture)) {
+                EXPECT_FALSE(previewed.isEmpty());
+                EXPECT_TRUE(told[0].Text.contains(previewed)) << previewed.toStdString();
+            }
+            EXPECT_EQ(form->ChartPicture(), chart);
+        }
+}

@@ -464,3 +464,37 @@ TEST(BackStitchWindow, ScrollBarsReachOnlyTheStitchesOutOfSightAtEveryZoom)
     }
     EXPECT_EQ(form->Zoom, opening);
 }
+
+// A name on a palette row reads on the row's colour: "Unknown" (a colour of
+// no thread, never flagged dark) on a deep green is written light, a name on
+// a pale colour dark, on a dark thread white.
+TEST_F(BackStitchFormTest, NamesOnThePaletteRowsReadOnTheirColours)
+{
+    const int32_t deepGreen = 0 + 120 * 256 + 60 * 65536, navy = 0 + 0 * 256 + 140 * 65536;
+    const int32_t pale = 230 + 220 * 256 + 200 * 65536;
+    form->CurrentPalette = {{"Unknown", deepGreen, false, 5},
+                            {"Unknown", navy, false, 3},
+                            {"Ecru", pale, false, 2},
+                            {"Black", Black, true, 1}};
+    form->FillCurrentPalette();
+    ShowForInput(form.get());
+    const QImage shown = form->CurrentPallette->viewport()->grab().toImage();
+    const bool light[] = {true, true, false, true};
+    for (int row = 0; row < form->CurrentPallette->count(); ++row) {
+        SCOPED_TRACE(row);
+        const QRect rect = form->CurrentPallette->visualItemRect(form->CurrentPallette->item(row));
+        // The pixel of the text that stands out most from the row's colour.
+        int lightest = 0, darkest = 255;
+        const QRgb fill = shown.pixel(rect.left() + 1, rect.top() + 1);
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if (shown.pixel(x, y) != fill) {
+                    lightest = std::max(lightest, qGray(shown.pixel(x, y)));
+                    darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+                }
+        if (light[row])
+            EXPECT_GE(lightest, 200) << "the text is not light";
+        else
+            EXPECT_LE(darkest, 60) << "the text is not dark";
+    }
+}

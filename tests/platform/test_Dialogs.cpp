@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -374,5 +375,64 @@ TEST(Dialogs, ANameTooLongIsToldAbout)
         });
         EXPECT_FALSE(Dialogs().SaveFile(options, name));
         EXPECT_TRUE(told.startsWith("The file name is too long")) << told.toStdString();
+    }
+}
+
+// Every road by which a message box opens: it belongs to the window it opens
+// over and shows centred over it at the size it shows at (a box fits its text
+// to its width as it shows), also in the moment after a dialog closed, before
+// the desktop has activated the window beneath.
+TEST(Dialogs, EveryMessageBoxOpensCentredOverTheWindowItBelongsTo)
+{
+    RealDialogs real;
+    QMainWindow main;
+    main.resize(900, 600);
+    ShowForInput(&main);
+    struct Seen {
+        QWidget* Expected = nullptr;   // the window the box should open over
+        QWidget* Owner = nullptr;      // the window it belongs to
+        QRect ExpectedAt, BoxAt;
+    };
+    // A box of a long text, measured as it shows.
+    const auto askOver = [](QWidget* expected, Seen& seen) {
+        seen.Expected = expected;
+        whenShown([&seen](QWidget* box) {
+            seen.Owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            seen.BoxAt = box->frameGeometry();
+            seen.ExpectedAt = seen.Expected->frameGeometry();
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+        });
+        MessageBox("The file /home/stitcher/Pictures/Garden/roses-and-lavender-by-the-gate.png could not be read: "
+                   "it is not a regular file (a pipe).",
+                   "Open Chart Image", MB_OK | MB_ICONWARNING);
+    };
+    const std::pair<const char*, std::function<void(Seen&)>> roads[] = {
+        {"asked for by a dialog in use",
+         [&](Seen& seen) {
+             QDialog dialog(&main);
+             dialog.resize(761, 449);
+             whenShown([&](QWidget* shown) {
+                 askOver(shown, seen);
+                 qobject_cast<QDialog*>(shown)->reject();
+             });
+             ShowModal(dialog);
+         }},
+        {"asked for as a dialog has just closed",
+         [&](Seen& seen) {
+             QDialog dialog(&main);
+             whenShown([](QWidget* shown) { qobject_cast<QDialog*>(shown)->accept(); });
+             ShowModal(dialog);
+             askOver(&main, seen);
+         }},
+    };
+    for (const auto& [name, run] : roads) {
+        SCOPED_TRACE(name);
+        Seen seen;
+        run(seen);
+        EXPECT_EQ(seen.Owner, seen.Expected);
+        EXPECT_LE((seen.BoxAt.center() - seen.ExpectedAt.center()).manhattanLength(), 2)
+            << "box at " << seen.BoxAt.x() << "," << seen.BoxAt.y() << " " << seen.BoxAt.width() << "x"
+            << seen.BoxAt.height() << " over " << seen.ExpectedAt.x() << "," << seen.ExpectedAt.y() << " "
+            << seen.ExpectedAt.width() << "x" << seen.ExpectedAt.height();
     }
 }

@@ -1,0 +1,14 @@
+#pragma once
+// How far apart a ruler numbers its marks: only as many numbers as their
+// text has room for, so that at a small zoom they never run together.
+#include <cstdint>
+
+namespace platform {
+
+// The step, in units, between a ruler's numbered marks: the first of 10, 20,
+// 50, 100, 200, 500, ... units that is at least `least` and puts the marks
+// `room` pixels apart (a number's extent along the ruler and a gap) at
+// `pixelsPerUnit`.
+int64_t RulerLabelStep(double pixelsPerUnit, int room, int64_t least = 10);
+
+}   // namespace platform
