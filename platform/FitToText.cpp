@@ -897,22 +897,16 @@ void KeepFrameOnScreenSoon(QWidget* window, int tries = 8)
 // place the desktop restored it to. A desktop that never learnt the window's
 // normal size (it showed the window maximised from the start) may restore it
 // at the maximised size, its frame past the screen's edges: the window then
-// takes the size and place it was fitted to as it opened, or, without one,
-// is brought inside the area.
+// takes the size and place it was fitted to as it opened. A size the user
+// gave it is kept, the window brought inside the area at most.
 void KeepRestoredOnScreenSoon(QWidget* window)
 {
     QTimer::singleShot(250, window, [target = QPointer<QWidget>(window)] {
         if (!target || !target->isVisible() || IsMaximised(target) || (target->windowState() & Qt::WindowMinimized))
             return;
         const QSize room = AvailableFor(target);
-        const QRect at = target->geometry();
-        const bool fits = at.width() <= room.width() && at.height() <= room.height() &&
-                          Across(target).Inside(at.x(), at.width()) == at.x() &&
-                          Down(target).Inside(at.y(), at.height()) == at.y();
-        if (fits)
-            return;
         const QRect normal = target->property(kNormalGeometry).toRect();
-        if (normal.isValid())
+        if (normal.isValid() && (target->width() > room.width() || target->height() > room.height()))
             target->setGeometry(normal);
         KeepFrameOnScreen(target);
     });

@@ -82,6 +82,31 @@ QStringList RestoreFaults(QWidget& window)
     if (!restored.Area.contains(restored.Frame))
         faults << "restored with its frame " + Describe(restored.Frame) + " past the screen's room " +
                       Describe(restored.Area);
+    // The user makes it smaller and drags it partly past the screen's edge,
+    // then maximises it and restores it again: it comes back at the user's
+    // size, brought inside the screen at most.
+    const QSize own = restored.Window.size() / 2;
+    const QPoint past = restored.Area.bottomRight() - QPoint(own.width() * 3 / 4, own.height() * 3 / 4);
+    AskToPlace(window, past, own);
+    const auto near = [rounding](QSize a, QSize b) {
+        return std::abs(a.width() - b.width()) <= rounding && std::abs(a.height() - b.height()) <= rounding;
+    };
+    if (!QTest::qWaitFor([&] { return near(InScreenPixels(window).Window.size(), own); }, 5000))
+        return faults << "not given the user's size " + Describe(QRect(past, own)) + " but " +
+                             Describe(InScreenPixels(window).Window);
+    WaitUntilStill(window);
+    AskToMaximise(window, true);
+    if (!QTest::qWaitFor([&] { return window.isMaximized(); }, 5000))
+        return faults << "not maximised again";
+    WaitUntilStill(window);
+    AskToRestore(window);
+    if (!QTest::qWaitFor([&] { return !window.isMaximized(); }, 5000))
+        return faults << "still maximised when restored again";
+    WaitUntilStill(window);
+    QTest::qWait(500);
+    const ScreenPixels again = InScreenPixels(window);
+    if (!near(again.Window.size(), own))
+        faults << "restored again at " + Describe(again.Window) + ", not at the user's size " + Describe(QRect(past, own));
     return faults;
 }
 

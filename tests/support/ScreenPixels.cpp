@@ -71,20 +71,30 @@ ScreenPixels InScreenPixels(const QWidget& window)
     return pixels;
 }
 
-void AskToMove(const QWidget& window, QPoint topLeft)
+void AskToPlace(const QWidget& window, QPoint topLeft, QSize size)
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (QGuiApplication::platformName() != "xcb" || !x11 || !x11->connection())
         return;
     // A managed window's own configure request goes to the window manager,
     // which decides where the window goes.
-    const uint32_t values[] = {uint32_t(topLeft.x()), uint32_t(topLeft.y())};
-    xcb_configure_window(x11->connection(), xcb_window_t(window.winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
-                         values);
+    uint32_t values[4] = {uint32_t(topLeft.x()), uint32_t(topLeft.y())};
+    uint16_t fields = XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+    if (size.isValid()) {
+        values[2] = uint32_t(size.width());
+        values[3] = uint32_t(size.height());
+        fields |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+    }
+    xcb_configure_window(x11->connection(), xcb_window_t(window.winId()), fields, values);
     xcb_flush(x11->connection());
 }
 
-void AskToRestore(const QWidget& window)
+void AskToMove(const QWidget& window, QPoint topLeft)
+{
+    AskToPlace(window, topLeft, QSize());
+}
+
+void AskToMaximise(const QWidget& window, bool maximised)
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (QGuiApplication::platformName() != "xcb" || !x11 || !x11->connection())
@@ -97,13 +107,18 @@ void AskToRestore(const QWidget& window)
     message.format = 32;
     message.window = xcb_window_t(window.winId());
     message.type = Atom(connection, "_NET_WM_STATE");
-    message.data.data32[0] = 0;   // remove
+    message.data.data32[0] = maximised ? 1 : 0;   // add or remove
     message.data.data32[1] = Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
     message.data.data32[2] = Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
     message.data.data32[3] = 1;   // from a program acting for the user
     xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
+}
+
+void AskToRestore(const QWidget& window)
+{
+    AskToMaximise(window, false);
 }
 
 bool OffersMaximise(const QWidget& window)

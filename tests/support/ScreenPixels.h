@@ -5,6 +5,7 @@
 // may hide a frame reaching a pixel past the room.
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -22,8 +23,13 @@ ScreenPixels InScreenPixels(const QWidget& window);
 // screen's pixels, as another program (a window tool, a script) asks it.
 void AskToMove(const QWidget& window, QPoint topLeft);
 
-// Asks the window manager to take the window out of its maximised state, as
-// the restore button of its title bar does.
+// Asks the window manager to place the window's content at `topLeft` with
+// `size` in the screen's pixels, as the user does dragging its frame.
+void AskToPlace(const QWidget& window, QPoint topLeft, QSize size);
+
+// Asks the window manager to maximise the window or to take it out of its
+// maximised state, as the buttons of its title bar do.
+void AskToMaximise(const QWidget& window, bool maximised);
 void AskToRestore(const QWidget& window);
 
 // Whether the window manager offers to maximise the window and to restore it
