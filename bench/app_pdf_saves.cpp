@@ -6,7 +6,9 @@
 // Each step gives its time, the peak memory of the process while it runs and
 // what the process holds after it (target: every peak under 1 GB, later saves
 // within a few tens of MB of the first), and the size of the file.
-// Set CHART_PDF_SAVES to fewer saves for a quicker look.
+// Set CHART_PDF_SAVES to fewer saves for a quicker look, CHART_PDF_SIDE to
+// another side of the photograph (7900 converts to the widest chart the
+// window allows, 5831 x 5831 stitches, a PDF of tens of thousands of pages).
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "bench/PeakMemory.h"
@@ -36,7 +38,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int Side = 9700;
+const int Side = qEnvironmentVariableIsSet("CHART_PDF_SIDE") ? qEnvironmentVariableIntValue("CHART_PDF_SIDE") : 9700;
 
 double Seconds(Clock::time_point from)
 {
