@@ -6,7 +6,12 @@
 // Each step gives its time, the peak memory of the process while it runs and
 // what the process holds after it (target: every peak under 1 GB, later saves
 // within a few tens of MB of the first), and the size of the file.
-// Set CHART_PDF_SAVES to fewer saves for a quicker look.
+// Set CHART_PDF_SAVES to fewer saves for a quicker look, CHART_PDF_SIDE to
+// another side of the photograph (7900 converts to the widest chart the
+// window allows, 5831 x 5831 stitches, a PDF of tens of thousands of pages),
+// CHART_PDF_PICTURE to a picture file to open instead of the photograph, and
+// CHART_PDF_UNCONVERTED to cancel the conversion and keep the picture whole
+// as the chart (a key of tens of thousands of colours).
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "bench/PeakMemory.h"
@@ -36,7 +41,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int Side = 9700;
+const int Side = qEnvironmentVariableIsSet("CHART_PDF_SIDE") ? qEnvironmentVariableIntValue("CHART_PDF_SIDE") : 9700;
 
 double Seconds(Clock::time_point from)
 {
@@ -105,6 +110,8 @@ public:
         if (dynamic_cast<TResizeImageForm*>(&dialog))
             return platform::mrNo;
         if (auto* conversion = dynamic_cast<TThreadConversionForm*>(&dialog)) {
+            if (qEnvironmentVariableIsSet("CHART_PDF_UNCONVERTED"))
+                return platform::mrCancel;
             conversion->BlendCheckBox->click();
             // As typed: the width is checked against the memory left as it changes.
             conversion->ImageWidth->setText(QString::number(Side));
@@ -144,8 +151,14 @@ public:
 void PDFSavedAgain(benchmark::State& state)
 {
     windowbench::AppFolder folder;
-    const QString photograph = folder.file("photograph.png");
-    WritePhotograph(photograph);
+    const QString given = qEnvironmentVariable("CHART_PDF_PICTURE");
+    const QString photograph = folder.file(given.isEmpty() ? "photograph.png" : QFileInfo(given).fileName());
+    if (given.isEmpty())
+        WritePhotograph(photograph);
+    else if (!QFile::copy(given, photograph)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(given));
+        return;
+    }
     Answers answers;
     const int saves = qEnvironmentVariableIsSet("CHART_PDF_SAVES") ? qEnvironmentVariableIntValue("CHART_PDF_SAVES")
                                                                    : 3;

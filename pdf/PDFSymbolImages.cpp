@@ -39,31 +39,22 @@ int64_t PDFSymbolImages::MostBytes(const DocumentSource& source, const pagegrid&
 bool PDFSymbolImages::Make(TPDFObject& pdf, const DocumentSource& source, int dpi, const std::string& printCountText)
 {
     const printout& d = source.Definition;
-    const int n = int(source.UsedThreads.size());
-    SymbolImages.assign(size_t(n), {0, 0, 0, 0});
-    Tick = Cross = 0;
-    emptyCell_ = 0;
+    Free();
     side_ = ImageSide(dpi, printCountText);
 
     usedThreads_ = &source.UsedThreads;
     symbolMap_ = &source.SymbolMap;
     background_ = source.Background;
-    const auto pass = [&](int variant) {
-        for (int i = 0; i < n; ++i)
-            SymbolImages[size_t(i)][size_t(variant)] = pdf.ReserveImage();
-    };
     const bool colour = d.ColourChart || d.BackStitches || d.DetailedKey || d.StitchInfo;
     const bool monochrome = d.MonochromeChart || d.MonochromeKey;
     const bool any = colour || d.MonochromeChart;
     if (any) {
-        if (colour) {
-            pass(ColourEdged);
-            pass(Colour);
-        }
-        if (monochrome) {
-            pass(MonochromeEdged);
-            pass(Monochrome);
-        }
+        variants_[ColourEdged] = variants_[Colour] = colour;
+        variants_[MonochromeEdged] = variants_[Monochrome] = monochrome;
+        // Only the table of what is written: no image is given its object
+        // before a page places it, so a key of millions of colours costs
+        // nothing per colour until its symbols are drawn.
+        SymbolImages.assign(source.UsedThreads.size(), {0, 0, 0, 0});
     }
     if (source.UseBlends && d.StitchInfo) {
         platform::Bitmap cell(side_, side_);
@@ -82,7 +73,8 @@ bool PDFSymbolImages::Make(TPDFObject& pdf, const DocumentSource& source, int dp
 
 void PDFSymbolImages::Free()
 {
-    SymbolImages.clear();
+    std::vector<std::array<int32_t, 4>>().swap(SymbolImages);
+    variants_ = {};
     Tick = Cross = 0;
     emptyCell_ = 0;
     usedThreads_ = nullptr;
@@ -91,10 +83,10 @@ void PDFSymbolImages::Free()
 
 int32_t PDFSymbolImages::Image(TPDFObject& pdf, int entry, int variant)
 {
-    if (entry < 0 || size_t(entry) >= SymbolImages.size() || variant < 0 || variant > 3)
+    if (entry < 0 || size_t(entry) >= SymbolImages.size() || variant < 0 || variant > 3 || !variants_[size_t(variant)])
         return 0;
-    const int32_t image = SymbolImages[size_t(entry)][size_t(variant)];
-    if (image == 0 || pdf.ImageWritten(image))
+    int32_t& image = SymbolImages[size_t(entry)][size_t(variant)];
+    if (image != 0)
         return image;
     platform::Bitmap cell(side_, side_);
     {
@@ -105,7 +97,7 @@ int32_t PDFSymbolImages::Image(TPDFObject& pdf, int entry, int variant)
             DrawChartSymbol(canvas, 0, 0, side_, entry, variant == ColourEdged || variant == MonochromeEdged,
                             ChartSymbolSource{*usedThreads_, *symbolMap_, variant <= Colour, false});
     }
-    pdf.WriteImage(image, cell);
+    image = pdf.AddImage(cell);
     return image;
 }
 

@@ -3,9 +3,10 @@
 // per variant into a small square picture, written into the file as an image
 // object and placed by reference wherever a page shows it; and the thick tick
 // and cross of the table of threads used on each page. A symbol image is
-// written the first time a page places it, so a file holds the images of its
-// pages and no more: one chart page of a photograph's key of a hundred
-// thousand colours holds the symbols of that page's cells.
+// drawn, numbered and written the first time a page places it, so a file
+// holds the images of its pages and no more, and the writer keeps nothing of
+// an image no page has asked for: one chart page of a photograph's key of a
+// hundred thousand colours holds the symbols of that page's cells.
 #include "document/DocumentSource.h"
 #include "document/PageGrid.h"
 #include <array>
@@ -29,11 +30,11 @@ public:
     static int64_t MostBytes(const DocumentSource& source, const pagegrid& grid, int selectedPage, int dpi,
                              const std::string& printCountText);
 
-    // Gives the images the definition's sections need their object numbers in
-    // the open document, before its first page: the colour variants for the
-    // colour chart, the back stitches, the detailed key and the stitch
-    // information; the monochrome variants for the monochrome chart or a
-    // monochrome key. Writes the tick and cross in blend mode with the stitch
+    // Chooses the variants the definition's sections need: the colour
+    // variants for the colour chart, the back stitches, the detailed key and
+    // the stitch information; the monochrome variants for the monochrome
+    // chart or a monochrome key. Their images are numbered as pages place
+    // them. Writes the tick and cross in blend mode with the stitch
     // information. The fabric's images show the empty cell while the
     // background is not stitched. `source`'s key and symbols are read again as
     // pages ask for images, until Free.
@@ -44,18 +45,20 @@ public:
     void Free();
 
     // The image of key entry `entry` in a variant, written into the document
-    // the first time it is asked for; 0 when it was not made or the entry is
-    // outside the key.
+    // the first time it is asked for; 0 when the sections need no such
+    // variant or the entry is outside the key.
     int32_t Image(TPDFObject& pdf, int entry, int variant);
     // An empty cell for a chart colour that no key entry has; written the
     // first time it is asked for.
     int32_t EmptyCell(TPDFObject& pdf);
 
+    // Each key entry's image object in each variant; 0 until written.
     std::vector<std::array<int32_t, 4>> SymbolImages;
     int32_t Tick = 0;
     int32_t Cross = 0;
 
 private:
+    std::array<bool, 4> variants_{};   // the variants the sections place
     int side_ = 1;
     int32_t emptyCell_ = 0;
     const std::vector<DMCColourData>* usedThreads_ = nullptr;

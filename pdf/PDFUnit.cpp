@@ -119,10 +119,11 @@ QString ScreenFontName(const std::string& name)
 
 // The entry of object `number` in a list of fonts or images. Object numbers
 // only grow, so each list is in the order of its numbers.
-const resourcelist* FindResource(const std::vector<resourcelist>& all, int32_t number)
+template <class Entry>
+const Entry* FindResource(const std::vector<Entry>& all, int32_t number)
 {
     const auto it = std::lower_bound(all.begin(), all.end(), number,
-                                     [](const resourcelist& r, int32_t n) { return r.ObjectNumber < n; });
+                                     [](const Entry& r, int32_t n) { return r.ObjectNumber < n; });
     return it == all.end() || it->ObjectNumber != number ? nullptr : &*it;
 }
 
@@ -316,12 +317,7 @@ void TPDFObject::WritePageObject()
     WriteLine("] ");
 
     // The resource names come from the document's lists, found by object number.
-    const auto writeResources = [this](const char* key, const std::vector<resource>& used,
-                                       const std::vector<resourcelist>& all) {
-        const auto nameOf = [&all](int32_t number) {
-            const resourcelist* r = FindResource(all, number);
-            return r ? r->Name : std::string();
-        };
+    const auto writeResources = [this](const char* key, const std::vector<resource>& used, const auto& nameOf) {
         if (used.size() == 1) {
             std::string line = key;
             line += " <</";
@@ -342,8 +338,11 @@ void TPDFObject::WritePageObject()
             WriteLine(">> ");
         }
     };
-    writeResources("/Font", page.Fonts, Fonts);
-    writeResources("/XObject", page.Images, Images);
+    writeResources("/Font", page.Fonts, [this](int32_t number) {
+        const resourcelist* r = FindResource(Fonts, number);
+        return r ? r->Name : std::string();
+    });
+    writeResources("/XObject", page.Images, [this](int32_t number) { return ImageName(number); });
     WriteLine(">> ");
     WriteLine("/Contents " + Reference(page.ContentObject, page.ContentGeneration));
     WriteLine(">> ");
@@ -671,29 +670,31 @@ int32_t TPDFObject::AddImage(const platform::Bitmap& bitmap)
 int32_t TPDFObject::ReserveImage()
 {
     const int32_t n = NextObject++;
-    resourcelist entry;
-    entry.Name = "Image" + Integer(int64_t(Images.size()) + 1);
-    entry.ObjectNumber = n;
-    entry.Written = false;
-    Images.push_back(entry);
+    Images.push_back({n, false});
     return n;
 }
 
-const resourcelist* TPDFObject::FindImage(int32_t objectNumber) const
+const imagelist* TPDFObject::FindImage(int32_t objectNumber) const
 {
     return FindResource(Images, objectNumber);
 }
 
+std::string TPDFObject::ImageName(int32_t objectNumber) const
+{
+    const imagelist* image = FindImage(objectNumber);
+    return image ? "Image" + Integer(image - Images.data() + 1) : std::string();
+}
+
 bool TPDFObject::ImageWritten(int32_t objectNumber) const
 {
-    const resourcelist* image = FindImage(objectNumber);
+    const imagelist* image = FindImage(objectNumber);
     return image && image->Written;
 }
 
 void TPDFObject::WriteImage(int32_t objectNumber, const platform::Bitmap& bitmap)
 {
     const int32_t n = objectNumber;
-    const resourcelist* image = FindImage(n);
+    const imagelist* image = FindImage(n);
     if (!image || image->Written)
         return;
     Images[size_t(image - Images.data())].Written = true;
@@ -764,14 +765,14 @@ void TPDFObject::WriteImage(int32_t objectNumber, const platform::Bitmap& bitmap
 
 void TPDFObject::DrawImage(int32_t objectNumber, double X1, double Y1, double X2, double Y2)
 {
-    const resourcelist* image = FindImage(objectNumber);
+    const imagelist* image = FindImage(objectNumber);
     if (!image || !image->Written)
         return;
     CommonStart();
     pagelist& page = CurrentPage();
     if (std::none_of(page.Images.begin(), page.Images.end(),
                      [objectNumber](const resource& r) { return r.ObjectNumber == objectNumber; }))
-        page.Images.push_back({objectNumber, image->Generation});
+        page.Images.push_back({objectNumber, 0});
     page.ProcImageC = true;
     pathOpen_ = false;
     if (DebugComments)
@@ -784,8 +785,8 @@ void TPDFObject::DrawImage(int32_t objectNumber, double X1, double Y1, double X2
     AppendFixed(Content, X1 * PointsPerMm, 3);
     Content += ' ';
     AppendFixed(Content, (PageHeight - Y2) * PointsPerMm, 3);
-    Content += " cm \r\n/";
-    Content += image->Name;
+    Content += " cm \r\n/Image";
+    AppendInteger(Content, image - Images.data() + 1);
     Content += " Do \r\nQ\r\n";
 }
 

@@ -62,6 +62,13 @@ struct resourcelist {
     bool StrikeOut = false;
     int32_t ObjectNumber = 0;
     int32_t Generation = 0;
+};
+
+// An image of the document. Its name is "Image" and its place in the list
+// from 1, made where it is written: a document of millions of symbol images
+// keeps a few bytes of each.
+struct imagelist {
+    int32_t ObjectNumber = 0;
     bool Written = true;     // false while an image is reserved and not yet in the file
 };
 
@@ -126,6 +133,8 @@ public:
     int32_t ReserveImage();
     void WriteImage(int32_t objectNumber, const platform::Bitmap& bitmap);
     bool ImageWritten(int32_t objectNumber) const;
+    // The name pages place image `objectNumber` by; empty for no image.
+    std::string ImageName(int32_t objectNumber) const;
     void DrawImage(int32_t objectNumber, double X1, double Y1, double X2, double Y2);
     int32_t DrawBitmap(const platform::Bitmap& bitmap, double X1, double Y1, double X2, double Y2);
 
@@ -164,7 +173,7 @@ public:
     int64_t FilePosition = 0;              // bytes written so far
     std::vector<objectlist> Objects;       // the cross-reference table
     std::vector<pagelist> Pages;           // page n at position n - 1
-    std::vector<resourcelist> Images;
+    std::vector<imagelist> Images;
     std::vector<resourcelist> Fonts;
     int32_t NextObject = 5;
     int32_t NextPage = 1;
@@ -200,7 +209,7 @@ private:
     void WriteInfo();
     void WriteCrossReference();
     void AddFont(bool standard);
-    const resourcelist* FindImage(int32_t objectNumber) const;
+    const imagelist* FindImage(int32_t objectNumber) const;
 
     std::string StrokeColourOperator() const;
     std::string FillColourOperator() const;

@@ -137,7 +137,7 @@ TEST_F(PDFDrawing, ImagesAreWrittenOnceAndPlacedByNumber)
               (std::vector<std::string>{"q ", "141.730 0 0 70.865 28.346 714.319 cm ", "/Image1 Do ", "Q"}));
     pdf->DrawImage(n, 70, 20, 80, 30);
     const int32_t second = pdf->DrawBitmap(picture, 10, 50, 20, 60);
-    EXPECT_EQ(pdf->Images.back().Name, "Image2");
+    EXPECT_EQ(pdf->ImageName(second), "Image2");
     EXPECT_EQ(pdf->Pages[0].Images.size(), 2u);
     EXPECT_TRUE(pdf->Pages[0].ProcImageC);
     EXPECT_FALSE(pdf->Pages[0].ProcImageB);

@@ -117,16 +117,17 @@ TEST_F(PDFSymbolImagesTest, VariantsFollowTheSections)
         auto pdf = BegunWriter(path("colour.pdf"));
         PDFSymbolImages images;
         EXPECT_TRUE(images.Make(*pdf, chart.Source(), 600, "10"));
-        ASSERT_EQ(images.SymbolImages.size(), 5u);
-        for (const auto& entry : images.SymbolImages) {
-            EXPECT_NE(entry[0], 0);
-            EXPECT_NE(entry[1], 0);
-            EXPECT_EQ(entry[2], 0);
-            EXPECT_EQ(entry[3], 0);
+        for (int entry = 0; entry < 5; ++entry) {
+            EXPECT_NE(images.Image(*pdf, entry, PDFSymbolImages::ColourEdged), 0);
+            EXPECT_NE(images.Image(*pdf, entry, PDFSymbolImages::Colour), 0);
+            EXPECT_EQ(images.Image(*pdf, entry, PDFSymbolImages::MonochromeEdged), 0);
+            EXPECT_EQ(images.Image(*pdf, entry, PDFSymbolImages::Monochrome), 0);
         }
-        // Images come before any page, numbered from 5 in the order of the passes.
-        EXPECT_EQ(images.SymbolImages[0][0], 5);
-        EXPECT_EQ(images.SymbolImages[0][1], 10);
+        // Each image is written once, numbered as it is first asked for.
+        EXPECT_EQ(pdf->Images.size(), 5u * 2);
+        EXPECT_EQ(images.Image(*pdf, 0, PDFSymbolImages::ColourEdged), 5);
+        EXPECT_EQ(images.Image(*pdf, 0, PDFSymbolImages::Colour), 6);
+        EXPECT_EQ(pdf->Images.size(), 5u * 2);
         EXPECT_EQ(images.Tick, 0);
         EXPECT_EQ(images.Image(*pdf, 5, 0), 0);
         EXPECT_TRUE(pdf->EndDoc());
@@ -138,11 +139,12 @@ TEST_F(PDFSymbolImagesTest, VariantsFollowTheSections)
         auto pdf = BegunWriter(path("mono.pdf"));
         PDFSymbolImages images;
         EXPECT_TRUE(images.Make(*pdf, chart.Source(), 600, "14"));
-        EXPECT_NE(images.SymbolImages[4][2], 0);
-        EXPECT_NE(images.SymbolImages[4][3], 0);
         EXPECT_NE(images.Tick, 0);
         EXPECT_NE(images.Cross, 0);
-        EXPECT_EQ(pdf->Images.size(), 5u * 4 + 2);
+        EXPECT_NE(images.Image(*pdf, 4, PDFSymbolImages::MonochromeEdged), 0);
+        EXPECT_NE(images.Image(*pdf, 4, PDFSymbolImages::Monochrome), 0);
+        EXPECT_NE(images.Image(*pdf, 4, PDFSymbolImages::Colour), 0);
+        EXPECT_EQ(pdf->Images.size(), 3u + 2);
         EXPECT_TRUE(pdf->EndDoc());
     }
     {
@@ -154,6 +156,27 @@ TEST_F(PDFSymbolImagesTest, VariantsFollowTheSections)
         EXPECT_TRUE(pdf->Images.empty());
         EXPECT_TRUE(pdf->EndDoc());
     }
+}
+
+TEST_F(PDFSymbolImagesTest, AHugeKeyCostsNothingPerColourUntilAPagePlacesItsSymbols)
+{
+    // Every section of a photograph kept whole: a key of a quarter of a
+    // million colours once took four image records for each colour before
+    // the first page was written.
+    PDFChartFixture chart;
+    chart.Definition.ColourChart = chart.Definition.MonochromeChart = chart.Definition.DetailedKey =
+        chart.Definition.StitchInfo = chart.Definition.BackStitches = true;
+    chart.UsedThreads.resize(250'000, chart.UsedThreads.back());
+    auto pdf = BegunWriter(path("huge.pdf"));
+    PDFSymbolImages images;
+    EXPECT_TRUE(images.Make(*pdf, chart.Source(), 600, "10"));
+    EXPECT_TRUE(pdf->Images.empty());
+    EXPECT_LT(pdf->NextObject, 100);
+    const int32_t last = images.Image(*pdf, 249'999, PDFSymbolImages::Monochrome);
+    EXPECT_NE(last, 0);
+    EXPECT_EQ(images.Image(*pdf, 249'999, PDFSymbolImages::Monochrome), last);
+    EXPECT_EQ(pdf->Images.size(), 1u);
+    EXPECT_TRUE(pdf->EndDoc());
 }
 
 TEST(PDFDocumentLayout, MockupPaperForAFullSizeMockup)

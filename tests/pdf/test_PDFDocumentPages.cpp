@@ -107,8 +107,10 @@ TEST_F(PDFDocumentPages, ChartSheetOfAColourOutsideTheKey)
     chart.Picture.SetPixel(0, 0, 0x123456);
     PDFDocument& document = Begin(chart, "unknown.pdf");
     document.WritePDFChartSheets();
-    // The cell shows an empty cell of its own and counts as a stitch.
-    EXPECT_EQ(pdf().Images.size(), 5u * 4 + 1);
+    // The cell shows an empty cell of its own and counts as a stitch. The
+    // page's images, each written once: the five colours' cells, the simple
+    // key's four (the fabric is not stitched) and the empty cell.
+    EXPECT_EQ(pdf().Images.size(), 5u + 4 + 1);
     EXPECT_TRUE(Has(pdf().Content, "(329 of "));
     End();
 }
@@ -261,7 +263,7 @@ TEST_F(PDFDocumentPages, FabricDetailsWithoutBrackets)
     EXPECT_TRUE(Has(content, "(25.4cm 10 Inches, 140 Stitches Wide.) Tj"));
     EXPECT_TRUE(Has(content, "(38.1cm 15 Inches Wide.) Tj"));
     EXPECT_EQ(pdf().Fonts.front().BaseFont, "Tahoma");
-    EXPECT_EQ(pdf().Images.size(), 5u * 4 + 1);   // the graph
+    EXPECT_EQ(pdf().Images.size(), 1u);   // the graph: the page shows no symbol
     End();
 }
 
