@@ -38,11 +38,17 @@ QSize PageIndexTilesSize(const platform::Bitmap& chart, const pagegrid& grid)
     return QSize(chartSize.width() + grid.PagesAcross + 1, chartSize.height() + grid.PagesDown + 1);
 }
 
-void DrawPageIndexTiles(platform::Canvas& canvas, const pagegrid& grid, const platform::Bitmap& chart)
+QSize ScaledTilesSize(QSize tiles, double scale)
 {
-    const QSize size = PageIndexTilesSize(chart, grid);
+    return QSize(std::max(1, int(std::ceil(tiles.width() * scale))), std::max(1, int(std::ceil(tiles.height() * scale))));
+}
+
+void DrawPageIndexTiles(platform::Canvas& canvas, const pagegrid& grid, const platform::Bitmap& chart, double scale)
+{
+    const QSize size = ScaledTilesSize(PageIndexTilesSize(chart, grid), scale);
     const QSize chartSize = ChartSize(chart);
     const int across = std::max(1, grid.StitchesAcross), down = std::max(1, grid.StitchesDown);
+    const auto at = [scale](int x) { return int(std::floor(x * scale)); };
     canvas.brush.Colour = 255;   // red
     canvas.brush.Style = platform::BrushStyle::Solid;
     canvas.FillRect(0, 0, size.width(), size.height());
@@ -50,9 +56,21 @@ void DrawPageIndexTiles(platform::Canvas& canvas, const pagegrid& grid, const pl
         for (int c = 0; c < grid.PagesAcross; ++c) {
             const int sx = c * across, sy = r * down;
             const int cw = std::min(across, chartSize.width() - sx), ch = std::min(down, chartSize.height() - sy);
-            if (cw > 0 && ch > 0)
-                canvas.CopyRect(QRect(c * (across + 1) + 1, r * (down + 1) + 1, cw, ch), chart, QRect(sx, sy, cw, ch));
+            if (cw <= 0 || ch <= 0)
+                continue;
+            const int left = c * (across + 1) + 1, top = r * (down + 1) + 1;
+            const QRect tile(at(left), at(top), std::max(1, at(left + cw) - at(left)), std::max(1, at(top + ch) - at(top)));
+            canvas.CopyRect(tile, chart, QRect(sx, sy, cw, ch));
         }
+    // Tiles drawn smaller than the chart may cover the lines between them.
+    if (scale < 1.0) {
+        for (int c = 0; c <= grid.PagesAcross; ++c)
+            canvas.FillRect(std::min(at(c * (across + 1)), size.width() - 1), 0,
+                            std::min(at(c * (across + 1)), size.width() - 1) + 1, size.height());
+        for (int r = 0; r <= grid.PagesDown; ++r)
+            canvas.FillRect(0, std::min(at(r * (down + 1)), size.height() - 1), size.width(),
+                            std::min(at(r * (down + 1)), size.height() - 1) + 1);
+    }
 }
 
 QSize ChartSheetXRefSize(const platform::Bitmap& chart, const pagegrid& grid)

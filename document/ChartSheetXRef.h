@@ -10,8 +10,12 @@
 // The tiles: (chart width + pages across + 1) x (chart height + pages down + 1).
 QSize PageIndexTilesSize(const platform::Bitmap& chart, const pagegrid& grid);
 
-// Draws the tiles and their red lines with the top-left corner at (0, 0).
-void DrawPageIndexTiles(platform::Canvas& canvas, const pagegrid& grid, const platform::Bitmap& chart);
+// Draws the tiles and their red lines with the top-left corner at (0, 0), at
+// `scale` of their size (ScaledTilesSize): a line stays a pixel wide however
+// small the tiles are drawn.
+void DrawPageIndexTiles(platform::Canvas& canvas, const pagegrid& grid, const platform::Bitmap& chart,
+                        double scale = 1.0);
+QSize ScaledTilesSize(QSize tiles, double scale);
 
 // The picture the main window shows: the tiles, and under and right of them
 // the strips that hold the numbers of a last row or column too short or

@@ -117,14 +117,13 @@ void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, c
     canvas.TextOut(pageX, listTop + n * line, "Chart Page Index");
     const int y = listTop + (n + 1) * line;
 
-    platform::Bitmap index(size.width(), size.height());
     int indexTextHeight = 1;
     {
-        platform::Canvas indexCanvas(index);
-        DrawPageIndexTiles(indexCanvas, grid, chart);
-        indexCanvas.font.Size = 12;
-        indexCanvas.font.Height = 0;
-        indexTextHeight = std::max(1, indexCanvas.TextHeight("Hg"));
+        platform::Bitmap scratch(1, 1);
+        platform::Canvas scratchCanvas(scratch);
+        scratchCanvas.font.Size = 12;
+        scratchCanvas.font.Height = 0;
+        indexTextHeight = std::max(1, scratchCanvas.TextHeight("Hg"));
     }
     // The page numbers are written on the page in the list's font, up to its
     // size; the strips beside the picture that numbers of a short last row or
@@ -158,6 +157,16 @@ void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, c
         besideBelow = std::max(besideBelow, int(std::ceil(labels.Below)));
     }
     if (w > 0 && h > 0) {
+        // The tiles are drawn at the size the page shows them, never larger:
+        // a chart of millions of stitches is not drawn whole for a page a few
+        // inches wide.
+        const double scale = std::min(1.0, std::max(double(w) / size.width(), double(h) / size.height()));
+        const QSize indexSize = ScaledTilesSize(size, scale);
+        platform::Bitmap index(indexSize.width(), indexSize.height());
+        {
+            platform::Canvas indexCanvas(index);
+            DrawPageIndexTiles(indexCanvas, grid, chart, scale);
+        }
         const QPoint origin = placing.Origin.toPoint();
         canvas.StretchDraw(QRect(origin, QSize(w, h)), index);
         const platform::PenMode mode = canvas.pen.Mode;
@@ -172,7 +181,11 @@ void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, c
                               QPoint(int((label.Box.right() - origin.x()) / placing.Pixel.width()),
                                      int((label.Box.bottom() - origin.y()) / placing.Pixel.height())));
             const bool white = !label.Beside &&
-                               PageIndexLabelIsWhite([&index](int px, int py) { return index.Pixel(px, py); }, under);
+                               PageIndexLabelIsWhite(
+                                   [&index, scale](int px, int py) {
+                                       return index.Pixel(int(px * scale), int(py * scale));
+                                   },
+                                   under);
             canvas.font.Size = label.Size;
             canvas.font.Colour = white ? 0xFFFFFF : 0;
             canvas.TextOut(int(std::round(label.Box.left())), int(std::round(label.Box.top())),

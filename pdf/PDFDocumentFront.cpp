@@ -181,11 +181,10 @@ void PDFDocument::WritePDFContentsPage()
 
     if (size.width() <= 0 || size.height() <= 0)
         return;
-    platform::Bitmap index(size.width(), size.height());
     int indexTextHeight = 1;
     {
-        platform::Canvas canvas(index);
-        DrawPageIndexTiles(canvas, Grid, Source.ChartPicture);
+        platform::Bitmap scratch(1, 1);
+        platform::Canvas canvas(scratch);
         canvas.font.Size = 12;
         canvas.font.Height = 0;
         indexTextHeight = std::max(1, canvas.TextHeight("Hg"));
@@ -218,6 +217,16 @@ void PDFDocument::WritePDFContentsPage()
         right = std::max(right, labels.Right);
         below = std::max(below, labels.Below);
     }
+    // The tiles are kept at 600 pixels an inch of the page at most (the page is
+    // measured in millimetres): a chart of
+    // millions of stitches is not drawn whole for a page a few inches wide.
+    const double finest = std::min(1.0, std::max(w, h) * 600.0 / 25.4 / std::max(size.width(), size.height()));
+    const QSize indexSize = ScaledTilesSize(size, finest);
+    platform::Bitmap index(indexSize.width(), indexSize.height());
+    {
+        platform::Canvas canvas(index);
+        DrawPageIndexTiles(canvas, Grid, Source.ChartPicture, finest);
+    }
     pdf_.DrawBitmap(index, placing.Origin.x(), y, placing.Origin.x() + w, y + h);
     const int32_t colour = pdf_.Font.Colour;
     for (const PageIndexLabel& label : labels.Labels) {
@@ -227,7 +236,11 @@ void PDFDocument::WritePDFContentsPage()
                           QPoint(int((label.Box.right() - placing.Origin.x()) / placing.Pixel.width()),
                                  int((label.Box.bottom() - y) / placing.Pixel.height())));
         const bool white =
-                !label.Beside && PageIndexLabelIsWhite([&index](int px, int py) { return index.Pixel(px, py); }, under);
+                !label.Beside && PageIndexLabelIsWhite(
+                                         [&index, finest](int px, int py) {
+                                             return index.Pixel(int(px * finest), int(py * finest));
+                                         },
+                                         under);
         pdf_.Font.Size = label.Size;
         pdf_.Font.Colour = white ? 0xFFFFFF : 0;
         pdf_.TextOut(std::to_string(label.Page), label.Box.left(), label.Box.top());
