@@ -459,7 +459,8 @@ public:
 // window, the road's memory counted from there.
 // Start: the file lies in the application folder when the window starts.
 // SavedPDF: the picture shrunk and left unconverted, then Save PDF File with
-// the contents page and the first colour chart page.
+// the contents page and the first colour chart page; SavedPDFWhole: the same
+// of the picture kept whole.
 // Pasted, PastedWhole: the file's bytes offered on the clipboard as another
 // program offers a PNG, then Edit > Paste, the picture shrunk or kept whole.
 // Reverted: the binary project opened, then Edit > Revert to Original Image.
@@ -491,6 +492,7 @@ enum class Way {
     BinaryReopened,
     Start,
     SavedPDF,
+    SavedPDFWhole,
     Pasted,
     PastedWhole,
     Reverted,
@@ -665,6 +667,9 @@ const Road Roads[] = {
     // pictures of its pages, not of the whole key.
     {"photograph of 4000 x 4000 shrunk and unconverted, one chart page saved as PDF", "photo4000.png", Way::SavedPDF,
      "Too many colours"},
+    // The contents page's index of a chart of a hundred million stitches.
+    {"largest PNG kept whole, contents page and one chart page saved as PDF", "largest.png", Way::SavedPDFWhole,
+     nullptr},
 };
 
 // The text inputs, generated here: none is kept in the sources.
@@ -827,7 +832,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     const bool previewed = road->How == Way::PrintPreviewed || road->How == Way::PDFPreviewed;
     answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited ||
                            road->How == Way::Resized || road->How == Way::Fabric || road->How == Way::Merged ||
-                           previewed || pastedBeside || reconverted;
+                           road->How == Way::SavedPDFWhole || previewed || pastedBeside || reconverted;
     answers.PreviewDocument = previewed;
     answers.AcceptConversion = road->ConversionAccepted;
     answers.ConversionWidth = reconverted ? 0 : road->ConversionWidth;
@@ -943,7 +948,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     }
     if (road->How == Way::Merged || previewed)
         std::printf("held MB: %.0f\n", StatusMegabytes("VmRSS:"));
-    if (road->How == Way::SavedPDF) {
+    if (road->How == Way::SavedPDF || road->How == Way::SavedPDFWhole) {
         platform::SetOpenDocumentHook([](const QString&) { return true; });
         form.SavePDFFile1->trigger();
         platform::SetOpenDocumentHook(nullptr);
@@ -998,7 +1003,7 @@ TEST(PictureMemory, NoHostileInputCostsAGigabyte)
             EXPECT_NE(output.indexOf("saved again.bsb\n"), -1) << output.toStdString();
         }
         // One chart page of a photograph's key is a file of megabytes, not gigabytes.
-        if (road.How == Way::SavedPDF) {
+        if (road.How == Way::SavedPDF || road.How == Way::SavedPDFWhole) {
             const QRegularExpressionMatch pdf = QRegularExpression("PDF MB: (\\d+)").match(output);
             ASSERT_TRUE(pdf.hasMatch()) << output.toStdString();
             EXPECT_GT(pdf.captured(1).toDouble(), 0) << output.toStdString();
