@@ -256,7 +256,8 @@ void PlanDocument::DrawMockupPage(platform::Canvas& canvas, int width, int heigh
     // mock-up at the screen's size.
     QSize screen;
     const platform::Bitmap mockup = RenderMockupPicture(chart_.ChartPicture, chart_.BackStitches, chart_.Stitching,
-                                                        chart_.FabricPictureImage, ppi, QSize(width, height), &screen);
+                                                        chart_.FabricPictureImage, ppi,
+                                                        form_.MockupPictureRoom(QSize(width, height)), &screen);
     const QSizeF fullSize = asWritten ? MockupFullSize(chart_.ChartPicture.Width(), chart_.ChartPicture.Height(),
                                                        chart_.Stitching)
                                       : QSizeF(screen) * (25.4 / std::max(1, ppi));

@@ -448,6 +448,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 public:
+    // The size of a mock-up picture drawn for a page of `page` pixels that the
+    // picture budget leaves room for.
+    QSize MockupPictureRoom(QSize page) const;
     // ---- Merge
     // "Merge/Substitute Colours": the merge dialog on copies of the picture and
     // the key; on OK its picture becomes the chart and every operation a pencil object.
@@ -660,6 +663,9 @@ private:
     // pictures and page index are held: the new picture and its page index,
     // with `workingBytes` a pixel of what making it takes, come on top.
     int64_t LargestNewChartPixels(int64_t workingBytes) const;
+    // What the pictures the chart holds take (each once, the page index as a copy of the chart).
+    int64_t HeldPictureBytes() const;
+
 
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;

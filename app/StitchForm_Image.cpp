@@ -279,11 +279,10 @@ void TPlanForm::CropImage1Click()
     AfterPictureChanged();
 }
 
-int64_t TPlanForm::LargestNewChartPixels(int64_t workingBytes) const
+int64_t TPlanForm::HeldPictureBytes() const
 {
     // Copies of one picture share its pixels: each picture held counts once,
-    // and the page index repeats the chart picture. The chart, saved with the
-    // new picture, opens again.
+    // and the page index repeats the chart picture.
     std::vector<const uchar*> counted;
     int64_t held = platform::PictureBytes(QSize(ChartPicture().Width(), ChartPicture().Height()));
     for (const platform::Bitmap* picture : std::initializer_list<const platform::Bitmap*>{
@@ -294,8 +293,27 @@ int64_t TPlanForm::LargestNewChartPixels(int64_t workingBytes) const
         counted.push_back(pixels);
         held += platform::PictureBytes(QSize(picture->Width(), picture->Height()));
     }
-    return std::clamp<int64_t>((platform::PictureMemoryBudget - held) / (8 + workingBytes), 0,
+    return held;
+}
+
+int64_t TPlanForm::LargestNewChartPixels(int64_t workingBytes) const
+{
+    // The chart, saved with the new picture, opens again.
+    return std::clamp<int64_t>((platform::PictureMemoryBudget - HeldPictureBytes()) / (8 + workingBytes), 0,
                                platform::LargestFullSizeChartPixels);
+}
+
+QSize TPlanForm::MockupPictureRoom(QSize page) const
+{
+    // The mock-up is drawn for its page and held while the page is written,
+    // beside the pictures the chart holds: its pixels (and the page's copy
+    // of them) come out of what the budget leaves, four million at least.
+    const int64_t most = std::max<int64_t>(int64_t(4) << 20, (platform::PictureMemoryBudget - HeldPictureBytes()) / 8);
+    const double area = double(page.width()) * page.height();
+    if (area <= double(most))
+        return page;
+    const double f = std::sqrt(double(most) / area);
+    return QSize(std::max(1, int(page.width() * f)), std::max(1, int(page.height() * f)));
 }
 
 void TPlanForm::ChangeChartImageSize1Click()

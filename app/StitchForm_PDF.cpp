@@ -181,7 +181,8 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
         const double dotsPerMm = std::max(1, chart.PDFPage.Dpi) / 25.4;
         const QSize page(int(std::ceil(paper.Width * dotsPerMm)), int(std::ceil(paper.Height * dotsPerMm)));
         settings.MockupPicture = RenderMockupPicture(chart.ChartPicture, chart.BackStitches, chart.Stitching,
-                                                     chart.FabricPictureImage, settings.ScreenPixelsPerInch, page);
+                                                     chart.FabricPictureImage, settings.ScreenPixelsPerInch,
+                                                     MockupPictureRoom(page));
     }
     if (chart.Printout.FabricDetails) {
         settings.Complexity.Stats = AnalyseComplexity();

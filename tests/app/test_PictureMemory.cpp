@@ -361,7 +361,7 @@ public:
     Answers() { platform::SetDialogResponder(this); }
     ~Answers() override { platform::SetDialogResponder(nullptr); }
 
-    bool KeepFullSize = false, AcceptConversion = false;
+    bool KeepFullSize = false, AcceptConversion = false, FullSizeMockup = false;
     // Edit > Paste Original Image from Clipboard in the conversion dialog,
     // Paste As Background Image in the image editor (then accepted there).
     bool PasteInConversion = false, PasteInEditor = false;
@@ -429,6 +429,10 @@ public:
             pdf->IndexPage->setChecked(true);
             pdf->ColourChart->setChecked(true);
             pdf->PageNumber->setCurrentIndex(1);
+            if (FullSizeMockup) {
+                pdf->Mockup->setChecked(true);
+                pdf->FullSize->setChecked(true);
+            }
             return platform::mrOk;
         }
         if (auto* dialogue = dynamic_cast<TOpenDialogueForm*>(&dialog)) {
@@ -460,7 +464,7 @@ public:
 // Start: the file lies in the application folder when the window starts.
 // SavedPDF: the picture shrunk and left unconverted, then Save PDF File with
 // the contents page and the first colour chart page; SavedPDFWhole: the same
-// of the picture kept whole.
+// of the picture kept whole, with its mock-up forced to full size.
 // Pasted, PastedWhole: the file's bytes offered on the clipboard as another
 // program offers a PNG, then Edit > Paste, the picture shrunk or kept whole.
 // Reverted: the binary project opened, then Edit > Revert to Original Image.
@@ -667,8 +671,8 @@ const Road Roads[] = {
     // pictures of its pages, not of the whole key.
     {"photograph of 4000 x 4000 shrunk and unconverted, one chart page saved as PDF", "photo4000.png", Way::SavedPDF,
      "Too many colours"},
-    // The contents page's index of a chart of a hundred million stitches.
-    {"largest PNG kept whole, contents page and one chart page saved as PDF", "largest.png", Way::SavedPDFWhole,
+    // The contents page's index and the mock-up of a chart of a hundred million stitches.
+    {"largest PNG kept whole, contents page, one chart page and full-size mock-up saved as PDF", "largest.png", Way::SavedPDFWhole,
      nullptr},
 };
 
@@ -834,6 +838,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
                            road->How == Way::Resized || road->How == Way::Fabric || road->How == Way::Merged ||
                            road->How == Way::SavedPDFWhole || previewed || pastedBeside || reconverted;
     answers.PreviewDocument = previewed;
+    answers.FullSizeMockup = road->How == Way::SavedPDFWhole;
     answers.AcceptConversion = road->ConversionAccepted;
     answers.ConversionWidth = reconverted ? 0 : road->ConversionWidth;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
