@@ -305,7 +305,7 @@ TEST(FineScreenPlaces, WindowsSizedForWhatTheyShowOpenCentredOverTheMainWindow)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const QString path = folder.file("photograph.png");
-    Photo(300, 200).Image().save(path);
+    Photo(40, 30).Image().save(path);   // a chart the editor shows at its designed size
     dialogs.OpenFile(path);
     dialogs.Modal([](QDialog& d) {
         dynamic_cast<TThreadConversionForm&>(d).OKButton->click();
