@@ -129,10 +129,9 @@ TEST(SymbolStrip, AKeyLongerThanTheSymbolsIsDrawnAndToldOf)
     WarnOfTooManyColours(602);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const auto& shown = dialogs.messages().front();
-    EXPECT_EQ(shown.Text,
-              "Too many colours, cannot create full pattern.\nThe first 602 colours will have symbols\n\n"
-              "Please add extra symbols using menu option\n\t"
-              "Settings\u00a0\u2192\u00a0Manage\u00a0Symbols\u00a0\u2192\u00a0Add\u00a0Symbols");
+    EXPECT_EQ(shown.Text, "Too many colours, cannot create full pattern.\nThe first 602 colours will have symbols\n\n"
+                          "Please add extra symbols using menu option\n\t"
+                          "Settings\u00a0\u2192\u00a0Manage\u00a0Symbols\u00a0\u2192\u00a0Add\u00a0Symbols");
     EXPECT_EQ(shown.Caption, "Warning");
     EXPECT_EQ(shown.Flags, unsigned(platform::MB_ICONERROR | platform::MB_OKCANCEL));
 }
