@@ -30,7 +30,7 @@ QValidator::State NumberBox::validate(QString& text, int& pos) const
     if (digits.isEmpty())
         return state;
     for (const QChar c : digits)
-        if (!c.isDigit())
+        if (c < '0' || c > '9')
             return state;
     // Only digits, so the number lies past one end of the range (a number too
     // long for any integer included): the box shows that end, never the digits
@@ -39,8 +39,8 @@ QValidator::State NumberBox::validate(QString& text, int& pos) const
     const qlonglong typed = number.toLongLong(&read);
     if (read && typed >= minimum() && typed <= maximum())
         return state;
-    const bool past_largest = read ? typed > maximum() : !negative;
-    const int shown = past_largest ? maximum() : minimum();
+    const bool pastLargest = read ? typed > maximum() : !negative;
+    const int shown = pastLargest ? maximum() : minimum();
     text = prefix() + QString::number(shown) + suffix();
     pos = int(text.size() - suffix().size());
     telling_ = true;
