@@ -67,9 +67,8 @@ TBackStitchForm::TBackStitchForm(QWidget* owner) : QDialog(owner)
     CreateControls();
     CreateMenus();
     StitchView->setCursor(platform::NamedCursor("TARGET"));
+    // Placed as it shows, centred over the window it belongs to.
     resize(910, 641 + MenuBar->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     FormCreate();
 }
 
@@ -359,23 +358,12 @@ void TBackStitchForm::SizeToChart()
     // (Measured with the controls placed in the fonts the window shows, a
     // style sheet's among them.)
     FormResize();
-    bool grown = false;
     for (int round = 0; round < 16; ++round) {
         const QSize wanted = (size() + (chart - StitchView->size()).expandedTo(QSize(0, 0))).boundedTo(room);
         if (wanted.width() <= width() && wanted.height() <= height())
             break;
         resize(size().expandedTo(wanted));
         FormResize();
-        grown = true;
-    }
-    if (!grown)
-        return;
-    // Centred with its frame (a window not yet shown is placed by its
-    // frame's corner): a window as large as the room fills it.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const QSize framed = size() + (area.size() - room);
-        move(area.x() + (area.width() - framed.width()) / 2, area.y() + (area.height() - framed.height()) / 2);
     }
 }
 

@@ -21,7 +21,6 @@
 #include "threads/TextHelpers.h"
 #include <QAction>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,7 +28,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -71,8 +69,6 @@ TTransparencyForm::TTransparencyForm(QWidget* owner) : QDialog(owner)
     CreateMenus();
     SetSurfaceCursor("TARGET");
     resize(778, 819);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     layout()->activate();
 }
 

@@ -8,13 +8,11 @@
 #include "threads/PictureView.h"
 #include <QAction>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -44,8 +42,6 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* owner) : QDialog(owner)
     setWindowTitle("Print Preview");
     setFont(platform::MakeFont("MS Sans Serif", platform::PointsToPixels(8, 96)));
     resize(813, 675);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     PageView = new PictureView(this);
     PageView->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -2,9 +2,7 @@
 #include "platform/Fonts.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 
 TPrintingForm::TPrintingForm(QWidget* owner) : QDialog(owner)
 {
@@ -15,8 +13,6 @@ TPrintingForm::TPrintingForm(QWidget* owner) : QDialog(owner)
     setModal(false);
     StepLabel = new QLabel(this);
     StepLabel->move(32, 40);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 void TPrintingForm::ShowStep(const QString& text)

@@ -5,8 +5,11 @@
 
 QString TooManyColoursMessage(int NumberofSymbols)
 {
+    // The menu path is held together by no-break spaces: the box widens to
+    // show it on one line rather than breaking it between "Add" and "Symbols".
     return QString("Too many colours, cannot create full pattern.\nThe first %1 colours will have symbols\n\n"
-                   "Please add extra symbols using menu option\n\tSettings \u2192 Manage Symbols \u2192 Add Symbols")
+                   "Please add extra symbols using menu option\n\t"
+                   "Settings\u00a0\u2192\u00a0Manage\u00a0Symbols\u00a0\u2192\u00a0Add\u00a0Symbols")
         .arg(NumberofSymbols);
 }
 

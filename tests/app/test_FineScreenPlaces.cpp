@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -288,4 +289,88 @@ TEST(FineScreenPlaces, WindowsOpenedMaximisedRestoreToASmallerWindowInsideTheScr
         });
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+namespace {
+
+// Where a window stands and the room it has, with the frame the window
+// manager draws (without one, the toolkit's own geometry).
+ScreenPixels Placed(const QWidget& window)
+{
+    const ScreenPixels pixels = InScreenPixels(window);
+    if (!pixels.Frame.isEmpty())
+        return pixels;
+    return {window.geometry(), window.frameGeometry(), window.screen()->availableGeometry()};
+}
+
+// Waits, under a window manager, until it has framed the window and the
+// window has held still.
+void WaitUntilPlaced(const QWidget& window)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        return;
+    (void)QTest::qWaitFor([&] { return !InScreenPixels(window).Frame.isEmpty(); }, 5000);
+    WaitUntilStill(window);
+}
+
+}   // namespace
+
+// The windows the program sizes for what they show open over the main window
+// like every dialog, frames side by side, kept inside the screen's room: not
+// in the middle of the screen, away from a main window at its top left.
+TEST(FineScreenPlaces, WindowsSizedForWhatTheyShowOpenCentredOverTheMainWindow)
+{
+    TempAppFolder folder(true);
+    ScriptedResponder dialogs;
+    TPlanForm form;
+    form.OpeningWizard = false;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    form.resize(area.width() * 3 / 5, area.height() * 3 / 5);
+    form.move(area.topLeft() + QPoint(1, 20));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QString path = folder.file("photograph.png");
+    Photo(40, 30).Image().save(path);   // a chart the editor shows at its designed size
+    dialogs.OpenFile(path);
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TThreadConversionForm&>(d).OKButton->click();
+        return d.result();
+    });
+    form.SystemDialogues = true;
+    form.OpenChartImageClick();
+    form.SystemDialogues = false;
+    dialogs.OpenFile(path);
+    RunMenuCommand(form, "File", "Open High Res. Image");
+    WaitUntilPlaced(form);
+
+    const struct {
+        const char* Menu;
+        const char* Item;
+    } roads[] = {{"Edit", "Back Stitch Editor"},
+                 {"Edit", "Back Stitches over High Res. Image"},
+                 {"Image Info", "View High Res. Image"}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.Item);
+        const ScreenPixels owner = Placed(form);
+        ScreenPixels opened;
+        dialogs.Modal([&](QDialog& d) {
+            d.setAttribute(Qt::WA_ShowModal, true);   // shown as the modal run shows it
+            d.show();
+            WaitUntilPlaced(d);
+            opened = Placed(d);
+            d.hide();
+            return int(platform::mrCancel);
+        });
+        RunMenuCommand(form, road.Menu, road.Item);
+        ASSERT_FALSE(opened.Frame.isEmpty());
+        // Centred over the main window's frame, then moved the least that
+        // keeps its frame inside the room.
+        QRect expected(QPoint(), opened.Frame.size());
+        expected.moveCenter(owner.Frame.center());
+        expected.moveLeft(std::clamp(expected.left(), opened.Area.left(), opened.Area.right() + 1 - expected.width()));
+        expected.moveTop(std::clamp(expected.top(), opened.Area.top(), opened.Area.bottom() + 1 - expected.height()));
+        EXPECT_LE((opened.Frame.topLeft() - expected.topLeft()).manhattanLength(), 6)
+            << "opened at " << Describe(opened.Frame).toStdString() << ", over the main window at "
+            << Describe(owner.Frame).toStdString() << ", in the room " << Describe(opened.Area).toStdString();
+    }
 }

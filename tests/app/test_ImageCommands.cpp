@@ -601,9 +601,10 @@ TEST_F(ImageCommandsTest, ChangeSizeUnchangedOrWideKeepsTheChart)
     EXPECT_EQ(form->OriginalPicture, before);
 }
 
-// A number typed past a size box's range is refused with the range, not
-// dropped a digit short without a word: 9700 typed for a width of at most
-// 2000 stops at 970, and the user is told why.
+// A number typed past a size box's range shows as the end it went past, and
+// the user is told so: typed key by key, 2500 for a width of at most 2000
+// never stays as the 250 typed before the last key, nor does a longer number
+// stay cut short, and the number shown is the one the dialog uses.
 TEST_F(ImageCommandsTest, ChangeSizeSaysWhyItRefusesANumberTyped)
 {
     MakeChart(100, 80);
@@ -613,21 +614,30 @@ TEST_F(ImageCommandsTest, ChangeSizeSaysWhyItRefusesANumberTyped)
         s.CentreY->click();
         const struct {
             QSpinBox* Box;
+            const char* Typed;
+            int Shown;
             QString Told;
-        } roads[] = {{s.WidthUpDown, "The new image's width is a whole number from 1 to 2000."},
-                     {s.HeightUpDown, "The new image's height is a whole number from 1 to 2000."},
-                     {s.TopLeftXUpDown, "The old image's X is a whole number from -2000 to 2000."},
-                     {s.TopLeftYUpDown, "The old image's Y is a whole number from -2000 to 2000."}};
+        } roads[] = {
+            {s.WidthUpDown, "2500", 2000, "The new image's width is a whole number from 1 to 2000: it is set to 2000."},
+            {s.WidthUpDown, "999999999999", 2000,
+             "The new image's width is a whole number from 1 to 2000: it is set to 2000."},
+            {s.HeightUpDown, "9700", 2000,
+             "The new image's height is a whole number from 1 to 2000: it is set to 2000."},
+            {s.TopLeftXUpDown, "9700", 2000,
+             "The old image's X is a whole number from -2000 to 2000: it is set to 2000."},
+            {s.TopLeftYUpDown, "-9700", -2000,
+             "The old image's Y is a whole number from -2000 to 2000: it is set to -2000."}};
         ScriptedResponder told;
         for (const auto& road : roads) {
-            SCOPED_TRACE(road.Told.toStdString());
+            SCOPED_TRACE(road.Typed);
             told.clear();
             told.AllowMessages();
-            TypeInto(road.Box->findChild<QLineEdit*>(), "9700");
-            EXPECT_EQ(told.messages().size(), 1u);
+            TypeInto(road.Box->findChild<QLineEdit*>(), road.Typed);
+            EXPECT_FALSE(told.messages().empty());
             for (const auto& message : told.messages())
                 EXPECT_EQ(message.Text, road.Told);
-            EXPECT_EQ(road.Box->findChild<QLineEdit*>()->text(), "970");
+            EXPECT_EQ(road.Box->findChild<QLineEdit*>()->text(), QString::number(road.Shown));
+            EXPECT_EQ(road.Box->value(), road.Shown);
         }
         return int(platform::mrCancel);
     });

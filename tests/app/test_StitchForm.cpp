@@ -421,7 +421,8 @@ TEST_F(StitchFormTest, TooManyColoursIsAskedOverTheWindowLaidOutForTheChart)
     form->OpenChartImageItem->trigger();
     const auto shown = witness.messages();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].Text.endsWith("Settings \u2192 Manage Symbols \u2192 Add Symbols"))
+    EXPECT_TRUE(
+        shown[0].Text.endsWith("Settings\u00a0\u2192\u00a0Manage\u00a0Symbols\u00a0\u2192\u00a0Add\u00a0Symbols"))
         << shown[0].Text.toStdString();
     witness.ExpectLaidOut();
 }

@@ -9,7 +9,13 @@
 #include "symbols/SymbolStripView.h"
 #include "tests/support/ScriptedResponder.h"
 #include "platform/Canvas.h"
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,11 +129,47 @@ TEST(SymbolStrip, AKeyLongerThanTheSymbolsIsDrawnAndToldOf)
     WarnOfTooManyColours(602);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const auto& shown = dialogs.messages().front();
-    EXPECT_EQ(shown.Text,
-              "Too many colours, cannot create full pattern.\nThe first 602 colours will have symbols\n\n"
-              "Please add extra symbols using menu option\n\tSettings \u2192 Manage Symbols \u2192 Add Symbols");
+    EXPECT_EQ(shown.Text, "Too many colours, cannot create full pattern.\nThe first 602 colours will have symbols\n\n"
+                          "Please add extra symbols using menu option\n\t"
+                          "Settings\u00a0\u2192\u00a0Manage\u00a0Symbols\u00a0\u2192\u00a0Add\u00a0Symbols");
     EXPECT_EQ(shown.Caption, "Warning");
     EXPECT_EQ(shown.Flags, unsigned(platform::MB_ICONERROR | platform::MB_OKCANCEL));
+}
+
+// The warning's box keeps the menu path on one line at 9 to 12 pt (after
+// the tab, or on a line of its own), never broken between "Add" and "Symbols".
+TEST(SymbolStrip, TheWarningShowsTheMenuPathOnOneLine)
+{
+    platform::DialogResponder* const scripted = &platform::Dialogs();
+    platform::SetDialogResponder(nullptr);
+    const QFont font = QApplication::font();
+    for (int points = 9; points <= 12; ++points) {
+        SCOPED_TRACE(points);
+        QFont sized = font;
+        sized.setPointSize(points);
+        QApplication::setFont(sized);
+        QRect path, line;
+        int room = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            for (const QLabel* label : box->findChildren<QLabel*>())
+                if (label->text().startsWith("Too many colours")) {
+                    // Measured as the label lays out its text, at its width.
+                    const QFontMetrics metrics(label->font());
+                    room = label->contentsRect().width();
+                    const QRect bounds(0, 0, room, 10000);
+                    path = metrics.boundingRect(bounds, Qt::TextWordWrap, label->text().section('\t', -1));
+                    line = metrics.boundingRect(bounds, Qt::TextWordWrap, "Settings");
+                }
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Cancel)->click();
+        });
+        WarnOfTooManyColours(602);
+        EXPECT_EQ(path.height(), line.height()) << "the menu path breaks over lines";
+        EXPECT_LE(path.width(), room);
+    }
+    QApplication::setFont(font);
+    platform::SetDialogResponder(scripted);
 }
 
 TEST(SymbolStrip, NoWarningWhileEveryEntryHasASymbolAndAnEmptyKeyShowsNothing)
