@@ -34,7 +34,7 @@ using forms::Item;
 
 namespace {
 
-constexpr int StatusHeight = 20, BarSize = 17, LeftRulerWidth = 34, TopRulerHeight = 30, PaletteWidth = 185;
+constexpr int StatusHeight = 20, BarSize = 17, LeastLeftRulerWidth = 34, TopRulerHeight = 30, PaletteWidth = 185;
 
 int ScreenPixelsPerInch()
 {
@@ -233,6 +233,13 @@ void TBackStitchForm::FormCreate()
     ShowFabric = ini.ReadBool(SettingsSection, "ShowFabric", true);
 }
 
+// A chart of five-figure rows, or centimetres with their unit, would
+// otherwise lose its numbers' leading digits at the window's edge.
+int TBackStitchForm::LeftRulerWidth() const
+{
+    return LeftRulerWidthFor(ChartPicture.Height(), ViewSettings(), LeastLeftRulerWidth);
+}
+
 void TBackStitchForm::FormResize()
 {
     const int top = MenuBar->sizeHint().height();
@@ -248,15 +255,16 @@ void TBackStitchForm::FormResize()
                                     FullPallette->minimumSizeHint().width());
     const int paletteWidth = std::max(PaletteWidth, std::min(namesWidth, W / 3));
     PalettePanel->setGeometry(W - paletteWidth, top, paletteWidth, statusTop - top);
-    TopRulerPanel->setGeometry(LeftRulerWidth, top, PalettePanel->x() - LeftRulerWidth, TopRulerHeight);
+    const int leftRulerWidth = LeftRulerWidth();
+    TopRulerPanel->setGeometry(leftRulerWidth, top, PalettePanel->x() - leftRulerWidth, TopRulerHeight);
     const int viewHeight = std::max(0, PalettePanel->height() - BarSize - TopRulerHeight);
     VerticalScrollBar->setGeometry(PalettePanel->x() - BarSize, top + TopRulerHeight, BarSize, viewHeight);
-    HorizontalScrollBar->setGeometry(LeftRulerWidth, statusTop - BarSize,
-                                     std::max(0, VerticalScrollBar->x() - LeftRulerWidth), BarSize);
+    HorizontalScrollBar->setGeometry(leftRulerWidth, statusTop - BarSize,
+                                     std::max(0, VerticalScrollBar->x() - leftRulerWidth), BarSize);
     StitchView->setGeometry(HorizontalScrollBar->x(), VerticalScrollBar->y(), HorizontalScrollBar->width(),
                             VerticalScrollBar->height());
-    LeftRulerPanel->setGeometry(0, VerticalScrollBar->y(), LeftRulerWidth, VerticalScrollBar->height());
-    LeftRuler->setGeometry(0, 0, LeftRulerWidth, VerticalScrollBar->height());
+    LeftRulerPanel->setGeometry(0, VerticalScrollBar->y(), leftRulerWidth, VerticalScrollBar->height());
+    LeftRuler->setGeometry(0, 0, leftRulerWidth, VerticalScrollBar->height());
     TopRuler->setGeometry(0, 0, HorizontalScrollBar->width(), TopRulerHeight);
     Zoom100Button->setGeometry(VerticalScrollBar->x(), HorizontalScrollBar->y(), BarSize, BarSize);
 

@@ -112,6 +112,8 @@ public:
     void DrawBackStitches();
     // What the chart view is drawn with: the window's zoom, fabric, grid and rulers.
     ChartViewSettings ViewSettings() const;
+    // As wide as the widest number the left ruler shows at the zoom and units.
+    int LeftRulerWidth() const;
     void ZoomIn1Click();
     void ZoomOut1Click();
     void Zoom100Click();

@@ -69,6 +69,13 @@ ChartViewSettings TBackStitchForm::ViewSettings() const
 
 void TBackStitchForm::RedrawView()
 {
+    // A change of zoom, units or chart may widen the left ruler's numbers:
+    // the view moves beside it first (which redraws an active window).
+    if (LeftRulerPanel->width() != LeftRulerWidth()) {
+        FormResize();
+        if (WindowActive)
+            return;
+    }
     // Every change of zoom or size redraws, so the scroll bars follow here.
     FitScrollBars();
     StitchView->FitPicture();

@@ -226,6 +226,25 @@ void PaintTopRuler(platform::Canvas& canvas, int chartWidth, int height, const C
     DrawRuler(canvas, std::max(stitches * zoom, 1), std::max(height, 1), chartWidth * zoom, first * zoom, s, true);
 }
 
+int LeftRulerWidthFor(int chartHeight, const ChartViewSettings& s, int least)
+{
+    const int zoom = std::max(1, s.Zoom);
+    const int n = GridLineCount(int(std::min<int64_t>(int64_t(chartHeight) * zoom, INT32_MAX)), GridUnit(s));
+    const int lastTen = n / 10 * 10;
+    platform::Bitmap scratch(1, 1);
+    platform::Canvas canvas(scratch);
+    canvas.font.Name = "Arial";
+    // As DrawRuler places them: a ten 12 pixels from the edge, a number
+    // between the tens, smaller, 8 pixels from it; and room for a glyph
+    // whose ink starts before its place.
+    canvas.font.Size = 8;
+    int widest = canvas.TextWidth(RulerLabel(lastTen, s, false)) + 12;
+    canvas.font.Size = 7;
+    for (const int five : {lastTen - 5, lastTen + 5})
+        widest = std::max(widest, canvas.TextWidth(RulerLabel(std::max(five, 5), s, true)) + 8);
+    return std::max(least, widest + 3);
+}
+
 void PaintLeftRuler(platform::Canvas& canvas, int width, int chartHeight, const ChartViewSettings& s, int first,
                     int count)
 {

@@ -40,6 +40,11 @@ platform::Bitmap RenderChartView(const platform::Bitmap& chart, const platform::
 // A ruler label for unit number n; `fiveUnit` for the small labels between the tens.
 QString RulerLabel(int n, const ChartViewSettings& settings, bool fiveUnit);
 
+// The width the left ruler of a chart `chartHeight` stitches high needs for
+// its widest number (at least `least`), so that no number is cut off at the
+// window's edge.
+int LeftRulerWidthFor(int chartHeight, const ChartViewSettings& settings, int least);
+
 // The top ruler, chart width x zoom wide, and the left ruler, chart height x
 // zoom high; or their part beside `count` stitches from stitch `first`; drawn
 // from the canvas's top-left corner (on the screen, with its own pixels).

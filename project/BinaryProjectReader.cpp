@@ -591,7 +591,7 @@ BinaryReadResult ReadBinaryProjectFile(const QString& path, BinaryProject& proje
     }
 }
 
-bool ReadBinaryProjectChartPicture(const QString& path, platform::Bitmap& picture)
+bool ReadBinaryProjectChartPicture(const QString& path, platform::Bitmap& picture, QSize within)
 {
     platform::InputFile file(path);
     if (!file.IsOpen())
@@ -602,7 +602,7 @@ bool ReadBinaryProjectChartPicture(const QString& path, platform::Bitmap& pictur
         SkipLists(r);
         r.SkipPicture();
         r.SkipPicture();
-        picture = r.BarePicture();
+        picture = within.isEmpty() ? r.BarePicture() : r.ReducedPicture(within);
         return true;
     } catch (BinaryReadResult) {
         return false;

@@ -4,6 +4,7 @@
 // or more items 1 to 51; members a version does not hold keep their defaults
 // and `Version` tells the caller which to take over.
 #include "project/BinaryProject.h"
+#include <QSize>
 #include <QString>
 #include <string>
 
@@ -17,5 +18,7 @@ enum class BinaryReadResult { Read, CannotOpen, NotRegularFile, NotAProject, Dam
 BinaryReadResult ReadBinaryProjectFile(const QString& path, BinaryProject& project, std::string& problem);
 
 // The chart picture of a binary project file, read without keeping the items
-// before it. False when the file cannot be opened, is no project or is damaged.
-bool ReadBinaryProjectChartPicture(const QString& path, platform::Bitmap& picture);
+// before it; a chart larger than `within` is read reduced to fit it (the open
+// dialogue's preview), an empty `within` reads it whole. False when the file
+// cannot be opened, is no project or is damaged.
+bool ReadBinaryProjectChartPicture(const QString& path, platform::Bitmap& picture, QSize within = QSize());

@@ -198,6 +198,33 @@ bool ByteReader::samePixels(const platform::Bitmap& earlier, std::vector<unsigne
     return true;
 }
 
+platform::Bitmap ByteReader::ReducedPicture(QSize within)
+{
+    const qint64 start = pos_;
+    const QSize size = pictureSize();
+    const int w = size.width(), h = size.height();
+    const int64_t step = std::max<int64_t>({1, (w + std::max(within.width(), 1) - 1) / std::max(within.width(), 1),
+                                            (h + std::max(within.height(), 1) - 1) / std::max(within.height(), 1)});
+    if (step == 1 || w == 0 || h == 0) {
+        seek(start);
+        return BarePicture();
+    }
+    const qint64 pixels = pos_;
+    const qint64 rowBytes = qint64(w) * 4;
+    const int rw = int((w + step - 1) / step), rh = int((h + step - 1) / step);
+    platform::Bitmap picture(rw, rh);
+    std::vector<unsigned char> row(static_cast<size_t>(rowBytes));
+    for (int y = 0; y < rh; ++y) {
+        seek(pixels + y * step * rowBytes);
+        Raw(row.data(), row.size());
+        QRgb* line = picture.ScanLine(y);
+        for (int x = 0; x < rw; ++x)
+            line[x] = platform::toQRgb(LittleEndian(&row[size_t(x * step) * 4]));
+    }
+    seek(pixels + qint64(h) * rowBytes);
+    return picture;
+}
+
 platform::Bitmap ByteReader::Picture()
 {
     return Flag() ? BarePicture() : platform::Bitmap();

@@ -34,6 +34,11 @@ public:
     // its full size is its chart picture).
     platform::Bitmap BarePicture();
     platform::Bitmap Picture();   // empty when the flag byte is 0
+    // The next picture made small enough for `within` (no smaller than 1 x 1)
+    // by keeping every n-th pixel of every n-th row: only those rows are read,
+    // so a picture far larger than the memory a preview may take is shown
+    // for the cost of what it shows. A picture that fits is read whole.
+    platform::Bitmap ReducedPicture(QSize within);
     // Passes over a picture without keeping it.
     void SkipPicture();
     // The page index of `chart`, next in the file: counted as a copy of

@@ -49,6 +49,7 @@ public:
         message_ = text;
     }
     const QString& ShownMessage() const { return message_; }
+    QSize Area() const { return QSize(w_, h_); }
 
     // The size a picture of w x h is drawn at: scaled down to the area,
     // keeping its proportions, when it is larger.
@@ -341,7 +342,8 @@ platform::Bitmap Render(Preview& p, const QString& path, const std::function<voi
         if (progress)
             progress(p.Bitmap());
         platform::Bitmap chart;
-        if (ReadBinaryProjectChartPicture(path, chart))
+        // A chart of millions of stitches is read only as far as the pane shows it.
+        if (ReadBinaryProjectChartPicture(path, chart, p.Area()))
             p.Fit(chart);
         else
             p.Message("Unable to read Project File.");

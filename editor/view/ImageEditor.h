@@ -205,6 +205,8 @@ public:
 
     // ---- Rulers, status bar and settings
     void DrawRulers();
+    // As wide as the widest number the left ruler shows for the picture and units.
+    int LeftRulerWidth() const;
     void SetStatus(int panel, const QString& text);   // panel 4 starts the prompt timer
     void ClearPrompt();
     void FormMouseMove();

@@ -192,7 +192,7 @@ void TImageEditorForm::FormResize()
     const int paletteWidth = PalettePanelContents->width() + palettes->verticalScrollBar()->sizeHint().width() +
                              2 * palettes->frameWidth();
     PalettePanel->setGeometry(w - paletteWidth, menu, paletteWidth, columnHeight);
-    LeftRulerPanel->setGeometry(ToolPanel->width(), menu, 30, columnHeight);
+    LeftRulerPanel->setGeometry(ToolPanel->width(), menu, LeftRulerWidth(), columnHeight);
     TopRulerPanel->setGeometry(LeftRulerPanel->x() + LeftRulerPanel->width() + 1, menu,
                                PalettePanel->x() - (LeftRulerPanel->x() + LeftRulerPanel->width() + 1), 30);
     const int sb = HorizontalScrollBar->sizeHint().height(), vb = VerticalScrollBar->sizeHint().width();
@@ -396,16 +396,35 @@ void TImageEditorForm::ShowBlockLinksItemClick() { Tools.ShowBlockLinksClick(); 
 
 // ---- Rulers and status bar
 
+// A picture of five-figure rows, or one measured in centimetres, would
+// otherwise lose its numbers' leading digits at the ruler's edge.
+int TImageEditorForm::LeftRulerWidth() const
+{
+    GridView view{RulerUnit, std::max(Zoom, 1), FabricCount};
+    view.Width = BasePicture.Width();
+    view.Height = BasePicture.Height();
+    return LeftRulerWidthFor(view, 30);
+}
+
 void TImageEditorForm::DrawRulers()
 {
+    // Another picture or unit may need a wider left ruler: the view moves
+    // beside it and is drawn again at its new size, rulers and all.
+    if (LeftRulerPanel->width() != LeftRulerWidth()) {
+        FormResize();
+        if (LeftRulerPanel->width() == LeftRulerWidth() && !EditorPicture->Picture.Empty()) {
+            RedrawImage();
+            return;
+        }
+    }
     GridView view{RulerUnit, std::max(Zoom, 1), FabricCount, PanX, PanY, BasePicture.Width(), BasePicture.Height()};
-    const int thickness = TopRuler->height();
+    const int thickness = TopRuler->height(), leftWidth = LeftRuler->width();
     const int viewWidth = EditorPicture->width(), viewHeight = EditorPicture->height();
     TopRuler->Paint = [view, thickness, viewWidth](platform::Canvas& canvas) {
         DrawTopRuler(canvas, thickness, viewWidth, view);
     };
-    LeftRuler->Paint = [view, thickness, viewHeight](platform::Canvas& canvas) {
-        DrawLeftRuler(canvas, thickness, viewHeight, view);
+    LeftRuler->Paint = [view, leftWidth, viewHeight](platform::Canvas& canvas) {
+        DrawLeftRuler(canvas, leftWidth, viewHeight, view);
     };
     TopRuler->update();
     LeftRuler->update();

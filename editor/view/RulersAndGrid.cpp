@@ -1,5 +1,6 @@
 #include "editor/view/RulersAndGrid.h"
 #include "platform/Ansi.h"
+#include "platform/Bitmap.h"
 #include "platform/Numbers.h"
 #include "platform/RulerLabels.h"
 #include <algorithm>
@@ -189,4 +190,21 @@ void DrawLeftRuler(platform::Canvas& canvas, int wb, int viewHeight, const GridV
             }
         }
     }
+}
+
+int LeftRulerWidthFor(const GridView& v, int least)
+{
+    const int m = RulerScaleFor(v.Unit, std::max(v.Zoom, 1), v.FabricCount, v.Width, v.Height).Down;
+    const int lastTen = m / 10 * 10;
+    platform::Bitmap scratch(1, 1);
+    platform::Canvas canvas(scratch);
+    StartRuler(canvas, 1, 1);
+    // As DrawLeftRuler places them: a ten 12 pixels from the edge, a number
+    // between the tens, smaller, 10 pixels from it; and room for a glyph
+    // whose ink starts before its place.
+    int widest = canvas.TextWidth(Label(v.Unit, lastTen, false)) + 12;
+    canvas.font.Size = 7;
+    for (const int five : {lastTen - 5, lastTen + 5})
+        widest = std::max(widest, canvas.TextWidth(Label(v.Unit, std::max(five, 5), false)) + 10);
+    return std::max(least, widest + 3);
 }

@@ -34,3 +34,7 @@ void DrawGridOnCanvas(platform::Canvas& canvas, int canvasWidth, int canvasHeigh
 // left ruler likewise, `width` wide and at most `viewHeight` high.
 void DrawTopRuler(platform::Canvas& canvas, int height, int viewWidth, const GridView& view);
 void DrawLeftRuler(platform::Canvas& canvas, int width, int viewHeight, const GridView& view);
+
+// The width the left ruler needs for its widest number (at least `least`),
+// so that no number is cut off at its edge.
+int LeftRulerWidthFor(const GridView& view, int least);

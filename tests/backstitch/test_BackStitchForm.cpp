@@ -387,6 +387,39 @@ TEST(BackStitchLargeChart, ZoomInReachesTheLargestZoomAndShowsTheStitchesInSight
     }
 }
 
+// The left ruler widens for its widest number, in every unit: five-figure
+// rows, and centimetres or inches with their unit once zoomed in, show whole
+// rather than losing their leading digits at the window's edge.
+TEST(BackStitchWindow, LeftRulerNumbersShowWhole)
+{
+    TempAppFolder folder;
+    const auto form = OpenOnChart(4, 10010);
+    const auto inkAtTheEdge = [&] {
+        const QImage ruler = form->LeftRuler->grab().toImage();
+        for (int y = 0; y < ruler.height(); ++y)
+            for (int x = 0; x < 2 && x < ruler.width(); ++x)
+                if (qGray(ruler.pixel(x, y)) < 128)
+                    return y;
+        return -1;
+    };
+    for (QAction* units : {form->UnitsStitchesItem, form->Centimeters1, form->Inches1}) {
+        units->trigger();
+        for (int zoomIn = 0; zoomIn < 2; ++zoomIn) {
+            for (const bool end : {false, true}) {
+                form->VerticalScrollBar->setValue(end ? form->VerticalScrollBar->maximum() : 0);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(inkAtTheEdge(), -1) << units->text().toStdString() << ", zoom " << form->Zoom
+                                              << (end ? ", at the end" : ", at the start");
+                EXPECT_EQ(form->StitchView->x(), form->LeftRulerPanel->width());
+            }
+            for (int i = 0; i < 3; ++i)
+                form->ZoomIn1->trigger();
+        }
+        for (int i = 0; i < 6; ++i)
+            form->ZoomOut1->trigger();
+    }
+}
+
 TEST(BackStitchWindow, OpensAsLargeAsItsChartNeeds)
 {
     TempAppFolder folder;

@@ -150,6 +150,29 @@ TEST(BinaryProjectFile, RoundTripOfEveryItem)
     EXPECT_EQ(chart, p.ChartPicture);
 }
 
+// The open dialogue previews a chart of millions of stitches in a small pane:
+// it reads every n-th pixel of every n-th row, never the whole chart.
+TEST(BinaryProjectFile, ChartPictureIsReadReducedToThePreview)
+{
+    TempAppFolder folder;
+    BinaryProject p = SampleProject();
+    p.ChartPicture = SamplePicture(30, 20, 7);
+    ASSERT_TRUE(WriteBinaryProjectFile(folder.file("Roses.bsb"), p));
+    const struct {
+        QSize within;
+        QSize read;
+        int step;
+    } cases[] = {{{10, 10}, {10, 7}, 3}, {{15, 20}, {15, 10}, 2}, {{7, 100}, {6, 4}, 5}, {{30, 20}, {30, 20}, 1}};
+    for (const auto& c : cases) {
+        platform::Bitmap chart;
+        ASSERT_TRUE(ReadBinaryProjectChartPicture(folder.file("Roses.bsb"), chart, c.within));
+        ASSERT_EQ(QSize(chart.Width(), chart.Height()), c.read) << c.within.width() << "x" << c.within.height();
+        for (int y = 0; y < c.read.height(); ++y)
+            for (int x = 0; x < c.read.width(); ++x)
+                ASSERT_EQ(chart.Pixel(x, y), p.ChartPicture.Pixel(x * c.step, y * c.step)) << x << "," << y;
+    }
+}
+
 // Versions 1 to 3 are read, each as far as it goes; a version no program
 // wrote is refused, naming it, rather than read from the wrong bytes.
 // A file of pictures larger than the pieces it is written in is the bytes

@@ -180,6 +180,31 @@ TEST(EditorForm, ZoomWheelAndKeys)
     EXPECT_EQ(f->Tools.ToolMode, 0);
 }
 
+// The left ruler widens for its widest number in every unit: a picture of
+// five-figure rows shows its numbers whole beside the view, which moves over.
+TEST(EditorForm, LeftRulerNumbersShowWhole)
+{
+    EditorFixture f(4, 10010);
+    f.OpenAtZoom(1);
+    for (const char* units : {"Stitches2", "Centimetres1", "Inches1"}) {
+        QAction* item = f->findChild<QAction*>(units);
+        ASSERT_TRUE(item) << units;
+        item->trigger();
+        for (const int pan : {0, 10010 - f->EditorPicture->height()}) {
+            f->PanY = pan;
+            f->RedrawImage();
+            const QImage ruler = f->LeftRuler->grab().toImage();
+            int inkAtTheEdge = -1;
+            for (int y = 0; y < ruler.height() && inkAtTheEdge < 0; ++y)
+                for (int x = 0; x < 2 && x < ruler.width(); ++x)
+                    if (qGray(ruler.pixel(x, y)) < 128)
+                        inkAtTheEdge = y;
+            EXPECT_EQ(inkAtTheEdge, -1) << units << " from row " << pan;
+            EXPECT_GT(f->EditorPicture->x(), f->LeftRulerPanel->x() + f->LeftRulerPanel->width());
+        }
+    }
+}
+
 TEST(EditorForm, SettingsAreWrittenKeyByKey)
 {
     EditorFixture f;
