@@ -478,21 +478,44 @@ TEST_F(StitchFormTest, TooManyColoursIsToldOnlyForTheChartThatArrives)
         emit conversion.ThreadRangeList->activated(1);
         return int(platform::mrCancel);
     };
+    // A picture of many colours no thread has under a top row of a thread's
+    // colour, so that its key build offers the conversion, accepted with
+    // "Blend Thread Colours" ticked and without dithering.
+    std::vector<std::string> shades(30, std::string(40, 'K'));
+    std::map<char, int32_t> shadeColours{{'K', Colour("310")}};
+    for (int i = 0; i < 26; ++i) {
+        shadeColours['a' + i] = 0x102030 + i * 0x060504;
+        shades[i + 1] = std::string(40, char('a' + i));
+    }
+    Picture("shades.png", shades, shadeColours);
+    const auto convertWithBlends = [](QDialog& d) {
+        auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+        if (!conversion.BlendCheckBox->isChecked())
+            QTest::mouseClick(conversion.BlendCheckBox, Qt::LeftButton);
+        if (conversion.Dithering->isChecked())
+            QTest::mouseClick(conversion.Dithering, Qt::LeftButton);
+        conversion.OKButton->click();
+        return conversion.result();
+    };
     struct Road {
         const char* File;
         QAction* TPlanForm::*Command;
         int Warnings;
+        std::function<int(QDialog&)> Conversion;
     };
-    for (const Road& road :
-         {Road{"two.png", &TPlanForm::OpenChartImageItem, 0}, Road{"three.png", &TPlanForm::OpenChartImageItem, 1},
-          Road{"two.bs", &TPlanForm::OpenProjectFileItem, 0}, Road{"two.bsb", &TPlanForm::OpenProjectFileItem, 0},
-          Road{"three.bsb", &TPlanForm::OpenProjectFileItem, 1}, Road{"odd.png", &TPlanForm::OpenChartImageItem, 0}}) {
+    for (const Road& road : {Road{"two.png", &TPlanForm::OpenChartImageItem, 0, nullptr},
+                             Road{"three.png", &TPlanForm::OpenChartImageItem, 1, nullptr},
+                             Road{"two.bs", &TPlanForm::OpenProjectFileItem, 0, nullptr},
+                             Road{"two.bsb", &TPlanForm::OpenProjectFileItem, 0, nullptr},
+                             Road{"three.bsb", &TPlanForm::OpenProjectFileItem, 1, nullptr},
+                             Road{"odd.png", &TPlanForm::OpenChartImageItem, 0, cancelAfterRangeSwitch},
+                             Road{"shades.png", &TPlanForm::OpenChartImageItem, 1, convertWithBlends}}) {
         Open(Chart40x30());
         ASSERT_EQ(form->UsedThreads.size(), 3u);
         LayoutWitness witness(*form, "Too many colours");
         witness.OpenFile(folder.file(road.File)).AllowMessages();
-        if (QString(road.File) == "odd.png")
-            witness.Modal(cancelAfterRangeSwitch);
+        if (road.Conversion)
+            witness.Modal(road.Conversion);
         form->ChartModified = form->ProjectModified = false;
         form->SystemDialogues = true;
         (form.get()->*road.Command)->trigger();
