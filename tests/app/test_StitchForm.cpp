@@ -11,6 +11,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "project/TextProjectReader.h"
+#include "symbols/SymbolStripView.h"
 #include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
@@ -547,8 +548,22 @@ TEST_F(StitchFormTest, TheConversionIsOfferedOverTheWindowLaidOutForThePicture)
                  {"paste", [&] { form->PasteChartImageItem->trigger(); }, 300},
                  {"convert again", [&] { form->ColourReduction1->trigger(); }, 300}};
     const QString meadow = Meadow(true);
+    // The window shows a chart and its key before the first picture comes.
+    dialogs.AllowMessages();
+    Open(Chart40x30());
+    ASSERT_EQ(form->ColourCountLabel->text(), "3");
     form->SystemDialogues = true;
+    // What the window shows of the key: its number of colours, its lines and
+    // the symbol strip's cells.
+    const auto keyShown = [&] {
+        return std::vector<int>{form->ColourCountLabel->text().toInt(), form->KeyList->LineCount(),
+                                form->SymbolStrip->Cells().Count()};
+    };
     for (const auto& r : roads) {
+        // A picture that arrives has no key until it is converted or its key
+        // built: the previous chart's is not shown for it.
+        const std::vector<int> keyExpected = QString(r.road) == "convert again" ? keyShown()
+                                                                                : std::vector<int>{0, 0, 0};
         ScriptedResponder dialogs;
         dialogs.AllowMessages();
         const QString road = r.road;
@@ -561,8 +576,10 @@ TEST_F(StitchFormTest, TheConversionIsOfferedOverTheWindowLaidOutForThePicture)
         }
         std::vector<QRect> seen;
         QString heightSeen, finishedSeen;
+        std::vector<int> keySeen;
         dialogs.Modal([&](QDialog&) {
             seen = LayoutWitness::Layout(*form);
+            keySeen = keyShown();
             heightSeen = form->HeightLabel->text();
             finishedSeen = form->FinishedHeightLabel->text();
             return int(platform::mrCancel);
@@ -570,6 +587,7 @@ TEST_F(StitchFormTest, TheConversionIsOfferedOverTheWindowLaidOutForThePicture)
         emit form->EditMenu->aboutToShow();
         r.take();
         EXPECT_EQ(heightSeen, QString("%1 Pixels").arg(r.height)) << r.road;
+        EXPECT_EQ(keySeen, keyExpected) << r.road;
         EXPECT_EQ(finishedSeen, form->FinishedHeightLabel->text()) << r.road;
         const std::vector<QRect> laidOut = LayoutWitness::Layout(*form);
         EXPECT_EQ(seen, laidOut) << r.road;
