@@ -70,6 +70,9 @@ public:
     // for it, the key shown may be the previous chart's, and no shortage of
     // symbols is judged.
     bool ChartArriving = false;
+    // Key builds finished: by it a build knows that a conversion it offered
+    // was accepted and the converted chart's key built and judged inside it.
+    uint64_t KeysBuilt = 0;
     // A message of the key build, shown once the refresh has laid the window
     // out for the chart, so that it never stands over a half-placed window.
     struct MessageAfterLayout {

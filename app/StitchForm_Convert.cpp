@@ -133,6 +133,15 @@ void TPlanForm::ColourReduction1Click()
     HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     UpdateFinishedSize();
+    // Its key is not built yet: the key shown, the previous chart's, is
+    // emptied rather than shown for the picture (whose own key, for a
+    // photograph, could be huge).
+    if (ChartArriving) {
+        UsedThreads.clear();
+        ShowKeyList();
+        RedrawSymbolStrip();
+        ShowChartPicture();
+    }
     PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     LayoutChartSheetXRef();
     ShowLaidOut();

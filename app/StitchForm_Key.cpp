@@ -25,18 +25,23 @@ void TPlanForm::BuildUsedThreadList()
         ChartModified = true;
     }
     const std::vector<DMCColourData> before = UsedThreads;
+    const uint64_t builtBefore = KeysBuilt;
     if (Catalogue.UseBlends)
         BuildBlendThreadList();
     else
         BuildSolidThreadList();
     // A key of other threads is told about its own shortage of symbols; the
     // same key built again (the converted chart refreshed as its opening ends)
-    // is not.
+    // is not. A conversion this build offered and the user accepted built the
+    // converted chart's key and told its shortage: `before` is the key from
+    // before that conversion, and this build only makes that key again.
     const auto sameThread = [](const DMCColourData& a, const DMCColourData& b) {
         return a.Number == b.Number && a.Colour == b.Colour;
     };
-    if (!std::equal(before.begin(), before.end(), UsedThreads.begin(), UsedThreads.end(), sameThread))
+    if (KeysBuilt == builtBefore &&
+        !std::equal(before.begin(), before.end(), UsedThreads.begin(), UsedThreads.end(), sameThread))
         WarnedSymbolCount = -1;
+    ++KeysBuilt;
     // The key is the chart's own now.
     ChartArriving = false;
 }

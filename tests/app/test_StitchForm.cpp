@@ -11,6 +11,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "project/TextProjectReader.h"
+#include "symbols/SymbolStripView.h"
 #include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
@@ -479,21 +480,44 @@ TEST_F(StitchFormTest, TooManyColoursIsToldOnlyForTheChartThatArrives)
         emit conversion.ThreadRangeList->activated(1);
         return int(platform::mrCancel);
     };
+    // A picture of many colours no thread has under a top row of a thread's
+    // colour, so that its key build offers the conversion, accepted with
+    // "Blend Thread Colours" ticked and without dithering.
+    std::vector<std::string> shades(30, std::string(40, 'K'));
+    std::map<char, int32_t> shadeColours{{'K', Colour("310")}};
+    for (int i = 0; i < 26; ++i) {
+        shadeColours['a' + i] = 0x102030 + i * 0x060504;
+        shades[i + 1] = std::string(40, char('a' + i));
+    }
+    Picture("shades.png", shades, shadeColours);
+    const auto convertWithBlends = [](QDialog& d) {
+        auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+        if (!conversion.BlendCheckBox->isChecked())
+            QTest::mouseClick(conversion.BlendCheckBox, Qt::LeftButton);
+        if (conversion.Dithering->isChecked())
+            QTest::mouseClick(conversion.Dithering, Qt::LeftButton);
+        conversion.OKButton->click();
+        return conversion.result();
+    };
     struct Road {
         const char* File;
         QAction* TPlanForm::*Command;
         int Warnings;
+        std::function<int(QDialog&)> Conversion;
     };
-    for (const Road& road :
-         {Road{"two.png", &TPlanForm::OpenChartImageItem, 0}, Road{"three.png", &TPlanForm::OpenChartImageItem, 1},
-          Road{"two.bs", &TPlanForm::OpenProjectFileItem, 0}, Road{"two.bsb", &TPlanForm::OpenProjectFileItem, 0},
-          Road{"three.bsb", &TPlanForm::OpenProjectFileItem, 1}, Road{"odd.png", &TPlanForm::OpenChartImageItem, 0}}) {
+    for (const Road& road : {Road{"two.png", &TPlanForm::OpenChartImageItem, 0, nullptr},
+                             Road{"three.png", &TPlanForm::OpenChartImageItem, 1, nullptr},
+                             Road{"two.bs", &TPlanForm::OpenProjectFileItem, 0, nullptr},
+                             Road{"two.bsb", &TPlanForm::OpenProjectFileItem, 0, nullptr},
+                             Road{"three.bsb", &TPlanForm::OpenProjectFileItem, 1, nullptr},
+                             Road{"odd.png", &TPlanForm::OpenChartImageItem, 0, cancelAfterRangeSwitch},
+                             Road{"shades.png", &TPlanForm::OpenChartImageItem, 1, convertWithBlends}}) {
         Open(Chart40x30());
         ASSERT_EQ(form->UsedThreads.size(), 3u);
         LayoutWitness witness(*form, "Too many colours");
         witness.OpenFile(folder.file(road.File)).AllowMessages();
-        if (QString(road.File) == "odd.png")
-            witness.Modal(cancelAfterRangeSwitch);
+        if (road.Conversion)
+            witness.Modal(road.Conversion);
         form->ChartModified = form->ProjectModified = false;
         form->SystemDialogues = true;
         (form.get()->*road.Command)->trigger();
@@ -525,8 +549,22 @@ TEST_F(StitchFormTest, TheConversionIsOfferedOverTheWindowLaidOutForThePicture)
                  {"paste", [&] { form->PasteChartImageItem->trigger(); }, 300},
                  {"convert again", [&] { form->ColourReduction1->trigger(); }, 300}};
     const QString meadow = Meadow(true);
+    // The window shows a chart and its key before the first picture comes.
+    dialogs.AllowMessages();
+    Open(Chart40x30());
+    ASSERT_EQ(form->ColourCountLabel->text(), "3");
     form->SystemDialogues = true;
+    // What the window shows of the key: its number of colours, its lines and
+    // the symbol strip's cells.
+    const auto keyShown = [&] {
+        return std::vector<int>{form->ColourCountLabel->text().toInt(), form->KeyList->LineCount(),
+                                form->SymbolStrip->Cells().Count()};
+    };
     for (const auto& r : roads) {
+        // A picture that arrives has no key until it is converted or its key
+        // built: the previous chart's is not shown for it.
+        const std::vector<int> keyExpected = QString(r.road) == "convert again" ? keyShown()
+                                                                                : std::vector<int>{0, 0, 0};
         ScriptedResponder dialogs;
         dialogs.AllowMessages();
         const QString road = r.road;
@@ -539,8 +577,10 @@ TEST_F(StitchFormTest, TheConversionIsOfferedOverTheWindowLaidOutForThePicture)
         }
         std::vector<QRect> seen;
         QString heightSeen, finishedSeen;
+        std::vector<int> keySeen;
         dialogs.Modal([&](QDialog&) {
             seen = LayoutWitness::Layout(*form);
+            keySeen = keyShown();
             heightSeen = form->HeightLabel->text();
             finishedSeen = form->FinishedHeightLabel->text();
             return int(platform::mrCancel);
@@ -548,6 +588,7 @@ TEST_F(StitchFormTest, TheConversionIsOfferedOverTheWindowLaidOutForThePicture)
         emit form->EditMenu->aboutToShow();
         r.take();
         EXPECT_EQ(heightSeen, QString("%1 Pixels").arg(r.height)) << r.road;
+        EXPECT_EQ(keySeen, keyExpected) << r.road;
         EXPECT_EQ(finishedSeen, form->FinishedHeightLabel->text()) << r.road;
         const std::vector<QRect> laidOut = LayoutWitness::Layout(*form);
         EXPECT_EQ(seen, laidOut) << r.road;
