@@ -414,13 +414,15 @@ public:
     std::string HighResFileToWrite(const std::string& chartFile, const char* suffix, bool keepPastedName) const;
     // Reads the text project file beside the chart picture `chartPath`, when
     // there is one, changing nothing of the chart. The pictures it names share
-    // one memory budget with the chart of `chartSize`. False (after telling
-    // the user) when it cannot be read. A text beside the picture that does
-    // not read as a project is the user's own, not the picture's project: it
-    // is left alone (no project) unless the user opened it as the project
-    // (`opened`), when it cannot be read.
-    bool ReadProjectData(const std::string& chartPath, QSize chartSize, std::optional<StagedProject>& staged,
-                         bool opened);
+    // one memory budget with the chart of `chartSize`; `chartRead`, when
+    // given, is the picture just read from `chartPath`, which a picture of
+    // the same bytes shares when it was read whole. False (after telling the user) when it cannot
+    // be read. A text beside the picture that does not read as a project is
+    // the user's own, not the picture's project: it is left alone (no
+    // project) unless the user opened it as the project (`opened`), when it
+    // cannot be read.
+    bool ReadProjectData(const std::string& chartPath, const platform::Bitmap* chartRead, QSize chartSize,
+                         std::optional<StagedProject>& staged, bool opened);
     void ApplyProjectData(StagedProject&& staged);
     // True when the project was saved.
     bool SaveBinaryProjectClick();

@@ -224,7 +224,8 @@ void TPlanForm::OpenChartImage()
     std::optional<StagedProject> project;
     const QSize chartSize = newPicture ? QSize(picture.Width(), picture.Height())
                                        : QSize(ChartPicture().Width(), ChartPicture().Height());
-    if (!ReadProjectData(platform::ToAnsi(OpenChartImageFileName), chartSize, project, textProject))
+    if (!ReadProjectData(platform::ToAnsi(OpenChartImageFileName), newPicture ? &picture : nullptr, chartSize, project,
+                         textProject))
         return;
     if (newPicture) {
         ChartPicture() = std::move(picture);

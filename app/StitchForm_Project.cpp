@@ -153,6 +153,23 @@ void ChargePicture(const std::string& file, int64_t& budgetLeft)
     budgetLeft -= platform::PictureBytes(size);
 }
 
+// Whether two files hold the same bytes, read a bounded chunk at a time (a
+// chart's picture is hundreds of megabytes).
+bool SameFileBytes(const std::string& a, const std::string& b)
+{
+    platform::InputFile first(Q(a)), second(Q(b));
+    if (!first.IsOpen() || !second.IsOpen() || first.Size() != second.Size())
+        return false;
+    constexpr qint64 Chunk = 1 << 20;
+    for (;;) {
+        const QByteArray x = first.File().read(Chunk), y = second.File().read(Chunk);
+        if (x != y)
+            return false;
+        if (x.isEmpty())
+            return first.File().atEnd() && second.File().atEnd();
+    }
+}
+
 // The user declined the part read of a picture the project names.
 struct PartReadDeclined {};
 
@@ -267,8 +284,8 @@ bool TPlanForm::OpenImageWithOwnDialogue()
     return true;
 }
 
-bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, std::optional<StagedProject>& staged,
-                                bool opened)
+bool TPlanForm::ReadProjectData(const std::string& chartPath, const platform::Bitmap* chartRead, QSize chartSize,
+                                std::optional<StagedProject>& staged, bool opened)
 {
     staged.reset();
     const std::string projectPath = ChangeFileExt(chartPath, ".bs");
@@ -321,8 +338,18 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, QSize chartSize, s
         // Of several editor pictures, the last whose file exists is the one kept.
         const auto base = std::find_if(file.EditorBaseImagePaths.rbegin(), file.EditorBaseImagePaths.rend(), Found);
         if (base != file.EditorBaseImagePaths.rend()) {
-            ChargePicture(*base, budgetLeft);
-            LoadProjectPicture(*base, read.EditorBase);
+            // A chart saved with the editor's picture unchanged writes the
+            // chart picture twice: that picture is shared, read and held
+            // once, as the binary project holds it, so that whatever chart
+            // the program saves opens again. A chart picture shrunk as it
+            // was opened is not the file's picture.
+            if (chartRead && SameFileBytes(*base, chartPath) &&
+                QSize(chartRead->Width(), chartRead->Height()) == platform::PictureFileSize(Q(*base))) {
+                read.EditorBase = *chartRead;
+            } else {
+                ChargePicture(*base, budgetLeft);
+                LoadProjectPicture(*base, read.EditorBase);
+            }
             read.EditorBaseLoaded = true;
         }
     } catch (const PartReadDeclined&) {

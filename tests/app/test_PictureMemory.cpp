@@ -460,7 +460,10 @@ public:
 // The picture opened at its full size, then SavedText: Save Chart Image As
 // (the chart picture and its text project); SavedBinary: Save Project File
 // (a binary project); BinaryReopened: that binary project opened in a new
-// window, the road's memory counted from there.
+// window, the road's memory counted from there; TextReopened: that binary
+// project opened, saved with Save Chart Image As (its text project, which
+// writes the chart picture again as the editor's picture) and the text
+// project opened in a new window, the road's memory counted from there.
 // Start: the file lies in the application folder when the window starts.
 // SavedPDF: the picture shrunk and left unconverted, then Save PDF File with
 // the contents page and the first colour chart page; SavedPDFWhole: the same
@@ -494,6 +497,7 @@ enum class Way {
     SavedText,
     SavedBinary,
     BinaryReopened,
+    TextReopened,
     Start,
     SavedPDF,
     SavedPDFWhole,
@@ -593,6 +597,7 @@ const Road Roads[] = {
     // Its page index, drawn with the lines and numbers of its pages, is
     // larger than the chart: the file holds it, and opens again all the same.
     {"binary project of the largest PNG kept whole, opened", "largest.png", Way::BinaryReopened, nullptr},
+    {"text project of the largest PNG kept whole, opened", "largest.png", Way::TextReopened, nullptr},
     // A photograph's colours each take a place in the key: the save writes the key as it stands.
     {"photograph of 9700 x 9700 at full size, saved as a binary project", "photo9700.png", Way::SavedBinary, nullptr},
     {"binary project of a 9700 x 9700 photograph kept whole, opened", "photo9700.png", Way::BinaryReopened, nullptr},
@@ -842,14 +847,24 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     answers.AcceptConversion = road->ConversionAccepted;
     answers.ConversionWidth = reconverted ? 0 : road->ConversionWidth;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
-    if (road->How == Way::SavedText || road->How == Way::SavedBinary || road->How == Way::BinaryReopened) {
+    const bool reopened = road->How == Way::BinaryReopened || road->How == Way::TextReopened;
+    if (road->How == Way::SavedText || road->How == Way::SavedBinary || reopened) {
         double openedPeak = 0;
-        const QString saved = SaveKeptWhole(answers, road->How, openedPeak);
-        if (road->How != Way::BinaryReopened) {
+        QString saved = SaveKeptWhole(answers, reopened ? Way::SavedBinary : road->How, openedPeak);
+        if (!reopened) {
             std::printf("peak MB: %.0f\n", std::max(openedPeak, PeakMegabytes()));
             for (const QString& message : answers.Messages)
                 std::printf("message: %s\n", qPrintable(QString(message).replace('\n', ' ')));
             return;
+        }
+        if (road->How == Way::TextReopened) {
+            answers.OpenFileName = saved;
+            TPlanForm binary;
+            binary.SystemDialogues = true;
+            binary.OpenProjectFileItem->trigger();
+            binary.SaveChartImageAsItem->trigger();
+            saved = folder.file("again.bs");
+            EXPECT_TRUE(QFile::exists(folder.file("againImageEditorBaseImage.bmp")));
         }
         // The road starts here: the peak falls back to what is resident now.
         std::ofstream("/proc/self/clear_refs") << "5";
@@ -888,8 +903,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     TPlanForm form;
     form.SystemDialogues = road->How != Way::Preview;
     const bool pasted = road->How == Way::Pasted || road->How == Way::PastedWhole;
-    if (road->How == Way::Project || road->How == Way::BinaryReopened || road->How == Way::Reverted ||
-        road->How == Way::ProjectHighRes)
+    if (road->How == Way::Project || reopened || road->How == Way::Reverted || road->How == Way::ProjectHighRes)
         form.OpenProjectFileItem->trigger();
     else if (road->How != Way::Start && !pasted)
         form.OpenChartImageItem->trigger();
@@ -936,7 +950,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         emit form.EditMenu->aboutToShow();
         form.TransparencyBackStitch1->trigger();
     }
-    if (road->How == Way::BinaryReopened) {
+    if (reopened) {
         // The whole chart, not a refusal.
         EXPECT_EQ(form.ChartPicture().Width(), platform::PictureFileSize(folder.file(road->File)).width());
     }
