@@ -2,7 +2,9 @@
 #include "platform/Fonts.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 TPrintingForm::TPrintingForm(QWidget* owner) : QDialog(owner)
 {
@@ -13,6 +15,8 @@ TPrintingForm::TPrintingForm(QWidget* owner) : QDialog(owner)
     setModal(false);
     StepLabel = new QLabel(this);
     StepLabel->move(32, 40);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void TPrintingForm::ShowStep(const QString& text)
