@@ -10,6 +10,7 @@
 // waits for a writer and /dev/zero never ends, so each kind of name runs in
 // a process of its own, this test program again, under a hang guard.
 #include "app/StitchForm.h"
+#include "bench/PeakMemory.h"
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
 #include "project/OpenDialogue.h"
@@ -23,7 +24,6 @@
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -107,12 +107,7 @@ public:
 
 double PeakMegabytes()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;   // the kernel gives kB
-    return 0;
+    return benchmem::PeakMB();
 }
 
 }   // namespace

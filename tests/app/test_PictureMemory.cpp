@@ -11,6 +11,7 @@
 // process of its own: this test program again, running the one road named in
 // its environment.
 #include "app/IncreaseSize.h"
+#include "bench/PeakMemory.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
@@ -780,20 +781,9 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
     }
 }
 
-// A figure of this process's memory: "VmHWM:" its peak, "VmRSS:" what it holds now.
-double StatusMegabytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stod(line.substr(field.size())) / 1024.0;   // the kernel gives kB
-    return 0;
-}
-
 double PeakMegabytes()
 {
-    return StatusMegabytes("VmHWM:");
+    return benchmem::PeakMB();
 }
 
 // Opens the picture at its full size in a window of its own and saves it in
@@ -808,8 +798,8 @@ QString SaveKeptWhole(Answers& answers, Way how, double& openedPeak)
     form.OpenChartImageItem->trigger();
     EXPECT_EQ(form.ChartPicture().Width(), platform::PictureFileSize(answers.OpenFileName).width());
     openedPeak = PeakMegabytes();
-    const double held = StatusMegabytes("VmRSS:");
-    std::ofstream("/proc/self/clear_refs") << "5";   // the peak falls back to what is held
+    const double held = benchmem::ResidentMB();
+    benchmem::ResetPeak();   // the peak falls back to what is held
     if (how == Way::SavedText)
         form.SaveChartImageAsItem->trigger();
     else
@@ -867,7 +857,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
             EXPECT_TRUE(QFile::exists(folder.file("againImageEditorBaseImage.bmp")));
         }
         // The road starts here: the peak falls back to what is resident now.
-        std::ofstream("/proc/self/clear_refs") << "5";
+        benchmem::ResetPeak();
         answers.OpenFileName = saved;
     }
     if (road->How == Way::Resized) {
@@ -966,7 +956,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         (road->How == Way::PrintPreviewed ? form.PrintWholeChartDocument1 : form.SavePDFFile1)->trigger();
     }
     if (road->How == Way::Merged || previewed)
-        std::printf("held MB: %.0f\n", StatusMegabytes("VmRSS:"));
+        std::printf("held MB: %.0f\n", benchmem::ResidentMB());
     if (road->How == Way::SavedPDF || road->How == Way::SavedPDFWhole) {
         platform::SetOpenDocumentHook([](const QString&) { return true; });
         form.SavePDFFile1->trigger();

@@ -1,12 +1,12 @@
 // Drawing, text, images and links of the PDF writer: the lines each operation
 // adds to the page, and the objects it writes.
 #include "tests/pdf/PDFTestSupport.h"
+#include "bench/PeakMemory.h"
 #include "pdf/PDFNumbers.h"
 #include "platform/Ansi.h"
 #include "platform/Bitmap.h"
 #include "platform/Numbers.h"
 #include <QDir>
-#include <fstream>
 
 using namespace std::string_literals;
 
@@ -47,17 +47,6 @@ std::string ImagePixels(const std::string& bytes, const std::string& header, int
         packed.append(char((pixels * 3) >> shift));
     packed.append(bytes.data() + data, qsizetype(length));
     return qUncompress(packed).toStdString();
-}
-
-// This process's resident memory in MB: "VmHWM:" its peak, "VmRSS:" now.
-double ResidentMegabytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stod(line.substr(field.size())) / 1024.0;   // the kernel gives kB
-    return 0;
 }
 
 } // namespace
@@ -288,11 +277,11 @@ TEST_F(PDFDrawing, ALargePictureGoesIntoTheFileAsItIsDeflated)
     const QString file = path("noise.pdf");
     auto pdf = makeWriter();
     ASSERT_TRUE(pdf->BeginDoc(file));
-    const double held = ResidentMegabytes("VmRSS:");
-    std::ofstream("/proc/self/clear_refs") << "5";   // the peak falls back to what is held
+    const double held = benchmem::ResidentMB();
+    benchmem::ResetPeak();   // the peak falls back to what is held
     pdf->DrawBitmap(noise, 10, 10, 200, 200);
     ASSERT_TRUE(pdf->EndDoc());
-    EXPECT_LT(ResidentMegabytes("VmHWM:") - held, 12);
+    EXPECT_LT(benchmem::PeakMB() - held, 12);
     const std::string bytes = readBytes(file);
     EXPECT_GT(bytes.size(), expected.size() * 9 / 10);   // noise does not deflate
     EXPECT_TRUE(ImagePixels(bytes, "/Width 2400 \r\n/Height 2400 \r\n", side * side) == expected);
