@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6-dev qt6-base-dev-tools
   libemf2svg-dev libwmf-dev fonts-urw-base35 zlib1g-dev libpng-dev libjpeg-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev librapidcheck-dev
   fonts-liberation2 fonts-dejavu-core
   qpdf poppler-utils ccache
   xvfb xauth time openbox icewm x11-utils libxcb1-dev
