@@ -32,7 +32,6 @@
 #include <QScrollArea>
 #include <QScreen>
 #include <QStyle>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,6 +42,8 @@ using forms::Caption;
 namespace {
 
 constexpr int PanelWidth = 460;
+// The pictures' captions above each and the margin below the lower one.
+constexpr int PictureCaptions = 24 + 16 + 10;
 constexpr int WeightGroupHeight = 129;
 
 // The number of distinct colours of a picture.
@@ -94,18 +95,18 @@ void TThreadConversionForm::CreateControls()
     layout->setSpacing(0);
     MenuBar = new QMenuBar(this);
     layout->setMenuBar(MenuBar);
-    // The pictures scroll at the left; the settings panel keeps to the right
-    // edge beside them, whole whatever the pictures' size or the window's.
+    // The pictures at the left, one above the other, each in a view of its
+    // own that scrolls where the window is too small for it; the settings
+    // panel keeps to the right edge beside them, whole whatever the pictures'
+    // size or the window's.
     auto* middle = new QHBoxLayout;
     middle->setSpacing(0);
     layout->addLayout(middle, 1);
-    scroll_ = new QScrollArea(this);
-    scroll_->setWidgetResizable(false);
-    content_ = new QWidget;
+    content_ = new QFrame(this);
+    content_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     content_->setMouseTracking(true);
     content_->installEventFilter(this);
-    scroll_->setWidget(content_);
-    middle->addWidget(scroll_, 1);
+    middle->addWidget(content_, 1);
     panelArea_ = new QScrollArea(this);
     panelArea_->setWidgetResizable(false);
     panelArea_->setFrameShape(QFrame::NoFrame);
@@ -124,15 +125,23 @@ void TThreadConversionForm::CreateControls()
     }
     layout->addWidget(StatusBar);
 
+    const auto pictureArea = [this](PictureView* picture) {
+        auto* area = new QScrollArea(content_);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(false);
+        area->setWidget(picture);
+        return area;
+    };
     OriginalLabel = Caption(content_, "Original Image", 8, 6);
-    OriginalPicture = new PictureView(content_);
-    OriginalPicture->move(8, 24);
+    OriginalPicture = new PictureView;
+    originalArea_ = pictureArea(OriginalPicture);
     OriginalPicture->OnMouseDown = [this](Qt::MouseButton, int x, int y) { OriginalPictureMouseDown(x, y); };
     OriginalPicture->OnMouseMove = [this](int x, int y) { OriginalPictureMouseMove(x, y); };
     OriginalPicture->OnMouseUp = [this](Qt::MouseButton, int x, int y) { OriginalPictureMouseUp(x, y); };
     ConvertedLabel = Caption(content_, "Converted Image", 8, 40);
-    ConvertedPicture = new PictureView(content_);
+    ConvertedPicture = new PictureView;
     ConvertedPicture->installEventFilter(this);
+    convertedArea_ = pictureArea(ConvertedPicture);
 
     SettingsPanel = new QFrame;
     SettingsPanel->setFrameShape(QFrame::Panel);
@@ -538,15 +547,53 @@ void TThreadConversionForm::PlaceLowerControls()
 
 void TThreadConversionForm::PlaceContent()
 {
-    OriginalPicture->move(8, 24);
     OriginalPicture->PictureChanged();
-    ConvertedLabel->move(8, OriginalPicture->y() + OriginalPicture->height() + 8);
-    ConvertedPicture->move(8, OriginalPicture->y() + OriginalPicture->height() + 24);
     ConvertedPicture->PictureChanged();
-    const int picturesRight = std::max(
-        {OriginalPicture->x() + OriginalPicture->width(), ConvertedPicture->x() + ConvertedPicture->width(),
-         OriginalLabel->x() + OriginalLabel->width(), ConvertedLabel->x() + ConvertedLabel->width()});
-    content_->resize(picturesRight + 8, ConvertedPicture->y() + ConvertedPicture->height() + 10);
+    ArrangePictures();
+}
+
+QSize TThreadConversionForm::PicturesSize() const
+{
+    const int frame = 2 * content_->frameWidth();
+    const int right = std::max({8 + OriginalPicture->width(), 8 + ConvertedPicture->width(),
+                                OriginalLabel->x() + OriginalLabel->width(),
+                                ConvertedLabel->x() + ConvertedLabel->width()});
+    return QSize(right + 8 + frame, PictureCaptions + OriginalPicture->height() + ConvertedPicture->height() + frame);
+}
+
+void TThreadConversionForm::ArrangePictures()
+{
+    const QRect inside = content_->contentsRect();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int across = std::max(0, inside.width() - 16);
+    // Each view as high as its picture and the bar along its bottom where it
+    // is wider than the pane. Where the pane is too low for both, neither
+    // shows less than the other: a picture shorter than half the height
+    // shows whole and the other has the rest, or both have half.
+    const auto wanted = [&](const PictureView* picture) {
+        return picture->height() + (picture->width() > across ? bar : 0);
+    };
+    const int room = std::max(0, inside.height() - PictureCaptions);
+    int originalHigh = wanted(OriginalPicture), convertedHigh = wanted(ConvertedPicture);
+    if (originalHigh + convertedHigh > room) {
+        const int half = room / 2;
+        if (convertedHigh <= half)
+            originalHigh = room - convertedHigh;
+        else if (originalHigh <= half)
+            convertedHigh = room - originalHigh;
+        else
+            originalHigh = half, convertedHigh = room - half;
+    }
+    // As wide as its picture and the bar down its side where it scrolls down.
+    const auto wide = [&](const PictureView* picture, int high) {
+        return std::min(across, picture->width() + (wanted(picture) > high ? bar : 0));
+    };
+    const int left = inside.left() + 8;
+    OriginalLabel->move(left, inside.top() + 6);
+    originalArea_->setGeometry(left, inside.top() + 24, wide(OriginalPicture, originalHigh), originalHigh);
+    ConvertedLabel->move(left, originalArea_->geometry().bottom() + 1 + 8);
+    convertedArea_->setGeometry(left, originalArea_->geometry().bottom() + 1 + 24,
+                                wide(ConvertedPicture, convertedHigh), convertedHigh);
 }
 
 void TThreadConversionForm::FitPanelArea()

@@ -207,8 +207,12 @@ private:
     void PlaceUpperControls();
     // The weight edits in rows level with their captions; returns a group's width.
     int PlaceWeightRows();
-    // OriginalPicture, the label "Converted Image", ConvertedPicture and the panel placed for the pictures' sizes.
+    // The pictures' views sized to the pictures, after a picture changed.
     void PlaceContent();
+    // The captions and the pictures' views placed in the pane for its size.
+    void ArrangePictures();
+    // The pane's size that shows both pictures whole.
+    QSize PicturesSize() const;
     void FitPanelArea();
     // Grows the window on opening to show both pictures and the whole panel, where the screen has room.
     void OpenRoomForPictures();
@@ -236,9 +240,10 @@ private:
     QLabel* divisionsCaption_ = nullptr;         // "Number of colour space divisions"
     std::array<QLabel*, 8> weightCaptions_{};   // "Overall", "Red" ... beside WeightEdits
     std::array<QLabel*, 8> weightPercents_{};   // the "%" after each
-    QScrollArea* scroll_ = nullptr;     // the pictures
-    QScrollArea* panelArea_ = nullptr;  // the settings panel
-    QWidget* content_ = nullptr;
+    QFrame* content_ = nullptr;               // the pane of the pictures
+    QScrollArea* originalArea_ = nullptr;     // OriginalPicture's view
+    QScrollArea* convertedArea_ = nullptr;    // ConvertedPicture's view
+    QScrollArea* panelArea_ = nullptr;        // the settings panel
     int tallestPanel_ = 0;                   // the panel's height with the weightings shown
     QSize placedPanel_;                      // the panel's size as last placed
     bool converted_ = false;                 // ConvertedPicture holds a finished conversion

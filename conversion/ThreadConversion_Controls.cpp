@@ -21,8 +21,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolButton>
 #include <cmath>
 
@@ -293,17 +293,19 @@ void TThreadConversionForm::OpenRoomForPictures()
     // The window opens showing both pictures and the whole panel where the
     // screen has room for it and the frame the desktop puts around it.
     const QSize room = platform::RoomForWindow(this);
-    const int frame = 2 * scroll_->frameWidth();
-    const QSize lacking = content_->size() + QSize(frame, frame) - scroll_->size();
+    const QSize lacking = PicturesSize() - content_->size();
     const int panelLacking = tallestPanel_ - panelArea_->height();
     QSize wanted(width() + std::max(lacking.width(), 0), height() + std::max({lacking.height(), panelLacking, 0}));
-    // Pictures wider than the window scroll sideways: the scroll bar along
-    // their bottom takes room they need above it (and the bar down their
-    // side, room beside them).
-    if (wanted.width() > room.width())
-        wanted.rheight() += scroll_->horizontalScrollBar()->sizeHint().height();
+    // A picture wider than the window scrolls sideways: the scroll bar along
+    // its bottom takes room it needs above it (and a picture scrolling down,
+    // the bar down its side, room beside it).
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int across = content_->width() + room.width() - width() - 2 * content_->frameWidth() - 16;
+    for (const PictureView* picture : {OriginalPicture, ConvertedPicture})
+        if (picture->width() > across)
+            wanted.rheight() += bar;
     if (wanted.height() > room.height())
-        wanted.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
+        wanted.rwidth() += bar;
     const QSize bounded = wanted.expandedTo(size()).boundedTo(room);
     if (bounded != size())
         resize(bounded);
@@ -334,5 +336,7 @@ bool TThreadConversionForm::eventFilter(QObject* watched, QEvent* e)
         PlaceLowerControls();   // resized by a refit to new texts: placed anew, as wide as it needs
     else if (e->type() == QEvent::Resize && (watched == SettingsPanel || watched == panelArea_))
         FitPanelArea();
+    else if (e->type() == QEvent::Resize && watched == content_)
+        ArrangePictures();
     return QDialog::eventFilter(watched, e);
 }

@@ -349,8 +349,10 @@ void TThreadMergeForm::ArrangeImages()
     ModifiedLabel->move(ModifiedLabel->x(), ModifiedView->y() - 16);
     PixelLocationsView->move(ModifiedView->x() + ModifiedView->width() + 16, ModifiedView->y());
     PixelLocationsLabel->move(PixelLocationsView->x(), ModifiedLabel->y());
-    viewContent_->resize(PixelLocationsView->x() + PixelLocationsView->width() + 8,
-                         PixelLocationsView->y() + PixelLocationsView->height() + 8);
+    // The find's view counts only while it shows: the views scroll no further than what they show.
+    const MergePictureView* last = PixelLocationsView->isHidden() ? ModifiedView : PixelLocationsView;
+    viewContent_->resize(std::max(OriginalView->x() + OriginalView->width(), last->x() + last->width()) + 8,
+                         last->y() + last->height() + 8);
 }
 
 void TThreadMergeForm::FillColourCombos()
@@ -510,7 +512,6 @@ void TThreadMergeForm::OpenRoomForViews()
     if (!screen())
         return;
     const QSize room = platform::RoomForWindow(this);
-    // The views' content holds the find's view, hidden until a find runs.
     const QSize views = viewContent_->size() + QSize(2 * views_->frameWidth(), 2 * views_->frameWidth());
     const QSize lacking = views - views_->size();
     const int panelLacking = ControlPanel->height() - panelArea_->height();

@@ -224,8 +224,7 @@ void TThreadMergeForm::FindMergeClick()
         InvertFoundPixels(SelectedKeyColour(combo));
     FlashPhase = true;
     DrawFindView();
-    PixelLocationsView->setVisible(true);
-    PixelLocationsLabel->setVisible(true);
+    ShowFindView(true);
     FlashTimer->start();
     FindMergeButton->setText("Stop");
     FindReplaceButton->setText("Find");
@@ -242,11 +241,20 @@ void TThreadMergeForm::FindReplaceClick()
     InvertFoundPixels(SelectedKeyColour(SubstituteColour));
     FlashPhase = true;
     DrawFindView();
-    PixelLocationsView->setVisible(true);
-    PixelLocationsLabel->setVisible(true);
+    ShowFindView(true);
     FlashTimer->start();
     FindReplaceButton->setText("Stop");
     FindMergeButton->setText("Find");
+}
+
+void TThreadMergeForm::ShowFindView(bool show)
+{
+    PixelLocationsView->setVisible(show);
+    PixelLocationsLabel->setVisible(show);
+    ArrangeImages();
+    // The window grows to show the find's view beside the modified picture where the screen has room.
+    if (show && isVisible())
+        OpenRoomForViews();
 }
 
 void TThreadMergeForm::FlashTick()
@@ -267,8 +275,7 @@ void TThreadMergeForm::ReplacementColourChange()
 void TThreadMergeForm::StopFind()
 {
     FindActive = false;
-    PixelLocationsView->setVisible(false);
-    PixelLocationsLabel->setVisible(false);
+    ShowFindView(false);
     FlashTimer->stop();
     FindMergeButton->setText("Find");
     FindReplaceButton->setText("Find");

@@ -25,13 +25,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyleOption>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <climits>
 #include <memory>
+#include <random>
 #include <tuple>
 
 namespace {
@@ -192,23 +196,45 @@ platform::Bitmap Picture(int width, int height)
     return b;
 }
 
+// A photograph as a camera gives it, shrunk as it opens: smooth gradients
+// with a little noise, converted to many colours.
+platform::Bitmap Photograph(int width, int height)
+{
+    std::mt19937 noise(1600);
+    std::uniform_int_distribution<int> grain(-6, 6);
+    const auto channel = [&](int value) { return std::clamp(value + grain(noise), 0, 255); };
+    platform::Bitmap b(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            b.SetPixel(x, y,
+                       MakeColour(channel(255 * x / width), channel(255 * y / height),
+                                  channel(128 + 100 * (x - y) / (width + height))));
+    return b;
+}
+
 // The dialog as the main window opens it: for a chart of 300 x 200 stitches,
-// or for a photograph just opened, converted at most 300 stitches across.
-std::unique_ptr<TThreadConversionForm> OpenConversion(RangeOwner& owner, QSize original = QSize(300, 200))
+// or for a photograph just opened, converted at most `across` stitches across.
+std::unique_ptr<TThreadConversionForm> OpenConversion(RangeOwner& owner, const platform::Bitmap& original,
+                                                      int across = 300)
 {
     auto form = std::make_unique<TThreadConversionForm>(nullptr, &owner);
     form->RangeThreads = owner.RangeThreads();
     form->RangeBlends = owner.RangeBlends();
     form->RangeTitles = {"DMC Cotton Floss", "DMC Monochrome Floss", "Anchor Floss"};
-    form->OriginalPicture->Picture = Picture(original.width(), original.height());
-    form->Settings.Width = std::min(300, original.width());
-    form->Settings.Height = original.height() * form->Settings.Width / original.width();
+    form->OriginalPicture->Picture = original;
+    form->Settings.Width = std::min(across, original.Width());
+    form->Settings.Height = original.Height() * form->Settings.Width / original.Width();
     form->Settings.AutoUpdate = true;
     form->SelectedFabric = owner.RangeThreads()[3];
     form->SetupConversionDialog();
     form->show();
     Settle();
     return form;
+}
+
+std::unique_ptr<TThreadConversionForm> OpenConversion(RangeOwner& owner, QSize original = QSize(300, 200))
+{
+    return OpenConversion(owner, Picture(original.width(), original.height()));
 }
 
 QAction* Command(QWidget* window, const QString& caption)
@@ -305,6 +331,59 @@ TEST_P(DialogsOnScreen, ConversionDialogShowsAPhotographAndItsConversionWhereThe
                                 << form->height();
 }
 
+// Whether the scroll bars around a picture bring its last row and column
+// into sight; they are put back where they were.
+bool ScrollsToItsEnd(QWidget* picture)
+{
+    std::vector<std::pair<QScrollBar*, int>> bars;
+    for (QWidget* w = picture->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+            for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+                bars.emplace_back(bar, bar->value());
+                bar->setValue(bar->maximum());
+            }
+    Settle();
+    const bool reaches = Shown(picture).bottomRight() == InWindow(picture).bottomRight();
+    for (auto [bar, value] : bars)
+        bar->setValue(value);
+    Settle();
+    return reaches;
+}
+
+TEST_P(DialogsOnScreen, ConversionDialogShowsAShrunkPhotographsConversionAsFullyAsThePhotograph)
+{
+    // A photograph of 2560 x 1600 shrunk to 1000 across as it opened; the
+    // user types the width of the conversion.
+    RangeOwner owner;
+    const std::unique_ptr<TThreadConversionForm> form = OpenConversion(owner, Photograph(1000, 625), 200);
+    form->ImageWidth->selectAll();
+    QTest::keyClicks(form->ImageWidth, "300");
+    QTest::keyClick(form->ImageWidth, Qt::Key_Tab);
+    Settle();
+    ASSERT_EQ(form->ConvertedPicture->width(), 300);
+    const auto expectShown = [&](const char* state) {
+        ExpectOnScreen(*form);
+        // The conversion shows whole, or as many of its rows as the photograph shows of its own.
+        const int original = Shown(form->OriginalPicture).height(), converted = Shown(form->ConvertedPicture).height();
+        EXPECT_GE(converted, std::min(form->ConvertedPicture->height(), original))
+            << state << ": " << converted << " rows of the conversion shown, " << original
+            << " of the photograph, in a window of " << form->width() << "x" << form->height();
+        for (auto [picture, name] : {std::pair{form->OriginalPicture, "the photograph"},
+                                     std::pair{form->ConvertedPicture, "the conversion"}})
+            EXPECT_TRUE(ScrollsToItsEnd(picture)) << state << ": " << name << " is cut";
+    };
+    expectShown("300 across");
+
+    QTest::mouseClick(form->BlendCheckBox, Qt::LeftButton, Qt::NoModifier, QPoint(5, form->BlendCheckBox->height() / 2));
+    Settle();
+    ASSERT_TRUE(form->BlendCheckBox->isChecked());
+    expectShown("blends");
+
+    Command(form.get(), "Show Colour Deviation Weightings")->trigger();
+    Settle();
+    expectShown("weightings");
+}
+
 TEST_P(DialogsOnScreen, ConversionDialogGrowsToAConversionTypedLarger)
 {
     // Opened again after a small conversion; the user types the photograph's own width.
@@ -371,6 +450,34 @@ TEST_P(DialogsOnScreen, MergeDialogShowsItsCommandsViewsAndCaptions)
         EXPECT_TRUE(ReadsWhole(panel)) << panel->text().toStdString();
 }
 
+// How far the views' scroll bars, at their ends, scroll past every view
+// shown into empty space, beyond the margin the views keep.
+QSize EmptyPastViews(const TThreadMergeForm& form)
+{
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* w = form.OriginalView->parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QAbstractScrollArea*>(w);
+    QScrollBar* bars[2] = {area->horizontalScrollBar(), area->verticalScrollBar()};
+    for (QScrollBar* bar : bars)
+        bar->setValue(bar->maximum());
+    Settle();
+    QPoint shown(0, 0);
+    for (const MergePictureView* view : {form.OriginalView, form.ModifiedView, form.PixelLocationsView})
+        if (view->isVisible()) {
+            const QPoint end = view->mapTo(area->viewport(), QPoint(view->width(), view->height()));
+            shown = QPoint(std::max(shown.x(), end.x()), std::max(shown.y(), end.y()));
+        }
+    const int empty[2] = {area->viewport()->width() - shown.x() - 8, area->viewport()->height() - shown.y() - 8};
+    QSize past;
+    for (int i : {0, 1}) {
+        // Past the views where a bar scrolls at all.
+        (i == 0 ? past.rwidth() : past.rheight()) = bars[i]->maximum() > 0 ? std::max(empty[i], 0) : 0;
+        bars[i]->setValue(0);
+    }
+    Settle();
+    return past;
+}
+
 TEST_P(DialogsOnScreen, MergeDialogWidenedForALargeChartStaysOnTheScreen)
 {
     // A photograph converted 500 stitches across: the dialog, placed as it
@@ -379,6 +486,23 @@ TEST_P(DialogsOnScreen, MergeDialogWidenedForALargeChartStaysOnTheScreen)
     ExpectOnScreen(*form);
     for (QPushButton* b : {form->OKButton, form->CancelButton, form->UndoButton, form->FindMergeButton})
         EXPECT_TRUE(InSight(b)) << Name(b).toStdString();
+    // The views scroll to what they show, never on into empty space: the find's
+    // view counts while a find shows it.
+    const auto expectNoEmptySpace = [&](const char* state) {
+        const QSize empty = EmptyPastViews(*form);
+        EXPECT_TRUE(empty.isNull()) << state << ": the views scroll " << empty.width() << "x" << empty.height()
+                                    << " px into empty space";
+    };
+    expectNoEmptySpace("opened");
+    QTest::mouseClick(form->FindMergeButton, Qt::LeftButton);
+    Settle();
+    ASSERT_TRUE(form->PixelLocationsView->isVisible());
+    ExpectOnScreen(*form);
+    expectNoEmptySpace("finding");
+    QTest::mouseClick(form->FindMergeButton, Qt::LeftButton);
+    Settle();
+    ASSERT_FALSE(form->PixelLocationsView->isVisible());
+    expectNoEmptySpace("find stopped");
 }
 
 TEST_P(DialogsOnScreen, MergeDialogKeepsItsColumnWithLongBlendNames)
