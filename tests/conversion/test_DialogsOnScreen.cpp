@@ -79,10 +79,11 @@ bool Whole(const QWidget* w)
     return w->sizeHint().width() <= w->width() && w->sizeHint().height() <= w->height();
 }
 
-// A status panel shows its text whole.
+// A status panel shows what it reads whole, in the part of it the window shows.
 bool ReadsWhole(const QLabel* panel)
 {
-    return panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width();
+    return panel->fontMetrics().horizontalAdvance(panel->text()) <=
+           std::min(panel->contentsRect().width(), Shown(panel).width());
 }
 
 QLabel* CaptionOf(QWidget* window, const QString& text)
