@@ -281,6 +281,16 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
                             dialog->reject();
                         });
                 });
+            else
+                // A question where none is due fails the case, answered No.
+                QTimer::singleShot(0, dialog, [dialog] {
+                    auto* asking = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (!asking)
+                        return;
+                    ADD_FAILURE() << "asked: " << asking->text().toStdString();
+                    asking->button(asking->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok)->click();
+                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+                });
             PressEnter(box);
         });
         EXPECT_EQ(Dialogs().SaveFile(options, name), !c.written.isEmpty());

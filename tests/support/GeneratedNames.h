@@ -3,9 +3,16 @@
 // combining marks, quotes, dots and spaces anywhere, several dots.
 #include <QString>
 #include <QStringList>
+#include <ostream>
 #include <rapidcheck.h>
 #include <string>
 #include <vector>
+
+// A failing name is shown as the text it is.
+inline void showValue(const QString& name, std::ostream& os)
+{
+    os << '"' << name.toStdString() << '"';
+}
 
 // A name of one to six pieces; never empty, never "." or "..", no "/".
 inline rc::Gen<QString> GeneratedFileName()
