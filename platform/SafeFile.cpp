@@ -1,10 +1,10 @@
 #include "platform/SafeFile.h"
 #include "platform/InputFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -114,7 +114,8 @@ constexpr qsizetype LongestName = 255;   // bytes of one name on the file system
 
 QString ownNameCheck(const QString& head, const QString& random, const QString& kind)
 {
-    const QByteArray made = (QStringLiteral("Chart Creator's own file\n") + head + '\n' + random + '\n' + kind).toUtf8();
+    const QByteArray made =
+        (QStringLiteral("Chart Creator's own file\n") + head + '\n' + random + '\n' + kind).toUtf8();
     return QString::fromLatin1(QCryptographicHash::hash(made, QCryptographicHash::Sha256).toHex().left(CheckLength));
 }
 
@@ -156,22 +157,19 @@ QString besideName(const QString& target, const char* kind)
     return info.absolutePath() + "/" + ownName(info.fileName(), random, kind);
 }
 
-// Whether the program may remove `path`, a leftover of its own by name: a
-// regular file of this user (not a link to another), that no save still
+// Removes `path`, a leftover of the program's own by its name, when it is a
+// regular file of this user (not a link to another) that no save still
 // writing holds locked.
-bool removableLeftover(const QString& path)
+void removeLeftover(const QString& path)
 {
     // Without waiting: a pipe of that name would hold the save back for ever.
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return;
     struct stat st;
-    const bool removable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-                           ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    if (removable)
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
         ::unlink(native(path).constData());
     ::close(fd);
-    return removable;
 }
 
 // Removes the files of `kind` that saves of `target` killed part way left
@@ -182,7 +180,7 @@ void removeLeftovers(const QString& target, const char* kind)
     const QDir folder = QFileInfo(target).absoluteDir();
     for (const QString& name : folder.entryList({".*." + QString(kind)}, QDir::Files | QDir::Hidden | QDir::System))
         if (isOwnNameOf(name, target, kind))
-            removableLeftover(folder.filePath(name));
+            removeLeftover(folder.filePath(name));
 }
 
 // Creates a new file of `kind` beside the target for writing, named in
@@ -511,7 +509,7 @@ void recover(const QString& folder)
     const QDir::Filters hidden = QDir::Files | QDir::Hidden | QDir::System;
     for (const QString& name : dir.entryList({".*." + QString(JournalPartKind)}, hidden))
         if (isOwnName(name, JournalPartKind))
-            removableLeftover(dir.filePath(name));
+            removeLeftover(dir.filePath(name));
     // Journals, of this version or of earlier ones (".<first target>.save-journal"),
     // are known by what they say.
     for (const QString& name : dir.entryList({".*." + QString(JournalKind)}, hidden)) {
@@ -524,7 +522,7 @@ void recover(const QString& folder)
     for (const char* kind : {NewSuffix, KeptSuffix})
         for (const QString& name : dir.entryList({".*." + QString(kind)}, hidden))
             if (isOwnName(name, kind))
-                removableLeftover(dir.filePath(name));
+                removeLeftover(dir.filePath(name));
 }
 
 } // namespace

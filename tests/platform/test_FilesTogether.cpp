@@ -155,10 +155,10 @@ QString WhatSavesDidTo(const QStringList& names)
 
 TEST(FilesTogether, SavesLeaveTheUsersBackupsAlone)
 {
-    EXPECT_EQ(WhatSavesDidTo({"Zaun.bmp.240812.old", "Zaun.bs.Ab12Cd.old", "Zaun.bmp.~1~", "Zaun.bak",
-                               "Zaun.bmp.bak", "Zaun.bs.notes", ".Zaun.bmp.ab12cd.writing", ".Zaun.bmp.ab12cd.saving",
-                               ".Zaun.bs.ab12cd.kept", ".Zaun.bmp.save-journal.part", ".Zaun.pdf.240812.writing",
-                               ".Zaun.bmp.chart~ab12cdab12cd-0123456789ab.saving", ".notes.kept"})
+    EXPECT_EQ(WhatSavesDidTo({"Zaun.bmp.240812.old", "Zaun.bs.Ab12Cd.old", "Zaun.bmp.~1~", "Zaun.bak", "Zaun.bmp.bak",
+                              "Zaun.bs.notes", ".Zaun.bmp.ab12cd.writing", ".Zaun.bmp.ab12cd.saving",
+                              ".Zaun.bs.ab12cd.kept", ".Zaun.bmp.save-journal.part", ".Zaun.pdf.240812.writing",
+                              ".Zaun.bmp.chart~ab12cdab12cd-0123456789ab.saving", ".notes.kept"})
                   .toStdString(),
               "");
 }

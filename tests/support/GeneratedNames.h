@@ -18,8 +18,8 @@ inline void showValue(const QString& name, std::ostream& os)
 inline rc::Gen<QString> GeneratedFileName()
 {
     static const std::vector<std::string> pieces = {
-        "Oma",  "Zaun", " ",    ".",    "..",   "\"",   "'",    "Gerda", "v1.2", "80", "-",  "_",    "~",
-        "Łódź", "Ωmega", "Москва", "שלום", "عالم", "日本の絵", "😀",   "e\u0301", "Ä",  "ß",  "(1)", "#",  "Tante "};
+        "Oma",  "Zaun",  " ",      ".",    "..",   "\"",       "'", "Gerda",   "v1.2", "80", "-",   "_", "~",
+        "Łódź", "Ωmega", "Москва", "שלום", "عالم", "日本の絵", "😀", "e\u0301", "Ä",    "ß",  "(1)", "#", "Tante "};
     return rc::gen::exec([] {
         const int count = *rc::gen::inRange(1, 7);
         QString name;

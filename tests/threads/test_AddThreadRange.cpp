@@ -361,8 +361,8 @@ TEST_F(AddThreadRangeTest, RegisterAsksBeforeReplacingABlendFileItDidNotWrite)
         {"its own file, a blend edited by hand", recoloured, true},
         {"its own file, saved again as UTF-8", "\xEF\xBB\xBF" + own, true},
         {"its own file, its line ends changed", QByteArray(own).replace("\r\n", "\n"), true},
-        {"the blend file of another range",
-         QByteArray(own).replace(path.toUtf8(), folder.file("Other.csv").toUtf8()), true},
+        {"the blend file of another range", QByteArray(own).replace(path.toUtf8(), folder.file("Other.csv").toUtf8()),
+         true},
         {"an empty file", "", true},
     };
     for (const auto& c : cases) {
