@@ -101,8 +101,16 @@ public:
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             auto* nameBox = qobject_cast<QLineEdit*>(watched);
-            if (nameBox && (key == Qt::Key_Return || key == Qt::Key_Enter) && !NameFits(options_, nameBox->text()))
-                return true;
+            if (nameBox && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                if (!NameFits(options_, nameBox->text()))
+                    return true;
+                // Qt's dialog may grey Save for a name with quotes, having
+                // read it as a list of names: Enter saves it all the same.
+                if (nameBox->text().contains(QLatin1Char('"'))) {
+                    accept();
+                    return true;
+                }
+            }
         }
         return QFileDialog::eventFilter(watched, event);
     }
@@ -112,9 +120,9 @@ public:
 
     void accept() override
     {
-        const QStringList files = selectedFiles();
         auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (files.size() != 1 || !nameBox || QFileInfo(files.first()).isDir()) {
+        const QStringList files = nameBox ? typedFiles(*nameBox) : QStringList();
+        if (files.size() != 1 || QFileInfo(files.first()).isDir()) {
             QFileDialog::accept();   // a folder is opened, as Qt's dialog does
             return;
         }
@@ -132,10 +140,23 @@ public:
             !AgreeToReplace(chosen, settled))
             return;
         agreed_ = settled;
-        QFileDialog::accept();
+        // Qt's own accept would read the name box again, in its own way.
+        QDialog::accept();
     }
 
 private:
+    // The files the dialog would save: Qt's reading of the name box, except
+    // that a name with quotes is one name. (Qt reads `Tante "Gerda" Muster`
+    // as a list of quoted names and keeps only "Gerda": a save writes one
+    // file, named as typed.)
+    QStringList typedFiles(const QLineEdit& nameBox) const
+    {
+        const QString typed = nameBox.text();
+        if (!typed.contains(QLatin1Char('"')))
+            return selectedFiles();
+        return {QDir::cleanPath(directory().absoluteFilePath(typed))};
+    }
+
     FileDialogOptions options_;
     QString agreed_;
 };
@@ -199,10 +220,15 @@ public:
         prepareFileDialog(dialog, options, fileName, QStringLiteral("Save As"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        if (!runFileDialog(dialog, options, fileName))
+        if (dialog.exec() != QDialog::Accepted)
             return false;
+        if (const int chosen = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())); chosen >= 0)
+            options.FilterIndex = chosen + 1;
+        // The name the dialog agreed to, as the user typed it; Qt's reading
+        // of the name box would split a name with quotes.
         agreed = dialog.Agreed();
-        return true;
+        fileName = agreed.isEmpty() ? dialog.selectedFiles().value(0) : agreed;
+        return !fileName.isEmpty();
     }
 
     bool PickColour(int32_t& colour) override

@@ -1,10 +1,12 @@
 #include "platform/SafeFile.h"
 #include "platform/InputFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <cerrno>
 #include <cstdio>
@@ -99,29 +101,75 @@ bool writeAll(int fd, const char* data, size_t size)
 
 const char* const WritingSuffix = "writing";
 
-// Names of our own files beside a target: a hidden name made of the
-// target's name, a random part and what the file is.
+// The program's own files beside a target (a file being written, the old
+// file kept while it is replaced) have hidden names no user gives a file:
+// the target's name (shortened to fit a name's 255 bytes), a marker, a
+// random part, a check of all of these, and what the file is, as in
+// ".Zaun.bmp.chart~k3j9x0a1b2c3-5f2e91ab04cd.writing". Only a name whose
+// check holds is ever taken for one of the program's files: a user's backup
+// ("Zaun.bmp.240812.old") or a file named like one is never touched.
+const QString OwnMarker = QStringLiteral(".chart~");
+constexpr int RandomLength = 12, CheckLength = 12;
+constexpr qsizetype LongestName = 255;   // bytes of one name on the file systems the program writes to
+
+QString ownNameCheck(const QString& head, const QString& random, const QString& kind)
+{
+    const QByteArray made =
+        (QStringLiteral("Chart Creator's own file\n") + head + '\n' + random + '\n' + kind).toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(made, QCryptographicHash::Sha256).toHex().left(CheckLength));
+}
+
+// The own name of `kind` beside a file named `targetName`, of the random part `random`.
+QString ownName(const QString& targetName, const QString& random, const QString& kind)
+{
+    QString head = "." + targetName;
+    const qsizetype tailBytes = native(OwnMarker + random + "-" + QString(CheckLength, '0') + "." + kind).size();
+    while (native(head).size() + tailBytes > LongestName && head.size() > 1)
+        head.chop(head.size() > 2 && head.back().isLowSurrogate() ? 2 : 1);
+    return head + OwnMarker + random + "-" + ownNameCheck(head, random, kind) + "." + kind;
+}
+
+// Whether `name` is an own name of `kind`: its check holds.
+bool isOwnName(const QString& name, const QString& kind)
+{
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(
+        QStringLiteral("(\\..*)") + QRegularExpression::escape(OwnMarker) +
+        QStringLiteral("([a-z0-9]{%1})-([0-9a-f]{%2})\\.(.+)").arg(RandomLength).arg(CheckLength)));
+    const QRegularExpressionMatch parts = shape.match(name);
+    return parts.hasMatch() && parts.captured(4) == kind &&
+           parts.captured(3) == ownNameCheck(parts.captured(1), parts.captured(2), kind);
+}
+
+// Whether `name` is an own name of `kind` for the file `target`.
+bool isOwnNameOf(const QString& name, const QString& target, const QString& kind)
+{
+    const qsizetype random = name.lastIndexOf(OwnMarker) + OwnMarker.size();
+    return isOwnName(name, kind) && name == ownName(QFileInfo(target).fileName(), name.mid(random, RandomLength), kind);
+}
+
 QString besideName(const QString& target, const char* kind)
 {
     const QFileInfo info(target);
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     QString random;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < RandomLength; ++i)
         random += QChar(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
-    return info.absolutePath() + "/." + info.fileName() + "." + random + "." + kind;
+    return info.absolutePath() + "/" + ownName(info.fileName(), random, kind);
 }
 
-// Whether `name` is one that besideName gives for `target` and `kind`.
-bool isBesideName(const QString& name, const QString& target, const char* kind)
+// Removes `path`, a leftover of the program's own by its name, when it is a
+// regular file of this user (not a link to another) that no save still
+// writing holds locked.
+void removeLeftover(const QString& path)
 {
-    const QString prefix = "." + QFileInfo(target).fileName() + ".";
-    const QString suffix = QString(".") + kind;
-    if (name.size() != prefix.size() + 6 + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix))
-        return false;
-    for (const QChar c : name.mid(prefix.size(), 6))
-        if (!(c >= 'a' && c <= 'z') && !(c >= '0' && c <= '9'))
-            return false;
-    return true;
+    // Without waiting: a pipe of that name would hold the save back for ever.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(native(path).constData());
+    ::close(fd);
 }
 
 // Removes the files of `kind` that saves of `target` killed part way left
@@ -130,18 +178,9 @@ bool isBesideName(const QString& name, const QString& target, const char* kind)
 void removeLeftovers(const QString& target, const char* kind)
 {
     const QDir folder = QFileInfo(target).absoluteDir();
-    for (const QString& name : folder.entryList({".*." + QString(kind)}, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!isBesideName(name, target, kind))
-            continue;
-        const QByteArray path = native(folder.filePath(name));
-        // Without waiting: a pipe of that name would hold the save back for ever.
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-        ::close(fd);
-    }
+    for (const QString& name : folder.entryList({".*." + QString(kind)}, QDir::Files | QDir::Hidden | QDir::System))
+        if (isOwnNameOf(name, target, kind))
+            removeLeftover(folder.filePath(name));
 }
 
 // Creates a new file of `kind` beside the target for writing, named in
@@ -331,7 +370,8 @@ FileContents::FileContents(const QString& path, std::string bytes)
 
 namespace {
 
-const QString JournalSuffix = QStringLiteral(".save-journal");
+const char* const JournalKind = "save-journal";
+const char* const JournalPartKind = "journal-part";
 const QString JournalHeader = QStringLiteral("Chart Creator save journal");
 const char* const NewSuffix = "saving";
 const char* const KeptSuffix = "kept";
@@ -360,20 +400,14 @@ struct Journal {
     std::vector<JournalEntry> Entries;
 };
 
-QString journalPath(const QString& firstTarget)
-{
-    const QFileInfo info(firstTarget);
-    return info.absolutePath() + "/." + info.fileName() + JournalSuffix;
-}
-
 // The journal replaces any earlier one atomically. 0 or the error number.
 int writeJournal(const QString& path, const Journal& journal)
 {
     QString text = JournalHeader + "\n" + (journal.Forward ? "forward" : "back") + "\n";
     for (const JournalEntry& e : journal.Entries)
         text += QString(e.Existed ? "1" : "0") + "\t" + e.Target + "\t" + e.New + "\t" + e.Kept + "\n";
-    const QString part = path + ".part";
-    const int fd = ::open(native(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    QString part;
+    const int fd = createBeside(part, path, JournalPartKind);
     if (fd < 0)
         return errno;
     int error = writeSynced(fd, text.toUtf8().toStdString());
@@ -384,6 +418,25 @@ int writeJournal(const QString& path, const Journal& journal)
     else
         syncFolder(QFileInfo(path).absolutePath());
     return error;
+}
+
+// Whether `path` is a file of `kind` a journal may name for `target`: one of
+// the program's own beside it, by name (or by the name earlier versions gave
+// it, "<target>.<six letters or digits>.<kind>", known by the journal).
+bool journalsOwn(const QString& path, const QString& target, const char* kind)
+{
+    const QFileInfo file(path), of(target);
+    if (file.absolutePath() != of.absolutePath())
+        return false;
+    const QString name = file.fileName(), prefix = "." + of.fileName() + ".", suffix = QString(".") + kind;
+    if (isOwnNameOf(name, target, kind))
+        return true;
+    if (name.size() != prefix.size() + 6 + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix))
+        return false;
+    for (const QChar c : name.mid(prefix.size(), 6))
+        if (!(c >= 'a' && c <= 'z') && !(c >= '0' && c <= '9'))
+            return false;
+    return true;
 }
 
 bool readJournal(const QString& path, Journal& journal)
@@ -399,7 +452,8 @@ bool readJournal(const QString& path, Journal& journal)
     journal.Forward = lines[1] == "forward";
     for (qsizetype i = 2; i < lines.size(); ++i) {
         const QStringList fields = lines[i].split('\t');
-        if (fields.size() != 4 || fields[1].isEmpty())
+        if (fields.size() != 4 || fields[1].isEmpty() || !journalsOwn(fields[2], fields[1], NewSuffix) ||
+            !journalsOwn(fields[3], fields[1], KeptSuffix))
             return false;
         journal.Entries.push_back({fields[0] == "1", fields[1], fields[2], fields[3]});
     }
@@ -453,16 +507,22 @@ void recover(const QString& folder)
     if (!dir.exists())
         return;
     const QDir::Filters hidden = QDir::Files | QDir::Hidden | QDir::System;
-    for (const QString& name : dir.entryList({"." + QString("*") + JournalSuffix + ".part"}, hidden))
-        QFile::remove(dir.filePath(name));
-    for (const QString& name : dir.entryList({".*" + JournalSuffix}, hidden)) {
+    for (const QString& name : dir.entryList({".*." + QString(JournalPartKind)}, hidden))
+        if (isOwnName(name, JournalPartKind))
+            removeLeftover(dir.filePath(name));
+    // Journals, of this version or of earlier ones (".<first target>.save-journal"),
+    // are known by what they say.
+    for (const QString& name : dir.entryList({".*." + QString(JournalKind)}, hidden)) {
         Journal journal;
         if (readJournal(dir.filePath(name), journal))
             finish(dir.filePath(name), journal);
     }
-    // What a save killed before its journal was written left behind.
-    for (const QString& name : dir.entryList({".*." + QString(NewSuffix), ".*." + QString(KeptSuffix)}, hidden))
-        QFile::remove(dir.filePath(name));
+    // What a save killed before its journal was written left behind: only
+    // the program's own files, by their names.
+    for (const char* kind : {NewSuffix, KeptSuffix})
+        for (const QString& name : dir.entryList({".*." + QString(kind)}, hidden))
+            if (isOwnName(name, kind))
+                removeLeftover(dir.filePath(name));
 }
 
 } // namespace
@@ -487,13 +547,6 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
     }
     for (const QString& folder : folders)
         recover(folder);
-    // Earlier versions kept the old file under "<name>.XXXXXX.old" and left
-    // it when stopped part way.
-    for (const FileContents& f : files) {
-        const QFileInfo target(f.Path);
-        for (const QString& name : target.dir().entryList({target.fileName() + ".??????.old"}, QDir::Files))
-            QFile::remove(target.dir().filePath(name));
-    }
 
     // Every new file is written whole beside its target first.
     Journal journal;
@@ -526,7 +579,7 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
     // folder: the new files' names must be on the disk before the journal.
     for (const QString& folder : folders)
         syncFolder(folder);
-    const QString journalFile = journalPath(files.front().Path);
+    const QString journalFile = besideName(files.front().Path, JournalKind);
     step();
     if (const int error = writeJournal(journalFile, journal)) {
         removeNew();

@@ -8,6 +8,7 @@
 #include "platform/FormControls.h"
 #include "platform/InputFile.h"
 #include "platform/Numbers.h"
+#include "platform/SaveName.h"
 #include "platform/Shell.h"
 #include "platform/TextLines.h"
 #include "threads/BlendFile.h"
@@ -43,6 +44,27 @@ QString SwatchHint(const QString& shortName, const DMCColourData& c)
 {
     return " " + shortName + " " + platform::FromAnsi(c.Number) + "  " + platform::FromAnsi(c.Name) +
            "  R:" + QString::number(c.Red) + "  G:" + QString::number(c.Green) + "  B:" + QString::number(c.Blue);
+}
+
+// Whether the file at `path` is a blend file this dialog wrote for the range
+// file `rangePath` of `threads`, and nobody changed since: generated blends
+// only (IsGeneratedBlendFile), in the bytes the dialog writes for them. Any
+// other file there is the user's (notes, a blend file edited by hand or made
+// for another range).
+bool WrittenForRange(const QString& path, const std::string& rangePath, const std::vector<DMCColourData>& threads)
+{
+    platform::InputFile file(path);
+    const std::optional<QByteArray> bytes = file.ReadAll(text_bounds::Blends.MaxBytes);
+    if (!bytes)
+        return false;
+    platform::TextLines text;
+    try {
+        text.LoadFromFile(path, text_bounds::Blends);
+    } catch (const platform::FileError&) {
+        return false;
+    }
+    return text.Encoding == platform::TextEncoding::Ansi && text.Bytes() == bytes->toStdString() &&
+           IsGeneratedBlendFile(text.Lines, rangePath, threads);
 }
 
 } // namespace
@@ -318,11 +340,22 @@ void TAddThreadRangeForm::OKButtonClick()
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
+    // The blend file is written beside the range file the user chose: a file
+    // of that name the dialog did not write for this range is replaced only
+    // when the user agrees. No registers nothing and leaves the dialog open.
+    const QString blendPath = platform::FromAnsi(BlendFile());
+    platform::FileDialogOptions replacing;
+    replacing.Caption = windowTitle();
+    if (WrittenForRange(blendPath, RangeFile, Threads))
+        replacing.OwnFiles = {blendPath};
+    // A folder of that name is told about when the write fails.
+    if (!QFileInfo(blendPath).isDir() && !platform::AgreeToReplace(replacing, blendPath))
+        return;
     try {
         const QString rangePath = platform::FromAnsi(RangeFile);
         if (!TitleInFile && QFileInfo(rangePath).isFile())
             AddShortTitleLine(rangePath, platform::ToAnsi(ShortThreadName->text()));
-        blendFile.SaveToFile(platform::FromAnsi(BlendFile()), text_bounds::Blends);
+        blendFile.SaveToFile(blendPath, text_bounds::Blends);
         platform::IniFile ini(platform::SettingsFilePath());
         RegisterRange(ini, WithoutExtension(RangeFile), platform::ToAnsi(ThreadName->text()));
     } catch (const std::exception& e) {

@@ -3,6 +3,8 @@
 #include "threads/TextHelpers.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
+
 namespace {
 
 // The next index of the pair list. A value that lacks its final comma is the
@@ -111,6 +113,70 @@ std::vector<std::string> WriteBlendFileLines(const std::string& rangePath, const
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+namespace {
+
+// Whether `line` is one blend as the generator makes it from `threads` and
+// the writer writes it.
+bool isGeneratedBlendLine(const std::string& line, const std::vector<DMCColourData>& threads)
+{
+    std::vector<std::string> fields;
+    for (size_t start = 0, comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    // number, name, red, green, blue, colour and pairs of indexes, each ending with ","
+    if (fields.size() < 8 || fields.size() % 2 != 0 || line.back() != ',')
+        return false;
+    std::vector<int32_t> values;
+    for (size_t i = 2; i < fields.size(); ++i) {
+        int32_t value = 0;
+        if (!platform::TryStrToInt(fields[i], value) || std::to_string(value) != fields[i])
+            return false;
+        values.push_back(value);
+    }
+    const int32_t red = values[0], green = values[1], blue = values[2];
+    if (values[3] != MakeColour(red, green, blue))
+        return false;
+    std::vector<std::string> pairNames;
+    bool made = false;   // the blend is the mix of one of its pairs, numbered by it
+    for (size_t i = 4; i + 1 < values.size(); i += 2) {
+        const int32_t x = values[i], y = values[i + 1];
+        if (x < 0 || y < 0 || x >= int32_t(threads.size()) || y >= int32_t(threads.size()))
+            return false;
+        const DMCColourData &a = threads[size_t(x)], &b = threads[size_t(y)];
+        pairNames.push_back(a.Number + " + " + b.Number);
+        const rgbvalues c1 = SplitColour(a.Colour), c2 = SplitColour(b.Colour);
+        const rgbvalues mix = AverageColour(c1.Red, c1.Green, c1.Blue, c2.Red, c2.Green, c2.Blue);
+        made = made || (fields[0] == a.Number + "+" + b.Number && mix.Red == red && mix.Green == green &&
+                         mix.Blue == blue);
+    }
+    // The name lists the pairs in the order they were found.
+    const std::string prefix = "Blend of ";
+    if (!made || fields[1].compare(0, prefix.size(), prefix) != 0)
+        return false;
+    std::vector<std::string> named;
+    const std::string names = fields[1].substr(prefix.size()), separator = " and ";
+    for (size_t start = 0;;) {
+        const size_t end = names.find(separator, start);
+        named.push_back(names.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + separator.size();
+    }
+    std::sort(named.begin(), named.end());
+    std::sort(pairNames.begin(), pairNames.end());
+    return named == pairNames;
+}
+
+} // namespace
+
+bool IsGeneratedBlendFile(const std::vector<std::string>& lines, const std::string& rangePath,
+                          const std::vector<DMCColourData>& threads)
+{
+    const std::vector<std::string> header = WriteBlendFileLines(rangePath, {});
+    return lines.size() >= header.size() && std::equal(header.begin(), header.end(), lines.begin()) &&
+           std::all_of(lines.begin() + std::ptrdiff_t(header.size()), lines.end(),
+                       [&threads](const std::string& line) { return isGeneratedBlendLine(line, threads); });
 }
 
 std::string BlendFileName(const std::string& rangeFileName)

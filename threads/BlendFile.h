@@ -48,5 +48,14 @@ BlendFileResult ReadBlendLines(const std::vector<std::string>& lines, const std:
 // header comments).
 std::vector<std::string> WriteBlendFileLines(const std::string& rangePath, const std::vector<TweedColourData>& blends);
 
+// Whether `lines` are a blend file WriteBlendFileLines gives for the range
+// file `rangePath` of the threads `threads`, blends the generator makes
+// (CalculateBlends) under some limits: the header names that range, and every
+// blend is the mix of one of its pairs, named by its pairs, written as the
+// writer writes it. A file anyone changed by hand, or made for another range,
+// is not.
+bool IsGeneratedBlendFile(const std::vector<std::string>& lines, const std::string& rangePath,
+                          const std::vector<DMCColourData>& threads);
+
 // "<base>.csv" -> "<base>Blend.csv".
 std::string BlendFileName(const std::string& rangeFileName);

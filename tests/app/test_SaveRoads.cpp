@@ -7,6 +7,7 @@
 // editor's close box asks before dropping what was drawn, and a shortage of
 // symbols is told once.
 #include "tests/app/WindowScripts.h"
+#include "tests/support/FilesInFolder.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
@@ -199,6 +200,34 @@ TEST_F(SaveRoadsTest, TheHighResolutionPictureIsKeptWithItsProject)
     for (QAction* item : {form->ViewHighResImage1, form->TransparencyBackStitch1, form->CopyHighResImage1,
                           form->ReverttoOriginalImage1})
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+}
+
+// Saving a chart again, its project, and opening it leave the user's own
+// files beside it as they are: backups of every shape, and hidden files
+// named like the ones a save cut short leaves.
+TEST_F(SaveRoadsTest, ChartSavesLeaveTheUsersBackupsBesideThem)
+{
+    Photograph(0).Image().save(File("Garden.jpg"));
+    OpenPicture("Garden.jpg");
+    FileCommand(form->SaveChartImageAsItem, "Zaun.bmp");
+    const QStringList backups = {"Zaun.bmp.240812.old", "Zaun.bs.Ab12Cd.old",      "Zaun High Res.bmp.123456.old",
+                                 "Zaun.bmp.~1~",        "Zaun.bak",                ".Zaun.bmp.ab12cd.saving",
+                                 ".Zaun.bs.ab12cd.writing", ".Zaun.bmp.save-journal.part"};
+    for (const QString& name : backups) {
+        QFile f(File(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own " + name.toUtf8());
+    }
+    const auto before = FilesInFolder(charts.path());
+    FileCommand(form->SaveChartImageAsItem, "Zaun.bmp");
+    FileCommand(form->SaveProjectFile1, "Zaun.bsb");
+    OpenProject("Zaun.bs");
+    const auto after = FilesInFolder(charts.path());
+    for (const QString& name : backups) {
+        ASSERT_TRUE(after.count(name)) << name.toStdString();
+        EXPECT_EQ(after.at(name), before.at(name)) << name.toStdString();
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 // A project just opened, in either form or through its picture, or just

@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "support/GeneratedNames.h"
 #include "support/ScriptedResponder.h"
 #include "support/WidgetInput.h"
 
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
 
 using namespace platform;
 
@@ -195,7 +197,7 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
     RealDialogs real;
     QTemporaryDir folder;
     for (const char* name : {"Photo.jpg", "Photo.bmp", "Camera.BMP", "Mr. Smith", "Own.bmp", "wood.bsb", "Reeds.bmp",
-                             "Reeds.rtf"})
+                             "Reeds.rtf", "Gerda.bmp", "Gerda.rtf", "Oma \"Q\".bmp"})
         ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
     ASSERT_TRUE(QDir(folder.path()).mkdir("Notes.bmp"));
     const QString up = "../" + QDir(folder.path()).dirName() + "/";
@@ -232,6 +234,13 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
         {bitmaps, up + "Photo", "Photo.bmp", true, true},
         // A folder of the settled name is no file to replace: said so, and the dialog stays open.
         {bitmaps, "Notes", "", true, false, folderNamed},
+        // Quotes are part of the name: not a list of quoted names, of which Qt's dialog would take one.
+        {bitmaps, "Tante \"Gerda\" Muster", "Tante \"Gerda\" Muster.bmp", false, false},
+        {bitmaps, "\"Gerda\"", "\"Gerda\".bmp", false, false},
+        {bitmaps, "\"Reeds\" \"Photo\"", "\"Reeds\" \"Photo\".bmp", false, false},
+        {bitmaps, "\"", "\".bmp", false, false},
+        {bitmaps, "Oma \"Q\"", "Oma \"Q\".bmp", true, true},
+        {bitmaps, "Oma \"Q\"", "", true, false, "Oma \"Q\".bmp already exists.\nDo you want to replace it?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -272,6 +281,16 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
                             dialog->reject();
                         });
                 });
+            else
+                // A question where none is due fails the case, answered No.
+                QTimer::singleShot(0, dialog, [dialog] {
+                    auto* asking = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (!asking)
+                        return;
+                    ADD_FAILURE() << "asked: " << asking->text().toStdString();
+                    asking->button(asking->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok)->click();
+                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+                });
             PressEnter(box);
         });
         EXPECT_EQ(Dialogs().SaveFile(options, name), !c.written.isEmpty());
@@ -285,6 +304,37 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
         EXPECT_EQ(question.toStdString(), expected.toStdString());
         EXPECT_EQ(noIsDefault, c.asked && c.question != folderNamed);
     }
+}
+
+// Whatever name the user types into the real dialog, in any script, with
+// quotes, dots and spaces anywhere, is the name of the file written, with the
+// kind's extension.
+RC_GTEST_PROP(Dialogs, TheFileWrittenIsTheNameTyped, ())
+{
+    const QString typed = *GeneratedFileName();
+    RC_PRE(typed != "~");   // the home folder, which the dialog opens
+    RealDialogs real;
+    QTemporaryDir folder;
+    FileDialogOptions options;
+    options.Filter = "Bitmaps (*.bmp)|*.bmp";
+    options.DefaultExt = "bmp";
+    QString name = folder.filePath("Chart.bmp");
+    whenShown([&typed](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(box, nullptr);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        TypeInto(box, typed);
+        EXPECT_EQ(box->text().toStdString(), typed.toStdString());
+        // A dialog Enter left open is cancelled.
+        QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+        PressEnter(box);
+    });
+    const bool saved = Dialogs().SaveFile(options, name);
+    RC_ASSERT(saved);
+    RC_ASSERT(name.toStdString() == folder.filePath(typed + ".bmp").toStdString());
 }
 
 // A name that comes back from a responder other than the real dialog (a

@@ -4,6 +4,8 @@
 // again. A file saved alone (a PDF, the settings) killed part way leaves its
 // hidden part-written file until the next save of the same file.
 #include "platform/SafeFile.h"
+#include "support/FilesInFolder.h"
+#include "support/GeneratedNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,16 +115,78 @@ TEST(FilesTogether, AKillAtEveryStepLeavesTheOldOrTheNewPairAndNoStrayFile)
     }
 }
 
-TEST(FilesTogether, TheNextSaveRemovesWhatEarlierVersionsLeftBehind)
+// Every save of a chart, of its files together or of one file, and every
+// look at the folder leave the user's own files beside the chart as they
+// are: backups of any shape, notes, and files named like the program's own
+// hidden ones. Only what the program itself left, known by a name no user
+// gives a file, is ever removed.
+// The user's files among `names` that the saves changed or removed, and the
+// files they left beside them, or nothing.
+QString WhatSavesDidTo(const QStringList& names)
 {
     QTemporaryDir dir;
-    const QString project = dir.filePath("Roses.bs");
+    const QString picture = dir.filePath("Zaun.bmp"), project = dir.filePath("Zaun.bs"), pdf = dir.filePath("Zaun.pdf");
+    Write(picture, "old picture");
     Write(project, "old project");
-    Write(project + ".Ab12Cd.old", "old project");
-    Write(dir.filePath("Roses.bs.notes"), "the user's own");
-    WriteFilesTogether({{dir.filePath("Roses.bmp"), "new picture"}, {project, "new project"}});
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-              QStringList({"Roses.bmp", "Roses.bs", "Roses.bs.notes"}));
+    for (const QString& name : names)
+        Write(dir.filePath(name), "the user's own " + name.toUtf8());
+    const auto before = FilesInFolder(dir.path());
+    RecoverInterruptedSaves(dir.path());
+    WriteFilesTogether({{picture, "new picture"}, {project, "new project"}});
+    WriteFileAtomically(pdf, "new pdf");
+    RecoverInterruptedSaves(dir.path());
+    auto after = FilesInFolder(dir.path());
+    for (const char* saved : {"Zaun.bmp", "Zaun.bs", "Zaun.pdf"})
+        after.erase(saved);
+    auto users = before;
+    for (const char* saved : {"Zaun.bmp", "Zaun.bs"})
+        users.erase(saved);
+    QStringList changed;
+    for (const auto& [name, sum] : users)
+        if (!after.count(name) || after.at(name) != sum)
+            changed << "changed or removed: " + name;
+    for (const auto& [name, sum] : after)
+        if (!users.count(name))
+            changed << "left: " + name;
+    if (Read(picture) != "new picture" || Read(pdf) != "new pdf")
+        changed << "not saved";
+    return changed.join("; ");
+}
+
+TEST(FilesTogether, SavesLeaveTheUsersBackupsAlone)
+{
+    EXPECT_EQ(WhatSavesDidTo({"Zaun.bmp.240812.old", "Zaun.bs.Ab12Cd.old", "Zaun.bmp.~1~", "Zaun.bak", "Zaun.bmp.bak",
+                              "Zaun.bs.notes", ".Zaun.bmp.ab12cd.writing", ".Zaun.bmp.ab12cd.saving",
+                              ".Zaun.bs.ab12cd.kept", ".Zaun.bmp.save-journal.part", ".Zaun.pdf.240812.writing",
+                              ".Zaun.bmp.chart~ab12cdab12cd-0123456789ab.saving", ".notes.kept"})
+                  .toStdString(),
+              "");
+}
+
+// Backups and notes of generated shapes and names.
+RC_GTEST_PROP(FilesTogether, SavesLeaveEveryFileOfTheUserAlone, ())
+{
+    const auto name = [](const char* target) {
+        return rc::gen::oneOf(
+            rc::gen::map(rc::gen::container<std::string>(6, rc::gen::elementOf(std::string("0123456789abcXYZ"))),
+                         [target](const std::string& six) { return QString(target) + "." + six.c_str() + ".old"; }),
+            rc::gen::map(rc::gen::inRange(1, 100),
+                         [target](int n) { return QString(target) + ".~" + QString::number(n) + "~"; }),
+            rc::gen::map(GeneratedFileName(), [target](const QString& name) { return QString(target) + name; }),
+            rc::gen::map(rc::gen::pair(rc::gen::container<std::string>(6, rc::gen::elementOf(std::string("a1z9"))),
+                                       rc::gen::elementOf(std::vector<std::string>{"writing", "saving", "kept"})),
+                         [target](const std::pair<std::string, std::string>& parts) {
+                             return "." + QString(target) + "." + parts.first.c_str() + "." + parts.second.c_str();
+                         }),
+            rc::gen::map(GeneratedFileName(), [](const QString& name) { return "." + name; }));
+    };
+    const auto names = *rc::gen::container<std::vector<QString>>(
+        rc::gen::resize(8, rc::gen::oneOf(name("Zaun.bmp"), name("Zaun.bs"), name("Zaun.pdf"), name("Zaun"))));
+    QStringList unique;
+    for (const QString& one : names)
+        if (!one.contains('/') && !unique.contains(one) && one != "Zaun.bmp" && one != "Zaun.bs" && one != "Zaun.pdf")
+            unique << one;
+    RC_ASSERT(WhatSavesDidTo(unique).toStdString() == "");
 }
 
 // Contents made while they are written (a picture written a row at a time)

@@ -38,11 +38,15 @@ void TypeInto(QLineEdit* box, const QString& text)
     QTest::keyClick(box, Qt::Key_Backspace);
     // A character beyond ASCII has no key of its own: it comes as the text
     // of a key press, as an input method gives it.
-    for (const QChar c : text)
-        if (c.unicode() < 0x80)
-            QTest::keyClick(box, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    // A character beyond the 16-bit range (an emoji) comes whole, both its halves in one press.
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() < 0x80)
+            QTest::keyClick(box, char(text[i].unicode()));
+        else if (text[i].isHighSurrogate() && i + 1 < text.size()) {
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text.mid(i, 2), Qt::NoModifier);
+            ++i;
+        } else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(text[i]), Qt::NoModifier);
 }
 
 void PressEnter(QWidget* widget)

@@ -1,6 +1,8 @@
 // The register dialog: reading the range file, the swatches and hints, the
 // limit edits, and what Register writes (short title, blend file, settings).
 #include "tests/support/DesktopFont.h"
+#include "tests/support/FilesInFolder.h"
+#include "tests/support/GeneratedNames.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "platform/AppFolder.h"
@@ -10,6 +12,7 @@
 #include "threads/PictureView.h"
 #include "threads/RangeRegistry.h"
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
 
 namespace {
 
@@ -46,6 +50,19 @@ std::vector<std::string> Lines(const QString& path)
     return t.Lines;
 }
 
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
 class AddThreadRangeTest : public ::testing::Test {
 protected:
     std::unique_ptr<TAddThreadRangeForm> Open(const QString& path)
@@ -56,6 +73,44 @@ protected:
         return form;
     }
     platform::IniFile Ini() const { return platform::IniFile(platform::SettingsFilePath()); }
+
+    // The blend file Register writes for the untitled range file at `path`,
+    // the range file and the settings put back as they were before.
+    QByteArray OwnBlendFile(const QString& path)
+    {
+        const QString blend = folder.file(QFileInfo(path).completeBaseName() + "Blend.csv");
+        auto form = Open(path);
+        QTest::mouseClick(form->OKButton, Qt::LeftButton);
+        EXPECT_EQ(form->result(), platform::mrOk);
+        const QByteArray own = Bytes(blend);
+        QFile::remove(blend);
+        QFile::remove(platform::SettingsFilePath());
+        folder.write(QFileInfo(path).fileName(), FifteenThreads(false));
+        return own;
+    }
+
+    // Register pressed over an existing blend file of `contents`, answering
+    // `answer` to a question about it (0: no question expected). True when
+    // asked, as the one question about replacing that file.
+    bool RegisterOver(const QString& path, const QByteArray& contents, int answer)
+    {
+        const QString blend = folder.file(QFileInfo(path).completeBaseName() + "Blend.csv");
+        WriteBytes(blend, contents);
+        auto form = Open(path);
+        dialogs.clear();
+        if (answer)
+            dialogs.Answer(answer);
+        QTest::mouseClick(form->OKButton, Qt::LeftButton);
+        const auto asked = dialogs.messages();
+        EXPECT_EQ(form->result() == platform::mrOk, answer != platform::IDNO);
+        if (asked.empty())
+            return false;
+        EXPECT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].Text, QFileInfo(blend).fileName() + " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(asked[0].Caption, "Register Thread Range - Define Blends");
+        EXPECT_EQ(asked[0].Flags, platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
+        return true;
+    }
 
     TempAppFolder folder;
     ScriptedResponder dialogs;
@@ -278,4 +333,80 @@ TEST_F(AddThreadRangeTest, TheFileNamesStandClearOfTheBlendPanelAtEveryDesktopFo
             << form->height();
         form->hide();
     });
+}
+
+// Register writes the blend file beside the range file the user chose. A
+// file of that name the dialog did not write for this range (the user's
+// notes, a blend file changed by hand or made for another range) is replaced
+// only after the one question, No by default; No registers nothing and
+// leaves every file as it was. The dialog's own blend file of the range is
+// replaced without a word.
+TEST_F(AddThreadRangeTest, RegisterAsksBeforeReplacingABlendFileItDidNotWrite)
+{
+    const QString path = folder.write("Oma 80. Geburtstag v1.2.csv", FifteenThreads(false));
+    const QByteArray own = OwnBlendFile(path);
+    ASSERT_GT(own.count("\r\n"), 4);
+    const qsizetype firstBlend = own.indexOf("\r\n", own.indexOf("# Colour Component")) + 2;
+    QByteArray recoloured = own;
+    recoloured.insert(own.indexOf(",", own.indexOf(",", firstBlend) + 1) + 1, "1");   // a red value edited by hand
+    const struct {
+        const char* what;
+        QByteArray contents;
+        bool asked;
+    } cases[] = {
+        {"the user's notes", "Remember: buy 310 for Oma\r\n", true},
+        {"the dialog's own file of the range", own, false},
+        {"its own file, a note added", own + "# for Oma's tablecloth\r\n", true},
+        {"its own file, a note among the blends", QByteArray(own).insert(firstBlend, "Oma's note\r\n"), true},
+        {"its own file, a blend edited by hand", recoloured, true},
+        {"its own file, saved again as UTF-8", "\xEF\xBB\xBF" + own, true},
+        {"its own file, its line ends changed", QByteArray(own).replace("\r\n", "\n"), true},
+        {"the blend file of another range", QByteArray(own).replace(path.toUtf8(), folder.file("Other.csv").toUtf8()),
+         true},
+        {"an empty file", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString blend = folder.file("Oma 80. Geburtstag v1.2Blend.csv");
+        if (c.asked) {
+            WriteBytes(blend, c.contents);
+            const auto before = FilesInFolder(folder.path());
+            EXPECT_TRUE(RegisterOver(path, c.contents, platform::IDNO));
+            EXPECT_EQ(FilesInFolder(folder.path()), before);
+            EXPECT_TRUE(RegisterOver(path, c.contents, platform::IDYES));
+        } else {
+            EXPECT_FALSE(RegisterOver(path, c.contents, 0));
+        }
+        EXPECT_EQ(Bytes(blend), own);
+        EXPECT_EQ(Ini().ReadString("ThreadSettings", "RangeFilename3", ""), WithoutExtension(path.toStdString()));
+        folder.write(QFileInfo(path).fileName(), FifteenThreads(false));
+        QFile::remove(platform::SettingsFilePath());
+    }
+}
+
+// Whatever notes a user keeps in a file of the blend file's name, in any
+// script, Register never replaces them unasked, and No changes no file.
+RC_GTEST_FIXTURE_PROP(AddThreadRangeTest, NoNotesOfTheUserAreReplacedUnasked, ())
+{
+    const QString path = folder.write("Oma 80. Geburtstag v1.2.csv", FifteenThreads(false));
+    const QByteArray own = OwnBlendFile(path);
+    const auto lines = *rc::gen::container<std::vector<QString>>(rc::gen::resize(6, GeneratedFileName()));
+    QByteArray notes;
+    for (const QString& line : lines)
+        notes += line.toUtf8() + "\r\n";
+    // Kept alone, or put among the lines of the dialog's own blend file.
+    const int at = *rc::gen::inRange(-1, int(own.count("\r\n")) + 1);
+    QByteArray contents = notes;
+    if (at >= 0) {
+        qsizetype offset = 0;
+        for (int line = 0; line < at; ++line)
+            offset = own.indexOf("\r\n", offset) + 2;
+        contents = QByteArray(own).insert(offset, notes);
+    }
+    RC_PRE(contents != own);
+    const QString blend = folder.file("Oma 80. Geburtstag v1.2Blend.csv");
+    WriteBytes(blend, contents);
+    const auto before = FilesInFolder(folder.path());
+    RC_ASSERT(RegisterOver(path, contents, platform::IDNO));
+    RC_ASSERT(FilesInFolder(folder.path()) == before);
 }

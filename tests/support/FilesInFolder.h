@@ -1,0 +1,22 @@
+#pragma once
+// What a folder holds, to tell whether anything in it changed: every file
+// (hidden ones included) by name, with a checksum of its bytes.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <map>
+
+inline std::map<QString, QByteArray> FilesInFolder(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile file(dir.filePath(name));
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(&file);
+        files[name] = hash.result().toHex();
+    }
+    return files;
+}
