@@ -2,6 +2,7 @@
 #include "common/FileBounds.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include "threads/ThreadCatalogue.h"
 #include <algorithm>
 #include <limits>
@@ -401,12 +402,12 @@ void ChartSettings::WriteOpeningWizard(platform::IniFile& ini, bool show)
 
 std::string ChartSettings::ReadLastFile(const platform::IniFile& ini)
 {
-    return ini.ReadString(kInitial, "Last File", platform::ToAnsi(ini.FileName()));
+    return platform::PathFromStored(ini.ReadString(kInitial, "Last File", platform::StoredPath(platform::Utf8Path(ini.FileName()))));
 }
 
 void ChartSettings::WriteLastFile(platform::IniFile& ini, const std::string& path)
 {
-    ini.WriteString(kInitial, "Last File", path);
+    ini.WriteString(kInitial, "Last File", platform::StoredPath(path));
 }
 
 // ---- [ImageEditorSettings] ---------------------------------------------------

@@ -1,5 +1,7 @@
 #include "app/ImageReport.h"
+#include "platform/Ansi.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include "threads/ColourMaths.h"
 #include "threads/TextHelpers.h"
 #include <algorithm>
@@ -88,7 +90,9 @@ std::vector<usedcolour> BlendThreadTally(const std::vector<DMCColourData>& usedT
 std::vector<std::string> ImageThreadSection(const ImageReportInput& in)
 {
     std::vector<std::string> lines;
-    lines.push_back("Image Details for '" + WithoutExtension(in.ChartFileName) + "'");
+    // The report is Windows-1252 text, as every report the program writes;
+    // the chart's name is a text in it, its characters outside 1252 shown as '?'.
+    lines.push_back("Image Details for '" + platform::ToAnsi(platform::QPath(WithoutExtension(in.ChartFileName))) + "'");
     lines.push_back(" ");
     lines.push_back("Image is " + Str(in.Width) + " Stitches Wide and " + Str(in.Height) + " Stitches High.");
     lines.push_back(" ");

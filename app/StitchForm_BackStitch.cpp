@@ -13,6 +13,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
+#include "platform/PathText.h"
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -248,7 +249,7 @@ void TPlanForm::OpenImage1Click()
         HighResPicture = std::move(picture);
     }
     OriginalImage.Loaded = true;
-    OriginalImage.FileName = platform::ToAnsi(fileName);
+    OriginalImage.FileName = platform::Utf8Path(fileName);
     OriginalImage.Saved = true;
     ProjectModified = true;
 }
@@ -259,7 +260,7 @@ void TPlanForm::SaveHighResImage1Click()
     options.Caption = "Save High Res. Image";
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.DefaultExt = "bmp";
-    QString fileName = platform::FromAnsi(ProposedHighResName());
+    QString fileName = platform::QPath(ProposedHighResName());
     if (!platform::Dialogs().SaveFile(options, fileName))
         return;
     {
@@ -272,7 +273,7 @@ void TPlanForm::SaveHighResImage1Click()
             return;
         }
     }
-    OriginalImage.FileName = platform::ToAnsi(fileName);
+    OriginalImage.FileName = platform::Utf8Path(fileName);
     OriginalImage.Saved = true;
     // Written for this chart: the chart's saves keep it beside them.
     Own(OriginalImage.FileName, OwnFileRole::HighResPicture);
@@ -297,7 +298,7 @@ void TPlanForm::PasteHighResImage1Click()
     const QString folder = OpenChartImageFileName.isEmpty()
                                ? QString()
                                : QFileInfo(OpenChartImageFileName).absolutePath() + QDir::separator();
-    OriginalImage.FileName = platform::ToAnsi(folder + "High Res Image.bmp");
+    OriginalImage.FileName = platform::Utf8Path(folder + "High Res Image.bmp");
     OriginalImage.Saved = false;
     ProjectModified = true;
 }

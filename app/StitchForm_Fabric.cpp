@@ -3,6 +3,7 @@
 #include "app/StitchForm.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
+#include "platform/PathText.h"
 #include "threads/FabricSelection.h"
 #include <QAction>
 #include <QFileInfo>
@@ -61,6 +62,6 @@ void TPlanForm::OpenFabricPicture1Click()
     platform::FileDialogOptions options = OpenChartImageDialog;
     if (!platform::Dialogs().OpenFile(options, fileName))
         return;
-    Stitching.FabricPictureFile = platform::ToAnsi(fileName);
+    Stitching.FabricPictureFile = platform::Utf8Path(fileName);
     ProjectModified = true;
 }

@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include "platform/Printer.h"
 #include <QAction>
 #include <QCheckBox>
@@ -334,7 +335,7 @@ void TPlanForm::ChangeChartImageSize1Click()
         return;
     // Its colours are kept within the budget, or the chart stays as it was.
     platform::Bitmap resized = std::move(form.PreviewPicture->Picture);
-    if (KeepKeyWithinBudget(resized, QFileInfo(platform::FromAnsi(ChartFileName)).fileName(), true) < 0)
+    if (KeepKeyWithinBudget(resized, QFileInfo(platform::QPath(ChartFileName)).fileName(), true) < 0)
         return;
     ChartPicture() = std::move(resized);
     const platform::Bitmap& preview = ChartPicture();

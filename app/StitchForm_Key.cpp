@@ -9,6 +9,7 @@
 #include "platform/ColourBudget.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/PathText.h"
 #include <QButtonGroup>
 #include <algorithm>
 #include <QCheckBox>
@@ -20,7 +21,7 @@ void TPlanForm::BuildUsedThreadList()
 {
     // Every road to a chart picture (a project, the image editor, a resize)
     // passes here: the key is built only for colours the budget holds.
-    if (KeepKeyWithinBudget(ChartPicture(), QFileInfo(platform::FromAnsi(ChartFileName)).fileName(), false) > 0) {
+    if (KeepKeyWithinBudget(ChartPicture(), QFileInfo(platform::QPath(ChartFileName)).fileName(), false) > 0) {
         ChartPictureBox->PictureChanged();
         ChartModified = true;
     }

@@ -5,6 +5,7 @@
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/PathText.h"
 #include "platform/Printer.h"
 #include "project/FileNames.h"
 #include "threads/ColourMaths.h"
@@ -258,8 +259,8 @@ void TPlanForm::SavePageIndexClick()
     // and never an existing file of another chart.
     QString fileName = ChartFileName.empty()
                            ? QString("Plan Index.bmp")
-                           : platform::FromAnsi(ProposedFreeName(ChangeFileExt(ChartFileName, "") + " Plan Index",
-                                                                 ".bmp", OwnFileRole::PageIndexPicture));
+                           : platform::QPath(ProposedFreeName(ChangeFileExt(ChartFileName, "") + " Plan Index",
+                                                              ".bmp", OwnFileRole::PageIndexPicture));
     if (!platform::Dialogs().SaveFile(options, fileName))
         return;
     try {

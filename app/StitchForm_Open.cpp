@@ -7,6 +7,7 @@
 #include "platform/ColourBudget.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/PathText.h"
 #include "platform/Printer.h"
 #include "platform/SafeFile.h"
 #include "platform/ErrorText.h"
@@ -224,7 +225,7 @@ void TPlanForm::OpenChartImage()
     std::optional<StagedProject> project;
     const QSize chartSize = newPicture ? QSize(picture.Width(), picture.Height())
                                        : QSize(ChartPicture().Width(), ChartPicture().Height());
-    if (!ReadProjectData(platform::ToAnsi(OpenChartImageFileName), newPicture ? &picture : nullptr, chartSize, project,
+    if (!ReadProjectData(platform::Utf8Path(OpenChartImageFileName), newPicture ? &picture : nullptr, chartSize, project,
                          textProject))
         return;
     if (newPicture) {
@@ -242,9 +243,9 @@ void TPlanForm::OpenChartImage()
         ApplyProjectData(std::move(*project));
         // The chart's files were written for it: its project, and its picture
         // when that is what was opened.
-        Own(platform::ToAnsi(WithExtension(OpenChartImageFileName, ".bs")), OwnFileRole::TextProject);
+        Own(platform::Utf8Path(WithExtension(OpenChartImageFileName, ".bs")), OwnFileRole::TextProject);
         if (extension == ".bmp")
-            Own(platform::ToAnsi(OpenChartImageFileName), OwnFileRole::ChartPicture);
+            Own(platform::Utf8Path(OpenChartImageFileName), OwnFileRole::ChartPicture);
     } else {
         // A new picture starts without back stitches: those held before were
         // the previous chart's.
@@ -254,7 +255,7 @@ void TPlanForm::OpenChartImage()
     // The chart is named for its own picture before a conversion can run:
     // the conversion names the converted chart and its high-resolution
     // picture from this name, which must not be the previous chart's.
-    ChartFileName = platform::ToAnsi(WithExtension(OpenChartImageFileName, ".bmp"));
+    ChartFileName = platform::Utf8Path(WithExtension(OpenChartImageFileName, ".bmp"));
     // Named in the title before a conversion or the key's messages speak over the window.
     ShowChartNameInTitle();
     ChartModified = ProjectModified = false;

@@ -11,6 +11,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/FreedMemory.h"
+#include "platform/PathText.h"
 #include "platform/Printer.h"
 #include "project/FileNames.h"
 #include <QAction>
@@ -145,7 +146,7 @@ void TPlanForm::SavePDFFile1Click()
     // Named after the chart's own file, as its picture and project are: every
     // new chart has the same title, which would propose another chart's PDF.
     const bool ownBinary = ProjectIsBinary && !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName;
-    QString fileName = platform::FromAnsi(
+    QString fileName = platform::QPath(
         ProposedFreeName(ChangeFileExt(ownBinary ? BinaryProjectFile : ChartFileName, ""), ".pdf", OwnFileRole::PDF));
     SavePDFDialog.OwnFiles = ChartSaveDialog({OwnFileRole::PDF}).OwnFiles;
     if (!platform::Dialogs().SaveFile(SavePDFDialog, fileName))
@@ -234,7 +235,7 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
         chart.PagePrintout = written;
     // Written for this chart: saving its PDF again replaces it without a question.
     if (result.Written)
-        Own(platform::ToAnsi(fileName), OwnFileRole::PDF);
+        Own(platform::Utf8Path(fileName), OwnFileRole::PDF);
     // Switched for the document's own drawing: no re-layout and no change mark.
     const QSignalBlocker quiet(PrintColour);
     PrintColour->setChecked(result.PrintColour);

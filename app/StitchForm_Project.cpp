@@ -15,6 +15,7 @@
 #include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
+#include "platform/PathText.h"
 #include "platform/SaveName.h"
 #include "platform/TextLines.h"
 #include "project/BinaryProjectReader.h"
@@ -45,7 +46,7 @@ const QString ProjectFilter = "Project Files (Binary)|*.bsb|Project Files (Text)
 
 QString Q(const std::string& path)
 {
-    return platform::FromAnsi(path);
+    return platform::QPath(path);
 }
 
 bool Exists(const std::string& path)
@@ -237,7 +238,7 @@ void TPlanForm::OpenProjectFileClick()
     } else if (!TOpenDialogueForm::Execute(this, "Open Project File", ProjectFilter, QString(), chosen)) {
         return;
     }
-    const std::string path = platform::ToAnsi(chosen);
+    const std::string path = platform::Utf8Path(chosen);
     const std::string ext = LowerCaseExt(path);
     if (ext == ".bs") {
         ProjectIsBinary = false;
@@ -512,12 +513,12 @@ bool TPlanForm::SaveChartImageAsClick()
     options.Companions = [this](const QString& chosen) { return ChartProjectCompanions(chosen, true); };
     QString fileName = Q(ProposedSaveName(".bmp"));
     return platform::Dialogs().SaveFile(options, fileName) &&
-           SaveChartProject(platform::ToAnsi(fileName), QStringList{fileName} + ChartProjectCompanions(fileName, true));
+           SaveChartProject(platform::Utf8Path(fileName), QStringList{fileName} + ChartProjectCompanions(fileName, true));
 }
 
 QStringList TPlanForm::ChartProjectCompanions(const QString& chosen, bool chartPicture) const
 {
-    const std::string fileName = platform::ToAnsi(chosen);
+    const std::string fileName = platform::Utf8Path(chosen);
     const std::string ext = LowerCaseExt(fileName);
     if (ext != ".bmp" && ext != ".bs")
         return {};   // a binary project is one file
@@ -579,7 +580,7 @@ QString TPlanForm::ChartFolder() const
 {
     const platform::IniFile ini(platform::SettingsFilePath());
     const std::string lastFile = ChartSettings::ReadLastFile(ini);
-    const QString lastOpened = lastFile == platform::ToAnsi(ini.FileName()) ? QString() : platform::FromAnsi(lastFile);
+    const QString lastOpened = lastFile == platform::Utf8Path(ini.FileName()) ? QString() : Q(lastFile);
     for (const QString& file : {Q(ChartFileName), OpenChartImageFileName, lastOpened}) {
         const QFileInfo info(file);
         if (!file.isEmpty() && info.isAbsolute() && QFileInfo(info.absolutePath()).isDir())
@@ -606,7 +607,7 @@ std::string TPlanForm::ProposedFreeName(const std::string& stem, const char* ext
 
 OwnFileRole TPlanForm::RoleWritten(const QString& path, const std::string& chartFile) const
 {
-    const std::string file = platform::ToAnsi(path);
+    const std::string file = platform::Utf8Path(path);
     if (SamePath(file, chartFile))
         return OwnFileRole::ChartPicture;
     if (LowerCaseExt(file) == ".bs")
@@ -620,10 +621,10 @@ bool TPlanForm::ConfirmReplacing(const std::vector<platform::FileContents>& file
 {
     QStringList others;
     for (const platform::FileContents& f : files) {
-        const std::string path = platform::ToAnsi(f.Path);
+        const std::string path = platform::Utf8Path(f.Path);
         if (Exists(path) && !OwnsFile(path, RoleWritten(f.Path, chartFile)) &&
             std::none_of(agreed.begin(), agreed.end(),
-                         [&path](const QString& a) { return SamePath(path, platform::ToAnsi(a)); }))
+                         [&path](const QString& a) { return SamePath(path, platform::Utf8Path(a)); }))
             others << QFileInfo(f.Path).fileName();
     }
     if (others.isEmpty())
@@ -643,7 +644,7 @@ bool TPlanForm::WriteChartFiles(const std::vector<platform::FileContents>& files
         return false;
     }
     for (const platform::FileContents& f : files)
-        Own(platform::ToAnsi(f.Path), RoleWritten(f.Path, chartFile));
+        Own(platform::Utf8Path(f.Path), RoleWritten(f.Path, chartFile));
     return true;
 }
 
@@ -709,7 +710,7 @@ void TPlanForm::SaveProjectDataClick()
     if (!platform::Dialogs().SaveFile(options, fileName))
         return;
     // Always a ".bs" file: project text written into a picture file would destroy it.
-    const std::string projectFile = WithOwnExt(platform::ToAnsi(fileName), ".bs");
+    const std::string projectFile = WithOwnExt(platform::Utf8Path(fileName), ".bs");
     const std::string chartFile = ChangeFileExt(projectFile, ".bmp");
     ProjectIsBinary = false;
     const std::string highResFile = HighResFileToWrite(chartFile, " High Res.bmp", false);
@@ -735,7 +736,7 @@ void TPlanForm::SaveProjectDataClick()
         ErrorBox(platform::ErrorText(e));
         return;
     }
-    if (platform::AnsiUpperCase(chartFile) == platform::AnsiUpperCase(ChartFileName))
+    if (Q(chartFile).compare(Q(ChartFileName), Qt::CaseInsensitive) == 0)
         ProjectModified = false;
 }
 
@@ -752,7 +753,7 @@ bool TPlanForm::SaveBinaryProjectClick()
     QString fileName = Q(ProposedSaveName(".bsb"));
     if (!platform::Dialogs().SaveFile(options, fileName))
         return false;
-    const std::string chosen = platform::ToAnsi(fileName);
+    const std::string chosen = platform::Utf8Path(fileName);
     const std::string ext = LowerCaseExt(chosen);
     if (ext == ".bsb") {
         const bool wasBinary = ProjectIsBinary;

@@ -5,6 +5,7 @@
 #include "platform/Ansi.h"
 #include "platform/Cursors.h"
 #include "platform/FitToText.h"
+#include "platform/PathText.h"
 #include "symbols/SymbolStrip.h"
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,7 +25,7 @@ void TPlanForm::AfterStitchesChanged()
 
 void TPlanForm::ShowChartNameInTitle()
 {
-    setWindowTitle(QFileInfo(platform::FromAnsi(ChartFileName)).fileName());
+    setWindowTitle(QFileInfo(platform::QPath(ChartFileName)).fileName());
 }
 
 void TPlanForm::AfterCountsChanged()

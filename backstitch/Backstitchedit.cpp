@@ -14,6 +14,7 @@
 #include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
+#include "platform/PathText.h"
 #include "platform/Shell.h"
 #include <QAction>
 #include <QFileInfo>
@@ -345,7 +346,7 @@ void TBackStitchForm::SetFabricCount(int32_t count)
 void TBackStitchForm::Prepare()
 {
     if (FabricPicture.Empty() && !Stitching.FabricPictureFile.empty() &&
-        platform::PathExists(platform::FromAnsi(Stitching.FabricPictureFile)))
+        platform::PathExists(platform::QPath(Stitching.FabricPictureFile)))
         FabricPictureLoaded = LoadFabricPicture(Stitching.FabricPictureFile);
     SizeToChart();
     FitScrollBars();
@@ -398,7 +399,7 @@ bool TBackStitchForm::LoadFabricPicture(const std::string& fileName)
     const int64_t left = platform::PictureMemoryBudget -
                          2 * platform::PictureBytes(QSize(ChartPicture.Width(), ChartPicture.Height()));
     QString why;
-    if (MockupRender::ReadFabricPicture(platform::FromAnsi(fileName), left, FabricPicture, why))
+    if (MockupRender::ReadFabricPicture(platform::QPath(fileName), left, FabricPicture, why))
         return true;
     platform::MessageBox("Sorry, Background Fabric Picture not loaded.\n\n" + why, "Error",
                          platform::MB_OK | platform::MB_ICONERROR);

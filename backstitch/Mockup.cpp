@@ -3,6 +3,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Canvas.h"
 #include "platform/Clipboard.h"
+#include "platform/PathText.h"
 #include "platform/Shell.h"
 #include <QAction>
 #include <QContextMenuEvent>
@@ -275,7 +276,7 @@ void TMockupForm::OpenFabricPicture1Click()
     const bool loaded = LoadFabricPicture(fileName);
     if (loaded) {
         FabricType = 4;
-        Stitching.FabricPictureFile = platform::ToAnsi(fileName);
+        Stitching.FabricPictureFile = platform::Utf8Path(fileName);
         SettingChanged();
     } else {
         platform::MessageBox("Sorry, Background Fabric Picture not loaded.\n\n" + FabricPictureProblem, "Error",

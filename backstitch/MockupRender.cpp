@@ -5,6 +5,7 @@
 #include "platform/InputFile.h"
 #include "threads/ColourMaths.h"
 #include "platform/ErrorText.h"
+#include "platform/PathText.h"
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
@@ -199,7 +200,7 @@ MockupRender::FabricPictureResult MockupRender::PrepareSettings()
         FabricType = 4;
         result = FabricPictureResult::Given;
     } else {
-        const QString file = platform::FromAnsi(Stitching.FabricPictureFile);
+        const QString file = platform::QPath(Stitching.FabricPictureFile);
         if (!file.isEmpty() && platform::PathExists(file)) {
             if (LoadFabricPicture(file)) {
                 FabricType = 4;

@@ -81,6 +81,8 @@ public:
     int32_t EditorRulerUnits = 0;
 
     // ---- Files and changes
+    // Every path here (and in OwnFiles and the chart's pictures) is UTF-8:
+    // platform::QPath and Utf8Path are its conversions (platform/PathText.h).
     std::string ChartFileName;
     originalimagefile OriginalImage;            // where the high-resolution picture lies on the chart
     int32_t CropOffsetX = 0, CropOffsetY = 0;   // of the chart since it was last saved

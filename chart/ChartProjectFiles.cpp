@@ -3,6 +3,7 @@
 #include "document/PaperSize.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "project/BinaryProjectWriter.h"
 #include "project/EditorLines.h"
@@ -251,13 +252,13 @@ std::vector<platform::FileContents> TextProjectFiles(const ChartDocument& chart,
         baseImageFile = EditorBaseImageFileName(path);
         // Objects without a base picture lie on the chart picture, as the
         // editor would put them when opened.
-        files.push_back({platform::FromAnsi(baseImageFile), (base.Empty() ? chart.ChartPicture : base).BmpContents()});
+        files.push_back({platform::QPath(baseImageFile), (base.Empty() ? chart.ChartPicture : base).BmpContents()});
     }
     platform::TextLines out;
     out.Lines = TextProjectLines(s, editor, baseImageFile);
     // A project larger than the project reader reads (an image editor's
     // erasures of a large chart) is refused here, not when it is opened.
-    files.push_back({platform::FromAnsi(path), out.Bytes(platform::FromAnsi(path), text_bounds::Project)});
+    files.push_back({platform::QPath(path), out.Bytes(platform::QPath(path), text_bounds::Project)});
     return files;
 }
 

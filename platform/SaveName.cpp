@@ -56,6 +56,10 @@ QString SettledSaveName(const FileDialogOptions& options, const QString& path)
     for (const QString& kind : kinds)
         offered << extensionsOfKind(kind);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    // A name typed with a dot at its end ("Flow.") has it as the extension's
+    // dot: it takes the extension after that one dot ("Flow.bmp").
+    const bool endsInDot = name.endsWith(QLatin1Char('.'));
+    const QString joined = endsInDot ? QString() : QStringLiteral(".");
     // An extension of the dialog's kinds stays as it was given, capitals and
     // all: the file the list shows as "Camera.BMP" is the one written.
     if (dot > 0 && std::any_of(offered.begin(), offered.end(), [&name, dot](const QString& own) {
@@ -66,12 +70,12 @@ QString SettledSaveName(const FileDialogOptions& options, const QString& path)
                                                : extensionsOfKind(kinds.at(
                                                      std::clamp(options.FilterIndex, 1, int(kinds.size())) - 1));
     if (chosen.isEmpty())
-        return dot > 0 || options.DefaultExt.isEmpty() ? path : path + QLatin1Char('.') + options.DefaultExt;
+        return (dot > 0 && !endsInDot) || options.DefaultExt.isEmpty() ? path : path + joined + options.DefaultExt;
     QString extension = chosen.first();
     for (const QString& kind : chosen)
         if (kind.compare(options.DefaultExt, Qt::CaseInsensitive) == 0)
             extension = kind;
-    return path + QLatin1Char('.') + extension;
+    return path + joined + extension;
 }
 
 QString CleanFilePath(const QString& path)
@@ -86,7 +90,7 @@ bool NameFits(const FileDialogOptions& options, const QString& path)
     if (QFile::encodeName(name).size() <= longest)
         return true;
     const QString caption = options.Caption.isEmpty() ? QStringLiteral("Save As") : options.Caption;
-    MessageBox(QStringLiteral("The file name is too long:\n\n") + name.left(40) + QStringLiteral("…") +
+    MessageBox(QStringLiteral("The file name is too long:\n\n") + ShownName(name.left(40)) + QStringLiteral("…") +
                    QStringLiteral("\n\nA file name may have at most %1 characters, its extension included. "
                                   "Please choose a shorter name.")
                        .arg(longest),
@@ -94,12 +98,25 @@ bool NameFits(const FileDialogOptions& options, const QString& path)
     return false;
 }
 
+QString ShownName(const QString& name)
+{
+    const bool rightToLeft = std::any_of(name.begin(), name.end(), [](QChar c) {
+        const QChar::Direction d = c.direction();
+        return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO ||
+               d == QChar::DirRLI || d == QChar::DirAN;
+    });
+    return rightToLeft ? QChar(0x2068) + name + QChar(0x2069) : name;
+}
+
 QString ReplaceQuestionText(const QStringList& names)
 {
     if (names.size() == 1)
-        return names.first() + QStringLiteral(" already exists.\nDo you want to replace it?");
+        return ShownName(names.first()) + QStringLiteral(" already exists.\nDo you want to replace it?");
+    QStringList shown;
+    for (const QString& name : names)
+        shown << ShownName(name);
     // One name a line: long names are read whole, never broken in the middle.
-    return QStringLiteral("These files already exist:\n\n") + names.join(QLatin1Char('\n')) +
+    return QStringLiteral("These files already exist:\n\n") + shown.join(QLatin1Char('\n')) +
            QStringLiteral("\n\nDo you want to replace them?");
 }
 
@@ -113,7 +130,7 @@ bool AgreeToReplace(const FileDialogOptions& options, const QString& path)
     // A folder of the settled name is no file to replace: the user is told
     // and chooses another name.
     if (QFileInfo(path).isDir()) {
-        MessageBox(QFileInfo(path).fileName() + QStringLiteral("\nA folder has this name. Please choose another name."),
+        MessageBox(ShownName(QFileInfo(path).fileName()) + QStringLiteral("\nA folder has this name. Please choose another name."),
                    caption, MB_OK | MB_ICONWARNING);
         return false;
     }
@@ -134,8 +151,9 @@ bool AgreeToReplace(const FileDialogOptions& options, const QString& path)
     QStringList names;
     for (const QString& file : replaced)
         names << QFileInfo(file).fileName();
+    // The dialog's own words follow the name they ask about.
     const QString text = names.size() == 1 && replaced.first() == path && !options.ReplaceQuestion.isEmpty()
-                             ? options.ReplaceQuestion
+                             ? ShownName(names.first()) + QLatin1Char('\n') + options.ReplaceQuestion
                              : ReplaceQuestionText(names);
     return MessageBox(text, caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }

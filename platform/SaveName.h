@@ -13,12 +13,18 @@ namespace platform {
 // the name ("Dune trip 12.08.2024" is saved as "Dune trip 12.08.2024.bmp",
 // "Photo.jpg" as "Photo.jpg.bmp"), which takes the chosen kind's extension.
 // Where the kind chosen is any file, a name without a dot takes the default
-// extension and any other is kept as given.
+// extension and any other is kept as given. A dot the name ends with is the
+// extension's own: "Flow." is saved as "Flow.bmp", not "Flow..bmp".
 QString SettledSaveName(const FileDialogOptions& options, const QString& path);
 
 // Whether `path`'s file name fits the file system (at most 255 bytes as the
 // system encodes it); when it does not, the user is told and false returned.
 bool NameFits(const FileDialogOptions& options, const QString& path);
+
+// A file name as a message shows it: a name with right-to-left letters is
+// set apart (Unicode FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE), so
+// that the sentence around it keeps its order ("שלום.bmp already exists.").
+QString ShownName(const QString& name);
 
 // The question that asks about replacing the existing files `names`: the
 // one name in a sentence, or several one to a line.

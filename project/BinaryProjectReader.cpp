@@ -1,6 +1,7 @@
 #include "project/BinaryProjectReader.h"
 #include "common/FileBounds.h"
 #include "platform/InputFile.h"
+#include "platform/PathText.h"
 #include "project/ByteReader.h"
 #include "project/ProjectFormatError.h"
 #include <cstring>
@@ -329,11 +330,11 @@ void ReadBody(ByteReader& r, BinaryProject& p)
     p.OriginalImage.OffsetX = r.Int();                                   // 16
     p.OriginalImage.OffsetY = r.Int();
     p.OriginalImage.ScaleFactor = r.Double();
-    p.OriginalImage.FileName = r.Text(256);
+    p.OriginalImage.FileName = platform::PathFromStored(r.Text(256));
     p.OriginalImage.Loaded = r.Flag();
     p.OriginalImage.Saved = r.Flag();
     p.ProjectModified = r.Flag();                                        // 17
-    p.ChartFileName = r.Text(256);                                       // 18
+    p.ChartFileName = platform::PathFromStored(r.Text(256));                                      // 18
     p.ChartModified = r.Flag();                                          // 19
     p.Printout = Printout(r);                                            // 20
     p.SortMethod = r.Int();                                              // 21
@@ -361,7 +362,7 @@ void ReadBody(ByteReader& r, BinaryProject& p)
     for (int32_t* v : {&s.FabricColour, &s.FabricCount, &s.Strands, &s.HolesSkipped, &s.StitchType,
                        &s.DisplayStyle, &s.FabricType})
         *v = r.Int();
-    s.FabricPictureFile = r.Text(256);
+    s.FabricPictureFile = platform::PathFromStored(r.Text(256));
     s.ThreadWidth = r.Double();
     p.CellSize = r.Int();                                                // 30
     p.RangeFiles.resize(r.Count(256));                                   // 31

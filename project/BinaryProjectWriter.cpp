@@ -1,5 +1,6 @@
 #include "project/BinaryProjectWriter.h"
 #include "project/ByteWriter.h"
+#include "platform/PathText.h"
 #include "platform/SafeFile.h"
 #include "platform/TextLines.h"
 
@@ -225,11 +226,11 @@ void WriteBinaryProject(ByteWriter& w, const BinaryProject& p)
     w.Int(p.OriginalImage.OffsetX);                                      // 16
     w.Int(p.OriginalImage.OffsetY);
     w.Double(p.OriginalImage.ScaleFactor);
-    w.Text(p.OriginalImage.FileName, 256);
+    w.Text(platform::StoredPath(p.OriginalImage.FileName), 256);
     w.Flag(p.OriginalImage.Loaded);
     w.Flag(p.OriginalImage.Saved);
     w.Flag(p.ProjectModified);                                           // 17
-    w.Text(p.ChartFileName, 256);                                        // 18
+    w.Text(platform::StoredPath(p.ChartFileName), 256);                                       // 18
     w.Flag(p.ChartModified);                                             // 19
     Printout(w, p.Printout);                                             // 20
     w.Int(p.SortMethod);                                                 // 21
@@ -256,7 +257,7 @@ void WriteBinaryProject(ByteWriter& w, const BinaryProject& p)
     for (int32_t v : {s.FabricColour, s.FabricCount, s.Strands, s.HolesSkipped, s.StitchType, s.DisplayStyle,
                       s.FabricType})
         w.Int(v);
-    w.Text(s.FabricPictureFile, 256);
+    w.Text(platform::StoredPath(s.FabricPictureFile), 256);
     w.Double(s.ThreadWidth);
     w.Int(p.CellSize);                                                   // 30
     w.Int(int32_t(p.RangeFiles.size()));                                 // 31

@@ -1,5 +1,4 @@
 #include "project/FileNames.h"
-#include "platform/Ansi.h"
 
 namespace {
 
@@ -34,5 +33,10 @@ std::string ExtractFileName(const std::string& path)
 
 std::string LowerCaseExt(const std::string& path)
 {
-    return platform::AnsiLowerCase(ExtractFileExt(path));
+    // ASCII letters only: a byte of a UTF-8 character is never a letter to lower.
+    std::string ext = ExtractFileExt(path);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return ext;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// File name parts of 8-bit paths. The extension is the part of the file name
-// from its last dot on; a dot in a folder name is not an extension.
+// File name parts of paths kept in UTF-8 (platform/PathText.h). The extension
+// is the part of the file name from its last dot on; a dot in a folder name is
+// not an extension.
 #include <string>
 
 // The path with its extension replaced (or `extension` appended when it has none).
@@ -9,5 +10,5 @@ std::string ChangeFileExt(const std::string& path, const std::string& extension)
 std::string ExtractFileExt(const std::string& path);
 // The file name without its folder.
 std::string ExtractFileName(const std::string& path);
-// The lower-cased extension with its dot.
+// The extension with its dot, its ASCII letters lower-cased.
 std::string LowerCaseExt(const std::string& path);

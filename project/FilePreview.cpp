@@ -5,6 +5,7 @@
 #include "platform/ErrorText.h"
 #include "platform/InputFile.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "project/BinaryProjectReader.h"
 #include "project/FieldCursor.h"
@@ -308,8 +309,8 @@ platform::Bitmap Render(Preview& p, const QString& path, const std::function<voi
         p.Message("Not shown: " + refused.Problem());
         return p.Bitmap();
     }
-    const std::string ansiPath = platform::ToAnsi(path);
-    const std::string ext = path.isEmpty() ? std::string() : LowerCaseExt(ansiPath);
+    const std::string utf8Path = platform::Utf8Path(path);
+    const std::string ext = path.isEmpty() ? std::string() : LowerCaseExt(utf8Path);
     const auto generating = [&](int h) {
         p.Clear();
         p.Text(h, 4, "Generating Preview");
@@ -330,7 +331,7 @@ platform::Bitmap Render(Preview& p, const QString& path, const std::function<voi
             DrawCsv(p, text.Lines, h);
         }
     } else if (ext == ".bs") {
-        const QString chart = platform::FromAnsi(ChangeFileExt(ansiPath, ".bmp"));
+        const QString chart = platform::QPath(ChangeFileExt(utf8Path, ".bmp"));
         // A chart picture that is no regular file says so as it is read.
         if (platform::PathExists(chart))
             p.Fit(p.Load(chart));

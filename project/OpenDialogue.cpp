@@ -8,6 +8,7 @@
 #include "platform/InputFile.h"
 #include "project/FilePreview.h"
 #include "platform/ErrorText.h"
+#include "platform/PathText.h"
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -336,6 +337,17 @@ void TOpenDialogueForm::OpenButtonClick()
         refuse("File not found: " + target.absoluteFilePath() + "\n\nCheck the file name and try again.");
         return;
     }
+    // A file named in full that another of the listed kinds takes (a text
+    // project typed while the binary kind is shown) is opened under that kind.
+    if (!QDir::match(masks(), target.fileName()))
+        for (int i = 0; i < FilterComboBox->count(); ++i) {
+            const QString kind = FilterComboBox->itemData(i).toString();
+            if (QDir::match(kind.split(';', Qt::SkipEmptyParts).replaceInStrings("*.*", "*"), target.fileName())) {
+                FilterComboBox->setCurrentIndex(i);
+                mask_ = kind;
+                break;
+            }
+        }
     moveToFolder(target.absolutePath());
     typing_ = true;
     const bool listed = selectListedFile(target.fileName());
@@ -489,7 +501,7 @@ void TOpenDialogueForm::FormCreate()
 {
     changeAttached_ = false;
     const platform::IniFile ini(platform::SettingsFilePath());
-    const QString last = platform::FromAnsi(ini.ReadString(Section, LastFileKey, ""));
+    const QString last = platform::QPath(platform::PathFromStored(ini.ReadString(Section, LastFileKey, "")));
     // The dialogue opens where every file dialog opens (beside the chart); the
     // file last chosen is picked when it lies there, and a remembered file
     // that has gone leaves the dialogue quietly without a choice.
@@ -553,7 +565,7 @@ void TOpenDialogueForm::FormDestroy()
 {
     try {
         platform::IniFile ini(platform::SettingsFilePath());
-        ini.WriteString(Section, LastFileKey, platform::ToAnsi(SelectedFile()));
+        ini.WriteString(Section, LastFileKey, platform::StoredPath(platform::Utf8Path(SelectedFile())));
     } catch (const platform::IniWriteError& e) {
         platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
     }

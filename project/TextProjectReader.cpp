@@ -3,6 +3,7 @@
 #include "platform/Ansi.h"
 #include "platform/InputFile.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include "project/EditorLines.h"
 #include "project/FieldCursor.h"
 #include "project/ProjectFormatError.h"
@@ -107,7 +108,7 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         o.OffsetY = c.Integer(bounds::WholeNumber, 0);
         o.ScaleFactor = c.Real(bounds::ScaleFactor, 1.0);
         Refuse(BoundProblem(bounds::ScaleFactor, o.ScaleFactor));
-        o.FileName = RestOfLine(c);   // read whole, so that a path holding a comma survives
+        o.FileName = platform::PathFromStored(RestOfLine(c));   // read whole, so that a path holding a comma survives
         file.Original = o;
     } else if (Starts(line, "Title")) {
         file.Title = RestOfLine(c);
@@ -180,7 +181,7 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         Refuse(MarginsProblem(m.Top, m.Bottom, m.Left, m.Right));
         file.Margins = m;
     } else if (Starts(line, "MockupBackgroundPicture")) {
-        file.MockupBackgroundPicture = RestOfLine(c);
+        file.MockupBackgroundPicture = platform::PathFromStored(RestOfLine(c));
     } else if (Starts(line, "PDFPage")) {
         TextProjectFile::PDFPageLine p;
         // A paper the table does not hold is the custom size, an orientation
@@ -196,7 +197,7 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         std::string baseImage;
         ReadEditorLine(line, file.Editor, baseImage);
         if (Starts(line, "ImageEditorBaseImage"))
-            file.EditorBaseImagePaths.push_back(baseImage);
+            file.EditorBaseImagePaths.push_back(platform::PathFromStored(baseImage));
     }
     // Any other line has no key: hand-edited, it is passed over.
 }

@@ -2,6 +2,7 @@
 #include "project/EditorLines.h"
 #include "project/TextProjectReader.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void AddHeader(const TextProjectSettings& s, std::vector<std::string>& lines)
 {
     lines = {
         TextProjectFirstLine,
-        "# Image Filename = " + s.ChartPicturePath,
+        "# Image Filename = " + platform::StoredPath(s.ChartPicturePath),
         "# Image Size = " + Int(s.ImageWidth) + "W x " + Int(s.ImageHeight) + "H",
         "# Image Title = " + s.Printout.Title,
         "# ",
@@ -89,7 +90,7 @@ void AddChartLines(const TextProjectSettings& s, std::vector<std::string>& lines
                         ",");
     if (s.OriginalImage.Loaded)
         lines.push_back(Line("OriginalImageFile", {Int(s.OriginalImage.OffsetX), Int(s.OriginalImage.OffsetY),
-                                                   Real(s.OriginalImage.ScaleFactor), s.OriginalImage.FileName}));
+                                                   Real(s.OriginalImage.ScaleFactor), platform::StoredPath(s.OriginalImage.FileName)}));
     const printout& p = s.Printout;
     lines.push_back(Line("Title", {p.Title}));
     lines.push_back(Line("ImageCopyright", {p.ImageCopyright}));
@@ -130,7 +131,7 @@ void AddChartLines(const TextProjectSettings& s, std::vector<std::string>& lines
     lines.push_back(Line("Margins", {Real(p.TopMargin), Real(p.BottomMargin), Real(p.LeftMargin),
                                      Real(p.RightMargin), Int(p.DisplayUnits)}));
     if (!s.FabricPictureFile.empty())
-        lines.push_back(Line("MockupBackgroundPicture", {s.FabricPictureFile}));
+        lines.push_back(Line("MockupBackgroundPicture", {platform::StoredPath(s.FabricPictureFile)}));
     lines.push_back(Line("PDFPage", {Int(s.PDFPage.PaperSize), Int(s.PDFPage.Orientation), Int(s.PDFPage.Dpi),
                                      Flag(s.MockupFullSize)}));
     // Readers of old pass over a line whose key they do not know.
@@ -146,7 +147,7 @@ std::vector<std::string> TextProjectLines(const TextProjectSettings& settings, c
     AddHeader(settings, lines);
     AddChartLines(settings, lines);
     if (!editorBaseImagePath.empty()) {
-        lines.push_back("ImageEditorBaseImage," + editorBaseImagePath);
+        lines.push_back("ImageEditorBaseImage," + platform::StoredPath(editorBaseImagePath));
         AppendEditorObjectLines(editor, lines);
     }
     // A file that lacks this line was cut short (see TrimIncompleteTextProject).

@@ -10,6 +10,7 @@
 #include "document/PrintPreview.h"
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"
+#include "platform/PathText.h"
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -252,7 +253,7 @@ TEST_F(BackStitchCommandsTest, HighResolutionPictureOpenSaveCopyPaste)
     EXPECT_EQ(form->HighResPicture, picture);
     EXPECT_TRUE(form->OriginalImage.Loaded);
     EXPECT_TRUE(form->OriginalImage.Saved);
-    EXPECT_EQ(form->OriginalImage.FileName, platform::ToAnsi(png));
+    EXPECT_EQ(form->OriginalImage.FileName, platform::Utf8Path(png));
     EXPECT_TRUE(form->ProjectModified);
 
     // Saved as a Windows bitmap whatever the name: ".png" is no extension of
@@ -263,7 +264,7 @@ TEST_F(BackStitchCommandsTest, HighResolutionPictureOpenSaveCopyPaste)
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.read(2), QByteArray("BM"));
-    EXPECT_EQ(form->OriginalImage.FileName, platform::ToAnsi(saved));
+    EXPECT_EQ(form->OriginalImage.FileName, platform::Utf8Path(saved));
 
     form->CopyHighResImage1Click();
     platform::Bitmap clip;
@@ -286,7 +287,7 @@ TEST_F(BackStitchCommandsTest, HighResolutionPictureOpenSaveCopyPaste)
     dialogs.OpenFile(text);
     form->OpenImage1Click();
     EXPECT_EQ(form->HighResPicture, other);
-    EXPECT_EQ(form->OriginalImage.FileName, platform::ToAnsi(text));
+    EXPECT_EQ(form->OriginalImage.FileName, platform::Utf8Path(text));
 }
 
 TEST_F(BackStitchCommandsTest, ViewHighResImageShowsThePictureAlone)

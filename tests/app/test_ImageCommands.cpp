@@ -734,7 +734,8 @@ TEST_F(ImageCommandsTest, ImageDetailsWindowSavesRichAndPlainText)
                                          std::to_string(form->UsedThreads[1].Count) + " Stitches");
     EXPECT_EQ(text.back(), "The image is of 'Low Complexity'.");
     ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].Text, "The File Already Exists\n\n  Overwrite?");
+    // The window's own words, after the name of the file they ask about.
+    EXPECT_EQ(dialogs.messages()[0].Text, "details.txt\nThe File Already Exists\n\n  Overwrite?");
 
     QFile rich(rtf);
     ASSERT_TRUE(rich.open(QIODevice::ReadOnly));

@@ -936,7 +936,7 @@ TEST_F(SaveRoadsUserTest, EverySaveDialogAsksBeforeReplacingAFile)
             if (name.startsWith("Camera")) {
                 const auto asked = dialogs.messages();
                 EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [&name](const ScriptedResponder::Shown& m) {
-                    return m.Text.startsWith(name + " already exists") || m.Text.startsWith("The File Already Exists");
+                    return m.Text.startsWith(name + " already exists") || m.Text.startsWith(name + "\nThe File Already Exists");
                 }));
             }
         }

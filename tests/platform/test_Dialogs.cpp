@@ -222,6 +222,9 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
         {bitmaps, "Elsewhere.png", "Elsewhere.png.bmp", false, false},
         {bitmaps, "Mr. Smith", "Mr. Smith.bmp", false, false},
         {bitmaps, "Dune trip 12.08.2024", "Dune trip 12.08.2024.bmp", false, false},
+        // A dot at the end is the extension's own.
+        {bitmaps, "Flow.", "Flow.bmp", false, false},
+        {projects, "Flow..", "Flow..bsb", false, false},
         {bitmaps, "Own", "Own.bmp", false, false},   // the chart's own file: a plain re-save
         {projects, "wood.v2", "wood.v2.bsb", false, false},
         {projects, "wood", "wood.bsb", true, true},

@@ -4,6 +4,7 @@
 // again, which must give the same file.
 #include "tools/fuzz/FuzzWindow.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include "project/BinaryProjectReader.h"
 #include "threads/ThreadCatalogue.h"
 
@@ -20,17 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     window.Catalogue.RangeFiles = ThreadCatalogue::SuppliedRangeFiles();
     window.Catalogue.CurrentRange = 0;
     window.ChartModified = window.ProjectModified = false;
-    if (!window.ReadBinaryProject(platform::ToAnsi(path)))
+    if (!window.ReadBinaryProject(platform::Utf8Path(path)))
         return 0;
-    const std::string again = platform::ToAnsi(fuzz::Folder() + "/again.bsb");
+    const std::string again = platform::Utf8Path(fuzz::Folder() + "/again.bsb");
     if (!window.WriteBinaryProject(again))
         fuzz::Fail("the project read could not be saved again");
-    const QByteArray written = fuzz::FileBytes(platform::FromAnsi(again));
+    const QByteArray written = fuzz::FileBytes(platform::QPath(again));
     if (!window.ReadBinaryProject(again))
         fuzz::Fail("the program refuses the project it saved");
     if (!window.WriteBinaryProject(again))
         fuzz::Fail("the project read could not be saved again");
-    fuzz::ExpectSame(written, fuzz::FileBytes(platform::FromAnsi(again)),
+    fuzz::ExpectSame(written, fuzz::FileBytes(platform::QPath(again)),
                      "the project saved, read and saved again changed");
     return 0;
 }

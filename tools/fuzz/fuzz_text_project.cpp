@@ -3,6 +3,7 @@
 // then saved, opened again and saved again, which must give the same file.
 #include "tools/fuzz/FuzzWindow.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 
 namespace {
 
@@ -32,13 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     const QString again = fuzz::Folder() + "/again";
-    window.SaveChartProject(platform::ToAnsi(again + ".bmp"));
+    window.SaveChartProject(platform::Utf8Path(again + ".bmp"));
     const QByteArray written = fuzz::FileBytes(again + ".bs");
     if (written.isEmpty())
         fuzz::Fail("the project read was not saved again");
     if (!OpenProject(window, "again"))
         fuzz::Fail("the program refuses the project it saved");
-    window.SaveChartProject(platform::ToAnsi(again + ".bmp"));
+    window.SaveChartProject(platform::Utf8Path(again + ".bmp"));
     fuzz::ExpectSame(written, fuzz::FileBytes(again + ".bs"), "the project saved, read and saved again changed");
     return 0;
 }

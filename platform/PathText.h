@@ -1,0 +1,23 @@
+#pragma once
+// Paths as the model keeps them (std::string holding UTF-8, every character
+// of the name the file system has) and as the data files store them.
+#include <QString>
+#include <string>
+
+namespace platform {
+
+// A path kept in std::string is UTF-8; these are its only conversions to and
+// from the user interface's and the file system's QString.
+QString QPath(const std::string& path);
+std::string Utf8Path(const QString& path);
+
+// A path as a project or settings file stores it. A path whose every
+// character Windows-1252 has is stored in 1252, byte for byte as ever; any
+// other is stored as UTF-8 after the UTF-8 byte-order mark (EF BB BF), which
+// no stored 1252 path begins with: a 1252 path that would begin with those
+// three characters ("ï»¿") is stored the second way too.
+std::string StoredPath(const std::string& path);
+// The path a data file stores, as the model keeps it.
+std::string PathFromStored(const std::string& stored);
+
+} // namespace platform
