@@ -584,16 +584,12 @@ void TThreadConversionForm::ArrangePictures()
         else
             originalHigh = half, convertedHigh = room - half;
     }
-    // As wide as its picture and the bar down its side where it scrolls down.
-    const auto wide = [&](const PictureView* picture, int high) {
-        return std::min(across, picture->width() + (wanted(picture) > high ? bar : 0));
-    };
+    // Each view as wide as the pane.
     const int left = inside.left() + 8;
     OriginalLabel->move(left, inside.top() + 6);
-    originalArea_->setGeometry(left, inside.top() + 24, wide(OriginalPicture, originalHigh), originalHigh);
+    originalArea_->setGeometry(left, inside.top() + 24, across, originalHigh);
     ConvertedLabel->move(left, originalArea_->geometry().bottom() + 1 + 8);
-    convertedArea_->setGeometry(left, originalArea_->geometry().bottom() + 1 + 24,
-                                wide(ConvertedPicture, convertedHigh), convertedHigh);
+    convertedArea_->setGeometry(left, originalArea_->geometry().bottom() + 1 + 24, across, convertedHigh);
 }
 
 void TThreadConversionForm::FitPanelArea()

@@ -350,9 +350,14 @@ void TThreadMergeForm::ArrangeImages()
     PixelLocationsView->move(ModifiedView->x() + ModifiedView->width() + 16, ModifiedView->y());
     PixelLocationsLabel->move(PixelLocationsView->x(), ModifiedLabel->y());
     // The find's view counts only while it shows: the views scroll no further than what they show.
-    const MergePictureView* last = PixelLocationsView->isHidden() ? ModifiedView : PixelLocationsView;
-    viewContent_->resize(std::max(OriginalView->x() + OriginalView->width(), last->x() + last->width()) + 8,
-                         last->y() + last->height() + 8);
+    viewContent_->resize(ViewsExtent(!PixelLocationsView->isHidden()));
+}
+
+QSize TThreadMergeForm::ViewsExtent(bool withFind) const
+{
+    const MergePictureView* last = withFind ? PixelLocationsView : ModifiedView;
+    return QSize(std::max(OriginalView->x() + OriginalView->width(), last->x() + last->width()) + 8,
+                 last->y() + last->height() + 8);
 }
 
 void TThreadMergeForm::FillColourCombos()
@@ -512,7 +517,8 @@ void TThreadMergeForm::OpenRoomForViews()
     if (!screen())
         return;
     const QSize room = platform::RoomForWindow(this);
-    const QSize views = viewContent_->size() + QSize(2 * views_->frameWidth(), 2 * views_->frameWidth());
+    // Room for the find's view too, hidden until a find runs: the window keeps its size as it shows.
+    const QSize views = ViewsExtent(true) + QSize(2 * views_->frameWidth(), 2 * views_->frameWidth());
     const QSize lacking = views - views_->size();
     const int panelLacking = ControlPanel->height() - panelArea_->height();
     const QSize wanted(width() + std::max(lacking.width(), 0),

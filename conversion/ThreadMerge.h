@@ -162,11 +162,13 @@ private:
     void FitControlColumn();
     // Status panels as wide as their longest read-outs in the current font.
     void SizeStatusPanels();
-    // Opens the window wide and high enough for the views shown (the find's
-    // view while a find runs) and for the whole column, where the screen has room.
+    // Opens the window wide and high enough for the views, the find's view
+    // included, and for the whole column, where the screen has room.
     void OpenRoomForViews();
     // Shows or hides the find's view, the views' content sized for what they show.
     void ShowFindView(bool show);
+    // The size of the views' content, with or without the find's view.
+    QSize ViewsExtent(bool withFind) const;
 
     KeyThreadModel* keyList_ = nullptr;   // the key, as the four key colour drop-downs show it
     QScrollArea* views_ = nullptr;

@@ -252,9 +252,6 @@ void TThreadMergeForm::ShowFindView(bool show)
     PixelLocationsView->setVisible(show);
     PixelLocationsLabel->setVisible(show);
     ArrangeImages();
-    // The window grows to show the find's view beside the modified picture where the screen has room.
-    if (show && isVisible())
-        OpenRoomForViews();
 }
 
 void TThreadMergeForm::FlashTick()
