@@ -663,7 +663,9 @@ private:
     // merged, when `ask` after the user agrees, else with a message. Every
     // key is built from a picture that passed here. The bits of red, green
     // and blue merged (0 when none need be), -1 when the user declines.
-    int KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask);
+    // `heldBeside`: what is alive beside the chart picture, its page index
+    // and its key, which the key's room leaves out.
+    int KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask, int64_t heldBeside = 0);
     // The most pixels a new chart picture may have while the chart's own
     // pictures and page index are held: the new picture and its page index,
     // with `workingBytes` a pixel of what making it takes, come on top.

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -102,20 +103,23 @@ void TPlanForm::InstallEditorCommands()
 
 void TPlanForm::ImageEditor1Click()
 {
-    // The editor holds the picture it edits again, and a second copy once it
-    // is drawn on: with the chart's own two pictures they stay within the
-    // picture budget.
+    // The editor holds the picture it edits again once it is drawn on, and
+    // hands back a baked copy: these come on top of all the memory account
+    // holds now (the chart's pictures and key, the high-resolution, fabric
+    // and editor pictures). The key is built again on the return only after
+    // the editor's copies are freed, within what is left then.
     const platform::Bitmap& base = EditorBaseImage.Empty() ? ChartPicture() : EditorBaseImage;
-    const int64_t needed = 2 * platform::PictureBytes(QSize(ChartPicture().Width(), ChartPicture().Height())) +
-                           2 * platform::PictureBytes(QSize(base.Width(), base.Height()));
-    if (needed > platform::PictureMemoryBudget) {
+    const int64_t copies = 2 * platform::PictureBytes(QSize(base.Width(), base.Height()));
+    const int64_t held = platform::MemoryHeld();
+    if (held + copies > platform::PictureMemoryBudget) {
         platform::MessageBox(QString("The image editor cannot open a picture of %1 x %2 pixels beside this chart: "
-                                     "the copies it keeps, with the chart's own pictures, need %3 MB, more than "
-                                     "a chart's pictures may take (%4 MB).\n\nShrink the chart (Change Chart Image "
-                                     "Size) to edit it.")
+                                     "the copies it keeps need %3 MB, and the chart's pictures and key already "
+                                     "hold %4 MB of the %5 MB a chart may take.\n\nShrink the chart (Change Chart "
+                                     "Image Size), or convert it to fewer colours, to edit it.")
                                  .arg(base.Width())
                                  .arg(base.Height())
-                                 .arg(needed >> 20)
+                                 .arg(copies >> 20)
+                                 .arg(held >> 20)
                                  .arg(platform::PictureMemoryBudget >> 20),
                              "Image Editor", platform::MB_OK | platform::MB_ICONWARNING);
         return;
@@ -181,17 +185,22 @@ void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorSta
         EditorBaseImage = editor.BasePicture;
     }
     // An editor that stays open goes on with its own base picture and view:
-    // the chart takes a baked copy.
+    // the chart takes a baked copy. An editor that closes hands over its
+    // baked picture itself and frees its working copies here, before the
+    // chart's key is built again beside what is left.
     platform::Bitmap baked;
     if (editorStaysOpen) {
         baked = editor.ComposeAtStitchScale();
     } else {
         editor.BakeObjects();
-        baked = editor.BasePicture;
+        baked = std::move(editor.BasePicture);
+        editor.FreeWorkingPictures();
     }
     Lists() = editor.Lists();
     std::erase_if(Lists().DisplayList, [](const displaylist& e) { return e.DisplayType == DisplayType::BackStitch; });
-    ChartPicture() = baked;
+    // (The picture it replaces is freed now, not when this ends.)
+    std::swap(ChartPicture(), baked);
+    baked = platform::Bitmap();
     ChartPictureBox->PictureChanged();
     Catalogue.UseBlends = editor.UseBlends;
     ChartModified = true;
@@ -210,7 +219,7 @@ void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorSta
     }
     Stitching = editor.Stitching;
     if (!editor.FabricPicture.Empty())
-        FabricPictureImage = editor.FabricPicture;
+        FabricPictureImage = editorStaysOpen ? editor.FabricPicture : std::move(editor.FabricPicture);
     ShowStitchingDataInControls();
     AfterPictureChanged();
     BackStitch1->setEnabled(true);

@@ -9,23 +9,50 @@
 #include "platform/ColourBudget.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/MemoryAccount.h"
 #include "platform/PathText.h"
 #include <QButtonGroup>
 #include <algorithm>
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 
+namespace {
+
+// The key's threads (numbers and colours) in order, folded into one number:
+// two keys of the same threads give the same number, two others almost never.
+uint64_t KeyThreadsFingerprint(const std::vector<DMCColourData>& key)
+{
+    uint64_t fingerprint = 14695981039346656037u ^ key.size();
+    const auto fold = [&fingerprint](uint64_t value) { fingerprint = (fingerprint ^ value) * 1099511628211u; };
+    for (const DMCColourData& thread : key) {
+        fold(std::hash<std::string>{}(thread.Number));
+        fold(uint32_t(thread.Colour));
+    }
+    return fingerprint;
+}
+
+}   // namespace
+
 void TPlanForm::BuildUsedThreadList()
 {
     // Every road to a chart picture (a project, the image editor, a resize)
-    // passes here: the key is built only for colours the budget holds.
-    if (KeepKeyWithinBudget(ChartPicture(), QFileInfo(platform::QPath(ChartFileName)).fileName(), false) > 0) {
+    // passes here: the key is built only for colours the budget holds
+    // beside whatever else is alive now (the high-resolution, fabric and
+    // editor pictures, a window's copies), the key it replaces left out.
+    const platform::Bitmap& chart = ChartPicture();
+    const int64_t heldBeside = platform::MemoryHeld() - int64_t(UsedThreads.size()) * platform::KeyEntryBytes -
+                               2 * platform::PictureBytes(QSize(chart.Width(), chart.Height()));
+    if (KeepKeyWithinBudget(ChartPicture(), QFileInfo(platform::QPath(ChartFileName)).fileName(), false,
+                            heldBeside) > 0) {
         ChartPictureBox->PictureChanged();
         ChartModified = true;
     }
-    const std::vector<DMCColourData> before = UsedThreads;
+    // The key before is known by its threads in order: a copy of a key of
+    // millions of colours would take as much again as the key being built.
+    const uint64_t threadsBefore = KeyThreadsFingerprint(UsedThreads);
     const uint64_t builtBefore = KeysBuilt;
     if (Catalogue.UseBlends)
         BuildBlendThreadList();
@@ -36,11 +63,7 @@ void TPlanForm::BuildUsedThreadList()
     // is not. A conversion this build offered and the user accepted built the
     // converted chart's key and told its shortage: `before` is the key from
     // before that conversion, and this build only makes that key again.
-    const auto sameThread = [](const DMCColourData& a, const DMCColourData& b) {
-        return a.Number == b.Number && a.Colour == b.Colour;
-    };
-    if (KeysBuilt == builtBefore &&
-        !std::equal(before.begin(), before.end(), UsedThreads.begin(), UsedThreads.end(), sameThread))
+    if (KeysBuilt == builtBefore && KeyThreadsFingerprint(UsedThreads) != threadsBefore)
         WarnedSymbolCount = -1;
     ++KeysBuilt;
     // The key is the chart's own now.

@@ -171,9 +171,9 @@ bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture
     return true;
 }
 
-int TPlanForm::KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask)
+int TPlanForm::KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask, int64_t heldBeside)
 {
-    const int64_t most = platform::LargestKeyColours(QSize(picture.Width(), picture.Height()));
+    const int64_t most = platform::LargestKeyColours(QSize(picture.Width(), picture.Height()), heldBeside);
     if (platform::CountColours(picture, most) <= most)
         return 0;
     const int bits = platform::ColourBitsToMerge(picture, most);

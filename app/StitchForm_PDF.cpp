@@ -173,17 +173,30 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
     settings.SelectedPage = std::max(0, selectedPage);
     settings.HighResPicture = chart.HighResPicture;
     settings.ScreenPixelsPerInch = ScreenPixelsPerInch();
+    // The pages take the margins they are laid out with on the PDF paper; the
+    // chart keeps the margins chosen, and the fonts the writer chose.
+    printout written = PDFPagesDefinition(chart.Printout, chart.PDFPage);
+    const DocumentSource source = chart.DocumentView(written, choices);
+    // The picture needs no more pixels than the mock-up's page gives it at the PDF's resolution.
+    QSize mockupRoom;
     if (chart.Printout.Mockup) {
-        settings.Stitching = chart.Stitching;
-        // The picture needs no more pixels than the mock-up's page gives it at the PDF's resolution.
         const pagesizedata paper = PDFMockupPagePaper(chart.Printout, chart.PDFPage, chart.Stitching,
                                                       chart.ChartPicture.Width(), chart.ChartPicture.Height(),
                                                       chart.MockupFullSize);
         const double dotsPerMm = std::max(1, chart.PDFPage.Dpi) / 25.4;
-        const QSize page(int(std::ceil(paper.Width * dotsPerMm)), int(std::ceil(paper.Height * dotsPerMm)));
+        mockupRoom = MockupPictureRoom(QSize(int(std::ceil(paper.Width * dotsPerMm)),
+                                             int(std::ceil(paper.Height * dotsPerMm))));
+    }
+    // The file's size is asked about from a count, before the mock-up (whose
+    // drawing takes time and memory of its own) or any page is made.
+    if (!PDFDocumentSizeAccepted(written, source, settings, mockupRoom))
+        return;
+    settings.SizeAccepted = true;
+    if (chart.Printout.Mockup) {
+        settings.Stitching = chart.Stitching;
         settings.MockupPicture = RenderMockupPicture(chart.ChartPicture, chart.BackStitches, chart.Stitching,
                                                      chart.FabricPictureImage, settings.ScreenPixelsPerInch,
-                                                     MockupPictureRoom(page));
+                                                     mockupRoom);
     }
     if (chart.Printout.FabricDetails) {
         settings.Complexity.Stats = AnalyseComplexity();
@@ -220,10 +233,6 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
             progress->hide();
     };
 
-    // The pages take the margins they are laid out with on the PDF paper; the
-    // chart keeps the margins chosen, and the fonts the writer chose.
-    printout written = PDFPagesDefinition(chart.Printout, chart.PDFPage);
-    const DocumentSource source = chart.DocumentView(written, choices);
     const PDFDocumentResult result = ::WritePDFDocument(fileName, written, source, settings, events);
     // What the pages were counted with is built anew for the next document.
     chart.DocumentPageTables.ReleaseStitchTables();

@@ -4,6 +4,7 @@
 #include "app/ChartSettings.h"
 #include "app/CountChoice.h"
 #include "app/StitchForm.h"
+#include "app/UsedThreadKey.h"
 #include "common/FileBounds.h"
 #include "document/PaperSize.h"
 #include "platform/Ansi.h"
@@ -474,6 +475,18 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
 
     PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height());
     ChartModified = false;
+    // The stored key is the chart's only when it counts the chart: a chart
+    // changed outside the program (or damaged) has its key built again,
+    // within the key's budget (its colours merged, with a message, when
+    // there are more than the budget holds).
+    if (!KeyCountsPicture(ChartPicture(), UsedThreads, BackStitches)) {
+        BuildUsedThreadList();
+        AddBackStitchLengths();
+        NumberKeyEntries();
+        ShowKeyList();
+    }
+    // Colours merged for the key are a change the file does not hold.
+    const bool keyMerged = ChartModified;
     AfterKeyChanged();
     FormResize();
     ShowStitchingDataInControls();
@@ -484,8 +497,10 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     ChartArriving = false;
     BackgroundClick();
     // A project just opened holds no unsaved work, whatever the flags were
-    // when it was written and whatever the refresh above touched.
-    ChartModified = ProjectModified = false;
+    // when it was written and whatever the refresh above touched, unless
+    // its colours were merged for its key.
+    ChartModified = keyMerged;
+    ProjectModified = false;
     EnableChartCommands(false);
     // The project's margins may leave too little of this printer's paper or its own PDF paper.
     CheckPageRoom("Page Margins", true);

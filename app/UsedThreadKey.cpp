@@ -134,6 +134,31 @@ constexpr size_t MaxBuildErrors = 3;
 
 } // namespace
 
+bool KeyCountsPicture(const platform::Bitmap& picture, const std::vector<DMCColourData>& key,
+                      const std::vector<BackStitchData>& backStitches)
+{
+    // The stitches of each entry: its count without the back-stitch lengths the key adds to it.
+    std::vector<int64_t> stitches(key.size());
+    for (size_t e = 0; e < key.size(); ++e)
+        stitches[e] = key[e].Count;
+    for (const BackStitchData& b : backStitches)
+        if (b.ThreadIndex >= 0 && size_t(b.ThreadIndex) < key.size())
+            stitches[size_t(b.ThreadIndex)] -= BackStitchThreadLength(b);
+    // Each colour's stitches as the key counts them and as the picture holds them.
+    std::vector<std::pair<int32_t, int64_t>> keyed, held;
+    for (size_t e = 0; e < key.size(); ++e) {
+        if (stitches[e] < 0)
+            return false;
+        if (stitches[e] > 0)
+            keyed.emplace_back(key[e].Colour, stitches[e]);
+    }
+    for (const ColourTally& t : TallyColoursByColumn(picture))
+        held.emplace_back(t.Colour, t.Count);
+    std::sort(keyed.begin(), keyed.end());
+    std::sort(held.begin(), held.end());
+    return keyed == held;
+}
+
 std::vector<ColourTally> TallyColoursByColumn(const platform::Bitmap& picture)
 {
     std::vector<ColourTally> tally;

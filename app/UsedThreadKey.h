@@ -21,6 +21,14 @@ struct ColourTally {
 // first meets them. One pass over the rows.
 std::vector<ColourTally> TallyColoursByColumn(const platform::Bitmap& picture);
 
+// Does the key count the picture, as a key built from it does: each colour's
+// stitches in its entry, the entries' counts (without the lengths of the back
+// stitches the key adds to them) the picture's own, no entry counting a
+// stitch the picture lacks? A key stored with a chart that was changed
+// elsewhere does not.
+bool KeyCountsPicture(const platform::Bitmap& picture, const std::vector<DMCColourData>& key,
+                      const std::vector<BackStitchData>& backStitches);
+
 // The range test: do the picture's colours (in scan order) all belong to the
 // range (or, when `blends` is given, to its blends), so no conversion is needed?
 // Without blends the test passes early once as many colours were accepted as

@@ -10,6 +10,8 @@
 #include "document/PageTables.h"
 #include "editor/model/EditorLists.h"
 #include "platform/Bitmap.h"
+#include "platform/ColourBudget.h"
+#include "platform/MemoryAccount.h"
 #include "threads/ThreadCatalogue.h"
 #include <cstdint>
 #include <string>
@@ -47,6 +49,8 @@ public:
     bool UserSelectsFabricColour = false;
     std::vector<DMCColourData> UsedThreads;   // the used-thread key, in key order
     std::vector<BlendXRef> KeyXRef;           // parallel to UsedThreads in blend mode
+    // The key on the memory account, each entry as its build counts it.
+    platform::MemoryMeter KeyMemory{[this] { return int64_t(UsedThreads.size()) * platform::KeyEntryBytes; }};
     bool FabricInKey = false;                 // the first key entry is the unstitched fabric
     int32_t SortMethod = 0;
     std::vector<symboltoglyphxref> SymbolMap;

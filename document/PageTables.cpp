@@ -2,6 +2,7 @@
 #include "document/BackStitchSheet.h"
 #include "document/KeyColourIndex.h"
 #include "document/KeyPageColumns.h"
+#include "document/StitchInfoPage.h"
 #include "document/TextPageRoom.h"
 #include "platform/Ansi.h"
 #include "platform/ColourBudget.h"
@@ -352,7 +353,7 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
         gap = canvas.TextWidth("88");
         k.FontSize = size;
         k.Left = left + gap;
-        k.SymbolX = left + 2 * gap + canvas.TextWidth("888");
+        k.SymbolX = left + 2 * gap + RefNumbersWidth(canvas, int(source.UsedThreads.size()));
         // The symbol column holds the symbol and, beside a blend's symbol, the
         // two colour blocks of its threads, which end 2.4 row heights on.
         int symbolWidth = std::max(canvas.TextWidth("Symbol"), size < d.ChartFontSize + 2 ? rowHeight : 2 * cell);

@@ -1,6 +1,7 @@
 #include "document/StitchInfoPage.h"
 #include "document/NameFitting.h"
 #include "platform/Ansi.h"
+#include <algorithm>
 #include <cmath>
 
 keypagelayout ScaleKeyLayout(const keypagelayout& layout, double unitsPerMm)
@@ -12,6 +13,14 @@ keypagelayout ScaleKeyLayout(const keypagelayout& layout, double unitsPerMm)
         *v = int32_t(std::trunc(*v * f));
     k.UnitsPerMm = unitsPerMm;
     return k;
+}
+
+int RefNumbersWidth(platform::Canvas& canvas, int entries)
+{
+    // Digits may differ in width: the largest number and as many eights.
+    const QString largest = QString::number(std::max(0, entries - 1));
+    return std::max({canvas.TextWidth("888"), canvas.TextWidth(QString(largest.size(), '8')),
+                     canvas.TextWidth(largest)});
 }
 
 KeyTablePage KeyTablePageAt(const keypagelayout& layout, int page)

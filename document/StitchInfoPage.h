@@ -11,6 +11,11 @@
 // truncated; the counts stay.
 keypagelayout ScaleKeyLayout(const keypagelayout& layout, double unitsPerMm);
 
+// The room of the Ref# column's numbers at the canvas's font: the widest of
+// a table of `entries` key entries (0 to entries - 1), and never less than
+// three digits, so that every number is drawn whole.
+int RefNumbersWidth(platform::Canvas& canvas, int entries);
+
 // The rows and chart pages that printed page `page` of a table shows.
 struct KeyTablePage {
     int FirstRow = 0;     // RowsPerPage rows from here

@@ -186,7 +186,7 @@ PageItemBytes MeasurePageItems(const pagesizedata& paper, const printout& defini
 // each entry on each chart page, with the threads used on each page in
 // blend mode.
 int64_t MostDocumentBytes(const printout& d, const DocumentSource& source, const PDFDocumentSettings& settings,
-                          const pagegrid& grid, int selected)
+                          const pagegrid& grid, int selected, QSize mockup)
 {
     const int64_t n = int64_t(source.UsedThreads.size());
     const int64_t cells = int64_t(source.ChartWidth()) * source.ChartHeight();
@@ -199,7 +199,7 @@ int64_t MostDocumentBytes(const printout& d, const DocumentSource& source, const
     if (d.FrontSheet)
         images += int64_t(front.Width()) * front.Height() * 3;
     if (d.Mockup)
-        images += int64_t(settings.MockupPicture.Width()) * settings.MockupPicture.Height() * 3;
+        images += int64_t(mockup.width()) * mockup.height() * 3;
 
     const PageItemBytes item = MeasurePageItems(settings.PDFPage, d, 25.4 / PDFWholeChartCount(settings.PrintCountText),
                                                 4 * n + 16);
@@ -219,12 +219,13 @@ int64_t MostDocumentBytes(const printout& d, const DocumentSource& source, const
 // photograph left unconverted), makes a file of gigabytes when every page of
 // it is written: the user is told its size before anything is written, and
 // may keep to fewer pages.
-bool LargeFileAccepted(const printout& definition, const DocumentSource& source, const PDFDocumentSettings& settings)
+bool LargeFileAccepted(const printout& definition, const DocumentSource& source, const PDFDocumentSettings& settings,
+                       QSize mockup)
 {
     const pagegrid grid =
         LayoutPDFPages(definition, settings.PDFPage, source, settings.PrintCountText, settings.MultiplesOfTen);
     const int selected = settings.SelectedPage <= grid.PagesDown * grid.PagesAcross ? settings.SelectedPage : 0;
-    const int64_t bytes = MostDocumentBytes(definition, source, settings, grid, selected);
+    const int64_t bytes = MostDocumentBytes(definition, source, settings, grid, selected, mockup);
     if (bytes <= LargeFileBytes)
         return true;
     const QString text = QString("This PDF file would take about %1 GB: its chart has %2 x %3 stitches and its "
@@ -256,6 +257,12 @@ private:
 
 } // namespace
 
+bool PDFDocumentSizeAccepted(const printout& definition, const DocumentSource& source,
+                             const PDFDocumentSettings& settings, QSize mockup)
+{
+    return !AnySection(definition) || LargeFileAccepted(definition, source, settings, mockup);
+}
+
 PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition, const DocumentSource& source,
                                    const PDFDocumentSettings& settings, const PDFDocumentEvents& events)
 {
@@ -264,7 +271,9 @@ PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition
     if (&source.Definition != &definition)
         throw std::invalid_argument("The chart view must read the definition being written");
 
-    if (AnySection(definition) && !LargeFileAccepted(definition, source, settings))
+    if (AnySection(definition) && !settings.SizeAccepted &&
+        !LargeFileAccepted(definition, source, settings,
+                           QSize(settings.MockupPicture.Width(), settings.MockupPicture.Height())))
         return result;
 
     TPDFObject pdf;

@@ -33,6 +33,9 @@ struct PDFDocumentSettings {
     platform::Bitmap MockupPicture;      // the mock-up rendered at screen resolution
     ComplexityFigures Complexity;        // the square statistics of the fabric details
     int ScreenPixelsPerInch = 96;
+    // The size question was asked (PDFDocumentSizeAccepted) and answered
+    // Yes before the mock-up picture was made: it is not asked again.
+    bool SizeAccepted = false;
 };
 
 // The section writers of one document. Each writer starts its own pages.
@@ -105,6 +108,13 @@ struct PDFDocumentEvents {
     std::function<void()> SectionsEnd;
 };
 
+// Whether a document that would take more than a gigabyte is written: its
+// size is counted (nothing of the document is built) and the user asked.
+// `mockup` is the largest the mock-up picture made for it may be. True
+// when the document is smaller, has no section or the user agrees.
+bool PDFDocumentSizeAccepted(const printout& definition, const DocumentSource& source,
+                             const PDFDocumentSettings& settings, QSize mockup);
+
 // Writes the document to `fileName` and opens it in the desktop's viewer.
 // First maps the image copyright, chart copyright and chart font of
 // `definition` to the three fonts the writer offers (the mapping stays). A
@@ -112,7 +122,7 @@ struct PDFDocumentEvents {
 // and nothing is opened; the old file of that name is then left as it was.
 // A document that would take more than a gigabyte (a chart of millions of
 // stitches, a key of many thousand colours) gives its size and asks first;
-// No writes nothing.
+// No writes nothing (unless settings.SizeAccepted says it was asked).
 // An error raised while the sections are written abandons the document (no
 // half-written file is left) and goes on to the caller.
 // `source.Definition` must be `definition`.

@@ -1,6 +1,7 @@
 #pragma once
 // The picture class the chart, its windows and its files work with, and its file reading
 // and writing.
+#include "platform/MemoryAccount.h"
 #include "platform/SafeFile.h"
 #include <QImage>
 #include <QSize>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -58,8 +60,8 @@ public:
     // handed over is taken as it is where it needs no change, not copied.
     explicit Bitmap(const QImage& image);
     explicit Bitmap(QImage&& image);
-    Bitmap(const Bitmap&) = default;
-    Bitmap(Bitmap&&) = default;
+    Bitmap(const Bitmap& other) : img_(other.img_), scale_(other.scale_) {}
+    Bitmap(Bitmap&& other) noexcept : img_(std::move(other.img_)), scale_(other.scale_) {}
     ~Bitmap();
     // Replacing the picture first ends the drawing of a canvas open on it
     // (the canvas starts again on the new picture at its next call).
@@ -133,6 +135,8 @@ private:
     void releasePainter();
     QImage img_;
     int scale_ = 1;
+    // On the memory account for as long as the picture exists.
+    PictureEntry entry_{img_};
 };
 
 // The image pixels to a pixel of a picture shown on the device: 2 on a

@@ -4,9 +4,9 @@
 
 namespace platform {
 
-int64_t LargestKeyColours(QSize chartSize)
+int64_t LargestKeyColours(QSize chartSize, int64_t heldBeside)
 {
-    const int64_t left = PictureMemoryBudget - 2 * PictureBytes(chartSize);
+    const int64_t left = PictureMemoryBudget - 2 * PictureBytes(chartSize) - std::max<int64_t>(0, heldBeside);
     return std::max(KeyColoursAllowance, left / KeyEntryBytes);
 }
 

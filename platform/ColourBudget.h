@@ -20,9 +20,10 @@ inline constexpr int64_t KeyEntryBytes = 256;
 inline constexpr int64_t KeyColoursAllowance = 65536;
 
 // The most distinct colours a chart picture of this size may have: what the
-// picture budget leaves after the picture and its page index, and never
-// fewer than the allowance.
-int64_t LargestKeyColours(QSize chartSize);
+// picture budget leaves after the picture, its page index and `heldBeside`
+// (the other pictures and copies alive beside the chart, as the memory
+// account holds them), and never fewer than the allowance.
+int64_t LargestKeyColours(QSize chartSize, int64_t heldBeside = 0);
 
 // The distinct colours of the picture with the lowest `mergedBits` bits of
 // each of red, green and blue left out, counted up to `stopAbove` + 1: the

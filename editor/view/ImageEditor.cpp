@@ -941,6 +941,13 @@ platform::Bitmap TImageEditorForm::ComposeAtStitchScale(bool withBase) const
     return composed;
 }
 
+void TImageEditorForm::FreeWorkingPictures()
+{
+    std::vector<platform::Bitmap>().swap(UndoBitmaps);
+    PanPicture = platform::Bitmap();
+    EditorPicture->Picture = platform::Bitmap();
+}
+
 void TImageEditorForm::BakeObjects()
 {
     Zoom = 1;

@@ -67,6 +67,10 @@ public:
     void MarkChangesHandedOver();
     // Draws every visible object into BasePicture at zoom 1 and no pan.
     void BakeObjects();
+    // Frees the pictures the editor keeps for its own work (its view, the
+    // pan picture, the base pictures kept for Undo) once its work is handed
+    // back and it closes: what the owner builds next has their room.
+    void FreeWorkingPictures();
     // BasePicture with every visible object drawn in, one pixel per stitch.
     platform::Bitmap ComposeAtStitchScale(bool withBase = true) const;
     int32_t HighestItemNumber() const;

@@ -3,6 +3,7 @@
 // be read back, counted and measured. Runs as root where cupsd and the
 // cups-pdf backend are installed, in a process of its own (the CUPS client
 // takes the server's address at its first look-up); skipped elsewhere.
+#include "tests/support/HangGuard.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
@@ -48,12 +49,9 @@ namespace {
 const char* const kPPD = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
 const char* const kBackend = "/usr/lib/cups/backend/cups-pdf";
 
-// Every wait has a bound, generous enough for a machine busy with other
-// builds; an idle machine passes each one at its first or second look.
-const int kToolTimeout = 120000;        // one run of an administration tool
-const int kServerStartTimeout = 60000;  // cupsd answering on its port
-const int kJobTimeout = 240000;         // a job leaving the queue
-const int kOutputTimeout = 30000;       // cups-pdf's file complete after its job left the queue
+// Every wait ends on what it waits for (a tool's end, cupsd answering on its
+// port, a job leaving the queue, cups-pdf's file complete); its bound only
+// stops a hang (HangGuardMs).
 
 QString Tool(const QString& name)
 {
@@ -95,7 +93,7 @@ int RunTool(const QString& tool, const QStringList& args, QString* output = null
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(Tool(tool), args);
-    if (!p.waitForFinished(kToolTimeout))
+    if (!p.waitForFinished(HangGuardMs))
         return -1;
     if (output)
         *output = QString::fromLocal8Bit(p.readAll());
@@ -142,14 +140,14 @@ public:
         // cupsd goes with the test even when the test dies.
         cupsd_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         cupsd_.start(Tool("cupsd"), {"-f", "-c", root + "/etc/cupsd.conf", "-s", root + "/etc/cups-files.conf"});
-        if (!cupsd_.waitForStarted(kServerStartTimeout))
+        if (!cupsd_.waitForStarted(HangGuardMs))
             return "cupsd did not start";
         QElapsedTimer waited;
         waited.start();
         for (;;) {
             if (LocalSocket(port_, true))
                 break;
-            if (cupsd_.state() != QProcess::Running || waited.elapsed() > kServerStartTimeout)
+            if (cupsd_.state() != QProcess::Running || waited.elapsed() > HangGuardMs)
                 return "cupsd did not answer: " + QString::fromLocal8Bit(cupsd_.readAll()) + Log();
             QThread::msleep(50);
         }
@@ -347,12 +345,12 @@ protected:
         // minutes to convert it, an idle one seconds.
         QElapsedTimer waited;
         waited.start();
-        while (server->Jobs("PDF", false) > 0 && waited.elapsed() < kJobTimeout)
+        while (server->Jobs("PDF", false) > 0 && waited.elapsed() < HangGuardMs)
             QThread::msleep(100);
         // Then the file, complete once two looks find the same size and a readable PDF.
         waited.restart();
         qint64 lastSize = -1;
-        while (waited.elapsed() < kOutputTimeout) {
+        while (waited.elapsed() < HangGuardMs) {
             for (const QString& f : Outputs())
                 if (!before.contains(f) && f.contains(token)) {
                     const qint64 size = QFileInfo(f).size();

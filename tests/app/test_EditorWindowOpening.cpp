@@ -3,6 +3,7 @@
 // whole view drawn. Under a window manager the editor opens twenty times
 // (a window shown, hidden and shown again raced the manager: now and then
 // it never showed, blocking the program, or opened at its design size).
+#include "tests/support/HangGuard.h"
 #include "tests/support/Photograph.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
@@ -59,7 +60,7 @@ bool GridLinesDown(TImageEditorForm& editor)
 // that a redraw (Zoom In, then Zoom Out) changes, or (`checkGrid`) a grid without lines down it.
 QStringList EditorFaults(TImageEditorForm& editor, bool checkGrid)
 {
-    if (!QTest::qWaitForWindowExposed(&editor, 5000))
+    if (!QTest::qWaitForWindowExposed(&editor, HangGuardMs))
         return {"the editor was never shown"};
     // The window manager maximises the window a moment after it shows.
     const QRect area = editor.screen()->availableGeometry();
@@ -75,7 +76,7 @@ QStringList EditorFaults(TImageEditorForm& editor, bool checkGrid)
         };
         return (editor.windowState() & Qt::WindowMaximized) && (sameSize(frame) || sameSize(titleAndContent));
     };
-    if (!QTest::qWaitFor(fills, 5000))
+    if (!QTest::qWaitFor(fills, HangGuardMs))
         return {"the editor opened " + Describe(editor.windowHandle()->frameGeometry()) + ", not maximised to " + Describe(area)};
     QCoreApplication::processEvents();
     QStringList faults;

@@ -14,6 +14,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
 #include "project/OpenDialogue.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
 #include <QAction>
@@ -154,16 +155,19 @@ TEST(FilesThatAreNoFiles, EveryReaderRefusesThemUnopenedAndSaysSo)
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(NameVariable, name);
+        // The child runs its one reader whatever share of the tests this process runs.
+        environment.remove("GTEST_SHARD_INDEX");
+        environment.remove("GTEST_TOTAL_SHARDS");
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.setWorkingDirectory(QDir::tempPath());
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_also_run_disabled_tests", "--gtest_filter=FilesThatAreNoFilesRun.DISABLED_EveryReader"});
         // A hang guard only: a reader that opens a pipe waits for ever.
-        if (!child.waitForFinished(180000)) {
+        if (!child.waitForFinished(HangGuardMs)) {
             child.kill();
             child.waitForFinished();
-            ADD_FAILURE() << "still running after three minutes:\n"
+            ADD_FAILURE() << "still running after ten minutes:\n"
                           << QString::fromLocal8Bit(child.readAllStandardOutput()).toStdString();
             continue;
         }

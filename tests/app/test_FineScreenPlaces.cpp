@@ -5,6 +5,7 @@
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "editor/view/ImageEditor.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/Photograph.h"
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/ScriptedResponder.h"
@@ -49,9 +50,9 @@ void WaitUntilStill(const QWidget& window)
 // the maximised size or reaches past the screen's room.
 QStringList RestoreFaults(QWidget& window)
 {
-    if (!QTest::qWaitForWindowExposed(&window, 5000))
+    if (!QTest::qWaitForWindowExposed(&window, HangGuardMs))
         return {"never shown"};
-    if (!QTest::qWaitFor([&] { return window.isMaximized() && !window.windowHandle()->frameMargins().isNull(); }, 5000))
+    if (!QTest::qWaitFor([&] { return window.isMaximized() && !window.windowHandle()->frameMargins().isNull(); }, HangGuardMs))
         return {"not shown maximised"};
     WaitUntilStill(window);
     const ScreenPixels maximised = InScreenPixels(window);
@@ -59,7 +60,7 @@ QStringList RestoreFaults(QWidget& window)
     if (!OffersMaximise(window))
         faults << "the desktop offers no maximise or restore";
     AskToRestore(window);
-    if (!QTest::qWaitFor([&] { return !window.isMaximized(); }, 5000))
+    if (!QTest::qWaitFor([&] { return !window.isMaximized(); }, HangGuardMs))
         return faults << "still maximised when restored";
     WaitUntilStill(window);
     // (The program's answer to where the desktop put it comes a moment later.)
@@ -92,16 +93,16 @@ QStringList RestoreFaults(QWidget& window)
     const auto near = [rounding](QSize a, QSize b) {
         return std::abs(a.width() - b.width()) <= rounding && std::abs(a.height() - b.height()) <= rounding;
     };
-    if (!QTest::qWaitFor([&] { return near(InScreenPixels(window).Window.size(), own); }, 5000))
+    if (!QTest::qWaitFor([&] { return near(InScreenPixels(window).Window.size(), own); }, HangGuardMs))
         return faults << "not given the user's size " + Describe(QRect(past, own)) + " but " +
                              Describe(InScreenPixels(window).Window);
     WaitUntilStill(window);
     AskToMaximise(window, true);
-    if (!QTest::qWaitFor([&] { return window.isMaximized(); }, 5000))
+    if (!QTest::qWaitFor([&] { return window.isMaximized(); }, HangGuardMs))
         return faults << "not maximised again";
     WaitUntilStill(window);
     AskToRestore(window);
-    if (!QTest::qWaitFor([&] { return !window.isMaximized(); }, 5000))
+    if (!QTest::qWaitFor([&] { return !window.isMaximized(); }, HangGuardMs))
         return faults << "still maximised when restored again";
     WaitUntilStill(window);
     QTest::qWait(500);

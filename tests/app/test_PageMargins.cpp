@@ -4,6 +4,7 @@
 // ten by ten stitches; the main window's pages follow every change the
 // document dialogs make that the page grid reads; the symbol strip shows
 // whole cells whatever the printer's resolution.
+#include "tests/support/HangGuard.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/PdfInfo.h"
 #include "tests/support/TempAppFolder.h"
@@ -1059,7 +1060,7 @@ TEST_F(PageMarginsTest, PDFDialogPageListFollowsEachChangeMadeInIt)
     ASSERT_TRUE(entry.hasMatch()) << chosen.toStdString();
     QProcess text;
     text.start("pdftotext", {"-layout", file, "-"});
-    ASSERT_TRUE(text.waitForFinished(60000));
+    ASSERT_TRUE(text.waitForFinished(HangGuardMs));
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
     const QRegularExpression footer(R"(This is Page (\d+) of (\d+);\s+Row (\d+) of (\d+);\s+Column (\d+) of (\d+))");
     QStringList footers;

@@ -49,7 +49,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -353,6 +356,49 @@ QByteArray ProjectNaming(const QString& picture, bool everywhere)
     return text;
 }
 
+// A 24-bit BMP of noise, `width` x `height`, written a row at a time: every
+// pixel a colour of its own draw, as a scan's grain is.
+void WriteNoiseBmp(const QString& path, int width, int height, quint32 seed)
+{
+    const quint32 stride = quint32(width * 3 + 3) / 4 * 4;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray header = "BM" + LittleEndian({54 + stride * quint32(height), 0, 54, 40, quint32(width),
+                                             quint32(height)});
+    header += QByteArray("\x01\x00\x18\x00", 4);   // one plane, 24 bits
+    header += LittleEndian({0, stride * quint32(height), 3780, 3780, 0, 0});
+    file.write(header);
+    QByteArray row(qsizetype(stride), '\0');
+    quint32 state = seed;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width * 3; ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = char(state >> 24);
+        }
+        file.write(row);
+    }
+}
+
+// A text project of a chart of noise, `side` x `side`, written beside it;
+// with a high-resolution picture and an image editor picture of noise of
+// the sizes given (none when empty).
+void WriteNoiseProject(const TempAppFolder& folder, const QString& name, int side, QSize highRes = QSize(),
+                       QSize editorPicture = QSize())
+{
+    WriteNoiseBmp(folder.file(name + ".bmp"), side, side, 1);
+    QByteArray text = "# Project\r\n";
+    if (highRes.isValid()) {
+        WriteNoiseBmp(folder.file(name + " high res.bmp"), highRes.width(), highRes.height(), 2);
+        text += "OriginalImageFile,0,0,1," + folder.file(name + " high res.bmp").toLocal8Bit() + "\r\n";
+    }
+    if (editorPicture.isValid()) {
+        WriteNoiseBmp(folder.file(name + " editor.bmp"), editorPicture.width(), editorPicture.height(), 3);
+        text += "ImageEditorBaseImage," + folder.file(name + " editor.bmp").toLocal8Bit() + "\r\n";
+    }
+    text += "Stitch,0,1,2,3,0,1\r\n";   // a back stitch, as a worked project has
+    WriteBytes(folder.file(name + ".bs"), text);
+}
+
 // Answers as a user who opens whatever is offered: Yes to every question
 // (the part of a picture that was read included), the large-picture question
 // as the road asks, Cancel to the conversion dialog; the open dialogue of a
@@ -363,9 +409,13 @@ public:
     ~Answers() override { platform::SetDialogResponder(nullptr); }
 
     bool KeepFullSize = false, AcceptConversion = false, FullSizeMockup = false;
+    // The PDF definition dialog with every section ticked.
+    bool EveryPDFSection = false;
     // Edit > Paste Original Image from Clipboard in the conversion dialog,
     // Paste As Background Image in the image editor (then accepted there).
     bool PasteInConversion = false, PasteInEditor = false;
+    // In the image editor: the Fill tool, one click on the picture, then File > Accept and Exit.
+    bool FillInEditor = false;
     int ResizeHeight = 0;   // the height asked of Change Chart Image Size
     // The width typed into the conversion dialog, with Blend Thread Colours ticked (0: as proposed).
     int ConversionWidth = 0;
@@ -374,9 +424,14 @@ public:
     QString OpenFileName, PreviewFileName;
     QStringList Messages;
 
-    int MessageBox(const QString& text, const QString&, unsigned flags) override
+    int MessageBox(const QString& text, const QString& caption, unsigned flags) override
     {
         Messages << text;
+        // The size question comes before the document's pages are built.
+        if (caption == "Large PDF File") {
+            std::printf("asked at peak MB: %.0f\n", benchmem::PeakMB());
+            return platform::IDNO;
+        }
         const unsigned buttons = flags & platform::MB_BUTTONMASK;
         return buttons == platform::MB_YESNO || buttons == platform::MB_YESNOCANCEL ? platform::IDYES : platform::IDOK;
     }
@@ -388,6 +443,13 @@ public:
             size->HeightUpDown->setValue(ResizeHeight);
             size->OKButton->click();
             return size->result();
+        }
+        if (auto* editor = dynamic_cast<TImageEditorForm*>(&dialog); editor && FillInEditor) {
+            std::printf("editor opened MB: %.0f\n", benchmem::PeakMB());
+            editor->ToolButton("FloodFillButton")->click();
+            QTest::mouseClick(editor->EditorPicture, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+            editor->MenuItem("Exit1")->trigger();
+            return editor->result();
         }
         if (auto* editor = dynamic_cast<TImageEditorForm*>(&dialog); editor && PasteInEditor) {
             editor->PasteAsBackgroundImage1->trigger();
@@ -422,6 +484,14 @@ public:
         if (auto* pdf = dynamic_cast<TDefinePDFForm*>(&dialog); pdf && PreviewDocument) {
             pdf->PreviewButton->click();
             return platform::mrCancel;
+        }
+        if (auto* pdf = dynamic_cast<TDefinePDFForm*>(&dialog); pdf && EveryPDFSection) {
+            for (QCheckBox* section : {pdf->FrontSheet, pdf->IndexPage, pdf->ColourChart, pdf->MonochromeChart,
+                                       pdf->BackStitches, pdf->DetailedKey, pdf->StitchesPerPage, pdf->FabricDetails,
+                                       pdf->Mockup})
+                if (section->isEnabled())
+                    section->setChecked(true);
+            return platform::mrOk;
         }
         if (auto* pdf = dynamic_cast<TDefinePDFForm*>(&dialog)) {
             for (QCheckBox* section : {pdf->FrontSheet, pdf->MonochromeChart, pdf->BackStitches, pdf->DetailedKey,
@@ -468,7 +538,9 @@ public:
 // Start: the file lies in the application folder when the window starts.
 // SavedPDF: the picture shrunk and left unconverted, then Save PDF File with
 // the contents page and the first colour chart page; SavedPDFWhole: the same
-// of the picture kept whole, with its mock-up forced to full size.
+// of the picture kept whole, with its mock-up forced to full size;
+// SavedPDFEvery: the picture's conversion cancelled, then Save PDF File with
+// every section, the file's size question answered No.
 // Pasted, PastedWhole: the file's bytes offered on the clipboard as another
 // program offers a PNG, then Edit > Paste, the picture shrunk or kept whole.
 // Reverted: the binary project opened, then Edit > Revert to Original Image.
@@ -502,6 +574,7 @@ enum class Way {
     Start,
     SavedPDF,
     SavedPDFWhole,
+    SavedPDFEvery,
     Pasted,
     PastedWhole,
     Reverted,
@@ -527,6 +600,7 @@ struct Road {
     bool SavedAgain = false;           // then saved as a text and as a binary project
     bool ConversionAccepted = false;   // the conversion dialog's OK pressed, not Cancel
     int ConversionWidth = 0;           // typed into the conversion dialog, blends ticked
+    bool EditorFilled = false;         // then Edit > Image Editor, one fill, Accept and Exit
 };
 
 const Road Roads[] = {
@@ -673,6 +747,19 @@ const Road Roads[] = {
      Way::Fabric, "Sorry, Background Fabric Picture not loaded.  The picture grey9700.png is 9700 x 9700 pixels"},
     {"progressive CMYK JPEG declaring 12000 x 12000, pasted", "cmyk.jpg", Way::Pasted,
      "Error during Paste Operation  The picture on the clipboard could not be read: decoding it needs"},
+    // A chart handed to the image editor and back: the editor's copies are
+    // counted with all that is alive when it opens (a key of two million
+    // colours leaves them no room), and freed before the key is built again
+    // on its return, within what the high-resolution picture and the
+    // editor's own picture leave.
+    {"PNG of 4096 x 4096 holding every colour pasted whole, image editor filled and accepted", "every.png",
+     Way::PastedWhole, "The image editor cannot open a picture of 4096 x 4096 pixels beside this chart", false, false,
+     0, true},
+    {"text project of a 4096 x 4096 chart of noise, image editor filled and accepted", "noise4096.bs", Way::Project,
+     "The image editor cannot open a picture of 4096 x 4096 pixels beside this chart", false, false, 0, true},
+    {"text project of a 3000 x 3000 chart of noise beside 8000 x 8000 and 5000 x 4000 pictures of noise, image "
+     "editor filled and accepted",
+     "noise3000.bs", Way::Project, "chart after the editor: 5000 x 4000", false, false, 0, true},
     // A key of a hundred thousand colours: the file holds the symbol
     // pictures of its pages, not of the whole key.
     {"photograph of 4000 x 4000 shrunk and unconverted, one chart page saved as PDF", "photo4000.png", Way::SavedPDF,
@@ -680,6 +767,9 @@ const Road Roads[] = {
     // The contents page's index and the mock-up of a chart of a hundred million stitches.
     {"largest PNG kept whole, contents page, one chart page and full-size mock-up saved as PDF", "largest.png", Way::SavedPDFWhole,
      nullptr},
+    // The size question is asked from a count, before any page is built.
+    {"chart of 1000 x 1000 noise unconverted, every section saved as PDF", "noise1000.bmp", Way::SavedPDFEvery,
+     "This PDF file would take about"},
 };
 
 // The text inputs, generated here: none is kept in the sources.
@@ -726,6 +816,12 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         project.OriginalPicture.LoadFromFile(folder.file("every.png"));
         project.ChartFileName = folder.file("every.bmp").toStdString();
         ASSERT_TRUE(WriteBinaryProjectFile(folder.file(file), project));
+    } else if (file == "noise1000.bmp") {
+        WriteNoiseBmp(folder.file(file), 1000, 1000, 4);
+    } else if (file == "noise4096.bs") {
+        WriteNoiseProject(folder, "noise4096", 4096);
+    } else if (file == "noise3000.bs") {
+        WriteNoiseProject(folder, "noise3000", 3000, QSize(8000, 8000), QSize(5000, 4000));
     } else if (file == "grey7900.png") {
         WritePng(folder.file(file), 7900, PngColours::Flat);
     } else if (file == "photo4000.png") {
@@ -831,10 +927,13 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     const bool previewed = road->How == Way::PrintPreviewed || road->How == Way::PDFPreviewed;
     answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited ||
                            road->How == Way::Resized || road->How == Way::Fabric || road->How == Way::Merged ||
-                           road->How == Way::SavedPDFWhole || previewed || pastedBeside || reconverted;
+                           road->How == Way::SavedPDFWhole || previewed || pastedBeside || reconverted ||
+                           road->EditorFilled;
     answers.PreviewDocument = previewed;
     answers.FullSizeMockup = road->How == Way::SavedPDFWhole;
+    answers.EveryPDFSection = road->How == Way::SavedPDFEvery;
     answers.AcceptConversion = road->ConversionAccepted;
+    answers.FillInEditor = road->EditorFilled;
     answers.ConversionWidth = reconverted ? 0 : road->ConversionWidth;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
     const bool reopened = road->How == Way::BinaryReopened || road->How == Way::TextReopened;
@@ -955,8 +1054,18 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         emit form.FileMenu->aboutToShow();
         (road->How == Way::PrintPreviewed ? form.PrintWholeChartDocument1 : form.SavePDFFile1)->trigger();
     }
-    if (road->How == Way::Merged || previewed)
+    if (road->How == Way::Merged || previewed || road->EditorFilled)
         std::printf("held MB: %.0f\n", benchmem::ResidentMB());
+    if (road->EditorFilled) {
+        emit form.EditMenu->aboutToShow();
+        form.ImageEditor1->trigger();
+        std::printf("chart after the editor: %d x %d, key of %zu colours\n", form.ChartPicture().Width(),
+                    form.ChartPicture().Height(), form.UsedThreads.size());
+    }
+    if (road->How == Way::SavedPDFEvery) {
+        std::printf("held MB: %.0f\n", benchmem::ResidentMB());
+        form.SavePDFFile1->trigger();
+    }
     if (road->How == Way::SavedPDF || road->How == Way::SavedPDFWhole) {
         platform::SetOpenDocumentHook([](const QString&) { return true; });
         form.SavePDFFile1->trigger();
@@ -975,58 +1084,90 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         std::printf("message: %s\n", qPrintable(QString(message).replace('\n', ' ')));
 }
 
-TEST(PictureMemory, NoHostileInputCostsAGigabyte)
+// Each road is a test of its own, so that the table's roads can run side by
+// side, in entries of a few minutes each.
+namespace {
+
+class NoRoadCostsAGigabyte : public ::testing::TestWithParam<Road> {};
+
+void PrintTo(const Road& road, std::ostream* out)
 {
-    for (const Road& road : Roads) {
-        SCOPED_TRACE(road.Name);
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(RoadVariable, road.Name);
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        // An earlier test may leave this process in a folder since removed.
-        child.setWorkingDirectory(QDir::tempPath());
-        // No road may hang the program. The guard is the processor time the
-        // road takes, not the clock's, so a busy machine never trips it: ten
-        // minutes of it are far above what any road needs (the benchmarks in
-        // bench/ give their times).
-        child.setChildProcessModifier([] {
-            const rlimit processorTime{600, 600};
-            setrlimit(RLIMIT_CPU, &processorTime);
-        });
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_also_run_disabled_tests", "--gtest_filter=PictureMemoryRoad.DISABLED_Run"});
-        child.waitForFinished(-1);
-        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "ended by its processor time guard or a crash\n"
-                                                            << output.toStdString();
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        const QRegularExpressionMatch peak = QRegularExpression("peak MB: (\\d+)").match(output);
-        ASSERT_TRUE(peak.hasMatch()) << output.toStdString();
-        EXPECT_LT(peak.captured(1).toDouble(), 1024) << output.toStdString();
-        if (road.Message) {
-            EXPECT_NE(output.indexOf(road.Message), -1) << output.toStdString();
-        }
-        if (road.SavedAgain) {
-            EXPECT_NE(output.indexOf("saved again.bs\n"), -1) << output.toStdString();
-            EXPECT_NE(output.indexOf("saved again.bsb\n"), -1) << output.toStdString();
-        }
-        // One chart page of a photograph's key is a file of megabytes, not gigabytes.
-        if (road.How == Way::SavedPDF || road.How == Way::SavedPDFWhole) {
-            const QRegularExpressionMatch pdf = QRegularExpression("PDF MB: (\\d+)").match(output);
-            ASSERT_TRUE(pdf.hasMatch()) << output.toStdString();
-            EXPECT_GT(pdf.captured(1).toDouble(), 0) << output.toStdString();
-            EXPECT_LT(pdf.captured(1).toDouble(), 256) << output.toStdString();
-        }
-        // A save costs little more than the pictures and the key already held.
-        if (road.How == Way::SavedText || road.How == Way::SavedBinary) {
-            const QRegularExpressionMatch save = QRegularExpression("save MB: (-?\\d+)").match(output);
-            ASSERT_TRUE(save.hasMatch()) << output.toStdString();
-            EXPECT_LT(save.captured(1).toDouble(), 32) << output.toStdString();
-        }
-        std::printf("%s: %s MB\n", road.Name, qPrintable(peak.captured(1)));
-    }
+    *out << road.Name;
 }
+
+std::string RoadTestName(const ::testing::TestParamInfo<Road>& info)
+{
+    std::string name = info.param.Name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+}   // namespace
+
+TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
+{
+    const Road& road = GetParam();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(RoadVariable, road.Name);
+    // The child runs its one road whatever share of the table this process runs.
+    environment.remove("GTEST_SHARD_INDEX");
+    environment.remove("GTEST_TOTAL_SHARDS");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    // An earlier test may leave this process in a folder since removed.
+    child.setWorkingDirectory(QDir::tempPath());
+    // No road may hang the program. The guard is the processor time the
+    // road takes, not the clock's, so a busy machine never trips it: ten
+    // minutes of it are far above what any road needs (the benchmarks in
+    // bench/ give their times).
+    child.setChildProcessModifier([] {
+        const rlimit processorTime{600, 600};
+        setrlimit(RLIMIT_CPU, &processorTime);
+    });
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=PictureMemoryRoad.DISABLED_Run"});
+    child.waitForFinished(-1);
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "ended by its processor time guard or a crash\n"
+                                                        << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    const QRegularExpressionMatch peak = QRegularExpression("peak MB: (\\d+)").match(output);
+    ASSERT_TRUE(peak.hasMatch()) << output.toStdString();
+    EXPECT_LT(peak.captured(1).toDouble(), 1024) << output.toStdString();
+    if (road.Message) {
+        EXPECT_NE(output.indexOf(road.Message), -1) << output.toStdString();
+    }
+    if (road.SavedAgain) {
+        EXPECT_NE(output.indexOf("saved again.bs\n"), -1) << output.toStdString();
+        EXPECT_NE(output.indexOf("saved again.bsb\n"), -1) << output.toStdString();
+    }
+    // One chart page of a photograph's key is a file of megabytes, not gigabytes.
+    if (road.How == Way::SavedPDF || road.How == Way::SavedPDFWhole) {
+        const QRegularExpressionMatch pdf = QRegularExpression("PDF MB: (\\d+)").match(output);
+        ASSERT_TRUE(pdf.hasMatch()) << output.toStdString();
+        EXPECT_GT(pdf.captured(1).toDouble(), 0) << output.toStdString();
+        EXPECT_LT(pdf.captured(1).toDouble(), 256) << output.toStdString();
+    }
+    // Asked before the pages are built: little more than the chart held.
+    if (road.How == Way::SavedPDFEvery) {
+        const QRegularExpressionMatch held = QRegularExpression("held MB: (\\d+)").match(output);
+        const QRegularExpressionMatch asked = QRegularExpression("asked at peak MB: (\\d+)").match(output);
+        ASSERT_TRUE(held.hasMatch() && asked.hasMatch()) << output.toStdString();
+        EXPECT_LT(asked.captured(1).toDouble() - held.captured(1).toDouble(), 64) << output.toStdString();
+    }
+    // A save costs little more than the pictures and the key already held.
+    if (road.How == Way::SavedText || road.How == Way::SavedBinary) {
+        const QRegularExpressionMatch save = QRegularExpression("save MB: (-?\\d+)").match(output);
+        ASSERT_TRUE(save.hasMatch()) << output.toStdString();
+        EXPECT_LT(save.captured(1).toDouble(), 32) << output.toStdString();
+    }
+    std::printf("%s: %s MB\n", road.Name, qPrintable(peak.captured(1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureMemory, NoRoadCostsAGigabyte, ::testing::ValuesIn(Roads), RoadTestName);
 
 // The README gives the largest picture kept at its full size as the window's
 // message gives it, and the colours a picture's key may have as the budget

@@ -211,6 +211,8 @@ TEST_F(ProjectCommandsTest, BinaryProjectRoundTrip)
     form->UserSelectsFabricColour = true;
     form->Catalogue.SelectedFabric.Colour = 0x80FF40;
     form->Catalogue.SelectedFabric.Number = "F1";
+    // The key counts the chart as it now is, as the window's refresh leaves it.
+    form->AfterPictureChanged();
     const std::vector<DMCColourData> key = form->UsedThreads;
 
     dialogs.SaveFile(folder.file("Roses.BSB"));   // saved as typed: the kind's extension in other capitals

@@ -12,6 +12,8 @@
 #include "document/PageSize.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
+#include "project/BinaryProjectReader.h"
+#include "project/BinaryProjectWriter.h"
 #include "symbols/SymbolStripView.h"
 #include "threads/ColourEntry.h"
 #include "threads/FabricSelection.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -441,5 +444,69 @@ TEST_F(ProjectRoundTripTest, TextBoxesTakeWhatTheBinaryProjectKeeps)
         SCOPED_TRACE(b.Box);
         TypeInto(b.Edit, typed);
         EXPECT_EQ(b.Edit->text().toStdString(), std::string(size_t(ThreadTextLength), 'n'));
+    }
+}
+
+// A binary project's stored key is the chart's only when it counts the
+// chart: a file whose chart was changed elsewhere, or whose counts were,
+// opens with a key built again from its chart, each colour's stitches
+// counted; a key that counts its chart is kept as stored (a name given to
+// one of its threads shows it).
+TEST_F(ProjectRoundTripTest, AStoredKeyIsTrustedOnlyWhenItCountsItsChart)
+{
+    auto form = NewWindow();
+    OpenChart(*form);
+    dialogs.SaveFile(folder.file("garden.bsb"));
+    form->SaveProjectFile1->trigger();
+    const int32_t black = Colour(*form, "310"), red = Colour(*form, "321");
+    form.reset();
+
+    struct Case {
+        const char* Name;
+        std::function<void(BinaryProject&)> Doctor;
+        bool KeptAsStored;
+    };
+    const Case cases[] = {
+        {"as written", [](BinaryProject&) {}, true},
+        {"its chart's pixels changed elsewhere",
+         [black, red](BinaryProject& p) {
+             for (int x = 20; x < 40; ++x)
+                 p.ChartPicture.SetPixel(x, 40, x % 2 ? black : red);
+         },
+         false},
+        {"a count of its key changed", [](BinaryProject& p) { p.UsedThreads.back().Count += 5; }, false},
+        {"a colour of its key changed", [](BinaryProject& p) { p.UsedThreads.back().Colour ^= 0x010101; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        BinaryProject p;
+        std::string problem;
+        ASSERT_EQ(ReadBinaryProjectFile(folder.file("garden.bsb"), p, problem), BinaryReadResult::Read) << problem;
+        p.UsedThreads.front().Name = "As Stored";
+        c.Doctor(p);
+        const QString doctored = folder.file(QString("doctored %1.bsb").arg(&c - cases));
+        ASSERT_TRUE(WriteBinaryProjectFile(doctored, p));
+
+        dialogs.clear();
+        dialogs.OpenFile(doctored);
+        const auto fresh = NewWindow();
+        fresh->OpenProjectFileItem->trigger();
+        // The key counts each colour of the chart as the chart holds it, with
+        // the thread its back stitches take.
+        std::map<int32_t, int64_t> stitches;
+        const platform::Bitmap& chart = fresh->ChartPicture();
+        for (int y = 0; y < chart.Height(); ++y)
+            for (int x = 0; x < chart.Width(); ++x)
+                ++stitches[chart.Pixel(x, y)];
+        for (const BackStitchData& b : fresh->BackStitches)
+            stitches[b.Colour] += BackStitchThreadLength(b);
+        std::map<int32_t, int64_t> counted;
+        for (const DMCColourData& entry : fresh->UsedThreads)
+            counted[entry.Colour] += entry.Count;
+        std::erase_if(counted, [](const auto& entry) { return entry.second == 0; });
+        EXPECT_EQ(counted, stitches);
+        const bool kept = std::any_of(fresh->UsedThreads.begin(), fresh->UsedThreads.end(),
+                                      [](const DMCColourData& entry) { return entry.Name == "As Stored"; });
+        EXPECT_EQ(kept, c.KeptAsStored);
     }
 }

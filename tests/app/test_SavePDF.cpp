@@ -1,5 +1,6 @@
 // Save PDF File: the PDF definition dialog, the save dialog, the written
 // document and what the command leaves in the main window.
+#include "tests/support/HangGuard.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
@@ -36,7 +37,7 @@ QString RunTool(const QString& program, const QStringList& arguments, int* exitC
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(120000);
+    process.waitForFinished(HangGuardMs);
     if (exitCode)
         *exitCode = process.exitCode();
     return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());

@@ -124,3 +124,31 @@ TEST(StitchInfoPage, BlendBlocksAndThreadsPerPage)
     DrawThreadsPerPage(canvas, 0, 23.6, t, s);
     EXPECT_TRUE(none.Texts.empty());
 }
+
+// A key of a hundred thousand entries and more: each Ref# is drawn whole,
+// before the symbols' column, whatever its digits.
+TEST(StitchInfoPage, RefNumbersOfEveryWidthAreDrawnWhole)
+{
+    for (const int entries : {5, 1000, 100001}) {
+        SCOPED_TRACE(entries);
+        ChartFixture f;
+        while (int(f.UsedThreads.size()) < entries) {
+            DMCColourData unknown;
+            unknown.Number = unknown.Name = "Unknown";
+            unknown.Colour = 0x010000 + int32_t(f.UsedThreads.size());   // on no stitch of the chart
+            f.UsedThreads.push_back(unknown);
+        }
+        const DocumentSource s = f.Source();
+        const PageTables t = Tables(s, 10, 10, 5);
+        const keypagelayout& k = t.KeyLayout;
+        RecordingPage last(794, 1123);
+        {
+            platform::Canvas c(&last, 96);
+            DrawStitchInfoPage(c, (k.PagesDown - 1) * k.PagesAcross, k.UnitsPerMm, t, s);
+        }
+        const std::vector<RecordingPage::Text> ref = last.Find(QString::number(entries - 1));
+        ASSERT_FALSE(ref.empty());
+        EXPECT_EQ(ref.front().X, k.Left);
+        EXPECT_LE(ref.front().Right, k.SymbolX);
+    }
+}

@@ -1,0 +1,63 @@
+#include "platform/MemoryAccount.h"
+#include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The places taken, in a list threaded through them: taking and leaving a
+// place costs no allocation, whatever number of pictures a step makes. (Both
+// are set before any picture can be made and outlive every picture.)
+std::mutex accountLock;
+AccountEntry* firstEntry = nullptr;
+
+}   // namespace
+
+AccountEntry::AccountEntry(const QImage* image, std::function<int64_t()> measure)
+    : image_(image), measure_(std::move(measure))
+{
+    const std::lock_guard<std::mutex> hold(accountLock);
+    next_ = firstEntry;
+    if (next_)
+        next_->previous_ = this;
+    firstEntry = this;
+}
+
+AccountEntry::~AccountEntry()
+{
+    const std::lock_guard<std::mutex> hold(accountLock);
+    if (previous_)
+        previous_->next_ = next_;
+    else
+        firstEntry = next_;
+    if (next_)
+        next_->previous_ = previous_;
+}
+
+int64_t MemoryHeld()
+{
+    // Copies of a picture share its pixels until one of them is drawn on:
+    // the pixels are counted once, by where they lie.
+    std::vector<std::pair<const uchar*, int64_t>> pixels;
+    int64_t held = 0;
+    {
+        const std::lock_guard<std::mutex> hold(accountLock);
+        for (const AccountEntry* entry = firstEntry; entry; entry = entry->next_) {
+            if (entry->measure_)
+                held += entry->measure_();
+            else if (!entry->image_->isNull())
+                pixels.emplace_back(entry->image_->constBits(), int64_t(entry->image_->sizeInBytes()));
+        }
+    }
+    std::sort(pixels.begin(), pixels.end());
+    const auto distinct = std::unique(pixels.begin(), pixels.end(),
+                                      [](const auto& a, const auto& b) { return a.first == b.first; });
+    for (auto p = pixels.begin(); p != distinct; ++p)
+        held += p->second;
+    return held;
+}
+
+}   // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// The live account of the memory that grows with the chart's picture. Every
+// picture is on it while it exists (the pixels that copies of one picture
+// share counted once), and so is every structure that grows with the picture
+// and is not a picture (the key's entries), measured as it stands. What the
+// account holds at any moment is what is alive then, wherever it lives: a
+// window handing a chart to another is counted as it happens, and a step
+// that would pass the picture budget is known before it is taken.
+#include <QImage>
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+// What the pictures and the measured structures alive hold now, in bytes.
+int64_t MemoryHeld();
+
+// A place on the account, kept by what it counts for that one's lifetime. It
+// is read only when the account is added up, so a structure that changes its
+// size needs to tell nothing. Not copied: a copy of the structure takes a
+// place of its own.
+class AccountEntry {
+public:
+    AccountEntry(const AccountEntry&) = delete;
+    AccountEntry& operator=(const AccountEntry&) = delete;
+
+protected:
+    AccountEntry(const QImage* image, std::function<int64_t()> measure);
+    ~AccountEntry();
+
+private:
+    friend int64_t MemoryHeld();
+    const QImage* image_;
+    std::function<int64_t()> measure_;
+    AccountEntry* previous_ = nullptr;
+    AccountEntry* next_ = nullptr;
+};
+
+// A picture's place: its pixels as they are when the account is added up.
+class PictureEntry : public AccountEntry {
+public:
+    explicit PictureEntry(const QImage& image) : AccountEntry(&image, {}) {}
+};
+
+// Another structure's place: what `measure` gives when the account is added up.
+class MemoryMeter : public AccountEntry {
+public:
+    explicit MemoryMeter(std::function<int64_t()> measure) : AccountEntry(nullptr, std::move(measure)) {}
+};
+
+}   // namespace platform
