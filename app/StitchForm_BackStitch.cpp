@@ -206,6 +206,7 @@ void TPlanForm::TransparencyBackStitch1Click()
     form.Fabric = Catalogue.SelectedFabric;
     form.SyncTransparencyControls();
     form.ComposeTransparencyView();
+    form.SizeToPicture();
     if (platform::ShowModal(form) != platform::mrOk)
         return;
 

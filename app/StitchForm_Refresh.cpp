@@ -68,6 +68,7 @@ void TPlanForm::ShowLaidOut()
 
 void TPlanForm::GrowToChart()
 {
+    GrownToChart = QSize(ChartPicture().Width(), ChartPicture().Height());
     platform::GrowWindowToContent(this);
     KeepControlsInSight();
 }
@@ -75,4 +76,6 @@ void TPlanForm::GrowToChart()
 void TPlanForm::AfterLayoutChanged()
 {
     UpdatePageLayout();
+    if (QSize(ChartPicture().Width(), ChartPicture().Height()) != GrownToChart)
+        GrowToChart();
 }
