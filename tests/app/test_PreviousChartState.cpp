@@ -341,12 +341,32 @@ TEST_F(PreviousChartState, AChartMadeLargerGrowsTheWindowWhereTheScreenHasRoom)
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
+// A chart of `first`'s size (File|New) left in `state`, then the next
+// chart of `next`'s size: what of the window it leaves out of sight, and,
+// in a window the program sized, where it scrolls while the screen has room.
+QStringList NextChartFaults(QSize first, const PreviousState& state, QSize next)
+{
+    struct Run : PreviousChartState {
+        void TestBody() override {}
+    } run;
+    run.NewWindow();
+    run.NewChart(first.width(), first.height());
+    LeaveIn(*run.form, state);
+    run.NewChart(next.width(), next.height());
+    if (run.form->ChartPicture().Width() != next.width() || run.form->ChartPicture().Height() != next.height())
+        return {"the next chart did not arrive"};
+    QStringList faults = ControlsOutOfSight(*run.form);
+    if (!state.Maximised && !state.UserSize.isValid())
+        faults << ScrollsWhereTheScreenHasRoom(*run.form);
+    return faults;
+}
+
 // Any state the previous chart left, any size of the next chart: its
 // controls stand in the window's view, and a window the program sized
 // scrolls no more than the screen lacks.
 RC_GTEST_PROP(PreviousChartStates, TheNextChartArrivesWithEveryControlInSight, ())
 {
-    const int firstWidth = *rc::gen::inRange(20, 1400), firstHeight = *rc::gen::inRange(20, 1400);
+    const QSize first(*rc::gen::inRange(20, 1400), *rc::gen::inRange(20, 1400));
     PreviousState state{"generated", 0, 0, QSize(), false};
     state.AcrossClicks = *rc::gen::inRange(-1, 6);
     state.DownClicks = *rc::gen::inRange(-1, 6);
@@ -354,21 +374,28 @@ RC_GTEST_PROP(PreviousChartStates, TheNextChartArrivesWithEveryControlInSight, (
     if (kind == 1)
         state.UserSize = QSize(*rc::gen::inRange(300, 1300), *rc::gen::inRange(250, 900));
     state.Maximised = kind == 2;
-    const int nextWidth = *rc::gen::inRange(20, 1400), nextHeight = *rc::gen::inRange(20, 1400);
-
-    struct Run : PreviousChartState {
-        void TestBody() override {}
-    } run;
-    run.NewWindow();
-    run.NewChart(firstWidth, firstHeight);
-    LeaveIn(*run.form, state);
-    run.NewChart(nextWidth, nextHeight);
-    RC_ASSERT(run.form->ChartPicture().Width() == nextWidth);
-    QStringList faults = ControlsOutOfSight(*run.form);
-    if (kind == 0)
-        faults << ScrollsWhereTheScreenHasRoom(*run.form);
+    const QSize next(*rc::gen::inRange(20, 1400), *rc::gen::inRange(20, 1400));
+    const QStringList faults = NextChartFaults(first, state, next);
     RC_LOG() << faults.join("\n").toStdString();
     RC_ASSERT(faults.isEmpty());
+}
+
+// The generated states that found faults, kept.
+TEST(PreviousChartStates, KeptCases)
+{
+    const struct {
+        QSize First;
+        PreviousState State;
+        QSize Next;
+    } cases[] = {
+        // A narrow, tall chart scrolled to its ends, then another of its size.
+        {QSize(20, 369), {"scrolled to its ends", -1, -1, QSize(), false}, QSize(20, 369)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.State.Name);
+        const QStringList faults = NextChartFaults(c.First, c.State, c.Next);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
 }
 
 // "Back Stitch Creation over High Resolution Image" opens as large as its
