@@ -1,6 +1,7 @@
 // Every window of the program, opened the way a user opens it, at the desktop
 // font sizes people use: each caption shows whole, inside its window, and
 // covers no other control.
+#include "tests/app/ControlsInSight.h"
 #include "tests/app/WindowScripts.h"
 #include "tests/support/Photograph.h"
 #include "tests/support/ScreenPixels.h"
@@ -997,22 +998,6 @@ TEST_P(FormsFitText, EveryWindowShowsItsCaptionsWhole)
 namespace {
 class WindowsAfterPreviousChart : public FormsFitText {
 protected:
-    // Every control of the main window's surface that its view does not show whole.
-    static QStringList ControlsOutOfSight(TPlanForm& form)
-    {
-        auto& surface = *qobject_cast<QScrollArea*>(form.centralWidget());
-        const QRect view = surface.viewport()->rect();
-        QStringList out;
-        for (QWidget* w : surface.widget()->findChildren<QWidget*>()) {
-            bool picture = false;
-            for (const QWidget* c = w; c != surface.widget(); c = c->parentWidget())
-                picture = picture || c->inherits("PictureBox");
-            const QRect at(w->mapTo(surface.viewport(), QPoint(0, 0)), w->size());
-            if (!picture && w->isVisible() && !view.contains(at))
-                out << form.windowTitle() + ": " + Describe(w) + " is outside the view of " + Size(view.size());
-        }
-        return out;
-    }
     // Every text of a window smaller than the desktop's font.
     static QStringList TextsBelowDesktopFont(const QWidget& window)
     {

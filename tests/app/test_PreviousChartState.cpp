@@ -9,6 +9,7 @@
 #include "backstitch/StitchSurface.h"
 #include "backstitch/Transparency.h"
 #include "conversion/ThreadConversion.h"
+#include "tests/app/ControlsInSight.h"
 #include "tests/app/WindowScripts.h"
 #include "tests/support/Photograph.h"
 #include "tests/support/ScreenPixels.h"
@@ -89,33 +90,6 @@ QString Describe(const QWidget* w)
     else if (auto* combo = qobject_cast<const QComboBox*>(w))
         text = combo->currentText();
     return QString("%1 \"%2\"").arg(w->metaObject()->className(), text.left(30));
-}
-
-// Every control of the window's surface that its view does not show whole
-// (the chart and its page index may scroll).
-QStringList ControlsOutOfSight(TPlanForm& form)
-{
-    QScrollArea& surface = Surface(form);
-    const QRect view = surface.viewport()->rect();
-    QStringList out;
-    for (QWidget* w : surface.widget()->findChildren<QWidget*>()) {
-        bool picture = false;
-        for (const QWidget* c = w; c != surface.widget(); c = c->parentWidget())
-            picture = picture || c->inherits("PictureBox");
-        if (picture || w->isWindow() || !w->isVisible())
-            continue;
-        const QRect at(w->mapTo(surface.viewport(), QPoint(0, 0)), w->size());
-        if (!view.contains(at))
-            out << QString("%1 at %2,%3 %4x%5 outside the view %6x%7")
-                       .arg(Describe(w))
-                       .arg(at.x())
-                       .arg(at.y())
-                       .arg(at.width())
-                       .arg(at.height())
-                       .arg(view.width())
-                       .arg(view.height());
-    }
-    return out;
 }
 
 // Every text of the window smaller than the desktop's font.
