@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QScrollBar>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -208,6 +209,23 @@ void TPlanForm::CreateControls()
     connect(SimpleKey, &QCheckBox::toggled, this, [this](bool on) { simpleKeyChosen_ = on; });
     for (QCheckBox* box : {SimpleKey, MultiplesofTenCheckBox, PrintColour})
         connect(box, &QCheckBox::toggled, this, &TPlanForm::PageLayoutChoiceChange);
+    // The groups grow for longer texts and move as the chart beside them
+    // does: the surface grows with them and they stay in sight, also where
+    // the view narrows a moment later, as its scroll bars appear.
+    for (QGroupBox* group : {ImageInformationGroup, PictureInformationGroup, ChartInformationGroup})
+        group->installEventFilter(this);
+    for (QScrollBar* bar : {scroll_->horizontalScrollBar(), scroll_->verticalScrollBar()})
+        connect(bar, &QScrollBar::rangeChanged, this, &TPlanForm::KeepControlsInSight);
+}
+
+bool TPlanForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
+        (watched == ImageInformationGroup || watched == PictureInformationGroup || watched == ChartInformationGroup)) {
+        FormResize();
+        KeepControlsInSight();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TPlanForm::CreateMenus()

@@ -90,8 +90,8 @@ public:
 
     // ---- Layout
     void FormResize();
-    // Scrolls the window, where it is narrower than the chart and its
-    // controls, so that the controls stand whole in sight.
+    // Scrolls the window, where it is smaller than the chart and its
+    // controls, so that the controls stand whole in sight, across and down.
     void KeepControlsInSight();
     void FinishedSizeChoiceChange();
     void FileMenuPopup();
@@ -149,7 +149,10 @@ public:
     void AfterCountsChanged();
     // The key's order, its symbols or the chart count changed: strip and pages.
     void AfterKeyChanged();
-    // The paper, the printer or the margins changed: the pages and their index.
+    // The paper, the printer or the margins changed: the pages and their
+    // index; and where the chart now has another size than the window last
+    // grew to (a chart of another size arrived, or this one was made larger
+    // or smaller), the window grows to it.
     void AfterLayoutChanged();
     // The key build's messages, then a key longer than the symbols, are told
     // over the window laid out for the chart.
@@ -161,6 +164,8 @@ public:
     // the controls beside it are in sight, the chart scrolled where the
     // window has no room for both.
     void GrowToChart();
+    // The size of the chart the window last grew to.
+    QSize GrownToChart;
     // The window's title: the name of the chart's picture file.
     void ShowChartNameInTitle();
 
@@ -634,6 +639,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();

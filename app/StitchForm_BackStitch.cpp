@@ -207,6 +207,7 @@ void TPlanForm::TransparencyBackStitch1Click()
     form.Fabric = Catalogue.SelectedFabric;
     form.SyncTransparencyControls();
     form.ComposeTransparencyView();
+    form.SizeToPicture();
     if (platform::ShowModal(form) != platform::mrOk)
         return;
 

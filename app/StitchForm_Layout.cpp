@@ -48,17 +48,30 @@ void TPlanForm::FormResize()
     update();
 }
 
+namespace {
+
+// Scrolls `bar` so that the stretch from `start` to `end` shows whole in the
+// `shown` pixels of the view, with as much of what lies before it (the chart)
+// as leaves it whole; where even the stretch is longer than the view, its start.
+void ShowWhole(QScrollBar* bar, int start, int end, int shown)
+{
+    if (bar->value() <= start && bar->value() + shown >= end)
+        return;
+    bar->setValue(std::min(start, std::max(0, end - shown)));
+}
+
+} // namespace
+
 void TPlanForm::KeepControlsInSight()
 {
-    // The groups share one left edge and width (FormResize).
+    // The groups share one left edge and width (FormResize) and stand one
+    // below another; whatever the previous chart left the window scrolled to,
+    // across or down, they come back into sight.
     const int left = ImageInformationGroup->x(), right = left + ImageInformationGroup->width() + 8;
-    QScrollBar* bar = scroll_->horizontalScrollBar();
-    const int shown = scroll_->viewport()->width();
-    if (bar->value() <= left && bar->value() + shown >= right)
-        return;
-    // As much of the chart as leaves the controls whole; where even they are
-    // wider than the window, their left edge.
-    bar->setValue(std::min(left, std::max(0, right - shown)));
+    const int top = ImageInformationGroup->y();
+    const int bottom = ChartInformationGroup->y() + ChartInformationGroup->height() + 8;
+    ShowWhole(scroll_->horizontalScrollBar(), left, right, scroll_->viewport()->width());
+    ShowWhole(scroll_->verticalScrollBar(), top, bottom, scroll_->viewport()->height());
 }
 
 void TPlanForm::FinishedSizeChoiceChange()

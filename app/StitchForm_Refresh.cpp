@@ -69,6 +69,7 @@ void TPlanForm::ShowLaidOut()
 
 void TPlanForm::GrowToChart()
 {
+    GrownToChart = QSize(ChartPicture().Width(), ChartPicture().Height());
     platform::GrowWindowToContent(this);
     KeepControlsInSight();
 }
@@ -76,4 +77,6 @@ void TPlanForm::GrowToChart()
 void TPlanForm::AfterLayoutChanged()
 {
     UpdatePageLayout();
+    if (QSize(ChartPicture().Width(), ChartPicture().Height()) != GrownToChart)
+        GrowToChart();
 }

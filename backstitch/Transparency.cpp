@@ -15,6 +15,7 @@
 #include "platform/Colour.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
 #include "platform/UpDown.h"
@@ -62,9 +63,6 @@ void OpenHelpPage(const QString& page)
 TTransparencyForm::TTransparencyForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Back Stitch Creation over High Resolution Image");
-    QFont f("MS Sans Serif");
-    f.setPixelSize(11);
-    setFont(f);
     CreateControls();
     CreateMenus();
     SetSurfaceCursor("TARGET");
@@ -411,6 +409,25 @@ void TTransparencyForm::ComposeTransparencyView()
     layer.FabricColour = Fabric.Colour;
     ComposeTransparency(HighResPicture, ChartPicture, layer, CompositePicture);
     RedrawView();
+}
+
+void TTransparencyForm::SizeToPicture()
+{
+    const QSize picture(CompositePicture.Width() * ViewScale, CompositePicture.Height() * ViewScale);
+    const QSize room = platform::RoomForWindow(this);
+    // (Measured with the controls placed in the fonts the window shows, a
+    // style sheet's among them.) The palettes may take a share of a wider
+    // window: the view is measured again after each growth until it holds
+    // the picture or the room is used.
+    layout()->activate();
+    for (int round = 0; round < 16; ++round) {
+        const QSize wanted =
+            (size() + (picture - CompositeView->size()).expandedTo(QSize(0, 0))).boundedTo(room);
+        if (wanted.width() <= width() && wanted.height() <= height())
+            break;
+        resize(size().expandedTo(wanted));
+        layout()->activate();
+    }
 }
 
 // ---- View

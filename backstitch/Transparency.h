@@ -68,6 +68,10 @@ public:
     void FillCurrentPalette();
     void SyncTransparencyControls();
     void ComposeTransparencyView();
+    // The designed size, or as large as the composed picture at the view's
+    // scale needs beside the columns and the scroll bars, where the screen
+    // has room.
+    void SizeToPicture();
 
     // ---- View
     void RedrawView();

@@ -4,7 +4,8 @@
 # Usage: xvfb-run -a -s "-screen 0 1366x768x24" tests/with_window_manager.sh <command> ...
 # WINDOW_MANAGER names the manager: openbox (the default), which pulls a window
 # placed past the screen's edge back onto it, or icewm, which leaves a window
-# where the program put it, so that only the program keeps it on the screen.
+# where the program put it, so that only the program keeps it on the screen, or
+# fluxbox, a third desktop with frames, placement and a task bar of its own.
 # The manager is up once it has named itself on the root window; one that
 # ends at once (the server not ready yet) is started again. It keeps its
 # settings, cache and log in a home of its own, removed at the end, so it
@@ -12,6 +13,7 @@
 case "${WINDOW_MANAGER:-openbox}" in
   openbox) manager_command="openbox --sm-disable" ;;
   icewm) manager_command="icewm" ;;
+  fluxbox) manager_command="fluxbox" ;;
   *) echo "unknown window manager: $WINDOW_MANAGER" >&2; exit 2 ;;
 esac
 manager_home=$(mktemp -d "${TMPDIR:-/tmp}/window-manager-home.XXXXXX") || exit 1

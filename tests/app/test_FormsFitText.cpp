@@ -1,6 +1,8 @@
 // Every window of the program, opened the way a user opens it, at the desktop
 // font sizes people use: each caption shows whole, inside its window, and
 // covers no other control.
+#include "tests/app/ControlsInSight.h"
+#include "tests/app/WindowScripts.h"
 #include "tests/support/Photograph.h"
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/ScriptedResponder.h"
@@ -988,6 +990,81 @@ TEST_P(FormsFitText, EveryWindowShowsItsCaptionsWhole)
     EXPECT_TRUE(inspector.faults.isEmpty()) << inspector.faults.join("\n").toStdString();
 }
 
+// The windows opened after a previous chart left the main window in the
+// state a user leaves it: sized by the user, scrolled to its ends and
+// maximised. The next chart arrives; the main window shows every control in
+// its view, every window's texts are at least the desktop's font, and each
+// window opened from it shows its captions whole.
+namespace {
+class WindowsAfterPreviousChart : public FormsFitText {
+protected:
+    // Every text of a window smaller than the desktop's font.
+    static QStringList TextsBelowDesktopFont(const QWidget& window)
+    {
+        const int desktop = QFontInfo(QApplication::font()).pixelSize();
+        QStringList out;
+        for (const QWidget* w : window.findChildren<QWidget*>())
+            if (w->isVisible() && TextNeeds(w).isValid() && QFontInfo(w->font()).pixelSize() < desktop)
+                out << window.windowTitle() + ": " + Describe(w) + " in " +
+                           QString::number(QFontInfo(w->font()).pixelSize()) + " px, the desktop's font " +
+                           QString::number(desktop) + " px";
+        return out;
+    }
+};
+} // namespace
+
+TEST_P(WindowsAfterPreviousChart, EveryWindowShowsItsControlsWhateverThePreviousChartLeft)
+{
+    TPlanForm form;
+    inspector.faults << Faults(form);
+    // The previous chart, taller and wider than the window: the user makes
+    // the window smaller, scrolls to the chart's ends and maximises it.
+    {
+        ScriptedResponder previous;
+        previous.AllowMessages();
+        ScriptNewImage(previous, "900", "1100");
+        MenuCommand(form, "File|New")->trigger();
+    }
+    form.resize(form.size() * 3 / 4);
+    QCoreApplication::processEvents();
+    auto& surface = *qobject_cast<QScrollArea*>(form.centralWidget());
+    for (QScrollBar* bar : {surface.horizontalScrollBar(), surface.verticalScrollBar()})
+        bar->setValue(bar->maximum());
+    form.showMaximized();
+    QCoreApplication::processEvents();
+    inspector.faults << Faults(form);
+    OpenChart(form);
+    QCoreApplication::processEvents();
+    inspector.faults << Faults(form) << ControlsOutOfSight(form) << TextsBelowDesktopFont(form);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { inspector.WatchWindows(form); });
+    for (const Opening& opening : openings) {
+        if (opening.Accept && !platform::Printer().Virtual())
+            continue;   // no test job goes to a real printer
+        inspector.StartOpening();
+        inspector.accept = opening.Accept ? opening.Accept : "";
+        inspector.innerWindow = opening.Window ? opening.Window : "";
+        inspector.inner = opening.Inner ? opening.Inner : "";
+        form.SystemDialogues = opening.OpenFile != nullptr;
+        if (opening.OpenFile)
+            inspector.openFile = folder.file(opening.OpenFile);
+        QAction* command = opening.Handler ? nullptr : MenuCommand(form, opening.Command);
+        ASSERT_TRUE(command || opening.Handler) << opening.Command;
+        watch.start(0);
+        if (command)
+            command->trigger();
+        else
+            (form.*opening.Handler)();
+        watch.stop();
+        inspector.WatchWindows(form);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &form && w->isVisible() && !qobject_cast<QMenu*>(w))
+                w->close();
+        inspector.faults << ControlsOutOfSight(form);
+    }
+    EXPECT_TRUE(inspector.faults.isEmpty()) << inspector.faults.join("\n").toStdString();
+}
+
 TEST_P(FormsFitText, TheAboutBoxShowsItsWholeDescriptionWhereTheScreenHasRoom)
 {
     TPlanForm form;
@@ -1020,6 +1097,13 @@ INSTANTIATE_TEST_SUITE_P(DesktopFontSizes, FormsFitText,
                          ::testing::Values(DesktopFont{9, false}, DesktopFont{10, false}, DesktopFont{11, false},
                                            DesktopFont{12, false}, DesktopFont{9, true}, DesktopFont{10, true},
                                            DesktopFont{11, true}, DesktopFont{12, true}),
+                         [](const ::testing::TestParamInfo<DesktopFont>& info) {
+                             return std::to_string(info.param.Points) + "pt" + (info.param.StyleSheet ? "ByStyleSheet" : "");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(DesktopFontSizes, WindowsAfterPreviousChart,
+                         ::testing::Values(DesktopFont{9, false}, DesktopFont{10, false}, DesktopFont{11, false},
+                                           DesktopFont{12, false}, DesktopFont{10, true}, DesktopFont{12, true}),
                          [](const ::testing::TestParamInfo<DesktopFont>& info) {
                              return std::to_string(info.param.Points) + "pt" + (info.param.StyleSheet ? "ByStyleSheet" : "");
                          });

@@ -1,0 +1,411 @@
+// The main window after the chart the user worked on before: whatever that
+// chart left the window scrolled to, sized to or maximised, the next chart
+// arrives with every control of the window in sight; a window the user has
+// not sized grows to what it holds where the screen has room; and the window
+// over the high-resolution picture opens as large as its picture needs.
+#include "app/IncreaseSize.h"
+#include "app/ResizeImage.h"
+#include "app/StitchForm.h"
+#include "backstitch/StitchSurface.h"
+#include "backstitch/Transparency.h"
+#include "conversion/ThreadConversion.h"
+#include "tests/app/ControlsInSight.h"
+#include "tests/app/WindowScripts.h"
+#include "tests/support/Photograph.h"
+#include "tests/support/ScreenPixels.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <rapidcheck/gtest.h>
+
+namespace {
+
+bool OnX11()
+{
+    return QGuiApplication::platformName() == "xcb";
+}
+
+// Answers the program's questions as a user going on to the next chart
+// does: No to saving the chart before it is replaced, OK to every message.
+class NextChartResponder : public ScriptedResponder {
+public:
+    int MessageBox(const QString&, const QString&, unsigned flags) override
+    {
+        const unsigned buttons = flags & platform::MB_BUTTONMASK;
+        if (buttons == platform::MB_YESNO || buttons == platform::MB_YESNOCANCEL)
+            return platform::IDNO;
+        return platform::IDOK;
+    }
+};
+
+QScrollArea& Surface(TPlanForm& form)
+{
+    return *qobject_cast<QScrollArea*>(form.centralWidget());
+}
+
+// Waits until the window's size has held still a moment (a window manager
+// answers a new size a moment later).
+void Settle(const QWidget& window)
+{
+    QCoreApplication::processEvents();
+    if (!OnX11())
+        return;
+    QSize last = window.size();
+    for (int still = 0, wait = 0; still < 4 && wait < 60; ++wait) {
+        QTest::qWait(50);
+        still = window.size() == last ? still + 1 : 0;
+        last = window.size();
+    }
+}
+
+QString Describe(const QWidget* w)
+{
+    QString text;
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        text = label->text();
+    else if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        text = button->text();
+    else if (auto* box = qobject_cast<const QGroupBox*>(w))
+        text = box->title();
+    else if (auto* combo = qobject_cast<const QComboBox*>(w))
+        text = combo->currentText();
+    return QString("%1 \"%2\"").arg(w->metaObject()->className(), text.left(30));
+}
+
+// Every text of the window smaller than the desktop's font.
+QStringList TextsBelowDesktopFont(QWidget& window)
+{
+    const int desktop = QFontInfo(QApplication::font()).pixelSize();
+    QStringList out;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        const bool text = (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->text().isEmpty()) ||
+                          (qobject_cast<QAbstractButton*>(w) && !static_cast<QAbstractButton*>(w)->text().isEmpty()) ||
+                          qobject_cast<QGroupBox*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w);
+        if (text && w->isVisible() && QFontInfo(w->font()).pixelSize() < desktop)
+            out << QString("%1 in %2 px, the desktop's font %3 px")
+                       .arg(Describe(w))
+                       .arg(QFontInfo(w->font()).pixelSize())
+                       .arg(desktop);
+    }
+    return out;
+}
+
+// Where a window the program sized (not the user, not maximised) scrolls
+// although the screen has room for it to grow.
+QStringList ScrollsWhereTheScreenHasRoom(TPlanForm& form)
+{
+    if (form.isMaximized())
+        return {};
+    QScrollArea& surface = Surface(form);
+    const QRect framed = form.windowHandle() ? form.windowHandle()->frameGeometry() : form.frameGeometry();
+    const QRect room = form.screen()->availableGeometry();
+    const int freeAcross = room.width() - framed.width(), freeDown = room.height() - framed.height();
+    const int rounding = form.devicePixelRatio() == std::floor(form.devicePixelRatio()) ? 1 : 4;
+    const int acrossLacking = std::min(surface.horizontalScrollBar()->maximum(), freeAcross);
+    const int downLacking = std::min(surface.verticalScrollBar()->maximum(), freeDown);
+    if (acrossLacking <= rounding && downLacking <= rounding)
+        return {};
+    return {QString("the window %1x%2 scrolls %3x%4 where the screen has room for %5x%6 more")
+                .arg(form.width())
+                .arg(form.height())
+                .arg(surface.horizontalScrollBar()->maximum())
+                .arg(surface.verticalScrollBar()->maximum())
+                .arg(freeAcross)
+                .arg(freeDown)};
+}
+
+// Clicks a scroll bar's trough past its slider, as a user pages through the
+// chart; `clicks` < 0: until the bar stands at its end.
+void PageOn(QScrollBar* bar, int clicks)
+{
+    const bool across = bar->orientation() == Qt::Horizontal;
+    const int thickness = across ? bar->height() : bar->width();
+    for (int i = 0; clicks < 0 ? bar->value() < bar->maximum() && i < 200 : i < clicks; ++i) {
+        // Just before the arrow button at the bar's far end.
+        const QPoint at = across ? QPoint(bar->width() - thickness - 3, thickness / 2)
+                                 : QPoint(thickness / 2, bar->height() - thickness - 3);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at);
+    }
+}
+
+// The state the previous chart left the window in.
+struct PreviousState {
+    const char* Name;
+    int AcrossClicks = 0, DownClicks = 0;   // pages scrolled; -1: to the end
+    QSize UserSize;                          // the size the user dragged the window to; none: the program's
+    bool Maximised = false;
+};
+
+void ShowAsUserSized(QWidget& window, QSize size)
+{
+    if (OnX11()) {
+        const ScreenPixels pixels = InScreenPixels(window);
+        AskToPlace(window, pixels.Window.topLeft(), size * window.devicePixelRatio());
+        (void)QTest::qWaitFor([&] { return (window.size() - size).isNull(); }, 5000);
+    } else {
+        window.resize(size);
+    }
+    Settle(window);
+}
+
+void ShowMaximised(QWidget& window)
+{
+    if (OnX11()) {
+        AskToMaximise(window, true);
+        (void)QTest::qWaitFor([&] { return window.isMaximized(); }, 5000);
+    } else {
+        window.showMaximized();
+    }
+    Settle(window);
+}
+
+void LeaveIn(TPlanForm& form, const PreviousState& state)
+{
+    if (state.Maximised)
+        ShowMaximised(form);
+    else if (state.UserSize.isValid())
+        ShowAsUserSized(form, state.UserSize.boundedTo(form.screen()->availableGeometry().size() - QSize(40, 60)));
+    PageOn(Surface(form).horizontalScrollBar(), state.AcrossClicks);
+    PageOn(Surface(form).verticalScrollBar(), state.DownClicks);
+}
+
+class PreviousChartState : public ::testing::Test {
+public:
+    void NewWindow()
+    {
+        // The user chose the system's open dialogs, which the script answers.
+        app.write("ChartCreator.ini", {"[InitialSettings]", "SystemDialogues=1"});
+        form = std::make_unique<TPlanForm>();
+        form->OpeningWizard = false;
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        Settle(*form);
+    }
+
+    QString Photograph(const QString& name, int w, int h)
+    {
+        const QString path = charts.filePath(name);
+        Photo(w, h).Image().save(path);
+        return path;
+    }
+
+    // Ctrl+O on a photograph: one larger than the window offers to shrink
+    // gets "No, I want a detailed conversion"; Escape in the conversion dialog.
+    void OpenPhotograph(const QString& path, bool large)
+    {
+        dialogs.OpenFile(path);
+        if (large)
+            dialogs.Modal([](QDialog& d) {
+                auto& question = dynamic_cast<TResizeImageForm&>(d);
+                question.NoButton->click();
+                return question.result();
+            });
+        dialogs.Modal([](QDialog& d) {
+            EXPECT_NE(dynamic_cast<TThreadConversionForm*>(&d), nullptr);
+            QTest::keyClick(&d, Qt::Key_Escape);
+            return d.result();
+        });
+        QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+        Settle(*form);
+    }
+
+    // File|New: a blank chart of that size, the image editor that opens on it closed.
+    void NewChart(int w, int h)
+    {
+        ScriptNewImage(dialogs, QString::number(w), QString::number(h));
+        QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+        Settle(*form);
+    }
+
+    TempAppFolder app{true};
+    QTemporaryDir charts;
+    NextChartResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+};
+
+QAction* MenuCommand(QMainWindow& window, const QString& path)
+{
+    QList<QAction*> actions = window.menuBar()->actions();
+    QAction* found = nullptr;
+    for (const QString& step : path.split('|')) {
+        found = nullptr;
+        for (QAction* a : actions)
+            if (a->text().remove('&') == step)
+                found = a;
+        if (!found)
+            return nullptr;
+        if (QMenu* menu = found->menu()) {
+            emit menu->aboutToShow();   // menus set their items' states as they open
+            actions = menu->actions();
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// The road of a tall photograph: a first chart left scrolled, sized or
+// maximised, then Ctrl+O, No to saving, a 1920 x 1200 photograph kept at
+// its size, Escape in the conversion dialog.
+TEST_F(PreviousChartState, ATallPhotographArrivesWithEveryControlInSight)
+{
+    const PreviousState states[] = {
+        {"scrolled down three pages", 0, 3, QSize(), false},
+        {"scrolled to its ends", -1, -1, QSize(), false},
+        {"sized smaller by the user and scrolled to its ends", -1, -1, QSize(700, 450), false},
+        {"maximised and scrolled to its ends", -1, -1, QSize(), true},
+    };
+    const QString first = Photograph("first.png", 700, 900), tall = Photograph("tall.png", 1920, 1200);
+    for (const PreviousState& state : states) {
+        SCOPED_TRACE(state.Name);
+        NewWindow();
+        OpenPhotograph(first, false);
+        LeaveIn(*form, state);
+        OpenPhotograph(tall, true);
+        EXPECT_EQ(form->ChartPicture().Width(), 1920);
+        const QStringList out = ControlsOutOfSight(*form);
+        EXPECT_TRUE(out.isEmpty()) << out.join("\n").toStdString();
+        if (!state.Maximised && !state.UserSize.isValid()) {
+            const QStringList cramped = ScrollsWhereTheScreenHasRoom(*form);
+            EXPECT_TRUE(cramped.isEmpty()) << cramped.join("\n").toStdString();
+        }
+        form.reset();
+    }
+}
+
+// Change Chart Image Size to a larger chart: the window grows with the
+// chart where the screen has room, its controls in sight.
+TEST_F(PreviousChartState, AChartMadeLargerGrowsTheWindowWhereTheScreenHasRoom)
+{
+    NewWindow();
+    NewChart(200, 150);
+    dialogs.Modal([](QDialog& d) {
+        auto& size = dynamic_cast<TIncreaseSizeForm&>(d);
+        size.WidthUpDown->setValue(600);
+        size.HeightUpDown->setValue(500);
+        QTest::mouseClick(size.OKButton, Qt::LeftButton);
+        return size.result();
+    });
+    MenuCommand(*form, "Edit|Change Chart Image Size")->trigger();
+    Settle(*form);
+    ASSERT_EQ(form->ChartPicture().Width(), 600);
+    QStringList faults = ControlsOutOfSight(*form);
+    faults << ScrollsWhereTheScreenHasRoom(*form) << TextsBelowDesktopFont(*form);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// A chart of `first`'s size (File|New) left in `state`, then the next
+// chart of `next`'s size: what of the window it leaves out of sight, and,
+// in a window the program sized, where it scrolls while the screen has room.
+QStringList NextChartFaults(QSize first, const PreviousState& state, QSize next)
+{
+    struct Run : PreviousChartState {
+        void TestBody() override {}
+    } run;
+    run.NewWindow();
+    run.NewChart(first.width(), first.height());
+    LeaveIn(*run.form, state);
+    run.NewChart(next.width(), next.height());
+    if (run.form->ChartPicture().Width() != next.width() || run.form->ChartPicture().Height() != next.height())
+        return {"the next chart did not arrive"};
+    QStringList faults = ControlsOutOfSight(*run.form);
+    if (!state.Maximised && !state.UserSize.isValid())
+        faults << ScrollsWhereTheScreenHasRoom(*run.form);
+    return faults;
+}
+
+// Any state the previous chart left, any size of the next chart: its
+// controls stand in the window's view, and a window the program sized
+// scrolls no more than the screen lacks.
+RC_GTEST_PROP(PreviousChartStates, TheNextChartArrivesWithEveryControlInSight, ())
+{
+    const QSize first(*rc::gen::inRange(20, 1400), *rc::gen::inRange(20, 1400));
+    PreviousState state{"generated", 0, 0, QSize(), false};
+    state.AcrossClicks = *rc::gen::inRange(-1, 6);
+    state.DownClicks = *rc::gen::inRange(-1, 6);
+    const int kind = *rc::gen::inRange(0, 3);   // the program's size, the user's, maximised
+    if (kind == 1)
+        state.UserSize = QSize(*rc::gen::inRange(300, 1300), *rc::gen::inRange(250, 900));
+    state.Maximised = kind == 2;
+    const QSize next(*rc::gen::inRange(20, 1400), *rc::gen::inRange(20, 1400));
+    const QStringList faults = NextChartFaults(first, state, next);
+    RC_LOG() << faults.join("\n").toStdString();
+    RC_ASSERT(faults.isEmpty());
+}
+
+// The generated states that found faults, kept.
+TEST(PreviousChartStates, KeptCases)
+{
+    const struct {
+        QSize First;
+        PreviousState State;
+        QSize Next;
+    } cases[] = {
+        // A narrow, tall chart scrolled to its ends, then another of its size.
+        {QSize(20, 369), {"scrolled to its ends", -1, -1, QSize(), false}, QSize(20, 369)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.State.Name);
+        const QStringList faults = NextChartFaults(c.First, c.State, c.Next);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+}
+
+// "Back Stitch Creation over High Resolution Image" opens as large as its
+// picture needs where the screen has room, in the desktop's font.
+TEST_F(PreviousChartState, TheWindowOverTheHighResolutionPictureGrowsToItsPicture)
+{
+    NewWindow();
+    OpenPhotograph(Photograph("chart.png", 100, 62), false);
+    dialogs.OpenFile(Photograph("high.png", 1000, 625));
+    MenuCommand(*form, "File|Open High Res. Image")->trigger();
+    QStringList faults;
+    dialogs.Modal([&](QDialog& d) {
+        auto& window = dynamic_cast<TTransparencyForm&>(d);
+        window.show();
+        Settle(window);
+        const QSize picture(window.CompositePicture.Width() * window.ViewScale,
+                            window.CompositePicture.Height() * window.ViewScale);
+        const QWidget* view = window.CompositeView;
+        const QRect framed = window.windowHandle()->frameGeometry();
+        const QRect room = window.screen()->availableGeometry();
+        const int rounding = window.devicePixelRatio() == std::floor(window.devicePixelRatio()) ? 1 : 4;
+        const int lackingAcross = std::min(picture.width() - view->width(), room.width() - framed.width());
+        const int lackingDown = std::min(picture.height() - view->height(), room.height() - framed.height());
+        if (lackingAcross > rounding || lackingDown > rounding)
+            faults << QString("the view %1x%2 shows the picture %3x%4 in part where the screen has room for %5x%6 "
+                              "more")
+                          .arg(view->width())
+                          .arg(view->height())
+                          .arg(picture.width())
+                          .arg(picture.height())
+                          .arg(room.width() - framed.width())
+                          .arg(room.height() - framed.height());
+        faults << TextsBelowDesktopFont(window);
+        window.hide();
+        return int(platform::mrCancel);
+    });
+    MenuCommand(*form, "Edit|Back Stitches over High Res. Image")->trigger();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
