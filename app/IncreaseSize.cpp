@@ -231,6 +231,8 @@ void TIncreaseSizeForm::BackgroundSwatchMouseDown(int x, int y)
 void TIncreaseSizeForm::OKButtonClick()
 {
     // The size and place the boxes show are the ones applied, typed or not.
+    for (QSpinBox* box : {WidthUpDown, HeightUpDown, TopLeftXUpDown, TopLeftYUpDown})
+        static_cast<platform::NumberBox*>(box)->TakeTyped();
     DrawPreview();
     done(platform::mrOk);
 }

@@ -35,7 +35,7 @@ using forms::Item;
 
 namespace {
 
-constexpr int StatusHeight = 20, BarSize = 17, LeastLeftRulerWidth = 34, TopRulerHeight = 30, PaletteWidth = 185;
+constexpr int StatusHeight = 20, BarSize = 17, LeastLeftRulerWidth = 34, LeastTopRulerHeight = 30, PaletteWidth = 185;
 
 int ScreenPixelsPerInch()
 {
@@ -257,16 +257,17 @@ void TBackStitchForm::FormResize()
     const int paletteWidth = std::max(PaletteWidth, std::min(namesWidth, W / 3));
     PalettePanel->setGeometry(W - paletteWidth, top, paletteWidth, statusTop - top);
     const int leftRulerWidth = LeftRulerWidth();
-    TopRulerPanel->setGeometry(leftRulerWidth, top, PalettePanel->x() - leftRulerWidth, TopRulerHeight);
-    const int viewHeight = std::max(0, PalettePanel->height() - BarSize - TopRulerHeight);
-    VerticalScrollBar->setGeometry(PalettePanel->x() - BarSize, top + TopRulerHeight, BarSize, viewHeight);
+    const int topRulerHeight = TopRulerHeightFor(ViewSettings(), LeastTopRulerHeight);
+    TopRulerPanel->setGeometry(leftRulerWidth, top, PalettePanel->x() - leftRulerWidth, topRulerHeight);
+    const int viewHeight = std::max(0, PalettePanel->height() - BarSize - topRulerHeight);
+    VerticalScrollBar->setGeometry(PalettePanel->x() - BarSize, top + topRulerHeight, BarSize, viewHeight);
     HorizontalScrollBar->setGeometry(leftRulerWidth, statusTop - BarSize,
                                      std::max(0, VerticalScrollBar->x() - leftRulerWidth), BarSize);
     StitchView->setGeometry(HorizontalScrollBar->x(), VerticalScrollBar->y(), HorizontalScrollBar->width(),
                             VerticalScrollBar->height());
     LeftRulerPanel->setGeometry(0, VerticalScrollBar->y(), leftRulerWidth, VerticalScrollBar->height());
     LeftRuler->setGeometry(0, 0, leftRulerWidth, VerticalScrollBar->height());
-    TopRuler->setGeometry(0, 0, HorizontalScrollBar->width(), TopRulerHeight);
+    TopRuler->setGeometry(0, 0, HorizontalScrollBar->width(), topRulerHeight);
     Zoom100Button->setGeometry(VerticalScrollBar->x(), HorizontalScrollBar->y(), BarSize, BarSize);
 
     // The palettes stacked from the top, each under its caption.

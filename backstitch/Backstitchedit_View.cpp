@@ -8,6 +8,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Canvas.h"
 #include "platform/IniFile.h"
+#include "platform/RulerLabels.h"
 #include "threads/TextHelpers.h"
 #include <QAction>
 #include <QScrollBar>
@@ -64,6 +65,8 @@ ChartViewSettings TBackStitchForm::ViewSettings() const
     s.GridEvery1 = GridEvery1;
     s.GridEvery5 = GridEvery5;
     s.RulerUnits = RulerUnits;
+    // The rulers' numbers are as large as the desktop's texts.
+    s.RulerNumberHeight = platform::RulerNumberHeight(TopRuler->font());
     return s;
 }
 

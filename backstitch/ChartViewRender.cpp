@@ -159,7 +159,7 @@ void DrawRuler(platform::Canvas& canvas, int w, int h, int length, int origin, c
     canvas.pen.Width = 1;
     canvas.brush.Style = platform::BrushStyle::Clear;
     canvas.font.Name = "Arial";
-    canvas.font.Size = 8;
+    canvas.font.Height = s.RulerNumberHeight;
     const double r = GridUnit(s);
     const int n = GridLineCount(length, r);
     // Only the units beside the part shown are drawn, from a ten before it
@@ -194,10 +194,10 @@ void DrawRuler(platform::Canvas& canvas, int w, int h, int length, int origin, c
     const auto room = [&](const QString& widest) {
         return (across ? canvas.TextWidth(widest) : canvas.TextHeight(widest)) + canvas.TextWidth("0");
     };
-    canvas.font.Size = 8;
+    canvas.font.Height = s.RulerNumberHeight;
     const int tenRoom = room(RulerLabel(n / 10 * 10, s, false));
     const int64_t numbered = platform::RulerLabelStep(r, tenRoom, r > 3 ? 10 : 20);
-    canvas.font.Size = 7;
+    canvas.font.Height = platform::RulerHalfHeight(s.RulerNumberHeight);
     // The numbers between the tens stand between numbered tens only.
     const bool fives = r > 10 && numbered == 10 &&
                        5 * r >= std::max(tenRoom, room(RulerLabel(n / 10 * 10 + 5, s, true)));
@@ -207,7 +207,7 @@ void DrawRuler(platform::Canvas& canvas, int w, int h, int length, int origin, c
         if (fives && i % 10 != 0)
             label(at, RulerLabel(i, s, true), 4);
     }
-    canvas.font.Size = 8;
+    canvas.font.Height = s.RulerNumberHeight;
     for (int i = from; i < to; i += 10) {
         const int at = int(std::trunc(i * r)) - origin;
         tick(at, 10);
@@ -237,12 +237,23 @@ int LeftRulerWidthFor(int chartHeight, const ChartViewSettings& s, int least)
     // As DrawRuler places them: a ten 12 pixels from the edge, a number
     // between the tens, smaller, 8 pixels from it; and room for a glyph
     // whose ink starts before its place.
-    canvas.font.Size = 8;
+    canvas.font.Height = s.RulerNumberHeight;
     int widest = canvas.TextWidth(RulerLabel(lastTen, s, false)) + 12;
-    canvas.font.Size = 7;
+    canvas.font.Height = platform::RulerHalfHeight(s.RulerNumberHeight);
     for (const int five : {lastTen - 5, lastTen + 5})
         widest = std::max(widest, canvas.TextWidth(RulerLabel(std::max(five, 5), s, true)) + 8);
     return std::max(least, widest + 3);
+}
+
+int TopRulerHeightFor(const ChartViewSettings& s, int least)
+{
+    platform::Bitmap scratch(1, 1);
+    platform::Canvas canvas(scratch);
+    canvas.font.Name = "Arial";
+    canvas.font.Height = s.RulerNumberHeight;
+    // As DrawRuler places them: the numbers' line 12 pixels above the edge,
+    // and two pixels above it.
+    return std::max(least, canvas.TextHeight("1234567890") + 14);
 }
 
 void PaintLeftRuler(platform::Canvas& canvas, int width, int chartHeight, const ChartViewSettings& s, int first,

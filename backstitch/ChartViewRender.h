@@ -22,6 +22,7 @@ struct ChartViewSettings {
     bool GridEvery1 = false;
     bool GridEvery5 = false;
     int32_t RulerUnits = 0;         // 0 stitches, 1 centimetres, 2 inches
+    int RulerNumberHeight = 11;     // the rulers' numbers' pixel em height (platform::RulerNumberHeight)
 };
 
 // The grid unit in view pixels: a stitch, a millimetre or a tenth of an inch.
@@ -44,6 +45,9 @@ QString RulerLabel(int n, const ChartViewSettings& settings, bool fiveUnit);
 // its widest number (at least `least`), so that no number is cut off at the
 // window's edge.
 int LeftRulerWidthFor(int chartHeight, const ChartViewSettings& settings, int least);
+
+// The height the top ruler needs for its numbers and marks (at least `least`).
+int TopRulerHeightFor(const ChartViewSettings& settings, int least);
 
 // The top ruler, chart width x zoom wide, and the left ruler, chart height x
 // zoom high; or their part beside `count` stitches from stitch `first`; drawn

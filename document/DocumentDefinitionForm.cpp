@@ -178,22 +178,26 @@ void TDocumentDefinitionForm::LineUpTitleFields()
                                                        {ImageCopyright, ImageCopyrightFont, ImageCopyrightSize},
                                                        {ChartCopyright, ChartCopyrightFont, ChartCopyrightSize}}};
     constexpr int Gap = 15;   // the design's gap between a field and its lists
-    int left = 0, right = 0, fontLeft = 0, fontRight = 0, sizeLeft = 0;
+    int left = 0, right = 0, fontLeft = 0, sizeLeft = 0;
     for (const auto& row : rows) {
         left = std::max(left, row[0]->x());
         right = std::max(right, row[0]->geometry().right() + 1);
     }
-    for (const auto& row : rows)
-        fontLeft = std::max({fontLeft, row[1]->x(), right + Gap});
+    // Each column of lists is as wide as its widest list needs for its entries,
+    // so that both edges of a column line up.
+    int fontWidth = 0, sizeWidth = 0;
     for (const auto& row : rows) {
-        fontRight = std::max(fontRight, fontLeft + row[1]->width());
+        fontLeft = std::max({fontLeft, row[1]->x(), right + Gap});
+        fontWidth = std::max({fontWidth, row[1]->width(), platform::TextNeeds(row[1]).width()});
+        sizeWidth = std::max({sizeWidth, row[2]->width(), platform::TextNeeds(row[2]).width()});
         sizeLeft = std::max(sizeLeft, row[2]->x());
     }
+    const int fontRight = fontLeft + fontWidth;
     sizeLeft = std::max(sizeLeft, fontRight + Gap);
     for (const auto& row : rows) {
         row[0]->setGeometry(left, row[0]->y(), right - left, row[0]->height());
-        row[1]->move(fontLeft, row[1]->y());
-        row[2]->move(sizeLeft, row[2]->y());
+        row[1]->setGeometry(fontLeft, row[1]->y(), fontWidth, row[1]->height());
+        row[2]->setGeometry(sizeLeft, row[2]->y(), sizeWidth, row[2]->height());
     }
     listHeadings_[0]->move(fontLeft, listHeadings_[0]->y());
     listHeadings_[1]->move(sizeLeft, listHeadings_[1]->y());

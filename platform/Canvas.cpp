@@ -1,6 +1,7 @@
 #include "platform/Canvas.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
+#include <QFontInfo>
 #include <QPaintEngine>
 #include <QTransform>
 #include <algorithm>
@@ -630,6 +631,20 @@ QPainter& Canvas::Painter()
     modeApplied_ = false;
     painterFontValid_ = false;
     return *painter_;
+}
+
+} // namespace platform
+
+namespace platform {
+
+FontSpec FontSpecOf(const QFont& font)
+{
+    FontSpec spec;
+    spec.Name = font.family();
+    spec.Height = QFontInfo(font).pixelSize();
+    spec.Bold = font.bold();
+    spec.Italic = font.italic();
+    return spec;
 }
 
 } // namespace platform

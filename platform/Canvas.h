@@ -44,6 +44,10 @@ struct FontSpec {
     bool operator==(const FontSpec&) const = default;
 };
 
+// The font of a control (as the desktop or its style sheet gives it) for
+// drawing its texts on a canvas: the same family, style and pixel height.
+FontSpec FontSpecOf(const QFont& font);
+
 // A canvas over a printer outside a print job can only measure text.
 enum class CanvasUse { Draw, MeasureOnly };
 

@@ -13,6 +13,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTimer>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -60,6 +64,42 @@ QMessageBox::StandardButtons buttonsFor(unsigned flags)
     }
 }
 
+// A file dialog of the toolkit's own opens at a small size of its own, its
+// columns (size, type, date) cut to "…": each column takes what its entries
+// need and the dialog grows to show them, where the screen has room.
+void ShowColumnsWhole(QFileDialog& dialog, QTreeView& files)
+{
+    QHeaderView* header = files.header();
+    int needs = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        const int width = std::max(static_cast<const QAbstractItemView&>(files).sizeHintForColumn(column),
+                                   header->sectionSizeHint(column));
+        header->resizeSection(column, width);
+        needs += width;
+    }
+    const int lacking = needs - files.viewport()->width();
+    const int room = RoomForWindow(&dialog).width();
+    if (lacking > 0 && dialog.width() < room)
+        dialog.resize(std::min(dialog.width() + lacking, room), dialog.height());
+}
+
+// Once the dialog shows (a desktop's own dialog sizes itself), and as each
+// folder's files arrive.
+void GrowToShowColumnsWhenShown(QFileDialog& dialog)
+{
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!model || !files)
+            return;
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, files,
+                         [&dialog, files] { ShowColumnsWhole(dialog, *files); });
+        ShowColumnsWhole(dialog, *files);
+    });
+}
+
 // Starts a file dialog in its folder (DialogFolder).
 // The dialog is the desktop's own where the desktop has one. A dialog given no
 // caption is called by what it does ("Open", "Save As"), not by the program.
@@ -73,6 +113,7 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogOptions& options, co
         const int index = std::clamp(options.FilterIndex, 1, int(filters.size())) - 1;
         dialog.selectNameFilter(filters.at(index));
     }
+    GrowToShowColumnsWhenShown(dialog);
     dialog.setDirectory(DialogFolder(options, fileName));
     if (!fileName.isEmpty())
         dialog.selectFile(QFileInfo(fileName).fileName());

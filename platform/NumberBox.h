@@ -1,9 +1,12 @@
 #pragma once
 // A box for a whole number within a range. A number typed past either end
-// shows as that end at once, and the user is told why, rather than the key
-// being dropped: a width of 2500 typed into a box that goes to 2000 would
-// otherwise stay as 250, and the dialog would use that.
+// stays as typed while the user types it: every keystroke is kept and
+// nothing interrupts the typing. Once the number is complete (Enter, the
+// focus leaving the box, or the dialog reading it) it becomes the end it went
+// past, and the user is told why: a width of 2500 typed into a box that goes
+// to 2000 never stays as 250, and the dialog uses the number the box shows.
 #include <QSpinBox>
+#include <optional>
 
 namespace platform {
 
@@ -16,13 +19,22 @@ public:
     // What the user is told of a number typed past the range, which the box
     // shows as `shown`.
     QString RangeText(int shown) const;
+    // Reads the number typed as complete (as OK does), telling the user of
+    // one past the range.
+    void TakeTyped();
 
 protected:
     QValidator::State validate(QString& text, int& pos) const override;
+    void fixup(QString& text) const override;
 
 private:
+    // The end of the range that digits typed in `text` went past, if they did.
+    std::optional<int> EndPassed(const QString& text) const;
+    void TellRangeTaken();
+
     QString what_;
-    mutable bool telling_ = false;
+    // The end a complete number was set to, until the user is told.
+    mutable std::optional<int> taken_;
 };
 
 }   // namespace platform

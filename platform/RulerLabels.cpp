@@ -1,4 +1,7 @@
 #include "platform/RulerLabels.h"
+#include "platform/Fonts.h"
+#include <QFontInfo>
+#include <algorithm>
 #include <initializer_list>
 
 namespace platform {
@@ -14,6 +17,16 @@ int64_t RulerLabelStep(double pixelsPerUnit, int room, int64_t least)
                 return step;
         }
     return Beyond;
+}
+
+int RulerNumberHeight(const QFont& desktop)
+{
+    return std::max(PointsToPixels(8, 96), QFontInfo(desktop).pixelSize());
+}
+
+int RulerHalfHeight(int numberHeight)
+{
+    return (numberHeight * 9 + 5) / 11;
 }
 
 }   // namespace platform

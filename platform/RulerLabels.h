@@ -3,6 +3,8 @@
 // text has room for, so that at a small zoom they never run together.
 #include <cstdint>
 
+class QFont;
+
 namespace platform {
 
 // The step, in units, between a ruler's numbered marks: the first of 10, 20,
@@ -10,5 +12,12 @@ namespace platform {
 // `room` pixels apart (a number's extent along the ruler and a gap) at
 // `pixelsPerUnit`.
 int64_t RulerLabelStep(double pixelsPerUnit, int room, int64_t least = 10);
+
+// The pixel em height of a ruler's numbers for the desktop's font: as large
+// as its texts, never below the 8 points of a small desktop font. The
+// numbers between the tens take `RulerHalfHeight` of it, as 7 points are
+// to 8.
+int RulerNumberHeight(const QFont& desktop);
+int RulerHalfHeight(int numberHeight);
 
 }   // namespace platform

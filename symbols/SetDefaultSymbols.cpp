@@ -59,7 +59,7 @@ void TSetDefaultSymbolsForm::FillSymbolLists()
 void TSetDefaultSymbolsForm::SymbolListDrawItem(OwnerDrawList* list, platform::Canvas& canvas, int index,
                                                 const QRect& rect)
 {
-    ItemText(canvas, rect.adjusted(rect.height(), 0, 0, 0), list->item(index)->text(), Black);
+    ItemText(canvas, rect.adjusted(rect.height(), 0, 0, 0), list->item(index)->text(), Black, list);
     if (index >= 0 && index < int(Symbols.size()))
         DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), Symbols[size_t(index)], false, Black, White);
 }

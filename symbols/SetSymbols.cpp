@@ -57,7 +57,8 @@ void TSetSymbolsForm::ThreadListDrawItem(platform::Canvas& canvas, int index, co
     const QRect text = rect.adjusted(rect.height(), 0, 0, 0);
     canvas.SetBrushColour(thread.Colour);
     canvas.FillRect(text.left(), text.top(), text.right() + 1, text.bottom() + 1);
-    ItemText(canvas, text, ThreadList->item(index)->text(), TextColourOn(thread.Colour, thread.Dark));
+    ItemText(canvas, text, ThreadList->item(index)->text(), TextColourOn(thread.Colour, thread.Dark),
+             ThreadList);
     if (index < int(UsedSymbols.size()))
         DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), UsedSymbols[size_t(index)], false, Black, White);
     canvas.brush.Style = platform::BrushStyle::Solid;
@@ -67,7 +68,7 @@ void TSetSymbolsForm::SymbolListDrawItem(platform::Canvas& canvas, int index, co
 {
     if (index < 0 || index >= int(SpareSymbols.size()))
         return;
-    ItemText(canvas, rect.adjusted(rect.height(), 0, 0, 0), SymbolList->item(index)->text(), Black);
+    ItemText(canvas, rect.adjusted(rect.height(), 0, 0, 0), SymbolList->item(index)->text(), Black, SymbolList);
     DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), SpareSymbols[size_t(index)], false, Black, White);
     canvas.brush.Style = platform::BrushStyle::Solid;
 }

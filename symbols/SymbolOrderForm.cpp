@@ -97,9 +97,10 @@ void SymbolOrderForm::ShowDragCursor(bool shown)
     }
 }
 
-void SymbolOrderForm::ItemText(platform::Canvas& canvas, const QRect& area, const QString& text, int32_t colour)
+void SymbolOrderForm::ItemText(platform::Canvas& canvas, const QRect& area, const QString& text, int32_t colour,
+                               const QWidget* list)
 {
-    canvas.font = platform::FontSpec();
+    canvas.font = platform::FontSpecOf(list->font());
     canvas.font.Colour = colour;
     canvas.brush.Style = platform::BrushStyle::Clear;
     const QString line = "  " + text;

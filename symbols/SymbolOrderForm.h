@@ -58,7 +58,9 @@ protected:
     // The drag cursor over both lists and the dialog, or the default cursor.
     void ShowDragCursor(bool shown);
     // "  " and the item's text on one line, vertically centred, with no background.
-    static void ItemText(platform::Canvas& canvas, const QRect& area, const QString& text, int32_t colour);
+    // A list item's caption in the list's own font, as the desktop gives it.
+    static void ItemText(platform::Canvas& canvas, const QRect& area, const QString& text, int32_t colour,
+                         const QWidget* list);
 
 private:
     OwnerDrawList *left_ = nullptr, *right_ = nullptr;

@@ -119,9 +119,9 @@ TEnterColourForm::TEnterColourForm(QWidget* owner, EnterColourOwner& matcher) : 
     BlendButton->setGeometry(340, 110, 90, 25);
     Bevel(page_, 146);
 
-    Caption(page_, "Enter Colour Number", 8, 162);
+    fieldCaptions_[0] = Caption(page_, "Enter Colour Number", 8, 162);
     ColourNumber = Edit(page_, 150, 158, 120);
-    Caption(page_, "Enter Colour Name", 8, 190);
+    fieldCaptions_[1] = Caption(page_, "Enter Colour Name", 8, 190);
     ColourName = Edit(page_, 150, 186, 200);
     OptionListBox = ColourList(page_, 8, 216, 493, 160);
     Bevel(page_, 384);
@@ -307,6 +307,16 @@ void TEnterColourForm::PlaceColumns()
             const int width = qobject_cast<QLabel*>(w) ? w->sizeHint().width() : w->width();
             right = std::max(right, w->x() + width);
         }
+    }
+    // The number and name fields stand in one column, clear of the longer of
+    // their captions.
+    constexpr int CaptionGap = 8;
+    int fieldLeft = std::max(ColourNumber->x(), ColourName->x());
+    for (const QLabel* caption : fieldCaptions_)
+        fieldLeft = std::max(fieldLeft, caption->x() + caption->sizeHint().width() + CaptionGap);
+    for (QLineEdit* field : {ColourNumber, ColourName}) {
+        field->move(fieldLeft, field->y());
+        right = std::max(right, field->geometry().right() + 1);
     }
     // The window opens wide enough for the last column's heading, where the screen has room.
     if (right + 8 > page_->width()) {

@@ -67,4 +67,6 @@ private:
     EnterColourOwner& matcher_;
     // "Enter RGB values of the Colour Here", "Nearest Standard Colour", "Nearest Blended Colour".
     std::array<QLabel*, 3> headings_{};
+    // "Enter Colour Number", "Enter Colour Name".
+    std::array<QLabel*, 2> fieldCaptions_{};
 };

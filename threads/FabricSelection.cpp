@@ -4,6 +4,7 @@
 #include "platform/AnsiField.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include "platform/FormControls.h"
 #include "platform/InputFile.h"
 #include "platform/Numbers.h"
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,6 +51,21 @@ void Bevel(QWidget* parent, int x, int y, int w, int h)
     frame->setFrameShadow(QFrame::Sunken);
     frame->setGeometry(x, y, w, h);
     frame->lower();
+}
+
+// Widens the column of a hand-placed window that ends at `edge` by `by`
+// pixels: what stands right of it moves along, what spans it grows.
+void WidenColumn(QWidget* window, int edge, int by)
+{
+    for (QObject* child : window->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow())
+            continue;
+        if (w->x() >= edge)
+            w->move(w->x() + by, w->y());
+        else if (w->geometry().right() + 1 >= edge)
+            w->resize(w->width() + by, w->height());
+    }
 }
 
 // The text's integer value, or false when it is not one.
@@ -119,8 +136,9 @@ TFabricSelectionForm::TFabricSelectionForm(QWidget* owner) : QDialog(owner)
     CurrentFabricSwatch->setToolTip("Current Fabric Colour, Click to Use");
     HelpButton = Button(this, "Help", 698, 290, 80);
 
-    connect(FabricListBox, &QListWidget::itemDoubleClicked, this, &TFabricSelectionForm::FabricListBoxDblClick);
-    connect(ThreadListBox, &QListWidget::itemDoubleClicked, this, &TFabricSelectionForm::ThreadListBoxDblClick);
+    // The current item is the choice, reached by a click or by the keys.
+    connect(FabricListBox, &QListWidget::currentRowChanged, this, &TFabricSelectionForm::FabricListBoxDblClick);
+    connect(ThreadListBox, &QListWidget::currentRowChanged, this, &TFabricSelectionForm::ThreadListBoxDblClick);
     for (QLineEdit* e : {Red, Green, Blue})
         connect(e, &QLineEdit::textChanged, this, &TFabricSelectionForm::SearchColourChange);
     for (QLineEdit* e : {NewRed, NewGreen, NewBlue, ColourNumber, ColourName})
@@ -168,6 +186,7 @@ void TFabricSelectionForm::LoadFabricColours()
     }
     fillList(FabricListBox, Fabrics);
     fillList(ThreadListBox, Threads);
+    WidenListsToTheirLines();
 
     // A list without entries leaves its panel without a choice.
     UseColourButton->setEnabled(!Fabrics.empty());
@@ -189,6 +208,23 @@ void TFabricSelectionForm::LoadFabricColours()
     CurrentFabricSwatch->SetColour(SelectedColour.Colour);
 }
 
+void TFabricSelectionForm::WidenListsToTheirLines()
+{
+    // Each list shows its longest line whole, its panel and the window
+    // growing, as far as the screen has room: the rest ends in "…" with the
+    // whole line as its tip, never behind a sideways scroll bar.
+    int room = platform::RoomForWindow(this).width() - width();
+    for (QListWidget* list : {FabricListBox, ThreadListBox}) {
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const int by = std::clamp(ThreadColourDelegate::ListWidthFor(list) - list->width(), 0, std::max(room, 0));
+        if (by == 0)
+            continue;
+        WidenColumn(this, list->geometry().right() + 1, by);
+        room -= by;
+        setFixedSize(width() + by, height());
+    }
+}
+
 void TFabricSelectionForm::fillList(QListWidget* list, const std::vector<DMCColourData>& colours)
 {
     list->clear();
@@ -196,6 +232,7 @@ void TFabricSelectionForm::fillList(QListWidget* list, const std::vector<DMCColo
         auto* item = new QListWidgetItem("  " + ColourText(c), list);
         item->setData(ThreadColourDelegate::ColourRole, c.Colour);
         item->setData(ThreadColourDelegate::DarkRole, c.Dark);
+        item->setToolTip(ColourText(c));
     }
 }
 

@@ -171,6 +171,7 @@ void TObtainRGBForm::CreateControls()
     ColourList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ColourList->setItemDelegate(new RangeListDelegate(ColourList));
     ColourList->setContextMenuPolicy(Qt::CustomContextMenu);
+    ColourList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     PictureArea->OnMouseDown = [this](Qt::MouseButton b, const QPoint& p) { PictureMouseDown(b, p); };
     PictureArea->OnMouseMove = [this](const QPoint& p) { PictureMouseMove(p); };
@@ -287,9 +288,23 @@ void TObtainRGBForm::FormCreate()
 void TObtainRGBForm::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    PlaceColourList();
+}
+
+void TObtainRGBForm::PlaceColourList()
+{
+    // The panel widens for the list's longest line, taking at most half the
+    // window from the picture: a line longer still ends in "…", with the
+    // whole line as its tip, never behind a sideways scroll bar.
+    const int panel = std::clamp(ThreadColourDelegate::ListWidthFor(ColourList) + 16, kPanelWidth,
+                                 std::max(kPanelWidth, width() / 2));
+    if (ControlPanel->width() != panel) {
+        ControlPanel->setFixedWidth(panel);
+        layout()->activate();
+    }
     // The list fills the panel below the count label.
     const int top = CountLabel->y() + CountLabel->height() + 4;
-    ColourList->setGeometry(8, top, kPanelWidth - 16, std::max(40, ControlPanel->height() - top - 8));
+    ColourList->setGeometry(8, top, panel - 16, std::max(40, ControlPanel->height() - top - 8));
 }
 
 // ---- The picture view --------------------------------------------------------

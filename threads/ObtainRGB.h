@@ -163,6 +163,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The list below the count label, its panel as wide as its lines need.
+    void PlaceColourList();
     void CreateControls();
     void CreateMenus();
     void ShowZoom();

@@ -34,8 +34,10 @@ void TObtainRGBForm::RefreshColourList(bool keepTop, int topShift)
         auto* item = new QListWidgetItem(platform::FromAnsi(RangeColourItemText(c)));
         item->setData(ThreadColourDelegate::ColourRole, c.Colour);
         item->setData(ThreadColourDelegate::DarkRole, c.Dark);
+        item->setToolTip(item->text());
         ColourList->addItem(item);
     }
+    PlaceColourList();
     if (!Colours.empty())
         ColourList->setCurrentRow(int(Colours.size()) - 1, QItemSelectionModel::NoUpdate);
     ColourList->clearSelection();

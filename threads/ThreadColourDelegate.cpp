@@ -1,7 +1,9 @@
 #include "threads/ThreadColourDelegate.h"
 #include "platform/Colour.h"
 #include "threads/ColourMaths.h"
+#include <QListWidget>
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 
 ThreadColourDelegate::ThreadColourDelegate(int itemHeight, QObject* parent)
@@ -32,4 +34,15 @@ QSize ThreadColourDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
     // Never lower than its text in the list's font.
     return QSize(QStyledItemDelegate::sizeHint(option, index).width(),
                  std::max(itemHeight_, option.fontMetrics.height() + 2));
+}
+
+int ThreadColourDelegate::ListWidthFor(const QListWidget* list)
+{
+    const QFontMetrics metrics = list->fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < list->count(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(Indent + list->item(row)->text()));
+    // A little room after the last letter, as the rows' text is drawn.
+    return widest + metrics.horizontalAdvance(QLatin1Char(' ')) + 2 * list->frameWidth() +
+           list->verticalScrollBar()->sizeHint().width();
 }

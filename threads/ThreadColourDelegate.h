@@ -9,6 +9,8 @@
 #include <QStyledItemDelegate>
 #include <cstdint>
 
+class QListWidget;
+
 class ThreadColourDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -21,6 +23,10 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The width a list painted by this delegate needs to show its longest
+    // row whole beside its vertical scroll bar.
+    static int ListWidthFor(const QListWidget* list);
 
     // One row, as the lists and the closed drop-down lists draw it.
     static void PaintItem(QPainter& painter, const QRect& rect, const QString& text, int32_t colour, bool dark);

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QContextMenuEvent>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -353,7 +354,6 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
         item->setProperty("Tag", tag);
         connect(item, &QAction::triggered, this, [this, tag] { PointHelpClick(tag); });
     }
-    connect(WhatsThisMenu, &QMenu::aboutToShow, this, [this] { WhatsThisMenuPopup(); });
     // Two buttons a row, so that the whole column fits the window's height.
     for (const auto& [title, buttons] : ToolGroups()) {
         layout->addWidget(new QLabel(title, panel));
@@ -377,7 +377,10 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
             if (spec.HelpTag >= 0) {
                 button->setContextMenuPolicy(Qt::CustomContextMenu);
                 connect(button, &QWidget::customContextMenuRequested, this,
-                        [this, button](const QPoint& at) { WhatsThisMenu->popup(button->mapToGlobal(at)); });
+                        [this, button](const QPoint& at) {
+                            WhatsThisMenuPopup(button);
+                            WhatsThisMenu->popup(button->mapToGlobal(at));
+                        });
             }
             button->setProperty("HelpContext", ButtonHelpContext(spec.Name));
             const int k = grid->count();
@@ -392,7 +395,10 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
             FontHeightComboBox->setProperty("HelpContext", 11012);
             FontHeightComboBox->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(FontHeightComboBox, &QWidget::customContextMenuRequested, this,
-                    [this](const QPoint& at) { WhatsThisMenu->popup(FontHeightComboBox->mapToGlobal(at)); });
+                    [this](const QPoint& at) {
+                        WhatsThisMenuPopup(FontHeightComboBox);
+                        WhatsThisMenu->popup(FontHeightComboBox->mapToGlobal(at));
+                    });
             grid->addWidget(FontHeightComboBox, (grid->count() + 1) / 2, 0, 1, 2);
         }
     }
@@ -1133,6 +1139,16 @@ bool TImageEditorForm::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::StatusTip:
         ShowHintInStatusBar(static_cast<QStatusTipEvent*>(event)->tip());
+        break;
+    case QEvent::ContextMenu:
+        // A greyed tool button (a library tool while its library is empty)
+        // takes its right-click without a word: its What's This? shows all the same.
+        if (auto* button = qobject_cast<QToolButton*>(watched);
+            button && !button->isEnabled() && button->contextMenuPolicy() == Qt::CustomContextMenu) {
+            WhatsThisMenuPopup(button);
+            WhatsThisMenu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
         break;
     case QEvent::Enter:
         if (watched == ToolButton("UndoButton"))

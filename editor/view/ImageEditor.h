@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+struct GridView;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -211,6 +212,8 @@ public:
     void DrawRulers();
     // As wide as the widest number the left ruler shows for the picture and units.
     int LeftRulerWidth() const;
+    int TopRulerHeight() const;
+    GridView RulerView() const;
     void SetStatus(int panel, const QString& text);   // panel 4 starts the prompt timer
     void ClearPrompt();
     void FormMouseMove();
@@ -231,7 +234,7 @@ public:
     static QString WhatsThisAnchor(int32_t tag);
     bool FormHelp(int32_t context);
     void PointHelpClick(int32_t tag);
-    void WhatsThisMenuPopup();
+    void WhatsThisMenuPopup(const QWidget* clicked);
     void UndoButtonMouseMove();
     void EditMenuPopup();
 

@@ -78,20 +78,22 @@ void TImageEditorForm::PointHelpClick(int32_t tag)
     platform::OpenDocument(HelpLink("imageeditor.html#" + WhatsThisAnchor(tag)));
 }
 
-void TImageEditorForm::WhatsThisMenuPopup()
+void TImageEditorForm::WhatsThisMenuPopup(const QWidget* clicked)
 {
-    const QString shown = StatusBar->Text(3).trimmed();
+    // The item is the one of the control that was right-clicked, whatever
+    // hint the status bar shows by then: the window manager may have moved
+    // the pointer's hint on as the menu opens.
     const QList<QAction*> items = WhatsThisMenu->actions();
     for (QAction* item : items) {
         const int tag = item->property("Tag").toInt();
         bool visible = false;
         if (tag == 7) {
-            visible = FontHeightComboBox->statusTip() == shown;
+            visible = clicked == FontHeightComboBox;
         } else if (tag == 11) {
             for (const char* name : {"LineWidth1Button", "LineWidth2Button", "LineWidth4Button"})
-                visible = visible || ToolButton(name)->statusTip() == shown;
+                visible = visible || clicked == ToolButton(name);
         } else if (QToolButton* button = ToolButton(WhatsThis[tag][1])) {
-            visible = button->statusTip() == shown;
+            visible = clicked == button;
         }
         item->setVisible(visible);
     }

@@ -9,6 +9,7 @@
 #include "platform/Colour.h"
 #include "platform/Cursors.h"
 #include "platform/IniFile.h"
+#include "platform/RulerLabels.h"
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -194,7 +195,8 @@ void TImageEditorForm::FormResize()
     PalettePanel->setGeometry(w - paletteWidth, menu, paletteWidth, columnHeight);
     LeftRulerPanel->setGeometry(ToolPanel->width(), menu, LeftRulerWidth(), columnHeight);
     TopRulerPanel->setGeometry(LeftRulerPanel->x() + LeftRulerPanel->width() + 1, menu,
-                               PalettePanel->x() - (LeftRulerPanel->x() + LeftRulerPanel->width() + 1), 30);
+                               PalettePanel->x() - (LeftRulerPanel->x() + LeftRulerPanel->width() + 1),
+                               TopRulerHeight());
     const int sb = HorizontalScrollBar->sizeHint().height(), vb = VerticalScrollBar->sizeHint().width();
     EditorPicture->setGeometry(TopRulerPanel->x(), menu + TopRulerPanel->height() + 1,
                                std::max(TopRulerPanel->width() - vb - 2, 1),
@@ -400,10 +402,21 @@ void TImageEditorForm::ShowBlockLinksItemClick() { Tools.ShowBlockLinksClick(); 
 // otherwise lose its numbers' leading digits at the ruler's edge.
 int TImageEditorForm::LeftRulerWidth() const
 {
-    GridView view{RulerUnit, std::max(Zoom, 1), FabricCount};
-    view.Width = BasePicture.Width();
-    view.Height = BasePicture.Height();
-    return LeftRulerWidthFor(view, 30);
+    return LeftRulerWidthFor(RulerView(), 30);
+}
+
+// The rulers' numbers are as large as the desktop's texts: the top ruler is
+// as deep as they need.
+int TImageEditorForm::TopRulerHeight() const
+{
+    return TopRulerHeightFor(RulerView(), 30);
+}
+
+GridView TImageEditorForm::RulerView() const
+{
+    GridView view{RulerUnit, std::max(Zoom, 1), FabricCount, PanX, PanY, BasePicture.Width(), BasePicture.Height()};
+    view.NumberHeight = platform::RulerNumberHeight(TopRuler->font());
+    return view;
 }
 
 void TImageEditorForm::DrawRulers()
@@ -417,7 +430,7 @@ void TImageEditorForm::DrawRulers()
             return;
         }
     }
-    GridView view{RulerUnit, std::max(Zoom, 1), FabricCount, PanX, PanY, BasePicture.Width(), BasePicture.Height()};
+    const GridView view = RulerView();
     const int thickness = TopRuler->height(), leftWidth = LeftRuler->width();
     const int viewWidth = EditorPicture->width(), viewHeight = EditorPicture->height();
     TopRuler->Paint = [view, thickness, viewWidth](platform::Canvas& canvas) {

@@ -79,7 +79,7 @@ QString Label(int32_t unit, int i, bool withUnit)
 
 // The ruler's white area from the canvas's top-left corner, and the pen and
 // font of its marks.
-void StartRuler(platform::Canvas& canvas, int width, int height)
+void StartRuler(platform::Canvas& canvas, int width, int height, const GridView& v)
 {
     canvas.brush = platform::Brush{0xFFFFFF, platform::BrushStyle::Solid};
     canvas.FillRect(QRect(0, 0, std::max(width, 0), std::max(height, 0)));
@@ -89,7 +89,7 @@ void StartRuler(platform::Canvas& canvas, int width, int height)
     canvas.brush.Style = platform::BrushStyle::Clear;
     canvas.font = platform::FontSpec{};
     canvas.font.Name = "Arial";
-    canvas.font.Size = 8;
+    canvas.font.Height = v.NumberHeight;
 }
 
 } // namespace
@@ -98,7 +98,7 @@ void DrawTopRuler(platform::Canvas& canvas, int hb, int viewWidth, const GridVie
 {
     const int width = std::min((v.Width - v.PanX) * v.Zoom, viewWidth);
     {
-        StartRuler(canvas, width, hb);
+        StartRuler(canvas, width, hb, v);
         const RulerScale scale = RulerScaleFor(v.Unit, v.Zoom, v.FabricCount, v.Width, v.Height);
         const double r = scale.Step;
         const int n = scale.Across;
@@ -135,7 +135,7 @@ void DrawTopRuler(platform::Canvas& canvas, int hb, int viewWidth, const GridVie
                         label(i, ly, Label(v.Unit, i, withUnit));
                 }
             }
-            canvas.font.Size = 7;
+            canvas.font.Height = platform::RulerHalfHeight(v.NumberHeight);
             // The numbers between the tens stand between numbered tens only.
             if (r > 10 && numbered == 10 &&
                 5 * r >= std::max(tenRoom, canvas.TextWidth(Label(v.Unit, n / 10 * 10 + 5, true)) + gap)) {
@@ -151,7 +151,7 @@ void DrawLeftRuler(platform::Canvas& canvas, int wb, int viewHeight, const GridV
 {
     const int height = std::min((v.Height - v.PanY) * v.Zoom, viewHeight);
     {
-        StartRuler(canvas, wb, height);
+        StartRuler(canvas, wb, height, v);
         const RulerScale scale = RulerScaleFor(v.Unit, v.Zoom, v.FabricCount, v.Width, v.Height);
         const double r = scale.Step;
         const int m = scale.Down;
@@ -181,7 +181,7 @@ void DrawLeftRuler(platform::Canvas& canvas, int wb, int viewHeight, const GridV
                 }
             }
             if (v.Zoom > 10 && numbered == 10) {
-                canvas.font.Size = 7;
+                canvas.font.Height = platform::RulerHalfHeight(v.NumberHeight);
                 for (int j = 5; j < m; j += 10)
                     if (visible(p(j))) {
                         const QString text = Label(v.Unit, j, false);
@@ -198,13 +198,23 @@ int LeftRulerWidthFor(const GridView& v, int least)
     const int lastTen = m / 10 * 10;
     platform::Bitmap scratch(1, 1);
     platform::Canvas canvas(scratch);
-    StartRuler(canvas, 1, 1);
+    StartRuler(canvas, 1, 1, v);
     // As DrawLeftRuler places them: a ten 12 pixels from the edge, a number
     // between the tens, smaller, 10 pixels from it; and room for a glyph
     // whose ink starts before its place.
     int widest = canvas.TextWidth(Label(v.Unit, lastTen, false)) + 12;
-    canvas.font.Size = 7;
+    canvas.font.Height = platform::RulerHalfHeight(v.NumberHeight);
     for (const int five : {lastTen - 5, lastTen + 5})
         widest = std::max(widest, canvas.TextWidth(Label(v.Unit, std::max(five, 5), false)) + 10);
     return std::max(least, widest + 3);
+}
+
+int TopRulerHeightFor(const GridView& v, int least)
+{
+    platform::Bitmap scratch(1, 1);
+    platform::Canvas canvas(scratch);
+    StartRuler(canvas, 1, 1, v);
+    // As DrawTopRuler places them: the numbers' line 12 pixels above the
+    // edge, and two pixels above it.
+    return std::max(least, canvas.TextHeight("1234567890") + 14);
 }

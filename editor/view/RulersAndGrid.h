@@ -21,6 +21,7 @@ struct GridView {
     int FabricCount = 14;
     int PanX = 0, PanY = 0;
     int Width = 0, Height = 0;   // the picture, in stitches
+    int NumberHeight = 11;       // the pixel em height of the ruler's numbers (platform::RulerNumberHeight)
 };
 
 // Lines at every step (silver, with `every1` and more than 10 pixels apart),
@@ -38,3 +39,6 @@ void DrawLeftRuler(platform::Canvas& canvas, int width, int viewHeight, const Gr
 // The width the left ruler needs for its widest number (at least `least`),
 // so that no number is cut off at its edge.
 int LeftRulerWidthFor(const GridView& view, int least);
+
+// The height the top ruler needs for its numbers and marks (at least `least`).
+int TopRulerHeightFor(const GridView& view, int least);

@@ -3,21 +3,30 @@
 // whole view drawn. Under a window manager the editor opens twenty times
 // (a window shown, hidden and shown again raced the manager: now and then
 // it never showed, blocking the program, or opened at its design size).
+// A right-click on any tool button (greyed ones too: a library tool while its
+// library is empty) shows its "What's This?" under every desktop and scale.
 #include "tests/support/HangGuard.h"
 #include "tests/support/Photograph.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/editor/view/EditorFixture.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "editor/view/EditorWidgets.h"
 #include "editor/view/ImageEditor.h"
+#include "platform/Shell.h"
 #include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -141,5 +150,101 @@ TEST(EditorWindowOpening, ShowsMaximisedWithItsWholeViewEachTime)
         ASSERT_TRUE(form.ImageEditor1->isEnabled());
         form.ImageEditor1->trigger();
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+TEST(EditorWindowOpening, WhatsThisShowsOnEveryToolButton)
+{
+    struct Row {
+        const char* control;
+        const char* item;
+        const char* anchor;
+    };
+    const Row rows[] = {
+        {"PixelEditButton", "PointHelp", "PencilTool"},
+        {"EyedropperButton", "EyeDropperHelp", "ColourPicker"},
+        {"LineButton", "LineHelp", "LineTool"},
+        {"PolyLineButton", "PolyLineHelp", "PolyLineTool"},
+        {"FloodFillButton", "FloodFillHelp", "FloodFillTool"},
+        {"ReplaceColourButton", "ReplaceHelp", "ReplaceColourTool"},
+        {"TextButton", "TextHelp", "TextTool"},
+        {"FontButton", "FontHelp", "FontPicker"},
+        {"", "TextHeightHelp", "TextHeight"},   // the text height list
+        {"RectangleButton", "RectangleHelp", "Rectangle"},
+        {"CircleButton", "CircleHelp", "Circle"},
+        {"FreeFormButton", "FreeFormHelp", "FreeForm"},
+        {"SpecialityStitchButton", "SpecialityStitchHelp", "SpecialityStitchTool"},
+        {"LineWidth1Button", "LineWidthHelp", "LineWidth"},
+        {"LineWidth2Button", "LineWidthHelp", "LineWidth"},
+        {"LineWidth4Button", "LineWidthHelp", "LineWidth"},
+        {"FillShapeButton", "FilledHelp", "FillSetting"},
+        {"UndoButton", "UndoHelp", "Undo"},
+        {"SelectButton", "SelectHelp", "Select"},
+        {"EraseButton", "EraseHelp", "EraseTool"},
+        {"BlockButton", "BlockHelp", "BlockTool"},
+        {"InsertBlockLibraryButton", "BlockLibraryHelp", "BlockLibrary"},
+        {"ZoomInButton", "ZoomInHelp", "ZoomIn"},
+        {"ZoomOutButton", "ZoomOutHelp", "ZoomOut"},
+        {"Zoom1to1Button", "Zoom1to1Help", "ZoomOneToOne"},
+        {"PanButton", "PanHelp", "Pan"},
+    };
+    EditorFixture f(60, 40);
+    f->InitialiseEditor();
+    f->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.editor.get()));
+    QStringList opened;
+    platform::SetOpenDocumentHook([&](const QString& url) {
+        opened << url;
+        return true;
+    });
+    QStringList faults;
+    for (const Row& row : rows) {
+        QWidget* control = *row.control ? static_cast<QWidget*>(f->ToolButton(row.control))
+                                        : static_cast<QWidget*>(f->FontHeightComboBox);
+        ASSERT_TRUE(control) << row.control;
+        static_cast<QScrollArea*>(f->ToolPanel)->ensureWidgetVisible(control);
+        const QPoint middle = control->rect().center();
+        // The click as the mouse gives it, and the click arriving while the
+        // status bar still shows the hint of where the pointer rested before
+        // (a window manager may send the pointer's crossing after the click).
+        for (const bool rested : {true, false}) {
+            const QString road = QString("%1 (%2)").arg(row.item, rested ? "right-click" : "hint of another control");
+            if (rested) {
+                // As the window system gives it to the window, over the control.
+                QWindow* window = f->windowHandle();
+                const QPoint at = control->mapTo(f.editor.get(), middle);
+                QTest::mouseMove(window, at);
+                QTest::mouseClick(window, Qt::RightButton, {}, at);
+            } else {
+                QTest::mouseMove(f->EditorPicture, f->EditorPicture->rect().center());
+                QContextMenuEvent click(QContextMenuEvent::Mouse, middle, control->mapToGlobal(middle));
+                QCoreApplication::sendEvent(control, &click);
+            }
+            QMenu* menu = f->WhatsThisMenu;
+            if (!QTest::qWaitFor([&] { return menu->isVisible(); }, 5000)) {
+                faults << road + ": no menu shown";
+                continue;
+            }
+            QStringList shown;
+            QAction* item = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->isVisible()) {
+                    shown << action->objectName();
+                    item = action;
+                }
+            if (shown != QStringList{row.item}) {
+                faults << road + ": the menu shows " + shown.join(", ");
+                menu->close();
+                continue;
+            }
+            opened.clear();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            if (opened.size() != 1 || !opened.front().endsWith(QString("imageeditor.html#") + row.anchor))
+                faults << road + ": What's This? opened " + opened.join(", ");
+            if (!QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000))
+                faults << road + ": the menu stayed open";
+        }
+    }
+    platform::SetOpenDocumentHook(nullptr);
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }

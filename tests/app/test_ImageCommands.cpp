@@ -601,47 +601,70 @@ TEST_F(ImageCommandsTest, ChangeSizeUnchangedOrWideKeepsTheChart)
     EXPECT_EQ(form->OriginalPicture, before);
 }
 
-// A number typed past a size box's range shows as the end it went past, and
-// the user is told so: typed key by key, 2500 for a width of at most 2000
-// never stays as the 250 typed before the last key, nor does a longer number
-// stay cut short, and the number shown is the one the dialog uses.
-TEST_F(ImageCommandsTest, ChangeSizeSaysWhyItRefusesANumberTyped)
+// A number typed past a size box's range stays as typed while the user types
+// it, every key kept and nothing interrupting; once complete (Enter, the focus
+// leaving the box by Tab or by a click on OK) it shows as the end it went past
+// and the user is told so, once: 99999 for a width of at most 2000 never loses
+// its fifth key to a warning over "999", and the number shown is the one the
+// dialog uses.
+TEST_F(ImageCommandsTest, ChangeSizeTakesANumberTypedWhenComplete)
 {
     MakeChart(100, 80);
-    dialogs.Modal([](QDialog& d) {
-        auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
-        s.CentreX->click();
-        s.CentreY->click();
-        const struct {
-            QSpinBox* Box;
-            const char* Typed;
-            int Shown;
-            QString Told;
-        } roads[] = {
-            {s.WidthUpDown, "2500", 2000, "The new image's width is a whole number from 1 to 2000: it is set to 2000."},
-            {s.WidthUpDown, "999999999999", 2000,
-             "The new image's width is a whole number from 1 to 2000: it is set to 2000."},
-            {s.HeightUpDown, "9700", 2000,
-             "The new image's height is a whole number from 1 to 2000: it is set to 2000."},
-            {s.TopLeftXUpDown, "9700", 2000,
-             "The old image's X is a whole number from -2000 to 2000: it is set to 2000."},
-            {s.TopLeftYUpDown, "-9700", -2000,
-             "The old image's Y is a whole number from -2000 to 2000: it is set to -2000."}};
-        ScriptedResponder told;
-        for (const auto& road : roads) {
-            SCOPED_TRACE(road.Typed);
-            told.clear();
-            told.AllowMessages();
-            TypeInto(road.Box->findChild<QLineEdit*>(), road.Typed);
-            EXPECT_FALSE(told.messages().empty());
-            for (const auto& message : told.messages())
-                EXPECT_EQ(message.Text, road.Told);
-            EXPECT_EQ(road.Box->findChild<QLineEdit*>()->text(), QString::number(road.Shown));
-            EXPECT_EQ(road.Box->value(), road.Shown);
+    enum class Finish { Enter, Tab, OK };
+    const struct {
+        QSpinBox* TIncreaseSizeForm::*Box;
+        const char* Typed;
+        int Shown;
+        QString Told;
+    } roads[] = {
+        {&TIncreaseSizeForm::WidthUpDown, "99999", 2000,
+         "The new image's width is a whole number from 1 to 2000: it is set to 2000."},
+        {&TIncreaseSizeForm::WidthUpDown, "999999999999", 2000,
+         "The new image's width is a whole number from 1 to 2000: it is set to 2000."},
+        {&TIncreaseSizeForm::HeightUpDown, "9700", 2000,
+         "The new image's height is a whole number from 1 to 2000: it is set to 2000."},
+        {&TIncreaseSizeForm::TopLeftXUpDown, "9700", 2000,
+         "The old image's X is a whole number from -2000 to 2000: it is set to 2000."},
+        {&TIncreaseSizeForm::TopLeftYUpDown, "-9700", -2000,
+         "The old image's Y is a whole number from -2000 to 2000: it is set to -2000."},
+        {&TIncreaseSizeForm::WidthUpDown, "1500", 1500, ""}};
+    for (const auto& road : roads)
+        for (const Finish finish : {Finish::Enter, Finish::Tab, Finish::OK}) {
+            SCOPED_TRACE(std::string(road.Typed) + (finish == Finish::Enter ? " Enter" : finish == Finish::Tab ? " Tab" : " OK"));
+            dialogs.Modal([&](QDialog& d) {
+                auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
+                d.show();
+                d.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+                s.CentreX->click();
+                s.CentreY->click();
+                QSpinBox* box = s.*road.Box;
+                QLineEdit* edit = box->findChild<QLineEdit*>();
+                ScriptedResponder told;
+                told.AllowMessages();
+                TypeInto(edit, road.Typed);
+                EXPECT_TRUE(told.messages().empty()) << "told while typing: " << told.messages().front().Text.toStdString();
+                EXPECT_EQ(edit->text(), road.Typed);
+                if (finish == Finish::Enter)
+                    QTest::keyClick(edit, Qt::Key_Return);
+                else if (finish == Finish::Tab)
+                    QTest::keyClick(edit, Qt::Key_Tab);
+                else
+                    QTest::mouseClick(s.OKButton, Qt::LeftButton);
+                std::vector<QString> texts;
+                for (const auto& message : told.messages())
+                    texts.push_back(message.Text);
+                EXPECT_EQ(texts, road.Told.isEmpty() ? std::vector<QString>{} : std::vector<QString>{road.Told});
+                EXPECT_EQ(edit->text(), QString::number(road.Shown));
+                EXPECT_EQ(box->value(), road.Shown);
+                if (finish != Finish::Tab) {
+                    EXPECT_EQ(d.result(), int(platform::mrOk));
+                }
+                d.hide();
+                return int(platform::mrCancel);
+            });
+            form->ChangeChartImageSize1Click();
         }
-        return int(platform::mrCancel);
-    });
-    form->ChangeChartImageSize1Click();
 }
 
 // ---- Image information --------------------------------------------------------

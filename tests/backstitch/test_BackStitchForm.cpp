@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "tests/backstitch/BackStitchTestSupport.h"
 #include "tests/support/DesktopFont.h"
+#include "tests/support/RulerNumbers.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/TestMetafile.h"
@@ -390,6 +391,19 @@ TEST(BackStitchLargeChart, ZoomInReachesTheLargestZoomAndShowsTheStitchesInSight
 // The left ruler widens for its widest number, in every unit: five-figure
 // rows, and centimetres or inches with their unit once zoomed in, show whole
 // rather than losing their leading digits at the window's edge.
+// The rulers' numbers are texts the user reads: as large as the desktop's,
+// the top ruler as deep as they need.
+TEST(BackStitchRulers, NumbersFollowTheDesktopFont)
+{
+    TempAppFolder folder;
+    ForEachDesktopFont({10, 13}, [](int points, bool styleSheet) {
+        const auto form = OpenOnChart(200, 150);
+        QCoreApplication::processEvents();
+        EXPECT_GE(TopRulerNumberHeight(form->TopRuler), 0.9 * DesktopDigitHeight(form->TopRuler))
+            << points << (styleSheet ? " pt by a style sheet" : " pt");
+    });
+}
+
 TEST(BackStitchWindow, LeftRulerNumbersShowWhole)
 {
     TempAppFolder folder;

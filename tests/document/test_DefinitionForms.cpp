@@ -370,9 +370,10 @@ TEST(DefinitionForms, TheBraceSpansItsThreeRowsAtEveryFontSize)
     // Whatever the desktop's text size, the brace is as tall as the rows of
     // Colour, Monochrome and Back Stitches, the captions beside it stand clear
     // of it, and the title and copyright fields show their proposed texts whole
-    // in one column.
+    // in one column, their font and size lists in columns of their own whose
+    // edges line up.
     FakeDocumentOwner owner;
-    for (int points : {9, 11, 12}) {
+    for (int points : {9, 11, 12, 13}) {
         qApp->setStyleSheet(QString("* { font-size: %1pt; }").arg(points));
         TDefinePrintoutForm print(owner);
         TDefinePDFForm pdf(owner);
@@ -401,6 +402,13 @@ TEST(DefinitionForms, TheBraceSpansItsThreeRowsAtEveryFontSize)
                   std::pair(form->ChartCopyright, form->ChartCopyrightFont)}) {
                 EXPECT_EQ(text->x(), form->ChartCopyright->x());
                 EXPECT_LT(text->geometry().right(), font->x());
+            }
+            for (const auto& [font, size] : {std::pair(form->ImageCopyrightFont, form->ImageCopyrightSize),
+                                             std::pair(form->ChartCopyrightFont, form->ChartCopyrightSize)}) {
+                EXPECT_EQ(font->geometry().left(), form->TitleFont->geometry().left());
+                EXPECT_EQ(font->geometry().right(), form->TitleFont->geometry().right());
+                EXPECT_EQ(size->geometry().left(), form->TitleSize->geometry().left());
+                EXPECT_EQ(size->geometry().right(), form->TitleSize->geometry().right());
             }
         }
     }

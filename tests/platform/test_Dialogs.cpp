@@ -3,12 +3,16 @@
 #include "support/ScriptedResponder.h"
 #include "support/WidgetInput.h"
 
+#include "tests/support/DesktopFont.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -167,6 +171,57 @@ TEST(Dialogs, RealFileDialogsAreLeftToTheDesktop)
         dialog->reject();
     });
     EXPECT_FALSE(Dialogs().OpenFile(options, name));
+}
+
+// The toolkit's own file dialog shows each column of its list (name, size,
+// type, date) whole, growing where the screen has room, whether it opens or
+// saves, at the desktop's larger font sizes.
+TEST(Dialogs, FileDialogsShowTheirColumnsWhole)
+{
+    RealDialogs real;
+    QTemporaryDir folder;
+    for (const char* name : {"garden.bmp", "plan.bsb"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(880000, 'x'));
+    }
+    FileDialogOptions options;
+    options.Filter = "All Files|*.*";
+    options.InitialDir = folder.path();
+    ForEachDesktopFont({9, 12}, [&](int points, bool styleSheet) {
+        for (const bool save : {false, true}) {
+            SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt") +
+                         (save ? ", Save As" : ", Open"));
+            QString name;
+            QStringList cut;
+            whenShown([&](QWidget* w) {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                ASSERT_NE(dialog, nullptr);
+                auto* files = dialog->findChild<QTreeView*>("treeView");
+                ASSERT_NE(files, nullptr);
+                const auto whole = [&] {
+                    cut.clear();
+                    if (files->model()->rowCount(files->rootIndex()) < 2)
+                        return false;
+                    for (int column = 0; column < files->header()->count(); ++column)
+                        if (!files->isColumnHidden(column) &&
+                            files->columnWidth(column) <
+                                static_cast<QAbstractItemView*>(files)->sizeHintForColumn(column))
+                            cut << files->model()->headerData(column, Qt::Horizontal).toString();
+                    return cut.isEmpty() && files->header()->length() <= files->viewport()->width();
+                };
+                if (!QTest::qWaitFor(whole, 10000))
+                    cut << "(the list never showed the folder's files)";
+                EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+                dialog->reject();
+            });
+            if (save)
+                Dialogs().SaveFile(options, name);
+            else
+                Dialogs().OpenFile(options, name);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+        }
+    });
 }
 
 // A file dialog given no caption is called by what it does, as the desktop's are.

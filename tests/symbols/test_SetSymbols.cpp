@@ -1,8 +1,16 @@
 // The chart symbols dialog: giving a key entry a spare symbol by two clicks,
-// the automatic light-to-dark assignment, Reset and Undo.
+// the automatic light-to-dark assignment, Reset and Undo; the captions of
+// both symbol dialogs' lists in the desktop's font.
 #include "symbols/OwnerDrawList.h"
+#include "symbols/SetDefaultSymbols.h"
 #include "symbols/SetSymbols.h"
+#include "symbols/SymbolMapFile.h"
+#include "tests/support/DesktopFont.h"
 #include "platform/Shell.h"
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPixmap>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <map>
@@ -189,4 +197,49 @@ TEST_F(SetSymbolsTest, HelpOpensItsPage)
     form->HelpButtonClick();
     EXPECT_TRUE(opened.endsWith("/help/setsymbols.html#start")) << opened.toStdString();
     platform::SetOpenDocumentHook(nullptr);
+}
+
+// The captions beside the symbols (a thread's name, a symbol's number) are
+// texts the user reads: drawn in the list's font, as large as the desktop's.
+TEST(SymbolListCaptions, FollowTheDesktopFont)
+{
+    // The rows of dark ink in the caption part of a list's first item, in the list's own pixels.
+    const auto inkRows = [](QListWidget* list) {
+        const QRect item = list->visualItemRect(list->item(0));
+        const QImage shown = list->viewport()->grab(item.adjusted(item.height(), 0, 0, 0)).toImage();
+        int top = shown.height(), bottom = -1;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (qGray(shown.pixel(x, y)) < 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return bottom < top ? 0.0 : (bottom - top + 1) / shown.devicePixelRatio();
+    };
+    ForEachDesktopFont({10, 13}, [&](int points, bool styleSheet) {
+        const std::string how = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
+        TSetSymbolsForm symbols(nullptr);
+        symbols.RangeTitle = "DMC";
+        DMCColourData white;
+        white.Number = "3865";
+        white.Colour = 0xFFFFFF;
+        symbols.UsedThreads = {white};
+        symbols.UsedSymbols = {shape(0)};
+        symbols.FillSymbolLists();
+        symbols.show();
+        TSetDefaultSymbolsForm defaults(nullptr);
+        defaults.Symbols = DefaultSymbolMap(20);
+        defaults.FillSymbolLists();
+        defaults.show();
+        QCoreApplication::processEvents();
+        const struct {
+            const char* Name;
+            QListWidget* List;
+        } lists[] = {{"thread list", symbols.ThreadList}, {"default symbols", defaults.LeftSymbolList}};
+        for (const auto& list : lists) {
+            const QString caption = list.List->item(0)->text();
+            const int needs = QFontMetrics(list.List->font()).tightBoundingRect(caption).height();
+            EXPECT_GE(inkRows(list.List), needs - 1) << list.Name << " at " << how;
+        }
+    });
 }

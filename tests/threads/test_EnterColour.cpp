@@ -189,3 +189,21 @@ TEST(EnterColourLayout, TheThreeHeadingsStandApartAndWholeAtEveryDesktopFontSize
         EXPECT_EQ(headings[2]->x(), form.NearestBlendSwatch->x()) << at;
     });
 }
+
+TEST(EnterColourLayout, NumberAndNameFieldsStandInOneColumnAtEveryDesktopFontSize)
+{
+    ForEachDesktopFont({9, 11, 13}, [&](int points, bool styleSheet) {
+        ScriptedResponder dialogs;
+        FixedMatcher matcher;
+        TEnterColourForm form(nullptr, matcher);
+        form.show();
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
+        EXPECT_EQ(form.ColourNumber->x(), form.ColourName->x()) << at;
+        for (const QLabel* label : form.findChildren<QLabel*>())
+            if (label->text() == "Enter Colour Number" || label->text() == "Enter Colour Name") {
+                EXPECT_LT(label->x() + label->sizeHint().width(), form.ColourNumber->x()) << at;
+            }
+    });
+}

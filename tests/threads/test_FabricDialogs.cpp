@@ -7,6 +7,8 @@
 #include "threads/FabricSelection.h"
 #include "threads/FlossRangeFile.h"
 #include "threads/PictureView.h"
+#include "threads/ThreadColourDelegate.h"
+#include "platform/FitToText.h"
 #include "platform/TextLines.h"
 #include "common/FileBounds.h"
 #include <QApplication>
@@ -14,6 +16,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,12 +70,88 @@ TEST_F(FabricDialogTest, FabricsSnapAndAreDarkOnlyWhenBothColoursAre)
     EXPECT_EQ(form.FabricListBox->item(0)->text(), "  W  Snow  R:255  G:255  B:255");
     EXPECT_EQ(form.CurrentFabricSwatch->Colour(), Threads()[0].Colour);
     EXPECT_EQ(form.UseColourButton->toolTip(), "Use Colour: W  Snow  R:255  G:255  B:255");
+}
 
-    // A single click only moves the selection: Use Colour takes the fabric last double-clicked.
-    form.FabricListBox->setCurrentRow(2);
-    form.UseColourButton->click();
-    EXPECT_EQ(form.result(), platform::mrOk);
-    EXPECT_EQ(form.SelectedColour.Number, "W");
+// The current item of either list is the choice, whether a single click or
+// the arrow keys made it current: its swatch shows it and Use Colour uses it.
+TEST_F(FabricDialogTest, UseColourTakesTheCurrentItemByMouseOrKeys)
+{
+    Load({"W,Snow,255,255,255", "N,Night,0,0,100", "P,Pewter,101,90,90"});
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto click = [](QListWidget* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    const auto keys = [](QListWidget* list, int row) {
+        list->setFocus();
+        for (int down = 0; down < row; ++down)
+            QTest::keyClick(list, Qt::Key_Down);
+    };
+    const struct {
+        const char* Road;
+        QListWidget* TFabricSelectionForm::*List;
+        ColourSwatch* TFabricSelectionForm::*Swatch;
+        QPushButton* TFabricSelectionForm::*Use;
+        std::function<void(QListWidget*, int)> Choose;
+        int Row;
+        std::string Number;
+    } roads[] = {
+        {"a click on a fabric", &TFabricSelectionForm::FabricListBox, &TFabricSelectionForm::FabricSwatch,
+         &TFabricSelectionForm::UseColourButton, click, 2, "P"},
+        {"Down on the fabrics", &TFabricSelectionForm::FabricListBox, &TFabricSelectionForm::FabricSwatch,
+         &TFabricSelectionForm::UseColourButton, keys, 1, "N"},
+        {"a click on a thread", &TFabricSelectionForm::ThreadListBox, &TFabricSelectionForm::ThreadSwatch,
+         &TFabricSelectionForm::UseThreadButton, click, 3, "G"},
+        {"Down on the threads", &TFabricSelectionForm::ThreadListBox, &TFabricSelectionForm::ThreadSwatch,
+         &TFabricSelectionForm::UseThreadButton, keys, 2, "D"},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.Road);
+        QListWidget* list = form.*road.List;
+        list->setCurrentRow(0);
+        form.setResult(0);
+        road.Choose(list, road.Row);
+        EXPECT_EQ(list->currentRow(), road.Row);
+        const std::vector<DMCColourData>& colours = road.List == &TFabricSelectionForm::FabricListBox ? form.Fabrics : form.Threads;
+        EXPECT_EQ((form.*road.Swatch)->Colour(), colours[size_t(road.Row)].Colour);
+        QTest::mouseClick(form.*road.Use, Qt::LeftButton);
+        EXPECT_EQ(form.result(), platform::mrOk);
+        EXPECT_EQ(form.SelectedColour.Number, road.Number);
+        form.show();
+    }
+}
+
+// Where the screen has room (the entry on the desktop's screen), both lists
+// show their longest lines whole, the swatch and buttons beside them moving
+// along and the window growing; never a sideways scroll bar, and every
+// control inside the window.
+TEST_F(FabricDialogTest, ListsShowTheirLongestLinesWhole)
+{
+    folder.write("background.csv", {"W,Snow,255,255,255", "3865,Winter White Extra Long Fabric Colour Name,249,247,241"});
+    form.Threads = Threads();
+    form.Threads.push_back(ReadThreadLine("158,Cornflower Blue Medium Very Dark Extra,76,82,110,7230028"));
+    form.LoadFabricColours();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // (A screen without the room has the window as wide as it allows.)
+    const bool room = form.width() < platform::RoomForWindow(&form).width();
+    for (QListWidget* list : {form.FabricListBox, form.ThreadListBox}) {
+        SCOPED_TRACE(list == form.FabricListBox ? "fabrics" : "threads");
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        for (int row = 0; room && row < list->count(); ++row)
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent + list->item(row)->text()),
+                      list->viewport()->width())
+                << list->item(row)->text().toStdString();
+    }
+    for (QWidget* beside : std::initializer_list<QWidget*>{form.FabricSwatch, form.UseColourButton})
+        EXPECT_GT(beside->x(), form.FabricListBox->geometry().right());
+    for (QWidget* beside : std::initializer_list<QWidget*>{form.ThreadSwatch, form.UseThreadButton})
+        EXPECT_GT(beside->x(), form.ThreadListBox->geometry().right());
+    EXPECT_GT(form.ThreadListBox->x(), form.UseColourButton->geometry().right());
+    for (const QWidget* control : form.findChildren<QWidget*>())
+        if (control->parentWidget() == &form && control->isVisible()) {
+            EXPECT_TRUE(form.rect().contains(control->geometry())) << control->metaObject()->className();
+        }
 }
 
 TEST_F(FabricDialogTest, MissingFileIsReportedAndLeavesTheFabricPanelIdle)

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -299,6 +300,35 @@ TEST_F(ObtainRGBTest, TheCountWithTheReplacedNumberShowsWholeOrEndsInAnEllipsis)
         EXPECT_LE(count.fontMetrics().horizontalAdvance(count.text()), count.contentsRect().width());
         EXPECT_TRUE(count.parentWidget()->rect().contains(count.geometry()));
     });
+}
+
+// The list shows its longest lines whole, its panel taking the width from the
+// picture beside it, up to half the window; a narrow window's list ends its
+// lines in "…": never behind a sideways scroll bar.
+TEST_F(ObtainRGBTest, TheListShowsItsLongestLinesWholeWhereTheWindowHasRoom)
+{
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    Add("310", "Black", 0, 0, 0);
+    Add("3865", "Winter White Extra Long", 249, 247, 241);
+    QListWidget* list = editor->ColourList;
+    const auto longest = [list] {
+        int widest = 0;
+        for (int row = 0; row < list->count(); ++row)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance("  " + list->item(row)->text()));
+        return widest;
+    };
+    for (const int width : {885, 500}) {
+        SCOPED_TRACE(width);
+        editor->resize(width, 700);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        EXPECT_TRUE(editor->ControlPanel->rect().contains(list->geometry()));
+        if (width == 885) {
+            EXPECT_LE(longest(), list->viewport()->width());
+            EXPECT_GE(editor->PictureArea->width(), editor->width() / 2 - 1);
+        }
+    }
 }
 
 TEST_F(ObtainRGBTest, ListCommandsWorkOnTheSelection)

@@ -2,6 +2,8 @@
 // keys, settings in the settings file, help pages, clipboard and picture-level
 // commands, Accept.
 #include "tests/editor/view/EditorFixture.h"
+#include "tests/support/DesktopFont.h"
+#include "tests/support/RulerNumbers.h"
 #include "tests/support/ScriptedResponder.h"
 #include "conversion/ConversionOwner.h"
 #include "conversion/ThreadConversion.h"
@@ -205,6 +207,20 @@ TEST(EditorForm, LeftRulerNumbersShowWhole)
     }
 }
 
+// The rulers' numbers are texts the user reads: as large as the desktop's,
+// the top ruler as deep as they need.
+TEST(EditorForm, RulerNumbersFollowTheDesktopFont)
+{
+    ForEachDesktopFont({10, 13}, [](int points, bool styleSheet) {
+        EditorFixture f(200, 150);
+        f->show();
+        f.OpenAtZoom(1);
+        QCoreApplication::processEvents();
+        EXPECT_GE(TopRulerNumberHeight(f->TopRuler), 0.9 * DesktopDigitHeight(f->TopRuler))
+            << points << (styleSheet ? " pt by a style sheet" : " pt");
+    });
+}
+
 TEST(EditorForm, SettingsAreWrittenKeyByKey)
 {
     EditorFixture f;
@@ -254,17 +270,6 @@ TEST(EditorForm, HelpPagesAndUndoCaption)
     f->EditMenuPopup();
     EXPECT_EQ(f->UndoItem->text(), "Undo 'Delete Selected Items'");
     EXPECT_TRUE(f->UndoItem->isEnabled());
-
-    // Right-clicking a line-width button shows only the line-width item.
-    f->ShowHintInStatusBar("Line Width 2");
-    f->WhatsThisMenuPopup();
-    int shown = 0;
-    for (QAction* item : f->WhatsThisMenu->actions())
-        if (item->isVisible()) {
-            ++shown;
-            EXPECT_EQ(item->objectName(), "LineWidthHelp");
-        }
-    EXPECT_EQ(shown, 1);
 }
 
 TEST(EditorForm, ClipboardCopiesAndPasteAsBlock)

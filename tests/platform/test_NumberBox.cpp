@@ -1,0 +1,72 @@
+// A box for a whole number within a range, typed key by key: every key is
+// kept while the number is typed, and a complete number past the range
+// becomes the end it went past, the user told once.
+#include "platform/NumberBox.h"
+#include "support/ScriptedResponder.h"
+#include "support/WidgetInput.h"
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
+#include <algorithm>
+
+namespace {
+
+struct Typed {
+    std::string Text;
+    int Shown;       // the number the box takes once the typing is complete
+    bool Told;       // whether the user is told why
+};
+
+// Types `text` into a box for -2000 to 2000 and presses Enter.
+Typed TypeAndEnter(const std::string& text)
+{
+    ScriptedResponder told;
+    told.AllowMessages();
+    platform::NumberBox box("old image's X");
+    box.setRange(-2000, 2000);
+    QLineEdit* edit = box.findChild<QLineEdit*>();
+    TypeInto(edit, QString::fromStdString(text));
+    Typed result{edit->text().toStdString(), 0, !told.messages().empty()};
+    if (result.Told || result.Text != text)
+        return result;   // lost keys or a warning while typing: reported as typed
+    QTest::keyClick(edit, Qt::Key_Return);
+    result.Shown = box.value();
+    result.Told = told.messages().size() == 1 &&
+                  told.messages().front().Text == box.RangeText(box.value());
+    return result;
+}
+
+} // namespace
+
+RC_GTEST_PROP(NumberBoxTyping, EveryKeyIsKeptAndACompleteNumberIsTakenWithinTheRange, ())
+{
+    const bool negative = *rc::gen::arbitrary<bool>();
+    const std::string digits = *rc::gen::container<std::string>(*rc::gen::inRange<size_t>(1, 16),
+                                                                rc::gen::inRange('0', char('9' + 1)));
+    const std::string text = (negative ? "-" : "") + digits;
+    const Typed typed = TypeAndEnter(text);
+    RC_ASSERT(typed.Text == text);
+    // The number as read, with one too long for any integer past its sign's end.
+    const long double number = std::stold(text);
+    const int expected = int(std::clamp<long double>(number, -2000, 2000));
+    RC_ASSERT(typed.Shown == expected);
+    RC_ASSERT(typed.Told == (number < -2000 || number > 2000));
+}
+
+// Cases the generated ones shrank to, and the fifth key of 99999 once lost.
+TEST(NumberBoxTyping, TypedNumbers)
+{
+    const struct {
+        const char* Text;
+        int Shown;
+        bool Told;
+    } rows[] = {{"99999", 2000, true}, {"2001", 2000, true}, {"2000", 2000, false}, {"-9700", -2000, true},
+                {"999999999999999999999", 2000, true}, {"0", 0, false}, {"-0", 0, false}};
+    for (const auto& row : rows) {
+        const Typed typed = TypeAndEnter(row.Text);
+        EXPECT_EQ(typed.Text, row.Text);
+        EXPECT_EQ(typed.Shown, row.Shown) << row.Text;
+        EXPECT_EQ(typed.Told, row.Told) << row.Text;
+    }
+}
