@@ -119,7 +119,7 @@ TEST(EditorWindowOpening, ShowsMaximisedWithItsWholeViewEachTime)
     TPlanForm form;
     form.OpeningWizard = false;
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, HangGuardMs));
 
     // A photograph converted with "Blend Thread Colours" ticked.
     const QString path = folder.file("photograph.png");
@@ -191,7 +191,7 @@ TEST(EditorWindowOpening, WhatsThisShowsOnEveryToolButton)
     EditorFixture f(60, 40);
     f->InitialiseEditor();
     f->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.editor.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.editor.get(), HangGuardMs));
     QStringList opened;
     platform::SetOpenDocumentHook([&](const QString& url) {
         opened << url;
@@ -221,7 +221,7 @@ TEST(EditorWindowOpening, WhatsThisShowsOnEveryToolButton)
                 QCoreApplication::sendEvent(control, &click);
             }
             QMenu* menu = f->WhatsThisMenu;
-            if (!QTest::qWaitFor([&] { return menu->isVisible(); }, 5000)) {
+            if (!QTest::qWaitFor([&] { return menu->isVisible(); }, HangGuardMs)) {
                 faults << road + ": no menu shown";
                 continue;
             }
@@ -241,7 +241,7 @@ TEST(EditorWindowOpening, WhatsThisShowsOnEveryToolButton)
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
             if (opened.size() != 1 || !opened.front().endsWith(QString("imageeditor.html#") + row.anchor))
                 faults << road + ": What's This? opened " + opened.join(", ");
-            if (!QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000))
+            if (!QTest::qWaitFor([&] { return !menu->isVisible(); }, HangGuardMs))
                 faults << road + ": the menu stayed open";
         }
     }
