@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -325,6 +326,29 @@ bool BuildBlendKey(const std::vector<ColourTally>& tally, int pictureHeight,
     return unknown;
 }
 
+namespace {
+
+// The thread of the range nearest `colour` in red, green and blue; the first
+// of equals. -1 for an empty range.
+int NearestThread(int32_t colour, const std::vector<DMCColourData>& threads)
+{
+    const rgbvalues c = SplitColour(colour);
+    int64_t best = std::numeric_limits<int64_t>::max();
+    int chosen = -1;
+    for (size_t i = 0; i < threads.size(); ++i) {
+        const rgbvalues t = SplitColour(threads[i].Colour);
+        const int64_t dr = c.Red - t.Red, dg = c.Green - t.Green, db = c.Blue - t.Blue;
+        const int64_t d = dr * dr + dg * dg + db * db;
+        if (d < best) {
+            best = d;
+            chosen = int(i);
+        }
+    }
+    return chosen;
+}
+
+} // namespace
+
 bool ReconcileBackStitchColours(std::vector<DMCColourData>& usedThreads, std::vector<BlendXRef>* keyXRef,
                                 const std::vector<DMCColourData>& threads,
                                 std::vector<BackStitchData>& backStitches)
@@ -345,10 +369,22 @@ bool ReconcileBackStitchColours(std::vector<DMCColourData>& usedThreads, std::ve
             b.ThreadIndex = k;
             continue;
         }
-        const int r = threadIndex.Find(b.Colour);
+        int r = threadIndex.Find(b.Colour);
         if (r < 0) {
-            unknown = true;
-            continue;
+            // A colour of another range (the range was changed): the stitch
+            // takes the range's nearest thread, as the chart's stitches do on
+            // conversion, rather than keep a key position another entry now holds.
+            r = NearestThread(b.Colour, threads);
+            if (r < 0) {
+                unknown = true;
+                continue;
+            }
+            b.Colour = threads[size_t(r)].Colour;
+            k = keyIndex.Find(b.Colour);
+            if (k >= 0) {
+                b.ThreadIndex = k;
+                continue;
+            }
         }
         DMCColourData entry = threads[r];
         entry.Count = 0;

@@ -58,8 +58,10 @@ bool BuildBlendKey(const std::vector<ColourTally>& tally, int pictureHeight,
                    std::vector<KeyBuildError>& errors);
 
 // Ties each back stitch to the key entry of its colour, appending a range
-// thread (count 0) that only back stitches use. `keyXRef` is kept parallel
-// when given. Returns true when some back stitch's colour was found nowhere.
+// thread (count 0) that only back stitches use. A colour neither the key nor
+// the range has (another range's) becomes the range's nearest thread.
+// `keyXRef` is kept parallel when given. Returns true when the range is empty
+// and some back stitch's colour was found nowhere.
 bool ReconcileBackStitchColours(std::vector<DMCColourData>& usedThreads, std::vector<BlendXRef>* keyXRef,
                                 const std::vector<DMCColourData>& threads,
                                 std::vector<BackStitchData>& backStitches);

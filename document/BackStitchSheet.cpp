@@ -1,7 +1,9 @@
 #include "document/BackStitchSheet.h"
 #include "document/ChartSheet.h"
+#include "document/KeyColourIndex.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -134,24 +136,78 @@ QString BackStitchLabel(const BackStitchData& stitch, bool labelStitches)
     return stitch.NumberOfThreads > 1 ? "(" + threads + ")" : QString();
 }
 
+bool SheetFreeCells::Holds(const QRectF& box) const
+{
+    const double right = X0 + Columns * Cell, bottom = Y0 + Rows * Cell;
+    if (box.left() < X0 || box.top() < Y0 || box.right() > right || box.bottom() > bottom || Cell <= 0)
+        return false;
+    // The cells the box's inside overlaps; an edge along a cell's edge takes none of it.
+    const int i1 = std::max(0, int(std::floor((box.left() - X0) / Cell)));
+    const int i2 = std::min(Columns - 1, int(std::ceil((box.right() - X0) / Cell)) - 1);
+    const int j1 = std::max(0, int(std::floor((box.top() - Y0) / Cell)));
+    const int j2 = std::min(Rows - 1, int(std::ceil((box.bottom() - Y0) / Cell)) - 1);
+    for (int j = j1; j <= j2; ++j)
+        for (int i = i1; i <= i2; ++i)
+            if (!Free[size_t(j) * size_t(Columns) + size_t(i)])
+                return false;
+    return true;
+}
+
+SheetFreeCells FreeCellsOf(const DocumentSource& source, int cx0, int cy0, int columns, int rows, double x0,
+                           double y0, double cell, bool unknownShowsFirst)
+{
+    SheetFreeCells cells;
+    cells.X0 = x0;
+    cells.Y0 = y0;
+    cells.Cell = cell;
+    cells.Columns = std::max(0, std::min(columns, source.ChartWidth() - cx0));
+    cells.Rows = std::max(0, std::min(rows, source.ChartHeight() - cy0));
+    if (cells.Columns == 0 || cells.Rows == 0)
+        return cells;
+    const KeyColourIndex index(source.UsedThreads);
+    std::vector<int> keys(size_t(cells.Columns));
+    const bool firstEmpty = !source.Background;
+    cells.Free.reserve(size_t(cells.Columns) * size_t(cells.Rows));
+    for (int j = 0; j < cells.Rows; ++j) {
+        index.FindRow(source.ChartPicture, cx0, cy0 + j, cells.Columns, keys.data());
+        for (int k : keys)
+            cells.Free.push_back(k == 0 ? firstEmpty : k < 0 ? !unknownShowsFirst || firstEmpty : false);
+    }
+    return cells;
+}
+
+std::optional<QPointF> PlaceBackStitchLabel(QPointF a, QPointF b, double p, double width, double height,
+                                            const SheetFreeCells& cells)
+{
+    const auto free = [&](QPointF at) { return cells.Holds(QRectF(at, QSizeF(width, height))); };
+    const QPointF m = (a + b) / 2;
+    // Beside the middle on the side the line leaves free: right of an upright
+    // line, above a level or falling one, above and left of a rising one.
+    QPointF first(m.x() + p, m.y());
+    if (a.x() != b.x()) {
+        const QPointF l = a.x() < b.x() ? a : b, r = a.x() < b.x() ? b : a;
+        first = r.y() >= l.y() ? QPointF(m.x(), m.y() - height - p) : QPointF(m.x() - width - p, m.y() - height - p);
+    }
+    if (free(first))
+        return first;
+    for (const double t : {0.5, 0.25, 0.75, 0.0, 1.0}) {
+        const QPointF at = a + (b - a) * t;
+        for (const QPointF place : {QPointF(at.x() + p, at.y() - height - p), QPointF(at.x() - width - p, at.y() - height - p),
+                                    QPointF(at.x() + p, at.y() + p), QPointF(at.x() - width - p, at.y() + p)})
+            if (free(place))
+                return place;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
-// The label beside the middle of the drawn line, kept between the margins'
-// edges `left` and `right` where it would pass one of them.
-void WriteLabel(platform::Canvas& canvas, const QString& label, QPoint a, QPoint b, int left, int right)
+// The label at its place, on a white ground.
+void WriteLabel(platform::Canvas& canvas, const QString& label, QPointF at)
 {
     const platform::BrushStyle style = canvas.brush.Style;
     canvas.brush.Style = platform::BrushStyle::Solid;
-    const int p = canvas.pen.Width / 2;
-    const int mx = (a.x() + b.x()) / 2, my = (a.y() + b.y()) / 2;
-    const int w = canvas.TextWidth(label), h = canvas.TextHeight(label);
-    QPoint at(mx + p, my);
-    if (a.x() != b.x()) {
-        const QPoint l = a.x() < b.x() ? a : b, r = a.x() < b.x() ? b : a;
-        at = r.y() >= l.y() ? QPoint(mx, my - h - p)            // level or falling to the right
-                            : QPoint(mx - w - p, my - h - p);   // rising to the right
-    }
-    canvas.TextOut(std::max(left, std::min(at.x(), right - w)), at.y(), label);
+    canvas.TextOut(int(std::lround(at.x())), int(std::lround(at.y())), label);
     canvas.brush.Style = style;
 }
 
@@ -217,6 +273,8 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
     const SheetCells cells = DrawSheetCells(canvas, layout, source, window);
     int drawn = 0;
     if (cells.Any) {
+        const SheetFreeCells free = FreeCellsOf(source, window.Cx0(), window.Cy0(), window.StitchesAcross,
+                                                window.StitchesDown, layout.X0, layout.Y0, c, false);
         const BackStitchWindow page{float(window.Cx0()), float(window.Cy0()), float(cells.LastColumn),
                                     float(cells.LastRow)};
         // A stitch is cut at the grid's edges with its pen: a thick thread's
@@ -248,8 +306,15 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
             const QPoint a = position(part.From), b = position(part.To);
             ClippedLine(canvas, a, b, grid);
             const QString label = BackStitchLabel(s, labelStitches);
-            if (part.MayLabel && !label.isEmpty())
-                WriteLabel(canvas, label, a, b, layout.L, pageWidth - layout.R);
+            if (!part.MayLabel || label.isEmpty())
+                continue;
+            // A label covers no symbol, number or centre line's sign: it stands
+            // on cells without symbols inside the grid, or is left out.
+            const std::optional<QPointF> at =
+                PlaceBackStitchLabel(a, b, canvas.pen.Width / 2, canvas.TextWidth(label), canvas.TextHeight(label),
+                                     free);
+            if (at)
+                WriteLabel(canvas, label, *at);
         }
     }
 

@@ -5,7 +5,11 @@
 #include "document/DocumentSource.h"
 #include "platform/Canvas.h"
 #include <QPointF>
+#include <QRectF>
 #include <QString>
+#include <optional>
+#include <string>
+#include <vector>
 
 // The crossing point last found (IntersectionX, IntersectionY), in stitch
 // corner coordinates; it keeps its value when a test finds no crossing.
@@ -41,6 +45,29 @@ ClippedBackStitch ClipBackStitch(const BackStitchData& stitch, const BackStitchW
 
 // "(5)", "(5x2W)", "(2W)", or empty when the stitch carries no label.
 QString BackStitchLabel(const BackStitchData& stitch, bool labelStitches);
+
+// The cells of a sheet's grid and which of them show no symbol, where a
+// label may stand: the unstitched fabric's, and a colour's the key does not
+// know (unless `unknownShowsFirst` and the first entry has a symbol).
+struct SheetFreeCells {
+    double X0 = 0, Y0 = 0, Cell = 1;   // the grid's top-left corner and a cell's side, in page units
+    int Columns = 0, Rows = 0;
+    std::vector<bool> Free;            // row by row
+
+    // Whether `box` lies inside the grid over cells without symbols only.
+    bool Holds(const QRectF& box) const;
+};
+
+SheetFreeCells FreeCellsOf(const DocumentSource& source, int cx0, int cy0, int columns, int rows, double x0,
+                           double y0, double cell, bool unknownShowsFirst);
+
+// Where a label `width` x `height` stands beside the drawn line from a to b
+// (`p` half its pen): the place beside its middle that the line leaves free,
+// else the first place beside its middle, its quarters or its ends whose box
+// covers no symbol and stays inside the grid, clear of the numbers and the
+// centre lines' signs around it. None when there is no such place.
+std::optional<QPointF> PlaceBackStitchLabel(QPointF a, QPointF b, double p, double width, double height,
+                                            const SheetFreeCells& cells);
 
 // One sheet on any canvas, cells in the colour mode of source.PrintColour.
 // (The main window ticks "Print in Colour" after the sheet.) A back stitch

@@ -51,14 +51,16 @@ std::string LengthEstimateText(int32_t count, int stitchesPerSkein)
 {
     const double v = double(count) / stitchesPerSkein;
     const double cm = RoundToDigits(0, v * 4800 + 0.5);
-    const int feet = int(std::trunc(cm / 30.48));
-    const double inches = RoundToDigits(1, (cm / 30.48 - feet) * 12);
+    // Inches rounded to a tenth carry into the feet: 72' 11.98" is 73' 0".
+    const double allInches = RoundToDigits(1, cm / 2.54);
+    const int feet = int(std::trunc(allInches / 12));
+    const double inches = RoundToDigits(1, allInches - feet * 12.0);
     return platform::FloatToStr(cm) + "cm/ " + std::to_string(feet) + "' " + platform::FloatToStr(inches) + "\"";
 }
 
 int FirstKeyLine(const DocumentSource& source)
 {
-    return UnstitchedFabric(source, 0) && BackStitchLength(source, 0) == 0 ? 1 : 0;
+    return UnstitchedFabric(source, 0) && StitchedCount(source, 0) == 0 ? 1 : 0;
 }
 
 std::vector<usedcolour> ThreadTotals(const DocumentSource& source)
@@ -69,6 +71,10 @@ std::vector<usedcolour> ThreadTotals(const DocumentSource& source)
     for (int e = 0; e < int(source.UsedThreads.size()); ++e) {
         bool alone = false;
         const int32_t count = StitchedCount(source, e);
+        if (OwnThreadRow(source, e)) {
+            list.push_back({e, count, -1, true});
+            continue;
+        }
         for (int t : EntryRangeThreads(source, e, alone)) {
             usedcolour& u = list[size_t(t)];
             u.Used = true;
@@ -81,7 +87,7 @@ std::vector<usedcolour> ThreadTotals(const DocumentSource& source)
         }
     }
     SortByThreadNumber(list, [&](const usedcolour& u) -> const std::string& {
-        return source.RangeThreads[size_t(u.RangeIndex)].Number;
+        return ThreadRowEntry(source, u.RangeIndex, u.UsedIndex)->Number;
     });
     std::erase_if(list, [](const usedcolour& u) { return !u.Used; });
     return list;
@@ -240,7 +246,7 @@ void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGa
         if (i >= totals.size())
             break;
         const usedcolour& u = totals[i];
-        const DMCColourData& thread = source.RangeThreads[size_t(u.RangeIndex)];
+        const DMCColourData& thread = *ThreadRowEntry(source, u.RangeIndex, u.UsedIndex);
         const int y = rowGap + k.Pitch * (j + 1) + k.T;
         canvas.TextOut(ToPixel(c.X0), y, QString::number(i + 1));
         if (u.UsedIndex >= 0) {
@@ -297,8 +303,12 @@ KeyPageInput KeyPageTexts(const DocumentSource& source, bool totals)
         if (!totals)
             in.Names.push_back(t.Name);
     }
-    if (totals)
+    if (totals) {
         for (const DMCColourData& t : source.RangeThreads)
             in.Names.push_back(t.Name);
+        for (int e = 0; e < int(source.UsedThreads.size()); ++e)
+            if (OwnThreadRow(source, e))
+                in.Names.push_back(source.UsedThreads[size_t(e)].Name);
+    }
     return in;
 }

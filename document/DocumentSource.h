@@ -43,4 +43,11 @@ struct DocumentSource : ChartChoices {
     ChartSymbolSource Symbols(bool printColour) const { return {UsedThreads, SymbolMap, printColour, false}; }
     int32_t ChartWidth() const { return ChartPicture.Empty() ? 0 : ChartPicture.Width(); }
     int32_t ChartHeight() const { return ChartPicture.Empty() ? 0 : ChartPicture.Height(); }
+    // The chart's cells in the first key entry's colour (the fabric's, when it
+    // is left unstitched): counted on the first asking, as the chart and key
+    // do not change while a document is drawn.
+    int64_t FirstEntryCells() const;
+
+private:
+    mutable int64_t firstEntryCells_ = -1;
 };

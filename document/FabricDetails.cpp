@@ -294,7 +294,7 @@ int DrawFabricDetails(platform::Canvas& canvas, int pageWidth, int pageHeight, c
     const int T = int(std::trunc(k * d.TopMargin)), B = int(std::trunc(k * d.BottomMargin));
     const bool graph = figures.Samples > 0 && !figures.Histogram.empty();
     const std::vector<FabricDetailsText> texts = WithGraphNote(
-        FabricDetailsTexts(source, figures.Stats, source.UseBlends ? CountUsedRangeThreads(source) : 0), graph);
+        FabricDetailsTexts(source, figures.Stats, source.UseBlends ? CountThreadRows(source) : 0), graph);
 
     canvas.font = platform::FontSpec();
     canvas.font.Name = platform::FromAnsi(d.ChartFont);

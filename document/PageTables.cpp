@@ -22,35 +22,33 @@ int FirstStitchInfoEntry(const DocumentSource& source)
     return UnstitchedFabric(source, 0) ? 1 : 0;
 }
 
-int32_t BackStitchLength(const DocumentSource& source, int e)
-{
-    int32_t length = 0;
-    for (const BackStitchData& b : source.BackStitches)
-        if (b.ThreadIndex == e)
-            length += BackStitchThreadLength(b);
-    return length;
-}
-
 int32_t StitchedCount(const DocumentSource& source, int e)
 {
     if (e < 0 || size_t(e) >= source.UsedThreads.size())
         return 0;
-    return UnstitchedFabric(source, e) ? BackStitchLength(source, e) : source.UsedThreads[size_t(e)].Count;
+    const int32_t count = source.UsedThreads[size_t(e)].Count;
+    if (!UnstitchedFabric(source, e))
+        return count;
+    // The key counts the fabric's cells and the thread of its back stitches
+    // together; only the thread is stitched.
+    return int32_t(std::max<int64_t>(0, count - source.FirstEntryCells()));
 }
 
-int FabricRangeThread(const DocumentSource& source, const DMCColourData& fabric)
+bool OwnThreadRow(const DocumentSource& source, int e)
 {
-    // The key names the fabric by its number: the thread of that number is the
-    // one to buy, though another of the range may share its colour exactly
-    // (the fabric White is the colour of B5200, not of the thread White).
-    const int range = int(source.RangeThreads.size());
-    for (int t = 0; t < range; ++t)
-        if (source.RangeThreads[size_t(t)].Number == fabric.Number)
-            return t;
-    for (int t = 0; t < range; ++t)
-        if (source.RangeThreads[size_t(t)].Colour == fabric.Colour)
-            return t;
-    return -1;
+    if (e < 0 || size_t(e) >= source.KeyXRef.size() || size_t(e) >= source.UsedThreads.size() ||
+        source.KeyXRef[size_t(e)].Kind != BlendXRef::Fabric)
+        return false;
+    return !UnstitchedFabric(source, e) || StitchedCount(source, e) > 0;
+}
+
+const DMCColourData* ThreadRowEntry(const DocumentSource& source, int32_t rangeIndex, int32_t keyIndex)
+{
+    if (keyIndex >= 0 && size_t(keyIndex) < source.UsedThreads.size())
+        return &source.UsedThreads[size_t(keyIndex)];
+    if (rangeIndex >= 0 && size_t(rangeIndex) < source.RangeThreads.size())
+        return &source.RangeThreads[size_t(rangeIndex)];
+    return nullptr;
 }
 
 std::vector<int> EntryRangeThreads(const DocumentSource& source, int e, bool& alone)
@@ -59,7 +57,7 @@ std::vector<int> EntryRangeThreads(const DocumentSource& source, int e, bool& al
     std::vector<int> threads;
     if (e < 0 || size_t(e) >= source.KeyXRef.size())
         return threads;
-    if (UnstitchedFabric(source, e) && BackStitchLength(source, e) == 0)
+    if (UnstitchedFabric(source, e) && StitchedCount(source, e) == 0)
         return threads;
     const int range = int(source.RangeThreads.size());
     const BlendXRef& x = source.KeyXRef[size_t(e)];
@@ -77,15 +75,7 @@ std::vector<int> EntryRangeThreads(const DocumentSource& source, int e, bool& al
         }
         break;
     case BlendXRef::Unknown:
-        break;
     case BlendXRef::Fabric:
-        if (size_t(e) < source.UsedThreads.size()) {
-            const int t = FabricRangeThread(source, source.UsedThreads[size_t(e)]);
-            if (t >= 0) {
-                threads.push_back(t);
-                alone = true;
-            }
-        }
         break;
     default:
         add(x.Index);
@@ -95,14 +85,17 @@ std::vector<int> EntryRangeThreads(const DocumentSource& source, int e, bool& al
     return threads;
 }
 
-int CountUsedRangeThreads(const DocumentSource& source)
+int CountThreadRows(const DocumentSource& source)
 {
     std::vector<bool> used(source.RangeThreads.size(), false);
     bool alone = false;
-    for (int e = 0; e < int(source.UsedThreads.size()); ++e)
+    int own = 0;
+    for (int e = 0; e < int(source.UsedThreads.size()); ++e) {
+        own += OwnThreadRow(source, e);
         for (int t : EntryRangeThreads(source, e, alone))
             used[size_t(t)] = true;
-    return int(std::count(used.begin(), used.end(), true));
+    }
+    return int(std::count(used.begin(), used.end(), true)) + own;
 }
 
 bool ThreadNumberAfter(const std::string& first, const std::string& second)
@@ -257,7 +250,8 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
     const std::vector<std::pair<int32_t, int32_t>> backStitched = BackStitchPages(source, grid);
 
     const size_t range = source.RangeThreads.size();
-    // One flag per page, then one for "used at all".
+    // One row per range thread, then one per key entry that is a row of its
+    // own; in each, one flag per page, then one for "used at all".
     std::vector<std::vector<bool>> flags(range, std::vector<bool>(size_t(pages) + 1, false));
     std::vector<blenddataxref> components(range);
     for (size_t t = 0; t < range; ++t)
@@ -265,7 +259,13 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
     auto backStitch = backStitched.begin();
     for (int e = 0; e < n; ++e) {
         bool alone = false;
-        const std::vector<int> threads = EntryRangeThreads(source, e, alone);
+        std::vector<int> threads = EntryRangeThreads(source, e, alone);
+        if (OwnThreadRow(source, e)) {
+            threads = {int(flags.size())};
+            alone = true;
+            flags.emplace_back(size_t(pages) + 1, false);
+            components.push_back({-1, e, true});
+        }
         const auto backStitchEnd = std::find_if(backStitch, backStitched.end(),
                                                 [e](const auto& b) { return b.first > e; });
         for (int t : threads) {
@@ -287,10 +287,13 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
     }
 
     std::vector<size_t> rows;
-    for (size_t t = 0; t < range; ++t)
+    for (size_t t = 0; t < flags.size(); ++t)
         if (flags[t][size_t(pages)])
             rows.push_back(t);
-    SortByThreadNumber(rows, [&](size_t t) -> const std::string& { return source.RangeThreads[t].Number; });
+    SortByThreadNumber(rows, [&](size_t t) -> const std::string& {
+        const blenddataxref& x = components[t];
+        return ThreadRowEntry(source, x.RangeIndex, x.InKey ? x.KeyIndex : -1)->Number;
+    });
     for (size_t t : rows) {
         flags[t].pop_back();
         tables.PageRangeThreads.push_back(std::move(flags[t]));
@@ -445,6 +448,6 @@ int CountKeyPages(platform::Canvas& canvas, int pageHeight, const DocumentSource
     const int rows = KeyRowsPerPage(pageHeight - top - bottom, rowHeight, 10);
     int pages = PagesFor(int(source.UsedThreads.size()), rows);
     if (source.UseBlends)
-        pages += PagesFor(CountUsedRangeThreads(source), rows);
+        pages += PagesFor(CountThreadRows(source), rows);
     return pages;
 }

@@ -15,8 +15,9 @@
 struct PageTables {
     // Row e: key entry e; column p: chart page p + 1.
     PageStitchTable PageStitchCounts;
-    // Blend mode only. Row t: the range thread of BlendComponents[t]; column p:
-    // chart page p + 1; true when a key entry using the thread is stitched there.
+    // Blend mode only. Row t: the thread of BlendComponents[t] (a range thread,
+    // or a key entry of its own with RangeIndex -1); column p: chart page p + 1;
+    // true when a key entry using the thread is stitched there.
     std::vector<std::vector<bool>> PageRangeThreads;
     std::vector<blenddataxref> BlendComponents;
     keypagelayout KeyLayout;        // stitches per key entry and page
@@ -38,27 +39,31 @@ bool UnstitchedFabric(const DocumentSource& source, int e);
 // The first key entry the stitch information lists: the unstitched fabric
 // has no stitches to count, so its row is left out and entry 1 stands first.
 int FirstStitchInfoEntry(const DocumentSource& source);
-// The thread the back stitches of key entry e take, as the key adds it to the entry's count.
-int32_t BackStitchLength(const DocumentSource& source, int e);
-// The stitches of key entry e that take thread: its count, and of the
-// unstitched fabric only its back stitches.
+// The stitches of key entry e that take thread: its count in the key, and of
+// the unstitched fabric that count less its cells (the thread of its back stitches).
 int32_t StitchedCount(const DocumentSource& source, int e);
 
-// The range thread that the fabric chosen by the user stands for: the thread
-// of the number the key shows for it, else the first of its colour; -1 when
-// the range has neither.
-int FabricRangeThread(const DocumentSource& source, const DMCColourData& fabric);
+// Whether key entry e is a row of its own in the totals and the threads per
+// page: the fabric chosen by the user, which is no range thread whatever
+// thread shares its number or colour; left unstitched, only while its thread
+// is used.
+bool OwnThreadRow(const DocumentSource& source, int e);
+
+// The thread a row of the totals or the threads per page names: the key
+// entry's own where the row has one (keyIndex >= 0), else the range thread;
+// nullptr when neither index is valid.
+const DMCColourData* ThreadRowEntry(const DocumentSource& source, int32_t rangeIndex, int32_t keyIndex);
 
 // The range threads of key entry e: both threads of a blend's first pair, the
-// thread itself for a range thread, none for a colour of neither. The fabric
-// chosen by the user counts as its FabricRangeThread. The
-// unstitched fabric takes its thread only for its back stitches: without them
-// it counts as none. `alone` is set when the entry is the thread on its own.
-// Indexes outside the range are left out.
+// thread itself for a range thread, none for a colour of neither nor for the
+// fabric chosen by the user. The unstitched fabric takes its thread only for
+// its back stitches: without them it counts as none. `alone` is set when the
+// entry is the thread on its own. Indexes outside the range are left out.
 std::vector<int> EntryRangeThreads(const DocumentSource& source, int e, bool& alone);
 
-// The range threads that any key entry uses, counted once each.
-int CountUsedRangeThreads(const DocumentSource& source);
+// The rows of the totals and of the threads per page: the range threads that
+// any key entry uses, counted once each, and the key entries of their own.
+int CountThreadRows(const DocumentSource& source);
 
 // The exchange rule of the sort by thread number: true when `first` must
 // come after `second`. Whole numbers come in numeric order; other numbers

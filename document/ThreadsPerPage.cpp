@@ -27,9 +27,10 @@ void DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm, c
         if (i >= rows || size_t(i) >= tables.BlendComponents.size())
             break;
         const blenddataxref& x = tables.BlendComponents[size_t(i)];
-        if (x.RangeIndex < 0 || size_t(x.RangeIndex) >= source.RangeThreads.size())
+        const DMCColourData* entry = ThreadRowEntry(source, x.RangeIndex, x.InKey ? x.KeyIndex : -1);
+        if (!entry)
             continue;
-        const DMCColourData& thread = source.RangeThreads[size_t(x.RangeIndex)];
+        const DMCColourData& thread = *entry;
         const int y = k.Top + (r + 2) * k.RowPitch;
         if (x.InKey) {
             canvas.TextOut(k.Left, y, QString::number(x.KeyIndex));

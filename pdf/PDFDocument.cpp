@@ -210,7 +210,7 @@ int64_t MostDocumentBytes(const printout& d, const DocumentSource& source, const
     if (d.StitchInfo) {
         drawing += n * (item.Image + (3 + pages) * item.Text);
         if (source.UseBlends)
-            drawing += int64_t(CountUsedRangeThreads(source)) * (2 * item.Text + pages * item.Image);
+            drawing += int64_t(CountThreadRows(source)) * (2 * item.Text + pages * item.Image);
     }
     return images + drawing;
 }

@@ -37,7 +37,7 @@ void PDFDocument::WritePDFFabricDetails()
     const int width = Source.ChartWidth(), height = Source.ChartHeight();
     const std::string sizes[] = {PictureSizeText(width, Source, true), PictureSizeText(height, Source, false),
                                  MinimumFabricText(width, Source, true), MinimumFabricText(height, Source, false)};
-    const int floss = Source.UseBlends ? CountUsedRangeThreads(Source) : 0;
+    const int floss = Source.UseBlends ? CountThreadRows(Source) : 0;
     const ComplexityFigures& figures = Settings.Complexity;
     const bool withGraph = figures.Samples > 0 && !figures.Histogram.empty();
     std::vector<FabricDetailsText> texts = WithGraphNote(FabricDetailsTexts(Source, Settings.Complexity.Stats, floss),

@@ -181,7 +181,7 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
             if (i >= totals.size())
                 break;
             const usedcolour& u = totals[i];
-            const DMCColourData& thread = Source.RangeThreads[size_t(u.RangeIndex)];
+            const DMCColourData& thread = *ThreadRowEntry(Source, u.RangeIndex, u.UsedIndex);
             const double y = rowGap + (rowGap + k.RowHeight) * (j + 1) + k.T;
             pdf_.TextOut(std::to_string(i + 1), x0, y);
             if (u.UsedIndex >= 0) {
@@ -283,9 +283,10 @@ void PDFDocument::WritePDFThreadsPerPage(int pageIndex, int32_t tickImage, int32
         if (i >= rows)
             break;
         const blenddataxref& x = Tables.BlendComponents[size_t(i)];
-        if (x.RangeIndex < 0 || size_t(x.RangeIndex) >= Source.RangeThreads.size())
+        const DMCColourData* entry = ThreadRowEntry(Source, x.RangeIndex, x.InKey ? x.KeyIndex : -1);
+        if (!entry)
             continue;
-        const DMCColourData& thread = Source.RangeThreads[size_t(x.RangeIndex)];
+        const DMCColourData& thread = *entry;
         const double y = std::trunc(m.Top + (r + 2) * m.RowPitch);
         if (r > 0)
             pdf_.BeginText();

@@ -117,7 +117,7 @@ int CountPDFKeyPages(TPDFObject& pdf, double rowGap, const DocumentSource& sourc
     const int rows = PDFKeyRowsPerPage(pdf, rowGap, source.Definition, printCountText);
     int pages = PagesFor(int(source.UsedThreads.size()), rows);
     if (source.UseBlends)
-        pages += PagesFor(CountUsedRangeThreads(source), rows);
+        pages += PagesFor(CountThreadRows(source), rows);
     return pages;
 }
 

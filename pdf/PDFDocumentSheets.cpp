@@ -402,6 +402,9 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
 
     int drawn = 0;
     if (cells.Any) {
+        // A colour found in no entry shows the first entry's picture here.
+        const SheetFreeCells free =
+            FreeCellsOf(Source, w.Cx0(), w.Cy0(), w.StitchesAcross, w.StitchesDown, s.X0, s.Y0, c, true);
         const BackStitchWindow page{float(w.Cx0()), float(w.Cy0()), float(cells.LastColumn), float(cells.LastRow)};
         // A stitch is cut at the grid's edges with its pen: a thick thread's
         // round end would reach past them into the margin.
@@ -434,16 +437,12 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
             const std::string label = platform::ToAnsi(BackStitchLabel(stitch, labelStitches));
             if (!part.MayLabel || label.empty())
                 continue;
-            // Beside the line's middle, kept between the margins.
-            const double p = pdf_.LineWidth / 2, fh = pdf_.FontHeight(), width = pdf_.TextWidth(label);
-            const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
-            double lx = mx + p, ly = my;
-            if (x1 != x2) {
-                const bool rising = x1 < x2 ? y2 < y1 : y1 < y2;
-                lx = rising ? mx - width - p : mx;
-                ly = my - p - fh;
-            }
-            TextBlock(pdf_, label, std::max(s.L, std::min(lx, pdf_.PageWidth - s.R - width)), ly);
+            // A label covers no symbol, number or centre line's sign: it stands
+            // on cells without symbols inside the grid, or is left out.
+            const std::optional<QPointF> at = PlaceBackStitchLabel(
+                QPointF(x1, y1), QPointF(x2, y2), pdf_.LineWidth / 2, pdf_.TextWidth(label), pdf_.FontHeight(), free);
+            if (at)
+                TextBlock(pdf_, label, at->x(), at->y());
         }
     }
 

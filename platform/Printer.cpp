@@ -249,8 +249,10 @@ QString PrinterDevice::PaperDescription() const
     d->follow();
     const QPageLayout layout = d->printer->pageLayout();
     const QSizeF size = layout.fullRect(QPageLayout::Millimeter).size();
+    // The sheet as it lies: a paper defined wider than high (Ledger) is
+    // landscape though the layout calls it portrait.
     return QString("%1 %2 (%3 x %4 mm)")
-        .arg(layout.pageSize().name(), layout.orientation() == QPageLayout::Landscape ? "landscape" : "portrait")
+        .arg(layout.pageSize().name(), size.width() > size.height() ? "landscape" : "portrait")
         .arg(qRound(size.width()))
         .arg(qRound(size.height()));
 }

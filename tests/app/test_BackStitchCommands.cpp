@@ -82,6 +82,59 @@ protected:
 
 } // namespace
 
+TEST_F(BackStitchCommandsTest, AChangeOfRangeGivesBackStitchesTheNearestThreadOfTheNewRange)
+{
+    // Back stitches in 939, a navy of this range; the user changes to Anchor
+    // and cancels the conversion of the chart's colours.
+    const int32_t navy = Thread("939").Colour;
+    BackStitchData s;
+    s.StartX = 1;
+    s.StartY = 8;
+    s.EndX = 19;
+    s.EndY = 8;
+    s.Colour = navy;
+    s.NumberOfThreads = 2;
+    form->BackStitches = {s, s};
+    form->AfterPictureChanged();
+    ASSERT_GE(KeyIndex("939"), 0);
+
+    form->ChooseRangeMenuPopup();
+    QAction* anchor = nullptr;
+    for (QAction* a : form->ChooseRangeMenu->actions())
+        if (a->text() == "Anchor Floss")
+            anchor = a;
+    ASSERT_NE(anchor, nullptr);
+    dialogs.AllowMessages();
+    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });
+    anchor->trigger();
+    ASSERT_EQ(form->Catalogue.CurrentRange, 2);
+
+    // Each stitch is on an entry of its own colour, the range's thread nearest
+    // the navy, and that entry counts its thread; the fabric counts none of it.
+    int nearest = 0;
+    const auto distance = [navy](int32_t c) {
+        const auto part = [](int32_t v, int shift) { return (v >> shift) & 0xFF; };
+        int d = 0;
+        for (int shift : {0, 8, 16})
+            d += (part(c, shift) - part(navy, shift)) * (part(c, shift) - part(navy, shift));
+        return d;
+    };
+    const std::vector<DMCColourData>& range = form->Catalogue.RangeThreads;
+    for (size_t t = 0; t < range.size(); ++t)
+        if (distance(range[t].Colour) < distance(range[size_t(nearest)].Colour))
+            nearest = int(t);
+    for (const BackStitchData& b : form->BackStitches) {
+        EXPECT_EQ(b.Colour, range[size_t(nearest)].Colour);
+        ASSERT_GE(b.ThreadIndex, 0);
+        ASSERT_LT(size_t(b.ThreadIndex), form->UsedThreads.size());
+        EXPECT_EQ(form->UsedThreads[size_t(b.ThreadIndex)].Colour, b.Colour);
+        EXPECT_NE(b.ThreadIndex, 0);
+    }
+    const DMCColourData& entry = form->UsedThreads[size_t(form->BackStitches[0].ThreadIndex)];
+    EXPECT_EQ(entry.Number, range[size_t(nearest)].Number);
+    EXPECT_EQ(entry.Count, 2 * 18 * 2);
+}
+
 TEST_F(BackStitchCommandsTest, EditorOkHandsBackStitchesAndTheExtendedKey)
 {
     const size_t keySize = form->UsedThreads.size();

@@ -171,7 +171,7 @@ TEST(UsedThreadKey, BackStitchesTiedAndCounted)
     std::vector<BackStitchData> stitches{stitch(0, 0, 0.4f, 0, Black, 1), stitch(0, 0, 0.5f, 0, Blue, 1),
                                          stitch(0, 0, 1, 1, Blue, 2), stitch(0, 0, 1, 0, Odd, 1)};
     std::vector<BlendXRef> xref(1);
-    EXPECT_TRUE(ReconcileBackStitchColours(key, &xref, threads, stitches));
+    EXPECT_FALSE(ReconcileBackStitchColours(key, &xref, threads, stitches));
     ASSERT_EQ(key.size(), 2u);
     EXPECT_EQ(xref.size(), 2u);
     EXPECT_EQ(key[1].Number, "820");   // a thread used only by back stitches joins with 0 stitches
@@ -179,9 +179,12 @@ TEST(UsedThreadKey, BackStitchesTiedAndCounted)
     EXPECT_EQ(stitches[0].ThreadIndex, 0);
     EXPECT_EQ(stitches[1].ThreadIndex, 1);
     EXPECT_EQ(stitches[2].ThreadIndex, 1);
-    EXPECT_EQ(stitches[3].ThreadIndex, 7);   // found nowhere: left alone, and adds nothing below
+    // A colour of another range takes the range's nearest thread (here the
+    // key's Black), never the key position it had, which another entry holds now.
+    EXPECT_EQ(stitches[3].ThreadIndex, 0);
+    EXPECT_EQ(stitches[3].Colour, Black);
     AddBackStitchLengths(key, stitches);
-    EXPECT_EQ(key[0].Count, 10);      // 0.4 rounds to 0
+    EXPECT_EQ(key[0].Count, 10 + 1);   // 0.4 rounds to 0
     EXPECT_EQ(key[1].Count, 1 + 3);   // 0.5 -> 1; 1.414 x 2 -> 3
 
     RemoveZeroLengthBackStitches(stitches);
@@ -191,6 +194,31 @@ TEST(UsedThreadKey, BackStitchesTiedAndCounted)
     ASSERT_EQ(stitches.size(), 3u);
     EXPECT_EQ(stitches[1].Colour, Blue);
     EXPECT_EQ(stitches[1].NumberOfThreads, 2);
+}
+
+TEST(UsedThreadKey, BackStitchesOfAnotherRangeTakeItsNearestThread)
+{
+    const auto threads = Range();
+    BackStitchData deepBlue;
+    deepBlue.EndX = 20;
+    deepBlue.Colour = 0xC01010;   // a deep blue no thread of this range has
+    deepBlue.ThreadIndex = 0;     // where the previous range's key had it
+    std::vector<DMCColourData> key{Thread("B5200", "White", White), Thread("321", "Red", Red)};
+    std::vector<BlendXRef> xref(2);
+    std::vector<BackStitchData> stitches{deepBlue};
+    EXPECT_FALSE(ReconcileBackStitchColours(key, &xref, threads, stitches));
+    ASSERT_EQ(key.size(), 3u);
+    EXPECT_EQ(key[2].Number, "820");
+    EXPECT_EQ(xref[2].Kind, BlendXRef::RangeThread);
+    EXPECT_EQ(xref[2].Index, 2);
+    EXPECT_EQ(stitches[0].ThreadIndex, 2);
+    EXPECT_EQ(stitches[0].Colour, Blue);
+
+    // Only a range without threads leaves a colour unknown.
+    stitches = {deepBlue};
+    key.resize(2);
+    EXPECT_TRUE(ReconcileBackStitchColours(key, nullptr, {}, stitches));
+    EXPECT_EQ(stitches[0].Colour, deepBlue.Colour);
 }
 
 TEST(UsedThreadKey, GroupingByEquivalentNumber)

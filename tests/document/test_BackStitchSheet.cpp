@@ -175,3 +175,50 @@ TEST(BackStitchSheet, ThickStitchesKeepTheirInkInsideTheMargins)
                 << ", the margins' room from " << within.left() << "," << within.top();
     }
 }
+
+TEST(BackStitchSheet, LabelsCoverNoNumberSignOrSymbol)
+{
+    // Labelled six-thread stitches along every edge of the chart, one along
+    // the red band and one across the middle's green block, on one sheet of
+    // the whole chart, on pages narrow and wide; the fabric left unstitched
+    // (its cells empty) and stitched (a symbol in every cell).
+    ChartFixture f;
+    f.BackStitches = {Stitch(0, 0, 40, 0, 4, 6),  Stitch(40, 0, 40, 30, 4, 6), Stitch(0, 30, 40, 30, 1, 6),
+                      Stitch(0, 0, 0, 30, 3, 6),  Stitch(2, 6, 38, 6, 4, 1),   Stitch(12, 14, 18, 20, 1, 3),
+                      Stitch(20, 0, 20, 30, 2, 2)};
+    for (const bool background : {false, true})
+        for (const int width : {620, 794, 1632}) {
+            SCOPED_TRACE(std::string(background ? "stitched" : "unstitched") + " fabric, page " + std::to_string(width));
+            DocumentSource s = f.Source();
+            s.Background = background;
+            RecordingPage page(width, 1123);
+            platform::Canvas canvas(&page, 96);
+            const SheetLayout L = MeasureChartSheet(canvas, f.Definition, 5, 12, false, width);
+            BackStitchCrossing crossing;
+            EXPECT_EQ(DrawBackStitchSheet(canvas, width, 1123, 0, 0, 40, 30, true, s, crossing), 7);
+            const auto box = [](const RecordingPage::Text& t) {
+                return QRectF(QPointF(t.X, t.Y), QPointF(t.Right, t.Bottom)).adjusted(0.5, 0.5, -0.5, -0.5);
+            };
+            std::vector<RecordingPage::Text> labels, others;
+            for (const RecordingPage::Text& t : page.Texts)
+                (t.Value.startsWith("(") ? labels : others).push_back(t);
+            const QRectF grid(L.X0, L.Y0, 40 * 12, 30 * 12);
+            for (const RecordingPage::Text& label : labels) {
+                const QRectF at = box(label);
+                EXPECT_TRUE(grid.contains(at)) << label.Value.toStdString();
+                for (const RecordingPage::Text& other : others)
+                    EXPECT_FALSE(at.intersects(box(other)))
+                        << label.Value.toStdString() << " over " << other.Value.toStdString();
+                // The cells under it show no symbol: they are the unstitched fabric's.
+                for (int j = 0; j < 30; ++j)
+                    for (int i = 0; i < 40; ++i) {
+                        if (at.intersects(QRectF(L.X0 + i * 12, L.Y0 + j * 12, 12, 12))) {
+                            EXPECT_TRUE(!background && f.Picture.Pixel(i, j) == FixtureWhite)
+                                << label.Value.toStdString() << " over the symbol of cell " << i << "," << j;
+                        }
+                    }
+            }
+            // With a symbol in every cell no label has room.
+            EXPECT_EQ(labels.empty(), background);
+        }
+}

@@ -39,6 +39,8 @@ TEST(DetailedKey, EstimateTexts)
     EXPECT_EQ(SkeinEstimateText(1570, 1570), "2  (1.1)");
     EXPECT_EQ(SkeinEstimateText(0, 1570), "1  (0.1)");
     EXPECT_EQ(LengthEstimateText(2000, 1570), "6115cm/ 200' 7.5\"");
+    // 2225 cm is 875.98 inches: rounded to 876, a whole 73 feet, not 72' 12".
+    EXPECT_EQ(LengthEstimateText(4449, 9600), "2225cm/ 73' 0\"");
     platform::SetDecimalSeparator(',');
     EXPECT_EQ(LengthEstimateText(2000, 1570), "6115cm/ 200' 7,5\"");
     platform::SetDecimalSeparator('.');
@@ -243,15 +245,14 @@ TEST(DetailedKey, UnstitchedFabricListsOnlyItsBackStitches)
         EXPECT_FALSE(page.Has(QString::number(cells + 20)));
         if (!c.blends)
             continue;
-        // In the totals the fabric's thread is listed with the same 20 stitches.
+        // In the totals the fabric's thread is listed as the key lists it, with the same 20 stitches.
         const std::vector<usedcolour> totals = ThreadTotals(s);
-        const auto winter = std::find_if(totals.begin(), totals.end(), [&](const usedcolour& u) {
-            return g.RangeThreads[size_t(u.RangeIndex)].Number == "3865";
-        });
-        ASSERT_NE(winter, totals.end());
-        EXPECT_EQ(winter->Count, 20);
-        EXPECT_EQ(winter->UsedIndex, 0);
-        EXPECT_EQ(CountUsedRangeThreads(s), int(totals.size()));
+        const auto fabric = std::find_if(totals.begin(), totals.end(),
+                                         [&](const usedcolour& u) { return u.UsedIndex == 0; });
+        ASSERT_NE(fabric, totals.end());
+        EXPECT_EQ(fabric->Count, 20);
+        EXPECT_EQ(ThreadRowEntry(s, fabric->RangeIndex, fabric->UsedIndex)->Number, "White");
+        EXPECT_EQ(CountThreadRows(s), int(totals.size()));
     }
 
     // Without back stitches the unstitched fabric takes no thread at all.

@@ -71,95 +71,142 @@ TEST(PageTables, RangeThreadsPerPageInBlendMode)
     s.UseBlends = true;
     PageTables t;
     CountPageStitches(t, s, Grid(30, 20));
-    // Used: 321 (red alone), 310 (navy alone), Ecru and 5 (in the green blend).
-    // The unstitched fabric uses no thread; the unknown blue none either.
+    // Used: 321 (red alone), 310 (navy alone, which the key names 939), Ecru
+    // and 5 (in the green blend). The unstitched fabric uses no thread; the
+    // unknown blue none either. A thread used alone is named as its key entry.
     std::vector<std::string> rows;
     for (const blenddataxref& x : t.BlendComponents)
-        rows.push_back(f.RangeThreads[size_t(x.RangeIndex)].Number);
-    EXPECT_EQ(rows, (std::vector<std::string>{"Ecru", "5", "310", "321"}));
+        rows.push_back(ThreadRowEntry(s, x.RangeIndex, x.InKey ? x.KeyIndex : -1)->Number);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Ecru", "5", "321", "939"}));
     ASSERT_EQ(t.PageRangeThreads.size(), 4u);
     EXPECT_EQ(t.PageRangeThreads[0], (std::vector<bool>{true, false, true, false}));   // Ecru: green pages
-    EXPECT_EQ(t.PageRangeThreads[2], (std::vector<bool>{false, false, false, true}));  // 310: navy's page
+    EXPECT_EQ(t.PageRangeThreads[3], (std::vector<bool>{false, false, false, true}));  // navy's page
     EXPECT_FALSE(t.BlendComponents[0].InKey);    // a blend makes neither thread a key entry
-    EXPECT_TRUE(t.BlendComponents[3].InKey);
-    EXPECT_EQ(t.BlendComponents[3].KeyIndex, 1);
+    EXPECT_TRUE(t.BlendComponents[2].InKey);
+    EXPECT_EQ(t.BlendComponents[2].KeyIndex, 1);
 
-    // A stitched background uses the range thread of the fabric's colour.
+    // A stitched background is the fabric's own row, as the key names it,
+    // not the range thread of its colour (3865).
     s.Background = true;
     CountPageStitches(t, s, Grid(30, 20));
     ASSERT_EQ(t.BlendComponents.size(), 5u);
-    EXPECT_EQ(f.RangeThreads[size_t(t.BlendComponents[4].RangeIndex)].Number, "3865");
-    EXPECT_EQ(t.BlendComponents[4].KeyIndex, 0);
-    EXPECT_EQ(CountUsedRangeThreads(s), 5);
+    EXPECT_EQ(t.BlendComponents[1].RangeIndex, -1);
+    EXPECT_EQ(ThreadRowEntry(s, -1, t.BlendComponents[1].KeyIndex)->Number, "White");
+    EXPECT_EQ(t.BlendComponents[1].KeyIndex, 0);
+    EXPECT_EQ(CountThreadRows(s), 5);
 }
 
-TEST(PageTables, FabricIsTheThreadTheKeyShowsOnEveryPageItsStitchesAre)
-{
-    // The fabric White in a range whose thread White is not of the fabric's
-    // colour, which another thread, 3865, has exactly. A back stitch in the
-    // fabric's thread lies on the last page only, one in 310 (navy) on the first.
-    ChartFixture f;
-    f.MakeBlendMode();
-    DMCColourData white;
-    white.Number = white.Name = "White";
-    white.Colour = 0xF8FBFC;
-    f.RangeThreads.push_back(white);
-    BackStitchData fabricStitch;
-    fabricStitch.StartX = 32;
-    fabricStitch.EndX = 35;
-    fabricStitch.StartY = fabricStitch.EndY = 25;
-    fabricStitch.ThreadIndex = 0;
-    fabricStitch.NumberOfThreads = 2;
-    BackStitchData navyStitch = fabricStitch;
-    navyStitch.StartX = 2;
-    navyStitch.EndX = 5;
-    navyStitch.StartY = navyStitch.EndY = 2;
-    navyStitch.ThreadIndex = 4;
-    f.BackStitches = {fabricStitch, navyStitch};
+namespace {
 
+// The numbers and names of the rows of the threads-per-page table and of the
+// totals, each as "number|name".
+std::vector<std::string> PerPageRows(const PageTables& t, const DocumentSource& s)
+{
+    std::vector<std::string> rows;
+    for (const blenddataxref& x : t.BlendComponents) {
+        const DMCColourData* thread = ThreadRowEntry(s, x.RangeIndex, x.InKey ? x.KeyIndex : -1);
+        rows.push_back(thread ? thread->Number + "|" + thread->Name : "?");
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(PageTables, FabricIsTheKeyEntryOnEveryTableWhateverThreadSharesItsNumberOrColour)
+{
+    // The fabric chosen by the user is the key's first entry. Whatever thread
+    // of the range shares its number or colour, the totals and the threads per
+    // page list it as the key does: its number, its name, and of the
+    // unstitched fabric the key's count less its cells (the thread of its back
+    // stitches), on the pages its back stitches cross.
     struct Case {
-        bool Background;
-        std::vector<bool> WhitePages;
+        const char* Why;
+        const char* Number;
+        const char* Name;
+        int32_t Colour;
     };
     const Case cases[] = {
-        {false, {false, false, false, true}},   // the fabric's back stitches only
-        {true, {true, true, true, true}},       // its stitched cells on every page
+        {"no thread has its number or colour", "White", "White", 0x102030},
+        {"a thread not in the key has its colour", "Antique White", "Antique White", 0xFEFEFE},   // B5200's
+        {"a thread of a blend has its colour", "White", "White", 0xD0E0F0},                       // Ecru's
+        {"a thread of another colour has its number", "310", "Fabric Black", 0x102030},
     };
     for (const Case& c : cases) {
-        DocumentSource s = f.Source();
-        s.UseBlends = true;
-        s.Background = c.Background;
-        PageTables t;
-        CountPageStitches(t, s, Grid(30, 20));
-        std::vector<std::string> rows;
-        for (const blenddataxref& x : t.BlendComponents)
-            rows.push_back(f.RangeThreads[size_t(x.RangeIndex)].Number);
-        const auto row = std::find(rows.begin(), rows.end(), "White");
-        ASSERT_NE(row, rows.end()) << c.Background;
-        EXPECT_EQ(std::count(rows.begin(), rows.end(), "3865"), 0) << c.Background;
-        EXPECT_EQ(t.PageRangeThreads[size_t(row - rows.begin())], c.WhitePages) << c.Background;
-        const auto navy = std::find(rows.begin(), rows.end(), "310");
-        ASSERT_NE(navy, rows.end());
-        EXPECT_EQ(t.PageRangeThreads[size_t(navy - rows.begin())], (std::vector<bool>{true, false, false, true}));
+        for (const bool background : {false, true}) {
+            SCOPED_TRACE(std::string(c.Why) + (background ? ", stitched" : ", unstitched"));
+            ChartFixture f;
+            f.MakeBlendMode();
+            for (int y = 0; y < f.Picture.Height(); ++y)
+                for (int x = 0; x < f.Picture.Width(); ++x)
+                    if (f.Picture.Pixel(x, y) == FixtureWhite)
+                        f.Picture.SetPixel(x, y, c.Colour);
+            f.UsedThreads[0].Number = c.Number;
+            f.UsedThreads[0].Name = c.Name;
+            f.UsedThreads[0].Colour = c.Colour;
+            f.KeyXRef[0] = {BlendXRef::Fabric, c.Name, c.Number, 0};
+            // A back stitch in the fabric's thread on the last page: 3 cells at
+            // two strands, which the key adds to the fabric's count.
+            BackStitchData stitch;
+            stitch.StartX = 32;
+            stitch.EndX = 35;
+            stitch.StartY = stitch.EndY = 25;
+            stitch.Colour = c.Colour;
+            stitch.NumberOfThreads = 2;
+            f.BackStitches = {stitch};
+            f.UsedThreads[0].Count += 6;
+            DocumentSource s = f.Source();
+            s.UseBlends = true;
+            s.Background = background;
+            const int32_t count = background ? f.UsedThreads[0].Count : 6;
+            EXPECT_EQ(StitchedCount(s, 0), count);
+            const std::string row = std::string(c.Number) + "|" + c.Name;
 
-        // The totals buy the thread the key shows, with the fabric's symbol.
-        const std::vector<usedcolour> totals = ThreadTotals(s);
-        const auto thread = [&](const usedcolour& u) { return f.RangeThreads[size_t(u.RangeIndex)].Number; };
-        EXPECT_TRUE(
-            std::none_of(totals.begin(), totals.end(), [&](const usedcolour& u) { return thread(u) == "3865"; }));
-        const auto fabric = std::find_if(totals.begin(), totals.end(),
-                                         [&](const usedcolour& u) { return thread(u) == "White"; });
-        ASSERT_NE(fabric, totals.end());
-        EXPECT_EQ(fabric->UsedIndex, 0);
-        EXPECT_EQ(fabric->Count, c.Background ? f.UsedThreads[0].Count : BackStitchLength(s, 0));
+            PageTables t;
+            CountPageStitches(t, s, Grid(30, 20));
+            const std::vector<std::string> rows = PerPageRows(t, s);
+            ASSERT_EQ(std::count(rows.begin(), rows.end(), row), 1) << testing::PrintToString(rows);
+            const size_t at = size_t(std::find(rows.begin(), rows.end(), row) - rows.begin());
+            const std::vector<bool> pages =
+                background ? std::vector<bool>{true, true, true, true} : std::vector<bool>{false, false, false, true};
+            EXPECT_EQ(t.PageRangeThreads[at], pages);
+            EXPECT_EQ(int(rows.size()), CountThreadRows(s));
+            // Ecru, 5 (the blend), 321 and 310 (alone) and the fabric: nothing else.
+            EXPECT_EQ(rows.size(), 5u) << testing::PrintToString(rows);
 
-        // As the threads-per-page page prints it.
-        RecordingPage page(794, 1123);
-        platform::Canvas canvas(&page, 96);
-        const PageTables printed = BuildPageTables(canvas, 794, 1123, Grid(30, 20), s);
-        DrawThreadsPerPage(canvas, 0, printed.BlendKeyLayout.UnitsPerMm, printed, s);
-        EXPECT_TRUE(page.Has("White"));
-        EXPECT_FALSE(page.Has("3865"));
+            const std::vector<usedcolour> totals = ThreadTotals(s);
+            ASSERT_EQ(totals.size(), rows.size());
+            for (const usedcolour& u : totals) {
+                const DMCColourData* thread = ThreadRowEntry(s, u.RangeIndex, u.UsedIndex);
+                ASSERT_NE(thread, nullptr);
+                if (thread->Number + "|" + thread->Name == row) {
+                    EXPECT_EQ(u.UsedIndex, 0);
+                    EXPECT_EQ(u.Count, count);
+                } else {
+                    EXPECT_NE(u.UsedIndex, 0);
+                }
+            }
+
+            // As the pages print them.
+            RecordingPage perPage(794, 1123);
+            platform::Canvas canvas(&perPage, 96);
+            const PageTables printed = BuildPageTables(canvas, 794, 1123, Grid(30, 20), s);
+            DrawThreadsPerPage(canvas, 0, printed.BlendKeyLayout.UnitsPerMm, printed, s);
+            EXPECT_TRUE(perPage.Has(c.Name));
+            EXPECT_FALSE(perPage.Has("3865"));
+            EXPECT_FALSE(perPage.Has("B5200"));
+            RecordingPage totalsPage(794, 1123);
+            platform::Canvas totalsCanvas(&totalsPage, 96);
+            DrawDetailedKey(totalsCanvas, 794, 1123, 1, 10, s);
+            ASSERT_TRUE(totalsPage.Has(c.Name));
+            const int y = totalsPage.Find(c.Name).back().Y;
+            const auto sameLine = [&](const QString& text) {
+                const auto found = totalsPage.Find(text);
+                return std::any_of(found.begin(), found.end(), [&](const RecordingPage::Text& x) { return x.Y == y; });
+            };
+            EXPECT_TRUE(sameLine(c.Number));
+            EXPECT_TRUE(sameLine(QString::number(count)));
+            EXPECT_FALSE(totalsPage.Has("B5200"));
+        }
     }
 }
 

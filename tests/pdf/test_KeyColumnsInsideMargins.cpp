@@ -538,6 +538,12 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
         PDFChartFixture chart;
         MakeLongKey(chart, entries);
         AddBackStitches(chart);
+        // Six-thread stitches along the chart's top and right edges, labelled
+        // beside the column and row numbers.
+        const float across = float(chart.Picture.Width()), down = float(chart.Picture.Height());
+        const int last = int(chart.UsedThreads.size()) - 1;
+        chart.BackStitches.push_back({0, 0, across, 0, last, chart.UsedThreads.back().Colour, 6, 9001});
+        chart.BackStitches.push_back({across, 0, across, down, last, chart.UsedThreads.back().Colour, 6, 9002});
         for (const Paper& paper : Papers)
             for (const int orientation : {0, 1})
                 for (const int margins : {0, 1, 2, 6})
@@ -611,6 +617,20 @@ TEST_F(KeyColumnsInsideMargins, ChartAndBackStitchSheetsOfEveryPaperAndMargin)
                             ExpectSignsBesideNumbers(words, where);
                             ExpectSignsBesideTheirLines(words, CentreLines(name, size.Height * PointsPerMm),
                                                         72 / std::stod(count), where);
+                            // The back-stitch sheets (even pages): no label over a number, a
+                            // centre line's sign or the footer (labels may touch each other).
+                            const auto box = [](const Word& x) {
+                                return QRectF(QPointF(x.Left, x.Top), QPointF(x.Right, x.Bottom))
+                                    .adjusted(0.1, 0.1, -0.1, -0.1);
+                            };
+                            for (const Word& label : words)
+                                for (const Word& other : words)
+                                    if (label.Page % 2 == 0 && other.Page == label.Page &&
+                                        label.Text.startsWith("(") && !other.Text.startsWith("(") &&
+                                        box(label).intersects(box(other)))
+                                        ADD_FAILURE() << where << " page " << label.Page << ": "
+                                                      << label.Text.toStdString() << " over "
+                                                      << other.Text.toStdString();
                             QFile::remove(name);
                         }
     }

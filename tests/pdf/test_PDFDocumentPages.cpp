@@ -171,9 +171,12 @@ TEST_F(PDFDocumentPages, UnstitchedFabricBackStitchesAreInTheKey)
     // The fabric's line, with the thread of its back stitches only ...
     EXPECT_TRUE(Has(pdf().Content, "(White) Tj"));
     EXPECT_TRUE(Has(pdf().Content, "(20) Tj"));
-    // ... and its thread among the totals.
+    // ... and its thread among the totals as the key names it, not the
+    // range's thread of its colour.
     document.WritePDFDetailedKey(1, 0.21);
-    EXPECT_TRUE(Has(pdf().Content, "(Winter White) Tj"));
+    EXPECT_TRUE(Has(pdf().Content, "(White) Tj"));
+    EXPECT_TRUE(Has(pdf().Content, "(20) Tj"));
+    EXPECT_FALSE(Has(pdf().Content, "(Winter White) Tj"));
     End();
 }
 

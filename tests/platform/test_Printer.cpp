@@ -60,6 +60,29 @@ TEST(Printer, VirtualPrinterIsA4At600Dpi)
     EXPECT_EQ(measure.QtFont().pixelSize(), PointsToPixels(10, 300));
 }
 
+TEST(Printer, PaperDescriptionSaysHowTheSheetLies)
+{
+    // Ledger is defined wider than high: as the layout's "portrait" it lies
+    // landscape, and is described so.
+    struct Case {
+        QPageSize::PageSizeId Size;
+        QPageLayout::Orientation Orientation;
+        QString Expected;
+    };
+    const Case cases[] = {
+        {QPageSize::A4, QPageLayout::Portrait, "portrait (210 x 297 mm)"},
+        {QPageSize::A4, QPageLayout::Landscape, "landscape (297 x 210 mm)"},
+        {QPageSize::Ledger, QPageLayout::Portrait, "landscape (432 x 279 mm)"},
+        {QPageSize::Tabloid, QPageLayout::Portrait, "portrait (279 x 432 mm)"},
+    };
+    PrinterDevice printer;
+    for (const Case& c : cases) {
+        printer.Qt()->setPageLayout(QPageLayout(QPageSize(c.Size), c.Orientation, QMarginsF()));
+        EXPECT_EQ(printer.PaperDescription().toStdString(),
+                  (QPageSize(c.Size).name() + " " + c.Expected).toStdString());
+    }
+}
+
 TEST(Printer, MeasuringKeepsItsFontAndAJobWritesPages)
 {
     PrinterDevice printer;
