@@ -1,5 +1,4 @@
 #include "platform/StatusText.h"
-#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QFontMetrics>
 #include <algorithm>
@@ -10,7 +9,6 @@ StatusText::StatusText(const QString& text, QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
-    WatchParents();
     SetText(text);
 }
 
@@ -56,18 +54,6 @@ void StatusText::resizeEvent(QResizeEvent* event)
     ShowText();
 }
 
-void StatusText::moveEvent(QMoveEvent* event)
-{
-    QLabel::moveEvent(event);
-    ShowText();
-}
-
-void StatusText::showEvent(QShowEvent* event)
-{
-    QLabel::showEvent(event);
-    ShowText();
-}
-
 void StatusText::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
@@ -75,49 +61,6 @@ void StatusText::changeEvent(QEvent* event)
         FitWidth();
         ShowText();
     }
-    if (event->type() == QEvent::ParentChange) {
-        WatchParents();
-        ShowText();
-    }
-}
-
-bool StatusText::eventFilter(QObject* watched, QEvent* event)
-{
-    // A parent laid out anew may cut the label where it did not, or no longer.
-    if (event->type() == QEvent::Resize && watched->isWidgetType())
-        ShowText();
-    return QLabel::eventFilter(watched, event);
-}
-
-void StatusText::WatchParents()
-{
-    for (QWidget* w : watched_)
-        if (w)
-            w->removeEventFilter(this);
-    watched_.clear();
-    for (QWidget* w : {parentWidget(), window()})
-        if (w && w != this && (watched_.empty() || watched_.front() != w)) {
-            w->installEventFilter(this);
-            watched_.emplace_back(w);
-        }
-}
-
-int StatusText::ShownWidth() const
-{
-    // The contents cut by each parent in turn, up to the window or to a view
-    // that scrolls: what a view's scroll bars bring into sight is not cut.
-    // Until it shows, the parents are not laid out yet.
-    QRect shown = contentsRect();
-    if (!isVisible())
-        return shown.width();
-    for (const QWidget* w = this; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
-        const QWidget* parent = w->parentWidget();
-        const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
-        if (area && area->viewport() == parent)
-            break;
-        shown = shown.translated(w->pos()) & parent->rect();
-    }
-    return std::max(0, shown.width());
 }
 
 int StatusText::Indent() const
@@ -146,8 +89,8 @@ void StatusText::FitWidth()
 void StatusText::ShowText()
 {
     // The room the label itself would ask for the text shown, less a pixel
-    // of its drawn extent, in the part of the label its parents show.
-    const int room = ShownWidth() - 2 * margin() - Indent() - 1;
+    // of its drawn extent.
+    const int room = contentsRect().width() - 2 * margin() - Indent() - 1;
     const QFontMetrics metrics = fontMetrics();
     const bool fits = metrics.horizontalAdvance(text_) <= room;
     const QString shown = fits ? text_ : metrics.elidedText(text_, Qt::ElideRight, room);

@@ -2,19 +2,14 @@
 // A text set while a window is used: a read-out wide enough for its longest
 // value in the current font, or a text that shows as much as fits.
 #include <QLabel>
-#include <QPointer>
 #include <QString>
-#include <vector>
 
 namespace platform {
 
 // Status texts, counts and names change as the pointer moves and the user
 // works; the window around them keeps the size the user gave it. Such a text
 // never asks for more room than it was given: a text longer than its label
-// ends in an ellipsis, and the whole text shows as the label's tool tip. A
-// label its parents show only in part (a status bar narrower than the panels
-// it lays out, in a window the screen keeps smaller than its content) ends
-// its text inside the part they show. Where
+// ends in an ellipsis, and the whole text shows as the label's tool tip. Where
 // the window still has room (as it is fitted before it shows) the label asks
 // for its longest value, or for the whole text it holds.
 class StatusText : public QLabel {
@@ -37,24 +32,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int Indent() const;
-    // The width of the label's contents that its parents show.
-    int ShownWidth() const;
-    void WatchParents();
     void FitWidth();
     void ShowText();
 
     QString text_;
     QString widest_;
     int designed_ = -1;   // no fixed width
-    // The parent and the window, whose sizes cut the label.
-    std::vector<QPointer<QWidget>> watched_;
 };
 
 } // namespace platform
