@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -608,6 +609,164 @@ TEST_P(DialogsOnScreen, HintsOfBothDialogsReadWhole)
     for (const auto& [control, panel] : hinted) {
         const QString fault = HintFault(control, *panel);
         EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    }
+}
+
+// Where a widget's text is drawn, and in which font: a device that records
+// the text its painter draws instead of drawing it.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Drawn {
+        QString text;
+        QFont font;
+        qreal left = 0, right = 0;
+    };
+    // Of the widget's size and resolution, as the text is laid out for its screen.
+    explicit TextRecorder(const QWidget& w) : image_(w.size(), QImage::Format_ARGB32_Premultiplied)
+    {
+        image_.setDotsPerMeterX(qRound(w.logicalDpiX() / 0.0254));
+        image_.setDotsPerMeterY(qRound(w.logicalDpiY() / 0.0254));
+    }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const std::vector<Drawn>& Texts() const { return engine_.drawn; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return image_.width();
+        case PdmHeight: return image_.height();
+        case PdmWidthMM: return image_.widthMM();
+        case PdmHeightMM: return image_.heightMM();
+        case PdmDpiX:
+        case PdmPhysicalDpiX: return image_.logicalDpiX();
+        case PdmDpiY:
+        case PdmPhysicalDpiY: return image_.logicalDpiY();
+        case PdmDepth: return image_.depth();
+        case PdmNumColors: return image_.colorCount();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        std::vector<Drawn> drawn;
+        QTransform transform;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & DirtyTransform)
+                transform = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            const QPointF left = transform.map(at);
+            drawn.push_back({item.text(), item.font(), left.x(), left.x() + item.width()});
+        }
+        Type type() const override { return User; }
+    };
+    QImage image_;
+    mutable Engine engine_;
+};
+
+// What a status panel draws of its text runs past the room inside its frame
+// and margins: the text's extent in the font it is drawn in.
+QString DrawnPastRoom(platform::StatusText& panel)
+{
+    TextRecorder device(panel);
+    panel.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (device.Texts().empty() != panel.text().isEmpty())
+        return "\"" + panel.text() + "\" was not drawn as text";
+    const QRect room = panel.contentsRect().adjusted(panel.margin(), 0, -panel.margin(), 0);
+    for (const TextRecorder::Drawn& d : device.Texts())
+        if (d.right > room.right() + 1 || d.left < room.left())
+            return QString("\"%1\" drawn from %2 to %3 px in %4 pt (the panel's font is %5 pt) in a room from %6 to %7 px")
+                .arg(d.text)
+                .arg(d.left)
+                .arg(d.right)
+                .arg(d.font.pointSizeF())
+                .arg(panel.font().pointSizeF())
+                .arg(room.left())
+                .arg(room.right() + 1);
+    return {};
+}
+
+// Chooses a list's line as the user does: a click opens the list, a click on the line picks it.
+void ChooseInList(QComboBox* combo, const QString& starting)
+{
+    QTest::mouseClick(combo, Qt::LeftButton);
+    Settle();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible()) << combo->currentText().toStdString();
+    for (int row = 0; row < combo->count(); ++row)
+        if (combo->itemText(row).startsWith(starting)) {
+            const QModelIndex line = list->model()->index(row, combo->modelColumn(), list->rootIndex());
+            list->scrollTo(line);
+            // The pointer moves onto the line, which marks it, and presses it once the list takes clicks.
+            const QPoint at = list->visualRect(line).center();
+            QTest::mouseMove(list->viewport(), at);
+            QTest::qWait(QApplication::doubleClickInterval() + 1);
+            QTest::mouseMove(list->viewport(), at + QPoint(1, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at + QPoint(1, 0));
+            Settle();
+            ASSERT_EQ(combo->currentIndex(), row) << starting.toStdString();
+            return;
+        }
+    ADD_FAILURE() << "no line " << starting.toStdString();
+}
+
+TEST_P(DialogsOnScreen, MergeDialogsStatusPanelsDrawTheirElidedTextsInsideThemselves)
+{
+    // The desktop's size set for every widget, windows and status bar items
+    // included, and as the application's font as well.
+    if (const auto [points, styleSheet] = GetParam(); styleSheet) {
+        qApp->setStyleSheet(QString("* { font-size: %1pt; }").arg(points));
+        QFont font = QApplication::font();
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
+    auto form = std::make_unique<TThreadMergeForm>();
+    mergefixture::Fill(*form);
+    form->UsedThreads.clear();
+    for (const auto& [number, shade] : {std::pair{"947", 0}, std::pair{"3853", 30}, std::pair{"703", 60},
+                                        std::pair{"732", 90}, std::pair{"310", 120}}) {
+        DMCColourData thread = MakeThread(number, 200 - shade, 90 + shade / 2, 20 + shade);
+        thread.Count = 10 + shade;
+        form->UsedThreads.push_back(thread);
+    }
+    form->InitialPicture = LargeChart(form->UsedThreads);
+    form->ModifiedPicture = form->InitialPicture;
+    form->SetupMergeDialog();
+    form->show();
+    Settle();
+
+    // Each merge's title, as the undo button's hint, and the panels' read-outs
+    // show whole or end in "…" inside their panels, with the whole text as the tip.
+    const std::pair<const char*, const char*> merges[] = {{"DMC947", "DMC3853"}, {"DMC703", "DMC732"}};
+    for (const auto& [first, second] : merges) {
+        ChooseInList(form->MergeColour1, first);
+        ChooseInList(form->MergeColour2, second);
+        QTest::mouseClick(form->MergeButton, Qt::LeftButton);
+        Settle();
+        ASSERT_TRUE(form->UndoButton->isEnabled()) << first;
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), form->UndoButton->mapToGlobal(QPointF(4, 4)));
+        QApplication::sendEvent(form->UndoButton, &enter);
+        const platform::StatusText& hint = *form->StatusPanels[3];
+        ASSERT_TRUE(hint.Text().startsWith(QString(" Merge %1 + %2").arg(first, second))) << hint.Text().toStdString();
+        for (platform::StatusText* panel : form->StatusPanels) {
+            SCOPED_TRACE(panel->Text().toStdString());
+            const QString past = DrawnPastRoom(*panel);
+            EXPECT_TRUE(past.isEmpty()) << past.toStdString();
+            if (panel->text() != panel->Text()) {
+                EXPECT_TRUE(panel->text().endsWith(QChar(0x2026))) << panel->text().toStdString();
+                EXPECT_EQ(panel->toolTip(), panel->Text());
+            }
+        }
     }
 }
 
