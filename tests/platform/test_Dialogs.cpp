@@ -280,6 +280,7 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
         // A dot at the end is the extension's own.
         {bitmaps, "Flow.", "Flow.bmp", false, false},
         {projects, "Flow..", "Flow..bsb", false, false},
+        {bitmaps, "Ä.", "Ä.bmp", false, false},   // found by the generated names
         {bitmaps, "Own", "Own.bmp", false, false},   // the chart's own file: a plain re-save
         {projects, "wood.v2", "wood.v2.bsb", false, false},
         {projects, "wood", "wood.bsb", true, true},
@@ -366,7 +367,7 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
 
 // Whatever name the user types into the real dialog, in any script, with
 // quotes, dots and spaces anywhere, is the name of the file written, with the
-// kind's extension.
+// kind's extension (a dot typed last is the extension's own).
 RC_GTEST_PROP(Dialogs, TheFileWrittenIsTheNameTyped, ())
 {
     const QString typed = *GeneratedFileName();
@@ -392,7 +393,8 @@ RC_GTEST_PROP(Dialogs, TheFileWrittenIsTheNameTyped, ())
     });
     const bool saved = Dialogs().SaveFile(options, name);
     RC_ASSERT(saved);
-    RC_ASSERT(name.toStdString() == folder.filePath(typed + ".bmp").toStdString());
+    const QString expected = typed.endsWith('.') ? typed + "bmp" : typed + ".bmp";
+    RC_ASSERT(name.toStdString() == folder.filePath(expected).toStdString());
 }
 
 // A name that comes back from a responder other than the real dialog (a
