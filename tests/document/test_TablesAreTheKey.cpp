@@ -253,7 +253,15 @@ void CheckTables(const TableCase& c)
         }
     }
     if (c.Background || chart.Stitched(0, c.Background) > 0) {
-        EXPECT_GE(std::count(printed.begin(), printed.end(), chart.f.UsedThreads[0].Name), 1);
+        // On a narrow page a long name is shortened with "...": that still names it.
+        const std::string& fabric = chart.f.UsedThreads[0].Name;
+        const auto namesFabric = [&fabric](const std::string& t) {
+            if (t == fabric)
+                return true;
+            return t.size() > 3 && t.compare(t.size() - 3, 3, "...") == 0 &&
+                   fabric.compare(0, t.size() - 3, t, 0, t.size() - 3) == 0;
+        };
+        EXPECT_GE(std::count_if(printed.begin(), printed.end(), namesFabric), 1) << testing::PrintToString(printed);
     }
 }
 
@@ -288,6 +296,7 @@ TEST(TablesAreTheKey, FoundCases)
         {0, 1, 1, false, true, {{0, 1, 0, 0, 15, 0}}, 0, 0},   // DMC, Antique White of 948's colour
         {1, 4, 2, false, true, {fabricStitch}, 2, 25},   // Anchor, the fabric 152 of the blend's 387
         {0, 0, 0, true, true, {}, 4, 10},                // a stitched fabric of B5200's colour
+        {0, 6, 0, true, true, {}, 4, 25},                // a long fabric name shortened on a narrow page
         {2, 5, 3, false, false, {{4, 6, 40, 0, 40, 30}}, 1, 0},
     };
     for (const TableCase& c : cases)
