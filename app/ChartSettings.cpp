@@ -305,7 +305,7 @@ void ChartSettings::ThreadSection::Read(const platform::IniFile& ini)
     RangeFilenames.clear();
     for (int32_t n = 3; n < NumberofRanges; ++n) {
         RangeTitles.push_back(read(rangeTitleKey(n), kDefaultRangeTitle));
-        RangeFilenames.push_back(read(rangeFilenameKey(n), kDefaultRangeFilename));
+        RangeFilenames.push_back(platform::PathFromStored(read(rangeFilenameKey(n), kDefaultRangeFilename)));
     }
     CurrentRange = readInteger(ini, kThreads, "CurrentRange", 0, 0, NumberofRanges - 1);
 }
@@ -318,7 +318,7 @@ void ChartSettings::ThreadSection::Write(platform::IniFile& ini) const
     std::set<std::string> kept = {"numberofranges", "currentrange"};
     for (int32_t i = 0; i < registered; ++i) {
         ini.WriteString(kThreads, rangeTitleKey(i + 3), RangeTitles[i]);
-        ini.WriteString(kThreads, rangeFilenameKey(i + 3), RangeFilenames[i]);
+        ini.WriteString(kThreads, rangeFilenameKey(i + 3), platform::StoredPath(RangeFilenames[i]));
         kept.insert(platform::AnsiLowerCase(rangeTitleKey(i + 3)));
         kept.insert(platform::AnsiLowerCase(rangeFilenameKey(i + 3)));
     }
@@ -355,7 +355,7 @@ void ChartSettings::WriteNumberofRanges(platform::IniFile& ini, int32_t count)
 void ChartSettings::WriteRange(platform::IniFile& ini, int32_t n, const std::string& title, const std::string& filename)
 {
     ini.WriteString(kThreads, rangeTitleKey(n), title);
-    ini.WriteString(kThreads, rangeFilenameKey(n), filename);
+    ini.WriteString(kThreads, rangeFilenameKey(n), platform::StoredPath(filename));
 }
 
 std::string ChartSettings::ReadRangeTitle(const platform::IniFile& ini, int32_t n)
@@ -365,7 +365,7 @@ std::string ChartSettings::ReadRangeTitle(const platform::IniFile& ini, int32_t 
 
 std::string ChartSettings::ReadRangeFilename(const platform::IniFile& ini, int32_t n)
 {
-    return ini.ReadString(kThreads, rangeFilenameKey(n), kDefaultRangeFilename);
+    return platform::PathFromStored(ini.ReadString(kThreads, rangeFilenameKey(n), kDefaultRangeFilename));
 }
 
 // ---- [SymbolManagement] ------------------------------------------------------

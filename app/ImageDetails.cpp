@@ -4,6 +4,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Fonts.h"
 #include "platform/Printer.h"
+#include "platform/SafeFile.h"
 #include "platform/TextLines.h"
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
@@ -78,9 +79,9 @@ TImageDetailsForm::TImageDetailsForm(QWidget* owner) : QDialog(owner)
     SaveDialog.ReplaceQuestion = "The File Already Exists\n\n  Overwrite?";
 }
 
-void TImageDetailsForm::AddLines(const std::vector<std::string>& lines, bool firstBold)
+void TImageDetailsForm::AddLines(const std::vector<std::string>& lines, const QString& title)
 {
-    if (lines.empty())
+    if (lines.empty() && title.isEmpty())
         return;
     QTextCursor cursor(DetailsText->document());
     cursor.movePosition(QTextCursor::End);
@@ -89,23 +90,21 @@ void TImageDetailsForm::AddLines(const std::vector<std::string>& lines, bool fir
     plain.setFontWeight(QFont::Normal);
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
-    size_t next = 0;
     if (!emptyDocument)
         cursor.insertBlock();
-    if (firstBold) {
-        cursor.insertText(platform::FromAnsi(lines[0]), bold);
-        next = 1;
-        if (next < lines.size())
+    if (!title.isEmpty()) {
+        cursor.insertText(title, bold);
+        if (!lines.empty())
             cursor.insertBlock();
     }
     // The rest in one insertion: reports of big keys run to many thousands of lines.
     QString rest;
-    for (size_t i = next; i < lines.size(); ++i) {
-        if (i > next)
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
             rest += '\n';
         rest += platform::FromAnsi(lines[i]);
     }
-    if (next < lines.size())
+    if (!lines.empty())
         cursor.insertText(rest, plain);
     FitTabStops();
     // The report is the window's text, not an edit of the user's: Undo starts with the user's first change.
@@ -184,8 +183,16 @@ void TImageDetailsForm::SaveAsClick()
         platform::WriteFileAtomically(fileName, RichText(*DetailsText->document(), "Arial", kFontPoints));
         return;
     }
+    // Plain text is Windows-1252 as ever; a text 1252 cannot hold (a chart
+    // named in another script) is written as UTF-8 after its byte-order mark.
+    const QString plain = DetailsText->toPlainText();
+    if (platform::FromAnsi(platform::ToAnsi(plain)) != plain) {
+        const QByteArray utf8 = QString(plain).replace('\n', "\r\n").append("\r\n").toUtf8();
+        platform::WriteFileAtomically(fileName, "\xEF\xBB\xBF" + utf8.toStdString());
+        return;
+    }
     platform::TextLines text;
-    for (const QString& line : DetailsText->toPlainText().split('\n'))
+    for (const QString& line : plain.split('\n'))
         text.Add(platform::ToAnsi(line));
     text.SaveToFile(fileName);
 }

@@ -16,9 +16,9 @@ class TImageDetailsForm : public QDialog {
 public:
     explicit TImageDetailsForm(QWidget* owner);
 
-    // Adds 8-bit lines at the end of the text, the first of them in bold
-    // when `firstBold` is set.
-    void AddLines(const std::vector<std::string>& lines, bool firstBold = false);
+    // Adds 8-bit lines at the end of the text, after `title` in bold when
+    // one is given (a title may name a file, in any script).
+    void AddLines(const std::vector<std::string>& lines, const QString& title = QString());
     // Tab stops far enough apart for the widest text before a tab.
     void FitTabStops();
 

@@ -87,12 +87,14 @@ std::vector<usedcolour> BlendThreadTally(const std::vector<DMCColourData>& usedT
     return tally;
 }
 
+QString ImageDetailsTitle(const std::string& chartFileName)
+{
+    return "Image Details for '" + platform::QPath(WithoutExtension(chartFileName)) + "'";
+}
+
 std::vector<std::string> ImageThreadSection(const ImageReportInput& in)
 {
     std::vector<std::string> lines;
-    // The report is Windows-1252 text, as every report the program writes;
-    // the chart's name is a text in it, its characters outside 1252 shown as '?'.
-    lines.push_back("Image Details for '" + platform::ToAnsi(platform::QPath(WithoutExtension(in.ChartFileName))) + "'");
     lines.push_back(" ");
     lines.push_back("Image is " + Str(in.Width) + " Stitches Wide and " + Str(in.Height) + " Stitches High.");
     lines.push_back(" ");

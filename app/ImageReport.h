@@ -2,9 +2,11 @@
 // The texts of the image information reports: the thread section (sizes, the
 // key's threads and, in blend mode, the threads the blends use) and the square
 // section (the 10 x 10 square figures with a text histogram). Lines are 8-bit
-// model text; the first line of the thread section is the title, shown bold.
+// model text; the thread section's title, shown bold above it, names the chart
+// whole.
 #include "app/ComplexityAnalysis.h"
 #include "common/Stitchstructures.h"
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ struct ImageReportInput {
     int32_t Complexity;
 };
 
+QString ImageDetailsTitle(const std::string& chartFileName);
 std::vector<std::string> ImageThreadSection(const ImageReportInput& input);
 
 // One record per range thread with its stitch total over the key: its own

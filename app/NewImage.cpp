@@ -2,6 +2,7 @@
 #include "common/FileBounds.h"
 #include "app/ChartSettings.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -113,7 +114,7 @@ void TNewImageForm::ThreadComboBoxChange()
     CurrentRange = ThreadComboBox->currentIndex();
     if (CurrentRange < 0 || CurrentRange >= int32_t(RangeFiles.size()))
         return;
-    const QString file = platform::FromAnsi(RangeFiles[CurrentRange] + ".csv");
+    const QString file = platform::QPath(RangeFiles[CurrentRange] + ".csv");
     if (!platform::PathExists(file)) {
         platform::MessageBox("Thread Colour List (" + file + ") not found in the application directory", "Error",
                              platform::MB_OKCANCEL | platform::MB_ICONERROR);

@@ -391,7 +391,7 @@ void TPlanForm::ImageDetailsClick(QAction* item)
                                          UseAnchor->isChecked(),
                                          Catalogue.UseBlends,
                                          Complexity};
-            window.AddLines(ImageThreadSection(input), true);
+            window.AddLines(ImageThreadSection(input), ImageDetailsTitle(ChartFileName));
         }
         if (tag == 0 || tag == 2) {
             const bool skipFabric = FabricInKey && !UsedThreads.empty() && !Background->isChecked();

@@ -374,7 +374,7 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
         const int32_t i = floss.Index;
         if (i < 0 || i >= int32_t(Catalogue.RangeFiles.size()) || i == Catalogue.CurrentRange)
             continue;
-        if (platform::AnsiLowerCase(floss.Path) != platform::AnsiLowerCase(Catalogue.RangeFiles[size_t(i)]))
+        if (platform::LowerPath(floss.Path) != platform::LowerPath(Catalogue.RangeFiles[size_t(i)]))
             continue;
         Catalogue.CurrentRange = i;
         try {

@@ -4,6 +4,7 @@
 #include "app/ChartSettings.h"
 #include "app/StitchForm.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -91,7 +92,7 @@ void TPlanForm::ChooseRangeMenuPopup()
     const platform::IniFile ini(platform::SettingsFilePath());
     for (const threadfile& range : ReadRegisteredRanges(ini)) {
         QAction* item = RangeItem(ChooseRangeMenu, platform::FromAnsi(range.Title), range.Index + 3);
-        item->setStatusTip("Open Floss defined by '" + platform::FromAnsi(range.FileName) + ".csv'");
+        item->setStatusTip("Open Floss defined by '" + platform::QPath(range.FileName) + ".csv'");
     }
     for (QAction* item : ChooseRangeMenu->actions())
         item->setChecked(item->property("Tag").toInt() == Catalogue.CurrentRange);
@@ -138,7 +139,7 @@ void TPlanForm::AddFlossRange1Click()
         return;
     OpenRangeFileName = chosen;
     TAddThreadRangeForm form(this);
-    form.RangeFile = platform::ToAnsi(chosen);
+    form.RangeFile = platform::Utf8Path(chosen);
     form.SetupRegisterDialog();
     if (platform::ShowModal(form) == platform::mrOk)
         ReadRangeFiles();
@@ -191,10 +192,10 @@ void TPlanForm::EditARange1Click()
     editor.AppendColoursClick();
     if (editor.NoFileChosen)
         return;
-    const std::string p = platform::AnsiLowerCase(WithoutExtension(platform::ToAnsi(editor.OpenRangeFileName)));
+    const std::string p = platform::LowerPath(WithoutExtension(platform::Utf8Path(editor.OpenRangeFileName)));
     int known = -1;
     for (int i = 0; i < int(Catalogue.RangeFiles.size()); ++i)
-        if (platform::AnsiLowerCase(Catalogue.RangeFiles[size_t(i)]) == p)
+        if (platform::LowerPath(Catalogue.RangeFiles[size_t(i)]) == p)
             known = i;
     QString refusal;
     if (p.find("blend") != std::string::npos)

@@ -198,10 +198,10 @@ void TakeBinaryProject(ChartDocument& chart, BinaryProject& p)
     chart.CellSize = p.CellSize;
 
     if (p.CurrentRange >= 0 && p.CurrentRange < int32_t(p.RangeFiles.size())) {
-        const std::string stored = platform::AnsiLowerCase(p.RangeFiles[size_t(p.CurrentRange)]);
+        const std::string stored = platform::LowerPath(p.RangeFiles[size_t(p.CurrentRange)]);
         const auto find = [&catalogue](const std::string& wanted, auto key) {
             size_t i = 0;
-            while (i < catalogue.RangeFiles.size() && key(platform::AnsiLowerCase(catalogue.RangeFiles[i])) != wanted)
+            while (i < catalogue.RangeFiles.size() && key(platform::LowerPath(catalogue.RangeFiles[i])) != wanted)
                 ++i;
             return i;
         };

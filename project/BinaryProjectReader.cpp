@@ -367,7 +367,7 @@ void ReadBody(ByteReader& r, BinaryProject& p)
     p.CellSize = r.Int();                                                // 30
     p.RangeFiles.resize(r.Count(256));                                   // 31
     for (std::string& f : p.RangeFiles)
-        f = r.Text(256);
+        f = platform::PathFromStored(r.Text(256));
     p.CurrentRange = r.Int();                                            // 32
     p.SimpleKey = r.Flag();                                              // 33
     p.MultiplesofTen = r.Flag();                                         // 34

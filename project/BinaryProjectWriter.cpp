@@ -262,7 +262,7 @@ void WriteBinaryProject(ByteWriter& w, const BinaryProject& p)
     w.Int(p.CellSize);                                                   // 30
     w.Int(int32_t(p.RangeFiles.size()));                                 // 31
     for (const std::string& f : p.RangeFiles)
-        w.Text(f, 256);
+        w.Text(platform::StoredPath(f), 256);
     w.Int(p.CurrentRange);                                               // 32
     w.Flag(p.SimpleKey);                                                 // 33
     w.Flag(p.MultiplesofTen);                                            // 34

@@ -1,6 +1,7 @@
 #include "project/OpenImageDialogue.h"
 #include "common/FileBounds.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -56,7 +57,7 @@ void TOpenImageDialogueForm::FormCreate()
     for (int32_t i = 3; i < ranges; ++i) {
         const std::string n = std::to_string(i);
         ThreadComboBox->addItem(platform::FromAnsi(ini.ReadString(Section, "RangeTitle" + n, "DMC Cotton Floss")));
-        RangeFiles.push_back(ini.ReadString(Section, "RangeFilename" + n, "DMCCottonFloss"));
+        RangeFiles.push_back(platform::PathFromStored(ini.ReadString(Section, "RangeFilename" + n, "DMCCottonFloss")));
     }
     CurrentRange = ini.ReadInteger(Section, "CurrentRange", 0);
     UserSelectsFabricColour = false;
@@ -77,7 +78,7 @@ void TOpenImageDialogueForm::ThreadComboBoxChange()
     if (CurrentRange < 0 || CurrentRange >= int32_t(RangeFiles.size()))
         return;
     const std::string file = RangeFiles[size_t(CurrentRange)] + ".csv";
-    const QString path = platform::FromAnsi(file);
+    const QString path = platform::QPath(file);
     if (!platform::PathExists(path)) {
         platform::MessageBox("Thread Colour List (" + path + ") not found in the application directory", "Error",
                              platform::MB_OKCANCEL | platform::MB_ICONERROR);

@@ -169,7 +169,7 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         std::string path(c.Rest());
         while (!path.empty() && path.back() == ',')
             path.pop_back();
-        f.Path = path;
+        f.Path = platform::PathFromStored(path);
         file.Floss.push_back(f);
     } else if (Starts(line, "Margin")) {
         TextProjectFile::MarginsLine m;

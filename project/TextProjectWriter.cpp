@@ -127,7 +127,7 @@ void AddChartLines(const TextProjectSettings& s, std::vector<std::string>& lines
         }
         lines.push_back(Line("SetNumberofSymbols", {Int(s.NumberofSymbols)}));
     }
-    lines.push_back(Line("Floss", {Int(s.CurrentRange), s.RangeFile}));
+    lines.push_back(Line("Floss", {Int(s.CurrentRange), platform::StoredPath(s.RangeFile)}));
     lines.push_back(Line("Margins", {Real(p.TopMargin), Real(p.BottomMargin), Real(p.LeftMargin),
                                      Real(p.RightMargin), Int(p.DisplayUnits)}));
     if (!s.FabricPictureFile.empty())

@@ -1,6 +1,7 @@
 #include "threads/AddThreadRange.h"
 #include "common/FileBounds.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include "platform/AppFolder.h"
 #include "platform/Application.h"
 #include "platform/Colour.h"
@@ -176,7 +177,7 @@ std::string TAddThreadRangeForm::BlendFile() const
 
 void TAddThreadRangeForm::SetupRegisterDialog()
 {
-    const QString name = QFileInfo(platform::FromAnsi(WithoutExtension(RangeFile))).fileName();
+    const QString name = QFileInfo(platform::QPath(WithoutExtension(RangeFile))).fileName();
     ThreadName->setText(name);
     ShortThreadName->setText(name.left(6));
     LoadRangeThreads();
@@ -194,8 +195,8 @@ void TAddThreadRangeForm::PlaceBlendPanel()
     const int screenWidth = screen() ? screen()->availableGeometry().width() - 16 : QWIDGETSIZE_MAX;
     const int nameRoom = std::max(100, screenWidth - BlendPanel->width() - 3 - 12 - RangeFileLabel->x());
     int left = kLeftWidth;
-    const std::pair<QLabel*, QString> names[] = {{RangeFileLabel, platform::FromAnsi(RangeFile)},
-                                                 {BlendFileLabel, platform::FromAnsi(BlendFile())}};
+    const std::pair<QLabel*, QString> names[] = {{RangeFileLabel, platform::QPath(RangeFile)},
+                                                 {BlendFileLabel, platform::QPath(BlendFile())}};
     for (const auto& [name, path] : names) {
         const QString shown = name->fontMetrics().elidedText(path, Qt::ElideMiddle, nameRoom);
         name->setText(shown);
@@ -211,7 +212,7 @@ void TAddThreadRangeForm::PlaceBlendPanel()
 
 void TAddThreadRangeForm::LoadRangeThreads()
 {
-    const QString path = platform::FromAnsi(RangeFile);
+    const QString path = platform::QPath(RangeFile);
     if (!platform::PathExists(path)) {
         platform::MessageBox("Thread List (" + path + ") not found.", "Error",
                              platform::MB_OKCANCEL | platform::MB_ICONERROR);
@@ -343,7 +344,7 @@ void TAddThreadRangeForm::OKButtonClick()
     // The blend file is written beside the range file the user chose: a file
     // of that name the dialog did not write for this range is replaced only
     // when the user agrees. No registers nothing and leaves the dialog open.
-    const QString blendPath = platform::FromAnsi(BlendFile());
+    const QString blendPath = platform::QPath(BlendFile());
     platform::FileDialogOptions replacing;
     replacing.Caption = windowTitle();
     if (WrittenForRange(blendPath, RangeFile, Threads))
@@ -352,7 +353,7 @@ void TAddThreadRangeForm::OKButtonClick()
     if (!QFileInfo(blendPath).isDir() && !platform::AgreeToReplace(replacing, blendPath))
         return;
     try {
-        const QString rangePath = platform::FromAnsi(RangeFile);
+        const QString rangePath = platform::QPath(RangeFile);
         if (!TitleInFile && QFileInfo(rangePath).isFile())
             AddShortTitleLine(rangePath, platform::ToAnsi(ShortThreadName->text()));
         blendFile.SaveToFile(blendPath, text_bounds::Blends);

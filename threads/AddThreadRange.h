@@ -29,7 +29,7 @@ public:
 
     std::vector<DMCColourData> Threads;     // the range file's threads, in file order
     std::vector<TweedColourData> Blends;    // the generated blends
-    std::string RangeFile;                  // full path of the range file, with extension
+    std::string RangeFile;                  // full path (UTF-8) of the range file, with extension
     bool TitleInFile = false;               // the file already holds a "Title=" line
 
     void SetupRegisterDialog();

@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "threads/AddThreadRange.h"
 #include "threads/FlossRangeFile.h"
@@ -26,8 +27,8 @@ namespace {
 // extension, in lower case.
 std::string ComparablePath(const std::string& path)
 {
-    const QString absolute = QDir::cleanPath(QFileInfo(platform::FromAnsi(path)).absoluteFilePath());
-    return platform::AnsiLowerCase(WithoutExtension(platform::ToAnsi(absolute)));
+    const QString absolute = QDir::cleanPath(QFileInfo(platform::QPath(path)).absoluteFilePath());
+    return platform::LowerPath(WithoutExtension(platform::Utf8Path(absolute)));
 }
 
 } // namespace
@@ -98,7 +99,7 @@ void TObtainRGBForm::SaveAsClick()
 
 bool TObtainRGBForm::RefuseRangeFile(const QString& name)
 {
-    const std::string chosen = ComparablePath(platform::ToAnsi(name));
+    const std::string chosen = ComparablePath(platform::Utf8Path(name));
     int match = -1;
     for (int i = 0; i < int(RangeFiles.size()); ++i) {
         const std::string base = ComparablePath(RangeFiles[size_t(i)] + ".csv");
@@ -140,7 +141,7 @@ void TObtainRGBForm::RegisterDefinitionClick()
     EnableFileCommands(true);
     if (!WriteRangeFile())
         return;
-    const std::string rangeFile = platform::ToAnsi(SaveRangeFileName);
+    const std::string rangeFile = platform::Utf8Path(SaveRangeFileName);
     if (Skein.CanBeBlended) {
         TAddThreadRangeForm form(this);
         form.RangeFile = rangeFile;

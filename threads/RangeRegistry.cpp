@@ -1,5 +1,6 @@
 #include "threads/RangeRegistry.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include <algorithm>
 #include <set>
 #include <stdexcept>
@@ -40,7 +41,7 @@ std::string RangeKey(const std::string& path)
         ++first;
     while (last > first && static_cast<unsigned char>(path[last - 1]) <= ' ')
         --last;
-    return platform::AnsiLowerCase(path.substr(first, last - first));
+    return platform::LowerPath(path.substr(first, last - first));
 }
 
 RangeRegistration RegisterRange(platform::IniFile& ini, const std::string& baseName, const std::string& title)
@@ -48,7 +49,7 @@ RangeRegistration RegisterRange(platform::IniFile& ini, const std::string& baseN
     const int32_t n = ReadNumberofRanges(ini);
     const std::string key = RangeKey(baseName);
     for (int32_t k = 3; k < n; ++k) {
-        if (RangeKey(ini.ReadString(kSection, fileKey(k), "DMCCottonFloss")) == key) {
+        if (RangeKey(platform::PathFromStored(ini.ReadString(kSection, fileKey(k), "DMCCottonFloss"))) == key) {
             ini.WriteString(kSection, titleKey(k), title);
             return {k, false};
         }
@@ -63,7 +64,7 @@ RangeRegistration RegisterRange(platform::IniFile& ini, const std::string& baseN
     ini.BeginUpdate();
     ini.WriteInteger(kSection, "NumberofRanges", n + 1);
     ini.WriteString(kSection, titleKey(n), title);
-    ini.WriteString(kSection, fileKey(n), baseName);
+    ini.WriteString(kSection, fileKey(n), platform::StoredPath(baseName));
     ini.UpdateFile();
     return {n, true};
 }
@@ -80,7 +81,8 @@ std::vector<threadfile> ReadRegisteredRanges(const platform::IniFile& ini)
         return present.count(platform::AnsiLowerCase(key)) ? ini.ReadString(kSection, key, def) : std::string(def);
     };
     for (int32_t k = 3; k < n; ++k)
-        ranges.push_back({k - 3, read(fileKey(k), "DMCCottonFloss"), read(titleKey(k), "DMC Cotton Floss")});
+        ranges.push_back(
+            {k - 3, platform::PathFromStored(read(fileKey(k), "DMCCottonFloss")), read(titleKey(k), "DMC Cotton Floss")});
     return ranges;
 }
 
@@ -91,7 +93,7 @@ void WriteRegisteredRanges(platform::IniFile& ini, const std::vector<threadfile>
     values.emplace_back("CurrentRange", std::to_string(currentRange));
     for (size_t p = 0; p < ranges.size(); ++p) {
         values.emplace_back(titleKey(int32_t(p) + 3), ranges[p].Title);
-        values.emplace_back(fileKey(int32_t(p) + 3), ranges[p].FileName);
+        values.emplace_back(fileKey(int32_t(p) + 3), platform::StoredPath(ranges[p].FileName));
     }
     ini.ReplaceSection(kSection, values);
 }

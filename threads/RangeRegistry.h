@@ -16,7 +16,7 @@
 // One registered range.
 struct threadfile {
     int32_t Index = 0;       // position among the registered ranges (0 for settings entry 3)
-    std::string FileName;    // "RangeFilename" n: the range's path without extension
+    std::string FileName;    // "RangeFilename" n: the range's path (UTF-8) without extension
     std::string Title;       // "RangeTitle" n: its name in the "Choose Floss Range" menu
 };
 

@@ -4,6 +4,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/InputFile.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "threads/BlendFile.h"
 #include "threads/FabricFile.h"
@@ -44,9 +45,9 @@ QString shownLine(const std::string& line)
 
 std::vector<std::string> ThreadCatalogue::SuppliedRangeFiles()
 {
-    return {platform::ToAnsi(platform::AppFile("DMCCottonFloss")),
-            platform::ToAnsi(platform::AppFile("DMCMonochromeFloss")),
-            platform::ToAnsi(platform::AppFile("AnchorFloss"))};
+    return {platform::Utf8Path(platform::AppFile("DMCCottonFloss")),
+            platform::Utf8Path(platform::AppFile("DMCMonochromeFloss")),
+            platform::Utf8Path(platform::AppFile("AnchorFloss"))};
 }
 
 DMCColourData ThreadCatalogue::WhiteFabric()
@@ -75,7 +76,7 @@ bool ThreadCatalogue::LoadThreadRange()
     const std::string rangePath = base + ".csv";
     FlossRange range;
     QString problem;
-    const bool found = LoadFlossRangeFile(platform::FromAnsi(rangePath), range, &problem);
+    const bool found = LoadFlossRangeFile(platform::QPath(rangePath), range, &problem);
     if (found) {
         Skein = range.Skein;
         if (range.HasTitle)
@@ -87,7 +88,7 @@ bool ThreadCatalogue::LoadThreadRange()
     } else if (!problem.isEmpty()) {
         reportMissing(problem);
     } else {
-        reportMissing("Thread Colour List (" + platform::FromAnsi(rangePath) + ") not found in the application directory");
+        reportMissing("Thread Colour List (" + platform::QPath(rangePath) + ") not found in the application directory");
     }
 
     LoadFabricColours();
@@ -115,7 +116,7 @@ void ThreadCatalogue::SelectFirstFabric()
 void ThreadCatalogue::LoadBlends(const std::string& path)
 {
     RangeBlends.clear();
-    const QString qpath = platform::FromAnsi(path);
+    const QString qpath = platform::QPath(path);
     if (!platform::PathExists(qpath)) {
         reportMissing("List of Blending Colours (" + qpath + ") not found in the application directory");
         return;

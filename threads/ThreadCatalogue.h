@@ -22,7 +22,7 @@
 #include <vector>
 
 struct ThreadCatalogue {
-    // Base paths (without ".csv") of every range: the three supplied ranges,
+    // Base paths (UTF-8, without ".csv") of every range: the three supplied ranges,
     // then the registered ones in the order of the settings file.
     std::vector<std::string> RangeFiles;
     int32_t CurrentRange = 0;          // index into RangeFiles of the loaded range

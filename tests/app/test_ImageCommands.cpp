@@ -293,10 +293,10 @@ TEST_F(ImageCommandsTest, NewDialogsFabricAndRangeCaptionsStandApart)
 TEST_F(ImageCommandsTest, ImageDetailsColumnsLineUpForLongBlendNumbers)
 {
     TImageDetailsForm w(nullptr);
-    w.AddLines({"Image Details for 'Roses'", "Ref #\tDMC#\tDMC Name & Number of stitches",
+    w.AddLines({"Ref #\tDMC#\tDMC Name & Number of stitches",
                 "1\t310\tBlack, 120 Stitches", "2\t3865 + 3866 + 3371\tBlend of Winter White, 40 Stitches",
                 "12\t3865 + 3866\tBlend, 4 Stitches"},
-               true);
+               "Image Details for 'Roses'");
     w.show();
     QCoreApplication::processEvents();
     // Where a line's third column starts, and where its second column's text ends.

@@ -6,6 +6,7 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
+#include "app/ImageDetails.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "document/DefinePDF.h"
@@ -15,6 +16,7 @@
 #include "platform/SaveName.h"
 #include "platform/Shell.h"
 #include "project/OpenDialogue.h"
+#include "threads/AddThreadRange.h"
 #include <QAction>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -167,6 +170,23 @@ TEST_F(NamesInAnyScriptTest, TheChartsNameIsCarriedEverywhere)
     form->SavePDFFile1->trigger();
     ASSERT_GE(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[1].Proposed, folder + "/" + chart + ".pdf");
+
+    // The image report's title, on the screen and in its plain-text file.
+    const QString report = folder + "/details.txt";
+    QString title;
+    dialogs.Modal([&](QDialog& d) {
+        auto& details = dynamic_cast<TImageDetailsForm&>(d);
+        title = details.DetailsText->toPlainText().section('\n', 0, 0);
+        dialogs.SaveFile(report);
+        details.SaveAsItem->trigger();
+        return int(platform::mrOk);
+    });
+    emit form->ImageInfoMenu->aboutToShow();
+    form->ImageThreadDetails1->trigger();
+    EXPECT_EQ(title, "Image Details for '" + folder + "/" + chart + "'");
+    QFile saved(report);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("\xEF\xBB\xBF" + title.toUtf8() + "\r\n"));
 }
 
 // A chart saved in a folder named in another script, by every save, under a
@@ -385,4 +405,77 @@ RC_GTEST_FIXTURE_PROP(NamesInAnyScriptTest, GeneratedNamesAreKeptWhole, ())
         RC_ASSERT(form->HighResPicture == highRes);
     }
     RC_ASSERT(Checksums(folder).size() == after.size());
+}
+
+// A floss range whose file is named in other scripts is registered, chosen,
+// named in both kinds of project and kept by the settings: every road finds
+// the one file.
+TEST_F(NamesInAnyScriptTest, AFlossRangeOfAnyNameIsFoundEverywhere)
+{
+    const QString folder = Folder(QString::fromUtf8("糸の色"));
+    const QString base = folder + "/" + QString::fromUtf8("Нити שלום 糸");
+    {
+        QFile range(base + ".csv");
+        ASSERT_TRUE(range.open(QIODevice::WriteOnly));
+        range.write("# DO NOT DELETE THIS LINE Short Title=Mine\r\n1,Red,200,10,10,657096,Comment\r\n"
+                    "2,Blue,10,12,190,12455946,Comment\r\n");
+    }
+    // The range menu's item of a range number, the menu opened as the user opens it.
+    const auto rangeItem = [this](int tag) -> QAction* {
+        emit form->ChooseRangeMenu->aboutToShow();
+        for (QAction* a : form->ChooseRangeMenu->actions())
+            if (a->property("Tag").toInt() == tag)
+                return a;
+        return nullptr;
+    };
+    const auto expectRangeLoaded = [this, &base] {
+        ASSERT_EQ(form->Catalogue.RangeFiles.size(), 4u);
+        EXPECT_EQ(platform::QPath(form->Catalogue.RangeFiles[3]), base);
+        EXPECT_EQ(form->Catalogue.CurrentRange, 3);
+        EXPECT_EQ(form->Catalogue.RangeTitle, "Mine");
+        EXPECT_EQ(form->Catalogue.RangeThreads.size(), 2u);
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+    };
+
+    // Register Floss Range: the file chosen, the register dialog's OK.
+    form->SystemDialogues = true;
+    dialogs.OpenFile(base + ".csv");
+    dialogs.Modal([](QDialog& d) {
+        auto& reg = dynamic_cast<TAddThreadRangeForm&>(d);
+        EXPECT_EQ(reg.Threads.size(), 2u);
+        reg.ThreadName->setText("My Threads");
+        reg.OKButton->click();
+        return reg.result();
+    });
+    form->AddFlossRange1->trigger();
+    EXPECT_TRUE(QFileInfo(base + "Blend.csv").isFile());
+    QAction* registered = rangeItem(3);
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(registered->text(), "My Threads");
+    EXPECT_EQ(registered->statusTip(), "Open Floss defined by '" + base + ".csv'");
+    registered->trigger();
+    expectRangeLoaded();
+    form->ChartModified = false;   // nothing of the user's to keep
+
+    Photograph(0).Image().save(folder + "/Aqua.jpg");
+    OpenPhotograph(folder + "/Aqua.jpg");
+    FileCommand(form->SaveChartImageAsItem, folder + "/chart");
+    FileCommand(form->SaveProjectFile1, folder + "/chart");
+    ASSERT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+
+    // A new start reads the range back from the settings.
+    form = std::make_unique<TPlanForm>();
+    expectRangeLoaded();
+
+    for (const char* project : {".bs", ".bsb"}) {
+        SCOPED_TRACE(project);
+        form = std::make_unique<TPlanForm>();
+        rangeItem(0)->trigger();
+        ASSERT_EQ(form->Catalogue.CurrentRange, 0);
+        form->ChartModified = false;   // nothing of the user's to keep
+        ScriptOpenProject(dialogs, folder + "/chart" + project);
+        form->SystemDialogues = false;
+        form->OpenProjectFileItem->trigger();
+        expectRangeLoaded();
+    }
 }

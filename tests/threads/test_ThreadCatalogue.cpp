@@ -4,7 +4,7 @@
 #include "threads/BlendGenerator.h"
 #include "threads/FlossRangeFile.h"
 #include "threads/ThreadCatalogue.h"
-#include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include <QFile>
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ struct Fixture {
     void useRange(const char* base)
     {
         catalogue.RangeFiles = ThreadCatalogue::SuppliedRangeFiles();
-        catalogue.RangeFiles.push_back(platform::ToAnsi(folder.file(base)));
+        catalogue.RangeFiles.push_back(platform::Utf8Path(folder.file(base)));
         catalogue.CurrentRange = 3;
     }
 };
