@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -250,7 +251,9 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
         // Every thread keeps the slot it has in the full key; a thread without
         // back stitches leaves its slot empty.
         const int width = canvas.pen.Width;
-        canvas.pen.Width = (12 * c) / 40;
+        // Each line is edged in black: a light thread's, white on white
+        // paper, still shows.
+        const int thread = (12 * c) / 40, edge = std::max(1, c / 20);
         canvas.pen.Style = platform::PenStyle::Solid;
         int e = (!source.Background && !(n > 0 && carries[0])) ? 1 : 0;
         for (int u = 0; u < layout.KeyRows; ++u)
@@ -260,10 +263,14 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
                 const int x = layout.L + layout.Space + v * layout.KeyColumnWidth;
                 const int y = layout.T + layout.Space + u * layout.RowHeight;
                 // The line's round ends stay in the symbol's place, clear of the margin and the number.
-                const int end = canvas.pen.Width / 2;
-                canvas.pen.Colour = source.UsedThreads[size_t(e)].Colour;
-                canvas.MoveTo(x + end, y + (3 * c) / 4);
-                canvas.LineTo(x + (3 * c) / 2 - end, y + (3 * c) / 4);
+                const int end = thread / 2 + edge;
+                for (const auto& [pen, colour] : {std::pair(thread + 2 * edge, int32_t(0)),
+                                                  std::pair(thread, source.UsedThreads[size_t(e)].Colour)}) {
+                    canvas.pen.Width = pen;
+                    canvas.pen.Colour = colour;
+                    canvas.MoveTo(x + end, y + (3 * c) / 4);
+                    canvas.LineTo(x + (3 * c) / 2 - end, y + (3 * c) / 4);
+                }
                 canvas.TextOut(int(std::trunc(layout.L + 2 * layout.Space + v * layout.KeyColumnWidth + 1.5 * c)), y,
                                QString::number(e));
             }

@@ -113,10 +113,6 @@ void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, c
     if (!pageIndex)
         return;
 
-    n += 2;
-    canvas.TextOut(pageX, listTop + n * line, "Chart Page Index");
-    const int y = listTop + (n + 1) * line;
-
     int indexTextHeight = 1;
     {
         platform::Bitmap scratch(1, 1);
@@ -135,27 +131,60 @@ void DrawContentsPage(platform::Canvas& canvas, int pageWidth, int pageHeight, c
     // numbers (by the pixel the drawn size may lose to whole units).
     const double wanted = std::max(textFactor, PageIndexReadableScale(grid, placing, measure) +
                                                        1.0 / std::min(size.width(), size.height()));
-    int w = 0, h = 0, besideRight = 0, besideBelow = 0;
-    PageIndexLabels labels;
-    for (int tries = 0; tries < 8; ++tries) {
-        const int across = usableWidth - besideRight;
-        const int space = pageHeight - bottom - y - besideBelow;
-        double scale = std::min({double(across / size.width()), double(space / size.height()), wanted});
-        if (scale <= 0)   // larger than the space: shrink it to fit
-            scale = std::max(0.0, std::min({double(across) / size.width(), double(space) / size.height(), wanted}));
-        w = int(std::trunc(size.width() * scale));
-        h = int(std::trunc(size.height() * scale));
-        if (w <= 0 || h <= 0)
-            break;
-        placing.Origin = QPointF(left + (usableWidth - w - besideRight) / 2, y);
-        placing.Pixel = QSizeF(double(w) / size.width(), double(h) / size.height());
-        labels = LayOutPageIndexLabels(grid, QSize(size.width() - grid.PagesAcross - 1, size.height() - grid.PagesDown - 1),
-                                       placing, measure);
-        if (labels.Right <= besideRight && labels.Below <= besideBelow)
-            break;
-        besideRight = std::max(besideRight, int(std::ceil(labels.Right)));
-        besideBelow = std::max(besideBelow, int(std::ceil(labels.Below)));
+    // The index goes under the list, or beside it where the page is wider
+    // than the room under the list is high and the index comes out larger there.
+    struct IndexRoom {
+        int Left = 0, Width = 0, Heading = 0;
+        int W = 0, H = 0;
+        PageIndexPlacing Placing;
+        PageIndexLabels Labels;
+    };
+    const auto layOut = [&](int roomLeft, int roomWidth, int heading) {
+        IndexRoom room;
+        room.Left = roomLeft;
+        room.Width = roomWidth;
+        room.Heading = heading;
+        const int y = room.Heading + line;
+        int besideRight = 0, besideBelow = 0;
+        room.Placing = placing;
+        for (int tries = 0; tries < 8; ++tries) {
+            const int across = room.Width - besideRight;
+            const int space = pageHeight - bottom - y - besideBelow;
+            double scale = std::min({double(across / size.width()), double(space / size.height()), wanted});
+            if (scale <= 0)   // larger than the space: shrink it to fit
+                scale = std::max(0.0, std::min({double(across) / size.width(), double(space) / size.height(), wanted}));
+            room.W = int(std::trunc(size.width() * scale));
+            room.H = int(std::trunc(size.height() * scale));
+            if (room.W <= 0 || room.H <= 0)
+                break;
+            room.Placing.Origin = QPointF(room.Left + (room.Width - room.W - besideRight) / 2, y);
+            room.Placing.Pixel = QSizeF(double(room.W) / size.width(), double(room.H) / size.height());
+            room.Labels = LayOutPageIndexLabels(
+                    grid, QSize(size.width() - grid.PagesAcross - 1, size.height() - grid.PagesDown - 1), room.Placing,
+                    measure);
+            if (room.Labels.Right <= besideRight && room.Labels.Below <= besideBelow)
+                break;
+            besideRight = std::max(besideRight, int(std::ceil(room.Labels.Right)));
+            besideBelow = std::max(besideBelow, int(std::ceil(room.Labels.Below)));
+        }
+        return room;
+    };
+    canvas.font.Size = listFontSize;
+    int listRight = sectionX + canvas.TextWidth("Section");
+    for (const ContentsEntry& entry : entries)
+        listRight = std::max(listRight, sectionX + canvas.TextWidth(platform::FromAnsi(entry.Text)));
+    const int besideLeft = listRight + canvas.TextWidth("Page");
+    IndexRoom room = layOut(left, usableWidth, listTop + (n + 2) * line);
+    if (pageWidth - rightMargin - besideLeft >= canvas.TextWidth("Chart Page Index")) {
+        const IndexRoom beside = layOut(besideLeft, pageWidth - rightMargin - besideLeft, listTop);
+        if (int64_t(beside.W) * beside.H > int64_t(room.W) * room.H)
+            room = beside;
     }
+    canvas.font.Size = listFontSize;
+    canvas.TextOut(room.Left == left ? pageX : room.Left, room.Heading, "Chart Page Index");
+    const int w = room.W, h = room.H;
+    placing = room.Placing;
+    const PageIndexLabels& labels = room.Labels;
     if (w > 0 && h > 0) {
         // The tiles are drawn at the size the page shows them, never larger:
         // a chart of millions of stitches is not drawn whole for a page a few

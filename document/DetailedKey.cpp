@@ -99,8 +99,12 @@ namespace {
 void DrawKeySymbol(platform::Canvas& canvas, int x, int y, int size, int e, const ChartSymbolSource& symbols,
                    const DocumentSource& source)
 {
-    if (UnstitchedFabric(source, e))
-        DrawEmptyCell(canvas, x, y, size);
+    if (UnstitchedFabric(source, e)) {
+        // The empty cell's edge is stroked with a pen centred on it: the cell
+        // is set in by half that pen, so the edge stays inside its own row.
+        const int inset = (size / 10 + 1) / 2;
+        DrawEmptyCell(canvas, x + inset, y + inset, size - inset);
+    }
     else
         DrawChartSymbol(canvas, x, y, size, e, false, symbols);
 }

@@ -175,12 +175,10 @@ void PDFDocument::WritePDFContentsPage()
     if (!pageIndex)
         return;
 
-    n += 2;
-    pdf_.TextOut("Chart Page Index", pageX, listTop + n * line);
-    const double y = listTop + (n + 1) * line;
-
-    if (size.width() <= 0 || size.height() <= 0)
+    if (size.width() <= 0 || size.height() <= 0) {
+        pdf_.TextOut("Chart Page Index", pageX, listTop + (n + 2) * line);
         return;
+    }
     int indexTextHeight = 1;
     {
         platform::Bitmap scratch(1, 1);
@@ -199,17 +197,37 @@ void PDFDocument::WritePDFContentsPage()
                                                     : QSize(Source.ChartPicture.Width(), Source.ChartPicture.Height());
     // The text's scale, or larger where the tiles would be too small for their numbers.
     const double wanted = std::max(textFactor, PageIndexReadableScale(Grid, placing, measure));
+    // The index goes under the list, or beside it where the page is wider
+    // than the room under the list is high and the index comes out larger there.
+    pdf_.Font.Size = listFontSize;
+    double listRight = sectionX + pdf_.TextWidth("Section");
+    for (const ContentsEntry& entry : entries)
+        listRight = std::max(listRight, sectionX + pdf_.TextWidth(entry.Text));
+    const auto fitted = [&](double across, double headingTop) {
+        return std::min({across / size.width(), (pdf_.PageHeight - B - headingTop - line) / size.height(), wanted});
+    };
+    double roomLeft = L, roomWidth = usableWidth, headingY = listTop + (n + 2) * line;
+    const double besideLeft = listRight + pdf_.TextWidth("Page");
+    const double besideWidth = pdf_.PageWidth - R - besideLeft;
+    if (besideWidth >= pdf_.TextWidth("Chart Page Index") &&
+        fitted(besideWidth, listTop) > fitted(usableWidth, headingY)) {
+        roomLeft = besideLeft;
+        roomWidth = besideWidth;
+        headingY = listTop;
+    }
+    pdf_.TextOut("Chart Page Index", roomLeft == L ? pageX : roomLeft, headingY);
+    const double y = headingY + line;
     double w = 0, h = 0, right = 0, below = 0;
     PageIndexLabels labels;
     for (int tries = 0; tries < 8; ++tries) {
-        const double widthFactor = (usableWidth - right) / size.width();
+        const double widthFactor = (roomWidth - right) / size.width();
         const double heightFactor = (pdf_.PageHeight - B - y - below) / size.height();
         const double scale = std::min({heightFactor, widthFactor, wanted});
         if (scale <= 0)
             return;
         w = size.width() * scale;
         h = size.height() * scale;
-        placing.Origin = QPointF(L + (usableWidth - std::trunc(w + right)) / 2, y);
+        placing.Origin = QPointF(roomLeft + (roomWidth - std::trunc(w + right)) / 2, y);
         placing.Pixel = QSizeF(scale, scale);
         labels = LayOutPageIndexLabels(Grid, chart, placing, measure);
         if (labels.Right <= right && labels.Below <= below)

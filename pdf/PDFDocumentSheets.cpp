@@ -378,7 +378,9 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
         // Every thread keeps the slot it has in the full key; a thread without
         // back stitches leaves its slot empty.
         const double width = pdf_.LineWidth;
-        pdf_.SetLineWidth(c * 12 / 40);
+        // Each line is edged in black: a light thread's, white on white
+        // paper, still shows.
+        const double thread = c * 12 / 40, edge = c / 20;
         int e = (!Source.Background && !(n > 0 && carries[0])) ? 1 : 0;
         for (int u = 0; u < s.KeyRows; ++u)
             for (int kv = 0; kv < s.KeyColumns; ++kv, ++e) {
@@ -387,9 +389,13 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
                 const double x = s.L + s.Space + kv * s.KeyColumnWidth;
                 const double y = s.T + s.Space + u * s.RowHeight;
                 // The line's round ends stay in the symbol's place, clear of the margin and the number.
-                const double end = c * 12 / 40 / 2;
-                pdf_.SetPenColour(Source.UsedThreads[size_t(e)].Colour);
-                Line(pdf_, x + end, y + 0.75 * c, x + 1.5 * c - end, y + 0.75 * c);
+                const double end = thread / 2 + edge;
+                for (const auto& [pen, colour] : {std::pair(thread + 2 * edge, int32_t(0)),
+                                                  std::pair(thread, Source.UsedThreads[size_t(e)].Colour)}) {
+                    pdf_.SetLineWidth(pen);
+                    pdf_.SetPenColour(colour);
+                    Line(pdf_, x + end, y + 0.75 * c, x + 1.5 * c - end, y + 0.75 * c);
+                }
                 TextBlock(pdf_, Num(e), s.L + 2 * s.Space + kv * s.KeyColumnWidth + 1.5 * c, y);
             }
         pdf_.SetLineWidth(width);

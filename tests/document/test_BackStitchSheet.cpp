@@ -3,8 +3,12 @@
 #include "document/BackStitchSheet.h"
 #include "document/ChartSheet.h"
 #include "document/PageGrid.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Colour.h"
 #include "tests/document/DocumentFixtures.h"
 #include "tests/support/ScriptedResponder.h"
+#include <QColor>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -123,6 +127,28 @@ TEST(BackStitchSheet, SheetKeyLabelsAndFooter)
     // A vertical one-thread stitch carries no label without labelling.
     EXPECT_EQ(page.Find("(1W)").size(), 0u);
     EXPECT_TRUE(page.Has("3 of 328 Stitches on this Page."));
+}
+
+// A white thread's line in the sheet's key shows on white paper: the slot
+// holds ink darker than the paper.
+TEST(BackStitchSheet, WhiteThreadShowsInTheSheetKey)
+{
+    ChartFixture f;
+    f.BackStitches = {Stitch(2, 2, 6, 2, 0)};
+    DocumentSource source = f.Source();
+    source.SimpleKey = true;
+    platform::Bitmap page(794, 1123);
+    page.Fill(0xFFFFFF);
+    platform::Canvas canvas(page);
+    const SheetLayout L = MeasureChartSheet(canvas, f.Definition, int(f.UsedThreads.size()), source.CellSize, true, 794);
+    BackStitchCrossing crossing;
+    ASSERT_EQ(DrawBackStitchSheet(canvas, 794, 1123, 0, 0, 30, 20, false, source, crossing), 1);
+    const int c = source.CellSize, x = L.L + L.Space, y = L.T + L.Space;
+    int dark = 0;
+    for (int py = y; py < y + 3 * c / 2; ++py)
+        for (int px = x; px < x + 3 * c / 2; ++px)
+            dark += qGray(platform::toQRgb(page.Pixel(px, py))) < 64 ? 1 : 0;
+    EXPECT_GT(dark, c) << "the line's slot at " << x << "," << y;
 }
 
 TEST(BackStitchSheet, ThickStitchesKeepTheirInkInsideTheMargins)

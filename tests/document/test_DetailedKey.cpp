@@ -206,6 +206,36 @@ TEST(DetailedKey, TotalsPagesFollowTheKeyInBlendMode)
     EXPECT_TRUE(previewed.Has("1  or 0.1"));      // as the PDF's totals write it
 }
 
+// The unstitched fabric's empty cell, rows packed without a gap and drawn
+// large: its edge stays in its own row, clear of the headings above.
+TEST(DetailedKey, FabricCellStaysInItsRow)
+{
+    ChartFixture f;
+    BackStitchData white;
+    white.EndX = 10;
+    white.Colour = FixtureWhite;
+    f.BackStitches = {white};
+    f.UsedThreads[0].Count += 10;
+    DocumentSource s = f.Source();
+    s.CellSize = 40;
+    RecordingPage page(794, 1123);
+    platform::Canvas canvas(&page, 96);
+    DrawDetailedKey(canvas, 794, 1123, 0, 0, s);
+    const int refX = page.Find("Ref#").front().X;
+    int rowTop = -1;
+    for (const RecordingPage::Text& t : page.Find("0"))
+        if (t.X == refX)
+            rowTop = t.Y;
+    ASSERT_GT(rowTop, page.Find("Ref#").front().Y);
+    // Below the headings' tops (the page's own fills start above them).
+    const int headings = page.Find("Ref#").front().Y;
+    for (const RecordingPage::Drawing& d : page.Drawings) {
+        if (d.Kind != std::string("text") && d.Bounds.top() > headings) {
+            EXPECT_GE(d.Bounds.top(), rowTop) << d.Kind << " at " << d.Bounds.left() << "," << d.Bounds.top();
+        }
+    }
+}
+
 TEST(DetailedKey, UnstitchedFabricListsOnlyItsBackStitches)
 {
     // White back stitches on the unstitched white fabric: 10 cells at two

@@ -260,12 +260,18 @@ TEST(PageIndexNumbers, EveryPageOnceInsideItsTile)
         {"tiles just taller than their numbers, a last row 4 stitches", 150, 94, 40, 10},
     };
     // A5 with even margins, and with wide ones under a list of every section
-    // in a large font, which leaves the index little room.
+    // in a large font, which leaves the index little room; Ledger sideways
+    // with top and bottom margins that leave little height under the list
+    // but the page's width beside it.
     struct Font {
         const char* name;
         int titleSize;
         double topAndBottom, leftAndRight;   // mm
-    } fonts[] = {{"Courier New", 8, 10, 10}, {"Arial", 16, 10, 10}, {"Courier New", 16, 40, 30}};
+        int width = 1748, height = 2480;     // dots at 300 an inch
+    } fonts[] = {{"Courier New", 8, 10, 10},
+                 {"Arial", 16, 10, 10},
+                 {"Courier New", 16, 40, 30},
+                 {"Arial", 16, 92, 10, 5102, 3295}};
     for (const Grid& g : grids) {
         platform::Bitmap chart(g.chartWidth, g.chartHeight);
         for (int y = 0; y < g.chartHeight; ++y)
@@ -283,12 +289,13 @@ TEST(PageIndexNumbers, EveryPageOnceInsideItsTile)
         tiles.StitchesDown = g.down;
         tiles.PagesAcross = grid.PagesAcross;
         tiles.PagesDown = grid.PagesDown;
-        const auto numbers = [](const RecordingPage& page, int below) {
+        // The numbers from a corner on: the index's, never left of or above it.
+        const auto numbers = [](const RecordingPage& page, QPointF from) {
             std::vector<PageIndexNumber> found;
             for (const RecordingPage::Text& t : page.Texts) {
                 bool digits = false;
                 t.Value.toInt(&digits);
-                if (digits && t.Y > below)
+                if (digits && t.X >= from.x() && t.Y >= from.y())
                     found.push_back({t.Value, QRectF(QPointF(t.X, t.Y), QPointF(t.Right, t.Bottom))});
             }
             return found;
@@ -303,12 +310,13 @@ TEST(PageIndexNumbers, EveryPageOnceInsideItsTile)
                 DrawChartSheetXRef(canvas, grid, chart);
             }
             tiles.Picture = QRectF(0, 0, g.chartWidth + grid.PagesAcross + 1, g.chartHeight + grid.PagesDown + 1);
-            ExpectPageIndexNumbersReadable(numbers(page, -1), tiles, 1, std::string(g.what) + ", window");
-            for (const PageIndexNumber& n : numbers(page, -1))
+            const std::vector<PageIndexNumber> found = numbers(page, QPointF(-1e9, -1e9));
+            ExpectPageIndexNumbersReadable(found, tiles, 1, std::string(g.what) + ", window");
+            for (const PageIndexNumber& n : found)
                 EXPECT_TRUE(QRectF(QPointF(0, 0), size).contains(n.Box)) << g.what << ": " << n.Text.toStdString();
         }
 
-        // The printed contents page: A5 at 300 dots an inch.
+        // The printed contents page at 300 dots an inch.
         for (const Font& font : fonts) {
             const std::string where = std::string(g.what) + ", printed in " + font.name + " " +
                                       std::to_string(font.titleSize) + " margins " +
@@ -322,7 +330,7 @@ TEST(PageIndexNumbers, EveryPageOnceInsideItsTile)
             d.TopMargin = d.BottomMargin = font.topAndBottom;
             d.FrontSheet = d.ContentsPage = d.ColourChart = d.MonochromeChart = d.DetailedKey = d.StitchInfo =
                 d.FabricDetails = d.Mockup = true;
-            const int width = 1748, height = 2480;
+            const int width = font.width, height = font.height;
             RecordingPage page(width, height, 300);
             int leastHeight = 0;   // of a number at the least size
             {
@@ -340,7 +348,7 @@ TEST(PageIndexNumbers, EveryPageOnceInsideItsTile)
             });
             ASSERT_NE(picture, page.Drawings.end()) << where;
             tiles.Picture = picture->Bounds;
-            const std::vector<PageIndexNumber> found = numbers(page, heading.front().Y);
+            const std::vector<PageIndexNumber> found = numbers(page, picture->Bounds.topLeft());
             ExpectPageIndexNumbersReadable(found, tiles, 1, where);
             // At the least size or larger, inside the margins.
             const double x = font.leftAndRight * 300 / 25.4, y = font.topAndBottom * 300 / 25.4;

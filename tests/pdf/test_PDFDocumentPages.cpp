@@ -302,22 +302,29 @@ TEST_F(PDFDocumentPages, MockupPageFindsAPaperForFullSize)
 TEST_F(PDFDocumentPages, PageIndexNumbersEveryPageOnceInsideItsTile)
 {
     // A5 portrait, and landscape under a list of every section in a large
-    // font, which leaves the index little room.
+    // font, which leaves the index little room; Ledger (Tabloid sideways)
+    // with top and bottom margins that leave little height under the list
+    // but the page's width beside it.
     struct Font {
         const char* name;
         int titleSize;
         int orientation;
-    } fonts[] = {{"Courier New", 8, 0}, {"Arial", 16, 0}, {"Courier New", 16, 1}};
+        int paper = 5;
+        double topAndBottom = 10;   // mm
+    } fonts[] = {{"Courier New", 8, 0}, {"Arial", 16, 0}, {"Courier New", 16, 1}, {"Arial", 16, 1, 12, 92}};
     int files = 0;
     for (const char* count : {"5", "14"})
         for (const Font& font : fonts) {
+            const std::string paper =
+                    font.paper == 5 ? "" : ", Tabloid, margins " + std::to_string(int(font.topAndBottom));
             const std::string where = std::string("count ") + count + ", " + font.name + " " +
-                                      std::to_string(font.titleSize) + (font.orientation ? " landscape" : "");
-            pagesizedata size = GetOrientedPaperSize(5, font.orientation);
+                                      std::to_string(font.titleSize) + (font.orientation ? " landscape" : "") + paper;
+            pagesizedata size = GetOrientedPaperSize(font.paper, font.orientation);
             size.Dpi = 72;
             const auto setUp = [&](PDFChartFixture& chart) {
                 printout& d = chart.Definition;
-                d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = 10;
+                d.LeftMargin = d.RightMargin = 10;
+                d.TopMargin = d.BottomMargin = font.topAndBottom;
                 d.ChartFont = font.name;
                 d.TitleSize = font.titleSize;
                 d.FrontSheet = d.ContentsPage = d.ColourChart = d.MonochromeChart = d.DetailedKey = d.StitchInfo =
@@ -380,18 +387,20 @@ TEST_F(PDFDocumentPages, PageIndexNumbersEveryPageOnceInsideItsTile)
                 const QRegularExpressionMatch w = m.next();
                 bool digits = false;
                 w.captured(5).toInt(&digits);
-                if (digits && w.captured(2).toDouble() >= tiles.Picture.top() - 1)
+                // The index's numbers: none left of or above its picture.
+                if (digits && w.captured(1).toDouble() >= tiles.Picture.left() - 1 &&
+                    w.captured(2).toDouble() >= tiles.Picture.top() - 1)
                     numbers.push_back({w.captured(5), QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
                                                              QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
             }
             ExpectPageIndexNumbersReadable(numbers, tiles, 1, where);
             // At the least size or larger (the text reader boxes a Courier New
-            // number 0.79 of its size high), inside the margins of 10 mm.
-            const double margin = 10 * 72 / 25.4;
+            // number 0.79 of its size high), inside the margins.
+            const double margin = 10 * 72 / 25.4, topAndBottom = font.topAndBottom * 72 / 25.4;
             for (const PageIndexNumber& n : numbers) {
                 EXPECT_GE(n.Box.height(), 0.78 * PageIndexLeastLabelSize) << where << ": " << n.Text.toStdString();
-                EXPECT_TRUE(QRectF(QPointF(margin, margin), QPointF(size.Width * 72 / 25.4 - margin,
-                                                                    size.Height * 72 / 25.4 - margin))
+                EXPECT_TRUE(QRectF(QPointF(margin, topAndBottom), QPointF(size.Width * 72 / 25.4 - margin,
+                                                                          size.Height * 72 / 25.4 - topAndBottom))
                                     .contains(n.Box))
                         << where << ": " << n.Text.toStdString();
             }
