@@ -105,7 +105,9 @@ QString ShownName(const QString& name)
         return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO ||
                d == QChar::DirRLI || d == QChar::DirAN;
     });
-    return rightToLeft ? QChar(0x2068) + name + QChar(0x2069) : name;
+    // The isolate keeps the name's own order; the mark before it keeps a
+    // sentence that starts with the name reading left to right.
+    return rightToLeft ? QString(QChar(0x200E)) + QChar(0x2068) + name + QChar(0x2069) : name;
 }
 
 QString ReplaceQuestionText(const QStringList& names)

@@ -282,8 +282,11 @@ TEST_F(NamesInAnyScriptTest, TheReplaceQuestionNamesTheFileInItsOwnDirection)
     dialogs.SaveFile(folder + "/" + hebrew).Answer(platform::IDNO);
     form->SaveChartImageAsItem->trigger();
     ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].Text, QChar(0x2068) + hebrew + ".bmp" + QChar(0x2069) +
-                                              " already exists.\nDo you want to replace it?");
+    const QString question = dialogs.messages()[0].Text;
+    EXPECT_EQ(question, QString(QChar(0x200E)) + QChar(0x2068) + hebrew + ".bmp" + QChar(0x2069) +
+                            " already exists.\nDo you want to replace it?");
+    // The sentence reads left to right, the name inside it right to left.
+    EXPECT_FALSE(question.section('\n', 0, 0).isRightToLeft());
     EXPECT_EQ(platform::ShownName("Blinds.bmp"), "Blinds.bmp");
 }
 
