@@ -1,3 +1,4 @@
+#include "tests/support/HangGuard.h"
 #include "tests/pdf/PDFTestSupport.h"
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@ RunResult run(const QString& program, const QStringList& arguments)
     QProcess process;
     process.start(program, arguments);
     RunResult result;
-    if (!process.waitForFinished(120000))
+    if (!process.waitForFinished(HangGuardMs))
         return result;
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.out = QString::fromLocal8Bit(process.readAllStandardOutput());

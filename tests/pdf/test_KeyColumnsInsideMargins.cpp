@@ -6,6 +6,7 @@
 // and of the front sheet and mock-up page, whatever the length of their titles;
 // and every word and every drop of ink of every page of the whole document,
 // as Save PDF File writes it, lies within the margins the user set.
+#include "tests/support/HangGuard.h"
 #include "document/PaperSize.h"
 #include "document/TextPageRoom.h"
 #include "pdf/PDFDocumentLayout.h"
@@ -100,7 +101,7 @@ std::vector<Word> WordEdges(const QString& file)
 {
     QProcess process;
     process.start("pdftotext", {"-bbox", file, "-"});
-    process.waitForFinished(60000);
+    process.waitForFinished(HangGuardMs);
     const QString html = QString::fromUtf8(process.readAllStandardOutput());
     std::vector<Word> words;
     static const QRegularExpression word(
@@ -317,7 +318,7 @@ std::vector<QImage> RenderedPages(const QString& file, int dpi)
     QProcess process;
     // Plain grey maps: they take a third less time than compressed pictures.
     process.start("pdftoppm", {"-r", QString::number(dpi), "-gray", file, folder.filePath("page")});
-    process.waitForFinished(120000);
+    process.waitForFinished(HangGuardMs);
     std::vector<QImage> pages;
     // The page numbers are padded to one width, so the names sort in page order.
     for (const QString& name : QDir(folder.path()).entryList({"page-*.pgm"}, QDir::Files, QDir::Name))

@@ -1,3 +1,4 @@
+#include "tests/support/HangGuard.h"
 #include "tests/pdf/test_PDFDocumentFixture.h"
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,7 +21,7 @@ QString Run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(60000);
+    process.waitForFinished(HangGuardMs);
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 

@@ -1,5 +1,6 @@
 // The sections of the PDF document, one page at a time: the worked examples of
 // their layouts, read from the page's content lines.
+#include "tests/support/HangGuard.h"
 #include "document/PageIndexLabels.h"
 #include "document/PaperSize.h"
 #include "pdf/PDFDocumentLayout.h"
@@ -355,7 +356,7 @@ TEST_F(PDFDocumentPages, PageIndexNumbersEveryPageOnceInsideItsTile)
             QTemporaryDir folder;
             QProcess render;
             render.start("pdftoppm", {"-r", "144", "-f", "2", "-l", "2", "-png", name, folder.filePath("page")});
-            render.waitForFinished(60000);
+            render.waitForFinished(HangGuardMs);
             const QStringList shots = QDir(folder.path()).entryList({"page*.png"});
             ASSERT_EQ(shots.size(), 1) << where;
             const QImage shot(folder.filePath(shots.front()));
@@ -378,7 +379,7 @@ TEST_F(PDFDocumentPages, PageIndexNumbersEveryPageOnceInsideItsTile)
 
             QProcess text;
             text.start("pdftotext", {"-bbox", "-f", "2", "-l", "2", name, "-"});
-            text.waitForFinished(60000);
+            text.waitForFinished(HangGuardMs);
             const QString html = QString::fromUtf8(text.readAllStandardOutput());
             static const QRegularExpression word(
                 R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");

@@ -1,3 +1,4 @@
+#include "tests/support/HangGuard.h"
 #include "tests/support/PdfInfo.h"
 
 #include <QProcess>
@@ -7,7 +8,7 @@ int PdfPageCount(const QString& path)
 {
     QProcess info;
     info.start("pdfinfo", {path});
-    if (!info.waitForFinished(60000))
+    if (!info.waitForFinished(HangGuardMs))
         return -1;
     const QRegularExpressionMatch m =
         QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromLocal8Bit(info.readAllStandardOutput()));
