@@ -962,6 +962,19 @@ void CentreOverPlacedOwner(const QWidget* owner, bool moved)
     }
 }
 
+// At a desktop scaled by a fraction the toolkit gives a window a size step
+// of a point (2 pixels at 175 %) and, for a window whose base size was
+// never set, a base size of -1 point (-2 pixels). A window manager that
+// sizes a window as the base size plus whole steps (fluxbox) then gives it
+// -2 pixels each way, which the X server reads as 65534: the window would
+// ask for a buffer of 16 GB. The window's sizes count from nothing.
+void CountSizeStepsFromNothing(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    if (handle && handle->baseSize() != QSize(0, 0))
+        handle->setBaseSize(QSize(0, 0));
+}
+
 class WindowWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -992,6 +1005,7 @@ protected:
             // have changed); menus, tool tips and drop-down lists size themselves.
             const Qt::WindowType kind = w->windowType();
             if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool)) {
+                CountSizeStepsFromNothing(w);
                 // A dialog opens over its owner, centred at the size it is
                 // fitted to. (The toolkit would centre it only after this, and
                 // not at all once the fitting has kept it on the screen.)

@@ -402,6 +402,14 @@ TEST_F(PreviousChartState, TheWindowOverTheHighResolutionPictureGrowsToItsPictur
                           .arg(picture.height())
                           .arg(room.width() - framed.width())
                           .arg(room.height() - framed.height());
+        // Nor does it ever take more than the screen, whatever steps of size
+        // the desktop's scale gives it.
+        if (window.width() > room.width() || window.height() > room.height())
+            faults << QString("the window is %1x%2 on a screen with room for %3x%4")
+                          .arg(window.width())
+                          .arg(window.height())
+                          .arg(room.width())
+                          .arg(room.height());
         faults << TextsBelowDesktopFont(window);
         window.hide();
         return int(platform::mrCancel);
