@@ -22,19 +22,6 @@ using namespace platform;
 
 namespace {
 
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 // Runs `work` in a child process that is stopped dead (no clean-up of any
 // kind) at save step `stop`. True when the child got that far.
 bool KilledAt(int stop, const std::function<void()>& work)
@@ -76,8 +63,8 @@ TEST(FilesTogether, AKillAtEveryStepLeavesTheOldOrTheNewPairAndNoStrayFile)
             QTemporaryDir dir;
             const QString picture = dir.filePath("Roses.bmp"), project = dir.filePath("Roses.bs");
             if (c.oldPair) {
-                Write(picture, "old picture");
-                Write(project, "old project");
+                WriteFileBytes(picture, "old picture");
+                WriteFileBytes(project, "old project");
             }
             const auto save = [&] { WriteFilesTogether({{picture, "new picture"}, {project, "new project"}}); };
             const bool killed = KilledAt(stop, save);
@@ -86,12 +73,12 @@ TEST(FilesTogether, AKillAtEveryStepLeavesTheOldOrTheNewPairAndNoStrayFile)
             RecoverInterruptedSaves(dir.path());   // as opening the chart does
 
             const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-            if (Read(picture) == "new picture") {
-                EXPECT_EQ(Read(project), "new project");
+            if (FileBytes(picture) == "new picture") {
+                EXPECT_EQ(FileBytes(project), "new project");
                 ++newSeen;
             } else if (c.oldPair) {
-                EXPECT_EQ(Read(picture), "old picture");
-                EXPECT_EQ(Read(project), "old project");
+                EXPECT_EQ(FileBytes(picture), "old picture");
+                EXPECT_EQ(FileBytes(project), "old project");
                 ++oldSeen;
             } else {
                 EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
@@ -103,8 +90,8 @@ TEST(FilesTogether, AKillAtEveryStepLeavesTheOldOrTheNewPairAndNoStrayFile)
 
             // The next save of the pair finds nothing in its way.
             WriteFilesTogether({{picture, "next picture"}, {project, "next project"}});
-            EXPECT_EQ(Read(picture), "next picture");
-            EXPECT_EQ(Read(project), "next project");
+            EXPECT_EQ(FileBytes(picture), "next picture");
+            EXPECT_EQ(FileBytes(project), "next project");
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                       QStringList({"Roses.bmp", "Roses.bs"}));
             if (!killed)
@@ -126,10 +113,10 @@ QString WhatSavesDidTo(const QStringList& names)
 {
     QTemporaryDir dir;
     const QString picture = dir.filePath("Zaun.bmp"), project = dir.filePath("Zaun.bs"), pdf = dir.filePath("Zaun.pdf");
-    Write(picture, "old picture");
-    Write(project, "old project");
+    WriteFileBytes(picture, "old picture");
+    WriteFileBytes(project, "old project");
     for (const QString& name : names)
-        Write(dir.filePath(name), "the user's own " + name.toUtf8());
+        WriteFileBytes(dir.filePath(name), "the user's own " + name.toUtf8());
     const auto before = FilesInFolder(dir.path());
     RecoverInterruptedSaves(dir.path());
     WriteFilesTogether({{picture, "new picture"}, {project, "new project"}});
@@ -148,7 +135,7 @@ QString WhatSavesDidTo(const QStringList& names)
     for (const auto& [name, sum] : after)
         if (!users.count(name))
             changed << "left: " + name;
-    if (Read(picture) != "new picture" || Read(pdf) != "new pdf")
+    if (FileBytes(picture) != "new picture" || FileBytes(pdf) != "new pdf")
         changed << "not saved";
     return changed.join("; ");
 }
@@ -196,23 +183,23 @@ TEST(FilesTogether, ContentsMadeWhileWrittenAreSavedWholeOrNotAtAll)
 {
     QTemporaryDir dir;
     const QString picture = dir.filePath("Roses.bmp"), project = dir.filePath("Roses.bs");
-    Write(picture, "old picture");
-    Write(project, "old project");
+    WriteFileBytes(picture, "old picture");
+    WriteFileBytes(project, "old project");
     const auto rows = [](FileSink& sink) {
         for (const char* row : {"row 1;", "row 2;", "row 3"})
             sink.Write(row, qint64(std::strlen(row)));
     };
     WriteFilesTogether({{picture, rows}, {project, "new project"}});
-    EXPECT_EQ(Read(picture), "row 1;row 2;row 3");
-    EXPECT_EQ(Read(project), "new project");
+    EXPECT_EQ(FileBytes(picture), "row 1;row 2;row 3");
+    EXPECT_EQ(FileBytes(project), "new project");
 
     const auto failing = [](FileSink& sink) {
         sink.Write("row 1;", 6);
         throw std::runtime_error("The picture could not be encoded");
     };
     EXPECT_THROW(WriteFilesTogether({{project, "newer project"}, {picture, failing}}), std::runtime_error);
-    EXPECT_EQ(Read(picture), "row 1;row 2;row 3");
-    EXPECT_EQ(Read(project), "new project");
+    EXPECT_EQ(FileBytes(picture), "row 1;row 2;row 3");
+    EXPECT_EQ(FileBytes(project), "new project");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).join(" ").toStdString(),
               "Roses.bmp Roses.bs");
 }
@@ -221,7 +208,7 @@ TEST(SingleFileSave, TheNextSaveOfTheFileRemovesWhatAKilledSaveLeft)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("Roses.pdf");
-    Write(pdf, "old pdf");
+    WriteFileBytes(pdf, "old pdf");
     const auto hidden = [&] { return QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden); };
     // Stopped dead part way through writing the file in pieces.
     const pid_t killed = ::fork();
@@ -237,10 +224,10 @@ TEST(SingleFileSave, TheNextSaveOfTheFileRemovesWhatAKilledSaveLeft)
     ASSERT_EQ(hidden().size(), 1);
     // Another file's leftover is not this save's to remove.
     const QString other = ".Roses.bs.ab12cd.writing";
-    Write(dir.filePath(other), "half a project");
+    WriteFileBytes(dir.filePath(other), "half a project");
 
     WriteFileAtomically(pdf, "new pdf");
-    EXPECT_EQ(Read(pdf), "new pdf");
+    EXPECT_EQ(FileBytes(pdf), "new pdf");
     EXPECT_EQ(hidden(), QStringList({other})) << hidden().join(", ").toStdString();
 }
 
@@ -268,12 +255,12 @@ TEST(SingleFileSave, ASaveStillWritingKeepsItsFile)
     char c = 0;
     ASSERT_EQ(::read(opened[0], &c, 1), 1);
     WriteFileAtomically(ini, "second");   // the same file, saved while the first save writes
-    EXPECT_EQ(Read(ini), "second");
+    EXPECT_EQ(FileBytes(ini), "second");
     ASSERT_EQ(::write(go[1], "x", 1), 1);
     int status = 0;
     ::waitpid(writer, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first save failed";
-    EXPECT_EQ(Read(ini), "first");
+    EXPECT_EQ(FileBytes(ini), "first");
     ::close(opened[0]);
     ::close(go[1]);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What a folder holds, to tell whether anything in it changed: every file
 // (hidden ones included) by name, with a checksum of its bytes.
+#include <gtest/gtest.h>
+#include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -19,4 +21,18 @@ inline std::map<QString, QByteArray> FilesInFolder(const QString& folder)
         files[name] = hash.result().toHex();
     }
     return files;
+}
+
+// A file's bytes, or "(missing)" when it cannot be read.
+inline QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+inline void WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
 }

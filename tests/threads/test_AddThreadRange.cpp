@@ -50,19 +50,6 @@ std::vector<std::string> Lines(const QString& path)
     return t.Lines;
 }
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 class AddThreadRangeTest : public ::testing::Test {
 protected:
     std::unique_ptr<TAddThreadRangeForm> Open(const QString& path)
@@ -82,7 +69,7 @@ protected:
         auto form = Open(path);
         QTest::mouseClick(form->OKButton, Qt::LeftButton);
         EXPECT_EQ(form->result(), platform::mrOk);
-        const QByteArray own = Bytes(blend);
+        const QByteArray own = FileBytes(blend);
         QFile::remove(blend);
         QFile::remove(platform::SettingsFilePath());
         folder.write(QFileInfo(path).fileName(), FifteenThreads(false));
@@ -95,7 +82,7 @@ protected:
     bool RegisterOver(const QString& path, const QByteArray& contents, int answer)
     {
         const QString blend = folder.file(QFileInfo(path).completeBaseName() + "Blend.csv");
-        WriteBytes(blend, contents);
+        WriteFileBytes(blend, contents);
         auto form = Open(path);
         dialogs.clear();
         if (answer)
@@ -369,7 +356,7 @@ TEST_F(AddThreadRangeTest, RegisterAsksBeforeReplacingABlendFileItDidNotWrite)
         SCOPED_TRACE(c.what);
         const QString blend = folder.file("Oma 80. Geburtstag v1.2Blend.csv");
         if (c.asked) {
-            WriteBytes(blend, c.contents);
+            WriteFileBytes(blend, c.contents);
             const auto before = FilesInFolder(folder.path());
             EXPECT_TRUE(RegisterOver(path, c.contents, platform::IDNO));
             EXPECT_EQ(FilesInFolder(folder.path()), before);
@@ -377,7 +364,7 @@ TEST_F(AddThreadRangeTest, RegisterAsksBeforeReplacingABlendFileItDidNotWrite)
         } else {
             EXPECT_FALSE(RegisterOver(path, c.contents, 0));
         }
-        EXPECT_EQ(Bytes(blend), own);
+        EXPECT_EQ(FileBytes(blend), own);
         EXPECT_EQ(Ini().ReadString("ThreadSettings", "RangeFilename3", ""), WithoutExtension(path.toStdString()));
         folder.write(QFileInfo(path).fileName(), FifteenThreads(false));
         QFile::remove(platform::SettingsFilePath());
@@ -405,7 +392,7 @@ RC_GTEST_FIXTURE_PROP(AddThreadRangeTest, NoNotesOfTheUserAreReplacedUnasked, ()
     }
     RC_PRE(contents != own);
     const QString blend = folder.file("Oma 80. Geburtstag v1.2Blend.csv");
-    WriteBytes(blend, contents);
+    WriteFileBytes(blend, contents);
     const auto before = FilesInFolder(folder.path());
     RC_ASSERT(RegisterOver(path, contents, platform::IDNO));
     RC_ASSERT(FilesInFolder(folder.path()) == before);
