@@ -121,7 +121,7 @@ std::vector<std::string> TAddToLibraryForm::SectionTitles() const
 {
     std::vector<std::string> titles;
     for (int i = 0; i < SectionName->count(); ++i)
-        titles.push_back(platform::ToAnsi(SectionName->itemText(i)));
+        titles.push_back(StoredSectionTitle(SectionName->itemText(i)));
     return titles;
 }
 
@@ -129,7 +129,7 @@ void TAddToLibraryForm::SetSectionTitles(const std::vector<std::string>& titles)
 {
     SectionName->clear();
     for (const std::string& title : titles)
-        SectionName->addItem(platform::FromAnsi(title));
+        SectionName->addItem(SectionTitleText(title));
 }
 
 bool TAddToLibraryForm::eventFilter(QObject* watched, QEvent* event)

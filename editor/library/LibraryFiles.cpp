@@ -1,6 +1,7 @@
 #include "editor/library/LibraryFiles.h"
 #include "editor/library/LibraryLineReader.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include <QFileInfo>
 #include <algorithm>
 
@@ -50,14 +51,15 @@ void NameEmptySections(std::vector<std::string>& titles)
 
 namespace {
 
-std::string Comparable(const std::string& title)
+QString Comparable(const std::string& title)
 {
-    size_t begin = 0, end = title.size();
-    while (begin < end && static_cast<unsigned char>(title[begin]) <= ' ')
+    QString shown = SectionTitleText(title);
+    qsizetype begin = 0, end = shown.size();
+    while (begin < end && shown.at(begin).unicode() <= ' ')
         ++begin;
-    while (end > begin && static_cast<unsigned char>(title[end - 1]) <= ' ')
+    while (end > begin && shown.at(end - 1).unicode() <= ' ')
         --end;
-    return platform::AnsiLowerCase(title.substr(begin, end - begin));
+    return shown.mid(begin, end - begin).toLower();
 }
 
 } // namespace
@@ -65,7 +67,7 @@ std::string Comparable(const std::string& title)
 void RenameClashingSections(std::vector<std::string>& titles, size_t firstNew)
 {
     firstNew = std::min(firstNew, titles.size());
-    std::vector<std::string> old;
+    std::vector<QString> old;
     old.reserve(firstNew);
     for (size_t i = 0; i < firstNew; ++i)
         old.push_back(Comparable(titles[i]));
@@ -84,9 +86,19 @@ std::string CleanLibraryName(std::string_view text)
     return name;
 }
 
+std::string StoredSectionTitle(const QString& title)
+{
+    return platform::StoredPath(platform::Utf8Path(title));
+}
+
+QString SectionTitleText(const std::string& stored)
+{
+    return platform::QPath(platform::PathFromStored(stored));
+}
+
 std::string ExportSectionTitle(const QString& path)
 {
-    return platform::ToAnsi(QFileInfo(path).completeBaseName());
+    return StoredSectionTitle(QFileInfo(path).completeBaseName());
 }
 
 std::string SectionTitleLine(size_t number, const std::string& title)

@@ -32,16 +32,23 @@ void TakeSectionTitles(std::vector<std::string>& lines, std::vector<std::string>
 // Every empty title becomes "Library Category " + its index.
 void NameEmptySections(std::vector<std::string>& titles);
 
-// Titles from `firstNew` on that match a title before it (both trimmed of
-// blanks and lower-cased) get " (2)" appended until none matches.
+// Titles from `firstNew` on that match a title before it (both as shown,
+// trimmed of blanks and lower-cased) get " (2)" appended until none matches.
 void RenameClashingSections(std::vector<std::string>& titles, size_t firstNew);
 
 // A name as the libraries store it: no commas (the field separator) and no
 // parentheses (the readers drop them from a line), so it reads back as written.
 std::string CleanLibraryName(std::string_view text);
 
-// The export file's name without its folder and extension: the title of the
-// one section an export file holds.
+// A section title as the library file stores it, and as it is shown. A title
+// is often a file's name, which may be in any script: it is stored as a path
+// is (Windows-1252 byte for byte where every character fits, else UTF-8 after
+// its byte-order mark), so the titles of older files read as they always did.
+std::string StoredSectionTitle(const QString& title);
+QString SectionTitleText(const std::string& stored);
+
+// The export file's name without its folder and extension, as stored: the
+// title of the one section an export file holds.
 std::string ExportSectionTitle(const QString& path);
 
 // "SectionTitle," + number + "," + title.

@@ -1,4 +1,5 @@
 #include "editor/library/LibrarySectionForm.h"
+#include "editor/library/LibraryFiles.h"
 #include "platform/Ansi.h"
 #include <QComboBox>
 #include <QFrame>
@@ -41,7 +42,7 @@ void LibrarySectionForm::SetSectionTitles(const std::vector<std::string>& titles
     const QSignalBlocker quiet(SectionName);
     SectionName->clear();
     for (const std::string& title : titles)
-        SectionName->addItem(platform::FromAnsi(title));
+        SectionName->addItem(SectionTitleText(title));
 }
 
 void LibrarySectionForm::SelectCurrentCategory()

@@ -1,16 +1,21 @@
 // The block library commands of the editor window: add the selected block,
 // place library blocks with the tool, delete entries, save.
 #include "tests/editor/view/EditorFixture.h"
+#include "tests/support/GeneratedNames.h"
 #include "tests/support/ScriptedResponder.h"
 #include "editor/library/AddToLibrary.h"
 #include "editor/library/DeleteLibraryBlock.h"
 #include "editor/library/DeleteSpecialityStitch.h"
+#include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
 
 namespace {
 constexpr int32_t Red = 0x2814C8;   // thread 321 of the fixture
@@ -114,6 +119,79 @@ TEST(LibraryCommands, ExportAndImportGoThroughTheFileDialogs)
     dialogs.OpenFile(QString());                             // cancelled
     f->NImportBlockLibrary1Click();
     EXPECT_EQ(f->BlockLibraryFile.BlockLibrary.size(), 2u);
+}
+
+// An export's file name becomes the title of the section its blocks are
+// imported into: whatever script the name is in, the title shows it whole,
+// and a name Windows-1252 holds is written in it, as older libraries have it.
+struct ExportedSection {
+    QByteArray written;   // the export file
+    QStringList titles;   // the sections' titles after the import, as the delete dialog lists them
+};
+
+static ExportedSection ExportAndImport(const QString& name)
+{
+    EditorFixture f;
+    f->InitialiseEditor();
+    AddSelectedBlock(*f);
+    ScriptedResponder dialogs;
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TAddToLibraryForm&>(d).ItemNameEdit->setText("Star");
+        return platform::mrOk;
+    });
+    f->MenuItem("AddBlocktoLibrary1")->trigger();
+
+    const QString path = f.folder.file(name + ".csv");
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TDeleteLibraryBlockForm&>(d).ChosenBlocks = {0};
+        return platform::mrOk;
+    });
+    dialogs.SaveFile(path);
+    f->MenuItem("ExportCertainBlocks1")->trigger();
+    ExportedSection section;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        section.written = file.readAll();
+
+    dialogs.OpenFile(path);
+    f->MenuItem("ImportBlockLibrary1")->trigger();
+    dialogs.Modal([&section](QDialog& d) {
+        QComboBox* sections = dynamic_cast<TDeleteLibraryBlockForm&>(d).SectionName;
+        for (int i = 0; i < sections->count(); ++i)
+            section.titles << sections->itemText(i);
+        return platform::mrCancel;
+    });
+    f->MenuItem("DeleteBlockfromLibrary1")->trigger();
+    return section;
+}
+
+// (A name that begins with the three characters a UTF-8 byte-order mark
+// reads as in 1252 is not written in 1252: it would read as UTF-8.)
+static bool WrittenIn1252(const ExportedSection& section, const QString& name)
+{
+    const std::string ansi = platform::ToAnsi(name);
+    return platform::FromAnsi(ansi) != name || ansi.starts_with("\xEF\xBB\xBF") ||
+           section.written.contains(QByteArray::fromStdString("SectionTitle,0," + ansi + "\r\n"));
+}
+
+TEST(LibraryCommands, AnExportedFilesNameIsTheImportedSectionsTitle)
+{
+    for (const char* name : {"عالم", "שלום", "Łódź Москва", "Zaun Öl", "ï»¿Oma"}) {
+        SCOPED_TRACE(name);
+        const ExportedSection section = ExportAndImport(QString::fromUtf8(name));
+        ASSERT_FALSE(section.titles.isEmpty());
+        EXPECT_EQ(section.titles.back().toStdString(), name);
+        EXPECT_TRUE(WrittenIn1252(section, QString::fromUtf8(name)));
+    }
+}
+
+RC_GTEST_PROP(LibraryCommands, AnExportedFilesNameOfAnyScriptIsTheImportedSectionsTitle, ())
+{
+    const QString name = *GeneratedFileName();
+    const ExportedSection section = ExportAndImport(name);
+    RC_ASSERT(!section.titles.isEmpty());
+    RC_ASSERT(section.titles.back().toStdString() == name.toStdString());
+    RC_ASSERT(WrittenIn1252(section, name));
 }
 
 TEST(LibraryCommands, SpecialityStitchItemsFromBackStitches)
