@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -119,41 +120,65 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogOptions& options, co
         dialog.selectFile(QFileInfo(fileName).fileName());
 }
 
+// Qt's own file dialog reads a name typed with quotes as a list of quoted
+// names (`Tante "Gerda" Muster` as "Gerda" alone) and greys its button for
+// it. In the program's dialogs a name with quotes is the one file it names.
+class TypedNameDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    QLineEdit* NameBox() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+    // The file a name typed with quotes names, in the dialog's folder; empty
+    // for a name without quotes, which Qt's dialog reads rightly.
+    QString QuotedFile() const
+    {
+        const QLineEdit* nameBox = NameBox();
+        if (!nameBox || !nameBox->text().contains(QLatin1Char('"')))
+            return {};
+        return QDir::cleanPath(directory().absoluteFilePath(nameBox->text()));
+    }
+
+    // Enter on a name with quotes is taken, greyed button or not.
+    bool EnterOnQuotedName(QObject* watched, QEvent* event)
+    {
+        if (event->type() != QEvent::KeyPress || watched != NameBox())
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || QuotedFile().isEmpty())
+            return false;
+        accept();
+        return true;
+    }
+};
+
 // Qt's own Save As dialog, which settles the name to the kind of file the
 // save writes and asks about replacing a file while it is open, so that the
 // only question the user answers names the file that will be written and No
 // leaves the dialog open for another name. (A desktop's dialog would ask about
 // the name as typed, before the program sees it.)
-class SaveAsDialog : public QFileDialog {
+class SaveAsDialog : public TypedNameDialog {
 public:
-    SaveAsDialog(QWidget* parent, const FileDialogOptions& options) : QFileDialog(parent), options_(options)
+    SaveAsDialog(QWidget* parent, const FileDialogOptions& options) : TypedNameDialog(parent), options_(options)
     {
         setOption(QFileDialog::DontUseNativeDialog);
         // The program's own rule asks, about the settled name.
         setOption(QFileDialog::DontConfirmOverwrite);
         // Qt's dialog greys Save for a name too long and says nothing: Enter
         // on such a name tells the user why.
-        if (auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        if (QLineEdit* nameBox = NameBox())
             nameBox->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::KeyPress && watched == NameBox()) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            auto* nameBox = qobject_cast<QLineEdit*>(watched);
-            if (nameBox && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-                if (!NameFits(options_, nameBox->text()))
-                    return true;
-                // Qt's dialog may grey Save for a name with quotes, having
-                // read it as a list of names: Enter saves it all the same.
-                if (nameBox->text().contains(QLatin1Char('"'))) {
-                    accept();
-                    return true;
-                }
-            }
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !NameFits(options_, NameBox()->text()))
+                return true;
         }
-        return QFileDialog::eventFilter(watched, event);
+        return EnterOnQuotedName(watched, event) || QFileDialog::eventFilter(watched, event);
     }
 
     // The name the user agreed to have written, once accepted.
@@ -161,8 +186,9 @@ public:
 
     void accept() override
     {
-        auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        const QStringList files = nameBox ? typedFiles(*nameBox) : QStringList();
+        QLineEdit* nameBox = NameBox();
+        const QString quoted = QuotedFile();
+        const QStringList files = !quoted.isEmpty() ? QStringList{quoted} : nameBox ? selectedFiles() : QStringList();
         if (files.size() != 1 || QFileInfo(files.first()).isDir()) {
             QFileDialog::accept();   // a folder is opened, as Qt's dialog does
             return;
@@ -186,32 +212,59 @@ public:
     }
 
 private:
-    // The files the dialog would save: Qt's reading of the name box, except
-    // that a name with quotes is one name. (Qt reads `Tante "Gerda" Muster`
-    // as a list of quoted names and keeps only "Gerda": a save writes one
-    // file, named as typed.)
-    QStringList typedFiles(const QLineEdit& nameBox) const
-    {
-        const QString typed = nameBox.text();
-        if (!typed.contains(QLatin1Char('"')))
-            return selectedFiles();
-        return {QDir::cleanPath(directory().absoluteFilePath(typed))};
-    }
-
     FileDialogOptions options_;
     QString agreed_;
 };
 
-bool runFileDialog(QFileDialog& dialog, FileDialogOptions& options, QString& fileName)
-{
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    fileName = dialog.selectedFiles().first();
-    const int chosen = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
-    if (chosen >= 0)
-        options.FilterIndex = chosen + 1;
-    return true;
-}
+// The Open dialog: the desktop's own where it has one, else Qt's, which opens
+// a name typed with quotes as the file it names.
+class OpenDialog : public TypedNameDialog {
+public:
+    using TypedNameDialog::TypedNameDialog;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return EnterOnQuotedName(watched, event) || QFileDialog::eventFilter(watched, event);
+    }
+
+    // The file the user chose, once accepted.
+    QString Chosen() const { return chosen_.isEmpty() ? selectedFiles().value(0) : chosen_; }
+
+    void accept() override
+    {
+        const QString quoted = QuotedFile();
+        if (quoted.isEmpty()) {
+            QFileDialog::accept();
+            return;
+        }
+        const QFileInfo file(quoted);
+        if (file.isDir()) {
+            setDirectory(quoted);
+            NameBox()->clear();
+            return;
+        }
+        if (!file.exists() && fileMode() == QFileDialog::ExistingFile) {
+            QMessageBox::warning(this, windowTitle(),
+                                 quoted + "\nFile not found.\nPlease verify the correct file name was given.");
+            return;
+        }
+        chosen_ = quoted;
+        // Qt's own accept would read the name box again, in its own way.
+        QDialog::accept();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // Qt's own dialog has its name box once it shows; a desktop's has none.
+        if (QLineEdit* nameBox = NameBox())
+            nameBox->installEventFilter(this);
+        QFileDialog::showEvent(event);
+    }
+
+private:
+    QString chosen_;
+};
 
 class QtResponder : public DialogResponder {
 public:
@@ -248,11 +301,16 @@ public:
 
     bool OpenFile(FileDialogOptions& options, QString& fileName) override
     {
-        QFileDialog dialog(dialogParent());
+        OpenDialog dialog(dialogParent());
         prepareFileDialog(dialog, options, fileName, QStringLiteral("Open"));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(options.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        return runFileDialog(dialog, options, fileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.Chosen().isEmpty())
+            return false;
+        fileName = dialog.Chosen();
+        if (const int chosen = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())); chosen >= 0)
+            options.FilterIndex = chosen + 1;
+        return true;
     }
 
     bool ChooseSaveFile(FileDialogOptions& options, QString& fileName, QString& agreed) override

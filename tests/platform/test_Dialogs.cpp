@@ -397,6 +397,67 @@ RC_GTEST_PROP(Dialogs, TheFileWrittenIsTheNameTyped, ())
     RC_ASSERT(name.toStdString() == folder.filePath(expected).toStdString());
 }
 
+// Types `typed` into the real Open dialog, in `folder`, and presses Enter;
+// the file the dialog gives back, empty when Enter left it open.
+static QString OpenTyped(const QTemporaryDir& folder, const QString& typed)
+{
+    FileDialogOptions options;
+    options.Filter = "Bitmaps (*.bmp)|*.bmp";
+    options.InitialDir = folder.path();
+    QString name;
+    whenShown([&typed](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(box, nullptr);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        TypeInto(box, typed);
+        // A dialog Enter left open is cancelled, a message it showed closed first.
+        QTimer::singleShot(0, dialog, [dialog] {
+            if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                message->reject();
+            QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+        });
+        PressEnter(box);
+    });
+    return Dialogs().OpenFile(options, name) ? name : QString();
+}
+
+// The file opened is the one whose name the user typed: a name with quotes
+// is not a list of quoted names, of which Qt's dialog would take one.
+TEST(Dialogs, TheFileOpenedIsTheOneTyped)
+{
+    RealDialogs real;
+    QTemporaryDir folder;
+    for (const char* name :
+         {"Gerda", "Gerda.bmp", "Tante \"Gerda\" Muster.bmp", "\"Reeds\" \"Photo\".bmp", "Photo.bmp", "\".bmp"})
+        ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
+    const std::pair<QString, QString> cases[] = {
+        {"Tante \"Gerda\" Muster.bmp", "Tante \"Gerda\" Muster.bmp"},
+        {"\"Reeds\" \"Photo\".bmp", "\"Reeds\" \"Photo\".bmp"},
+        {"Photo.bmp", "Photo.bmp"},
+        {"\".bmp", "\".bmp"},   // found by the generated names
+        {"Tante \"Gerda\".bmp", ""},   // no such file: nothing opens, "Gerda" least of all
+    };
+    for (const auto& [typed, opened] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(OpenTyped(folder, typed).toStdString(),
+                  (opened.isEmpty() ? QString() : folder.filePath(opened)).toStdString());
+    }
+}
+
+RC_GTEST_PROP(Dialogs, TheFileOpenedIsTheNameTyped, ())
+{
+    const QString typed = *GeneratedFileName() + ".bmp";
+    RealDialogs real;
+    QTemporaryDir folder;
+    QFile file(folder.filePath(typed));
+    RC_PRE(file.open(QIODevice::WriteOnly));
+    file.close();
+    RC_ASSERT(OpenTyped(folder, typed).toStdString() == folder.filePath(typed).toStdString());
+}
+
 // A name that comes back from a responder other than the real dialog (a
 // script, a benchmark) passes the same rule: settled to the kind, and an
 // existing file not the chart's own is returned only after a Yes.
