@@ -456,6 +456,10 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     SymbolShortageToTell = false;
     WarnedSymbolCount = -1;
     TakeBinaryProject(Chart(), p);
+    // The chart is named after the file opened, not after the name stored in
+    // it, which a copy or a rename leaves behind: the title and every name
+    // proposed for a save follow the file the user chose.
+    ChartFileName = ChangeFileExt(fileName, ".bmp");
     {
         // The window shows the stored sort method; the refresh below sorts by it.
         const QSignalBlocker quiet(ThreadSortButtons);

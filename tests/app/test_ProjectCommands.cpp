@@ -248,7 +248,7 @@ TEST_F(ProjectCommandsTest, BinaryProjectRoundTrip)
     // under the chart name stored inside it.
     ASSERT_TRUE(QFile::copy(folder.file("Roses.BSB"), folder.file("Moved.bsb")));
     OpenProject(folder.file("Moved.bsb"));
-    EXPECT_EQ(form->ChartFileName, folder.file("Roses.bmp").toStdString());
+    EXPECT_EQ(form->ChartFileName, folder.file("Moved.bmp").toStdString());
     QFile::remove(folder.file("Moved.bsb"));
     form->ChartModified = true;   // as after a change
     QFile roses(folder.file("Roses.BSB"));
@@ -260,6 +260,44 @@ TEST_F(ProjectCommandsTest, BinaryProjectRoundTrip)
     EXPECT_TRUE(QFileInfo(folder.file("Moved.bsb")).isFile());
     ASSERT_TRUE(roses.open(QIODevice::ReadOnly));
     EXPECT_EQ(roses.readAll(), stored);
+}
+
+// A project copied under another name is that name's: the window's title and
+// the names every save proposes follow the file opened, not the name stored
+// inside it or the name it was first saved under.
+TEST_F(ProjectCommandsTest, ACopiedProjectIsNamedAfterItsOwnFile)
+{
+    OpenChart();
+    dialogs.SaveFile(folder.file("Roses.bmp"));
+    form->SaveChartImageAsClick();
+    dialogs.SaveFile(folder.file("Roses.bsb"));
+    form->SaveBinaryProjectClick();
+    for (const char* file : {"Roses.bsb", "Roses.bs", "Roses.bmp"})
+        ASSERT_TRUE(QFile::copy(folder.file(file), folder.file("Oma v1.2" + QString(file).mid(5))));
+    struct Case {
+        const char* opened;
+        const char* title;
+    };
+    for (const Case& c : {Case{"Oma v1.2.bsb", "Project: Oma v1.2"}, Case{"Oma v1.2.bs", "Oma v1.2.bmp"}}) {
+        SCOPED_TRACE(c.opened);
+        OpenChart("other.png");
+        OpenProject(folder.file(c.opened));
+        EXPECT_EQ(form->windowTitle().toStdString(), c.title);
+        dialogs.clear();
+        dialogs.SaveFile(QString()).SaveFile(QString());
+        dialogs.Modal([](QDialog&) { return int(platform::mrOk); }).SaveFile(QString());   // the PDF's components, then its file
+        form->SaveChartImageAsItem->trigger();
+        form->SaveProjectFile1->trigger();
+        form->SavePDFFile1->trigger();
+        // Each proposal is the file's name, or that name made free of a file that is there.
+        QStringList proposed;
+        for (const ScriptedResponder::Shown& shown : dialogs.shown())
+            if (shown.Kind == "save")
+                proposed << QFileInfo(shown.Proposed).completeBaseName();
+        EXPECT_EQ(proposed.size(), 3);
+        for (const QString& name : proposed)
+            EXPECT_TRUE(name.startsWith("Oma v1.2")) << name.toStdString();
+    }
 }
 
 TEST_F(ProjectCommandsTest, BadBinaryFilesLeaveTheChart)

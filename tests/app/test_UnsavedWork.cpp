@@ -385,7 +385,7 @@ TEST_F(UnsavedWorkTest, TheQuestionNamesTheBinaryProjectAYesWrites)
         form = std::make_unique<TPlanForm>();
         ChooseProject(folder.file("moved.bsb"));
         OpenProject(*form);
-        ASSERT_EQ(form->windowTitle(), "Project: lb");
+        ASSERT_EQ(form->windowTitle(), "Project: moved");   // the file opened, not the name stored in it
         c.Make(*form);
         dialogs.clear();
         dialogs.Answer(platform::IDCANCEL);
