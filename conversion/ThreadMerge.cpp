@@ -46,12 +46,13 @@ constexpr int PanelWidth = 301;
 constexpr int ComboWidth = 250;
 constexpr int ItemHeight = 18;
 
-// An underlined section heading.
+// An underlined section heading, a point larger than the form's text.
 QLabel* Heading(QWidget* parent, const QString& text, int x, int y)
 {
     auto* label = new QLabel(text, parent);
     QFont f = label->font();
-    f.setPointSize(9);
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() + 1);
     f.setUnderline(true);
     label->setFont(f);
     label->move(x, y);
@@ -89,7 +90,11 @@ void AddItem(QComboBox* combo, const std::string& text, const DMCColourData& thr
 TThreadMergeForm::TThreadMergeForm(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle("Merge Thread Colours and Substitute Colours.");
-    setFont(QFont(platform::SubstituteFamily("MS Sans Serif"), 8));
+    // The form's own family, in the desktop's size: its texts follow the
+    // size the user reads, as every window's do.
+    QFont formFont;
+    formFont.setFamily(platform::SubstituteFamily("MS Sans Serif"));
+    setFont(formFont);
     resize(1061, 838);
     CreateControls();
     CreateMenus();

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,9 +142,7 @@ protected:
     bool RoomDown(const QWidget& window) const { return window.frameGeometry().height() + 16 < screen.height(); }
 
     QSize screen;
-
-private:
-    QFont font_;
+    QFont font_;   // the application's font before the test
 };
 
 // A chart in the key's colours, by default 300 x 200: as large as a converted photograph.
@@ -675,14 +675,16 @@ private:
 };
 
 // What a status panel draws of its text runs past the room inside its frame
-// and margins: the text's extent in the font it is drawn in.
+// and margins, or past the part of the panel its window shows: the text's
+// extent in the font it is drawn in.
 QString DrawnPastRoom(platform::StatusText& panel)
 {
     TextRecorder device(panel);
     panel.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
     if (device.Texts().empty() != panel.text().isEmpty())
         return "\"" + panel.text() + "\" was not drawn as text";
-    const QRect room = panel.contentsRect().adjusted(panel.margin(), 0, -panel.margin(), 0);
+    const QRect shown = Shown(&panel).translated(-InWindow(&panel).topLeft());
+    const QRect room = panel.contentsRect().adjusted(panel.margin(), 0, -panel.margin(), 0) & shown;
     for (const TextRecorder::Drawn& d : device.Texts())
         if (d.right > room.right() + 1 || d.left < room.left())
             return QString("\"%1\" drawn from %2 to %3 px in %4 pt (the panel's font is %5 pt) in a room from %6 to %7 px")
@@ -720,16 +722,11 @@ void ChooseInList(QComboBox* combo, const QString& starting)
     ADD_FAILURE() << "no line " << starting.toStdString();
 }
 
-TEST_P(DialogsOnScreen, MergeDialogsStatusPanelsDrawTheirElidedTextsInsideThemselves)
+// The merge dialog after the user merged two colours: each merge's title,
+// as the undo button's hint, and the panels' read-outs show whole or end in
+// "…" inside their panels, with the whole text as the tip.
+static void ExpectMergeStatusPanelsDrawnInside()
 {
-    // The desktop's size set for every widget, windows and status bar items
-    // included, and as the application's font as well.
-    if (const auto [points, styleSheet] = GetParam(); styleSheet) {
-        qApp->setStyleSheet(QString("* { font-size: %1pt; }").arg(points));
-        QFont font = QApplication::font();
-        font.setPointSize(points);
-        QApplication::setFont(font);
-    }
     auto form = std::make_unique<TThreadMergeForm>();
     mergefixture::Fill(*form);
     form->UsedThreads.clear();
@@ -744,9 +741,18 @@ TEST_P(DialogsOnScreen, MergeDialogsStatusPanelsDrawTheirElidedTextsInsideThemse
     form->SetupMergeDialog();
     form->show();
     Settle();
+    // Every text of the dialog is in the desktop's font, or larger.
+    const int desktop = QFontInfo(QApplication::font()).pixelSize();
+    for (const QWidget* w : form->findChildren<QWidget*>()) {
+        const bool text = (qobject_cast<const QLabel*>(w) && !static_cast<const QLabel*>(w)->text().isEmpty()) ||
+                          (qobject_cast<const QAbstractButton*>(w) &&
+                           !static_cast<const QAbstractButton*>(w)->text().isEmpty()) ||
+                          qobject_cast<const QGroupBox*>(w) || qobject_cast<const QComboBox*>(w);
+        if (text && w->isVisible()) {
+            EXPECT_GE(QFontInfo(w->font()).pixelSize(), desktop) << Name(w).toStdString();
+        }
+    }
 
-    // Each merge's title, as the undo button's hint, and the panels' read-outs
-    // show whole or end in "…" inside their panels, with the whole text as the tip.
     const std::pair<const char*, const char*> merges[] = {{"DMC947", "DMC3853"}, {"DMC703", "DMC732"}};
     for (const auto& [first, second] : merges) {
         ChooseInList(form->MergeColour1, first);
@@ -767,6 +773,25 @@ TEST_P(DialogsOnScreen, MergeDialogsStatusPanelsDrawTheirElidedTextsInsideThemse
                 EXPECT_EQ(panel->toolTip(), panel->Text());
             }
         }
+    }
+}
+
+// The desktop's size set as the application's font, by a style sheet for
+// every widget (windows and status bar items included), or both ways at once.
+TEST_P(DialogsOnScreen, MergeDialogsStatusPanelsDrawTheirElidedTextsInsideThemselves)
+{
+    const auto [points, styleSheet] = GetParam();
+    const QString sheet = QString("* { font-size: %1pt; }").arg(points);
+    QFont desktop = font_;
+    desktop.setPointSize(points);
+    // The application's font alone at the one parameter; a style sheet alone, and both, at the other.
+    using Way = std::pair<bool, bool>;   // by the application's font, by the style sheet
+    const std::vector<Way> ways = styleSheet ? std::vector<Way>{{false, true}, {true, true}} : std::vector<Way>{{true, false}};
+    for (const auto& [viaFont, viaSheet] : ways) {
+        SCOPED_TRACE(std::string(viaFont ? "the application's font " : "") + (viaSheet ? "a style sheet" : ""));
+        qApp->setStyleSheet(viaSheet ? sheet : QString());
+        QApplication::setFont(viaFont ? desktop : font_);
+        ExpectMergeStatusPanelsDrawnInside();
     }
 }
 
