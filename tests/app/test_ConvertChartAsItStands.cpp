@@ -11,6 +11,7 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/app/WindowScripts.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -79,7 +80,7 @@ QAction* MenuCommand(QMainWindow& window, const QString& path)
     return found;
 }
 
-void Run(QMainWindow& window, const QString& path, QStringList& faults)
+void Choose(QMainWindow& window, const QString& path, QStringList& faults)
 {
     QAction* item = MenuCommand(window, path);
     if (!item || !item->isEnabled())
@@ -104,6 +105,44 @@ void WithoutDithering(TThreadConversionForm& c)
         QTest::mouseClick(c.UpdateButton, Qt::LeftButton);
 }
 
+// Opens the picture at `path`; the conversion it offers makes it `width`
+// stitches across, as typed in the dialog.
+void OpenConverted(TPlanForm& form, ScriptedResponder& dialogs, const QString& path, int width, QStringList& faults)
+{
+    dialogs.OpenFile(path);
+    dialogs.Modal([width](QDialog& d) {
+        auto& c = dynamic_cast<TThreadConversionForm&>(d);
+        Show(c);
+        TypeInto(c.ImageWidth, QString::number(width));
+        WithoutDithering(c);
+        QTest::mouseClick(c.OKButton, Qt::LeftButton);
+        c.hide();
+        return c.result();
+    });
+    Choose(form, "File|Open Chart Image", faults);
+}
+
+// Change Chart Image Size: the size typed; the place typed after unticking the centring.
+void ChangeSize(TPlanForm& form, ScriptedResponder& dialogs, const Step& step, QStringList& faults)
+{
+    dialogs.Modal([&step](QDialog& d) {
+        auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
+        Show(s);
+        TypeInto(s.WidthUpDown->findChild<QLineEdit*>(), QString::number(step.Size.width()));
+        TypeInto(s.HeightUpDown->findChild<QLineEdit*>(), QString::number(step.Size.height()));
+        if (step.At) {
+            QTest::mouseClick(s.CentreX, Qt::LeftButton);
+            QTest::mouseClick(s.CentreY, Qt::LeftButton);
+            TypeInto(s.TopLeftXUpDown->findChild<QLineEdit*>(), QString::number(step.At->x()));
+            TypeInto(s.TopLeftYUpDown->findChild<QLineEdit*>(), QString::number(step.At->y()));
+        }
+        QTest::mouseClick(s.OKButton, Qt::LeftButton);
+        s.hide();
+        return s.result();
+    });
+    Choose(form, "Edit|Change Chart Image Size", faults);
+}
+
 // A photograph `scale` pixels to a stitch of its first conversion to `chart`
 // stitches, then `steps` and Convert; then Revert. What was not as the user saw it.
 QStringList ConvertAfter(int scale, QSize chart, const std::vector<Step>& steps)
@@ -117,18 +156,7 @@ QStringList ConvertAfter(int scale, QSize chart, const std::vector<Step>& steps)
     const QString path = folder.file("meadow.png");
     photo.Image().save(path);
 
-    // Opened and converted to the size typed in the dialog.
-    dialogs.OpenFile(path);
-    dialogs.Modal([&](QDialog& d) {
-        auto& c = dynamic_cast<TThreadConversionForm&>(d);
-        Show(c);
-        TypeInto(c.ImageWidth, QString::number(chart.width()));
-        WithoutDithering(c);
-        QTest::mouseClick(c.OKButton, Qt::LeftButton);
-        c.hide();
-        return c.result();
-    });
-    Run(*form, "File|Open Chart Image", faults);
+    OpenConverted(*form, dialogs, path, chart.width(), faults);
     if (form->ChartPicture().Width() != chart.width() || form->ChartPicture().Height() != chart.height())
         return faults << QString("the first conversion made %1x%2")
                              .arg(form->ChartPicture().Width())
@@ -155,25 +183,9 @@ QStringList ConvertAfter(int scale, QSize chart, const std::vector<Step>& steps)
                 c.hide();
                 return c.result();
             });
-            Run(*form, "Edit|Crop Chart Image", faults);
+            Choose(*form, "Edit|Crop Chart Image", faults);
         } else {
-            // The size typed; the place typed after unticking the centring.
-            dialogs.Modal([&](QDialog& d) {
-                auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
-                Show(s);
-                TypeInto(s.WidthUpDown->findChild<QLineEdit*>(), QString::number(step.Size.width()));
-                TypeInto(s.HeightUpDown->findChild<QLineEdit*>(), QString::number(step.Size.height()));
-                if (step.At) {
-                    QTest::mouseClick(s.CentreX, Qt::LeftButton);
-                    QTest::mouseClick(s.CentreY, Qt::LeftButton);
-                    TypeInto(s.TopLeftXUpDown->findChild<QLineEdit*>(), QString::number(step.At->x()));
-                    TypeInto(s.TopLeftYUpDown->findChild<QLineEdit*>(), QString::number(step.At->y()));
-                }
-                QTest::mouseClick(s.OKButton, Qt::LeftButton);
-                s.hide();
-                return s.result();
-            });
-            Run(*form, "Edit|Change Chart Image Size", faults);
+            ChangeSize(*form, dialogs, step, faults);
         }
         expected = Applied(expected, step);
         if (form->ChartPicture().Width() != expected.Width() || form->ChartPicture().Height() != expected.Height())
@@ -193,7 +205,7 @@ QStringList ConvertAfter(int scale, QSize chart, const std::vector<Step>& steps)
         c.hide();
         return c.result();
     });
-    Run(*form, "Edit|Convert Picture to Thread Colours", faults);
+    Choose(*form, "Edit|Convert Picture to Thread Colours", faults);
     const QString asked = QString("%1 W x %2 H").arg(expected.Width()).arg(expected.Height());
     const platform::Bitmap& now = form->ChartPicture();
     if (shown != asked)
@@ -226,7 +238,7 @@ QStringList ConvertAfter(int scale, QSize chart, const std::vector<Step>& steps)
         proposed = QSize(c.ImageWidth->text().toInt(), c.ImageHeight->text().toInt());
         return int(platform::mrCancel);
     });
-    Run(*form, "Edit|Revert to Original Image", faults);
+    Choose(*form, "Edit|Revert to Original Image", faults);
     if (!(form->ChartPicture() == photo))
         faults << "Revert did not return to the photograph";
     const QSize whole(photo.Width(), photo.Height());
@@ -302,4 +314,57 @@ RC_GTEST_PROP(ConvertChartAsItStands, AfterAnyCropsAndChangesOfSize, ())
     const QStringList faults = ConvertAfter(scale, chart, steps);
     RC_LOG() << faults.join("\n").toStdString();
     RC_ASSERT(faults.isEmpty());
+}
+
+// A chart grown, then converted smaller: the high-resolution picture made of
+// the original lies under the chart as the chart lies on the original, and
+// the project reopens as it was saved, in both forms.
+TEST(ConvertChartAsItStands, GrownThenConvertedSmallerReopensInBothForms)
+{
+    QStringList faults;
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    dialogs.AllowMessages();
+    auto form = std::make_unique<TPlanForm>();
+    form->SystemDialogues = true;
+    const platform::Bitmap photo = Photo(99, 62);
+    photo.Image().save(folder.file("meadow.png"));
+    OpenConverted(*form, dialogs, folder.file("meadow.png"), 99, faults);
+    ChangeSize(*form, dialogs, {std::nullopt, {119, 82}, std::nullopt}, faults);
+    dialogs.Modal([](QDialog& d) {
+        auto& c = dynamic_cast<TThreadConversionForm&>(d);
+        Show(c);
+        TypeInto(c.ImageWidth, "60");
+        QTest::mouseClick(c.OKButton, Qt::LeftButton);
+        c.hide();
+        return c.result();
+    });
+    Choose(*form, "Edit|Convert Picture to Thread Colours", faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    ASSERT_EQ(form->ChartPicture().Width(), 60);
+    EXPECT_EQ(form->ChartPicture().Height(), 41);
+    ASSERT_TRUE(form->OriginalImage.Loaded);
+    EXPECT_EQ(form->HighResPicture, photo);
+    EXPECT_EQ(form->OriginalImage.OffsetX, -10);
+    EXPECT_EQ(form->OriginalImage.OffsetY, -10);
+    EXPECT_DOUBLE_EQ(form->OriginalImage.ScaleFactor, 119.0 / 60);
+
+    const platform::Bitmap chart = form->ChartPicture();
+    const originalimagefile highRes = form->OriginalImage;
+    for (const char* saveAs : {"File|Save Project File", "File|Save Chart Image As"}) {
+        SCOPED_TRACE(saveAs);
+        const bool binary = QString(saveAs).endsWith("Project File");
+        dialogs.SaveFile(folder.file(binary ? "meadow.bsb" : "meadow.bmp"));
+        Choose(*form, saveAs, faults);
+        auto again = std::make_unique<TPlanForm>();
+        ScriptOpenProject(dialogs, folder.file(binary ? "meadow.bsb" : "meadow.bs"));
+        Choose(*again, "File|Open Project File", faults);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+        EXPECT_EQ(again->ChartPicture(), chart);
+        EXPECT_EQ(again->HighResPicture, photo);
+        EXPECT_TRUE(again->OriginalImage.Loaded);
+        EXPECT_EQ(again->OriginalImage.OffsetX, highRes.OffsetX);
+        EXPECT_EQ(again->OriginalImage.OffsetY, highRes.OffsetY);
+        EXPECT_NEAR(again->OriginalImage.ScaleFactor, highRes.ScaleFactor, 1e-6);
+    }
 }
