@@ -259,6 +259,7 @@ public:
     originalimagefile& OriginalImage = chart_->OriginalImage;
     platform::Bitmap& HighResPicture = chart_->HighResPicture;
     platform::Bitmap& OriginalPicture = chart_->OriginalPicture;
+    PictureFrame& OriginalFrame = chart_->OriginalFrame;
     platform::Bitmap& FabricPictureImage = chart_->FabricPictureImage;
     platform::Bitmap& EditorBaseImage = chart_->EditorBaseImage;
     platform::Bitmap& EditorBaseImageOriginal = chart_->EditorBaseImageOriginal;

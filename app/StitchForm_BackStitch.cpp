@@ -135,8 +135,7 @@ void TPlanForm::TakeBackPalette(const std::vector<ColourData>& palette, const QS
 
 void TPlanForm::BackStitch1Click()
 {
-    if (OriginalPicture.Empty())
-        OriginalPicture = ChartPicture();
+    Chart().KeepOriginalPicture();
     TBackStitchForm form(this);
     form.FullPalette = MakePalette(Catalogue.RangeThreads);
     form.FillFullPalette();

@@ -199,9 +199,13 @@ void TPlanForm::ColourReduction1Click()
         dialog.FabricPicture = FabricPictureImage;
     dialog.BackStitches = BackStitches;
 
-    if (OriginalPicture.Empty())
-        OriginalPicture = ChartPicture();
-    dialog.OriginalPicture->Picture = OriginalPicture;
+    // The part of the original the chart shows, with any border a change of
+    // size gave it: the conversion makes the chart as it stands, at the size
+    // the dialog shows, not the chart from before a crop or a change of size.
+    Chart().KeepOriginalPicture();
+    const QSize originalSize(OriginalPicture.Width(), OriginalPicture.Height());
+    const QRect frame = OriginalFrame.Pixels(originalSize);
+    dialog.OriginalPicture->Picture = OriginalFrame.Source(OriginalPicture, ChartPicture());
     dialog.BackStitchWidth = W;
     dialog.LargestStitches = LargestNewChartPixels(ConversionEngine::WorkingBytesPerStitch);
     dialog.UserSelectsFabricColour = UserSelectsFabricColour;
@@ -217,15 +221,20 @@ void TPlanForm::ColourReduction1Click()
             ReplaceColour(OriginalPicture, oldFabric, Catalogue.SelectedFabric.Colour);
 
         const platform::Bitmap& converted = dialog.ConvertedPicture->Picture;
-        if (!OriginalImage.Loaded && converted.Width() != OriginalPicture.Width()) {
+        if (!OriginalImage.Loaded && converted.Width() != frame.width()) {
             HighResPicture = OriginalPicture;
             OriginalImage.Loaded = true;
             OriginalImage.FileName = ChartFileName;
-            OriginalImage.ScaleFactor = double(OriginalPicture.Width()) / converted.Width();
-            OriginalImage.OffsetX = 0;
-            OriginalImage.OffsetY = 0;
+            OriginalImage.ScaleFactor = double(frame.width()) / converted.Width();
+            OriginalImage.OffsetX = frame.left();
+            OriginalImage.OffsetY = frame.top();
             OriginalImage.Saved = false;
         }
+        // A pasted picture is no part of the original.
+        if (dialog.Pasted)
+            OriginalFrame.Forget();
+        else
+            OriginalFrame.Converted(originalSize, frame);
         ChartPicture() = converted;
         ChartPictureBox->PictureChanged();
         if (ChartFileName.find("Pasted") == std::string::npos &&
@@ -294,6 +303,7 @@ void TPlanForm::ReverttoOriginalImage1Click()
     OriginalImage.OffsetY = int32_t(std::trunc(OriginalImage.OffsetY - CropOffsetY * OriginalImage.ScaleFactor));
     CropOffsetX = 0;
     CropOffsetY = 0;
+    OriginalFrame.Forget();
     if (EditorBaseImageOriginal.Empty()) {
         EditorBaseImage = platform::Bitmap();
     } else {

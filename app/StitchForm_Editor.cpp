@@ -124,8 +124,7 @@ void TPlanForm::ImageEditor1Click()
                              "Image Editor", platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
-    if (OriginalPicture.Empty())
-        OriginalPicture = ChartPicture();
+    Chart().KeepOriginalPicture();
     if (EditorBaseImage.Empty())
         EditorBaseImage = ChartPicture();
 

@@ -248,17 +248,18 @@ void TPlanForm::DefaultSettings1Click()
 
 void TPlanForm::CropImage1Click()
 {
-    if (OriginalPicture.Empty())
-        OriginalPicture = ChartPicture();
+    Chart().KeepOriginalPicture();
     TCropChartImageForm form(this);
     form.SourcePicture = ChartPicture();
     form.SetupCropDialog();
     if (platform::ShowModal(form) != platform::mrOk || !form.Cropped)
         return;
+    const QRect selection = form.Selection();
+    OriginalFrame.Crop(QSize(OriginalPicture.Width(), OriginalPicture.Height()),
+                       QSize(ChartPicture().Width(), ChartPicture().Height()), selection);
     ChartPicture() = form.CroppedPicture->Picture;
     ChartPictureBox->PictureChanged();
     ChartModified = true;
-    const QRect selection = form.Selection();
     const int left = selection.left(), top = selection.top();
     if (left != 0 || top != 0) {
         Chart().ShiftContent(-left, -top);
@@ -319,8 +320,7 @@ QSize TPlanForm::MockupPictureRoom(QSize page) const
 
 void TPlanForm::ChangeChartImageSize1Click()
 {
-    if (OriginalPicture.Empty())
-        OriginalPicture = ChartPicture();
+    Chart().KeepOriginalPicture();
     TIncreaseSizeForm form(this);
     form.SourcePicture = ChartPicture();
     form.LargestPixels = LargestNewChartPixels(0);
@@ -337,6 +337,9 @@ void TPlanForm::ChangeChartImageSize1Click()
     platform::Bitmap resized = std::move(form.PreviewPicture->Picture);
     if (KeepKeyWithinBudget(resized, QFileInfo(platform::QPath(ChartFileName)).fileName(), true) < 0)
         return;
+    OriginalFrame.Resize(QSize(OriginalPicture.Width(), OriginalPicture.Height()),
+                         QSize(ChartPicture().Width(), ChartPicture().Height()), QPoint(dx, dy),
+                         QSize(resized.Width(), resized.Height()));
     ChartPicture() = std::move(resized);
     const platform::Bitmap& preview = ChartPicture();
     ChartPictureBox->PictureChanged();

@@ -54,8 +54,7 @@ void TPlanForm::MergeSubstituteColours1Click()
         return;
     }
     // Kept for "Revert to Original Image".
-    if (OriginalPicture.Empty())
-        OriginalPicture = ChartPicture();
+    Chart().KeepOriginalPicture();
 
     TThreadMergeForm dialog(this);
     dialog.RangeThreads = Catalogue.RangeThreads;

@@ -389,8 +389,10 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
     // The text project keeps no picture from before the conversion; the
     // high-resolution picture it names was made from that picture (unless
     // the user pasted another), so the chart can still be reverted to it.
-    if (OriginalImage.Loaded && OriginalPicture.Empty())
+    if (OriginalImage.Loaded && OriginalPicture.Empty()) {
         OriginalPicture = HighResPicture;
+        OriginalFrame.Forget();
+    }
     if (file.Count) {
         const TextProjectFile::CountLine& c = *file.Count;
         SelectExactText(FabricCountComboBox, c.FabricCountText);

@@ -47,6 +47,7 @@ void ChartDocument::Reset()
     for (platform::Bitmap* b :
          {&HighResPicture, &OriginalPicture, &FabricPictureImage, &EditorBaseImage, &EditorBaseImageOriginal})
         b->SetSize(0, 0);
+    OriginalFrame.Forget();
     const std::string chartCopyright = Printout.ChartCopyright;
     Printout = printout();
     Printout.ChartCopyright = chartCopyright;
@@ -67,6 +68,14 @@ void ChartDocument::Reset()
     ComplexityHistogram.assign(101, 0);
     ComplexitySamples = 0;
     ClearEditorObjects();
+}
+
+void ChartDocument::KeepOriginalPicture()
+{
+    if (!OriginalPicture.Empty())
+        return;
+    OriginalPicture = ChartPicture;
+    OriginalFrame.Forget();
 }
 
 void ChartDocument::ClearEditorObjects()

@@ -4,6 +4,7 @@
 // fabric and stitch settings, the document definitions and page tables, the
 // image editor's objects kept while the editor is closed, and the file it
 // belongs to. No widgets: the main window shows it and its commands change it.
+#include "chart/PictureFrame.h"
 #include "common/Stitchstructures.h"
 #include "document/ChartChoices.h"
 #include "document/DocumentSource.h"
@@ -39,6 +40,7 @@ public:
     platform::Bitmap ChartPicture;              // one pixel per stitch
     platform::Bitmap HighResPicture;            // the picture the chart was made from, at its own size
     platform::Bitmap OriginalPicture;           // the chart before conversion or merging, for Revert
+    PictureFrame OriginalFrame;                 // where the chart lies on OriginalPicture
     platform::Bitmap FabricPictureImage;        // the mock-up's fabric picture
     platform::Bitmap EditorBaseImage;           // the image editor's base picture
     platform::Bitmap EditorBaseImageOriginal;   // the base picture before the editor last changed it
@@ -109,6 +111,10 @@ public:
     // a chart opened or made anew. Kept: the chart copyright, the colour space and the conversion's
     // blend preference and auto-update, and the high-resolution file's name.
     void Reset();
+    // The chart picture becomes OriginalPicture, the picture Revert returns
+    // to and Convert starts from, unless one is kept: the first picture
+    // command after a chart is opened or made takes it.
+    void KeepOriginalPicture();
     // The editor's objects and the french knots.
     void ClearEditorObjects();
     // Moves the back stitches and the editor's objects by whole stitches, as

@@ -158,6 +158,7 @@ void TakeBinaryProject(ChartDocument& chart, BinaryProject& p)
     chart.KeyXRef = std::move(p.KeyXRef);
     chart.HighResPicture = std::move(p.HighResPicture);
     chart.OriginalPicture = std::move(p.OriginalPicture);
+    chart.OriginalFrame.Forget();
     chart.ChartPicture = p.ChartPicture;
     chart.EditorBaseImage = std::move(p.ChartPicture);
     chart.BackStitches = std::move(p.BackStitches);

@@ -1,0 +1,45 @@
+#pragma once
+// Where the chart lies on the picture a conversion starts from
+// (OriginalPicture): the rectangle of that picture's pixels under the whole
+// chart, and within it the part of the picture the chart shows; the rest is
+// border a change of size added. A crop and a change of size move both with
+// the chart. A conversion converts exactly this, the picture where the chart
+// shows it and the chart's own stitches elsewhere, so that it makes the chart
+// the user sees at the size its dialog shows; a revert forgets it.
+#include "platform/Bitmap.h"
+#include <QPoint>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+
+class PictureFrame {
+public:
+    // The whole picture: after the chart was first taken from it.
+    void Forget() { known_ = false; }
+
+    // The rectangle under the whole chart, in the pixels of a picture of `picture` size.
+    QRectF Rect(QSize picture) const { return known_ ? rect_ : QRectF(0, 0, picture.width(), picture.height()); }
+    // The part of the picture the chart shows, within Rect.
+    QRectF Shown(QSize picture) const { return known_ ? shown_ : QRectF(0, 0, picture.width(), picture.height()); }
+    // The rectangle a conversion converts: Rect's edges on whole pixels.
+    QRect Pixels(QSize picture) const;
+
+    // A crop kept the stitches `kept` of a chart of `chart` stitches.
+    void Crop(QSize picture, QSize chart, QRect kept);
+    // A change of size put a chart of `chart` stitches with its top-left
+    // stitch at `at` on a chart of `size` stitches.
+    void Resize(QSize picture, QSize chart, QPoint at, QSize size);
+    // A conversion made the chart of `pixels` (as Pixels gave them).
+    void Converted(QSize picture, QRect pixels);
+
+    // The picture a conversion starts from: the pixels of Pixels, from
+    // `picture` where the chart shows it and elsewhere the stitches of
+    // `chart` there, each covering as many pixels as a stitch covers of the
+    // picture. The picture itself when the chart shows the whole of it.
+    platform::Bitmap Source(const platform::Bitmap& picture, const platform::Bitmap& chart) const;
+
+private:
+    void Place(QRectF rect, QRectF shown);
+    bool known_ = false;
+    QRectF rect_, shown_;
+};
