@@ -6,6 +6,9 @@
 #include "threads/ColourMaths.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -441,4 +444,103 @@ TEST(MockupRender, DocumentPicture)
     const platform::Bitmap m = RenderMockupPicture(Chart({{Red, White}}), {}, s, platform::Bitmap(), 96);
     EXPECT_EQ(m.Width(), 12);
     EXPECT_EQ(m.Height(), 6);
+}
+
+namespace {
+
+// A back stitch in the mock-up picture the window shows and the printed and
+// PDF mock-up pages draw, rendered for a paper of `mm` at `dpi`.
+struct PagedStitch {
+    QSizeF mm;
+    int dpi = 96;
+    int width = 1, height = 1, count = 14, holes = 0;
+    BackStitchData stitch;
+};
+
+// Empty when the thread lies between its holes: every pixel of its colour
+// within half its width (and a pixel) of the line, pressed against the
+// fabric's edge where the line runs along it, and reaching both holes.
+std::string ThreadOutOfPlace(const PagedStitch& c)
+{
+    constexpr int32_t Fabric = 0xC8C8C8;
+    platform::Bitmap chart(c.width, c.height);
+    chart.Fill(Fabric);
+    stitchingdata s;
+    s.FabricColour = Fabric;
+    s.FabricType = 0;
+    s.FabricCount = c.count;
+    s.HolesSkipped = c.holes;
+    s.StitchBackground = false;
+    const QSize page(int(c.mm.width() * c.dpi / 25.4), int(c.mm.height() * c.dpi / 25.4));
+    const platform::Bitmap m = RenderMockupPicture(chart, {c.stitch}, s, platform::Bitmap(), 96, page);
+    QRect ink;
+    for (int y = 0; y < m.Height(); ++y)
+        for (int x = 0; x < m.Width(); ++x)
+            if (m.Pixel(x, y) == c.stitch.Colour)
+                ink |= QRect(x, y, 1, 1);
+    if (ink.isEmpty())
+        return "no thread in the picture";
+    const double across = double(m.Width()) / c.width, down = double(m.Height()) / c.height;
+    // The pen: one thread is 1/56 inch at the picture's cell, at least a pixel.
+    const int cell = m.Width() / c.width / (c.holes ? 2 : 1);
+    const double half = std::max(1, c.stitch.NumberOfThreads * (cell * c.count / 56 + 1)) / 2.0;
+    const auto side = [&](double lo, double hi, int length, int inkLo, int inkHi) -> std::string {
+        // The line's extent, kept a half thread inside the picture.
+        const double keptLo = std::clamp(lo, half, length - half), keptHi = std::clamp(hi, half, length - half);
+        if (inkLo < keptLo - half - 1 || inkHi > keptHi + half + 1)
+            return "beyond the line";
+        if (inkLo > lo + 1 || inkHi < hi - 1)
+            return "short of a hole";
+        return {};
+    };
+    const BackStitchData& b = c.stitch;
+    const std::string h = side(std::min(b.StartX, b.EndX) * across, std::max(b.StartX, b.EndX) * across, m.Width(),
+                               ink.left(), ink.right() + 1);
+    const std::string v = side(std::min(b.StartY, b.EndY) * down, std::max(b.StartY, b.EndY) * down, m.Height(),
+                               ink.top(), ink.bottom() + 1);
+    if (h.empty() && v.empty())
+        return {};
+    return "across: " + (h.empty() ? std::string("right") : h) + ", down: " + (v.empty() ? std::string("right") : v);
+}
+
+const QSizeF kPapers[] = {{279.4, 431.8}, {431.8, 279.4}, {127, 203.2}, {215.9, 279.4}, {210, 297}};
+
+} // namespace
+
+TEST(MockupBackStitches, ThreadsFoundOutOfPlaceStayFixed)
+{
+    struct Row {
+        const char* what;
+        PagedStitch c;
+    };
+    const Row rows[] = {
+        {"one thread along the bottom edge", {kPapers[3], 96, 40, 30, 14, 0, {0, 30, 2, 30, 0, Blue, 1, 0}}},
+        {"one thread along the right edge", {kPapers[0], 72, 60, 50, 18, 0, {60, 0, 60, 3, 0, Blue, 1, 0}}},
+        {"a stitch shorter than a pixel", {kPapers[2], 72, 400, 30, 14, 0, {0, 10, 1, 10, 0, Blue, 1, 0}}},
+        {"a thread as wide as the picture", {kPapers[0], 50, 2, 2, 28, 0, {2, 0, 0, 0, 0, Blue, 3, 0}}},
+        {"six threads from the corner", {kPapers[1], 96, 120, 80, 14, 1, {0, 0, 2, 2, 0, Blue, 6, 0}}},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ThreadOutOfPlace(r.c), "") << r.what;
+}
+
+RC_GTEST_PROP(MockupBackStitches, EveryThreadCountLiesBetweenItsHolesOnEveryPaper, ())
+{
+    PagedStitch c;
+    c.mm = kPapers[*rc::gen::inRange<size_t>(0, std::size(kPapers))];
+    c.dpi = *rc::gen::element(50, 72, 96);
+    c.width = *rc::gen::inRange(2, 401);
+    c.height = *rc::gen::inRange(2, 301);
+    c.count = *rc::gen::element(8, 14, 18, 28);
+    c.holes = *rc::gen::inRange(0, 2);
+    // Holes on the edges and corners as often as anywhere else.
+    const auto hole = [](int most) {
+        return rc::gen::oneOf(rc::gen::just(0), rc::gen::just(most), rc::gen::inRange(0, most + 1));
+    };
+    const int x1 = *hole(c.width), y1 = *hole(c.height);
+    const int x2 = std::clamp(x1 + *rc::gen::inRange(-3, 4), 0, c.width);
+    const int y2 = std::clamp(y1 + *rc::gen::inRange(-3, 4), 0, c.height);
+    RC_PRE(x1 != x2 || y1 != y2);
+    c.stitch = {float(x1), float(y1), float(x2), float(y2), 0, Blue, *rc::gen::inRange(1, 7), 0};
+    RC_ASSERT(ThreadOutOfPlace(c) == "");
 }
