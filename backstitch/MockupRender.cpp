@@ -603,6 +603,18 @@ void MockupRender::PaintFabricPicture(platform::Bitmap& picture, int32_t colour,
     canvas.CopyRect(QRect(left, top, right - left, bottom - top), P, QRect(0, 0, partWidth, partHeight));
 }
 
+QSize MockupScreenSize(int chartWidth, int chartHeight, const stitchingdata& stitching, int pixelsPerInch)
+{
+    MockupRender sizing;
+    sizing.PixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : 96;
+    sizing.SetFabricCount(stitching.FabricCount);
+    const int64_t a = stitching.HolesSkipped != 0 ? 2 : 1;
+    const auto side = [&](int stitches) {
+        return int(std::min<int64_t>(std::max(0, stitches) * a * sizing.CellSize, std::numeric_limits<int>::max()));
+    };
+    return QSize(side(chartWidth), side(chartHeight));
+}
+
 platform::Bitmap RenderMockupPicture(const platform::Bitmap& chart, const std::vector<BackStitchData>& backStitches,
                                      const stitchingdata& stitching, const platform::Bitmap& fabricPicture,
                                      int pixelsPerInch, QSize most, QSize* screenSize)
@@ -617,12 +629,8 @@ platform::Bitmap RenderMockupPicture(const platform::Bitmap& chart, const std::v
     const int W = chart.Empty() ? 0 : chart.Width(), H = chart.Empty() ? 0 : chart.Height();
     const int64_t across = int64_t(W) * (mockup.HolesSkipped != 0 ? 2 : 1);
     const int64_t down = int64_t(H) * (mockup.HolesSkipped != 0 ? 2 : 1);
-    if (screenSize) {
-        const auto side = [](int64_t pixels) {
-            return int(std::min<int64_t>(pixels, std::numeric_limits<int>::max()));
-        };
-        *screenSize = QSize(side(across * mockup.CellSize), side(down * mockup.CellSize));
-    }
+    if (screenSize)
+        *screenSize = MockupScreenSize(W, H, stitching, mockup.PixelsPerInch);
     // A page of a very fine resolution takes no more than a quarter of what a picture may hold.
     const double area = double(most.width()) * most.height(), largest = double(kMaxMockupPixels / 4);
     if (area > largest)

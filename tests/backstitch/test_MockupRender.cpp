@@ -2,6 +2,7 @@
 // back stitches, cell sizes and the fabric picture, on small charts.
 #include "tests/support/TestMetafile.h"
 #include "backstitch/MockupRender.h"
+#include "document/MockupPage.h"
 #include "platform/Colour.h"
 #include "threads/ColourMaths.h"
 #include <QTemporaryDir>
@@ -448,8 +449,8 @@ TEST(MockupRender, DocumentPicture)
 
 namespace {
 
-// A back stitch in the mock-up picture the window shows and the printed and
-// PDF mock-up pages draw, rendered for a paper of `mm` at `dpi`.
+// A back stitch on the mock-up page of a paper of `mm` at `dpi` with margins
+// of 10 mm, its picture rendered for a screen of 96 pixels an inch.
 struct PagedStitch {
     QSizeF mm;
     int dpi = 96;
@@ -457,9 +458,10 @@ struct PagedStitch {
     BackStitchData stitch;
 };
 
-// Empty when the thread lies between its holes: every pixel of its colour
-// within half its width (and a pixel) of the line, pressed against the
-// fabric's edge where the line runs along it, and reaching both holes.
+// Empty when the thread lies between its holes on the page: every pixel of
+// its colour within half its width (and a pixel of the picture and one of
+// the page) of the line, pressed against the fabric's edge where the line
+// runs along it, and reaching both holes.
 std::string ThreadOutOfPlace(const PagedStitch& c)
 {
     constexpr int32_t Fabric = 0xC8C8C8;
@@ -471,32 +473,56 @@ std::string ThreadOutOfPlace(const PagedStitch& c)
     s.FabricCount = c.count;
     s.HolesSkipped = c.holes;
     s.StitchBackground = false;
-    const QSize page(int(c.mm.width() * c.dpi / 25.4), int(c.mm.height() * c.dpi / 25.4));
-    const platform::Bitmap m = RenderMockupPicture(chart, {c.stitch}, s, platform::Bitmap(), 96, page);
-    QRect ink;
-    for (int y = 0; y < m.Height(); ++y)
-        for (int x = 0; x < m.Width(); ++x)
-            if (m.Pixel(x, y) == c.stitch.Colour)
+    const int pw = int(c.mm.width() * c.dpi / 25.4), ph = int(c.mm.height() * c.dpi / 25.4);
+    platform::Bitmap page(pw, ph);
+    const int dotsPerMetre = int(std::lround(c.dpi / 0.0254));
+    page.Image().setDotsPerMeterX(dotsPerMetre);
+    page.Image().setDotsPerMeterY(dotsPerMetre);
+    printout margins;
+    margins.LeftMargin = margins.RightMargin = margins.TopMargin = margins.BottomMargin = 10;
+    platform::Bitmap m;
+    {
+        // As the document draws its mock-up page: the picture rendered for the size the page shows it at.
+        platform::Canvas canvas(page);
+        const QSizeF size = QSizeF(MockupScreenSize(c.width, c.height, s, 96)) * (25.4 / 96);
+        m = RenderMockupPicture(chart, {c.stitch}, s, platform::Bitmap(), 96,
+                                MockupPictureOnPage(canvas, pw, ph, margins, size).expandedTo(QSize(1, 1)));
+        DrawMockupPage(canvas, pw, ph, margins, m, 96, size);
+    }
+    // The picture is the fabric and what lies on it; the thread is its own colour.
+    QRect picture, ink;
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            const int32_t p = page.Pixel(x, y);
+            if (p == c.stitch.Colour)
                 ink |= QRect(x, y, 1, 1);
+            if (p != White && p != 0)
+                picture |= QRect(x, y, 1, 1);
+        }
     if (ink.isEmpty())
-        return "no thread in the picture";
-    const double across = double(m.Width()) / c.width, down = double(m.Height()) / c.height;
+        return "no thread on the page";
+    const double across = double(picture.width()) / c.width, down = double(picture.height()) / c.height;
+    const double pixel = double(picture.width()) / m.Width();   // one of the picture's pixels on the page
     // The pen: one thread is 1/56 inch at the picture's cell, at least a pixel.
     const int cell = m.Width() / c.width / (c.holes ? 2 : 1);
-    const double half = std::max(1, c.stitch.NumberOfThreads * (cell * c.count / 56 + 1)) / 2.0;
-    const auto side = [&](double lo, double hi, int length, int inkLo, int inkHi) -> std::string {
+    const double half = std::max(1, c.stitch.NumberOfThreads * (cell * c.count / 56 + 1)) * pixel / 2;
+    const double slack = pixel + 1;
+    const auto side = [&](double lo, double hi, int from, int length, int inkLo, int inkHi) -> std::string {
         // The line's extent, kept a half thread inside the picture.
-        const double keptLo = std::clamp(lo, half, length - half), keptHi = std::clamp(hi, half, length - half);
-        if (inkLo < keptLo - half - 1 || inkHi > keptHi + half + 1)
+        const double keptLo = std::clamp(lo, from + half, from + length - half);
+        const double keptHi = std::clamp(hi, from + half, from + length - half);
+        if (inkLo < keptLo - half - slack || inkHi > keptHi + half + slack)
             return "beyond the line";
-        if (inkLo > lo + 1 || inkHi < hi - 1)
+        if (inkLo > lo + slack || inkHi < hi - slack)
             return "short of a hole";
         return {};
     };
     const BackStitchData& b = c.stitch;
-    const std::string h = side(std::min(b.StartX, b.EndX) * across, std::max(b.StartX, b.EndX) * across, m.Width(),
+    const std::string h = side(picture.left() + std::min(b.StartX, b.EndX) * across,
+                               picture.left() + std::max(b.StartX, b.EndX) * across, picture.left(), picture.width(),
                                ink.left(), ink.right() + 1);
-    const std::string v = side(std::min(b.StartY, b.EndY) * down, std::max(b.StartY, b.EndY) * down, m.Height(),
+    const std::string v = side(picture.top() + std::min(b.StartY, b.EndY) * down,
+                               picture.top() + std::max(b.StartY, b.EndY) * down, picture.top(), picture.height(),
                                ink.top(), ink.bottom() + 1);
     if (h.empty() && v.empty())
         return {};
@@ -517,6 +543,10 @@ TEST(MockupBackStitches, ThreadsFoundOutOfPlaceStayFixed)
         {"one thread along the bottom edge", {kPapers[3], 96, 40, 30, 14, 0, {0, 30, 2, 30, 0, Blue, 1, 0}}},
         {"one thread along the right edge", {kPapers[0], 72, 60, 50, 18, 0, {60, 0, 60, 3, 0, Blue, 1, 0}}},
         {"a stitch shorter than a pixel", {kPapers[2], 72, 400, 30, 14, 0, {0, 10, 1, 10, 0, Blue, 1, 0}}},
+        // One thread a pixel wide in a picture the page would show smaller than it was rendered.
+        {"one thread rising to the top edge", {kPapers[2], 72, 109, 2, 8, 0, {33, 2, 32, 0, 0, Blue, 1, 0}}},
+        {"one thread near the left edge", {kPapers[0], 50, 135, 8, 8, 0, {1, 1, 0, 1, 0, Blue, 1, 0}}},
+        {"one thread from the right edge", {kPapers[2], 72, 301, 2, 28, 0, {301, 1, 298, 1, 0, Blue, 1, 0}}},
         {"a thread as wide as the picture", {kPapers[0], 50, 2, 2, 28, 0, {2, 0, 0, 0, 0, Blue, 3, 0}}},
         {"six threads from the corner", {kPapers[1], 96, 120, 80, 14, 1, {0, 0, 2, 2, 0, Blue, 6, 0}}},
     };
