@@ -252,15 +252,17 @@ void PlanDocument::DrawMockupPage(platform::Canvas& canvas, int width, int heigh
     // screen; the fabric picture named in the settings is loaded when it exists.
     form_.ReadStitchingDataFromControls();
     const int ppi = ScreenPixelsPerInch();
-    // The picture needs no more pixels than the page has; it stands for the
-    // mock-up at the screen's size.
-    QSize screen;
-    const platform::Bitmap mockup = RenderMockupPicture(chart_.ChartPicture, chart_.BackStitches, chart_.Stitching,
-                                                        chart_.FabricPictureImage, ppi,
-                                                        form_.MockupPictureRoom(QSize(width, height)), &screen);
-    const QSizeF fullSize = asWritten ? MockupFullSize(chart_.ChartPicture.Width(), chart_.ChartPicture.Height(),
-                                                       chart_.Stitching)
-                                      : QSizeF(screen) * (25.4 / std::max(1, ppi));
+    // The picture stands for the mock-up at the screen's size. It is rendered
+    // with no more pixels than the page shows it with: a page that shrank it
+    // would drop whole rows and columns of its pixels, and a thread one pixel
+    // wide with them.
+    const int w = chart_.ChartPicture.Width(), h = chart_.ChartPicture.Height();
+    const QSizeF fullSize = asWritten ? MockupFullSize(w, h, chart_.Stitching)
+                                      : QSizeF(MockupScreenSize(w, h, chart_.Stitching, ppi)) * (25.4 / std::max(1, ppi));
+    const QSize shown = MockupPictureOnPage(canvas, width, height, chart_.PagePrintout, fullSize);
+    const platform::Bitmap mockup =
+        RenderMockupPicture(chart_.ChartPicture, chart_.BackStitches, chart_.Stitching, chart_.FabricPictureImage, ppi,
+                            form_.MockupPictureRoom(shown.expandedTo(QSize(1, 1))));
     ::DrawMockupPage(canvas, width, height, chart_.PagePrintout, mockup, ppi, fullSize);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ErrorText.h"
 #include "platform/PathText.h"
 #include <QFileInfo>
+#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -27,14 +28,14 @@ int32_t Times(int32_t colour, int n, int d)
     return MakeColour(c.Red * n / d, c.Green * n / d, c.Blue * n / d);
 }
 
-// A real stitch coordinate cut to a pixel, kept within reach of the picture
-// so a damaged record cannot overflow the drawing.
-int TruncToPixel(float value)
+// A real stitch coordinate in pixels, kept within reach of the picture so a
+// damaged record cannot overflow the drawing.
+double ToPixels(float value, int cellSize)
 {
-    constexpr float limit = float(1 << 28);
+    constexpr double limit = double(1 << 28);
     if (std::isnan(value))
         return 0;
-    return int(std::trunc(std::clamp(value, -limit, limit)));
+    return std::clamp(double(value) * cellSize, -limit, limit);
 }
 
 // trunc(width) + 1 for a pen width worked out in reals; at least 1.
@@ -457,17 +458,43 @@ void MockupRender::DrawBackStitch(platform::Canvas& canvas, int index, int32_t c
     if (index < 0 || size_t(index) >= BackStitches.size())
         return;
     const BackStitchData& b = BackStitches[size_t(index)];
-    const float f = float(cellSize);
-    const int x1 = TruncToPixel(b.StartX * f), y1 = TruncToPixel(b.StartY * f);
-    const int x2 = TruncToPixel(b.EndX * f), y2 = TruncToPixel(b.EndY * f);
-    const int d = penWidth / 4;
-    canvas.pen = platform::Pen{shade, std::clamp(b.NumberOfThreads, 0, 64) * penWidth, platform::PenStyle::Solid,
-                               platform::PenMode::Copy};
-    canvas.MoveTo(x1 + d, y1 + d);
-    canvas.LineTo(x2 + d, y2 + d);
-    canvas.pen.Colour = colour;
-    canvas.MoveTo(x1, y1);
-    canvas.LineTo(x2, y2);
+    // Every thread count is drawn alike: a line as wide as its threads from
+    // hole to hole, in real pixels, so a stitch stays between its holes
+    // however few pixels a stitch has. Its round ends join it to its
+    // neighbours. A thread along the fabric's edge lies against the edge, on
+    // the fabric, not half beyond it.
+    const double width = std::max(1, std::clamp(b.NumberOfThreads, 0, 64) * penWidth);
+    QPainter& painter = canvas.Painter();
+    const QPaintDevice* device = painter.device();
+    const auto onFabric = [width](double v, int side) {
+        return side >= width ? std::clamp(v, width / 2, side - width / 2) : side / 2.0;
+    };
+    // Half a thread's edge falls on the pixels' centres for an odd width: the
+    // line is nudged a little down and right, so it takes the pixels below
+    // and right of a hole, as one-pixel lines of the platform do.
+    constexpr double nudge = 1.0 / 32;
+    const QPointF from(onFabric(ToPixels(b.StartX, cellSize), device->width()) + nudge,
+                       onFabric(ToPixels(b.StartY, cellSize), device->height()) + nudge);
+    const QPointF to(onFabric(ToPixels(b.EndX, cellSize), device->width()) + nudge,
+                     onFabric(ToPixels(b.EndY, cellSize), device->height()) + nudge);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setBrush(Qt::NoBrush);
+    const auto thread = [&](int32_t c, QPointF offset) {
+        const QColor qc = QColor::fromRgb(platform::toQRgb(c));
+        painter.setPen(QPen(qc, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        if (from == to)   // a thread as wide as the fabric: its round end
+            painter.drawPoint(from + offset);
+        else
+            painter.drawLine(from + offset, to + offset);
+        // A stitch shorter than a pixel, which a thin line may pass between
+        // the pixels' centres, still leaves the pixel of its middle.
+        const QPointF middle = (from + to) / 2 + offset;
+        painter.fillRect(QRectF(std::floor(middle.x()), std::floor(middle.y()), 1, 1), qc);
+    };
+    const double d = penWidth / 4;
+    thread(shade, QPointF(d, d));
+    thread(colour, QPointF());
 }
 
 void MockupRender::PaintFabric(platform::Bitmap& picture, int32_t colour, int left, int top, int right, int bottom)
@@ -576,6 +603,18 @@ void MockupRender::PaintFabricPicture(platform::Bitmap& picture, int32_t colour,
     canvas.CopyRect(QRect(left, top, right - left, bottom - top), P, QRect(0, 0, partWidth, partHeight));
 }
 
+QSize MockupScreenSize(int chartWidth, int chartHeight, const stitchingdata& stitching, int pixelsPerInch)
+{
+    MockupRender sizing;
+    sizing.PixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : 96;
+    sizing.SetFabricCount(stitching.FabricCount);
+    const int64_t a = stitching.HolesSkipped != 0 ? 2 : 1;
+    const auto side = [&](int stitches) {
+        return int(std::min<int64_t>(std::max(0, stitches) * a * sizing.CellSize, std::numeric_limits<int>::max()));
+    };
+    return QSize(side(chartWidth), side(chartHeight));
+}
+
 platform::Bitmap RenderMockupPicture(const platform::Bitmap& chart, const std::vector<BackStitchData>& backStitches,
                                      const stitchingdata& stitching, const platform::Bitmap& fabricPicture,
                                      int pixelsPerInch, QSize most, QSize* screenSize)
@@ -590,12 +629,8 @@ platform::Bitmap RenderMockupPicture(const platform::Bitmap& chart, const std::v
     const int W = chart.Empty() ? 0 : chart.Width(), H = chart.Empty() ? 0 : chart.Height();
     const int64_t across = int64_t(W) * (mockup.HolesSkipped != 0 ? 2 : 1);
     const int64_t down = int64_t(H) * (mockup.HolesSkipped != 0 ? 2 : 1);
-    if (screenSize) {
-        const auto side = [](int64_t pixels) {
-            return int(std::min<int64_t>(pixels, std::numeric_limits<int>::max()));
-        };
-        *screenSize = QSize(side(across * mockup.CellSize), side(down * mockup.CellSize));
-    }
+    if (screenSize)
+        *screenSize = MockupScreenSize(W, H, stitching, mockup.PixelsPerInch);
     // A page of a very fine resolution takes no more than a quarter of what a picture may hold.
     const double area = double(most.width()) * most.height(), largest = double(kMaxMockupPixels / 4);
     if (area > largest)

@@ -104,6 +104,11 @@ private:
 // to those pixels (its stitches and back stitches alike). `screenSize`, when
 // given, is set to the size of the mock-up at `pixelsPerInch`, which the
 // picture stands for.
+// The size of the mock-up of a chart of chartWidth x chartHeight stitches at
+// `pixelsPerInch`, as RenderMockupPicture gives it in `screenSize`, without
+// rendering it.
+QSize MockupScreenSize(int chartWidth, int chartHeight, const stitchingdata& stitching, int pixelsPerInch);
+
 platform::Bitmap RenderMockupPicture(const platform::Bitmap& chart, const std::vector<BackStitchData>& backStitches,
                                      const stitchingdata& stitching, const platform::Bitmap& fabricPicture,
                                      int pixelsPerInch, QSize most = QSize(), QSize* screenSize = nullptr);

@@ -278,7 +278,7 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
     }
 
     const SheetCells cells = DrawSheetCells(canvas, layout, source, window);
-    int drawn = 0;
+    int drawn = 0, leftOut = 0;
     if (cells.Any) {
         const SheetFreeCells free = FreeCellsOf(source, window.Cx0(), window.Cy0(), window.StitchesAcross,
                                                 window.StitchesDown, layout.X0, layout.Y0, c, false);
@@ -322,10 +322,12 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
                                      free);
             if (at)
                 WriteLabel(canvas, label, *at);
+            else
+                ++leftOut;
         }
     }
 
     const int gridBottom = DrawSheetGrid(canvas, layout, source, window, cells);
-    DrawSheetFooter(canvas, layout, source, window, pageWidth, pageHeight, drawn, gridBottom);
+    DrawSheetFooter(canvas, layout, source, window, pageWidth, pageHeight, drawn, gridBottom, leftOut);
     return drawn;
 }

@@ -316,7 +316,7 @@ double PlaceSignBesideNumbers(double at, double length, const std::vector<std::p
 }
 
 SheetFooter SheetFooterTexts(int pageRow, int pageColumn, int pagesAcross, int pagesDown, int count,
-                             const std::string& stitchTotal)
+                             const std::string& stitchTotal, int labelsLeftOut)
 {
     const auto num = [](int value) { return std::to_string(value); };
     SheetFooter f;
@@ -324,11 +324,18 @@ SheetFooter SheetFooterTexts(int pageRow, int pageColumn, int pagesAcross, int p
               ";    Row " + num(pageRow + 1) + " of " + num(pagesDown) + ";    Column " + num(pageColumn + 1) +
               " of " + num(pagesAcross);
     f.Count = num(count) + " of " + stitchTotal + " Stitches on this Page.";
+    // A label that would cover a symbol, a number or a centre sign is left
+    // out; the sheet says so, so the stitcher looks the thread up in the key.
+    if (labelsLeftOut == 1)
+        f.Count += "  1 Label left out: no room beside its stitch.";
+    else if (labelsLeftOut > 1)
+        f.Count += "  " + num(labelsLeftOut) + " Labels left out: no room beside their stitches.";
     return f;
 }
 
 void DrawSheetFooter(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
-                     const SheetWindow& window, int pageWidth, int pageHeight, int count, int gridBottom)
+                     const SheetWindow& window, int pageWidth, int pageHeight, int count, int gridBottom,
+                     int labelsLeftOut)
 {
     const int across = PagesFor(source.ChartWidth(), std::max(1, window.StitchesAcross));
     const int down = PagesFor(source.ChartHeight(), std::max(1, window.StitchesDown));
@@ -336,7 +343,8 @@ void DrawSheetFooter(platform::Canvas& canvas, const SheetLayout& layout, const 
     const int right = pageWidth - layout.R;
     const int y = pageHeight - layout.B - layout.RowHeight;
     const SheetFooter f = FitSheetFooter(
-        SheetFooterTexts(window.PageRow, window.PageColumn, across, down, count, source.StitchTotal), chartFont,
+        SheetFooterTexts(window.PageRow, window.PageColumn, across, down, count, source.StitchTotal, labelsLeftOut),
+        chartFont,
         layout.L, right, layout.Space, y - gridBottom, [&](int size) { canvas.font.Size = size; },
         [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); },
         [&] { return canvas.TextHeight("Tq"); });

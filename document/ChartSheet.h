@@ -93,13 +93,15 @@ double PlaceSignBesideNumbers(double at, double length, const std::vector<std::p
 // than the room between the count's line and what is drawn under the grid.
 struct SheetFooter {
     std::string Place;        // "This is Page 5 of 12;    Row 2 of 3;    Column 1 of 4"
-    std::string Count;        // "120 of 4800 Stitches on this Page."
+    std::string Count;        // "120 of 4800 Stitches on this Page.", and on a back-stitch
+                              // sheet the labels left out: "  2 Labels left out: ..."
     bool TwoLines = false;
     int PlaceSize = 0, CountSize = 0;   // points
 };
 
+// `labelsLeftOut`: the back stitches' labels that had no place on the sheet.
 SheetFooter SheetFooterTexts(int pageRow, int pageColumn, int pagesAcross, int pagesDown, int count,
-                             const std::string& stitchTotal);
+                             const std::string& stitchTotal, int labelsLeftOut = 0);
 
 // `left` and `right` are the margins' edges, `space` the chart font's blank
 // before the place, `placeRoom` the height above the count's line that a
@@ -130,7 +132,8 @@ SheetFooter FitSheetFooter(SheetFooter f, int fontSize, double left, double righ
 // The footer at the bottom of the sheet, as FitSheetFooter places it, below
 // `gridBottom`, the lowest edge of what the grid drew.
 void DrawSheetFooter(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
-                     const SheetWindow& window, int pageWidth, int pageHeight, int count, int gridBottom);
+                     const SheetWindow& window, int pageWidth, int pageHeight, int count, int gridBottom,
+                     int labelsLeftOut = 0);
 
 // The simple key above the grid: each entry's symbol and its number in the key.
 void DrawSimpleKey(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source);

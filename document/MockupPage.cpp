@@ -41,20 +41,54 @@ QSizeF MockupFullSize(int chartWidth, int chartHeight, const stitchingdata& stit
     return QSizeF(chartWidth * 25.4 / count * holes, chartHeight * 25.4 / count * holes);
 }
 
-void DrawMockupPage(platform::Canvas& canvas, int pageWidth, int pageHeight, const printout& d,
-                    const platform::Bitmap& mockup, double screenPixelsPerInch, const QSizeF& fullSizeMm)
-{
-    const double k = PrinterPixelsPerMm(canvas);
-    const int L = int(std::trunc(k * d.LeftMargin)), R = int(std::trunc(k * d.RightMargin));
-    const int T = int(std::trunc(k * d.TopMargin)), B = int(std::trunc(k * d.BottomMargin));
-    const int aw = pageWidth - L - R;
+namespace {
 
+// The margins, the title's height and the room below it, with the canvas's
+// font set for the title.
+struct MockupPageRoom {
+    double PixelsPerMm = 1;
+    int L = 0, T = 0;
+    int Width = 0, Height = 0;   // below the title
+    int TitleHeight = 0;
+};
+
+MockupPageRoom MeasureMockupPage(platform::Canvas& canvas, int pageWidth, int pageHeight, const printout& d)
+{
+    MockupPageRoom r;
+    const double k = PrinterPixelsPerMm(canvas);
+    r.PixelsPerMm = k;
+    r.L = int(std::trunc(k * d.LeftMargin));
+    const int R = int(std::trunc(k * d.RightMargin));
+    r.T = int(std::trunc(k * d.TopMargin));
+    const int B = int(std::trunc(k * d.BottomMargin));
+    r.Width = pageWidth - r.L - R;
     canvas.font = platform::FontSpec();
     canvas.font.Name = platform::FromAnsi(d.ChartFont);
     canvas.font.Size = d.ChartFontSize + 2;
     canvas.font.Colour = 0;
-    const int th = canvas.TextHeight("Mock-up of Stitched Image") + canvas.TextWidth(" ");
-    const int ah = pageHeight - T - B - th;
+    r.TitleHeight = canvas.TextHeight("Mock-up of Stitched Image") + canvas.TextWidth(" ");
+    r.Height = pageHeight - r.T - B - r.TitleHeight;
+    return r;
+}
+
+} // namespace
+
+QSize MockupPictureOnPage(platform::Canvas& canvas, int pageWidth, int pageHeight, const printout& d,
+                          const QSizeF& sizeMm)
+{
+    const MockupPageRoom room = MeasureMockupPage(canvas, pageWidth, pageHeight, d);
+    const MockupPlacement place =
+        PlaceMockup(int(std::trunc(sizeMm.width() * room.PixelsPerMm)),
+                    int(std::trunc(sizeMm.height() * room.PixelsPerMm)), room.Width, room.Height);
+    return QSize(place.Width, place.Height);
+}
+
+void DrawMockupPage(platform::Canvas& canvas, int pageWidth, int pageHeight, const printout& d,
+                    const platform::Bitmap& mockup, double screenPixelsPerInch, const QSizeF& fullSizeMm)
+{
+    const MockupPageRoom room = MeasureMockupPage(canvas, pageWidth, pageHeight, d);
+    const double k = room.PixelsPerMm;
+    const int L = room.L, T = room.T, aw = room.Width, ah = room.Height, th = room.TitleHeight;
     const double screenPpmm = (screenPixelsPerInch > 0 ? screenPixelsPerInch : 96) / 25.4;
     const bool exact = !fullSizeMm.isEmpty();
     const int pw = mockup.Empty() ? 0

@@ -26,6 +26,13 @@ int MockupRulerTens(int freeSpace, double pixelsPerMm);
 // fabric count (14 when none), doubled over skipped holes.
 QSizeF MockupFullSize(int chartWidth, int chartHeight, const stitchingdata& stitching);
 
+// The size in the page's pixels at which the page draws a mock-up standing
+// for `sizeMm`: whole when it fits below the title, scaled down to fit
+// otherwise. A picture of no more pixels than this is drawn without losing
+// any of them.
+QSize MockupPictureOnPage(platform::Canvas& canvas, int pageWidth, int pageHeight, const printout& definition,
+                          const QSizeF& sizeMm);
+
 // Draws the page from `mockup`, the mock-up rendered for a screen of
 // `screenPixelsPerInch` (each of its pixels stands for 25.4 / that mm). With
 // `fullSizeMm` given, the picture stands for that size instead: the size the

@@ -297,14 +297,14 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
 
 // Both footer lines in one text block, placed as on the printed sheet.
 void WriteFooter(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& source, const PDFSheetWindow& w,
-                 int pagesAcross, int pagesDown, int count, double gridBottom)
+                 int pagesAcross, int pagesDown, int count, double gridBottom, int labelsLeftOut = 0)
 {
     const double y = pdf.PageHeight - s.B - s.RowHeight;
     const int chartFont = pdf.Font.Size;
     const double right = pdf.PageWidth - s.R;
     const SheetFooter f = FitSheetFooter(
-        SheetFooterTexts(w.PageRow, w.PageColumn, pagesAcross, pagesDown, count, source.StitchTotal), chartFont, s.L,
-        right, s.Space, y - gridBottom, [&](int size) { pdf.Font.Size = size; },
+        SheetFooterTexts(w.PageRow, w.PageColumn, pagesAcross, pagesDown, count, source.StitchTotal, labelsLeftOut),
+        chartFont, s.L, right, s.Space, y - gridBottom, [&](int size) { pdf.Font.Size = size; },
         [&](const std::string& text) { return pdf.TextWidth(text); }, [&] { return PDFLineHeight(pdf); });
     pdf.BeginText();
     pdf.Font.Size = f.PlaceSize;
@@ -406,7 +406,7 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
         PlaceCells(pdf_, s, Source, w, [&](int k) { return Symbols.Image(pdf_, std::max(0, k), picture); });
     Source.PrintColour = true;
 
-    int drawn = 0;
+    int drawn = 0, leftOut = 0;
     if (cells.Any) {
         // A colour found in no entry shows the first entry's picture here.
         const SheetFreeCells free =
@@ -449,10 +449,12 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
                 QPointF(x1, y1), QPointF(x2, y2), pdf_.LineWidth / 2, pdf_.TextWidth(label), pdf_.FontHeight(), free);
             if (at)
                 TextBlock(pdf_, label, at->x(), at->y());
+            else
+                ++leftOut;
         }
     }
 
     const double gridBottom = WriteGrid(pdf_, s, Source, w, cells, true);
     WriteFooter(pdf_, s, Source, w, PagesFor(Source.ChartWidth(), w.StitchesAcross),
-                PagesFor(Source.ChartHeight(), w.StitchesDown), drawn, gridBottom);
+                PagesFor(Source.ChartHeight(), w.StitchesDown), drawn, gridBottom, leftOut);
 }

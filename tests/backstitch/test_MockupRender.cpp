@@ -2,10 +2,14 @@
 // back stitches, cell sizes and the fabric picture, on small charts.
 #include "tests/support/TestMetafile.h"
 #include "backstitch/MockupRender.h"
+#include "document/MockupPage.h"
 #include "platform/Colour.h"
 #include "threads/ColourMaths.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -441,4 +445,132 @@ TEST(MockupRender, DocumentPicture)
     const platform::Bitmap m = RenderMockupPicture(Chart({{Red, White}}), {}, s, platform::Bitmap(), 96);
     EXPECT_EQ(m.Width(), 12);
     EXPECT_EQ(m.Height(), 6);
+}
+
+namespace {
+
+// A back stitch on the mock-up page of a paper of `mm` at `dpi` with margins
+// of 10 mm, its picture rendered for a screen of 96 pixels an inch.
+struct PagedStitch {
+    QSizeF mm;
+    int dpi = 96;
+    int width = 1, height = 1, count = 14, holes = 0;
+    BackStitchData stitch;
+};
+
+// Empty when the thread lies between its holes on the page: every pixel of
+// its colour within half its width (and a pixel of the picture and one of
+// the page) of the line, pressed against the fabric's edge where the line
+// runs along it, and reaching both holes.
+std::string ThreadOutOfPlace(const PagedStitch& c)
+{
+    constexpr int32_t Fabric = 0xC8C8C8;
+    platform::Bitmap chart(c.width, c.height);
+    chart.Fill(Fabric);
+    stitchingdata s;
+    s.FabricColour = Fabric;
+    s.FabricType = 0;
+    s.FabricCount = c.count;
+    s.HolesSkipped = c.holes;
+    s.StitchBackground = false;
+    const int pw = int(c.mm.width() * c.dpi / 25.4), ph = int(c.mm.height() * c.dpi / 25.4);
+    platform::Bitmap page(pw, ph);
+    const int dotsPerMetre = int(std::lround(c.dpi / 0.0254));
+    page.Image().setDotsPerMeterX(dotsPerMetre);
+    page.Image().setDotsPerMeterY(dotsPerMetre);
+    printout margins;
+    margins.LeftMargin = margins.RightMargin = margins.TopMargin = margins.BottomMargin = 10;
+    platform::Bitmap m;
+    {
+        // As the document draws its mock-up page: the picture rendered for the size the page shows it at.
+        platform::Canvas canvas(page);
+        const QSizeF size = QSizeF(MockupScreenSize(c.width, c.height, s, 96)) * (25.4 / 96);
+        m = RenderMockupPicture(chart, {c.stitch}, s, platform::Bitmap(), 96,
+                                MockupPictureOnPage(canvas, pw, ph, margins, size).expandedTo(QSize(1, 1)));
+        DrawMockupPage(canvas, pw, ph, margins, m, 96, size);
+    }
+    // The picture is the fabric and what lies on it; the thread is its own colour.
+    QRect picture, ink;
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            const int32_t p = page.Pixel(x, y);
+            if (p == c.stitch.Colour)
+                ink |= QRect(x, y, 1, 1);
+            if (p != White && p != 0)
+                picture |= QRect(x, y, 1, 1);
+        }
+    if (ink.isEmpty())
+        return "no thread on the page";
+    const double across = double(picture.width()) / c.width, down = double(picture.height()) / c.height;
+    const double pixel = double(picture.width()) / m.Width();   // one of the picture's pixels on the page
+    // The pen: one thread is 1/56 inch at the picture's cell, at least a pixel.
+    const int cell = m.Width() / c.width / (c.holes ? 2 : 1);
+    const double half = std::max(1, c.stitch.NumberOfThreads * (cell * c.count / 56 + 1)) * pixel / 2;
+    const double slack = pixel + 1;
+    const auto side = [&](double lo, double hi, int from, int length, int inkLo, int inkHi) -> std::string {
+        // The line's extent, kept a half thread inside the picture.
+        const double keptLo = std::clamp(lo, from + half, from + length - half);
+        const double keptHi = std::clamp(hi, from + half, from + length - half);
+        if (inkLo < keptLo - half - slack || inkHi > keptHi + half + slack)
+            return "beyond the line";
+        if (inkLo > lo + slack || inkHi < hi - slack)
+            return "short of a hole";
+        return {};
+    };
+    const BackStitchData& b = c.stitch;
+    const std::string h = side(picture.left() + std::min(b.StartX, b.EndX) * across,
+                               picture.left() + std::max(b.StartX, b.EndX) * across, picture.left(), picture.width(),
+                               ink.left(), ink.right() + 1);
+    const std::string v = side(picture.top() + std::min(b.StartY, b.EndY) * down,
+                               picture.top() + std::max(b.StartY, b.EndY) * down, picture.top(), picture.height(),
+                               ink.top(), ink.bottom() + 1);
+    if (h.empty() && v.empty())
+        return {};
+    return "across: " + (h.empty() ? std::string("right") : h) + ", down: " + (v.empty() ? std::string("right") : v);
+}
+
+const QSizeF kPapers[] = {{279.4, 431.8}, {431.8, 279.4}, {127, 203.2}, {215.9, 279.4}, {210, 297}};
+
+} // namespace
+
+TEST(MockupBackStitches, ThreadsFoundOutOfPlaceStayFixed)
+{
+    struct Row {
+        const char* what;
+        PagedStitch c;
+    };
+    const Row rows[] = {
+        {"one thread along the bottom edge", {kPapers[3], 96, 40, 30, 14, 0, {0, 30, 2, 30, 0, Blue, 1, 0}}},
+        {"one thread along the right edge", {kPapers[0], 72, 60, 50, 18, 0, {60, 0, 60, 3, 0, Blue, 1, 0}}},
+        {"a stitch shorter than a pixel", {kPapers[2], 72, 400, 30, 14, 0, {0, 10, 1, 10, 0, Blue, 1, 0}}},
+        // One thread a pixel wide in a picture the page would show smaller than it was rendered.
+        {"one thread rising to the top edge", {kPapers[2], 72, 109, 2, 8, 0, {33, 2, 32, 0, 0, Blue, 1, 0}}},
+        {"one thread near the left edge", {kPapers[0], 50, 135, 8, 8, 0, {1, 1, 0, 1, 0, Blue, 1, 0}}},
+        {"one thread from the right edge", {kPapers[2], 72, 301, 2, 28, 0, {301, 1, 298, 1, 0, Blue, 1, 0}}},
+        {"a thread as wide as the picture", {kPapers[0], 50, 2, 2, 28, 0, {2, 0, 0, 0, 0, Blue, 3, 0}}},
+        {"six threads from the corner", {kPapers[1], 96, 120, 80, 14, 1, {0, 0, 2, 2, 0, Blue, 6, 0}}},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ThreadOutOfPlace(r.c), "") << r.what;
+}
+
+RC_GTEST_PROP(MockupBackStitches, EveryThreadCountLiesBetweenItsHolesOnEveryPaper, ())
+{
+    PagedStitch c;
+    c.mm = kPapers[*rc::gen::inRange<size_t>(0, std::size(kPapers))];
+    c.dpi = *rc::gen::element(50, 72, 96);
+    c.width = *rc::gen::inRange(2, 401);
+    c.height = *rc::gen::inRange(2, 301);
+    c.count = *rc::gen::element(8, 14, 18, 28);
+    c.holes = *rc::gen::inRange(0, 2);
+    // Holes on the edges and corners as often as anywhere else.
+    const auto hole = [](int most) {
+        return rc::gen::oneOf(rc::gen::just(0), rc::gen::just(most), rc::gen::inRange(0, most + 1));
+    };
+    const int x1 = *hole(c.width), y1 = *hole(c.height);
+    const int x2 = std::clamp(x1 + *rc::gen::inRange(-3, 4), 0, c.width);
+    const int y2 = std::clamp(y1 + *rc::gen::inRange(-3, 4), 0, c.height);
+    RC_PRE(x1 != x2 || y1 != y2);
+    c.stitch = {float(x1), float(y1), float(x2), float(y2), 0, Blue, *rc::gen::inRange(1, 7), 0};
+    RC_ASSERT(ThreadOutOfPlace(c) == "");
 }

@@ -11,6 +11,8 @@
 #include <QColor>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -244,7 +246,159 @@ TEST(BackStitchSheet, LabelsCoverNoNumberSignOrSymbol)
                         }
                     }
             }
-            // With a symbol in every cell no label has room.
+            // With a symbol in every cell no label has room. The footer
+            // tells of the labels left out, inside the margins.
             EXPECT_EQ(labels.empty(), background);
+            const size_t leftOut = 7 - labels.size();
+            const RecordingPage::Text count = page.Starting("7 of ");
+            EXPECT_EQ(count.Value.endsWith(leftOut == 1   ? QString("  1 Label left out: no room beside its stitch.")
+                                           : leftOut > 1 ? QString("  %1 Labels left out: no room beside their "
+                                                                   "stitches.").arg(leftOut)
+                                                         : QString("Stitches on this Page.")),
+                      true)
+                << count.Value.toStdString();
+            EXPECT_GE(count.X, L.L);
+            EXPECT_LE(count.Right, width - L.R);
         }
+}
+
+namespace {
+
+// A text's box as the page wrote it, less the half pixel its edges share with a neighbour's.
+QRectF Box(const RecordingPage::Text& t)
+{
+    return QRectF(QPointF(t.X, t.Y), QPointF(t.Right, t.Bottom)).adjusted(0.5, 0.5, -0.5, -0.5);
+}
+
+// One back-stitch sheet of the fixture on a paper at 96 dots an inch.
+struct MarkedSheet {
+    int Paper = 0;                       // into kSheetPapers
+    double Left = 0, Right = 0, Top = 0, Bottom = 0;   // margins, mm
+    int Count = 10;                      // chart count: cells of 96 / count pixels
+    bool Background = false;             // the fabric stitched: a symbol in every cell
+    bool SimpleKey = true;
+    int PageRow = 0, PageColumn = 0;     // cut to the pages the grid has
+    std::vector<BackStitchData> Stitches;
+};
+
+struct SheetPaper {
+    const char* Name;
+    int Width, Height;
+};
+constexpr SheetPaper kSheetPapers[] = {
+    {"A4", 794, 1123}, {"Letter", 816, 1056}, {"Junior Legal", 480, 768}, {"Ledger", 1632, 1056}, {"B4", 945, 1334}};
+
+// The marks of the sheet that collide: a text (number, centre sign, label,
+// key number, footer) outside the margins or over another text, a label
+// over a cell with a symbol; two labels may touch.
+std::vector<std::string> CollidingMarks(const MarkedSheet& m)
+{
+    const SheetPaper& paper = kSheetPapers[m.Paper];
+    ChartFixture f;
+    f.BackStitches = m.Stitches;
+    printout& d = f.Definition;
+    d.LeftMargin = m.Left;
+    d.RightMargin = m.Right;
+    d.TopMargin = m.Top;
+    d.BottomMargin = m.Bottom;
+    RecordingPage measure(paper.Width, paper.Height);
+    platform::Canvas measuring(&measure, 96);
+    PageGridRequest request;
+    request.PageWidth = paper.Width;
+    request.PageHeight = paper.Height;
+    request.LeftMargin = m.Left;
+    request.RightMargin = m.Right;
+    request.TopMargin = m.Top;
+    request.BottomMargin = m.Bottom;
+    request.ChartFont = d.ChartFont;
+    request.ChartFontSize = d.ChartFontSize;
+    request.CellSize = 96 / m.Count;
+    request.SimpleKey = m.SimpleKey;
+    request.KeyEntries = int(f.UsedThreads.size());
+    request.ChartWidth = f.Picture.Width();
+    request.ChartHeight = f.Picture.Height();
+    const PageGridResult laid = ComputePageGrid(measuring, request);
+    const pagegrid& grid = laid.Grid;
+    f.Definition = WithMargins(d, laid.Fit.Margins);
+    DocumentSource s = f.Source();
+    s.CellSize = request.CellSize;
+    s.SimpleKey = grid.ShowSimpleKey;
+    s.Background = m.Background;
+    const SheetWindow window{std::min(m.PageRow, grid.PagesDown - 1), std::min(m.PageColumn, grid.PagesAcross - 1),
+                             grid.StitchesAcross, grid.StitchesDown};
+
+    RecordingPage page(paper.Width, paper.Height);
+    platform::Canvas canvas(&page, 96);
+    BackStitchCrossing crossing;
+    DrawBackStitchSheet(canvas, paper.Width, paper.Height, window.PageRow, window.PageColumn, window.StitchesAcross,
+                        window.StitchesDown, true, s, crossing);
+    const SheetLayout L = MeasureChartSheet(canvas, f.Definition, int(f.UsedThreads.size()), s.CellSize, s.SimpleKey,
+                                            paper.Width);
+    std::vector<std::string> found;
+    const auto name = [](const RecordingPage::Text& t) { return ("\"" + t.Value + "\"").toStdString(); };
+    const QRectF within(QPointF(L.L, L.T), QPointF(paper.Width - L.R, paper.Height - L.B));
+    const auto label = [](const RecordingPage::Text& t) { return t.Value.startsWith("("); };
+    // A centre line's sign is a "C" written over an "L".
+    const auto sign = [](const RecordingPage::Text& a, const RecordingPage::Text& b) {
+        return (a.Value == "C" && b.Value == "L") || (a.Value == "L" && b.Value == "C");
+    };
+    for (size_t i = 0; i < page.Texts.size(); ++i) {
+        const RecordingPage::Text& t = page.Texts[i];
+        if (!within.adjusted(-0.5, -0.5, 0.5, 0.5).contains(Box(t)))
+            found.push_back(name(t) + " outside the margins");
+        for (size_t j = i + 1; j < page.Texts.size(); ++j)
+            if (!(label(t) && label(page.Texts[j])) && !sign(t, page.Texts[j]) && Box(t).intersects(Box(page.Texts[j])))
+                found.push_back(name(t) + " over " + name(page.Texts[j]));
+        if (!label(t))
+            continue;
+        const int c = s.CellSize;
+        for (int j = 0; j < window.StitchesDown && window.Cy0() + j < f.Picture.Height(); ++j)
+            for (int i2 = 0; i2 < window.StitchesAcross && window.Cx0() + i2 < f.Picture.Width(); ++i2)
+                if ((m.Background || f.Picture.Pixel(window.Cx0() + i2, window.Cy0() + j) != FixtureWhite) &&
+                    Box(t).intersects(QRectF(L.X0 + i2 * c, L.Y0 + j * c, c, c)))
+                    found.push_back(name(t) + " over the symbol of cell " + std::to_string(window.Cx0() + i2) + "," +
+                                    std::to_string(window.Cy0() + j));
+    }
+    return found;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    return all;
+}
+
+} // namespace
+
+RC_GTEST_PROP(BackStitchSheet, NoTwoMarksCollideOnAnyPaperMarginOrStitch, ())
+{
+    MarkedSheet m;
+    m.Paper = *rc::gen::inRange(0, int(std::size(kSheetPapers)));
+    m.Left = *rc::gen::inRange(0, 26);
+    m.Right = *rc::gen::inRange(0, 26);
+    m.Top = *rc::gen::inRange(0, 26);
+    m.Bottom = *rc::gen::inRange(0, 26);
+    m.Count = *rc::gen::element(8, 10, 14, 18);
+    m.Background = *rc::gen::arbitrary<bool>();
+    m.SimpleKey = *rc::gen::arbitrary<bool>();
+    m.PageRow = *rc::gen::inRange(0, 3);
+    m.PageColumn = *rc::gen::inRange(0, 3);
+    // Stitches from the chart's edges and corners as often as from inside it,
+    // of one to six threads, in every thread of the key.
+    const auto hole = [](int most) {
+        return rc::gen::oneOf(rc::gen::just(0), rc::gen::just(most), rc::gen::inRange(0, most + 1));
+    };
+    const int n = *rc::gen::inRange(1, 6);
+    for (int k = 0; k < n; ++k) {
+        const int x1 = *hole(40), y1 = *hole(30);
+        const int x2 = std::clamp(x1 + *rc::gen::inRange(-8, 9), 0, 40);
+        const int y2 = std::clamp(y1 + *rc::gen::inRange(-8, 9), 0, 30);
+        m.Stitches.push_back(
+            Stitch(float(x1), float(y1), float(x2), float(y2), *rc::gen::inRange(0, 5), *rc::gen::inRange(1, 7)));
+    }
+    const std::vector<std::string> found = CollidingMarks(m);
+    RC_LOG() << Joined(found);
+    RC_ASSERT(found.empty());
 }

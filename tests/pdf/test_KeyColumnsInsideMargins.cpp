@@ -28,6 +28,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
 #include <iterator>
 
 namespace {
@@ -901,4 +902,70 @@ TEST_F(KeyColumnsInsideMargins, EveryPageOfTheDocument)
         if (file > 1)
             QFile::remove(name);
     }
+}
+
+// Generated: the chart sheet and back-stitch sheet of one page of the small
+// chart on papers, orientations and margins the page size dialog accepts,
+// with labelled stitches of one to six threads from the chart's edges,
+// corners and inside, the fabric stitched or not: every word inside the
+// margins, and none over another (the labels of neighbouring stitches may
+// touch each other).
+RC_GTEST_FIXTURE_PROP(KeyColumnsInsideMargins, SheetMarksApartOnGeneratedPapersMarginsAndStitches, ())
+{
+    const NoViewer noViewer;
+    PDFChartFixture chart;
+    pagesizedata size = GetOrientedPaperSize(*rc::gen::element(4, 5, 8, 12, 13, 19), *rc::gen::inRange(0, 2));
+    size.Dpi = 72;
+    printout& d = chart.Definition;
+    d.LeftMargin = *rc::gen::inRange(0, 21);
+    d.RightMargin = *rc::gen::inRange(0, 21);
+    d.TopMargin = *rc::gen::inRange(0, 21);
+    d.BottomMargin = *rc::gen::inRange(0, 21);
+    d.LabelBackStitches = true;
+    chart.Settings.PrintCountText = *rc::gen::element<std::string>("5", "10", "14", "18");
+    chart.Settings.PDFPage = size;
+    chart.Background = *rc::gen::arbitrary<bool>();
+    const int width = chart.Picture.Width(), height = chart.Picture.Height();
+    const auto hole = [](int most) {
+        return rc::gen::oneOf(rc::gen::just(0), rc::gen::just(most), rc::gen::inRange(0, most + 1));
+    };
+    chart.BackStitches.clear();
+    const int n = *rc::gen::inRange(1, 6);
+    for (int k = 0; k < n; ++k) {
+        const int x1 = *hole(width), y1 = *hole(height);
+        const int x2 = std::clamp(x1 + *rc::gen::inRange(-8, 9), 0, width);
+        const int y2 = std::clamp(y1 + *rc::gen::inRange(-8, 9), 0, height);
+        const int thread = *rc::gen::inRange(0, int(chart.UsedThreads.size()));
+        chart.BackStitches.push_back({float(x1), float(y1), float(x2), float(y2), thread,
+                                      chart.UsedThreads[size_t(thread)].Colour, *rc::gen::inRange(1, 7), k + 1});
+    }
+    const DocumentSource source = chart.Source();
+    RC_PRE(!LayoutPDFPageGrid(d, size, source, chart.Settings.PrintCountText, true).Fit.GaveWay);
+
+    const QString name = path("sheets.pdf");
+    auto pdf = makeWriter();
+    SetPDFPaper(*pdf, size);
+    RC_ASSERT(pdf->BeginDoc(name));
+    PDFDocument document(*pdf, d, source, chart.Settings);
+    document.MakePDFSymbolImages();
+    document.Prepare();
+    const pagegrid grid = document.Grid;
+    const int row = *rc::gen::inRange(0, grid.PagesDown), column = *rc::gen::inRange(0, grid.PagesAcross);
+    document.Settings.SelectedPage = row * grid.PagesAcross + column + 1;
+    document.WritePDFChartSheets();
+    document.WritePDFBackStitchSheets(row, column, grid.StitchesAcross, grid.StitchesDown, true);
+    RC_ASSERT(pdf->EndDoc());
+
+    const std::vector<Word> words = WordEdges(name);
+    RC_ASSERT(!words.empty());
+    std::vector<std::string> found;
+    for (const Word& w : words)
+        if (w.Left < d.LeftMargin * PointsPerMm - 0.5 || w.Right > (size.Width - d.RightMargin) * PointsPerMm + 0.5)
+            found.push_back("page " + std::to_string(w.Page) + ": \"" + w.Text.toStdString() + "\" outside the margins");
+    const std::vector<std::string> over =
+        WordsOverWords(words, [](const Word& w) { return !w.Text.startsWith("("); });
+    found.insert(found.end(), over.begin(), over.end());
+    for (const std::string& f : found)
+        RC_LOG() << f << "\n";
+    RC_ASSERT(found.empty());
 }

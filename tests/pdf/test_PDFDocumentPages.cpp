@@ -137,6 +137,14 @@ TEST_F(PDFDocumentPages, BackStitchSheet)
     EXPECT_TRUE(Has(pdf().Content, "(1 of 328 Stitches on this Page.) Tj"));
     document.WritePDFBackStitchSheets(1, 1, 20, 15, false);
     EXPECT_TRUE(Has(pdf().Content, "(0 of 328 Stitches on this Page.) Tj"));
+    // With the fabric stitched every cell holds a symbol: no label has room,
+    // and the footer says so.
+    document.Source.Background = true;
+    const size_t before = pdf().Content.size();
+    document.WritePDFBackStitchSheets(0, 0, 40, 30, true);
+    EXPECT_EQ(pdf().Content.find("((3x2W)) Tj", before), std::string::npos);
+    EXPECT_TRUE(Has(pdf().Content.substr(before),
+                    "(3 of 328 Stitches on this Page.  3 Labels left out: no room beside their stitches.) Tj"));
     End();
 }
 
