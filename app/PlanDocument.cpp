@@ -131,6 +131,8 @@ void PlanDocument::BuildPageTables()
 {
     platform::PrinterDevice& printer = platform::Printer();
     const pagegrid grid = form_.GetDocumentPageGrid();
+    // The tables of an earlier build are given back before the new ones are charged.
+    chart_.DocumentPageTables.ReleaseStitchTables();
     chart_.DocumentPageTables = ::BuildPageTables(printer.MeasuringCanvas(), printer.PageWidth(), printer.PageHeight(),
                                                   grid, View(chart_.PagePrintout));
 }

@@ -6,6 +6,7 @@
 #include "editor/tools/ToolRecords.h"
 #include "platform/ColourBudget.h"
 #include "platform/Dialogs.h"
+#include "platform/MemoryAccount.h"
 #include <QAction>
 #include <QLabel>
 #include <algorithm>
@@ -39,10 +40,15 @@ void TPlanForm::InstallMergeCommands()
 void TPlanForm::MergeSubstituteColours1Click()
 {
     // The dialog's copies of the key and the picture are charged before it
-    // opens, beside what the chart itself holds: its two pictures and its key.
+    // opens, beside all the memory account holds now (the chart's pictures
+    // and key, the high-resolution, fabric and editor pictures) and the
+    // original kept for "Revert to Original Image", which holds pixels of its
+    // own once the merge changes the chart.
     const QSize chartSize(ChartPicture().Width(), ChartPicture().Height());
-    const int64_t left = platform::PictureMemoryBudget - 2 * platform::PictureBytes(chartSize) -
-                         int64_t(UsedThreads.size()) * platform::KeyEntryBytes;
+    const bool originalShared = OriginalPicture.Empty() ||
+                                OriginalPicture.Image().constBits() == ChartPicture().Image().constBits();
+    const int64_t left = platform::PictureMemoryBudget - platform::MemoryHeld() -
+                         (originalShared ? platform::PictureBytes(chartSize) : 0);
     if (const int64_t needed = TThreadMergeForm::WorkingBytes(UsedThreads.size(), chartSize); needed > left) {
         platform::MessageBox(QString("Merge/Substitute Colours cannot open for this chart of %1 colours: its copies "
                                      "of the key and the picture need %2 MB, and the chart leaves %3 MB free.\n\n"

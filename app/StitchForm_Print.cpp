@@ -198,6 +198,7 @@ bool TPlanForm::DefinePDFDocument(int& selectedPage)
     };
     dialog.BuildPDFPageTables = [this](const printout& d, const pagesizedata& paper) {
         const ChartChoices choices = PDFChoices();
+        DocumentPageTables.ReleaseStitchTables();
         DocumentPageTables = ::BuildPDFPageTables(d, paper, Chart().DocumentView(d, choices), choices.ChartCountText,
                                                   choices.MultiplesofTen, platform::Printer().MeasuringCanvas());
     };

@@ -51,6 +51,9 @@ public:
     int32_t LastAddCount = 0;
     bool PickColourMode = false, PixelEditMode = false;
     std::vector<pixeleditundo> PixelEdits;
+    // The pixel edits' undo grows with the pixels drawn on: it is on the live
+    // account of the picture memory while the window is open.
+    platform::MemoryMeter PixelEditsMemory{[this] { return int64_t(PixelEdits.capacity() * sizeof(pixeleditundo)); }};
     int32_t StitchThreads = 1;
     bool ShowFabric = true;
     platform::Bitmap ChartPicture;

@@ -29,6 +29,11 @@ public:
     // Every (entry, page) pair the table holds.
     const std::vector<PageCount>& AllCounts() const { return counts_; }
 
+    // What the table holds now.
+    int64_t HeldBytes() const
+    {
+        return int64_t(rowStarts_.capacity() * sizeof(int32_t) + counts_.capacity() * sizeof(PageCount));
+    }
     // What a table of that many entries and (entry, page) pairs takes.
     static int64_t Bytes(int64_t entries, int64_t pairs);
 

@@ -187,17 +187,23 @@ PageTablesTooLarge::PageTablesTooLarge(int64_t needed, int64_t left)
 {
 }
 
-int64_t PageTablesBytesLeft(const DocumentSource& source)
+int64_t PageTables::HeldBytes() const
 {
-    const int64_t left = platform::PictureMemoryBudget -
-                         2 * platform::PictureBytes(QSize(source.ChartWidth(), source.ChartHeight())) -
-                         int64_t(source.UsedThreads.size()) * platform::KeyEntryBytes;
-    return std::max(left, PageTablesAllowance);
+    int64_t held = PageStitchCounts.HeldBytes() + int64_t(BlendComponents.capacity() * sizeof(blenddataxref)) +
+                   int64_t(PageRangeThreads.capacity() * sizeof(std::vector<bool>));
+    for (const std::vector<bool>& pages : PageRangeThreads)
+        held += int64_t((pages.capacity() + 7) / 8);
+    return held;
+}
+
+int64_t PageTablesBytesLeft()
+{
+    return std::max(platform::PictureMemoryBudget - platform::MemoryHeld(), PageTablesAllowance);
 }
 
 void CountPageStitches(PageTables& tables, const DocumentSource& source, const pagegrid& grid)
 {
-    const int64_t bytesLeft = PageTablesBytesLeft(source);
+    const int64_t bytesLeft = PageTablesBytesLeft();
     const int pages = std::max(0, grid.PagesDown * grid.PagesAcross);
     const int n = int(source.UsedThreads.size());
     tables.PageStitchCounts = PageStitchTable();

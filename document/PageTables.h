@@ -7,12 +7,13 @@
 #include "document/PageGrid.h"
 #include "document/PageStitchTable.h"
 #include "platform/Canvas.h"
+#include "platform/MemoryAccount.h"
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-struct PageTables {
+struct PageTablesData {
     // Row e: key entry e; column p: chart page p + 1.
     PageStitchTable PageStitchCounts;
     // Blend mode only. Row t: the thread of BlendComponents[t] (a range thread,
@@ -22,6 +23,27 @@ struct PageTables {
     std::vector<blenddataxref> BlendComponents;
     keypagelayout KeyLayout;        // stitches per key entry and page
     keypagelayout BlendKeyLayout;   // range threads per page; PageCount 0 outside blend mode
+};
+
+// The tables grow with the chart's stitches and pages: they are on the live
+// account of the picture memory while they exist, each copy on its own.
+struct PageTables : PageTablesData {
+    PageTables() = default;
+    PageTables(const PageTables& other) : PageTablesData(other) {}
+    PageTables(PageTables&& other) noexcept : PageTablesData(std::move(other)) {}
+    PageTables& operator=(const PageTables& other)
+    {
+        PageTablesData::operator=(other);
+        return *this;
+    }
+    PageTables& operator=(PageTables&& other) noexcept
+    {
+        PageTablesData::operator=(std::move(other));
+        return *this;
+    }
+
+    // What the tables that grow with the chart hold now.
+    int64_t HeldBytes() const;
 
     // Gives back the tables that grow with the chart, once a document is
     // previewed, printed or written; the layouts and page counts stay.
@@ -31,6 +53,9 @@ struct PageTables {
         std::vector<std::vector<bool>>().swap(PageRangeThreads);
         std::vector<blenddataxref>().swap(BlendComponents);
     }
+
+private:
+    platform::MemoryMeter meter_{[this] { return HeldBytes(); }};
 };
 
 // Whether key entry e is the fabric left unstitched: the first entry while the
@@ -102,8 +127,9 @@ public:
 inline constexpr int64_t PageTablesAllowance = int64_t(64) << 20;
 
 // What the per-page tables of the chart may take: the picture budget less
-// the chart's pictures and its key, and never less than the allowance.
-int64_t PageTablesBytesLeft(const DocumentSource& source);
+// what is alive on its account (the chart's pictures, its key, the tables
+// still held), and never less than the allowance.
+int64_t PageTablesBytesLeft();
 
 // The stitch counts and, in blend mode, the range threads per page, for the
 // pages of `grid`: a thread is used on a page where its entry has cells or

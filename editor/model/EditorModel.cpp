@@ -8,6 +8,19 @@
 
 EditorModel::EditorModel(EditorServices& services) : services_(services) {}
 
+int64_t EditorModel::UndoLogBytes() const
+{
+    int64_t held = int64_t(UndoLog.capacity() * sizeof(std::string) + fabricChanges_.capacity() * sizeof(FabricChange));
+    // A short line lies within its string; a longer one has its own block.
+    const size_t within = std::string().capacity();
+    for (const std::string& line : UndoLog)
+        if (line.capacity() > within)
+            held += int64_t(line.capacity() + 1);
+    for (const FabricChange& change : fabricChanges_)
+        held += int64_t(change.OldKnots.capacity() * sizeof(frenchknotitem));
+    return held;
+}
+
 namespace {
 
 const char* KindName(int32_t kind)

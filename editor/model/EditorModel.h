@@ -65,6 +65,9 @@ public:
     void AddUndoTitle(std::string_view title);
     void AddUndoRecord(std::string line);
     std::string GetLastUndoTitle() const;
+    // What the undo log's lines and the steps' kept knots hold now (their
+    // pictures are on the account as pictures).
+    int64_t UndoLogBytes() const;
     // One "ChangeContents" record with every field and stitch of the object as it is now.
     void SavePointContentsForUndo(int32_t id);
     void SaveLineContentsForUndo(int32_t id);
@@ -227,4 +230,7 @@ private:
     unsigned replaysStarted_ = 0;
     std::vector<FabricChange> fabricChanges_;      // what each Change Fabric Colour step replaced
     int32_t nextFabricChangeKey_ = 0;
+    // The undo log grows with every step on the picture: it is on the live
+    // account of the picture memory while the editor is open.
+    platform::MemoryMeter undoMemory_{[this] { return UndoLogBytes(); }};
 };

@@ -428,3 +428,45 @@ TEST_F(SavePDFTest, PreviewPagesHoldWhatThePDFPagesHold)
         EXPECT_NEAR(preview[size_t(i)].Aspect, pdfPage.Aspect, 0.01) << "page " << i + 1;
     }
 }
+
+// The stitch information lists every chart page of the PDF, also when one
+// page is chosen, numbered as the PDF's chart sheets number them: on a paper
+// other than the printer's, the PDF's pages, not the window's.
+TEST_F(SavePDFTest, StitchInformationOfOneChosenPageListsThePDFsChartPages)
+{
+    // 700 x 500 stitches: 50 printer pages at count 10, 28 on A3.
+    OpenChartWithOneLine(700, 500, "wide.png");
+    const int printerPages = form->PageNumber->count() - 1;
+    const QString file = dir.filePath("one page.pdf");
+    int pdfPages = 0;
+    dialogs.Modal([&](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart,
+                               pdf.BackStitches, pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails, pdf.Mockup})
+            if (box->isChecked() != (box == pdf.ColourChart || box == pdf.StitchesPerPage))
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        pdf.PDFPage = GetPaperSize(3);   // A3
+        const pagegrid a3 = pdf.LayoutPDFPages(pdf.Printout, pdf.PDFPage);
+        pdfPages = a3.PagesDown * a3.PagesAcross;
+        pdf.PageNumber->setCurrentIndex(1);
+        dialogs.SaveFile(file);
+        QTest::mouseClick(pdf.OKButton, Qt::LeftButton);
+        return pdf.result();
+    });
+    form->SavePDFFile1->trigger();
+    ASSERT_GT(pdfPages, 1);
+    ASSERT_NE(pdfPages, printerPages);
+
+    const QString text = RunTool("pdftotext", {"-layout", file, "-"});
+    const QRegularExpressionMatch sheet = QRegularExpression("This is Page 1 of (\\d+);").match(text);
+    ASSERT_TRUE(sheet.hasMatch()) << text.toStdString();
+    EXPECT_EQ(sheet.captured(1).toInt(), pdfPages);
+    EXPECT_EQ(text.count("This is Page "), 1);   // the one page chosen
+    std::set<int> columns;
+    for (auto heading = QRegularExpression("\\bP(\\d+)\\b").globalMatch(text); heading.hasNext();)
+        columns.insert(heading.next().captured(1).toInt());
+    ASSERT_FALSE(columns.empty()) << text.toStdString();
+    EXPECT_EQ(*columns.begin(), 1);
+    EXPECT_EQ(*columns.rbegin(), pdfPages);
+    EXPECT_EQ(int(columns.size()), pdfPages);
+}

@@ -4,6 +4,7 @@
 #include "document/PageTables.h"
 #include "document/StitchInfoPage.h"
 #include "document/ThreadsPerPage.h"
+#include "platform/MemoryAccount.h"
 #include "tests/document/DocumentFixtures.h"
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -54,6 +55,32 @@ TEST(PageTables, StitchesPerEntryAndPage)
     // One page: each entry's single value is its count.
     CountPageStitches(t, f.Source(), Grid(40, 30));
     EXPECT_EQ(PageRow(t, 0), (std::vector<int32_t>{f.UsedThreads[0].Count}));
+}
+
+// The tables grow with the chart's stitches and pages: they are on the live
+// account of the picture memory while they exist, each copy on its own, and
+// leave it when they are given back.
+TEST(PageTables, AreOnTheMemoryAccount)
+{
+    ChartFixture f;
+    const int64_t before = platform::MemoryHeld();
+    {
+        PageTables t;
+        CountPageStitches(t, f.Source(), Grid(10, 10));
+        const int64_t held = t.HeldBytes();
+        EXPECT_GT(held, 0);
+        EXPECT_EQ(platform::MemoryHeld() - before, held);
+        {
+            const PageTables copy = t;
+            EXPECT_EQ(platform::MemoryHeld() - before, held + copy.HeldBytes());
+        }
+        PageTables moved = std::move(t);
+        EXPECT_EQ(platform::MemoryHeld() - before, moved.HeldBytes() + t.HeldBytes());
+        moved.ReleaseStitchTables();
+        t.ReleaseStitchTables();
+        EXPECT_EQ(platform::MemoryHeld(), before);
+    }
+    EXPECT_EQ(platform::MemoryHeld(), before);
 }
 
 TEST(PageTables, ThreadNumberOrder)

@@ -16,10 +16,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -136,6 +138,13 @@ TEST(OpenDialogue, EnterGoesToFoldersFiltersAndOpensButNeverClosesEmptyHanded)
     app.write("sub/deeper/far.csv", {"x"});
     app.write("top.csv", {"x"});
     const QString sub = QDir(app.file("sub")).absolutePath();
+    // Folders outside the dialogue's, named whole or from the home folder.
+    QTemporaryDir elsewhere, home;
+    QDir(elsewhere.path()).mkpath("far");
+    QDir(home.path()).mkpath("charts");
+    const QString far = QDir(elsewhere.path()).absoluteFilePath("far");
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
     ScriptedResponder dialogs;
 
     struct Case {
@@ -149,6 +158,10 @@ TEST(OpenDialogue, EnterGoesToFoldersFiltersAndOpensButNeverClosesEmptyHanded)
     const Case cases[] = {
         {"folder box: a folder", true, sub, false, sub, nullptr},
         {"folder box: no such folder", true, app.file("gone"), false, app.path(), "Folder not found: "},
+        {"folder box: a whole path elsewhere", true, far, false, far, nullptr},
+        {"folder box: the home folder", true, "~", false, home.path(), nullptr},
+        {"folder box: a folder from the home folder", true, "~/charts", false, home.path() + "/charts", nullptr},
+        {"folder box: no such folder from the home folder", true, "~/gone", false, app.path(), "Folder not found: "},
         {"file name: a folder", false, "sub", false, sub, nullptr},
         {"file name: a full file name", false, app.file("sub/deeper/far.csv"), true, app.file("sub/deeper/far.csv"),
          nullptr},
@@ -185,6 +198,7 @@ TEST(OpenDialogue, EnterGoesToFoldersFiltersAndOpensButNeverClosesEmptyHanded)
         }
         dialogs.clear();
     }
+    qputenv("HOME", oldHome);
 
     // A pattern lists only what matches it, and "File Name" keeps it.
     TOpenDialogueForm d(nullptr);

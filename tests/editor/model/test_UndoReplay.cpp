@@ -1,4 +1,5 @@
 #include "tests/editor/model/FakeServices.h"
+#include "platform/MemoryAccount.h"
 #include "platform/Numbers.h"
 #include <gtest/gtest.h>
 
@@ -12,6 +13,25 @@ TEST(UndoLog, LastTitle)
     m.AddUndoTitle("First, with a comma");
     m.AddUndoRecord("title,Not a title");
     EXPECT_EQ(m.GetLastUndoTitle(), "First, with a comma");
+}
+
+// The undo log grows with every step on the picture: its lines are on the
+// live account of the picture memory, and leave it as they are undone.
+TEST(UndoLog, IsOnTheMemoryAccount)
+{
+    const int64_t before = platform::MemoryHeld();
+    {
+        ModelFixture f;
+        const int64_t opened = platform::MemoryHeld();
+        const std::string longRecord = "Add,Pencil," + std::string(100000, '1') + ",";
+        f.Model.AddUndoTitle("Pencil");
+        f.Model.AddUndoRecord(longRecord);
+        EXPECT_GE(platform::MemoryHeld() - opened, int64_t(longRecord.size()));
+        f.Model.UndoLog.clear();
+        f.Model.UndoLog.shrink_to_fit();
+        EXPECT_LT(platform::MemoryHeld() - opened, int64_t(longRecord.size()));
+    }
+    EXPECT_EQ(platform::MemoryHeld(), before);
 }
 
 TEST(UndoReplay, EmptyLogOnlyCancelsTheToolOperation)
