@@ -30,6 +30,7 @@ public:
     }
 
     int Count() const { return count_; }
+    int Width() const { return itemSize_.width(); }
     std::string Line(int row) const { return text_(row); }
 
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : count_; }
@@ -106,6 +107,11 @@ QString KeyListView::toPlainText() const
 int KeyListView::LineCount() const
 {
     return lines_->Count();
+}
+
+int KeyListView::LineWidth() const
+{
+    return lines_->Count() > 0 ? lines_->Width() : 0;
 }
 
 QString KeyListView::SelectedText() const

@@ -26,6 +26,8 @@ public:
     // Every line, separated by '\n'.
     QString toPlainText() const;
     int LineCount() const;
+    // The width of the widest line, as the list lays its lines out.
+    int LineWidth() const;
     // The chosen lines in list order, separated by '\n'.
     QString SelectedText() const;
     void Copy() const;

@@ -191,7 +191,7 @@ void TPlanForm::CreateControls()
     MultiplesofTenCheckBox = new QCheckBox("Page is Multiples of Ten Stitches", ChartInformationGroup);
     MultiplesofTenCheckBox->setGeometry(540, 44, 230, 22);
     MultiplesofTenCheckBox->setChecked(true);
-    Caption(ChartInformationGroup, "List of All Symbols Used in the Chart", 12, 70);
+    SymbolStripCaption = Caption(ChartInformationGroup, "List of All Symbols Used in the Chart", 12, 70);
     SymbolStrip = new SymbolStripView(ChartInformationGroup);
     SymbolStrip->setGeometry(12, 90, 755, 88);
     PrintPagesCaption = Caption(ChartInformationGroup, "Print Page (s)", 12, 160);
@@ -214,6 +214,8 @@ void TPlanForm::CreateControls()
     // the view narrows a moment later, as its scroll bars appear.
     for (QGroupBox* group : {ImageInformationGroup, PictureInformationGroup, ChartInformationGroup})
         group->installEventFilter(this);
+    // The key widens into the room of a view that grew as its scroll bars went.
+    scroll_->viewport()->installEventFilter(this);
     for (QScrollBar* bar : {scroll_->horizontalScrollBar(), scroll_->verticalScrollBar()})
         connect(bar, &QScrollBar::rangeChanged, this, &TPlanForm::KeepControlsInSight);
 }
@@ -225,6 +227,8 @@ bool TPlanForm::eventFilter(QObject* watched, QEvent* event)
         FormResize();
         KeepControlsInSight();
     }
+    if (event->type() == QEvent::Resize && watched == scroll_->viewport())
+        FormResize();
     return QMainWindow::eventFilter(watched, event);
 }
 

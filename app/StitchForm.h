@@ -93,6 +93,9 @@ public:
     // Scrolls the window, where it is smaller than the chart and its
     // controls, so that the controls stand whole in sight, across and down.
     void KeepControlsInSight();
+    // Moves the controls beside the colour count, the page counts and the
+    // symbol list's caption a gap away from them, as the texts grow.
+    void KeepCaptionsApart();
     void FinishedSizeChoiceChange();
     void FileMenuPopup();
     static double RoundHalfUp(double value);
@@ -614,6 +617,7 @@ public:
     QCheckBox *Background = nullptr, *SimpleKey = nullptr, *MultiplesofTenCheckBox = nullptr;
     QCheckBox *PrintColour = nullptr, *UseAnchor = nullptr;
     SymbolStripView* SymbolStrip = nullptr;   // the symbol strip, drawn as it is shown
+    QLabel* SymbolStripCaption = nullptr;   // "List of All Symbols Used in the Chart"
 
     // ---- Menus
     QMenu *FileMenu = nullptr, *EditMenu = nullptr, *ImageInfoMenu = nullptr, *SettingsMenu = nullptr,
@@ -690,6 +694,12 @@ private:
     // "Simple Key on Each Page" as last chosen; margins or a font that leave
     // the key no room untick the box without changing the choice.
     bool simpleKeyChosen_ = true;
+    // Widens the key (and the boxes with it) into the room the window's view
+    // has beside the boxes, as far as its lines need, and gives the width
+    // back as the view narrows.
+    void FitKeyToView();
+    // The width FitKeyToView added to the key.
+    int keyWidened_ = 0;
     // The simple key box's tip while the page has room for the key.
     static constexpr const char* SimpleKeyTip = "Switch off for more plan per page.";
 };

@@ -149,19 +149,6 @@ void TPlanForm::UpdateFinishedSize()
 void TPlanForm::ShowChartMiniature()
 {
     const platform::Bitmap& chart = ChartPicture();
-    const int side = ChartMiniatureBox->width();
-    ChartMiniatureBox->Picture = platform::Bitmap(side, side);
-    ChartMiniatureBox->Picture.Fill(0xFFFFFF);
-    QRect shown;
-    if (!chart.Empty()) {
-        // The whole chart in its proportions, centred.
-        const QSize size = QSize(chart.Width(), chart.Height()).scaled(side, side, Qt::KeepAspectRatio);
-        shown = QRect(QPoint((side - std::max(size.width(), 1)) / 2, (side - std::max(size.height(), 1)) / 2),
-                      size.expandedTo(QSize(1, 1)));
-        platform::Canvas canvas(ChartMiniatureBox->Picture);
-        canvas.StretchDraw(shown, chart);
-    }
-    ChartMiniatureBox->PictureChanged();
     const bool any = !chart.Empty();
     MiniatureFirstColumnLabel->setText(any ? "1" : QString());
     MiniatureLastColumnLabel->setText(any ? QString::number(chart.Width()) : QString());
@@ -170,15 +157,40 @@ void TPlanForm::ShowChartMiniature()
     for (QLabel* l :
          {MiniatureFirstColumnLabel, MiniatureLastColumnLabel, MiniatureFirstRowLabel, MiniatureLastRowLabel})
         l->adjustSize();
+    // The numbers stand a gap from the miniature and from one another; the
+    // miniature stands low enough below the lists above it, and far enough
+    // right of Stitch Background, for its numbers to keep a gap from them too.
+    constexpr int gap = 4, columnGap = 8;
+    if (any) {
+        const int rowNumbers = std::max(MiniatureFirstRowLabel->width(), MiniatureLastRowLabel->width());
+        const int left =
+            std::max(ChartMiniatureBox->x(), Background->geometry().right() + 1 + columnGap + rowNumbers + gap);
+        const int top = std::max(ChartMiniatureBox->y(), FabricComboBox->geometry().bottom() + 1 + gap +
+                                                             MiniatureFirstColumnLabel->height() + gap);
+        ChartMiniatureBox->move(left, top);
+    }
+    const int side = ChartMiniatureBox->width();
+    ChartMiniatureBox->Picture = platform::Bitmap(side, side);
+    ChartMiniatureBox->Picture.Fill(0xFFFFFF);
+    QRect shown;
+    if (any) {
+        // The whole chart in its proportions, centred.
+        const QSize size = QSize(chart.Width(), chart.Height()).scaled(side, side, Qt::KeepAspectRatio);
+        shown = QRect(QPoint((side - std::max(size.width(), 1)) / 2, (side - std::max(size.height(), 1)) / 2),
+                      size.expandedTo(QSize(1, 1)));
+        platform::Canvas canvas(ChartMiniatureBox->Picture);
+        canvas.StretchDraw(shown, chart);
+    }
+    ChartMiniatureBox->PictureChanged();
     const QRect place = shown.translated(ChartMiniatureBox->pos());
-    MiniatureFirstColumnLabel->move(place.left(), ChartMiniatureBox->y() - MiniatureFirstColumnLabel->height() - 1);
+    MiniatureFirstColumnLabel->move(place.left(), ChartMiniatureBox->y() - MiniatureFirstColumnLabel->height() - gap);
     MiniatureLastColumnLabel->move(std::max(place.right() + 1 - MiniatureLastColumnLabel->width(),
-                                            MiniatureFirstColumnLabel->x() + MiniatureFirstColumnLabel->width() + 4),
+                                            MiniatureFirstColumnLabel->x() + MiniatureFirstColumnLabel->width() + gap),
                                    MiniatureFirstColumnLabel->y());
-    MiniatureFirstRowLabel->move(ChartMiniatureBox->x() - MiniatureFirstRowLabel->width() - 3, place.top());
-    MiniatureLastRowLabel->move(ChartMiniatureBox->x() - MiniatureLastRowLabel->width() - 3,
+    MiniatureFirstRowLabel->move(ChartMiniatureBox->x() - MiniatureFirstRowLabel->width() - gap, place.top());
+    MiniatureLastRowLabel->move(ChartMiniatureBox->x() - MiniatureLastRowLabel->width() - gap,
                                 std::max(place.bottom() + 1 - MiniatureLastRowLabel->height(),
-                                         MiniatureFirstRowLabel->y() + MiniatureFirstRowLabel->height()));
+                                         MiniatureFirstRowLabel->y() + MiniatureFirstRowLabel->height() + gap));
 }
 
 void TPlanForm::ReconcileBackStitchColours()

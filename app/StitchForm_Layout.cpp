@@ -8,6 +8,7 @@
 #include "platform/PathText.h"
 #include "platform/Printer.h"
 #include "project/FileNames.h"
+#include "symbols/SymbolStripView.h"
 #include "threads/ColourMaths.h"
 #include "platform/ErrorText.h"
 #include <QAction>
@@ -20,7 +21,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <initializer_list>
 
 void TPlanForm::resizeEvent(QResizeEvent* event)
 {
@@ -34,8 +39,82 @@ void TPlanForm::SetScrollRanges(int horizontal, int vertical)
     content_->resize(std::max(horizontal, 1), std::max(vertical, 1));
 }
 
+namespace {
+
+// The gap a caption keeps from a list, a tick box or a frame beside it,
+// which begin a column of their own: nearer, the caption's last word reads
+// as part of the column.
+constexpr int kColumnGap = 8;
+// The gap a caption keeps from the field below it.
+constexpr int kLineGap = 4;
+
+// Where the text of a left-aligned caption ends.
+int TextEnd(const QLabel* caption)
+{
+    return caption->x() + caption->fontMetrics().size(0, caption->text().trimmed()).width();
+}
+
+// Moves `controls` right together, as far as the leftmost of them lacks of
+// standing `gap` right of `end`.
+void KeepRightOf(int end, int gap, std::initializer_list<QWidget*> controls)
+{
+    int left = INT_MAX;
+    for (const QWidget* w : controls)
+        left = std::min(left, w->x());
+    const int lacking = end + gap - left;
+    if (lacking > 0)
+        for (QWidget* w : controls)
+            w->move(w->x() + lacking, w->y());
+}
+
+} // namespace
+
+void TPlanForm::KeepCaptionsApart()
+{
+    KeepRightOf(TextEnd(ColourCountLabel), kColumnGap, {KeyList, ThreadSortMethod});
+    KeepRightOf(std::max(TextEnd(PageCountLabel), TextEnd(SymbolsPerPageLabel)), kColumnGap,
+                {SimpleKey, MultiplesofTenCheckBox});
+    const int belowCaption = SymbolStripCaption->geometry().bottom() + 1 + kLineGap;
+    if (SymbolStrip->y() < belowCaption)
+        SymbolStrip->move(SymbolStrip->x(), belowCaption);
+}
+
+void TPlanForm::FitKeyToView()
+{
+    // What the lines lack of the list's width, beside its frame and the
+    // scroll bar its lines need down (lines as high as the list's font: the
+    // list lays them out a moment later).
+    const bool down = int64_t(KeyList->LineCount()) * KeyList->fontMetrics().height() >
+                      KeyList->maximumViewportSize().height();
+    const int chrome = KeyList->width() - KeyList->maximumViewportSize().width() +
+                       (down
+                            ? KeyList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, KeyList)
+                            : 0);
+    const int lacking = KeyList->LineWidth() + chrome - KeyList->width();
+    const int room = scroll_->viewport()->width() - (ImageInformationGroup->geometry().right() + 1 + 8);
+    int change = 0;
+    if (lacking > 0 && room > 0)
+        change = std::min(lacking, room);
+    else if (keyWidened_ > 0)
+        change = -std::min(keyWidened_, std::max({-room, -lacking, 0}));
+    if (change == 0)
+        return;
+    keyWidened_ += change;
+    // The key and the symbol strip take the width; what stands right of
+    // them moves along, and the three boxes keep one width.
+    KeyList->resize(KeyList->width() + change, KeyList->height());
+    SymbolStrip->resize(SymbolStrip->width() + change, SymbolStrip->height());
+    for (QWidget* w : std::initializer_list<QWidget*>{ThreadSortMethod, ChartMiniatureBox, MiniatureFirstColumnLabel,
+                                                      MiniatureLastColumnLabel, MiniatureFirstRowLabel,
+                                                      MiniatureLastRowLabel})
+        w->move(w->x() + change, w->y());
+    ImageInformationGroup->resize(ImageInformationGroup->width() + change, ImageInformationGroup->height());
+}
+
 void TPlanForm::FormResize()
 {
+    KeepCaptionsApart();
+    FitKeyToView();
     const int horizontal = ImageInformationGroup->x() + ImageInformationGroup->width() + 8;
     PictureInformationGroup->resize(ImageInformationGroup->width(), PictureInformationGroup->height());
     ChartInformationGroup->resize(ImageInformationGroup->width(), ChartInformationGroup->height());
@@ -134,6 +213,7 @@ void TPlanForm::ShowPageCounts(const pagegrid& grid)
 {
     PageCountLabel->setText(QString::fromStdString(PageCountText(grid)));
     SymbolsPerPageLabel->setText(QString::fromStdString(PageSizeText(grid)));
+    KeepCaptionsApart();
 }
 
 pagegrid TPlanForm::GetPageGrid()

@@ -22,7 +22,7 @@ constexpr int ShownCategoryCharacters = 16;
 TAddToLibraryForm::TAddToLibraryForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Add Selected Back Stitches To Speciality Stitch Library");
-    setFixedSize(497, 370);
+    setFixedSize(497, 380);
     QFont formFont("MS Sans Serif");
     formFont.setPointSize(8);
     setFont(formFont);
@@ -57,14 +57,16 @@ TAddToLibraryForm::TAddToLibraryForm(QWidget* owner) : QDialog(owner)
     IncludeSizeCheckBox = new QCheckBox("Automatically Include Stitch Size in Name", this);
     IncludeSizeCheckBox->setGeometry(8, 278, 400, 20);
     IncludeSizeCheckBox->setChecked(true);
-    // The name as typed, with the size: a name longer than the window ends in "…".
+    // The name as typed, with the size: a name longer than the window ends in
+    // "…". OK and Cancel stand well below it: the name and the tick box above
+    // it grow with the desktop's font.
     FullNameCaption = new platform::StatusText("Full Stitch Name:", this);
     FullNameCaption->setGeometry(8, 304, 481, 16);
     OKButton = new QPushButton("OK", this);
-    OKButton->setGeometry(310, 334, 85, 28);
+    OKButton->setGeometry(310, 344, 85, 28);
     OKButton->setDefault(true);
     CancelButton = new QPushButton("Cancel", this);
-    CancelButton->setGeometry(404, 334, 85, 28);
+    CancelButton->setGeometry(404, 344, 85, 28);
     CancelButton->setAutoDefault(false);
 
     connect(NewButton, &QPushButton::clicked, this, [this] { NewButtonClick(); });

@@ -1103,7 +1103,8 @@ INSTANTIATE_TEST_SUITE_P(DesktopFontSizes, FormsFitText,
 
 INSTANTIATE_TEST_SUITE_P(DesktopFontSizes, WindowsAfterPreviousChart,
                          ::testing::Values(DesktopFont{9, false}, DesktopFont{10, false}, DesktopFont{11, false},
-                                           DesktopFont{12, false}, DesktopFont{10, true}, DesktopFont{12, true}),
+                                           DesktopFont{12, false}, DesktopFont{13, false}, DesktopFont{10, true},
+                                           DesktopFont{12, true}, DesktopFont{13, true}),
                          [](const ::testing::TestParamInfo<DesktopFont>& info) {
                              return std::to_string(info.param.Points) + "pt" + (info.param.StyleSheet ? "ByStyleSheet" : "");
                          });

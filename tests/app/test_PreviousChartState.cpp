@@ -16,6 +16,8 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -28,11 +30,15 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -263,6 +269,149 @@ QAction* MenuCommand(QMainWindow& window, const QString& path)
     return found;
 }
 
+
+// Where a control shows something: a caption only as far as its text
+// reaches, a tick box or a radio button its mark and its text.
+QRect Shown(const QWidget* w)
+{
+    if (auto* label = qobject_cast<const QLabel*>(w);
+        label && !label->wordWrap() && label->frameShape() == QFrame::NoFrame && label->pixmap().isNull()) {
+        const QSize text = label->fontMetrics().size(0, label->text().trimmed());
+        const Qt::Alignment align = label->alignment();
+        const int x = align & Qt::AlignRight ? label->width() - text.width()
+                      : align & Qt::AlignHCenter ? (label->width() - text.width()) / 2
+                                                 : 0;
+        return QRect(label->pos() + QPoint(std::max(x, 0), 0), QSize(std::min(text.width(), label->width()), label->height()));
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(w);
+        button && (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))) {
+        const bool radio = qobject_cast<const QRadioButton*>(w) != nullptr;
+        QStyleOptionButton look;
+        look.initFrom(button);
+        look.text = button->text();
+        const QRect indicator = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &look, button);
+        const QRect contents = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &look, button);
+        const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+        return (indicator | QRect(contents.left(), contents.center().y() - text.height() / 2, text.width(),
+                                  text.height()))
+            .translated(button->pos());
+    }
+    return w->geometry();
+}
+
+bool ShowsText(const QWidget* w)
+{
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return !label->text().isEmpty();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return !button->text().isEmpty();
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || (qobject_cast<const QGroupBox*>(w) &&
+                                                         !static_cast<const QGroupBox*>(w)->title().isEmpty());
+}
+
+// The gaps the main window's controls keep: a text nearer than that to its
+// neighbour reads as one with it. A caption stands further from a list, a
+// tick box or a frame beside it, which begin a column of their own, than from
+// the value or field it names.
+constexpr int kApart = 4;
+constexpr int kColumnApart = 8;
+
+bool BeginsColumn(const QWidget* w)
+{
+    return qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QGroupBox*>(w);
+}
+
+// Every pair of the main window's controls beside the chart that overlap,
+// or where a caption stands nearer to its neighbour than the gap.
+QStringList Crowding(TPlanForm& form)
+{
+    QStringList out;
+    for (QWidget* parent : Surface(form).widget()->findChildren<QWidget*>()) {
+        if (!qobject_cast<QGroupBox*>(parent) || !parent->isVisible())
+            continue;
+        QList<QWidget*> controls;
+        for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && !w->isWindow() && !Shown(w).isEmpty() &&
+                !(qobject_cast<QLabel*>(w) && static_cast<QLabel*>(w)->text().isEmpty() &&
+                  static_cast<QLabel*>(w)->pixmap().isNull()))
+                controls << w;
+        for (int i = 0; i < controls.size(); ++i)
+            for (int j = i + 1; j < controls.size(); ++j) {
+                QWidget *a = controls[i], *b = controls[j];
+                if (!ShowsText(a) && !ShowsText(b))
+                    continue;
+                const QRect ra = Shown(a), rb = Shown(b);
+                const int across = std::max(rb.left() - ra.right(), ra.left() - rb.right()) - 1;
+                const int down = std::max(rb.top() - ra.bottom(), ra.top() - rb.bottom()) - 1;
+                const int rows = std::min(ra.bottom(), rb.bottom()) - std::max(ra.top(), rb.top()) + 1;
+                const int columns = std::min(ra.right(), rb.right()) - std::max(ra.left(), rb.left()) + 1;
+                // Captions stand one under another as lines of text (their
+                // height holds the space between lines).
+                const bool lines = qobject_cast<QLabel*>(a) && qobject_cast<QLabel*>(b);
+                const bool caption = qobject_cast<QLabel*>(a) || qobject_cast<QLabel*>(b);
+                const int beside = caption && (BeginsColumn(a) || BeginsColumn(b)) ? kColumnApart : kApart;
+                QString fault;
+                if (ra.intersects(rb))
+                    fault = "overlaps";
+                else if (rows > 0 && across < beside)
+                    fault = QString("stands %1 px beside").arg(across);
+                else if (columns > 0 && down < kApart && !lines)
+                    fault = QString("stands %1 px above or below").arg(down);
+                if (!fault.isEmpty())
+                    out << QString("%1 at %2,%3 %4 %5 at %6,%7 in %8")
+                               .arg(Describe(a))
+                               .arg(ra.x())
+                               .arg(ra.y())
+                               .arg(fault, Describe(b))
+                               .arg(rb.x())
+                               .arg(rb.y())
+                               .arg(Describe(parent));
+            }
+    }
+    return out;
+}
+
+// Where the key's lines are cut while the window's view has room beside the
+// boxes for them.
+QStringList KeyLinesCutBesideRoom(TPlanForm& form)
+{
+    QScrollArea& surface = Surface(form);
+    auto* key = form.KeyList;
+    const int lacking = key->horizontalScrollBar()->maximum();
+    const QRect group(form.ImageInformationGroup->mapTo(surface.viewport(), QPoint(0, 0)),
+                      form.ImageInformationGroup->size());
+    const int room = surface.viewport()->width() - group.right() - 1 - 8;
+    if (lacking <= 0 || room <= 0)
+        return {};
+    return {QString("the key's lines lack %1 px while the view has %2 px to spare beside the boxes (lines %3 px, "
+                    "list %4 px)")
+                .arg(lacking)
+                .arg(room)
+                .arg(key->LineWidth())
+                .arg(key->viewport()->width())};
+}
+
+// The desktop's font at a size, for a window made while it holds.
+class DesktopFontSize {
+public:
+    explicit DesktopFontSize(int points) : font_(QApplication::font())
+    {
+        QFont desktop = font_;
+        desktop.setPointSize(points);
+        QApplication::setFont(desktop);
+    }
+    ~DesktopFontSize() { QApplication::setFont(font_); }
+    DesktopFontSize(const DesktopFontSize&) = delete;
+    DesktopFontSize& operator=(const DesktopFontSize&) = delete;
+
+private:
+    QFont font_;
+};
+
 } // namespace
 
 // The road of a tall photograph: a first chart left scrolled, sized or
@@ -368,6 +517,89 @@ TEST(PreviousChartStates, KeptCases)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.State.Name);
         const QStringList faults = NextChartFaults(c.First, c.State, c.Next);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+}
+
+// The desktop font sizes a test entry looks at (CHART_FONT_SIZES=10,13),
+// else those people use, 9 to 13 pt.
+std::vector<int> DesktopFontSizes()
+{
+    std::vector<int> sizes;
+    for (const QString& size : qEnvironmentVariable("CHART_FONT_SIZES").split(',', Qt::SkipEmptyParts))
+        sizes.push_back(size.toInt());
+    if (sizes.empty())
+        sizes = {9, 10, 11, 12, 13};
+    return sizes;
+}
+
+// At a desktop font of `points`, a chart of `first`'s size (File|New) left
+// in `state`, then a photograph of `next`'s size opened: where the main
+// window's captions and controls crowd one another, its controls are out of
+// sight, its texts are below the desktop's font, or the key's lines are cut
+// beside spare room.
+QStringList CrowdingAfter(int points, QSize first, const PreviousState& state, QSize next)
+{
+    const DesktopFontSize font(points);
+    struct Run : PreviousChartState {
+        void TestBody() override {}
+    } run;
+    run.NewWindow();
+    run.NewChart(first.width(), first.height());
+    LeaveIn(*run.form, state);
+    run.OpenPhotograph(run.Photograph("next.png", next.width(), next.height()),
+                       next.width() > 1000 || next.height() > 1000);
+    if (run.form->ChartPicture().Width() != next.width() || run.form->ChartPicture().Height() != next.height())
+        return {"the photograph did not arrive"};
+    QStringList faults = Crowding(*run.form);
+    faults << ControlsOutOfSight(*run.form) << TextsBelowDesktopFont(*run.form) << KeyLinesCutBesideRoom(*run.form);
+    return faults;
+}
+
+// Any desktop font of the entry, any state the previous chart left, any
+// photograph next: the main window's captions stand apart from every
+// neighbour, its controls in sight and in the desktop's font, and the key
+// shows its lines whole where the window has room for them.
+RC_GTEST_PROP(PreviousChartStates, EveryCaptionStandsApartWhateverThePreviousChartLeft, ())
+{
+    const int points = *rc::gen::elementOf(DesktopFontSizes());
+    const QSize first(*rc::gen::inRange(20, 1200), *rc::gen::inRange(20, 1200));
+    PreviousState state{"generated", 0, 0, QSize(), false};
+    state.AcrossClicks = *rc::gen::inRange(-1, 4);
+    state.DownClicks = *rc::gen::inRange(-1, 4);
+    const int kind = *rc::gen::inRange(0, 3);   // the program's size, the user's, maximised
+    if (kind == 1)
+        state.UserSize = QSize(*rc::gen::inRange(300, 2000), *rc::gen::inRange(250, 1200));
+    state.Maximised = kind == 2;
+    const QSize next(*rc::gen::inRange(20, 1100), *rc::gen::inRange(20, 1100));
+    const QStringList faults = CrowdingAfter(points, first, state, next);
+    RC_LOG() << points << " pt: " << faults.join("\n").toStdString();
+    RC_ASSERT(faults.isEmpty());
+}
+
+// The fonts, previous states and photographs that found crowded captions, kept.
+TEST(PreviousChartStates, CaptionsKeptApart)
+{
+    const struct {
+        int Points;
+        QSize First;
+        PreviousState State;
+        QSize Next;
+    } cases[] = {
+        // A tall chart numbers its miniature's last row beside Stitch Background.
+        {9, QSize(900, 1100), {"the program's size", 0, 0, QSize(), false}, QSize(900, 1100)},
+        // At 13 pt the miniature's row numbers of a wide chart stand on top of one another.
+        {13, QSize(200, 150), {"the program's size", 0, 0, QSize(), false}, QSize(1000, 667)},
+        // A window the user made wider than its boxes shows the key's lines whole.
+        {10, QSize(200, 150), {"sized wide by the user", 0, 0, QSize(1900, 700), false}, QSize(600, 400)},
+        {13, QSize(200, 150), {"maximised", -1, -1, QSize(), true}, QSize(600, 400)},
+    };
+    const std::vector<int> sizes = DesktopFontSizes();
+    for (const auto& c : cases) {
+        if (std::find(sizes.begin(), sizes.end(), c.Points) == sizes.end())
+            continue;   // this entry looks at other font sizes
+        SCOPED_TRACE(std::to_string(c.Points) + " pt, " + c.State.Name);
+        const QStringList faults = CrowdingAfter(c.Points, c.First, c.State, c.Next);
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     }
 }
