@@ -10,6 +10,7 @@
 #include "document/PrintPreview.h"
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"
+#include "platform/MemoryAccount.h"
 #include "platform/PathText.h"
 #include <QAction>
 #include <QFile>
@@ -278,6 +279,31 @@ TEST_F(BackStitchCommandsTest, HighResolutionWindowHandsBackPlacementAndStitches
     EXPECT_TRUE(form->BackStitches.empty());
     EXPECT_TRUE(form->ProjectModified);
     EXPECT_FALSE(PrintBackStitchesEnabled());
+}
+
+// Each back-stitch window copies the key and the range into its palettes:
+// they are on the memory account while the window is open, and off it once
+// it closes, whether accepted or cancelled.
+TEST_F(BackStitchCommandsTest, TheWindowsPalettesAreOnTheMemoryAccountWhileOpen)
+{
+    form->HighResPicture = platform::Bitmap(200, 100);
+    form->OriginalImage.Loaded = true;
+    const int64_t palettes =
+        int64_t((form->UsedThreads.size() + form->Catalogue.RangeThreads.size()) * sizeof(ColourData));
+    for (QAction* window : {form->BackStitch1, form->TransparencyBackStitch1})
+        for (const int closedBy : {int(platform::mrOk), int(platform::mrCancel)}) {
+            SCOPED_TRACE(window->text().toStdString() + (closedBy == platform::mrOk ? ", OK" : ", Cancel"));
+            const int64_t before = platform::MemoryHeld();
+            int64_t open = 0;
+            dialogs.Modal([&](QDialog&) {
+                open = platform::MemoryHeld();
+                return closedBy;
+            });
+            emit form->EditMenu->aboutToShow();
+            window->trigger();
+            EXPECT_GE(open - before, palettes);
+            EXPECT_EQ(platform::MemoryHeld(), before);
+        }
 }
 
 TEST_F(BackStitchCommandsTest, UnknownColoursAreReportedAFewTimesThenSummed)

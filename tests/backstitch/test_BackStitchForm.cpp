@@ -19,11 +19,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <memory>
 #include <tuple>
@@ -240,6 +242,43 @@ TEST_F(BackStitchFormTest, PickColourAndThePalettes)
     EXPECT_EQ(form->FullPallette->FirstSelected(), 0);
 }
 
+// The palettes as the user works them: a double click on a row of the full
+// palette takes its thread into the current palette, a click and the arrow
+// keys move the selection, a double click on a current row makes its colour
+// the current one, and a row resting under the mouse tells its name.
+TEST_F(BackStitchFormTest, ThePalettesAnswerTheMouseAndTheKeys)
+{
+    ShowForInput(form.get());
+    const auto centre = [](PaletteList* list, int row) {
+        list->scrollTo(list->model()->index(row, 0));
+        return list->visualRect(list->model()->index(row, 0)).center();
+    };
+    QTest::mouseDClick(form->FullPallette->viewport(), Qt::LeftButton, Qt::NoModifier, centre(form->FullPallette, 3));
+    ASSERT_EQ(form->CurrentPalette.size(), 3u);
+    EXPECT_EQ(form->CurrentPallette->count(), 3);
+    EXPECT_EQ(form->CurrentColour, 2);
+    EXPECT_EQ(form->StatusBar->Text(1), " Colour = Green");
+    EXPECT_EQ(form->CurrentPallette->FirstSelected(), 2);
+
+    QTest::mouseClick(form->CurrentPallette->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      centre(form->CurrentPallette, 0));
+    EXPECT_EQ(form->CurrentPallette->FirstSelected(), 0);
+    EXPECT_EQ(form->CurrentColour, 2);   // a single click chooses no colour
+    QTest::keyClick(form->CurrentPallette, Qt::Key_Down);
+    EXPECT_EQ(form->CurrentPallette->FirstSelected(), 1);
+    QTest::mouseDClick(form->CurrentPallette->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       centre(form->CurrentPallette, 1));
+    EXPECT_EQ(form->CurrentColour, 1);
+    EXPECT_EQ(form->StatusBar->Text(1), " Colour = Red");
+    EXPECT_EQ(form->FullPallette->FirstSelected(), 2);
+
+    QHelpEvent rest(QEvent::ToolTip, centre(form->CurrentPallette, 2),
+                    form->CurrentPallette->viewport()->mapToGlobal(centre(form->CurrentPallette, 2)));
+    QCoreApplication::sendEvent(form->CurrentPallette->viewport(), &rest);
+    EXPECT_EQ(QToolTip::text(), "Green");
+    QToolTip::hideText();
+}
+
 TEST_F(BackStitchFormTest, PixelEditorAndItsUndo)
 {
     form->PixelEditor1Click();
@@ -323,8 +362,8 @@ TEST_F(BackStitchFormTest, ABlendsLongNameEndsInAnEllipsisInsideThePalette)
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->rect().contains(form->PalettePanel->geometry()));
     EXPECT_LE(form->PalettePanel->width(), std::max(185, form->width() / 3));
-    const QListWidgetItem* row = form->FullPallette->item(form->FullPallette->count() - 1);
-    EXPECT_EQ(row->toolTip().toStdString(), name);
+    const QModelIndex row = form->FullPallette->model()->index(form->FullPallette->count() - 1, 0);
+    EXPECT_EQ(row.data(Qt::ToolTipRole).toString().toStdString(), name);
 }
 
 namespace {
@@ -529,7 +568,7 @@ TEST_F(BackStitchFormTest, NamesOnThePaletteRowsReadOnTheirColours)
     const bool light[] = {true, true, false, true};
     for (int row = 0; row < form->CurrentPallette->count(); ++row) {
         SCOPED_TRACE(row);
-        const QRect rect = form->CurrentPallette->visualItemRect(form->CurrentPallette->item(row));
+        const QRect rect = form->CurrentPallette->visualRect(form->CurrentPallette->model()->index(row, 0));
         // The pixel of the text that stands out most from the row's colour.
         int lightest = 0, darkest = 255;
         const QRgb fill = shown.pixel(rect.left() + 1, rect.top() + 1);
