@@ -5,6 +5,7 @@
 #include "backstitch/PaletteList.h"
 #include "backstitch/StatusPanels.h"
 #include "backstitch/StitchSurface.h"
+#include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/FitToText.h"
 #include "platform/IniFile.h"
@@ -22,12 +23,14 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 #include <gtest/gtest.h>
 #include <memory>
+#include <rapidcheck/gtest.h>
 #include <tuple>
 
 namespace {
@@ -277,6 +280,27 @@ TEST_F(BackStitchFormTest, ThePalettesAnswerTheMouseAndTheKeys)
     QCoreApplication::sendEvent(form->CurrentPallette->viewport(), &rest);
     EXPECT_EQ(QToolTip::text(), "Green");
     QToolTip::hideText();
+}
+
+// A palette list is as wide as its widest name needs, however many names
+// share a length and whichever characters make them up, though it leaves
+// names too short to be the widest unmeasured.
+RC_GTEST_PROP(PaletteListWidth, IsThatOfItsWidestName, ())
+{
+    const auto character = rc::gen::element('W', 'M', 'i', 'l', '1', ' ', '+', '.', '\xC6', '\xE9');
+    const auto names = *rc::gen::container<std::vector<std::string>>(
+        rc::gen::container<std::string>(*rc::gen::inRange<size_t>(0, 24), character));
+    std::vector<ColourData> palette;
+    for (const std::string& name : names)
+        palette.push_back({name, 0x808080, false, 1});
+    PaletteList list(13);
+    list.Fill(palette);
+    int widest = 0;
+    for (const std::string& name : names)
+        widest = std::max(widest, list.fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent +
+                                                                       platform::FromAnsi(name)));
+    const int bar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+    RC_ASSERT(list.minimumSizeHint().width() == widest + 2 * list.frameWidth() + bar + 8);
 }
 
 TEST_F(BackStitchFormTest, PixelEditorAndItsUndo)
