@@ -13,6 +13,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
+#include "platform/MemoryAccount.h"
 #include "platform/PathText.h"
 #include <QAction>
 #include <QComboBox>
@@ -30,6 +31,29 @@ namespace {
 // A message the recount would show once per stitch is shown for the first
 // few stitches, then once as a summary.
 constexpr int64_t MaxRecountMessages = 3;
+
+// A back-stitch window copies the key and the range into its palettes, on
+// top of all the memory account holds now: a window whose palettes would pass
+// the budget is not opened, and the user is told why.
+bool PalettesFit(const std::vector<DMCColourData>& key, const std::vector<DMCColourData>& range,
+                 const QString& window)
+{
+    const int64_t palettes = PaletteBytes(key) + PaletteBytes(range);
+    const int64_t held = platform::MemoryHeld();
+    if (held + palettes <= platform::PictureMemoryBudget)
+        return true;
+    platform::MessageBox(QString("The window \"%1\" cannot open beside this chart: its palette of the key's %2 colours needs %3 MB, "
+                                 "and the chart's pictures and key already hold %4 MB of the %5 MB a chart may "
+                                 "take.\n\nConvert the chart to fewer colours, or shrink it (Change Chart Image "
+                                 "Size), to draw back stitches on it.")
+                             .arg(window)
+                             .arg(key.size())
+                             .arg(palettes >> 20)
+                             .arg(held >> 20)
+                             .arg(platform::PictureMemoryBudget >> 20),
+                         window, platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+}
 
 } // namespace
 
@@ -93,12 +117,23 @@ void TPlanForm::RecountStitches()
         entry.Count = 0;
         entry.AnchorCount = 0;
     }
+    // Each colour's stitches go to the first entry of that colour. The
+    // entries in order of colour are searched, not the key from its start
+    // for each colour: a key of millions of colours would take hours.
+    std::vector<uint32_t> byColour(UsedThreads.size());
+    const platform::MemoryMeter byColourMemory{[&byColour] { return int64_t(byColour.capacity() * sizeof(uint32_t)); }};
+    for (size_t i = 0; i < byColour.size(); ++i)
+        byColour[i] = uint32_t(i);
+    const auto colourThenPlace = [this](uint32_t a, uint32_t b) {
+        return std::pair(UsedThreads[a].Colour, a) < std::pair(UsedThreads[b].Colour, b);
+    };
+    std::sort(byColour.begin(), byColour.end(), colourThenPlace);
     int64_t unknown = 0;
     for (const ColourTally& t : TallyColoursByColumn(ChartPicture())) {
-        const auto entry = std::find_if(UsedThreads.begin(), UsedThreads.end(),
-                                        [&](const DMCColourData& d) { return d.Colour == t.Colour; });
-        if (entry != UsedThreads.end())
-            entry->Count += int32_t(t.Count);
+        const auto entry = std::lower_bound(byColour.begin(), byColour.end(), t.Colour,
+                                            [this](uint32_t i, int32_t colour) { return UsedThreads[i].Colour < colour; });
+        if (entry != byColour.end() && UsedThreads[*entry].Colour == t.Colour)
+            UsedThreads[*entry].Count += int32_t(t.Count);
         else
             unknown += t.Count;
     }
@@ -135,6 +170,8 @@ void TPlanForm::TakeBackPalette(const std::vector<ColourData>& palette, const QS
 
 void TPlanForm::BackStitch1Click()
 {
+    if (!PalettesFit(UsedThreads, Catalogue.RangeThreads, "Back Stitch Editor"))
+        return;
     Chart().KeepOriginalPicture();
     TBackStitchForm form(this);
     form.FullPalette = MakePalette(Catalogue.RangeThreads);
@@ -191,6 +228,8 @@ void TPlanForm::TransparencyBackStitch1Click()
                              "Back Stitches over High Res. Image", platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
+    if (!PalettesFit(UsedThreads, Catalogue.RangeThreads, "Back Stitches over High Res. Image"))
+        return;
     TTransparencyForm form(this);
     form.ChartPicture = ChartPicture();
     form.HighResPicture = HighResPicture;

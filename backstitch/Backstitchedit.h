@@ -4,8 +4,10 @@
 // a grid and snapping, and single chart pixels repainted. It works on copies
 // the main window hands in and takes back on Accept.
 #include "backstitch/ChartViewRender.h"
+#include "backstitch/PaletteTransfer.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
+#include "platform/MemoryAccount.h"
 #include <QDialog>
 #include <QPoint>
 #include <QRect>
@@ -40,6 +42,8 @@ public:
     // ---- Filled by the caller, taken back on Accept
     std::vector<ColourData> FullPalette;        // the floss range's threads
     std::vector<ColourData> CurrentPalette;     // the key, extended at its end from the full palette
+    // The palettes are on the memory account while the window holds them.
+    platform::MemoryMeter PaletteMemory{[this] { return PaletteBytes(FullPalette) + PaletteBytes(CurrentPalette); }};
     std::vector<BackStitchData> BackStitches;   // ThreadIndex indexes CurrentPalette
     std::vector<BackStitchData> DeletedStitches;
     platform::Bitmap ChartPicture;   // one pixel per stitch

@@ -1,5 +1,32 @@
 #include "backstitch/PaletteTransfer.h"
+#include <string>
 #include <unordered_map>
+
+namespace {
+
+// The bytes a name takes beyond its entry: none while it fits the string's own room.
+int64_t NameBytes(size_t capacity)
+{
+    return capacity > std::string().capacity() ? int64_t(capacity) + 1 : 0;
+}
+
+}   // namespace
+
+int64_t PaletteBytes(const std::vector<ColourData>& palette)
+{
+    int64_t bytes = int64_t(palette.capacity() * sizeof(ColourData));
+    for (const ColourData& entry : palette)
+        bytes += NameBytes(entry.Name.capacity());
+    return bytes;
+}
+
+int64_t PaletteBytes(const std::vector<DMCColourData>& threads)
+{
+    int64_t bytes = int64_t(threads.size() * sizeof(ColourData));
+    for (const DMCColourData& thread : threads)
+        bytes += NameBytes(thread.Name.size());   // a copy is made as long as its text
+    return bytes;
+}
 
 std::vector<ColourData> MakePalette(const std::vector<DMCColourData>& threads)
 {

@@ -379,19 +379,22 @@ void TTransparencyForm::SyncTransparencyControls()
         ChartScaleEdit->setText(QString::fromStdString(platform::FloatToStr(ChartScale)));
     }
     if (CurrentColour >= 0 && CurrentColour < CurrentPallette->count())
-        StatusBar->SetText(0, " Colour = " + CurrentPallette->item(CurrentColour)->text());
+        StatusBar->SetText(0, " Colour = " + CurrentPallette->Text(CurrentColour));
     PictureChanged = false;
     StitchesChanged = false;
     DeletedStitches.clear();
     PixelEdits.clear();
     if (CurrentColour >= 0 && size_t(CurrentColour) < CurrentPalette.size()) {
-        const QString name = platform::FromAnsi(CurrentPalette[CurrentColour].Name);
-        for (PaletteList* list : {CurrentPallette, FullPallette})
-            for (int row = 0; row < list->count(); ++row)
-                if (list->item(row)->text() == name) {
-                    list->SelectAtTop(row);
-                    break;
-                }
+        // Each list's first row of the current colour's name, read from the palettes themselves.
+        const std::string name = CurrentPalette[CurrentColour].Name;
+        const std::pair<PaletteList*, const std::vector<ColourData>*> lists[] = {{CurrentPallette, &CurrentPalette},
+                                                                                 {FullPallette, &FullPalette}};
+        for (const auto& [list, palette] : lists) {
+            const auto same = std::find_if(palette->begin(), palette->end(),
+                                           [&](const ColourData& entry) { return entry.Name == name; });
+            if (same != palette->end())
+                list->SelectAtTop(int(same - palette->begin()));
+        }
     }
 }
 

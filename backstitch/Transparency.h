@@ -4,8 +4,10 @@
 // user scales, moves and makes partly transparent. Works on copies the main
 // window hands in and takes back on OK.
 #include "backstitch/BackStitchRecords.h"
+#include "backstitch/PaletteTransfer.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
+#include "platform/MemoryAccount.h"
 #include <QDialog>
 #include <QPoint>
 #include <QPointF>
@@ -62,6 +64,8 @@ public:
     double ChartScale = 1.0;               // high-resolution pixels per stitch
     std::vector<ColourData> FullPalette;
     std::vector<ColourData> CurrentPalette;
+    // The palettes are on the memory account while the window holds them.
+    platform::MemoryMeter PaletteMemory{[this] { return PaletteBytes(FullPalette) + PaletteBytes(CurrentPalette); }};
     std::vector<BackStitchData> BackStitches;
     bool StitchesChanged = false, PictureChanged = false;
     DMCColourData Fabric;                  // only its colour is used

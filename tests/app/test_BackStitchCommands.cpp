@@ -10,6 +10,7 @@
 #include "document/PrintPreview.h"
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"
+#include "platform/MemoryAccount.h"
 #include "platform/PathText.h"
 #include <QAction>
 #include <QFile>
@@ -278,6 +279,45 @@ TEST_F(BackStitchCommandsTest, HighResolutionWindowHandsBackPlacementAndStitches
     EXPECT_TRUE(form->BackStitches.empty());
     EXPECT_TRUE(form->ProjectModified);
     EXPECT_FALSE(PrintBackStitchesEnabled());
+}
+
+// Each back-stitch window copies the key and the range into its palettes:
+// they are on the memory account while the window holds them, and the
+// account is back where it was once the window closes, accepted or not.
+TEST_F(BackStitchCommandsTest, TheWindowsPalettesAreOnTheMemoryAccountWhileOpen)
+{
+    form->HighResPicture = platform::Bitmap(200, 100);
+    form->OriginalImage.Loaded = true;
+    const int64_t palettes =
+        int64_t((form->UsedThreads.size() + form->Catalogue.RangeThreads.size()) * sizeof(ColourData));
+    // What the account holds less while the window's palettes are out of it.
+    const auto palettesHeld = [](std::vector<ColourData>& full, std::vector<ColourData>& current) {
+        const int64_t open = platform::MemoryHeld();
+        std::vector<ColourData> fullOut, currentOut;
+        fullOut.swap(full);
+        currentOut.swap(current);
+        const int64_t without = platform::MemoryHeld();
+        fullOut.swap(full);
+        currentOut.swap(current);
+        return open - without;
+    };
+    for (QAction* window : {form->BackStitch1, form->TransparencyBackStitch1})
+        for (const int closedBy : {int(platform::mrOk), int(platform::mrCancel)}) {
+            SCOPED_TRACE(window->text().toStdString() + (closedBy == platform::mrOk ? ", OK" : ", Cancel"));
+            const int64_t before = platform::MemoryHeld();
+            int64_t held = 0;
+            dialogs.Modal([&](QDialog& d) {
+                if (auto* editor = dynamic_cast<TBackStitchForm*>(&d))
+                    held = palettesHeld(editor->FullPalette, editor->CurrentPalette);
+                else if (auto* over = dynamic_cast<TTransparencyForm*>(&d))
+                    held = palettesHeld(over->FullPalette, over->CurrentPalette);
+                return closedBy;
+            });
+            emit form->EditMenu->aboutToShow();
+            window->trigger();
+            EXPECT_GE(held, palettes);
+            EXPECT_EQ(platform::MemoryHeld(), before);
+        }
 }
 
 TEST_F(BackStitchCommandsTest, UnknownColoursAreReportedAFewTimesThenSummed)

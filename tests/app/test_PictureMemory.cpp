@@ -14,6 +14,9 @@
 #include "bench/PeakMemory.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
+#include "backstitch/Backstitchedit.h"
+#include "backstitch/StitchSurface.h"
+#include "backstitch/Transparency.h"
 #include "conversion/ThreadConversion.h"
 #include "conversion/ThreadMerge.h"
 #include "document/DefinePDF.h"
@@ -416,6 +419,8 @@ public:
     bool PasteInConversion = false, PasteInEditor = false;
     // In the image editor: the Fill tool, one click on the picture, then File > Accept and Exit.
     bool FillInEditor = false;
+    // In either back-stitch window: one stitch drawn, then accepted.
+    bool StitchInBackStitchWindow = false;
     int ResizeHeight = 0;   // the height asked of Change Chart Image Size
     // The width typed into the conversion dialog, with Blend Thread Colours ticked (0: as proposed).
     int ConversionWidth = 0;
@@ -450,6 +455,30 @@ public:
             QTest::mouseClick(editor->EditorPicture, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
             editor->MenuItem("Exit1")->trigger();
             return editor->result();
+        }
+        if (auto* editor = dynamic_cast<TBackStitchForm*>(&dialog); editor && StitchInBackStitchWindow) {
+            editor->resize(1000, 700);
+            ShowForInput(editor);   // the window painted, its palettes as the user sees them
+            std::printf("back stitch editor opened MB: %.0f\n", benchmem::PeakMB());
+            editor->Add1->trigger();
+            QTest::mouseClick(editor->StitchView, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+            QTest::mouseClick(editor->StitchView, Qt::LeftButton, Qt::NoModifier, QPoint(80, 20));
+            std::printf("back stitches: %zu\n", editor->BackStitches.size());
+            editor->Accept1->trigger();
+            return editor->result();
+        }
+        if (auto* over = dynamic_cast<TTransparencyForm*>(&dialog); over && StitchInBackStitchWindow) {
+            over->resize(1000, 700);
+            ShowForInput(over);
+            std::printf("back stitches over the picture opened MB: %.0f\n", benchmem::PeakMB());
+            over->AddStitchesButton->click();
+            for (const QPoint at : {QPoint(20, 20), QPoint(80, 20)}) {
+                QTest::mouseMove(over->CompositeView, at);
+                QTest::mouseClick(over->CompositeView, Qt::LeftButton, Qt::NoModifier, at);
+            }
+            std::printf("back stitches: %zu\n", over->BackStitches.size());
+            over->OKButton->click();
+            return over->result();
         }
         if (auto* editor = dynamic_cast<TImageEditorForm*>(&dialog); editor && PasteInEditor) {
             editor->PasteAsBackgroundImage1->trigger();
@@ -562,6 +591,10 @@ public:
 // Merged, PrintPreviewed, PDFPreviewed: the picture opened at its full size,
 // then Edit > Merge/Substitute Colours (one merge, then OK), or the whole
 // document's preview from File > Print Chart Document or File > Save PDF File.
+// BackStitched, HighResBackStitched: the picture pasted whole, its conversion
+// cancelled, then Edit > Back Stitch Editor, or Edit > Paste High Res. Image
+// of the same picture kept whole and Back Stitches over High Res. Image; in
+// the window one stitch drawn, then accepted.
 enum class Way {
     Shrunk,
     FullSize,
@@ -589,7 +622,9 @@ enum class Way {
     Reconverted,
     Merged,
     PrintPreviewed,
-    PDFPreviewed
+    PDFPreviewed,
+    BackStitched,
+    HighResBackStitched
 };
 
 struct Road {
@@ -720,6 +755,13 @@ const Road Roads[] = {
     {"photograph of 4000 x 4000 at full size, merge dialog", "photo4000.png", Way::Merged, nullptr},
     {"PNG of 4096 x 4096 holding every colour at full size, print preview", "every.png", Way::PrintPreviewed, nullptr},
     {"PNG of 4096 x 4096 holding every colour at full size, PDF preview", "every.png", Way::PDFPreviewed, nullptr},
+    // A key of two million colours in the back-stitch windows: their
+    // palettes make a row only as it is shown, and what they copy of the key
+    // is on the account while they are open.
+    {"PNG of 2048 x 1024 of distinct colours pasted whole, back stitch editor, one stitch", "distinct.png",
+     Way::BackStitched, "key of 2097152 colours, back stitches drawn"},
+    {"PNG of 2048 x 1024 of distinct colours pasted whole, back stitches over it as the high-res picture, one stitch",
+     "distinct.png", Way::HighResBackStitched, "key of 2097152 colours, back stitches drawn"},
     // Past the clipboard reader's own allocation limit, within the program's.
     {"PNG of 7900 x 7900 pasted whole", "grey7900.png", Way::PastedWhole, "chart: 7900 x 7900"},
     {"PNG of 7900 x 7900 pasted, shrunk", "grey7900.png", Way::Pasted, "chart: 1000 x 1000"},
@@ -809,6 +851,12 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WritePng(folder.file(file), int(std::sqrt(double(platform::LargestFullSizeChartPixels))));
     } else if (file == "every.png") {
         WritePng(folder.file(file), 4096, PngColours::Every);
+    } else if (file == "distinct.png") {
+        QImage distinct(2048, 1024, QImage::Format_RGB32);
+        for (int y = 0; y < distinct.height(); ++y)
+            for (int x = 0; x < distinct.width(); ++x)
+                distinct.setPixel(x, y, 0xFF000000u | uint32_t(y * distinct.width() + x) * 8u);
+        ASSERT_TRUE(distinct.save(folder.file(file)));
     } else if (file == "every.bsb") {
         WritePng(folder.file("every.png"), 4096, PngColours::Every);
         BinaryProject project;
@@ -924,16 +972,18 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     const bool pastedBeside = road->How == Way::EditorPasted || road->How == Way::ConversionPasted ||
                               road->How == Way::HighResPasted || road->How == Way::HighResOpened;
     const bool reconverted = road->How == Way::Reconverted;
+    const bool backStitched = road->How == Way::BackStitched || road->How == Way::HighResBackStitched;
     const bool previewed = road->How == Way::PrintPreviewed || road->How == Way::PDFPreviewed;
     answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited ||
                            road->How == Way::Resized || road->How == Way::Fabric || road->How == Way::Merged ||
                            road->How == Way::SavedPDFWhole || previewed || pastedBeside || reconverted ||
-                           road->EditorFilled;
+                           road->EditorFilled || backStitched;
     answers.PreviewDocument = previewed;
     answers.FullSizeMockup = road->How == Way::SavedPDFWhole;
     answers.EveryPDFSection = road->How == Way::SavedPDFEvery;
     answers.AcceptConversion = road->ConversionAccepted;
     answers.FillInEditor = road->EditorFilled;
+    answers.StitchInBackStitchWindow = backStitched;
     answers.ConversionWidth = reconverted ? 0 : road->ConversionWidth;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
     const bool reopened = road->How == Way::BinaryReopened || road->How == Way::TextReopened;
@@ -991,7 +1041,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     }
     TPlanForm form;
     form.SystemDialogues = road->How != Way::Preview;
-    const bool pasted = road->How == Way::Pasted || road->How == Way::PastedWhole;
+    const bool pasted = road->How == Way::Pasted || road->How == Way::PastedWhole || backStitched;
     if (road->How == Way::Project || reopened || road->How == Way::Reverted || road->How == Way::ProjectHighRes)
         form.OpenProjectFileItem->trigger();
     else if (road->How != Way::Start && !pasted)
@@ -1061,6 +1111,17 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         form.ImageEditor1->trigger();
         std::printf("chart after the editor: %d x %d, key of %zu colours\n", form.ChartPicture().Width(),
                     form.ChartPicture().Height(), form.UsedThreads.size());
+    }
+    if (backStitched) {
+        std::printf("held MB: %.0f\n", benchmem::ResidentMB());
+        if (road->How == Way::HighResBackStitched) {
+            emit form.EditMenu->aboutToShow();
+            form.PasteHighResImage1->trigger();
+        }
+        emit form.EditMenu->aboutToShow();
+        (road->How == Way::BackStitched ? form.BackStitch1 : form.TransparencyBackStitch1)->trigger();
+        std::printf("key of %zu colours, %s\n", form.UsedThreads.size(),
+                    form.BackStitches.empty() ? "no back stitches" : "back stitches drawn");
     }
     if (road->How == Way::SavedPDFEvery) {
         std::printf("held MB: %.0f\n", benchmem::ResidentMB());

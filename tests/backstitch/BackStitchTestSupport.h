@@ -23,9 +23,9 @@ inline BackStitchData Stitch(float x1, float y1, float x2, float y2)
 inline void ExpectNamesWhole(PaletteList* list, const std::string& at)
 {
     for (int i = 0; i < list->count(); ++i)
-        EXPECT_LE(list->fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent + list->item(i)->text()),
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent + list->Text(i)),
                   list->viewport()->width())
-            << list->item(i)->text().toStdString() << " at " << at;
+            << list->Text(i).toStdString() << " at " << at;
 }
 
 // A long thread name in both palettes of a back-stitch window shows whole at

@@ -5,6 +5,7 @@
 #include "backstitch/PaletteList.h"
 #include "backstitch/StatusPanels.h"
 #include "backstitch/StitchSurface.h"
+#include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/FitToText.h"
 #include "platform/IniFile.h"
@@ -19,13 +20,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <memory>
+#include <rapidcheck/gtest.h>
 #include <tuple>
 
 namespace {
@@ -240,6 +245,64 @@ TEST_F(BackStitchFormTest, PickColourAndThePalettes)
     EXPECT_EQ(form->FullPallette->FirstSelected(), 0);
 }
 
+// The palettes as the user works them: a double click on a row of the full
+// palette takes its thread into the current palette, a click and the arrow
+// keys move the selection, a double click on a current row makes its colour
+// the current one, and a row resting under the mouse tells its name.
+TEST_F(BackStitchFormTest, ThePalettesAnswerTheMouseAndTheKeys)
+{
+    ShowForInput(form.get());
+    const auto centre = [](PaletteList* list, int row) {
+        list->scrollTo(list->model()->index(row, 0));
+        return list->visualRect(list->model()->index(row, 0)).center();
+    };
+    QTest::mouseDClick(form->FullPallette->viewport(), Qt::LeftButton, Qt::NoModifier, centre(form->FullPallette, 3));
+    ASSERT_EQ(form->CurrentPalette.size(), 3u);
+    EXPECT_EQ(form->CurrentPallette->count(), 3);
+    EXPECT_EQ(form->CurrentColour, 2);
+    EXPECT_EQ(form->StatusBar->Text(1), " Colour = Green");
+    EXPECT_EQ(form->CurrentPallette->FirstSelected(), 2);
+
+    QTest::mouseClick(form->CurrentPallette->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      centre(form->CurrentPallette, 0));
+    EXPECT_EQ(form->CurrentPallette->FirstSelected(), 0);
+    EXPECT_EQ(form->CurrentColour, 2);   // a single click chooses no colour
+    QTest::keyClick(form->CurrentPallette, Qt::Key_Down);
+    EXPECT_EQ(form->CurrentPallette->FirstSelected(), 1);
+    QTest::mouseDClick(form->CurrentPallette->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       centre(form->CurrentPallette, 1));
+    EXPECT_EQ(form->CurrentColour, 1);
+    EXPECT_EQ(form->StatusBar->Text(1), " Colour = Red");
+    EXPECT_EQ(form->FullPallette->FirstSelected(), 2);
+
+    QHelpEvent rest(QEvent::ToolTip, centre(form->CurrentPallette, 2),
+                    form->CurrentPallette->viewport()->mapToGlobal(centre(form->CurrentPallette, 2)));
+    QCoreApplication::sendEvent(form->CurrentPallette->viewport(), &rest);
+    EXPECT_EQ(QToolTip::text(), "Green");
+    QToolTip::hideText();
+}
+
+// A palette list is as wide as its widest name needs, however many names
+// share a length and whichever characters make them up, though it leaves
+// names too short to be the widest unmeasured.
+RC_GTEST_PROP(PaletteListWidth, IsThatOfItsWidestName, ())
+{
+    const auto character = rc::gen::element('W', 'M', 'i', 'l', '1', ' ', '+', '.', '\xC6', '\xE9');
+    const auto names = *rc::gen::container<std::vector<std::string>>(
+        rc::gen::container<std::string>(*rc::gen::inRange<size_t>(0, 24), character));
+    std::vector<ColourData> palette;
+    for (const std::string& name : names)
+        palette.push_back({name, 0x808080, false, 1});
+    PaletteList list(13);
+    list.Fill(palette);
+    int widest = 0;
+    for (const std::string& name : names)
+        widest = std::max(widest, list.fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent +
+                                                                       platform::FromAnsi(name)));
+    const int bar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+    RC_ASSERT(list.minimumSizeHint().width() == widest + 2 * list.frameWidth() + bar + 8);
+}
+
 TEST_F(BackStitchFormTest, PixelEditorAndItsUndo)
 {
     form->PixelEditor1Click();
@@ -323,8 +386,8 @@ TEST_F(BackStitchFormTest, ABlendsLongNameEndsInAnEllipsisInsideThePalette)
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->rect().contains(form->PalettePanel->geometry()));
     EXPECT_LE(form->PalettePanel->width(), std::max(185, form->width() / 3));
-    const QListWidgetItem* row = form->FullPallette->item(form->FullPallette->count() - 1);
-    EXPECT_EQ(row->toolTip().toStdString(), name);
+    const QModelIndex row = form->FullPallette->model()->index(form->FullPallette->count() - 1, 0);
+    EXPECT_EQ(row.data(Qt::ToolTipRole).toString().toStdString(), name);
 }
 
 namespace {
@@ -529,7 +592,7 @@ TEST_F(BackStitchFormTest, NamesOnThePaletteRowsReadOnTheirColours)
     const bool light[] = {true, true, false, true};
     for (int row = 0; row < form->CurrentPallette->count(); ++row) {
         SCOPED_TRACE(row);
-        const QRect rect = form->CurrentPallette->visualItemRect(form->CurrentPallette->item(row));
+        const QRect rect = form->CurrentPallette->visualRect(form->CurrentPallette->model()->index(row, 0));
         // The pixel of the text that stands out most from the row's colour.
         int lightest = 0, darkest = 255;
         const QRgb fill = shown.pixel(rect.left() + 1, rect.top() + 1);
