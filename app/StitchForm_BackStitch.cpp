@@ -35,23 +35,23 @@ constexpr int64_t MaxRecountMessages = 3;
 // A back-stitch window copies the key and the range into its palettes, on
 // top of all the memory account holds now: a window whose palettes would pass
 // the budget is not opened, and the user is told why.
-bool PalettesFit(const std::vector<DMCColourData>& key, const std::vector<DMCColourData>& range,
-                 const QString& window)
+bool PalettesFit(const std::vector<DMCColourData>& key, const std::vector<DMCColourData>& range, const QString& window)
 {
     const int64_t palettes = PaletteBytes(key) + PaletteBytes(range);
     const int64_t held = platform::MemoryHeld();
     if (held + palettes <= platform::PictureMemoryBudget)
         return true;
-    platform::MessageBox(QString("The window \"%1\" cannot open beside this chart: its palette of the key's %2 colours needs %3 MB, "
-                                 "and the chart's pictures and key already hold %4 MB of the %5 MB a chart may "
-                                 "take.\n\nConvert the chart to fewer colours, or shrink it (Change Chart Image "
-                                 "Size), to draw back stitches on it.")
-                             .arg(window)
-                             .arg(key.size())
-                             .arg(palettes >> 20)
-                             .arg(held >> 20)
-                             .arg(platform::PictureMemoryBudget >> 20),
-                         window, platform::MB_OK | platform::MB_ICONWARNING);
+    platform::MessageBox(
+        QString("The window \"%1\" cannot open beside this chart: its palette of the key's %2 colours needs %3 MB, "
+                "and the chart's pictures and key already hold %4 MB of the %5 MB a chart may "
+                "take.\n\nConvert the chart to fewer colours, or shrink it (Change Chart Image "
+                "Size), to draw back stitches on it.")
+            .arg(window)
+            .arg(key.size())
+            .arg(palettes >> 20)
+            .arg(held >> 20)
+            .arg(platform::PictureMemoryBudget >> 20),
+        window, platform::MB_OK | platform::MB_ICONWARNING);
     return false;
 }
 
@@ -130,8 +130,9 @@ void TPlanForm::RecountStitches()
     std::sort(byColour.begin(), byColour.end(), colourThenPlace);
     int64_t unknown = 0;
     for (const ColourTally& t : TallyColoursByColumn(ChartPicture())) {
-        const auto entry = std::lower_bound(byColour.begin(), byColour.end(), t.Colour,
-                                            [this](uint32_t i, int32_t colour) { return UsedThreads[i].Colour < colour; });
+        const auto entry = std::lower_bound(
+            byColour.begin(), byColour.end(), t.Colour,
+            [this](uint32_t i, int32_t colour) { return UsedThreads[i].Colour < colour; });
         if (entry != byColour.end() && UsedThreads[*entry].Colour == t.Colour)
             UsedThreads[*entry].Count += int32_t(t.Count);
         else

@@ -94,7 +94,8 @@ int PaletteList::WidestName() const
             if (entry.Name.size() != length || (measured && *measured == entry.Name))
                 continue;
             measured = &entry.Name;
-            widest_ = std::max(widest_, metrics.horizontalAdvance(ThreadColourDelegate::Indent + platform::FromAnsi(entry.Name)));
+            widest_ = std::max(
+                widest_, metrics.horizontalAdvance(ThreadColourDelegate::Indent + platform::FromAnsi(entry.Name)));
         }
     }
     return widest_;

@@ -320,6 +320,27 @@ TEST_F(BackStitchCommandsTest, TheWindowsPalettesAreOnTheMemoryAccountWhileOpen)
         }
 }
 
+// With the account all but full, neither window opens: the user is told
+// what its palettes would need beside what the chart already holds.
+TEST_F(BackStitchCommandsTest, TheWindowsAreRefusedWhenTheirPalettesWouldPassTheBudget)
+{
+    form->HighResPicture = platform::Bitmap(200, 100);
+    form->OriginalImage.Loaded = true;
+    const platform::MemoryMeter nearlyFull{[] { return platform::PictureMemoryBudget - 1024; }};
+    dialogs.AllowMessages();
+    for (QAction* window : {form->BackStitch1, form->TransparencyBackStitch1}) {
+        SCOPED_TRACE(window->text().toStdString());
+        dialogs.clear();
+        emit form->EditMenu->aboutToShow();
+        window->trigger();   // a window opened would be a dialog the script does not expect
+        const auto shown = dialogs.messages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].Caption, window->text());
+        EXPECT_TRUE(shown[0].Text.contains("cannot open beside this chart")) << shown[0].Text.toStdString();
+    }
+    EXPECT_FALSE(form->ProjectModified);
+}
+
 TEST_F(BackStitchCommandsTest, UnknownColoursAreReportedAFewTimesThenSummed)
 {
     platform::Bitmap chart = form->ChartPicture();
