@@ -561,9 +561,10 @@ public:
 // (the chart picture and its text project); SavedBinary: Save Project File
 // (a binary project); BinaryReopened: that binary project opened in a new
 // window, the road's memory counted from there; TextReopened: that binary
-// project opened, saved with Save Chart Image As (its text project, which
-// writes the chart picture again as the editor's picture) and the text
-// project opened in a new window, the road's memory counted from there.
+// project opened (its peak counted as the binary road counts it), saved with
+// Save Chart Image As (its text project, which writes the chart picture
+// again as the editor's picture) and the text project opened in a new
+// window, the road's memory counted from there.
 // Start: the file lies in the application folder when the window starts.
 // SavedPDF: the picture shrunk and left unconverted, then Save PDF File with
 // the contents page and the first colour chart page; SavedPDFWhole: the same
@@ -706,8 +707,8 @@ const Road Roads[] = {
     {"binary project of a 9700 x 9700 PNG kept whole, opened", "grey9700.png", Way::BinaryReopened, nullptr},
     // Its page index, drawn with the lines and numbers of its pages, is
     // larger than the chart: the file holds it, and opens again all the same.
-    {"binary project of the largest PNG kept whole, opened", "largest.png", Way::BinaryReopened, nullptr},
-    {"text project of the largest PNG kept whole, opened", "largest.png", Way::TextReopened, nullptr},
+    {"binary project of the largest PNG kept whole, opened, then its text project", "largest.png", Way::TextReopened,
+     nullptr},
     // A photograph's colours each take a place in the key: the save writes the key as it stands.
     {"photograph of 9700 x 9700 at full size, saved as a binary project", "photo9700.png", Way::SavedBinary, nullptr},
     {"binary project of a 9700 x 9700 photograph kept whole, opened", "photo9700.png", Way::BinaryReopened, nullptr},
@@ -997,10 +998,14 @@ TEST(PictureMemoryRoad, DISABLED_Run)
             return;
         }
         if (road->How == Way::TextReopened) {
+            // The binary project's opening is measured on the way, as the
+            // binary road measures it.
+            benchmem::ResetPeak();
             answers.OpenFileName = saved;
             TPlanForm binary;
             binary.SystemDialogues = true;
             binary.OpenProjectFileItem->trigger();
+            std::printf("binary opened peak MB: %.0f\n", PeakMegabytes());
             binary.SaveChartImageAsItem->trigger();
             saved = folder.file("again.bs");
             EXPECT_TRUE(QFile::exists(folder.file("againImageEditorBaseImage.bmp")));
@@ -1204,6 +1209,11 @@ TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
     if (road.SavedAgain) {
         EXPECT_NE(output.indexOf("saved again.bs\n"), -1) << output.toStdString();
         EXPECT_NE(output.indexOf("saved again.bsb\n"), -1) << output.toStdString();
+    }
+    if (road.How == Way::TextReopened) {
+        const QRegularExpressionMatch binary = QRegularExpression("binary opened peak MB: (\\d+)").match(output);
+        ASSERT_TRUE(binary.hasMatch()) << output.toStdString();
+        EXPECT_LT(binary.captured(1).toDouble(), 1024) << output.toStdString();
     }
     // One chart page of a photograph's key is a file of megabytes, not gigabytes.
     if (road.How == Way::SavedPDF || road.How == Way::SavedPDFWhole) {
