@@ -202,12 +202,24 @@ void TPlanForm::ColourReduction1Click()
     // The part of the original the chart shows, with any border a change of
     // size gave it: the conversion makes the chart as it stands, at the size
     // the dialog shows, not the chart from before a crop or a change of size.
+    // A part that is a picture of its own is made only where the memory
+    // beside the chart holds it and a conversion at the chart's size; else
+    // the chart's own stitches are converted.
     Chart().KeepOriginalPicture();
     const QSize originalSize(OriginalPicture.Width(), OriginalPicture.Height());
     const QRect frame = OriginalFrame.Pixels(originalSize);
-    dialog.OriginalPicture->Picture = OriginalFrame.Source(OriginalPicture, ChartPicture());
+    const int64_t perStitch = 8 + ConversionEngine::WorkingBytesPerStitch;
+    const int64_t room = platform::PictureMemoryBudget - HeldPictureBytes();
+    const int64_t sourceBytes = OriginalFrame.Whole(originalSize) ? 0 : platform::PictureBytes(frame.size());
+    if (sourceBytes == 0 || sourceBytes + int64_t(W) * H * perStitch <= room) {
+        dialog.OriginalPicture->Picture = OriginalFrame.Source(OriginalPicture, ChartPicture());
+        dialog.LargestStitches = std::clamp<int64_t>((room - sourceBytes) / perStitch, 0,
+                                                     platform::LargestFullSizeChartPixels);
+    } else {
+        dialog.OriginalPicture->Picture = ChartPicture();
+        dialog.LargestStitches = LargestNewChartPixels(ConversionEngine::WorkingBytesPerStitch);
+    }
     dialog.BackStitchWidth = W;
-    dialog.LargestStitches = LargestNewChartPixels(ConversionEngine::WorkingBytesPerStitch);
     dialog.UserSelectsFabricColour = UserSelectsFabricColour;
     dialog.SelectedFabric = Catalogue.SelectedFabric;
 

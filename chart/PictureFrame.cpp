@@ -29,6 +29,12 @@ QRect PictureFrame::Pixels(QSize picture) const
     return OnPixels(Rect(picture));
 }
 
+bool PictureFrame::Whole(QSize picture) const
+{
+    const QRect whole(QPoint(0, 0), picture);
+    return Pixels(picture) == whole && OnPixels(Shown(picture)).intersected(whole) == whole;
+}
+
 void PictureFrame::Crop(QSize picture, QSize chart, QRect kept)
 {
     const QRectF r = Rect(picture);
@@ -57,10 +63,10 @@ void PictureFrame::Converted(QSize picture, QRect pixels)
 platform::Bitmap PictureFrame::Source(const platform::Bitmap& picture, const platform::Bitmap& chart) const
 {
     const QSize size(picture.Width(), picture.Height());
+    if (Whole(size))
+        return picture;
     const QRect frame = Pixels(size), whole(QPoint(0, 0), size);
     const QRect shown = Shown(size).isEmpty() ? QRect() : OnPixels(Shown(size)).intersected(frame).intersected(whole);
-    if (frame == whole && shown == whole)
-        return picture;
     const platform::Bitmap full = picture.Scale() == 1 ? picture : picture.AtScaleOne();
     const QRectF r = Rect(size);
     const double sx = r.width() / std::max(1, chart.Width()), sy = r.height() / std::max(1, chart.Height());

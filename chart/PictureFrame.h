@@ -23,6 +23,8 @@ public:
     QRectF Shown(QSize picture) const { return known_ ? shown_ : QRectF(0, 0, picture.width(), picture.height()); }
     // The rectangle a conversion converts: Rect's edges on whole pixels.
     QRect Pixels(QSize picture) const;
+    // The chart shows the whole picture and nothing else: Source is the picture itself.
+    bool Whole(QSize picture) const;
 
     // A crop kept the stitches `kept` of a chart of `chart` stitches.
     void Crop(QSize picture, QSize chart, QRect kept);
