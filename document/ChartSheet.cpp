@@ -342,12 +342,18 @@ void DrawSheetFooter(platform::Canvas& canvas, const SheetLayout& layout, const 
     const int chartFont = canvas.font.Size;
     const int right = pageWidth - layout.R;
     const int y = pageHeight - layout.B - layout.RowHeight;
-    const SheetFooter f = FitSheetFooter(
-        SheetFooterTexts(window.PageRow, window.PageColumn, across, down, count, source.StitchTotal, labelsLeftOut),
-        chartFont,
-        layout.L, right, layout.Space, y - gridBottom, [&](int size) { canvas.font.Size = size; },
-        [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); },
-        [&] { return canvas.TextHeight("Tq"); });
+    const auto fit = [&](int leftOut) {
+        return FitSheetFooter(
+            SheetFooterTexts(window.PageRow, window.PageColumn, across, down, count, source.StitchTotal, leftOut),
+            chartFont, layout.L, right, layout.Space, y - gridBottom, [&](int size) { canvas.font.Size = size; },
+            [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); },
+            [&] { return canvas.TextHeight("Tq"); });
+    };
+    SheetFooter f = fit(labelsLeftOut);
+    // The note of labels left out stays within the margins or is not written.
+    canvas.font.Size = f.CountSize;
+    if (labelsLeftOut > 0 && canvas.TextWidth(platform::FromAnsi(f.Count + "   ")) > right - layout.L)
+        f = fit(0);
     canvas.font.Size = f.PlaceSize;
     // A place on a line of its own stands right above the count's line, clear of the grid's numbers.
     canvas.TextOut(layout.L + layout.Space, f.TwoLines ? y - canvas.TextHeight("Tq") : y, platform::FromAnsi(f.Place));

@@ -302,10 +302,17 @@ void WriteFooter(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
     const double y = pdf.PageHeight - s.B - s.RowHeight;
     const int chartFont = pdf.Font.Size;
     const double right = pdf.PageWidth - s.R;
-    const SheetFooter f = FitSheetFooter(
-        SheetFooterTexts(w.PageRow, w.PageColumn, pagesAcross, pagesDown, count, source.StitchTotal, labelsLeftOut),
-        chartFont, s.L, right, s.Space, y - gridBottom, [&](int size) { pdf.Font.Size = size; },
-        [&](const std::string& text) { return pdf.TextWidth(text); }, [&] { return PDFLineHeight(pdf); });
+    const auto fit = [&](int leftOut) {
+        return FitSheetFooter(
+            SheetFooterTexts(w.PageRow, w.PageColumn, pagesAcross, pagesDown, count, source.StitchTotal, leftOut),
+            chartFont, s.L, right, s.Space, y - gridBottom, [&](int size) { pdf.Font.Size = size; },
+            [&](const std::string& text) { return pdf.TextWidth(text); }, [&] { return PDFLineHeight(pdf); });
+    };
+    SheetFooter f = fit(labelsLeftOut);
+    // The note of labels left out stays within the margins or is not written.
+    pdf.Font.Size = f.CountSize;
+    if (labelsLeftOut > 0 && pdf.TextWidth(f.Count + "   ") > right - s.L)
+        f = fit(0);
     pdf.BeginText();
     pdf.Font.Size = f.PlaceSize;
     // A place on a line of its own stands right above the count's line, clear of the grid's numbers.

@@ -656,7 +656,7 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                                             [](const auto& t) { return t.Value.startsWith("This is Page"); });
                                         const auto count = std::find_if(
                                             drawn.Page.Texts.begin(), drawn.Page.Texts.end(),
-                                            [](const auto& t) { return t.Value.endsWith("on this Page."); });
+                                            [](const auto& t) { return t.Value.contains("Stitches on this Page."); });
                                         ASSERT_TRUE(place != drawn.Page.Texts.end() && count != drawn.Page.Texts.end())
                                             << what;
                                         drawn.Canvas.font.Name = platform::FromAnsi(drawnWith->ChartFont);
