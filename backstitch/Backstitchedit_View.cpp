@@ -67,6 +67,7 @@ ChartViewSettings TBackStitchForm::ViewSettings() const
     s.RulerUnits = RulerUnits;
     // The rulers' numbers are as large as the desktop's texts.
     s.RulerNumberHeight = platform::RulerNumberHeight(TopRuler->font());
+    s.RulerHalfNumberHeight = platform::RulerHalfHeight(TopRuler->font());
     return s;
 }
 

@@ -197,7 +197,7 @@ void DrawRuler(platform::Canvas& canvas, int w, int h, int length, int origin, c
     canvas.font.Height = s.RulerNumberHeight;
     const int tenRoom = room(RulerLabel(n / 10 * 10, s, false));
     const int64_t numbered = platform::RulerLabelStep(r, tenRoom, r > 3 ? 10 : 20);
-    canvas.font.Height = platform::RulerHalfHeight(s.RulerNumberHeight);
+    canvas.font.Height = s.RulerHalfNumberHeight;
     // The numbers between the tens stand between numbered tens only.
     const bool fives = r > 10 && numbered == 10 &&
                        5 * r >= std::max(tenRoom, room(RulerLabel(n / 10 * 10 + 5, s, true)));
@@ -235,11 +235,11 @@ int LeftRulerWidthFor(int chartHeight, const ChartViewSettings& s, int least)
     platform::Canvas canvas(scratch);
     canvas.font.Name = "Arial";
     // As DrawRuler places them: a ten 12 pixels from the edge, a number
-    // between the tens, smaller, 8 pixels from it; and room for a glyph
+    // between the tens 8 pixels from it; and room for a glyph
     // whose ink starts before its place.
     canvas.font.Height = s.RulerNumberHeight;
     int widest = canvas.TextWidth(RulerLabel(lastTen, s, false)) + 12;
-    canvas.font.Height = platform::RulerHalfHeight(s.RulerNumberHeight);
+    canvas.font.Height = s.RulerHalfNumberHeight;
     for (const int five : {lastTen - 5, lastTen + 5})
         widest = std::max(widest, canvas.TextWidth(RulerLabel(std::max(five, 5), s, true)) + 8);
     return std::max(least, widest + 3);

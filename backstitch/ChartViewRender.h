@@ -23,6 +23,7 @@ struct ChartViewSettings {
     bool GridEvery5 = false;
     int32_t RulerUnits = 0;         // 0 stitches, 1 centimetres, 2 inches
     int RulerNumberHeight = 11;     // the rulers' numbers' pixel em height (platform::RulerNumberHeight)
+    int RulerHalfNumberHeight = 9;  // that of the numbers between the tens (platform::RulerHalfHeight)
 };
 
 // The grid unit in view pixels: a stitch, a millimetre or a tenth of an inch.

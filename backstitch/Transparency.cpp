@@ -96,7 +96,7 @@ void TTransparencyForm::CreateControls()
     controlColumn_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(controlColumn_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { FitControlColumn(); });
     auto* left = new QWidget;
-    left->setFixedWidth(kColumnWidth);
+    left->setMinimumWidth(kColumnWidth);
     auto* l = new QVBoxLayout(left);
     TransparencyLabel = new QLabel("Chart Image Transparency", left);
     l->addWidget(TransparencyLabel);
@@ -421,15 +421,31 @@ void TTransparencyForm::SizeToPicture()
     // (Measured with the controls placed in the fonts the window shows, a
     // style sheet's among them.) The palettes may take a share of a wider
     // window: the view is measured again after each growth until it holds
-    // the picture or the room is used.
-    layout()->activate();
+    // the picture or the room is used. The window is not shown yet, so a
+    // new size reaches its layout only when the layout is placed again: a
+    // view measured at its old size would grow the window to the screen.
+    const auto place = [this] {
+        layout()->invalidate();
+        layout()->activate();
+        // The column as wide as its captions and its scroll bar, its
+        // controls placed in it: as the window will show them.
+        FitControlColumn();
+        layout()->invalidate();
+        layout()->activate();
+        QWidget* column = controlColumn_->widget();
+        column->resize(std::max(kColumnWidth, column->minimumSizeHint().width()),
+                       std::max(column->minimumSizeHint().height(), controlColumn_->height()));
+        column->layout()->invalidate();
+        column->layout()->activate();
+    };
+    place();
     for (int round = 0; round < 16; ++round) {
         const QSize wanted =
             (size() + (picture - CompositeView->size()).expandedTo(QSize(0, 0))).boundedTo(room);
         if (wanted.width() <= width() && wanted.height() <= height())
             break;
         resize(size().expandedTo(wanted));
-        layout()->activate();
+        place();
     }
 }
 
@@ -773,11 +789,13 @@ void TTransparencyForm::keyPressEvent(QKeyEvent* event)
 
 void TTransparencyForm::FitControlColumn()
 {
-    // As wide as its controls, and its scroll bar while the bar shows.
-    const bool scrolls = controlColumn_->verticalScrollBar()->maximum() > 0;
+    // As wide as its controls, and its scroll bar while the bar shows: while
+    // the controls are higher than the column (known before the window
+    // shows, unlike the bar's range).
+    const bool scrolls = controlColumn_->widget()->minimumSizeHint().height() > controlColumn_->height();
     const int bar = scrolls ? controlColumn_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, controlColumn_)
                             : 0;
-    controlColumn_->setFixedWidth(controlColumn_->widget()->width() + bar);
+    controlColumn_->setFixedWidth(std::max(kColumnWidth, controlColumn_->widget()->minimumSizeHint().width()) + bar);
 }
 
 bool TTransparencyForm::eventFilter(QObject* watched, QEvent* event)

@@ -24,9 +24,9 @@ int RulerNumberHeight(const QFont& desktop)
     return std::max(PointsToPixels(8, 96), QFontInfo(desktop).pixelSize());
 }
 
-int RulerHalfHeight(int numberHeight)
+int RulerHalfHeight(const QFont& desktop)
 {
-    return (numberHeight * 9 + 5) / 11;
+    return std::max(PointsToPixels(7, 96), QFontInfo(desktop).pixelSize());
 }
 
 }   // namespace platform

@@ -15,9 +15,10 @@ int64_t RulerLabelStep(double pixelsPerUnit, int room, int64_t least = 10);
 
 // The pixel em height of a ruler's numbers for the desktop's font: as large
 // as its texts, never below the 8 points of a small desktop font. The
-// numbers between the tens take `RulerHalfHeight` of it, as 7 points are
-// to 8.
+// numbers between the tens (`RulerHalfHeight`) are as large as the
+// desktop's texts as well, never below 7 points: smaller than the tens only
+// where the desktop's font is smaller than 8 points.
 int RulerNumberHeight(const QFont& desktop);
-int RulerHalfHeight(int numberHeight);
+int RulerHalfHeight(const QFont& desktop);
 
 }   // namespace platform

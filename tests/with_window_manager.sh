@@ -5,7 +5,10 @@
 # WINDOW_MANAGER names the manager: openbox (the default), which pulls a window
 # placed past the screen's edge back onto it, or icewm, which leaves a window
 # where the program put it, so that only the program keeps it on the screen, or
-# fluxbox, a third desktop with frames, placement and a task bar of its own.
+# fluxbox, a third desktop with frames, placement and a task bar of its own,
+# or xfwm4, which keeps its settings behind a message bus of its own (started
+# with it, without the accessibility bridge, and ended with it) and runs
+# without its compositor.
 # The manager is up once it has named itself on the root window; one that
 # ends at once (the server not ready yet) is started again. It keeps its
 # settings, cache and log in a home of its own, removed at the end, so it
@@ -14,14 +17,33 @@ case "${WINDOW_MANAGER:-openbox}" in
   openbox) manager_command="openbox --sm-disable" ;;
   icewm) manager_command="icewm" ;;
   fluxbox) manager_command="fluxbox" ;;
+  xfwm4) manager_command="xfwm4" ;;
   *) echo "unknown window manager: $WINDOW_MANAGER" >&2; exit 2 ;;
 esac
 manager_home=$(mktemp -d "${TMPDIR:-/tmp}/window-manager-home.XXXXXX") || exit 1
+# xfwm4 runs as the child of its bus's session: it is ended itself (its
+# process id in the manager's home), so that the session ends its bus.
+start_manager() {
+  if [ "$manager_command" = xfwm4 ]; then
+    NO_AT_BRIDGE=1 exec dbus-run-session -- sh -c 'echo $$ >"$1"; exec xfwm4 --compositor=off --sm-client-disable' \
+      sh "$manager_home/manager.pid"
+  fi
+  exec $manager_command
+}
+stop_manager() {
+  if [ -s "$manager_home/manager.pid" ]; then
+    kill "$(cat "$manager_home/manager.pid")" 2>/dev/null
+    rm -f "$manager_home/manager.pid"
+  else
+    kill "$manager" 2>/dev/null
+  fi
+  wait "$manager" 2>/dev/null
+}
 started=0
 for attempt in 1 2 3; do
   HOME="$manager_home" XDG_CONFIG_HOME="$manager_home/.config" XDG_CACHE_HOME="$manager_home/.cache" \
     XDG_DATA_HOME="$manager_home/.local/share" XDG_STATE_HOME="$manager_home/.local/state" \
-    $manager_command >/dev/null 2>&1 &
+    start_manager >/dev/null 2>&1 &
   manager=$!
   tries=0
   while kill -0 "$manager" 2>/dev/null && [ "$tries" -le 200 ]; do
@@ -33,7 +55,7 @@ for attempt in 1 2 3; do
     sleep 0.05
   done
   [ "$started" -eq 1 ] && break
-  kill "$manager" 2>/dev/null
+  stop_manager
   sleep 0.5
 done
 if [ "$started" -ne 1 ]; then
@@ -43,7 +65,6 @@ if [ "$started" -ne 1 ]; then
 fi
 "$@"
 status=$?
-kill "$manager" 2>/dev/null
-wait "$manager" 2>/dev/null
+stop_manager
 rm -rf "$manager_home"
 exit $status

@@ -3,6 +3,7 @@
 #include "platform/Ansi.h"
 #include "platform/AnsiField.h"
 #include "platform/AppFolder.h"
+#include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "platform/FitToText.h"
 #include "platform/FormControls.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -68,6 +70,31 @@ void WidenColumn(QWidget* window, int edge, int by)
     }
 }
 
+// The rows in their colours, the chosen one framed: outside in the
+// selection colour, inside in the colour of the row's text, so that the
+// frame shows on any colour, the selection colour's own included.
+class ChosenRowDelegate : public ThreadColourDelegate {
+public:
+    using ThreadColourDelegate::ThreadColourDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ThreadColourDelegate::paint(painter, option, index);
+        if (!(option.state & QStyle::State_Selected))
+            return;
+        const QColor inner = QColor::fromRgb(platform::toQRgb(
+            TextColourOn(index.data(ColourRole).toInt(), index.data(DarkRole).toBool())));
+        const auto frame = [painter](const QRect& r, int width, const QColor& colour) {
+            painter->fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
+            painter->fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), colour);
+            painter->fillRect(QRect(r.left(), r.top(), width, r.height()), colour);
+            painter->fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), colour);
+        };
+        frame(option.rect, 2, option.palette.color(QPalette::Active, QPalette::Highlight));
+        frame(option.rect.adjusted(2, 2, -2, -2), 1, inner);
+    }
+};
+
 // The text's integer value, or false when it is not one.
 bool IntegerOf(const QString& text, int& value)
 {
@@ -89,14 +116,14 @@ TFabricSelectionForm::TFabricSelectionForm(QWidget* owner) : QDialog(owner)
     Caption(this, "Current Fabric Colours", 12, 8);
     FabricListBox = new QListWidget(this);
     FabricListBox->setGeometry(12, 26, 270, 120);
-    FabricListBox->setItemDelegate(new ThreadColourDelegate(13, FabricListBox));
+    FabricListBox->setItemDelegate(new ChosenRowDelegate(13, FabricListBox));
     FabricSwatch = Swatch(this, 292, 26, 90, 60);
     UseColourButton = Button(this, "Use Colour", 297, 112, 80);
 
     Caption(this, "Current Thread Colours", 405, 8);
     ThreadListBox = new QListWidget(this);
     ThreadListBox->setGeometry(405, 26, 270, 120);
-    ThreadListBox->setItemDelegate(new ThreadColourDelegate(13, ThreadListBox));
+    ThreadListBox->setItemDelegate(new ChosenRowDelegate(13, ThreadListBox));
     ThreadSwatch = Swatch(this, 685, 26, 90, 60);
     UseThreadButton = Button(this, "Use Colour", 690, 112, 80);
 

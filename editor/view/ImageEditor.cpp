@@ -220,7 +220,6 @@ namespace {
 struct ToolButtonSpec {
     const char* Name;
     const char* Hint;
-    int HelpTag;      // the "What's This?" item, -1 for none
     bool Checkable;
 };
 
@@ -229,38 +228,38 @@ const std::vector<std::pair<const char*, std::vector<ToolButtonSpec>>>& ToolGrou
 {
     static const std::vector<std::pair<const char*, std::vector<ToolButtonSpec>>> groups = {
         {"Drawing Tools",
-         {{"PixelEditButton", "Pencil Tool", 0, true},
-          {"EyedropperButton", "Colour Picker", 1, true},
-          {"LineButton", "Line Tool", 2, true},
-          {"PolyLineButton", "Polyline Tool", 3, true},
-          {"FloodFillButton", "Flood Fill", 4, true},
-          {"ReplaceColourButton", "Replace Colour", 20, true}}},
-        {"Text Tools", {{"TextButton", "Text Tool", 5, true}, {"FontButton", "Select Font", 6, false}}},
+         {{"PixelEditButton", "Pencil Tool", true},
+          {"EyedropperButton", "Colour Picker", true},
+          {"LineButton", "Line Tool", true},
+          {"PolyLineButton", "Polyline Tool", true},
+          {"FloodFillButton", "Flood Fill", true},
+          {"ReplaceColourButton", "Replace Colour", true}}},
+        {"Text Tools", {{"TextButton", "Text Tool", true}, {"FontButton", "Select Font", false}}},
         {"Shape Tools",
-         {{"RectangleButton", "Draw Rectangle", 8, true},
-          {"CircleButton", "Draw Ellipse/Circle", 9, true},
+         {{"RectangleButton", "Draw Rectangle", true},
+          {"CircleButton", "Draw Ellipse/Circle", true},
           // The shape is drawn corner by corner, not by dragging: the hint says so.
-          {"FreeFormButton", "Draw Free Form Shape: click each corner, then click the first corner again or press Enter",
-           10, true},
-          {"BackStitchButton", "Draw Back Stitch", -1, true},
-          {"SpecialityStitchButton", "Draw Speciality Stitch", 22, true},
-          {"SelectStitchButton", "Select Speciality Stitch", -1, false},
-          {"LineWidth1Button", "Line Width 1", 11, true},
-          {"LineWidth2Button", "Line Width 2", 11, true},
-          {"LineWidth4Button", "Line Width 4", 11, true},
-          {"FillShapeButton", "Toggles Shape Filling", 12, true}}},
+          {"FreeFormButton",
+           "Draw Free Form Shape: click each corner, then click the first corner again or press Enter", true},
+          {"BackStitchButton", "Draw Back Stitch", true},
+          {"SpecialityStitchButton", "Draw Speciality Stitch", true},
+          {"SelectStitchButton", "Select Speciality Stitch", false},
+          {"LineWidth1Button", "Line Width 1", true},
+          {"LineWidth2Button", "Line Width 2", true},
+          {"LineWidth4Button", "Line Width 4", true},
+          {"FillShapeButton", "Toggles Shape Filling", true}}},
         {"Editing Tools",
-         {{"UndoButton", "No Undo's Available", 13, false},
-          {"SelectButton", "Select", 14, true},
-          {"EraseButton", "Erase through to Background Image.", 15, true},
-          {"BlockButton", "Create Block", 16, true},
-          {"InsertBlockLibraryButton", "Draw Block Library Item", 23, true},
-          {"SelectBlockLibraryButton", "Select Block Library Item", -1, false}}},
+         {{"UndoButton", "No Undo's Available", false},
+          {"SelectButton", "Select", true},
+          {"EraseButton", "Erase through to Background Image.", true},
+          {"BlockButton", "Create Block", true},
+          {"InsertBlockLibraryButton", "Draw Block Library Item", true},
+          {"SelectBlockLibraryButton", "Select Block Library Item", false}}},
         {"Zoom Tools",
-         {{"ZoomInButton", "Zoom In", 17, false},
-          {"ZoomOutButton", "Zoom Out", 18, false},
-          {"Zoom1to1Button", "Zoom 100%", 19, false},
-          {"PanButton", "Pan Image", 21, true}}},
+         {{"ZoomInButton", "Zoom In", false},
+          {"ZoomOutButton", "Zoom Out", false},
+          {"Zoom1to1Button", "Zoom 100%", false},
+          {"PanButton", "Pan Image", true}}},
     };
     return groups;
 }
@@ -347,8 +346,9 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
                                       "TextHelp", "FontHelp", "TextHeightHelp", "RectangleHelp", "CircleHelp",
                                       "FreeFormHelp", "LineWidthHelp", "FilledHelp", "UndoHelp", "SelectHelp",
                                       "EraseHelp", "BlockHelp", "ZoomInHelp", "ZoomOutHelp", "Zoom1to1Help",
-                                      "ReplaceHelp", "PanHelp", "SpecialityStitchHelp", "BlockLibraryHelp"};
-    for (int tag = 0; tag < 24; ++tag) {
+                                      "ReplaceHelp", "PanHelp", "SpecialityStitchHelp", "BlockLibraryHelp",
+                                      "BackStitchHelp", "SelectStitchHelp", "SelectBlockLibraryHelp"};
+    for (int tag = 0; tag < int(std::size(helpItems)); ++tag) {
         QAction* item = WhatsThisMenu->addAction("What's This?");
         item->setObjectName(helpItems[tag]);
         item->setProperty("Tag", tag);
@@ -374,14 +374,12 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             button->setMinimumWidth(button->sizeHint().width());
             SetHint(button, spec.Hint);
-            if (spec.HelpTag >= 0) {
-                button->setContextMenuPolicy(Qt::CustomContextMenu);
-                connect(button, &QWidget::customContextMenuRequested, this,
-                        [this, button](const QPoint& at) {
-                            WhatsThisMenuPopup(button);
-                            WhatsThisMenu->popup(button->mapToGlobal(at));
-                        });
-            }
+            // Every tool button shows its "What's This?" on a right-click.
+            button->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(button, &QWidget::customContextMenuRequested, this, [this, button](const QPoint& at) {
+                WhatsThisMenuPopup(button);
+                WhatsThisMenu->popup(button->mapToGlobal(at));
+            });
             button->setProperty("HelpContext", ButtonHelpContext(spec.Name));
             const int k = grid->count();
             grid->addWidget(button, k / 2, k % 2);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -49,7 +50,9 @@ const char* const WhatsThis[][2] = {
     {"EraseTool", "EraseButton"},        {"BlockTool", "BlockButton"},         {"ZoomIn", "ZoomInButton"},
     {"ZoomOut", "ZoomOutButton"},        {"ZoomOneToOne", "Zoom1to1Button"},   {"ReplaceColourTool", "ReplaceColourButton"},
     {"Pan", "PanButton"},                {"SpecialityStitchTool", "SpecialityStitchButton"},
-    {"BlockLibrary", "InsertBlockLibraryButton"}};
+    {"BlockLibrary", "InsertBlockLibraryButton"}, {"BackStitchTool", "BackStitchButton"},
+    {"SelectSpecialityStitch", "SelectStitchButton"}, {"SelectBlockLibraryItem", "SelectBlockLibraryButton"}};
+constexpr int WhatsThisItems = int(std::size(WhatsThis));
 
 } // namespace
 
@@ -64,7 +67,7 @@ QString TImageEditorForm::HelpPageFor(int32_t context)
 
 QString TImageEditorForm::WhatsThisAnchor(int32_t tag)
 {
-    return tag >= 0 && tag < 24 ? WhatsThis[tag][0] : "start";
+    return tag >= 0 && tag < WhatsThisItems ? WhatsThis[tag][0] : "start";
 }
 
 bool TImageEditorForm::FormHelp(int32_t context)

@@ -416,6 +416,7 @@ GridView TImageEditorForm::RulerView() const
 {
     GridView view{RulerUnit, std::max(Zoom, 1), FabricCount, PanX, PanY, BasePicture.Width(), BasePicture.Height()};
     view.NumberHeight = platform::RulerNumberHeight(TopRuler->font());
+    view.HalfNumberHeight = platform::RulerHalfHeight(TopRuler->font());
     return view;
 }
 

@@ -135,7 +135,7 @@ void DrawTopRuler(platform::Canvas& canvas, int hb, int viewWidth, const GridVie
                         label(i, ly, Label(v.Unit, i, withUnit));
                 }
             }
-            canvas.font.Height = platform::RulerHalfHeight(v.NumberHeight);
+            canvas.font.Height = v.HalfNumberHeight;
             // The numbers between the tens stand between numbered tens only.
             if (r > 10 && numbered == 10 &&
                 5 * r >= std::max(tenRoom, canvas.TextWidth(Label(v.Unit, n / 10 * 10 + 5, true)) + gap)) {
@@ -181,7 +181,7 @@ void DrawLeftRuler(platform::Canvas& canvas, int wb, int viewHeight, const GridV
                 }
             }
             if (v.Zoom > 10 && numbered == 10) {
-                canvas.font.Height = platform::RulerHalfHeight(v.NumberHeight);
+                canvas.font.Height = v.HalfNumberHeight;
                 for (int j = 5; j < m; j += 10)
                     if (visible(p(j))) {
                         const QString text = Label(v.Unit, j, false);
@@ -200,10 +200,10 @@ int LeftRulerWidthFor(const GridView& v, int least)
     platform::Canvas canvas(scratch);
     StartRuler(canvas, 1, 1, v);
     // As DrawLeftRuler places them: a ten 12 pixels from the edge, a number
-    // between the tens, smaller, 10 pixels from it; and room for a glyph
+    // between the tens 10 pixels from it; and room for a glyph
     // whose ink starts before its place.
     int widest = canvas.TextWidth(Label(v.Unit, lastTen, false)) + 12;
-    canvas.font.Height = platform::RulerHalfHeight(v.NumberHeight);
+    canvas.font.Height = v.HalfNumberHeight;
     for (const int five : {lastTen - 5, lastTen + 5})
         widest = std::max(widest, canvas.TextWidth(Label(v.Unit, std::max(five, 5), false)) + 10);
     return std::max(least, widest + 3);

@@ -22,6 +22,7 @@ struct GridView {
     int PanX = 0, PanY = 0;
     int Width = 0, Height = 0;   // the picture, in stitches
     int NumberHeight = 11;       // the pixel em height of the ruler's numbers (platform::RulerNumberHeight)
+    int HalfNumberHeight = 9;    // that of the numbers between the tens (platform::RulerHalfHeight)
 };
 
 // Lines at every step (silver, with `every1` and more than 10 pixels apart),

@@ -634,6 +634,15 @@ TEST_F(PreviousChartState, TheWindowOverTheHighResolutionPictureGrowsToItsPictur
                           .arg(picture.height())
                           .arg(room.width() - framed.width())
                           .arg(room.height() - framed.height());
+        // Nor does it grow past its picture to the screen's width.
+        if (view->width() > picture.width() + rounding && framed.width() >= room.width() - rounding)
+            faults << QString("the view %1x%2 is wider than its picture %3x%4, the window %5x%6 as wide as the screen")
+                          .arg(view->width())
+                          .arg(view->height())
+                          .arg(picture.width())
+                          .arg(picture.height())
+                          .arg(framed.width())
+                          .arg(framed.height());
         // Nor does it ever take more than the screen, whatever steps of size
         // the desktop's scale gives it.
         if (window.width() > room.width() || window.height() > room.height())

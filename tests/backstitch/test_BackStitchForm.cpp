@@ -455,15 +455,22 @@ TEST(BackStitchLargeChart, ZoomInReachesTheLargestZoomAndShowsTheStitchesInSight
 // rows, and centimetres or inches with their unit once zoomed in, show whole
 // rather than losing their leading digits at the window's edge.
 // The rulers' numbers are texts the user reads: as large as the desktop's,
-// the top ruler as deep as they need.
+// the numbers between the tens (zoomed in) as well, the top ruler as deep as
+// they need.
 TEST(BackStitchRulers, NumbersFollowTheDesktopFont)
 {
     TempAppFolder folder;
     ForEachDesktopFont({10, 13}, [](int points, bool styleSheet) {
         const auto form = OpenOnChart(200, 150);
         QCoreApplication::processEvents();
-        EXPECT_GE(TopRulerNumberHeight(form->TopRuler), 0.9 * DesktopDigitHeight(form->TopRuler))
-            << points << (styleSheet ? " pt by a style sheet" : " pt");
+        const QString font = QString::number(points) + (styleSheet ? " pt by a style sheet" : " pt");
+        EXPECT_GE(SmallestTopRulerNumberHeight(form->TopRuler), 0.9 * DesktopDigitHeight(form->TopRuler))
+            << font.toStdString() << " at zoom " << form->Zoom;
+        while (form->Zoom < 12)
+            QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_GE(SmallestTopRulerNumberHeight(form->TopRuler), 0.9 * DesktopDigitHeight(form->TopRuler))
+            << font.toStdString() << " at zoom " << form->Zoom;
     });
 }
 

@@ -8,6 +8,7 @@
 #include "threads/FlossRangeFile.h"
 #include "threads/PictureView.h"
 #include "threads/ThreadColourDelegate.h"
+#include "platform/Colour.h"
 #include "platform/FitToText.h"
 #include "platform/TextLines.h"
 #include "common/FileBounds.h"
@@ -114,6 +115,17 @@ TEST_F(FabricDialogTest, UseColourTakesTheCurrentItemByMouseOrKeys)
         EXPECT_EQ(list->currentRow(), road.Row);
         const std::vector<DMCColourData>& colours = road.List == &TFabricSelectionForm::FabricListBox ? form.Fabrics : form.Threads;
         EXPECT_EQ((form.*road.Swatch)->Colour(), colours[size_t(road.Row)].Colour);
+        // The chosen row shows as chosen: its edge stands out of its colour,
+        // while the edge of a row not chosen is in the row's colour.
+        const QImage shown = list->viewport()->grab().toImage();
+        const auto edge = [&](int row) {
+            const QRect r = list->visualItemRect(list->item(row));
+            const qreal ratio = shown.devicePixelRatio();
+            return shown.pixel(int((r.left() + 1) * ratio), int(r.center().y() * ratio)) & 0xffffff;
+        };
+        const auto colour = [&](int row) { return platform::toQRgb(colours[size_t(row)].Colour) & 0xffffff; };
+        EXPECT_NE(edge(road.Row), colour(road.Row));
+        EXPECT_EQ(edge(0), colour(0));
         QTest::mouseClick(form.*road.Use, Qt::LeftButton);
         EXPECT_EQ(form.result(), platform::mrOk);
         EXPECT_EQ(form.SelectedColour.Number, road.Number);

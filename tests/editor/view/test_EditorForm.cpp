@@ -208,16 +208,19 @@ TEST(EditorForm, LeftRulerNumbersShowWhole)
 }
 
 // The rulers' numbers are texts the user reads: as large as the desktop's,
-// the top ruler as deep as they need.
+// the numbers between the tens (zoomed in) as well, the top ruler as deep as
+// they need.
 TEST(EditorForm, RulerNumbersFollowTheDesktopFont)
 {
     ForEachDesktopFont({10, 13}, [](int points, bool styleSheet) {
-        EditorFixture f(200, 150);
-        f->show();
-        f.OpenAtZoom(1);
-        QCoreApplication::processEvents();
-        EXPECT_GE(TopRulerNumberHeight(f->TopRuler), 0.9 * DesktopDigitHeight(f->TopRuler))
-            << points << (styleSheet ? " pt by a style sheet" : " pt");
+        for (const int zoom : {1, 12}) {
+            EditorFixture f(200, 150);
+            f->show();
+            f.OpenAtZoom(zoom);
+            QCoreApplication::processEvents();
+            EXPECT_GE(SmallestTopRulerNumberHeight(f->TopRuler), 0.9 * DesktopDigitHeight(f->TopRuler))
+                << points << (styleSheet ? " pt by a style sheet" : " pt") << " at zoom " << zoom;
+        }
     });
 }
 
