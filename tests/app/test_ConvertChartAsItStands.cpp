@@ -61,25 +61,6 @@ platform::Bitmap Applied(const platform::Bitmap& chart, const Step& step)
     return out;
 }
 
-QAction* MenuCommand(QMainWindow& window, const QString& path)
-{
-    QList<QAction*> actions = window.menuBar()->actions();
-    QAction* found = nullptr;
-    for (const QString& step : path.split('|')) {
-        found = nullptr;
-        for (QAction* a : actions)
-            if (a->text().remove('&') == step)
-                found = a;
-        if (!found)
-            return nullptr;
-        if (QMenu* menu = found->menu()) {
-            emit menu->aboutToShow();   // menus set their items' states as they open
-            actions = menu->actions();
-        }
-    }
-    return found;
-}
-
 void Choose(QMainWindow& window, const QString& path, QStringList& faults)
 {
     QAction* item = MenuCommand(window, path);

@@ -3,6 +3,7 @@
 // stitches show their one-pixel detail instead of an enlarged picture.
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
 #include "app/GraphDetails.h"
 #include "app/StitchForm.h"
 #include "backstitch/Backstitchedit.h"
@@ -73,25 +74,6 @@ bool HasFinerDetail(QWidget& view)
                 return true;
         }
     return false;
-}
-
-QAction* MenuCommand(QMainWindow& window, const QString& path)
-{
-    QList<QAction*> actions = window.menuBar()->actions();
-    QAction* found = nullptr;
-    for (const QString& step : path.split('|')) {
-        found = nullptr;
-        for (QAction* a : actions)
-            if (QString(a->text()).remove('&') == step)
-                found = a;
-        if (!found)
-            return nullptr;
-        if (QMenu* menu = found->menu()) {
-            emit menu->aboutToShow();
-            actions = menu->actions();
-        }
-    }
-    return found;
 }
 
 // The largest control of that class in the window: the view, not a ruler.

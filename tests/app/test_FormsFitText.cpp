@@ -7,6 +7,7 @@
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
 #include "app/About.h"
 #include "app/BackStitchList.h"
 #include "app/BlendList.h"
@@ -827,26 +828,6 @@ private:
     QList<QPointer<QWidget>> watched_;
     bool watching_ = false;
 };
-
-QAction* MenuCommand(QMainWindow& window, const QString& path)
-{
-    const QStringList steps = path.split('|');
-    QList<QAction*> actions = window.menuBar()->actions();
-    QAction* found = nullptr;
-    for (const QString& step : steps) {
-        found = nullptr;
-        for (QAction* a : actions)
-            if (Plain(a->text()) == step)
-                found = a;
-        if (!found)
-            return nullptr;
-        if (QMenu* menu = found->menu()) {
-            emit menu->aboutToShow();   // menus set their items' states as they open
-            actions = menu->actions();
-        }
-    }
-    return found;
-}
 
 // The desktop's font: its size, and whether the application's font or a style sheet sets it.
 struct DesktopFont {

@@ -15,6 +15,7 @@
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -250,25 +251,6 @@ public:
     std::unique_ptr<TPlanForm> form;
 };
 
-QAction* MenuCommand(QMainWindow& window, const QString& path)
-{
-    QList<QAction*> actions = window.menuBar()->actions();
-    QAction* found = nullptr;
-    for (const QString& step : path.split('|')) {
-        found = nullptr;
-        for (QAction* a : actions)
-            if (a->text().remove('&') == step)
-                found = a;
-        if (!found)
-            return nullptr;
-        if (QMenu* menu = found->menu()) {
-            emit menu->aboutToShow();   // menus set their items' states as they open
-            actions = menu->actions();
-        }
-    }
-    return found;
-}
-
 
 // Where a control shows something: a caption only as far as its text
 // reaches, a tick box or a radio button its mark and its text.
@@ -484,19 +466,28 @@ QStringList NextChartFaults(QSize first, const PreviousState& state, QSize next)
     return faults;
 }
 
+// A state the previous chart is left in: scrolled by up to `clicks` clicks
+// each way (-1: to its end), at the program's size, a size the user gave it
+// up to `largest`, or maximised.
+PreviousState GeneratedState(int clicks, QSize largest)
+{
+    PreviousState state{"generated", 0, 0, QSize(), false};
+    state.AcrossClicks = *rc::gen::inRange(-1, clicks);
+    state.DownClicks = *rc::gen::inRange(-1, clicks);
+    const int kind = *rc::gen::inRange(0, 3);   // the program's size, the user's, maximised
+    if (kind == 1)
+        state.UserSize = QSize(*rc::gen::inRange(300, largest.width()), *rc::gen::inRange(250, largest.height()));
+    state.Maximised = kind == 2;
+    return state;
+}
+
 // Any state the previous chart left, any size of the next chart: its
 // controls stand in the window's view, and a window the program sized
 // scrolls no more than the screen lacks.
 RC_GTEST_PROP(PreviousChartStates, TheNextChartArrivesWithEveryControlInSight, ())
 {
     const QSize first(*rc::gen::inRange(20, 1400), *rc::gen::inRange(20, 1400));
-    PreviousState state{"generated", 0, 0, QSize(), false};
-    state.AcrossClicks = *rc::gen::inRange(-1, 6);
-    state.DownClicks = *rc::gen::inRange(-1, 6);
-    const int kind = *rc::gen::inRange(0, 3);   // the program's size, the user's, maximised
-    if (kind == 1)
-        state.UserSize = QSize(*rc::gen::inRange(300, 1300), *rc::gen::inRange(250, 900));
-    state.Maximised = kind == 2;
+    const PreviousState state = GeneratedState(6, QSize(1300, 900));
     const QSize next(*rc::gen::inRange(20, 1400), *rc::gen::inRange(20, 1400));
     const QStringList faults = NextChartFaults(first, state, next);
     RC_LOG() << faults.join("\n").toStdString();
@@ -564,13 +555,7 @@ RC_GTEST_PROP(PreviousChartStates, EveryCaptionStandsApartWhateverThePreviousCha
 {
     const int points = *rc::gen::elementOf(DesktopFontSizes());
     const QSize first(*rc::gen::inRange(20, 1200), *rc::gen::inRange(20, 1200));
-    PreviousState state{"generated", 0, 0, QSize(), false};
-    state.AcrossClicks = *rc::gen::inRange(-1, 4);
-    state.DownClicks = *rc::gen::inRange(-1, 4);
-    const int kind = *rc::gen::inRange(0, 3);   // the program's size, the user's, maximised
-    if (kind == 1)
-        state.UserSize = QSize(*rc::gen::inRange(300, 2000), *rc::gen::inRange(250, 1200));
-    state.Maximised = kind == 2;
+    const PreviousState state = GeneratedState(4, QSize(2000, 1200));
     const QSize next(*rc::gen::inRange(20, 1100), *rc::gen::inRange(20, 1100));
     const QStringList faults = CrowdingAfter(points, first, state, next);
     RC_LOG() << points << " pt: " << faults.join("\n").toStdString();

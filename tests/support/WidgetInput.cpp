@@ -3,6 +3,9 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolTip>
 #include <gtest/gtest.h>
@@ -63,4 +66,27 @@ QString HoverTip(QWidget* widget)
     const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
     QToolTip::hideText();
     return shown;
+}
+
+QAction* MenuCommand(QMainWindow& window, const QString& path)
+{
+    // A caption's "&&" is a shown "&"; a single "&" marks the mnemonic.
+    const auto plain = [](QString caption) {
+        return caption.replace("&&", QChar(0)).remove('&').replace(QChar(0), '&');
+    };
+    QList<QAction*> actions = window.menuBar()->actions();
+    QAction* found = nullptr;
+    for (const QString& step : path.split('|')) {
+        found = nullptr;
+        for (QAction* a : actions)
+            if (plain(a->text()) == step)
+                found = a;
+        if (!found)
+            return nullptr;
+        if (QMenu* menu = found->menu()) {
+            emit menu->aboutToShow();
+            actions = menu->actions();
+        }
+    }
+    return found;
 }

@@ -4,8 +4,10 @@
 #include <QPoint>
 #include <QString>
 
+class QAction;
 class QLineEdit;
 class QListWidget;
+class QMainWindow;
 class QWidget;
 
 // Shows a window as the user sees it (the scripted responder never runs a
@@ -20,3 +22,7 @@ void TypeInto(QLineEdit* box, const QString& text);
 void PressEnter(QWidget* widget);
 // The tip the widget shows while the mouse rests on it, greyed or not; empty when none shows.
 QString HoverTip(QWidget* widget);
+// The menu command at a path of captions such as "File|Save Project File",
+// each menu opened on the way so that it sets its items' states as it does
+// for the user; null when a caption is missing.
+QAction* MenuCommand(QMainWindow& window, const QString& path);
