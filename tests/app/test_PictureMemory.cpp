@@ -15,6 +15,7 @@
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "backstitch/Backstitchedit.h"
+#include "backstitch/Mockup.h"
 #include "backstitch/StitchSurface.h"
 #include "backstitch/Transparency.h"
 #include "conversion/ThreadConversion.h"
@@ -53,6 +54,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolTip>
 #include <QToolButton>
 #include <algorithm>
 #include <cctype>
@@ -456,6 +458,12 @@ public:
             editor->MenuItem("Exit1")->trigger();
             return editor->result();
         }
+        if (auto* mockup = dynamic_cast<TMockupForm*>(&dialog)) {
+            mockup->resize(1000, 700);
+            ShowForInput(mockup);   // the mock-up painted, as the user sees it
+            std::printf("mock-up shown MB: %.0f\n", benchmem::PeakMB());
+            return platform::mrCancel;
+        }
         if (auto* editor = dynamic_cast<TBackStitchForm*>(&dialog); editor && StitchInBackStitchWindow) {
             editor->resize(1000, 700);
             ShowForInput(editor);   // the window painted, its palettes as the user sees them
@@ -596,6 +604,9 @@ public:
 // cancelled, then Edit > Back Stitch Editor, or Edit > Paste High Res. Image
 // of the same picture kept whole and Back Stitches over High Res. Image; in
 // the window one stitch drawn, then accepted.
+// MockedUp, MockedUpFullSize: the picture opened at its full size, then a
+// click on the chart's picture, or Image Information > Full Size Mock-up
+// Preview; the mock-up window painted, then closed.
 enum class Way {
     Shrunk,
     FullSize,
@@ -625,7 +636,9 @@ enum class Way {
     PrintPreviewed,
     PDFPreviewed,
     BackStitched,
-    HighResBackStitched
+    HighResBackStitched,
+    MockedUp,
+    MockedUpFullSize
 };
 
 struct Road {
@@ -756,6 +769,9 @@ const Road Roads[] = {
     {"photograph of 4000 x 4000 at full size, merge dialog", "photo4000.png", Way::Merged, nullptr},
     {"PNG of 4096 x 4096 holding every colour at full size, print preview", "every.png", Way::PrintPreviewed, nullptr},
     {"PNG of 4096 x 4096 holding every colour at full size, PDF preview", "every.png", Way::PDFPreviewed, nullptr},
+    {"PNG of 4096 x 4096 holding every colour at full size, mock-up window", "every.png", Way::MockedUp, nullptr},
+    {"PNG of 4096 x 4096 holding every colour at full size, full-size mock-up window", "every.png",
+     Way::MockedUpFullSize, nullptr},
     // A key of two million colours in the back-stitch windows: their
     // palettes make a row only as it is shown, and what they copy of the key
     // is on the account while they are open.
@@ -975,10 +991,11 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     const bool reconverted = road->How == Way::Reconverted;
     const bool backStitched = road->How == Way::BackStitched || road->How == Way::HighResBackStitched;
     const bool previewed = road->How == Way::PrintPreviewed || road->How == Way::PDFPreviewed;
+    const bool mockedUp = road->How == Way::MockedUp || road->How == Way::MockedUpFullSize;
     answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited ||
                            road->How == Way::Resized || road->How == Way::Fabric || road->How == Way::Merged ||
                            road->How == Way::SavedPDFWhole || previewed || pastedBeside || reconverted ||
-                           road->EditorFilled || backStitched;
+                           road->EditorFilled || backStitched || mockedUp;
     answers.PreviewDocument = previewed;
     answers.FullSizeMockup = road->How == Way::SavedPDFWhole;
     answers.EveryPDFSection = road->How == Way::SavedPDFEvery;
@@ -1109,6 +1126,20 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         emit form.FileMenu->aboutToShow();
         (road->How == Way::PrintPreviewed ? form.PrintWholeChartDocument1 : form.SavePDFFile1)->trigger();
     }
+    if (mockedUp) {
+        // The finest fabric the window offers: the mock-up the fewest pixels a stitch.
+        form.FabricCountComboBox->setCurrentIndex(form.FabricCountComboBox->count() - 1);
+        std::printf("fabric count: %s\n", qPrintable(form.FabricCountComboBox->currentText()));
+        std::printf("held MB: %.0f\n", benchmem::ResidentMB());
+        if (road->How == Way::MockedUp) {
+            QTest::mouseClick(form.ChartPictureBox, Qt::LeftButton);
+            if (!QToolTip::text().isEmpty())   // the press's refusal, said at the pointer
+                std::printf("message: %s\n", qPrintable(QToolTip::text()));
+        } else {
+            emit form.ImageInfoMenu->aboutToShow();
+            form.Preview1->trigger();
+        }
+    }
     if (road->How == Way::Merged || previewed || road->EditorFilled)
         std::printf("held MB: %.0f\n", benchmem::ResidentMB());
     if (road->EditorFilled) {
@@ -1228,6 +1259,12 @@ TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
         const QRegularExpressionMatch asked = QRegularExpression("asked at peak MB: (\\d+)").match(output);
         ASSERT_TRUE(held.hasMatch() && asked.hasMatch()) << output.toStdString();
         EXPECT_LT(asked.captured(1).toDouble() - held.captured(1).toDouble(), 64) << output.toStdString();
+    }
+    // The mock-up window opens on the chart, or is refused beforehand with the reason.
+    if (road.How == Way::MockedUp || road.How == Way::MockedUpFullSize) {
+        const bool shown = output.indexOf("mock-up shown MB: ") != -1;
+        EXPECT_TRUE(shown || output.indexOf("is too large: choose") != -1)
+            << output.toStdString();
     }
     // A save costs little more than the pictures and the key already held.
     if (road.How == Way::SavedText || road.How == Way::SavedBinary) {
