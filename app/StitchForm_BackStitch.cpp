@@ -150,8 +150,14 @@ void TPlanForm::TakeBackPalette(const std::vector<ColourData>& palette, const QS
 {
     const size_t before = UsedThreads.size();
     const std::vector<size_t> unknown = RebuildKeyFromPalette(UsedThreads, palette, Catalogue.RangeThreads);
-    for (size_t i = 0; i < unknown.size(); ++i)
+    // One warning an unknown colour, as for the stitches counted, but a key
+    // of millions of such colours gets a few and then their number.
+    const int64_t unknownColours = int64_t(unknown.size());
+    for (int64_t i = 0; i < std::min(unknownColours, MaxRecountMessages); ++i)
         platform::MessageBox(warning, "Error", platform::MB_ICONWARNING);
+    if (unknownColours > MaxRecountMessages)
+        platform::MessageBox(warning + " (" + QString::number(unknownColours) + " colours in all)", "Error",
+                             platform::MB_ICONWARNING);
     // In blend mode the key's cross-reference runs beside the key: the new
     // entries are range threads, or unknown where the range has no such name.
     if (Catalogue.UseBlends && KeyXRef.size() == before) {

@@ -432,3 +432,43 @@ TEST_F(BackStitchCommandsTest, ViewHighResImageShowsThePictureAlone)
     });
     form->ViewHighResImage1->trigger();
 }
+
+// A key of many colours no thread of the range has: taking a thread into
+// the palette and accepting warns a few times, then gives their number, not
+// one warning a colour (millions of them on a photograph's key).
+TEST_F(BackStitchCommandsTest, UnknownColoursHandedBackAreReportedAFewTimesThenSummed)
+{
+    platform::Bitmap b(20, 10);
+    b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+    for (int x = 0; x < 12; ++x)
+        b.SetPixel(x, 0, 0x010203 * (x + 1) + 0x000500);
+    const QString path = folder.file("many.png");
+    b.Image().save(path);
+    dialogs.OpenFile(path);
+    dialogs.AllowMessages();
+    form->SystemDialogues = true;
+    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the picture kept unconverted
+    form->OpenChartImageClick();
+    size_t unknownEntries = 0;
+    for (const DMCColourData& entry : form->UsedThreads)
+        unknownEntries += entry.Number.empty() || entry.Name == "Unknown";
+    ASSERT_GE(unknownEntries, 10u);
+    dialogs.clear();
+    dialogs.AllowMessages();
+    dialogs.Modal([this](QDialog& d) {
+        auto& editor = dynamic_cast<TBackStitchForm&>(d);
+        editor.FullPallette->setCurrentRow(RangeIndex("321"));
+        editor.FullPalletteDblClick();
+        editor.Accept1->trigger();
+        return editor.result();
+    });
+    emit form->EditMenu->aboutToShow();
+    form->BackStitch1->trigger();
+    const auto shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 4u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(shown[i].Text, "Unknown Colours Found on returning from Back Stitch Form");
+    EXPECT_TRUE(shown[3].Text.endsWith("(" + QString::number(unknownEntries) + " colours in all)"))
+        << shown[3].Text.toStdString();
+    EXPECT_EQ(form->UsedThreads.back().Number, "321");
+}
