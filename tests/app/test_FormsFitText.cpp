@@ -3,6 +3,7 @@
 // covers no other control.
 #include "tests/app/ControlsInSight.h"
 #include "tests/app/WindowScripts.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/Photograph.h"
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/ScriptedResponder.h"
@@ -398,16 +399,26 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     if (qobject_cast<const QDialog*>(&window) && owner && owner->isVisible() &&
         !(window.windowFlags() & Qt::FramelessWindowHint) &&
         !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        QRect centred(QPoint(0, 0), frame.size());
-        centred.moveCenter(Framed(*owner).center());
-        centred.translate(std::min(area.right() - centred.right(), 0), std::min(area.bottom() - centred.bottom(), 0));
-        centred.translate(std::max(area.left() - centred.left(), 0), std::max(area.top() - centred.top(), 0));
         // (A window grown for its pictures after it showed, or placed beside
         // the control that opened it, stands elsewhere: none at the corner.)
-        const QPoint fromCorner = frame.topLeft() - area.topLeft();
-        if (std::abs(fromCorner.x()) <= 8 && std::abs(fromCorner.y()) <= 8 &&
-            (std::abs(centred.left() - frame.left()) > 20 || std::abs(centred.top() - frame.top()) > 20))
-            faults << where + window.metaObject()->className() + at(frame.topLeft()) +
+        const auto inTheCorner = [&] {
+            const QRect placed = Framed(window);
+            QRect centred(QPoint(0, 0), placed.size());
+            centred.moveCenter(Framed(*owner).center());
+            centred.translate(std::min(area.right() - centred.right(), 0),
+                              std::min(area.bottom() - centred.bottom(), 0));
+            centred.translate(std::max(area.left() - centred.left(), 0), std::max(area.top() - centred.top(), 0));
+            const QPoint fromCorner = placed.topLeft() - area.topLeft();
+            return std::abs(fromCorner.x()) <= 8 && std::abs(fromCorner.y()) <= 8 &&
+                   (std::abs(centred.left() - placed.left()) > 20 || std::abs(centred.top() - placed.top()) > 20);
+        };
+        // On a busy machine the place the window manager gave the window
+        // reaches the toolkit late: until it does, the window reads as at
+        // the corner.
+        if (inTheCorner())
+            (void)QTest::qWaitFor([&] { return !inTheCorner(); }, HangGuardMs);
+        if (inTheCorner())
+            faults << where + window.metaObject()->className() + at(Framed(window).topLeft()) +
                           " opened away from the middle of its owner " +
                           Size(Framed(*owner).size()) + at(Framed(*owner).topLeft());
     }
