@@ -1,6 +1,7 @@
 // The main window's road from a picture file or the clipboard to a chart.
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
+#include "platform/MemoryAccount.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/Clipboard.h"
@@ -327,9 +328,13 @@ bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& p
     const platform::BusyCursor busy;
     // The chart keeps its picture and its page index beside the new one,
     // which is decoded whole only where it fits beside them.
+    // What the account holds now (the chart, its key, the picture this one
+    // replaces and every other picture), and never less than the chart and
+    // the copy a window makes of it.
     const platform::Bitmap& chart = ChartPicture();
-    const int64_t left = platform::PictureMemoryBudget -
-                         2 * platform::PictureBytes(QSize(chart.Width(), chart.Height()));
+    const int64_t held =
+        std::max(platform::MemoryHeld(), 2 * platform::PictureBytes(QSize(chart.Width(), chart.Height())));
+    const int64_t left = platform::PictureMemoryBudget - held;
     if (!platform::ClipboardTakeBitmap(picture, failure, 1, left))
         return false;
     const QSize size(picture.Width(), picture.Height());
@@ -362,16 +367,20 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
                                  platform::ErrorText(e),
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
     };
+    // What the account holds now (the chart, its key, the picture this one
+    // replaces and every other picture), and never less than the chart and
+    // the copy a window makes of it.
     const platform::Bitmap& chart = ChartPicture();
-    const int64_t left = platform::PictureMemoryBudget -
-                         2 * platform::PictureBytes(QSize(chart.Width(), chart.Height()));
+    const int64_t held =
+        std::max(platform::MemoryHeld(), 2 * platform::PictureBytes(QSize(chart.Width(), chart.Height())));
+    const int64_t left = platform::PictureMemoryBudget - held;
     QSize size, shrunk;
     try {
         size = platform::PictureFileSize(fileName);
         if (size.width() > 1000 || size.height() > 1000)
             shrunk = ShrunkPictureSize(size.width(), size.height());
         if (platform::PictureBytes(shrunk.isValid() ? shrunk : size) * copies > left) {
-            platform::MessageBox(QString("The picture %1 needs more memory than the chart's pictures leave (%2 MB), "
+            platform::MessageBox(QString("The picture %1 needs more memory than the chart, its key and its pictures leave (%2 MB), "
                                          "even at %3 x %4 pixels.")
                                      .arg(name)
                                      .arg(std::max<int64_t>(left, 0) >> 20)

@@ -472,3 +472,36 @@ TEST_F(BackStitchCommandsTest, UnknownColoursHandedBackAreReportedAFewTimesThenS
         << shown[3].Text.toStdString();
     EXPECT_EQ(form->UsedThreads.back().Number, "321");
 }
+
+// A high-resolution picture is taken only where what the account already
+// holds (here a key's worth of memory beside the small chart) leaves room for
+// it and the window's copy of it; refused, the picture before it stays.
+TEST_F(BackStitchCommandsTest, AHighResolutionPictureIsTakenOnlyWithinWhatTheAccountLeaves)
+{
+    platform::Bitmap picture(900, 900);
+    picture.Fill(0x336699);
+    const QString png = folder.file("large.png");
+    picture.Image().save(png);
+    const int64_t pictureBytes = int64_t(900) * 900 * 4;
+    for (const bool crowded : {true, false}) {
+        SCOPED_TRACE(crowded ? "the account nearly full" : "room on the account");
+        const int64_t others = crowded ? platform::PictureMemoryBudget - platform::MemoryHeld() - pictureBytes : 0;
+        const platform::MemoryMeter heldBeside{[others] { return others; }};
+        form->HighResPicture = platform::Bitmap();
+        dialogs.clear();
+        dialogs.AllowMessages();
+        dialogs.OpenFile(png);
+        emit form->FileMenu->aboutToShow();
+        form->OpenImage1->trigger();
+        const auto shown = dialogs.messages();
+        if (crowded) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_TRUE(shown[0].Text.startsWith("The picture large.png needs more memory than the chart"))
+                << shown[0].Text.toStdString();
+            EXPECT_TRUE(form->HighResPicture.Empty());
+        } else {
+            EXPECT_TRUE(shown.empty());
+            EXPECT_EQ(form->HighResPicture, picture);
+        }
+    }
+}
