@@ -218,16 +218,21 @@ void TPlanForm::BackStitch1Click()
 
 void TPlanForm::TransparencyBackStitch1Click()
 {
-    // The window draws the chart over a copy of the high-res picture: with
-    // the chart's pictures and the high-res picture it stays within the budget.
+    if (!PalettesFit(UsedThreads, Catalogue.RangeThreads, "Back Stitches over High Res. Image"))
+        return;
+    // The window draws the chart over a copy of the high-res picture: its
+    // copies of both, beside all the account holds (the key and every
+    // picture), stay within the budget.
     const auto bytes = [](const platform::Bitmap& picture) {
         return platform::PictureBytes(QSize(picture.Width(), picture.Height()));
     };
-    const int64_t needed = 2 * bytes(ChartPicture()) + 2 * bytes(HighResPicture);
+    const int64_t copies = bytes(ChartPicture()) + bytes(HighResPicture);
+    const int64_t needed = std::max(platform::MemoryHeld(), copies) + copies;
     if (needed > platform::PictureMemoryBudget) {
         platform::MessageBox(QString("The high-res picture is %1 x %2 pixels: drawing the back stitches over it "
-                                     "needs %3 MB with the chart, more memory than a chart's pictures may take "
-                                     "(%4 MB).\n\nPaste a smaller high-res picture (Edit > Paste High Res. Image).")
+                                     "needs %3 MB with the chart, its key and pictures, more memory than a "
+                                     "chart's pictures may take (%4 MB).\n\nPaste a smaller high-res picture "
+                                     "(Edit > Paste High Res. Image).")
                                  .arg(HighResPicture.Width())
                                  .arg(HighResPicture.Height())
                                  .arg(needed >> 20)
@@ -235,8 +240,6 @@ void TPlanForm::TransparencyBackStitch1Click()
                              "Back Stitches over High Res. Image", platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
-    if (!PalettesFit(UsedThreads, Catalogue.RangeThreads, "Back Stitches over High Res. Image"))
-        return;
     TTransparencyForm form(this);
     form.ChartPicture = ChartPicture();
     form.HighResPicture = HighResPicture;

@@ -505,3 +505,31 @@ TEST_F(BackStitchCommandsTest, AHighResolutionPictureIsTakenOnlyWithinWhatTheAcc
         }
     }
 }
+
+// The window over the high-resolution picture copies it and the chart: it
+// opens only where those copies fit beside what the account already holds.
+TEST_F(BackStitchCommandsTest, TheWindowOverTheHighResolutionPictureCountsWhatTheAccountHolds)
+{
+    platform::Bitmap picture(600, 400);
+    picture.Fill(0x336699);
+    form->HighResPicture = picture;
+    form->OriginalImage.Loaded = true;
+    const int64_t copies = int64_t(600) * 400 * 4 + int64_t(20) * 10 * 4;
+    for (const bool crowded : {true, false}) {
+        SCOPED_TRACE(crowded ? "the account nearly full" : "room on the account");
+        const int64_t others = crowded ? platform::PictureMemoryBudget - platform::MemoryHeld() - copies / 2 : 0;
+        const platform::MemoryMeter heldBeside{[others] { return others; }};
+        dialogs.clear();
+        dialogs.AllowMessages();
+        bool opened = false;
+        if (!crowded)
+            dialogs.Modal([&opened](QDialog&) {
+                opened = true;
+                return int(platform::mrCancel);
+            });
+        emit form->EditMenu->aboutToShow();
+        form->TransparencyBackStitch1->trigger();
+        EXPECT_EQ(opened, !crowded);
+        EXPECT_EQ(dialogs.messages().size(), crowded ? 1u : 0u);
+    }
+}
