@@ -78,7 +78,7 @@ void TNewImageForm::FormCreate()
     ChartSettings::ThreadSection threads;
     threads.Read(ini);
     for (size_t i = 0; i < threads.RangeTitles.size(); ++i) {
-        ThreadComboBox->addItem(platform::FromAnsi(threads.RangeTitles[i]));
+        ThreadComboBox->addItem(platform::QPath(platform::PathFromStored(threads.RangeTitles[i])));
         RangeFiles.push_back(threads.RangeFilenames[i]);
     }
     CurrentRange = threads.CurrentRange;

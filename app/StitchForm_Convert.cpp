@@ -8,6 +8,7 @@
 #include "conversion/ThreadConversion.h"
 #include "threads/PictureView.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include "platform/Colour.h"
 #include "platform/AppFolder.h"
 #include "platform/Cursors.h"
@@ -163,7 +164,7 @@ void TPlanForm::ColourReduction1Click()
     ranges.Read(ini);
     dialog.RangeTitles = QStringList{"DMC Cotton Floss", "DMC Monochrome Floss", "Anchor Floss"};
     for (const std::string& title : ranges.RangeTitles)
-        dialog.RangeTitles << platform::FromAnsi(title);
+        dialog.RangeTitles << platform::QPath(platform::PathFromStored(title));
     dialog.RangeIndex = Catalogue.CurrentRange;
 
     // The size proposed: a new picture at most 300 on its longer side, else the chart's own size.

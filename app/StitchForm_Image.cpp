@@ -440,7 +440,7 @@ void TPlanForm::SaveSwatch(QAction* item)
     swatchDialog.Filter = "Bitmaps (*.bmp)|*.bmp";
     swatchDialog.DefaultExt = "bmp";
     swatchDialog.Caption = "Save " + word + " Swatch";
-    QString fileName = platform::FromAnsi(SwatchRangeWord(Catalogue.CurrentRange)) + " " + word + " Swatch";
+    QString fileName = platform::QPath(platform::PathFromStored(SwatchRangeWord(Catalogue.CurrentRange))) + " " + word + " Swatch";
     if (!platform::Dialogs().SaveFile(swatchDialog, fileName))
         return;
     platform::Bitmap swatch;

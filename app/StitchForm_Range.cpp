@@ -91,7 +91,7 @@ void TPlanForm::ChooseRangeMenuPopup()
     }
     const platform::IniFile ini(platform::SettingsFilePath());
     for (const threadfile& range : ReadRegisteredRanges(ini)) {
-        QAction* item = RangeItem(ChooseRangeMenu, platform::FromAnsi(range.Title), range.Index + 3);
+        QAction* item = RangeItem(ChooseRangeMenu, platform::QPath(platform::PathFromStored(range.Title)), range.Index + 3);
         item->setStatusTip("Open Floss defined by '" + platform::QPath(range.FileName) + ".csv'");
     }
     for (QAction* item : ChooseRangeMenu->actions())

@@ -91,8 +91,8 @@ bool NameFits(const FileDialogOptions& options, const QString& path)
         return true;
     const QString caption = options.Caption.isEmpty() ? QStringLiteral("Save As") : options.Caption;
     MessageBox(QStringLiteral("The file name is too long:\n\n") + ShownName(name.left(40)) + QStringLiteral("…") +
-                   QStringLiteral("\n\nA file name may have at most %1 characters, its extension included. "
-                                  "Please choose a shorter name.")
+                   QStringLiteral("\n\nA file name may take at most %1 bytes, its extension included (a letter "
+                                  "outside Latin script takes two or more). Please choose a shorter name.")
                        .arg(longest),
                caption, MB_OK | MB_ICONWARNING);
     return false;

@@ -265,9 +265,18 @@ void TOpenDialogueForm::fileSelectionChanged()
 void TOpenDialogueForm::fileNameEdited(const QString& text)
 {
     typing_ = true;
-    if (!selectListedFile(text.trimmed()))
+    if (!selectListedFile(typedName(text)))
         FileListBox->clearSelection();
     typing_ = false;
+}
+
+// The name as typed when a file or folder of exactly that name exists (a
+// name may end in a space), else without the spaces around it.
+QString TOpenDialogueForm::typedName(const QString& text) const
+{
+    if (!text.trimmed().isEmpty() && TypedPath(folder_, text).exists())
+        return text;
+    return text.trimmed();
 }
 
 // Chooses the listed file of that name, the exact spelling first, then one
@@ -294,7 +303,7 @@ void TOpenDialogueForm::refuse(const QString& text)
 
 void TOpenDialogueForm::OpenButtonClick()
 {
-    const QString typed = FileName->text().trimmed();
+    const QString typed = typedName(FileName->text());
     const QList<QListWidgetItem*> chosen = FileListBox->selectedItems();
     // The chosen file, also when its name was typed in another letter case.
     if (!chosen.isEmpty() && (typed.isEmpty() || typed.compare(chosen.first()->text(), Qt::CaseInsensitive) == 0)) {

@@ -107,6 +107,7 @@ private:
     void fillFileList();
     void fileSelectionChanged();
     void fileNameEdited(const QString& text);
+    QString typedName(const QString& text) const;
     bool selectListedFile(const QString& name);
     void refuse(const QString& text);
     QStringList masks() const;

@@ -56,7 +56,7 @@ void TOpenImageDialogueForm::FormCreate()
     const int32_t ranges = std::min(ini.ReadInteger(Section, "NumberofRanges", 3), MaxRanges);
     for (int32_t i = 3; i < ranges; ++i) {
         const std::string n = std::to_string(i);
-        ThreadComboBox->addItem(platform::FromAnsi(ini.ReadString(Section, "RangeTitle" + n, "DMC Cotton Floss")));
+        ThreadComboBox->addItem(platform::QPath(platform::PathFromStored(ini.ReadString(Section, "RangeTitle" + n, "DMC Cotton Floss"))));
         RangeFiles.push_back(platform::PathFromStored(ini.ReadString(Section, "RangeFilename" + n, "DMCCottonFloss")));
     }
     CurrentRange = ini.ReadInteger(Section, "CurrentRange", 0);

@@ -358,7 +358,8 @@ void TAddThreadRangeForm::OKButtonClick()
             AddShortTitleLine(rangePath, platform::ToAnsi(ShortThreadName->text()));
         blendFile.SaveToFile(blendPath, text_bounds::Blends);
         platform::IniFile ini(platform::SettingsFilePath());
-        RegisterRange(ini, WithoutExtension(RangeFile), platform::ToAnsi(ThreadName->text()));
+        // The title is kept whole in any script, stored as paths are.
+        RegisterRange(ini, WithoutExtension(RangeFile), platform::StoredPath(platform::Utf8Path(ThreadName->text())));
     } catch (const std::exception& e) {
         // The steps after the failing one are not done; the dialog stays open.
         platform::Application::ShowTopLevelError(platform::ErrorText(e));

@@ -152,7 +152,9 @@ void TObtainRGBForm::RegisterDefinitionClick()
     } else {
         try {
             platform::IniFile ini(platform::SettingsFilePath());
-            if (RegisterRange(ini, WithoutExtension(rangeFile), platform::ToAnsi(ThreadName->text())).Added)
+            if (RegisterRange(ini, WithoutExtension(rangeFile),
+                              platform::StoredPath(platform::Utf8Path(ThreadName->text())))
+                    .Added)
                 RangeRegistered = true;
         } catch (const std::exception& e) {
             platform::Application::ShowTopLevelError(platform::ErrorText(e));

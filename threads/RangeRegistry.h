@@ -17,7 +17,7 @@
 struct threadfile {
     int32_t Index = 0;       // position among the registered ranges (0 for settings entry 3)
     std::string FileName;    // "RangeFilename" n: the range's path (UTF-8) without extension
-    std::string Title;       // "RangeTitle" n: its name in the "Choose Floss Range" menu
+    std::string Title;       // "RangeTitle" n: its name in the "Choose Floss Range" menu, stored as paths are
 };
 
 struct RangeRegistration {

@@ -54,6 +54,21 @@ protected:
 
 } // namespace
 
+// A title stored in UTF-8 after its mark is listed whole.
+TEST_F(RangeCommandsTest, RangeMenuListsTitlesInAnyScript)
+{
+    UserRange("Mine.csv");
+    RegisterTwo();
+    ini.WriteString("ThreadSettings", "RangeTitle3", "\xEF\xBB\xBF" "חוטים");
+    ini.WriteString("ThreadSettings", "RangeTitle4", "Caf\xe9");
+    form->ReadRangeFiles();
+    form->ChooseRangeMenuPopup();
+    const QList<QAction*> items = form->ChooseRangeMenu->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[3]->text(), QString::fromUtf8("חוטים"));
+    EXPECT_EQ(items[4]->text(), QString::fromUtf8("Café"));
+}
+
 TEST_F(RangeCommandsTest, RangeMenuListsTheRegisteredRanges)
 {
     UserRange("Mine.csv");

@@ -517,21 +517,24 @@ TEST(Dialogs, ANameTooLongIsToldAbout)
 {
     RealDialogs real;
     QTemporaryDir folder;
-    for (const int length : {252, 260}) {
-        SCOPED_TRACE(length);
+    // Latin names beyond the limit, and a Cyrillic one of 130 letters: fewer
+    // than 255 characters, but more than 255 bytes.
+    for (const QString& typed : {QString(252, QLatin1Char('a')), QString(260, QLatin1Char('a')),
+                                 QString(130, QChar(0x0436))}) {
+        SCOPED_TRACE(typed.size());
         FileDialogOptions options;
         options.Filter = "Bitmaps (*.bmp)|*.bmp";
         options.DefaultExt = "bmp";
         QString name = folder.filePath("Chart.bmp");
         QString told;
-        whenShown([&told, length](QWidget* w) {
+        whenShown([&told, typed](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             ASSERT_NE(dialog, nullptr);
             auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_NE(box, nullptr);
             dialog->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-            TypeInto(box, QString(length, QLatin1Char('a')));
+            TypeInto(box, typed);
             whenShown([&told, dialog](QWidget* shown) {
                 auto* message = qobject_cast<QMessageBox*>(shown);
                 ASSERT_NE(message, nullptr);
@@ -546,6 +549,8 @@ TEST(Dialogs, ANameTooLongIsToldAbout)
         });
         EXPECT_FALSE(Dialogs().SaveFile(options, name));
         EXPECT_TRUE(told.startsWith("The file name is too long")) << told.toStdString();
+        // The limit is told in the measure it is checked in.
+        EXPECT_TRUE(told.contains("at most 255 bytes")) << told.toStdString();
     }
 }
 

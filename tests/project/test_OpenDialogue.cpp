@@ -137,6 +137,9 @@ TEST(OpenDialogue, EnterGoesToFoldersFiltersAndOpensButNeverClosesEmptyHanded)
     app.write("sub/notes.txt", {"x"});
     app.write("sub/deeper/far.csv", {"x"});
     app.write("top.csv", {"x"});
+    // Two files whose names differ only by a space in front.
+    app.write("Blume.csv", {"x"});
+    app.write(" Blume.csv", {"y"});
     const QString sub = QDir(app.file("sub")).absolutePath();
     // Folders outside the dialogue's, named whole or from the home folder.
     QTemporaryDir elsewhere, home;
@@ -167,6 +170,9 @@ TEST(OpenDialogue, EnterGoesToFoldersFiltersAndOpensButNeverClosesEmptyHanded)
          nullptr},
         {"file name: a relative file name", false, "sub/a.csv", true, app.file("sub/a.csv"), nullptr},
         {"file name: a listed name in other letters", false, "TOP.CSV", true, app.file("top.csv"), nullptr},
+        {"file name: a name beginning with a space", false, " Blume.csv", true, app.file(" Blume.csv"), nullptr},
+        {"file name: a name without its space", false, "Blume.csv", true, app.file("Blume.csv"), nullptr},
+        {"file name: spaces no file's name has", false, "  top.csv ", true, app.file("top.csv"), nullptr},
         {"file name: no such file", false, "sub/c.csv", false, app.path(), "File not found: "},
         {"file name: a file of another kind", false, "sub/notes.txt", false, sub,
          "notes.txt is not a file of the kind"},

@@ -7,6 +7,7 @@
 #include "tests/support/TempAppFolder.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "threads/AddThreadRange.h"
 #include "threads/PictureView.h"
@@ -194,6 +195,29 @@ TEST_F(AddThreadRangeTest, RegisterWritesTitleBlendFileAndSettings)
     EXPECT_EQ(ini.ReadInteger("ThreadSettings", "NumberofRanges", 0), 4);
     EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "Beads Renamed");
     EXPECT_EQ(Lines(path).size(), range.size());   // no second title line
+}
+
+// Titles in any script are kept whole: two ranges named in Hebrew keep their
+// own names in the settings, and a Latin title is stored as ever.
+TEST_F(AddThreadRangeTest, RegisteredTitlesKeepEveryLetter)
+{
+    const struct {
+        QString file, title;
+    } rows[] = {{"Threads.csv", QString::fromUtf8("חוטים")},
+                {"World.csv", QString::fromUtf8("עולם")},
+                {"Plain.csv", QString::fromUtf8("Café Perlé")}};
+    for (const auto& row : rows) {
+        auto form = Open(folder.write(row.file, FifteenThreads(false)));
+        form->ThreadName->setText(row.title);
+        form->ShortThreadName->setText("T");
+        QTest::mouseClick(form->OKButton, Qt::LeftButton);
+        ASSERT_EQ(form->result(), platform::mrOk) << row.file.toStdString();
+    }
+    const std::vector<threadfile> ranges = ReadRegisteredRanges(Ini());
+    ASSERT_EQ(ranges.size(), std::size(rows));
+    for (size_t i = 0; i < ranges.size(); ++i)
+        EXPECT_EQ(platform::QPath(platform::PathFromStored(ranges[i].Title)), rows[i].title);
+    EXPECT_EQ(Ini().ReadString("ThreadSettings", "RangeTitle5", ""), "Caf\xe9 Perl\xe9");
 }
 
 // Limits that give more blends than the range loader reads register nothing:
