@@ -571,7 +571,8 @@ QStringList CrowdingAfter(int points, QSize first, const PreviousState& state, Q
 // Any desktop font of the entry, any state the previous chart left, any
 // photograph next: the main window's captions stand apart from every
 // neighbour, its controls in sight and in the desktop's font, and the key
-// shows its lines whole where the window has room for them.
+// shows its lines and the strip its symbols whole where the window has room
+// for them.
 RC_GTEST_PROP(PreviousChartStates, EveryCaptionStandsApartWhateverThePreviousChartLeft, ())
 {
     const int points = *rc::gen::elementOf(DesktopFontSizes());
@@ -599,8 +600,8 @@ TEST(PreviousChartStates, CaptionsKeptApart)
         // A window the user made wider than its boxes shows the key's lines whole.
         {10, QSize(200, 150), {"sized wide by the user", 0, 0, QSize(1900, 700), false}, QSize(600, 400)},
         {13, QSize(200, 150), {"maximised", -1, -1, QSize(), true}, QSize(600, 400)},
-        // A photograph of many colours in a maximised window shows its symbols whole.
-        {13, QSize(200, 150), {"maximised, many colours", 0, 0, QSize(), true}, QSize(1000, 667)},
+        // A maximised window shows the symbols of a short key whole.
+        {13, QSize(200, 150), {"maximised, a short key", 0, 0, QSize(), true}, QSize(12, 10)},
     };
     const std::vector<int> sizes = DesktopFontSizes();
     for (const auto& c : cases) {
