@@ -688,7 +688,9 @@ TEST_F(PreviousChartState, TheHighResolutionPictureScrollsByWhatTheViewShows)
         // Larger than the picture, then smaller than it.
         window.resize(window.size() + picture - view->size() + QSize(150, 150));
         Settle(window);
-        if (window.HorizontalScrollBar->isVisible() || window.VerticalScrollBar->isVisible())
+        // (A screen smaller than that keeps the window smaller.)
+        const bool holds = view->width() >= picture.width() && view->height() >= picture.height();
+        if (holds && (window.HorizontalScrollBar->isVisible() || window.VerticalScrollBar->isVisible()))
             faults << QString("scroll bars show over a view %1x%2 that holds the picture %3x%4")
                           .arg(view->width())
                           .arg(view->height())
