@@ -694,9 +694,9 @@ private:
     // "Simple Key on Each Page" as last chosen; margins or a font that leave
     // the key no room untick the box without changing the choice.
     bool simpleKeyChosen_ = true;
-    // Widens the key (and the boxes with it) into the room the window's view
-    // has beside the boxes, as far as its lines need, and gives the width
-    // back as the view narrows.
+    // Widens the key and the symbol strip (and the boxes with them) into the
+    // room the window's view has beside the boxes, as far as the key's lines
+    // or the strip's cells need, and gives the width back as the view narrows.
     void FitKeyToView();
     // The width FitKeyToView added to the key.
     int keyWidened_ = 0;

@@ -90,7 +90,12 @@ void TPlanForm::FitKeyToView()
                        (down
                             ? KeyList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, KeyList)
                             : 0);
-    const int lacking = KeyList->LineWidth() + chrome - KeyList->width();
+    const int keyLacking = KeyList->LineWidth() + chrome - KeyList->width();
+    // The symbol strip widens with the key: what its cells lack of its view
+    // counts as much as what the key's lines lack.
+    const int stripChrome = SymbolStrip->width() - SymbolStrip->maximumViewportSize().width();
+    const int64_t stripLacking = SymbolStrip->Cells().Width() + stripChrome - SymbolStrip->width();
+    const int lacking = int(std::clamp<int64_t>(std::max<int64_t>(keyLacking, stripLacking), INT_MIN, INT_MAX));
     const int room = scroll_->viewport()->width() - (ImageInformationGroup->geometry().right() + 1 + 8);
     int change = 0;
     if (lacking > 0 && room > 0)

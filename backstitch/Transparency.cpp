@@ -180,9 +180,12 @@ void TTransparencyForm::CreateControls()
     HorizontalScrollBar = new QScrollBar(Qt::Horizontal, this);
     VerticalScrollBar = new QScrollBar(Qt::Vertical, this);
     for (QScrollBar* bar : {HorizontalScrollBar, VerticalScrollBar}) {
-        bar->setRange(0, 100);
+        bar->setRange(0, 0);
         bar->setSingleStep(5);
+        bar->hide();
     }
+    // The bars follow the view's size, which changes as they show or hide.
+    CompositeView->installEventFilter(this);
     centre->addWidget(CompositeView, 0, 0);
     centre->addWidget(VerticalScrollBar, 0, 1);
     centre->addWidget(HorizontalScrollBar, 1, 0);
@@ -466,8 +469,36 @@ QPoint TTransparencyForm::ChartToScreen(double x, double y) const
                   int(std::trunc((y * ChartScale + NudgeY - ScrollY) * ViewScale)));
 }
 
+void TTransparencyForm::FitScrollBars()
+{
+    // The room the view has with no scroll bar beside or below it; a bar
+    // shows only where the picture, magnified, is larger than what is left.
+    const int across = VerticalScrollBar->sizeHint().width(), down = HorizontalScrollBar->sizeHint().height();
+    const QSize room = CompositeView->size() + QSize(VerticalScrollBar->isHidden() ? 0 : across,
+                                                     HorizontalScrollBar->isHidden() ? 0 : down);
+    const int64_t pictureWidth = int64_t(CompositePicture.Width()) * ViewScale,
+                  pictureHeight = int64_t(CompositePicture.Height()) * ViewScale;
+    bool wide = pictureWidth > room.width(), high = pictureHeight > room.height();
+    high = high || (wide && pictureHeight > room.height() - down);
+    wide = wide || (high && pictureWidth > room.width() - across);
+    // In picture pixels: the bar's range is what the view leaves out, a page what it shows.
+    const int scale = std::max(1, ViewScale);
+    const auto fit = [](QScrollBar* bar, bool shows, int picture, int view) {
+        const QSignalBlocker quiet(bar);
+        bar->setRange(0, shows ? std::max(0, picture - view) : 0);
+        bar->setPageStep(std::max(1, view));
+        bar->setVisible(shows);
+        return bar->value();
+    };
+    ScrollX = fit(HorizontalScrollBar, wide, CompositePicture.Width(),
+                  (room.width() - (high ? across : 0)) / scale);
+    ScrollY = fit(VerticalScrollBar, high, CompositePicture.Height(),
+                  (room.height() - (wide ? down : 0)) / scale);
+}
+
 void TTransparencyForm::RedrawView()
 {
+    FitScrollBars();
     if (!WindowActive) {
         platform::SetBusy(false);
         return;
@@ -532,16 +563,11 @@ void TTransparencyForm::ShowPointerPosition(int x, int y)
 
 void TTransparencyForm::HorizontalScrollBarChange()
 {
-    const int room = std::max(0, CompositePicture.Width() - CompositeView->width() / ViewScale);
-    ScrollX = int(
-        std::trunc(double(room) * HorizontalScrollBar->value() / std::max(1, HorizontalScrollBar->maximum())));
     RedrawView();
 }
 
 void TTransparencyForm::VerticalScrollBarChange()
 {
-    const int room = std::max(0, CompositePicture.Height() - CompositeView->height() / ViewScale);
-    ScrollY = int(std::trunc(double(room) * VerticalScrollBar->value() / std::max(1, VerticalScrollBar->maximum())));
     RedrawView();
 }
 
@@ -802,6 +828,8 @@ bool TTransparencyForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && controlColumn_ && watched == controlColumn_->widget())
         FitControlColumn();
+    if (event->type() == QEvent::Resize && watched == CompositeView)
+        RedrawView();
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         FormKeyPress(27);
         return true;

@@ -82,6 +82,10 @@ public:
 
     // ---- View
     void RedrawView();
+    // Shows the scroll bars where the magnified picture is larger than the
+    // view, each ranging over what the view leaves out, and takes the
+    // scroll position from them.
+    void FitScrollBars();
     void DrawBackStitches();
     struct ChartPoint {
         double X = 0, Y = 0;

@@ -9,6 +9,7 @@
 #include "backstitch/StitchSurface.h"
 #include "backstitch/Transparency.h"
 #include "conversion/ThreadConversion.h"
+#include "symbols/SymbolStripView.h"
 #include "tests/app/ControlsInSight.h"
 #include "tests/app/WindowScripts.h"
 #include "tests/support/Photograph.h"
@@ -377,6 +378,25 @@ QStringList KeyLinesCutBesideRoom(TPlanForm& form)
                 .arg(key->viewport()->width())};
 }
 
+// Where the symbol strip's cells are cut while the window's view has room
+// beside the boxes for them.
+QStringList SymbolStripCutBesideRoom(TPlanForm& form)
+{
+    QScrollArea& surface = Surface(form);
+    const int lacking = form.SymbolStrip->horizontalScrollBar()->maximum();
+    const int right = form.ImageInformationGroup->mapTo(surface.viewport(), QPoint(0, 0)).x() +
+                      form.ImageInformationGroup->width();
+    const int room = surface.viewport()->width() - right - 8;
+    if (lacking <= 0 || room <= 0)
+        return {};
+    return {QString("the symbol strip's cells lack %1 px while the view has %2 px to spare beside the boxes "
+                    "(%3 cells of %4 px)")
+                .arg(lacking)
+                .arg(room)
+                .arg(form.SymbolStrip->Cells().Count())
+                .arg(form.SymbolStrip->Cells().CellSize())};
+}
+
 // The desktop's font at a size, for a window made while it holds.
 class DesktopFontSize {
 public:
@@ -543,14 +563,16 @@ QStringList CrowdingAfter(int points, QSize first, const PreviousState& state, Q
     if (run.form->ChartPicture().Width() != next.width() || run.form->ChartPicture().Height() != next.height())
         return {"the photograph did not arrive"};
     QStringList faults = Crowding(*run.form);
-    faults << ControlsOutOfSight(*run.form) << TextsBelowDesktopFont(*run.form) << KeyLinesCutBesideRoom(*run.form);
+    faults << ControlsOutOfSight(*run.form) << TextsBelowDesktopFont(*run.form) << KeyLinesCutBesideRoom(*run.form)
+           << SymbolStripCutBesideRoom(*run.form);
     return faults;
 }
 
 // Any desktop font of the entry, any state the previous chart left, any
 // photograph next: the main window's captions stand apart from every
 // neighbour, its controls in sight and in the desktop's font, and the key
-// shows its lines whole where the window has room for them.
+// shows its lines and the strip its symbols whole where the window has room
+// for them.
 RC_GTEST_PROP(PreviousChartStates, EveryCaptionStandsApartWhateverThePreviousChartLeft, ())
 {
     const int points = *rc::gen::elementOf(DesktopFontSizes());
@@ -578,6 +600,8 @@ TEST(PreviousChartStates, CaptionsKeptApart)
         // A window the user made wider than its boxes shows the key's lines whole.
         {10, QSize(200, 150), {"sized wide by the user", 0, 0, QSize(1900, 700), false}, QSize(600, 400)},
         {13, QSize(200, 150), {"maximised", -1, -1, QSize(), true}, QSize(600, 400)},
+        // A maximised window shows the symbols of a short key whole.
+        {13, QSize(200, 150), {"maximised, a short key", 0, 0, QSize(), true}, QSize(12, 10)},
     };
     const std::vector<int> sizes = DesktopFontSizes();
     for (const auto& c : cases) {
@@ -637,6 +661,70 @@ TEST_F(PreviousChartState, TheWindowOverTheHighResolutionPictureGrowsToItsPictur
                           .arg(room.width())
                           .arg(room.height());
         faults << TextsBelowDesktopFont(window);
+        window.hide();
+        return int(platform::mrCancel);
+    });
+    MenuCommand(*form, "Edit|Back Stitches over High Res. Image")->trigger();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// The scroll bars of "Back Stitch Creation over High Resolution Image" show
+// only where the picture is larger than the view, range over what the view
+// leaves out, page by what it shows, and a click in a bar's track moves the
+// picture by that page.
+TEST_F(PreviousChartState, TheHighResolutionPictureScrollsByWhatTheViewShows)
+{
+    NewWindow();
+    OpenPhotograph(Photograph("chart.png", 100, 62), false);
+    dialogs.OpenFile(Photograph("high.png", 1000, 625));
+    MenuCommand(*form, "File|Open High Res. Image")->trigger();
+    QStringList faults;
+    dialogs.Modal([&](QDialog& d) {
+        auto& window = dynamic_cast<TTransparencyForm&>(d);
+        window.show();
+        Settle(window);
+        const QSize picture(window.CompositePicture.Width(), window.CompositePicture.Height());
+        QWidget* view = window.CompositeView;
+        // Larger than the picture, then smaller than it.
+        window.resize(window.size() + picture - view->size() + QSize(150, 150));
+        Settle(window);
+        // (A screen smaller than that keeps the window smaller.)
+        const bool holds = view->width() >= picture.width() && view->height() >= picture.height();
+        if (holds && (window.HorizontalScrollBar->isVisible() || window.VerticalScrollBar->isVisible()))
+            faults << QString("scroll bars show over a view %1x%2 that holds the picture %3x%4")
+                          .arg(view->width())
+                          .arg(view->height())
+                          .arg(picture.width())
+                          .arg(picture.height());
+        window.resize(window.size() - view->size() + picture / 2);
+        Settle(window);
+        for (QScrollBar* bar : {window.HorizontalScrollBar, window.VerticalScrollBar}) {
+            const bool across = bar == window.HorizontalScrollBar;
+            const int shown = across ? view->width() : view->height();
+            const int whole = across ? picture.width() : picture.height();
+            if (!bar->isVisible() || bar->maximum() != whole - shown || bar->pageStep() != shown) {
+                faults << QString("the %1 bar (%2, range %3, page %4) over a view showing %5 of %6 px")
+                              .arg(across ? "across" : "down", bar->isVisible() ? "shown" : "hidden")
+                              .arg(bar->maximum())
+                              .arg(bar->pageStep())
+                              .arg(shown)
+                              .arg(whole);
+                continue;
+            }
+            const int before = across ? window.ScrollX : window.ScrollY;
+            const int thickness = across ? bar->height() : bar->width();
+            // Just before the arrow button at the bar's far end.
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                              across ? QPoint(bar->width() - thickness - 3, thickness / 2)
+                                     : QPoint(thickness / 2, bar->height() - thickness - 3));
+            Settle(window);
+            const int moved = (across ? window.ScrollX : window.ScrollY) - before;
+            if (moved != std::min(shown, whole - shown))
+                faults << QString("a click in the %1 bar's track moved the picture %2 px, a page being %3 px")
+                              .arg(across ? "across" : "down")
+                              .arg(moved)
+                              .arg(shown);
+        }
         window.hide();
         return int(platform::mrCancel);
     });
