@@ -795,6 +795,14 @@ TEST_P(DialogsOnScreen, MergeDialogsStatusPanelsDrawTheirElidedTextsInsideThemse
     }
 }
 
+// On a small screen scaled to 150 % the dialog is narrower than its status
+// panels together: the last of them runs past the window's edge, and its
+// text ends in "…" where the window cuts it, not where the panel does.
+TEST(SmallScreenDialogs, MergeDialogsStatusPanelsDrawTheirElidedTextsInsideTheWindow)
+{
+    ExpectMergeStatusPanelsDrawnInside();
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopFonts, DialogsOnScreen,
                          ::testing::Combine(::testing::Values(9, 10, 11, 12), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<FontWay>& info) {
