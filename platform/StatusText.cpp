@@ -56,6 +56,12 @@ void StatusText::resizeEvent(QResizeEvent* event)
     ShowText();
 }
 
+void StatusText::showEvent(QShowEvent* event)
+{
+    QLabel::showEvent(event);
+    ShowText();
+}
+
 void StatusText::moveEvent(QMoveEvent* event)
 {
     QLabel::moveEvent(event);
@@ -96,8 +102,11 @@ void StatusText::WatchParent()
 
 int StatusText::ShownRight() const
 {
-    // The right edge of the part of the label its parents show, in its own coordinates.
+    // The right edge of the part of the label its parents show, in its own
+    // coordinates; a window not yet shown has not been laid out.
     QRect shown = rect();
+    if (!isVisible())
+        return shown.right();
     QPoint at(0, 0);
     for (const QWidget* w = this; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
         at += w->pos();
