@@ -1,5 +1,6 @@
 #include "platform/StatusText.h"
 #include <QEvent>
+#include <QMoveEvent>
 #include <QFontMetrics>
 #include <algorithm>
 
@@ -9,6 +10,7 @@ StatusText::StatusText(const QString& text, QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
+    WatchParent();
     SetText(text);
 }
 
@@ -54,13 +56,63 @@ void StatusText::resizeEvent(QResizeEvent* event)
     ShowText();
 }
 
+void StatusText::showEvent(QShowEvent* event)
+{
+    QLabel::showEvent(event);
+    ShowText();
+}
+
+void StatusText::moveEvent(QMoveEvent* event)
+{
+    QLabel::moveEvent(event);
+    ShowText();
+}
+
 void StatusText::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         FitWidth();
         ShowText();
+    } else if (event->type() == QEvent::ParentChange) {
+        WatchParent();
+        ShowText();
     }
+}
+
+bool StatusText::eventFilter(QObject* watched, QEvent* event)
+{
+    // A status bar narrower than its panels (a window on a small screen)
+    // cuts the last of them: its text is fitted again to what shows.
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        ShowText();
+    return QLabel::eventFilter(watched, event);
+}
+
+void StatusText::WatchParent()
+{
+    if (watched_ == parentWidget())
+        return;
+    if (watched_)
+        watched_->removeEventFilter(this);
+    watched_ = parentWidget();
+    if (watched_)
+        watched_->installEventFilter(this);
+}
+
+int StatusText::ShownRight() const
+{
+    // The right edge of the part of the label its parents show, in its own
+    // coordinates; a window not yet shown has not been laid out.
+    QRect shown = rect();
+    if (!isVisible())
+        return shown.right();
+    QPoint at(0, 0);
+    for (const QWidget* w = this; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        at += w->pos();
+        shown = shown.translated(w->pos()) & w->parentWidget()->rect();
+    }
+    return shown.isEmpty() ? -1 : shown.right() - at.x();
 }
 
 int StatusText::Indent() const
@@ -89,8 +141,11 @@ void StatusText::FitWidth()
 void StatusText::ShowText()
 {
     // The room the label itself would ask for the text shown, less a pixel
-    // of its drawn extent.
-    const int room = contentsRect().width() - 2 * margin() - Indent() - 1;
+    // of its drawn extent; only the part its window shows counts, as the last
+    // panel of a status bar narrower than its panels runs past the window's edge.
+    const QRect contents = contentsRect();
+    const int shownWidth = std::min(contents.right(), ShownRight()) - contents.left() + 1;
+    const int room = std::max(shownWidth, 0) - 2 * margin() - Indent() - 1;
     const QFontMetrics metrics = fontMetrics();
     const bool fits = metrics.horizontalAdvance(text_) <= room;
     const QString shown = fits ? text_ : metrics.elidedText(text_, Qt::ElideRight, room);

@@ -2,6 +2,7 @@
 // A text set while a window is used: a read-out wide enough for its longest
 // value in the current font, or a text that shows as much as fits.
 #include <QLabel>
+#include <QPointer>
 #include <QString>
 
 namespace platform {
@@ -32,16 +33,22 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int Indent() const;
+    void WatchParent();
+    int ShownRight() const;
     void FitWidth();
     void ShowText();
 
     QString text_;
     QString widest_;
     int designed_ = -1;   // no fixed width
+    QPointer<QWidget> watched_;   // the parent whose resizing may cut the label
 };
 
 } // namespace platform

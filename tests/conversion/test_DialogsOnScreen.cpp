@@ -795,6 +795,28 @@ TEST_P(DialogsOnScreen, MergeDialogsStatusPanelsDrawTheirElidedTextsInsideThemse
     }
 }
 
+// On a small screen scaled to 150 % the dialog is narrower than its status
+// panels together: the last of them runs past the window's edge, and its
+// text ends in "…" where the window cuts it, not where the panel does.
+TEST(SmallScreenDialogs, StatusPanelsDrawTheirElidedTextsInsideTheWindow)
+{
+    ExpectMergeStatusPanelsDrawnInside();
+
+    RangeOwner owner;
+    const std::unique_ptr<TThreadConversionForm> form = OpenConversion(owner, Photograph(1000, 625));
+    QStatusTipEvent tip(form->BlendCheckBox->statusTip());
+    QApplication::sendEvent(form->BlendCheckBox, &tip);
+    for (platform::StatusText* panel : form->StatusPanels) {
+        SCOPED_TRACE(panel->Text().toStdString());
+        const QString past = DrawnPastRoom(*panel);
+        EXPECT_TRUE(past.isEmpty()) << past.toStdString();
+        if (panel->text() != panel->Text()) {
+            EXPECT_TRUE(panel->text().endsWith(QChar(0x2026))) << panel->text().toStdString();
+            EXPECT_EQ(panel->toolTip(), panel->Text());
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopFonts, DialogsOnScreen,
                          ::testing::Combine(::testing::Values(9, 10, 11, 12), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<FontWay>& info) {
