@@ -459,34 +459,29 @@ void MockupRender::DrawBackStitch(platform::Canvas& canvas, int index, int32_t c
         return;
     const BackStitchData& b = BackStitches[size_t(index)];
     // Every thread count is drawn alike: a line as wide as its threads from
-    // hole to hole, in real pixels, so a stitch stays between its holes
-    // however few pixels a stitch has. Its round ends join it to its
-    // neighbours. A thread along the fabric's edge lies against the edge, on
-    // the fabric, not half beyond it.
+    // hole to hole, in real pixels, centred on its own line however few
+    // pixels a stitch has. Its round ends join it to its neighbours. A thread
+    // along the fabric's edge is cut off at the picture's edge, never moved
+    // onto the place of the stitch beside it.
     const double width = std::max(1, std::clamp(b.NumberOfThreads, 0, 64) * penWidth);
     QPainter& painter = canvas.Painter();
     const QPaintDevice* device = painter.device();
-    const auto onFabric = [width](double v, int side) {
-        return side >= width ? std::clamp(v, width / 2, side - width / 2) : side / 2.0;
-    };
     // Half a thread's edge falls on the pixels' centres for an odd width: the
     // line is nudged a little down and right, so it takes the pixels below
-    // and right of a hole, as one-pixel lines of the platform do.
+    // and right of a hole, as one-pixel lines of the platform do. On the
+    // right and bottom edges it is nudged back, onto the picture's last
+    // pixels: below or right of those holes there is no fabric.
     constexpr double nudge = 1.0 / 32;
-    const QPointF from(onFabric(ToPixels(b.StartX, cellSize), device->width()) + nudge,
-                       onFabric(ToPixels(b.StartY, cellSize), device->height()) + nudge);
-    const QPointF to(onFabric(ToPixels(b.EndX, cellSize), device->width()) + nudge,
-                     onFabric(ToPixels(b.EndY, cellSize), device->height()) + nudge);
+    const auto nudged = [](float v, int cell, int side) { return std::min(ToPixels(v, cell) + nudge, side - nudge); };
+    const QPointF from(nudged(b.StartX, cellSize, device->width()), nudged(b.StartY, cellSize, device->height()));
+    const QPointF to(nudged(b.EndX, cellSize, device->width()), nudged(b.EndY, cellSize, device->height()));
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setBrush(Qt::NoBrush);
     const auto thread = [&](int32_t c, QPointF offset) {
         const QColor qc = QColor::fromRgb(platform::toQRgb(c));
         painter.setPen(QPen(qc, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        if (from == to)   // a thread as wide as the fabric: its round end
-            painter.drawPoint(from + offset);
-        else
-            painter.drawLine(from + offset, to + offset);
+        painter.drawLine(from + offset, to + offset);
         // A stitch shorter than a pixel, which a thin line may pass between
         // the pixels' centres, still leaves the pixel of its middle.
         const QPointF middle = (from + to) / 2 + offset;

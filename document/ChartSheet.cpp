@@ -216,9 +216,10 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
     if (cells.LastRow + 1 != lastRowNumber && lastRowY >= rowsClear)
         placeRow(lastRowY, cells.LastRow + 1);
 
+    // A centre line on the edge between two pages is marked on both.
     const int mx = W / 2, my = H / 2;
-    const bool vertical = cx0 < mx && mx < cx0 + window.StitchesAcross;
-    const bool horizontal = cy0 < my && my < cy0 + window.StitchesDown;
+    const bool vertical = 0 < mx && mx < W && cx0 <= mx && mx <= cells.LastColumn + 1;
+    const bool horizontal = 0 < my && my < H && cy0 <= my && my <= cells.LastRow + 1;
     const int xc = X0 + (mx - cx0) * c;
     const int yc = Y0 + (my - cy0) * c;
     // The "C" and the "L" overlap into one sign: the "L" a third of the "C"'s
@@ -268,12 +269,19 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
         lowest = std::max(lowest, signY + signHeight);
     }
     if (vertical && horizontal) {
+        // On a page's edge the star is cut at the grid: its arms stay off the numbers.
         SetPen(canvas, Red, c / 5, platform::PenStyle::Solid);
+        QPainter& painter = canvas.Painter();
+        const bool drawing = painter.isActive();
+        if (drawing)
+            painter.setClipRect(QRect(QPoint(X0, Y0), QPoint(xr, yb)));
         const int h = c / 2;
         Line(canvas, xc, yc - h, xc, yc + h);
         Line(canvas, xc - h, yc, xc + h, yc);
         Line(canvas, xc - h, yc - h, xc + h, yc + h);
         Line(canvas, xc - h, yc + h, xc + h, yc - h);
+        if (drawing)
+            painter.setClipping(false);
     }
     canvas.pen.Width = c / 20;
     return lowest;

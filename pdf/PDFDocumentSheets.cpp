@@ -222,9 +222,10 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
     if (cells.LastRow + 1 != lastRowNumber && lastRowY >= rowsClear)
         placeRow(lastRowY, cells.LastRow + 1);
 
+    // A centre line on the edge between two pages is marked on both.
     const int mx = W / 2, my = H / 2;
-    const bool vertical = cx0 < mx && mx < cx0 + w.StitchesAcross;
-    const bool horizontal = cy0 < my && my < cy0 + w.StitchesDown;
+    const bool vertical = 0 < mx && mx < W && cx0 <= mx && mx <= cells.LastColumn + 1;
+    const bool horizontal = 0 < my && my < H && cy0 <= my && my <= cells.LastRow + 1;
     const double xc = s.X0 + (mx - cx0) * c;
     const double yc = s.Y0 + (my - cy0) * c;
     double dx = pdf.TextWidth("C") / 3, dy = pdf.FontHeight() / 3;
@@ -277,13 +278,16 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
         lowest = std::max(lowest, signY + signHeight);
     }
     if (vertical && horizontal) {
+        // On a page's edge the star is cut at the grid: its arms stay off the numbers.
         pdf.SetPenColour(Red);
         pdf.SetLineWidth(c / 5);
+        pdf.ClipRectangle(s.X0, s.Y0, xr, yb);
         const double h = c / 2;
         Line(pdf, xc, yc - h, xc, yc + h);
         Line(pdf, xc - h, yc, xc + h, yc);
         Line(pdf, xc - h, yc - h, xc + h, yc + h);
         Line(pdf, xc - h, yc + h, xc + h, yc - h);
+        pdf.EndClip();
     }
     if (backStitchSheet) {
         pdf.SetLineWidth(c / 20);

@@ -460,8 +460,8 @@ struct PagedStitch {
 
 // Empty when the thread lies between its holes on the page: every pixel of
 // its colour within half its width (and a pixel of the picture and one of
-// the page) of the line, pressed against the fabric's edge where the line
-// runs along it, and reaching both holes.
+// the page) of the line, also where the line runs along the fabric's edge,
+// and reaching both holes.
 std::string ThreadOutOfPlace(const PagedStitch& c)
 {
     constexpr int32_t Fabric = 0xC8C8C8;
@@ -507,11 +507,9 @@ std::string ThreadOutOfPlace(const PagedStitch& c)
     const int cell = m.Width() / c.width / (c.holes ? 2 : 1);
     const double half = std::max(1, c.stitch.NumberOfThreads * (cell * c.count / 56 + 1)) * pixel / 2;
     const double slack = pixel + 1;
-    const auto side = [&](double lo, double hi, int from, int length, int inkLo, int inkHi) -> std::string {
-        // The line's extent, kept a half thread inside the picture.
-        const double keptLo = std::clamp(lo, from + half, from + length - half);
-        const double keptHi = std::clamp(hi, from + half, from + length - half);
-        if (inkLo < keptLo - half - slack || inkHi > keptHi + half + slack)
+    const auto side = [&](double lo, double hi, int inkLo, int inkHi) -> std::string {
+        // Centred on its line: along an edge, the half beyond it is cut off, not moved inward.
+        if (inkLo < lo - half - slack || inkHi > hi + half + slack)
             return "beyond the line";
         if (inkLo > lo + slack || inkHi < hi - slack)
             return "short of a hole";
@@ -519,11 +517,9 @@ std::string ThreadOutOfPlace(const PagedStitch& c)
     };
     const BackStitchData& b = c.stitch;
     const std::string h = side(picture.left() + std::min(b.StartX, b.EndX) * across,
-                               picture.left() + std::max(b.StartX, b.EndX) * across, picture.left(), picture.width(),
-                               ink.left(), ink.right() + 1);
+                               picture.left() + std::max(b.StartX, b.EndX) * across, ink.left(), ink.right() + 1);
     const std::string v = side(picture.top() + std::min(b.StartY, b.EndY) * down,
-                               picture.top() + std::max(b.StartY, b.EndY) * down, picture.top(), picture.height(),
-                               ink.top(), ink.bottom() + 1);
+                               picture.top() + std::max(b.StartY, b.EndY) * down, ink.top(), ink.bottom() + 1);
     if (h.empty() && v.empty())
         return {};
     return "across: " + (h.empty() ? std::string("right") : h) + ", down: " + (v.empty() ? std::string("right") : v);
@@ -549,6 +545,10 @@ TEST(MockupBackStitches, ThreadsFoundOutOfPlaceStayFixed)
         {"one thread from the right edge", {kPapers[2], 72, 301, 2, 28, 0, {301, 1, 298, 1, 0, Blue, 1, 0}}},
         {"a thread as wide as the picture", {kPapers[0], 50, 2, 2, 28, 0, {2, 0, 0, 0, 0, Blue, 3, 0}}},
         {"six threads from the corner", {kPapers[1], 96, 120, 80, 14, 1, {0, 0, 2, 2, 0, Blue, 6, 0}}},
+        {"two threads along the top edge", {kPapers[0], 96, 2, 2, 18, 0, {2, 0, 0, 0, 0, Blue, 2, 0}}},
+        {"six threads along the left edge", {kPapers[4], 96, 40, 30, 14, 0, {0, 5, 0, 10, 0, Blue, 6, 0}}},
+        {"one thread along the bottom edge of a narrow picture", {kPapers[0], 50, 69, 2, 8, 0, {1, 2, 0, 2, 0, Blue, 1, 0}}},
+        {"four threads along the bottom edge", {kPapers[3], 72, 60, 40, 18, 1, {3, 40, 9, 40, 0, Blue, 4, 0}}},
     };
     for (const Row& r : rows)
         EXPECT_EQ(ThreadOutOfPlace(r.c), "") << r.what;

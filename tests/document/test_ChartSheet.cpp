@@ -116,21 +116,47 @@ TEST(ChartSheet, StitchedBackgroundAndNoSimpleKey)
     EXPECT_EQ(page.Find("1").size(), 0u);   // no key numbers
 }
 
-TEST(ChartSheet, CentreOnAPageBoundaryIsOnNoPage)
+TEST(ChartSheet, CentreOnAPageBoundaryIsMarkedOnBothPages)
 {
+    // A 60 x 40 chart whose centre column 30 is the edge between two pages
+    // across, and whose centre row 20 the edge between two pages down: each
+    // page marks both centre lines, with their signs and the star where they
+    // cross, on the chart sheets and the back-stitch sheets alike.
     ChartFixture f;
-    f.Picture.SetSize(60, 30);   // centre column 30 is the first column of page 2
+    f.Picture.SetSize(60, 40);
     Sheet sheet{f};
-    for (int column : {0, 1}) {
-        RecordingPage page(PageW, PageH);
-        platform::Canvas canvas(&page, 96);
-        const SheetLayout L = sheet.Measure(canvas);
-        DrawChartSheet(canvas, PageW, PageH, 0, column, 30, 30, sheet.Source());
-        // Only the horizontal centre line (row 15) has its sign, beside the grid.
-        ASSERT_EQ(page.Find("C").size(), 1u) << column;
-        EXPECT_NE(page.Find("C").front().Y, L.T + L.KeyHeight);
-        EXPECT_TRUE(page.Has(QString("This is Page %1 of 2;    Row 1 of 1;    Column %1 of 2").arg(column + 1)));
-    }
+    struct Page {
+        int Row, Column, Across, Down;
+    };
+    for (const bool backStitches : {false, true})
+        for (const Page& p : {Page{0, 0, 30, 40}, Page{0, 1, 30, 40}, Page{0, 0, 60, 20}, Page{1, 0, 60, 20}}) {
+            SCOPED_TRACE(std::string(backStitches ? "back-stitch" : "chart") + " sheet, page row " +
+                         std::to_string(p.Row) + " column " + std::to_string(p.Column));
+            RecordingPage page(PageW, PageH);
+            platform::Canvas canvas(&page, 96);
+            const SheetLayout L = sheet.Measure(canvas);
+            const DocumentSource s = sheet.Source();
+            BackStitchCrossing crossing;
+            if (backStitches)
+                DrawBackStitchSheet(canvas, PageW, PageH, p.Row, p.Column, p.Across, p.Down, false, s, crossing);
+            else
+                DrawChartSheet(canvas, PageW, PageH, p.Row, p.Column, p.Across, p.Down, s);
+            const SheetWindow window{p.Row, p.Column, p.Across, p.Down};
+            const std::vector<RecordingPage::Text> signs = page.Find("C");
+            ASSERT_EQ(signs.size(), 2u);
+            const int band = L.T + L.KeyHeight;
+            EXPECT_EQ(std::count_if(signs.begin(), signs.end(), [&](const auto& t) { return t.Y == band; }), 1);
+            EXPECT_TRUE(SignsAwayFromTheirLines(page, L, s, window).empty());
+            EXPECT_TRUE(SignsOverNumbers(page).empty());
+            // The star: its diagonals cross at the centre.
+            const QPointF centre(L.X0 + (30 - window.Cx0()) * Cell, L.Y0 + (20 - window.Cy0()) * Cell);
+            EXPECT_EQ(std::count_if(page.Lines.begin(), page.Lines.end(),
+                                    [&](const QLineF& l) {
+                                        return l.dx() != 0 && l.dy() != 0 &&
+                                               QLineF(l.center(), centre).length() <= 1;
+                                    }),
+                      2);
+        }
 }
 
 TEST(ChartSheet, ColourAndMonochromeCells)

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <array>
 #include <map>
 
 namespace {
@@ -414,4 +415,37 @@ TEST_F(PDFDocumentPages, PageIndexNumbersEveryPageOnceInsideItsTile)
                         << where << ": " << n.Text.toStdString();
             }
         }
+}
+
+TEST_F(PDFDocumentPages, CentreOnAPageBoundaryIsMarkedOnBothPages)
+{
+    // A 60 x 40 chart split at its centre column 30, then at its centre row
+    // 20: every page writes both centre lines' signs and the star (count 10:
+    // 0.508 mm) where they cross, chart sheets and back-stitch sheets alike.
+    PDFChartFixture chart(60, 40);
+    chart.BackStitches.clear();   // no thread's line as wide as the star's
+    PDFDocument& document = Begin(chart, "centre.pdf");
+    // Each sheet begins a page of its own: the content is that page's.
+    const auto marked = [&](const char* what) {
+        EXPECT_EQ(Occurrences(pdf().Content, "(C) Tj"), 2u) << what;
+        EXPECT_TRUE(Has(pdf().Content, "1.44 w")) << what;
+    };
+    for (const auto& [across, down, pagesAcross, pagesDown] : {std::array{30, 40, 2, 1}, std::array{60, 20, 1, 2}}) {
+        SCOPED_TRACE("pages of " + std::to_string(across) + " x " + std::to_string(down));
+        document.Grid.StitchesAcross = across;
+        document.Grid.StitchesDown = down;
+        // The first page alone, then both: the last written is the second.
+        document.Grid.PagesAcross = document.Grid.PagesDown = 1;
+        document.WritePDFChartSheets();
+        marked("chart sheet 1");
+        document.Grid.PagesAcross = pagesAcross;
+        document.Grid.PagesDown = pagesDown;
+        document.WritePDFChartSheets();
+        marked("chart sheet 2");
+        document.WritePDFBackStitchSheets(0, 0, across, down, false);
+        marked("back-stitch sheet 1");
+        document.WritePDFBackStitchSheets(pagesDown - 1, pagesAcross - 1, across, down, false);
+        marked("back-stitch sheet 2");
+    }
+    End();
 }
