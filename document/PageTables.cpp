@@ -36,10 +36,21 @@ int32_t StitchedCount(const DocumentSource& source, int e)
 
 bool OwnThreadRow(const DocumentSource& source, int e)
 {
-    if (e < 0 || size_t(e) >= source.KeyXRef.size() || size_t(e) >= source.UsedThreads.size() ||
-        source.KeyXRef[size_t(e)].Kind != BlendXRef::Fabric)
+    if (e < 0 || size_t(e) >= source.KeyXRef.size() || size_t(e) >= source.UsedThreads.size())
         return false;
-    return !UnstitchedFabric(source, e) || StitchedCount(source, e) > 0;
+    if (UnstitchedFabric(source, e) && StitchedCount(source, e) == 0)
+        return false;
+    switch (source.KeyXRef[size_t(e)].Kind) {
+    case BlendXRef::Fabric:
+    case BlendXRef::Unknown:
+        return true;
+    default: {
+        // An entry whose range threads cannot be found is still stitched:
+        // it keeps its row, named as the key names it.
+        bool alone = false;
+        return EntryRangeThreads(source, e, alone).empty();
+    }
+    }
 }
 
 const DMCColourData* ThreadRowEntry(const DocumentSource& source, int32_t rangeIndex, int32_t keyIndex)

@@ -70,8 +70,9 @@ int32_t StitchedCount(const DocumentSource& source, int e);
 
 // Whether key entry e is a row of its own in the totals and the threads per
 // page: the fabric chosen by the user, which is no range thread whatever
-// thread shares its number or colour; left unstitched, only while its thread
-// is used.
+// thread shares its number or colour; a colour that is no thread of the range
+// ("Unknown"); any entry whose range threads cannot be found. The fabric left
+// unstitched is a row only while its thread is used.
 bool OwnThreadRow(const DocumentSource& source, int e);
 
 // The thread a row of the totals or the threads per page names: the key

@@ -87,7 +87,9 @@ TEST(DetailedKey, ThreadTotalsInBlendMode)
     DocumentSource s = f.Source();
     s.UseBlends = true;
     const std::vector<usedcolour> totals = ThreadTotals(s);
-    ASSERT_EQ(totals.size(), 4u);   // Ecru, 5, 310, 321: the unused and the fabric's thread left out
+    // Ecru, 5, 310, 321 and the colour of no range thread (the key's 820):
+    // the unused and the unstitched fabric's thread left out.
+    ASSERT_EQ(totals.size(), 5u);
     EXPECT_EQ(f.RangeThreads[size_t(totals[0].RangeIndex)].Number, "Ecru");
     EXPECT_EQ(totals[0].Count, 51 + 7);
     EXPECT_EQ(totals[0].UsedIndex, 5);

@@ -99,15 +99,16 @@ TEST(PageTables, RangeThreadsPerPageInBlendMode)
     PageTables t;
     CountPageStitches(t, s, Grid(30, 20));
     // Used: 321 (red alone), 310 (navy alone, which the key names 939), Ecru
-    // and 5 (in the green blend). The unstitched fabric uses no thread; the
-    // unknown blue none either. A thread used alone is named as its key entry.
+    // and 5 (in the green blend), and the blue of no range thread, a row of
+    // its own as the key names it (820). The unstitched fabric uses no thread.
+    // A thread used alone is named as its key entry.
     std::vector<std::string> rows;
     for (const blenddataxref& x : t.BlendComponents)
         rows.push_back(ThreadRowEntry(s, x.RangeIndex, x.InKey ? x.KeyIndex : -1)->Number);
-    EXPECT_EQ(rows, (std::vector<std::string>{"Ecru", "5", "321", "939"}));
-    ASSERT_EQ(t.PageRangeThreads.size(), 4u);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Ecru", "5", "321", "820", "939"}));
+    ASSERT_EQ(t.PageRangeThreads.size(), 5u);
     EXPECT_EQ(t.PageRangeThreads[0], (std::vector<bool>{true, false, true, false}));   // Ecru: green pages
-    EXPECT_EQ(t.PageRangeThreads[3], (std::vector<bool>{false, false, false, true}));  // navy's page
+    EXPECT_EQ(t.PageRangeThreads[4], (std::vector<bool>{false, false, false, true}));  // navy's page
     EXPECT_FALSE(t.BlendComponents[0].InKey);    // a blend makes neither thread a key entry
     EXPECT_TRUE(t.BlendComponents[2].InKey);
     EXPECT_EQ(t.BlendComponents[2].KeyIndex, 1);
@@ -116,11 +117,11 @@ TEST(PageTables, RangeThreadsPerPageInBlendMode)
     // not the range thread of its colour (3865).
     s.Background = true;
     CountPageStitches(t, s, Grid(30, 20));
-    ASSERT_EQ(t.BlendComponents.size(), 5u);
+    ASSERT_EQ(t.BlendComponents.size(), 6u);
     EXPECT_EQ(t.BlendComponents[1].RangeIndex, -1);
     EXPECT_EQ(ThreadRowEntry(s, -1, t.BlendComponents[1].KeyIndex)->Number, "White");
     EXPECT_EQ(t.BlendComponents[1].KeyIndex, 0);
-    EXPECT_EQ(CountThreadRows(s), 5);
+    EXPECT_EQ(CountThreadRows(s), 6);
 }
 
 namespace {
@@ -197,8 +198,9 @@ TEST(PageTables, FabricIsTheKeyEntryOnEveryTableWhateverThreadSharesItsNumberOrC
                 background ? std::vector<bool>{true, true, true, true} : std::vector<bool>{false, false, false, true};
             EXPECT_EQ(t.PageRangeThreads[at], pages);
             EXPECT_EQ(int(rows.size()), CountThreadRows(s));
-            // Ecru, 5 (the blend), 321 and 310 (alone) and the fabric: nothing else.
-            EXPECT_EQ(rows.size(), 5u) << testing::PrintToString(rows);
+            // Ecru, 5 (the blend), 321 and 310 (alone), the blue of no range
+            // thread and the fabric: nothing else.
+            EXPECT_EQ(rows.size(), 6u) << testing::PrintToString(rows);
 
             const std::vector<usedcolour> totals = ThreadTotals(s);
             ASSERT_EQ(totals.size(), rows.size());
@@ -273,7 +275,7 @@ TEST(PageTables, KeyTableLayout)
     const int plain = CountKeyPages(canvas, 7016, s);
     EXPECT_EQ(plain, 1);
     EXPECT_EQ(CountKeyPages(canvas, 7016, b), 2);
-    EXPECT_EQ(CountKeyPages(canvas, 100, b), 5 + 4);   // a row per page at least
+    EXPECT_EQ(CountKeyPages(canvas, 100, b), 5 + 5);   // a row per page at least
 }
 
 TEST(PageTables, PrintedPagesOfATable)

@@ -73,13 +73,16 @@ struct TableCase {
     std::vector<Stitch> Stitches;
     int Paper = 0;
     int Margin = 10;   // mm, each side
+    // The red entry's thread is no thread of the range, as after a change
+    // of range cancelled at the unknown colours: it is "Unknown" too.
+    bool RedUnknown = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const TableCase& c)
 {
     out << "range " << c.Range << ", fabric " << FabricNumbers[c.FabricNumber] << " colour " << std::hex
         << FabricColours[c.FabricColour] << std::dec << (c.Background ? ", stitched" : ", unstitched")
-        << (c.Blends ? ", blends" : "") << ", paper " << c.Paper << ", margins " << c.Margin << " mm, stitches";
+        << (c.Blends ? ", blends" : "") << (c.RedUnknown ? ", red unknown" : "") << ", paper " << c.Paper << ", margins " << c.Margin << " mm, stitches";
     for (const Stitch& s : c.Stitches)
         out << " {" << s.Entry << " x" << s.Threads << " " << s.X0 << "," << s.Y0 << "-" << s.X1 << "," << s.Y1
             << "}";
@@ -111,7 +114,8 @@ struct CaseChart {
         f.RangeBlends = {blend};
         const std::string number = FabricNumbers[c.FabricNumber];
         f.UsedThreads[0] = Thread(number, "Fabric " + number, fabric);
-        f.UsedThreads[1] = Thread(f.RangeThreads[0].Number, f.RangeThreads[0].Name, FixtureRed);
+        f.UsedThreads[1] = c.RedUnknown ? Thread("Unknown", "Unknown", FixtureRed)
+                                        : Thread(f.RangeThreads[0].Number, f.RangeThreads[0].Name, FixtureRed);
         f.UsedThreads[2] = Thread(f.RangeThreads[2].Number + " + " + f.RangeThreads[3].Number, "Two Threads Blend",
                                   FixtureGreen);
         f.UsedThreads[3] = Thread("Unknown", "Unknown", FixtureBlue);
@@ -121,6 +125,8 @@ struct CaseChart {
                      {BlendXRef::Blend, "Blend", "Blend 1", 0},
                      {BlendXRef::Unknown, "Unknown", "Unknown", 0},
                      {BlendXRef::RangeThread, f.RangeThreads[1].Name, f.RangeThreads[1].Number, 1}};
+        if (c.RedUnknown)
+            f.KeyXRef[1] = {BlendXRef::Unknown, "Unknown", "Unknown", 0};
         f.CountStitches();
         cells = f.UsedThreads[0].Count;
         for (const Stitch& s : c.Stitches) {
@@ -145,13 +151,15 @@ struct CaseChart {
         return e == 0 && !background ? f.UsedThreads[0].Count - cells : f.UsedThreads[size_t(e)].Count;
     }
 
-    // The totals' rows: the fabric as the key has it, each thread used alone
-    // with its entry's count, and each thread of the blend with half the blend's.
+    // The totals' rows: the fabric and each unknown colour as the key has
+    // them, each thread used alone with its entry's count, and each thread of
+    // the blend with half the blend's.
     std::vector<Row> ExpectedTotals(bool background) const
     {
         std::map<int, int32_t> threads;
         const int32_t blend = Stitched(2, background);
-        threads[0] += Stitched(1, background);
+        if (f.KeyXRef[1].Kind != BlendXRef::Unknown)
+            threads[0] += Stitched(1, background);
         threads[1] += Stitched(4, background);
         threads[2] += blend / 2 + 1;
         threads[3] += blend / 2 + 1;
@@ -164,6 +172,9 @@ struct CaseChart {
         }
         if (background || Stitched(0, background) > 0)
             rows.push_back({f.UsedThreads[0].Number, f.UsedThreads[0].Name, Stitched(0, background)});
+        for (int e = 1; e < int(f.KeyXRef.size()); ++e)
+            if (f.KeyXRef[size_t(e)].Kind == BlendXRef::Unknown)
+                rows.push_back({f.UsedThreads[size_t(e)].Number, f.UsedThreads[size_t(e)].Name, Stitched(e, background)});
         std::sort(rows.begin(), rows.end());
         return rows;
     }
@@ -239,6 +250,9 @@ void CheckTables(const TableCase& c)
         const std::vector<std::string> texts = Texts(sheet);
         printed.insert(printed.end(), texts.begin(), texts.end());
     }
+    // Each unknown colour's row names it, number and name.
+    const auto unknowns = std::count_if(expected.begin(), expected.end(), [](const Row& r) { return r.Name == "Unknown"; });
+    EXPECT_GE(std::count(printed.begin(), printed.end(), "Unknown"), 2 * unknowns) << testing::PrintToString(printed);
     const int keyPages = CountKeyPages(canvas, paper.Height, s);
     for (int page = 0; page < keyPages; ++page) {
         RecordingPage sheet(paper.Width, paper.Height);
@@ -269,7 +283,7 @@ rc::Gen<Stitch> GenStitch()
 {
     return rc::gen::exec([] {
         Stitch s;
-        s.Entry = *rc::gen::element(0, 1, 2, 4);
+        s.Entry = *rc::gen::inRange(0, 5);
         s.Threads = *rc::gen::inRange(1, 7);
         // Ends anywhere on the chart's corners, its edges included.
         s.X0 = *rc::gen::inRange(0, 41);
@@ -287,7 +301,9 @@ rc::Gen<Stitch> GenStitch()
 // The smallest cases the generator found, kept: the fabric whose number no
 // thread has was left out of the totals; the fabric of a thread's colour
 // took that thread's number and name; the fabric of a blend thread's colour
-// was counted with the blend's half.
+// was counted with the blend's half; the colours that are no thread of the
+// range, the chart's own and those a change of range left, were no row of
+// the totals nor of the threads per page.
 TEST(TablesAreTheKey, FoundCases)
 {
     const Stitch fabricStitch{0, 1, 0, 10, 20, 10};
@@ -298,6 +314,8 @@ TEST(TablesAreTheKey, FoundCases)
         {0, 0, 0, true, true, {}, 4, 10},                // a stitched fabric of B5200's colour
         {0, 6, 0, true, true, {}, 4, 25},                // a long fabric name shortened on a narrow page
         {2, 5, 3, false, false, {{4, 6, 40, 0, 40, 30}}, 1, 0},
+        {0, 0, 0, false, true, {}, 0, 10},   // the chart's own unknown blue
+        {1, 0, 0, false, true, {{3, 2, 0, 0, 10, 0}, {1, 1, 0, 5, 12, 5}}, 0, 10, true},   // Anchor after a cancelled change
     };
     for (const TableCase& c : cases)
         CheckTables(c);
@@ -314,6 +332,7 @@ RC_GTEST_PROP(TablesAreTheKey, EveryTableListsTheKeysEntries, ())
     c.Stitches = *rc::gen::resize(4, rc::gen::container<std::vector<Stitch>>(GenStitch()));
     c.Paper = *rc::gen::inRange(0, int(std::size(Papers)));
     c.Margin = *rc::gen::inRange(0, 31);
+    c.RedUnknown = *rc::gen::arbitrary<bool>();
     // The checks' failures are the case's, for RapidCheck to shrink.
     testing::TestPartResultArray failures;
     {
