@@ -493,8 +493,9 @@ void TOpenDialogueForm::fillFileList()
         FileListBox->clear();
         const QStringList files =
             // Pipes and devices are listed as the links to them are, and
-            // refused with the reason when chosen.
-            QDir(folder_).entryList(masks(), QDir::Files | QDir::System | QDir::NoDotAndDotDot,
+            // refused with the reason when chosen. A name that begins with a
+            // dot is listed too: a chart saved as ".draft" is the user's own.
+            QDir(folder_).entryList(masks(), QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                                     QDir::Name | QDir::IgnoreCase);
         const QIcon glyph = FileGlyph();
         for (const QString& file : files)

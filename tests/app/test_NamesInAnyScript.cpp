@@ -59,6 +59,13 @@ std::map<QString, QByteArray> Checksums(const QString& folder)
     return sums;
 }
 
+// The file a name typed in a save dialog of `extension` writes: the name, and
+// the extension after one dot.
+QString Written(const QString& name, const QString& extension)
+{
+    return name + (name.endsWith('.') ? "" : ".") + extension;
+}
+
 class NamesInAnyScriptTest : public ::testing::Test {
 public:
     void SetUp() override
@@ -106,6 +113,61 @@ public:
         ScriptOpenProject(dialogs, path);
         form->SystemDialogues = false;
         form->OpenProjectFileItem->trigger();
+    }
+
+    // Save Chart Image As under `textName` and Save Project File under
+    // `binaryName`, in a folder named `folderName`, then reopen both projects:
+    // what went wrong, or nothing when every file is the one named and each
+    // project reopens with its pictures.
+    QString SavedAndReopened(const QString& folderName, const QString& textName, const QString& binaryName)
+    {
+        form = std::make_unique<TPlanForm>();
+        dialogs.clear();
+        const QString folder = Folder(folderName);
+        const QString photo = folder + "/" + textName + ".jpg";
+        if (!Photograph(0).Image().save(photo))
+            return "photograph not written";
+        OpenPhotograph(photo);
+        const platform::Bitmap chart = form->ChartPicture(), highRes = form->HighResPicture;
+        if (highRes.Empty())
+            return "no high-resolution picture";
+
+        const auto before = Checksums(folder);
+        FileCommand(form->SaveChartImageAsItem, folder + "/" + textName);
+        const QString text = Written(textName, "bmp");
+        const QString textStem = text.chopped(4);
+        const QStringList textFiles = {text, textStem + ".bs", textStem + " High Res.bmp"};
+        FileCommand(form->SaveProjectFile1, folder + "/" + binaryName);
+        const QString binary = Written(binaryName, "bsb");
+        if (!dialogs.messages().empty())
+            return "saving told: " + dialogs.messages().front().Text;
+
+        const auto after = Checksums(folder);
+        for (const auto& [name, sum] : before)
+            if (!after.count(name) || after.at(name) != sum)
+                return "changed or removed: " + name;
+        QStringList added;
+        for (const auto& [name, sum] : after)
+            if (!before.count(name))
+                added << name;
+        added.sort();
+        QStringList expected = textFiles + QStringList{binary};
+        expected.sort();
+        if (added != expected)
+            return "written: " + added.join(" | ") + "; expected: " + expected.join(" | ");
+
+        for (const QString& project : {textStem + ".bs", binary}) {
+            ReopenProject(folder + "/" + project);
+            if (!dialogs.messages().empty())
+                return project + " told: " + dialogs.messages().front().Text;
+            if (!(form->ChartPicture() == chart))
+                return project + " reopened with another chart";
+            if (!(form->HighResPicture == highRes))
+                return project + " reopened with another high-resolution picture";
+        }
+        if (Checksums(folder).size() != after.size())
+            return "reopening wrote files";
+        return {};
     }
 
     QTemporaryDir root;
@@ -340,13 +402,6 @@ rc::Gen<std::vector<int>> NameGen()
     });
 }
 
-// The file a name typed in a save dialog of `extension` writes: the name, and
-// the extension after one dot.
-QString Written(const QString& name, const QString& extension)
-{
-    return name + (name.endsWith('.') ? "" : ".") + extension;
-}
-
 } // namespace
 
 // Generated names of charts and folders through the saves and opens of
@@ -372,42 +427,26 @@ RC_GTEST_FIXTURE_PROP(NamesInAnyScriptTest, GeneratedNamesAreKeptWhole, ())
     };
     RC_PRE(!ownKind(textName) && !ownKind(binaryName));
     RC_TAG(folderName.toStdString(), textName.toStdString(), binaryName.toStdString());
+    const QString fault = SavedAndReopened(folderName, textName, binaryName);
+    RC_ASSERT(fault.toStdString() == "");
+}
 
-    const QString folder = Folder(folderName);
-    const QString photo = folder + "/" + textName + ".jpg";
-    RC_ASSERT(Photograph(0).Image().save(photo));
-    OpenPhotograph(photo);
-    const platform::Bitmap chart = form->ChartPicture(), highRes = form->HighResPicture;
-    RC_ASSERT(!highRes.Empty());
-
-    const auto before = Checksums(folder);
-    FileCommand(form->SaveChartImageAsItem, folder + "/" + textName);
-    const QString text = Written(textName, "bmp");
-    const QString textStem = text.chopped(4);
-    const QStringList textFiles = {text, textStem + ".bs", textStem + " High Res.bmp"};
-    FileCommand(form->SaveProjectFile1, folder + "/" + binaryName);
-    const QString binary = Written(binaryName, "bsb");
-    RC_ASSERT(dialogs.messages().empty());
-
-    const auto after = Checksums(folder);
-    for (const auto& [name, sum] : before)
-        RC_ASSERT(after.count(name) && after.at(name) == sum);
-    QStringList added;
-    for (const auto& [name, sum] : after)
-        if (!before.count(name))
-            added << name;
-    added.sort();
-    QStringList expected = textFiles + QStringList{binary};
-    expected.sort();
-    RC_ASSERT(added == expected);
-
-    for (const QString& project : {textStem + ".bs", binary}) {
-        ReopenProject(folder + "/" + project);
-        RC_ASSERT(dialogs.messages().empty());
-        RC_ASSERT(form->ChartPicture() == chart);
-        RC_ASSERT(form->HighResPicture == highRes);
-    }
-    RC_ASSERT(Checksums(folder).size() == after.size());
+// Names generated once and kept: a project whose name begins with a dot.
+TEST_F(NamesInAnyScriptTest, NamesOnceFoundByGenerationAreKeptWhole)
+{
+    const struct {
+        const char* folder;
+        const char* text;
+        const char* binary;
+    } rows[] = {
+        {"a", "a", ".a"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(SavedAndReopened(QString::fromUtf8(row.folder), QString::fromUtf8(row.text),
+                                   QString::fromUtf8(row.binary))
+                      .toStdString(),
+                  "")
+            << row.folder << " / " << row.text << " / " << row.binary;
 }
 
 // A floss range whose file is named in other scripts is registered, chosen,
