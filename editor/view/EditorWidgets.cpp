@@ -2,8 +2,10 @@
 #include "platform/Colour.h"
 #include "platform/PixelFrame.h"
 #include "threads/ColourMaths.h"
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 EditorImage::EditorImage(QWidget* parent) : QWidget(parent)
@@ -114,15 +116,41 @@ void EditorStatusBar::SetColourPanel(bool on, int32_t background, bool darkBackg
     update();
 }
 
-void EditorStatusBar::paintEvent(QPaintEvent*)
+std::array<QRect, 5> EditorStatusBar::panels() const
 {
-    QPainter painter(this);
+    std::array<QRect, 5> rects;
     int left = 0;
     for (int i = 0; i < 5; ++i) {
         // A panel widens to its text where the designed width is too small for the font.
         const int width = i < 4 ? std::max(PanelWidths[i], fontMetrics().horizontalAdvance(texts_[size_t(i)]) + 6)
                                 : std::max(0, this->width() - left);
-        const QRect r(left, 0, width, height());
+        rects[size_t(i)] = QRect(left, 0, width, height());
+        left += width;
+    }
+    return rects;
+}
+
+int EditorStatusBar::textRoom(const QRect& panel) const
+{
+    return std::min(panel.right(), width() - 1) - panel.left() - 4;
+}
+
+QString EditorStatusBar::ShownText(int panel) const
+{
+    const QString& text = texts_[size_t(panel)];
+    const int room = textRoom(panels()[size_t(panel)]);
+    if (room <= 0)
+        return {};
+    return fontMetrics().horizontalAdvance(text) <= room ? text
+                                                         : fontMetrics().elidedText(text, Qt::ElideRight, room);
+}
+
+void EditorStatusBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const auto rects = panels();
+    for (int i = 0; i < 5; ++i) {
+        const QRect& r = rects[size_t(i)];
         platform::DrawFrameInside(painter, r, palette().mid().color());
         painter.setPen(palette().windowText().color());
         if (i == 4 && colourPanel_) {
@@ -130,8 +158,24 @@ void EditorStatusBar::paintEvent(QPaintEvent*)
             painter.setPen(QColor::fromRgb(platform::toQRgb(TextColourOn(background_, dark_))));
         }
         painter.setClipRect(r);
-        painter.drawText(r.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, texts_[size_t(i)]);
+        painter.drawText(r.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, ShownText(i));
         painter.setClipping(false);
-        left += width;
     }
+}
+
+// Resting on a panel whose text is cut shows the whole text.
+bool EditorStatusBar::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const auto rects = panels();
+    for (int i = 0; i < 5; ++i)
+        if (rects[size_t(i)].contains(help->pos()) && ShownText(i) != texts_[size_t(i)]) {
+            QToolTip::showText(help->globalPos(), texts_[size_t(i)], this, rects[size_t(i)]);
+            return true;
+        }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }

@@ -69,11 +69,20 @@ public:
     // Owner drawing of panel 4 with this background and text colour; off when not given.
     void SetColourPanel(bool on, int32_t background = 0, bool darkBackground = false);
     bool ColourPanel() const { return colourPanel_; }
+    // What a panel shows of its text: the text cut to the part of the panel
+    // inside the bar, ending in "…" where it is cut.
+    QString ShownText(int panel) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // Each panel's place; the last ones may reach past the bar's right edge.
+    std::array<QRect, 5> panels() const;
+    // The part of a panel that lies inside the bar, less its frame and indent.
+    int textRoom(const QRect& panel) const;
+
     std::array<QString, 5> texts_;
     bool colourPanel_ = false;
     int32_t background_ = 0;

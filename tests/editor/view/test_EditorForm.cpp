@@ -5,6 +5,8 @@
 #include "tests/support/DesktopFont.h"
 #include "tests/support/RulerNumbers.h"
 #include "tests/support/ScriptedResponder.h"
+#include "tests/support/WidgetInput.h"
+#include "editor/view/EditorWidgets.h"
 #include "conversion/ConversionOwner.h"
 #include "conversion/ThreadConversion.h"
 #include "platform/AppFolder.h"
@@ -19,6 +21,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
+#include <QToolTip>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -644,4 +648,43 @@ TEST(EditorForm, ToolsAndPalettesFitTheWindow)
                                   static_cast<QWidget*>(f->FabricColour)})
         EXPECT_FALSE(swatch->geometry().intersects(f->BlendPaletteTitle->geometry()));
     EXPECT_GE(f->BlendPalettePicture->y(), f->BlendPaletteTitle->y() + f->BlendPaletteTitle->height());
+}
+
+// On an editor narrower than its status bar's panels, resting on a tool
+// button with a long hint: the hint's panel shows it cut with "…" within the
+// window, and resting on the panel shows the whole hint.
+TEST(EditorForm, AHintCutByANarrowWindowEndsInAnEllipsisAndShowsWholeAsItsTip)
+{
+    EditorFixture f;
+    f.OpenAtZoom(5);
+    f->resize(420, 500);
+    ShowForInput(f.editor.get());
+    QToolButton* longest = nullptr;
+    for (QToolButton* button : f->findChildren<QToolButton*>())
+        if (button->isVisible() && (!longest || button->statusTip().size() > longest->statusTip().size()))
+            longest = button;
+    ASSERT_NE(longest, nullptr);
+    QTest::mouseMove(longest);
+    QEnterEvent enter(QPointF(2, 2), longest->mapTo(f.editor.get(), QPointF(2, 2)), longest->mapToGlobal(QPointF(2, 2)));
+    QCoreApplication::sendEvent(longest, &enter);
+
+    EditorStatusBar& bar = *f->StatusBar;
+    const QString hint = bar.Text(3);
+    ASSERT_EQ(hint.trimmed(), longest->statusTip().section('|', -1).trimmed());
+    const QString shown = bar.ShownText(3);
+    ASSERT_NE(shown, hint) << "the window is wide enough for the whole hint; make it narrower";
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    // The panel's text ends inside the bar.
+    int left = 0;
+    for (int i = 0; i < 3; ++i)
+        left += std::max(bar.fontMetrics().horizontalAdvance(bar.Text(i)) + 6, i == 2 ? 110 : 75);
+    EXPECT_LE(left + 2 + bar.fontMetrics().horizontalAdvance(shown), bar.width()) << shown.toStdString();
+
+    const QPoint onPanel(left + 10, bar.height() / 2);
+    QToolTip::hideText();
+    QHelpEvent rest(QEvent::ToolTip, onPanel, bar.mapToGlobal(onPanel));
+    QCoreApplication::sendEvent(&bar, &rest);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), hint);
+    QToolTip::hideText();
 }
