@@ -350,8 +350,13 @@ void TThreadMergeForm::SetupMergeDialog()
 
 void TThreadMergeForm::ArrangeImages()
 {
-    ModifiedView->move(OriginalView->x(), OriginalView->y() + OriginalView->height() + 24);
-    ModifiedLabel->move(ModifiedLabel->x(), ModifiedView->y() - 16);
+    // Each view stands below its caption at whatever height the desktop's font gives it.
+    for (QLabel* label : {OriginalLabel, ModifiedLabel, PixelLocationsLabel})
+        label->adjustSize();
+    OriginalView->move(OriginalView->x(), std::max(24, OriginalLabel->geometry().bottom() + 1));
+    ModifiedLabel->move(ModifiedLabel->x(), OriginalView->geometry().bottom() + 1 + 8);
+    ModifiedView->move(OriginalView->x(), std::max(OriginalView->geometry().bottom() + 1 + 24,
+                                                   ModifiedLabel->geometry().bottom() + 1));
     PixelLocationsView->move(ModifiedView->x() + ModifiedView->width() + 16, ModifiedView->y());
     PixelLocationsLabel->move(PixelLocationsView->x(), ModifiedLabel->y());
     // The find's view counts only while it shows: the views scroll no further than what they show.

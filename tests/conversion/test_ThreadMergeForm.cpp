@@ -1,5 +1,6 @@
 // The merge dialog driven headless through its controls.
 #include "tests/conversion/ThreadMergeFixtures.h"
+#include "tests/support/DesktopFont.h"
 #include "conversion/MergePictureView.h"
 #include "conversion/ThreadMerge.h"
 #include "threads/ColourSwatch.h"
@@ -367,4 +368,21 @@ TEST_F(MergeFormTest, DialogCommands)
     Open();
     form->CancelButton->click();
     EXPECT_EQ(form->result(), platform::mrCancel);
+}
+
+// At every desktop font the captions over the pictures stand clear of them:
+// no view covers a letter of its caption, descenders included.
+TEST_F(MergeFormTest, PictureCaptionsStandClearOfTheirViewsAtEveryFont)
+{
+    ForEachDesktopFont({9, 11, 13}, [&](int points, bool styleSheet) {
+        Open();
+        for (auto [label, view] : {std::pair{form->OriginalLabel, form->OriginalView},
+                                   std::pair{form->ModifiedLabel, form->ModifiedView},
+                                   std::pair{form->PixelLocationsLabel, form->PixelLocationsView}}) {
+            const QRect text = label->geometry();
+            EXPECT_GE(text.height(), label->fontMetrics().height()) << label->text().toStdString();
+            EXPECT_FALSE(text.intersects(view->geometry()))
+                << label->text().toStdString() << " at " << points << " pt" << (styleSheet ? " (style sheet)" : "");
+        }
+    });
 }
