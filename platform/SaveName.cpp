@@ -105,9 +105,12 @@ QString ShownName(const QString& name)
         return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO ||
                d == QChar::DirRLI || d == QChar::DirAN;
     });
-    // The isolate keeps the name's own order; the mark before it keeps a
-    // sentence that starts with the name reading left to right.
-    return rightToLeft ? QString(QChar(0x200E)) + QChar(0x2068) + name + QChar(0x2069) : name;
+    // A file's name reads as the file dialogs' name boxes show it: left to
+    // right, its words of another script each in their own order, so that
+    // "שלום.bmp" keeps its extension on the right. The isolate keeps it apart
+    // from the sentence; the mark before it keeps a sentence that starts with
+    // the name reading left to right.
+    return rightToLeft ? QString(QChar(0x200E)) + QChar(0x2066) + name + QChar(0x2069) : name;
 }
 
 QString ReplaceQuestionText(const QStringList& names)

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -330,9 +331,10 @@ TEST_F(NamesInAnyScriptTest, APicturesNameIsStoredToReadBackWhole)
     }
 }
 
-// The replace question names the file it asks about, and a name written right
-// to left is set apart from the sentence around it.
-TEST_F(NamesInAnyScriptTest, TheReplaceQuestionNamesTheFileInItsOwnDirection)
+// The replace question names the file it asks about, and a name with words
+// written right to left reads as the name box shows it, set apart from the
+// sentence around it.
+TEST_F(NamesInAnyScriptTest, TheReplaceQuestionNamesTheFileAsTheNameBoxShowsIt)
 {
     const QString folder = Folder("charts");
     Photograph(0).Image().save(folder + "/Aqua.jpg");
@@ -345,10 +347,19 @@ TEST_F(NamesInAnyScriptTest, TheReplaceQuestionNamesTheFileInItsOwnDirection)
     form->SaveChartImageAsItem->trigger();
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const QString question = dialogs.messages()[0].Text;
-    EXPECT_EQ(question, QString(QChar(0x200E)) + QChar(0x2068) + hebrew + ".bmp" + QChar(0x2069) +
-                            " already exists.\nDo you want to replace it?");
-    // The sentence reads left to right, the name inside it right to left.
-    EXPECT_FALSE(question.section('\n', 0, 0).isRightToLeft());
+    const QString line = question.section('\n', 0, 0);
+    EXPECT_EQ(line.simplified().remove(QChar(0x200E)).remove(QChar(0x2066)).remove(QChar(0x2069)),
+              hebrew + ".bmp already exists.");
+    // The sentence reads left to right, and the name as the name box shows
+    // it: its extension to the right of the Hebrew words.
+    EXPECT_FALSE(line.isRightToLeft());
+    QTextLayout layout(line);
+    layout.beginLayout();
+    const QTextLine shown = layout.createLine();
+    layout.endLayout();
+    const int extension = line.indexOf(".bmp") + 1;
+    for (int i = line.indexOf(hebrew); i < line.indexOf(hebrew) + hebrew.size(); ++i)
+        EXPECT_LT(shown.cursorToX(i), shown.cursorToX(extension)) << i;
     EXPECT_EQ(platform::ShownName("Blinds.bmp"), "Blinds.bmp");
 }
 
