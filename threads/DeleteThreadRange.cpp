@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
+#include "platform/PathText.h"
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -74,7 +75,7 @@ void TDeleteThreadRangeForm::FillRangeList()
 {
     RangeList->clear();
     for (size_t p = 0; p < Ranges.size(); ++p) {
-        QString text = platform::FromAnsi(Ranges[p].Title);
+        QString text = platform::QPath(platform::PathFromStored(Ranges[p].Title));
         if (int32_t(p) + 3 == CurrentRange)
             text += "  (Current - Can't Delete)";
         RangeList->addItem(text);

@@ -5,6 +5,7 @@
 #include "tests/support/TempAppFolder.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "platform/PathText.h"
 #include "threads/DeleteThreadRange.h"
 #include <QApplication>
 #include <QListWidget>
@@ -130,4 +131,18 @@ TEST_F(DeleteThreadRangeTest, TheNoteShowsWholeAtEveryDesktopFontSize)
         for (const QWidget* w : controls)
             EXPECT_TRUE(form.rect().contains(w->geometry())) << points << " pt";
     });
+}
+
+// Titles registered in any script are listed as the range menu shows them;
+// a title of 1252 letters reads as before.
+TEST_F(DeleteThreadRangeTest, TitlesInAnyScriptAreListedWhole)
+{
+    const QString titles[] = {QString::fromUtf8("חוטים"), QString::fromUtf8("Нити"), QString::fromUtf8("糸の色 🌼"),
+                              QString::fromUtf8("Café Perlé")};
+    Register(int(std::size(titles)), 3);
+    for (size_t i = 0; i < std::size(titles); ++i)
+        ini.WriteString("ThreadSettings", "RangeTitle" + std::to_string(i + 3),
+                        platform::StoredPath(platform::Utf8Path(titles[i])));
+    TDeleteThreadRangeForm form(nullptr);
+    EXPECT_EQ(Rows(form), QStringList({titles[0] + "  (Current - Can't Delete)", titles[1], titles[2], titles[3]}));
 }
