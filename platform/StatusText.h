@@ -25,7 +25,9 @@ public:
     // The width the form gave it (-1 where it has no fixed width).
     int DesignedWidth() const { return designed_; }
 
-    void SetText(const QString& text);
+    // `keptEnd`: the characters at the text's end that show whatever the
+    // room (a size or a count after a name); the text before them gives way.
+    void SetText(const QString& text, int keptEnd = 0);
     QString Text() const { return text_; }
 
     QSize sizeHint() const override;
@@ -46,6 +48,7 @@ private:
     void ShowText();
 
     QString text_;
+    int keptEnd_ = 0;
     QString widest_;
     int designed_ = -1;   // no fixed width
     QPointer<QWidget> watched_;   // the parent whose resizing may cut the label
