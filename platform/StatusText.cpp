@@ -21,13 +21,11 @@ void StatusText::SetWidest(int designed, const QString& widest)
     FitWidth();
 }
 
-void StatusText::SetText(const QString& text, int keptEnd)
+void StatusText::SetText(const QString& text)
 {
-    keptEnd = std::clamp(keptEnd, 0, int(text.size()));
-    if (text == text_ && keptEnd == keptEnd_)
+    if (text == text_)
         return;
     text_ = text;
-    keptEnd_ = keptEnd;
     ShowText();
     // The room it asks for follows the whole text, even where what shows of it is the same.
     if (designed_ < 0)
@@ -150,13 +148,7 @@ void StatusText::ShowText()
     const int room = std::max(shownWidth, 0) - 2 * margin() - Indent() - 1;
     const QFontMetrics metrics = fontMetrics();
     const bool fits = metrics.horizontalAdvance(text_) <= room;
-    QString shown = text_;
-    if (!fits) {
-        const QString end = text_.right(keptEnd_);
-        shown = metrics.elidedText(text_.left(text_.size() - keptEnd_), Qt::ElideRight,
-                                   std::max(0, room - metrics.horizontalAdvance(end))) +
-                end;
-    }
+    const QString shown = fits ? text_ : metrics.elidedText(text_, Qt::ElideRight, room);
     if (QLabel::text() != shown)
         QLabel::setText(shown);
     setToolTip(fits ? QString() : text_);

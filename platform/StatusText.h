@@ -25,9 +25,7 @@ public:
     // The width the form gave it (-1 where it has no fixed width).
     int DesignedWidth() const { return designed_; }
 
-    // `keptEnd`: the characters at the text's end that show whatever the
-    // room (a size or a count after a name); the text before them gives way.
-    void SetText(const QString& text, int keptEnd = 0);
+    void SetText(const QString& text);
     QString Text() const { return text_; }
 
     QSize sizeHint() const override;
@@ -48,7 +46,6 @@ private:
     void ShowText();
 
     QString text_;
-    int keptEnd_ = 0;
     QString widest_;
     int designed_ = -1;   // no fixed width
     QPointer<QWidget> watched_;   // the parent whose resizing may cut the label

@@ -57,8 +57,8 @@ TAddToLibraryForm::TAddToLibraryForm(QWidget* owner) : QDialog(owner)
     IncludeSizeCheckBox = new QCheckBox("Automatically Include Stitch Size in Name", this);
     IncludeSizeCheckBox->setGeometry(8, 278, 400, 20);
     IncludeSizeCheckBox->setChecked(true);
-    // The name as typed, with the size: a name longer than the window gives
-    // way with "…" before the size. OK and Cancel stand well below it: the name and the tick box above
+    // The name as typed, with the size: a name longer than the window ends in
+    // "…". OK and Cancel stand well below it: the name and the tick box above
     // it grow with the desktop's font.
     FullNameCaption = new platform::StatusText("Full Stitch Name:", this);
     FullNameCaption->setGeometry(8, 304, 481, 16);
@@ -97,9 +97,7 @@ std::string TAddToLibraryForm::EntryName() const
 
 void TAddToLibraryForm::ItemNameChange()
 {
-    // The size stays in sight after a long name: the name gives way.
-    const int sizeLength = IncludeSizeCheckBox->isChecked() ? int(platform::FromAnsi(" " + SizeText).size()) : 0;
-    FullNameCaption->SetText(platform::FromAnsi("Full " + ItemWord + " Name: " + EntryName()), sizeLength);
+    FullNameCaption->SetText(platform::FromAnsi("Full " + ItemWord + " Name: " + EntryName()));
 }
 
 void TAddToLibraryForm::SectionNameChange()
