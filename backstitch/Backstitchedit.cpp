@@ -99,8 +99,8 @@ void TBackStitchForm::CreateControls()
     Zoom100Button->setToolTip("Zoom 100%");
     Zoom100Button->setAutoRaise(true);
     PalettePanel = new QWidget(this);
-    CurrentPalletteCaption = new QLabel("Current Pallette", PalettePanel);
-    FullPalletteCaption = new QLabel("Full Pallette", PalettePanel);
+    CurrentPalletteCaption = new QLabel("Current Palette", PalettePanel);
+    FullPalletteCaption = new QLabel("Full Palette", PalettePanel);
     for (QLabel* l : {CurrentPalletteCaption, FullPalletteCaption}) {
         l->setAlignment(Qt::AlignCenter);
         l->setFrameStyle(QFrame::Panel | QFrame::Raised);

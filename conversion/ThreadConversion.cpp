@@ -597,9 +597,24 @@ void TThreadConversionForm::FitPanelArea()
     // As wide as the panel, with room for its scroll bar where the window is
     // too low for the panel at its tallest: the window keeps its size as the
     // weightings are shown, the pictures give way where the bar comes or goes.
-    const bool scrolls = tallestPanel_ > panelArea_->height();
-    const int bar = scrolls ? panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelArea_) : 0;
-    panelArea_->setFixedWidth(SettingsPanel->width() + bar);
+    const int extent = panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelArea_);
+    const int whole = SettingsPanel->width() + (tallestPanel_ > panelArea_->height() ? extent : 0);
+    // A window the screen keeps too narrow for the pictures beside the whole
+    // panel (a small screen, a large scale) keeps at least half its width
+    // for the pictures: the panel gives way down to the other half and
+    // scrolls sideways to each of its controls.
+    const int picturesWant = PicturesSize().width();
+    const int half = std::max(0, width() / 2);
+    const bool narrow = isVisible() && whole + picturesWant > width() && whole > half &&
+                        width() + 16 >= platform::RoomForWindow(this).width();
+    panelArea_->setHorizontalScrollBarPolicy(narrow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    panelArea_->setFixedWidth(narrow ? std::max(half, width() - picturesWant) : whole);
+}
+
+void TThreadConversionForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FitPanelArea();
 }
 
 void TThreadConversionForm::SetStatus(int panel, const QString& text)

@@ -194,6 +194,7 @@ public:
 protected:
     void reject() override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -213,6 +214,8 @@ private:
     void ArrangePictures();
     // The pane's size that shows both pictures whole.
     QSize PicturesSize() const;
+    // The panel's view as wide as the panel, or, in a window too narrow for
+    // the pictures beside it, sharing the width with them.
     void FitPanelArea();
     // Grows the window on opening to show both pictures and the whole panel, where the screen has room.
     void OpenRoomForPictures();

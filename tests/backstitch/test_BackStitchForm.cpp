@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -32,6 +33,8 @@
 #include <memory>
 #include <rapidcheck/gtest.h>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -373,6 +376,26 @@ TEST_F(BackStitchFormTest, ClosingTheWindowAsksBeforeDroppingWhatWasDrawn)
 TEST_F(BackStitchFormTest, LongThreadNamesShowWholeInThePalettes)
 {
     ExpectLongNamesWholeInThePalettes(*form, Green);
+}
+
+// Each palette is captioned above it, as the window's menus and hints name it.
+TEST_F(BackStitchFormTest, EachPaletteIsCaptionedAboveIt)
+{
+    form->resize(900, 600);
+    form->show();
+    QCoreApplication::processEvents();
+    const std::vector<std::pair<PaletteList*, std::string>> palettes{{form->CurrentPallette, "Current Palette"},
+                                                                     {form->FullPallette, "Full Palette"}};
+    for (const auto& [list, caption] : palettes) {
+        // The caption is the panel's label nearest above the list.
+        const QLabel* above = nullptr;
+        for (QLabel* label : form->PalettePanel->findChildren<QLabel*>())
+            if (label->isVisible() && label->geometry().bottom() <= list->geometry().top() &&
+                (!above || label->geometry().bottom() > above->geometry().bottom()))
+                above = label;
+        ASSERT_NE(above, nullptr) << caption;
+        EXPECT_EQ(above->text().toStdString(), caption);
+    }
 }
 
 TEST_F(BackStitchFormTest, ABlendsLongNameEndsInAnEllipsisInsideThePalette)

@@ -817,6 +817,86 @@ TEST(SmallScreenDialogs, StatusPanelsDrawTheirElidedTextsInsideTheWindow)
     }
 }
 
+namespace {
+
+// The view around a picture of the conversion dialog.
+QAbstractScrollArea* ViewOf(QWidget* picture)
+{
+    for (QWidget* w = picture->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+            return area;
+    return nullptr;
+}
+
+// Whether a control of the settings panel can be brought into sight: shown,
+// or shown once the panel's scroll bars are moved to it.
+bool Reachable(QWidget* control)
+{
+    if (InSight(control))
+        return true;
+    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            const int down = area->verticalScrollBar()->value(), across = area->horizontalScrollBar()->value();
+            area->ensureWidgetVisible(control, 0, 0);
+            Settle();
+            const bool shown = InSight(control);
+            area->verticalScrollBar()->setValue(down);
+            area->horizontalScrollBar()->setValue(across);
+            Settle();
+            return shown;
+        }
+    return false;
+}
+
+} // namespace
+
+// On a small screen the dialog takes the screen; its two pictures' views
+// share the room its controls leave: at least half the dialog's width, the
+// settings beside them scrolling to each of their controls, and the height
+// under the captions, neither view showing less of its picture than the other.
+TEST(SmallScreenDialogs, ConversionDialogsViewsShareTheRoomTheControlsLeave)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QSize original : {QSize(1000, 625), QSize(300, 200)}) {
+        SCOPED_TRACE(std::to_string(original.width()) + "x" + std::to_string(original.height()));
+        RangeOwner owner;
+        const std::unique_ptr<TThreadConversionForm> form =
+            OpenConversion(owner, Photograph(original.width(), original.height()));
+        EXPECT_TRUE(area.contains(form->frameGeometry()));
+        QAbstractScrollArea* originalView = ViewOf(form->OriginalPicture);
+        QAbstractScrollArea* convertedView = ViewOf(form->ConvertedPicture);
+        ASSERT_TRUE(originalView && convertedView);
+        const QWidget* pane = originalView->parentWidget();
+        const auto shownWhole = [](const QAbstractScrollArea* view, const QWidget* picture) {
+            return view->viewport()->width() >= picture->width() && view->viewport()->height() >= picture->height();
+        };
+        const bool whole =
+            shownWhole(originalView, form->OriginalPicture) && shownWhole(convertedView, form->ConvertedPicture);
+        if (!whole) {
+            EXPECT_GE(2 * pane->width() + 2, form->width())
+                << "the pictures' pane " << pane->width() << " wide in a dialog " << form->width() << " wide";
+            for (QAbstractScrollArea* view : {originalView, convertedView})
+                EXPECT_GE(view->width(), pane->contentsRect().width() - 16 - 2);
+            // The views reach down to the pane's bottom.
+            EXPECT_GE(convertedView->geometry().bottom(), pane->contentsRect().bottom() - 8);
+        }
+        // Neither shows less of its picture's height than the other, unless it shows it whole.
+        const std::pair<QAbstractScrollArea*, QWidget*> views[] = {{originalView, form->OriginalPicture},
+                                                                    {convertedView, form->ConvertedPicture}};
+        for (int i = 0; i < 2; ++i) {
+            const auto [view, picture] = views[i];
+            const QAbstractScrollArea* other = views[1 - i].first;
+            EXPECT_TRUE(view->viewport()->height() >= picture->height() || view->height() + 1 >= other->height())
+                << view->height() << " high beside " << other->height();
+        }
+        for (QWidget* w : form->SettingsPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                                   qobject_cast<QComboBox*>(w) || qobject_cast<QGroupBox*>(w))) {
+                EXPECT_TRUE(Reachable(w)) << Name(w).toStdString();
+            }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopFonts, DialogsOnScreen,
                          ::testing::Combine(::testing::Values(9, 10, 11, 12), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<FontWay>& info) {

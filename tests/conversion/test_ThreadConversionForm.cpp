@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -561,9 +562,15 @@ TEST_F(ConversionFormTest, PicturesFromTheirLeftAndTheWholePanelAtAnySize)
         form->resize(size);
         QCoreApplication::processEvents();
         EXPECT_GE(across(form->OriginalPicture).first, 0) << "the original picture shows from its left edge";
-        for (const QWidget* w :
-             {static_cast<const QWidget*>(form->SettingsPanel), static_cast<const QWidget*>(form->OKButton),
-              static_cast<const QWidget*>(form->HelpButton)}) {
+        // The panel's view inside the window; where the screen keeps the
+        // window too narrow for the whole panel it scrolls to each control.
+        auto* panelView = qobject_cast<QScrollArea*>(form->SettingsPanel->parentWidget()->parentWidget());
+        ASSERT_NE(panelView, nullptr);
+        EXPECT_GE(across(panelView).first, 0) << size.width() << " x " << size.height();
+        EXPECT_LE(across(panelView).second, form->width()) << size.width() << " x " << size.height();
+        for (QWidget* w : {static_cast<QWidget*>(form->OKButton), static_cast<QWidget*>(form->HelpButton)}) {
+            panelView->ensureWidgetVisible(w, 0, 0);
+            QCoreApplication::processEvents();
             EXPECT_GE(across(w).first, 0) << size.width() << " x " << size.height();
             EXPECT_LE(across(w).second, form->width()) << size.width() << " x " << size.height();
         }
