@@ -1,14 +1,18 @@
 // Change Chart Image Size as a user goes through it, from the menus and the
 // dialogs' own widgets: the area it adds to the chart is the chart's fabric
-// in every range and with every fabric.
+// in every range and with every fabric, and a size whose chart would pass the
+// memory the program keeps within is refused with that reason, the numbers
+// typed left as typed.
 #include "app/IncreaseSize.h"
 #include "app/StitchForm.h"
 #include "threads/FabricSelection.h"
+#include "platform/Bitmap.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
 #include "tests/app/WindowScripts.h"
 #include <QAction>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -162,4 +166,61 @@ RC_GTEST_PROP(ChartSizeChange, NewAreaIsTheFabricInAnyRange, ())
     const QStringList faults = BorderFaults(range, choice);
     RC_LOG() << faults.join("\n").toStdString();
     RC_ASSERT(faults.isEmpty());
+}
+
+// A chart of 10000 x 1000 stitches may grow to what the memory beside its
+// pictures holds, some 90 million stitches: 9500 x 10000 is more. The numbers
+// typed stay as typed while the user types them, and OK says why it refuses
+// them and leaves the chart as it was.
+TEST(ChartSizeChange, SizePastTheMemoryIsRefusedWithTheReason)
+{
+    QStringList faults;
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    dialogs.AllowMessages();
+    auto form = std::make_unique<TPlanForm>();
+    form->SystemDialogues = true;   // the system's open dialog answers the script
+    QImage wide(10000, 1000, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    ASSERT_TRUE(wide.save(folder.file("wide.png")));
+    dialogs.OpenFile(folder.file("wide.png"));
+    dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // kept at its full size
+    Choose(*form, "File|Open Chart Image", faults);
+    ASSERT_EQ(form->ChartPicture().Width(), 10000);
+    ASSERT_EQ(form->ChartPicture().Height(), 1000);
+    dialogs.clear();
+
+    QString typed, refusal;
+    bool stayedOpen = false;
+    dialogs.Modal([&](QDialog& d) {
+        auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
+        Show(s);
+        QLineEdit* width = s.WidthUpDown->findChild<QLineEdit*>();
+        QLineEdit* height = s.HeightUpDown->findChild<QLineEdit*>();
+        TypeInto(width, "5000");
+        TypeInto(height, "10000");
+        TypeInto(width, "9500");
+        typed = width->text() + " x " + height->text();
+        if (typed != "9500 x 10000") {
+            // A number changed behind the user's back is not one to accept.
+            QTest::mouseClick(s.CancelButton, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(s.OKButton, Qt::LeftButton);
+            stayedOpen = s.isVisible() && s.result() != platform::mrOk;
+            typed = width->text() + " x " + height->text();
+            for (const ScriptedResponder::Shown& m : dialogs.messages())
+                refusal += m.Text;
+            if (stayedOpen)
+                QTest::mouseClick(s.CancelButton, Qt::LeftButton);
+        }
+        s.hide();
+        return s.result();
+    });
+    Choose(*form, "Edit|Change Chart Image Size", faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    EXPECT_EQ(typed, "9500 x 10000") << "a number typed was changed";
+    EXPECT_TRUE(stayedOpen) << "OK took a size past the memory";
+    EXPECT_TRUE(refusal.contains("9500 x 10000") && refusal.contains("memory")) << refusal.toStdString();
+    EXPECT_EQ(form->ChartPicture().Width(), 10000);
+    EXPECT_EQ(form->ChartPicture().Height(), 1000);
 }
