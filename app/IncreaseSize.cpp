@@ -107,7 +107,6 @@ void TIncreaseSizeForm::InitialiseFromImage()
     // A picture larger than the usual limit keeps its size on offer, so OK
     // without a change never cuts it.
     const int largest = std::max({kLargestSize, SourcePicture.Width(), SourcePicture.Height()});
-    largestSide_ = largest;
     LargestPixels = std::max(LargestPixels, int64_t(SourcePicture.Width()) * SourcePicture.Height());
     WidthUpDown->setMaximum(largest);
     HeightUpDown->setMaximum(largest);
@@ -115,31 +114,36 @@ void TIncreaseSizeForm::InitialiseFromImage()
     TopLeftYUpDown->setRange(-largest, largest);
     WidthUpDown->setValue(SourcePicture.Width());
     HeightUpDown->setValue(SourcePicture.Height());
-    KeepWithinLargestPixels();
-    connect(WidthUpDown, &QSpinBox::valueChanged, this, &TIncreaseSizeForm::KeepWithinLargestPixels,
-            Qt::UniqueConnection);
-    connect(HeightUpDown, &QSpinBox::valueChanged, this, &TIncreaseSizeForm::KeepWithinLargestPixels,
-            Qt::UniqueConnection);
     OldImageX = OldImageY = 0;
     BackgroundSwatch->SetColour(BackgroundColour);
     CentreClick();
 }
 
-void TIncreaseSizeForm::KeepWithinLargestPixels()
+QString TIncreaseSizeForm::SizeRefusal() const
 {
     // A chart of more pixels would not fit the memory its pictures may take,
-    // nor open again once saved.
-    const auto most = [this](int other) {
-        return int(std::clamp<int64_t>(LargestPixels / std::max(other, 1), 1, largestSide_));
-    };
+    // nor open again once saved. Each number stays as the user typed it.
     const int width = WidthUpDown->value(), height = HeightUpDown->value();
-    WidthUpDown->setMaximum(most(height));
-    HeightUpDown->setMaximum(most(width));
+    if (int64_t(width) * height <= LargestPixels)
+        return {};
+    const auto most = [this](int other) { return std::max<int64_t>(LargestPixels / std::max(other, 1), 1); };
+    return QStringLiteral("A chart of %1 x %2 stitches needs more memory than the program keeps within for a "
+                          "chart and its pictures: beside the pictures this chart holds, a chart may have %3 "
+                          "stitches at most.\n\nWith a width of %1 the height may be %4 at most; with a height "
+                          "of %2 the width may be %5 at most.")
+        .arg(width)
+        .arg(height)
+        .arg(LargestPixels)
+        .arg(most(width))
+        .arg(most(height));
 }
 
 void TIncreaseSizeForm::DrawPreview()
 {
     const int width = WidthUpDown->value(), height = HeightUpDown->value();
+    // A size past the memory's limit is not drawn: OK refuses it, saying why.
+    if (!SizeRefusal().isEmpty())
+        return;
     platform::Bitmap& preview = PreviewPicture->Picture;
     preview = platform::Bitmap(width, height);
     platform::Canvas canvas(preview);
@@ -233,6 +237,10 @@ void TIncreaseSizeForm::OKButtonClick()
     // The size and place the boxes show are the ones applied, typed or not.
     for (QSpinBox* box : {WidthUpDown, HeightUpDown, TopLeftXUpDown, TopLeftYUpDown})
         static_cast<platform::NumberBox*>(box)->TakeTyped();
+    if (const QString refusal = SizeRefusal(); !refusal.isEmpty()) {
+        platform::MessageBox(refusal, "Warning", platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
     DrawPreview();
     done(platform::mrOk);
 }

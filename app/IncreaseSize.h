@@ -36,9 +36,10 @@ public:
     void OKButtonClick();
 
     platform::Bitmap SourcePicture;
-    // The most pixels the new picture may have, set before
-    // InitialiseFromImage: each size box goes only as far as the other one
-    // leaves (never below the picture's own size).
+    // The most pixels the new picture may have (never fewer than the
+    // picture's own), set before InitialiseFromImage. A width and height of
+    // more stay as typed: the preview is not drawn, and OK says why it
+    // refuses them.
     int64_t LargestPixels = platform::LargestFullSizeChartPixels;
     int32_t BackgroundColour = 0xFFFFFF;
     int32_t OldImageX = 0, OldImageY = 0;
@@ -57,7 +58,6 @@ public:
 
 private:
     void EnablePlacement(QSpinBox* box, bool enabled);
-    void KeepWithinLargestPixels();
-
-    int largestSide_ = 0;
+    // Why the width and height the boxes show make too large a chart; empty when they do not.
+    QString SizeRefusal() const;
 };

@@ -683,6 +683,10 @@ private:
     int64_t LargestNewChartPixels(int64_t workingBytes) const;
     // What the pictures the chart holds take (each once, the page index as a copy of the chart).
     int64_t HeldPictureBytes() const;
+    // The colour of the fabric the chart is stitched on: the fabric chosen,
+    // else the key's fabric entry, else the range's first thread (white
+    // without one). Area a command adds to the chart is this fabric.
+    int32_t ChartFabricColour() const;
 
 
     QScrollArea* scroll_ = nullptr;

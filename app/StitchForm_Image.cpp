@@ -298,6 +298,16 @@ int64_t TPlanForm::HeldPictureBytes() const
     return held;
 }
 
+int32_t TPlanForm::ChartFabricColour() const
+{
+    if (UserSelectsFabricColour)
+        return Catalogue.SelectedFabric.Colour;
+    if (FabricInKey && !UsedThreads.empty())
+        return UsedThreads[0].Colour;
+    // Without a fabric of its own the chart's colours are all range threads: so is the new area.
+    return Catalogue.RangeThreads.empty() ? 0xFFFFFF : Catalogue.RangeThreads[0].Colour;
+}
+
 int64_t TPlanForm::LargestNewChartPixels(int64_t workingBytes) const
 {
     // The chart, saved with the new picture, opens again.
@@ -324,7 +334,7 @@ void TPlanForm::ChangeChartImageSize1Click()
     TIncreaseSizeForm form(this);
     form.SourcePicture = ChartPicture();
     form.LargestPixels = LargestNewChartPixels(0);
-    form.BackgroundColour = Catalogue.RangeThreads.empty() ? 0xFFFFFF : Catalogue.RangeThreads[0].Colour;
+    form.BackgroundColour = ChartFabricColour();
     form.InitialiseFromImage();
     form.PickerColours = Catalogue.RangeThreads;
     if (platform::ShowModal(form) != platform::mrOk)

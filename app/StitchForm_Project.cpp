@@ -388,10 +388,11 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
     ApplyTextProject(Chart(), staged);
     // The text project keeps no picture from before the conversion; the
     // high-resolution picture it names was made from that picture (unless
-    // the user pasted another), so the chart can still be reverted to it.
+    // the user pasted another), so the chart can still be reverted to it,
+    // and converts again from where it lay on it when saved.
     if (OriginalImage.Loaded && OriginalPicture.Empty()) {
         OriginalPicture = HighResPicture;
-        OriginalFrame.Forget();
+        OriginalFrame.TakeBack(QSize(OriginalPicture.Width(), OriginalPicture.Height()), file.OriginalFrame);
     }
     if (file.Count) {
         const TextProjectFile::CountLine& c = *file.Count;

@@ -27,6 +27,12 @@ TextProjectSettings TextProjectSettingsOf(const ChartDocument& chart, const Char
     s.ImageHeight = chart.ChartPicture.Height();
     s.BackStitches = chart.BackStitches;
     s.OriginalImage = chart.OriginalImage;
+    // The text project keeps no picture from before the conversion: opened,
+    // the chart takes the high-resolution picture for it. The frame is kept
+    // when that is the picture it lies on.
+    if (chart.OriginalImage.Loaded && !chart.HighResPicture.Empty() && chart.OriginalPicture == chart.HighResPicture)
+        s.OriginalFrame =
+            chart.OriginalFrame.Record(QSize(chart.OriginalPicture.Width(), chart.OriginalPicture.Height()));
     s.Printout = chart.Printout;
     s.FabricCountText = choices.FabricCountText.empty() ? std::to_string(chart.Stitching.FabricCount)
                                                         : choices.FabricCountText;
@@ -73,6 +79,7 @@ BinaryProject BinaryProjectOf(const ChartDocument& chart, const ChartChoices& ch
     p.KeyXRef = chart.KeyXRef;
     p.HighResPicture = chart.HighResPicture;
     p.OriginalPicture = chart.OriginalPicture;
+    p.OriginalFrame = chart.OriginalFrame.Record(QSize(chart.OriginalPicture.Width(), chart.OriginalPicture.Height()));
     p.ChartPicture = chart.ChartPicture;
     p.PageIndexPicture = pageIndexPicture;
     p.BackStitches = chart.BackStitches;
@@ -158,7 +165,8 @@ void TakeBinaryProject(ChartDocument& chart, BinaryProject& p)
     chart.KeyXRef = std::move(p.KeyXRef);
     chart.HighResPicture = std::move(p.HighResPicture);
     chart.OriginalPicture = std::move(p.OriginalPicture);
-    chart.OriginalFrame.Forget();
+    chart.OriginalFrame.TakeBack(QSize(chart.OriginalPicture.Width(), chart.OriginalPicture.Height()),
+                                 p.OriginalFrame);
     chart.ChartPicture = p.ChartPicture;
     chart.EditorBaseImage = std::move(p.ChartPicture);
     chart.BackStitches = std::move(p.BackStitches);

@@ -60,6 +60,23 @@ void PictureFrame::Converted(QSize picture, QRect pixels)
     Place(pixels, Shown(picture).isEmpty() ? QRectF() : QRectF(OnPixels(Shown(picture))));
 }
 
+std::optional<PictureFrameRecord> PictureFrame::Record(QSize picture) const
+{
+    if (!known_ || picture.isEmpty())
+        return std::nullopt;
+    return PictureFrameRecord{picture, rect_, shown_};
+}
+
+void PictureFrame::TakeBack(QSize picture, const std::optional<PictureFrameRecord>& record)
+{
+    Forget();
+    if (record && !picture.isEmpty() && record->Picture == picture && PictureFrameProblem(*record).empty()) {
+        rect_ = record->Rect;
+        shown_ = record->Shown;
+        known_ = true;
+    }
+}
+
 platform::Bitmap PictureFrame::Source(const platform::Bitmap& picture, const platform::Bitmap& chart) const
 {
     const QSize size(picture.Width(), picture.Height());

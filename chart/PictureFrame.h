@@ -6,11 +6,13 @@
 // the chart. A conversion converts exactly this, the picture where the chart
 // shows it and the chart's own stitches elsewhere, so that it makes the chart
 // the user sees at the size its dialog shows; a revert forgets it.
+#include "common/PictureFrameRecord.h"
 #include "platform/Bitmap.h"
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
+#include <optional>
 
 class PictureFrame {
 public:
@@ -33,6 +35,14 @@ public:
     void Resize(QSize picture, QSize chart, QPoint at, QSize size);
     // A conversion made the chart of `pixels` (as Pixels gave them).
     void Converted(QSize picture, QRect pixels);
+
+    // What a project file keeps of the frame on a picture of `picture`
+    // size: nothing when the frame is forgotten or there is no picture.
+    std::optional<PictureFrameRecord> Record(QSize picture) const;
+    // The frame a project file kept, taken back for the picture of
+    // `picture` size it opened with; one kept for a picture of another
+    // size (or none kept: a file of old) leaves the frame forgotten.
+    void TakeBack(QSize picture, const std::optional<PictureFrameRecord>& record);
 
     // The picture a conversion starts from: the pixels of Pixels, from
     // `picture` where the chart shows it and elsewhere the stitches of

@@ -3,8 +3,10 @@
 // takes it from the main window; the reader fills a fresh one and the main
 // window takes it over only when the whole file has been read.
 #include "editor/model/EditorLists.h"
+#include "common/PictureFrameRecord.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ inline constexpr int32_t NewestBinaryProjectVersion = 3;
 // start point's x and y follow as three int32. A file of old reads with the
 // text's start point where its stitches begin.
 inline constexpr size_t TextPlacementAt = 67;
+
+// The picture frame at the start of the 512 bytes that end a version-2 file:
+// a flag byte (1), the picture's width and height (int32) and the frame's
+// rectangle and shown part (x, y, width, height, each a double).
+inline constexpr size_t FrameBytes = 1 + 2 * 4 + 8 * 8;
 
 struct BinaryProject {
     int32_t Version = BinaryProjectVersion;        // as stored in the file
@@ -72,6 +79,9 @@ struct BinaryProject {
     EditorLists Editor;                            // 37 to 47
     bool UserSelectsFabricColour = false;          // 48
     DMCColourData SelectedFabric;                  // 49: Number, Name and Colour
+    // In the zero bytes that end a version-2 file, which files of old leave
+    // 0 (no frame): where the chart lies on OriginalPicture.
+    std::optional<PictureFrameRecord> OriginalFrame;
     // Version 3 on.
     int32_t EditorForeColour = 0;                  // 50
     int32_t EditorBackColour = 0xFFFFFF;

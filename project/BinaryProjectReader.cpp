@@ -382,8 +382,21 @@ void ReadBody(ByteReader& r, BinaryProject& p)
         p.SelectedFabric.Name = r.Text(80);
         p.SelectedFabric.Colour = r.Int();
     }
-    if (p.Version <= 2)
+    if (p.Version <= 2) {
+        // The picture frame, in the zero bytes that end the file; a file of
+        // old holds none (or ends here).
+        if (r.Remaining() >= qint64(FrameBytes) && r.Flag()) {
+            PictureFrameRecord f;
+            const int32_t width = r.Int(), height = r.Int();
+            f.Picture = QSize(width, height);
+            for (QRectF* rect : {&f.Rect, &f.Shown}) {
+                const double x = r.Double(), y = r.Double(), w = r.Double(), h = r.Double();
+                *rect = QRectF(x, y, w, h);
+            }
+            p.OriginalFrame = f;
+        }
         return;
+    }
     p.EditorForeColour = r.Int();                                        // 50
     p.EditorBackColour = r.Int();
     p.EditorColoursUnset = r.Flag();
@@ -555,6 +568,8 @@ void CheckValues(const BinaryProject& p)
     refuse(BoundProblem("the current range", p.CurrentRange, 0, std::max(double(p.RangeFiles.size()) - 1, 0.0)));
     if (p.UserSelectsFabricColour)
         refuse(BoundProblem(bounds::Colour, p.SelectedFabric.Colour));
+    if (p.OriginalFrame)
+        refuse(PictureFrameProblem(*p.OriginalFrame));
     refuse(EditorProblem(p.Editor));
 }
 

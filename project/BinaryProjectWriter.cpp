@@ -276,7 +276,19 @@ void WriteBinaryProject(ByteWriter& w, const BinaryProject& p)
         w.Text(p.SelectedFabric.Name, 80);
         w.Int(p.SelectedFabric.Colour);
     }
-    w.Zeros(512);
+    // The 512 zero bytes that end the file begin with the picture frame, when there is one.
+    size_t frameBytes = 0;
+    if (p.OriginalFrame) {
+        const PictureFrameRecord& f = *p.OriginalFrame;
+        w.Flag(true);
+        w.Int(f.Picture.width());
+        w.Int(f.Picture.height());
+        for (const QRectF& r : {f.Rect, f.Shown})
+            for (double v : {r.x(), r.y(), r.width(), r.height()})
+                w.Double(v);
+        frameBytes = FrameBytes;
+    }
+    w.Zeros(512 - frameBytes);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The bytes of a binary project file of version 2: the header, items 1 to 49
-// and 512 zero bytes. The version-3 part is never written.
+// and 512 bytes, zero but for the picture frame at their start when the chart
+// has one. The version-3 part is never written.
 #include "project/BinaryProject.h"
 #include <string>
 

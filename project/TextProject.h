@@ -3,6 +3,7 @@
 // settings its writer takes from the main window, and what its reader found,
 // each line's values kept apart until the whole file has been read.
 #include "editor/model/EditorLists.h"
+#include "common/PictureFrameRecord.h"
 #include "common/Stitchstructures.h"
 #include <array>
 #include <optional>
@@ -16,6 +17,9 @@ struct TextProjectSettings {
     int32_t ImageHeight = 0;
     std::vector<BackStitchData> BackStitches;
     originalimagefile OriginalImage;
+    // Where the chart lies on the high-resolution picture, when a crop or a
+    // change of size moved it there: written only with that picture.
+    std::optional<PictureFrameRecord> OriginalFrame;
     printout Printout;
     std::string FabricCountText = "14";    // the texts of the count choices
     std::string ChartCountText = "10";
@@ -64,6 +68,7 @@ struct TextProjectFile {
         std::string FileName;
     };
     std::optional<OriginalLine> Original;
+    std::optional<PictureFrameRecord> OriginalFrame;   // the PictureFrame line
 
     std::optional<std::string> Title, ImageCopyright, ChartCopyright;
 

@@ -110,6 +110,16 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         Refuse(BoundProblem(bounds::ScaleFactor, o.ScaleFactor));
         o.FileName = platform::PathFromStored(RestOfLine(c));   // read whole, so that a path holding a comma survives
         file.Original = o;
+    } else if (Starts(line, "PictureFrame")) {
+        PictureFrameRecord f;
+        const int32_t width = c.Integer(bounds::WholeNumber, 0), height = c.Integer(bounds::WholeNumber, 0);
+        f.Picture = QSize(width, height);
+        for (QRectF* rect : {&f.Rect, &f.Shown}) {
+            const double x = c.Real(0), y = c.Real(0), w = c.Real(0), h = c.Real(0);
+            *rect = QRectF(x, y, w, h);
+        }
+        Refuse(PictureFrameProblem(f));
+        file.OriginalFrame = f;
     } else if (Starts(line, "Title")) {
         file.Title = RestOfLine(c);
     } else if (Starts(line, "ImageCopyright")) {
@@ -254,6 +264,7 @@ bool ReadsAsTextProject(const std::vector<std::string>& lines)
 {
     static const char* const keys[] = {"Stitch",
                                        "OriginalImageFile",
+                                       "PictureFrame",
                                        "Title",
                                        "ImageCopyright",
                                        "ChartCopyright",

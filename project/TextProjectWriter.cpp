@@ -3,6 +3,7 @@
 #include "project/TextProjectReader.h"
 #include "platform/Numbers.h"
 #include "platform/PathText.h"
+#include <charconv>
 
 namespace {
 
@@ -20,6 +21,15 @@ std::string Flag(bool value)
 std::string Real(double value)
 {
     return platform::FloatToStrPoint(value);
+}
+
+// A real that reads back as the same double: the picture frame is taken
+// back only as it was written.
+std::string ExactReal(double value)
+{
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
 }
 
 // The key, then a comma before each value.
@@ -48,6 +58,8 @@ void AddHeader(const TextProjectSettings& s, std::vector<std::string>& lines)
         "# Stitch,[Stitch Start x], [Stitch Start y], [Stitch End x], [Stitch End y], [RGB colour of "
         "stitch],[Optional number of threads in Backstitch]",
         "# OriginalImageFile,[offsetx],[offsety],[scalefactor],[originalimagefilefilename]",
+        "# PictureFrame,[original image width],[height],[chart's rectangle on it: left],[top],[width],[height],[part "
+        "of the image the chart shows: left],[top],[width],[height]",
         "# Title,[title text]",
         "# ImageCopyright,[image copyright text]",
         "# ChartCopyright,[chart copyright text]",
@@ -91,6 +103,15 @@ void AddChartLines(const TextProjectSettings& s, std::vector<std::string>& lines
     if (s.OriginalImage.Loaded)
         lines.push_back(Line("OriginalImageFile", {Int(s.OriginalImage.OffsetX), Int(s.OriginalImage.OffsetY),
                                                    Real(s.OriginalImage.ScaleFactor), platform::StoredPath(s.OriginalImage.FileName)}));
+    if (s.OriginalImage.Loaded && s.OriginalFrame) {
+        const PictureFrameRecord& f = *s.OriginalFrame;
+        const QRectF& r = f.Rect;
+        const QRectF& shown = f.Shown;
+        lines.push_back(Line("PictureFrame",
+                             {Int(f.Picture.width()), Int(f.Picture.height()), ExactReal(r.x()), ExactReal(r.y()),
+                              ExactReal(r.width()), ExactReal(r.height()), ExactReal(shown.x()), ExactReal(shown.y()),
+                              ExactReal(shown.width()), ExactReal(shown.height())}));
+    }
     const printout& p = s.Printout;
     lines.push_back(Line("Title", {p.Title}));
     lines.push_back(Line("ImageCopyright", {p.ImageCopyright}));

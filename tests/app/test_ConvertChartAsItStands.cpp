@@ -349,3 +349,93 @@ TEST(ConvertChartAsItStands, GrownThenConvertedSmallerReopensInBothForms)
         EXPECT_NEAR(again->OriginalImage.ScaleFactor, highRes.ScaleFactor, 1e-6);
     }
 }
+
+namespace {
+
+// What Convert offers and makes: the size the dialog shows and the picture it converts.
+struct Offer {
+    QString Shown;
+    platform::Bitmap Converted;
+};
+
+Offer ConversionOffered(TPlanForm& form, ScriptedResponder& dialogs, QStringList& faults)
+{
+    Offer offer;
+    dialogs.Modal([&offer](QDialog& d) {
+        auto& c = dynamic_cast<TThreadConversionForm&>(d);
+        Show(c);
+        WithoutDithering(c);
+        offer.Shown = c.ImageWidth->text() + " W x " + c.ImageHeight->text() + " H";
+        offer.Converted = c.ConvertedPicture->Picture;
+        QTest::mouseClick(c.CancelButton, Qt::LeftButton);
+        c.hide();
+        return c.result();
+    });
+    Choose(form, "Edit|Convert Picture to Thread Colours", faults);
+    return offer;
+}
+
+}   // namespace
+
+// A chart cropped or resized, saved as a text and as a binary project and
+// opened again in a fresh window, converts as it did before the save: the
+// same size offered, the same picture made.
+TEST(ConvertChartAsItStands, ReopenedProjectsConvertAsBeforeTheSave)
+{
+    const struct {
+        const char* Name;
+        std::vector<Step> Steps;
+    } rows[] = {
+        {"larger, centred", {{std::nullopt, {119, 82}, std::nullopt}}},
+        {"cropped", {{QRect(10, 5, 50, 35), {}, {}}}},
+        {"cropped, then larger", {{QRect(10, 5, 50, 35), {}, {}}, {std::nullopt, {70, 55}, std::nullopt}}},
+        {"cut at the left, grown below", {{std::nullopt, {90, 70}, QPoint(-5, 3)}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        QStringList faults;
+        TempAppFolder folder{true};
+        ScriptedResponder dialogs;
+        auto form = std::make_unique<TPlanForm>();
+        form->SystemDialogues = true;
+        const platform::Bitmap photo = Photo(2 * 99, 2 * 62);
+        photo.Image().save(folder.file("meadow.png"));
+        OpenConverted(*form, dialogs, folder.file("meadow.png"), 99, faults);
+        for (const Step& step : row.Steps) {
+            if (step.Kept) {
+                const QRect kept = *step.Kept;
+                dialogs.Modal([&](QDialog& d) {
+                    auto& c = dynamic_cast<TCropChartImageForm&>(d);
+                    Show(c);
+                    QTest::mousePress(c.OriginalPicture, Qt::LeftButton, {}, kept.topLeft());
+                    const QPoint end(kept.x() + kept.width(), kept.y() + kept.height());
+                    QTest::mouseMove(c.OriginalPicture, end);
+                    QTest::mouseRelease(c.OriginalPicture, Qt::LeftButton, {}, end);
+                    QTest::mouseClick(c.OKButton, Qt::LeftButton);
+                    c.hide();
+                    return c.result();
+                });
+                Choose(*form, "Edit|Crop Chart Image", faults);
+            } else {
+                ChangeSize(*form, dialogs, step, faults);
+            }
+        }
+        const Offer before = ConversionOffered(*form, dialogs, faults);
+        dialogs.AllowMessages();
+        for (const char* saveAs : {"File|Save Project File", "File|Save Chart Image As"}) {
+            SCOPED_TRACE(saveAs);
+            const bool binary = QString(saveAs).endsWith("Project File");
+            dialogs.SaveFile(folder.file(binary ? "meadow.bsb" : "meadow.bmp"));
+            Choose(*form, saveAs, faults);
+            auto again = std::make_unique<TPlanForm>();
+            ScriptOpenProject(dialogs, folder.file(binary ? "meadow.bsb" : "meadow.bs"));
+            Choose(*again, "File|Open Project File", faults);
+            EXPECT_EQ(again->ChartPicture(), form->ChartPicture());
+            const Offer after = ConversionOffered(*again, dialogs, faults);
+            EXPECT_EQ(after.Shown, before.Shown);
+            EXPECT_TRUE(after.Converted == before.Converted) << "the reopened chart converts to another picture";
+        }
+        dialogs.DropUnused();
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+}

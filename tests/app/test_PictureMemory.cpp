@@ -449,6 +449,11 @@ public:
         if (auto* size = dynamic_cast<TIncreaseSizeForm*>(&dialog)) {
             size->HeightUpDown->setValue(ResizeHeight);
             size->OKButton->click();
+            // A size past the memory is refused with the reason: then the largest height that fits.
+            if (size->result() != platform::mrOk) {
+                size->HeightUpDown->setValue(int(size->LargestPixels / size->WidthUpDown->value()));
+                size->OKButton->click();
+            }
             return size->result();
         }
         if (auto* editor = dynamic_cast<TImageEditorForm*>(&dialog); editor && FillInEditor) {

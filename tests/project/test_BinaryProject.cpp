@@ -509,3 +509,38 @@ TEST(BinaryProjectReader, ValuesThatCannotBeDrawnAreRefused)
         EXPECT_EQ(r.RangeTitle, "untouched");
     }
 }
+
+// The picture frame lies in the zero bytes that end the file: it reads back
+// exactly as written, the file keeps its length, and a file of old (its tail
+// zero, or no tail at all) reads without one. A frame no chart makes is refused.
+TEST(BinaryProjectFile, PictureFrameLiesInBytesOldFilesLeaveZero)
+{
+    BinaryProject p = SampleProject();
+    const PictureFrameRecord frame{QSize(198, 124), QRectF(-10.000000000000002, 0.1 + 0.2, 238.00000000000003, 1.0 / 3),
+                                   QRectF(0, 0.30000000000000004, 198, 1e-7)};
+    const std::string old = BinaryProjectBytes(p);
+    p.OriginalFrame = frame;
+    const std::string stored = BinaryProjectBytes(p);
+    EXPECT_EQ(stored.size(), old.size());
+    TempAppFolder folder;
+    BinaryProject r;
+    ASSERT_EQ(ReadBytes(folder, stored, r), BinaryReadResult::Read);
+    ASSERT_TRUE(r.OriginalFrame);
+    EXPECT_EQ(r.OriginalFrame->Picture, frame.Picture);
+    for (const auto& [read, written] : {std::pair{r.OriginalFrame->Rect, frame.Rect}, std::pair{r.OriginalFrame->Shown, frame.Shown}}) {
+        EXPECT_EQ(read.x(), written.x());
+        EXPECT_EQ(read.y(), written.y());
+        EXPECT_EQ(read.width(), written.width());
+        EXPECT_EQ(read.height(), written.height());
+    }
+    for (const std::string& without : {old, Body(p)}) {
+        BinaryProject none;
+        ASSERT_EQ(ReadBytes(folder, without, none), BinaryReadResult::Read);
+        EXPECT_FALSE(none.OriginalFrame);
+    }
+    p.OriginalFrame->Rect.setWidth(std::nan(""));
+    EXPECT_EQ(ReadBytes(folder, BinaryProjectBytes(p), r), BinaryReadResult::Damaged);
+    p.OriginalFrame = frame;
+    p.OriginalFrame->Picture = QSize(0, 124);
+    EXPECT_EQ(ReadBytes(folder, BinaryProjectBytes(p), r), BinaryReadResult::Damaged);
+}

@@ -206,8 +206,8 @@ TEST(TextProjectFile, EmptyTextsReadBackAsSaved)
 TEST(TextProjectWriter, PlainChartHasTheFifteenChartLines)
 {
     const std::vector<std::string> lines = TextProjectLines(PlainChart(), EditorLists(), "");
-    // 30 header lines, 14 editor documentation lines, the note on the last line and the last line
-    EXPECT_EQ(lines.size() - ChartLines(lines).size(), 46u);
+    // 31 header lines, 14 editor documentation lines, the note on the last line and the last line
+    EXPECT_EQ(lines.size() - ChartLines(lines).size(), 47u);
     EXPECT_EQ(lines[0], "# Ostravellinor Cross Stitch Project File");
     EXPECT_EQ(lines.back(), "# End of project file");
     EXPECT_EQ(lines[1], "# Image Filename = /charts/Roses.bmp");
@@ -672,4 +672,35 @@ TEST(TextProjectApply, BackStitchThreads)
     EXPECT_EQ(key[2].Name, "Not Available");
     EXPECT_EQ(key[2].AnchorNumber, "Not Available");
     EXPECT_EQ(key[2].Colour, 0x123456);
+}
+
+// The picture frame of a chart cropped or resized on its high-resolution
+// picture reads back exactly as written, beside that picture only; a file of
+// old has none, and a frame no chart makes is refused.
+TEST(TextProjectFile, PictureFrameReadsBackExactly)
+{
+    TextProjectSettings s = PlainChart();
+    s.OriginalImage = {3, -4, 2.5, "/charts/hi res.bmp", true, false};
+    const PictureFrameRecord frame{QSize(198, 124), QRectF(-10.000000000000002, 0.1 + 0.2, 238.00000000000003, 1.0 / 3),
+                                   QRectF(0, 0.30000000000000004, 198, 1e-7)};
+    s.OriginalFrame = frame;
+    const TextProjectFile f = Read(TextProjectLines(s, EditorLists(), ""));
+    ASSERT_TRUE(f.OriginalFrame);
+    EXPECT_EQ(f.OriginalFrame->Picture, frame.Picture);
+    for (const auto& [read, written] : {std::pair{f.OriginalFrame->Rect, frame.Rect}, std::pair{f.OriginalFrame->Shown, frame.Shown}}) {
+        EXPECT_EQ(read.x(), written.x());
+        EXPECT_EQ(read.y(), written.y());
+        EXPECT_EQ(read.width(), written.width());
+        EXPECT_EQ(read.height(), written.height());
+    }
+
+    s.OriginalImage.Loaded = false;   // no high-resolution picture: no frame written
+    EXPECT_FALSE(Read(TextProjectLines(s, EditorLists(), "")).OriginalFrame);
+    EXPECT_FALSE(Read(TextProjectLines(PlainChart(), EditorLists(), "")).OriginalFrame);
+
+    for (const char* line : {"PictureFrame,198,124,0,0,NAN,10,0,0,1,1", "PictureFrame,198,124,0,0,0,10,0,0,1,1",
+                             "PictureFrame,0,124,0,0,5,10,0,0,1,1", "PictureFrame,198,124,1e300,0,5,10,0,0,1,1"}) {
+        SCOPED_TRACE(line);
+        EXPECT_THROW(Read({line}), ProjectFormatError);
+    }
 }

@@ -1,0 +1,226 @@
+// Change Chart Image Size as a user goes through it, from the menus and the
+// dialogs' own widgets: the area it adds to the chart is the chart's fabric
+// in every range and with every fabric, and a size whose chart would pass the
+// memory the program keeps within is refused with that reason, the numbers
+// typed left as typed.
+#include "app/IncreaseSize.h"
+#include "app/StitchForm.h"
+#include "threads/FabricSelection.h"
+#include "platform/Bitmap.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
+#include "tests/app/WindowScripts.h"
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString kRanges[] = {"DMC Cotton Floss", "DMC Monochrome Floss", "Anchor Floss"};
+
+// How the fabric is chosen in "Select Fabric Colour": a row of the fabric
+// list, a row of the range's threads, or a colour typed in as a new one.
+struct FabricChoice {
+    enum Kind { FabricList, ThreadList, NewColour } How;
+    int Row = 0;                 // of the list
+    QRgb Colour = 0;             // the new colour
+};
+
+std::ostream& operator<<(std::ostream& os, const FabricChoice& c)
+{
+    if (c.How == FabricChoice::NewColour)
+        return os << "new colour " << std::hex << c.Colour << std::dec;
+    return os << (c.How == FabricChoice::FabricList ? "fabric list row " : "thread list row ") << c.Row;
+}
+
+void Choose(QMainWindow& window, const QString& path, QStringList& faults)
+{
+    QAction* item = MenuCommand(window, path);
+    if (!item || !item->isEnabled())
+        faults << path + " is not there to choose";
+    else
+        item->trigger();
+}
+
+void Show(QDialog& d)
+{
+    d.show();
+    d.activateWindow();
+    (void)QTest::qWaitForWindowActive(&d);
+}
+
+void ChooseFabric(ScriptedResponder& dialogs, TPlanForm& form, const FabricChoice& choice, QStringList& faults)
+{
+    dialogs.Modal([choice](QDialog& d) {
+        auto& f = dynamic_cast<TFabricSelectionForm&>(d);
+        Show(f);
+        if (choice.How == FabricChoice::NewColour) {
+            TypeInto(f.NewRed, QString::number(qRed(choice.Colour)));
+            TypeInto(f.NewGreen, QString::number(qGreen(choice.Colour)));
+            TypeInto(f.NewBlue, QString::number(qBlue(choice.Colour)));
+            TypeInto(f.ColourNumber, "Mine");
+            TypeInto(f.ColourName, "My Fabric");
+            QTest::mouseClick(f.UseNewColourButton, Qt::LeftButton);
+        } else {
+            QListWidget* list = choice.How == FabricChoice::FabricList ? f.FabricListBox : f.ThreadListBox;
+            QListWidgetItem* item = list->item(choice.Row % std::max(list->count(), 1));
+            list->scrollToItem(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+            QTest::mouseClick(choice.How == FabricChoice::FabricList ? f.UseColourButton : f.UseThreadButton,
+                              Qt::LeftButton);
+        }
+        f.hide();
+        return f.result();
+    });
+    Choose(form, "Settings|Fabric Colour|Select Fabric Colour", faults);
+}
+
+// In `range` with the fabric `choice`, a new 6 x 4 chart (all fabric) grown
+// to 10 x 8, centred, with the colour the dialog proposes. What the new
+// border cells were, if not the fabric.
+QStringList BorderFaults(const QString& range, const FabricChoice& choice)
+{
+    QStringList faults;
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    auto form = std::make_unique<TPlanForm>();
+    Choose(*form, "Settings|Floss Type|Choose Floss Range|" + range, faults);
+    ChooseFabric(dialogs, *form, choice, faults);
+    if (!form->UserSelectsFabricColour)
+        return faults << "no fabric was chosen";
+    const int32_t fabric = form->Catalogue.SelectedFabric.Colour;
+    // Asked whether to save the empty chart the choices touched: No.
+    if (form->ChartModified || form->ProjectModified)
+        dialogs.Answer(platform::IDNO);
+    ScriptNewImage(dialogs, "6", "4");
+    Choose(*form, "File|New", faults);
+    dialogs.Modal([](QDialog& d) {
+        auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
+        Show(s);
+        TypeInto(s.WidthUpDown->findChild<QLineEdit*>(), "10");
+        TypeInto(s.HeightUpDown->findChild<QLineEdit*>(), "8");
+        QTest::mouseClick(s.OKButton, Qt::LeftButton);
+        s.hide();
+        return s.result();
+    });
+    Choose(*form, "Edit|Change Chart Image Size", faults);
+    const platform::Bitmap& chart = form->ChartPicture();
+    if (chart.Width() != 10 || chart.Height() != 8)
+        return faults << QString("the chart is %1x%2").arg(chart.Width()).arg(chart.Height());
+    std::map<int32_t, int> others;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x)
+            if (chart.Pixel(x, y) != fabric)
+                ++others[chart.Pixel(x, y)];
+    for (const auto& [colour, count] : others)
+        faults << QString("%1 cells are %2, not the fabric %3").arg(count).arg(colour, 6, 16, QChar('0')).arg(
+                      fabric, 6, 16, QChar('0'));
+    // The key counts the whole chart as its fabric.
+    if (form->UsedThreads.empty() || form->UsedThreads[0].Colour != fabric || form->UsedThreads[0].Count != 80)
+        faults << "the key's first entry is not the fabric counted on every cell";
+    dialogs.DropUnused();
+    return faults;
+}
+
+}   // namespace
+
+TEST(ChartSizeChange, NewAreaIsTheFabric)
+{
+    const struct {
+        QString Range;
+        FabricChoice Choice;
+    } rows[] = {
+        {"Anchor Floss", {FabricChoice::FabricList, 1}},   // Antique White
+        {"Anchor Floss", {FabricChoice::FabricList, 0}},   // White
+        {"Anchor Floss", {FabricChoice::NewColour, 0, qRgb(20, 30, 50)}},
+        {"DMC Cotton Floss", {FabricChoice::FabricList, 0}},
+        {"DMC Cotton Floss", {FabricChoice::FabricList, 1}},
+        {"DMC Cotton Floss", {FabricChoice::ThreadList, 40}},
+        {"DMC Monochrome Floss", {FabricChoice::FabricList, 2}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Range.toStdString() + ", " + ::testing::PrintToString(row.Choice));
+        const QStringList faults = BorderFaults(row.Range, row.Choice);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+}
+
+// Every range with any fabric: a row of the fabric list or of the range's
+// threads, or a colour of the user's own.
+RC_GTEST_PROP(ChartSizeChange, NewAreaIsTheFabricInAnyRange, ())
+{
+    const QString range = kRanges[*rc::gen::inRange(0, int(std::size(kRanges)))];
+    FabricChoice choice{FabricChoice::Kind(*rc::gen::inRange(0, 3))};
+    choice.Row = *rc::gen::inRange(0, 500);
+    choice.Colour = qRgb(*rc::gen::inRange(0, 256), *rc::gen::inRange(0, 256), *rc::gen::inRange(0, 256));
+    RC_LOG() << range.toStdString() << ", " << choice << "\n";
+    const QStringList faults = BorderFaults(range, choice);
+    RC_LOG() << faults.join("\n").toStdString();
+    RC_ASSERT(faults.isEmpty());
+}
+
+// A chart of 10000 x 1000 stitches may grow to what the memory beside its
+// pictures holds, some 90 million stitches: 9500 x 10000 is more. The numbers
+// typed stay as typed while the user types them, and OK says why it refuses
+// them and leaves the chart as it was.
+TEST(ChartSizeChange, SizePastTheMemoryIsRefusedWithTheReason)
+{
+    QStringList faults;
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    dialogs.AllowMessages();
+    auto form = std::make_unique<TPlanForm>();
+    form->SystemDialogues = true;   // the system's open dialog answers the script
+    QImage wide(10000, 1000, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    ASSERT_TRUE(wide.save(folder.file("wide.png")));
+    dialogs.OpenFile(folder.file("wide.png"));
+    dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // kept at its full size
+    Choose(*form, "File|Open Chart Image", faults);
+    ASSERT_EQ(form->ChartPicture().Width(), 10000);
+    ASSERT_EQ(form->ChartPicture().Height(), 1000);
+    dialogs.clear();
+
+    QString typed, refusal;
+    bool stayedOpen = false;
+    dialogs.Modal([&](QDialog& d) {
+        auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
+        Show(s);
+        QLineEdit* width = s.WidthUpDown->findChild<QLineEdit*>();
+        QLineEdit* height = s.HeightUpDown->findChild<QLineEdit*>();
+        TypeInto(width, "5000");
+        TypeInto(height, "10000");
+        TypeInto(width, "9500");
+        typed = width->text() + " x " + height->text();
+        if (typed != "9500 x 10000") {
+            // A number changed behind the user's back is not one to accept.
+            QTest::mouseClick(s.CancelButton, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(s.OKButton, Qt::LeftButton);
+            stayedOpen = s.isVisible() && s.result() != platform::mrOk;
+            typed = width->text() + " x " + height->text();
+            for (const ScriptedResponder::Shown& m : dialogs.messages())
+                refusal += m.Text;
+            if (stayedOpen)
+                QTest::mouseClick(s.CancelButton, Qt::LeftButton);
+        }
+        s.hide();
+        return s.result();
+    });
+    Choose(*form, "Edit|Change Chart Image Size", faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    EXPECT_EQ(typed, "9500 x 10000") << "a number typed was changed";
+    EXPECT_TRUE(stayedOpen) << "OK took a size past the memory";
+    EXPECT_TRUE(refusal.contains("9500 x 10000") && refusal.contains("memory")) << refusal.toStdString();
+    EXPECT_EQ(form->ChartPicture().Width(), 10000);
+    EXPECT_EQ(form->ChartPicture().Height(), 1000);
+}
