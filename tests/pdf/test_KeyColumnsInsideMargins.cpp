@@ -7,6 +7,7 @@
 // and every word and every drop of ink of every page of the whole document,
 // as Save PDF File writes it, lies within the margins the user set.
 #include "tests/support/HangGuard.h"
+#include "document/BackStitchSheet.h"
 #include "document/PaperSize.h"
 #include "document/TextPageRoom.h"
 #include "pdf/PDFDocumentLayout.h"
@@ -907,9 +908,10 @@ TEST_F(KeyColumnsInsideMargins, EveryPageOfTheDocument)
 // Generated: the chart sheet and back-stitch sheet of one page of the small
 // chart on papers, orientations and margins the page size dialog accepts,
 // with labelled stitches of one to six threads from the chart's edges,
-// corners and inside, the fabric stitched or not: every word inside the
-// margins, and none over another (the labels of neighbouring stitches may
-// touch each other).
+// corners and inside and crowded side by side, the fabric stitched or not,
+// margins up to the largest accepted: every word inside the margins, none
+// over another (labels included: two labels may touch, never overlap), and
+// every label left out told in the footer.
 RC_GTEST_FIXTURE_PROP(KeyColumnsInsideMargins, SheetMarksApartOnGeneratedPapersMarginsAndStitches, ())
 {
     const NoViewer noViewer;
@@ -917,11 +919,19 @@ RC_GTEST_FIXTURE_PROP(KeyColumnsInsideMargins, SheetMarksApartOnGeneratedPapersM
     pagesizedata size = GetOrientedPaperSize(*rc::gen::element(4, 5, 8, 12, 13, 19), *rc::gen::inRange(0, 2));
     size.Dpi = 72;
     printout& d = chart.Definition;
-    d.LeftMargin = *rc::gen::inRange(0, 21);
-    d.RightMargin = *rc::gen::inRange(0, 21);
-    d.TopMargin = *rc::gen::inRange(0, 21);
-    d.BottomMargin = *rc::gen::inRange(0, 21);
+    // Margins up to the largest the dialog accepts: larger ones give way to them.
+    const auto margin = [] {
+        return rc::gen::weightedOneOf<int>({{3, rc::gen::inRange(0, 21)}, {1, rc::gen::inRange(21, 400)}});
+    };
+    d.LeftMargin = *margin();
+    d.RightMargin = *margin();
+    d.TopMargin = *margin();
+    d.BottomMargin = *margin();
     d.LabelBackStitches = true;
+    // A document of the sheets alone holds its margins to the sheets' texts only.
+    if (*rc::gen::arbitrary<bool>())
+        d.FrontSheet = d.ContentsPage = d.MonochromeChart = d.DetailedKey = d.StitchInfo = d.FabricDetails =
+            d.XRefImage = d.Mockup = false;
     chart.Settings.PrintCountText = *rc::gen::element<std::string>("5", "10", "14", "18");
     chart.Settings.PDFPage = size;
     chart.Background = *rc::gen::arbitrary<bool>();
@@ -939,6 +949,24 @@ RC_GTEST_FIXTURE_PROP(KeyColumnsInsideMargins, SheetMarksApartOnGeneratedPapersM
         chart.BackStitches.push_back({float(x1), float(y1), float(x2), float(y2), thread,
                                       chart.UsedThreads[size_t(thread)].Colour, *rc::gen::inRange(1, 7), k + 1});
     }
+    // Stitches that crowd their labels: parallel short stitches of different
+    // threads side by side, ending at neighbouring holes.
+    if (*rc::gen::arbitrary<bool>()) {
+        const int x = *hole(width), y = *hole(height);
+        const int dx = *rc::gen::inRange(-2, 3), dy = *rc::gen::inRange(-2, 3);
+        const bool across = *rc::gen::arbitrary<bool>();
+        const int side = *rc::gen::inRange(2, 10);
+        for (int k = 0; k < side; ++k) {
+            const int x1 = std::clamp(x + (across ? k : 0), 0, width), y1 = std::clamp(y + (across ? 0 : k), 0, height);
+            const int x2 = std::clamp(x1 + dx, 0, width), y2 = std::clamp(y1 + dy, 0, height);
+            const int thread = *rc::gen::inRange(0, int(chart.UsedThreads.size()));
+            if (x1 != x2 || y1 != y2)
+                chart.BackStitches.push_back({float(x1), float(y1), float(x2), float(y2), thread,
+                                              chart.UsedThreads[size_t(thread)].Colour, *rc::gen::inRange(1, 7),
+                                              int(chart.BackStitches.size()) + 1});
+        }
+    }
+    d = PDFPagesDefinition(d, size, chart.Source(), chart.Settings.PrintCountText, true);
     const DocumentSource source = chart.Source();
     RC_PRE(!LayoutPDFPageGrid(d, size, source, chart.Settings.PrintCountText, true).Fit.GaveWay);
 
@@ -962,9 +990,33 @@ RC_GTEST_FIXTURE_PROP(KeyColumnsInsideMargins, SheetMarksApartOnGeneratedPapersM
     for (const Word& w : words)
         if (w.Left < d.LeftMargin * PointsPerMm - 0.5 || w.Right > (size.Width - d.RightMargin) * PointsPerMm + 0.5)
             found.push_back("page " + std::to_string(w.Page) + ": \"" + w.Text.toStdString() + "\" outside the margins");
-    const std::vector<std::string> over =
-        WordsOverWords(words, [](const Word& w) { return !w.Text.startsWith("("); });
+    const std::vector<std::string> over = WordsOverWords(words, [](const Word&) { return true; });
     found.insert(found.end(), over.begin(), over.end());
+
+    // The back-stitch sheet (the second page) labels every stitch with an end
+    // on it, or tells in its footer of the labels it left out.
+    const BackStitchWindow shown{float(column * grid.StitchesAcross), float(row * grid.StitchesDown),
+                                 float(std::min((column + 1) * grid.StitchesAcross, width) - 1),
+                                 float(std::min((row + 1) * grid.StitchesDown, height) - 1)};
+    BackStitchCrossing crossing;
+    int labelled = 0, labels = 0, told = 0, notes = 0;
+    for (const BackStitchData& b : chart.BackStitches) {
+        const ClippedBackStitch part = ClipBackStitch(b, shown, crossing);
+        labelled += part.Outcome == ClippedBackStitch::Drawn && part.MayLabel;
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i].Page != 2)
+            continue;
+        labels += words[i].Text.startsWith("(");
+        if (i >= 1 && i + 2 < words.size() && words[i].Text.startsWith("Label") && words[i + 1].Text == "left" &&
+            words[i + 2].Text.startsWith("out")) {
+            ++notes;
+            told = words[i - 1].Text.toInt();
+        }
+    }
+    if (labelled - labels != told || notes > 1)
+        found.push_back(std::to_string(labelled - labels) + " labels left out, the footer tells of " +
+                        std::to_string(told) + " in " + std::to_string(notes) + " notes");
     for (const std::string& f : found)
         RC_LOG() << f << "\n";
     RC_ASSERT(found.empty());
