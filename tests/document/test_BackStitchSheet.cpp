@@ -288,7 +288,8 @@ struct SheetPaper {
     int Width, Height;
 };
 constexpr SheetPaper kSheetPapers[] = {
-    {"A4", 794, 1123}, {"Letter", 816, 1056}, {"Junior Legal", 480, 768}, {"Ledger", 1632, 1056}, {"B4", 945, 1334}};
+    {"A4", 794, 1123}, {"Letter", 816, 1056}, {"Junior Legal", 480, 768}, {"Ledger", 1632, 1056}, {"B4", 945, 1334},
+    {"A6", 397, 559}};
 
 // The marks of the sheet that collide: a text (number, centre sign, label,
 // key number, footer) outside the margins or over another text, a label
