@@ -177,10 +177,12 @@ SheetFreeCells FreeCellsOf(const DocumentSource& source, int cx0, int cy0, int c
     return cells;
 }
 
-std::optional<QPointF> PlaceBackStitchLabel(QPointF a, QPointF b, double p, double width, double height,
-                                            const SheetFreeCells& cells)
+namespace {
+
+// The first place of a label beside the line from a to b that `free` accepts.
+template <class Free>
+std::optional<QPointF> FirstFreeLabelPlace(QPointF a, QPointF b, double p, double width, double height, Free free)
 {
-    const auto free = [&](QPointF at) { return cells.Holds(QRectF(at, QSizeF(width, height))); };
     const QPointF m = (a + b) / 2;
     // Beside the middle on the side the line leaves free: right of an upright
     // line, above a level or falling one, above and left of a rising one.
@@ -199,6 +201,23 @@ std::optional<QPointF> PlaceBackStitchLabel(QPointF a, QPointF b, double p, doub
                 return place;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QPointF> PlaceBackStitchLabel(QPointF a, QPointF b, double p, double width, double height,
+                                            const SheetFreeCells& cells, std::vector<QRectF>& placed)
+{
+    const auto free = [&](QPointF at) {
+        const QRectF box(at, QSizeF(width, height));
+        // Labels drawn over each other could be read as neither.
+        return cells.Holds(box) &&
+               std::none_of(placed.begin(), placed.end(), [&](const QRectF& other) { return box.intersects(other); });
+    };
+    const std::optional<QPointF> at = FirstFreeLabelPlace(a, b, p, width, height, free);
+    if (at)
+        placed.emplace_back(*at, QSizeF(width, height));
+    return at;
 }
 
 namespace {
@@ -292,6 +311,7 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
             return QPoint(int(std::trunc((p.x() - window.Cx0()) * c + layout.X0)),
                           int(std::trunc((p.y() - window.Cy0()) * c + layout.Y0)));
         };
+        std::vector<QRectF> placed;   // the labels written
         for (const BackStitchData& s : source.BackStitches) {
             if (s.ThreadIndex < 0 || s.ThreadIndex >= n)
                 continue;
@@ -315,11 +335,12 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
             const QString label = BackStitchLabel(s, labelStitches);
             if (!part.MayLabel || label.isEmpty())
                 continue;
-            // A label covers no symbol, number or centre line's sign: it stands
-            // on cells without symbols inside the grid, or is left out.
+            // A label covers no symbol, number, centre line's sign or other
+            // label: it stands on cells without symbols inside the grid, apart
+            // from the labels written, or is left out.
             const std::optional<QPointF> at =
                 PlaceBackStitchLabel(a, b, canvas.pen.Width / 2, canvas.TextWidth(label), canvas.TextHeight(label),
-                                     free);
+                                     free, placed);
             if (at)
                 WriteLabel(canvas, label, *at);
             else

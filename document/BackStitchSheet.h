@@ -65,9 +65,11 @@ SheetFreeCells FreeCellsOf(const DocumentSource& source, int cx0, int cy0, int c
 // (`p` half its pen): the place beside its middle that the line leaves free,
 // else the first place beside its middle, its quarters or its ends whose box
 // covers no symbol and stays inside the grid, clear of the numbers and the
-// centre lines' signs around it. None when there is no such place.
+// centre lines' signs around it, and overlaps none of the boxes of `placed`,
+// the labels already on the sheet (it may touch them). The box found joins
+// `placed`. None when there is no such place.
 std::optional<QPointF> PlaceBackStitchLabel(QPointF a, QPointF b, double p, double width, double height,
-                                            const SheetFreeCells& cells);
+                                            const SheetFreeCells& cells, std::vector<QRectF>& placed);
 
 // One sheet on any canvas, cells in the colour mode of source.PrintColour.
 // (The main window ticks "Print in Colour" after the sheet.) A back stitch

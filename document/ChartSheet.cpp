@@ -334,10 +334,13 @@ SheetFooter SheetFooterTexts(int pageRow, int pageColumn, int pagesAcross, int p
     f.Count = num(count) + " of " + stitchTotal + " Stitches on this Page.";
     // A label that would cover a symbol, a number or a centre sign is left
     // out; the sheet says so, so the stitcher looks the thread up in the key.
-    if (labelsLeftOut == 1)
-        f.Count += "  1 Label left out: no room beside its stitch.";
-    else if (labelsLeftOut > 1)
-        f.Count += "  " + num(labelsLeftOut) + " Labels left out: no room beside their stitches.";
+    if (labelsLeftOut == 1) {
+        f.Note = "1 Label left out: no room beside its stitch.";
+        f.ShortNote = "1 Label left out.";
+    } else if (labelsLeftOut > 1) {
+        f.Note = num(labelsLeftOut) + " Labels left out: no room beside their stitches.";
+        f.ShortNote = num(labelsLeftOut) + " Labels left out.";
+    }
     return f;
 }
 
@@ -350,24 +353,26 @@ void DrawSheetFooter(platform::Canvas& canvas, const SheetLayout& layout, const 
     const int chartFont = canvas.font.Size;
     const int right = pageWidth - layout.R;
     const int y = pageHeight - layout.B - layout.RowHeight;
-    const auto fit = [&](int leftOut) {
-        return FitSheetFooter(
-            SheetFooterTexts(window.PageRow, window.PageColumn, across, down, count, source.StitchTotal, leftOut),
-            chartFont, layout.L, right, layout.Space, y - gridBottom, [&](int size) { canvas.font.Size = size; },
-            [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); },
-            [&] { return canvas.TextHeight("Tq"); });
-    };
-    SheetFooter f = fit(labelsLeftOut);
-    // The note of labels left out stays within the margins or is not written.
-    canvas.font.Size = f.CountSize;
-    if (labelsLeftOut > 0 && canvas.TextWidth(platform::FromAnsi(f.Count + "   ")) > right - layout.L)
-        f = fit(0);
-    canvas.font.Size = f.PlaceSize;
-    // A place on a line of its own stands right above the count's line, clear of the grid's numbers.
-    canvas.TextOut(layout.L + layout.Space, f.TwoLines ? y - canvas.TextHeight("Tq") : y, platform::FromAnsi(f.Place));
+    const SheetFooter f = FitSheetFooter(
+        SheetFooterTexts(window.PageRow, window.PageColumn, across, down, count, source.StitchTotal, labelsLeftOut),
+        chartFont, layout.L, right, layout.Space, y - gridBottom, [&](int size) { canvas.font.Size = size; },
+        [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); },
+        [&] { return canvas.TextHeight("Tq"); });
     canvas.font.Size = f.CountSize;
     const QString stitches = platform::FromAnsi(f.Count);
     canvas.TextOut(right - canvas.TextWidth(stitches + "   "), y, stitches);
+    // A note on a line of its own stands right above the count's line.
+    int above = y;
+    if (!f.Note.empty()) {
+        canvas.font.Size = f.NoteSize;
+        const QString note = platform::FromAnsi(f.Note);
+        above -= canvas.TextHeight("Tq");
+        canvas.TextOut(right - canvas.TextWidth(note + "   "), above, note);
+    }
+    canvas.font.Size = f.PlaceSize;
+    // A place on a line of its own stands right above, clear of the grid's numbers.
+    canvas.TextOut(layout.L + layout.Space, f.TwoLines ? above - canvas.TextHeight("Tq") : y,
+                   platform::FromAnsi(f.Place));
     canvas.font.Size = chartFont;
 }
 

@@ -91,12 +91,21 @@ double PlaceSignBesideNumbers(double at, double length, const std::vector<std::p
 // goes on the line above the count, each of the two at the largest size, down
 // to one point, that keeps it inside the margins, the place also no higher
 // than the room between the count's line and what is drawn under the grid.
+// On a back-stitch sheet the labels left out are told after the count, in
+// short where the whole note does not fit on the count's line between the
+// margins at the least size; where neither does, the note takes a line of its
+// own between the place and the count, at the largest size that keeps it
+// inside the margins, in short where it must: whenever labels are left out,
+// the sheet says so.
 struct SheetFooter {
     std::string Place;        // "This is Page 5 of 12;    Row 2 of 3;    Column 1 of 4"
-    std::string Count;        // "120 of 4800 Stitches on this Page.", and on a back-stitch
-                              // sheet the labels left out: "  2 Labels left out: ..."
+    std::string Count;        // "120 of 4800 Stitches on this Page.", and after FitSheetFooter
+                              // the note of labels left out when it stands on the same line
+    std::string Note;         // "2 Labels left out: no room beside their stitches."; after
+                              // FitSheetFooter only a note on a line of its own
+    std::string ShortNote;    // "2 Labels left out."
     bool TwoLines = false;
-    int PlaceSize = 0, CountSize = 0;   // points
+    int PlaceSize = 0, CountSize = 0, NoteSize = 0;   // points
 };
 
 // `labelsLeftOut`: the back stitches' labels that had no place on the sheet.
@@ -105,18 +114,22 @@ SheetFooter SheetFooterTexts(int pageRow, int pageColumn, int pagesAcross, int p
 
 // `left` and `right` are the margins' edges, `space` the chart font's blank
 // before the place, `placeRoom` the height above the count's line that a
-// place on a line of its own may take; `setFontSize` gives the measuring
-// canvas or writer a size, `textWidth` and `lineHeight` measure at it.
+// place on a line of its own (and a note on its own line) may take;
+// `setFontSize` gives the measuring canvas or writer a size, `textWidth` and
+// `lineHeight` measure at it.
 template <class SetFontSize, class TextWidth, class LineHeight>
 SheetFooter FitSheetFooter(SheetFooter f, int fontSize, double left, double right, double space, double placeRoom,
                            SetFontSize setFontSize, TextWidth textWidth, LineHeight lineHeight)
 {
-    const std::string count = f.Count + "   ";
+    const std::string together = f.Note.empty() ? f.Count : f.Count + "  " + f.Note;
     setFontSize(fontSize);
-    f.PlaceSize = f.CountSize = fontSize;
-    f.TwoLines = left + space + textWidth(f.Place) + textWidth("    ") > right - textWidth(count);
-    if (!f.TwoLines)
+    f.PlaceSize = f.CountSize = f.NoteSize = fontSize;
+    f.TwoLines = left + space + textWidth(f.Place) + textWidth("    ") > right - textWidth(together + "   ");
+    if (!f.TwoLines) {
+        f.Count = together;
+        f.Note.clear();
         return f;
+    }
     const auto largest = [&](const std::string& text, double room, double height) {
         int size = fontSize;
         for (setFontSize(size); size > LeastFittedSize(fontSize) && (textWidth(text) > room || lineHeight() > height);
@@ -124,8 +137,33 @@ SheetFooter FitSheetFooter(SheetFooter f, int fontSize, double left, double righ
             --size;
         return size;
     };
+    const auto fits = [&](const std::string& text, int size) {
+        setFontSize(size);
+        return textWidth(text + "   ") <= right - left;
+    };
+    const double infinite = std::numeric_limits<double>::infinity();
+    const int togetherSize = largest(together + "   ", right - left, infinite);
+    const std::string inShort = f.Count + "  " + f.ShortNote;
+    const int inShortSize = largest(inShort + "   ", right - left, infinite);
+    if (f.Note.empty() || fits(together, togetherSize)) {
+        f.Count = together;
+        f.CountSize = togetherSize;
+        f.Note.clear();
+    } else if (fits(inShort, inShortSize)) {
+        f.Count = inShort;
+        f.CountSize = inShortSize;
+        f.Note.clear();
+    } else {
+        f.CountSize = largest(f.Count + "   ", right - left, infinite);
+        f.NoteSize = largest(f.Note + "   ", right - left, infinite);
+        if (!fits(f.Note, f.NoteSize)) {
+            f.Note = f.ShortNote;
+            f.NoteSize = largest(f.Note + "   ", right - left, infinite);
+        }
+        setFontSize(f.NoteSize);
+        placeRoom -= lineHeight();
+    }
     f.PlaceSize = largest(f.Place, right - left - space, placeRoom);
-    f.CountSize = largest(count, right - left, std::numeric_limits<double>::infinity());
     return f;
 }
 

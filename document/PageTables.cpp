@@ -19,7 +19,7 @@ bool UnstitchedFabric(const DocumentSource& source, int e)
 
 int FirstStitchInfoEntry(const DocumentSource& source)
 {
-    return UnstitchedFabric(source, 0) ? 1 : 0;
+    return UnstitchedFabric(source, 0) && StitchedCount(source, 0) == 0 ? 1 : 0;
 }
 
 int32_t StitchedCount(const DocumentSource& source, int e)
@@ -124,12 +124,18 @@ int KeyRowsPerPage(int usableHeight, int rowHeight, int rowGap)
     return std::max(1, usableHeight / std::max(1, rowGap + rowHeight) - 1);
 }
 
-std::vector<std::pair<int32_t, int32_t>> BackStitchPages(const DocumentSource& source, const pagegrid& grid)
+namespace {
+
+// Runs `visit(stitch, page, length)` for every part of every back stitch of
+// a key entry that puts thread on a page of `grid`, as the sheets cut it: the
+// pages whose closed rectangles the stitch touches, a stitch along a page's
+// edge on both; `length` is the part's length in cells, more than none.
+template <class Visit>
+void VisitBackStitchParts(const DocumentSource& source, const pagegrid& grid, Visit visit)
 {
     const int across = std::max(1, grid.StitchesAcross), down = std::max(1, grid.StitchesDown);
     const int pagesAcross = std::max(0, grid.PagesAcross), pagesDown = std::max(0, grid.PagesDown);
     const int n = int(source.UsedThreads.size());
-    std::vector<std::pair<int32_t, int32_t>> pages;
     const int width = source.ChartWidth(), height = source.ChartHeight();
     const auto page = [](float corner, int side, int count) {
         return std::isfinite(corner) ? int(std::clamp(std::floor(corner / float(side)), -1.0f, float(count))) : -1;
@@ -138,8 +144,6 @@ std::vector<std::pair<int32_t, int32_t>> BackStitchPages(const DocumentSource& s
     for (const BackStitchData& s : source.BackStitches) {
         if (s.ThreadIndex < 0 || s.ThreadIndex >= n)
             continue;
-        // The pages whose closed rectangles the stitch's bounds touch, as the
-        // sheets cut it: a stitch ending on a page's edge touches both pages.
         const int c1 = std::max(0, page(std::min(s.StartX, s.EndX), across, pagesAcross) - 1);
         const int c2 = std::min(pagesAcross - 1, page(std::max(s.StartX, s.EndX), across, pagesAcross));
         const int r1 = std::max(0, page(std::min(s.StartY, s.EndY), down, pagesDown) - 1);
@@ -153,13 +157,73 @@ std::vector<std::pair<int32_t, int32_t>> BackStitchPages(const DocumentSource& s
                 const BackStitchWindow window{float(c * across), float(r * down), float(lastColumn), float(lastRow)};
                 const ClippedBackStitch part = ClipBackStitch(s, window, crossing);
                 // A stitch that only meets the page's edge puts no thread on it.
-                if (part.Outcome == ClippedBackStitch::Drawn && part.From != part.To)
-                    pages.emplace_back(s.ThreadIndex, r * pagesAcross + c);
+                if (part.Outcome == ClippedBackStitch::Drawn && part.From != part.To) {
+                    const QPointF d = part.To - part.From;
+                    visit(s, r * pagesAcross + c, std::hypot(d.x(), d.y()));
+                }
             }
     }
+}
+
+} // namespace
+
+std::vector<std::pair<int32_t, int32_t>> BackStitchPages(const DocumentSource& source, const pagegrid& grid)
+{
+    std::vector<std::pair<int32_t, int32_t>> pages;
+    VisitBackStitchParts(source, grid, [&](const BackStitchData& s, int page, double) {
+        pages.emplace_back(s.ThreadIndex, page);
+    });
     std::sort(pages.begin(), pages.end());
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
     return pages;
+}
+
+std::vector<BackStitchPageThread> BackStitchThreadByPage(const DocumentSource& source, const pagegrid& grid)
+{
+    std::vector<BackStitchPageThread> shares;
+    // The parts of one stitch come one after another: its thread is shared
+    // out when the next stitch begins.
+    const BackStitchData* stitch = nullptr;
+    std::vector<std::pair<int32_t, double>> parts;
+    const auto share = [&] {
+        if (!stitch)
+            return;
+        double whole = 0;
+        for (const auto& part : parts)
+            whole += part.second;
+        // Rounded where the running length ends: the shares add up to the
+        // stitch's thread exactly, as the key counts it.
+        const int32_t thread = BackStitchThreadLength(*stitch);
+        double run = 0;
+        int32_t given = 0;
+        for (const auto& [page, length] : parts) {
+            run += length;
+            const int32_t upTo = int32_t(std::lround(thread * (run / whole)));
+            if (upTo > given)
+                shares.push_back({stitch->ThreadIndex, page, upTo - given});
+            given = std::max(given, upTo);
+        }
+        parts.clear();
+    };
+    VisitBackStitchParts(source, grid, [&](const BackStitchData& s, int page, double length) {
+        if (&s != stitch) {
+            share();
+            stitch = &s;
+        }
+        parts.emplace_back(page, length);
+    });
+    share();
+    std::sort(shares.begin(), shares.end(), [](const BackStitchPageThread& a, const BackStitchPageThread& b) {
+        return std::pair(a.Entry, a.Page) < std::pair(b.Entry, b.Page);
+    });
+    // One share an entry and page.
+    std::vector<BackStitchPageThread> merged;
+    for (const BackStitchPageThread& s : shares)
+        if (!merged.empty() && merged.back().Entry == s.Entry && merged.back().Page == s.Page)
+            merged.back().Thread += s.Thread;
+        else
+            merged.push_back(s);
+    return merged;
 }
 
 namespace {
@@ -236,7 +300,11 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
         std::vector<int32_t> last(size_t(n), -1);
         rowStarts.assign(size_t(n) + 1, 0);
         int64_t pairs = 0;
+        // The unstitched fabric's cells take no thread: only its back stitches count.
+        const bool fabricCells = !UnstitchedFabric(source, 0);
         VisitStitchesByPage(source, grid, index, keys, [&](int e, int page) {
+            if (e == 0 && !fabricCells)
+                return;
             if (last[size_t(e)] != page) {
                 last[size_t(e)] = page;
                 ++rowStarts[size_t(e) + 1];
@@ -254,11 +322,45 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
         for (int e = 0; e < n; ++e)
             at[size_t(e)] = rowStarts[size_t(e)] - 1;
         VisitStitchesByPage(source, grid, index, keys, [&](int e, int page) {
+            if (e == 0 && !fabricCells)
+                return;
             int32_t& slot = at[size_t(e)];
             if (slot < rowStarts[size_t(e)] || counts[size_t(slot)].Page != page)
                 counts[size_t(++slot)] = {page, 0};
             ++counts[size_t(slot)].Count;
         });
+
+        // Each entry's back stitches' thread joins its cells on their pages.
+        const std::vector<BackStitchPageThread> threads = BackStitchThreadByPage(source, grid);
+        if (!threads.empty()) {
+            const int64_t joined = scratch + PageStitchTable::Bytes(n, pairs) +
+                                   int64_t(threads.size()) * int64_t(sizeof(BackStitchPageThread)) +
+                                   PageStitchTable::Bytes(n, pairs + int64_t(threads.size()));
+            if (joined > bytesLeft)
+                throw PageTablesTooLarge(joined, bytesLeft);
+            std::vector<int32_t> starts(size_t(n) + 1, 0);
+            std::vector<PageStitchTable::PageCount> all;
+            all.reserve(counts.size() + threads.size());
+            auto thread = threads.begin();
+            for (int e = 0; e < n; ++e) {
+                auto cell = counts.begin() + rowStarts[size_t(e)];
+                const auto cellEnd = counts.begin() + rowStarts[size_t(e) + 1];
+                while (cell != cellEnd || (thread != threads.end() && thread->Entry == e)) {
+                    const bool fromThread = thread != threads.end() && thread->Entry == e &&
+                                            (cell == cellEnd || thread->Page <= cell->Page);
+                    const bool fromCell = cell != cellEnd && (!fromThread || cell->Page == thread->Page);
+                    PageStitchTable::PageCount c{fromCell ? cell->Page : thread->Page, 0};
+                    if (fromCell)
+                        c.Count += (cell++)->Count;
+                    if (fromThread)
+                        c.Count += (thread++)->Thread;
+                    all.push_back(c);
+                }
+                starts[size_t(e) + 1] = int32_t(all.size());
+            }
+            rowStarts = std::move(starts);
+            counts = std::move(all);
+        }
     }
     tables.PageStitchCounts = PageStitchTable(n, pages, std::move(rowStarts), std::move(counts));
 

@@ -62,7 +62,8 @@ private:
 // background is not stitched. Its cells take no thread; its back stitches do.
 bool UnstitchedFabric(const DocumentSource& source, int e);
 // The first key entry the stitch information lists: the unstitched fabric
-// has no stitches to count, so its row is left out and entry 1 stands first.
+// is a row only while its thread is used (its back stitches); otherwise its
+// row is left out and entry 1 stands first.
 int FirstStitchInfoEntry(const DocumentSource& source);
 // The stitches of key entry e that take thread: its count in the key, and of
 // the unstitched fabric that count less its cells (the thread of its back stitches).
@@ -117,6 +118,16 @@ void SortByThreadNumber(std::vector<T>& items, NumberOf numberOf)
 // crosses the page, as the back-stitch sheets cut it; sorted, each once.
 std::vector<std::pair<int32_t, int32_t>> BackStitchPages(const DocumentSource& source, const pagegrid& grid);
 
+// The thread of an entry's back stitches on one chart page (page - 1).
+struct BackStitchPageThread {
+    int32_t Entry = 0, Page = 0;
+    int32_t Thread = 0;   // more than none
+};
+// Each back stitch's thread, as the key counts it, shared out among the pages
+// it crosses in proportion to its length on each, so that the shares add up
+// to the key's count; sorted by entry, then page, each pair once.
+std::vector<BackStitchPageThread> BackStitchThreadByPage(const DocumentSource& source, const pagegrid& grid);
+
 // Raised when the per-page tables of a chart would take more memory than
 // the chart and its key leave: the text says what could not be done and why.
 class PageTablesTooLarge : public std::runtime_error {
@@ -134,7 +145,9 @@ int64_t PageTablesBytesLeft();
 
 // The stitch counts and, in blend mode, the range threads per page, for the
 // pages of `grid`: a thread is used on a page where its entry has cells or
-// back stitches. Stitches in colours outside the key are not counted. The
+// back stitches. An entry's count on a page is what the key counts of it
+// there: its cells (none of the unstitched fabric) and its back stitches'
+// thread (BackStitchThreadByPage). Stitches in colours outside the key are not counted. The
 // tables are charged before they are built: PageTablesTooLarge when they
 // would pass PageTablesBytesLeft, the tables left empty.
 void CountPageStitches(PageTables& tables, const DocumentSource& source, const pagegrid& grid);

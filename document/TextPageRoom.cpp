@@ -128,18 +128,22 @@ TextPageRoom StitchInfoRoom(const printout& d, const TextPageKey& key, const Tex
 
 // A chart sheet's footer at its least size, with the largest page numbers
 // the chart can have: the page's place on a line of its own, the count on
-// the line under it.
+// the line under it, and on a back-stitch sheet the short note of labels left
+// out after the count (as many as the chart's stitches).
 TextPageRoom SheetFooterRoom(const printout& d, const TextPageKey& key, const TextPageMeasure& measure)
 {
     const int across = PagesFor(std::max(1, key.ChartWidth), LeastStitchesAPage);
     const int down = PagesFor(std::max(1, key.ChartHeight), LeastStitchesAPage);
     const int stitches = std::max(1, key.ChartWidth) * std::max(1, key.ChartHeight);
-    const SheetFooter f = SheetFooterTexts(down - 1, across - 1, across, down, stitches, std::to_string(stitches));
+    // A back-stitch sheet tells after the count, in short, of the labels it left out.
+    const SheetFooter f = SheetFooterTexts(down - 1, across - 1, across, down, stitches, std::to_string(stitches),
+                                           d.BackStitches ? stitches : 0);
     measure.SetFont(d.ChartFont, d.ChartFontSize);
     const double space = measure.Width(" ");
     measure.SetFont(d.ChartFont, LeastFittedSize(d.ChartFontSize));
     TextPageRoom room;
-    room.Width = std::max(space + measure.Width(f.Place), measure.Width(f.Count + "   "));
+    const std::string count = f.ShortNote.empty() ? f.Count : f.Count + "  " + f.ShortNote;
+    room.Width = std::max(space + measure.Width(f.Place), measure.Width(count + "   "));
     room.Height = 2 * measure.LineHeight();
     return room;
 }

@@ -306,23 +306,23 @@ void WriteFooter(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
     const double y = pdf.PageHeight - s.B - s.RowHeight;
     const int chartFont = pdf.Font.Size;
     const double right = pdf.PageWidth - s.R;
-    const auto fit = [&](int leftOut) {
-        return FitSheetFooter(
-            SheetFooterTexts(w.PageRow, w.PageColumn, pagesAcross, pagesDown, count, source.StitchTotal, leftOut),
-            chartFont, s.L, right, s.Space, y - gridBottom, [&](int size) { pdf.Font.Size = size; },
-            [&](const std::string& text) { return pdf.TextWidth(text); }, [&] { return PDFLineHeight(pdf); });
-    };
-    SheetFooter f = fit(labelsLeftOut);
-    // The note of labels left out stays within the margins or is not written.
-    pdf.Font.Size = f.CountSize;
-    if (labelsLeftOut > 0 && pdf.TextWidth(f.Count + "   ") > right - s.L)
-        f = fit(0);
+    const SheetFooter f = FitSheetFooter(
+        SheetFooterTexts(w.PageRow, w.PageColumn, pagesAcross, pagesDown, count, source.StitchTotal, labelsLeftOut),
+        chartFont, s.L, right, s.Space, y - gridBottom, [&](int size) { pdf.Font.Size = size; },
+        [&](const std::string& text) { return pdf.TextWidth(text); }, [&] { return PDFLineHeight(pdf); });
     pdf.BeginText();
-    pdf.Font.Size = f.PlaceSize;
-    // A place on a line of its own stands right above the count's line, clear of the grid's numbers.
-    pdf.TextOut(f.Place, s.L + s.Space, f.TwoLines ? y - PDFLineHeight(pdf) : y);
     pdf.Font.Size = f.CountSize;
     pdf.TextOut(f.Count, right - pdf.TextWidth(f.Count + "   "), y);
+    // A note on a line of its own stands right above the count's line.
+    double above = y;
+    if (!f.Note.empty()) {
+        pdf.Font.Size = f.NoteSize;
+        above -= PDFLineHeight(pdf);
+        pdf.TextOut(f.Note, right - pdf.TextWidth(f.Note + "   "), above);
+    }
+    pdf.Font.Size = f.PlaceSize;
+    // A place on a line of its own stands right above, clear of the grid's numbers.
+    pdf.TextOut(f.Place, s.L + s.Space, f.TwoLines ? above - PDFLineHeight(pdf) : y);
     pdf.EndText();
     pdf.Font.Size = chartFont;
 }
@@ -428,6 +428,7 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
         const double right = s.L + cells.LargestX + c, bottom = s.T + cells.LargestY + c;
         const auto x = [&](double corner) { return (corner - w.Cx0()) * c + s.X0; };
         const auto y = [&](double corner) { return (corner - w.Cy0()) * c + s.Y0; };
+        std::vector<QRectF> placed;   // the labels written
         for (const BackStitchData& stitch : Source.BackStitches) {
             // A stitch of a thread outside the key has no colour to draw in.
             if (stitch.ThreadIndex < 0 || stitch.ThreadIndex >= n)
@@ -454,10 +455,12 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
             const std::string label = platform::ToAnsi(BackStitchLabel(stitch, labelStitches));
             if (!part.MayLabel || label.empty())
                 continue;
-            // A label covers no symbol, number or centre line's sign: it stands
-            // on cells without symbols inside the grid, or is left out.
-            const std::optional<QPointF> at = PlaceBackStitchLabel(
-                QPointF(x1, y1), QPointF(x2, y2), pdf_.LineWidth / 2, pdf_.TextWidth(label), pdf_.FontHeight(), free);
+            // A label covers no symbol, number, centre line's sign or other
+            // label: it stands on cells without symbols inside the grid, apart
+            // from the labels written, or is left out.
+            const std::optional<QPointF> at =
+                PlaceBackStitchLabel(QPointF(x1, y1), QPointF(x2, y2), pdf_.LineWidth / 2, pdf_.TextWidth(label),
+                                     pdf_.FontHeight(), free, placed);
             if (at)
                 TextBlock(pdf_, label, at->x(), at->y());
             else

@@ -14,6 +14,7 @@
 #include <rapidcheck/gtest.h>
 #include <algorithm>
 #include <limits>
+#include <sstream>
 
 namespace {
 
@@ -279,6 +280,7 @@ struct MarkedSheet {
     bool SimpleKey = true;
     int PageRow = 0, PageColumn = 0;     // cut to the pages the grid has
     std::vector<BackStitchData> Stitches;
+    bool SheetsOnly = false;             // the document prints the back-stitch sheets alone
 };
 
 struct SheetPaper {
@@ -286,11 +288,14 @@ struct SheetPaper {
     int Width, Height;
 };
 constexpr SheetPaper kSheetPapers[] = {
-    {"A4", 794, 1123}, {"Letter", 816, 1056}, {"Junior Legal", 480, 768}, {"Ledger", 1632, 1056}, {"B4", 945, 1334}};
+    {"A4", 794, 1123}, {"Letter", 816, 1056}, {"Junior Legal", 480, 768}, {"Ledger", 1632, 1056}, {"B4", 945, 1334},
+    {"A6", 397, 559}};
 
 // The marks of the sheet that collide: a text (number, centre sign, label,
 // key number, footer) outside the margins or over another text, a label
-// over a cell with a symbol; two labels may touch.
+// over a cell with a symbol or over another label (two labels may touch); and
+// a footer that does not say how many labels were left out, or says so when
+// none was.
 std::vector<std::string> CollidingMarks(const MarkedSheet& m)
 {
     const SheetPaper& paper = kSheetPapers[m.Paper];
@@ -301,6 +306,9 @@ std::vector<std::string> CollidingMarks(const MarkedSheet& m)
     d.RightMargin = m.Right;
     d.TopMargin = m.Top;
     d.BottomMargin = m.Bottom;
+    if (m.SheetsOnly)
+        d.FrontSheet = d.ContentsPage = d.ColourChart = d.MonochromeChart = d.DetailedKey = d.StitchInfo =
+            d.FabricDetails = d.XRefImage = d.Mockup = false;
     RecordingPage measure(paper.Width, paper.Height);
     platform::Canvas measuring(&measure, 96);
     PageGridRequest request;
@@ -317,6 +325,9 @@ std::vector<std::string> CollidingMarks(const MarkedSheet& m)
     request.KeyEntries = int(f.UsedThreads.size());
     request.ChartWidth = f.Picture.Width();
     request.ChartHeight = f.Picture.Height();
+    // Margins give way to the least page, as the page size dialog has them:
+    // its stitches and the texts of the document's pages.
+    request.Document = &d;
     const PageGridResult laid = ComputePageGrid(measuring, request);
     const pagegrid& grid = laid.Grid;
     f.Definition = WithMargins(d, laid.Fit.Margins);
@@ -347,7 +358,7 @@ std::vector<std::string> CollidingMarks(const MarkedSheet& m)
         if (!within.adjusted(-0.5, -0.5, 0.5, 0.5).contains(Box(t)))
             found.push_back(name(t) + " outside the margins");
         for (size_t j = i + 1; j < page.Texts.size(); ++j)
-            if (!(label(t) && label(page.Texts[j])) && !sign(t, page.Texts[j]) && Box(t).intersects(Box(page.Texts[j])))
+            if (!sign(t, page.Texts[j]) && Box(t).intersects(Box(page.Texts[j])))
                 found.push_back(name(t) + " over " + name(page.Texts[j]));
         if (!label(t))
             continue;
@@ -359,7 +370,43 @@ std::vector<std::string> CollidingMarks(const MarkedSheet& m)
                     found.push_back(name(t) + " over the symbol of cell " + std::to_string(window.Cx0() + i2) + "," +
                                     std::to_string(window.Cy0() + j));
     }
+
+    // Every stitch with an end on the sheet is labelled, or counted in the footer.
+    const BackStitchWindow shown{float(window.Cx0()), float(window.Cy0()),
+                                 float(std::min(window.Cx0() + window.StitchesAcross, f.Picture.Width()) - 1),
+                                 float(std::min(window.Cy0() + window.StitchesDown, f.Picture.Height()) - 1)};
+    int labelled = 0;
+    for (const BackStitchData& b : m.Stitches) {
+        const ClippedBackStitch part = ClipBackStitch(b, shown, crossing);
+        labelled += part.Outcome == ClippedBackStitch::Drawn && part.MayLabel;
+    }
+    const int leftOut = labelled - int(std::count_if(page.Texts.begin(), page.Texts.end(), label));
+    const QString note = QString("%1 Label%2 left out").arg(leftOut).arg(leftOut == 1 ? "" : "s");
+    const auto notes = std::count_if(page.Texts.begin(), page.Texts.end(), [](const RecordingPage::Text& t) {
+        return t.Value.contains("left out");
+    });
+    const bool told = std::any_of(page.Texts.begin(), page.Texts.end(), [&](const RecordingPage::Text& t) {
+        return t.Value.startsWith(note) || t.Value.contains("  " + note);
+    });
+    if (leftOut > 0 && (!told || notes != 1))
+        found.push_back("the footer does not say \"" + note.toStdString() + "\"");
+    if (leftOut == 0 && notes > 0)
+        found.push_back("the footer tells of labels left out, and none was");
     return found;
+}
+
+// The case as a row of a table of cases.
+std::string Described(const MarkedSheet& m)
+{
+    std::ostringstream text;
+    text << "{" << m.Paper << ", " << m.Left << ", " << m.Right << ", " << m.Top << ", " << m.Bottom << ", "
+         << m.Count << ", " << std::boolalpha << m.Background << ", " << m.SimpleKey << ", " << m.PageRow << ", "
+         << m.PageColumn << ", {";
+    for (const BackStitchData& b : m.Stitches)
+        text << "Stitch(" << b.StartX << ", " << b.StartY << ", " << b.EndX << ", " << b.EndY << ", " << b.ThreadIndex
+             << ", " << b.NumberOfThreads << "), ";
+    text << "}, " << m.SheetsOnly << "}";
+    return text.str();
 }
 
 std::string Joined(const std::vector<std::string>& lines)
@@ -372,19 +419,39 @@ std::string Joined(const std::vector<std::string>& lines)
 
 } // namespace
 
+// Cases the generator found, kept: two labels written at one place; the
+// note of labels left out dropped from the footer of the narrowest sheets.
+TEST(BackStitchSheet, NoTwoMarksCollideFoundCases)
+{
+    const MarkedSheet cases[] = {
+        {0, 0, 0, 0, 0, 14, false, false, 0, 0, {Stitch(0, 0, 0, 0, 0, 1), Stitch(0, 1, 0, 0, 0, 1)}},
+        {0, 26, 0, 0, 0, 8, false, false, 0, 0, {Stitch(40, 0, 38, 0, 0, 1), Stitch(40, 1, 38, 0, 0, 1)}},
+        {2, 400, 400, 400, 400, 8, true, true, 1, 1, {Stitch(10, 10, 12, 10, 1, 1), Stitch(11, 11, 13, 11, 2, 1)}, true},
+        {2, 400, 400, 400, 400, 18, true, false, 0, 0, {Stitch(0, 0, 3, 3, 1, 6)}, true},
+    };
+    for (const MarkedSheet& m : cases)
+        EXPECT_EQ(Joined(CollidingMarks(m)), "") << Described(m);
+}
+
 RC_GTEST_PROP(BackStitchSheet, NoTwoMarksCollideOnAnyPaperMarginOrStitch, ())
 {
     MarkedSheet m;
     m.Paper = *rc::gen::inRange(0, int(std::size(kSheetPapers)));
-    m.Left = *rc::gen::inRange(0, 26);
-    m.Right = *rc::gen::inRange(0, 26);
-    m.Top = *rc::gen::inRange(0, 26);
-    m.Bottom = *rc::gen::inRange(0, 26);
+    // Margins up to beyond the largest the page size dialog accepts: those
+    // give way to the least page, the narrowest sheet there is.
+    const auto margin = [] {
+        return rc::gen::weightedOneOf<int>({{3, rc::gen::inRange(0, 26)}, {1, rc::gen::inRange(26, 400)}});
+    };
+    m.Left = *margin();
+    m.Right = *margin();
+    m.Top = *margin();
+    m.Bottom = *margin();
     m.Count = *rc::gen::element(8, 10, 14, 18);
     m.Background = *rc::gen::arbitrary<bool>();
     m.SimpleKey = *rc::gen::arbitrary<bool>();
     m.PageRow = *rc::gen::inRange(0, 3);
     m.PageColumn = *rc::gen::inRange(0, 3);
+    m.SheetsOnly = *rc::gen::arbitrary<bool>();
     // Stitches from the chart's edges and corners as often as from inside it,
     // of one to six threads, in every thread of the key.
     const auto hole = [](int most) {
@@ -398,7 +465,22 @@ RC_GTEST_PROP(BackStitchSheet, NoTwoMarksCollideOnAnyPaperMarginOrStitch, ())
         m.Stitches.push_back(
             Stitch(float(x1), float(y1), float(x2), float(y2), *rc::gen::inRange(0, 5), *rc::gen::inRange(1, 7)));
     }
+    // Stitches that crowd their labels: parallel short stitches of different
+    // threads side by side, ending at neighbouring holes.
+    if (*rc::gen::arbitrary<bool>()) {
+        const int x = *hole(40), y = *hole(30);
+        const int dx = *rc::gen::inRange(-2, 3), dy = *rc::gen::inRange(-2, 3);
+        const bool across = *rc::gen::arbitrary<bool>();
+        const int side = *rc::gen::inRange(2, 10);
+        for (int k = 0; k < side; ++k) {
+            const int x1 = std::clamp(x + (across ? k : 0), 0, 40), y1 = std::clamp(y + (across ? 0 : k), 0, 30);
+            const int x2 = std::clamp(x1 + dx, 0, 40), y2 = std::clamp(y1 + dy, 0, 30);
+            if (x1 != x2 || y1 != y2)
+                m.Stitches.push_back(Stitch(float(x1), float(y1), float(x2), float(y2), *rc::gen::inRange(0, 5),
+                                            *rc::gen::inRange(1, 7)));
+        }
+    }
     const std::vector<std::string> found = CollidingMarks(m);
-    RC_LOG() << Joined(found);
+    RC_LOG() << Described(m) << "\n" << Joined(found);
     RC_ASSERT(found.empty());
 }

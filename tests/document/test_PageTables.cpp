@@ -48,12 +48,16 @@ TEST(PageTables, StitchesPerEntryAndPage)
         int32_t sum = 0;
         for (int32_t v : PageRow(t, e))
             sum += v;
-        EXPECT_EQ(sum, f.UsedThreads[size_t(e)].Count) << e;
+        EXPECT_EQ(sum, StitchedCount(f.Source(), e)) << e;
     }
+    // The unstitched fabric's cells take no thread.
+    EXPECT_EQ(PageRow(t, 0), (std::vector<int32_t>{0, 0, 0, 0}));
     EXPECT_TRUE(t.PageRangeThreads.empty());
 
     // One page: each entry's single value is its count.
-    CountPageStitches(t, f.Source(), Grid(40, 30));
+    DocumentSource stitched = f.Source();
+    stitched.Background = true;
+    CountPageStitches(t, stitched, Grid(40, 30));
     EXPECT_EQ(PageRow(t, 0), (std::vector<int32_t>{f.UsedThreads[0].Count}));
 }
 

@@ -4,6 +4,7 @@
 // key does not show.
 #include "document/DetailedKey.h"
 #include "document/PageTables.h"
+#include "document/StitchInfoPage.h"
 #include "document/ThreadsPerPage.h"
 #include "tests/document/DocumentFixtures.h"
 #include <algorithm>
@@ -203,6 +204,45 @@ void CheckTables(const TableCase& c)
     // The detailed key: each entry's own count.
     for (int e = 0; e < 5; ++e)
         EXPECT_EQ(StitchedCount(s, e), chart.Stitched(e, c.Background)) << "entry " << e;
+
+    const Paper paper = Papers[c.Paper];
+    RecordingPage measure(paper.Width, paper.Height);
+    platform::Canvas canvas(&measure, 96);
+    pagegrid grid;
+    grid.StitchesAcross = 30;
+    grid.StitchesDown = 20;
+    grid.PagesAcross = grid.PagesDown = 2;
+    const PageTables tables = BuildPageTables(canvas, paper.Width, paper.Height, grid, s);
+
+    // The stitch information per page, as printed: a row for every entry
+    // whose thread is used, the fabric's too, and its pages' counts adding
+    // up to the key's count, back stitches included.
+    {
+        const keypagelayout& k = tables.KeyLayout;
+        std::map<int, std::map<int, std::string>> rows;   // y, then x: the text
+        for (int page = 0; page < k.PageCount; ++page) {
+            RecordingPage sheet(paper.Width, paper.Height);
+            platform::Canvas on(&sheet, 96);
+            DrawStitchInfoPage(on, page, k.UnitsPerMm, tables, s);
+            for (const RecordingPage::Text& t : sheet.Texts)
+                rows[page * paper.Height + int(t.Y)][int(t.X)] = t.Value.toStdString();
+        }
+        std::map<int, int32_t> printed;   // entry: its pages' counts
+        for (const auto& [y, row] : rows) {
+            const auto ref = row.find(k.Left);
+            if (ref == row.end() || ref->second == "Ref#")
+                continue;
+            int32_t& sum = printed[std::stoi(ref->second)];
+            for (const auto& [x, text] : row)
+                if (x >= k.PageColumnsX)
+                    sum += std::stoi(text);
+        }
+        std::map<int, int32_t> expected;
+        for (int e = 0; e < 5; ++e)
+            if (e > 0 || c.Background || chart.Stitched(0, c.Background) > 0)
+                expected[e] = chart.Stitched(e, c.Background);
+        EXPECT_EQ(printed, expected);
+    }
     if (!c.Blends)
         return;
 
@@ -217,14 +257,6 @@ void CheckTables(const TableCase& c)
     std::sort(totals.begin(), totals.end());
     EXPECT_EQ(totals, expected);
 
-    const Paper paper = Papers[c.Paper];
-    RecordingPage measure(paper.Width, paper.Height);
-    platform::Canvas canvas(&measure, 96);
-    pagegrid grid;
-    grid.StitchesAcross = 30;
-    grid.StitchesDown = 20;
-    grid.PagesAcross = grid.PagesDown = 2;
-    const PageTables tables = BuildPageTables(canvas, paper.Width, paper.Height, grid, s);
     std::vector<Row> perPage;
     for (const blenddataxref& x : tables.BlendComponents) {
         const DMCColourData* thread = ThreadRowEntry(s, x.RangeIndex, x.InKey ? x.KeyIndex : -1);

@@ -7,6 +7,7 @@
 // and every word and every drop of ink of every page of the whole document,
 // as Save PDF File writes it, lies within the margins the user set.
 #include "tests/support/HangGuard.h"
+#include "document/BackStitchSheet.h"
 #include "document/PaperSize.h"
 #include "document/TextPageRoom.h"
 #include "pdf/PDFDocumentLayout.h"
@@ -30,6 +31,9 @@
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 #include <iterator>
+#include <optional>
+#include <array>
+#include <ostream>
 
 namespace {
 
@@ -433,7 +437,38 @@ struct NoViewer {
 
 }   // namespace
 
-class KeyColumnsInsideMargins : public PDFDocumentTest {};
+// One back-stitch sheet of the PDF and the chart sheet of its page: the
+// paper and orientation, the margins in mm, the chart count, the fabric
+// stitched or not, a document of the sheets alone, the stitches (x1, y1, x2,
+// y2, key entry, threads) and the page's row and column, cut to the grid's.
+struct PDFSheetCase {
+    int32_t Paper = 4;
+    int Orientation = 0;
+    int Left = 0, Right = 0, Top = 0, Bottom = 0;
+    std::string Count = "14";
+    bool Background = false, SheetsOnly = false;
+    std::vector<std::array<int, 6>> Stitches;
+    int Row = 0, Column = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const PDFSheetCase& c)
+{
+    out << "paper " << c.Paper << (c.Orientation ? " landscape" : " portrait") << ", margins " << c.Left << " "
+        << c.Right << " " << c.Top << " " << c.Bottom << ", count " << c.Count
+        << (c.Background ? ", stitched" : "") << (c.SheetsOnly ? ", sheets only" : "") << ", page " << c.Row << ","
+        << c.Column << ", stitches";
+    for (const auto& [x1, y1, x2, y2, entry, threads] : c.Stitches)
+        out << " {" << x1 << ", " << y1 << ", " << x2 << ", " << y2 << ", " << entry << ", " << threads << "}";
+    return out;
+}
+
+class KeyColumnsInsideMargins : public PDFDocumentTest {
+protected:
+    // The words of the case's two pages outside the margins or over another,
+    // and a footer that does not tell of the labels left out; none when the
+    // margins still give way.
+    std::optional<std::vector<std::string>> SheetMarksFound(const PDFSheetCase& c);
+};
 
 TEST_F(KeyColumnsInsideMargins, EveryPaperAndMargin)
 {
@@ -907,65 +942,165 @@ TEST_F(KeyColumnsInsideMargins, EveryPageOfTheDocument)
 // Generated: the chart sheet and back-stitch sheet of one page of the small
 // chart on papers, orientations and margins the page size dialog accepts,
 // with labelled stitches of one to six threads from the chart's edges,
-// corners and inside, the fabric stitched or not: every word inside the
-// margins, and none over another (the labels of neighbouring stitches may
-// touch each other).
-RC_GTEST_FIXTURE_PROP(KeyColumnsInsideMargins, SheetMarksApartOnGeneratedPapersMarginsAndStitches, ())
+// corners and inside and crowded side by side, the fabric stitched or not,
+// margins up to the largest accepted: every word inside the margins, none
+// over another (labels included: two labels may touch, never overlap), and
+// every label left out told in the footer.
+std::optional<std::vector<std::string>> KeyColumnsInsideMargins::SheetMarksFound(const PDFSheetCase& c)
 {
     const NoViewer noViewer;
     PDFChartFixture chart;
-    pagesizedata size = GetOrientedPaperSize(*rc::gen::element(4, 5, 8, 12, 13, 19), *rc::gen::inRange(0, 2));
+    pagesizedata size = GetOrientedPaperSize(c.Paper, c.Orientation);
     size.Dpi = 72;
     printout& d = chart.Definition;
-    d.LeftMargin = *rc::gen::inRange(0, 21);
-    d.RightMargin = *rc::gen::inRange(0, 21);
-    d.TopMargin = *rc::gen::inRange(0, 21);
-    d.BottomMargin = *rc::gen::inRange(0, 21);
+    d.LeftMargin = c.Left;
+    d.RightMargin = c.Right;
+    d.TopMargin = c.Top;
+    d.BottomMargin = c.Bottom;
     d.LabelBackStitches = true;
-    chart.Settings.PrintCountText = *rc::gen::element<std::string>("5", "10", "14", "18");
+    // A document of the sheets alone holds its margins to the sheets' texts only.
+    if (c.SheetsOnly)
+        d.FrontSheet = d.ContentsPage = d.MonochromeChart = d.DetailedKey = d.StitchInfo = d.FabricDetails =
+            d.XRefImage = d.Mockup = false;
+    chart.Settings.PrintCountText = c.Count;
     chart.Settings.PDFPage = size;
-    chart.Background = *rc::gen::arbitrary<bool>();
+    chart.Background = c.Background;
     const int width = chart.Picture.Width(), height = chart.Picture.Height();
+    chart.BackStitches.clear();
+    for (const auto& [x1, y1, x2, y2, thread, threads] : c.Stitches)
+        chart.BackStitches.push_back({float(x1), float(y1), float(x2), float(y2), thread,
+                                      chart.UsedThreads[size_t(thread)].Colour, threads,
+                                      int(chart.BackStitches.size()) + 1});
+    // Margins larger than the dialog accepts give way to the largest it does.
+    d = PDFPagesDefinition(d, size, chart.Source(), chart.Settings.PrintCountText, true);
+    const DocumentSource source = chart.Source();
+    if (LayoutPDFPageGrid(d, size, source, chart.Settings.PrintCountText, true).Fit.GaveWay)
+        return std::nullopt;
+
+    const QString name = path("sheets.pdf");
+    auto pdf = makeWriter();
+    SetPDFPaper(*pdf, size);
+    if (!pdf->BeginDoc(name))
+        return std::vector<std::string>{"the PDF was not begun"};
+    PDFDocument document(*pdf, d, source, chart.Settings);
+    document.MakePDFSymbolImages();
+    document.Prepare();
+    const pagegrid grid = document.Grid;
+    const int row = std::min(c.Row, grid.PagesDown - 1), column = std::min(c.Column, grid.PagesAcross - 1);
+    document.Settings.SelectedPage = row * grid.PagesAcross + column + 1;
+    document.WritePDFChartSheets();
+    document.WritePDFBackStitchSheets(row, column, grid.StitchesAcross, grid.StitchesDown, true);
+    if (!pdf->EndDoc())
+        return std::vector<std::string>{"the PDF was not ended"};
+
+    const std::vector<Word> words = WordEdges(name);
+    std::vector<std::string> found;
+    if (words.empty())
+        found.push_back("no words");
+    for (const Word& w : words)
+        if (w.Left < d.LeftMargin * PointsPerMm - 0.5 || w.Right > (size.Width - d.RightMargin) * PointsPerMm + 0.5)
+            found.push_back("page " + std::to_string(w.Page) + ": \"" + w.Text.toStdString() + "\" outside the margins");
+    const std::vector<std::string> over = WordsOverWords(words, [](const Word&) { return true; });
+    found.insert(found.end(), over.begin(), over.end());
+
+    // The back-stitch sheet (the second page) labels every stitch with an end
+    // on it, or tells in its footer of the labels it left out.
+    const BackStitchWindow shown{float(column * grid.StitchesAcross), float(row * grid.StitchesDown),
+                                 float(std::min((column + 1) * grid.StitchesAcross, width) - 1),
+                                 float(std::min((row + 1) * grid.StitchesDown, height) - 1)};
+    BackStitchCrossing crossing;
+    int labelled = 0, labels = 0, told = 0, notes = 0;
+    for (const BackStitchData& b : chart.BackStitches) {
+        const ClippedBackStitch part = ClipBackStitch(b, shown, crossing);
+        labelled += part.Outcome == ClippedBackStitch::Drawn && part.MayLabel;
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i].Page != 2)
+            continue;
+        // Labels that touch are read as one word.
+        labels += int(words[i].Text.count('('));
+        if (i >= 1 && i + 2 < words.size() && words[i].Text.startsWith("Label") && words[i + 1].Text == "left" &&
+            words[i + 2].Text.startsWith("out")) {
+            ++notes;
+            told = words[i - 1].Text.toInt();
+        }
+    }
+    if (labelled - labels != told || notes > 1)
+        found.push_back(std::to_string(labelled - labels) + " labels left out, the footer tells of " +
+                        std::to_string(told) + " in " + std::to_string(notes) + " notes");
+    return found;
+}
+
+// Cases the generator found, kept: two labels written at one place; the
+// note of labels left out dropped from the footer of the narrowest sheet.
+TEST_F(KeyColumnsInsideMargins, SheetMarksApartFoundCases)
+{
+    PDFSheetCase crowded;
+    crowded.Paper = 5;
+    crowded.Stitches = {{30, 0, 28, 0, 1, 1}, {30, 1, 28, 0, 1, 1}, {30, 2, 28, 0, 2, 1}};
+    PDFSheetCase narrow;
+    narrow.Paper = 8;
+    narrow.Left = narrow.Right = narrow.Top = narrow.Bottom = 300;
+    narrow.Count = "18";
+    narrow.Background = true;
+    narrow.SheetsOnly = true;
+    narrow.Stitches = {{0, 0, 3, 3, 1, 6}, {4, 4, 6, 4, 2, 1}};
+    for (const PDFSheetCase& c : {crowded, narrow}) {
+        const std::optional<std::vector<std::string>> found = SheetMarksFound(c);
+        ASSERT_TRUE(found.has_value()) << c;
+        EXPECT_EQ(testing::PrintToString(*found), "{}") << c;
+    }
+}
+
+RC_GTEST_FIXTURE_PROP(KeyColumnsInsideMargins, SheetMarksApartOnGeneratedPapersMarginsAndStitches, ())
+{
+    PDFSheetCase c;
+    c.Paper = *rc::gen::element(4, 5, 6, 8, 12, 13, 19, 21);   // A6 and B6 the smallest
+    c.Orientation = *rc::gen::inRange(0, 2);
+    // Margins up to the largest the dialog accepts: larger ones give way to them.
+    const auto margin = [] {
+        return rc::gen::weightedOneOf<int>({{3, rc::gen::inRange(0, 21)}, {1, rc::gen::inRange(21, 400)}});
+    };
+    c.Left = *margin();
+    c.Right = *margin();
+    c.Top = *margin();
+    c.Bottom = *margin();
+    c.SheetsOnly = *rc::gen::arbitrary<bool>();
+    c.Count = *rc::gen::element<std::string>("5", "10", "14", "18");
+    c.Background = *rc::gen::arbitrary<bool>();
+    const PDFChartFixture chart;
+    const int width = chart.Picture.Width(), height = chart.Picture.Height();
+    const int threads = int(chart.UsedThreads.size());
     const auto hole = [](int most) {
         return rc::gen::oneOf(rc::gen::just(0), rc::gen::just(most), rc::gen::inRange(0, most + 1));
     };
-    chart.BackStitches.clear();
     const int n = *rc::gen::inRange(1, 6);
     for (int k = 0; k < n; ++k) {
         const int x1 = *hole(width), y1 = *hole(height);
         const int x2 = std::clamp(x1 + *rc::gen::inRange(-8, 9), 0, width);
         const int y2 = std::clamp(y1 + *rc::gen::inRange(-8, 9), 0, height);
-        const int thread = *rc::gen::inRange(0, int(chart.UsedThreads.size()));
-        chart.BackStitches.push_back({float(x1), float(y1), float(x2), float(y2), thread,
-                                      chart.UsedThreads[size_t(thread)].Colour, *rc::gen::inRange(1, 7), k + 1});
+        c.Stitches.push_back({x1, y1, x2, y2, *rc::gen::inRange(0, threads), *rc::gen::inRange(1, 7)});
     }
-    const DocumentSource source = chart.Source();
-    RC_PRE(!LayoutPDFPageGrid(d, size, source, chart.Settings.PrintCountText, true).Fit.GaveWay);
-
-    const QString name = path("sheets.pdf");
-    auto pdf = makeWriter();
-    SetPDFPaper(*pdf, size);
-    RC_ASSERT(pdf->BeginDoc(name));
-    PDFDocument document(*pdf, d, source, chart.Settings);
-    document.MakePDFSymbolImages();
-    document.Prepare();
-    const pagegrid grid = document.Grid;
-    const int row = *rc::gen::inRange(0, grid.PagesDown), column = *rc::gen::inRange(0, grid.PagesAcross);
-    document.Settings.SelectedPage = row * grid.PagesAcross + column + 1;
-    document.WritePDFChartSheets();
-    document.WritePDFBackStitchSheets(row, column, grid.StitchesAcross, grid.StitchesDown, true);
-    RC_ASSERT(pdf->EndDoc());
-
-    const std::vector<Word> words = WordEdges(name);
-    RC_ASSERT(!words.empty());
-    std::vector<std::string> found;
-    for (const Word& w : words)
-        if (w.Left < d.LeftMargin * PointsPerMm - 0.5 || w.Right > (size.Width - d.RightMargin) * PointsPerMm + 0.5)
-            found.push_back("page " + std::to_string(w.Page) + ": \"" + w.Text.toStdString() + "\" outside the margins");
-    const std::vector<std::string> over =
-        WordsOverWords(words, [](const Word& w) { return !w.Text.startsWith("("); });
-    found.insert(found.end(), over.begin(), over.end());
-    for (const std::string& f : found)
+    // Stitches that crowd their labels: parallel short stitches of different
+    // threads side by side, ending at neighbouring holes.
+    if (*rc::gen::arbitrary<bool>()) {
+        const int x = *hole(width), y = *hole(height);
+        const int dx = *rc::gen::inRange(-2, 3), dy = *rc::gen::inRange(-2, 3);
+        const bool across = *rc::gen::arbitrary<bool>();
+        const int side = *rc::gen::inRange(2, 10);
+        for (int k = 0; k < side; ++k) {
+            const int x1 = std::clamp(x + (across ? k : 0), 0, width), y1 = std::clamp(y + (across ? 0 : k), 0, height);
+            const int x2 = std::clamp(x1 + dx, 0, width), y2 = std::clamp(y1 + dy, 0, height);
+            if (x1 != x2 || y1 != y2)
+                c.Stitches.push_back({x1, y1, x2, y2, *rc::gen::inRange(0, threads), *rc::gen::inRange(1, 7)});
+        }
+    }
+    c.Row = *rc::gen::inRange(0, 4);
+    c.Column = *rc::gen::inRange(0, 4);
+    const std::optional<std::vector<std::string>> found = SheetMarksFound(c);
+    RC_PRE(found.has_value());
+    RC_LOG() << c << "\n";
+    for (const std::string& f : *found)
         RC_LOG() << f << "\n";
-    RC_ASSERT(found.empty());
+    RC_ASSERT(found->empty());
 }

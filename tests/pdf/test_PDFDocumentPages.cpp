@@ -240,6 +240,45 @@ TEST_F(PDFDocumentPages, StitchInfoLeavesNoRowForTheUnstitchedFabric)
     }
 }
 
+TEST_F(PDFDocumentPages, StitchInfoCountsEachEntryAsTheKeyDoes)
+{
+    // A back stitch in the fabric's thread makes the unstitched fabric a row
+    // of its own; every row counts the entry's cells and its back stitches'
+    // thread, as the key does.
+    for (const bool blends : {false, true}) {
+        PDFChartFixture chart;
+        if (blends)
+            chart.MakeBlendMode();
+        chart.BackStitches = {{0, 0, 15, 0, 0, chart.UsedThreads[0].Colour, 1, 1},
+                              {30, 5, 38, 11, 4, chart.UsedThreads[4].Colour, 2, 2}};
+        const int32_t fabricCells = chart.UsedThreads[0].Count;
+        for (const BackStitchData& b : chart.BackStitches)
+            chart.UsedThreads[size_t(b.ThreadIndex)].Count += BackStitchThreadLength(b);
+        PDFDocument& document = Begin(chart, blends ? "counts-blends.pdf" : "counts.pdf");
+        ASSERT_EQ(document.Grid.PagesAcross * document.Grid.PagesDown, 1);
+        document.WritePDFStitchInfo(0);
+        // The texts of each line, left to right.
+        std::map<double, std::map<double, std::string>> lines;
+        static const QRegularExpression text(R"re(1 0 0 1 ([\d.]+) ([\d.]+) Tm \r\n[^\r]*\r\n\(([^)]*)\) Tj)re");
+        for (auto m = text.globalMatch(QString::fromStdString(pdf().Content)); m.hasNext();) {
+            const QRegularExpressionMatch t = m.next();
+            lines[t.captured(2).toDouble()][t.captured(1).toDouble()] = t.captured(3).toStdString();
+        }
+        std::map<std::string, std::string> counts;   // Ref#: the page's count
+        for (const auto& [y, line] : lines)
+            if (line.size() >= 4 && line.begin()->second != "Ref#")
+                counts[line.begin()->second] = line.rbegin()->second;
+        const std::map<std::string, std::string> expected = {
+            {"0", std::to_string(chart.UsedThreads[0].Count - fabricCells)},
+            {"1", std::to_string(chart.UsedThreads[1].Count)},
+            {"2", std::to_string(chart.UsedThreads[2].Count)},
+            {"3", std::to_string(chart.UsedThreads[3].Count)},
+            {"4", std::to_string(chart.UsedThreads[4].Count)}};
+        EXPECT_EQ(counts, expected) << (blends ? "blends" : "threads");
+        End();
+    }
+}
+
 TEST_F(PDFDocumentPages, TableRowsStandAtWholeMillimetres)
 {
     PDFChartFixture chart;
