@@ -54,12 +54,6 @@ public:
         return true;
     }
 
-    int64_t PictureBytesLeft() const override
-    {
-        const platform::Bitmap& chart = form_.ChartPicture();
-        return platform::PictureMemoryBudget - 2 * platform::PictureBytes(QSize(chart.Width(), chart.Height()));
-    }
-
     const std::vector<TweedColourData>& RangeBlends() const override { return form_.Catalogue.RangeBlends; }
 
     bool OpenWithOwnDialogue(QWidget* editor, const QString& caption, const QString& filter, const QString& folder,

@@ -109,7 +109,13 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
 bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
                                  const std::function<bool()>& loadWhole)
 {
-    return SettlePictureSize(name, picture, size, reduced, loadWhole, platform::LargestFullSizeChartPixels) &&
+    // Kept whole, the picture comes on top of all the memory account holds
+    // now, the chart shown until now with its key and pictures among it (the
+    // picture read so far is replaced); the new chart then holds it twice.
+    const int64_t room = platform::PictureMemoryBudget - platform::MemoryHeld() +
+                         platform::PictureBytes(QSize(picture.Width(), picture.Height()));
+    const int64_t largestWhole = std::clamp<int64_t>(room / 4, 0, platform::LargestFullSizeChartPixels);
+    return SettlePictureSize(name, picture, size, reduced, loadWhole, largestWhole) &&
            KeepKeyWithinBudget(picture, name, true) >= 0;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
+#include "platform/MemoryAccount.h"
 #include "platform/PathText.h"
 #include "platform/SaveName.h"
 #include "platform/TextLines.h"
@@ -145,12 +146,14 @@ void ChargePicture(const std::string& file, int64_t& budgetLeft)
     if (decoding > budgetLeft)
         throw platform::PictureError(QString("The picture file %1 is %2 x %3 pixels: with the chart and the "
                                              "project's other pictures it needs more memory than a chart's "
-                                             "pictures may take (%4 MB). Decoding it takes %5 MB.")
+                                             "pictures may take (%4 MB). Decoding it takes %5 MB, and %6 MB is "
+                                             "left beside the pictures and key held now.")
                                          .arg(Q(file))
                                          .arg(size.width())
                                          .arg(size.height())
                                          .arg(platform::PictureMemoryBudget >> 20)
                                          .arg(decoding >> 20)
+                                         .arg(std::max<int64_t>(budgetLeft, 0) >> 20)
                                          .toStdString());
     budgetLeft -= platform::PictureBytes(size);
 }
@@ -329,8 +332,12 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, const platform::Bi
                                                platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
             return !opened;
         const TextProjectFile& file = read.File;
-        // The chart picture is held twice, as the chart and as its page index.
-        int64_t budgetLeft = platform::PictureMemoryBudget - 2 * platform::PictureBytes(chartSize);
+        // The project's pictures come on top of all the memory account holds
+        // while they are read (the chart shown until now, its key and its
+        // pictures, and the chart picture just read), and stay beside the
+        // new chart held twice, as the chart and as its page index.
+        int64_t budgetLeft = platform::PictureMemoryBudget -
+                             std::max(platform::MemoryHeld(), 2 * platform::PictureBytes(chartSize));
         if (file.Original)
             read.HighResLoaded = LoadNamedPicture(file.Original->FileName, projectPath, false, budgetLeft,
                                                   read.HighRes);

@@ -5,6 +5,7 @@
 // owner of the conversion dialog.
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
+#include "platform/MemoryAccount.h"
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -32,10 +33,10 @@ public:
     virtual bool ChooseImageSize(QWidget* editor, const platform::Bitmap& picture, int32_t fillColour,
                                  const std::vector<DMCColourData>& palette, ImageSizeChoice& choice) = 0;
 
-    // What the chart's own pictures leave of the picture budget for the
-    // pictures the editor keeps (its picture, a copy drawn from it and the
-    // pictures kept to undo size changes).
-    virtual int64_t PictureBytesLeft() const { return platform::PictureMemoryBudget; }
+    // What the picture budget has left now, beside all the memory account
+    // holds (the chart's pictures and key, the editor's pictures and those
+    // kept to undo size changes): room for what an editor's step makes.
+    virtual int64_t PictureBytesLeft() const { return platform::PictureMemoryBudget - platform::MemoryHeld(); }
 
     // The current range's blends, each with its two threads.
     virtual const std::vector<TweedColourData>& RangeBlends() const = 0;

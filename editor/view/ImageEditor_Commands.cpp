@@ -221,23 +221,21 @@ void TImageEditorForm::ChangeImageSize1Click()
     if (owner_ && owner_->ChooseImageSize(this, ComposeAtStitchScale(), BackgroundColour, StandardPalette, choice) &&
         !(choice.Width == BasePicture.Width() && choice.Height == BasePicture.Height() && choice.OffsetX == 0 &&
           choice.OffsetY == 0)) {
-        // The picture before the change is kept for Undo: with the new
-        // picture, a copy drawn from it and the pictures kept for earlier
-        // changes, it stays within what the chart leaves the editor.
+        // The picture before the change is kept for Undo, as are those of
+        // earlier changes: they are on the memory account already. The new
+        // picture and a copy drawn from it come on top of all it holds.
         const QSize size(choice.Width, choice.Height);
-        int64_t needed = 2 * platform::PictureBytes(size) +
-                         platform::PictureBytes(QSize(BasePicture.Width(), BasePicture.Height()));
-        for (const platform::Bitmap& kept : UndoBitmaps)
-            needed += platform::PictureBytes(QSize(kept.Width(), kept.Height()));
-        if (needed > owner_->PictureBytesLeft()) {
-            platform::MessageBox(QString("The picture is not resized to %1 x %2 pixels: with the pictures kept to "
-                                         "undo earlier size changes it needs %3 MB, more than the chart leaves the "
-                                         "image editor (%4 MB).\n\nAccept or cancel the editor's work and open it "
-                                         "again to start afresh.")
+        const int64_t needed = 2 * platform::PictureBytes(size);
+        const int64_t left = owner_->PictureBytesLeft();
+        if (needed > left) {
+            platform::MessageBox(QString("The picture is not resized to %1 x %2 pixels: the new picture and a copy "
+                                         "drawn from it need %3 MB, more than the chart, the editor's pictures and "
+                                         "those kept to undo earlier size changes leave (%4 MB).\n\nAccept or "
+                                         "cancel the editor's work and open it again to start afresh.")
                                      .arg(size.width())
                                      .arg(size.height())
                                      .arg(needed >> 20)
-                                     .arg(owner_->PictureBytesLeft() >> 20),
+                                     .arg(std::max<int64_t>(left, 0) >> 20),
                                  "Change Image Size", platform::MB_OK | platform::MB_ICONWARNING);
             return;
         }

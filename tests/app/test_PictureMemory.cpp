@@ -419,8 +419,12 @@ public:
     // Edit > Paste Original Image from Clipboard in the conversion dialog,
     // Paste As Background Image in the image editor (then accepted there).
     bool PasteInConversion = false, PasteInEditor = false;
-    // In the image editor: the Fill tool, one click on the picture, then File > Accept and Exit.
+    // In the image editor: the Fill tool, one click on the picture, then File > Accept and Exit;
+    // before the fill, with EditorResizeHeight, Change Image Size to that height.
     bool FillInEditor = false;
+    int EditorResizeHeight = 0;
+    // The question whether to save the chart's changes answered No.
+    bool DiscardChanges = false;
     // In either back-stitch window: one stitch drawn, then accepted.
     bool StitchInBackStitchWindow = false;
     int ResizeHeight = 0;   // the height asked of Change Chart Image Size
@@ -439,6 +443,8 @@ public:
             std::printf("asked at peak MB: %.0f\n", benchmem::PeakMB());
             return platform::IDNO;
         }
+        if (DiscardChanges && text.startsWith("Save changes to"))
+            return platform::IDNO;
         const unsigned buttons = flags & platform::MB_BUTTONMASK;
         return buttons == platform::MB_YESNO || buttons == platform::MB_YESNOCANCEL ? platform::IDYES : platform::IDOK;
     }
@@ -458,6 +464,11 @@ public:
         }
         if (auto* editor = dynamic_cast<TImageEditorForm*>(&dialog); editor && FillInEditor) {
             std::printf("editor opened MB: %.0f\n", benchmem::PeakMB());
+            if (EditorResizeHeight > 0) {
+                ResizeHeight = EditorResizeHeight;
+                editor->MenuItem("ChangeImageSize1")->trigger();
+                std::printf("editor picture: %d x %d\n", editor->BasePicture.Width(), editor->BasePicture.Height());
+            }
             editor->ToolButton("FloodFillButton")->click();
             QTest::mouseClick(editor->EditorPicture, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
             editor->MenuItem("Exit1")->trigger();
@@ -655,6 +666,8 @@ struct Road {
     bool ConversionAccepted = false;   // the conversion dialog's OK pressed, not Cancel
     int ConversionWidth = 0;           // typed into the conversion dialog, blends ticked
     bool EditorFilled = false;         // then Edit > Image Editor, one fill, Accept and Exit
+    int EditorResizeHeight = 0;        // in the editor before the fill, Change Image Size to this height
+    const char* Then = nullptr;        // then this file opened in the same window, kept whole
 };
 
 const Road Roads[] = {
@@ -824,6 +837,23 @@ const Road Roads[] = {
     {"text project of a 3000 x 3000 chart of noise beside 8000 x 8000 and 5000 x 4000 pictures of noise, image "
      "editor filled and accepted",
      "noise3000.bs", Way::Project, "chart after the editor: 5000 x 4000", false, false, 0, true},
+    // The editor's picture made larger in the editor comes on top of all
+    // that is alive (the high-resolution picture among it): refused
+    // beforehand, where only the chart's pictures were once counted.
+    {"text project of a 3000 x 3000 chart of noise beside 9000 x 9000 and 5000 x 4000 pictures of noise, image "
+     "editor's picture resized to 5000 x 5000, filled and accepted",
+     "noise9000.bs", Way::Project, "The picture is not resized to 5000 x 5000 pixels", false, false, 0, true, 5000},
+    // Another chart opened in a window that holds one: its pictures are
+    // read while the chart shown until now, its key and its pictures are
+    // alive, and come on top of them.
+    {"text project of a 3000 x 3000 chart of noise beside 9000 x 9000 and 5000 x 4000 pictures of noise, opened "
+     "again in its window",
+     "noise9000.bs", Way::Project, "is 9000 x 9000 pixels: with the chart and the project's other pictures", false,
+     false, 0, false, 0, "noise9000.bs"},
+    {"text project of a 3000 x 3000 chart of noise beside 9000 x 9000 and 5000 x 4000 pictures of noise, then a "
+     "PNG of 9700 x 9700 opened at full size in its window",
+     "noise9000.bs", Way::Project, "grey9700.png is 9700 x 9700 pixels: at its full size", false, false, 0, false, 0,
+     "grey9700.png"},
     // A key of a hundred thousand colours: the file holds the symbol
     // pictures of its pages, not of the whole key.
     {"photograph of 4000 x 4000 shrunk and unconverted, one chart page saved as PDF", "photo4000.png", Way::SavedPDF,
@@ -892,6 +922,10 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WriteNoiseProject(folder, "noise4096", 4096);
     } else if (file == "noise3000.bs") {
         WriteNoiseProject(folder, "noise3000", 3000, QSize(8000, 8000), QSize(5000, 4000));
+    } else if (file == "noise9000.bs") {
+        WriteNoiseProject(folder, "noise9000", 3000, QSize(9000, 9000), QSize(5000, 4000));
+        if (road.Then && QString(road.Then) == "grey9700.png")
+            WritePng(folder.file(road.Then), 9700);
     } else if (file == "grey7900.png") {
         WritePng(folder.file(file), 7900, PngColours::Flat);
     } else if (file == "photo4000.png") {
@@ -1000,12 +1034,13 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited ||
                            road->How == Way::Resized || road->How == Way::Fabric || road->How == Way::Merged ||
                            road->How == Way::SavedPDFWhole || previewed || pastedBeside || reconverted ||
-                           road->EditorFilled || backStitched || mockedUp;
+                           road->EditorFilled || backStitched || mockedUp || road->Then;
     answers.PreviewDocument = previewed;
     answers.FullSizeMockup = road->How == Way::SavedPDFWhole;
     answers.EveryPDFSection = road->How == Way::SavedPDFEvery;
     answers.AcceptConversion = road->ConversionAccepted;
     answers.FillInEditor = road->EditorFilled;
+    answers.EditorResizeHeight = road->EditorResizeHeight;
     answers.StitchInBackStitchWindow = backStitched;
     answers.ConversionWidth = reconverted ? 0 : road->ConversionWidth;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
@@ -1115,6 +1150,13 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         form.PasteHighResImage1->trigger();
         emit form.EditMenu->aboutToShow();
         form.TransparencyBackStitch1->trigger();
+    }
+    if (road->Then) {
+        std::printf("held MB: %.0f\n", benchmem::ResidentMB());
+        answers.OpenFileName = folder.file(road->Then);
+        answers.DiscardChanges = true;
+        form.SystemDialogues = true;   // the system's open dialog, as the first opening had it
+        (QString(road->Then).endsWith(".bs") ? form.OpenProjectFileItem : form.OpenChartImageItem)->trigger();
     }
     if (reopened) {
         // The whole chart, not a refusal.

@@ -428,8 +428,9 @@ private:
 class SizeOwner : public ImageEditorOwner {
 public:
     ImageSizeChoice Choice;
-    int64_t BytesLeft = platform::PictureMemoryBudget;
-    int64_t PictureBytesLeft() const override { return BytesLeft; }
+    // The budget, as the memory account stands when the room is asked.
+    int64_t Budget = platform::PictureMemoryBudget;
+    int64_t PictureBytesLeft() const override { return Budget - platform::MemoryHeld(); }
     ShowingConversionOwner Conversion;
     ConversionOwner& ConversionDialogOwner() override { return Conversion; }
     void SaveProjectFromImageEditor(TImageEditorForm&) override {}
@@ -489,19 +490,21 @@ TEST(EditorForm, ChangeImageSizeMovesEverythingAndUndoes)
 }
 
 // Each size change keeps the picture before it for Undo: a change whose
-// pictures would pass what the chart leaves the editor is refused, the
-// picture and what Undo holds as they were.
+// new picture and its drawn copy would pass what is left beside all the
+// memory account holds (the pictures kept for Undo among it) is refused,
+// the picture and what Undo holds as they were.
 TEST(EditorForm, ChangeImageSizeKeepsItsUndoPicturesWithinTheBudget)
 {
     TempAppFolder folder;
     ScriptedResponder dialogs;
     SizeOwner owner;
-    // Room for a 10 x 10 picture, and a 20 x 20 one with its drawn copy: 3600 bytes.
-    owner.BytesLeft = 4000;
     TImageEditorForm editor(nullptr, &owner);
     editor.StandardPalette = {TestThread("310", 0, 0, 0)};
     editor.BasePicture = platform::Bitmap(10, 10);
     editor.InitialiseEditor();
+    // Room for a 20 x 20 picture and its drawn copy (3200 bytes), not for
+    // a 20 x 21 one beside the 20 x 20 one and the 10 x 10 one kept for Undo.
+    owner.Budget = platform::MemoryHeld() + 3600;
     QAction* changeSize = editor.findChild<QAction*>("ChangeImageSize1");
     ASSERT_NE(changeSize, nullptr);
 
@@ -512,7 +515,7 @@ TEST(EditorForm, ChangeImageSizeKeepsItsUndoPicturesWithinTheBudget)
         const char* message;
     } steps[] = {
         {20, 20, QSize(20, 20), 1, nullptr},
-        {20, 21, QSize(20, 20), 1, "The picture is not resized to 20 x 21 pixels: with the pictures kept to undo"},
+        {20, 21, QSize(20, 20), 1, "The picture is not resized to 20 x 21 pixels: the new picture and a copy drawn"},
     };
     for (const auto& step : steps) {
         owner.Choice = {step.width, step.height, 0, 0, White};
