@@ -70,10 +70,17 @@ void ShowTiledChart(TPlanForm& form, TempAppFolder& folder)
 
 // Opens the window of the menu `command` (or, where a `button` is named, the
 // window that button of the command's window opens) and calls `look` with it
-// shown; the window is closed after. Fails where no window opens.
+// shown; the window is closed after. Fails where no window opens. Without a
+// command `look` is called with the main window.
 void LookInWindow(TPlanForm& form, ScriptedResponder& dialogs, const char* command,
                   const std::function<void(QWidget& window)>& look, const char* button = nullptr)
 {
+    if (!command) {
+        form.show();
+        QCoreApplication::processEvents();
+        look(form);
+        return;
+    }
     bool looked = false;
     auto lookAndClose = [&](QDialog& window) {
         window.show();
@@ -225,10 +232,7 @@ TEST(FineScreenViews, PicturesAreDrawnAtTheScreensResolution)
             }
             EXPECT_TRUE(fine) << "drawn as an enlarged picture";
         };
-        if (view.Command)
-            LookInWindow(form, dialogs, view.Command, look, view.Button);
-        else
-            look(form);
+        LookInWindow(form, dialogs, view.Command, look, view.Button);
     }
 }
 
@@ -283,10 +287,7 @@ TEST(FineScreenViews, GridLinesShowAtEveryScale)
             EXPECT_TRUE(EvenGrid(LinesShown(shot, colour, true))) << "down the view";
             EXPECT_TRUE(EvenGrid(LinesShown(shot, colour, false))) << "across the view";
         };
-        if (view.Command)
-            LookInWindow(form, dialogs, view.Command, look);
-        else
-            look(form);
+        LookInWindow(form, dialogs, view.Command, look);
     }
 }
 
