@@ -2,10 +2,34 @@
 // Pictures several benchmarks share.
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace benchpictures {
+
+// A `size` x `size` photograph-like picture: smooth gradients in each channel
+// plus noise from a fixed seed, the same gradients at any size.
+inline platform::Bitmap Photograph(int size)
+{
+    platform::Bitmap b(size, size);
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> noise(-14, 14);
+    auto channel = [](double v) { return v < 0 ? 0 : (v > 255 ? 255 : int(v)); };
+    const double scale = 1000.0 / size;
+    for (int y = 0; y < size; ++y) {
+        QRgb* row = b.ScanLine(y);
+        for (int x = 0; x < size; ++x) {
+            const double u = x * scale, v = y * scale;
+            const int r = channel(128 + 110 * std::sin(u / 160.0 + v / 370.0) + noise(rng));
+            const int g = channel(120 + 100 * std::cos(v / 210.0 - u / 500.0) + noise(rng));
+            const int bl = channel(110 + 90 * std::sin((u + v) / 260.0 + 1.3) + noise(rng));
+            row[x] = qRgb(r, g, bl);
+        }
+    }
+    return b;
+}
 
 // 1000 x 1000 stitches, every one of its own colour: a smooth gradient in red
 // and green, the rest of each colour's bits spread over blue.

@@ -39,4 +39,26 @@ struct AppFolder {
     QTemporaryDir dir;
 };
 
+// The user of a benchmark, answering the program's dialogs while it stands:
+// every open and save dialog is given `FileName`.
+class FileAnswers : public platform::UnattendedResponder {
+public:
+    FileAnswers() { platform::SetDialogResponder(this); }
+    ~FileAnswers() override { platform::SetDialogResponder(nullptr); }
+    QString FileName;
+
+    bool OpenFile(platform::FileDialogOptions&, QString& fileName) override
+    {
+        fileName = FileName;
+        return true;
+    }
+
+protected:
+    bool ChooseSaveFile(platform::FileDialogOptions&, QString& fileName, QString&) override
+    {
+        fileName = FileName;
+        return true;
+    }
+};
+
 } // namespace windowbench

@@ -15,6 +15,7 @@
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "bench/PeakMemory.h"
+#include "bench/PngRows.h"
 #include "bench/WindowBench.h"
 #include "conversion/ThreadConversion.h"
 #include "document/DefinePDF.h"
@@ -34,7 +35,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <png.h>
 #include <vector>
 
 namespace {
@@ -52,18 +52,6 @@ double Seconds(Clock::time_point from)
 // written a row at a time as a PNG.
 void WritePhotograph(const QString& path)
 {
-    FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (!file || !png || !info || setjmp(png_jmpbuf(png))) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        std::exit(1);
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, Side, Side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 1);
-    png_write_info(png, info);
     uint32_t state = 2463534242u;
     auto noise = [&state] {
         state ^= state << 13;
@@ -72,30 +60,22 @@ void WritePhotograph(const QString& path)
         return int(state % 29) - 14;
     };
     auto channel = [](double v) { return png_byte(v < 0 ? 0 : (v > 255 ? 255 : int(v))); };
-    std::vector<png_byte> row(size_t(Side) * 3);
-    for (int y = 0; y < Side; ++y) {
+    benchpictures::WritePngRows(path, Side, Side, PNG_COLOR_TYPE_RGB, 1, [&](int y, std::vector<png_byte>& row) {
         for (int x = 0; x < Side; ++x) {
             const double u = x * 1000.0 / Side, v = y * 1000.0 / Side;
             row[size_t(x) * 3] = channel(128 + 110 * std::sin(u / 160.0 + v / 370.0) + noise());
             row[size_t(x) * 3 + 1] = channel(120 + 100 * std::cos(v / 210.0 - u / 500.0) + noise());
             row[size_t(x) * 3 + 2] = channel(110 + 90 * std::sin((u + v) / 260.0 + 1.3) + noise());
         }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    });
 }
 
 // The user of the largest chart: keeps the picture whole, converts it with
 // blends at its full width (the window offers the widest that fits), saves
 // the PDF with the dialog as it stands, leafs the preview to its last page,
 // and answers Yes or OK to every message.
-class Answers : public platform::UnattendedResponder {
+class Answers : public windowbench::FileAnswers {
 public:
-    Answers() { platform::SetDialogResponder(this); }
-    ~Answers() override { platform::SetDialogResponder(nullptr); }
-    QString FileName;
     QStringList Messages;
     int PreviewPages = 0;
 
@@ -135,16 +115,6 @@ public:
             return platform::mrOk;
         }
         return platform::mrCancel;
-    }
-    bool OpenFile(platform::FileDialogOptions&, QString& fileName) override
-    {
-        fileName = FileName;
-        return true;
-    }
-    bool ChooseSaveFile(platform::FileDialogOptions&, QString& fileName, QString&) override
-    {
-        fileName = FileName;
-        return true;
     }
 };
 

@@ -18,6 +18,7 @@
 // The photographs are smooth gradients with noise, made here and saved as JPEG.
 #include "bench/BenchPictures.h"
 #include "bench/PeakMemory.h"
+#include "bench/PngRows.h"
 #include "bench/WindowBench.h"
 #include "app/KeySort.h"
 #include "app/ResizeImage.h"
@@ -35,7 +36,6 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <png.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -121,30 +121,14 @@ const QString& BandedPng(int width, int height)
     static QTemporaryDir dir;
     static const QString path = [&] {
         const QString p = dir.filePath("bands.png");
-        FILE* file = std::fopen(QFile::encodeName(p).constData(), "wb");
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        if (!file || !png || !info || setjmp(png_jmpbuf(png))) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(p));
-            std::exit(1);
-        }
-        png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        std::vector<png_byte> row(size_t(width) * 3);
-        for (int y = 0; y < height; ++y) {
+        benchpictures::WritePngRows(p, width, height, PNG_COLOR_TYPE_RGB, -1, [&](int y, std::vector<png_byte>& row) {
             const int band = y * 8 / height;
             for (int x = 0; x < width; ++x) {
                 row[size_t(x) * 3] = png_byte(40 + band * 25);
                 row[size_t(x) * 3 + 1] = png_byte(x < width / 2 ? 200 - band * 20 : 90);
                 row[size_t(x) * 3 + 2] = png_byte(60 + band * 10);
             }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
+        });
         return p;
     }();
     return path;

@@ -6,6 +6,7 @@
 // saves cost little more than those pictures; all under 1 GB), and the size
 // of the files written.
 #include "bench/PeakMemory.h"
+#include "bench/PngRows.h"
 #include "bench/WindowBench.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
@@ -16,9 +17,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <png.h>
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -32,32 +32,14 @@ using Folder = windowbench::AppFolder;
 // A PNG of one grey, written a row at a time: a file of about 110 KB.
 void WriteGreyPng(const QString& path)
 {
-    FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (!file || !png || !info || setjmp(png_jmpbuf(png))) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        std::exit(1);
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, Side, Side, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(size_t(Side), 0x80);
-    for (int y = 0; y < Side; ++y)
-        png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    benchpictures::WritePngRows(path, Side, Side, PNG_COLOR_TYPE_GRAY, -1,
+                                [](int, std::vector<png_byte>& row) { std::fill(row.begin(), row.end(), 0x80); });
 }
 
 // Keeps every picture at its full size, cancels the conversion, names the
 // file given for every open and save dialog and answers OK to messages.
-class Answers : public platform::UnattendedResponder {
+class Answers : public windowbench::FileAnswers {
 public:
-    Answers() { platform::SetDialogResponder(this); }
-    ~Answers() override { platform::SetDialogResponder(nullptr); }
-    QString FileName;
     int Messages = 0;
 
     int MessageBox(const QString&, const QString&, unsigned) override
@@ -68,16 +50,6 @@ public:
     int ShowModal(QDialog& dialog) override
     {
         return dynamic_cast<TResizeImageForm*>(&dialog) ? int(platform::mrNo) : int(platform::mrCancel);
-    }
-    bool OpenFile(platform::FileDialogOptions&, QString& fileName) override
-    {
-        fileName = FileName;
-        return true;
-    }
-    bool ChooseSaveFile(platform::FileDialogOptions&, QString& fileName, QString&) override
-    {
-        fileName = FileName;
-        return true;
     }
 };
 

@@ -28,26 +28,10 @@
 #include <unordered_set>
 
 namespace {
-// Smooth gradients in each channel plus noise, from a fixed seed.
+// The photograph, 1000 x 1000, made once.
 const platform::Bitmap& photograph()
 {
-    static const platform::Bitmap picture = [] {
-        const int size = 1000;
-        platform::Bitmap b(size, size);
-        std::mt19937 rng(12345);
-        std::uniform_int_distribution<int> noise(-14, 14);
-        auto channel = [](double v) { return v < 0 ? 0 : (v > 255 ? 255 : int(v)); };
-        for (int y = 0; y < size; ++y) {
-            QRgb* row = b.ScanLine(y);
-            for (int x = 0; x < size; ++x) {
-                const int r = channel(128 + 110 * std::sin(x / 160.0 + y / 370.0) + noise(rng));
-                const int g = channel(120 + 100 * std::cos(y / 210.0 - x / 500.0) + noise(rng));
-                const int bl = channel(110 + 90 * std::sin((x + y) / 260.0 + 1.3) + noise(rng));
-                row[x] = qRgb(r, g, bl);
-            }
-        }
-        return b;
-    }();
+    static const platform::Bitmap picture = benchpictures::Photograph(1000);
     return picture;
 }
 

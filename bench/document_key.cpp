@@ -17,6 +17,7 @@
 #include "document/PageTables.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "tests/support/ChartData.h"
 #include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -31,9 +32,10 @@ constexpr int Width = 500, Height = 300;   // a colour to each of 150,000 stitch
 constexpr int PageWidth = 4960, PageHeight = 7016, Dpi = 600;
 constexpr int PageRun = 10;
 
-struct Photograph {
-    Photograph() : picture(Width, Height)
+struct Photograph : ChartData {
+    Photograph()
     {
+        Picture = platform::Bitmap(Width, Height);
         static const char* const words[] = {"Very", "Dark", "Light", "Ultra", "Pale", "Medium", "Red", "Moss",
                                             "Green", "Grey", "Blue", "Violet", "Beige", "Brown", "Golden", "Pink"};
         for (int i = 0; i < Entries; ++i) {
@@ -43,33 +45,26 @@ struct Photograph {
             for (int w = 0; w < 1 + i % 6; ++w)
                 t.Name += std::string(w ? " " : "") + words[(i / (w + 1) + w * 5) % 16];
             t.Count = 1;
-            key.push_back(t);
+            UsedThreads.push_back(t);
         }
         for (int y = 0; y < Height; ++y) {
-            QRgb* row = picture.ScanLine(y);
+            QRgb* row = Picture.ScanLine(y);
             for (int x = 0; x < Width; ++x) {
-                const int32_t c = key[size_t(y * Width + x)].Colour;
+                const int32_t c = UsedThreads[size_t(y * Width + x)].Colour;
                 row[x] = qRgb(c & 255, (c >> 8) & 255, (c >> 16) & 255);
             }
         }
-        definition.DetailedKey = true;
+        Definition.DetailedKey = true;
     }
+    // The photograph's document source, every colour a thread of the key.
     DocumentSource Source(int cell) const
     {
-        DocumentSource s(picture, key, map, backStitches, xref, range, blends, definition);
-        s.RangeTitle = "DMC";
+        DocumentSource s = ChartData::Source(cell);
+        s.FabricInKey = false;
         s.Background = true;
-        s.CellSize = cell;
+        s.StitchTotal.clear();
         return s;
     }
-    platform::Bitmap picture;
-    std::vector<DMCColourData> key;
-    std::vector<symboltoglyphxref> map;
-    std::vector<BackStitchData> backStitches;
-    std::vector<BlendXRef> xref;
-    std::vector<DMCColourData> range;
-    std::vector<TweedColourData> blends;
-    printout definition;
 };
 
 const Photograph& Chart()

@@ -4,19 +4,14 @@
 // million stitches from its undo record.
 #include "editor/model/EditorModel.h"
 #include "editor/model/ObjectGeometry.h"
+#include "tests/support/SilentEditorServices.h"
 #include <benchmark/benchmark.h>
 
 namespace {
 
-class BenchServices : public EditorServices {
+// Turns blocks as the editor window does; nothing else.
+class BenchServices : public SilentEditorServices {
 public:
-    EditorModel* Model = nullptr;
-    void GenerateLineStitches(int, int32_t) override {}
-    void GeneratePolyLineStitches(int, int32_t) override {}
-    void GenerateFreeFormStitches(int, int32_t) override {}
-    void GenerateTextStitches(int, int32_t) override {}
-    void GenerateRectangleStitches(int, int32_t) override {}
-    void GenerateCircleStitches(int, int32_t) override {}
     void ApplyBlockTransform(int index, int32_t) override
     {
         blockitem& b = Model->BlockList[size_t(index)];
@@ -27,14 +22,6 @@ public:
             p.Y = q.y() + b.delta.y();
         }
     }
-    void SetBlockLink(int32_t, bool, int32_t) override {}
-    void RedrawImage() override {}
-    void UpdateColourSwatches() override {}
-    void RepaintBackgroundSwatch() override {}
-    void ShowShapeFill(bool) override {}
-    void CancelCurrentOperation() override {}
-    void ReleaseToolButtons() override {}
-    void SetElasticBandStart(QPoint) override {}
 };
 
 struct Bench {

@@ -6,6 +6,7 @@
 #include "bench/BenchMain.h"
 #include "bench/PeakMemory.h"
 #include "pdf/PDFDocument.h"
+#include "tests/support/ChartData.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Shell.h"
@@ -20,9 +21,10 @@ namespace {
 constexpr int Side = 1000;
 constexpr int Colours = 60;
 
-struct LargeChart {
-    LargeChart() : Picture(Side, Side)
+struct LargeChart : ChartData {
+    LargeChart()
     {
+        Picture = platform::Bitmap(Side, Side);
         for (int i = 0; i < Colours; ++i) {
             DMCColourData t;
             t.Number = std::to_string(100 + i);
@@ -51,23 +53,7 @@ struct LargeChart {
         // The mock-up at screen resolution: six pixels per stitch at 14 count.
         Settings.MockupPicture = platform::Bitmap(Side * 6, Side * 6);
     }
-    DocumentSource Source() const
-    {
-        DocumentSource s{Picture, UsedThreads, SymbolMap, BackStitches, KeyXRef, RangeThreads, RangeBlends, Definition};
-        s.RangeTitle = "DMC";
-        s.FabricInKey = true;
-        s.CellSize = 60;
-        s.StitchTotal = std::to_string(Side * Side - UsedThreads[0].Count);
-        return s;
-    }
-    platform::Bitmap Picture;
-    std::vector<DMCColourData> UsedThreads;
-    std::vector<symboltoglyphxref> SymbolMap;
-    std::vector<BackStitchData> BackStitches;
-    std::vector<BlendXRef> KeyXRef;
-    std::vector<DMCColourData> RangeThreads;
-    std::vector<TweedColourData> RangeBlends;
-    printout Definition;
+    DocumentSource Source() const { return ChartData::Source(60); }
     PDFDocumentSettings Settings;
 };
 

@@ -2,11 +2,14 @@
 // The main window's own dialogs as a user goes through them, scripted for the
 // next command.
 #include "app/NewImage.h"
+#include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
 #include "project/OpenDialogue.h"
 #include "tests/support/ScriptedResponder.h"
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -34,5 +37,26 @@ inline void ScriptOpenProject(ScriptedResponder& dialogs, const QString& path)
         emit dialogue.FilterComboBox->activated(dialogue.FilterComboBox->currentIndex());
         dialogue.ApplyFilePath(path);
         return int(platform::mrOk);
+    });
+}
+
+// Open Chart Image on `picture`, written as the file `path`, through the
+// system's open dialog, which the script answers.
+inline void OpenChartPicture(TPlanForm& form, ScriptedResponder& dialogs, const platform::Bitmap& picture,
+                             const QString& path)
+{
+    picture.Image().save(path);
+    dialogs.OpenFile(path);
+    form.SystemDialogues = true;
+    form.OpenChartImageClick();
+}
+
+// The conversion dialog of the picture opened next, accepted with OK.
+inline void ScriptConversionAccepted(ScriptedResponder& dialogs)
+{
+    dialogs.Modal([](QDialog& d) {
+        auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+        conversion.OKButton->click();
+        return conversion.result();
     });
 }

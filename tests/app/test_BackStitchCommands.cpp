@@ -1,6 +1,8 @@
 // The main window's back-stitch windows and high-resolution picture: the
 // windows get copies, OK hands back stitches, palette and picture, Cancel
 // hands back nothing; the picture's open, save, copy and paste.
+#include "tests/app/RangeThreads.h"
+#include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
@@ -29,16 +31,11 @@ protected:
     {
         form = std::make_unique<TPlanForm>();
         // A 20 x 10 chart: white fabric with a 4 x 4 block of 310.
-        platform::Bitmap b(20, 10);
-        b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+        platform::Bitmap b = FabricPicture(*form, 20, 10);
         for (int y = 2; y < 6; ++y)
             for (int x = 2; x < 6; ++x)
                 b.SetPixel(x, y, Thread("310").Colour);
-        const QString path = folder.file("garden.png");
-        b.Image().save(path);
-        dialogs.OpenFile(path);
-        form->SystemDialogues = true;
-        form->OpenChartImageClick();
+        OpenChartPicture(*form, dialogs, b, folder.file("garden.png"));
         ASSERT_EQ(form->UsedThreads.size(), 2u);
         BackStitchData s;
         s.StartX = 1;
@@ -50,14 +47,7 @@ protected:
         form->ChartModified = false;
     }
 
-    const DMCColourData& Thread(const std::string& number) const
-    {
-        for (const DMCColourData& t : form->Catalogue.RangeThreads)
-            if (t.Number == number)
-                return t;
-        ADD_FAILURE() << "no thread " << number;
-        return form->Catalogue.RangeThreads.front();
-    }
+    const DMCColourData& Thread(const std::string& number) const { return RangeThread(*form, number); }
     int RangeIndex(const std::string& number) const { return int(&Thread(number) - &form->Catalogue.RangeThreads[0]); }
     int KeyIndex(const std::string& number) const
     {

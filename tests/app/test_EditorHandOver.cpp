@@ -2,6 +2,8 @@
 // brings the baked picture, the objects and the back stitches back, Cancel
 // leaves the chart as it was, and Save Project from inside the editor leaves
 // the editor's own picture and view alone.
+#include "tests/app/RangeThreads.h"
+#include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
@@ -28,15 +30,10 @@ protected:
     void SetUp() override
     {
         form = std::make_unique<TPlanForm>();
-        platform::Bitmap b(12, 8);
-        b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+        platform::Bitmap b = FabricPicture(*form, 12, 8);
         for (int x = 2; x < 6; ++x)
             b.SetPixel(x, 4, Thread("310").Colour);
-        const QString path = folder.file("leaf.png");
-        b.Image().save(path);
-        dialogs.OpenFile(path);
-        form->SystemDialogues = true;
-        form->OpenChartImageClick();
+        OpenChartPicture(*form, dialogs, b, folder.file("leaf.png"));
         chart = form->ChartPicture();
         BackStitchData stitch;
         stitch.StartX = 1;
@@ -47,14 +44,7 @@ protected:
         form->BackStitches = {stitch};
     }
 
-    const DMCColourData& Thread(const std::string& number) const
-    {
-        for (const DMCColourData& t : form->Catalogue.RangeThreads)
-            if (t.Number == number)
-                return t;
-        ADD_FAILURE() << "no thread " << number;
-        return form->Catalogue.RangeThreads.front();
-    }
+    const DMCColourData& Thread(const std::string& number) const { return RangeThread(*form, number); }
 
     // Adds a pencil object of one stitch to the editor, as the pencil tool does.
     static void Draw(TImageEditorForm& editor, QPoint at, int32_t colour)

@@ -112,12 +112,6 @@ QStringList RestoreFaults(QWidget& window)
     return faults;
 }
 
-// A way the user opens a window the program shows maximised.
-struct MaximisedRoad {
-    const char* Name;
-    std::function<void(TPlanForm&, ScriptedResponder&, const std::function<int(QDialog&)>&)> Open;
-};
-
 // Runs a command of the main window's menus, as its menu opens.
 void RunMenuCommand(TPlanForm& form, const QString& menu, const QString& item)
 {
@@ -134,39 +128,63 @@ void RunMenuCommand(TPlanForm& form, const QString& menu, const QString& item)
     ADD_FAILURE() << "no " << menu.toStdString() << "|" << item.toStdString();
 }
 
+// Opens a photograph of `width` x `height` as the window's chart through the
+// system's open dialog, converted with the conversion dialog's OK; the
+// photograph's file.
+QString OpenConvertedPhotograph(TPlanForm& form, ScriptedResponder& dialogs, const TempAppFolder& folder, int width,
+                                int height)
+{
+    const QString path = folder.file("photograph.png");
+    Photo(width, height).Image().save(path);
+    dialogs.OpenFile(path);
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TThreadConversionForm&>(d).OKButton->click();
+        return d.result();
+    });
+    form.SystemDialogues = true;
+    form.OpenChartImageClick();
+    form.SystemDialogues = false;
+    return path;
+}
+
+// A way the user opens a window the program shows maximised: a command of
+// the main window's menus, and what the user does in the window it opens
+// first, where the maximised one opens from that (none where the command
+// opens it).
+struct MaximisedRoad {
+    const char* Name;
+    const char* Menu;
+    const char* Item;
+    std::function<int(QDialog&)> Through;
+};
+
 const MaximisedRoad maximisedRoads[] = {
-    {"Image Info|Full Size Mock-up Preview",
-     [](TPlanForm& form, ScriptedResponder& dialogs, const std::function<int(QDialog&)>& inspect) {
-         dialogs.Modal(inspect);
-         RunMenuCommand(form, "Image Info", "Full Size Mock-up Preview");
+    {"Image Info|Full Size Mock-up Preview", "Image Info", "Full Size Mock-up Preview", nullptr},
+    {"Mock-up of the conversion dialog", "Edit", "Convert Picture to Thread Colours",
+     [](QDialog& d) {
+         QTest::mouseClick(dynamic_cast<TThreadConversionForm&>(d).MockupButton, Qt::LeftButton);
+         return int(platform::mrCancel);
      }},
-    {"Mock-up of the conversion dialog",
-     [](TPlanForm& form, ScriptedResponder& dialogs, const std::function<int(QDialog&)>& inspect) {
-         dialogs.Modal([](QDialog& d) {
-             QTest::mouseClick(dynamic_cast<TThreadConversionForm&>(d).MockupButton, Qt::LeftButton);
-             return int(platform::mrCancel);
-         });
-         dialogs.Modal(inspect);
-         RunMenuCommand(form, "Edit", "Convert Picture to Thread Colours");
-     }},
-    {"Edit|Image Editor",
-     [](TPlanForm& form, ScriptedResponder& dialogs, const std::function<int(QDialog&)>& inspect) {
-         dialogs.Modal(inspect);
-         RunMenuCommand(form, "Edit", "Image Editor");
-     }},
-    {"Full Size Mock-up Preview of the Image Editor",
-     [](TPlanForm& form, ScriptedResponder& dialogs, const std::function<int(QDialog&)>& inspect) {
-         dialogs.Modal([](QDialog& d) {
-             d.setAttribute(Qt::WA_ShowModal, true);
-             d.show();
-             dynamic_cast<TImageEditorForm&>(d).MenuItem("Mockup1")->trigger();
-             d.hide();
-             return int(platform::mrCancel);
-         });
-         dialogs.Modal(inspect);
-         RunMenuCommand(form, "Edit", "Image Editor");
+    {"Edit|Image Editor", "Edit", "Image Editor", nullptr},
+    {"Full Size Mock-up Preview of the Image Editor", "Edit", "Image Editor",
+     [](QDialog& d) {
+         d.setAttribute(Qt::WA_ShowModal, true);
+         d.show();
+         dynamic_cast<TImageEditorForm&>(d).MenuItem("Mockup1")->trigger();
+         d.hide();
+         return int(platform::mrCancel);
      }},
 };
+
+// Opens the road's maximised window, for `inspect`.
+void Open(const MaximisedRoad& road, TPlanForm& form, ScriptedResponder& dialogs,
+          const std::function<int(QDialog&)>& inspect)
+{
+    if (road.Through)
+        dialogs.Modal(road.Through);
+    dialogs.Modal(inspect);
+    RunMenuCommand(form, road.Menu, road.Item);
+}
 
 }   // namespace
 
@@ -267,20 +285,11 @@ TEST(FineScreenPlaces, WindowsOpenedMaximisedRestoreToASmallerWindowInsideTheScr
     form.OpeningWizard = false;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const QString path = folder.file("photograph.png");
-    Photo(300, 200).Image().save(path);
-    dialogs.OpenFile(path);
-    dialogs.Modal([](QDialog& d) {
-        dynamic_cast<TThreadConversionForm&>(d).OKButton->click();
-        return d.result();
-    });
-    form.SystemDialogues = true;
-    form.OpenChartImageClick();
-    form.SystemDialogues = false;
+    OpenConvertedPhotograph(form, dialogs, folder, 300, 200);
 
     QStringList faults;
     for (const MaximisedRoad& road : maximisedRoads) {
-        road.Open(form, dialogs, [&](QDialog& d) {
+        Open(road, form, dialogs, [&](QDialog& d) {
             d.setAttribute(Qt::WA_ShowModal, true);   // shown as the modal run shows it
             d.show();
             for (const QString& fault : RestoreFaults(d))
@@ -330,16 +339,8 @@ TEST(FineScreenPlaces, WindowsSizedForWhatTheyShowOpenCentredOverTheMainWindow)
     form.move(area.topLeft() + QPoint(1, 20));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const QString path = folder.file("photograph.png");
-    Photo(40, 30).Image().save(path);   // a chart the editor shows at its designed size
-    dialogs.OpenFile(path);
-    dialogs.Modal([](QDialog& d) {
-        dynamic_cast<TThreadConversionForm&>(d).OKButton->click();
-        return d.result();
-    });
-    form.SystemDialogues = true;
-    form.OpenChartImageClick();
-    form.SystemDialogues = false;
+    // A chart the editor shows at its designed size.
+    const QString path = OpenConvertedPhotograph(form, dialogs, folder, 40, 30);
     dialogs.OpenFile(path);
     RunMenuCommand(form, "File", "Open High Res. Image");
     WaitUntilPlaced(form);

@@ -53,13 +53,57 @@ void OpenAsChart(TPlanForm& form, TempAppFolder& folder, const QString& name, co
     form.OpenChartImage();
 }
 
+// The main window shown on the chart it has, without the opening wizard.
+void ShowWindow(TPlanForm& form)
+{
+    form.OpeningWizard = false;
+    form.show();
+    QCoreApplication::processEvents();
+}
+
 // The window shown on a chart of tiles of the range's threads.
 void ShowTiledChart(TPlanForm& form, TempAppFolder& folder)
 {
     OpenAsChart(form, folder, "tiles.png", TilesOfThreads(form.Catalogue.RangeThreads, 3, 4, 7));
-    form.OpeningWizard = false;
-    form.show();
-    QCoreApplication::processEvents();
+    ShowWindow(form);
+}
+
+// Opens the window of the menu `command` (or, where a `button` is named, the
+// window that button of the command's window opens) and calls `look` with it
+// shown; the window is closed after. Fails where no window opens. Without a
+// command `look` is called with the main window.
+void LookInWindow(TPlanForm& form, ScriptedResponder& dialogs, const char* command,
+                  const std::function<void(QWidget& window)>& look, const char* button = nullptr)
+{
+    if (!command) {
+        form.show();
+        QCoreApplication::processEvents();
+        look(form);
+        return;
+    }
+    bool looked = false;
+    auto lookAndClose = [&](QDialog& window) {
+        window.show();
+        QCoreApplication::processEvents();
+        look(window);
+        looked = true;
+        window.hide();
+        return int(platform::mrCancel);
+    };
+    if (button)
+        dialogs.Modal([&](QDialog& window) {
+            dialogs.Modal(lookAndClose);
+            for (QPushButton* pushed : window.findChildren<QPushButton*>())
+                if (QString(pushed->text()).remove('&') == button)
+                    pushed->click();
+            return int(platform::mrCancel);
+        });
+    else
+        dialogs.Modal(lookAndClose);
+    QAction* opening = MenuCommand(form, command);
+    ASSERT_NE(opening, nullptr);
+    opening->trigger();
+    EXPECT_TRUE(looked);
 }
 
 // A picture drawn at the screen's resolution has detail finer than a pixel
@@ -156,9 +200,7 @@ TEST(FineScreenViews, PicturesAreDrawnAtTheScreensResolution)
     form.SystemDialogues = true;
     dialogs.OpenFile(folder.file("roses.png"));
     MenuCommand(form, "File|Open High Res. Image")->trigger();
-    form.OpeningWizard = false;
-    form.show();
-    QCoreApplication::processEvents();
+    ShowWindow(form);
 
     auto surface = [](QWidget& w) { return ChildOfClass(w, "StitchSurface"); };
     const View views[] = {
@@ -174,15 +216,12 @@ TEST(FineScreenViews, PicturesAreDrawnAtTheScreensResolution)
         {"print preview", "File|Print Chart Document", "Print Preview",
          [](QWidget& w) { return ChildOfClass(w, "PictureView"); }},
     };
+    dialogs.AllowMessages();
     for (const View& view : views) {
         SCOPED_TRACE(view.Name);
-        bool looked = false;
         auto look = [&](QWidget& window) {
-            window.show();
-            QCoreApplication::processEvents();
             QWidget* shown = view.Find(window);
             ASSERT_NE(shown, nullptr);
-            looked = true;
             // Under a window manager on a busy machine the window may be placed
             // and sized again after it is shown: the view is looked at once it
             // has been drawn at its settled size.
@@ -193,30 +232,7 @@ TEST(FineScreenViews, PicturesAreDrawnAtTheScreensResolution)
             }
             EXPECT_TRUE(fine) << "drawn as an enlarged picture";
         };
-        if (!view.Command) {
-            look(form);
-            continue;
-        }
-        auto lookAndClose = [&](QDialog& window) {
-            look(window);
-            window.hide();
-            return int(platform::mrCancel);
-        };
-        if (view.Button)
-            dialogs.Modal([&](QDialog& window) {
-                dialogs.Modal(lookAndClose);
-                for (QPushButton* button : window.findChildren<QPushButton*>())
-                    if (QString(button->text()).remove('&') == view.Button)
-                        button->click();
-                return int(platform::mrCancel);
-            });
-        else
-            dialogs.Modal(lookAndClose);
-        dialogs.AllowMessages();
-        QAction* command = MenuCommand(form, view.Command);
-        ASSERT_NE(command, nullptr);
-        command->trigger();
-        EXPECT_TRUE(looked);
+        LookInWindow(form, dialogs, view.Command, look, view.Button);
     }
 }
 
@@ -239,9 +255,7 @@ TEST(FineScreenViews, GridLinesShowAtEveryScale)
     platform::Bitmap picture(400, 300);
     picture.Fill(green);
     OpenAsChart(form, folder, "lawn.png", picture);
-    form.OpeningWizard = false;
-    form.show();
-    QCoreApplication::processEvents();
+    ShowWindow(form);
 
     const struct {
         const char* Name;
@@ -256,15 +270,12 @@ TEST(FineScreenViews, GridLinesShowAtEveryScale)
         {"back stitch editor", "Edit|Back Stitch Editor",
          [](QWidget& w) -> QWidget* { return dynamic_cast<TBackStitchForm&>(w).StitchView; }, 0xA0A0A0},
     };
+    dialogs.AllowMessages();
     for (const auto& view : views) {
         SCOPED_TRACE(view.Name);
-        bool looked = false;
         auto look = [&](QWidget& window) {
-            window.show();
-            QCoreApplication::processEvents();
             QWidget* shown = view.Find(window);
             ASSERT_NE(shown, nullptr);
-            looked = true;
             // The view as the window shows it: where the view stands in the
             // window decides which of the picture's pixels fall on the screen's.
             const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -276,20 +287,7 @@ TEST(FineScreenViews, GridLinesShowAtEveryScale)
             EXPECT_TRUE(EvenGrid(LinesShown(shot, colour, true))) << "down the view";
             EXPECT_TRUE(EvenGrid(LinesShown(shot, colour, false))) << "across the view";
         };
-        if (!view.Command) {
-            look(form);
-            continue;
-        }
-        dialogs.Modal([&](QDialog& window) {
-            look(window);
-            window.hide();
-            return int(platform::mrCancel);
-        });
-        dialogs.AllowMessages();
-        QAction* command = MenuCommand(form, view.Command);
-        ASSERT_NE(command, nullptr);
-        command->trigger();
-        EXPECT_TRUE(looked);
+        LookInWindow(form, dialogs, view.Command, look);
     }
 }
 
@@ -378,10 +376,7 @@ TEST(FineScreenViews, ComplexityGraphIsDrawnAtTheScreensScale)
     ScriptedResponder dialogs;
     TPlanForm form;
     ShowTiledChart(form, folder);
-    bool looked = false;
-    dialogs.Modal([&](QDialog& window) {
-        window.show();
-        QCoreApplication::processEvents();
+    LookInWindow(form, dialogs, "Image Info|10x10 Square Colour Count Graph", [](QWidget& window) {
         PictureBox* graph = dynamic_cast<TGraphDetailsForm&>(window).GraphPicture;
         const qreal ratio = graph->devicePixelRatioF();
         EXPECT_EQ(graph->Picture.Image().width(), std::lround(graph->width() * ratio));
@@ -391,14 +386,7 @@ TEST(FineScreenViews, ComplexityGraphIsDrawnAtTheScreensScale)
         const QImage drawn = graph->Picture.Image().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(shown.copy(0, 0, std::min(shown.width(), drawn.width()), std::min(shown.height(), drawn.height())),
                   drawn.copy(0, 0, std::min(shown.width(), drawn.width()), std::min(shown.height(), drawn.height())));
-        looked = true;
-        window.hide();
-        return int(platform::mrCancel);
     });
-    QAction* command = MenuCommand(form, "Image Info|10x10 Square Colour Count Graph");
-    ASSERT_NE(command, nullptr);
-    command->trigger();
-    EXPECT_TRUE(looked);
 }
 
 TEST(FineScreenViews, RulerMarksAreOneScreenPixelAtEveryScale)
@@ -413,9 +401,7 @@ TEST(FineScreenViews, RulerMarksAreOneScreenPixelAtEveryScale)
     platform::Bitmap picture(300, 200);
     picture.Fill(form.Catalogue.RangeThreads.front().Colour);
     OpenAsChart(form, folder, "plain.png", picture);
-    form.OpeningWizard = false;
-    form.show();
-    QCoreApplication::processEvents();
+    ShowWindow(form);
     const struct {
         const char* Command;
         std::function<std::pair<QWidget*, QWidget*>(QWidget& window)> Rulers;   // top, left
@@ -431,12 +417,10 @@ TEST(FineScreenViews, RulerMarksAreOneScreenPixelAtEveryScale)
              return std::pair<QWidget*, QWidget*>(editor.TopRuler, editor.LeftRuler);
          }},
     };
+    dialogs.AllowMessages();
     for (const auto& editor : editors) {
         SCOPED_TRACE(editor.Command);
-        bool looked = false;
-        dialogs.Modal([&](QDialog& window) {
-            window.show();
-            QCoreApplication::processEvents();
+        LookInWindow(form, dialogs, editor.Command, [&](QWidget& window) {
             const auto [topRuler, leftRuler] = editor.Rulers(window);
             for (QWidget* ruler : {topRuler, leftRuler}) {
                 const bool top = ruler == topRuler;
@@ -459,15 +443,7 @@ TEST(FineScreenViews, RulerMarksAreOneScreenPixelAtEveryScale)
                 EXPECT_GE(marks, 3);
                 EXPECT_EQ(widest, 1);
             }
-            looked = true;
-            window.hide();
-            return int(platform::mrCancel);
         });
-        dialogs.AllowMessages();
-        QAction* command = MenuCommand(form, editor.Command);
-        ASSERT_NE(command, nullptr);
-        command->trigger();
-        EXPECT_TRUE(looked);
     }
 }
 
@@ -509,26 +485,14 @@ TEST(FineScreenViews, DialogPicturesAreDrawnAtTheScreensScale)
         {"font characters", "Settings|Manage Symbols|Add Symbols", platform::toQRgb(0x000000)},
         {"page margins", "File|Set Page Margins", platform::toQRgb(0x808000)},
     };
+    dialogs.AllowMessages();
     for (const Picture& picture : pictures) {
         SCOPED_TRACE(picture.Name);
-        bool looked = false;
-        dialogs.Modal([&](QDialog& window) {
-            window.show();
-            QCoreApplication::processEvents();
+        LookInWindow(form, dialogs, picture.Command, [&](QWidget& window) {
             QWidget* view = ChildOfClass(window, "PictureView");
-            EXPECT_NE(view, nullptr);
-            if (view) {
-                const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                EXPECT_EQ(WidestLine(shot, picture.Line), 1) << "at a scale of " << view->devicePixelRatioF();
-                looked = true;
-            }
-            window.hide();
-            return int(platform::mrCancel);
+            ASSERT_NE(view, nullptr);
+            const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(WidestLine(shot, picture.Line), 1) << "at a scale of " << view->devicePixelRatioF();
         });
-        dialogs.AllowMessages();
-        QAction* command = MenuCommand(form, picture.Command);
-        ASSERT_NE(command, nullptr);
-        command->trigger();
-        EXPECT_TRUE(looked);
     }
 }

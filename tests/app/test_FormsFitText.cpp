@@ -3,6 +3,7 @@
 // covers no other control.
 #include "tests/app/ControlsInSight.h"
 #include "tests/app/WindowScripts.h"
+#include "tests/support/DescribeControl.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/Photograph.h"
 #include "tests/support/ScreenPixels.h"
@@ -216,22 +217,6 @@ QRect Shown(const QWidget* w)
     return w->geometry();
 }
 
-QString Describe(const QWidget* w)
-{
-    QString text;
-    if (auto* label = qobject_cast<const QLabel*>(w))
-        text = label->text();
-    else if (auto* button = qobject_cast<const QAbstractButton*>(w))
-        text = button->text();
-    else if (auto* box = qobject_cast<const QGroupBox*>(w))
-        text = box->title();
-    else if (auto* edit = qobject_cast<const QLineEdit*>(w))
-        text = edit->text();
-    else if (auto* combo = qobject_cast<const QComboBox*>(w))
-        text = combo->currentText();
-    return QString("%1 \"%2\"").arg(w->metaObject()->className(), text.left(40));
-}
-
 QString Size(QSize s)
 {
     return QString("%1x%2").arg(s.width()).arg(s.height());
@@ -443,7 +428,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                 if (child->isVisible() && !child->isWindow() && !Decoration(child))
                     reach = std::max(reach, child->geometry().right() + 1);
             if (reach > 0 && w->width() > std::max(designed.value(w, w->size()).width() + spare, reach + 24))
-                faults << where + Describe(w) + " is " + QString::number(w->width()) +
+                faults << where + DescribeControl(w) + " is " + QString::number(w->width()) +
                               " wide, its controls reach " + QString::number(reach);
         }
         if (w == &window)
@@ -462,7 +447,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
             const int downLacking = std::min(surface->verticalScrollBar()->maximum(), freeDown);
             const int rounding = window.devicePixelRatio() == std::floor(window.devicePixelRatio()) ? 1 : 4;
             if (acrossLacking > rounding || downLacking > rounding)
-                faults << where + Describe(w) + " scrolls " +
+                faults << where + DescribeControl(w) + " scrolls " +
                               Size(QSize(surface->horizontalScrollBar()->maximum(),
                                          surface->verticalScrollBar()->maximum())) +
                               " in a window of " + Size(window.size()) + " where the screen has room for " +
@@ -483,18 +468,18 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
             const QSize shown = InSight(w);
             if ((shown.width() < w->width() && (roomAcross || !scrolls)) ||
                 (shown.height() < w->height() && (roomDown || !scrolls)))
-                faults << where + Describe(w) + " is out of sight in a window of " + Size(window.size()) +
+                faults << where + DescribeControl(w) + " is out of sight in a window of " + Size(window.size()) +
                               (scrolls ? " (framed " + Size(frame.size()) + ")" : " that does not scroll");
         } else if (picture && !scrolls && !w->parentWidget()->rect().contains(w->geometry())) {
-            faults << where + Describe(w) + " is cut off by its " + w->parentWidget()->metaObject()->className();
+            faults << where + DescribeControl(w) + " is cut off by its " + w->parentWidget()->metaObject()->className();
         }
         if (!needs.isValid())
             continue;
         if (needs.width() > w->width() || needs.height() > w->height())
-            faults << where + Describe(w) + " needs " + Size(needs) + ", has " + Size(w->size());
+            faults << where + DescribeControl(w) + " needs " + Size(needs) + ", has " + Size(w->size());
         const QWidget* parent = w->parentWidget();
         if (!parent->rect().contains(w->geometry()))
-            faults << where + Describe(w) + " " + Size(w->size()) + at(w->pos()) + " lies outside its " +
+            faults << where + DescribeControl(w) + " " + Size(w->size()) + at(w->pos()) + " lies outside its " +
                           parent->metaObject()->className() + " of " + Size(parent->size());
         for (QObject* other : parent->children()) {
             auto* sibling = qobject_cast<QWidget*>(other);
@@ -503,7 +488,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                 continue;
             if (parent->children().indexOf(other) < parent->children().indexOf(w))
                 continue;   // the pair was named once already
-            faults << where + Describe(w) + " overlaps " + Describe(sibling);
+            faults << where + DescribeControl(w) + " overlaps " + DescribeControl(sibling);
         }
         // A caption stands a gap apart from the value or the field on its
         // right: a text run into the next reads as one word with it.
@@ -525,7 +510,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                 const int shared = std::min(caption.bottom(), beside.bottom()) - std::max(caption.top(), beside.top()) +
                                    1;
                 if (gap >= 0 && gap < 3 && 2 * shared >= std::min(caption.height(), beside.height()))
-                    faults << where + Describe(w) + " runs into " + Describe(value);
+                    faults << where + DescribeControl(w) + " runs into " + DescribeControl(value);
             }
         // A tick box or a radio button stands inside its group's frame, a gap
         // from the frame's lines and below its title: a circle on a line
@@ -560,8 +545,8 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                      .adjusted(3, 3, -3, -3);
             // Below the title, a gap clear of the line styles draw under it.
             if (!inside.contains(shown) || (title.isValid() && shown.top() < title.bottom() + 4))
-                faults << where + Describe(w) + " " + Size(shown.size()) + at(shown.topLeft()) +
-                              " touches the frame of " + Describe(box) + ", inside " + Size(inside.size()) +
+                faults << where + DescribeControl(w) + " " + Size(shown.size()) + at(shown.topLeft()) +
+                              " touches the frame of " + DescribeControl(box) + ", inside " + Size(inside.size()) +
                               at(inside.topLeft()) + (title.isValid() ? ", its title down to " + QString::number(title.bottom()) : QString());
         }
         // A caption stands a gap from every control beside it on its row (a
@@ -588,7 +573,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                 const int apart = std::max(beside.left() - caption.right(), caption.left() - beside.right()) - 1;
                 if (caption.intersects(beside) || 2 * shared < caption.height() || apart >= 2)
                     continue;
-                faults << where + Describe(w) + at(caption.topLeft()) + " touches " + Describe(near) +
+                faults << where + DescribeControl(w) + at(caption.topLeft()) + " touches " + DescribeControl(near) +
                               at(beside.topLeft());
             }
         // A caption stays on the row of the field the form placed just after
@@ -612,7 +597,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                 const int shared = std::min(caption.bottom(), beside.bottom()) - std::max(caption.top(), beside.top()) +
                                    1;
                 if (2 * shared < std::min(caption.height(), beside.height()) || beside.left() <= caption.left())
-                    faults << where + Describe(w) + at(caption.topLeft()) + " left the row of " + Describe(field) +
+                    faults << where + DescribeControl(w) + at(caption.topLeft()) + " left the row of " + DescribeControl(field) +
                                   at(beside.topLeft());
             }
         }
@@ -639,7 +624,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                 const int gapNow = beside ? nowNext.left() - now.right() - 1 : nowNext.top() - now.bottom() - 1;
                 // (Controls placed closer than that were drawn as neighbours that touch.)
                 if ((beside || below) && gapWas >= 4 && gapNow >= 0 && gapNow < 4)
-                    faults << where + Describe(w) + at(now.topLeft()) + " crowds " + Describe(next) +
+                    faults << where + DescribeControl(w) + at(now.topLeft()) + " crowds " + DescribeControl(next) +
                                   at(nowNext.topLeft()) + ": " + QString::number(gapNow) + " px apart, placed " +
                                   QString::number(gapWas);
             }
@@ -920,6 +905,37 @@ protected:
         form.SetListForms(&paletteList, &backStitchList, &dmcList, &blendList);
     }
 
+    // Gives the opening's command as the user does, the inspector looking at
+    // every window it shows while it runs and after, and closes those windows.
+    void Open(TPlanForm& form, const Opening& opening)
+    {
+        inspector.seen.clear();
+        inspector.StartOpening();
+        inspector.accept = opening.Accept ? opening.Accept : "";
+        inspector.innerWindow = opening.Window ? opening.Window : "";
+        inspector.inner = opening.Inner ? opening.Inner : "";
+        // A command given a file answers the system's open dialog; the others show the program's own.
+        form.SystemDialogues = opening.OpenFile != nullptr;
+        if (opening.OpenFile)
+            inspector.openFile = folder.file(opening.OpenFile);
+        QAction* command = opening.Handler ? nullptr : MenuCommand(form, opening.Command);
+        ASSERT_TRUE(command || opening.Handler) << opening.Command;
+        EXPECT_TRUE(!command || command->isEnabled()) << opening.Command;
+        // Windows shown without being modal are looked at while the command runs and after it.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] { inspector.WatchWindows(form); });
+        watch.start(0);
+        if (command)
+            command->trigger();
+        else
+            (form.*opening.Handler)();
+        watch.stop();
+        inspector.WatchWindows(form);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &form && w->isVisible() && !qobject_cast<QMenu*>(w))
+                w->close();
+    }
+
     TempAppFolder folder{true};
     FormInspector inspector;
     TPaletteListForm paletteList;
@@ -941,34 +957,10 @@ TEST_P(FormsFitText, EveryWindowShowsItsCaptionsWhole)
     OpenChart(form);
     QCoreApplication::processEvents();
     inspector.faults << Faults(form);
-    // Windows shown without being modal are looked at while the command runs and after it.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] { inspector.WatchWindows(form); });
     for (const Opening& opening : openings) {
         if (opening.Accept && !platform::Printer().Virtual())
             continue;   // no test job goes to a real printer
-        inspector.seen.clear();
-        inspector.StartOpening();
-        inspector.accept = opening.Accept ? opening.Accept : "";
-        inspector.innerWindow = opening.Window ? opening.Window : "";
-        inspector.inner = opening.Inner ? opening.Inner : "";
-        // A command given a file answers the system's open dialog; the others show the program's own.
-        form.SystemDialogues = opening.OpenFile != nullptr;
-        if (opening.OpenFile)
-            inspector.openFile = folder.file(opening.OpenFile);
-        QAction* command = opening.Handler ? nullptr : MenuCommand(form, opening.Command);
-        ASSERT_TRUE(command || opening.Handler) << opening.Command;
-        EXPECT_TRUE(!command || command->isEnabled()) << opening.Command;
-        watch.start(0);
-        if (command)
-            command->trigger();
-        else
-            (form.*opening.Handler)();
-        watch.stop();
-        inspector.WatchWindows(form);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &form && w->isVisible() && !qobject_cast<QMenu*>(w))
-                w->close();
+        ASSERT_NO_FATAL_FAILURE(Open(form, opening));
         const std::string shown = inspector.seen.join(", ").toStdString();
         // A window is named by its title or the start of it.
         auto shownWindow = [&](const char* title) {
@@ -997,7 +989,7 @@ protected:
         QStringList out;
         for (const QWidget* w : window.findChildren<QWidget*>())
             if (w->isVisible() && TextNeeds(w).isValid() && QFontInfo(w->font()).pixelSize() < desktop)
-                out << window.windowTitle() + ": " + Describe(w) + " in " +
+                out << window.windowTitle() + ": " + DescribeControl(w) + " in " +
                            QString::number(QFontInfo(w->font()).pixelSize()) + " px, the desktop's font " +
                            QString::number(desktop) + " px";
         return out;
@@ -1028,30 +1020,10 @@ TEST_P(WindowsAfterPreviousChart, EveryWindowShowsItsControlsWhateverThePrevious
     OpenChart(form);
     QCoreApplication::processEvents();
     inspector.faults << Faults(form) << ControlsOutOfSight(form) << TextsBelowDesktopFont(form);
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] { inspector.WatchWindows(form); });
     for (const Opening& opening : openings) {
         if (opening.Accept && !platform::Printer().Virtual())
             continue;   // no test job goes to a real printer
-        inspector.StartOpening();
-        inspector.accept = opening.Accept ? opening.Accept : "";
-        inspector.innerWindow = opening.Window ? opening.Window : "";
-        inspector.inner = opening.Inner ? opening.Inner : "";
-        form.SystemDialogues = opening.OpenFile != nullptr;
-        if (opening.OpenFile)
-            inspector.openFile = folder.file(opening.OpenFile);
-        QAction* command = opening.Handler ? nullptr : MenuCommand(form, opening.Command);
-        ASSERT_TRUE(command || opening.Handler) << opening.Command;
-        watch.start(0);
-        if (command)
-            command->trigger();
-        else
-            (form.*opening.Handler)();
-        watch.stop();
-        inspector.WatchWindows(form);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &form && w->isVisible() && !qobject_cast<QMenu*>(w))
-                w->close();
+        ASSERT_NO_FATAL_FAILURE(Open(form, opening));
         inspector.faults << ControlsOutOfSight(form);
     }
     EXPECT_TRUE(inspector.faults.isEmpty()) << inspector.faults.join("\n").toStdString();

@@ -1,6 +1,8 @@
 // "Merge/Substitute Colours" from the main window: the dialog gets copies of
 // the chart, and only an accepted change comes back into the chart, the key
 // and the image editor's objects.
+#include "tests/app/RangeThreads.h"
+#include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
@@ -20,30 +22,18 @@ protected:
     {
         form = std::make_unique<TPlanForm>();
         // A 40 x 30 chart: white fabric, a 10 x 10 block of 310 and a line of 321 on row 20.
-        platform::Bitmap b(40, 30);
-        b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+        platform::Bitmap b = FabricPicture(*form, 40, 30);
         for (int y = 5; y < 15; ++y)
             for (int x = 10; x < 20; ++x)
                 b.SetPixel(x, y, Thread("310").Colour);
         for (int x = 0; x < 40; ++x)
             b.SetPixel(x, 20, Thread("321").Colour);
         chart = b;
-        const QString path = folder.file("garden.png");
-        b.Image().save(path);
-        dialogs.OpenFile(path);
-        form->SystemDialogues = true;   // the system's open dialog answers the script
-        form->OpenChartImageClick();
+        OpenChartPicture(*form, dialogs, b, folder.file("garden.png"));
         ASSERT_EQ(form->UsedThreads.size(), 3u);
     }
 
-    const DMCColourData& Thread(const std::string& number) const
-    {
-        for (const DMCColourData& t : form->Catalogue.RangeThreads)
-            if (t.Number == number)
-                return t;
-        ADD_FAILURE() << "no thread " << number;
-        return form->Catalogue.RangeThreads.front();
-    }
+    const DMCColourData& Thread(const std::string& number) const { return RangeThread(*form, number); }
 
     int RangeIndex(const std::string& number) const { return int(&Thread(number) - &form->Catalogue.RangeThreads[0]); }
 

@@ -3,6 +3,7 @@
 // named, no two names become one file, and a project reopens with its pictures
 // wherever it lies.
 #include "tests/app/WindowScripts.h"
+#include "tests/support/FilesInFolder.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
@@ -19,7 +20,6 @@
 #include "threads/AddThreadRange.h"
 #include <QAction>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,18 +46,6 @@ platform::Bitmap Photograph(int shade)
         for (int x = 0; x < b.Width(); ++x)
             b.SetPixel(x, y, 3 + 20 * (x / 60) + 256 * (7 + 30 * (y / 6) + shade) + 65536 * 101);
     return b;
-}
-
-// A checksum of every file of a folder, by name.
-std::map<QString, QByteArray> Checksums(const QString& folder)
-{
-    std::map<QString, QByteArray> sums;
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
-        QFile f(info.filePath());
-        if (f.open(QIODevice::ReadOnly))
-            sums[info.fileName()] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
-    }
-    return sums;
 }
 
 // The file a name typed in a save dialog of `extension` writes: the name, and
@@ -89,11 +77,7 @@ public:
     void OpenPhotograph(const QString& path)
     {
         dialogs.OpenFile(path);
-        dialogs.Modal([](QDialog& d) {
-            auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
-            conversion.OKButton->click();
-            return conversion.result();
-        });
+        ScriptConversionAccepted(dialogs);
         form->SystemDialogues = true;
         form->OpenChartImageItem->trigger();
     }
@@ -133,7 +117,7 @@ public:
         if (highRes.Empty())
             return "no high-resolution picture";
 
-        const auto before = Checksums(folder);
+        const auto before = FilesInFolder(folder);
         FileCommand(form->SaveChartImageAsItem, folder + "/" + textName);
         const QString text = Written(textName, "bmp");
         const QString textStem = text.chopped(4);
@@ -143,7 +127,7 @@ public:
         if (!dialogs.messages().empty())
             return "saving told: " + dialogs.messages().front().Text;
 
-        const auto after = Checksums(folder);
+        const auto after = FilesInFolder(folder);
         for (const auto& [name, sum] : before)
             if (!after.count(name) || after.at(name) != sum)
                 return "changed or removed: " + name;
@@ -166,7 +150,7 @@ public:
             if (!(form->HighResPicture == highRes))
                 return project + " reopened with another high-resolution picture";
         }
-        if (Checksums(folder).size() != after.size())
+        if (FilesInFolder(folder).size() != after.size())
             return "reopening wrote files";
         return {};
     }

@@ -191,6 +191,66 @@ protected:
         return margins.result() == platform::mrOk;
     }
 
+    // Of the sections of a document dialog (the PDF's or the printout's)
+    // only those `chosen` are checked.
+    template <class DocumentDialog>
+    static void CheckOnly(DocumentDialog& d, const std::vector<QCheckBox*>& chosen)
+    {
+        for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
+                               d.DetailedKey, d.StitchesPerPage, d.FabricDetails, d.Mockup})
+            box->setChecked(std::find(chosen.begin(), chosen.end(), box) != chosen.end());
+    }
+
+    // In a document dialog (the printout's or the PDF's) whose page list
+    // `list` follows: the last page chosen, then the chart's font changed to
+    // Courier New at 8 points, the list following each change; the same size
+    // chosen again makes the same pages, and the page chosen stays.
+    template <class DocumentDialog>
+    static void ChangeTheChartFont(DocumentDialog& d, FollowedPageList& list)
+    {
+        d.PageNumber->setCurrentIndex(d.PageNumber->count() - 1);
+        ChooseFont(d.ChartFont, "Courier New");
+        list.Changed("font name");
+        ChooseFont(d.ChartFontSize, "8");
+        list.Changed("font size");
+        d.PageNumber->setCurrentIndex(d.PageNumber->count() - 1);
+        ChooseFont(d.ChartFontSize, "8");
+        EXPECT_EQ(d.PageNumber->currentIndex(), d.PageNumber->count() - 1);
+    }
+
+    // Chooses the `paper` (by its place in the list) in the page size dialog
+    // the PDF dialog's button opens, and takes it with OK.
+    void ChoosePDFPaper(TDefinePDFForm& pdf, int paper)
+    {
+        dialogs.Modal([paper](QDialog& p) {
+            auto& page = dynamic_cast<TPageSizeForm&>(p);
+            page.PageSize->setCurrentIndex(paper);
+            emit page.PageSize->activated(paper);
+            page.OKButton->click();
+            return page.result();
+        });
+        pdf.PageSizeButton->click();
+    }
+
+    // Opens the preview of Save PDF on the `paper` with only the `sections`
+    // the function gives, and calls `look` with it.
+    void LookAtPDFPreview(int paper, const std::function<std::vector<QCheckBox*>(TDefinePDFForm&)>& sections,
+                          const std::function<void(TPrintPreviewForm&)>& look)
+    {
+        dialogs.Modal([&](QDialog& d) {
+            auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+            ChoosePDFPaper(pdf, paper);
+            CheckOnly(pdf, sections(pdf));
+            dialogs.Modal([&](QDialog& p) {
+                look(dynamic_cast<TPrintPreviewForm&>(p));
+                return int(platform::mrOk);
+            });
+            pdf.PreviewButton->click();
+            return int(platform::mrCancel);
+        });
+        form->SavePDFFile1->trigger();
+    }
+
     TempAppFolder folder{true};
     ScriptedResponder dialogs;
     std::unique_ptr<TPlanForm> form;
@@ -337,10 +397,8 @@ TEST_F(PageMarginsTest, MockupAloneIsNotHeldToTheChartSheetsRoom)
         bool accepted = false;
         dialogs.Modal([&](QDialog& d) {
             auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
-            for (QCheckBox* box :
-                 {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart, pdf.BackStitches,
-                  pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails, pdf.Mockup})
-                box->setChecked(box == pdf.Mockup || (sheets && box == pdf.ColourChart));
+            CheckOnly(pdf, sheets ? std::vector<QCheckBox*>{pdf.Mockup, pdf.ColourChart}
+                                  : std::vector<QCheckBox*>{pdf.Mockup});
             pdf.PageSizeButton->click();
             return int(platform::mrCancel);
         });
@@ -397,10 +455,7 @@ TEST_F(PageMarginsTest, PaperChangedUnderTheMargins)
     dialogs.Answer(platform::IDOK);
     dialogs.Modal([](QDialog& d) {
         auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
-        for (QCheckBox* box : {print.FrontSheet, print.IndexPage, print.ColourChart, print.MonochromeChart,
-                               print.BackStitches, print.DetailedKey, print.StitchesPerPage, print.FabricDetails,
-                               print.Mockup})
-            box->setChecked(box == print.ColourChart);
+        CheckOnly(print, {print.ColourChart});
         print.OKButton->click();
         return print.result();
     });
@@ -575,15 +630,8 @@ TEST_F(PageMarginsTest, PDFPaperThatLeavesPagesTooSmallToReadSaysSo)
         std::vector<ScriptedResponder::Shown> told;
         dialogs.Modal([&](QDialog& d) {
             auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
-            dialogs.Modal([paper](QDialog& p) {
-                auto& page = dynamic_cast<TPageSizeForm&>(p);
-                page.PageSize->setCurrentIndex(paper);
-                emit page.PageSize->activated(paper);
-                page.OKButton->click();
-                return page.result();
-            });
             dialogs.AllowMessages();
-            pdf.PageSizeButton->click();
+            ChoosePDFPaper(pdf, paper);
             told = dialogs.messages();
             return int(platform::mrCancel);
         });
@@ -945,15 +993,7 @@ TEST_F(PageMarginsTest, PrintDialogPageListFollowsEachChangeMadeInIt)
         // The pages of what the dialog shows, as the window lays them out.
         FollowedPageList list(*print.PageNumber, [&] { return form->PageGridFor(print.StorePrintout()); });
         EXPECT_EQ(list.Before, Entries(list.Shown()));
-        print.PageNumber->setCurrentIndex(print.PageNumber->count() - 1);
-        ChooseFont(print.ChartFont, "Courier New");
-        list.Changed("font name");
-        ChooseFont(print.ChartFontSize, "8");
-        list.Changed("font size");
-        // The same size chosen again makes the same pages: the page chosen stays.
-        print.PageNumber->setCurrentIndex(print.PageNumber->count() - 1);
-        ChooseFont(print.ChartFontSize, "8");
-        EXPECT_EQ(print.PageNumber->currentIndex(), print.PageNumber->count() - 1);
+        ChangeTheChartFont(print, list);
         // Margins that leave A5 room for the texts in Courier New at the least size.
         dialogs.Modal([](QDialog& m) { return EnterMargins(dynamic_cast<TMarginSetForm&>(m), "2") ? 1 : 2; });
         print.MarginsButton->click();
@@ -1020,15 +1060,7 @@ TEST_F(PageMarginsTest, PDFDialogPageListFollowsEachChangeMadeInIt)
         FollowedPageList list(*pdf.PageNumber, [&] { return form->LayoutPDFPages(pdf.StorePrintout(), pdf.PDFPage); });
         EXPECT_EQ(list.Before, Entries(list.Shown()));
         EXPECT_NE(list.Before, window);   // the case matters: A5 cuts the chart into other pages
-        pdf.PageNumber->setCurrentIndex(pdf.PageNumber->count() - 1);
-        ChooseFont(pdf.ChartFont, "Courier New");
-        list.Changed("font name");
-        ChooseFont(pdf.ChartFontSize, "8");
-        list.Changed("font size");
-        // The same size chosen again makes the same pages: the page chosen stays.
-        pdf.PageNumber->setCurrentIndex(pdf.PageNumber->count() - 1);
-        ChooseFont(pdf.ChartFontSize, "8");
-        EXPECT_EQ(pdf.PageNumber->currentIndex(), pdf.PageNumber->count() - 1);
+        ChangeTheChartFont(pdf, list);
         dialogs.Modal([](QDialog& p) {
             auto& page = dynamic_cast<TPageSizeForm&>(p);
             page.PageSize->setCurrentIndex(4);   // A4
@@ -1042,9 +1074,7 @@ TEST_F(PageMarginsTest, PDFDialogPageListFollowsEachChangeMadeInIt)
         pdf.PageSizeButton->click();
         list.Changed("paper and margins");
 
-        for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart, pdf.BackStitches,
-                               pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails, pdf.Mockup})
-            box->setChecked(box == pdf.ColourChart);
+        CheckOnly(pdf, {pdf.ColourChart});
         pdf.PageNumber->setCurrentIndex(pdf.PageNumber->count() - 2);
         chosen = pdf.PageNumber->currentText();
         written = form->LayoutPDFPages(pdf.StorePrintout(), pdf.PDFPage);
@@ -1093,20 +1123,11 @@ TEST_F(PageMarginsTest, PDFPageListKeepsTheKeyOfThePDFPaper)
     int listed = 0;
     dialogs.Modal([&](QDialog& d) {
         auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
-        dialogs.Modal([](QDialog& p) {
-            auto& page = dynamic_cast<TPageSizeForm&>(p);
-            page.PageSize->setCurrentIndex(3);   // A3
-            emit page.PageSize->activated(3);
-            page.OKButton->click();
-            return page.result();
-        });
-        pdf.PageSizeButton->click();
+        ChoosePDFPaper(pdf, 3);   // A3
         ChooseFont(pdf.ChartFont, "Courier New");
         ChooseFont(pdf.ChartFontSize, "16");
         EXPECT_FALSE(form->PageGridFor(pdf.StorePrintout()).ShowSimpleKey);   // the case matters
-        for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart, pdf.BackStitches,
-                               pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails, pdf.Mockup})
-            box->setChecked(box == pdf.ColourChart);
+        CheckOnly(pdf, {pdf.ColourChart});
         listed = pdf.PageNumber->count() - 1;
         dialogs.SaveFile(file);
         pdf.OKButton->click();
@@ -1133,10 +1154,7 @@ TEST_F(PageMarginsTest, PrintSendsOnlyThePageChosen)
     QString chosen;
     dialogs.Modal([&](QDialog& d) {
         auto& print = dynamic_cast<TDefinePrintoutForm&>(d);
-        for (QCheckBox* box : {print.FrontSheet, print.IndexPage, print.ColourChart, print.MonochromeChart,
-                               print.BackStitches, print.DetailedKey, print.StitchesPerPage, print.FabricDetails,
-                               print.Mockup})
-            box->setChecked(box == print.ColourChart || box == print.MonochromeChart);
+        CheckOnly(print, {print.ColourChart, print.MonochromeChart});
         ChooseFont(print.ChartFontSize, "8");
         print.PageNumber->setCurrentIndex(print.PageNumber->count() - 1);
         chosen = print.PageNumber->currentText();
@@ -1248,29 +1266,12 @@ TEST_F(PageMarginsTest, PDFPreviewSheetsCarryTheKeyOfThePDFPaper)
     ASSERT_FALSE(form->LayoutPDFPages(form->Printout, GetOrientedPaperSize(A5, 0)).ShowSimpleKey);
 
     std::vector<platform::Bitmap> sheets;
-    dialogs.Modal([&](QDialog& d) {
-        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
-        dialogs.Modal([](QDialog& p) {
-            auto& page = dynamic_cast<TPageSizeForm&>(p);
-            page.PageSize->setCurrentIndex(A5);
-            emit page.PageSize->activated(A5);
-            page.OKButton->click();
-            return page.result();
-        });
-        pdf.PageSizeButton->click();
-        for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart, pdf.BackStitches,
-                               pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails, pdf.Mockup})
-            box->setChecked(box == pdf.ColourChart);
-        dialogs.Modal([&](QDialog& p) {
-            auto& preview = dynamic_cast<TPrintPreviewForm&>(p);
+    LookAtPDFPreview(
+        A5, [](TDefinePDFForm& pdf) { return std::vector<QCheckBox*>{pdf.ColourChart}; },
+        [&](TPrintPreviewForm& preview) {
             for (int page = 0; page < preview.PageCount(); ++page)
                 sheets.push_back(preview.Page(page));
-            return int(platform::mrOk);
         });
-        pdf.PreviewButton->click();
-        return int(platform::mrCancel);
-    });
-    form->SavePDFFile1->trigger();
     ASSERT_FALSE(sheets.empty());
     for (size_t page = 0; page < sheets.size(); ++page) {
         // The outer half of the bottom margin stays white.
@@ -1305,27 +1306,9 @@ TEST_F(PageMarginsTest, PDFPreviewContentsPageKeepsTheIndexInsideTheMargins)
     constexpr int A5 = 5;
 
     platform::Bitmap contents;
-    dialogs.Modal([&](QDialog& d) {
-        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
-        dialogs.Modal([](QDialog& p) {
-            auto& page = dynamic_cast<TPageSizeForm&>(p);
-            page.PageSize->setCurrentIndex(A5);
-            emit page.PageSize->activated(A5);
-            page.OKButton->click();
-            return page.result();
-        });
-        pdf.PageSizeButton->click();
-        for (QCheckBox* box : {pdf.FrontSheet, pdf.IndexPage, pdf.ColourChart, pdf.MonochromeChart, pdf.BackStitches,
-                               pdf.DetailedKey, pdf.StitchesPerPage, pdf.FabricDetails, pdf.Mockup})
-            box->setChecked(box == pdf.IndexPage || box == pdf.ColourChart);
-        dialogs.Modal([&](QDialog& p) {
-            contents = dynamic_cast<TPrintPreviewForm&>(p).Page(0);
-            return int(platform::mrOk);
-        });
-        pdf.PreviewButton->click();
-        return int(platform::mrCancel);
-    });
-    form->SavePDFFile1->trigger();
+    LookAtPDFPreview(
+        A5, [](TDefinePDFForm& pdf) { return std::vector<QCheckBox*>{pdf.IndexPage, pdf.ColourChart}; },
+        [&](TPrintPreviewForm& preview) { contents = preview.Page(0); });
     ASSERT_FALSE(contents.Empty());
     // The outer half of the left and right margins stays white.
     const int margin = int(5 * contents.Width() / GetOrientedPaperSize(A5, 0).Width);

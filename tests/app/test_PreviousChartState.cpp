@@ -12,6 +12,7 @@
 #include "symbols/SymbolStripView.h"
 #include "tests/app/ControlsInSight.h"
 #include "tests/app/WindowScripts.h"
+#include "tests/support/DescribeControl.h"
 #include "tests/support/Photograph.h"
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/ScriptedResponder.h"
@@ -86,20 +87,6 @@ void Settle(const QWidget& window)
     }
 }
 
-QString Describe(const QWidget* w)
-{
-    QString text;
-    if (auto* label = qobject_cast<const QLabel*>(w))
-        text = label->text();
-    else if (auto* button = qobject_cast<const QAbstractButton*>(w))
-        text = button->text();
-    else if (auto* box = qobject_cast<const QGroupBox*>(w))
-        text = box->title();
-    else if (auto* combo = qobject_cast<const QComboBox*>(w))
-        text = combo->currentText();
-    return QString("%1 \"%2\"").arg(w->metaObject()->className(), text.left(30));
-}
-
 // Every text of the window smaller than the desktop's font.
 QStringList TextsBelowDesktopFont(QWidget& window)
 {
@@ -111,7 +98,7 @@ QStringList TextsBelowDesktopFont(QWidget& window)
                           qobject_cast<QGroupBox*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w);
         if (text && w->isVisible() && QFontInfo(w->font()).pixelSize() < desktop)
             out << QString("%1 in %2 px, the desktop's font %3 px")
-                       .arg(Describe(w))
+                       .arg(DescribeControl(w))
                        .arg(QFontInfo(w->font()).pixelSize())
                        .arg(desktop);
     }
@@ -238,6 +225,29 @@ public:
         Settle(*form);
     }
 
+    // "Back Stitch Creation over High Resolution Image" over a 1000 x 625
+    // picture of a 100 x 62 chart, opened from the Edit menu and shown: what
+    // `look` finds wrong in it.
+    QStringList FaultsOfWindowOverHighResolutionPicture(
+        const std::function<void(TTransparencyForm& window, QStringList& faults)>& look)
+    {
+        NewWindow();
+        OpenPhotograph(Photograph("chart.png", 100, 62), false);
+        dialogs.OpenFile(Photograph("high.png", 1000, 625));
+        MenuCommand(*form, "File|Open High Res. Image")->trigger();
+        QStringList faults;
+        dialogs.Modal([&](QDialog& d) {
+            auto& window = dynamic_cast<TTransparencyForm&>(d);
+            window.show();
+            Settle(window);
+            look(window, faults);
+            window.hide();
+            return int(platform::mrCancel);
+        });
+        MenuCommand(*form, "Edit|Back Stitches over High Res. Image")->trigger();
+        return faults;
+    }
+
     // File|New: a blank chart of that size, the image editor that opens on it closed.
     void NewChart(int w, int h)
     {
@@ -346,13 +356,13 @@ QStringList Crowding(TPlanForm& form)
                     fault = QString("stands %1 px above or below").arg(down);
                 if (!fault.isEmpty())
                     out << QString("%1 at %2,%3 %4 %5 at %6,%7 in %8")
-                               .arg(Describe(a))
+                               .arg(DescribeControl(a))
                                .arg(ra.x())
                                .arg(ra.y())
-                               .arg(fault, Describe(b))
+                               .arg(fault, DescribeControl(b))
                                .arg(rb.x())
                                .arg(rb.y())
-                               .arg(Describe(parent));
+                               .arg(DescribeControl(parent));
             }
     }
     return out;
@@ -501,15 +511,30 @@ PreviousState GeneratedState(int clicks, QSize largest)
     return state;
 }
 
+// A chart, the state its window was left in, and the next chart.
+struct ChartsInTurn {
+    QSize First;
+    PreviousState State;
+    QSize Next;
+};
+
+// The first chart of a generated size up to `firstMost` pixels a side, a
+// generated state of its window, and the next chart of up to `nextMost`.
+ChartsInTurn GeneratedCharts(int firstMost, int clicks, QSize largest, int nextMost)
+{
+    const QSize first(*rc::gen::inRange(20, firstMost), *rc::gen::inRange(20, firstMost));
+    const PreviousState state = GeneratedState(clicks, largest);
+    const QSize next(*rc::gen::inRange(20, nextMost), *rc::gen::inRange(20, nextMost));
+    return {first, state, next};
+}
+
 // Any state the previous chart left, any size of the next chart: its
 // controls stand in the window's view, and a window the program sized
 // scrolls no more than the screen lacks.
 RC_GTEST_PROP(PreviousChartStates, TheNextChartArrivesWithEveryControlInSight, ())
 {
-    const QSize first(*rc::gen::inRange(20, 1400), *rc::gen::inRange(20, 1400));
-    const PreviousState state = GeneratedState(6, QSize(1300, 900));
-    const QSize next(*rc::gen::inRange(20, 1400), *rc::gen::inRange(20, 1400));
-    const QStringList faults = NextChartFaults(first, state, next);
+    const ChartsInTurn charts = GeneratedCharts(1400, 6, QSize(1300, 900), 1400);
+    const QStringList faults = NextChartFaults(charts.First, charts.State, charts.Next);
     RC_LOG() << faults.join("\n").toStdString();
     RC_ASSERT(faults.isEmpty());
 }
@@ -517,11 +542,7 @@ RC_GTEST_PROP(PreviousChartStates, TheNextChartArrivesWithEveryControlInSight, (
 // The generated states that found faults, kept.
 TEST(PreviousChartStates, KeptCases)
 {
-    const struct {
-        QSize First;
-        PreviousState State;
-        QSize Next;
-    } cases[] = {
+    const ChartsInTurn cases[] = {
         // A narrow, tall chart scrolled to its ends, then another of its size.
         {QSize(20, 369), {"scrolled to its ends", -1, -1, QSize(), false}, QSize(20, 369)},
     };
@@ -576,10 +597,8 @@ QStringList CrowdingAfter(int points, QSize first, const PreviousState& state, Q
 RC_GTEST_PROP(PreviousChartStates, EveryCaptionStandsApartWhateverThePreviousChartLeft, ())
 {
     const int points = *rc::gen::elementOf(DesktopFontSizes());
-    const QSize first(*rc::gen::inRange(20, 1200), *rc::gen::inRange(20, 1200));
-    const PreviousState state = GeneratedState(4, QSize(2000, 1200));
-    const QSize next(*rc::gen::inRange(20, 1100), *rc::gen::inRange(20, 1100));
-    const QStringList faults = CrowdingAfter(points, first, state, next);
+    const ChartsInTurn charts = GeneratedCharts(1200, 4, QSize(2000, 1200), 1100);
+    const QStringList faults = CrowdingAfter(points, charts.First, charts.State, charts.Next);
     RC_LOG() << points << " pt: " << faults.join("\n").toStdString();
     RC_ASSERT(faults.isEmpty());
 }
@@ -589,26 +608,24 @@ TEST(PreviousChartStates, CaptionsKeptApart)
 {
     const struct {
         int Points;
-        QSize First;
-        PreviousState State;
-        QSize Next;
+        ChartsInTurn Charts;
     } cases[] = {
         // A tall chart numbers its miniature's last row beside Stitch Background.
-        {9, QSize(900, 1100), {"the program's size", 0, 0, QSize(), false}, QSize(900, 1100)},
+        {9, {QSize(900, 1100), {"the program's size", 0, 0, QSize(), false}, QSize(900, 1100)}},
         // At 13 pt the miniature's row numbers of a wide chart stand on top of one another.
-        {13, QSize(200, 150), {"the program's size", 0, 0, QSize(), false}, QSize(1000, 667)},
+        {13, {QSize(200, 150), {"the program's size", 0, 0, QSize(), false}, QSize(1000, 667)}},
         // A window the user made wider than its boxes shows the key's lines whole.
-        {10, QSize(200, 150), {"sized wide by the user", 0, 0, QSize(1900, 700), false}, QSize(600, 400)},
-        {13, QSize(200, 150), {"maximised", -1, -1, QSize(), true}, QSize(600, 400)},
+        {10, {QSize(200, 150), {"sized wide by the user", 0, 0, QSize(1900, 700), false}, QSize(600, 400)}},
+        {13, {QSize(200, 150), {"maximised", -1, -1, QSize(), true}, QSize(600, 400)}},
         // A maximised window shows the symbols of a short key whole.
-        {13, QSize(200, 150), {"maximised, a short key", 0, 0, QSize(), true}, QSize(12, 10)},
+        {13, {QSize(200, 150), {"maximised, a short key", 0, 0, QSize(), true}, QSize(12, 10)}},
     };
     const std::vector<int> sizes = DesktopFontSizes();
     for (const auto& c : cases) {
         if (std::find(sizes.begin(), sizes.end(), c.Points) == sizes.end())
             continue;   // this entry looks at other font sizes
-        SCOPED_TRACE(std::to_string(c.Points) + " pt, " + c.State.Name);
-        const QStringList faults = CrowdingAfter(c.Points, c.First, c.State, c.Next);
+        SCOPED_TRACE(std::to_string(c.Points) + " pt, " + c.Charts.State.Name);
+        const QStringList faults = CrowdingAfter(c.Points, c.Charts.First, c.Charts.State, c.Charts.Next);
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     }
 }
@@ -617,15 +634,7 @@ TEST(PreviousChartStates, CaptionsKeptApart)
 // picture needs where the screen has room, in the desktop's font.
 TEST_F(PreviousChartState, TheWindowOverTheHighResolutionPictureGrowsToItsPicture)
 {
-    NewWindow();
-    OpenPhotograph(Photograph("chart.png", 100, 62), false);
-    dialogs.OpenFile(Photograph("high.png", 1000, 625));
-    MenuCommand(*form, "File|Open High Res. Image")->trigger();
-    QStringList faults;
-    dialogs.Modal([&](QDialog& d) {
-        auto& window = dynamic_cast<TTransparencyForm&>(d);
-        window.show();
-        Settle(window);
+    const QStringList faults = FaultsOfWindowOverHighResolutionPicture([](TTransparencyForm& window, QStringList& faults) {
         const QSize picture(window.CompositePicture.Width() * window.ViewScale,
                             window.CompositePicture.Height() * window.ViewScale);
         const QWidget* view = window.CompositeView;
@@ -661,10 +670,7 @@ TEST_F(PreviousChartState, TheWindowOverTheHighResolutionPictureGrowsToItsPictur
                           .arg(room.width())
                           .arg(room.height());
         faults << TextsBelowDesktopFont(window);
-        window.hide();
-        return int(platform::mrCancel);
     });
-    MenuCommand(*form, "Edit|Back Stitches over High Res. Image")->trigger();
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
@@ -674,15 +680,7 @@ TEST_F(PreviousChartState, TheWindowOverTheHighResolutionPictureGrowsToItsPictur
 // picture by that page.
 TEST_F(PreviousChartState, TheHighResolutionPictureScrollsByWhatTheViewShows)
 {
-    NewWindow();
-    OpenPhotograph(Photograph("chart.png", 100, 62), false);
-    dialogs.OpenFile(Photograph("high.png", 1000, 625));
-    MenuCommand(*form, "File|Open High Res. Image")->trigger();
-    QStringList faults;
-    dialogs.Modal([&](QDialog& d) {
-        auto& window = dynamic_cast<TTransparencyForm&>(d);
-        window.show();
-        Settle(window);
+    const QStringList faults = FaultsOfWindowOverHighResolutionPicture([](TTransparencyForm& window, QStringList& faults) {
         const QSize picture(window.CompositePicture.Width(), window.CompositePicture.Height());
         QWidget* view = window.CompositeView;
         // Larger than the picture, then smaller than it.
@@ -725,9 +723,6 @@ TEST_F(PreviousChartState, TheHighResolutionPictureScrollsByWhatTheViewShows)
                               .arg(moved)
                               .arg(shown);
         }
-        window.hide();
-        return int(platform::mrCancel);
     });
-    MenuCommand(*form, "Edit|Back Stitches over High Res. Image")->trigger();
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }

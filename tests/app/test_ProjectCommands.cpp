@@ -1,6 +1,7 @@
 // The main window's project commands driven headless: Save Chart Image As,
 // the hidden Save Project Data, Save and Open Project File in both forms,
 // the picture dialogue of Open Chart Image, and the save prompt of closing.
+#include "tests/app/RangeThreads.h"
 #include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
@@ -40,14 +41,7 @@ class ProjectCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override { form = std::make_unique<TPlanForm>(); }
 
-    int32_t Colour(const std::string& number) const
-    {
-        for (const DMCColourData& t : form->Catalogue.RangeThreads)
-            if (t.Number == number)
-                return t.Colour;
-        ADD_FAILURE() << "no thread " << number;
-        return 0;
-    }
+    int32_t Colour(const std::string& number) const { return RangeThreadColour(*form, number); }
 
     // The chart shown counts as saved, so that opening another asks nothing.
     void AsSaved() { form->ChartModified = form->ProjectModified = false; }
@@ -62,16 +56,12 @@ protected:
     void OpenChart(const QString& name = "garden.png")
     {
         AsSaved();
-        platform::Bitmap b(20, 10);
-        b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+        platform::Bitmap b = FabricPicture(*form, 20, 10);
         for (int x = 0; x < 20; ++x)
             b.SetPixel(x, 3, Colour("310"));
         b.SetPixel(5, 5, Colour("321"));
         chart = b;
-        b.Image().save(folder.file(name));
-        dialogs.OpenFile(folder.file(name));
-        form->SystemDialogues = true;
-        form->OpenChartImageClick();
+        OpenChartPicture(*form, dialogs, b, folder.file(name));
         ASSERT_GE(form->UsedThreads.size(), 3u);
     }
 

@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -58,18 +57,6 @@ platform::Bitmap Photograph(int shade, int width = 310)
         for (int x = 0; x < b.Width(); ++x)
             b.SetPixel(x, y, 3 + 20 * (x / 60) + 256 * (7 + 30 * (y / 20) + shade) + 65536 * 101);
     return b;
-}
-
-// A checksum of every file of a folder, by name.
-std::map<QString, QByteArray> Checksums(const QString& folder)
-{
-    std::map<QString, QByteArray> sums;
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
-        QFile f(info.filePath());
-        if (f.open(QIODevice::ReadOnly))
-            sums[info.fileName()] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
-    }
-    return sums;
 }
 
 // The files a text project names: its high-resolution and editor pictures.
@@ -121,11 +108,7 @@ public:   // the table of saves below drives the fixture
                 return question.result();
             });
         if (photograph)
-            dialogs.Modal([](QDialog& d) {
-                auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
-                conversion.OKButton->click();
-                return conversion.result();
-            });
+            ScriptConversionAccepted(dialogs);
         form->SystemDialogues = true;
         form->OpenChartImageItem->trigger();
     }
@@ -164,7 +147,7 @@ TEST_F(SaveRoadsTest, SavingTheNextChartLeavesTheFirstChartsFiles)
     OpenPicture("Garden.jpg", true, true);
     FileCommand(form->SaveChartImageAsItem, "gardenchart.bmp");
     const platform::Bitmap garden = form->ChartPicture();
-    const auto saved = Checksums(charts.path());
+    const auto saved = FilesInFolder(charts.path());
 
     OpenPicture("Storm.jpg", true, true);
     ASSERT_EQ(form->HighResPicture.Width(), 1000);
@@ -172,7 +155,7 @@ TEST_F(SaveRoadsTest, SavingTheNextChartLeavesTheFirstChartsFiles)
     form->Exit1->trigger();
     // The chart has no file yet: the question names it as new, by its title.
     EXPECT_EQ(dialogs.messages().back().Text, "Save changes to 'This Chart'?");
-    const auto after = Checksums(charts.path());
+    const auto after = FilesInFolder(charts.path());
     for (const auto& [name, bytes] : saved)
         EXPECT_TRUE(after.at(name) == bytes) << name.toStdString();
 
@@ -306,11 +289,7 @@ TEST_F(SaveRoadsTest, AChartNeverSavedAsksWhereItGoes)
     const std::pair<const char*, std::function<void()>> unsaved[] = {
         {"Paste", [this] {
              ASSERT_TRUE(platform::ClipboardSetBitmap(Photograph(0)));
-             dialogs.Modal([](QDialog& d) {
-                 auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
-                 conversion.OKButton->click();
-                 return conversion.result();
-             });
+             ScriptConversionAccepted(dialogs);
              emit form->EditMenu->aboutToShow();
              form->PasteChartImageItem->trigger();
          }},
@@ -495,11 +474,7 @@ TEST_F(SaveRoadsUserTest, OnlyFilesTheUserConfirmedChange)
              t.form->SystemDialogues = false;
              t.form->OpenProjectFileItem->trigger();
              t.form->SystemDialogues = true;
-             t.dialogs.Modal([](QDialog& d) {
-                 auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
-                 conversion.OKButton->click();
-                 return conversion.result();
-             });
+             ScriptConversionAccepted(t.dialogs);
              t.form->ColourReduction1->trigger();
              t.chartHasFile = true;
          }},
@@ -601,11 +576,11 @@ TEST_F(SaveRoadsUserTest, OnlyFilesTheUserConfirmedChange)
                 ASSERT_TRUE(form->ChartModified);
                 typed = proposal ? QString() : road.Typed.isEmpty() ? situation.Photograph : road.Typed;
                 dialogs.clear();
-                const auto before = Checksums(charts.path());
+                const auto before = FilesInFolder(charts.path());
                 road.Run(*this);
                 // A save refused stops its command before the dialogs scripted after it.
                 dialogs.DropUnused();
-                const auto after = Checksums(charts.path());
+                const auto after = FilesInFolder(charts.path());
 
                 QStringList chosen = situation.Own;
                 const auto saveDialogs = std::count_if(dialogs.shown().begin(), dialogs.shown().end(),
@@ -679,13 +654,13 @@ TEST_F(SaveRoadsUserTest, AHighResolutionPictureSavedIsTheChartsOwn)
     dialogs.SaveFileAsProposed();
     emit form->FileMenu->aboutToShow();
     form->SaveHighResImage1->trigger();
-    const auto before = Checksums(charts.path());
+    const auto before = FilesInFolder(charts.path());
     ASSERT_TRUE(before.count("Storm reduced colours High Res.bmp"));
     dialogs.SaveFileAsProposed();
     Press(Qt::Key_A);
     ASSERT_EQ(dialogs.shown().size(), 2u);   // the two save dialogs, and no question
     EXPECT_EQ(QFileInfo(dialogs.shown()[1].Proposed).fileName().toStdString(), "Storm reduced colours.bmp");
-    EXPECT_EQ(Checksums(charts.path()).at("Storm reduced colours High Res.bmp"),
+    EXPECT_EQ(FilesInFolder(charts.path()).at("Storm reduced colours High Res.bmp"),
               before.at("Storm reduced colours High Res.bmp"));
 }
 
@@ -779,6 +754,40 @@ struct SaveDialogRoad {
     std::function<void(SaveRoadsUserTest&)> Run;
 };
 
+// Menus are opened as the user opens them, before their items.
+void OpenMenu(SaveRoadsUserTest& t, QMenu* TPlanForm::*menu)
+{
+    emit(t.form.get()->*menu)->aboutToShow();
+}
+
+// The road of a command of the main window's File menu.
+std::function<void(SaveRoadsUserTest&)> FileMenuSave(QAction* TPlanForm::*command)
+{
+    return [command](SaveRoadsUserTest& t) {
+        t.ScriptSaveDialog();
+        OpenMenu(t, &TPlanForm::FileMenu);
+        (t.form.get()->*command)->trigger();
+    };
+}
+
+// The road through a window that the main window's `command` (of `menu`,
+// where one is named) opens: in it `save` is the command that writes, and
+// the window then closes with `result`.
+std::function<void(SaveRoadsUserTest&)> WindowSave(QMenu* TPlanForm::*menu, QAction* TPlanForm::*command,
+                                                   std::function<QAction*(QDialog&)> save, int result)
+{
+    return [=](SaveRoadsUserTest& t) {
+        t.dialogs.Modal([&t, save, result](QDialog& d) {
+            t.ScriptSaveDialog();
+            save(d)->trigger();
+            return result;
+        });
+        if (menu)
+            OpenMenu(t, menu);
+        (t.form.get()->*command)->trigger();
+    };
+}
+
 }   // namespace
 
 // Every dialog that writes, after a photograph Blinds.bmp was opened beside
@@ -809,87 +818,49 @@ TEST_F(SaveRoadsUserTest, EverySaveDialogAsksBeforeReplacingAFile)
                                                                 {"Camera.PDF", "%PDF"},
                                                                 {"Camera.CSV", "a range"},
                                                                 {"Camera.RTF", "{\\rtf1 notes}"}};
-    // Menus are opened as the user opens them, before their items.
-    const auto fileMenu = [](SaveRoadsUserTest& t) { emit t.form->FileMenu->aboutToShow(); };
     const SaveDialogRoad roads[] = {
         {"Save Chart Image As (Ctrl+A)", "bmp", true,
          [](SaveRoadsUserTest& t) {
              t.ScriptSaveDialog();
              t.Press(Qt::Key_A);
          }},
-        {"Save Project File", "bsb", true,
-         [fileMenu](SaveRoadsUserTest& t) {
-             t.ScriptSaveDialog();
-             fileMenu(t);
-             t.form->SaveProjectFile1->trigger();
-         }},
-        {"Save High Res. Image", "bmp", true,
-         [fileMenu](SaveRoadsUserTest& t) {
-             t.ScriptSaveDialog();
-             fileMenu(t);
-             t.form->SaveHighResImage1->trigger();
-         }},
+        {"Save Project File", "bsb", true, FileMenuSave(&TPlanForm::SaveProjectFile1)},
+        {"Save High Res. Image", "bmp", true, FileMenuSave(&TPlanForm::SaveHighResImage1)},
         {"Save PDF", "pdf", true,
-         [fileMenu](SaveRoadsUserTest& t) {
+         [](SaveRoadsUserTest& t) {
              t.dialogs.Modal([&t](QDialog& d) {
                  auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
                  t.ScriptSaveDialog();
                  pdf.OKButton->click();
                  return pdf.result();
              });
-             fileMenu(t);
+             OpenMenu(t, &TPlanForm::FileMenu);
              t.form->SavePDFFile1->trigger();
          }},
         {"Full Size Mock-up Preview, Save Mock-up", "bmp", false,
-         [](SaveRoadsUserTest& t) {
-             t.dialogs.Modal([&t](QDialog& d) {
-                 t.ScriptSaveDialog();
-                 dynamic_cast<TMockupForm&>(d).SaveMockup1->trigger();
-                 return int(platform::mrCancel);
-             });
-             emit t.form->ImageInfoMenu->aboutToShow();
-             t.form->Preview1->trigger();
-         }},
+         WindowSave(
+             &TPlanForm::ImageInfoMenu, &TPlanForm::Preview1,
+             [](QDialog& d) { return dynamic_cast<TMockupForm&>(d).SaveMockup1; }, platform::mrCancel)},
         {"Page index, Save Chart Sheet XRef Image", "bmp", true,
          [](SaveRoadsUserTest& t) {
              t.ScriptSaveDialog();
              t.form->PageIndexSaveItem->trigger();
          }},
-        {"Save Thread Swatch", "bmp", false,   // proposes a name without a folder: the dialog's own
-         [fileMenu](SaveRoadsUserTest& t) {
-             t.ScriptSaveDialog();
-             fileMenu(t);
-             t.form->SaveThreadSwatch1->trigger();
-         }},
+        // proposes a name without a folder: the dialog's own
+        {"Save Thread Swatch", "bmp", false, FileMenuSave(&TPlanForm::SaveThreadSwatch1)},
         {"Image Thread Details, Save As", "rtf", false,
-         [](SaveRoadsUserTest& t) {
-             t.dialogs.Modal([&t](QDialog& d) {
-                 t.ScriptSaveDialog();
-                 dynamic_cast<TImageDetailsForm&>(d).SaveAsItem->trigger();
-                 return int(platform::mrOk);
-             });
-             emit t.form->ImageInfoMenu->aboutToShow();
-             t.form->ImageThreadDetails1->trigger();
-         }},
+         WindowSave(
+             &TPlanForm::ImageInfoMenu, &TPlanForm::ImageThreadDetails1,
+             [](QDialog& d) { return dynamic_cast<TImageDetailsForm&>(d).SaveAsItem; }, platform::mrOk)},
         {"Floss range, Save As", "csv", false,
-         [](SaveRoadsUserTest& t) {
-             t.dialogs.Modal([&t](QDialog& d) {
-                 t.ScriptSaveDialog();
-                 dynamic_cast<TObtainRGBForm&>(d).SaveAsItem->trigger();
-                 return int(platform::mrCancel);
-             });
-             t.form->FromScratch1->trigger();
-         }},
+         WindowSave(
+             nullptr, &TPlanForm::FromScratch1,
+             [](QDialog& d) { return dynamic_cast<TObtainRGBForm&>(d).SaveAsItem; }, platform::mrCancel)},
         {"Image editor, Export All Blocks", "csv", false,
-         [](SaveRoadsUserTest& t) {
-             t.dialogs.Modal([&t](QDialog& d) {
-                 t.ScriptSaveDialog();
-                 dynamic_cast<TImageEditorForm&>(d).MenuItem("ExportAllBlocks1")->trigger();
-                 return int(platform::mrCancel);
-             });
-             emit t.form->EditMenu->aboutToShow();
-             t.form->ImageEditor1->trigger();
-         }},
+         WindowSave(
+             &TPlanForm::EditMenu, &TPlanForm::ImageEditor1,
+             [](QDialog& d) { return dynamic_cast<TImageEditorForm&>(d).MenuItem("ExportAllBlocks1"); },
+             platform::mrCancel)},
     };
     for (const SaveDialogRoad& road : roads) {
         for (const QString& name :
@@ -899,19 +870,15 @@ TEST_F(SaveRoadsUserTest, EverySaveDialogAsksBeforeReplacingAFile)
             SCOPED_TRACE(std::string(road.Name) + ", " + (name.isEmpty() ? "the name proposed" : name.toStdString()));
             NewWindowOver(folder);
             dialogs.OpenFile(File("Blinds.bmp"));
-            dialogs.Modal([](QDialog& d) {
-                auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
-                conversion.OKButton->click();
-                return conversion.result();
-            });
+            ScriptConversionAccepted(dialogs);
             Press(Qt::Key_O);
             ASSERT_EQ(form->windowTitle(), "Blinds reduced colours.bmp");
             typed = name;
             dialogs.clear();
-            const auto before = Checksums(charts.path());
+            const auto before = FilesInFolder(charts.path());
             road.Run(*this);
             dialogs.DropUnused();
-            const auto after = Checksums(charts.path());
+            const auto after = FilesInFolder(charts.path());
 
             QString chosen;
             for (const ScriptedResponder::Shown& shown : dialogs.shown())
@@ -1013,18 +980,14 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
                      (row.Before ? std::string(" after ") + row.Before->Name : std::string()));
         NewWindowOver({{"Blinds.bmp", photograph}, {"Reeds.bmp", "another chart"}, {"Reeds.bs", "its project"}});
         dialogs.OpenFile(File("Blinds.bmp"));
-        dialogs.Modal([](QDialog& d) {
-            auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
-            conversion.OKButton->click();
-            return conversion.result();
-        });
+        ScriptConversionAccepted(dialogs);
         Press(Qt::Key_O);
         chartImage.Run(*this, "Dune trip 12.08.2024");
         ASSERT_TRUE(QFileInfo::exists(File("Dune trip 12.08.2024 High Res.bmp")));
         if (row.Before)
             row.Before->Run(*this, row.BeforeName);
         dialogs.clear();
-        const auto before = Checksums(charts.path());
+        const auto before = FilesInFolder(charts.path());
         row.Save->Run(*this, row.Typed);
         dialogs.DropUnused();
         QStringList questions;
@@ -1038,7 +1001,7 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
             EXPECT_EQ(
                 questions[0].toStdString(),
                 (row.Asked.endsWith("exists") ? row.Asked + ".\nDo you want to replace it?" : row.Asked).toStdString());
-            EXPECT_TRUE(Checksums(charts.path()) == before);
+            EXPECT_TRUE(FilesInFolder(charts.path()) == before);
         }
     }
 }
@@ -1071,7 +1034,7 @@ TEST_F(SaveRoadsUserTest, ANoteBesideThePhotographIsNoProject)
         EXPECT_TRUE(form->OwnFiles.empty());
         form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->currentIndex() + 1);
         ASSERT_TRUE(form->ChartModified || form->ProjectModified);
-        const auto before = Checksums(charts.path());
+        const auto before = FilesInFolder(charts.path());
 
         dialogs.clear();
         typed = "Other";
@@ -1089,7 +1052,7 @@ TEST_F(SaveRoadsUserTest, ANoteBesideThePhotographIsNoProject)
         ASSERT_GE(dialogs.shown().size(), 2u);
         EXPECT_EQ(dialogs.shown()[0].Text, "Save changes to 'This Chart'?");
         EXPECT_EQ(dialogs.shown()[1].Kind, "save");
-        const auto after = Checksums(charts.path());
+        const auto after = FilesInFolder(charts.path());
         for (const auto& [file, sum] : before)
             EXPECT_TRUE(after.at(file) == sum) << file.toStdString() << " changed";
     }
@@ -1104,7 +1067,7 @@ TEST_F(SaveRoadsUserTest, TheMockupDialogAsksBeforeReplacingThePhotograph)
     NewWindowOver({{"Blinds.bmp", bmpBytes}});
     ScriptOpenPhotograph("Blinds.bmp", true);
     Press(Qt::Key_O);
-    const auto before = Checksums(charts.path());
+    const auto before = FilesInFolder(charts.path());
     platform::DialogResponder* script = &platform::Dialogs();
     platform::SetDialogResponder(nullptr);   // the real dialogs from here on
     QString question;
@@ -1150,7 +1113,7 @@ TEST_F(SaveRoadsUserTest, TheMockupDialogAsksBeforeReplacingThePhotograph)
     platform::SetDialogResponder(script);
     EXPECT_EQ(question.toStdString(), "Blinds.bmp already exists.\nDo you want to replace it?");
     EXPECT_TRUE(stillOpen);
-    EXPECT_TRUE(Checksums(charts.path()) == before);
+    EXPECT_TRUE(FilesInFolder(charts.path()) == before);
 }
 
 // A dot in a name typed is part of it: Save Project File as "wood.v2" names

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "project/TextProjectReader.h"
 #include "symbols/SymbolStripView.h"
+#include "tests/app/RangeThreads.h"
 #include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
@@ -48,14 +49,7 @@ class StitchFormTest : public ::testing::Test {
 protected:
     void SetUp() override { form = std::make_unique<TPlanForm>(); }
 
-    int32_t Colour(const std::string& number) const
-    {
-        for (const DMCColourData& t : form->Catalogue.RangeThreads)
-            if (t.Number == number)
-                return t.Colour;
-        ADD_FAILURE() << "no thread " << number;
-        return 0;
-    }
+    int32_t Colour(const std::string& number) const { return RangeThreadColour(*form, number); }
 
     // A chart larger than the window's first picture box, of three threads
     // and, with `odd`, a colour no thread has.

@@ -34,6 +34,7 @@
 #include <QStatusTipEvent>
 #include <QStyleOption>
 #include <QTest>
+#include <array>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <climits>
@@ -89,13 +90,21 @@ bool ReadsWhole(const QLabel* panel)
            std::min(panel->contentsRect().width(), Shown(panel).width());
 }
 
+// The child of the window of that class whose text is `text`; fails the
+// test, naming it as a `kind`, where there is none.
+template <class Child>
+Child* ChildWithText(QWidget* window, const QString& text, const char* kind)
+{
+    for (Child* child : window->findChildren<Child*>())
+        if (child->text() == text)
+            return child;
+    ADD_FAILURE() << "no " << kind << " " << text.toStdString();
+    return nullptr;
+}
+
 QLabel* CaptionOf(QWidget* window, const QString& text)
 {
-    for (QLabel* label : window->findChildren<QLabel*>())
-        if (label->text() == text)
-            return label;
-    ADD_FAILURE() << "no caption " << text.toStdString();
-    return nullptr;
+    return ChildWithText<QLabel>(window, text, "caption");
 }
 
 void DoubleClick(QWidget* w, QPoint at)
@@ -241,11 +250,7 @@ std::unique_ptr<TThreadConversionForm> OpenConversion(RangeOwner& owner, QSize o
 
 QAction* Command(QWidget* window, const QString& caption)
 {
-    for (QAction* a : window->findChildren<QAction*>())
-        if (a->text() == caption)
-            return a;
-    ADD_FAILURE() << "no command " << caption.toStdString();
-    return nullptr;
+    return ChildWithText<QAction>(window, caption, "command");
 }
 
 } // namespace
@@ -698,6 +703,22 @@ QString DrawnPastRoom(platform::StatusText& panel)
     return {};
 }
 
+// Each status panel draws its text inside its room; a text cut short ends in
+// "…" and the panel's tip gives it whole.
+template <size_t Panels>
+void ExpectPanelsDrawnInside(const std::array<platform::StatusText*, Panels>& panels)
+{
+    for (platform::StatusText* panel : panels) {
+        SCOPED_TRACE(panel->Text().toStdString());
+        const QString past = DrawnPastRoom(*panel);
+        EXPECT_TRUE(past.isEmpty()) << past.toStdString();
+        if (panel->text() != panel->Text()) {
+            EXPECT_TRUE(panel->text().endsWith(QChar(0x2026))) << panel->text().toStdString();
+            EXPECT_EQ(panel->toolTip(), panel->Text());
+        }
+    }
+}
+
 // Chooses a list's line as the user does: a click opens the list, a click on the line picks it.
 void ChooseInList(QComboBox* combo, const QString& starting)
 {
@@ -764,15 +785,7 @@ static void ExpectMergeStatusPanelsDrawnInside()
         QApplication::sendEvent(form->UndoButton, &enter);
         const platform::StatusText& hint = *form->StatusPanels[3];
         ASSERT_TRUE(hint.Text().startsWith(QString(" Merge %1 + %2").arg(first, second))) << hint.Text().toStdString();
-        for (platform::StatusText* panel : form->StatusPanels) {
-            SCOPED_TRACE(panel->Text().toStdString());
-            const QString past = DrawnPastRoom(*panel);
-            EXPECT_TRUE(past.isEmpty()) << past.toStdString();
-            if (panel->text() != panel->Text()) {
-                EXPECT_TRUE(panel->text().endsWith(QChar(0x2026))) << panel->text().toStdString();
-                EXPECT_EQ(panel->toolTip(), panel->Text());
-            }
-        }
+        ExpectPanelsDrawnInside(form->StatusPanels);
     }
 }
 
@@ -806,15 +819,7 @@ TEST(SmallScreenDialogs, StatusPanelsDrawTheirElidedTextsInsideTheWindow)
     const std::unique_ptr<TThreadConversionForm> form = OpenConversion(owner, Photograph(1000, 625));
     QStatusTipEvent tip(form->BlendCheckBox->statusTip());
     QApplication::sendEvent(form->BlendCheckBox, &tip);
-    for (platform::StatusText* panel : form->StatusPanels) {
-        SCOPED_TRACE(panel->Text().toStdString());
-        const QString past = DrawnPastRoom(*panel);
-        EXPECT_TRUE(past.isEmpty()) << past.toStdString();
-        if (panel->text() != panel->Text()) {
-            EXPECT_TRUE(panel->text().endsWith(QChar(0x2026))) << panel->text().toStdString();
-            EXPECT_EQ(panel->toolTip(), panel->Text());
-        }
-    }
+    ExpectPanelsDrawnInside(form->StatusPanels);
 }
 
 namespace {

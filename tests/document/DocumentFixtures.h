@@ -2,6 +2,7 @@
 // Small charts and a recording page for the tests of the document pages.
 #include "document/ChartSheet.h"
 #include "document/DocumentSource.h"
+#include "tests/support/SmallChart.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include <QPaintDevice>
@@ -62,31 +63,9 @@ std::vector<std::string> SignsOverNumbers(const RecordingPage& page);
 std::vector<std::string> SignsAwayFromTheirLines(const RecordingPage& page, const SheetLayout& layout,
                                                  const DocumentSource& source, const SheetWindow& window);
 
-// A chart of 40 x 30 stitches: a white fabric background with a red band, a
-// green block, a blue column and a dark navy corner, and its key in that
-// order (white first) with each entry's stitches.
-struct ChartFixture {
-    ChartFixture();
-    platform::Bitmap Picture;
-    std::vector<DMCColourData> UsedThreads;
-    std::vector<symboltoglyphxref> SymbolMap;
-    std::vector<BackStitchData> BackStitches;
-    std::vector<BlendXRef> KeyXRef;
-    std::vector<DMCColourData> RangeThreads;
-    std::vector<TweedColourData> RangeBlends;
-    printout Definition;
-
-    DocumentSource Source() const;
-    // Blend mode: the range threads "3865" (white), "310" (navy), "Ecru", "5"
-    // and "B5200"; the green entry becomes a blend of Ecru and 5.
-    void MakeBlendMode();
-    // Counts the picture's stitches into the key.
-    void CountStitches();
+// The small chart of 40 x 30 stitches, drawn in cells of 12 pixels; in blend
+// mode the green entry's name is "Ecru + Light Driftwood Blend".
+struct ChartFixture : SmallChart {
+    DocumentSource Source() const { return SmallChart::Source(12); }
+    void MakeBlendMode() { SmallChart::MakeBlendMode("Ecru + Light Driftwood Blend"); }
 };
-
-// Colours of the fixture.
-constexpr int32_t FixtureWhite = 0xFFFFFF;
-constexpr int32_t FixtureRed = 0x0000FF;
-constexpr int32_t FixtureGreen = 0x00C000;
-constexpr int32_t FixtureBlue = 0xFF0000;
-constexpr int32_t FixtureNavy = 0x400000;

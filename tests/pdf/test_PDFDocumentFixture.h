@@ -6,21 +6,14 @@
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFUnit.h"
 #include "platform/Bitmap.h"
+#include "tests/support/SmallChart.h"
 #include <QString>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct PDFChartFixture {
+struct PDFChartFixture : SmallChart {
     explicit PDFChartFixture(int width = 40, int height = 30);
-    platform::Bitmap Picture;
-    std::vector<DMCColourData> UsedThreads;
-    std::vector<symboltoglyphxref> SymbolMap;
-    std::vector<BackStitchData> BackStitches;
-    std::vector<BlendXRef> KeyXRef;
-    std::vector<DMCColourData> RangeThreads;
-    std::vector<TweedColourData> RangeBlends;
-    printout Definition;
     PDFDocumentSettings Settings;
     bool Blends = false;
     bool Background = false;

@@ -2,6 +2,9 @@
 #include "platform/Canvas.h"
 #include "platform/Colour.h"
 #include <QPrinter>
+#include <functional>
+#include <string>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -43,6 +46,29 @@ QRect inkBox(const Bitmap& b)
     return box;
 }
 
+// One-pixel lines, each drawn by MoveTo its first point and LineTo its second.
+void DrawLines(Canvas& c, std::initializer_list<std::pair<QPoint, QPoint>> lines)
+{
+    for (const auto& [from, to] : lines) {
+        c.MoveTo(from.x(), from.y());
+        c.LineTo(to.x(), to.y());
+    }
+}
+
+// A `width` x `height` picture with a shape `draw` draws in `colour`
+// without an outline (a clear pen).
+Bitmap DrawnWithClearPen(int width, int height, int32_t colour, const std::function<void(Canvas& c)>& draw)
+{
+    Bitmap b(width, height);
+    {
+        Canvas c(b);
+        c.pen.Style = PenStyle::Clear;
+        c.SetBrushColour(colour);
+        draw(c);
+    }
+    return b;
+}
+
 int count(const Bitmap& b, int32_t colour)
 {
     int n = 0;
@@ -64,43 +90,147 @@ TEST(Colour, ValueAndQRgbKeepRedInTheLowByte)
     EXPECT_EQ(QColor(b.Image().pixel(0, 0)), QColor(Qt::red));
 }
 
-TEST(Canvas, RectangleWithPenOutlinesInsideTheBox)
+// Drawings whose every pixel the canvas's rules decide, each on a white
+// picture of its size.
+TEST(Canvas, DrawsEveryPixelByItsRules)
 {
-    Bitmap b(8, 6);
-    Canvas c(b);
-    c.pen.Colour = kBlack;
-    c.SetBrushColour(kRed);
-    c.Rectangle(1, 1, 7, 5);
-    EXPECT_EQ(grid(b), rows({"........",
-                             ".######.",
-                             ".#rrrr#.",
-                             ".#rrrr#.",
-                             ".######.",
-                             "........"}));
+    const struct {
+        const char* Rule;
+        int Width, Height;
+        std::function<void(Canvas& c)> Draw;
+        std::string Drawn;
+    } cases[] = {
+        {"a rectangle with a pen outlines inside its box", 8, 6,
+         [](Canvas& c) {
+             c.pen.Colour = kBlack;
+             c.SetBrushColour(kRed);
+             c.Rectangle(1, 1, 7, 5);
+         },
+         rows({"........",
+               ".######.",
+               ".#rrrr#.",
+               ".#rrrr#.",
+               ".######.",
+               "........"})},
+        {"a clear brush rectangle with a dashed pen", 30, 4,
+         [](Canvas& c) {
+             c.brush.Style = BrushStyle::Clear;
+             c.pen.Style = PenStyle::Dash;
+             c.Rectangle(0, 0, 30, 4);
+         },
+         rows({"###################......#####",
+               "#............................#",
+               "#............................#",
+               "#############......###########"})},
+        {"a one-pixel line leaves out its last point", 6, 6,
+         [](Canvas& c) {
+             DrawLines(c, {{{0, 0}, {5, 0}}, {{0, 2}, {4, 5}}});
+             EXPECT_EQ(c.PenPos(), QPoint(4, 5));
+         },
+         rows({"#####.",
+               "......",
+               "#.....",
+               ".##...",
+               "...#..",
+               "......"})},
+        {"a one-pixel line keeps its start in every direction", 6, 6,
+         [](Canvas& c) {
+             // Leftward, upward and steep lines keep their first point and leave out the last.
+             DrawLines(c, {{{5, 0}, {1, 0}}, {{0, 5}, {0, 1}}, {{5, 5}, {3, 1}}});
+         },
+         rows({"..####",
+               "......",
+               "#...#.",
+               "#...#.",
+               "#....#",
+               "#....#"})},
+        {"a wide line has round ends", 13, 7,
+         [](Canvas& c) {
+             c.pen.Width = 5;
+             c.MoveTo(3, 3);
+             c.LineTo(9, 3);
+         },
+         rows({".............",
+               "..#########..",
+               ".###########.",
+               ".###########.",
+               ".###########.",
+               "..#########..",
+               "............."})},
+        {"a polygon fills with the brush and closes its outline", 9, 9,
+         [](Canvas& c) {
+             c.SetBrushColour(kRed);
+             c.Polygon({{1, 1}, {7, 1}, {1, 7}});
+         },
+         rows({".........",
+               ".#######.",
+               ".#rrrr#..",
+               ".#rrr#...",
+               ".#rr#....",
+               ".#r#.....",
+               ".##......",
+               ".#.......",
+               "........."})},
+        {"a pie quarter runs counter-clockwise", 12, 12,
+         [](Canvas& c) {
+             c.SetBrushColour(kRed);
+             // From the ray to the right to the ray upward: the upper right quarter.
+             c.Pie(1, 1, 11, 11, 11, 6, 6, 1);
+         },
+         rows({"............",
+               "......##....",
+               "......#r#...",
+               "......#rr#..",
+               "......#rrr#.",
+               "......#rrr#.",
+               "......#####.",
+               "............",
+               "............",
+               "............",
+               "............",
+               "............"})},
+        {"FillRect and FrameRect leave out the right and bottom", 8, 6,
+         [](Canvas& c) {
+             c.SetBrushColour(kBlue);
+             c.FillRect(1, 1, 4, 3);
+             c.SetBrushColour(kRed);
+             c.FrameRect(3, 2, 8, 6);
+         },
+         rows({"........",
+               ".bbb....",
+               ".bbrrrrr",
+               "...r...r",
+               "...r...r",
+               "...rrrrr"})},
+        {"StretchDraw is nearest neighbour", 7, 7,
+         [](Canvas& c) {
+             Bitmap small(2, 2);
+             small.SetPixel(0, 0, kBlack);
+             small.SetPixel(1, 1, kRed);
+             c.StretchDraw(QRect(1, 1, 6, 6), small);
+         },
+         rows({".......",
+               ".###...",
+               ".###...",
+               ".###...",
+               "....rrr",
+               "....rrr",
+               "....rrr"})},
+    };
+    for (const auto& drawing : cases) {
+        SCOPED_TRACE(drawing.Rule);
+        Bitmap b(drawing.Width, drawing.Height);
+        Canvas c(b);
+        drawing.Draw(c);
+        EXPECT_EQ(grid(b), drawing.Drawn);
+    }
 }
 
 TEST(Canvas, RectangleWithClearPenFillsOnePixelLessEachWay)
 {
-    Bitmap b(12, 12);
-    Canvas c(b);
-    c.pen.Style = PenStyle::Clear;
-    c.SetBrushColour(kBlue);
-    c.Rectangle(0, 0, 9, 9);
+    const Bitmap b = DrawnWithClearPen(12, 12, kBlue, [](Canvas& c) { c.Rectangle(0, 0, 9, 9); });
     EXPECT_EQ(inkBox(b), QRect(0, 0, 8, 8));
     EXPECT_EQ(count(b, kBlue), 64);
-}
-
-TEST(Canvas, ClearBrushRectangleAndDashedPen)
-{
-    Bitmap b(30, 4);
-    Canvas c(b);
-    c.brush.Style = BrushStyle::Clear;
-    c.pen.Style = PenStyle::Dash;
-    c.Rectangle(0, 0, 30, 4);
-    EXPECT_EQ(grid(b), rows({"###################......#####",
-                             "#............................#",
-                             "#............................#",
-                             "#############......###########"}));
 }
 
 TEST(Canvas, BrushColourMakesAClearBrushSolid)
@@ -143,11 +273,7 @@ TEST(Canvas, EllipseAtTwentyLiesInsideItsBox)
                              ".......########.......",
                              "......................"}));
     // Without an outline the filled area is one pixel smaller each way.
-    Bitmap inside(22, 22);
-    Canvas c2(inside);
-    c2.pen.Style = PenStyle::Clear;
-    c2.SetBrushColour(kRed);
-    c2.Ellipse(1, 1, 21, 21);
+    const Bitmap inside = DrawnWithClearPen(22, 22, kRed, [](Canvas& c2) { c2.Ellipse(1, 1, 21, 21); });
     EXPECT_EQ(inkBox(inside), QRect(1, 1, 19, 19));
     for (int y = 0; y < 21; ++y)
         for (int x = 0; x < 21; ++x) {
@@ -156,94 +282,8 @@ TEST(Canvas, EllipseAtTwentyLiesInsideItsBox)
         }
 }
 
-TEST(Canvas, OnePixelLineLeavesOutItsLastPoint)
+TEST(Canvas, PieOfCoincidingRaysIsWholeAndArcRunsCounterClockwise)
 {
-    Bitmap b(6, 6);
-    Canvas c(b);
-    c.MoveTo(0, 0);
-    c.LineTo(5, 0);
-    c.MoveTo(0, 2);
-    c.LineTo(4, 5);
-    EXPECT_EQ(c.PenPos(), QPoint(4, 5));
-    EXPECT_EQ(grid(b), rows({"#####.",
-                             "......",
-                             "#.....",
-                             ".##...",
-                             "...#..",
-                             "......"}));
-}
-
-TEST(Canvas, OnePixelLineKeepsItsStartInEveryDirection)
-{
-    // Leftward, upward and steep lines keep their first point and leave out the last.
-    Bitmap b(6, 6);
-    Canvas c(b);
-    c.MoveTo(5, 0);
-    c.LineTo(1, 0);
-    c.MoveTo(0, 5);
-    c.LineTo(0, 1);
-    c.MoveTo(5, 5);
-    c.LineTo(3, 1);
-    EXPECT_EQ(grid(b), rows({"..####",
-                             "......",
-                             "#...#.",
-                             "#...#.",
-                             "#....#",
-                             "#....#"}));
-}
-
-TEST(Canvas, WideLineHasRoundEnds)
-{
-    Bitmap b(13, 7);
-    Canvas c(b);
-    c.pen.Width = 5;
-    c.MoveTo(3, 3);
-    c.LineTo(9, 3);
-    EXPECT_EQ(grid(b), rows({".............",
-                             "..#########..",
-                             ".###########.",
-                             ".###########.",
-                             ".###########.",
-                             "..#########..",
-                             "............."}));
-}
-
-TEST(Canvas, PolygonFillsWithBrushAndClosesTheOutline)
-{
-    Bitmap b(9, 9);
-    Canvas c(b);
-    c.SetBrushColour(kRed);
-    c.Polygon({{1, 1}, {7, 1}, {1, 7}});
-    EXPECT_EQ(grid(b), rows({".........",
-                             ".#######.",
-                             ".#rrrr#..",
-                             ".#rrr#...",
-                             ".#rr#....",
-                             ".#r#.....",
-                             ".##......",
-                             ".#.......",
-                             "........."}));
-}
-
-TEST(Canvas, PieQuarterRunsCounterClockwise)
-{
-    Bitmap b(12, 12);
-    Canvas c(b);
-    c.SetBrushColour(kRed);
-    // From the ray to the right to the ray upward: the upper right quarter.
-    c.Pie(1, 1, 11, 11, 11, 6, 6, 1);
-    EXPECT_EQ(grid(b), rows({"............",
-                             "......##....",
-                             "......#r#...",
-                             "......#rr#..",
-                             "......#rrr#.",
-                             "......#rrr#.",
-                             "......#####.",
-                             "............",
-                             "............",
-                             "............",
-                             "............",
-                             "............"}));
     // Coinciding rays give the whole ellipse; an arc runs from the top round
     // the left to the bottom.
     Bitmap whole(12, 12), left(12, 12);
@@ -253,39 +293,6 @@ TEST(Canvas, PieQuarterRunsCounterClockwise)
     EXPECT_EQ(inkBox(whole), QRect(1, 1, 10, 10));
     cl.Arc(1, 1, 11, 11, 6, 1, 6, 11);
     EXPECT_EQ(inkBox(left), QRect(1, 1, 6, 10));
-}
-
-TEST(Canvas, FillRectAndFrameRectLeaveOutRightAndBottom)
-{
-    Bitmap b(8, 6);
-    Canvas c(b);
-    c.SetBrushColour(kBlue);
-    c.FillRect(1, 1, 4, 3);
-    c.SetBrushColour(kRed);
-    c.FrameRect(3, 2, 8, 6);
-    EXPECT_EQ(grid(b), rows({"........",
-                             ".bbb....",
-                             ".bbrrrrr",
-                             "...r...r",
-                             "...r...r",
-                             "...rrrrr"}));
-}
-
-TEST(Canvas, StretchDrawIsNearestNeighbour)
-{
-    Bitmap small(2, 2);
-    small.SetPixel(0, 0, kBlack);
-    small.SetPixel(1, 1, kRed);
-    Bitmap b(7, 7);
-    Canvas c(b);
-    c.StretchDraw(QRect(1, 1, 6, 6), small);
-    EXPECT_EQ(grid(b), rows({".......",
-                             ".###...",
-                             ".###...",
-                             ".###...",
-                             "....rrr",
-                             "....rrr",
-                             "....rrr"}));
 }
 
 TEST(Canvas, StretchDrawShrinkingKeepsThinStrokesWhereAskedAndExactColoursElse)

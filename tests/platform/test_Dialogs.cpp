@@ -49,6 +49,22 @@ void whenShown(std::function<void(QWidget*)> act)
     });
 }
 
+// Once the event loop has shown the file dialog, types `typed` into its name
+// box as the user does, in the window in front, and acts on it.
+void whenTypedIntoFileDialog(const QString& typed, std::function<void(QFileDialog* dialog, QLineEdit* box)> act)
+{
+    whenShown([typed, act](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(box, nullptr);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        TypeInto(box, typed);
+        act(dialog, box);
+    });
+}
+
 } // namespace
 
 TEST(Dialogs, ScriptedResponderRecordsTextAndCaption)
@@ -313,16 +329,8 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
         QString name = folder.filePath("Chart.bmp");
         QString question;
         bool noIsDefault = false;
-        whenShown([&c, &question, &noIsDefault](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(dialog, nullptr);
+        whenTypedIntoFileDialog(c.typed, [&c, &question, &noIsDefault](QFileDialog* dialog, QLineEdit* box) {
             EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-            auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
-            ASSERT_NE(box, nullptr);
-            // The user types into the box of the window in front.
-            dialog->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-            TypeInto(box, c.typed);
             if (c.asked)
                 whenShown([&c, &question, &noIsDefault, dialog](QWidget* shown) {
                     auto* asking = qobject_cast<QMessageBox*>(shown);
@@ -378,14 +386,7 @@ RC_GTEST_PROP(Dialogs, TheFileWrittenIsTheNameTyped, ())
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.DefaultExt = "bmp";
     QString name = folder.filePath("Chart.bmp");
-    whenShown([&typed](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(box, nullptr);
-        dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        TypeInto(box, typed);
+    whenTypedIntoFileDialog(typed, [&typed](QFileDialog* dialog, QLineEdit* box) {
         EXPECT_EQ(box->text().toStdString(), typed.toStdString());
         // A dialog Enter left open is cancelled.
         QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
@@ -405,14 +406,7 @@ static QString OpenTyped(const QTemporaryDir& folder, const QString& typed)
     options.Filter = "Bitmaps (*.bmp)|*.bmp";
     options.InitialDir = folder.path();
     QString name;
-    whenShown([&typed](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(box, nullptr);
-        dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        TypeInto(box, typed);
+    whenTypedIntoFileDialog(typed, [](QFileDialog* dialog, QLineEdit* box) {
         // A dialog Enter left open is cancelled, a message it showed closed first.
         QTimer::singleShot(0, dialog, [dialog] {
             if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
@@ -527,14 +521,7 @@ TEST(Dialogs, ANameTooLongIsToldAbout)
         options.DefaultExt = "bmp";
         QString name = folder.filePath("Chart.bmp");
         QString told;
-        whenShown([&told, typed](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(dialog, nullptr);
-            auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
-            ASSERT_NE(box, nullptr);
-            dialog->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-            TypeInto(box, typed);
+        whenTypedIntoFileDialog(typed, [&told](QFileDialog* dialog, QLineEdit* box) {
             whenShown([&told, dialog](QWidget* shown) {
                 auto* message = qobject_cast<QMessageBox*>(shown);
                 ASSERT_NE(message, nullptr);

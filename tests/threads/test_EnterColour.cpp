@@ -161,22 +161,35 @@ TEST_F(EnterColourTest, DoubleClickingAMatchPicksIt)
     EXPECT_FALSE(form.UseBlend);
 }
 
-TEST(EnterColourLayout, TheThreeHeadingsStandApartAndWholeAtEveryDesktopFontSize)
+namespace {
+
+// The window shown at each desktop font size of `points`, set both ways, for
+// `check`, with the size named as a failure message gives it.
+void ForEachDesktopFontOnTheWindow(std::initializer_list<int> points,
+                                   const std::function<void(TEnterColourForm& form, const std::string& at)>& check)
 {
-    ForEachDesktopFont({9, 11, 12}, [&](int points, bool styleSheet) {
+    ForEachDesktopFont(points, [&](int size, bool styleSheet) {
         ScriptedResponder dialogs;
         FixedMatcher matcher;
         TEnterColourForm form(nullptr, matcher);
         form.show();
         for (int round = 0; round < 3; ++round)
             QCoreApplication::processEvents();
+        check(form, std::to_string(size) + (styleSheet ? " pt by a style sheet" : " pt"));
+    });
+}
+
+} // namespace
+
+TEST(EnterColourLayout, TheThreeHeadingsStandApartAndWholeAtEveryDesktopFontSize)
+{
+    ForEachDesktopFontOnTheWindow({9, 11, 12}, [](TEnterColourForm& form, const std::string& at) {
         std::vector<const QLabel*> headings;
         for (const QLabel* label : form.findChildren<QLabel*>())
             if (label->y() < form.RgbSwatch->y() && !label->text().isEmpty())
                 headings.push_back(label);
         ASSERT_EQ(headings.size(), 3u);
         std::sort(headings.begin(), headings.end(), [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
-        const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
         for (size_t i = 0; i < headings.size(); ++i) {
             // Whole, inside the window, a clear gap before the next, and above its own column.
             EXPECT_GE(headings[i]->width(), headings[i]->sizeHint().width()) << at;
@@ -192,14 +205,7 @@ TEST(EnterColourLayout, TheThreeHeadingsStandApartAndWholeAtEveryDesktopFontSize
 
 TEST(EnterColourLayout, NumberAndNameFieldsStandInOneColumnAtEveryDesktopFontSize)
 {
-    ForEachDesktopFont({9, 11, 13}, [&](int points, bool styleSheet) {
-        ScriptedResponder dialogs;
-        FixedMatcher matcher;
-        TEnterColourForm form(nullptr, matcher);
-        form.show();
-        for (int round = 0; round < 3; ++round)
-            QCoreApplication::processEvents();
-        const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
+    ForEachDesktopFontOnTheWindow({9, 11, 13}, [](TEnterColourForm& form, const std::string& at) {
         EXPECT_EQ(form.ColourNumber->x(), form.ColourName->x()) << at;
         for (const QLabel* label : form.findChildren<QLabel*>())
             if (label->text() == "Enter Colour Number" || label->text() == "Enter Colour Name") {

@@ -4,27 +4,12 @@
 // tests.
 #include "editor/library/BlockTransforms.h"
 #include "editor/model/EditorModel.h"
-#include "editor/model/EditorServices.h"
+#include "tests/support/SilentEditorServices.h"
 
-class LibraryServices : public EditorServices {
+class LibraryServices : public SilentEditorServices {
 public:
-    EditorModel* Model = nullptr;
-
-    void GenerateLineStitches(int, int32_t) override {}
-    void GeneratePolyLineStitches(int, int32_t) override {}
-    void GenerateFreeFormStitches(int, int32_t) override {}
-    void GenerateTextStitches(int, int32_t) override {}
-    void GenerateRectangleStitches(int, int32_t) override {}
-    void GenerateCircleStitches(int, int32_t) override {}
     void ApplyBlockTransform(int index, int32_t id) override { ::ApplyBlockTransform(Model->BlockList, index, id); }
     void SetBlockLink(int32_t id, bool linked, int32_t master) override { ::SetBlockLink(*Model, id, linked, master); }
-    void RedrawImage() override {}
-    void UpdateColourSwatches() override {}
-    void RepaintBackgroundSwatch() override {}
-    void ShowShapeFill(bool) override {}
-    void CancelCurrentOperation() override {}
-    void ReleaseToolButtons() override {}
-    void SetElasticBandStart(QPoint) override {}
 };
 
 struct LinkedModel {

@@ -1,7 +1,7 @@
+#include "tests/editor/library/LibraryFileLines.h"
 #include "tests/support/TempAppFolder.h"
 #include "editor/library/BlockLibraryStore.h"
 #include "editor/library/LibraryFiles.h"
-#include "platform/TextLines.h"
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -23,13 +23,6 @@ blocklibrary Entry(int32_t number, int32_t section, std::string name, std::vecto
 transpixel At(int32_t x, int32_t y, int32_t colour, bool transparent = false)
 {
     return {x, y, x, y, colour, transparent};
-}
-
-std::vector<std::string> Lines(const QString& path)
-{
-    platform::TextLines file;
-    file.LoadFromFile(path);
-    return file.Lines;
 }
 
 } // namespace
@@ -106,15 +99,14 @@ TEST(BlockLibraryFile, WritesWhatItReadsBackAndLeavesHolesOut)
     const QString path = folder.file("BlockLibrary.csv");
     store.WriteBlockLibrary(path);
 
-    const std::vector<std::string> lines = Lines(path);
-    ASSERT_EQ(lines.size(), 16u + 2u + 3u);
-    EXPECT_EQ(lines[0], "# Block Library (Clip-Art) Definitions for the Ostravellinor Chart Creator Program");
-    EXPECT_EQ(lines[15], "# If there is a gap in the block numbering, it doesn't matter.");
-    EXPECT_EQ(lines[16], "SectionTitle,0,Flowers");
-    EXPECT_EQ(lines[17], "SectionTitle,1,Hearts, big");
-    EXPECT_EQ(lines[18], "Block,4,1,Heart 3x2,0,0,0,3,2,2,(0,0,255),(2,1,65280),");
-    EXPECT_EQ(lines[19], "Block,0,0,,0,0,0,0,0,0,");
-    EXPECT_EQ(lines[20], "Block,9,5,Nowhere,1,0,0,3,2,1,(0,1,16711680),");
+    EXPECT_TRUE(HasLines(path, 16 + 2 + 3,
+                         {{0, "# Block Library (Clip-Art) Definitions for the Ostravellinor Chart Creator Program"},
+                          {15, "# If there is a gap in the block numbering, it doesn't matter."},
+                          {16, "SectionTitle,0,Flowers"},
+                          {17, "SectionTitle,1,Hearts, big"},
+                          {18, "Block,4,1,Heart 3x2,0,0,0,3,2,2,(0,0,255),(2,1,65280),"},
+                          {19, "Block,0,0,,0,0,0,0,0,0,"},
+                          {20, "Block,9,5,Nowhere,1,0,0,3,2,1,(0,1,16711680),"}}));
 
     BlockLibraryStore back;
     ASSERT_TRUE(back.LoadBlockLibrary(path));
@@ -174,14 +166,13 @@ TEST(BlockLibraryFile, ExportOfChosenBlocksImportsAsOneNewSection)
     source.BlockLibrary = {Entry(3, 0, "Three", {At(0, 0, 1)}), Entry(12, 0, "Twelve", {At(1, 1, 2)})};
     const QString hearts = folder.file("Hearts.csv");
     source.WriteChosenBlocks(hearts, {12, 5, 3});
-    const std::vector<std::string> lines = Lines(hearts);
-    ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines[0], "# Block Definitions (Clip-Art) for the Ostravellinor Chart Creator Program");
-    EXPECT_EQ(lines[1], "# This file may be edited by hand if you are CAREFUL");
-    EXPECT_EQ(lines[6], "# ");
-    EXPECT_EQ(lines[7], "SectionTitle,0,Hearts");
-    EXPECT_EQ(lines[8], "Block,0,0,Twelve,0,0,0,3,2,1,(1,1,2),");
-    EXPECT_EQ(lines[9], "Block,1,0,Three,0,0,0,3,2,1,(0,0,1),");
+    EXPECT_TRUE(HasLines(hearts, 10,
+                         {{0, "# Block Definitions (Clip-Art) for the Ostravellinor Chart Creator Program"},
+                          {1, "# This file may be edited by hand if you are CAREFUL"},
+                          {6, "# "},
+                          {7, "SectionTitle,0,Hearts"},
+                          {8, "Block,0,0,Twelve,0,0,0,3,2,1,(1,1,2),"},
+                          {9, "Block,1,0,Three,0,0,0,3,2,1,(0,0,1),"}}));
 
     BlockLibraryStore target;
     target.BlockSectionTitles = {"S0", "S1", "S2", "S3"};

@@ -71,6 +71,15 @@ struct HelpRecorder {
     ~HelpRecorder() { platform::SetOpenDocumentHook(nullptr); }
 };
 
+// The dialog's Help opens the help at `place`.
+template <class Dialog>
+void ExpectHelpAt(Dialog& form, const char* place)
+{
+    HelpRecorder help;
+    form.HelpButtonClick();
+    EXPECT_TRUE(help.Opened.endsWith(place)) << help.Opened.toStdString();
+}
+
 } // namespace
 
 TEST(AddToLibraryForm, ShowsTheFullNameAndTheSectionsEntries)
@@ -224,9 +233,7 @@ TEST(BlockLibraryDialogs, OpenOnTheCurrentEntrysSectionAndCollectEntriesOnce)
     EXPECT_EQ(form.ChosenBlocks, (std::vector<int32_t>{11}));
     EXPECT_EQ(form.DeletedItemsListBox->count(), 1);
 
-    HelpRecorder help;
-    form.HelpButtonClick();
-    EXPECT_TRUE(help.Opened.endsWith("imageeditor.html#BlockLibrary")) << help.Opened.toStdString();
+    ExpectHelpAt(form, "imageeditor.html#BlockLibrary");
 
     TSelectLibraryBlockForm picker(library, nullptr);
     picker.SetSectionTitles(Titles);
@@ -383,9 +390,7 @@ TEST(StitchLibraryDialogs, OpenOnTheCurrentItemsSectionAndCollectItemsOnce)
     EXPECT_TRUE(form.ChosenStitches.empty());
     EXPECT_EQ(form.DeletedItemsListBox->count(), 0);
 
-    HelpRecorder help;
-    form.HelpButtonClick();
-    EXPECT_TRUE(help.Opened.endsWith("imageeditor.html#specialitystitch")) << help.Opened.toStdString();
+    ExpectHelpAt(form, "imageeditor.html#specialitystitch");
 
     TSelectSpecialityStitchForm picker(library, nullptr);
     picker.SetSectionTitles(Titles);

@@ -1,7 +1,7 @@
+#include "tests/editor/library/LibraryFileLines.h"
 #include "tests/support/TempAppFolder.h"
 #include "editor/library/StitchLibraryStore.h"
 #include "platform/Numbers.h"
-#include "platform/TextLines.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,13 +16,6 @@ librarydata Item(int32_t number, int32_t section, std::string name, std::vector<
     item.Area = area;
     item.Stitches = std::move(segments);
     return item;
-}
-
-std::vector<std::string> Lines(const QString& path)
-{
-    platform::TextLines file;
-    file.LoadFromFile(path);
-    return file.Lines;
 }
 
 // Puts the user's decimal separator back when a test ends.
@@ -93,14 +86,13 @@ TEST(StitchLibraryFile, WritesRealsWithAPointAndReadsThemBackExactly)
     const QString path = folder.file("SpecialityStitches.csv");
     store.WriteSpecialityStitchLibrary(path);
 
-    const std::vector<std::string> lines = Lines(path);
-    ASSERT_EQ(lines.size(), 16u + 2u + 2u);
-    EXPECT_EQ(lines[0], "# Speciality Stitch Definitions for the Ostravellinor Chart Creator Program");
-    EXPECT_EQ(lines[3], "# ");
-    EXPECT_EQ(lines[15], "# If there is a gap in the speciality stitch numbering, it doesn't matter.");
-    EXPECT_EQ(lines[17], "SectionTitle,1,Crosses, large");
-    EXPECT_EQ(lines[18], "Stitch,2,1,Cross,1,2,0,0,1.5,2,(0,0,1.5,2,2,255),(1.5,0,0,2,1,65280),");
-    EXPECT_EQ(lines[19], "Stitch,0,0,,0,0,0.25,-0.75,0.100000001490116,3,");
+    EXPECT_TRUE(HasLines(path, 16 + 2 + 2,
+                         {{0, "# Speciality Stitch Definitions for the Ostravellinor Chart Creator Program"},
+                          {3, "# "},
+                          {15, "# If there is a gap in the speciality stitch numbering, it doesn't matter."},
+                          {17, "SectionTitle,1,Crosses, large"},
+                          {18, "Stitch,2,1,Cross,1,2,0,0,1.5,2,(0,0,1.5,2,2,255),(1.5,0,0,2,1,65280),"},
+                          {19, "Stitch,0,0,,0,0,0.25,-0.75,0.100000001490116,3,"}}));
 
     StitchLibraryStore back;
     ASSERT_TRUE(back.LoadSpecialityStitchLibrary(path));
@@ -117,17 +109,14 @@ TEST(StitchLibraryFile, ExportOfSelectedStitchesHoldsOneSectionNamedAfterTheFile
     store.BuildLibraryIndex();
     const QString set = folder.file("Set.csv");
     store.WriteSelectedStitches(set, {9, 8, 4});
-    std::vector<std::string> lines = Lines(set);
-    ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines[6], "# ");
-    EXPECT_EQ(lines[7], "SectionTitle,0,Set");
-    EXPECT_EQ(lines[8], "Stitch,0,0,Nine,0,0,0,0,2,2,");
-    EXPECT_EQ(lines[9], "Stitch,1,0,Four,0,0,0,0,2,2,");   // the first item with the number
+    EXPECT_TRUE(HasLines(set, 10,
+                         {{6, "# "},
+                          {7, "SectionTitle,0,Set"},
+                          {8, "Stitch,0,0,Nine,0,0,0,0,2,2,"},
+                          {9, "Stitch,1,0,Four,0,0,0,0,2,2,"}}));   // the first item with the number
 
     store.WriteSelectedStitches(set, {});
-    lines = Lines(set);
-    ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[7], "SectionTitle,0,Set");
+    EXPECT_TRUE(HasLines(set, 8, {{7, "SectionTitle,0,Set"}}));
 }
 
 TEST(StitchLibraryFile, ImportShiftsNumbersAndSectionsPastTheLibrarysOwn)

@@ -67,22 +67,28 @@ TEST(Deletion, WritesTheRecordsThatRecreateTheObject)
     EXPECT_EQ(m.XRef[0], (xref{0, 0, -1, -1}));
     EXPECT_EQ(m.XRef[1].DisplayIndex, 0);
 
-    m.UndoLog.clear();
-    m.DeleteTextObject(4);
-    EXPECT_EQ(m.UndoLog[1], "Add,Text,4,Arial,-12,0,0,0,0,50,4,12,450,3,4,12,50,5,12,50,6,12,50,Hi, there, you");
-    m.UndoLog.clear();
-    m.DeletePolyLineObject(9);
-    EXPECT_EQ(m.UndoLog[1], "Add,PolyLine,9,90,91,4,0,0,2,0,18,90,6,18,90,2,0,18,6,18,");
-    m.UndoLog.clear();
-    m.DeleteBlockObject(8);
-    EXPECT_EQ(m.UndoLog[1], "Add,Block,8,15,15,17,17,0,-1,15,15,0,15,15,2,0,0,15,15,15,15,80,0,16,15,16,15,81,1,15,16,15,16,82,0,");
-    m.UndoLog.clear();
-    m.DeleteBackStitchObject(10);
-    EXPECT_EQ(m.UndoLog[1], "Add,BackStitch,10,2.5,3,4,3,3,100,2,");
-    m.UndoLog.clear();
-    m.DeleteSpecialityStitchObject(11);
-    EXPECT_EQ(m.UndoLog[1], "Add,SpecialityStitch,11,4,7,7,9,8,0,120,");
-    // The front-most entry records the last position of the list.
+    // Each kind's object record, the entry's record after it.
+    const struct {
+        void (EditorModel::*Delete)(int32_t id);
+        int32_t Id;
+        const char* Recorded;
+    } deletions[] = {
+        {&EditorModel::DeleteTextObject, 4,
+         "Add,Text,4,Arial,-12,0,0,0,0,50,4,12,450,3,4,12,50,5,12,50,6,12,50,Hi, there, you"},
+        {&EditorModel::DeletePolyLineObject, 9, "Add,PolyLine,9,90,91,4,0,0,2,0,18,90,6,18,90,2,0,18,6,18,"},
+        {&EditorModel::DeleteBlockObject, 8,
+         "Add,Block,8,15,15,17,17,0,-1,15,15,0,15,15,2,0,0,15,15,15,15,80,0,16,15,16,15,81,1,15,16,15,16,82,0,"},
+        {&EditorModel::DeleteBackStitchObject, 10, "Add,BackStitch,10,2.5,3,4,3,3,100,2,"},
+        {&EditorModel::DeleteSpecialityStitchObject, 11, "Add,SpecialityStitch,11,4,7,7,9,8,0,120,"},
+    };
+    for (const auto& deletion : deletions) {
+        SCOPED_TRACE(deletion.Id);
+        m.UndoLog.clear();
+        (m.*deletion.Delete)(deletion.Id);
+        ASSERT_GE(m.UndoLog.size(), 2u);
+        EXPECT_EQ(m.UndoLog[1], deletion.Recorded);
+    }
+    // The front-most entry, of the last deleted, records the last position of the list.
     EXPECT_EQ(m.UndoLog[2], "Add,DisplayItem,11,12,6,0,1,7,7,9,8,");
 }
 

@@ -17,6 +17,21 @@ void ShowBox(Editor& e, QPoint to, bool ellipse)
     e.Tools.RubberBandHidden = false;
 }
 
+// What Paste As Block leaves waiting for its place: its step, the selection
+// of `chosen` cleared, a hidden selected block at (0, 0), whose identifier
+// it gives.
+int32_t LeavePastedBlockWaiting(Editor& e, int32_t chosen)
+{
+    e.Model.AddUndoTitle("Paste Bitmap as Block");
+    e.Model.AddUndoRecord("Select,0,");
+    e.Entry(chosen).Selected = false;
+    const int32_t block = e.AddBlock({0, 0, 1, 1}, true);
+    e.Entry(block).Visible = false;
+    e.Model.AddUndoRecord("Delete,1,");
+    e.Tools.ToolMode = ToolMode::PasteAsBlock;
+    return block;
+}
+
 } // namespace
 
 TEST(Cancel, EscapeErasesTheFeedbackOnceAndEndsTheMode)
@@ -216,14 +231,7 @@ TEST(Finish, PastedBlockGoesUnderThePointerWithoutARecord)
 {
     Editor e;
     const int32_t before = e.AddPencil({QPoint(1, 1)}, 0xFF, true);
-    // What Paste As Block leaves: its step, the selection cleared, a hidden selected block at (0, 0).
-    e.Model.AddUndoTitle("Paste Bitmap as Block");
-    e.Model.AddUndoRecord("Select,0,");
-    e.Entry(before).Selected = false;
-    const int32_t block = e.AddBlock({0, 0, 1, 1}, true);
-    e.Entry(block).Visible = false;
-    e.Model.AddUndoRecord("Delete,1,");
-    e.Tools.ToolMode = ToolMode::PasteAsBlock;
+    const int32_t block = LeavePastedBlockWaiting(e, before);
     e.Tools.RubberBandEnd = QPoint(52, 33);       // stitch (10, 6)
     const size_t logged = e.Model.UndoLog.size();
     e.Tools.FormKeyDown(Qt::Key_Return);
@@ -239,13 +247,7 @@ TEST(Finish, PastedBlockGoesUnderThePointerWithoutARecord)
     // Escape while it waits: the block goes and the selection comes back.
     Editor f;
     const int32_t chosen = f.AddPencil({QPoint(1, 1)}, 0xFF, true);
-    f.Model.AddUndoTitle("Paste Bitmap as Block");
-    f.Model.AddUndoRecord("Select,0,");
-    f.Entry(chosen).Selected = false;
-    const int32_t pending = f.AddBlock({0, 0, 1, 1}, true);
-    f.Entry(pending).Visible = false;
-    f.Model.AddUndoRecord("Delete,1,");
-    f.Tools.ToolMode = ToolMode::PasteAsBlock;
+    LeavePastedBlockWaiting(f, chosen);
     f.Tools.FormKeyDown(Qt::Key_Escape);
     EXPECT_TRUE(f.Model.BlockList.empty());
     EXPECT_EQ(f.Model.DisplayList.size(), 1u);

@@ -38,6 +38,16 @@ void AddSelectedBlock(TImageEditorForm& f)
     f.NextItemNumber = 1;
     f.RebuildIdIndex();
 }
+
+// Add Block to Library from the editor's menu, the block named `name` in its dialog.
+void AddToLibraryAs(TImageEditorForm& f, ScriptedResponder& dialogs, const QString& name)
+{
+    dialogs.Modal([name](QDialog& d) {
+        dynamic_cast<TAddToLibraryForm&>(d).ItemNameEdit->setText(name);
+        return platform::mrOk;
+    });
+    f.MenuItem("AddBlocktoLibrary1")->trigger();
+}
 } // namespace
 
 TEST(LibraryCommands, AddPlaceDeleteAndSave)
@@ -104,11 +114,7 @@ TEST(LibraryCommands, ExportAndImportGoThroughTheFileDialogs)
     f->InitialiseEditor();
     AddSelectedBlock(*f);
     ScriptedResponder dialogs;
-    dialogs.Modal([](QDialog& d) {
-        dynamic_cast<TAddToLibraryForm&>(d).ItemNameEdit->setText("Star");
-        return platform::mrOk;
-    });
-    f->AddtoBlockLibrary1Click();
+    AddToLibraryAs(*f, dialogs, "Star");
     const QString path = f.folder.file("Stars.csv");
     dialogs.SaveFile(path);
     f->NExportAllBlocks1Click();
@@ -135,11 +141,7 @@ static ExportedSection ExportAndImport(const QString& name)
     f->InitialiseEditor();
     AddSelectedBlock(*f);
     ScriptedResponder dialogs;
-    dialogs.Modal([](QDialog& d) {
-        dynamic_cast<TAddToLibraryForm&>(d).ItemNameEdit->setText("Star");
-        return platform::mrOk;
-    });
-    f->MenuItem("AddBlocktoLibrary1")->trigger();
+    AddToLibraryAs(*f, dialogs, "Star");
 
     const QString path = f.folder.file(name + ".csv");
     dialogs.Modal([](QDialog& d) {
@@ -308,11 +310,7 @@ TEST(LibraryCommands, ClosingTheEditorAsksBeforeDroppingLibraryChanges)
         f->close();
         EXPECT_FALSE(f->isVisible());
         f->show();
-        dialogs.Modal([](QDialog& d) {
-            dynamic_cast<TAddToLibraryForm&>(d).ItemNameEdit->setText("Star");
-            return platform::mrOk;
-        });
-        f->MenuItem("AddBlocktoLibrary1")->trigger();
+        AddToLibraryAs(*f, dialogs, "Star");
         ASSERT_TRUE(f->BlockLibraryModified);
         dialogs.Answer(c.answer);
         f->MenuItem(c.item)->trigger();
