@@ -71,7 +71,7 @@ const Bom kBoms[] = {
 
 } // namespace
 
-void TextLines::LoadFromFile(const QString& path, const TextBound& bound)
+void TextLines::LoadFromFile(const QString& path, const TextBound& bound, UnicodeLine held)
 {
     InputFile file(path);
     if (file.Kind() == PathKind::NotRegularFile)
@@ -95,7 +95,7 @@ void TextLines::LoadFromFile(const QString& path, const TextBound& bound)
         QStringDecoder decoder(bom.Qt, QStringDecoder::Flag::Stateless);
         const QString text = decoder.decode(QByteArrayView(data).sliced(qsizetype(bom.Bytes.size())));
         lines.reserve(std::size_t(checkLines(text, bound, path)));
-        forEachLine(text, [&](qsizetype start, qsizetype length) { lines.push_back(ToAnsi(text.mid(start, length))); });
+        forEachLine(text, [&](qsizetype start, qsizetype length) { lines.push_back(held(text.mid(start, length))); });
         break;
     }
     if (encoding == TextEncoding::Ansi) {
