@@ -2,6 +2,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/InputFile.h"
+#include "platform/SaveName.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -12,7 +13,7 @@ namespace platform {
 
 namespace {
 
-std::string describe(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+std::string describe(const QString& path) { return ShownName(QDir::toNativeSeparators(path)).toStdString(); }
 
 // Calls add(start, length) for every line: lines end at CR LF, LF or a lone
 // CR; a break at the very end adds no line.

@@ -214,7 +214,7 @@ void TAddThreadRangeForm::LoadRangeThreads()
 {
     const QString path = platform::QPath(RangeFile);
     if (!platform::PathExists(path)) {
-        platform::MessageBox("Thread List (" + path + ") not found.", "Error",
+        platform::MessageBox("Thread List (" + platform::ShownName(path) + ") not found.", "Error",
                              platform::MB_OKCANCEL | platform::MB_ICONERROR);
         return;
     }
