@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
+#include "platform/SaveName.h"
 #include "platform/TextLines.h"
 #include "threads/ColourSwatch.h"
 #include "threads/FabricSelection.h"
@@ -116,7 +117,7 @@ void TNewImageForm::ThreadComboBoxChange()
         return;
     const QString file = platform::QPath(RangeFiles[CurrentRange] + ".csv");
     if (!platform::PathExists(file)) {
-        platform::MessageBox("Thread Colour List (" + file + ") not found in the application directory", "Error",
+        platform::MessageBox("Thread Colour List (" + platform::ShownName(file) + ") not found in the application directory", "Error",
                              platform::MB_OKCANCEL | platform::MB_ICONERROR);
         return;
     }

@@ -12,6 +12,7 @@
 #include "platform/Printer.h"
 #include "platform/SafeFile.h"
 #include "platform/ErrorText.h"
+#include "platform/SaveName.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -62,7 +63,7 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
 {
     const int32_t background = UserSelectsFabricColour ? Catalogue.SelectedFabric.Colour : 0xFFFFFF;
     auto cannotOpen = [&fileName](const platform::PictureError& e) {
-        platform::MessageBox("Sorry, the picture " + QFileInfo(fileName).fileName() + " could not be opened.\n\n" +
+        platform::MessageBox("Sorry, the picture " + platform::ShownName(QFileInfo(fileName).fileName()) + " could not be opened.\n\n" +
                                  platform::ErrorText(e),
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
     };
@@ -81,14 +82,14 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
         return false;
     }
     if (picture.Empty()) {
-        platform::MessageBox("Sorry, the picture " + QFileInfo(fileName).fileName() + " holds no pixels.", "Error",
+        platform::MessageBox("Sorry, the picture " + platform::ShownName(QFileInfo(fileName).fileName()) + " holds no pixels.", "Error",
                              platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
     // A file cut short (an interrupted download or copy) still decodes: the
     // user decides whether the part that was read is worth charting.
     if (!whole &&
-        platform::MessageBox("The picture " + QFileInfo(fileName).fileName() +
+        platform::MessageBox("The picture " + platform::ShownName(QFileInfo(fileName).fileName()) +
                                  " is incomplete: its file ends before the whole picture.\n\n"
                                  "Open the part that was read?",
                              "Incomplete Picture", platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
@@ -219,7 +220,7 @@ void TPlanForm::OpenChartImage()
     const QString extension = "." + QFileInfo(OpenChartImageFileName).suffix().toLower();
     if (!textProject && !platform::IsPictureExtension(extension)) {
         // Going on would rename the chart shown after a file that was never read.
-        platform::MessageBox("Sorry, " + QFileInfo(OpenChartImageFileName).fileName() +
+        platform::MessageBox("Sorry, " + platform::ShownName(QFileInfo(OpenChartImageFileName).fileName()) +
                                  " is not a kind of picture the program can open.",
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
         return;
@@ -367,7 +368,7 @@ bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& p
 
 bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& picture, int copies)
 {
-    const QString name = QFileInfo(fileName).fileName();
+    const QString name = platform::ShownName(QFileInfo(fileName).fileName());
     auto cannotOpen = [&name](const platform::PictureError& e) {
         platform::MessageBox("Sorry, the picture " + name + " could not be opened.\n\n" +
                                  platform::ErrorText(e),

@@ -148,7 +148,7 @@ void ChargePicture(const std::string& file, int64_t& budgetLeft)
                                              "project's other pictures it needs more memory than a chart's "
                                              "pictures may take (%4 MB). Decoding it takes %5 MB, and %6 MB is "
                                              "left beside the pictures and key held now.")
-                                         .arg(Q(file))
+                                         .arg(platform::ShownName(Q(file)))
                                          .arg(size.width())
                                          .arg(size.height())
                                          .arg(platform::PictureMemoryBudget >> 20)
@@ -184,7 +184,7 @@ struct PartReadDeclined {};
 void LoadProjectPicture(const std::string& file, platform::Bitmap& picture)
 {
     if (!picture.LoadFromFile(Q(file)) &&
-        platform::MessageBox("The picture " + QFileInfo(Q(file)).fileName() +
+        platform::MessageBox("The picture " + platform::ShownName(QFileInfo(Q(file)).fileName()) +
                                  " is incomplete: its file ends before the whole picture.\n\n"
                                  "Open the part that was read?",
                              "Incomplete Picture", platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
@@ -325,7 +325,7 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, const platform::Bi
         // unopened, and a picture opened beside it a photograph.
         const bool incomplete = TrimIncompleteTextProject(Q(projectPath), text.Lines);
         read.File = ReadTextProjectLines(text.Lines);
-        if (incomplete && platform::MessageBox("The project file " + QFileInfo(Q(projectPath)).fileName() +
+        if (incomplete && platform::MessageBox("The project file " + platform::ShownName(QFileInfo(Q(projectPath)).fileName()) +
                                                    " is incomplete: its file ends before the project's last line.\n\n"
                                                    "Open the part that was read?",
                                                "Incomplete Project",
@@ -866,15 +866,19 @@ bool TPlanForm::SaveChangesFirst()
         return true;
     // The question names the file a Yes writes: the binary project the user
     // opened or saved, while it holds this chart, else the chart picture. A
-    // chart without a file of its own is new: it is named by its title, not
-    // by the picture beside which it would never be written.
+    // chart made from a picture the user opened is named by that picture,
+    // whether or not it has a file of its own yet (a Yes without one asks
+    // where it goes); a new or pasted chart, which no file is behind, by its
+    // title.
     const bool ownBinary = ProjectIsBinary && !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName &&
                            OwnsFile(BinaryProjectFile, OwnFileRole::BinaryProject);
     const bool hasFile = ProjectIsBinary ? ownBinary : OwnsFile(ChartFileName, OwnFileRole::ChartPicture);
     const std::string named = ownBinary ? BinaryProjectFile : ChartFileName;
+    const bool nameable = hasFile || QFileInfo(Q(named)).isAbsolute();
     const QString title = Printout.Title.empty() ? QString("Untitled") : platform::FromAnsi(Printout.Title);
-    const QString question = chartToo ? "Save changes to '" + (hasFile ? Q(ChangeFileExt(named, "")) : title) + "'?"
-                                      : "Save changes to " + (hasFile ? Q(named) : title) + " Project?";
+    const QString question =
+        chartToo ? "Save changes to '" + (nameable ? platform::ShownName(Q(ChangeFileExt(named, ""))) : title) + "'?"
+                 : "Save changes to " + (nameable ? platform::ShownName(Q(named)) : title) + " Project?";
     const int answer =
         platform::MessageBox(question, "Confirm", platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
     if (answer == platform::IDCANCEL)

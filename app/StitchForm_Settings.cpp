@@ -6,6 +6,7 @@
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/SaveName.h"
 #include "platform/TextLines.h"
 #include "symbols/SymbolMapFile.h"
 #include "symbols/SymbolStrip.h"
@@ -41,7 +42,7 @@ void SelectByText(QComboBox* list, const std::string& text)
 // none is silently back at its default.
 void ReportSettingsDamage(const platform::IniFile& ini, const std::vector<std::string>& unused)
 {
-    const QString file = QDir::toNativeSeparators(ini.FileName());
+    const QString file = platform::ShownName(QDir::toNativeSeparators(ini.FileName()));
     QString text;
     if (const QString problem = ini.ReadProblem(); !problem.isEmpty()) {
         text = problem + "\n\nEvery setting has its default; the file is left as it is.";

@@ -6,6 +6,7 @@
 #include "threads/ColourMaths.h"
 #include "platform/ErrorText.h"
 #include "platform/PathText.h"
+#include "platform/SaveName.h"
 #include <QFileInfo>
 #include <QPainter>
 #include <algorithm>
@@ -138,7 +139,7 @@ bool MockupRender::ReadFabricPicture(const QString& fileName, int64_t bytesLeft,
 {
     static const QStringList accepted{"bmp", "jpg", "jpeg", "emf", "wmf", "gif", "png"};
     if (platform::KindOfPath(fileName) == platform::PathKind::Missing) {
-        why = "The file " + fileName + " is not there.";
+        why = "The file " + platform::ShownName(fileName) + " is not there.";
         return false;
     }
     if (platform::KindOfPath(fileName) != platform::PathKind::RegularFile) {
@@ -146,7 +147,7 @@ bool MockupRender::ReadFabricPicture(const QString& fileName, int64_t bytesLeft,
         return false;
     }
     if (!accepted.contains(QFileInfo(fileName).suffix().toLower())) {
-        why = QFileInfo(fileName).fileName() + " is not a kind of picture the program can open.";
+        why = platform::ShownName(QFileInfo(fileName).fileName()) + " is not a kind of picture the program can open.";
         return false;
     }
     try {
@@ -157,7 +158,7 @@ bool MockupRender::ReadFabricPicture(const QString& fileName, int64_t bytesLeft,
         if (bytes > bytesLeft) {
             why = QString("The picture %1 is %2 x %3 pixels: it needs %4 MB, more memory than the chart's pictures "
                           "leave (%5 MB).")
-                      .arg(QFileInfo(fileName).fileName())
+                      .arg(platform::ShownName(QFileInfo(fileName).fileName()))
                       .arg(size.width())
                       .arg(size.height())
                       .arg(bytes >> 20)

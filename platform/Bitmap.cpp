@@ -2,6 +2,7 @@
 #include "platform/Colour.h"
 #include "platform/InputFile.h"
 #include "platform/PictureDecoders.h"
+#include "platform/SaveName.h"
 #include "platform/SafeFile.h"
 #include "platform/WmfPicture.h"
 #include <QByteArray>
@@ -264,7 +265,7 @@ QSize metafileSize(const QByteArray& data)
 std::string tooLarge(const QString& path, QSize size)
 {
     return QString("The picture file %1 is %2 x %3 pixels: pictures of more than %4 million pixels cannot be opened")
-        .arg(path)
+        .arg(ShownName(path))
         .arg(size.width())
         .arg(size.height())
         .arg(LargestPicturePixels / 1000000)
@@ -275,7 +276,7 @@ std::string tooCostly(const QString& path, int64_t bytes)
 {
     return QString("The picture file %1 could not be read: decoding it needs %2 MB, more than a picture may take "
                    "(%3 MB)")
-        .arg(path)
+        .arg(ShownName(path))
         .arg(bytes >> 20)
         .arg(PictureMemoryBudget >> 20)
         .toStdString();
@@ -285,8 +286,8 @@ std::string tooCostly(const QString& path, int64_t bytes)
 PictureError notOpened(const QString& path, const InputFile& file)
 {
     if (file.Kind() == PathKind::Missing)
-        return PictureError(QString("The picture file %1 does not exist").arg(path).toStdString());
-    return PictureError(QString("The picture file %1 could not be read: %2").arg(path, file.Problem()).toStdString());
+        return PictureError(QString("The picture file %1 does not exist").arg(ShownName(path)).toStdString());
+    return PictureError(QString("The picture file %1 could not be read: %2").arg(ShownName(path), file.Problem()).toStdString());
 }
 
 // Throws unless the picture file is a regular file the program may read.
@@ -298,14 +299,14 @@ void checkPictureFile(const QString& path)
     if (file.Size() > LargestPictureFileBytes)
         throw PictureError(QString("The picture file %1 is larger than %2 MB: no picture the program opens needs "
                                    "so large a file")
-                               .arg(path)
+                               .arg(ShownName(path))
                                .arg(LargestPictureFileBytes >> 20)
                                .toStdString());
 }
 
 std::string unreadableMetafile(const QString& path)
 {
-    return QString("The picture file %1 is not a readable metafile").arg(path).toStdString();
+    return QString("The picture file %1 is not a readable metafile").arg(ShownName(path)).toStdString();
 }
 
 // The metafile's size, once its records are known to be sound.
@@ -317,7 +318,7 @@ QSize checkedMetafileSize(const QString& path, const QByteArray& data)
     if (records > kMaxMetafileRecords)
         throw PictureError(QString("The picture file %1 holds %2 drawing records: metafiles of more than %3 "
                                    "cannot be opened")
-                               .arg(path)
+                               .arg(ShownName(path))
                                .arg(records)
                                .arg(kMaxMetafileRecords)
                                .toStdString());
@@ -342,7 +343,7 @@ QImage readMetafile(const QString& path, QRgb background, QSize reducedTo)
     if (!metafileJpegsWithinLimits(data))
         throw PictureError(QString("The picture file %1 could not be read: a JPEG it holds has more scans than any "
                                    "picture needs")
-                               .arg(path)
+                               .arg(ShownName(path))
                                .toStdString());
 
     generatorOptions options{};
@@ -647,14 +648,14 @@ QSize PictureFileSize(const QString& path)
         const QSize size = PngFileSize(path);
         if (!size.isValid())
             throw PictureError(QString("The picture file %1 could not be read: it holds no PNG header")
-                                   .arg(path)
+                                   .arg(ShownName(path))
                                    .toStdString());
         return size;
     }
     QSize declared;
     const QString problem = headerProblem(path, kind, declared);
     if (!problem.isEmpty())
-        throw PictureError(QString("The picture file %1 could not be read: %2").arg(path, problem).toStdString());
+        throw PictureError(QString("The picture file %1 could not be read: %2").arg(ShownName(path), problem).toStdString());
     return declared;
 }
 
@@ -675,7 +676,7 @@ int64_t PictureDecodingBytes(const QString& path, QSize reducedTo)
         const int64_t bytes = JpegDecodingBytes(path, reducedTo);
         if (bytes < 0)
             throw PictureError(
-                QString("The picture file %1 could not be read: its header is damaged").arg(path).toStdString());
+                QString("The picture file %1 could not be read: its header is damaged").arg(ShownName(path)).toStdString());
         return bytes;
     }
     InputFile file(path);
@@ -702,7 +703,7 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
     checkPictureFile(path);
 
     const auto unreadable = [&path](const QString& why) {
-        return PictureError(QString("The picture file %1 could not be read: %2").arg(path, why).toStdString());
+        return PictureError(QString("The picture file %1 could not be read: %2").arg(ShownName(path), why).toStdString());
     };
     const bool reduced = reducedTo.isValid() && !reducedTo.isEmpty();
     QImage loaded;
@@ -761,7 +762,7 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
         }
     }
     if (loaded.isNull() || loaded.width() == 0 || loaded.height() == 0)
-        throw PictureError(QString("The picture file %1 holds no picture").arg(path).toStdString());
+        throw PictureError(QString("The picture file %1 holds no picture").arg(ShownName(path)).toStdString());
     releasePainter();
     img_ = std::move(loaded);
     scale_ = 1;
@@ -771,7 +772,7 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
 void Bitmap::SaveToFile(const QString& path) const
 {
     if (Empty())
-        throw PictureError(QString("There is no picture to write to %1").arg(path).toStdString());
+        throw PictureError(QString("There is no picture to write to %1").arg(ShownName(path)).toStdString());
     SafeFile file;
     if (file.Open(path))
         WriteBmp(file);

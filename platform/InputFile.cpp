@@ -1,4 +1,5 @@
 #include "platform/InputFile.h"
+#include "platform/SaveName.h"
 
 #include <QDir>
 #include <algorithm>
@@ -48,7 +49,7 @@ QString NotRegularFileText(const QString& path)
                              ? QStringLiteral("it is not a regular file")
                              : notRegular(info.st_mode);
     // Named bare, as the picture messages name their files.
-    return "The file " + QDir::toNativeSeparators(path) + " could not be read: " + what + ".";
+    return "The file " + ShownName(QDir::toNativeSeparators(path)) + " could not be read: " + what + ".";
 }
 
 InputFile::InputFile(const QString& path)

@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 #include "platform/InputFile.h"
+#include "platform/SaveName.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,7 +20,7 @@
 namespace platform {
 
 FileError::FileError(const QString& path, const QString& reason)
-    : std::runtime_error(("Unable to write to " + QDir::toNativeSeparators(path) + ": " + reason).toStdString()),
+    : std::runtime_error(("Unable to write to " + ShownName(QDir::toNativeSeparators(path)) + ": " + reason).toStdString()),
       path_(path), reason_(reason)
 {
 }
@@ -53,7 +54,7 @@ QString SystemErrorText(int error)
 
 QString WithWriteFailure(const QString& text, const QString& path, const QString& reason)
 {
-    return text + "\n\n" + QDir::toNativeSeparators(path) + "\n" + reason;
+    return text + "\n\n" + ShownName(QDir::toNativeSeparators(path)) + "\n" + reason;
 }
 
 QString WithWriteFailure(const QString& text, const FileError& error)

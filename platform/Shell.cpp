@@ -2,6 +2,7 @@
 
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/SaveName.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -70,7 +71,7 @@ bool OpenDocument(const QString& pathOrUrl)
     if (!opened && isHelpLink(pathOrUrl))
         MessageBox("The help page could not be opened: no web browser is set up on this computer.\n\n"
                    "Open this file in a web browser to read it:\n" +
-                       QDir::toNativeSeparators(url.toLocalFile()),
+                       ShownName(QDir::toNativeSeparators(url.toLocalFile())),
                    "Help", MB_OK | MB_ICONINFORMATION);
     return opened;
 }

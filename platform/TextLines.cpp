@@ -2,6 +2,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/InputFile.h"
+#include "platform/SaveName.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -12,7 +13,7 @@ namespace platform {
 
 namespace {
 
-std::string describe(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+std::string describe(const QString& path) { return ShownName(QDir::toNativeSeparators(path)).toStdString(); }
 
 // Calls add(start, length) for every line: lines end at CR LF, LF or a lone
 // CR; a break at the very end adds no line.
@@ -71,7 +72,7 @@ const Bom kBoms[] = {
 
 } // namespace
 
-void TextLines::LoadFromFile(const QString& path, const TextBound& bound)
+void TextLines::LoadFromFile(const QString& path, const TextBound& bound, UnicodeLine held)
 {
     InputFile file(path);
     if (file.Kind() == PathKind::NotRegularFile)
@@ -95,7 +96,7 @@ void TextLines::LoadFromFile(const QString& path, const TextBound& bound)
         QStringDecoder decoder(bom.Qt, QStringDecoder::Flag::Stateless);
         const QString text = decoder.decode(QByteArrayView(data).sliced(qsizetype(bom.Bytes.size())));
         lines.reserve(std::size_t(checkLines(text, bound, path)));
-        forEachLine(text, [&](qsizetype start, qsizetype length) { lines.push_back(ToAnsi(text.mid(start, length))); });
+        forEachLine(text, [&](qsizetype start, qsizetype length) { lines.push_back(held(text.mid(start, length))); });
         break;
     }
     if (encoding == TextEncoding::Ansi) {

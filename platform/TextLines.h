@@ -1,5 +1,6 @@
 #pragma once
 // Text files read and written whole as lines of 8-bit text.
+#include "platform/Ansi.h"
 #include "platform/SafeFile.h"
 #include <QString>
 #include <string>
@@ -26,16 +27,22 @@ inline constexpr TextBound AnyTextFile{"text file", qint64(128) << 20, 4'000'000
 // A text file read and written whole as a list of lines. A byte-order mark
 // selects UTF-8 or UTF-16, otherwise the text is Windows-1252. Lines end at
 // CR LF, LF or a lone CR; a final line break adds no empty line. Lines are held
-// as 8-bit Windows-1252 text (characters outside it become '?').
+// as 8-bit Windows-1252 text (characters outside it become '?'), the lines of a
+// Unicode file as its reader asks.
 class TextLines {
 public:
+    // How a line of a Unicode file is held, for a reader that keeps some of
+    // its text whole.
+    using UnicodeLine = std::string (*)(const QString& line);
+
     std::vector<std::string> Lines;
     TextEncoding Encoding = TextEncoding::Ansi;   // as found by the last load; used by save
 
     // Throws FileError when the file cannot be read or is larger than
     // `bound` (more bytes, lines or characters on a line): the message names
-    // the file and the limit it broke.
-    void LoadFromFile(const QString& path, const TextBound& bound = AnyTextFile);
+    // the file and the limit it broke. A line of a Unicode file is held as
+    // `held` makes it, in 1252 by default.
+    void LoadFromFile(const QString& path, const TextBound& bound = AnyTextFile, UnicodeLine held = ToAnsi);
     // Every line, the last included, ends with CR LF. The file is replaced
     // atomically; throws FileError and leaves the old file when the write fails,
     // or when the lines would make a file larger than `bound`: a file the

@@ -1,6 +1,7 @@
 #include "platform/WmfPicture.h"
 #include "platform/Bitmap.h"
 #include "platform/InputFile.h"
+#include "platform/SaveName.h"
 #include <QByteArray>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -70,7 +71,7 @@ bool wellFormed(const QByteArray& data)
 
 std::string unreadable(const QString& path)
 {
-    return QString("The picture file %1 is not a readable Windows metafile").arg(path).toStdString();
+    return QString("The picture file %1 is not a readable Windows metafile").arg(ShownName(path)).toStdString();
 }
 
 // One player for one file; destroyed on every way out.
@@ -188,17 +189,17 @@ QByteArray ReadMetafileBytes(const QString& path)
     if (!file.IsOpen())
         throw PictureError(
             file.Kind() == PathKind::Missing
-                ? QString("The picture file %1 does not exist").arg(path).toStdString()
-                : QString("The picture file %1 could not be read: %2").arg(path, file.Problem()).toStdString());
+                ? QString("The picture file %1 does not exist").arg(ShownName(path)).toStdString()
+                : QString("The picture file %1 could not be read: %2").arg(ShownName(path), file.Problem()).toStdString());
     std::optional<QByteArray> read = file.ReadAll(LargestMetafileBytes);
     if (file.TooLarge())
         throw PictureError(QString("The picture file %1 is larger than %2 MB: metafiles of more cannot be opened")
-                               .arg(path)
+                               .arg(ShownName(path))
                                .arg(LargestMetafileBytes >> 20)
                                .toStdString());
     if (!read)
         throw PictureError(
-            QString("The picture file %1 could not be read: %2").arg(path, file.Problem()).toStdString());
+            QString("The picture file %1 could not be read: %2").arg(ShownName(path), file.Problem()).toStdString());
     return std::move(*read);
 }
 

@@ -9,6 +9,7 @@
 #include "project/FilePreview.h"
 #include "platform/ErrorText.h"
 #include "platform/PathText.h"
+#include "platform/SaveName.h"
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -314,7 +315,7 @@ void TOpenDialogueForm::OpenButtonClick()
         if (platform::PathExists(SelectedFile()))
             refuse(platform::NotRegularFileText(SelectedFile()));
         else
-            refuse("File not found: " + SelectedFile() + "\n\nThe file has been moved or deleted.");
+            refuse("File not found: " + platform::ShownName(SelectedFile()) + "\n\nThe file has been moved or deleted.");
         fillFileList();
         return;
     }
@@ -324,7 +325,7 @@ void TOpenDialogueForm::OpenButtonClick()
     if (typed.contains('*') || typed.contains('?')) {
         // A pattern lists the matching files of its folder.
         if (!QFileInfo(target.absolutePath()).isDir()) {
-            refuse("Folder not found: " + target.absolutePath());
+            refuse("Folder not found: " + platform::ShownName(target.absolutePath()));
             return;
         }
         mask_ = target.fileName();
@@ -343,7 +344,7 @@ void TOpenDialogueForm::OpenButtonClick()
         return;
     }
     if (!target.isFile()) {
-        refuse("File not found: " + target.absoluteFilePath() + "\n\nCheck the file name and try again.");
+        refuse("File not found: " + platform::ShownName(target.absoluteFilePath()) + "\n\nCheck the file name and try again.");
         return;
     }
     // A file named in full that another of the listed kinds takes (a text
@@ -366,7 +367,7 @@ void TOpenDialogueForm::OpenButtonClick()
         return;
     }
     FileName->setText(target.fileName());
-    refuse(target.fileName() + " is not a file of the kind \"" + FilterComboBox->currentText() +
+    refuse(platform::ShownName(target.fileName()) + " is not a file of the kind \"" + FilterComboBox->currentText() +
            "\" that this command opens.\n\nChoose such a file, or another entry of the file types list.");
 }
 
@@ -378,7 +379,7 @@ void TOpenDialogueForm::DirectoryEditEnter()
     } else if (target.isFile()) {
         ApplyFilePath(target.absoluteFilePath());
     } else {
-        refuse("Folder not found: " + target.absoluteFilePath());
+        refuse("Folder not found: " + platform::ShownName(target.absoluteFilePath()));
         DirectoryEdit->setText(folder_);
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
+#include "platform/SaveName.h"
 #include "platform/TextLines.h"
 #include "threads/ColourSwatch.h"
 #include "threads/FabricSelection.h"
@@ -80,7 +81,7 @@ void TOpenImageDialogueForm::ThreadComboBoxChange()
     const std::string file = RangeFiles[size_t(CurrentRange)] + ".csv";
     const QString path = platform::QPath(file);
     if (!platform::PathExists(path)) {
-        platform::MessageBox("Thread Colour List (" + path + ") not found in the application directory", "Error",
+        platform::MessageBox("Thread Colour List (" + platform::ShownName(path) + ") not found in the application directory", "Error",
                              platform::MB_OKCANCEL | platform::MB_ICONERROR);
         return;
     }

@@ -214,7 +214,7 @@ void TAddThreadRangeForm::LoadRangeThreads()
 {
     const QString path = platform::QPath(RangeFile);
     if (!platform::PathExists(path)) {
-        platform::MessageBox("Thread List (" + path + ") not found.", "Error",
+        platform::MessageBox("Thread List (" + platform::ShownName(path) + ") not found.", "Error",
                              platform::MB_OKCANCEL | platform::MB_ICONERROR);
         return;
     }
@@ -229,7 +229,7 @@ void TAddThreadRangeForm::LoadRangeThreads()
     for (const std::string& line : text.Lines) {
         if (!line.empty() && line[0] == '#') {
             if (line.find("Title=") != std::string::npos) {
-                ShortThreadName->setText(platform::FromAnsi(line.substr(line.find('=') + 1)));
+                ShortThreadName->setText(platform::QPath(platform::PathFromStored(line.substr(line.find('=') + 1))));
                 TitleInFile = true;
                 ShortThreadName->setEnabled(false);
             }
@@ -355,7 +355,7 @@ void TAddThreadRangeForm::OKButtonClick()
     try {
         const QString rangePath = platform::QPath(RangeFile);
         if (!TitleInFile && QFileInfo(rangePath).isFile())
-            AddShortTitleLine(rangePath, platform::ToAnsi(ShortThreadName->text()));
+            AddShortTitleLine(rangePath, platform::StoredPath(platform::Utf8Path(ShortThreadName->text())));
         blendFile.SaveToFile(blendPath, text_bounds::Blends);
         platform::IniFile ini(platform::SettingsFilePath());
         // The title is kept whole in any script, stored as paths are.

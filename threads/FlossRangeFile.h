@@ -17,7 +17,7 @@
 
 struct FlossRange {
     bool HasTitle = false;   // a "Title=" key was found
-    std::string Title;       // the short title ("DMC")
+    std::string Title;       // the short title ("DMC"), as StoredPath stores it: in any script
     skeindata Skein;         // defaults for keys no line holds
     std::vector<DMCColourData> Threads;
 };
@@ -47,13 +47,14 @@ bool LoadFlossRangeFile(const QString& path, FlossRange& range, QString* problem
 std::string ThreadLine(const DMCColourData& thread);
 
 // The whole file as the range editor writes it: the two title lines (when the
-// short title is not blank), the fixed comment lines, the eleven skein keys,
-// the format lines and one data line per thread.
+// short title, as StoredPath stores it, is not blank), the fixed comment
+// lines, the eleven skein keys, the format lines and one data line per thread.
 std::vector<std::string> FlossRangeFileLines(const std::string& shortTitle, const skeindata& skein,
                                              const std::vector<DMCColourData>& threads);
 
-// Adds "# DO NOT DELETE THIS LINE Short Title=<title>" at the end of a range
-// file whose "#" lines hold no "Title=", and rewrites it in its own encoding.
+// Adds "# DO NOT DELETE THIS LINE Short Title=<title>" (the title as
+// StoredPath stores it) at the end of a range file whose "#" lines hold no
+// "Title=", and rewrites it in its own encoding.
 // Returns false when the file already had a title; throws platform::FileError
 // when it cannot be read or written.
 bool AddShortTitleLine(const QString& path, const std::string& shortTitle);

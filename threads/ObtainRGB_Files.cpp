@@ -69,7 +69,7 @@ void TObtainRGBForm::AppendColoursClick()
             if (!line.empty() && line[0] == '#') {
                 std::string title;
                 if (ReadRangeHeaderLine(line, Skein, title))
-                    ShortThreadName->setText(platform::FromAnsi(title));
+                    ShortThreadName->setText(platform::QPath(platform::PathFromStored(title)));
             } else {
                 loaded.push_back(ReadThreadLine(line));
             }
@@ -125,7 +125,7 @@ void TObtainRGBForm::SaveButtonClick()
 bool TObtainRGBForm::WriteRangeFile()
 {
     platform::TextLines text;
-    text.Lines = FlossRangeFileLines(platform::ToAnsi(ShortThreadName->text()), Skein, Colours);
+    text.Lines = FlossRangeFileLines(platform::StoredPath(platform::Utf8Path(ShortThreadName->text())), Skein, Colours);
     try {
         text.SaveToFile(SaveRangeFileName, text_bounds::FlossRange);
     } catch (const platform::FileError& e) {

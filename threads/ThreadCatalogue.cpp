@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/InputFile.h"
 #include "platform/PathText.h"
+#include "platform/SaveName.h"
 #include "platform/TextLines.h"
 #include "threads/BlendFile.h"
 #include "threads/FabricFile.h"
@@ -79,8 +80,9 @@ bool ThreadCatalogue::LoadThreadRange()
     const bool found = LoadFlossRangeFile(platform::QPath(rangePath), range, &problem);
     if (found) {
         Skein = range.Skein;
+        // The key's texts are 1252: a title in another script shows there as far as 1252 holds it.
         if (range.HasTitle)
-            RangeTitle = range.Title;
+            RangeTitle = platform::ToAnsi(platform::QPath(platform::PathFromStored(range.Title)));
         // An entry that is overwritten keeps its key group number.
         for (size_t i = 0; i < range.Threads.size() && i < RangeThreads.size(); ++i)
             range.Threads[i].RefNumber = RangeThreads[i].RefNumber;
@@ -88,7 +90,7 @@ bool ThreadCatalogue::LoadThreadRange()
     } else if (!problem.isEmpty()) {
         reportMissing(problem);
     } else {
-        reportMissing("Thread Colour List (" + platform::QPath(rangePath) + ") not found in the application directory");
+        reportMissing("Thread Colour List (" + platform::ShownName(platform::QPath(rangePath)) + ") not found in the application directory");
     }
 
     LoadFabricColours();
@@ -118,7 +120,7 @@ void ThreadCatalogue::LoadBlends(const std::string& path)
     RangeBlends.clear();
     const QString qpath = platform::QPath(path);
     if (!platform::PathExists(qpath)) {
-        reportMissing("List of Blending Colours (" + qpath + ") not found in the application directory");
+        reportMissing("List of Blending Colours (" + platform::ShownName(qpath) + ") not found in the application directory");
         return;
     }
     std::vector<std::string> lines;
@@ -129,11 +131,11 @@ void ThreadCatalogue::LoadBlends(const std::string& path)
     for (const BlendLineFailure& f : read.Failures)
         platform::MessageBox(QString("Blend %1 of the blend file %2 was left out: %3.\n\nIts line: %4")
                                  .arg(f.Index + 1)
-                                 .arg(qpath, platform::FromAnsi(f.Reason), shownLine(f.Line)),
+                                 .arg(platform::ShownName(qpath), platform::FromAnsi(f.Reason), shownLine(f.Line)),
                              "Blend Error", platform::MB_OKCANCEL);
     if (const int more = read.FailureCount - int(read.Failures.size()); more > 0)
-        platform::MessageBox(more == 1 ? "1 more line of " + qpath + " could not be read: its blend was left out."
-                                       : QString::number(more) + " more lines of " + qpath +
+        platform::MessageBox(more == 1 ? "1 more line of " + platform::ShownName(qpath) + " could not be read: its blend was left out."
+                                       : QString::number(more) + " more lines of " + platform::ShownName(qpath) +
                                              " could not be read: their blends were left out.",
                              "Blend Error", platform::MB_OKCANCEL);
 }

@@ -120,11 +120,9 @@ bool BlockLibraryStore::LoadBlockLibrary(const QString& path)
 {
     if (!platform::PathExists(path))
         return false;
-    platform::TextLines file;
-    file.LoadFromFile(path);
     std::vector<std::string> titles;
     std::vector<blocklibrary> entries;
-    ReadLines(std::move(file.Lines), titles, entries, 0, 0);
+    ReadLines(ReadLibraryFile(path), titles, entries, 0, 0);
     BlockSectionTitles = std::move(titles);
     BlockLibrary = std::move(entries);
     return true;
@@ -132,11 +130,9 @@ bool BlockLibraryStore::LoadBlockLibrary(const QString& path)
 
 void BlockLibraryStore::ImportBlockLibrary(const QString& path)
 {
-    platform::TextLines file;
-    file.LoadFromFile(path);
     std::vector<std::string> titles = BlockSectionTitles;
     std::vector<blocklibrary> entries;
-    ReadLines(std::move(file.Lines), titles, entries, int32_t(BlockSectionTitles.size()), NextLibraryNumber());
+    ReadLines(ReadLibraryFile(path), titles, entries, int32_t(BlockSectionTitles.size()), NextLibraryNumber());
     BlockSectionTitles = std::move(titles);
     BlockLibrary.insert(BlockLibrary.end(), std::make_move_iterator(entries.begin()),
                         std::make_move_iterator(entries.end()));

@@ -2,6 +2,7 @@
 #include "editor/library/LibraryLineReader.h"
 #include "platform/Ansi.h"
 #include "platform/PathText.h"
+#include "platform/TextLines.h"
 #include <QFileInfo>
 #include <algorithm>
 
@@ -10,6 +11,30 @@ bool HasLibraryKeyword(const std::string& line, std::string_view lowerKeyword)
     if (line.size() < lowerKeyword.size())
         return false;
     return platform::AnsiLowerCase(line.substr(0, lowerKeyword.size())) == lowerKeyword;
+}
+
+namespace {
+
+std::string LibraryLine(const QString& line)
+{
+    const std::string ansi = platform::ToAnsi(line);
+    const qsizetype first = line.indexOf(',');
+    const qsizetype second = first < 0 ? first : line.indexOf(',', first + 1);
+    if (!HasLibraryKeyword(ansi, "sectiontitle") || second < 0)
+        return ansi;
+    QString title = line.mid(second + 1);
+    if (title.startsWith(QChar(0xFEFF)))
+        title.remove(0, 1);
+    return platform::ToAnsi(line.left(second + 1)) + StoredSectionTitle(title);
+}
+
+} // namespace
+
+std::vector<std::string> ReadLibraryFile(const QString& path)
+{
+    platform::TextLines file;
+    file.LoadFromFile(path, platform::AnyTextFile, LibraryLine);
+    return std::move(file.Lines);
 }
 
 void DropCommentLines(std::vector<std::string>& lines)

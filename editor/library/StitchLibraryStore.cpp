@@ -123,11 +123,9 @@ bool StitchLibraryStore::LoadSpecialityStitchLibrary(const QString& path)
 {
     if (!platform::PathExists(path))
         return false;
-    platform::TextLines file;
-    file.LoadFromFile(path);
     std::vector<std::string> titles;
     std::vector<librarydata> items;
-    ReadLines(std::move(file.Lines), titles, items, 0, 0);
+    ReadLines(ReadLibraryFile(path), titles, items, 0, 0);
     StitchSectionTitles = std::move(titles);
     SpecialityStitchLibrary = std::move(items);
     BuildLibraryIndex();
@@ -136,11 +134,9 @@ bool StitchLibraryStore::LoadSpecialityStitchLibrary(const QString& path)
 
 void StitchLibraryStore::ImportStitchLibrary(const QString& path)
 {
-    platform::TextLines file;
-    file.LoadFromFile(path);
     std::vector<std::string> titles = StitchSectionTitles;
     std::vector<librarydata> items;
-    ReadLines(std::move(file.Lines), titles, items, int32_t(StitchSectionTitles.size()), NextLibraryNumber());
+    ReadLines(ReadLibraryFile(path), titles, items, int32_t(StitchSectionTitles.size()), NextLibraryNumber());
     StitchSectionTitles = std::move(titles);
     SpecialityStitchLibrary.insert(SpecialityStitchLibrary.end(), std::make_move_iterator(items.begin()),
                                    std::make_move_iterator(items.end()));

@@ -347,6 +347,76 @@ TEST_F(NamesInAnyScriptTest, TheReplaceQuestionNamesTheFileAsTheNameBoxShowsIt)
     EXPECT_EQ(platform::ShownName("Blinds.bmp"), "Blinds.bmp");
 }
 
+// Every message that names a file sets a name written right to left apart
+// from the sentence around it, as the save dialog's replace question does: a
+// picture that cannot be opened, the blend file Register Floss Range would
+// replace, and the unsaved-work question of a picture opened and not
+// converted, which names the picture (its path without the extension) as it
+// names a chart's own file.
+TEST_F(NamesInAnyScriptTest, MessagesNameTheirFilesInTheirOwnDirection)
+{
+    const QString folder = Folder("charts");
+    const QString hebrew = QString::fromUtf8("שלום עולם");
+    const auto shown = [](const QString& name) {
+        return QString(QChar(0x200E)) + QChar(0x2068) + name + QChar(0x2069);
+    };
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto firstMessage = [this]() -> QString {
+        return dialogs.messages().empty() ? QString("no message") : dialogs.messages()[0].Text;
+    };
+    form->SystemDialogues = true;
+
+    // A picture that is no picture.
+    write(folder + "/" + hebrew + ".jpg", "a note, no picture");
+    dialogs.clear();
+    dialogs.OpenFile(folder + "/" + hebrew + ".jpg").Answer(platform::IDOK);
+    form->OpenChartImageItem->trigger();
+    EXPECT_EQ(firstMessage().section('\n', 0, 0).toStdString(),
+              ("Sorry, the picture " + shown(hebrew + ".jpg") + " could not be opened.").toStdString());
+
+    // A note of the user's under the blend file's name.
+    const QString range = folder + "/" + QString::fromUtf8("עולם");
+    write(range + ".csv", "1,Red,200,10,10,657096,Comment\r\n2,Blue,10,12,190,12455946,Comment\r\n");
+    write(range + "Blend.csv", "my note");
+    dialogs.clear();
+    dialogs.OpenFile(range + ".csv");
+    dialogs.Modal([](QDialog& d) {
+        auto& reg = dynamic_cast<TAddThreadRangeForm&>(d);
+        reg.OKButton->click();
+        return reg.result();
+    });
+    dialogs.Answer(platform::IDNO);
+    form->AddFlossRange1->trigger();
+    EXPECT_EQ(firstMessage().toStdString(),
+              (shown(QFileInfo(range).fileName() + "Blend.csv") + " already exists.\nDo you want to replace it?").toStdString());
+
+    // A photograph opened, its conversion cancelled, then changed.
+    Photograph(0).Image().save(folder + "/" + hebrew + ".png");
+    dialogs.clear();
+    dialogs.OpenFile(folder + "/" + hebrew + ".png");
+    dialogs.Modal([](QDialog& d) {
+        auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+        conversion.CancelButton->click();
+        return conversion.result();
+    });
+    dialogs.Answer(platform::IDOK);   // the colours no thread has
+    form->OpenChartImageItem->trigger();
+    ASSERT_EQ(form->ChartPicture().Width(), 310);
+    form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->currentIndex() + 1);
+    ASSERT_TRUE(form->ChartModified || form->ProjectModified);
+    dialogs.clear();
+    dialogs.Answer(platform::IDCANCEL);
+    form->Exit1->trigger();
+    EXPECT_EQ(firstMessage().toStdString(),
+              (form->ChartModified ? "Save changes to '" + shown(folder + "/" + hebrew) + "'?"
+                                   : "Save changes to " + shown(folder + "/" + hebrew + ".bmp") + " Project?")
+                  .toStdString());
+}
+
 // Open Project File with the binary kind shown: the full name of a text
 // project typed and Enter opens it.
 TEST_F(NamesInAnyScriptTest, ATextProjectTypedUnderTheBinaryKindOpens)

@@ -153,8 +153,9 @@ TEST_F(SaveRoadsTest, SavingTheNextChartLeavesTheFirstChartsFiles)
     ASSERT_EQ(form->HighResPicture.Width(), 1000);
     dialogs.Answer(platform::IDYES).SaveFileAsProposed();
     form->Exit1->trigger();
-    // The chart has no file yet: the question names it as new, by its title.
-    EXPECT_EQ(dialogs.messages().back().Text, "Save changes to 'This Chart'?");
+    // The chart has no file yet: the question names the picture it was made
+    // from, and Yes asks where it goes.
+    EXPECT_EQ(dialogs.messages().back().Text, "Save changes to '" + File("Storm reduced colours") + "'?");
     const auto after = FilesInFolder(charts.path());
     for (const auto& [name, bytes] : saved)
         EXPECT_TRUE(after.at(name) == bytes) << name.toStdString();
@@ -1010,7 +1011,7 @@ TEST_F(SaveRoadsUserTest, AChartsFilesAreItsOwnOnlyToTheSaveThatWroteThem)
 // project, however its lines begin (a project's key and a comma, "#"), nor
 // is a project cut short that the user declines to open: the photograph
 // opens as a chart without a file of its own, so the save question (named
-// for the new chart, Yes by Ctrl+X) asks where it goes, and neither the
+// for the photograph, Yes by Ctrl+X) asks where it goes, and neither the
 // photograph nor the note is replaced. The save dialog's question about
 // another chart's files beside the one chosen keeps them on Enter.
 TEST_F(SaveRoadsUserTest, ANoteBesideThePhotographIsNoProject)
@@ -1050,7 +1051,7 @@ TEST_F(SaveRoadsUserTest, ANoteBesideThePhotographIsNoProject)
         Press(Qt::Key_X);
         dialogs.DropUnused();
         ASSERT_GE(dialogs.shown().size(), 2u);
-        EXPECT_EQ(dialogs.shown()[0].Text, "Save changes to 'This Chart'?");
+        EXPECT_EQ(dialogs.shown()[0].Text, "Save changes to '" + File("Blinds") + "'?");
         EXPECT_EQ(dialogs.shown()[1].Kind, "save");
         const auto after = FilesInFolder(charts.path());
         for (const auto& [file, sum] : before)

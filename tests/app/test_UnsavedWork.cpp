@@ -120,7 +120,8 @@ public:   // the command table below drives the fixture
     }
 
     // The picture opened has no file of the chart's own: the chart is new, named by its title.
-    QString Question() const { return "Save changes to 'This Chart'?"; }
+    // The chart opened is the picture: the question names it.
+    QString Question() const { return "Save changes to '" + folder.file("garden") + "'?"; }
 
     TempAppFolder folder{true};
     ScriptedResponder dialogs;

@@ -5,6 +5,7 @@
 #include "tests/support/GeneratedNames.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/PathText.h"
@@ -218,6 +219,36 @@ TEST_F(AddThreadRangeTest, RegisteredTitlesKeepEveryLetter)
     for (size_t i = 0; i < ranges.size(); ++i)
         EXPECT_EQ(platform::QPath(platform::PathFromStored(ranges[i].Title)), rows[i].title);
     EXPECT_EQ(Ini().ReadString("ThreadSettings", "RangeTitle5", ""), "Caf\xe9 Perl\xe9");
+}
+
+// The short title typed for an untitled range is written as paths are stored:
+// in 1252 byte for byte where every letter fits, else whole after the UTF-8
+// byte-order mark; either reads back as typed. A title an older file holds in
+// 1252 reads as ever.
+TEST_F(AddThreadRangeTest, TheShortTitleKeepsEveryLetter)
+{
+    const struct {
+        const char* typed;
+        const char* written;   // the range file's last line after "Short Title="
+    } rows[] = {
+        {"חוט", "\xEF\xBB\xBF" "חוט"},
+        {"絹糸 Ω", "\xEF\xBB\xBF" "絹糸 Ω"},
+        {"Perlé", "Perl\xE9"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        const QString path = folder.write("Beads.csv", FifteenThreads(false));
+        auto form = Open(path);
+        form->ThreadName->setText("Beads");
+        TypeInto(form->ShortThreadName, QString::fromUtf8(row.typed));
+        QTest::mouseClick(form->OKButton, Qt::LeftButton);
+        ASSERT_EQ(form->result(), platform::mrOk);
+        EXPECT_EQ(Lines(path).back(), std::string("# DO NOT DELETE THIS LINE Short Title=") + row.written);
+        EXPECT_EQ(Open(path)->ShortThreadName->text().toStdString(), row.typed);
+        QFile::remove(folder.file("BeadsBlend.csv"));
+    }
+    folder.write("Old.csv", {QString::fromLatin1("# DO NOT DELETE THIS LINE Short Title=Perl\xE9"), "1,Red,200,10,10,657096,Comment"});
+    EXPECT_EQ(Open(folder.file("Old.csv"))->ShortThreadName->text().toStdString(), "Perlé");
 }
 
 // Limits that give more blends than the range loader reads register nothing:

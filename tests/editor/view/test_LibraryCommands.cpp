@@ -6,6 +6,8 @@
 #include "editor/library/AddToLibrary.h"
 #include "editor/library/DeleteLibraryBlock.h"
 #include "editor/library/DeleteSpecialityStitch.h"
+#include "editor/library/BlockLibraryStore.h"
+#include "editor/library/StitchLibraryStore.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include <QCheckBox>
@@ -194,6 +196,82 @@ RC_GTEST_PROP(LibraryCommands, AnExportedFilesNameOfAnyScriptIsTheImportedSectio
     RC_ASSERT(!section.titles.isEmpty());
     RC_ASSERT(section.titles.back().toStdString() == name.toStdString());
     RC_ASSERT(WrittenIn1252(section, name));
+}
+
+// A library file another editor saved in Unicode (with its byte-order mark)
+// gives its section titles whole, imported or read as the library at start;
+// so does a title this program stored after the mark once a text editor has
+// saved the file again (the mark's character then stands before the title).
+// A file in 1252 reads byte for byte as ever.
+TEST(LibraryCommands, SectionTitlesOfAUnicodeLibraryFileReadWhole)
+{
+    enum class Written { Utf8, Utf16, Ansi };
+    struct Case {
+        Written written;
+        std::string title;   // as the file holds it: UTF-8 for a Unicode file, else its bytes
+        const char* listed;
+    };
+    const Case cases[] = {
+        {Written::Utf8, "שלום עולם", "שלום עולם"},
+        {Written::Utf8, "\uFEFFΩmega chart.v1.2", "Ωmega chart.v1.2"},
+        {Written::Utf8, "\uFEFFZaun Öl", "Zaun Öl"},
+        {Written::Utf8, "Zaun Öl", "Zaun Öl"},
+        {Written::Utf16, "日本の絵 🧵", "日本の絵 🧵"},
+        {Written::Utf16, "\uFEFFعالم", "عالم"},
+        {Written::Ansi, "Zaun \xD6l", "Zaun Öl"},
+        {Written::Ansi, "\xEF\xBB\xBF" "Łódź Москва", "Łódź Москва"},
+    };
+    struct Road {
+        const char* name;
+        bool blocks, atStart;
+    };
+    const Road roads[] = {{"block import", true, false},
+                          {"stitch import", false, false},
+                          {"block library at start", true, true},
+                          {"stitch library at start", false, true}};
+    for (const Road& road : roads)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << road.name << ": " << c.listed);
+            const std::string text = "# written by hand\r\nSectionTitle,0," + c.title + "\r\n" +
+                                     (road.blocks ? "Block,0,0,Star,0,0,0,1,1,1,(0,0,255),"
+                                                  : "Stitch,0,0,Cross,0,0,0,0,1,1,(0,0,1,1,2,255),") +
+                                     "\r\n";
+            const QString unicode = QString::fromStdString(text);
+            QByteArray bytes;
+            if (c.written == Written::Utf8)
+                bytes = "\xEF\xBB\xBF" + unicode.toUtf8();
+            else if (c.written == Written::Utf16)
+                bytes = QByteArray("\xFF\xFE", 2) +
+                        QByteArray(reinterpret_cast<const char*>(unicode.utf16()), unicode.size() * 2);
+            else
+                bytes = QByteArray::fromStdString(text);
+
+            EditorFixture f;
+            const QString path = !road.atStart ? f.folder.file("Hand edited.csv")
+                                 : road.blocks ? BlockLibraryStore::LibraryFilePath()
+                                               : StitchLibraryStore::LibraryFilePath();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+            file.close();
+            ScriptedResponder dialogs;
+            if (road.atStart)
+                f.editor = std::make_unique<TImageEditorForm>(nullptr, nullptr);
+            f->InitialiseEditor();
+            if (!road.atStart) {
+                dialogs.OpenFile(path);
+                f->MenuItem(road.blocks ? "ImportBlockLibrary1" : "ImportStitchLibrary1")->trigger();
+            }
+            QStringList titles;
+            dialogs.Modal([&titles](QDialog& d) {
+                const QComboBox* sections = dynamic_cast<LibraryChoiceForm&>(d).SectionName;
+                for (int i = 0; i < sections->count(); ++i)
+                    titles << sections->itemText(i);
+                return platform::mrCancel;
+            });
+            f->MenuItem(road.blocks ? "DeleteBlockfromLibrary1" : "DeleteSpecialityStitch1")->trigger();
+            EXPECT_EQ(titles.join('|').toStdString(), c.listed);
+        }
 }
 
 TEST(LibraryCommands, SpecialityStitchItemsFromBackStitches)
