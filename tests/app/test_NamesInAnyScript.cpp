@@ -347,18 +347,19 @@ TEST_F(NamesInAnyScriptTest, TheReplaceQuestionNamesTheFileAsTheNameBoxShowsIt)
     EXPECT_EQ(platform::ShownName("Blinds.bmp"), "Blinds.bmp");
 }
 
-// Every message that names a file sets a name written right to left apart
-// from the sentence around it, as the save dialog's replace question does: a
+// Every message that names a file sets a name with words written right to
+// left apart from the sentence around it, reading as the name box shows it,
+// as the save dialog's replace question does: a
 // picture that cannot be opened, the blend file Register Floss Range would
 // replace, and the unsaved-work question of a picture opened and not
 // converted, which names the picture (its path without the extension) as it
 // names a chart's own file.
-TEST_F(NamesInAnyScriptTest, MessagesNameTheirFilesInTheirOwnDirection)
+TEST_F(NamesInAnyScriptTest, MessagesNameTheirFilesAsTheNameBoxShowsThem)
 {
     const QString folder = Folder("charts");
     const QString hebrew = QString::fromUtf8("שלום עולם");
     const auto shown = [](const QString& name) {
-        return QString(QChar(0x200E)) + QChar(0x2068) + name + QChar(0x2069);
+        return QString(QChar(0x200E)) + QChar(0x2066) + name + QChar(0x2069);
     };
     const auto write = [](const QString& path, const QByteArray& bytes) {
         QFile file(path);
