@@ -249,6 +249,11 @@ void TThreadConversionForm::CreateControls()
     RangeLabel = Caption(p, "Floss Range to Use", 304, 0);
     ThreadRangeList = new QComboBox(p);
     ThreadRangeList->resize(148, 22);
+    // A registered range may have a long title: the list keeps the width of
+    // the shipped ranges' titles, and shows the chosen title whole as its tip.
+    ThreadRangeList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ThreadRangeList->setMinimumContentsLength(20);
+    connect(ThreadRangeList, &QComboBox::currentTextChanged, ThreadRangeList, &QWidget::setToolTip);
     BlendCheckBox = new QCheckBox("Blend Thread Colours", p);
     BlendCheckBox->resize(148, 22);
     Hint(BlendCheckBox, "Blend Thread Colours to get the best match possible");

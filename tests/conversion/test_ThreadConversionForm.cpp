@@ -337,6 +337,24 @@ TEST_F(ConversionFormTest, RangeSwitchTakesTheOwnersThreads)
             ASSERT_EQ(form->ConvertedPicture->Picture.Pixel(x, y), MakeColour(128, 128, 128));
 }
 
+// A registered range of a long title leaves the settings panel as wide as
+// the shipped ranges do; the list shows the chosen title whole as its tip.
+TEST_F(ConversionFormTest, ALongRangeTitleLeavesThePanelItsWidth)
+{
+    Open(Gradient(8, 8));
+    form->show();
+    QCoreApplication::processEvents();
+    const int panel = form->SettingsPanel->width();
+    const QString title = QString(60, QChar(0x0416)) + QString("ab").repeated(30);
+    form->RangeTitles = {"DMC Cotton Floss", "DMC Monochrome Floss", title};
+    form->RangeIndex = 2;
+    form->SetupConversionDialog();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->SettingsPanel->width(), panel);
+    EXPECT_EQ(form->ThreadRangeList->currentText(), title);
+    EXPECT_EQ(form->ThreadRangeList->toolTip(), title);
+}
+
 TEST_F(ConversionFormTest, FabricColourReplacesOnlyTheOldFabric)
 {
     const int32_t white = Threads()[0].Colour, black = Threads()[1].Colour;
