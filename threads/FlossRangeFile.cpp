@@ -3,9 +3,12 @@
 #include "platform/Ansi.h"
 #include "platform/InputFile.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
+#include "platform/SafeFile.h"
 #include "platform/TextLines.h"
 #include "threads/ColourMaths.h"
 #include "threads/TextHelpers.h"
+#include <QStringEncoder>
 #include "platform/ErrorText.h"
 
 namespace {
@@ -158,12 +161,36 @@ std::vector<std::string> FlossRangeFileLines(const std::string& shortTitle, cons
 
 bool AddShortTitleLine(const QString& path, const std::string& shortTitle)
 {
+    // A Unicode file's lines are held whole (UTF-8), so that writing it back
+    // keeps every letter of its threads' names.
     platform::TextLines text;
-    text.LoadFromFile(path, text_bounds::FlossRange);
+    text.LoadFromFile(path, text_bounds::FlossRange, [](const QString& line) { return platform::Utf8Path(line); });
     for (const std::string& line : text.Lines)
         if (!line.empty() && line[0] == '#' && line.find("Title=") != std::string::npos)
             return false;
-    text.Add(std::string(kKeyPrefix) + "Short Title=" + shortTitle);
-    text.SaveToFile(path, text_bounds::FlossRange);
+    if (text.Encoding == platform::TextEncoding::Ansi) {
+        // A 1252 file's lines are its bytes, and the title is stored as paths are.
+        text.Add(std::string(kKeyPrefix) + "Short Title=" + shortTitle);
+        text.SaveToFile(path, text_bounds::FlossRange);
+        return true;
+    }
+    // A Unicode file stays one, in its own encoding, the title in its letters.
+    QString whole;
+    for (const std::string& line : text.Lines)
+        whole += platform::QPath(line) + "\r\n";
+    whole += QString::fromLatin1(kKeyPrefix) + "Short Title=" + platform::QPath(platform::PathFromStored(shortTitle)) +
+             "\r\n";
+    const auto [mark, encoding] =
+        text.Encoding == platform::TextEncoding::Utf8      ? std::pair{"\xEF\xBB\xBF", QStringConverter::Utf8}
+        : text.Encoding == platform::TextEncoding::Utf16LE ? std::pair{"\xFF\xFE", QStringConverter::Utf16LE}
+                                                           : std::pair{"\xFE\xFF", QStringConverter::Utf16BE};
+    QStringEncoder encoder(encoding, QStringEncoder::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(whole);
+    const std::string written = std::string(mark) + std::string(bytes.constData(), std::size_t(bytes.size()));
+    if (qint64(written.size()) > text_bounds::FlossRange.MaxBytes)
+        throw platform::FileError(path, QString("no %1 this program reads holds more than %2 bytes, so it was not written.")
+                                            .arg(text_bounds::FlossRange.Kind)
+                                            .arg(text_bounds::FlossRange.MaxBytes));
+    platform::WriteFileAtomically(path, written);
     return true;
 }

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
@@ -249,6 +251,43 @@ TEST_F(AddThreadRangeTest, TheShortTitleKeepsEveryLetter)
     }
     folder.write("Old.csv", {QString::fromLatin1("# DO NOT DELETE THIS LINE Short Title=Perl\xE9"), "1,Red,200,10,10,657096,Comment"});
     EXPECT_EQ(Open(folder.file("Old.csv"))->ShortThreadName->text().toStdString(), "Perlé");
+}
+
+// Registering a Unicode range file without a title adds the title line in
+// the file's own encoding: every other letter of the file stays as it was.
+TEST_F(AddThreadRangeTest, AUnicodeRangeFileKeepsEveryLetterWhenItsTitleIsAdded)
+{
+    const QString threads = QString::fromUtf8("1,Пурпур,200,10,10,657096,Комментарий\r\n"
+                                              "2,藍色,10,12,190,12455946,Comment\r\n");
+    const struct {
+        const char* name;
+        QByteArray mark;
+        QStringConverter::Encoding encoding;
+    } rows[] = {{"utf-8", "\xEF\xBB\xBF", QStringConverter::Utf8},
+                {"utf-16le", "\xFF\xFE", QStringConverter::Utf16LE},
+                {"utf-16be", "\xFE\xFF", QStringConverter::Utf16BE}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = folder.file(QString("Seide-%1.csv").arg(row.name));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            QStringEncoder encoder(row.encoding);
+            file.write(row.mark + QByteArray(encoder.encode(threads)));
+        }
+        auto form = Open(path);
+        form->ThreadName->setText("Seide");
+        TypeInto(form->ShortThreadName, QString::fromUtf8("Шёлк"));
+        QTest::mouseClick(form->OKButton, Qt::LeftButton);
+        ASSERT_EQ(form->result(), platform::mrOk);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ASSERT_TRUE(bytes.startsWith(row.mark));
+        QStringDecoder decoder(row.encoding);
+        EXPECT_EQ(QString(decoder.decode(bytes.mid(row.mark.size()))),
+                  threads + QString::fromUtf8("# DO NOT DELETE THIS LINE Short Title=Шёлк\r\n"));
+    }
 }
 
 // Limits that give more blends than the range loader reads register nothing:
