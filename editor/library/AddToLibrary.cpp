@@ -89,7 +89,9 @@ void TAddToLibraryForm::NewButtonClick()
 
 std::string TAddToLibraryForm::EntryName() const
 {
-    std::string name = CleanLibraryName(platform::ToAnsi(ItemNameEdit->text()));
+    // Stored as section titles are: a name in any script keeps every letter
+    // (a comma or bracket never stands inside a letter's UTF-8 bytes).
+    std::string name = CleanLibraryName(StoredEntryName(ItemNameEdit->text()));
     if (IncludeSizeCheckBox->isChecked())
         name += " " + SizeText;
     return name;
@@ -97,7 +99,7 @@ std::string TAddToLibraryForm::EntryName() const
 
 void TAddToLibraryForm::ItemNameChange()
 {
-    FullNameCaption->SetText(platform::FromAnsi("Full " + ItemWord + " Name: " + EntryName()));
+    FullNameCaption->SetText(platform::FromAnsi("Full " + ItemWord + " Name: ") + EntryNameText(EntryName()));
 }
 
 void TAddToLibraryForm::SectionNameChange()
@@ -110,7 +112,7 @@ void TAddToLibraryForm::SectionNameChange()
     }
     for (const librarydata& item : LibraryItems)
         if (item.SectionNumber == section)
-            names << platform::FromAnsi(item.Name);
+            names << EntryNameText(item.Name);
     CategoryItems->setPlainText(names.join('\n'));
 }
 

@@ -116,6 +116,16 @@ std::string StoredSectionTitle(const QString& title)
     return platform::StoredPath(platform::Utf8Path(title));
 }
 
+std::string StoredEntryName(const QString& name)
+{
+    return StoredSectionTitle(name);
+}
+
+QString EntryNameText(const std::string& stored)
+{
+    return SectionTitleText(stored);
+}
+
 QString SectionTitleText(const std::string& stored)
 {
     return platform::QPath(platform::PathFromStored(stored));

@@ -54,6 +54,9 @@ std::string CleanLibraryName(std::string_view text);
 // its byte-order mark), so the titles of older files read as they always did.
 std::string StoredSectionTitle(const QString& title);
 QString SectionTitleText(const std::string& stored);
+// A block's or stitch's name in any script, stored as section titles are.
+std::string StoredEntryName(const QString& name);
+QString EntryNameText(const std::string& stored);
 
 // The export file's name without its folder and extension, as stored: the
 // title of the one section an export file holds.

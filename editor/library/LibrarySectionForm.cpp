@@ -70,7 +70,7 @@ void LibrarySectionForm::SectionNameChange()
         if (entry.SectionNumber != SectionIndex)
             continue;
         listed_.push_back(entry.LibraryNumber);
-        sectionList_->AddItem(platform::FromAnsi(*entry.Name));
+        sectionList_->AddItem(EntryNameText(*entry.Name));
     }
     const auto current = std::find(listed_.begin(), listed_.end(), current_);
     if (current != listed_.end())
@@ -81,7 +81,7 @@ QString LibrarySectionForm::EntryName(int32_t number) const
 {
     for (const Entry& entry : Entries())
         if (entry.LibraryNumber == number)
-            return platform::FromAnsi(*entry.Name);
+            return EntryNameText(*entry.Name);
     return QString();
 }
 

@@ -2,6 +2,7 @@
 #include "editor/view/EditorToolHost.h"
 #include "editor/view/ImageEditor.h"
 #include "editor/view/RegionGrowing.h"
+#include "editor/library/LibraryFiles.h"
 #include "editor/library/LibraryPreviews.h"
 #include "editor/library/PickerPlacement.h"
 #include "platform/Ansi.h"
@@ -284,7 +285,7 @@ void EditorToolHost::UpdateSpecialityStitchButton(int32_t libraryNumber)
     button->setIcon(QIcon(QPixmap::fromImage(glyph.Image())));
     button->setIconSize(QSize(glyph.Width(), glyph.Height()));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    form_.SetHint(button, "Insert '" + platform::FromAnsi(item->Name) + "'");
+    form_.SetHint(button, "Insert '" + EntryNameText(item->Name) + "'");
 }
 
 void EditorToolHost::PlaceStitchPicker(QWidget& picker)

@@ -129,6 +129,52 @@ TEST(LibraryCommands, ExportAndImportGoThroughTheFileDialogs)
     EXPECT_EQ(f->BlockLibraryFile.BlockLibrary.size(), 2u);
 }
 
+// A block's name typed in any script keeps every letter: in the library
+// file the program writes (in 1252 where every letter fits), and as the
+// delete dialog lists it after the file is exported and imported again.
+TEST(LibraryCommands, ABlocksNameInAnyScriptIsKeptWhole)
+{
+    const char* names[] = {"שלום", "絹の花 Ω", "Łódź Москва", "Zaun Öl"};
+    EditorFixture f;
+    f->InitialiseEditor();
+    AddSelectedBlock(*f);
+    ScriptedResponder dialogs;
+    for (const char* name : names) {
+        for (displaylist& shown : f->DisplayList)
+            shown.Selected = true;
+        AddToLibraryAs(*f, dialogs, QString::fromUtf8(name));
+    }
+    const QString path = f.folder.file("Blumen.csv");
+    dialogs.Modal([](QDialog& d) {
+        dynamic_cast<TDeleteLibraryBlockForm&>(d).ChosenBlocks = {0, 1, 2, 3};
+        return platform::mrOk;
+    });
+    dialogs.SaveFile(path);
+    f->MenuItem("ExportCertainBlocks1")->trigger();
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.contains(",Zaun \xD6l 3x2,")) << "a name 1252 holds is written in it: " << bytes.toStdString();
+    EXPECT_EQ(f->BlockLibraryFile.BlockLibrary.size(), std::size(names));
+
+    dialogs.OpenFile(path);
+    f->MenuItem("ImportBlockLibrary1")->trigger();
+    QStringList listed;
+    dialogs.Modal([&listed](QDialog& d) {
+        auto& form = dynamic_cast<TDeleteLibraryBlockForm&>(d);
+        form.SectionName->setCurrentIndex(form.SectionName->count() - 1);
+        emit form.SectionName->activated(form.SectionName->currentIndex());
+        for (int i = 0; i < form.BlockName->count(); ++i)
+            listed << form.BlockName->item(i)->text();
+        return platform::mrCancel;
+    });
+    f->MenuItem("DeleteBlockfromLibrary1")->trigger();
+    QStringList expected;
+    for (const char* name : names)
+        expected << QString::fromUtf8(name) + " 3x2";   // the size is added as the dialog proposes
+    EXPECT_EQ(listed.join(" | ").toStdString(), expected.join(" | ").toStdString());
+}
+
 // An export's file name becomes the title of the section its blocks are
 // imported into: whatever script the name is in, the title shows it whole,
 // and a name Windows-1252 holds is written in it, as older libraries have it.
