@@ -43,7 +43,12 @@ namespace {
 
 constexpr int PanelWidth = 460;
 // The pictures' captions above each and the margin below the lower one.
-constexpr int PictureCaptions = 24 + 16 + 10;
+// From a caption's top to its picture's view: as designed, or the caption's
+// height where the desktop's font makes it taller (descenders included).
+int CaptionDrop(const QLabel* caption, int designed)
+{
+    return std::max(designed, caption->sizeHint().height() + 1);
+}
 constexpr int WeightGroupHeight = 129;
 
 // The number of distinct colours of a picture.
@@ -563,7 +568,7 @@ QSize TThreadConversionForm::PicturesSize() const
     const int right = std::max({8 + OriginalPicture->width(), 8 + ConvertedPicture->width(),
                                 OriginalLabel->x() + OriginalLabel->width(),
                                 ConvertedLabel->x() + ConvertedLabel->width()});
-    return QSize(right + 8 + frame, PictureCaptions + OriginalPicture->height() + ConvertedPicture->height() + frame);
+    return QSize(right + 8 + frame, PictureCaptions() + OriginalPicture->height() + ConvertedPicture->height() + frame);
 }
 
 void TThreadConversionForm::ArrangePictures()
@@ -578,7 +583,7 @@ void TThreadConversionForm::ArrangePictures()
     const auto wanted = [&](const PictureView* picture) {
         return picture->height() + (picture->width() > across ? bar : 0);
     };
-    const int room = std::max(0, inside.height() - PictureCaptions);
+    const int room = std::max(0, inside.height() - PictureCaptions());
     int originalHigh = wanted(OriginalPicture), convertedHigh = wanted(ConvertedPicture);
     if (originalHigh + convertedHigh > room) {
         const int half = room / 2;
@@ -592,9 +597,15 @@ void TThreadConversionForm::ArrangePictures()
     // Each view as wide as the pane.
     const int left = inside.left() + 8;
     OriginalLabel->move(left, inside.top() + 6);
-    originalArea_->setGeometry(left, inside.top() + 24, across, originalHigh);
+    originalArea_->setGeometry(left, inside.top() + 6 + CaptionDrop(OriginalLabel, 18), across, originalHigh);
     ConvertedLabel->move(left, originalArea_->geometry().bottom() + 1 + 8);
-    convertedArea_->setGeometry(left, originalArea_->geometry().bottom() + 1 + 24, across, convertedHigh);
+    convertedArea_->setGeometry(left, ConvertedLabel->y() + CaptionDrop(ConvertedLabel, 16), across, convertedHigh);
+}
+
+int TThreadConversionForm::PictureCaptions() const
+{
+    // As designed, and what captions taller than designed add.
+    return 24 + 16 + 10 + (CaptionDrop(OriginalLabel, 18) - 18) + (CaptionDrop(ConvertedLabel, 16) - 16);
 }
 
 void TThreadConversionForm::FitPanelArea()

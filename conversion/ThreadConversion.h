@@ -214,6 +214,8 @@ private:
     void ArrangePictures();
     // The pane's size that shows both pictures whole.
     QSize PicturesSize() const;
+    // The height the two pictures' captions and gaps take in the pane.
+    int PictureCaptions() const;
     // The panel's view as wide as the panel, or, in a window too narrow for
     // the pictures beside it, sharing the width with them.
     void FitPanelArea();

@@ -1,5 +1,6 @@
 // The conversion dialog driven headless through its controls.
 #include "tests/conversion/ConversionFixtures.h"
+#include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QAbstractScrollArea>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -353,6 +355,29 @@ TEST_F(ConversionFormTest, ALongRangeTitleLeavesThePanelItsWidth)
     EXPECT_EQ(form->SettingsPanel->width(), panel);
     EXPECT_EQ(form->ThreadRangeList->currentText(), title);
     EXPECT_EQ(form->ThreadRangeList->toolTip(), title);
+}
+
+// At every desktop font the captions over the pictures stand clear of their
+// views: no view covers a letter of its caption, descenders included.
+TEST_F(ConversionFormTest, PictureCaptionsStandClearOfTheirViewsAtEveryFont)
+{
+    ForEachDesktopFont({9, 11, 13}, [&](int points, bool styleSheet) {
+        Open(Gradient(40, 30));
+        form->show();
+        QCoreApplication::processEvents();
+        for (auto [label, view] : {std::pair{form->OriginalLabel, static_cast<QWidget*>(form->OriginalPicture)},
+                                   std::pair{form->ConvertedLabel, static_cast<QWidget*>(form->ConvertedPicture)}}) {
+            const QRect text(label->mapTo(form.get(), QPoint(0, 0)), label->sizeHint());
+            QWidget* area = view;
+            while (area && !qobject_cast<QAbstractScrollArea*>(area))
+                area = area->parentWidget();
+            ASSERT_NE(area, nullptr);
+            const QRect shown(area->mapTo(form.get(), QPoint(0, 0)), area->size());
+            EXPECT_FALSE(text.intersects(shown))
+                << label->text().toStdString() << " at " << points << " pt" << (styleSheet ? " (style sheet)" : "");
+        }
+        form.reset();
+    });
 }
 
 TEST_F(ConversionFormTest, FabricColourReplacesOnlyTheOldFabric)
