@@ -6,11 +6,15 @@
 #include "conversion/ThreadConversion.h"
 #include "project/OpenDialogue.h"
 #include "tests/support/ScriptedResponder.h"
+#include "tests/support/WidgetInput.h"
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
+#include <QTest>
 #include <gtest/gtest.h>
 
 // New: the size of the new picture is typed and accepted, then the image
@@ -59,4 +63,23 @@ inline void ScriptConversionAccepted(ScriptedResponder& dialogs)
         conversion.OKButton->click();
         return conversion.result();
     });
+}
+
+// The menu command at `path` chosen as the user chooses it, or a fault noted
+// where it is missing or greyed.
+inline void Choose(QMainWindow& window, const QString& path, QStringList& faults)
+{
+    QAction* item = MenuCommand(window, path);
+    if (!item || !item->isEnabled())
+        faults << path + " is not there to choose";
+    else
+        item->trigger();
+}
+
+// A dialog the scripted responder hands over, shown and active as the user meets it.
+inline void Show(QDialog& d)
+{
+    d.show();
+    d.activateWindow();
+    (void)QTest::qWaitForWindowActive(&d);
 }

@@ -42,22 +42,6 @@ std::ostream& operator<<(std::ostream& os, const FabricChoice& c)
     return os << (c.How == FabricChoice::FabricList ? "fabric list row " : "thread list row ") << c.Row;
 }
 
-void Choose(QMainWindow& window, const QString& path, QStringList& faults)
-{
-    QAction* item = MenuCommand(window, path);
-    if (!item || !item->isEnabled())
-        faults << path + " is not there to choose";
-    else
-        item->trigger();
-}
-
-void Show(QDialog& d)
-{
-    d.show();
-    d.activateWindow();
-    (void)QTest::qWaitForWindowActive(&d);
-}
-
 void ChooseFabric(ScriptedResponder& dialogs, TPlanForm& form, const FabricChoice& choice, QStringList& faults)
 {
     dialogs.Modal([choice](QDialog& d) {

@@ -61,22 +61,6 @@ platform::Bitmap Applied(const platform::Bitmap& chart, const Step& step)
     return out;
 }
 
-void Choose(QMainWindow& window, const QString& path, QStringList& faults)
-{
-    QAction* item = MenuCommand(window, path);
-    if (!item || !item->isEnabled())
-        faults << path + " is not there to choose";
-    else
-        item->trigger();
-}
-
-void Show(QDialog& d)
-{
-    d.show();
-    d.activateWindow();
-    (void)QTest::qWaitForWindowActive(&d);
-}
-
 // Unticks dithering, so that each stitch is converted from its own pixels alone.
 void WithoutDithering(TThreadConversionForm& c)
 {
@@ -124,6 +108,43 @@ void ChangeSize(TPlanForm& form, ScriptedResponder& dialogs, const Step& step, Q
     Choose(form, "Edit|Change Chart Image Size", faults);
 }
 
+// One step as the user takes it: a drag from corner to corner over the chart
+// in the crop dialog, or Change Chart Image Size.
+void TakeStep(TPlanForm& form, ScriptedResponder& dialogs, const Step& step, QStringList& faults)
+{
+    if (!step.Kept) {
+        ChangeSize(form, dialogs, step, faults);
+        return;
+    }
+    const QRect kept = *step.Kept;
+    dialogs.Modal([kept](QDialog& d) {
+        auto& c = dynamic_cast<TCropChartImageForm&>(d);
+        Show(c);
+        QTest::mousePress(c.OriginalPicture, Qt::LeftButton, {}, kept.topLeft());
+        const QPoint end(kept.x() + kept.width(), kept.y() + kept.height());
+        QTest::mouseMove(c.OriginalPicture, end);
+        QTest::mouseRelease(c.OriginalPicture, Qt::LeftButton, {}, end);
+        QTest::mouseClick(c.OKButton, Qt::LeftButton);
+        c.hide();
+        return c.result();
+    });
+    Choose(form, "Edit|Crop Chart Image", faults);
+}
+
+// The chart saved by `saveAs` (Save Project File or Save Chart Image As)
+// under `stem`, and its project opened in a window of its own.
+std::unique_ptr<TPlanForm> SavedAndReopened(TPlanForm& form, ScriptedResponder& dialogs, const QString& stem,
+                                            const char* saveAs, QStringList& faults)
+{
+    const bool binary = QString(saveAs).endsWith("Project File");
+    dialogs.SaveFile(stem + (binary ? ".bsb" : ".bmp"));
+    Choose(form, saveAs, faults);
+    auto again = std::make_unique<TPlanForm>();
+    ScriptOpenProject(dialogs, stem + (binary ? ".bsb" : ".bs"));
+    Choose(*again, "File|Open Project File", faults);
+    return again;
+}
+
 // A photograph `scale` pixels to a stitch of its first conversion to `chart`
 // stitches, then `steps` and Convert; then Revert. What was not as the user saw it.
 QStringList ConvertAfter(int scale, QSize chart, const std::vector<Step>& steps)
@@ -150,24 +171,7 @@ QStringList ConvertAfter(int scale, QSize chart, const std::vector<Step>& steps)
                 return faults << "a thread has the border's mark";
 
     for (const Step& step : steps) {
-        if (step.Kept) {
-            // Dragged from corner to corner over the chart in the crop dialog.
-            const QRect kept = *step.Kept;
-            dialogs.Modal([&](QDialog& d) {
-                auto& c = dynamic_cast<TCropChartImageForm&>(d);
-                Show(c);
-                QTest::mousePress(c.OriginalPicture, Qt::LeftButton, {}, kept.topLeft());
-                const QPoint end(kept.x() + kept.width(), kept.y() + kept.height());
-                QTest::mouseMove(c.OriginalPicture, end);
-                QTest::mouseRelease(c.OriginalPicture, Qt::LeftButton, {}, end);
-                QTest::mouseClick(c.OKButton, Qt::LeftButton);
-                c.hide();
-                return c.result();
-            });
-            Choose(*form, "Edit|Crop Chart Image", faults);
-        } else {
-            ChangeSize(*form, dialogs, step, faults);
-        }
+        TakeStep(*form, dialogs, step, faults);
         expected = Applied(expected, step);
         if (form->ChartPicture().Width() != expected.Width() || form->ChartPicture().Height() != expected.Height())
             return faults << "the command did not make the chart expected";
@@ -334,12 +338,7 @@ TEST(ConvertChartAsItStands, GrownThenConvertedSmallerReopensInBothForms)
     const originalimagefile highRes = form->OriginalImage;
     for (const char* saveAs : {"File|Save Project File", "File|Save Chart Image As"}) {
         SCOPED_TRACE(saveAs);
-        const bool binary = QString(saveAs).endsWith("Project File");
-        dialogs.SaveFile(folder.file(binary ? "meadow.bsb" : "meadow.bmp"));
-        Choose(*form, saveAs, faults);
-        auto again = std::make_unique<TPlanForm>();
-        ScriptOpenProject(dialogs, folder.file(binary ? "meadow.bsb" : "meadow.bs"));
-        Choose(*again, "File|Open Project File", faults);
+        const auto again = SavedAndReopened(*form, dialogs, folder.file("meadow"), saveAs, faults);
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
         EXPECT_EQ(again->ChartPicture(), chart);
         EXPECT_EQ(again->HighResPicture, photo);
@@ -401,35 +400,13 @@ TEST(ConvertChartAsItStands, ReopenedProjectsConvertAsBeforeTheSave)
         const platform::Bitmap photo = Photo(2 * 99, 2 * 62);
         photo.Image().save(folder.file("meadow.png"));
         OpenConverted(*form, dialogs, folder.file("meadow.png"), 99, faults);
-        for (const Step& step : row.Steps) {
-            if (step.Kept) {
-                const QRect kept = *step.Kept;
-                dialogs.Modal([&](QDialog& d) {
-                    auto& c = dynamic_cast<TCropChartImageForm&>(d);
-                    Show(c);
-                    QTest::mousePress(c.OriginalPicture, Qt::LeftButton, {}, kept.topLeft());
-                    const QPoint end(kept.x() + kept.width(), kept.y() + kept.height());
-                    QTest::mouseMove(c.OriginalPicture, end);
-                    QTest::mouseRelease(c.OriginalPicture, Qt::LeftButton, {}, end);
-                    QTest::mouseClick(c.OKButton, Qt::LeftButton);
-                    c.hide();
-                    return c.result();
-                });
-                Choose(*form, "Edit|Crop Chart Image", faults);
-            } else {
-                ChangeSize(*form, dialogs, step, faults);
-            }
-        }
+        for (const Step& step : row.Steps)
+            TakeStep(*form, dialogs, step, faults);
         const Offer before = ConversionOffered(*form, dialogs, faults);
         dialogs.AllowMessages();
         for (const char* saveAs : {"File|Save Project File", "File|Save Chart Image As"}) {
             SCOPED_TRACE(saveAs);
-            const bool binary = QString(saveAs).endsWith("Project File");
-            dialogs.SaveFile(folder.file(binary ? "meadow.bsb" : "meadow.bmp"));
-            Choose(*form, saveAs, faults);
-            auto again = std::make_unique<TPlanForm>();
-            ScriptOpenProject(dialogs, folder.file(binary ? "meadow.bsb" : "meadow.bs"));
-            Choose(*again, "File|Open Project File", faults);
+            const auto again = SavedAndReopened(*form, dialogs, folder.file("meadow"), saveAs, faults);
             EXPECT_EQ(again->ChartPicture(), form->ChartPicture());
             const Offer after = ConversionOffered(*again, dialogs, faults);
             EXPECT_EQ(after.Shown, before.Shown);
