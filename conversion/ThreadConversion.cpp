@@ -50,6 +50,8 @@ int CaptionDrop(const QLabel* caption, int designed)
     return std::max(designed, caption->sizeHint().height() + 1);
 }
 constexpr int WeightGroupHeight = 129;
+// The least width the pictures' pane keeps beside the settings panel.
+constexpr int LeastPicturesWidth = 96;
 
 // The number of distinct colours of a picture.
 int CountColours(const platform::Bitmap& picture)
@@ -441,6 +443,22 @@ void TThreadConversionForm::PlaceUpperControls()
     NumberofColoursEdit->move(editLeft, NumberofColoursEdit->y());
     for (QToolButton* arrow : {DivisionsUpButton, DivisionsDownButton})
         arrow->move(editLeft + NumberofColoursEdit->width() + 2, arrow->y());
+    // The methods' names whole in the current font, the group around them, so
+    // that the panel has its width before any refit to new texts.
+    int groupWidth = std::max(DitherMethodGroup->width(), DitherMethodGroup->minimumSizeHint().width());
+    for (QAbstractButton* b : DitherButtons->buttons()) {
+        b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
+        groupWidth = std::max(groupWidth, b->x() + b->width() + 2);
+    }
+    DitherMethodGroup->resize(groupWidth, DitherMethodGroup->height());
+    for (QLabel* count : {PossibleColoursLabel, ActualColoursLabel})
+        count->resize(countsRight - count->x(), count->height());
+    // On a screen too narrow for the panel with the methods beside the other
+    // settings, they stand below them, and the panel scrolls down only.
+    if (stackedPanel_) {
+        DitherMethodGroup->move(8, UpperSettingsBottom());
+        return;
+    }
     // Below the divisions' row; right of whatever stands beside it.
     const int top = std::max({30, NumberofColoursEdit->y() + NumberofColoursEdit->height() + 2,
                               DivisionsDownButton->y() + DivisionsDownButton->height() + 2});
@@ -451,17 +469,19 @@ void TThreadConversionForm::PlaceUpperControls()
             w != AdvancedLabel && w != AdvancedBevel && w->y() >= top - 8 && w->y() < bottom &&
             w->y() + w->height() > top && w->x() < 250)
             left = std::max(left, w->x() + w->width() + 8);
-    // The methods' names whole in the current font, the group around them, so
-    // that the panel has its width before any refit to new texts.
-    int groupWidth = std::max(DitherMethodGroup->width(), DitherMethodGroup->minimumSizeHint().width());
-    for (QAbstractButton* b : DitherButtons->buttons()) {
-        b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
-        groupWidth = std::max(groupWidth, b->x() + b->width() + 2);
-    }
-    DitherMethodGroup->resize(groupWidth, DitherMethodGroup->height());
     DitherMethodGroup->move(std::max(left, countsRight + 8), top);
-    for (QLabel* count : {PossibleColoursLabel, ActualColoursLabel})
-        count->resize(countsRight - count->x(), count->height());
+}
+
+int TThreadConversionForm::UpperSettingsBottom() const
+{
+    int bottom = 248;
+    for (QWidget* w : {static_cast<QWidget*>(Dithering), static_cast<QWidget*>(MergeColours),
+                       static_cast<QWidget*>(FinishedSizeLabel)})
+        bottom = std::max(bottom, w->y() + w->height() + 4);
+    for (QLabel* label : SettingsPanel->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label != AdvancedLabel && label != RangeLabel)
+            bottom = std::max(bottom, label->y() + label->height() + 4);
+    return bottom;
 }
 
 void TThreadConversionForm::PlaceLowerControls()
@@ -471,16 +491,25 @@ void TThreadConversionForm::PlaceLowerControls()
     for (QWidget* w : std::initializer_list<QWidget*>{RgbWeightingGroup, HsbWeightingGroup, AreaSelectionGroup,
                                                       UpdateButton})
         w->ensurePolished();
+    // The panel is shown whole across, with its scroll bar down, beside a
+    // strip of the pictures: where the screen is too narrow for that with the
+    // dithering methods beside the other settings, they go below them.
+    stackedPanel_ = false;
+    PlaceSettings();
+    const int extent = panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelArea_);
+    if (SettingsPanel->width() + extent + LeastPicturesWidth > platform::RoomForWindow(this).width()) {
+        stackedPanel_ = true;
+        PlaceSettings();
+    }
+}
+
+void TThreadConversionForm::PlaceSettings()
+{
     PlaceUpperControls();
     const bool weights = RgbWeightingGroup->isVisibleTo(this);
     // The advanced settings start below everything above them.
-    int upperBottom = 248;
-    for (QWidget* w : {static_cast<QWidget*>(DitherMethodGroup), static_cast<QWidget*>(Dithering),
-                       static_cast<QWidget*>(MergeColours), static_cast<QWidget*>(FinishedSizeLabel)})
-        upperBottom = std::max(upperBottom, w->y() + w->height() + 4);
-    for (QLabel* label : SettingsPanel->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-        if (label != AdvancedLabel && label != RangeLabel)
-            upperBottom = std::max(upperBottom, label->y() + label->height() + 4);
+    const int upperBottom =
+        std::max(UpperSettingsBottom(), DitherMethodGroup->y() + DitherMethodGroup->height() + 4);
     AdvancedLabel->move(8, upperBottom);
     const int bevelTop = AdvancedLabel->y() + std::max(16, AdvancedLabel->height() + 2);
 
@@ -488,21 +517,33 @@ void TThreadConversionForm::PlaceLowerControls()
     // they need before they are shown.
     const int groupWidth = PlaceWeightRows();
     const int groupHeight = WeightEdits[3]->y() + WeightEdits[3]->height() + 8;
+    // In a stacked panel the second stands below the first.
     RgbWeightingGroup->setGeometry(8, bevelTop + 18, groupWidth, groupHeight);
-    HsbWeightingGroup->setGeometry(8 + groupWidth + 8, bevelTop + 18, groupWidth, groupHeight);
-    const int rowTop = weights ? RgbWeightingGroup->y() + groupHeight + 5 : bevelTop + 23;
+    if (stackedPanel_)
+        HsbWeightingGroup->setGeometry(8, bevelTop + 18 + groupHeight + 5, groupWidth, groupHeight);
+    else
+        HsbWeightingGroup->setGeometry(8 + groupWidth + 8, bevelTop + 18, groupWidth, groupHeight);
+    const int weightsHeight = HsbWeightingGroup->y() + groupHeight + 5 - (bevelTop + 23);
+    const int rowTop = weights ? bevelTop + 23 + weightsHeight : bevelTop + 23;
 
     // Below them three columns: the area selection, the buttons, and the
     // floss range with the blend box and the fabric swatch, each column
-    // right of the one before and each control below the one above.
+    // right of the one before and each control below the one above; in a
+    // stacked panel the floss range below the other two.
+    // Its controls below its title, where they stand once it shows, so that
+    // showing it keeps the height the dialog opened for.
+    const int belowTitle = std::max(0, platform::BelowGroupTitle(AreaSelectionGroup) - 20);
+    for (QPushButton* b : {SelectFullButton, SelectRectangleButton, SelectLassoButton})
+        b->move(b->x(), 20 + belowTitle);
     const QSize fill = BlankOutsideSelection->sizeHint();
-    BlankOutsideSelection->resize(std::max(150, fill.width()), std::max(22, fill.height()));
+    BlankOutsideSelection->setGeometry(8, 50 + belowTitle, std::max(150, fill.width()), std::max(22, fill.height()));
+    FillColour->move(8, 74 + belowTitle);
     // The fill colour list shows its chosen thread's name whole.
     const int areaWidth = std::max({160, BlankOutsideSelection->x() + BlankOutsideSelection->width() + 8,
                                     SelectLassoButton->x() + SelectLassoButton->width() + 8,
                                     FillColour->x() + platform::TextNeeds(FillColour).width() + 8,
                                     AreaSelectionGroup->minimumSizeHint().width()});
-    FillColour->resize(areaWidth - 16, FillColour->height());
+    FillColour->resize(areaWidth - 16, std::max(FillColour->height(), FillColour->sizeHint().height()));
     AreaSelectionGroup->setGeometry(8, rowTop, areaWidth, std::max(104, FillColour->y() + FillColour->height() + 8));
     const bool area = AreaSelectionGroup->isVisibleTo(this);
     // The buttons keep right of the area selection, shown or not, so that
@@ -514,16 +555,19 @@ void TThreadConversionForm::PlaceLowerControls()
         top += std::max(32, b->height() + 5);
         buttonsRight = std::max(buttonsRight, b->x() + b->width());
     }
-    const int rangeLeft = std::max(304, buttonsRight + 4);
-    RangeLabel->move(rangeLeft, rowTop);
-    ThreadRangeList->move(rangeLeft, std::max(rowTop + 16, RangeLabel->y() + RangeLabel->height() + 1));
+    const int rangeLeft = stackedPanel_ ? 8 : std::max(304, buttonsRight + 4);
+    const int rangeTop =
+        stackedPanel_ ? std::max(top, AreaSelectionGroup->y() + AreaSelectionGroup->height() + 5) : rowTop;
+    RangeLabel->move(rangeLeft, rangeTop);
+    ThreadRangeList->move(rangeLeft, std::max(rangeTop + 16, RangeLabel->y() + RangeLabel->height() + 1));
     BlendCheckBox->move(rangeLeft, ThreadRangeList->y() + std::max(27, ThreadRangeList->height() + 4));
     FabricColour->move(rangeLeft,
                        std::max(MockupButton->y(), BlendCheckBox->y() + BlendCheckBox->height() + 4));
-    int lowest = std::max(MockupButton->y() + MockupButton->height(), FabricColour->y() + FabricColour->height());
-    if (area)
-        lowest = std::max(lowest, AreaSelectionGroup->y() + AreaSelectionGroup->height());
-    OKButton->move(OKButton->x(), std::max(rowTop + 112, lowest + 12));
+    const int lowest = std::max(MockupButton->y() + MockupButton->height(), FabricColour->y() + FabricColour->height());
+    const int areaBottom = AreaSelectionGroup->y() + AreaSelectionGroup->height();
+    OKButton->move(OKButton->x(), std::max(rowTop + 112, (area ? std::max(lowest, areaBottom) : lowest) + 12));
+    // What showing the area selection would add below.
+    const int areaHeight = area ? 0 : std::max(0, areaBottom + 12 - OKButton->y());
     for (QPushButton* b : {CancelButton, UpdateButton, UndoButton, HelpButton})
         b->move(b->x(), OKButton->y());
 
@@ -550,8 +594,8 @@ void TThreadConversionForm::PlaceLowerControls()
     AdvancedBevel->setGeometry(4, bevelTop, frameWidth, OKButton->y() + 1 - bevelTop);
     right = std::max(right, 4 + frameWidth + 4);
     placedPanel_ = QSize(right, OKButton->y() + OKButton->height() + 10);
-    // The panel at its tallest, with the weightings shown.
-    tallestPanel_ = placedPanel_.height() + (weights ? 0 : groupHeight);
+    // The panel at its tallest, with the weightings and the area selection shown.
+    tallestPanel_ = placedPanel_.height() + (weights ? 0 : weightsHeight) + areaHeight;
     SettingsPanel->resize(placedPanel_);
 }
 
@@ -613,18 +657,15 @@ void TThreadConversionForm::FitPanelArea()
     // As wide as the panel, with room for its scroll bar where the window is
     // too low for the panel at its tallest: the window keeps its size as the
     // weightings are shown, the pictures give way where the bar comes or goes.
+    // The controls come first: the pictures have the room they leave.
     const int extent = panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelArea_);
     const int whole = SettingsPanel->width() + (tallestPanel_ > panelArea_->height() ? extent : 0);
-    // A window the screen keeps too narrow for the pictures beside the whole
-    // panel (a small screen, a large scale) keeps at least half its width
-    // for the pictures: the panel gives way down to the other half and
-    // scrolls sideways to each of its controls.
-    const int picturesWant = PicturesSize().width();
-    const int half = std::max(0, width() / 2);
-    const bool narrow = isVisible() && whole + picturesWant > width() && whole > half &&
+    // Only a window the screen keeps narrower than even the panel with its
+    // methods below the other settings has the panel scroll sideways.
+    const bool narrow = isVisible() && whole + LeastPicturesWidth > width() &&
                         width() + 16 >= platform::RoomForWindow(this).width();
     panelArea_->setHorizontalScrollBarPolicy(narrow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    panelArea_->setFixedWidth(narrow ? std::max(half, width() - picturesWant) : whole);
+    panelArea_->setFixedWidth(narrow ? std::max(0, width() - LeastPicturesWidth) : whole);
 }
 
 void TThreadConversionForm::resizeEvent(QResizeEvent* event)

@@ -202,10 +202,14 @@ private:
     void CreateControls();
     void CreateMenus();
     // Places the advanced settings below the controls above them, for the
-    // current font and for the groups shown.
+    // current font, the groups shown and the screen's width.
     void PlaceLowerControls();
-    // The dithering methods right of the colour counts and the other settings beside them.
+    void PlaceSettings();
+    // The dithering methods right of the colour counts and the other settings
+    // beside them, or below them in a stacked panel.
     void PlaceUpperControls();
+    // Where the settings above the advanced ones end, the dithering methods aside.
+    int UpperSettingsBottom() const;
     // The weight edits in rows level with their captions; returns a group's width.
     int PlaceWeightRows();
     // The pictures' views sized to the pictures, after a picture changed.
@@ -250,6 +254,7 @@ private:
     QScrollArea* convertedArea_ = nullptr;    // ConvertedPicture's view
     QScrollArea* panelArea_ = nullptr;        // the settings panel
     int tallestPanel_ = 0;                   // the panel's height with the weightings shown
+    bool stackedPanel_ = false;              // the dithering methods below the other settings
     QSize placedPanel_;                      // the panel's size as last placed
     bool converted_ = false;                 // ConvertedPicture holds a finished conversion
     // Outline pieces now on OriginalPicture's picture that the next move removes.

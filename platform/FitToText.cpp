@@ -517,13 +517,7 @@ void Fitter::KeepBelowTitle(const QWidget* container, std::vector<Placed>& place
     auto* box = qobject_cast<const QGroupBox*>(container);
     if (!box || box->title().isEmpty())
         return;
-    QStyleOptionGroupBox option;
-    option.initFrom(box);
-    option.text = box->title();
-    option.lineWidth = 1;
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const int titleBottom =
-        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box).bottom();
+    const int below = BelowGroupTitle(box);
     int lacking = 0;
     for (const Placed& p : placed) {
         // A tick box or a radio button draws its circle and text in the middle of its height.
@@ -536,8 +530,8 @@ void Fitter::KeepBelowTitle(const QWidget* container, std::vector<Placed>& place
                                              .height()
                                        : 0;
         const int inset = centred ? std::max((p.after.height() - 1) / 2 - textHeight / 2, 0) : 0;
-        if (ShowsText(p.widget) && p.after.top() + inset < titleBottom + kBelowTitleGap)
-            lacking = std::max(lacking, titleBottom + kBelowTitleGap - p.after.top() - inset);
+        if (ShowsText(p.widget) && p.after.top() + inset < below)
+            lacking = std::max(lacking, below - p.after.top() - inset);
     }
     if (lacking > 0)
         for (Placed& p : placed)
@@ -1200,6 +1194,17 @@ void FitWindowsToTextWhenShown()
         return;
     watcher = new WindowWatcher(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(watcher);
+}
+
+int BelowGroupTitle(const QGroupBox* box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box).bottom() +
+           kBelowTitleGap;
 }
 
 QSize RoomForWindow(const QWidget* window)

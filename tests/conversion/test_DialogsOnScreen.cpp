@@ -855,51 +855,76 @@ bool Reachable(QWidget* control)
 
 } // namespace
 
-// On a small screen the dialog takes the screen; its two pictures' views
-// share the room its controls leave: at least half the dialog's width, the
-// settings beside them scrolling to each of their controls, and the height
-// under the captions, neither view showing less of its picture than the other.
-TEST(SmallScreenDialogs, ConversionDialogsViewsShareTheRoomTheControlsLeave)
+// On a small screen the dialog takes the screen, and its controls come
+// first: the settings panel shows whole where the screen holds it, and where
+// it cannot, scrolls one way only, down, to each of its controls; the two
+// pictures' views share alike the room the panel leaves: as wide as each
+// other, reaching down to the pane's bottom, neither showing less of its
+// picture's height than the other. At the desktop's font of 11 pt, with the
+// dialog's optional groups shown one after another.
+TEST(SmallScreenDialogs, ConversionDialogShowsItsControlsFirstAndThePicturesTheRoomLeft)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const QSize original : {QSize(1000, 625), QSize(300, 200)}) {
-        SCOPED_TRACE(std::to_string(original.width()) + "x" + std::to_string(original.height()));
-        RangeOwner owner;
-        const std::unique_ptr<TThreadConversionForm> form =
-            OpenConversion(owner, Photograph(original.width(), original.height()));
-        EXPECT_TRUE(area.contains(form->frameGeometry()));
-        QAbstractScrollArea* originalView = ViewOf(form->OriginalPicture);
-        QAbstractScrollArea* convertedView = ViewOf(form->ConvertedPicture);
-        ASSERT_TRUE(originalView && convertedView);
-        const QWidget* pane = originalView->parentWidget();
-        const auto shownWhole = [](const QAbstractScrollArea* view, const QWidget* picture) {
-            return view->viewport()->width() >= picture->width() && view->viewport()->height() >= picture->height();
-        };
-        const bool whole =
-            shownWhole(originalView, form->OriginalPicture) && shownWhole(convertedView, form->ConvertedPicture);
-        if (!whole) {
-            EXPECT_GE(2 * pane->width() + 2, form->width())
-                << "the pictures' pane " << pane->width() << " wide in a dialog " << form->width() << " wide";
-            for (QAbstractScrollArea* view : {originalView, convertedView})
-                EXPECT_GE(view->width(), pane->contentsRect().width() - 16 - 2);
-            // The views reach down to the pane's bottom.
-            EXPECT_GE(convertedView->geometry().bottom(), pane->contentsRect().bottom() - 8);
+    ForEachDesktopFont({11}, [&](int, bool styleSheet) {
+        for (const QSize original : {QSize(1000, 625), QSize(300, 200)}) {
+            SCOPED_TRACE(std::to_string(original.width()) + "x" + std::to_string(original.height()) +
+                         (styleSheet ? " by a style sheet" : " as the application's font"));
+            RangeOwner owner;
+            const std::unique_ptr<TThreadConversionForm> form =
+                OpenConversion(owner, Photograph(original.width(), original.height()));
+            QAbstractScrollArea* originalView = ViewOf(form->OriginalPicture);
+            QAbstractScrollArea* convertedView = ViewOf(form->ConvertedPicture);
+            QAbstractScrollArea* panelView = ViewOf(form->SettingsPanel);
+            ASSERT_TRUE(originalView && convertedView && panelView);
+            const auto expectControlsFirst = [&](const char* state) {
+                SCOPED_TRACE(state);
+                EXPECT_TRUE(area.contains(form->frameGeometry()));
+                const QSize shown = panelView->viewport()->size(), panel = form->SettingsPanel->size();
+                const std::string sizes = "a panel of " + std::to_string(panel.width()) + "x" +
+                                          std::to_string(panel.height()) + " shown " + std::to_string(shown.width()) +
+                                          "x" + std::to_string(shown.height()) + " in a dialog of " +
+                                          std::to_string(form->width()) + "x" + std::to_string(form->height());
+                EXPECT_GE(shown.width(), panel.width()) << "scrolls sideways: " << sizes;
+                EXPECT_FALSE(panelView->horizontalScrollBar()->isVisible() &&
+                             panelView->verticalScrollBar()->isVisible())
+                    << sizes;
+                // Down too, unless the screen is too low for the dialog to hold the panel.
+                EXPECT_TRUE(shown.height() >= panel.height() || form->frameGeometry().height() + 16 >= area.height())
+                    << sizes;
+                for (QWidget* w : form->SettingsPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (!w->isHidden() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                                           qobject_cast<QComboBox*>(w) || qobject_cast<QGroupBox*>(w))) {
+                        EXPECT_TRUE(shown.height() >= panel.height() ? InSight(w) : Reachable(w))
+                            << Name(w).toStdString() << " in " << sizes;
+                    }
+                // The pictures alike.
+                const QWidget* pane = originalView->parentWidget();
+                EXPECT_EQ(originalView->width(), convertedView->width());
+                EXPECT_GE(originalView->width(), pane->contentsRect().width() - 16 - 2);
+                // A picture cut short has the views reach down to the pane's bottom.
+                if (originalView->viewport()->height() < form->OriginalPicture->height() ||
+                    convertedView->viewport()->height() < form->ConvertedPicture->height()) {
+                    EXPECT_GE(convertedView->geometry().bottom(), pane->contentsRect().bottom() - 8);
+                }
+                const std::pair<QAbstractScrollArea*, QWidget*> views[] = {
+                    {originalView, form->OriginalPicture}, {convertedView, form->ConvertedPicture}};
+                for (int i = 0; i < 2; ++i) {
+                    const auto [view, picture] = views[i];
+                    const QAbstractScrollArea* other = views[1 - i].first;
+                    EXPECT_TRUE(view->viewport()->height() >= picture->height() ||
+                                view->height() + 1 >= other->height())
+                        << view->height() << " high beside " << other->height();
+                }
+            };
+            expectControlsFirst("opened");
+            Command(form.get(), "Show Colour Deviation Weightings")->trigger();
+            Settle();
+            expectControlsFirst("weightings");
+            Command(form.get(), "Show Area Selection Mehod")->trigger();
+            Settle();
+            expectControlsFirst("weightings and area selection");
         }
-        // Neither shows less of its picture's height than the other, unless it shows it whole.
-        const std::pair<QAbstractScrollArea*, QWidget*> views[] = {{originalView, form->OriginalPicture},
-                                                                    {convertedView, form->ConvertedPicture}};
-        for (int i = 0; i < 2; ++i) {
-            const auto [view, picture] = views[i];
-            const QAbstractScrollArea* other = views[1 - i].first;
-            EXPECT_TRUE(view->viewport()->height() >= picture->height() || view->height() + 1 >= other->height())
-                << view->height() << " high beside " << other->height();
-        }
-        for (QWidget* w : form->SettingsPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!w->isHidden() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
-                                   qobject_cast<QComboBox*>(w) || qobject_cast<QGroupBox*>(w))) {
-                EXPECT_TRUE(Reachable(w)) << Name(w).toStdString();
-            }
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopFonts, DialogsOnScreen,
