@@ -125,6 +125,19 @@ void TPrintPreviewForm::layoutControls()
     HorzScrollBar->setVisible(across);
     VertScrollBar->setVisible(down);
     ButtonPanel->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
+    PlaceResetButton();
+}
+
+void TPrintPreviewForm::PlaceResetButton()
+{
+    // "Reset View" stands where designed, right of "OK", where the bar has room
+    // for it; in a narrower window (a small screen, a large font) it comes
+    // nearer "OK", inside the window.
+    constexpr int designedGap = 608 - (416 + 75), leastGap = 8, margin = 4;
+    const int okRight = OKButton->geometry().right() + 1;
+    const int left = std::max(okRight + leastGap,
+                              std::min(okRight + designedGap, ButtonPanel->width() - margin - ResetButton->width()));
+    ResetButton->move(left, ResetButton->y());
 }
 
 void TPrintPreviewForm::UpdateScrollBars()
@@ -180,8 +193,9 @@ void TPrintPreviewForm::FitPageCount()
     PageCountLabel->SetWidest(PageCountLabel->width(), "of " + most);
     // The count ends four pixels before the next page's button, as designed.
     if (const int grown = PageCountLabel->geometry().right() + 5 - NextBtn->x(); grown > 0)
-        for (QWidget* after : std::initializer_list<QWidget*>{NextBtn, LastBtn, ScaleLabel, OKButton, ResetButton})
+        for (QWidget* after : std::initializer_list<QWidget*>{NextBtn, LastBtn, ScaleLabel, OKButton})
             after->move(after->x() + grown, after->y());
+    PlaceResetButton();
 }
 
 const platform::Bitmap& TPrintPreviewForm::Page(int32_t index)

@@ -95,6 +95,7 @@ private:
     void layoutControls();
     void UpdateScrollBars();
     void FitPageCount();
+    void PlaceResetButton();
     QSize ShownPageSize() const;   // the page on the screen at the current scale
     int wheelRemainder_ = 0;
     int32_t pageCount_ = 0;

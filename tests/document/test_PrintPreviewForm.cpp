@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -258,6 +259,57 @@ TEST(PrintPreviewPageCount, StandsClearOfTheNextPageButton)
             EXPECT_LE(number.fontMetrics().horizontalAdvance(number.text()) + 4,
                       number.contentsRect().width() - number.textMargins().left() - number.textMargins().right());
             EXPECT_GE(count.x() - number.geometry().right(), 3);
+        }
+    });
+}
+
+// On a small screen scaled to 150 %, at a desktop font of 11 pt, the bar
+// below the page shows every control whole inside the window, each caption
+// whole: a page smaller than the window and one larger than the screen.
+TEST(PrintPreviewSmallScreen, EveryControlOfTheBarShowsWholeWithItsCaption)
+{
+    const auto shown = [](const QWidget* w) {
+        QRect inside = w->rect();
+        for (const QWidget* c = w; !c->isWindow(); c = c->parentWidget())
+            inside = inside.translated(c->pos()) & c->parentWidget()->rect();
+        return inside;
+    };
+    ForEachDesktopFont({11}, [&](int, bool styleSheet) {
+        for (const QSize page : {QSize(300, 200), QSize(794, 1123)}) {
+            SCOPED_TRACE(std::to_string(page.width()) + "x" + std::to_string(page.height()) +
+                         (styleSheet ? " page, by a style sheet" : " page, as the application's font"));
+            TPrintPreviewForm form;
+            form.PageWidth = page.width();
+            form.PageHeight = page.height();
+            form.SetPages(12, [](int32_t, platform::Bitmap&) {});
+            form.CurrentPage = 0;
+            form.ShowPreviewPage();
+            ShowForInput(&form);
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            for (QWidget* w : form.ButtonPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (w->isHidden())
+                    continue;
+                const QRect place(w->mapTo(&form, QPoint(0, 0)), w->size());
+                QString caption = w->toolTip();
+                if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty())
+                    caption = button->text();
+                if (auto* label = qobject_cast<QLabel*>(w))
+                    caption = label->text();
+                SCOPED_TRACE(caption.toStdString());
+                EXPECT_EQ(shown(w), place) << "at " << place.x() << "," << place.y() << " " << place.width() << "x"
+                                           << place.height() << " in a window " << form.width() << " wide";
+                if (auto* button = qobject_cast<QPushButton*>(w)) {
+                    QStyleOptionButton option;
+                    option.initFrom(button);
+                    option.text = button->text();
+                    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+                    EXPECT_GE(contents.width(), button->fontMetrics().horizontalAdvance(button->text()));
+                }
+                if (auto* label = qobject_cast<QLabel*>(w)) {
+                    EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+                }
+            }
         }
     });
 }
