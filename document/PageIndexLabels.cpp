@@ -45,9 +45,9 @@ PageIndexLabels LayOutPageIndexLabels(const pagegrid& grid, QSize chart, const P
                 // From its tile's left line, so that the first column needs no shift.
                 QRectF box = centred(measure(QString::number(page), size), tile(r, c).center());
                 box.moveLeft(tile(r, c).left() + gap);
-                if (box.width() > room.width() || box.height() > room.height())
-                    continue;
-                // A number that would pass the picture's edge stands beside it, next to its tile.
+                // A number that would pass the picture's edge stands beside it,
+                // next to its tile: a picture too narrow or too low for any
+                // number has its numbers beside it too.
                 const bool right = box.right() > room.right(), below = box.bottom() > room.bottom();
                 if (right)
                     box.moveLeft(picture.right() + gap);
