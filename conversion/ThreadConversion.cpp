@@ -13,6 +13,7 @@
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "platform/FitToText.h"
+#include "platform/GroupTitle.h"
 #include "platform/FormControls.h"
 #include "platform/UpDown.h"
 #include <QAction>

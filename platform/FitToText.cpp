@@ -1,4 +1,5 @@
 #include "platform/FitToText.h"
+#include "platform/GroupTitle.h"
 #include "platform/StatusText.h"
 
 #include <QAbstractButton>
@@ -507,10 +508,7 @@ void Fitter::Separate(std::vector<Placed>& placed)
 
 // The controls of a group box stand below its title, whose text grows
 // with the font: a radio button's circle or a caption drawn into the title
-// reads as part of it. They move down together, a gap below the title, clear
-// of the frame's line that styles draw just under it (at a desktop scale of
-// 125 % a gap of a pixel or two shows the first text on the line).
-constexpr int kBelowTitleGap = 4;
+// reads as part of it. They move down together, below the title.
 
 void Fitter::KeepBelowTitle(const QWidget* container, std::vector<Placed>& placed)
 {
@@ -1194,17 +1192,6 @@ void FitWindowsToTextWhenShown()
         return;
     watcher = new WindowWatcher(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(watcher);
-}
-
-int BelowGroupTitle(const QGroupBox* box)
-{
-    QStyleOptionGroupBox option;
-    option.initFrom(box);
-    option.text = box->title();
-    option.lineWidth = 1;
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box).bottom() +
-           kBelowTitleGap;
 }
 
 QSize RoomForWindow(const QWidget* window)

@@ -3,7 +3,6 @@
 // font.
 #include <QSize>
 
-class QGroupBox;
 class QWidget;
 
 namespace platform {
@@ -28,10 +27,6 @@ QSize TextNeeds(const QWidget* control);
 // itself before it shows finds its controls polished, in the fonts a style
 // sheet gives them.
 QSize RoomForWindow(const QWidget* window);
-
-// Where the controls of a group box begin, below its title and a gap (a
-// group not shown yet is placed as the fitting of shown windows places it).
-int BelowGroupTitle(const QGroupBox* box);
 
 // A page for the controls of a hand-placed window, of the window's size as
 // designed, that scrolls inside the window only where the screen is too small
