@@ -706,4 +706,17 @@ private:
     int keyWidened_ = 0;
     // The simple key box's tip while the page has room for the key.
     static constexpr const char* SimpleKeyTip = "Switch off for more plan per page.";
+    // What the page index picture was last drawn from, and the picture as it
+    // was left. A large chart's index takes seconds to draw and every layout
+    // step asks for it: drawn again only when the chart's pixels, its pages
+    // (the paper, the margins and the count lay them out), or the screen's
+    // scale change, or the picture was replaced (a binary project brings its own).
+    struct PageIndexSource {
+        qint64 Chart = 0;     // the chart picture's contents, as QImage::cacheKey names them
+        pagegrid Grid;
+        int Scale = 0;
+        qint64 Picture = 0;   // the index picture drawn
+        bool operator==(const PageIndexSource&) const = default;
+    };
+    std::optional<PageIndexSource> pageIndexDrawn_;
 };

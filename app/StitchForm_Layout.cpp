@@ -26,6 +26,7 @@
 #include <climits>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 void TPlanForm::resizeEvent(QResizeEvent* event)
 {
@@ -308,17 +309,23 @@ void TPlanForm::LayoutChartSheetXRef()
 
 void TPlanForm::LayoutChartSheetXRef(const pagegrid& grid)
 {
-    const QSize size = ChartSheetXRefSize(ChartPicture(), grid);
-    // The page index is as large as the chart: the old one goes before the
-    // new one is made, so a large chart is not held three times over.
-    PageIndexPictureBox->Picture = platform::Bitmap();
-    PageIndexPictureBox->Picture = platform::Bitmap(size.width(), size.height(),
-                                                    platform::DeviceScale(*PageIndexPictureBox));
-    {
-        platform::Canvas canvas(PageIndexPictureBox->Picture);
-        DrawChartSheetXRef(canvas, grid, ChartPicture());
+    const PageIndexSource source{std::as_const(ChartPicture()).Image().cacheKey(), grid,
+                                 platform::DeviceScale(*PageIndexPictureBox),
+                                 std::as_const(PageIndexPictureBox->Picture).Image().cacheKey()};
+    if (source != pageIndexDrawn_) {
+        const QSize size = ChartSheetXRefSize(ChartPicture(), grid);
+        // The page index is as large as the chart: the old one goes before the
+        // new one is made, so a large chart is not held three times over.
+        PageIndexPictureBox->Picture = platform::Bitmap();
+        PageIndexPictureBox->Picture = platform::Bitmap(size.width(), size.height(), source.Scale);
+        {
+            platform::Canvas canvas(PageIndexPictureBox->Picture);
+            DrawChartSheetXRef(canvas, grid, ChartPicture());
+        }
+        PageIndexPictureBox->PictureChanged();
+        pageIndexDrawn_ = source;
+        pageIndexDrawn_->Picture = std::as_const(PageIndexPictureBox->Picture).Image().cacheKey();
     }
-    PageIndexPictureBox->PictureChanged();
     PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     ImageInformationGroup->move(PageIndexPictureBox->x() + PageIndexPictureBox->width() + 8,
                                 ImageInformationGroup->y());

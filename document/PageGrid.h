@@ -16,6 +16,7 @@ struct pagegrid {
     // Whether the chart pages carry the simple key: asked for, and with room
     // on the page. The sheets are drawn with the key their grid was laid out with.
     bool ShowSimpleKey = false;
+    bool operator==(const pagegrid&) const = default;
 };
 
 // What the grid is computed from.

@@ -9,6 +9,7 @@
 // hundred thousand colours holds the symbols of that page's cells.
 #include "document/DocumentSource.h"
 #include "document/PageGrid.h"
+#include "platform/MemoryAccount.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -52,8 +53,11 @@ public:
     // first time it is asked for.
     int32_t EmptyCell(TPDFObject& pdf);
 
-    // Each key entry's image object in each variant; 0 until written.
+    // Each key entry's image object in each variant; 0 until written. As
+    // long as the key, and on the memory account while it is held.
     std::vector<std::array<int32_t, 4>> SymbolImages;
+    platform::MemoryMeter SymbolImagesMemory{
+        [this] { return int64_t(SymbolImages.capacity() * sizeof(SymbolImages.front())); }};
     int32_t Tick = 0;
     int32_t Cross = 0;
 

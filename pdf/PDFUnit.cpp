@@ -660,6 +660,16 @@ void TPDFObject::EndClip()
 
 // ---- Images -------------------------------------------------------------------
 
+int64_t TPDFObject::ListBytes() const
+{
+    size_t bytes = Objects.capacity() * sizeof(objectlist) + Pages.capacity() * sizeof(pagelist) +
+                   Images.capacity() * sizeof(imagelist) + Fonts.capacity() * sizeof(resourcelist) +
+                   Content.capacity();
+    for (const pagelist& page : Pages)
+        bytes += (page.Fonts.capacity() + page.Images.capacity() + page.Annotations.capacity()) * sizeof(resource);
+    return int64_t(bytes);
+}
+
 int32_t TPDFObject::AddImage(const platform::Bitmap& bitmap)
 {
     const int32_t n = ReserveImage();

@@ -7,6 +7,7 @@
 // (convert user-interface texts with platform::ToAnsi).
 #include "pdf/PDFFileStream.h"
 #include "platform/Canvas.h"
+#include "platform/MemoryAccount.h"
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QObject>
@@ -226,4 +227,9 @@ private:
     PDFFileStream file_;
     bool pathOpen_ = false;                // a MoveTo waits for its LineTo
     std::map<std::string, QFontMetrics> metrics_;
+    // The lists grow with the document: a chart of millions of stitches
+    // writes hundreds of thousands of pages and symbol images. They are on
+    // the memory account, as they stand, for as long as the writer lives.
+    int64_t ListBytes() const;
+    platform::MemoryMeter listsMemory_{[this] { return ListBytes(); }};
 };

@@ -9,11 +9,13 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -195,4 +197,48 @@ TEST_F(PageIndexNumbers, APictureOfferedForConversionStandsClearOfTheInformation
                 a->trigger();
     }
     EXPECT_TRUE(overlaps.empty()) << overlaps.front().toStdString();
+}
+
+// The index of a large chart takes seconds to draw, and every layout step
+// asks for it: it is drawn again only when what it shows changes. The print
+// dialog, cancelled, lays the pages out again and leaves the picture as it
+// was; a chart count that cuts the chart into other pages, and another chart
+// of the same size, each give an index drawn anew, as the picture's own copy
+// draws it.
+TEST_F(PageIndexNumbers, IsDrawnAgainOnlyWhenWhatItShowsChanges)
+{
+    Open(120, 90);
+    const auto drawnKey = [this] { return std::as_const(form->PageIndexPictureBox->Picture).Image().cacheKey(); };
+    const auto expectAsDrawnAnew = [this](const char* step) {
+        EXPECT_TRUE(form->PageIndexPictureBox->Picture == form->ChartSheetXRefPicture()) << step;
+    };
+    expectAsDrawnAnew("opened");
+    const qint64 opened = drawnKey();
+    dialogs.Modal([](QDialog&) { return platform::mrCancel; });
+    form->PrintWholeChartDocument1->trigger();
+    EXPECT_EQ(drawnKey(), opened) << "drawn again for the same chart and pages";
+
+    const pagegrid before = form->GetPageGrid();
+    const int count = form->ChartCountComboBox->findText("18");
+    ASSERT_GE(count, 0);
+    form->ChartCountComboBox->setCurrentIndex(count);
+    emit form->ChartCountComboBox->activated(count);
+    ASSERT_FALSE(form->GetPageGrid() == before);
+    EXPECT_NE(drawnKey(), opened);
+    expectAsDrawnAnew("another count");
+
+    const qint64 counted = drawnKey();
+    const QString name = folder.file("mirrored.png");
+    Photo(120, 90).Image().mirrored(true, false).save(name);
+    dialogs.Answer(platform::IDNO);
+    dialogs.OpenFile(name);
+    dialogs.Modal([](QDialog& d) {
+        auto& c = dynamic_cast<TThreadConversionForm&>(d);
+        c.OKButton->click();
+        return c.result();
+    });
+    emit form->FileMenu->aboutToShow();
+    form->OpenChartImageItem->trigger();
+    EXPECT_NE(drawnKey(), counted);
+    expectAsDrawnAnew("another chart of the same size");
 }

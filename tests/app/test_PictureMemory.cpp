@@ -22,6 +22,7 @@
 #include "conversion/ThreadMerge.h"
 #include "document/DefinePDF.h"
 #include "document/DefinePrintout.h"
+#include "document/PrintPreview.h"
 #include "editor/view/ImageEditor.h"
 #include "platform/Bitmap.h"
 #include "platform/ColourBudget.h"
@@ -432,6 +433,8 @@ public:
     int ConversionWidth = 0;
     // The print or PDF definition dialog previews its document, then is cancelled.
     bool PreviewDocument = false;
+    // With every section ticked first; the preview then shows its last page too.
+    bool PreviewEverySection = false;
     QString OpenFileName, PreviewFileName;
     QStringList Messages;
 
@@ -530,6 +533,12 @@ public:
             merge->OKButton->click();
             return merge->result();
         }
+        if (auto* definition = dynamic_cast<TDocumentDefinitionForm*>(&dialog); definition && PreviewEverySection)
+            for (QCheckBox* section : {definition->FrontSheet, definition->IndexPage, definition->ColourChart,
+                                       definition->MonochromeChart, definition->BackStitches, definition->DetailedKey,
+                                       definition->StitchesPerPage, definition->FabricDetails, definition->Mockup})
+                if (section->isEnabled() && !section->isChecked())
+                    section->click();
         if (auto* print = dynamic_cast<TDefinePrintoutForm*>(&dialog); print && PreviewDocument) {
             print->PrintPreviewButton->click();
             return platform::mrCancel;
@@ -537,6 +546,12 @@ public:
         if (auto* pdf = dynamic_cast<TDefinePDFForm*>(&dialog); pdf && PreviewDocument) {
             pdf->PreviewButton->click();
             return platform::mrCancel;
+        }
+        if (auto* preview = dynamic_cast<TPrintPreviewForm*>(&dialog); preview && PreviewEverySection) {
+            std::printf("preview of %d pages, first shown MB: %.0f\n", preview->PageCount(), benchmem::PeakMB());
+            preview->LastBtn->click();
+            std::printf("last page shown MB: %.0f\n", benchmem::PeakMB());
+            return platform::mrOk;
         }
         if (auto* pdf = dynamic_cast<TDefinePDFForm*>(&dialog); pdf && EveryPDFSection) {
             for (QCheckBox* section : {pdf->FrontSheet, pdf->IndexPage, pdf->ColourChart, pdf->MonochromeChart,
@@ -623,6 +638,11 @@ public:
 // MockedUp, MockedUpFullSize: the picture opened at its full size, then a
 // click on the chart's picture, or Image Information > Full Size Mock-up
 // Preview; the mock-up window painted, then closed.
+// ProjectPrintPreviewed, ProjectPDFPreviewed: the project opened with its
+// chart kept whole, then the whole document's preview from File > Print
+// Chart Document or File > Save PDF File with every section ticked, its
+// first and last pages shown; ProjectSavedPDF: the project opened so, then
+// Save PDF File with every section, the file's size question answered No.
 enum class Way {
     Shrunk,
     FullSize,
@@ -654,7 +674,10 @@ enum class Way {
     BackStitched,
     HighResBackStitched,
     MockedUp,
-    MockedUpFullSize
+    MockedUpFullSize,
+    ProjectPrintPreviewed,
+    ProjectPDFPreviewed,
+    ProjectSavedPDF
 };
 
 struct Road {
@@ -864,6 +887,18 @@ const Road Roads[] = {
     // The size question is asked from a count, before any page is built.
     {"chart of 1000 x 1000 noise unconverted, every section saved as PDF", "noise1000.bmp", Way::SavedPDFEvery,
      "This PDF file would take about"},
+    // The documents of a chart kept whole beside a high-resolution picture
+    // and an editor picture: their page lists and pictures come on top of
+    // all that is alive, every section of them.
+    {"text project of a 3000 x 3000 chart of noise beside 8000 x 8000 and 5000 x 4000 pictures of noise, print "
+     "preview of every section",
+     "noise3000.bs", Way::ProjectPrintPreviewed, "last page shown MB: "},
+    {"text project of a 3000 x 3000 chart of noise beside 8000 x 8000 and 5000 x 4000 pictures of noise, PDF "
+     "preview of every section",
+     "noise3000.bs", Way::ProjectPDFPreviewed, "last page shown MB: "},
+    {"text project of a 3000 x 3000 chart of noise beside 8000 x 8000 and 5000 x 4000 pictures of noise, every "
+     "section saved as PDF",
+     "noise3000.bs", Way::ProjectSavedPDF, "This PDF file would take about"},
 };
 
 // The text inputs, generated here: none is kept in the sources.
@@ -1034,10 +1069,14 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     answers.KeepFullSize = road->How == Way::FullSize || road->How == Way::PastedWhole || road->How == Way::Edited ||
                            road->How == Way::Resized || road->How == Way::Fabric || road->How == Way::Merged ||
                            road->How == Way::SavedPDFWhole || previewed || pastedBeside || reconverted ||
-                           road->EditorFilled || backStitched || mockedUp || road->Then;
+                           road->EditorFilled || backStitched || mockedUp || road->Then ||
+                           road->How == Way::ProjectPrintPreviewed || road->How == Way::ProjectPDFPreviewed ||
+                           road->How == Way::ProjectSavedPDF;
     answers.PreviewDocument = previewed;
     answers.FullSizeMockup = road->How == Way::SavedPDFWhole;
-    answers.EveryPDFSection = road->How == Way::SavedPDFEvery;
+    answers.EveryPDFSection = road->How == Way::SavedPDFEvery || road->How == Way::ProjectSavedPDF;
+    answers.PreviewEverySection = road->How == Way::ProjectPrintPreviewed || road->How == Way::ProjectPDFPreviewed;
+    answers.PreviewDocument = answers.PreviewDocument || answers.PreviewEverySection;
     answers.AcceptConversion = road->ConversionAccepted;
     answers.FillInEditor = road->EditorFilled;
     answers.EditorResizeHeight = road->EditorResizeHeight;
@@ -1104,7 +1143,10 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     TPlanForm form;
     form.SystemDialogues = road->How != Way::Preview;
     const bool pasted = road->How == Way::Pasted || road->How == Way::PastedWhole || backStitched;
-    if (road->How == Way::Project || reopened || road->How == Way::Reverted || road->How == Way::ProjectHighRes)
+    const bool projectDocument = road->How == Way::ProjectPrintPreviewed || road->How == Way::ProjectPDFPreviewed ||
+                                 road->How == Way::ProjectSavedPDF;
+    if (road->How == Way::Project || reopened || road->How == Way::Reverted || road->How == Way::ProjectHighRes ||
+        projectDocument)
         form.OpenProjectFileItem->trigger();
     else if (road->How != Way::Start && !pasted)
         form.OpenChartImageItem->trigger();
@@ -1206,9 +1248,15 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         std::printf("key of %zu colours, %s\n", form.UsedThreads.size(),
                     form.BackStitches.empty() ? "no back stitches" : "back stitches drawn");
     }
-    if (road->How == Way::SavedPDFEvery) {
+    if (road->How == Way::SavedPDFEvery || road->How == Way::ProjectSavedPDF) {
         std::printf("held MB: %.0f\n", benchmem::ResidentMB());
+        emit form.FileMenu->aboutToShow();
         form.SavePDFFile1->trigger();
+    }
+    if (road->How == Way::ProjectPrintPreviewed || road->How == Way::ProjectPDFPreviewed) {
+        std::printf("held MB: %.0f\n", benchmem::ResidentMB());
+        emit form.FileMenu->aboutToShow();
+        (road->How == Way::ProjectPrintPreviewed ? form.PrintWholeChartDocument1 : form.SavePDFFile1)->trigger();
     }
     if (road->How == Way::SavedPDF || road->How == Way::SavedPDFWhole) {
         platform::SetOpenDocumentHook([](const QString&) { return true; });
@@ -1301,7 +1349,7 @@ TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
         EXPECT_LT(pdf.captured(1).toDouble(), 256) << output.toStdString();
     }
     // Asked before the pages are built: little more than the chart held.
-    if (road.How == Way::SavedPDFEvery) {
+    if (road.How == Way::SavedPDFEvery || road.How == Way::ProjectSavedPDF) {
         const QRegularExpressionMatch held = QRegularExpression("held MB: (\\d+)").match(output);
         const QRegularExpressionMatch asked = QRegularExpression("asked at peak MB: (\\d+)").match(output);
         ASSERT_TRUE(held.hasMatch() && asked.hasMatch()) << output.toStdString();

@@ -2,6 +2,7 @@
 // table, trailer, document information and the atomic write.
 #include "tests/pdf/PDFTestSupport.h"
 #include "platform/Bitmap.h"
+#include "platform/MemoryAccount.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
 #include <QFile>
@@ -167,6 +168,35 @@ TEST_F(PDFStructure, ObjectNumbersOfImagesPagesAndLinks)
     // Every cross-reference entry is 20 bytes.
     const size_t table = bytes.find("0000000000 65535 f\r\n");
     EXPECT_EQ(bytes.compare(table + 20 * 18, 5, "trail"), 0);
+}
+
+// The writer's lists of pages, objects and images grow with the document:
+// the memory account holds them while the writer lives, as they stand, and
+// lets them go with it.
+TEST_F(PDFStructure, ListsOfPagesAndImagesAreOnTheMemoryAccount)
+{
+    const int64_t before = platform::MemoryHeld();
+    {
+        auto pdf = makeWriter();
+        pdf->OpenAfterClose = false;
+        ASSERT_TRUE(pdf->BeginDoc(path("lists.pdf")));
+        const int32_t image = pdf->AddImage(platform::Bitmap(1, 1));
+        int64_t held = platform::MemoryHeld() - before;
+        for (const int pages : {1, 10, 100}) {
+            while (int(pdf->Pages.size()) < pages) {
+                pdf->NewPage();
+                pdf->DrawImage(image, 10, 10, 20, 20);
+            }
+            const int64_t now = platform::MemoryHeld() - before;
+            EXPECT_GE(now, held) << pages << " pages";
+            EXPECT_GE(now, int64_t(pdf->Pages.size() * sizeof(pagelist) + pdf->Images.size() * sizeof(imagelist) +
+                                   pdf->Objects.size() * sizeof(objectlist)))
+                << pages << " pages";
+            held = now;
+        }
+        ASSERT_TRUE(pdf->EndDoc());
+    }
+    EXPECT_EQ(platform::MemoryHeld(), before);
 }
 
 TEST_F(PDFStructure, LinkToAPageThatNeverCameLeavesAValidTree)
