@@ -133,6 +133,10 @@ public:
     void RemoveZeroLengthBackStitches();
     void SortUsedThreads();
     bool MoveFabricToFront();
+    // The key in its one order, whichever road built it: sorted by the sort
+    // method over the entries' whole counts (back stitches included), the
+    // fabric in front, numbered.
+    void OrderKey();
     void ThreadSortMethodClick();
 
     // ---- Complexity

@@ -230,10 +230,8 @@ void TPlanForm::ShowKeyList()
 void TPlanForm::BackgroundClick()
 {
     if (!UsedThreads.empty()) {
-        SortUsedThreads();
-        MoveFabricToFront();
+        OrderKey();
         ShowKeyList();
-        ShowChartPicture();
         AfterKeyChanged();
         ChartModified = true;
     } else {
@@ -266,6 +264,14 @@ void TPlanForm::SortUsedThreads()
     ::SortUsedThreads(UsedThreads, KeyXRef, BackStitches, context);
 }
 
+void TPlanForm::OrderKey()
+{
+    SortUsedThreads();
+    MoveFabricToFront();
+    NumberKeyEntries();
+    ShowChartPicture();
+}
+
 bool TPlanForm::MoveFabricToFront()
 {
     FabricInKey = ::MoveFabricToFront(UsedThreads, KeyXRef, Catalogue.UseBlends, UserSelectsFabricColour,
@@ -282,8 +288,7 @@ void TPlanForm::ThreadSortMethodClick()
     if (UsedThreads.empty())
         return;
     platform::BusyCursor busy;
-    SortUsedThreads();
-    MoveFabricToFront();
+    OrderKey();
     ShowKeyList();
     AfterKeyChanged();
 }

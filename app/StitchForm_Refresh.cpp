@@ -14,7 +14,14 @@
 void TPlanForm::AfterPictureChanged()
 {
     BuildUsedThreadList();
-    AfterCountsChanged();
+    // The new key is ordered as an opened chart's key is, by what each entry
+    // takes with its back stitches: a resize or an edit keeps the reference
+    // numbers that the back stitches decided.
+    AddBackStitchLengths();
+    OrderKey();
+    ShowKeyList();
+    AfterKeyChanged();
+    platform::SetBusy(false);
 }
 
 void TPlanForm::AfterStitchesChanged()

@@ -2,7 +2,7 @@
 // dialogs' own widgets: the area it adds to the chart is the chart's fabric
 // in every range and with every fabric, and a size whose chart would pass the
 // memory the program keeps within is refused with that reason, the numbers
-// typed left as typed.
+// typed left as typed; the key keeps the order its back stitches gave it.
 #include "app/IncreaseSize.h"
 #include "app/StitchForm.h"
 #include "threads/FabricSelection.h"
@@ -10,6 +10,7 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/app/RangeThreads.h"
 #include "tests/app/WindowScripts.h"
 #include <QAction>
 #include <QImage>
@@ -207,4 +208,66 @@ TEST(ChartSizeChange, SizePastTheMemoryIsRefusedWithTheReason)
     EXPECT_TRUE(refusal.contains("9500 x 10000") && refusal.contains("memory")) << refusal.toStdString();
     EXPECT_EQ(form->ChartPicture().Width(), 10000);
     EXPECT_EQ(form->ChartPicture().Height(), 1000);
+}
+
+// A chart whose back stitches decide its key's order: 321 has more cells,
+// 310 more thread with its back stitches. Opened from its project, the key
+// lists 310 first; a resize keeps that order and those reference numbers, as
+// it keeps the stitches.
+TEST(ChartSizeChange, KeyKeepsTheOrderItsBackStitchesDecided)
+{
+    QStringList faults;
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    auto form = std::make_unique<TPlanForm>();
+    const int32_t fabric = form->Catalogue.FabricColours.at(0).Colour;
+    platform::Bitmap chart(30, 20);
+    chart.Fill(fabric);
+    for (int x = 0; x < 10; ++x)
+        chart.SetPixel(x, 2, RangeThreadColour(*form, "310"));
+    for (int x = 0; x < 12; ++x)
+        chart.SetPixel(x, 5, RangeThreadColour(*form, "321"));
+    form->ChartPicture() = chart;
+    form->ChartPictureBox->PictureChanged();
+    BackStitchData b;
+    b.StartX = 2;
+    b.StartY = 10;
+    b.EndX = 22;
+    b.EndY = 10;
+    b.NumberOfThreads = 2;
+    b.Colour = RangeThreadColour(*form, "310");
+    form->BackStitches = {b};
+    form->AfterPictureChanged();
+    const QString stem = folder.file("poppies");
+    dialogs.SaveFile(stem + ".bsb");
+    Choose(*form, "File|Save Project File", faults);
+    auto opened = std::make_unique<TPlanForm>();
+    ScriptOpenProject(dialogs, stem + ".bsb");
+    Choose(*opened, "File|Open Project File", faults);
+
+    // The threads in key order, each with its reference number.
+    const auto key = [&opened] {
+        std::vector<std::pair<std::string, int32_t>> entries;
+        for (const DMCColourData& e : opened->UsedThreads)
+            entries.emplace_back(e.Number, e.RefNumber);
+        return entries;
+    };
+    const auto before = key();
+    ASSERT_EQ(before.size(), 3u) << faults.join("\n").toStdString();
+    ASSERT_EQ(before[1].first, "310");   // 10 cells and 40 of thread beat 321's 12 cells
+    ASSERT_EQ(before[2].first, "321");
+
+    dialogs.Modal([](QDialog& d) {
+        auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
+        Show(s);
+        TypeInto(s.WidthUpDown->findChild<QLineEdit*>(), "34");
+        TypeInto(s.HeightUpDown->findChild<QLineEdit*>(), "24");
+        QTest::mouseClick(s.OKButton, Qt::LeftButton);
+        s.hide();
+        return s.result();
+    });
+    Choose(*opened, "Edit|Change Chart Image Size", faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    ASSERT_EQ(opened->ChartPicture().Width(), 34);
+    EXPECT_EQ(key(), before);
 }
