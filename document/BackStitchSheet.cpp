@@ -179,6 +179,83 @@ SheetFreeCells FreeCellsOf(const DocumentSource& source, int cx0, int cy0, int c
 
 namespace {
 
+// Whether the segment from a to b meets the closed box.
+bool SegmentMeetsBox(QPointF a, QPointF b, const QRectF& box)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const auto clip = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    return clip(-dx, a.x() - box.left()) && clip(dx, box.right() - a.x()) && clip(-dy, a.y() - box.top()) &&
+           clip(dy, box.bottom() - a.y());
+}
+
+double DistanceToBox(QPointF p, const QRectF& box)
+{
+    const double dx = std::max({box.left() - p.x(), 0.0, p.x() - box.right()});
+    const double dy = std::max({box.top() - p.y(), 0.0, p.y() - box.bottom()});
+    return std::hypot(dx, dy);
+}
+
+double DistanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF d = b - a;
+    const double length2 = QPointF::dotProduct(d, d);
+    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / length2, 0.0, 1.0) : 0.0;
+    const QPointF q = a + d * t;
+    return std::hypot(p.x() - q.x(), p.y() - q.y());
+}
+
+} // namespace
+
+bool SheetLine::Crosses(const QRectF& box) const
+{
+    if (SegmentMeetsBox(A, B, box))
+        return HalfPen > 0;
+    double nearest = std::min(DistanceToBox(A, box), DistanceToBox(B, box));
+    for (const QPointF corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+        nearest = std::min(nearest, DistanceToSegment(corner, A, B));
+    // A label set right beside a line's ink touches it, by rounding a hair over.
+    return nearest < HalfPen - 1e-6;
+}
+
+std::vector<SheetLine> CentreLinesOf(int chartWidth, int chartHeight, int cx0, int cy0, int lastColumn, int lastRow,
+                                     double x0, double y0, double right, double bottom, double cell)
+{
+    std::vector<SheetLine> lines;
+    const int mx = chartWidth / 2, my = chartHeight / 2;
+    const bool vertical = 0 < mx && mx < chartWidth && cx0 <= mx && mx <= lastColumn + 1;
+    const bool horizontal = 0 < my && my < chartHeight && cy0 <= my && my <= lastRow + 1;
+    const double xc = x0 + (mx - cx0) * cell, yc = y0 + (my - cy0) * cell;
+    if (vertical)
+        lines.push_back({QPointF(xc, y0), QPointF(xc, bottom), cell / 20});
+    if (horizontal)
+        lines.push_back({QPointF(x0, yc), QPointF(right, yc), cell / 20});
+    if (vertical && horizontal) {
+        const double h = cell / 2, pen = cell / 10;
+        lines.push_back({QPointF(xc, yc - h), QPointF(xc, yc + h), pen});
+        lines.push_back({QPointF(xc - h, yc), QPointF(xc + h, yc), pen});
+        lines.push_back({QPointF(xc - h, yc - h), QPointF(xc + h, yc + h), pen});
+        lines.push_back({QPointF(xc - h, yc + h), QPointF(xc + h, yc - h), pen});
+    }
+    return lines;
+}
+
+namespace {
+
 // The first place of a label beside the line from a to b that `free` accepts.
 template <class Free>
 std::optional<QPointF> FirstFreeLabelPlace(QPointF a, QPointF b, double p, double width, double height, Free free)
@@ -206,13 +283,15 @@ std::optional<QPointF> FirstFreeLabelPlace(QPointF a, QPointF b, double p, doubl
 } // namespace
 
 std::optional<QPointF> PlaceBackStitchLabel(QPointF a, QPointF b, double p, double width, double height,
-                                            const SheetFreeCells& cells, std::vector<QRectF>& placed)
+                                            const SheetFreeCells& cells, const std::vector<SheetLine>& lines,
+                                            std::vector<QRectF>& placed)
 {
     const auto free = [&](QPointF at) {
         const QRectF box(at, QSizeF(width, height));
-        // Labels drawn over each other could be read as neither.
+        // Labels drawn over each other could be read as neither, nor one a line runs through.
         return cells.Holds(box) &&
-               std::none_of(placed.begin(), placed.end(), [&](const QRectF& other) { return box.intersects(other); });
+               std::none_of(placed.begin(), placed.end(), [&](const QRectF& other) { return box.intersects(other); }) &&
+               std::none_of(lines.begin(), lines.end(), [&](const SheetLine& line) { return line.Crosses(box); });
     };
     const std::optional<QPointF> at = FirstFreeLabelPlace(a, b, p, width, height, free);
     if (at)
@@ -311,7 +390,16 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
             return QPoint(int(std::trunc((p.x() - window.Cx0()) * c + layout.X0)),
                           int(std::trunc((p.y() - window.Cy0()) * c + layout.Y0)));
         };
-        std::vector<QRectF> placed;   // the labels written
+        // The lines first, then the labels beside them, clear of every line.
+        std::vector<SheetLine> lines = CentreLinesOf(source.ChartWidth(), source.ChartHeight(), window.Cx0(),
+                                                     window.Cy0(), cells.LastColumn, cells.LastRow, layout.X0,
+                                                     layout.Y0, grid.right(), grid.bottom(), c);
+        struct Labelled {
+            QString Label;
+            QPoint A, B;
+            double HalfPen;
+        };
+        std::vector<Labelled> labelled;
         for (const BackStitchData& s : source.BackStitches) {
             if (s.ThreadIndex < 0 || s.ThreadIndex >= n)
                 continue;
@@ -332,17 +420,21 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
             canvas.pen.Mode = platform::PenMode::Copy;
             const QPoint a = position(part.From), b = position(part.To);
             ClippedLine(canvas, a, b, grid);
+            const double halfPen = canvas.pen.Width / 2.0;
+            lines.push_back({QPointF(a), QPointF(b), halfPen});
             const QString label = BackStitchLabel(s, labelStitches);
-            if (!part.MayLabel || label.isEmpty())
-                continue;
-            // A label covers no symbol, number, centre line's sign or other
-            // label: it stands on cells without symbols inside the grid, apart
-            // from the labels written, or is left out.
-            const std::optional<QPointF> at =
-                PlaceBackStitchLabel(a, b, canvas.pen.Width / 2, canvas.TextWidth(label), canvas.TextHeight(label),
-                                     free, placed);
+            if (part.MayLabel && !label.isEmpty())
+                labelled.push_back({label, a, b, halfPen});
+        }
+        // A label covers no symbol, number, centre line's sign, line or other
+        // label: it stands on cells without symbols inside the grid, apart
+        // from the labels written and the lines, or is left out.
+        std::vector<QRectF> placed;   // the labels written
+        for (const Labelled& l : labelled) {
+            const std::optional<QPointF> at = PlaceBackStitchLabel(
+                l.A, l.B, l.HalfPen, canvas.TextWidth(l.Label), canvas.TextHeight(l.Label), free, lines, placed);
             if (at)
-                WriteLabel(canvas, label, *at);
+                WriteLabel(canvas, l.Label, *at);
             else
                 ++leftOut;
         }

@@ -61,15 +61,34 @@ struct SheetFreeCells {
 SheetFreeCells FreeCellsOf(const DocumentSource& source, int cx0, int cy0, int columns, int rows, double x0,
                            double y0, double cell, bool unknownShowsFirst);
 
+// A line drawn on a sheet with its pen: a back stitch, a centre line or an
+// arm of the centre's star.
+struct SheetLine {
+    QPointF A, B;
+    double HalfPen = 0;
+
+    // Whether its ink comes into the inside of `box` (along its edge is not).
+    bool Crosses(const QRectF& box) const;
+};
+
+// The centre lines and the star where they meet, as the sheet's grid draws
+// them: `x0`, `y0` the grid's top-left corner, `right`, `bottom` its far
+// edges, `cell` a cell's side; `lastColumn`, `lastRow` the chart's last
+// column and row on the sheet.
+std::vector<SheetLine> CentreLinesOf(int chartWidth, int chartHeight, int cx0, int cy0, int lastColumn, int lastRow,
+                                     double x0, double y0, double right, double bottom, double cell);
+
 // Where a label `width` x `height` stands beside the drawn line from a to b
 // (`p` half its pen): the place beside its middle that the line leaves free,
 // else the first place beside its middle, its quarters or its ends whose box
 // covers no symbol and stays inside the grid, clear of the numbers and the
 // centre lines' signs around it, and overlaps none of the boxes of `placed`,
-// the labels already on the sheet (it may touch them). The box found joins
-// `placed`. None when there is no such place.
+// the labels already on the sheet (it may touch them), and that no line of
+// `lines` crosses (the sheet's back stitches, its own too, and its centre
+// lines). The box found joins `placed`. None when there is no such place.
 std::optional<QPointF> PlaceBackStitchLabel(QPointF a, QPointF b, double p, double width, double height,
-                                            const SheetFreeCells& cells, std::vector<QRectF>& placed);
+                                            const SheetFreeCells& cells, const std::vector<SheetLine>& lines,
+                                            std::vector<QRectF>& placed);
 
 // One sheet on any canvas, cells in the colour mode of source.PrintColour.
 // (The main window ticks "Print in Colour" after the sheet.) A back stitch

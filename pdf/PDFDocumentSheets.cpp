@@ -428,7 +428,15 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
         const double right = s.L + cells.LargestX + c, bottom = s.T + cells.LargestY + c;
         const auto x = [&](double corner) { return (corner - w.Cx0()) * c + s.X0; };
         const auto y = [&](double corner) { return (corner - w.Cy0()) * c + s.Y0; };
-        std::vector<QRectF> placed;   // the labels written
+        // The lines first, then the labels beside them, clear of every line.
+        std::vector<SheetLine> lines = CentreLinesOf(Source.ChartWidth(), Source.ChartHeight(), w.Cx0(), w.Cy0(),
+                                                     cells.LastColumn, cells.LastRow, s.X0, s.Y0, right, bottom, c);
+        struct Labelled {
+            std::string Label;
+            QPointF A, B;
+            double HalfPen;
+        };
+        std::vector<Labelled> labelled;
         for (const BackStitchData& stitch : Source.BackStitches) {
             // A stitch of a thread outside the key has no colour to draw in.
             if (stitch.ThreadIndex < 0 || stitch.ThreadIndex >= n)
@@ -447,22 +455,24 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
             ++drawn;
             pdf_.SetPenColour(Source.UsedThreads[size_t(stitch.ThreadIndex)].Colour);
             pdf_.SetLineWidth(stitch.NumberOfThreads * c * 4 / 20);
-            const double x1 = x(part.From.x()), y1 = y(part.From.y());
-            const double x2 = x(part.To.x()), y2 = y(part.To.y());
+            const QPointF a(x(part.From.x()), y(part.From.y())), b(x(part.To.x()), y(part.To.y()));
             pdf_.ClipRectangle(s.X0, s.Y0, right, bottom);
-            Line(pdf_, x1, y1, x2, y2);
+            Line(pdf_, a.x(), a.y(), b.x(), b.y());
             pdf_.EndClip();
+            lines.push_back({a, b, pdf_.LineWidth / 2});
             const std::string label = platform::ToAnsi(BackStitchLabel(stitch, labelStitches));
-            if (!part.MayLabel || label.empty())
-                continue;
-            // A label covers no symbol, number, centre line's sign or other
-            // label: it stands on cells without symbols inside the grid, apart
-            // from the labels written, or is left out.
-            const std::optional<QPointF> at =
-                PlaceBackStitchLabel(QPointF(x1, y1), QPointF(x2, y2), pdf_.LineWidth / 2, pdf_.TextWidth(label),
-                                     pdf_.FontHeight(), free, placed);
+            if (part.MayLabel && !label.empty())
+                labelled.push_back({label, a, b, pdf_.LineWidth / 2});
+        }
+        // A label covers no symbol, number, centre line's sign, line or other
+        // label: it stands on cells without symbols inside the grid, apart
+        // from the labels written and the lines, or is left out.
+        std::vector<QRectF> placed;   // the labels written
+        for (const Labelled& l : labelled) {
+            const std::optional<QPointF> at = PlaceBackStitchLabel(l.A, l.B, l.HalfPen, pdf_.TextWidth(l.Label),
+                                                                   pdf_.FontHeight(), free, lines, placed);
             if (at)
-                TextBlock(pdf_, label, at->x(), at->y());
+                TextBlock(pdf_, l.Label, at->x(), at->y());
             else
                 ++leftOut;
         }

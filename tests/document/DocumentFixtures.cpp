@@ -79,6 +79,7 @@ public:
         for (int i = 0; i < n; ++i) {
             const QLineF l = transform_.map(lines[i]);
             page_.Lines.push_back(l);
+            page_.LinePens.push_back(pen_);
             keep("line", QRectF(lines[i].p1(), lines[i].p2()).normalized(), true);
         }
     }

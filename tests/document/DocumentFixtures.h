@@ -7,6 +7,7 @@
 #include "platform/Canvas.h"
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPen>
 #include <QString>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ public:
     QPaintEngine* paintEngine() const override;
     std::vector<Text> Texts;
     std::vector<QLineF> Lines;
+    std::vector<QPen> LinePens;   // each line's pen, in the order of Lines
     struct Drawing {
         const char* Kind;
         QRectF Bounds;

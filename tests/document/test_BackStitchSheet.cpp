@@ -271,6 +271,20 @@ QRectF Box(const RecordingPage::Text& t)
     return QRectF(QPointF(t.X, t.Y), QPointF(t.Right, t.Bottom)).adjusted(0.5, 0.5, -0.5, -0.5);
 }
 
+// Whether the line, drawn with a pen `half` either side of it, puts ink inside `box`.
+bool LineRunsThrough(const QLineF& line, double half, const QRectF& box)
+{
+    const int steps = std::max(2, int(line.length() * 4));
+    for (int k = 0; k <= steps; ++k) {
+        const QPointF p = line.pointAt(double(k) / steps);
+        const double dx = std::max({box.left() - p.x(), 0.0, p.x() - box.right()});
+        const double dy = std::max({box.top() - p.y(), 0.0, p.y() - box.bottom()});
+        if (std::hypot(dx, dy) < half)
+            return true;
+    }
+    return false;
+}
+
 // One back-stitch sheet of the fixture on a paper at 96 dots an inch.
 struct MarkedSheet {
     int Paper = 0;                       // into kSheetPapers
@@ -293,7 +307,9 @@ constexpr SheetPaper kSheetPapers[] = {
 
 // The marks of the sheet that collide: a text (number, centre sign, label,
 // key number, footer) outside the margins or over another text, a label
-// over a cell with a symbol or over another label (two labels may touch); and
+// over a cell with a symbol or over another label (two labels may touch) or
+// crossed by a line thicker than the grid's (a back stitch, a centre line,
+// the centre's star); and
 // a footer that does not say how many labels were left out, or says so when
 // none was.
 std::vector<std::string> CollidingMarks(const MarkedSheet& m)
@@ -369,6 +385,16 @@ std::vector<std::string> CollidingMarks(const MarkedSheet& m)
                     Box(t).intersects(QRectF(L.X0 + i2 * c, L.Y0 + j * c, c, c)))
                     found.push_back(name(t) + " over the symbol of cell " + std::to_string(window.Cx0() + i2) + "," +
                                     std::to_string(window.Cy0() + j));
+        for (size_t l = 0; l < page.Lines.size(); ++l) {
+            const QPen& pen = page.LinePens[l];
+            if (pen.style() == Qt::NoPen || pen.widthF() <= c / 20)
+                continue;
+            const QLineF& line = page.Lines[l];
+            if (LineRunsThrough(line, pen.widthF() / 2, Box(t)))
+                found.push_back(name(t) + " crossed by the line from " + std::to_string(line.x1()) + "," +
+                                std::to_string(line.y1()) + " to " + std::to_string(line.x2()) + "," +
+                                std::to_string(line.y2()));
+        }
     }
 
     // Every stitch with an end on the sheet is labelled, or counted in the footer.
@@ -420,10 +446,12 @@ std::string Joined(const std::vector<std::string>& lines)
 } // namespace
 
 // Cases the generator found, kept: two labels written at one place; the
-// note of labels left out dropped from the footer of the narrowest sheets.
+// note of labels left out dropped from the footer of the narrowest sheets;
+// a label crossed by the line of a stitch drawn after it.
 TEST(BackStitchSheet, NoTwoMarksCollideFoundCases)
 {
     const MarkedSheet cases[] = {
+        {0, 0, 26, 0, 0, 8, false, false, 0, 0, {Stitch(0, 0, 0, 0, 0, 1), Stitch(1, 0, 0, 0, 0, 1)}},
         {0, 0, 0, 0, 0, 14, false, false, 0, 0, {Stitch(0, 0, 0, 0, 0, 1), Stitch(0, 1, 0, 0, 0, 1)}},
         {0, 26, 0, 0, 0, 8, false, false, 0, 0, {Stitch(40, 0, 38, 0, 0, 1), Stitch(40, 1, 38, 0, 0, 1)}},
         {2, 400, 400, 400, 400, 8, true, true, 1, 1, {Stitch(10, 10, 12, 10, 1, 1), Stitch(11, 11, 13, 11, 2, 1)}, true},

@@ -17,6 +17,7 @@
 #include "tests/support/ComplexityFigures.h"
 #include "tests/support/LongKey.h"
 #include "tests/support/FabricThreadInKey.h"
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -329,6 +330,18 @@ std::vector<QImage> RenderedPages(const QString& file, int dpi)
     for (const QString& name : QDir(folder.path()).entryList({"page-*.pgm"}, QDir::Files, QDir::Name))
         pages.emplace_back(folder.filePath(name));
     return pages;
+}
+
+// Page `page` of `file` rendered in colour at `dpi`.
+QImage RenderedColourPage(const QString& file, int page, int dpi)
+{
+    QTemporaryDir folder;
+    QProcess process;
+    process.start("pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(page), "-l", QString::number(page),
+                               file, folder.filePath("page")});
+    process.waitForFinished(HangGuardMs);
+    const QStringList names = QDir(folder.path()).entryList({"page-*.ppm"}, QDir::Files);
+    return names.isEmpty() ? QImage() : QImage(folder.filePath(names.front()));
 }
 
 constexpr double PointsPerMm = 72 / 25.4;
@@ -944,8 +957,8 @@ TEST_F(KeyColumnsInsideMargins, EveryPageOfTheDocument)
 // with labelled stitches of one to six threads from the chart's edges,
 // corners and inside and crowded side by side, the fabric stitched or not,
 // margins up to the largest accepted: every word inside the margins, none
-// over another (labels included: two labels may touch, never overlap), and
-// every label left out told in the footer.
+// over another (labels included: two labels may touch, never overlap), no
+// line through a label, and every label left out told in the footer.
 std::optional<std::vector<std::string>> KeyColumnsInsideMargins::SheetMarksFound(const PDFSheetCase& c)
 {
     const NoViewer noViewer;
@@ -1003,6 +1016,30 @@ std::optional<std::vector<std::string>> KeyColumnsInsideMargins::SheetMarksFound
     const std::vector<std::string> over = WordsOverWords(words, [](const Word&) { return true; });
     found.insert(found.end(), over.begin(), over.end());
 
+    // No line runs through a label: inside its letters' box the picture of
+    // the back-stitch sheet (the second page) shows no colour of a thread, of
+    // a centre line or of the centre's star, only the black letters on white.
+    constexpr int dpi = 144;
+    const QImage sheet = RenderedColourPage(name, 2, dpi);
+    if (sheet.isNull())
+        found.push_back("the back-stitch sheet was not drawn");
+    for (const Word& w : words) {
+        if (w.Page != 2 || !w.Text.contains('(') || sheet.isNull())
+            continue;
+        // Poppler's box of the letters reaches past the label's own by its
+        // descent: a line the label stands right beside may touch that.
+        const QRectF box = QRectF(QPointF(w.Left, w.Top), QPointF(w.Right, w.Bottom)).adjusted(1, 2, -1, -2);
+        int coloured = 0;
+        for (int py = int(std::ceil(box.top() * dpi / 72)); py < int(box.bottom() * dpi / 72); ++py)
+            for (int px = int(std::ceil(box.left() * dpi / 72)); px < int(box.right() * dpi / 72); ++px) {
+                const QColor q = sheet.pixelColor(px, py);
+                coloured += std::max({q.red(), q.green(), q.blue()}) - std::min({q.red(), q.green(), q.blue()}) > 40;
+            }
+        if (coloured > 0)
+            found.push_back("page 2: a line runs through \"" + w.Text.toStdString() + "\" (" +
+                            std::to_string(coloured) + " coloured pixels)");
+    }
+
     // The back-stitch sheet (the second page) labels every stitch with an end
     // on it, or tells in its footer of the labels it left out.
     const BackStitchWindow shown{float(column * grid.StitchesAcross), float(row * grid.StitchesDown),
@@ -1032,7 +1069,8 @@ std::optional<std::vector<std::string>> KeyColumnsInsideMargins::SheetMarksFound
 }
 
 // Cases the generator found, kept: two labels written at one place; the
-// note of labels left out dropped from the footer of the narrowest sheet.
+// note of labels left out dropped from the footer of the narrowest sheet; a
+// line through a label.
 TEST_F(KeyColumnsInsideMargins, SheetMarksApartFoundCases)
 {
     PDFSheetCase crowded;
@@ -1045,7 +1083,19 @@ TEST_F(KeyColumnsInsideMargins, SheetMarksApartFoundCases)
     narrow.Background = true;
     narrow.SheetsOnly = true;
     narrow.Stitches = {{0, 0, 3, 3, 1, 6}, {4, 4, 6, 4, 2, 1}};
-    for (const PDFSheetCase& c : {crowded, narrow}) {
+    // A label crossed by a neighbouring stitch's line.
+    PDFSheetCase crossed;
+    crossed.Paper = 21;
+    crossed.Right = 21;
+    crossed.Count = "10";
+    crossed.Column = 1;
+    crossed.Stitches = {{40, 0, 32, 0, 0, 1}, {0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 1}, {40, 0, 38, 0, 0, 1},
+                        {40, 1, 38, 0, 1, 3}};
+    // A label beside its own level line.
+    PDFSheetCase beside;
+    beside.Paper = 21;
+    beside.Stitches = {{0, 0, 0, 0, 0, 1}, {0, 10, 1, 10, 1, 1}};
+    for (const PDFSheetCase& c : {crowded, narrow, crossed, beside}) {
         const std::optional<std::vector<std::string>> found = SheetMarksFound(c);
         ASSERT_TRUE(found.has_value()) << c;
         EXPECT_EQ(testing::PrintToString(*found), "{}") << c;
