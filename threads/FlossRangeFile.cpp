@@ -101,13 +101,21 @@ FlossRange ReadFlossRangeLines(const std::vector<std::string>& lines)
     return range;
 }
 
+std::string FlossRangeLine(const QString& line)
+{
+    const qsizetype eq = line.indexOf('=');
+    if (!line.startsWith('#') || !line.contains(QLatin1String("Title=")) || eq < 0)
+        return platform::ToAnsi(line);
+    return platform::ToAnsi(line.left(eq + 1)) + platform::StoredPath(platform::Utf8Path(line.mid(eq + 1)));
+}
+
 bool LoadFlossRangeFile(const QString& path, FlossRange& range, QString* problem)
 {
     if (!platform::PathExists(path))
         return false;
     platform::TextLines text;
     try {
-        text.LoadFromFile(path, text_bounds::FlossRange);
+        text.LoadFromFile(path, text_bounds::FlossRange, FlossRangeLine);
     } catch (const platform::FileError& e) {
         if (problem)
             *problem = platform::ErrorText(e);
