@@ -1,5 +1,4 @@
 #include "app/KeyListView.h"
-#include "platform/Ansi.h"
 #include "platform/Clipboard.h"
 #include <QAbstractListModel>
 #include <QAction>
@@ -9,7 +8,7 @@
 #include <vector>
 
 namespace {
-// The widest lines are among the longest: the lines within this many bytes
+// The widest lines are among the longest: the lines within this many characters
 // of the longest are measured, at most MeasuredLines of them.
 constexpr size_t MeasuredSpread = 3;
 constexpr int MeasuredLines = 256;
@@ -31,7 +30,7 @@ public:
 
     int Count() const { return count_; }
     int Width() const { return itemSize_.width(); }
-    std::string Line(int row) const { return text_(row); }
+    QString Line(int row) const { return text_(row); }
 
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : count_; }
     QVariant data(const QModelIndex& index, int role) const override
@@ -39,7 +38,7 @@ public:
         if (!index.isValid() || index.row() >= count_)
             return {};
         if (role == Qt::DisplayRole)
-            return platform::FromAnsi(Line(index.row()));
+            return Line(index.row());
         if (role == Qt::SizeHintRole)
             return itemSize_;
         return {};
@@ -56,7 +55,7 @@ private:
         for (int row = 0; row < count_ && measured < MeasuredLines; ++row) {
             if (length_(row) + MeasuredSpread < longest)
                 continue;
-            widest = std::max(widest, metrics.horizontalAdvance(platform::FromAnsi(Line(row))));
+            widest = std::max(widest, metrics.horizontalAdvance(Line(row)));
             ++measured;
         }
         return widest + 2 * metrics.averageCharWidth();
@@ -95,13 +94,13 @@ void KeyListView::SetLines(int count, LineText text, LineLength length)
 
 QString KeyListView::toPlainText() const
 {
-    std::string text;
+    QString text;
     for (int row = 0; row < lines_->Count(); ++row) {
         if (row > 0)
             text += '\n';
         text += lines_->Line(row);
     }
-    return platform::FromAnsi(text);
+    return text;
 }
 
 int KeyListView::LineCount() const
@@ -120,7 +119,7 @@ QString KeyListView::SelectedText() const
     for (const QItemSelectionRange& range : selectionModel()->selection())
         ranges.emplace_back(range.top(), range.bottom());
     std::sort(ranges.begin(), ranges.end());
-    std::string text;
+    QString text;
     bool first = true;
     int next = 0;   // the rows above it are taken already (ranges may overlap)
     for (const auto& [top, bottom] : ranges) {
@@ -132,7 +131,7 @@ QString KeyListView::SelectedText() const
         }
         next = std::max(next, bottom + 1);
     }
-    return platform::FromAnsi(text);
+    return text;
 }
 
 void KeyListView::Copy() const

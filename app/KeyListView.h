@@ -13,8 +13,8 @@
 class KeyListView : public QListView {
     Q_OBJECT
 public:
-    // Line `row` (8-bit text), and its length in bytes.
-    using LineText = std::function<std::string(int row)>;
+    // Line `row`, and its length in characters.
+    using LineText = std::function<QString(int row)>;
     using LineLength = std::function<size_t(int row)>;
 
     explicit KeyListView(QWidget* parent = nullptr);

@@ -392,6 +392,8 @@ void TPlanForm::ImageDetailsClick(QAction* item)
     {
         platform::BusyCursor busy;
         if (tag == 0 || tag == 1) {
+            // The details are 1252 text, as the file they are saved to.
+            const std::string rangeTitle = platform::ToAnsi(Catalogue.RangeTitle);
             const ImageReportInput input{ChartFileName,
                                          ChartPicture().Width(),
                                          ChartPicture().Height(),
@@ -399,7 +401,7 @@ void TPlanForm::ImageDetailsClick(QAction* item)
                                          KeyXRef,
                                          Catalogue.RangeThreads,
                                          Catalogue.RangeBlends,
-                                         Catalogue.RangeTitle,
+                                         rangeTitle,
                                          Background->isChecked(),
                                          UseAnchor->isChecked(),
                                          Catalogue.UseBlends,

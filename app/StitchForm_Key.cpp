@@ -220,7 +220,7 @@ void TPlanForm::ShowKeyList()
     KeyList->SetLines(
         count,
         [this, inKey, title = Catalogue.RangeTitle, fabric = FabricInKey](int row) {
-            return inKey(row) ? KeyListLine(UsedThreads, size_t(row), title, fabric) : std::string();
+            return inKey(row) ? KeyListLine(UsedThreads, size_t(row), title, fabric) : QString();
         },
         [this, inKey, title = Catalogue.RangeTitle, fabric = FabricInKey](int row) {
             return inKey(row) ? KeyListLineLength(UsedThreads, size_t(row), title, fabric) : size_t(0);

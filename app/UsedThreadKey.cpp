@@ -1,5 +1,6 @@
 #include "app/UsedThreadKey.h"
 #include <charconv>
+#include "platform/Ansi.h"
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
@@ -435,16 +436,14 @@ void NumberKeyEntries(std::vector<DMCColourData>& usedThreads)
     }
 }
 
-std::string KeyListLine(const std::vector<DMCColourData>& usedThreads, size_t i, const std::string& rangeTitle,
-                        bool fabricInKey)
+QString KeyListLine(const std::vector<DMCColourData>& usedThreads, size_t i, const QString& rangeTitle,
+                    bool fabricInKey)
 {
     const DMCColourData& e = usedThreads[i];
+    // The thread's own texts are 1252; the title may be in any script.
     std::string line;
     line.reserve(KeyListLineLength(usedThreads, i, rangeTitle, fabricInKey));
     char number[24];
-    line.append(number, std::to_chars(number, number + sizeof number, i).ptr);
-    line += ", ";
-    line += rangeTitle;
     line += ' ';
     line += e.Number;
     line += ", ";
@@ -453,25 +452,24 @@ std::string KeyListLine(const std::vector<DMCColourData>& usedThreads, size_t i,
     line.append(number, std::to_chars(number, number + sizeof number, e.Count).ptr);
     line += e.Count == 1 ? " Stitch." : " Stitches.";
     line += (i == 0 && fabricInKey) ? "  Available as a coloured fabric." : " ";
-    return line;
+    return QString::number(i) + ", " + rangeTitle + platform::FromAnsi(line);
 }
 
-size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i, const std::string& rangeTitle,
+size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i, const QString& rangeTitle,
                          bool fabricInKey)
 {
     const DMCColourData& e = usedThreads[i];
     char number[24];
     const size_t digits = std::to_chars(number, number + sizeof number, i).ptr - number;
     const size_t count = std::to_chars(number, number + sizeof number, e.Count).ptr - number;
-    return digits + 2 + rangeTitle.size() + 1 + e.Number.size() + 2 + e.Name.size() + 2 + count
+    return digits + 2 + size_t(rangeTitle.size()) + 1 + e.Number.size() + 2 + e.Name.size() + 2 + count
            + (e.Count == 1 ? 8 : 10) + ((i == 0 && fabricInKey) ? 33 : 1);
 }
 
-std::vector<std::string> KeyListLines(const std::vector<DMCColourData>& usedThreads, const std::string& rangeTitle,
-                                      bool fabricInKey)
+QStringList KeyListLines(const std::vector<DMCColourData>& usedThreads, const QString& rangeTitle, bool fabricInKey)
 {
-    std::vector<std::string> lines;
-    lines.reserve(usedThreads.size());
+    QStringList lines;
+    lines.reserve(qsizetype(usedThreads.size()));
     for (size_t i = 0; i < usedThreads.size(); ++i)
         lines.push_back(KeyListLine(usedThreads, i, rangeTitle, fabricInKey));
     return lines;

@@ -5,6 +5,7 @@
 // calls these functions from its refresh chain.
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
+#include <QStringList>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,13 +74,12 @@ void AddBackStitchLengths(std::vector<DMCColourData>& usedThreads, const std::ve
 // Groups the entries by equivalent thread number and numbers the groups.
 void NumberKeyEntries(std::vector<DMCColourData>& usedThreads);
 
-// The key listing, one line per entry (8-bit text).
-std::vector<std::string> KeyListLines(const std::vector<DMCColourData>& usedThreads, const std::string& rangeTitle,
-                                      bool fabricInKey);
-// Entry i's line of the listing, and its length in bytes.
-std::string KeyListLine(const std::vector<DMCColourData>& usedThreads, size_t i, const std::string& rangeTitle,
-                        bool fabricInKey);
-size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i, const std::string& rangeTitle,
+// The key listing, one line per entry, the range's short title in any script.
+QStringList KeyListLines(const std::vector<DMCColourData>& usedThreads, const QString& rangeTitle, bool fabricInKey);
+// Entry i's line of the listing, and its length in characters.
+QString KeyListLine(const std::vector<DMCColourData>& usedThreads, size_t i, const QString& rangeTitle,
+                    bool fabricInKey);
+size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i, const QString& rangeTitle,
                          bool fabricInKey);
 
 // The finished size of `stitches` on a fabric of `fabricCount` stitches per

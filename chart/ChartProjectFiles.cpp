@@ -83,7 +83,7 @@ BinaryProject BinaryProjectOf(const ChartDocument& chart, const ChartChoices& ch
     p.ChartPicture = chart.ChartPicture;
     p.PageIndexPicture = pageIndexPicture;
     p.BackStitches = chart.BackStitches;
-    p.RangeTitle = catalogue.RangeTitle;
+    p.RangeTitle = platform::StoredPath(platform::Utf8Path(catalogue.RangeTitle));
     p.FabricListLoaded = chart.FabricListLoaded;
     p.FabricInKey = chart.FabricInKey;
     p.BackStitchPageMode = chart.BackStitchPageMode;
@@ -183,7 +183,7 @@ void TakeBinaryProject(ChartDocument& chart, BinaryProject& p)
             stitch.ThreadIndex = found == firstOfColour.end() ? 0 : found->second;
         }
     }
-    catalogue.RangeTitle = p.RangeTitle;
+    catalogue.RangeTitle = platform::QPath(platform::PathFromStored(p.RangeTitle));
     chart.FabricListLoaded = p.FabricListLoaded;
     chart.FabricInKey = p.FabricInKey;
     chart.BackStitchPageMode = p.BackStitchPageMode;

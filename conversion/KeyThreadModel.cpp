@@ -2,7 +2,7 @@
 #include "platform/Ansi.h"
 #include "threads/ThreadColourDelegate.h"
 
-KeyThreadModel::KeyThreadModel(const std::vector<DMCColourData>& key, const std::string& rangeTitle, QObject* parent)
+KeyThreadModel::KeyThreadModel(const std::vector<DMCColourData>& key, const QString& rangeTitle, QObject* parent)
     : QAbstractListModel(parent),
       key_(key),
       rangeTitle_(rangeTitle)
@@ -22,7 +22,7 @@ QVariant KeyThreadModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return platform::FromAnsi(EntryText(rangeTitle_, thread));
+        return EntryText(rangeTitle_, thread);
     case ThreadColourDelegate::ColourRole:
         return thread.Colour;
     case ThreadColourDelegate::DarkRole:
@@ -38,7 +38,7 @@ void KeyThreadModel::KeyChanged()
     endResetModel();
 }
 
-std::string KeyThreadModel::EntryText(const std::string& rangeTitle, const DMCColourData& thread)
+QString KeyThreadModel::EntryText(const QString& rangeTitle, const DMCColourData& thread)
 {
-    return rangeTitle + thread.Number + " " + thread.Name + "  " + std::to_string(thread.Count) + " Stitches";
+    return rangeTitle + platform::FromAnsi(thread.Number + " " + thread.Name + "  " + std::to_string(thread.Count) + " Stitches");
 }

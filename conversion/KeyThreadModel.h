@@ -11,7 +11,7 @@ class KeyThreadModel : public QAbstractListModel {
     Q_OBJECT
 public:
     // `key` and `rangeTitle` are the dialog's own and outlive the model.
-    KeyThreadModel(const std::vector<DMCColourData>& key, const std::string& rangeTitle, QObject* parent);
+    KeyThreadModel(const std::vector<DMCColourData>& key, const QString& rangeTitle, QObject* parent);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -21,9 +21,9 @@ public:
 
     // An entry as the drop-downs show it: the range title and number, the
     // name, and the stitch count.
-    static std::string EntryText(const std::string& rangeTitle, const DMCColourData& thread);
+    static QString EntryText(const QString& rangeTitle, const DMCColourData& thread);
 
 private:
     const std::vector<DMCColourData>& key_;
-    const std::string& rangeTitle_;
+    const QString& rangeTitle_;
 };

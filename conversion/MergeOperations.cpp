@@ -1,4 +1,5 @@
 #include "conversion/MergeOperations.h"
+#include "platform/Ansi.h"
 #include "platform/Colour.h"
 #include <algorithm>
 #include <utility>
@@ -120,9 +121,9 @@ bool MergeOperations::Merge(int32_t i1, int32_t i2, int32_t i3)
     undo.Type = mergeundoentry::Merge;
     for (int32_t p : {i1, i2, i3})
         undo.Records.push_back({p, UsedThreads[size_t(p)]});
-    undo.Title = "Merge " + RangeTitle + UsedThreads[size_t(i1)].Number + " + " + RangeTitle +
-                 UsedThreads[size_t(i2)].Number + " = " + RangeTitle + UsedThreads[size_t(i3)].Number;
-    UndoPictures.Push(ModifiedPicture, undo.Title);
+    const auto number = [this](int32_t i) { return RangeTitle + platform::FromAnsi(UsedThreads[size_t(i)].Number); };
+    undo.Title = "Merge " + number(i1) + " + " + number(i2) + " = " + number(i3);
+    UndoPictures.Push(ModifiedPicture, undo.Title.toStdString());
     UndoJournal.push_back(std::move(undo));
 
     RecolourPixels(UsedThreads[size_t(i1)].Colour, UsedThreads[size_t(i2)].Colour, UsedThreads[size_t(i3)].Colour);
@@ -168,8 +169,9 @@ bool MergeOperations::ReplaceColour(int32_t s, const DMCColourData& with, bool b
     mergeundoentry undo;
     undo.Type = mergeundoentry::Replace;
     undo.Records.push_back({s, entry});
-    undo.Title = "Replace " + RangeTitle + entry.Number + (blend ? " with Blend " : " with " + RangeTitle) + with.Number;
-    UndoPictures.Push(ModifiedPicture, undo.Title);
+    undo.Title = "Replace " + RangeTitle + platform::FromAnsi(entry.Number) + (blend ? " with Blend " : " with " + RangeTitle) +
+                 platform::FromAnsi(with.Number);
+    UndoPictures.Push(ModifiedPicture, undo.Title.toStdString());
     UndoJournal.push_back(std::move(undo));
 
     RecolourPixels(entry.Colour, entry.Colour, with.Colour);
@@ -208,7 +210,7 @@ bool MergeOperations::Undo()
     return true;
 }
 
-std::string MergeOperations::NewestTitle() const
+QString MergeOperations::NewestTitle() const
 {
-    return UndoPictures.NewestCaption();
+    return QString::fromStdString(UndoPictures.NewestCaption());
 }

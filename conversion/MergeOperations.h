@@ -6,6 +6,7 @@
 #include "common/SnapshotHistory.h"
 #include "common/Stitchstructures.h"
 #include "platform/Bitmap.h"
+#include <QString>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ struct mergeundoentry {
         DMCColourData Entry;
     };
     std::vector<keyrecord> Records;
-    std::string Title;   // 8-bit text
+    QString Title;
 };
 
 class MergeOperations {
@@ -45,7 +46,7 @@ public:
     std::vector<DMCColourData> RangeThreads;
     std::vector<DMCColourData> UsedThreads;    // the working key
     std::vector<TweedColourData> RangeBlends;
-    std::string RangeTitle;                    // written before every thread number shown
+    QString RangeTitle;                        // written before every thread number shown, in any script
     bool UseBlends = false;                    // set by a blend replacement
     platform::Bitmap InitialPicture;           // the picture as handed in
     platform::Bitmap ModifiedPicture;          // the picture the operations recolour
@@ -91,7 +92,7 @@ public:
     // Operations that can still be undone.
     int32_t UndoLevels() const { return int32_t(UndoPictures.size()); }
     // The title of the newest undo step, empty when none can be undone.
-    std::string NewestTitle() const;
+    QString NewestTitle() const;
     // What the dialog builds for a key of `keyEntries` colours and a chart
     // picture of `picture`: its copy of the key with the nearness list of a
     // suggestion, the picture it recolours, the two pictures of a find and

@@ -78,9 +78,9 @@ QFrame* Rule(QWidget* parent, int y)
     return rule;
 }
 
-void AddItem(QComboBox* combo, const std::string& text, const DMCColourData& thread)
+void AddItem(QComboBox* combo, const QString& text, const DMCColourData& thread)
 {
-    combo->addItem(platform::FromAnsi(text));
+    combo->addItem(text);
     combo->setItemData(combo->count() - 1, thread.Colour, ThreadColourDelegate::ColourRole);
     combo->setItemData(combo->count() - 1, thread.Dark, ThreadColourDelegate::DarkRole);
 }
@@ -343,9 +343,9 @@ void TThreadMergeForm::SetupMergeDialog()
     RedEditChange();
     SetStatus(2, " Scale = " + QString::number(Scale));
     RedrawViews();
-    NearestDMCLabel->setText("Nearest " + platform::FromAnsi(RangeTitle) + " Colour");
+    NearestDMCLabel->setText("Nearest " + RangeTitle + " Colour");
     NearestDMCLabel->adjustSize();
-    UseDMCButton->setText("Replace with " + platform::FromAnsi(RangeTitle));
+    UseDMCButton->setText("Replace with " + RangeTitle);
 }
 
 void TThreadMergeForm::ArrangeImages()
@@ -386,7 +386,7 @@ void TThreadMergeForm::FillColourCombos()
             combo->setCurrentIndex(0);
     }
     for (const DMCColourData& t : RangeThreads)
-        AddItem(ReplacementColour2, RangeTitle + t.Number + " " + t.Name, t);
+        AddItem(ReplacementColour2, RangeTitle + platform::FromAnsi(t.Number + " " + t.Name), t);
     MergeColour2Change(MergeColour1);
     MergeColour2Change(MergeColour2);
     if (ReplacementColour2->count() > 0)
@@ -411,7 +411,7 @@ void TThreadMergeForm::EnableOperations()
 void TThreadMergeForm::UpdateUndoButton()
 {
     const bool undo = UndoLevels() > 0;
-    const QString hint = undo ? platform::FromAnsi(NewestTitle()) : QStringLiteral("No More to Undo");
+    const QString hint = undo ? NewestTitle() : QStringLiteral("No More to Undo");
     UndoButton->setToolTip(hint);
     UndoButton->setStatusTip(hint);
     UndoButton->setEnabled(undo);

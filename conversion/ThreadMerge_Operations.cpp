@@ -46,7 +46,7 @@ void TThreadMergeForm::MergeColour2Change(QComboBox* sender)
     const int32_t suggestion = SuggestMergeColour(s);
     if (suggestion >= 0) {
         const DMCColourData& t = UsedThreads[size_t(suggestion)];
-        SetHint(sender, platform::FromAnsi("Suggested Merge Colour = " + KeyThreadModel::EntryText(RangeTitle, t)));
+        SetHint(sender, "Suggested Merge Colour = " + KeyThreadModel::EntryText(RangeTitle, t));
         if (sender == MergeColour1) {
             MergeColour2->setCurrentIndex(suggestion);
             const DMCColourData& first = UsedThreads[size_t(s)];
@@ -122,18 +122,19 @@ void TThreadMergeForm::UpdateButtonHints()
     const int s = SubstituteColour->currentIndex();
     if (s < 0 || size_t(s) >= UsedThreads.size())
         return;
-    const std::string replace = "Replace " + RangeTitle + UsedThreads[size_t(s)].Number;
-    SetHint(FindReplaceButton, platform::FromAnsi("Find " + RangeTitle + UsedThreads[size_t(s)].Number));
+    const QString substituted = RangeTitle + platform::FromAnsi(UsedThreads[size_t(s)].Number);
+    const QString replace = "Replace " + substituted;
+    SetHint(FindReplaceButton, "Find " + substituted);
     const int r = ReplacementColour2->currentIndex();
     if (r >= 0 && size_t(r) < RangeThreads.size())
-        SetHint(ReplaceButton, platform::FromAnsi(replace + " with " + RangeTitle + RangeThreads[size_t(r)].Number));
+        SetHint(ReplaceButton, replace + " with " + RangeTitle + platform::FromAnsi(RangeThreads[size_t(r)].Number));
     if (NearestThread >= 0 && size_t(NearestThread) < RangeThreads.size())
         SetHint(UseDMCButton,
-                platform::FromAnsi(replace + " with " + RangeTitle + RangeThreads[size_t(NearestThread)].Number));
+                replace + " with " + RangeTitle + platform::FromAnsi(RangeThreads[size_t(NearestThread)].Number));
     const int b = TweedPallette->currentIndex();
     if (b >= 0 && size_t(b) < ClosestBlends.size())
-        SetHint(BlendReplaceButton, platform::FromAnsi(replace + " with Blend " +
-                                                       RangeBlends[size_t(ClosestBlends[size_t(b)].Index)].Blend.Number));
+        SetHint(BlendReplaceButton, replace + " with Blend " +
+                                        platform::FromAnsi(RangeBlends[size_t(ClosestBlends[size_t(b)].Index)].Blend.Number));
     else
         SetHint(BlendReplaceButton, QString());
 }
@@ -156,7 +157,7 @@ void TThreadMergeForm::RedEditChange()
     if (NearestThread >= 0) {
         const DMCColourData& t = RangeThreads[size_t(NearestThread)];
         NearestDMCSwatch->SetColour(t.Colour);
-        SetHint(NearestDMCSwatch, platform::FromAnsi(RangeTitle + " " + t.Number) + Rgb(t));
+        SetHint(NearestDMCSwatch, RangeTitle + " " + platform::FromAnsi(t.Number) + Rgb(t));
     } else {
         NearestDMCSwatch->SetColour(0xFFFFFF);
         SetHint(NearestDMCSwatch, QString());

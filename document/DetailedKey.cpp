@@ -150,7 +150,7 @@ KeyPageLayout FitColumns(platform::Canvas& canvas, const KeyColumns& k, int page
                          std::vector<std::string> estimates, const DocumentSource& source, KeyTextsCache* widest)
 {
     const auto setFontSize = [&](int size) { canvas.font.Size = size; };
-    const auto textWidth = [&](const std::string& text) { return double(canvas.TextWidth(platform::FromAnsi(text))); };
+    const auto textWidth = [&](const auto& text) { return double(canvas.TextWidth(KeyText(text))); };
     const auto all = [&] { return KeyPageTexts(source, totals); };
     const std::string measure = canvas.font.Name.toStdString() + " " + std::to_string(canvas.font.Size) + " " +
                                 std::to_string(canvas.Dpi()) + " " + std::to_string(source.UsedThreads.size());
@@ -179,6 +179,11 @@ std::string FittedName(platform::Canvas& canvas, const std::string& name, const 
                    [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); });
 }
 
+QString FittedHeading(platform::Canvas& canvas, const QString& heading, const KeyPageLayout& c)
+{
+    return FitHeading(heading, c.NameRoom(), [&](const QString& text) { return canvas.TextWidth(text); });
+}
+
 // The column headings of a key page, or of a totals page with its sequence column.
 void DrawKeyHeadings(platform::Canvas& canvas, const KeyPageLayout& c, int y, const DocumentSource& source,
                      bool totals)
@@ -187,8 +192,8 @@ void DrawKeyHeadings(platform::Canvas& canvas, const KeyPageLayout& c, int y, co
         canvas.TextOut(ToPixel(c.X0), y, "#");
     canvas.TextOut(ToPixel(c.XRef), y, "Ref#");
     canvas.TextOut(ToPixel(c.XShape), y, "Shape");
-    canvas.TextOut(ToPixel(c.XNum), y, platform::FromAnsi(source.RangeTitle) + "#");
-    canvas.TextOut(ToPixel(c.XName), y, platform::FromAnsi(FittedName(canvas, c.NameHeading, c)));
+    canvas.TextOut(ToPixel(c.XNum), y, source.RangeTitle + "#");
+    canvas.TextOut(ToPixel(c.XName), y, FittedHeading(canvas, c.NameHeading, c));
     canvas.TextOut(ToPixel(c.XCount), y, "Number of Stitches");
     canvas.TextOut(ToPixel(c.XEst), y, platform::FromAnsi(c.EstimateHeading));
 }

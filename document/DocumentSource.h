@@ -6,6 +6,7 @@
 #include "document/ChartChoices.h"
 #include "platform/Bitmap.h"
 #include "symbols/SymbolCells.h"
+#include <QString>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ struct DocumentSource : ChartChoices {
     // drawers on any canvas, the stored definition (Printout) on the printer.
     const printout& Definition;
 
-    std::string RangeTitle;        // short title of the floss range ("DMC")
+    QString RangeTitle;            // short title of the floss range ("DMC"), in any script
     bool UseBlends = false;
     bool FabricInKey = false;      // the first key entry is the unstitched fabric
     int32_t Complexity = 0;        // 0 low, 1 medium, 2 high, 3 extreme

@@ -83,11 +83,12 @@ std::vector<FabricDetailsText> FabricDetailsTexts(const DocumentSource& source, 
 
     if (!source.UsedThreads.empty()) {
         const DMCColourData& fabric = source.UsedThreads.front();
+        const std::string title = platform::ToAnsi(source.RangeTitle);   // the page's texts are 1252
         const auto colourLines = [&] {
-            put(T::Second, source.RangeTitle + " Colour Number");
+            put(T::Second, title + " Colour Number");
             put(T::Value, fabric.Number);
             ++n;
-            put(T::Second, source.RangeTitle + " Colour Name");
+            put(T::Second, title + " Colour Name");
             put(T::Value, fabric.Name);
         };
         if (source.FabricInKey && !source.Background) {

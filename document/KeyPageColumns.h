@@ -8,6 +8,8 @@
 // point smaller, and smaller again, until it fits: a long name is cut to
 // "..." only where its column keeps that least room.
 #include "document/TextPageRoom.h"
+#include "platform/Ansi.h"
+#include <QString>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ struct KeyPageInput {
     int FontSize = 10;          // the key's font size in points
     bool Totals = false;        // a page of thread totals: a sequence column first
     bool Blends = false;
-    std::string RangeTitle;
+    QString RangeTitle;                   // in any script
     std::vector<std::string> Numbers;     // the numbers whose widest sets the number column
     std::vector<std::string> Names;       // the names whose widest sets the name column
     std::vector<std::string> Estimates;   // the estimate texts of the page's lines
@@ -40,7 +42,8 @@ struct KeyPageLayout {
     double X0 = 0;   // the sequence column of a totals page
     double XRef = 0, XShape = 0, XNum = 0, XName = 0, XCount = 0, XEst = 0;
     double HeadingWidth = 0;   // "Number of Stitches"
-    std::string NameHeading, EstimateHeading;
+    QString NameHeading;   // the range's short title, in any script, and " Name"
+    std::string EstimateHeading;
     bool Fits = false;
     // The room a name has before the count column, a gap kept clear: the
     // widest name's own width, to the last bit, unless the columns moved left.
@@ -51,6 +54,16 @@ private:
     friend KeyPageLayout LayOutKeyPage(const KeyPageInput& in, int fontSize, TextWidth textWidth);
     double nameRoom_ = 0;
 };
+
+// A key's text as a canvas measures and draws it: a thread's own texts are
+// 1252, the range's short title is in any script.
+inline QString KeyText(const std::string& ansi) { return platform::FromAnsi(ansi); }
+inline QString KeyText(const char* ansi) { return platform::FromAnsi(ansi); }
+inline const QString& KeyText(const QString& text) { return text; }
+// The same as the PDF writer's 1252 fonts measure and write it.
+inline const std::string& PdfKeyText(const std::string& ansi) { return ansi; }
+inline std::string PdfKeyText(const char* ansi) { return ansi; }
+inline std::string PdfKeyText(const QString& text) { return platform::ToAnsi(text); }
 
 // A thread name of few words: the key's names keep room for it whole.
 inline constexpr const char* ShortNameKeptWhole = "Very Dark Red";

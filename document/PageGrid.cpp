@@ -139,9 +139,7 @@ PageGridResult ComputePageGrid(platform::Canvas& canvas, const PageGridRequest& 
             canvas.font.Name = platform::FromAnsi(font);
             canvas.font.Size = points;
         };
-        measure.Width = [&canvas](const std::string& text) {
-            return double(canvas.TextWidth(platform::FromAnsi(text)));
-        };
+        measure.Width = [&canvas](const QString& text) { return double(canvas.TextWidth(text)); };
         measure.LineHeight = [&canvas] { return double(canvas.TextHeight("Hg")); };
         const TextPageRoom room = LeastTextPageRoom(
             d, {r.RangeTitle, r.Blends, double(std::max(1, r.CellSize)), r.ChartWidth, r.ChartHeight}, measure);

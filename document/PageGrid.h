@@ -36,7 +36,7 @@ struct PageGridRequest {
     // least readable page and its pages of text to the room their texts need
     // at the least fitted size. None: the chart sheets alone.
     const printout* Document = nullptr;
-    std::string RangeTitle = "DMC";   // the key's range and blend mode, whose columns need room
+    QString RangeTitle = "DMC";       // the key's range and blend mode, whose columns need room
     bool Blends = false;
 };
 

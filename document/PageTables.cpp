@@ -437,7 +437,7 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
     canvas.font.Name = platform::FromAnsi(d.ChartFont);
     canvas.font.Size = d.ChartFontSize + 2;
     canvas.font.Colour = 0;
-    const auto tw = [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); };
+    const auto tw = [&](const auto& text) { return canvas.TextWidth(KeyText(text)); };
     // The rows keep the height of the table's own font, whatever size its columns need.
     const int rowHeight = std::max(canvas.TextHeight("Tq"), 2 * cell);
 

@@ -38,15 +38,14 @@ void DrawKeyTableHeadings(platform::Canvas& canvas, const keypagelayout& k, cons
     canvas.font.Colour = 0;
 
     const int chartPages = tables.PageStitchCounts.Pages();
-    const QString title = platform::FromAnsi(source.RangeTitle);
+    const QString& title = source.RangeTitle;
     canvas.TextOut(k.Left, k.Top + k.RowPitch, "Ref#");
     canvas.TextOut(k.SymbolX, k.Top + k.RowPitch, "Shape");
     canvas.TextOut(k.NumberX, k.Top + k.RowPitch, title + "#");
     // The names' heading is cut to their column as the names are.
-    const std::string nameHeading = FitName(source.RangeTitle + " Name", k.NameWidth, [&](const std::string& text) {
-        return canvas.TextWidth(platform::FromAnsi(text));
-    });
-    canvas.TextOut(k.NameX, k.Top + k.RowPitch, platform::FromAnsi(nameHeading));
+    const QString nameHeading =
+        FitHeading(title + " Name", k.NameWidth, [&](const QString& text) { return canvas.TextWidth(text); });
+    canvas.TextOut(k.NameX, k.Top + k.RowPitch, nameHeading);
     canvas.TextOut(k.PageColumnsX, k.Top, columnsTitle);
     for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < chartPages; ++j)
         canvas.TextOut(k.PageColumnsX + j * k.PageColumnWidth, k.Top + k.RowPitch,

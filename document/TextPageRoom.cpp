@@ -3,6 +3,7 @@
 #include "document/ContentsPage.h"
 #include "document/FabricDetails.h"
 #include "document/KeyPageColumns.h"
+#include "platform/Ansi.h"
 #include <algorithm>
 
 namespace {
@@ -28,7 +29,7 @@ TextPageRoom ContentsRoom(const printout& d, const TextPageMeasure& measure)
     room.Width = std::max(
         {room.Width, sectionX + measure.Width("Section"), pageIndex ? pageX + measure.Width("Chart Page Index") : 0.0});
     for (const ContentsEntry& entry : entries)
-        room.Width = std::max(room.Width, sectionX + measure.Width(entry.Text));
+        room.Width = std::max(room.Width, sectionX + measure.Width(platform::FromAnsi(entry.Text)));
     const int lastLine = int(entries.size()) + (pageIndex ? 2 : 0);
     room.Height = 5 * titleLine + (lastLine + 1) * line;
     return room;
@@ -71,7 +72,7 @@ TextPageRoom FabricDetailsRoom(const printout& d, const TextPageMeasure& measure
     // A value wider than that goes on over the next line.
     room.Width = valueX + measure.Width("88.8cm (88.88 Inches, 888 Stitches)");
     const std::vector<PlacedFabricText> placed = PlaceFabricDetailsTexts(
-        texts, labelX, secondX, valueX, room.Width, [&](const std::string& text, bool) { return measure.Width(text); });
+        texts, labelX, secondX, valueX, room.Width, [&](const std::string& text, bool) { return measure.Width(platform::FromAnsi(text)); });
     int last = 1;
     for (const PlacedFabricText& t : placed)
         last = std::max(last, t.Line);
@@ -143,7 +144,8 @@ TextPageRoom SheetFooterRoom(const printout& d, const TextPageKey& key, const Te
     measure.SetFont(d.ChartFont, LeastFittedSize(d.ChartFontSize));
     TextPageRoom room;
     const std::string count = f.ShortNote.empty() ? f.Count : f.Count + "  " + f.ShortNote;
-    room.Width = std::max(space + measure.Width(f.Place), measure.Width(count + "   "));
+    room.Width = std::max(space + measure.Width(platform::FromAnsi(f.Place)),
+                          measure.Width(platform::FromAnsi(count + "   ")));
     room.Height = 2 * measure.LineHeight();
     return room;
 }
@@ -162,7 +164,7 @@ TextPageRoom LeastTextPageRoom(const printout& d, const TextPageKey& key, const 
             if (text.empty())
                 return;
             measure.SetFont(font, LeastFittedSize(size));
-            take({measure.Width(text), 4 * measure.LineHeight()});
+            take({measure.Width(platform::FromAnsi(text)), 4 * measure.LineHeight()});
         };
         line(d.TitleFont, d.TitleSize, d.Title);
         line(d.ImageFont, d.ImageFontSize, d.ImageCopyright);

@@ -5,6 +5,7 @@
 // contents list, the detailed key's columns, the stitch information tables,
 // the fabric details, the mock-up page's title and the chart sheets' footers.
 #include "common/DocumentRecords.h"
+#include <QString>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -24,7 +25,7 @@ inline int LeastFittedSize(int chosen)
 // a text and `LineHeight` the height of one line in that font.
 struct TextPageMeasure {
     std::function<void(const std::string& font, int points)> SetFont;
-    std::function<double(const std::string& text)> Width;
+    std::function<double(const QString& text)> Width;
     std::function<double()> LineHeight;
 };
 
@@ -39,7 +40,7 @@ struct TextPageRoom {
 // two chart cells of side `Cell`; the sheets' footers count the pages of a
 // chart of `ChartWidth` x `ChartHeight` stitches cut into the smallest pages.
 struct TextPageKey {
-    std::string RangeTitle = "DMC";
+    QString RangeTitle = "DMC";
     bool Blends = false;
     double Cell = 1;
     int ChartWidth = 0, ChartHeight = 0;

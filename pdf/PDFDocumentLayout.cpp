@@ -2,6 +2,7 @@
 #include "document/PaperSize.h"
 #include "document/TextPageRoom.h"
 #include "pdf/PDFUnit.h"
+#include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include "threads/TextHelpers.h"
 #include <algorithm>
@@ -63,7 +64,7 @@ PageGridResult LayoutPDFPageGrid(const printout& d, const pagesizedata& paper, c
         measure.Font.Name = PDFBaseFont(font);
         measure.Font.Size = points;
     };
-    texts.Width = [&measure](const std::string& text) { return measure.TextWidth(text); };
+    texts.Width = [&measure](const QString& text) { return measure.TextWidth(platform::ToAnsi(text)); };
     texts.LineHeight = [&measure] { return measure.FontHeight(); };
     const TextPageRoom room = LeastTextPageRoom(d,
                                                 {source.RangeTitle, source.UseBlends,

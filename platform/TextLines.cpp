@@ -107,6 +107,16 @@ void TextLines::LoadFromFile(const QString& path, const TextBound& bound, Unicod
     }
     Lines = std::move(lines);
     Encoding = encoding;
+    HeldWhole = false;
+}
+
+void TextLines::LoadWholeFromFile(const QString& path, const TextBound& bound)
+{
+    LoadFromFile(path, bound, [](const QString& line) {
+        const QByteArray utf8 = line.toUtf8();
+        return std::string(utf8.constData(), std::size_t(utf8.size()));
+    });
+    HeldWhole = true;
 }
 
 void TextLines::SaveToFile(const QString& path, const TextBound& bound) const
@@ -130,9 +140,10 @@ bool TextLines::FitsIn(const TextBound& bound) const
 {
     if (Count() > bound.MaxLines)
         return false;
+    const bool utf8 = HeldWhole && Encoding != TextEncoding::Ansi;
     qint64 bytes = 0;
     for (const std::string& line : Lines) {
-        if (qsizetype(line.size()) > bound.MaxLineLength)
+        if ((utf8 ? QString::fromStdString(line).size() : qsizetype(line.size())) > bound.MaxLineLength)
             return false;
         bytes += qint64(line.size()) + 2;
     }
@@ -151,7 +162,7 @@ std::string TextLines::Bytes() const
         if (bom.Encoding != Encoding)
             continue;
         QStringEncoder encoder(bom.Qt, QStringEncoder::Flag::Stateless);
-        const QByteArray encoded = encoder.encode(FromAnsi(text));
+        const QByteArray encoded = encoder.encode(HeldWhole ? QString::fromStdString(text) : FromAnsi(text));
         text = bom.Bytes + std::string(encoded.constData(), std::size_t(encoded.size()));
         break;
     }

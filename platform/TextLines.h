@@ -28,7 +28,8 @@ inline constexpr TextBound AnyTextFile{"text file", qint64(128) << 20, 4'000'000
 // selects UTF-8 or UTF-16, otherwise the text is Windows-1252. Lines end at
 // CR LF, LF or a lone CR; a final line break adds no empty line. Lines are held
 // as 8-bit Windows-1252 text (characters outside it become '?'), the lines of a
-// Unicode file as its reader asks.
+// Unicode file as its reader asks, or whole (UTF-8) for a file the program
+// rewrites in its own encoding.
 class TextLines {
 public:
     // How a line of a Unicode file is held, for a reader that keeps some of
@@ -37,13 +38,20 @@ public:
 
     std::vector<std::string> Lines;
     TextEncoding Encoding = TextEncoding::Ansi;   // as found by the last load; used by save
+    // The lines of a Unicode file are UTF-8 rather than 1252 text, so that
+    // saving writes back every character they hold (set by LoadWholeFromFile).
+    // A 1252 file's lines are its bytes either way.
+    bool HeldWhole = false;
 
     // Throws FileError when the file cannot be read or is larger than
     // `bound` (more bytes, lines or characters on a line): the message names
     // the file and the limit it broke. A line of a Unicode file is held as
     // `held` makes it, in 1252 by default.
     void LoadFromFile(const QString& path, const TextBound& bound = AnyTextFile, UnicodeLine held = ToAnsi);
-    // Every line, the last included, ends with CR LF. The file is replaced
+    // The same, a Unicode file's lines held whole (HeldWhole).
+    void LoadWholeFromFile(const QString& path, const TextBound& bound = AnyTextFile);
+    // Every line, the last included, ends with CR LF; the file is written in
+    // Encoding, a Unicode one after its byte-order mark. The file is replaced
     // atomically; throws FileError and leaves the old file when the write fails,
     // or when the lines would make a file larger than `bound`: a file the
     // program writes is always one its readers read back.

@@ -46,7 +46,7 @@ struct BinaryProject {
     platform::Bitmap ChartPicture;                 // 11
     platform::Bitmap PageIndexPicture;             // 12
     std::vector<BackStitchData> BackStitches;      // 13
-    std::string RangeTitle;                        // 14
+    std::string RangeTitle;                        // 14, stored as paths are (platform::StoredPath)
     bool FabricListLoaded = true;                  // 15
     bool FabricInKey = false;
     bool BackStitchPageMode = false;

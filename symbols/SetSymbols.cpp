@@ -42,7 +42,7 @@ TSetSymbolsForm::TSetSymbolsForm(QWidget* owner)
 void TSetSymbolsForm::FillSymbolLists()
 {
     for (const DMCColourData& thread : UsedThreads)
-        ThreadList->addItem(platform::FromAnsi(RangeTitle + thread.Number));
+        ThreadList->addItem(RangeTitle + platform::FromAnsi(thread.Number));
     for (size_t i = 0; i < SpareSymbols.size(); ++i)
         SymbolList->addItem(" ");
     openedUsed_ = UsedSymbols;

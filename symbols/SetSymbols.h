@@ -54,7 +54,7 @@ public:
     static int32_t SymbolDarkness(const symboltoglyphxref& symbol);
 
     std::vector<DMCColourData> UsedThreads;
-    std::string RangeTitle;
+    QString RangeTitle;   // the range's short title, before every thread number
     std::vector<symboltoglyphxref> UsedSymbols;    // entry i: the symbol of key entry i
     std::vector<symboltoglyphxref> SpareSymbols;   // never empty
     // How Sort weighs a symbol; SymbolDarkness unless replaced.

@@ -220,7 +220,7 @@ void TAddThreadRangeForm::LoadRangeThreads()
     }
     platform::TextLines text;
     try {
-        text.LoadFromFile(path, text_bounds::FlossRange);
+        text.LoadFromFile(path, text_bounds::FlossRange, FlossRangeLine);
     } catch (const platform::FileError& e) {
         platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
         return;

@@ -4,11 +4,9 @@
 #include "platform/InputFile.h"
 #include "platform/Numbers.h"
 #include "platform/PathText.h"
-#include "platform/SafeFile.h"
 #include "platform/TextLines.h"
 #include "threads/ColourMaths.h"
 #include "threads/TextHelpers.h"
-#include <QStringEncoder>
 #include "platform/ErrorText.h"
 
 namespace {
@@ -103,13 +101,21 @@ FlossRange ReadFlossRangeLines(const std::vector<std::string>& lines)
     return range;
 }
 
+std::string FlossRangeLine(const QString& line)
+{
+    const qsizetype eq = line.indexOf('=');
+    if (!line.startsWith('#') || !line.contains(QLatin1String("Title=")) || eq < 0)
+        return platform::ToAnsi(line);
+    return platform::ToAnsi(line.left(eq + 1)) + platform::StoredPath(platform::Utf8Path(line.mid(eq + 1)));
+}
+
 bool LoadFlossRangeFile(const QString& path, FlossRange& range, QString* problem)
 {
     if (!platform::PathExists(path))
         return false;
     platform::TextLines text;
     try {
-        text.LoadFromFile(path, text_bounds::FlossRange);
+        text.LoadFromFile(path, text_bounds::FlossRange, FlossRangeLine);
     } catch (const platform::FileError& e) {
         if (problem)
             *problem = platform::ErrorText(e);
@@ -161,36 +167,18 @@ std::vector<std::string> FlossRangeFileLines(const std::string& shortTitle, cons
 
 bool AddShortTitleLine(const QString& path, const std::string& shortTitle)
 {
-    // A Unicode file's lines are held whole (UTF-8), so that writing it back
-    // keeps every letter of its threads' names.
+    // A Unicode file's lines are held whole, so that writing it back in its
+    // own encoding keeps every letter of its threads' names.
     platform::TextLines text;
-    text.LoadFromFile(path, text_bounds::FlossRange, [](const QString& line) { return platform::Utf8Path(line); });
+    text.LoadWholeFromFile(path, text_bounds::FlossRange);
     for (const std::string& line : text.Lines)
         if (!line.empty() && line[0] == '#' && line.find("Title=") != std::string::npos)
             return false;
-    if (text.Encoding == platform::TextEncoding::Ansi) {
-        // A 1252 file's lines are its bytes, and the title is stored as paths are.
-        text.Add(std::string(kKeyPrefix) + "Short Title=" + shortTitle);
-        text.SaveToFile(path, text_bounds::FlossRange);
-        return true;
-    }
-    // A Unicode file stays one, in its own encoding, the title in its letters.
-    QString whole;
-    for (const std::string& line : text.Lines)
-        whole += platform::QPath(line) + "\r\n";
-    whole += QString::fromLatin1(kKeyPrefix) + "Short Title=" + platform::QPath(platform::PathFromStored(shortTitle)) +
-             "\r\n";
-    const auto [mark, encoding] =
-        text.Encoding == platform::TextEncoding::Utf8      ? std::pair{"\xEF\xBB\xBF", QStringConverter::Utf8}
-        : text.Encoding == platform::TextEncoding::Utf16LE ? std::pair{"\xFF\xFE", QStringConverter::Utf16LE}
-                                                           : std::pair{"\xFE\xFF", QStringConverter::Utf16BE};
-    QStringEncoder encoder(encoding, QStringEncoder::Flag::Stateless);
-    const QByteArray bytes = encoder.encode(whole);
-    const std::string written = std::string(mark) + std::string(bytes.constData(), std::size_t(bytes.size()));
-    if (qint64(written.size()) > text_bounds::FlossRange.MaxBytes)
-        throw platform::FileError(path, QString("no %1 this program reads holds more than %2 bytes, so it was not written.")
-                                            .arg(text_bounds::FlossRange.Kind)
-                                            .arg(text_bounds::FlossRange.MaxBytes));
-    platform::WriteFileAtomically(path, written);
+    // A 1252 file's lines are its bytes, and the title is stored as paths
+    // are; a Unicode file takes the title in its letters.
+    const std::string title =
+        text.Encoding == platform::TextEncoding::Ansi ? shortTitle : platform::PathFromStored(shortTitle);
+    text.Add(std::string(kKeyPrefix) + "Short Title=" + title);
+    text.SaveToFile(path, text_bounds::FlossRange);
     return true;
 }

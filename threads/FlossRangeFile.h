@@ -36,6 +36,10 @@ DMCColourData ReadThreadLine(const std::string& line);
 // empty one included, is a thread in file order.
 FlossRange ReadFlossRangeLines(const std::vector<std::string>& lines);
 
+// How a line of a Unicode range file is held: 1252 text, but the short
+// title of a "Title=" line whole, as StoredPath stores it.
+std::string FlossRangeLine(const QString& line);
+
 // False when the file does not exist or cannot be read (`range` untouched);
 // `problem`, when given, then says why a file that exists was not read (empty
 // for a missing file).

@@ -58,7 +58,7 @@ void TObtainRGBForm::AppendColoursClick()
     if (platform::PathExists(chosen)) {
         platform::TextLines text;
         try {
-            text.LoadFromFile(chosen, text_bounds::FlossRange);
+            text.LoadFromFile(chosen, text_bounds::FlossRange, FlossRangeLine);
         } catch (const platform::FileError& e) {
             platform::Application::ShowTopLevelError(platform::ErrorText(e));
             RefreshColourList();

@@ -80,9 +80,8 @@ bool ThreadCatalogue::LoadThreadRange()
     const bool found = LoadFlossRangeFile(platform::QPath(rangePath), range, &problem);
     if (found) {
         Skein = range.Skein;
-        // The key's texts are 1252: a title in another script shows there as far as 1252 holds it.
         if (range.HasTitle)
-            RangeTitle = platform::ToAnsi(platform::QPath(platform::PathFromStored(range.Title)));
+            RangeTitle = platform::QPath(platform::PathFromStored(range.Title));
         // An entry that is overwritten keeps its key group number.
         for (size_t i = 0; i < range.Threads.size() && i < RangeThreads.size(); ++i)
             range.Threads[i].RefNumber = RangeThreads[i].RefNumber;

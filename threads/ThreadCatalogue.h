@@ -26,7 +26,7 @@ struct ThreadCatalogue {
     // then the registered ones in the order of the settings file.
     std::vector<std::string> RangeFiles;
     int32_t CurrentRange = 0;          // index into RangeFiles of the loaded range
-    std::string RangeTitle = "DMC";    // the range's short title, prefix of the key headers
+    QString RangeTitle = "DMC";        // the range's short title in any script, prefix of the thread numbers shown
     skeindata Skein;
     std::vector<DMCColourData> RangeThreads;
     std::vector<DMCColourData> FabricColours;

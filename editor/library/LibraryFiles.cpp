@@ -15,17 +15,44 @@ bool HasLibraryKeyword(const std::string& line, std::string_view lowerKeyword)
 
 namespace {
 
+// Where the field after the line's `commas`th comma begins; -1 when the line has fewer.
+qsizetype fieldAfter(const QString& line, int commas)
+{
+    qsizetype at = -1;
+    for (int i = 0; i < commas; ++i)
+        if ((at = line.indexOf(',', at + 1)) < 0)
+            return -1;
+    return at + 1;
+}
+
+// A title or name the program stored after the byte-order mark begins with
+// the mark's character once a text editor has saved the file as Unicode.
+QString withoutMark(QString text)
+{
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+// A line of a Unicode library file: 1252 text, but for a section's title and
+// a block's or stitch's name, which are kept whole.
 std::string LibraryLine(const QString& line)
 {
     const std::string ansi = platform::ToAnsi(line);
-    const qsizetype first = line.indexOf(',');
-    const qsizetype second = first < 0 ? first : line.indexOf(',', first + 1);
-    if (!HasLibraryKeyword(ansi, "sectiontitle") || second < 0)
-        return ansi;
-    QString title = line.mid(second + 1);
-    if (title.startsWith(QChar(0xFEFF)))
-        title.remove(0, 1);
-    return platform::ToAnsi(line.left(second + 1)) + StoredSectionTitle(title);
+    if (HasLibraryKeyword(ansi, "sectiontitle")) {
+        const qsizetype title = fieldAfter(line, 2);
+        return title < 0 ? ansi : platform::ToAnsi(line.left(title)) + StoredSectionTitle(withoutMark(line.mid(title)));
+    }
+    if (HasLibraryKeyword(ansi, "block") || HasLibraryKeyword(ansi, "stitch")) {
+        const qsizetype name = fieldAfter(line, 3);
+        if (name < 0)
+            return ansi;
+        const qsizetype end = line.indexOf(',', name);
+        const QString rest = end < 0 ? QString() : line.mid(end);
+        return platform::ToAnsi(line.left(name)) + StoredEntryName(withoutMark(line.mid(name, end < 0 ? -1 : end - name))) +
+               platform::ToAnsi(rest);
+    }
+    return ansi;
 }
 
 } // namespace

@@ -21,10 +21,10 @@ bool HasLibraryKeyword(const std::string& line, std::string_view lowerKeyword);
 
 // The lines of a library file. A file in 1252 is read byte for byte; in a
 // Unicode file (one another editor saved with a byte-order mark) every line
-// is read as 1252 text but a section title, which is kept whole as
-// StoredSectionTitle stores it. A title this program stored after the mark
-// and a text editor then saved as Unicode begins with the mark's character,
-// which is no part of the title.
+// is read as 1252 text but a section's title and a block's or stitch's name,
+// which are kept whole as StoredSectionTitle and StoredEntryName store them.
+// A title or name this program stored after the mark and a text editor then
+// saved as Unicode begins with the mark's character, which is no part of it.
 std::vector<std::string> ReadLibraryFile(const QString& path);
 
 // Drops every line whose first character is "#".

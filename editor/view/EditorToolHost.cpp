@@ -251,7 +251,7 @@ const DMCColourData* EditorToolHost::PaletteEntry(int32_t colour, bool blend) co
 
 bool EditorToolHost::UseBlends() const { return form_.UseBlends; }
 
-QString EditorToolHost::RangeTitle() const { return platform::FromAnsi(form_.RangeTitle); }
+QString EditorToolHost::RangeTitle() const { return form_.RangeTitle; }
 
 void EditorToolHost::SetReplaceFromColour(int32_t colour) { form_.ReplaceFromColour = colour; }
 

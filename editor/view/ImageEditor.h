@@ -88,7 +88,7 @@ public:
     std::vector<DMCColourData> BlendPalette;
     bool UseBlends = false;
     threadconvsettings ConversionSettings;
-    std::string RangeTitle;
+    QString RangeTitle;   // the range's short title, before every thread number
     int32_t KeySortMethod = 0;
     stitchingdata Stitching;
     platform::Bitmap FabricPicture;

@@ -131,11 +131,11 @@ void TImageEditorForm::UpdateColourSwatches()
     const auto hint = [this](int32_t colour, QString& kept) {
         for (const DMCColourData& t : StandardPalette)
             if (t.Colour == colour)
-                return kept = platform::FromAnsi(RangeTitle + t.Number + " " + t.Name) + Channels(t);
+                return kept = RangeTitle + platform::FromAnsi(t.Number + " " + t.Name) + Channels(t);
         if (UseBlends)
             for (const DMCColourData& b : BlendPalette)
                 if (b.Colour == colour)
-                    return kept = "Blend " + platform::FromAnsi(RangeTitle + b.Number) + Channels(b);
+                    return kept = "Blend " + RangeTitle + platform::FromAnsi(b.Number) + Channels(b);
         return kept;
     };
     const QString fore = hint(ForegroundColour, foregroundHint_), back = hint(BackgroundColour, backgroundHint_);
@@ -177,7 +177,7 @@ void TImageEditorForm::PaletteMove(bool standard, Qt::MouseButtons buttons, int 
     if (index < 0 || size_t(index) >= palette.size())
         return;
     const DMCColourData& entry = palette[size_t(index)];
-    SetStatus(4, platform::FromAnsi(" " + RangeTitle + " " + entry.Number + "  " + entry.Name) +
+    SetStatus(4, " " + RangeTitle + " " + platform::FromAnsi(entry.Number + "  " + entry.Name) +
                      "  R:" + QString::number(entry.Red) + "  G:" + QString::number(entry.Green) +
                      "  B:" + QString::number(entry.Blue));
     StatusColourIndex = index;

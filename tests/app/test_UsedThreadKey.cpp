@@ -244,7 +244,7 @@ TEST(UsedThreadKey, KeyListAndFinishedSize)
     key[0].Count = 1;
     key[1].Count = 12;
     const auto lines = KeyListLines(key, "DMC", true);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], "0, DMC White, White, 1 Stitch.  Available as a coloured fabric.");
     EXPECT_EQ(lines[1], "1, DMC 310, Black, 12 Stitches. ");
     EXPECT_EQ(KeyListLines(key, "DMC", false)[0], "0, DMC White, White, 1 Stitch. ");

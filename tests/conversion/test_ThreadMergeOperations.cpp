@@ -54,8 +54,9 @@ TEST(MergeOperations, MergesAndTheirUndo)
         EXPECT_EQ(m.UsedThreads[c.survivor].AnchorCount, before[size_t(c.i3)].AnchorCount);
         EXPECT_TRUE(m.Changed);
         EXPECT_EQ(m.UndoLevels(), 1);
-        EXPECT_EQ(m.UndoJournal.back().Title, "Merge DMC" + before[size_t(c.i1)].Number + " + DMC" +
-                                                  before[size_t(c.i2)].Number + " = DMC" + before[size_t(c.i3)].Number);
+        EXPECT_EQ(m.UndoJournal.back().Title.toStdString(), "Merge DMC" + before[size_t(c.i1)].Number + " + DMC" +
+                                                                before[size_t(c.i2)].Number + " = DMC" +
+                                                                before[size_t(c.i3)].Number);
         // Every stitch of either colour now has the survivor's colour and is
         // in the pencil object, the survivor's own stitches included.
         ASSERT_EQ(m.PixelLog.size(), 1u);
@@ -193,7 +194,7 @@ TEST(MergeOperations, EightUndoLevels)
 
     for (int undo = 0; undo < 8; ++undo) {
         ASSERT_TRUE(m.Undo());
-        EXPECT_EQ(m.NewestTitle(), undo < 7 ? "Replace DMC" + std::to_string(8 - undo) + " with DMC" +
+        EXPECT_EQ(m.NewestTitle().toStdString(), undo < 7 ? "Replace DMC" + std::to_string(8 - undo) + " with DMC" +
                                                   std::to_string(9 - undo)
                                             : std::string());
     }

@@ -63,7 +63,7 @@ TEST(DetailedKey, HeadingThatSetsTheNameColumnFitsIt)
         for (int size = 6; size <= 18; ++size) {
             SCOPED_TRACE(std::to_string(left) + " mm, " + std::to_string(size) + " pt");
             const double em = size * 0.556 * 25.4 / 72;
-            const auto width = [em](const std::string& s) { return double(s.size()) * em; };
+            const auto width = [em](const auto& s) { return double(KeyText(s).size()) * em; };
             KeyPageInput in;
             in.Left = left;
             in.Right = left + 400;
@@ -71,7 +71,7 @@ TEST(DetailedKey, HeadingThatSetsTheNameColumnFitsIt)
             in.RangeTitle = "DMC";
             in.Names = {"Red", "Ecru"};
             const KeyPageLayout k = LayOutKeyPage(in, size, width);
-            EXPECT_EQ(FitName(k.NameHeading, k.NameRoom(), width), "DMC Name");
+            EXPECT_EQ(FitHeading(k.NameHeading, k.NameRoom(), width).toStdString(), "DMC Name");
         }
 }
 

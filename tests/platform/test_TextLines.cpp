@@ -74,6 +74,31 @@ TEST(TextLines, ByteOrderMarksAndWindows1252)
     }
 }
 
+// Lines held whole are written back in the file's own encoding with every
+// character, a line added in UTF-8 with them; a 1252 file's lines are its bytes.
+TEST(TextLines, LinesHeldWholeAreWrittenInTheFilesOwnEncoding)
+{
+    struct Case { std::string bytes, added, written; };
+    const Case cases[] = {
+        {"\x80 \xD6l\r\n", "\xA9", "\x80 \xD6l\r\n\xA9\r\n"},
+        {"\xEF\xBB\xBF\xD0\xA8\xD1\x91\r\n", "\xE7\xB5\xB9", "\xEF\xBB\xBF\xD0\xA8\xD1\x91\r\n\xE7\xB5\xB9\r\n"},
+        {std::string("\xFF\xFE\x28\x04\r\0\n\0", 8), "\xE7\xB5\xB9",
+         std::string("\xFF\xFE\x28\x04\r\0\n\0\x79\x7D\r\0\n\0", 14)},
+        {std::string("\xFE\xFF\x04\x28\0\r\0\n", 8), "\xE7\xB5\xB9",
+         std::string("\xFE\xFF\x04\x28\0\r\0\n\x7D\x79\0\r\0\n", 14)},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.csv");
+    for (const Case& c : cases) {
+        writeBytes(path, c.bytes);
+        TextLines text;
+        text.LoadWholeFromFile(path);
+        text.Add(c.added);
+        text.SaveToFile(path);
+        EXPECT_EQ(readBytes(path), c.written) << testing::PrintToString(c.bytes);
+    }
+}
+
 TEST(TextLines, EveryLineEndsWithCrLf)
 {
     QTemporaryDir dir;

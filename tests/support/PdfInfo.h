@@ -4,3 +4,5 @@
 
 // The page count pdfinfo reads from a PDF file, or -1 when it cannot read one.
 int PdfPageCount(const QString& path);
+// The texts pdftotext reads from a PDF file; empty when it cannot read one.
+QString PdfText(const QString& path);

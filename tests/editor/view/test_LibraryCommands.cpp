@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
@@ -245,16 +246,18 @@ RC_GTEST_PROP(LibraryCommands, AnExportedFilesNameOfAnyScriptIsTheImportedSectio
 }
 
 // A library file another editor saved in Unicode (with its byte-order mark)
-// gives its section titles whole, imported or read as the library at start;
-// so does a title this program stored after the mark once a text editor has
-// saved the file again (the mark's character then stands before the title).
-// A file in 1252 reads byte for byte as ever.
-TEST(LibraryCommands, SectionTitlesOfAUnicodeLibraryFileReadWhole)
+// gives its section titles and its blocks' and stitches' names whole,
+// imported or read as the library at start; so does a title or name this
+// program stored after the mark once a text editor has saved the file again
+// (the mark's character then stands before it). A file in 1252 reads byte
+// for byte as ever.
+TEST(LibraryCommands, TitlesAndNamesOfAUnicodeLibraryFileReadWhole)
 {
     enum class Written { Utf8, Utf16, Ansi };
     struct Case {
         Written written;
-        std::string title;   // as the file holds it: UTF-8 for a Unicode file, else its bytes
+        std::string title;   // the section's title and its entry's name as the file holds them:
+                             // UTF-8 for a Unicode file, else its bytes
         const char* listed;
     };
     const Case cases[] = {
@@ -279,8 +282,8 @@ TEST(LibraryCommands, SectionTitlesOfAUnicodeLibraryFileReadWhole)
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << road.name << ": " << c.listed);
             const std::string text = "# written by hand\r\nSectionTitle,0," + c.title + "\r\n" +
-                                     (road.blocks ? "Block,0,0,Star,0,0,0,1,1,1,(0,0,255),"
-                                                  : "Stitch,0,0,Cross,0,0,0,0,1,1,(0,0,1,1,2,255),") +
+                                     (road.blocks ? "Block,0,0," + c.title + ",0,0,0,1,1,1,(0,0,255),"
+                                                  : "Stitch,0,0," + c.title + ",0,0,0,0,1,1,(0,0,1,1,2,255),") +
                                      "\r\n";
             const QString unicode = QString::fromStdString(text);
             QByteArray bytes;
@@ -308,15 +311,20 @@ TEST(LibraryCommands, SectionTitlesOfAUnicodeLibraryFileReadWhole)
                 dialogs.OpenFile(path);
                 f->MenuItem(road.blocks ? "ImportBlockLibrary1" : "ImportStitchLibrary1")->trigger();
             }
-            QStringList titles;
-            dialogs.Modal([&titles](QDialog& d) {
+            QStringList titles, names;
+            dialogs.Modal([&](QDialog& d) {
                 const QComboBox* sections = dynamic_cast<LibraryChoiceForm&>(d).SectionName;
                 for (int i = 0; i < sections->count(); ++i)
                     titles << sections->itemText(i);
+                const QListWidget* entries = road.blocks ? dynamic_cast<TDeleteLibraryBlockForm&>(d).BlockName
+                                                         : dynamic_cast<TDeleteSpecialityStitchForm&>(d).StitchName;
+                for (int i = 0; i < entries->count(); ++i)
+                    names << entries->item(i)->text();
                 return platform::mrCancel;
             });
             f->MenuItem(road.blocks ? "DeleteBlockfromLibrary1" : "DeleteSpecialityStitch1")->trigger();
             EXPECT_EQ(titles.join('|').toStdString(), c.listed);
+            EXPECT_EQ(names.join('|').toStdString(), c.listed);
         }
 }
 

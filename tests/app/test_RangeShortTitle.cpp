@@ -1,0 +1,224 @@
+// A floss range's short title in any script is shown whole wherever it
+// names a thread: the window's key, the merge dialog's lists, the symbol
+// dialog's list, the image editor's colour hints, the key of a binary
+// project saved and reopened, and the printed detailed key. A title
+// an older range file holds in Windows-1252 reads as ever.
+#include "tests/app/WindowScripts.h"
+#include "tests/support/GeneratedNames.h"
+#include "tests/support/PdfInfo.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "app/KeyListView.h"
+#include "app/StitchForm.h"
+#include "conversion/ThreadMerge.h"
+#include "document/DefinePrintout.h"
+#include "editor/view/ImageEditor.h"
+#include "platform/PathText.h"
+#include "platform/Printer.h"
+#include "symbols/OwnerDrawList.h"
+#include "symbols/SetSymbols.h"
+#include "threads/ThreadColourCombo.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QStringConverter>
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+#include <memory>
+#include <rapidcheck/gtest.h>
+
+namespace {
+
+enum class Written { Ansi, Utf8, Utf16LE };
+
+// A range file of two threads whose title line holds `title` as the file
+// holds it: a 1252 file's bytes, or the letters of a Unicode one.
+QByteArray RangeFile(Written written, const QByteArray& title)
+{
+    const QByteArray lines = "# Silk Colours\r\n# DO NOT DELETE THIS LINE Short Title=" + title +
+                             "\r\n1,Red,200,10,10,657096,Comment\r\n2,Blue,10,12,190,12455946,Comment\r\n";
+    if (written == Written::Ansi)
+        return lines;
+    const QString text = QString::fromUtf8(lines);
+    if (written == Written::Utf8)
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    return QByteArray("\xFF\xFE", 2) + QByteArray(utf16.encode(text));
+}
+
+class RangeShortTitleTest : public ::testing::Test {
+protected:
+    // The range file written with `bytes` and registered, a window that
+    // chooses it from its range menu, and a picture of its two threads opened.
+    void OpenWithRange(const QByteArray& bytes)
+    {
+        dialogs.clear();
+        const QString base = app.file("Seide");
+        QFile range(base + ".csv");
+        ASSERT_TRUE(range.open(QIODevice::WriteOnly));
+        range.write(bytes);
+        range.close();
+        app.write("SeideBlend.csv", {});
+        app.write("ChartCreator.ini", {"[ThreadSettings]", "NumberofRanges=4", "RangeTitle3=Seide",
+                                       "RangeFilename3=" + base});
+        form = std::make_unique<TPlanForm>();
+        emit form->ChooseRangeMenu->aboutToShow();
+        QAction* chosen = nullptr;
+        for (QAction* a : form->ChooseRangeMenu->actions())
+            if (a->property("Tag").toInt() == 3)
+                chosen = a;
+        ASSERT_NE(chosen, nullptr);
+        chosen->trigger();
+        form->ChartModified = false;   // nothing of the user's to keep
+
+        platform::Bitmap picture(16, 8);
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                picture.SetPixel(x, y, x < 8 ? 657096 : 12455946);
+        picture.Image().save(app.file("Seide.png"));
+        dialogs.OpenFile(app.file("Seide.png"));   // of the range's threads alone: no conversion asked
+        form->SystemDialogues = true;
+        form->OpenChartImageItem->trigger();
+        ASSERT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+    }
+
+    // The window's key, its lines joined by " | ".
+    QString Key() const { return form->KeyList->toPlainText().replace('\n', " | "); }
+
+    TempAppFolder app{true};
+    ScriptedResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+};
+
+// What the key, the merge dialog, the symbol dialog and the editor's
+// foreground colour show of the range, and the key once the chart is saved
+// as a binary project and reopened.
+struct Shown {
+    QString key, merged, replacement, symbols, editor, reopened;
+};
+
+Shown Expected(const QString& title)
+{
+    const QString key = "0, " + title + " 1, Red, 64 Stitches.  Available as a coloured fabric. | 1, " + title +
+                        " 2, Blue, 64 Stitches. ";
+    return {key,
+            title + "1 Red  64 Stitches", title + "1 Red", title + "1 | " + title + "2", title + "2 Blue",
+            key};
+}
+
+} // namespace
+
+TEST_F(RangeShortTitleTest, TheShortTitleIsShownWholeEverywhere)
+{
+    const struct {
+        const char* name;
+        Written written;
+        QByteArray title;   // as the file holds it
+        const char* shown;
+    } rows[] = {
+        {"stored after the mark", Written::Ansi, "\xEF\xBB\xBF" "שלום", "שלום"},
+        {"utf-8 file", Written::Utf8, "Шёлк", "Шёлк"},
+        {"utf-16 file", Written::Utf16LE, "絹糸 Ω", "絹糸 Ω"},
+        {"older 1252 file", Written::Ansi, "Perl\xE9", "Perlé"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OpenWithRange(RangeFile(row.written, row.title));
+        Shown shown;
+        shown.key = Key();
+
+        dialogs.Modal([&shown](QDialog& dialog) {
+            auto& d = dynamic_cast<TThreadMergeForm&>(dialog);
+            shown.merged = d.MergeColour1->itemText(0);
+            shown.replacement = d.ReplacementColour2->itemText(0);
+            return int(platform::mrCancel);
+        });
+        form->MergeSubstituteColours1->trigger();
+
+        dialogs.Modal([&shown](QDialog& dialog) {
+            auto& d = dynamic_cast<TSetSymbolsForm&>(dialog);
+            QStringList items;
+            for (int i = 0; i < d.ThreadList->count(); ++i)
+                items << d.ThreadList->item(i)->text();
+            shown.symbols = items.join(" | ");
+            return int(platform::mrCancel);
+        });
+        emit form->EditMenu->aboutToShow();
+        form->SetChartSymbolsItem->trigger();
+
+        dialogs.Modal([&shown](QDialog& dialog) {
+            // The thread's colour channels follow its name.
+            shown.editor = dynamic_cast<TImageEditorForm&>(dialog).Foreground->toolTip().section(" R:", 0, 0);
+            return int(platform::mrCancel);
+        });
+        form->ImageEditor1->trigger();
+
+        const QString project = app.file("Seide.bsb");
+        QFile::remove(project);   // the row before's
+        emit form->FileMenu->aboutToShow();
+        dialogs.SaveFile(project);
+        form->SaveProjectFile1->trigger();
+        form = std::make_unique<TPlanForm>();
+        ScriptOpenProject(dialogs, project);
+        form->SystemDialogues = false;
+        form->OpenProjectFileItem->trigger();
+        shown.reopened = Key();
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+
+        const Shown expected = Expected(QString::fromUtf8(row.shown));
+        EXPECT_EQ(shown.key.toStdString(), expected.key.toStdString());
+        EXPECT_EQ(shown.merged.toStdString(), expected.merged.toStdString());
+        EXPECT_EQ(shown.replacement.toStdString(), expected.replacement.toStdString());
+        EXPECT_EQ(shown.symbols.toStdString(), expected.symbols.toStdString());
+        EXPECT_EQ(shown.editor.toStdString(), expected.editor.toStdString());
+        EXPECT_EQ(shown.reopened.toStdString(), expected.reopened.toStdString());
+    }
+}
+
+// Titles of any script, stored in a 1252 range file as the register dialog
+// stores them, are shown whole in the window's key.
+RC_GTEST_FIXTURE_PROP(RangeShortTitleTest, AGeneratedShortTitleIsShownWholeInTheKey, ())
+{
+    const QString title = *GeneratedFileName();
+    OpenWithRange(RangeFile(Written::Ansi, QByteArray::fromStdString(platform::StoredPath(title.toStdString()))));
+    RC_ASSERT(dialogs.messages().empty());
+    RC_ASSERT(Key().toStdString() == Expected(title).key.toStdString());
+}
+
+// Print Chart Document with the detailed key alone: its headings carry the
+// range's title whole.
+TEST_F(RangeShortTitleTest, ThePrintedKeyIsHeadedByTheWholeTitle)
+{
+    if (!platform::Printer().Virtual())
+        GTEST_SKIP() << "a real printer is installed; no test jobs are sent to it";
+    const QString job = app.file("job.pdf");
+    platform::Printer().SetOutputFile(job);
+    const struct {
+        const char* name;
+        Written written;
+        QByteArray title;   // as the file holds it
+        const char* shown;
+    } rows[] = {
+        {"stored after the mark", Written::Ansi, "\xEF\xBB\xBF" "Нить", "Нить"},
+        {"utf-8 file", Written::Utf8, "Шёлк Ωmega", "Шёлк Ωmega"},
+        {"older 1252 file", Written::Ansi, "Perl\xE9", "Perlé"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OpenWithRange(RangeFile(row.written, row.title));
+        dialogs.Modal([](QDialog& dialog) {
+            auto& d = dynamic_cast<TDefinePrintoutForm&>(dialog);
+            for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
+                                   d.DetailedKey, d.StitchesPerPage, d.FabricDetails, d.Mockup})
+                box->setChecked(box == d.DetailedKey);
+            return int(platform::mrOk);
+        });
+        form->PrintWholeChartDocument1->trigger();
+        const QString printed = PdfText(job);
+        const QString title = QString::fromUtf8(row.shown);
+        EXPECT_TRUE(printed.contains(title + "#")) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(title + " Name")) << printed.toStdString();
+    }
+}
