@@ -408,7 +408,10 @@ TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsA
         {"the frame at the corner", {frameAtCorner}},
         {"the window at the corner, then its frame", {corner, frameAtCorner}},
     };
-    const int near = 4 * int(std::ceil(owner.devicePixelRatio()));
+    // (A desktop may frame a window in steps, its title bar last: a dialog
+    // centred by a frame since grown stands a few pixels off the middle, a
+    // dialog at the corner hundreds.)
+    const int near = 32 * int(std::ceil(owner.devicePixelRatio()));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
         QDialog dialog(&owner);
