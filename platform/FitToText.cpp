@@ -61,6 +61,9 @@ constexpr char kWindowPage[] = "fitWindowPage";
 constexpr char kFrameGuessed[] = "fitFrameGuessed";
 // Where a dialog was centred over an owner that the desktop had yet to place.
 constexpr char kCentredBeforeOwnerPlaced[] = "fitCentredBeforeOwnerPlaced";
+// Set on a dialog centred as it shows until the desktop has framed and placed
+// it: the places the desktop reports meanwhile are passing ones, not the user's.
+constexpr char kAwaitingPlace[] = "fitAwaitingPlace";
 // The place and size a window opened maximised takes when the user restores it.
 constexpr char kNormalGeometry[] = "fitNormalGeometry";
 
@@ -865,6 +868,37 @@ bool OnlyFrameOffScreen(const QWidget* window)
            (across.Inside(at.x(), at.width()) != at.x() || down.Inside(at.y(), at.height()) != at.y());
 }
 
+void CentreOverOwner(QWidget* dialog);
+
+// A dialog the program centred as it showed, now framed and shown by the
+// desktop, is over its owner whatever places the desktop reported while it
+// mapped it. A desktop may report the window at the screen's corner while it
+// frames it and never report the place it then gives (it is the one the
+// program asked for): the toolkit would hold the dialog for one at the corner,
+// and a frame kept on the screen from there would put it at the corner indeed.
+// The dialog is centred again: a desktop answers the program's request with
+// where the window stands. False while the desktop has yet to frame or show it.
+bool SettleCentredDialog(QWidget* dialog)
+{
+    if (!dialog->property(kAwaitingPlace).toBool())
+        return true;
+    if (!dialog->isVisible() || !dialog->windowHandle() || !dialog->windowHandle()->isExposed() ||
+        !(FrameKnown(dialog) || (dialog->windowFlags() & Qt::FramelessWindowHint)))
+        return false;
+    dialog->setProperty(kAwaitingPlace, false);
+    if (IsMaximised(dialog))
+        return true;
+    CentreOverOwner(dialog);
+    // The toolkit tells the widget of a place only where it differs from the
+    // one reported before: the window may hold a passing place the desktop
+    // reported while the widget holds the place the program gave, and the
+    // widget's move then asks for nothing. The place is asked for again.
+    QWindow* handle = dialog->windowHandle();
+    if (handle->position() != dialog->geometry().topLeft())
+        handle->setPosition(dialog->geometry().topLeft());
+    return true;
+}
+
 // Looks a moment later at where the desktop put a window, and brings a frame
 // it left past the screen's edge back inside. While it maps a window a
 // desktop may report passing places before the one it gives (the window at
@@ -875,7 +909,7 @@ void KeepFrameOnScreenSoon(QWidget* window, int tries = 8)
     QTimer::singleShot(250, window, [target = QPointer<QWidget>(window), tries] {
         if (!target || !target->isVisible() || IsMaximised(target))
             return;
-        if (!FrameKnown(target)) {
+        if (!FrameKnown(target) || !SettleCentredDialog(target)) {
             if (tries > 1)
                 KeepFrameOnScreenSoon(target, tries - 1);
             return;
@@ -975,6 +1009,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        // The desktop shows a window it has framed and placed: a dialog
+        // centred as it showed is looked at where it stands.
+        if (type == QEvent::Expose) {
+            if (auto* shown = qobject_cast<QWindow*>(watched); shown && shown->isExposed())
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->windowHandle() == shown && w->property(kAwaitingPlace).toBool())
+                        SettleCentredDialog(w);
+            return false;
+        }
         if (type != QEvent::Show && type != QEvent::LayoutRequest && type != QEvent::ShowToParent &&
             type != QEvent::Resize && type != QEvent::Move && type != QEvent::WindowStateChange)
             return false;
@@ -1016,8 +1059,10 @@ protected:
                     w->resize(w->size().expandedTo(w->sizeHint()));
                 }
                 FitWindow(w, IsGivenSize(w));
-                if (centre)
+                if (centre) {
                     CentreOverOwner(w);
+                    w->setProperty(kAwaitingPlace, !Headless());
+                }
                 if (opensMaximised) {
                     w->setProperty(kNormalGeometry, w->geometry());
                     // Without a desktop it takes the screen's available area at once.
@@ -1030,6 +1075,9 @@ protected:
             }
             return false;
         }
+        // The desktop has framed the shown dialog: it no longer maps it.
+        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() && w->property(kAwaitingPlace).toBool())
+            SettleCentredDialog(w);
         // The program's own resizing comes as it asks; the desktop's, when the
         // user drags the window's frame, comes from outside.
         if (type == QEvent::Resize && w->isWindow() && !event->spontaneous())

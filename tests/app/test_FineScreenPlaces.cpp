@@ -22,9 +22,11 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -374,5 +376,73 @@ TEST(FineScreenPlaces, WindowsSizedForWhatTheyShowOpenCentredOverTheMainWindow)
         EXPECT_LE((opened.Frame.topLeft() - expected.topLeft()).manhattanLength(), 6)
             << "opened at " << Describe(opened.Frame).toStdString() << ", over the main window at "
             << Describe(owner.Frame).toStdString() << ", in the room " << Describe(opened.Area).toStdString();
+    }
+}
+
+// A dialog opened over its owner, itself a dialog, while the desktop maps it:
+// whatever places the desktop reports in passing meanwhile (the screen's
+// corner, the window there with its frame past it or inside it), the dialog
+// stands centred over its owner once the desktop has framed and shown it, as
+// the program holds it and on the screen. One the user then drags stays where
+// the user leaves it.
+TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsAsItMapsIt)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs a window manager on an X server";
+    QDialog owner;
+    new QLabel("Create Thread Definition File", &owner);
+    const QRect area = owner.screen()->availableGeometry();
+    owner.resize(area.width() * 2 / 3, area.height() * 2 / 3);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, HangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !InScreenPixels(owner).Frame.isEmpty(); }, HangGuardMs));
+    WaitUntilStill(owner);
+    const ScreenPixels ownerAt = InScreenPixels(owner);
+    const QPoint corner = ownerAt.Area.topLeft();
+    const QPoint frameAtCorner = corner + (ownerAt.Window.topLeft() - ownerAt.Frame.topLeft());
+    const struct {
+        const char* Name;
+        std::vector<QPoint> Passing;
+    } rows[] = {
+        {"the window at the corner, its frame past it", {corner}},
+        {"the frame at the corner", {frameAtCorner}},
+        {"the window at the corner, then its frame", {corner, frameAtCorner}},
+    };
+    // (A desktop may frame a window in steps, its title bar last: a dialog
+    // centred by a frame since grown stands a few pixels off the middle, a
+    // dialog at the corner hundreds.)
+    const int near = 32 * int(std::ceil(owner.devicePixelRatio()));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        QDialog dialog(&owner);
+        new QLabel("Define Thread Settings", &dialog);
+        dialog.resize(320, 200);
+        dialog.show();
+        for (const QPoint at : row.Passing)
+            ReportPassingPlace(dialog, at);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, HangGuardMs));
+        const auto offCentre = [&] {
+            const QPoint held = dialog.windowHandle()->frameGeometry().center() -
+                                owner.windowHandle()->frameGeometry().center();
+            const QRect frame = InScreenPixels(dialog).Frame;
+            const QPoint shown = frame.isEmpty() ? QPoint(INT_MAX / 2, 0) : frame.center() - ownerAt.Frame.center();
+            return std::max(held.manhattanLength(), shown.manhattanLength());
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return offCentre() <= near; }, HangGuardMs))
+            << "the dialog held at " << Describe(dialog.windowHandle()->frameGeometry()).toStdString()
+            << ", shown at " << Describe(InScreenPixels(dialog).Frame).toStdString() << ", its owner at "
+            << Describe(ownerAt.Frame).toStdString();
+        // The user drags it over the owner's corner.
+        const QPoint centred = InScreenPixels(dialog).Window.topLeft();
+        AskToMove(dialog, ownerAt.Window.topLeft() + QPoint(10, 10));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return InScreenPixels(dialog).Window.topLeft() != centred; }, HangGuardMs));
+        WaitUntilStill(dialog);
+        const QPoint left = InScreenPixels(dialog).Window.topLeft();
+        // (The program's answer to where the desktop put it comes a moment later.)
+        QTest::qWait(500);
+        EXPECT_GT(offCentre(), near) << "the dragged dialog went back over its owner";
+        EXPECT_EQ(InScreenPixels(dialog).Window.topLeft(), left)
+            << "the dragged dialog moved to " << Describe(InScreenPixels(dialog).Frame).toStdString();
+        dialog.hide();
     }
 }

@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHash>
@@ -310,14 +311,53 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     };
     window.show();
     settle();
-    // Under a window manager the frame comes a moment after the window shows
-    // (a window it leaves without one is measured as it is).
-    // and it may then size the window as it was asked (maximised): the window is
-    // looked at once its size holds still.
+    // Each wait for the desktop to show, frame, size and place the window ends
+    // as it does; together they only stop a hang, one guard for the window.
+    const QDeadlineTimer guard(HangGuardMs);
+    const auto waitFor = [&](const std::function<bool()>& done) {
+        return done() || QTest::qWaitFor(done, int(std::max<qint64>(guard.remainingTime(), 0)));
+    };
+    const QRect area = window.screen()->availableGeometry();
+    const auto at = [](QPoint p) { return " at " + QString::number(p.x()) + "," + QString::number(p.y()); };
+    // The window's frame inside the screen's available area. It is looked at
+    // in the screen's own pixels where the window manager tells them: at a
+    // desktop scaled by a fraction the toolkit's points round the room and
+    // the frame each their own way.
+    const auto frameFault = [&]() -> QString {
+        const ScreenPixels pixels = InScreenPixels(window);
+        const bool measured = !pixels.Frame.isEmpty() && !pixels.Area.isEmpty();
+        const QRect inner = measured ? pixels.Window : window.geometry();
+        const QRect framed = measured ? pixels.Frame : Framed(window);
+        const QRect room = measured ? pixels.Area : area;
+        // A desktop may put the thin borders of a window as large as the area
+        // (maximised, or sized to it) past the screen's edges: its title bar and
+        // content show whole.
+        const int border = inner.left() - framed.left();
+        const QRect titleAndContent(QPoint(inner.left(), framed.top() + border), inner.bottomRight());
+        const bool fillsArea =
+            framed.width() + 2 * border >= room.width() || framed.height() + 2 * border >= room.height();
+        if (framed.isEmpty() || room.contains(framed) || (fillsArea && room.contains(titleAndContent)))
+            return {};
+        return "the window's frame " + Size(framed.size()) + at(framed.topLeft()) + " (the window " +
+               Size(inner.size()) + at(inner.topLeft()) + ") reaches past the screen's available area " +
+               Size(room.size()) + at(room.topLeft()) + (measured ? " in screen pixels" : "");
+    };
     if (QGuiApplication::platformName() == "xcb") {
-        (void)QTest::qWaitFor([&] { return Framed(window).size() != window.size(); }, 2000);
+        // Under a window manager the frame comes a moment after the window
+        // shows (one that asks for none, or that the manager does not frame,
+        // is measured as it is), and the manager may then size the window as
+        // it was asked (maximised): the window is looked at once its size
+        // holds still.
+        const Qt::WindowType kind = window.windowType();
+        const bool framedByDesktop =
+            (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool) &&
+            !(window.windowFlags() & (Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint));
+        (void)waitFor([&] {
+            return window.windowHandle() && window.windowHandle()->isExposed() &&
+                   (!framedByDesktop || Framed(window).size() != window.size());
+        });
         QSize last = window.size();
-        for (int still = 0, wait = 0; still < 4 && wait < 40; ++wait) {
+        for (int still = 0; still < 4 && !guard.hasExpired();) {
             QTest::qWait(50);
             still = window.size() == last ? still + 1 : 0;
             last = window.size();
@@ -325,12 +365,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         // A desktop may map a window at the screen's corner with its frame
         // past it before placing it; the window brings its frame back a
         // moment later (later still on a busy machine): it is looked at then.
-        (void)QTest::qWaitFor(
-            [&] {
-                const ScreenPixels p = InScreenPixels(window);
-                return window.isMaximized() || p.Frame.isEmpty() || p.Area.isEmpty() || p.Area.contains(p.Frame);
-            },
-            3000);
+        (void)waitFor([&] { return window.isMaximized() || frameFault().isEmpty(); });
     }
     // From here on only the window's texts and panels change: it keeps its size.
     const QSize given = window.size();
@@ -353,29 +388,14 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     if (window.size() != given)
         faults << where + "the window changed its size from " + Size(given) + " to " + Size(window.size()) +
                       " as its texts changed";
-    const QRect area = window.screen()->availableGeometry();
     const QSize screen = area.size();
     const QRect frame = Framed(window);
-    const auto at = [](QPoint p) { return " at " + QString::number(p.x()) + "," + QString::number(p.y()); };
-    // The frame is looked at in the screen's own pixels where the window
-    // manager tells them: at a desktop scaled by a fraction the toolkit's
-    // points round the room and the frame each their own way.
+    if (const QString fault = frameFault(); !fault.isEmpty())
+        faults << where + fault;
     const ScreenPixels pixels = InScreenPixels(window);
     const bool measured = !pixels.Frame.isEmpty() && !pixels.Area.isEmpty();
-    const QRect inner = measured ? pixels.Window : window.geometry();
     const QRect framed = measured ? pixels.Frame : frame;
     const QRect room = measured ? pixels.Area : area;
-    // A desktop may put the thin borders of a window as large as the area
-    // (maximised, or sized to it) past the screen's edges: its title bar and
-    // content show whole.
-    const int border = inner.left() - framed.left();
-    const QRect titleAndContent(QPoint(inner.left(), framed.top() + border), inner.bottomRight());
-    const bool fillsArea =
-        framed.width() + 2 * border >= room.width() || framed.height() + 2 * border >= room.height();
-    if (!framed.isEmpty() && !room.contains(framed) && !(fillsArea && room.contains(titleAndContent)))
-        faults << where + "the window's frame " + Size(framed.size()) + at(framed.topLeft()) + " (the window " +
-                      Size(inner.size()) + at(inner.topLeft()) + ") reaches past the screen's available area " +
-                      Size(room.size()) + at(room.topLeft()) + (measured ? " in screen pixels" : "");
     // A dialog opens centred over the window it belongs to, then kept on the
     // screen, not in the screen's corner where the desktop puts new windows
     // (over the owner's title and menus).
@@ -400,12 +420,14 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         // On a busy machine the place the window manager gave the window
         // reaches the toolkit late: until it does, the window reads as at
         // the corner.
-        if (inTheCorner())
-            (void)QTest::qWaitFor([&] { return !inTheCorner(); }, HangGuardMs);
-        if (inTheCorner())
+        if (!waitFor([&] { return !inTheCorner(); })) {
+            // (Where the X server has the frame, should the toolkit's record differ.)
+            const QRect onScreen = InScreenPixels(window).Frame;
             faults << where + window.metaObject()->className() + at(Framed(window).topLeft()) +
-                          " opened away from the middle of its owner " +
-                          Size(Framed(*owner).size()) + at(Framed(*owner).topLeft());
+                          " opened away from the middle of its owner " + Size(Framed(*owner).size()) +
+                          at(Framed(*owner).topLeft()) +
+                          (onScreen.isEmpty() ? QString() : ", its frame in screen pixels" + at(onScreen.topLeft()));
+        }
     }
     // The window could have opened larger where it is smaller than the screen.
     // A window on a desktop scaled by a fraction asks for a pixel to spare.

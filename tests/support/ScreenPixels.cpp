@@ -94,6 +94,31 @@ void AskToMove(const QWidget& window, QPoint topLeft)
     AskToPlace(window, topLeft, QSize());
 }
 
+void ReportPassingPlace(const QWidget& window, QPoint topLeft)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != "xcb" || !x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const auto own = Own(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, xcb_window_t(window.winId())), nullptr));
+    if (!own)
+        return;
+    // A window manager's own notice of a place (ICCCM's synthetic configure
+    // notify), which counts from the screen's corner.
+    xcb_configure_notify_event_t notice{};
+    notice.response_type = XCB_CONFIGURE_NOTIFY;
+    notice.event = notice.window = xcb_window_t(window.winId());
+    notice.above_sibling = XCB_WINDOW_NONE;
+    notice.x = int16_t(topLeft.x());
+    notice.y = int16_t(topLeft.y());
+    notice.width = own->width;
+    notice.height = own->height;
+    xcb_send_event(connection, 0, notice.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&notice));
+    xcb_flush(connection);
+}
+
 void AskToMaximise(const QWidget& window, bool maximised)
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();

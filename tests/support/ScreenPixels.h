@@ -27,6 +27,11 @@ void AskToMove(const QWidget& window, QPoint topLeft);
 // `size` in the screen's pixels, as the user does dragging its frame.
 void AskToPlace(const QWidget& window, QPoint topLeft, QSize size);
 
+// Tells the program, as a window manager does while it maps a window, that
+// the window's content stands at `topLeft` in the screen's pixels, at its
+// size, without moving it: a place reported in passing.
+void ReportPassingPlace(const QWidget& window, QPoint topLeft);
+
 // Asks the window manager to maximise the window or to take it out of its
 // maximised state, as the buttons of its title bar do.
 void AskToMaximise(const QWidget& window, bool maximised);
