@@ -46,6 +46,8 @@ namespace {
 constexpr double MinimumChartScale = 0.01;
 // The width of the column of layer controls and editing buttons.
 constexpr int kColumnWidth = 170;
+// The width of the palettes as designed.
+constexpr int kPaletteWidth = 185;
 
 void SetHint(QWidget* w, const QString& hint)
 {
@@ -85,6 +87,7 @@ void TTransparencyForm::CreateControls()
     MenuBar = new QMenuBar(this);
     outer->setMenuBar(MenuBar);
     auto* middle = new QHBoxLayout;
+    middle_ = middle;
     outer->addLayout(middle, 1);
 
     // The left panel: layer controls and the editing buttons.
@@ -167,6 +170,11 @@ void TTransparencyForm::CreateControls()
     button(DeleteStitchesButton, "Delete Stitches", "Pick Stitches to Delete");
     button(PixelEditButton, "Pixel Edit", "Change Chart Image Pixels to current colour");
     l->addStretch();
+    // The captions break between words rather than widen the column past
+    // its controls: at a large font or scale the picture keeps the room.
+    for (QLabel* caption : left->findChildren<QLabel*>())
+        if (caption != OpaqueLabel && caption != ClearLabel)
+            caption->setWordWrap(true);
     controlColumn_->setWidget(left);
     left->installEventFilter(this);
     FitControlColumn();
@@ -192,10 +200,9 @@ void TTransparencyForm::CreateControls()
     middle->addLayout(centre, 1);
 
     // The right panel: the palettes, OK and Cancel.
+    // Its width is shared out with the view as the window's size changes (SharePaletteWidth).
     auto* right = new QWidget(this);
-    // At least as designed; wider where a palette's names need it.
-    right->setMinimumWidth(185);
-    right->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    palettePanel_ = right;
     auto* r = new QVBoxLayout(right);
     r->addWidget(new QLabel("Current Palette", right));
     CurrentPallette = new PaletteList(15, right);
@@ -205,6 +212,10 @@ void TTransparencyForm::CreateControls()
     FullPallette = new PaletteList(13, right);
     SetHint(FullPallette, "Double click to select colour and add to Current Palette");
     r->addWidget(FullPallette, 1);
+    // A list narrower than its longest name ends the names it cuts in "…",
+    // and shows each name whole as its row's tip.
+    for (PaletteList* list : {CurrentPallette, FullPallette})
+        list->setMinimumWidth(1);
     OKButton = new QPushButton("OK", right);
     CancelButton = new QPushButton("Cancel", right);
     r->addWidget(OKButton);
@@ -366,11 +377,13 @@ void TTransparencyForm::SetSurfaceCursor(const char* name)
 void TTransparencyForm::FillFullPalette()
 {
     FullPallette->Fill(FullPalette);
+    SharePaletteWidth();
 }
 
 void TTransparencyForm::FillCurrentPalette()
 {
     CurrentPallette->Fill(CurrentPalette);
+    SharePaletteWidth();
 }
 
 void TTransparencyForm::SyncTransparencyControls()
@@ -818,10 +831,37 @@ void TTransparencyForm::FitControlColumn()
     // As wide as its controls, and its scroll bar while the bar shows: while
     // the controls are higher than the column (known before the window
     // shows, unlike the bar's range).
-    const bool scrolls = controlColumn_->widget()->minimumSizeHint().height() > controlColumn_->height();
+    // (Its captions break between words: their height follows the width.)
+    const QWidget* content = controlColumn_->widget();
+    const int across = std::max(kColumnWidth, content->minimumSizeHint().width());
+    const int down = std::max(content->minimumSizeHint().height(),
+                              content->hasHeightForWidth() ? content->heightForWidth(across) : 0);
+    const bool scrolls = down > controlColumn_->height();
     const int bar = scrolls ? controlColumn_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, controlColumn_)
                             : 0;
-    controlColumn_->setFixedWidth(std::max(kColumnWidth, controlColumn_->widget()->minimumSizeHint().width()) + bar);
+    controlColumn_->setFixedWidth(across + bar);
+    SharePaletteWidth();
+}
+
+void TTransparencyForm::SharePaletteWidth()
+{
+    if (!palettePanel_ || !controlColumn_)
+        return;
+    // The palettes are as wide as their longest names need (as designed at
+    // the least), but never wider than the view beside them: on a small
+    // screen, or at a large scale, the picture keeps the larger share of
+    // what the control column leaves.
+    const QMargins margins = palettePanel_->layout()->contentsMargins();
+    const int lists = std::max(CurrentPallette->minimumSizeHint().width(), FullPallette->minimumSizeHint().width());
+    const int captions = palettePanel_->layout()->minimumSize().width();
+    const int needs = std::max({kPaletteWidth, captions, lists + margins.left() + margins.right()});
+    // What the control column leaves, the view's scroll bar counted as the view's.
+    const int spacing = std::max(0, middle_->spacing());
+    const int bar = VerticalScrollBar->sizeHint().width();
+    const int shared = (width() - controlColumn_->width() - 2 * spacing - bar) / 2;
+    const int wide = std::max(captions, std::min(needs, shared));
+    if (palettePanel_->minimumWidth() != wide || palettePanel_->maximumWidth() != wide)
+        palettePanel_->setFixedWidth(wide);
 }
 
 bool TTransparencyForm::eventFilter(QObject* watched, QEvent* event)
@@ -840,6 +880,7 @@ bool TTransparencyForm::eventFilter(QObject* watched, QEvent* event)
 void TTransparencyForm::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    SharePaletteWidth();
     RedrawView();
 }
 

@@ -17,6 +17,7 @@
 
 class PaletteList;
 class QAction;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -179,6 +180,7 @@ private:
     void CreateControls();
     void CreateMenus();
     void FitControlColumn();
+    void SharePaletteWidth();
     void SetModeCaptions();
     void SetSurfaceCursor(const char* name);
     void DrawBand(QPoint from, QPoint to);
@@ -188,4 +190,8 @@ private:
 
     // The column of layer controls and editing buttons, scrolled where the window is lower.
     QScrollArea* controlColumn_ = nullptr;
+    // The palettes with their captions, OK and Cancel.
+    QWidget* palettePanel_ = nullptr;
+    // The control column, the view and the palettes, side by side.
+    QBoxLayout* middle_ = nullptr;
 };

@@ -62,6 +62,12 @@ TAddToLibraryForm::TAddToLibraryForm(QWidget* owner) : QDialog(owner)
     // it grow with the desktop's font.
     FullNameCaption = new platform::StatusText("Full Stitch Name:", this);
     FullNameCaption->setGeometry(8, 304, 481, 16);
+    // The entry's size on a line of its own: a long name cuts the full name
+    // before the size it ends with, and the user still sees what size the
+    // entry will have.
+    SizeCaption = new QLabel(this);
+    SizeCaption->setTextFormat(Qt::PlainText);
+    SizeCaption->setGeometry(8, 322, 481, 16);
     OKButton = new QPushButton("OK", this);
     OKButton->setGeometry(310, 344, 85, 28);
     OKButton->setDefault(true);
@@ -99,6 +105,7 @@ std::string TAddToLibraryForm::EntryName() const
 
 void TAddToLibraryForm::ItemNameChange()
 {
+    SizeCaption->setText(platform::FromAnsi(ItemWord + " Size: " + SizeText));
     FullNameCaption->SetText(platform::FromAnsi("Full " + ItemWord + " Name: ") + EntryNameText(EntryName()));
 }
 

@@ -50,6 +50,7 @@ public:
     QLineEdit* ItemNameEdit = nullptr;
     QCheckBox* IncludeSizeCheckBox = nullptr;
     platform::StatusText* FullNameCaption = nullptr;
+    QLabel* SizeCaption = nullptr;   // the entry's size, whatever the length of its name
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
 

@@ -6,6 +6,7 @@
 #include "app/IncreaseSize.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
+#include "backstitch/PaletteList.h"
 #include "backstitch/StitchSurface.h"
 #include "backstitch/Transparency.h"
 #include "conversion/ThreadConversion.h"
@@ -672,6 +673,74 @@ TEST_F(PreviousChartState, TheWindowOverTheHighResolutionPictureGrowsToItsPictur
         faults << TextsBelowDesktopFont(window);
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// "Back Stitch Creation over High Resolution Image" at each desktop font of
+// the entry: the view over the picture gets the room its controls leave, the
+// palettes no wider than the view (or than their longest names need) beside
+// it, so that on a small screen the picture is the largest thing in the
+// window; every control of the column stays within reach, scrolled or not.
+TEST_F(PreviousChartState, TheHighResolutionPictureIsTheLargestThingInItsWindow)
+{
+    for (const int points : DesktopFontSizes()) {
+        SCOPED_TRACE(std::to_string(points) + " pt");
+        const DesktopFontSize font(points);
+        const QStringList faults =
+            FaultsOfWindowOverHighResolutionPicture([](TTransparencyForm& window, QStringList& faults) {
+                const QWidget* view = window.CompositeView;
+                const QWidget* palettes = window.CurrentPallette->parentWidget();
+                const auto* column = qobject_cast<QScrollArea*>(window.TransparencySlider->parentWidget()->parentWidget()->parentWidget());
+                if (!column) {
+                    faults << "the layer controls stand in no column of their own";
+                    return;
+                }
+                const QSize picture(window.CompositePicture.Width() * window.ViewScale,
+                                    window.CompositePicture.Height() * window.ViewScale);
+                const int names = std::max(window.CurrentPallette->minimumSizeHint().width(),
+                                           window.FullPallette->minimumSizeHint().width());
+                // A view holding its whole picture leaves the rest to the palettes.
+                const bool holds = view->width() >= picture.width() && view->height() >= picture.height();
+                if (!holds && palettes->width() > view->width())
+                    faults << QString("the palettes %1 px wide beside a view %2 px wide over a picture %3x%4")
+                                  .arg(palettes->width())
+                                  .arg(view->width())
+                                  .arg(picture.width())
+                                  .arg(picture.height());
+                if (!holds && column->width() > view->width())
+                    faults << QString("the control column %1 px wide beside a view %2 px wide")
+                                  .arg(column->width())
+                                  .arg(view->width());
+                if (window.CurrentPallette->width() > std::max(names, 185))
+                    faults << QString("the palettes %1 px wide where their names need %2 px")
+                                  .arg(window.CurrentPallette->width())
+                                  .arg(names);
+                // Each control of the column inside it, across, and within
+                // reach of its scroll bar, down.
+                const QWidget* content = column->widget();
+                for (QWidget* w : content->findChildren<QWidget*>()) {
+                    if (!w->isVisibleTo(content))
+                        continue;
+                    const QRect at(w->mapTo(content, QPoint(0, 0)), w->size());
+                    const QRect reach(0, 0, column->viewport()->width(),
+                                      column->viewport()->height() + column->verticalScrollBar()->maximum());
+                    if (!reach.contains(at))
+                        faults << QString("%1 at %2,%3 %4x%5 out of reach of a column %6x%7")
+                                      .arg(DescribeControl(w))
+                                      .arg(at.x())
+                                      .arg(at.y())
+                                      .arg(at.width())
+                                      .arg(at.height())
+                                      .arg(reach.width())
+                                      .arg(reach.height());
+                }
+                for (QWidget* w : {static_cast<QWidget*>(window.OKButton), static_cast<QWidget*>(window.CancelButton),
+                                   static_cast<QWidget*>(window.CurrentPallette), static_cast<QWidget*>(window.FullPallette)})
+                    if (!window.rect().contains(QRect(w->mapTo(&window, QPoint(0, 0)), w->size())))
+                        faults << DescribeControl(w) + " outside the window";
+                faults << TextsBelowDesktopFont(window);
+            });
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
 }
 
 // The scroll bars of "Back Stitch Creation over High Resolution Image" show

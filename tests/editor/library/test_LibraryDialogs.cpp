@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -145,6 +146,66 @@ TEST(AddToLibraryForm, TheFullNameShowsWholeAsItIsTyped)
             }
             EXPECT_LE(shown.fontMetrics().horizontalAdvance(shown.text()), shown.contentsRect().width());
             EXPECT_TRUE(form.rect().contains(shown.geometry()));
+        }
+    });
+}
+
+// A name of any length and script typed into Add Selected Block to Block
+// Library: the entry's size stays in sight, whole, in a caption that no other
+// control covers; the name box keeps every letter and scrolls its text; every
+// control stays inside the dialog and the dialog on the screen.
+TEST(AddToLibraryForm, TheSizeStaysInSightWhateverTheNamesLength)
+{
+    const struct {
+        const char* What;
+        QString Typed;
+    } names[] = {{"80 letters", QString(80, QChar('W'))},
+                 {"80 Hebrew letters", QString(80, QChar(0x05E9))},
+                 {"80 CJK characters", QString(80, QChar(0x6F22))},
+                 {"a short name", QStringLiteral("Rose")}};
+    ForEachDesktopFont({9, 12}, [&names](int points, bool styleSheet) {
+        SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by style sheet" : " pt"));
+        for (const auto& n : names) {
+            SCOPED_TRACE(n.What);
+            TAddToLibraryForm form(nullptr);
+            form.setWindowTitle("Add Selected Block to Block Library");
+            form.IncludeSizeCheckBox->setText("Automatically Include Block Size in Name");
+            form.ItemWord = "Block";
+            form.SizeText = "123x45";
+            form.ItemNameChange();
+            form.SectionNameChange();
+            form.show();
+            QCoreApplication::processEvents();
+            // Typed key by key, as a keyboard of the name's script sends it.
+            for (const QChar c : n.Typed)
+                QTest::sendKeyEvent(QTest::Click, form.ItemNameEdit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            // The window fits itself again a moment after a caption changed.
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(form.ItemNameEdit->text(), n.Typed);
+            const QList<QWidget*> controls = form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            const QLabel* size = nullptr;
+            for (QWidget* w : controls) {
+                auto* label = qobject_cast<QLabel*>(w);
+                if (label && label->isVisible() && label->text().contains("123x45") &&
+                    label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width())
+                    size = label;
+            }
+            ASSERT_NE(size, nullptr) << "no caption shows the size whole; the full name shows \""
+                                     << form.FullNameCaption->text().toStdString() << "\"";
+            for (QWidget* w : controls) {
+                if (!w->isVisible())
+                    continue;
+                EXPECT_TRUE(form.rect().contains(w->geometry()))
+                    << w->metaObject()->className() << " reaches " << w->geometry().right() << ", "
+                    << w->geometry().bottom() << " in a dialog " << form.width() << "x" << form.height();
+                if (w != size) {
+                    EXPECT_FALSE(w->geometry().intersects(size->geometry()))
+                        << w->metaObject()->className() << " covers the size";
+                }
+            }
+            EXPECT_TRUE(form.screen()->availableGeometry().contains(form.frameGeometry()))
+                << form.frameGeometry().width() << "x" << form.frameGeometry().height();
         }
     });
 }
