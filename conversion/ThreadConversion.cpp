@@ -537,8 +537,10 @@ void TThreadConversionForm::PlaceSettings()
     for (QPushButton* b : {SelectFullButton, SelectRectangleButton, SelectLassoButton})
         b->move(b->x(), 20 + belowTitle);
     const QSize fill = BlankOutsideSelection->sizeHint();
-    BlankOutsideSelection->setGeometry(8, 50 + belowTitle, std::max(150, fill.width()), std::max(22, fill.height()));
-    FillColour->move(8, 74 + belowTitle);
+    // Each row below the one above it, however tall the font makes it.
+    const int fillTop = std::max(50 + belowTitle, SelectFullButton->y() + SelectFullButton->height() + 3);
+    BlankOutsideSelection->setGeometry(8, fillTop, std::max(150, fill.width()), std::max(22, fill.height()));
+    FillColour->move(8, std::max(74 + belowTitle, BlankOutsideSelection->y() + BlankOutsideSelection->height() + 2));
     // The fill colour list shows its chosen thread's name whole.
     const int areaWidth = std::max({160, BlankOutsideSelection->x() + BlankOutsideSelection->width() + 8,
                                     SelectLassoButton->x() + SelectLassoButton->width() + 8,
