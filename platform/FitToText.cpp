@@ -56,8 +56,8 @@ constexpr char kGivenSize[] = "fitGivenSize";
 constexpr char kCentred[] = "fitCentred";
 // Set on the scrolling page that holds a hand-placed window's controls.
 constexpr char kWindowPage[] = "fitWindowPage";
-// Set on a window that a frame guessed before the desktop drew one kept
-// smaller than its content.
+// The frame (left, top, right, bottom) a window was last grown to its content
+// with where the screen's room, counted with that frame, kept it smaller.
 constexpr char kFrameGuessed[] = "fitFrameGuessed";
 // Where a dialog was centred over an owner that the desktop had yet to place.
 constexpr char kCentredBeforeOwnerPlaced[] = "fitCentredBeforeOwnerPlaced";
@@ -766,6 +766,16 @@ bool MoveOntoScrollingPage(QWidget* window, QSize content)
     return true;
 }
 
+// Notes the frame the screen's room was counted with where that room kept
+// the window smaller than it would be (RefitToKnownFrame).
+void RecordFrameThatHeldBack(QWidget* window)
+{
+    if (Headless())
+        return;
+    const QMargins frame = FrameMargins(window);
+    window->setProperty(kFrameGuessed, QRect(frame.left(), frame.top(), frame.right(), frame.bottom()));
+}
+
 // Fits the window's controls; with `showAll` the window grows to its content
 // where the screen has room, otherwise it keeps its size.
 void FitWindow(QWidget* window, bool showAll)
@@ -840,10 +850,14 @@ void FitWindow(QWidget* window, bool showAll)
         else
             window->resize(spare);
     }
-    // Until the desktop frames a window its frame is guessed as large as
-    // desktops draw it: a window that guess kept smaller than its content
-    // grows into the room left once the real frame is known.
-    window->setProperty(kFrameGuessed, showAll && heldBack && !Headless() && !FrameKnown(window));
+    // Until the desktop frames a window its frame is guessed, and while it
+    // maps the window it may report passing frames before the one it draws
+    // (the earlier, the busier the machine): a window the room kept smaller
+    // than its content grows into the room the frame the desktop finally
+    // draws leaves, however late that frame comes.
+    window->setProperty(kFrameGuessed, QVariant());
+    if (showAll && heldBack)
+        RecordFrameThatHeldBack(window);
     KeepFrameOnScreen(window);
     window->setProperty(kGivenSize, window->size());
 }
@@ -869,6 +883,28 @@ bool OnlyFrameOffScreen(const QWidget* window)
 }
 
 void CentreOverOwner(QWidget* dialog);
+
+// A window the room held back, fitted with another frame than the one the
+// desktop now reports, grows to its content again inside the room that frame
+// leaves (a moment later, out of the event that told the frame). A size the
+// user gave it since is kept.
+void RefitToKnownFrame(QWidget* window)
+{
+    const QVariant used = window->property(kFrameGuessed);
+    if (!used.isValid() || !FrameKnown(window))
+        return;
+    const QRect sides = used.toRect();
+    if (FrameMargins(window) == QMargins(sides.x(), sides.y(), sides.width(), sides.height()))
+        return;
+    window->setProperty(kFrameGuessed, QVariant());
+    QTimer::singleShot(0, window, [window] {
+        if (!window->isVisible() || !IsGivenSize(window) || IsMaximised(window))
+            return;
+        FitWindow(window, true);
+        if (window->property(kCentred).toBool())
+            CentreOverOwner(window);
+    });
+}
 
 // A dialog the program centred as it showed, now framed and shown by the
 // desktop, is over its owner whatever places the desktop reported while it
@@ -914,6 +950,7 @@ void KeepFrameOnScreenSoon(QWidget* window, int tries = 8)
                 KeepFrameOnScreenSoon(target, tries - 1);
             return;
         }
+        RefitToKnownFrame(target);
         if (OnlyFrameOffScreen(target))
             KeepFrameOnScreen(target);
     });
@@ -1109,19 +1146,10 @@ protected:
         // before it stood there follow it.
         if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() && event->spontaneous() && FrameKnown(w))
             CentreOverPlacedOwner(w, type == QEvent::Move);
-        // The desktop has framed a window fitted with a guessed frame, as it
-        // places it: the window takes the room the guess kept from it.
-        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() &&
-            w->property(kFrameGuessed).toBool() && FrameKnown(w)) {
-            w->setProperty(kFrameGuessed, false);
-            QTimer::singleShot(0, w, [w] {
-                if (!w->isVisible() || !IsGivenSize(w) || IsMaximised(w))
-                    return;
-                FitWindow(w, true);
-                if (w->property(kCentred).toBool())
-                    CentreOverOwner(w);
-            });
-        }
+        // The desktop has framed a window fitted with another frame, as it
+        // places it: the window takes the room the other frame kept from it.
+        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow())
+            RefitToKnownFrame(w);
         // A caption changed in a hand-placed form (the window itself asks for
         // a new layout when a control placed directly on it changes its text),
         // a hidden control appeared, or the form's own code placed or sized a
@@ -1282,8 +1310,10 @@ void KeepFrameOnScreen(QWidget* window)
     // while the frame was not yet known) gives up what its frame needs.
     const QSize room = AvailableFor(window);
     if (window->minimumSize() != window->maximumSize() &&
-        (window->width() > room.width() || window->height() > room.height()))
+        (window->width() > room.width() || window->height() > room.height())) {
         window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
+        RecordFrameThatHeldBack(window);
+    }
     const QRect at = window->geometry();
     const QPoint inside(Across(window).Inside(at.x(), at.width()), Down(window).Inside(at.y(), at.height()));
     if (inside != at.topLeft())
