@@ -1,6 +1,7 @@
 #include "app/ImageDetails.h"
 #include "app/RichTextFile.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include "platform/Clipboard.h"
 #include "platform/Fonts.h"
 #include "platform/Printer.h"
@@ -102,7 +103,7 @@ void TImageDetailsForm::AddLines(const std::vector<std::string>& lines, const QS
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             rest += '\n';
-        rest += platform::FromAnsi(lines[i]);
+        rest += platform::QPath(platform::PathFromStored(lines[i]));
     }
     if (!lines.empty())
         cursor.insertText(rest, plain);

@@ -23,9 +23,14 @@ std::string WithoutExtension(const std::string& fileName)
     return fileName.substr(0, dot);
 }
 
+// A title in the form a data file stores it (StoredPath): a title beyond
+// 1252 makes the whole header line that form, so that it is shown whole.
 std::string TableHeader(const std::string& title)
 {
-    return "Ref #\t" + title + "#\t" + title + " Name & Number of stitches";
+    const std::string mark = "\xEF\xBB\xBF";
+    const bool whole = title.compare(0, mark.size(), mark) == 0;
+    const std::string t = whole ? title.substr(mark.size()) : title;
+    return (whole ? mark : std::string()) + "Ref #\t" + t + "#\t" + t + " Name & Number of stitches";
 }
 
 std::string TableLine(int n, const std::string& number, const std::string& name, int32_t count)

@@ -2,8 +2,9 @@
 // The texts of the image information reports: the thread section (sizes, the
 // key's threads and, in blend mode, the threads the blends use) and the square
 // section (the 10 x 10 square figures with a text histogram). Lines are 8-bit
-// model text; the thread section's title, shown bold above it, names the chart
-// whole.
+// model text, the range's title in them as a data file stores it (a line
+// holding a title beyond 1252 is UTF-8 after its mark); the thread section's
+// title, shown bold above it, names the chart whole.
 #include "app/ComplexityAnalysis.h"
 #include "common/Stitchstructures.h"
 #include <QString>

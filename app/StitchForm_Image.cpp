@@ -392,8 +392,9 @@ void TPlanForm::ImageDetailsClick(QAction* item)
     {
         platform::BusyCursor busy;
         if (tag == 0 || tag == 1) {
-            // The details are 1252 text, as the file they are saved to.
-            const std::string rangeTitle = platform::ToAnsi(Catalogue.RangeTitle);
+            // The details' lines are 1252 text; a range title beyond it is
+            // kept whole, as a data file stores it.
+            const std::string rangeTitle = platform::StoredPath(platform::Utf8Path(Catalogue.RangeTitle));
             const ImageReportInput input{ChartFileName,
                                          ChartPicture().Width(),
                                          ChartPicture().Height(),

@@ -8,6 +8,8 @@
 #include "tests/support/PdfInfo.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "app/ImageDetails.h"
+#include <QTextEdit>
 #include "app/KeyListView.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadMerge.h"
@@ -96,7 +98,7 @@ protected:
 // foreground colour show of the range, and the key once the chart is saved
 // as a binary project and reopened.
 struct Shown {
-    QString key, merged, replacement, symbols, editor, reopened;
+    QString key, merged, replacement, symbols, editor, reopened, details;
 };
 
 Shown Expected(const QString& title)
@@ -105,7 +107,7 @@ Shown Expected(const QString& title)
                         " 2, Blue, 64 Stitches. ";
     return {key,
             title + "1 Red  64 Stitches", title + "1 Red", title + "1 | " + title + "2", title + "2 Blue",
-            key};
+            key, "Ref #\t" + title + "#\t" + title + " Name & Number of stitches"};
 }
 
 } // namespace
@@ -155,6 +157,16 @@ TEST_F(RangeShortTitleTest, TheShortTitleIsShownWholeEverywhere)
         });
         form->ImageEditor1->trigger();
 
+        dialogs.Modal([&shown](QDialog& dialog) {
+            const QString text = dynamic_cast<TImageDetailsForm&>(dialog).DetailsText->toPlainText();
+            for (const QString& line : text.split('\n'))
+                if (line.startsWith("Ref #"))
+                    shown.details = line;
+            return int(platform::mrCancel);
+        });
+        emit form->ImageInfoMenu->aboutToShow();
+        form->ImageDetails1->trigger();
+
         const QString project = app.file("Seide.bsb");
         QFile::remove(project);   // the row before's
         emit form->FileMenu->aboutToShow();
@@ -174,6 +186,7 @@ TEST_F(RangeShortTitleTest, TheShortTitleIsShownWholeEverywhere)
         EXPECT_EQ(shown.symbols.toStdString(), expected.symbols.toStdString());
         EXPECT_EQ(shown.editor.toStdString(), expected.editor.toStdString());
         EXPECT_EQ(shown.reopened.toStdString(), expected.reopened.toStdString());
+        EXPECT_EQ(shown.details.toStdString(), expected.details.toStdString());
     }
 }
 
