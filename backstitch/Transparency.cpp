@@ -22,6 +22,7 @@
 #include "threads/TextHelpers.h"
 #include <QAction>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,6 +38,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -866,6 +868,14 @@ void TTransparencyForm::SharePaletteWidth()
 
 bool TTransparencyForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // First drawn in the desktop's frame: the window kept short of the room
+    // takes the room its own frame leaves, unless the user or the desktop
+    // has sized or maximised it since.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() && FrameKnown()) {
+        windowHandle()->removeEventFilter(this);
+        if (size() == shownAt_ && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            SizeToPicture();
+    }
     if (event->type() == QEvent::Resize && controlColumn_ && watched == controlColumn_->widget())
         FitControlColumn();
     if (event->type() == QEvent::Resize && watched == CompositeView)
@@ -882,6 +892,31 @@ void TTransparencyForm::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     SharePaletteWidth();
     RedrawView();
+}
+
+bool TTransparencyForm::FrameKnown() const
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == "offscreen" || platform == "minimal")
+        return true;
+    return windowHandle() && !windowHandle()->frameMargins().isNull();
+}
+
+void TTransparencyForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A desktop may take a window that first shows as large as its room for
+    // one asked to be maximised, and draw it at the size it showed at
+    // without its borders, short of the screen each way. Until the desktop
+    // has framed it (the room guessed from another window's frame), the
+    // window shows a point short of the room, and takes the room once drawn.
+    if (!FrameKnown()) {
+        const QSize room = platform::RoomForWindow(this);
+        if (width() >= room.width() || height() >= room.height())
+            resize(size().boundedTo(room - QSize(1, 1)));
+        shownAt_ = size();
+        windowHandle()->installEventFilter(this);
+    }
 }
 
 bool TTransparencyForm::event(QEvent* e)

@@ -173,6 +173,7 @@ protected:
     void reject() override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -194,4 +195,8 @@ private:
     QWidget* palettePanel_ = nullptr;
     // The control column, the view and the palettes, side by side.
     QBoxLayout* middle_ = nullptr;
+    // The size the window showed at, until the desktop first draws it.
+    QSize shownAt_;
+    // Whether the desktop has framed the window, or none frames it.
+    bool FrameKnown() const;
 };
