@@ -4,11 +4,14 @@
 #include "pdf/PDFDocumentLayout.h"
 #include "pdf/PDFUnit.h"
 #include "platform/Dialogs.h"
+#include "platform/MemoryAccount.h"
 #include "platform/Printer.h"
 #include "platform/SafeFile.h"
 #include "platform/Shell.h"
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -153,6 +156,7 @@ constexpr int64_t LargeFileBytes = 1'000'000'000;
 struct PageItemBytes {
     int64_t Image = 0;
     int64_t Text = 0;
+    int64_t Line = 0;
 };
 
 PageItemBytes MeasurePageItems(const pagesizedata& paper, const printout& definition, double cell, int64_t images)
@@ -175,6 +179,10 @@ PageItemBytes MeasurePageItems(const pagesizedata& paper, const printout& defini
     pdf.TextOut(std::to_string(images), x, y);
     pdf.EndText();
     bytes.Text = int64_t(pdf.Content.size() - before);
+    before = pdf.Content.size();
+    pdf.MoveTo(x, y);
+    pdf.LineTo(x + cell, y + cell);
+    bytes.Line = int64_t(pdf.Content.size() - before);
     return bytes;
 }
 
@@ -213,6 +221,109 @@ int64_t MostDocumentBytes(const printout& d, const DocumentSource& source, const
             drawing += int64_t(CountThreadRows(source)) * (2 * item.Text + pages * item.Image);
     }
     return images + drawing;
+}
+
+// The stitch information's pages: the key's rows (and in blend mode the
+// threads' rows) down, the chart pages across, at the rows and page columns
+// the table lays out on the PDF's paper. Its counts are not known before the
+// tables are built: each column is taken twice as wide as the least the
+// layout gives it, room for a count of every stitch a page has.
+int64_t MostStitchInfoPages(const DocumentSource& source, const pagesizedata& paper, const pagegrid& grid,
+                            keypagelayout& layout)
+{
+    platform::Canvas& canvas = platform::Printer().MeasuringCanvas();
+    PageTables uncounted;
+    const double pixelsPerMm = PrinterPixelsPerMm(canvas);
+    LayoutKeyTables(uncounted, canvas, int(std::trunc(pixelsPerMm * paper.Width)),
+                    int(std::trunc(pixelsPerMm * paper.Height)), source, true);
+    layout = uncounted.KeyLayout;
+    const int rows = std::max(1, layout.RowsPerPage);
+    const int64_t down = PagesFor(int(source.UsedThreads.size()), rows) +
+                         (source.UseBlends ? PagesFor(CountThreadRows(source), rows) : 0);
+    return down * PagesFor(grid.PagesAcross * grid.PagesDown, std::max(1, layout.ColumnsPerPage / 2));
+}
+
+// What the writer's lists and the symbol image table hold at most while the
+// document is written, counted from its pages and its key before any of it
+// is made: a page's place in the page list and its two objects, each symbol
+// image's place in the image list and its object, the fonts and links, the
+// open page's references and drawing (the largest page's), and the table of
+// each key entry's images. A list grows by doubling: it may hold twice
+// what it lists.
+struct ListForecast {
+    int64_t Pages = 0;
+    int64_t Images = 0;
+    int64_t Bytes = 0;
+};
+
+ListForecast ForecastLists(const printout& d, const DocumentSource& source, const PDFDocumentSettings& settings,
+                           const pagegrid& grid, int selected)
+{
+    const int64_t n = int64_t(source.UsedThreads.size());
+    const int64_t chartPages = selected > 0 ? 1 : int64_t(grid.PagesAcross) * grid.PagesDown;
+    const int64_t sheets = int64_t(d.ColourChart) + int64_t(d.MonochromeChart) +
+                           int64_t(d.BackStitches && !source.BackStitches.empty());
+    // The front sheet, the contents, the fabric details and the mock-up take a few pages each.
+    constexpr int64_t FewPages = 16;
+    ListForecast f;
+    f.Pages = FewPages + sheets * chartPages;
+    const int keyRows = PDFKeyRowsPerPage(settings.PDFPage, d, settings.PrintCountText);
+    if (d.DetailedKey)
+        f.Pages += CountPDFKeyPages(settings.PDFPage, source, settings.PrintCountText);
+    keypagelayout info;
+    if (d.StitchInfo)
+        f.Pages += MostStitchInfoPages(source, settings.PDFPage, grid, info);
+    // The symbols, and the front sheet's picture, the mock-up, the tick,
+    // the cross and the empty cell.
+    f.Images = PDFSymbolImages::MostImages(source, grid, selected) + 8;
+    constexpr int64_t Fonts = 16, Links = 64;
+    const int64_t objects = 5 + 2 * f.Pages + f.Images + Fonts + Links;
+
+    const PageItemBytes item = MeasurePageItems(settings.PDFPage, d, 25.4 / PDFWholeChartCount(settings.PrintCountText),
+                                                4 * n + 16);
+    const int64_t sheetCells = int64_t(grid.StitchesAcross) * grid.StitchesDown;
+    const int64_t gridLines = int64_t(grid.StitchesAcross) + grid.StitchesDown + 2;
+    const int64_t chartPage = sheetCells * item.Image + gridLines * (item.Line + item.Text) +
+                              (grid.ShowSimpleKey ? n * (item.Image + item.Text) : 0) +
+                              int64_t(source.BackStitches.size()) * (2 * item.Line + item.Text);
+    const int64_t keyPage = int64_t(keyRows) * (item.Image + 5 * item.Text);
+    const int64_t infoPage = int64_t(info.RowsPerPage) * (item.Image + (3 + int64_t(info.ColumnsPerPage)) * item.Text);
+    const int64_t drawing = 2 * std::max({chartPage, keyPage, infoPage}) + (int64_t(64) << 10);
+
+    f.Bytes = 2 * (objects * int64_t(sizeof(objectlist)) + f.Pages * int64_t(sizeof(pagelist)) +
+                   f.Images * int64_t(sizeof(imagelist)) + Fonts * int64_t(sizeof(resourcelist)) +
+                   (f.Images + Fonts + Links) * int64_t(sizeof(resource))) +
+              drawing + n * int64_t(sizeof(std::array<int32_t, 4>));
+    return f;
+}
+
+// A document whose lists, beside all the memory account holds now (the
+// chart's pictures and key, the high-resolution, fabric and editor
+// pictures), would pass the budget is not begun, and the user is told why.
+bool ListsFit(const printout& definition, const DocumentSource& source, const PDFDocumentSettings& settings)
+{
+    const pagegrid grid =
+        LayoutPDFPages(definition, settings.PDFPage, source, settings.PrintCountText, settings.MultiplesOfTen);
+    const int selected = settings.SelectedPage <= grid.PagesDown * grid.PagesAcross ? settings.SelectedPage : 0;
+    const ListForecast lists = ForecastLists(definition, source, settings, grid, selected);
+    const int64_t held = platform::MemoryHeld();
+    if (held + lists.Bytes <= platform::PictureMemoryBudget)
+        return true;
+    platform::MessageBox(
+        QString("This PDF file cannot be written beside this chart of %1 x %2 stitches and %3 colours: the lists of "
+                "its %4 pages and %5 symbol images need %6 MB, and the chart's pictures and key already hold %7 MB "
+                "of the %8 MB a chart may take.\n\nChoose fewer sections or a single chart page, or convert the "
+                "chart to fewer colours, to write its PDF.")
+            .arg(source.ChartWidth())
+            .arg(source.ChartHeight())
+            .arg(source.UsedThreads.size())
+            .arg(lists.Pages)
+            .arg(lists.Images)
+            .arg(lists.Bytes >> 20)
+            .arg(held >> 20)
+            .arg(platform::PictureMemoryBudget >> 20),
+        "PDF File", platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
 }
 
 // A chart of millions of stitches, or a key of many thousand colours (a
@@ -260,7 +371,17 @@ private:
 bool PDFDocumentSizeAccepted(const printout& definition, const DocumentSource& source,
                              const PDFDocumentSettings& settings, QSize mockup)
 {
-    return !AnySection(definition) || LargeFileAccepted(definition, source, settings, mockup);
+    return !AnySection(definition) ||
+           (ListsFit(definition, source, settings) && LargeFileAccepted(definition, source, settings, mockup));
+}
+
+int64_t PDFWriterListBytes(const printout& definition, const DocumentSource& source,
+                           const PDFDocumentSettings& settings)
+{
+    const pagegrid grid =
+        LayoutPDFPages(definition, settings.PDFPage, source, settings.PrintCountText, settings.MultiplesOfTen);
+    const int selected = settings.SelectedPage <= grid.PagesDown * grid.PagesAcross ? settings.SelectedPage : 0;
+    return ForecastLists(definition, source, settings, grid, selected).Bytes;
 }
 
 PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition, const DocumentSource& source,
@@ -272,8 +393,8 @@ PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition
         throw std::invalid_argument("The chart view must read the definition being written");
 
     if (AnySection(definition) && !settings.SizeAccepted &&
-        !LargeFileAccepted(definition, source, settings,
-                           QSize(settings.MockupPicture.Width(), settings.MockupPicture.Height())))
+        !PDFDocumentSizeAccepted(definition, source, settings,
+                                 QSize(settings.MockupPicture.Width(), settings.MockupPicture.Height())))
         return result;
 
     TPDFObject pdf;

@@ -108,12 +108,21 @@ struct PDFDocumentEvents {
     std::function<void()> SectionsEnd;
 };
 
-// Whether a document that would take more than a gigabyte is written: its
-// size is counted (nothing of the document is built) and the user asked.
-// `mockup` is the largest the mock-up picture made for it may be. True
-// when the document is smaller, has no section or the user agrees.
+// Whether a document is written. A document whose writer's lists (pages,
+// objects, images, the open page's drawing and the symbol image table) would
+// pass the picture budget beside all that is alive now is refused with the
+// reason; one that would take more than a gigabyte of file is written when
+// the user agrees. Both are counted from its pages and key (nothing of the
+// document is built). `mockup` is the largest the mock-up picture made for
+// it may be. True when the document fits and is smaller, has no section or
+// the user agrees.
 bool PDFDocumentSizeAccepted(const printout& definition, const DocumentSource& source,
                              const PDFDocumentSettings& settings, QSize mockup);
+
+// The most the writer's lists and the symbol image table hold while the
+// document is written, counted from its pages and key.
+int64_t PDFWriterListBytes(const printout& definition, const DocumentSource& source,
+                           const PDFDocumentSettings& settings);
 
 // Writes the document to `fileName` and opens it in the desktop's viewer.
 // First maps the image copyright, chart copyright and chart font of

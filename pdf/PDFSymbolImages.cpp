@@ -19,8 +19,7 @@ int PDFSymbolImages::ImageSide(int dpi, const std::string& printCountText)
     return std::max(1, dpi / PDFWholeChartCount(printCountText));
 }
 
-int64_t PDFSymbolImages::MostBytes(const DocumentSource& source, const pagegrid& grid, int selectedPage, int dpi,
-                                   const std::string& printCountText)
+int64_t PDFSymbolImages::MostImages(const DocumentSource& source, const pagegrid& grid, int selectedPage)
 {
     const printout& d = source.Definition;
     const int64_t n = int64_t(source.UsedThreads.size());
@@ -28,12 +27,16 @@ int64_t PDFSymbolImages::MostBytes(const DocumentSource& source, const pagegrid&
         selectedPage > 0 ? std::min(n, int64_t(grid.StitchesAcross) * grid.StitchesDown) : n;
     const int64_t simpleKey = grid.ShowSimpleKey ? n : 0;
     const bool key = d.DetailedKey || d.StitchInfo;
-    const int64_t images = (d.ColourChart || d.BackStitches ? chart : 0) +
-                           (key && !d.MonochromeKey ? n : d.ColourChart ? simpleKey : 0) +
-                           (d.MonochromeChart ? chart : 0) +
-                           (key && d.MonochromeKey ? n : d.MonochromeChart ? simpleKey : 0);
+    return (d.ColourChart || d.BackStitches ? chart : 0) +
+           (key && !d.MonochromeKey ? n : d.ColourChart ? simpleKey : 0) + (d.MonochromeChart ? chart : 0) +
+           (key && d.MonochromeKey ? n : d.MonochromeChart ? simpleKey : 0);
+}
+
+int64_t PDFSymbolImages::MostBytes(const DocumentSource& source, const pagegrid& grid, int selectedPage, int dpi,
+                                   const std::string& printCountText)
+{
     const int64_t side = ImageSide(dpi, printCountText);
-    return images * side * side * 3;
+    return MostImages(source, grid, selectedPage) * side * side * 3;
 }
 
 bool PDFSymbolImages::Make(TPDFObject& pdf, const DocumentSource& source, int dpi, const std::string& printCountText)

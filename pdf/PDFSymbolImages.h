@@ -30,6 +30,8 @@ public:
     // place no more images than the page has cells.
     static int64_t MostBytes(const DocumentSource& source, const pagegrid& grid, int selectedPage, int dpi,
                              const std::string& printCountText);
+    // How many symbol images that is.
+    static int64_t MostImages(const DocumentSource& source, const pagegrid& grid, int selectedPage);
 
     // Chooses the variants the definition's sections need: the colour
     // variants for the colour chart, the back stitches, the detailed key and

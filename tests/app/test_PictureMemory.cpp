@@ -446,6 +446,9 @@ public:
             std::printf("asked at peak MB: %.0f\n", benchmem::PeakMB());
             return platform::IDNO;
         }
+        // So is the refusal of a document whose lists would not fit.
+        if (caption == "PDF File")
+            std::printf("refused at peak MB: %.0f\n%s\n", benchmem::PeakMB(), qPrintable(text));
         if (DiscardChanges && text.startsWith("Save changes to"))
             return platform::IDNO;
         const unsigned buttons = flags & platform::MB_BUTTONMASK;
@@ -642,7 +645,7 @@ public:
 // chart kept whole, then the whole document's preview from File > Print
 // Chart Document or File > Save PDF File with every section ticked, its
 // first and last pages shown; ProjectSavedPDF: the project opened so, then
-// Save PDF File with every section, the file's size question answered No.
+// Save PDF File with every section.
 enum class Way {
     Shrunk,
     FullSize,
@@ -896,9 +899,11 @@ const Road Roads[] = {
     {"text project of a 3000 x 3000 chart of noise beside 8000 x 8000 and 5000 x 4000 pictures of noise, PDF "
      "preview of every section",
      "noise3000.bs", Way::ProjectPDFPreviewed, "last page shown MB: "},
+    // Its PDF of every section would not fit beside them: it is refused
+    // with the reason from a count, before any page is built.
     {"text project of a 3000 x 3000 chart of noise beside 8000 x 8000 and 5000 x 4000 pictures of noise, every "
      "section saved as PDF",
-     "noise3000.bs", Way::ProjectSavedPDF, "This PDF file would take about"},
+     "noise3000.bs", Way::ProjectSavedPDF, "This PDF file cannot be written beside this chart of 3000 x 3000"},
 };
 
 // The text inputs, generated here: none is kept in the sources.
@@ -1351,7 +1356,10 @@ TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
     // Asked before the pages are built: little more than the chart held.
     if (road.How == Way::SavedPDFEvery || road.How == Way::ProjectSavedPDF) {
         const QRegularExpressionMatch held = QRegularExpression("held MB: (\\d+)").match(output);
-        const QRegularExpressionMatch asked = QRegularExpression("asked at peak MB: (\\d+)").match(output);
+        const QRegularExpressionMatch asked =
+            QRegularExpression(road.How == Way::ProjectSavedPDF ? "refused at peak MB: (\\d+)"
+                                                                : "asked at peak MB: (\\d+)")
+                .match(output);
         ASSERT_TRUE(held.hasMatch() && asked.hasMatch()) << output.toStdString();
         EXPECT_LT(asked.captured(1).toDouble() - held.captured(1).toDouble(), 64) << output.toStdString();
     }

@@ -2,6 +2,7 @@
 // document information, the font mapping, and the failures of a write.
 #include "tests/pdf/PDFTestSupport.h"
 #include "tests/support/ScriptedResponder.h"
+#include "platform/MemoryAccount.h"
 #include "platform/Shell.h"
 #include "tests/pdf/test_PDFDocumentFixture.h"
 #include <QDir>
@@ -319,4 +320,52 @@ TEST_F(PDFDocumentWrite, AChartOfOneStitchToTheInchMakesASmallFile)
     const QString file = path("one to the inch.pdf");
     EXPECT_LT(QFileInfo(file).size(), 2'000'000);
     EXPECT_GT(PageCount(file), 3);
+}
+
+// The writer's lists are forecast from the document's pages and key before
+// anything is written: for charts of a few to a few thousand colours, with
+// and without blends and with one page chosen, the forecast is at least what
+// the memory account holds while the last pages are written (the lists, the
+// symbol image table and the per-page tables), and not many times more.
+TEST_F(PDFDocumentWrite, ListsAreForecastFromPagesAndKey)
+{
+    struct Case {
+        int Width, Height, Colours;
+        bool Blends;
+        int SelectedPage;
+    };
+    for (const Case& c : {Case{40, 30, 5, false, 0}, Case{200, 150, 300, false, 0}, Case{120, 100, 3000, false, 0},
+                          Case{120, 100, 3000, false, 2}, Case{160, 120, 400, true, 0}}) {
+        const std::string where = std::to_string(c.Width) + "x" + std::to_string(c.Height) + ", " +
+                                  std::to_string(c.Colours) + " colours" + (c.Blends ? ", blends" : "") +
+                                  ", page " + std::to_string(c.SelectedPage);
+        PDFChartFixture chart(c.Width, c.Height);
+        if (c.Colours > 5) {
+            chart.UsedThreads.clear();
+            for (int k = 0; k < c.Colours; ++k)
+                chart.UsedThreads.push_back(FixtureThread(std::to_string(3000 + k).c_str(), "Thread",
+                                                          int32_t(k * 2347 % 0xFFFFFF)));
+            for (int y = 0; y < c.Height; ++y)
+                for (int x = 0; x < c.Width; ++x)
+                    chart.Picture.SetPixel(x, y, chart.UsedThreads[size_t((y * c.Width + x) % c.Colours)].Colour);
+            chart.CountStitches();
+        }
+        if (c.Blends)
+            chart.MakeBlendMode();
+        chart.Definition.FrontSheet = chart.Definition.FabricDetails = false;
+        chart.Settings.SelectedPage = c.SelectedPage;
+        chart.Settings.MockupPicture = platform::Bitmap(20, 20);
+        const DocumentSource source = chart.Source();
+        const int64_t forecast = PDFWriterListBytes(chart.Definition, source, chart.Settings);
+
+        const int64_t before = platform::MemoryHeld();
+        int64_t held = 0;
+        PDFDocumentEvents events;
+        events.Progress = [&](const QString&) { held = std::max(held, platform::MemoryHeld() - before); };
+        ASSERT_TRUE(WritePDFDocument(path("lists.pdf"), chart.Definition, source, chart.Settings, events).Written)
+            << where;
+        EXPECT_GT(held, 0) << where;
+        EXPECT_GE(forecast, held) << where;
+        EXPECT_LE(forecast, 4 * held + (int64_t(1) << 20)) << where;
+    }
 }
