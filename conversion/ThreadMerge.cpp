@@ -101,7 +101,13 @@ TThreadMergeForm::TThreadMergeForm(QWidget* parent) : QDialog(parent)
     FormCreate();
 }
 
-TThreadMergeForm::~TThreadMergeForm() = default;
+// The lists' models read the merge's threads, which go before the dialog's
+// own controls: the dialog is put away while they are still there (hiding a
+// list under the pointer reads its current text).
+TThreadMergeForm::~TThreadMergeForm()
+{
+    hide();
+}
 
 void TThreadMergeForm::CreateControls()
 {
