@@ -33,8 +33,13 @@ protected:
     // Open Chart Image on a photograph of this size, converted as offered.
     void Open(int width, int height)
     {
-        const QString name = folder.file(QString("photo%1x%2.png").arg(width).arg(height));
-        Photo(width, height).Image().save(name);
+        Open(Photo(width, height).Image(), QString("photo%1x%2.png").arg(width).arg(height));
+    }
+    // Open Chart Image on this picture, saved under `fileName`, converted as offered.
+    void Open(const QImage& picture, const QString& fileName)
+    {
+        const QString name = folder.file(fileName);
+        picture.save(name);
         if (form->ChartModified || form->ProjectModified)
             dialogs.Answer(platform::IDNO);
         dialogs.OpenFile(name);
@@ -228,17 +233,7 @@ TEST_F(PageIndexNumbers, IsDrawnAgainOnlyWhenWhatItShowsChanges)
     expectAsDrawnAnew("another count");
 
     const qint64 counted = drawnKey();
-    const QString name = folder.file("mirrored.png");
-    Photo(120, 90).Image().mirrored(true, false).save(name);
-    dialogs.Answer(platform::IDNO);
-    dialogs.OpenFile(name);
-    dialogs.Modal([](QDialog& d) {
-        auto& c = dynamic_cast<TThreadConversionForm&>(d);
-        c.OKButton->click();
-        return c.result();
-    });
-    emit form->FileMenu->aboutToShow();
-    form->OpenChartImageItem->trigger();
+    Open(Photo(120, 90).Image().mirrored(true, false), "mirrored.png");
     EXPECT_NE(drawnKey(), counted);
     expectAsDrawnAnew("another chart of the same size");
 }

@@ -110,16 +110,19 @@ Shown Expected(const QString& title)
             key, "Ref #\t" + title + "#\t" + title + " Name & Number of stitches"};
 }
 
+// A range file's short title, as the file holds it and as it is shown.
+struct TitleRow {
+    const char* name;
+    Written written;
+    QByteArray title;
+    const char* shown;
+};
+
 } // namespace
 
 TEST_F(RangeShortTitleTest, TheShortTitleIsShownWholeEverywhere)
 {
-    const struct {
-        const char* name;
-        Written written;
-        QByteArray title;   // as the file holds it
-        const char* shown;
-    } rows[] = {
+    const TitleRow rows[] = {
         {"stored after the mark", Written::Ansi, "\xEF\xBB\xBF" "שלום", "שלום"},
         {"utf-8 file", Written::Utf8, "Шёлк", "Шёлк"},
         {"utf-16 file", Written::Utf16LE, "絹糸 Ω", "絹糸 Ω"},
@@ -208,12 +211,7 @@ TEST_F(RangeShortTitleTest, ThePrintedKeyIsHeadedByTheWholeTitle)
         GTEST_SKIP() << "a real printer is installed; no test jobs are sent to it";
     const QString job = app.file("job.pdf");
     platform::Printer().SetOutputFile(job);
-    const struct {
-        const char* name;
-        Written written;
-        QByteArray title;   // as the file holds it
-        const char* shown;
-    } rows[] = {
+    const TitleRow rows[] = {
         {"stored after the mark", Written::Ansi, "\xEF\xBB\xBF" "Нить", "Нить"},
         {"utf-8 file", Written::Utf8, "Шёлк Ωmega", "Шёлк Ωmega"},
         {"older 1252 file", Written::Ansi, "Perl\xE9", "Perlé"},
