@@ -103,10 +103,12 @@ void DrawMockupPage(platform::Canvas& canvas, int pageWidth, int pageHeight, con
     while (canvas.font.Size > LeastFittedSize(d.ChartFontSize + 2) && canvas.TextWidth(place.Title) > aw)
         --canvas.font.Size;
     canvas.TextOut(L, T, place.Title);
-    if (place.Width > 0 && place.Height > 0)
-        canvas.StretchDraw(QRect(L + (aw - place.Width) / 2, T + th + (ah - place.Height) / 2, place.Width,
-                                 place.Height),
-                           mockup);
+    // A picture finer than the page's pixels one way (a chart of a few rows
+    // and many columns) still shows: a pixel of it at least, each way.
+    if (!mockup.Empty()) {
+        const int w = std::max(1, place.Width), h = std::max(1, place.Height);
+        canvas.StretchDraw(QRect(L + (aw - w) / 2, T + th + (ah - h) / 2, w, h), mockup);
+    }
 
     const int tens = MockupRulerTens(aw - canvas.TextWidth(place.Title) - canvas.TextWidth("  0 100mm Full Size "), k);
     if (tens == 0)

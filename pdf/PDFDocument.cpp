@@ -307,7 +307,10 @@ bool ListsFit(const printout& definition, const DocumentSource& source, const PD
     const int selected = settings.SelectedPage <= grid.PagesDown * grid.PagesAcross ? settings.SelectedPage : 0;
     const ListForecast lists = ForecastLists(definition, source, settings, grid, selected);
     const int64_t held = platform::MemoryHeld();
-    if (held + lists.Bytes <= platform::PictureMemoryBudget)
+    // A few pages' lists are never refused: a chart kept whole may itself
+    // hold the whole budget, and its PDF of a page or two costs next to nothing.
+    constexpr int64_t fewPagesLists = int64_t(64) << 20;
+    if (held + lists.Bytes <= platform::PictureMemoryBudget || lists.Bytes <= fewPagesLists)
         return true;
     platform::MessageBox(
         QString("This PDF file cannot be written beside this chart of %1 x %2 stitches and %3 colours: the lists of "

@@ -549,6 +549,9 @@ TEST(MockupBackStitches, ThreadsFoundOutOfPlaceStayFixed)
         {"six threads along the left edge", {kPapers[4], 96, 40, 30, 14, 0, {0, 5, 0, 10, 0, Blue, 6, 0}}},
         {"one thread along the bottom edge of a narrow picture", {kPapers[0], 50, 69, 2, 8, 0, {1, 2, 0, 2, 0, Blue, 1, 0}}},
         {"four threads along the bottom edge", {kPapers[3], 72, 60, 40, 18, 1, {3, 40, 9, 40, 0, Blue, 4, 0}}},
+        // A picture less than a pixel high on the page.
+        {"one thread down the left edge of a picture two stitches high",
+         {kPapers[2], 50, 304, 2, 28, 0, {0, 0, 0, 1, 0, Blue, 1, 0}}},
     };
     for (const Row& r : rows)
         EXPECT_EQ(ThreadOutOfPlace(r.c), "") << r.what;
