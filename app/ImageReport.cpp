@@ -63,7 +63,8 @@ void Credit(usedcolour& record, int32_t stitches)
 std::vector<usedcolour> BlendThreadTally(const std::vector<DMCColourData>& usedThreads,
                                          const std::vector<BlendXRef>& keyXRef,
                                          const std::vector<DMCColourData>& rangeThreads,
-                                         const std::vector<TweedColourData>& rangeBlends)
+                                         const std::vector<TweedColourData>& rangeBlends,
+                                         bool stitchBackground)
 {
     std::vector<usedcolour> tally(rangeThreads.size());
     for (size_t i = 0; i < tally.size(); ++i)
@@ -71,7 +72,9 @@ std::vector<usedcolour> BlendThreadTally(const std::vector<DMCColourData>& usedT
     auto inList = [&](int64_t index) { return index >= 0 && index < int64_t(tally.size()); };
     // The cross-reference may be shorter than the key; entries past it credit nothing.
     const size_t entries = std::min(usedThreads.size(), keyXRef.size());
-    for (size_t k = 0; k < entries; ++k) {
+    // Without background stitching the first entry is fabric left bare: it
+    // takes no thread, even where the fabric's colour is a thread's.
+    for (size_t k = stitchBackground ? 0 : 1; k < entries; ++k) {
         const BlendXRef& ref = keyXRef[k];
         const int32_t count = usedThreads[k].Count;
         if (ref.Kind == BlendXRef::RangeThread && inList(ref.Index)) {
@@ -116,7 +119,7 @@ std::vector<std::string> ImageThreadSection(const ImageReportInput& in)
         }
         if (in.UseBlends) {
             const std::vector<usedcolour> tally =
-                BlendThreadTally(in.UsedThreads, in.KeyXRef, in.RangeThreads, in.RangeBlends);
+                BlendThreadTally(in.UsedThreads, in.KeyXRef, in.RangeThreads, in.RangeBlends, in.StitchBackground);
             const auto used = std::count_if(tally.begin(), tally.end(), [](const usedcolour& u) { return u.Used; });
             lines.push_back(" ");
             lines.push_back("There are " + Str(used) + " thread colours used in the blends, and they are as below.");

@@ -32,11 +32,12 @@ std::vector<std::string> ImageThreadSection(const ImageReportInput& input);
 // One record per range thread with its stitch total over the key: its own
 // entry's count plus half of each blend entry holding it (rounded down) plus
 // one; ordered by thread number read as an integer (other numbers count as 1),
-// range order kept among equals. The fabric entry credits no thread.
+// range order kept among equals. The fabric entry credits no thread, nor
+// does the first entry (the bare fabric) without `stitchBackground`.
 std::vector<usedcolour> BlendThreadTally(const std::vector<DMCColourData>& usedThreads,
                                          const std::vector<BlendXRef>& keyXRef,
                                          const std::vector<DMCColourData>& rangeThreads,
-                                         const std::vector<TweedColourData>& rangeBlends);
+                                         const std::vector<TweedColourData>& rangeBlends, bool stitchBackground);
 
 // `scan` counts every square, empty ones included.
 std::vector<std::string> ImageSquareSection(const SquareScan& scan);

@@ -683,23 +683,32 @@ TEST(ImageReport, BlendThreadTally)
     for (int i = 0; i < 5; ++i)
         key[i].Count = counts[i];
     std::vector<BlendXRef> xref(5);
-    xref[0] = {BlendXRef::RangeThread, "", "", 0};
+    xref[0] = {BlendXRef::RangeThread, "", "", 0};   // also the fabric's colour
     xref[1] = {BlendXRef::Blend, "", "", 0};
     xref[2] = {BlendXRef::Blend, "", "", 1};
     xref[3] = {BlendXRef::Blend, "", "", 1};
     xref[4] = {BlendXRef::Fabric, "", "", 0};   // credits no thread
-    const std::vector<usedcolour> tally = BlendThreadTally(key, xref, range, blends);
-    ASSERT_EQ(tally.size(), 4u);
-    // By number read as an integer, "B5" counting as 1.
-    EXPECT_EQ(tally[0].RangeIndex, 1);
-    EXPECT_EQ(tally[1].RangeIndex, 2);
-    EXPECT_EQ(tally[2].RangeIndex, 3);
-    EXPECT_EQ(tally[3].RangeIndex, 0);
-    EXPECT_EQ(tally[3].Count, 104);   // 100 alone + 7 div 2 + 1
-    EXPECT_EQ(tally[3].UsedIndex, 0);
-    EXPECT_EQ(tally[0].Count, 12);    // 10 div 2 + 1 + 11 div 2 + 1
-    EXPECT_EQ(tally[0].UsedIndex, -1);
-    EXPECT_TRUE(tally[2].Used);
+    struct Row {
+        bool stitchBackground;
+        int32_t count310;     // 310's own entry, when stitched, and its blend
+        int32_t usedIndex310;
+    };
+    for (const Row& row : {Row{true, 104, 0},      // 100 alone + 7 div 2 + 1
+                           Row{false, 4, -1}}) {   // the bare fabric takes no thread
+        SCOPED_TRACE(row.stitchBackground ? "background stitched" : "background bare");
+        const std::vector<usedcolour> tally = BlendThreadTally(key, xref, range, blends, row.stitchBackground);
+        ASSERT_EQ(tally.size(), 4u);
+        // By number read as an integer, "B5" counting as 1.
+        EXPECT_EQ(tally[0].RangeIndex, 1);
+        EXPECT_EQ(tally[1].RangeIndex, 2);
+        EXPECT_EQ(tally[2].RangeIndex, 3);
+        EXPECT_EQ(tally[3].RangeIndex, 0);
+        EXPECT_EQ(tally[3].Count, row.count310);
+        EXPECT_EQ(tally[3].UsedIndex, row.usedIndex310);
+        EXPECT_EQ(tally[0].Count, 12);   // 10 div 2 + 1 + 11 div 2 + 1
+        EXPECT_EQ(tally[0].UsedIndex, -1);
+        EXPECT_TRUE(tally[2].Used);
+    }
 }
 
 TEST(ImageReport, SquareSectionOfOneColour)
