@@ -27,6 +27,7 @@
 #include "platform/Bitmap.h"
 #include "platform/ColourBudget.h"
 #include "platform/Dialogs.h"
+#include "platform/MemoryAccount.h"
 #include "platform/Shell.h"
 #include "project/BinaryProjectWriter.h"
 #include "project/OpenDialogue.h"
@@ -469,7 +470,8 @@ public:
             return size->result();
         }
         if (auto* editor = dynamic_cast<TImageEditorForm*>(&dialog); editor && FillInEditor) {
-            std::printf("editor opened MB: %.0f\n", benchmem::PeakMB());
+            std::printf("editor opened MB: %.0f, the account holding %lld MB with it open\n", benchmem::PeakMB(),
+                        static_cast<long long>(platform::MemoryHeld() >> 20));
             if (EditorResizeHeight > 0) {
                 ResizeHeight = EditorResizeHeight;
                 editor->MenuItem("ChangeImageSize1")->trigger();
@@ -478,6 +480,8 @@ public:
             editor->ToolButton("FloodFillButton")->click();
             QTest::mouseClick(editor->EditorPicture, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
             editor->MenuItem("Exit1")->trigger();
+            if (editor->result() == platform::mrOk)
+                std::printf("editor accepted\n");
             return editor->result();
         }
         if (auto* mockup = dynamic_cast<TMockupForm*>(&dialog)) {
@@ -863,6 +867,16 @@ const Road Roads[] = {
     {"text project of a 3000 x 3000 chart of noise beside 8000 x 8000 and 5000 x 4000 pictures of noise, image "
      "editor filled and accepted",
      "noise3000.bs", Way::Project, "chart after the editor: 5000 x 4000", false, false, 0, true},
+    // Charts the editor takes with little of the budget to spare: what its
+    // copies, the baked picture and the key built again on the return hold
+    // at once stays within what the account allowed it.
+    {"PNG of 4000 x 4000 holding every colour pasted whole, image editor filled and accepted", "every4000.png",
+     Way::PastedWhole, "editor accepted", false, false, 0, true},
+    {"binary project of a 4000 x 4000 chart of noise kept whole, opened, image editor filled and accepted",
+     "noise4000.bmp", Way::BinaryReopened, "editor accepted", false, false, 0, true},
+    {"text project of a 3000 x 3000 chart of noise beside 9000 x 9000 and 5000 x 4000 pictures of noise, image "
+     "editor filled and accepted",
+     "noise9000.bs", Way::Project, "chart after the editor: 5000 x 4000", false, false, 0, true},
     // The editor's picture made larger in the editor comes on top of all
     // that is alive (the high-resolution picture among it): refused
     // beforehand, where only the chart's pictures were once counted.
@@ -956,6 +970,10 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         project.OriginalPicture.LoadFromFile(folder.file("every.png"));
         project.ChartFileName = folder.file("every.bmp").toStdString();
         ASSERT_TRUE(WriteBinaryProjectFile(folder.file(file), project));
+    } else if (file == "every4000.png") {
+        WritePng(folder.file(file), 4000, PngColours::Every);
+    } else if (file == "noise4000.bmp") {
+        WriteNoiseBmp(folder.file(file), 4000, 4000, 5);
     } else if (file == "noise1000.bmp") {
         WriteNoiseBmp(folder.file(file), 1000, 1000, 4);
     } else if (file == "noise4096.bs") {
@@ -1362,6 +1380,12 @@ TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
                 .match(output);
         ASSERT_TRUE(held.hasMatch() && asked.hasMatch()) << output.toStdString();
         EXPECT_LT(asked.captured(1).toDouble() - held.captured(1).toDouble(), 64) << output.toStdString();
+    }
+    // The image editor, once admitted, keeps the account within the budget while it is open.
+    if (const QRegularExpressionMatch account =
+            QRegularExpression("the account holding (\\d+) MB with it open").match(output);
+        account.hasMatch()) {
+        EXPECT_LE(account.captured(1).toLongLong(), platform::PictureMemoryBudget >> 20) << output.toStdString();
     }
     // The mock-up window opens on the chart, or is refused beforehand with the reason.
     if (road.How == Way::MockedUp || road.How == Way::MockedUpFullSize) {

@@ -424,290 +424,301 @@ std::vector<std::string> ThreadsNotInKey(const RecordingPage& page, const std::v
     return found;
 }
 
+void PrintTo(const Paper& paper, std::ostream* out)
+{
+    *out << paper.Name;
+}
+
 }   // namespace
 
-TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
+// Each paper is a test of its own, so that the papers' pages are drawn side by side.
+class PagesInsideMargins : public ::testing::TestWithParam<Paper> {};
+
+TEST_P(PagesInsideMargins, EveryPageOfEveryKindAndMargin)
 {
+    const Paper& paper = GetParam();
     const ComplexityFigures figures = SpreadComplexityFigures();
     for (const int entries : {1, 245}) {
         LongKey key(entries);
         GiveFabricATwinColour(key);
         // Its centre row, 120, is a tenth line: the sign stands beside its number.
         const SheetChart sheetChart(key, 240);
-        for (const Paper& paper : Papers)
-            for (const int orientation : {0, 1})
-                for (const int margins : {0, 1, 2, 3, 4})
-                    for (const int count : {1, CoarsestCount, ChartCounts[0], ChartCounts[1], FinestCount})
-                        for (const int font : {8, 14, 16}) {
-                            // The largest margins accepted for a document of chart sheets and their
-                            // stitch information alone, whose own texts set its least page: on A4
-                            // portrait at the fine count in the largest font.
-                            const bool sheetsAndInfo = margins == 4;
-                            if (sheetsAndInfo && (paper.Type != Papers[1].Type || orientation != 0 ||
-                                                  count != ChartCounts[1] || font != 16))
-                                continue;
-                            // The uneven margins on the least paper only, in the largest font only there.
-                            // The coarsest chart, whose thick threads' pens reach furthest, a stitch an
-                            // inch on the paper that holds ten, and the finest chart, whose numbers
-                            // crowd on A4, each in the small font with 10 mm margins.
-                            if (!sheetsAndInfo &&
-                                ((margins == 3) != (font == 16) || (margins == 3 && paper.Type != Papers[0].Type)))
-                                continue;
-                            const bool extreme = count == 1 || count == CoarsestCount || count == FinestCount;
-                            if (extreme && (font != 8 || margins != 1 || (count == 1 && paper.Type != Papers[3].Type) ||
-                                            (count == FinestCount && paper.Type != Papers[1].Type)))
-                                continue;
-                            const pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
-                            key.Definition.ChartFontSize = font;
-                            key.Definition.ChartFont = "Courier New";
-                            key.Definition.TitleSize = 20;
-                            key.Definition.Title = "Ultra Very Dark Antique Mauve Violet Grey Sampler of Many Colours";
-                            key.Definition.ImageCopyright = key.Definition.Title;
-                            key.Definition.ChartCopyright = key.Definition.Title;
-                            key.Definition.LabelBackStitches = true;
-                            for (bool* section :
-                                 {&key.Definition.FrontSheet, &key.Definition.ContentsPage, &key.Definition.DetailedKey,
-                                  &key.Definition.FabricDetails, &key.Definition.Mockup})
-                                *section = !sheetsAndInfo;
-                            // The sheets' chart has margins of its own kind: its row numbers are wider.
-                            printout sheetDefinition = key.Definition;
-                            SetMargins(sheetDefinition, margins, size, count, entries, sheetChart.Picture);
-                            const PageGridResult sheetLayout =
-                                PrinterLayout(sheetDefinition, entries, sheetChart.Picture, size, count);
-                            sheetDefinition = WithMargins(sheetDefinition, sheetLayout.Fit.Margins);
-                            SetMargins(key, margins, size, count);
-                            const int width = int(size.Width * Dpi / 25.4), height = int(size.Height * Dpi / 25.4);
-                            const std::string where = Where(paper, orientation, margins, entries, count) +
-                                                      " font " + std::to_string(font);
-                            const PageGridResult layout = PrinterLayout(key, size, count);
-                            // The pages are drawn with the margins they were laid out with.
-                            key.Definition = WithMargins(key.Definition, layout.Fit.Margins);
-                            const printout& definition = key.Definition;
-                            const pagegrid& grid = layout.Grid;
-                            for (const bool blends : {false, true}) {
-                                DocumentSource source = key.Source(blends, Dpi / count);
-                                // The tables name the fabric's thread for its back stitches alone.
-                                source.Background = !blends;
-                                source.SimpleKey = layout.SimpleKeyFits;
-                                source.StitchTypeText = blends ? "half cross (tent stitch)" : "full cross";
-                                source.HolesIndex = blends ? 1 : 0;
-                                DrawnPage measure(width, height, Dpi);
-                                const PageTables tables = BuildPageTables(measure.Canvas, width, height, grid, source);
-                                const int keyPages = CountKeyPages(measure.Canvas, height, source);
-                                const int infoPages = tables.KeyLayout.PageCount;
-                                const int threadPages = blends ? tables.BlendKeyLayout.PageCount : 0;
+        for (const int orientation : {0, 1})
+            for (const int margins : {0, 1, 2, 3, 4})
+                for (const int count : {1, CoarsestCount, ChartCounts[0], ChartCounts[1], FinestCount})
+                    for (const int font : {8, 14, 16}) {
+                        // The largest margins accepted for a document of chart sheets and their
+                        // stitch information alone, whose own texts set its least page: on A4
+                        // portrait at the fine count in the largest font.
+                        const bool sheetsAndInfo = margins == 4;
+                        if (sheetsAndInfo && (paper.Type != Papers[1].Type || orientation != 0 ||
+                                              count != ChartCounts[1] || font != 16))
+                            continue;
+                        // The uneven margins on the least paper only, in the largest font only there.
+                        // The coarsest chart, whose thick threads' pens reach furthest, a stitch an
+                        // inch on the paper that holds ten, and the finest chart, whose numbers
+                        // crowd on A4, each in the small font with 10 mm margins.
+                        if (!sheetsAndInfo &&
+                            ((margins == 3) != (font == 16) || (margins == 3 && paper.Type != Papers[0].Type)))
+                            continue;
+                        const bool extreme = count == 1 || count == CoarsestCount || count == FinestCount;
+                        if (extreme && (font != 8 || margins != 1 || (count == 1 && paper.Type != Papers[3].Type) ||
+                                        (count == FinestCount && paper.Type != Papers[1].Type)))
+                            continue;
+                        const pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
+                        key.Definition.ChartFontSize = font;
+                        key.Definition.ChartFont = "Courier New";
+                        key.Definition.TitleSize = 20;
+                        key.Definition.Title = "Ultra Very Dark Antique Mauve Violet Grey Sampler of Many Colours";
+                        key.Definition.ImageCopyright = key.Definition.Title;
+                        key.Definition.ChartCopyright = key.Definition.Title;
+                        key.Definition.LabelBackStitches = true;
+                        for (bool* section :
+                             {&key.Definition.FrontSheet, &key.Definition.ContentsPage, &key.Definition.DetailedKey,
+                              &key.Definition.FabricDetails, &key.Definition.Mockup})
+                            *section = !sheetsAndInfo;
+                        // The sheets' chart has margins of its own kind: its row numbers are wider.
+                        printout sheetDefinition = key.Definition;
+                        SetMargins(sheetDefinition, margins, size, count, entries, sheetChart.Picture);
+                        const PageGridResult sheetLayout =
+                            PrinterLayout(sheetDefinition, entries, sheetChart.Picture, size, count);
+                        sheetDefinition = WithMargins(sheetDefinition, sheetLayout.Fit.Margins);
+                        SetMargins(key, margins, size, count);
+                        const int width = int(size.Width * Dpi / 25.4), height = int(size.Height * Dpi / 25.4);
+                        const std::string where = Where(paper, orientation, margins, entries, count) +
+                                                  " font " + std::to_string(font);
+                        const PageGridResult layout = PrinterLayout(key, size, count);
+                        // The pages are drawn with the margins they were laid out with.
+                        key.Definition = WithMargins(key.Definition, layout.Fit.Margins);
+                        const printout& definition = key.Definition;
+                        const pagegrid& grid = layout.Grid;
+                        for (const bool blends : {false, true}) {
+                            DocumentSource source = key.Source(blends, Dpi / count);
+                            // The tables name the fabric's thread for its back stitches alone.
+                            source.Background = !blends;
+                            source.SimpleKey = layout.SimpleKeyFits;
+                            source.StitchTypeText = blends ? "half cross (tent stitch)" : "full cross";
+                            source.HolesIndex = blends ? 1 : 0;
+                            DrawnPage measure(width, height, Dpi);
+                            const PageTables tables = BuildPageTables(measure.Canvas, width, height, grid, source);
+                            const int keyPages = CountKeyPages(measure.Canvas, height, source);
+                            const int infoPages = tables.KeyLayout.PageCount;
+                            const int threadPages = blends ? tables.BlendKeyLayout.PageCount : 0;
 
-                                // Each page with the definition whose margins it is drawn with.
-                                std::vector<std::tuple<std::string, const printout*,
-                                                       std::function<void(platform::Canvas&)>, SheetWindow>>
-                                    pages;
-                                // A sheet's window says where its centre lines cross it.
-                                const auto add = [&](const std::string& name, auto draw,
-                                                     const printout* drawnWith = nullptr, SheetWindow window = {}) {
-                                    pages.emplace_back(name, drawnWith ? drawnWith : &definition, draw, window);
-                                };
-                                // The chart sheets in colour (monochrome ones draw the same shapes in
-                                // black and white) and the back-stitch sheets with their labels, the
-                                // simple key where the grid leaves it room.
-                                DocumentSource sheets(sheetChart.Picture, key.UsedThreads, key.SymbolMap,
-                                                      sheetChart.BackStitches, key.KeyXRef, key.RangeThreads,
-                                                      key.RangeBlends, sheetDefinition);
-                                sheets.Background = true;
-                                sheets.CellSize = Dpi / count;
-                                const pagegrid& sheetGrid = sheetLayout.Grid;
-                                sheets.SimpleKey = sheetGrid.ShowSimpleKey;
-                                if (!blends)
-                                    for (const auto& [row, column] : SheetsToDraw(sheetGrid)) {
-                                        const std::string at = std::to_string(row) + "," + std::to_string(column);
-                                        const SheetWindow window{row, column, sheetGrid.StitchesAcross,
-                                                                 sheetGrid.StitchesDown};
-                                        add(
-                                            "chart sheet " + at,
-                                            [&, row, column](platform::Canvas& c) {
-                                                DrawChartSheet(c, width, height, row, column, sheetGrid.StitchesAcross,
-                                                               sheetGrid.StitchesDown, sheets);
-                                            },
-                                            &sheetDefinition, window);
-                                        add(
-                                            "back-stitch sheet " + at,
-                                            [&, row, column](platform::Canvas& c) {
-                                                BackStitchCrossing crossing;
-                                                DrawBackStitchSheet(c, width, height, row, column,
-                                                                    sheetGrid.StitchesAcross, sheetGrid.StitchesDown,
-                                                                    true, sheets, crossing);
-                                            },
-                                            &sheetDefinition, window);
-                                    }
-                                if (!blends && !sheetsAndInfo) {
-                                    add("front sheet", [&](platform::Canvas& c) {
-                                        DrawFrontSheet(c, width, height, definition, key.Picture, platform::Bitmap(),
-                                                       FrontSheetTarget::Printer);
-                                    });
-                                    add("contents", [&](platform::Canvas& c) {
-                                        DrawContentsPage(c, width, height, definition, grid,
-                                                         {grid.PagesAcross * grid.PagesDown, 0, true, keyPages, infoPages},
-                                                         key.Picture);
-                                    });
-                                    add("mock-up", [&](platform::Canvas& c) {
-                                        platform::Bitmap mockup(key.Picture.Width() * 6, 6);
-                                        mockup.Fill(0x80A0C0);
-                                        DrawMockupPage(c, width, height, definition, mockup, 96);
-                                    });
+                            // Each page with the definition whose margins it is drawn with.
+                            std::vector<std::tuple<std::string, const printout*,
+                                                   std::function<void(platform::Canvas&)>, SheetWindow>>
+                                pages;
+                            // A sheet's window says where its centre lines cross it.
+                            const auto add = [&](const std::string& name, auto draw,
+                                                 const printout* drawnWith = nullptr, SheetWindow window = {}) {
+                                pages.emplace_back(name, drawnWith ? drawnWith : &definition, draw, window);
+                            };
+                            // The chart sheets in colour (monochrome ones draw the same shapes in
+                            // black and white) and the back-stitch sheets with their labels, the
+                            // simple key where the grid leaves it room.
+                            DocumentSource sheets(sheetChart.Picture, key.UsedThreads, key.SymbolMap,
+                                                  sheetChart.BackStitches, key.KeyXRef, key.RangeThreads,
+                                                  key.RangeBlends, sheetDefinition);
+                            sheets.Background = true;
+                            sheets.CellSize = Dpi / count;
+                            const pagegrid& sheetGrid = sheetLayout.Grid;
+                            sheets.SimpleKey = sheetGrid.ShowSimpleKey;
+                            if (!blends)
+                                for (const auto& [row, column] : SheetsToDraw(sheetGrid)) {
+                                    const std::string at = std::to_string(row) + "," + std::to_string(column);
+                                    const SheetWindow window{row, column, sheetGrid.StitchesAcross,
+                                                             sheetGrid.StitchesDown};
+                                    add(
+                                        "chart sheet " + at,
+                                        [&, row, column](platform::Canvas& c) {
+                                            DrawChartSheet(c, width, height, row, column, sheetGrid.StitchesAcross,
+                                                           sheetGrid.StitchesDown, sheets);
+                                        },
+                                        &sheetDefinition, window);
+                                    add(
+                                        "back-stitch sheet " + at,
+                                        [&, row, column](platform::Canvas& c) {
+                                            BackStitchCrossing crossing;
+                                            DrawBackStitchSheet(c, width, height, row, column,
+                                                                sheetGrid.StitchesAcross, sheetGrid.StitchesDown,
+                                                                true, sheets, crossing);
+                                        },
+                                        &sheetDefinition, window);
                                 }
-                                if (!sheetsAndInfo)
-                                    add("fabric details", [&](platform::Canvas& c) {
-                                        DrawFabricDetails(c, width, height, source, figures, 0);
+                            if (!blends && !sheetsAndInfo) {
+                                add("front sheet", [&](platform::Canvas& c) {
+                                    DrawFrontSheet(c, width, height, definition, key.Picture, platform::Bitmap(),
+                                                   FrontSheetTarget::Printer);
+                                });
+                                add("contents", [&](platform::Canvas& c) {
+                                    DrawContentsPage(c, width, height, definition, grid,
+                                                     {grid.PagesAcross * grid.PagesDown, 0, true, keyPages, infoPages},
+                                                     key.Picture);
+                                });
+                                add("mock-up", [&](platform::Canvas& c) {
+                                    platform::Bitmap mockup(key.Picture.Width() * 6, 6);
+                                    mockup.Fill(0x80A0C0);
+                                    DrawMockupPage(c, width, height, definition, mockup, 96);
+                                });
+                            }
+                            if (!sheetsAndInfo)
+                                add("fabric details", [&](platform::Canvas& c) {
+                                    DrawFabricDetails(c, width, height, source, figures, 0);
+                                });
+                            // Every page of the tables; the least page the largest margins leave
+                            // holds a few of their rows, and they run to hundreds of pages: of
+                            // those, the first two, the last two and the last of the first row
+                            // (at the table's right edge), and the detailed key's last page of
+                            // lines and first of totals.
+                            const int linePages =
+                                PagesFor(entries, DetailedKeyRowsPerPage(measure.Canvas, height, 10, source));
+                            // The extreme counts, there for their sheets, keep as few.
+                            const auto kept = [&](int page, int pages, int across, int also = -1) {
+                                return (margins != 2 && margins != 4 && !extreme) || page < 2 ||
+                                       page >= pages - 2 || page == across - 1 || page == also || page == also - 1;
+                            };
+                            for (int page = 0; page < (sheetsAndInfo ? 0 : keyPages); ++page)
+                                if (kept(page, keyPages, 1, linePages))
+                                    add("detailed key " + std::to_string(page), [&, page](platform::Canvas& c) {
+                                        DrawDetailedKey(c, width, height, page, 10, source);
                                     });
-                                // Every page of the tables; the least page the largest margins leave
-                                // holds a few of their rows, and they run to hundreds of pages: of
-                                // those, the first two, the last two and the last of the first row
-                                // (at the table's right edge), and the detailed key's last page of
-                                // lines and first of totals.
-                                const int linePages =
-                                    PagesFor(entries, DetailedKeyRowsPerPage(measure.Canvas, height, 10, source));
-                                // The extreme counts, there for their sheets, keep as few.
-                                const auto kept = [&](int page, int pages, int across, int also = -1) {
-                                    return (margins != 2 && margins != 4 && !extreme) || page < 2 ||
-                                           page >= pages - 2 || page == across - 1 || page == also || page == also - 1;
-                                };
-                                for (int page = 0; page < (sheetsAndInfo ? 0 : keyPages); ++page)
-                                    if (kept(page, keyPages, 1, linePages))
-                                        add("detailed key " + std::to_string(page), [&, page](platform::Canvas& c) {
-                                            DrawDetailedKey(c, width, height, page, 10, source);
-                                        });
-                                for (int page = 0; page < infoPages; ++page)
-                                    if (kept(page, infoPages, tables.KeyLayout.PagesAcross))
-                                        add("stitch information " + std::to_string(page),
-                                            [&, page](platform::Canvas& c) {
-                                                DrawStitchInfoPage(c, page, tables.KeyLayout.UnitsPerMm, tables,
-                                                                   source);
-                                            });
-                                for (int page = 0; page < threadPages; ++page)
-                                    if (kept(page, threadPages, tables.BlendKeyLayout.PagesAcross))
-                                        add("threads per page " + std::to_string(page), [&, page](platform::Canvas& c) {
-                                            DrawThreadsPerPage(c, page, tables.BlendKeyLayout.UnitsPerMm, tables,
+                            for (int page = 0; page < infoPages; ++page)
+                                if (kept(page, infoPages, tables.KeyLayout.PagesAcross))
+                                    add("stitch information " + std::to_string(page),
+                                        [&, page](platform::Canvas& c) {
+                                            DrawStitchInfoPage(c, page, tables.KeyLayout.UnitsPerMm, tables,
                                                                source);
                                         });
+                            for (int page = 0; page < threadPages; ++page)
+                                if (kept(page, threadPages, tables.BlendKeyLayout.PagesAcross))
+                                    add("threads per page " + std::to_string(page), [&, page](platform::Canvas& c) {
+                                        DrawThreadsPerPage(c, page, tables.BlendKeyLayout.UnitsPerMm, tables,
+                                                           source);
+                                    });
 
-                                for (const auto& [name, drawnWith, draw, window] : pages) {
-                                    DrawnPage drawn(width, height, Dpi);
-                                    draw(drawn.Canvas);
-                                    const std::string what = where + (blends ? " blends " : " ") + name;
-                                    ASSERT_FALSE(drawn.Page.Drawings.empty()) << what;
-                                    const std::vector<std::string> outside = OutsideMargins(drawn.Page, size, *drawnWith);
-                                    EXPECT_TRUE(outside.empty()) << what << ": " << outside.size()
-                                                                 << " drawings outside, first " << outside.front();
-                                    const std::vector<std::string> small = TextsBelowLeastSize(drawn.Page);
-                                    EXPECT_TRUE(small.empty())
-                                        << what << ": " << small.size() << " texts below the least size, first "
-                                        << small.front();
-                                    const bool table = name.starts_with("stitch information") ||
-                                                       name.starts_with("threads");
-                                    if (table) {
-                                        const std::vector<std::string> over = Overlapping(drawn.Page);
-                                        EXPECT_TRUE(over.empty()) << what << ": " << over.size()
-                                                                  << " drawings over others, first " << over.front();
-                                    }
-                                    // The key's and the tables' headings whole, their texts clear of each other.
-                                    if (table || name.starts_with("detailed key")) {
-                                        EXPECT_TRUE(drawn.Page.Has("DMC Name") ||
-                                                    drawn.Page.Has("DMC Name/Blend Options"))
-                                            << what << ": the names' heading cut";
-                                        const std::vector<std::string> over = TextsOverTexts(
-                                            drawn.Page.Texts, [](const RecordingPage::Text&) { return true; });
-                                        EXPECT_TRUE(over.empty()) << what << ": " << over.size()
-                                                                  << " texts over others, first " << over.front();
-                                        const std::vector<std::string> threads = ThreadsNotInKey(
-                                            drawn.Page, NumbersNotInKey(source));
-                                        EXPECT_TRUE(threads.empty())
-                                            << what << ": " << threads.size()
-                                            << " threads the key does not show, first " << threads.front();
-                                    }
-                                    // The sheets' footer clear of what is drawn under the grid, its two
-                                    // texts side by side a few blanks apart.
-                                    if (name.starts_with("chart sheet") || name.starts_with("back-stitch sheet")) {
-                                        const std::vector<std::string> over = TextsOverTexts(drawn.Page.Texts, FooterText);
-                                        EXPECT_TRUE(over.empty())
-                                            << what << ": " << over.size() << " footer texts over others, first "
-                                            << over.front();
-                                        // The chart sheet's numbers clear of each other: the columns' and
-                                        // the rows' at the grid's corner, the last ones near a tenth line's.
-                                        std::vector<RecordingPage::Text> numberTexts;
-                                        if (name.starts_with("chart sheet"))
-                                            std::copy_if(drawn.Page.Texts.begin(), drawn.Page.Texts.end(),
-                                                         std::back_inserter(numberTexts), NumberText);
-                                        const std::vector<std::string> numbers = TextsOverTexts(
-                                            numberTexts, [](const RecordingPage::Text&) { return true; });
-                                        EXPECT_TRUE(numbers.empty())
-                                            << what << ": " << numbers.size() << " numbers over others, first "
-                                            << numbers.front();
-                                        const std::vector<std::string> signs = SignsOverNumbers(drawn.Page);
-                                        EXPECT_TRUE(signs.empty())
-                                            << what << ": " << signs.size() << " centre signs over numbers, first "
-                                            << signs.front();
-                                        const std::vector<std::string> away = SignsAwayFromTheirLines(
-                                            drawn.Page,
-                                            MeasureChartSheet(drawn.Canvas, *drawnWith, entries, sheets.CellSize,
-                                                              sheets.SimpleKey, width),
-                                            sheets, window);
-                                        EXPECT_TRUE(away.empty()) << what << ": " << away.front();
-                                        const auto place = std::find_if(
-                                            drawn.Page.Texts.begin(), drawn.Page.Texts.end(),
-                                            [](const auto& t) { return t.Value.startsWith("This is Page"); });
-                                        const auto count = std::find_if(
-                                            drawn.Page.Texts.begin(), drawn.Page.Texts.end(),
-                                            [](const auto& t) { return t.Value.contains("Stitches on this Page."); });
-                                        ASSERT_TRUE(place != drawn.Page.Texts.end() && count != drawn.Page.Texts.end())
-                                            << what;
-                                        drawn.Canvas.font.Name = platform::FromAnsi(drawnWith->ChartFont);
-                                        drawn.Canvas.font.Size = drawnWith->ChartFontSize;
-                                        if (place->Y < count->Bottom - 1 && count->Y < place->Bottom - 1) {
-                                            EXPECT_GE(count->X - place->Right, drawn.Canvas.TextWidth("    ") - 1)
-                                                << what << ": \"" << place->Value.toStdString() << "\" runs into \""
-                                                << count->Value.toStdString() << "\"";
-                                        }
+                            for (const auto& [name, drawnWith, draw, window] : pages) {
+                                DrawnPage drawn(width, height, Dpi);
+                                draw(drawn.Canvas);
+                                const std::string what = where + (blends ? " blends " : " ") + name;
+                                ASSERT_FALSE(drawn.Page.Drawings.empty()) << what;
+                                const std::vector<std::string> outside = OutsideMargins(drawn.Page, size, *drawnWith);
+                                EXPECT_TRUE(outside.empty()) << what << ": " << outside.size()
+                                                             << " drawings outside, first " << outside.front();
+                                const std::vector<std::string> small = TextsBelowLeastSize(drawn.Page);
+                                EXPECT_TRUE(small.empty())
+                                    << what << ": " << small.size() << " texts below the least size, first "
+                                    << small.front();
+                                const bool table = name.starts_with("stitch information") ||
+                                                   name.starts_with("threads");
+                                if (table) {
+                                    const std::vector<std::string> over = Overlapping(drawn.Page);
+                                    EXPECT_TRUE(over.empty()) << what << ": " << over.size()
+                                                              << " drawings over others, first " << over.front();
+                                }
+                                // The key's and the tables' headings whole, their texts clear of each other.
+                                if (table || name.starts_with("detailed key")) {
+                                    EXPECT_TRUE(drawn.Page.Has("DMC Name") ||
+                                                drawn.Page.Has("DMC Name/Blend Options"))
+                                        << what << ": the names' heading cut";
+                                    const std::vector<std::string> over = TextsOverTexts(
+                                        drawn.Page.Texts, [](const RecordingPage::Text&) { return true; });
+                                    EXPECT_TRUE(over.empty()) << what << ": " << over.size()
+                                                              << " texts over others, first " << over.front();
+                                    const std::vector<std::string> threads = ThreadsNotInKey(
+                                        drawn.Page, NumbersNotInKey(source));
+                                    EXPECT_TRUE(threads.empty())
+                                        << what << ": " << threads.size()
+                                        << " threads the key does not show, first " << threads.front();
+                                }
+                                // The sheets' footer clear of what is drawn under the grid, its two
+                                // texts side by side a few blanks apart.
+                                if (name.starts_with("chart sheet") || name.starts_with("back-stitch sheet")) {
+                                    const std::vector<std::string> over = TextsOverTexts(drawn.Page.Texts, FooterText);
+                                    EXPECT_TRUE(over.empty())
+                                        << what << ": " << over.size() << " footer texts over others, first "
+                                        << over.front();
+                                    // The chart sheet's numbers clear of each other: the columns' and
+                                    // the rows' at the grid's corner, the last ones near a tenth line's.
+                                    std::vector<RecordingPage::Text> numberTexts;
+                                    if (name.starts_with("chart sheet"))
+                                        std::copy_if(drawn.Page.Texts.begin(), drawn.Page.Texts.end(),
+                                                     std::back_inserter(numberTexts), NumberText);
+                                    const std::vector<std::string> numbers = TextsOverTexts(
+                                        numberTexts, [](const RecordingPage::Text&) { return true; });
+                                    EXPECT_TRUE(numbers.empty())
+                                        << what << ": " << numbers.size() << " numbers over others, first "
+                                        << numbers.front();
+                                    const std::vector<std::string> signs = SignsOverNumbers(drawn.Page);
+                                    EXPECT_TRUE(signs.empty())
+                                        << what << ": " << signs.size() << " centre signs over numbers, first "
+                                        << signs.front();
+                                    const std::vector<std::string> away = SignsAwayFromTheirLines(
+                                        drawn.Page,
+                                        MeasureChartSheet(drawn.Canvas, *drawnWith, entries, sheets.CellSize,
+                                                          sheets.SimpleKey, width),
+                                        sheets, window);
+                                    EXPECT_TRUE(away.empty()) << what << ": " << away.front();
+                                    const auto place = std::find_if(
+                                        drawn.Page.Texts.begin(), drawn.Page.Texts.end(),
+                                        [](const auto& t) { return t.Value.startsWith("This is Page"); });
+                                    const auto count = std::find_if(
+                                        drawn.Page.Texts.begin(), drawn.Page.Texts.end(),
+                                        [](const auto& t) { return t.Value.contains("Stitches on this Page."); });
+                                    ASSERT_TRUE(place != drawn.Page.Texts.end() && count != drawn.Page.Texts.end())
+                                        << what;
+                                    drawn.Canvas.font.Name = platform::FromAnsi(drawnWith->ChartFont);
+                                    drawn.Canvas.font.Size = drawnWith->ChartFontSize;
+                                    if (place->Y < count->Bottom - 1 && count->Y < place->Bottom - 1) {
+                                        EXPECT_GE(count->X - place->Right, drawn.Canvas.TextWidth("    ") - 1)
+                                            << what << ": \"" << place->Value.toStdString() << "\" runs into \""
+                                            << count->Value.toStdString() << "\"";
                                     }
                                 }
-
-                                // The first and the last sheet as the print preview shows them, at the
-                                // screen's scale with the printer's grid and key. The screen measures
-                                // "Hi There" a few percent off the paper's millimetres: these pages are
-                                // held to the margins the sheet measures on its own canvas.
-                                if (blends)
-                                    continue;
-                                constexpr int Screen = 96;
-                                const int shownWidth = width * Screen / Dpi, shownHeight = height * Screen / Dpi;
-                                DocumentSource shown = sheets;
-                                shown.CellSize = sheets.CellSize * Screen / Dpi;
-                                const std::pair<int, int> ends[] = {
-                                    {0, 0}, {sheetGrid.PagesDown - 1, sheetGrid.PagesAcross - 1}};
-                                for (const auto& [row, column] : ends)
-                                    for (const bool backStitches : {false, true}) {
-                                        DrawnPage page(shownWidth, shownHeight, Screen);
-                                        BackStitchCrossing crossing;
-                                        if (backStitches)
-                                            DrawBackStitchSheet(page.Canvas, shownWidth, shownHeight, row, column,
-                                                                sheetGrid.StitchesAcross, sheetGrid.StitchesDown,
-                                                                true, shown, crossing);
-                                        else
-                                            DrawChartSheet(page.Canvas, shownWidth, shownHeight, row, column,
-                                                           sheetGrid.StitchesAcross, sheetGrid.StitchesDown, shown);
-                                        const SheetLayout own = MeasureChartSheet(
-                                            page.Canvas, sheetDefinition, entries, shown.CellSize, shown.SimpleKey,
-                                            shownWidth);
-                                        const QRectF within(QPointF(own.L - 1, own.T - 1),
-                                                            QPointF(shownWidth - own.R + 1, shownHeight - own.B + 1));
-                                        std::vector<std::string> outside;
-                                        for (const RecordingPage::Drawing& d : page.Page.Drawings)
-                                            if (!within.contains(d.Bounds))
-                                                outside.push_back(Described(d));
-                                        EXPECT_TRUE(outside.empty())
-                                            << where << (backStitches ? " preview of back-stitch sheet " : " preview of chart sheet ")
-                                            << row << "," << column << ": " << outside.size()
-                                            << " drawings outside, first " << outside.front() << " (margins "
-                                            << Described({"area", within}) << ")";
-                                    }
                             }
+
+                            // The first and the last sheet as the print preview shows them, at the
+                            // screen's scale with the printer's grid and key. The screen measures
+                            // "Hi There" a few percent off the paper's millimetres: these pages are
+                            // held to the margins the sheet measures on its own canvas.
+                            if (blends)
+                                continue;
+                            constexpr int Screen = 96;
+                            const int shownWidth = width * Screen / Dpi, shownHeight = height * Screen / Dpi;
+                            DocumentSource shown = sheets;
+                            shown.CellSize = sheets.CellSize * Screen / Dpi;
+                            const std::pair<int, int> ends[] = {
+                                {0, 0}, {sheetGrid.PagesDown - 1, sheetGrid.PagesAcross - 1}};
+                            for (const auto& [row, column] : ends)
+                                for (const bool backStitches : {false, true}) {
+                                    DrawnPage page(shownWidth, shownHeight, Screen);
+                                    BackStitchCrossing crossing;
+                                    if (backStitches)
+                                        DrawBackStitchSheet(page.Canvas, shownWidth, shownHeight, row, column,
+                                                            sheetGrid.StitchesAcross, sheetGrid.StitchesDown,
+                                                            true, shown, crossing);
+                                    else
+                                        DrawChartSheet(page.Canvas, shownWidth, shownHeight, row, column,
+                                                       sheetGrid.StitchesAcross, sheetGrid.StitchesDown, shown);
+                                    const SheetLayout own = MeasureChartSheet(
+                                        page.Canvas, sheetDefinition, entries, shown.CellSize, shown.SimpleKey,
+                                        shownWidth);
+                                    const QRectF within(QPointF(own.L - 1, own.T - 1),
+                                                        QPointF(shownWidth - own.R + 1, shownHeight - own.B + 1));
+                                    std::vector<std::string> outside;
+                                    for (const RecordingPage::Drawing& d : page.Page.Drawings)
+                                        if (!within.contains(d.Bounds))
+                                            outside.push_back(Described(d));
+                                    EXPECT_TRUE(outside.empty())
+                                        << where << (backStitches ? " preview of back-stitch sheet " : " preview of chart sheet ")
+                                        << row << "," << column << ": " << outside.size()
+                                        << " drawings outside, first " << outside.front() << " (margins "
+                                        << Described({"area", within}) << ")";
+                                }
                         }
+                    }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPaper, PagesInsideMargins, ::testing::ValuesIn(Papers),
+                         [](const ::testing::TestParamInfo<Paper>& info) { return std::string(info.param.Name); });
