@@ -399,20 +399,26 @@ private:
     QWidget& window_;
 };
 
-// Waits until the desktop has framed and shown the window where the program
-// holds it, and it has held still there a moment.
-void WaitUntilShownWhereHeld(const QWidget& window)
+// Waits until the window stands where `done` says, or has stood still
+// elsewhere a good while, where the program holds it and on the screen alike
+// (nothing would move it any more).
+void WaitUntilThereOrStill(const QWidget& window, const std::function<bool()>& done)
 {
-    const auto held = [&] {
-        const ScreenPixels pixels = InScreenPixels(window);
-        const QPoint asked = window.windowHandle()->position() * window.devicePixelRatio();
-        return !pixels.Frame.isEmpty() && pixels.Window.topLeft() == asked;
-    };
-    (void)QTest::qWaitFor(held, HangGuardMs);
-    for (int still = 0, wait = 0; still < 6 && wait < 100; ++wait) {
-        QTest::qWait(50);
-        still = held() ? still + 1 : 0;
-    }
+    int still = 0;
+    QPoint last;
+    (void)QTest::qWaitFor(
+        [&] {
+            if (done())
+                return true;
+            const ScreenPixels pixels = InScreenPixels(window);
+            const QPoint asked = window.windowHandle()->position() * window.devicePixelRatio();
+            // (At a desktop scaled by a fraction points and pixels round apart.)
+            const bool held = !pixels.Frame.isEmpty() && (pixels.Window.topLeft() - asked).manhattanLength() <= 2;
+            still = held && pixels.Window.topLeft() == last ? still + 1 : 0;
+            last = pixels.Window.topLeft();
+            return still >= 200;
+        },
+        HangGuardMs);
 }
 
 }   // namespace
@@ -477,7 +483,7 @@ TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsA
                    ", shown at " + Describe(InScreenPixels(dialog).Frame).toStdString() + ", its owner at " +
                    Describe(ownerAt.Frame).toStdString();
         };
-        WaitUntilShownWhereHeld(dialog);
+        WaitUntilThereOrStill(dialog, [&] { return offCentre() <= near; });
         EXPECT_LE(offCentre(), near) << where();
         if (row.Shown) {
             // The report comes; the program's answer to it, and the
@@ -486,7 +492,7 @@ TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsA
             ReportPassingPlace(dialog, made);
             ASSERT_TRUE(QTest::qWaitFor([&] { return reported.Places.size() > before; }, HangGuardMs));
             (void)QTest::qWaitFor([&] { return dialog.windowHandle()->position() * ratio != made; }, HangGuardMs);
-            WaitUntilShownWhereHeld(dialog);
+            WaitUntilThereOrStill(dialog, [&] { return offCentre() <= near; });
             EXPECT_LE(offCentre(), near) << where();
         }
         // The user drags it over the owner's corner.
