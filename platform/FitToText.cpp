@@ -64,6 +64,13 @@ constexpr char kCentredBeforeOwnerPlaced[] = "fitCentredBeforeOwnerPlaced";
 // Set on a dialog centred as it shows until the desktop has framed and placed
 // it: the places the desktop reports meanwhile are passing ones, not the user's.
 constexpr char kAwaitingPlace[] = "fitAwaitingPlace";
+// The places a dialog centred as it shows stood at before it stood centred
+// (where it was made, where it showed last, where the program put it on its
+// way), until the user moves it: a place the desktop reports among them is
+// an old one passing, not the user's.
+constexpr char kFormerPlaces[] = "fitFormerPlaces";
+// Where the program last centred a dialog.
+constexpr char kCentredAt[] = "fitCentredAt";
 // The place and size a window opened maximised takes when the user restores it.
 constexpr char kNormalGeometry[] = "fitNormalGeometry";
 
@@ -594,6 +601,20 @@ bool Headless()
     return platform == "offscreen" || platform == "minimal";
 }
 
+// Moves a window the program places (its `pos()` to `to`). A dialog centred
+// as it shows notes the place it leaves among its former ones.
+void MoveWindow(QWidget* window, QPoint to)
+{
+    const QVariant former = window->property(kFormerPlaces);
+    if (former.isValid() && to != window->pos()) {
+        QVariantList places = former.toList();
+        if (!places.contains(window->geometry().topLeft()))
+            places.append(window->geometry().topLeft());
+        window->setProperty(kFormerPlaces, places);
+    }
+    window->move(to);
+}
+
 bool IsMaximised(const QWidget* window)
 {
     return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
@@ -906,6 +927,20 @@ void RefitToKnownFrame(QWidget* window)
     });
 }
 
+// Centres a shown dialog over its owner, asking the desktop for its place
+// even where the toolkit holds it there already.
+void CentreAgain(QWidget* dialog)
+{
+    CentreOverOwner(dialog);
+    // The toolkit tells the widget of a place only where it differs from the
+    // one reported before: the window may hold a passing place the desktop
+    // reported while the widget holds the place the program gave, and the
+    // widget's move then asks for nothing. The place is asked for again.
+    QWindow* handle = dialog->windowHandle();
+    if (handle && handle->position() != dialog->geometry().topLeft())
+        handle->setPosition(dialog->geometry().topLeft());
+}
+
 // A dialog the program centred as it showed, now framed and shown by the
 // desktop, is over its owner whatever places the desktop reported while it
 // mapped it. A desktop may report the window at the screen's corner while it
@@ -924,15 +959,31 @@ bool SettleCentredDialog(QWidget* dialog)
     dialog->setProperty(kAwaitingPlace, false);
     if (IsMaximised(dialog))
         return true;
-    CentreOverOwner(dialog);
-    // The toolkit tells the widget of a place only where it differs from the
-    // one reported before: the window may hold a passing place the desktop
-    // reported while the widget holds the place the program gave, and the
-    // widget's move then asks for nothing. The place is asked for again.
-    QWindow* handle = dialog->windowHandle();
-    if (handle->position() != dialog->geometry().topLeft())
-        handle->setPosition(dialog->geometry().topLeft());
+    CentreAgain(dialog);
     return true;
+}
+
+// A place the desktop reports for a dialog centred as it showed, which the
+// user has not moved since. Where the dialog stood before it stood centred
+// (where it was made, where the program put it on the way to the middle) is
+// an old place passing: the desktop answers each request and frames the
+// window in steps, and on a busy machine a report may reach the program
+// after the desktop has shown the dialog. The dialog is centred again
+// (without it, a frame kept on the screen from the screen's corner would put
+// it at the corner indeed). Any other place, once the desktop has shown the
+// dialog, is the user's: it stays there, and the dialog's former places are
+// forgotten.
+void TakeReportedPlace(QWidget* dialog)
+{
+    const QPoint at = dialog->geometry().topLeft();
+    if (dialog->property(kFormerPlaces).toList().contains(at)) {
+        // (While the desktop maps it, the dialog is centred once it is shown.)
+        if (!dialog->property(kAwaitingPlace).toBool() && !IsMaximised(dialog))
+            CentreAgain(dialog);
+        return;
+    }
+    if (!dialog->property(kAwaitingPlace).toBool() && at != dialog->property(kCentredAt).toPoint())
+        dialog->setProperty(kFormerPlaces, QVariant());
 }
 
 // Looks a moment later at where the desktop put a window, and brings a frame
@@ -996,8 +1047,9 @@ void CentreOverOwner(QWidget* dialog)
     // (The toolkit places a window by its frame's corner once it knows the
     // frame, by its content's before.)
     const QPoint toolkitFrame = dialog->geometry().topLeft() - dialog->pos();
-    dialog->move(frameAt + QPoint(frame.left(), frame.top()) - toolkitFrame);
+    MoveWindow(dialog, frameAt + QPoint(frame.left(), frame.top()) - toolkitFrame);
     KeepFrameOnScreen(dialog);
+    dialog->setProperty(kCentredAt, dialog->geometry().topLeft());
     // A dialog that opens as its owner first shows (the start-up window)
     // finds the owner where the program made it, not yet where the desktop
     // puts it: it is centred again once the owner stands there.
@@ -1095,6 +1147,21 @@ protected:
                     w->setWindowState(w->windowState() & ~maximised);
                     w->resize(w->size().expandedTo(w->sizeHint()));
                 }
+                // A dialog centred as it shows remembers where it stood
+                // before (where it was made, or where it showed last), and is
+                // centred before it is fitted as well: the fitting keeps its
+                // frame on the screen from where it stands, and a dialog
+                // never placed stands at the screen's corner, a place the
+                // desktop would be asked for first.
+                w->setProperty(kFormerPlaces, QVariant());
+                if (centre && !Headless()) {
+                    QVariantList former{w->geometry().topLeft()};
+                    if (w->windowHandle() && w->windowHandle()->position() != w->geometry().topLeft())
+                        former.append(w->windowHandle()->position());
+                    w->setProperty(kFormerPlaces, former);
+                }
+                if (centre)
+                    CentreOverOwner(w);
                 FitWindow(w, IsGivenSize(w));
                 if (centre) {
                     CentreOverOwner(w);
@@ -1115,6 +1182,10 @@ protected:
         // The desktop has framed the shown dialog: it no longer maps it.
         if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() && w->property(kAwaitingPlace).toBool())
             SettleCentredDialog(w);
+        // A place the desktop reports for a dialog centred as it showed: an
+        // old one passing, or the user's.
+        if (type == QEvent::Move && w->isWindow() && event->spontaneous() && w->property(kFormerPlaces).isValid())
+            TakeReportedPlace(w);
         // The program's own resizing comes as it asks; the desktop's, when the
         // user drags the window's frame, comes from outside.
         if (type == QEvent::Resize && w->isWindow() && !event->spontaneous())
@@ -1317,7 +1388,7 @@ void KeepFrameOnScreen(QWidget* window)
     const QRect at = window->geometry();
     const QPoint inside(Across(window).Inside(at.x(), at.width()), Down(window).Inside(at.y(), at.height()));
     if (inside != at.topLeft())
-        window->move(window->pos() + (inside - at.topLeft()));
+        MoveWindow(window, window->pos() + (inside - at.topLeft()));
 }
 
 } // namespace platform

@@ -379,12 +379,57 @@ TEST(FineScreenPlaces, WindowsSizedForWhatTheyShowOpenCentredOverTheMainWindow)
     }
 }
 
+namespace {
+
+// Counts the places the desktop reports for a window.
+class ReportedPlaces : public QObject {
+public:
+    explicit ReportedPlaces(QWidget& window) : window_(window) { window.installEventFilter(this); }
+    std::vector<QPoint> Places;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::Move && event->spontaneous())
+            Places.push_back(window_.geometry().topLeft());
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
+// Waits until the window stands where `done` says, or has stood still
+// elsewhere a good while, where the program holds it and on the screen alike
+// (nothing would move it any more).
+void WaitUntilThereOrStill(const QWidget& window, const std::function<bool()>& done)
+{
+    int still = 0;
+    QPoint last;
+    (void)QTest::qWaitFor(
+        [&] {
+            if (done())
+                return true;
+            const ScreenPixels pixels = InScreenPixels(window);
+            const QPoint asked = window.windowHandle()->position() * window.devicePixelRatio();
+            // (At a desktop scaled by a fraction points and pixels round apart.)
+            const bool held = !pixels.Frame.isEmpty() && (pixels.Window.topLeft() - asked).manhattanLength() <= 2;
+            still = held && pixels.Window.topLeft() == last ? still + 1 : 0;
+            last = pixels.Window.topLeft();
+            return still >= 200;
+        },
+        HangGuardMs);
+}
+
+}   // namespace
+
 // A dialog opened over its owner, itself a dialog, while the desktop maps it:
 // whatever places the desktop reports in passing meanwhile (the screen's
-// corner, the window there with its frame past it or inside it), the dialog
-// stands centred over its owner once the desktop has framed and shown it, as
-// the program holds it and on the screen. One the user then drags stays where
-// the user leaves it.
+// corner, the window there with its frame past it or inside it), and a place
+// where the dialog stood before it showed reported even after the desktop
+// has shown it, the dialog stands centred over its owner, as the program
+// holds it and on the screen. One the user then drags stays where the user
+// leaves it.
 TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsAsItMapsIt)
 {
     if (QGuiApplication::platformName() != "xcb")
@@ -400,23 +445,28 @@ TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsA
     const ScreenPixels ownerAt = InScreenPixels(owner);
     const QPoint corner = ownerAt.Area.topLeft();
     const QPoint frameAtCorner = corner + (ownerAt.Window.topLeft() - ownerAt.Frame.topLeft());
+    const qreal ratio = owner.devicePixelRatio();
     const struct {
         const char* Name;
         std::vector<QPoint> Passing;
+        bool Shown;   // reported once the desktop has shown the dialog centred
     } rows[] = {
-        {"the window at the corner, its frame past it", {corner}},
-        {"the frame at the corner", {frameAtCorner}},
-        {"the window at the corner, then its frame", {corner, frameAtCorner}},
+        {"the window at the corner, its frame past it", {corner}, false},
+        {"the frame at the corner", {frameAtCorner}, false},
+        {"the window at the corner, then its frame", {corner, frameAtCorner}, false},
+        {"where the dialog was made, once shown", {}, true},
     };
     // (A desktop may frame a window in steps, its title bar last: a dialog
     // centred by a frame since grown stands a few pixels off the middle, a
     // dialog at the corner hundreds.)
-    const int near = 32 * int(std::ceil(owner.devicePixelRatio()));
+    const int near = 32 * int(std::ceil(ratio));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
         QDialog dialog(&owner);
         new QLabel("Define Thread Settings", &dialog);
         dialog.resize(320, 200);
+        const QPoint made = dialog.geometry().topLeft() * ratio;
+        ReportedPlaces reported(dialog);
         dialog.show();
         for (const QPoint at : row.Passing)
             ReportPassingPlace(dialog, at);
@@ -428,10 +478,23 @@ TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsA
             const QPoint shown = frame.isEmpty() ? QPoint(INT_MAX / 2, 0) : frame.center() - ownerAt.Frame.center();
             return std::max(held.manhattanLength(), shown.manhattanLength());
         };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return offCentre() <= near; }, HangGuardMs))
-            << "the dialog held at " << Describe(dialog.windowHandle()->frameGeometry()).toStdString()
-            << ", shown at " << Describe(InScreenPixels(dialog).Frame).toStdString() << ", its owner at "
-            << Describe(ownerAt.Frame).toStdString();
+        const auto where = [&] {
+            return "the dialog held at " + Describe(dialog.windowHandle()->frameGeometry()).toStdString() +
+                   ", shown at " + Describe(InScreenPixels(dialog).Frame).toStdString() + ", its owner at " +
+                   Describe(ownerAt.Frame).toStdString();
+        };
+        WaitUntilThereOrStill(dialog, [&] { return offCentre() <= near; });
+        EXPECT_LE(offCentre(), near) << where();
+        if (row.Shown) {
+            // The report comes; the program's answer to it, and the
+            // desktop's to the program, a moment later.
+            const size_t before = reported.Places.size();
+            ReportPassingPlace(dialog, made);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return reported.Places.size() > before; }, HangGuardMs));
+            (void)QTest::qWaitFor([&] { return dialog.windowHandle()->position() * ratio != made; }, HangGuardMs);
+            WaitUntilThereOrStill(dialog, [&] { return offCentre() <= near; });
+            EXPECT_LE(offCentre(), near) << where();
+        }
         // The user drags it over the owner's corner.
         const QPoint centred = InScreenPixels(dialog).Window.topLeft();
         AskToMove(dialog, ownerAt.Window.topLeft() + QPoint(10, 10));
