@@ -71,6 +71,11 @@ constexpr char kAwaitingPlace[] = "fitAwaitingPlace";
 constexpr char kFormerPlaces[] = "fitFormerPlaces";
 // Where the program last centred a dialog.
 constexpr char kCentredAt[] = "fitCentredAt";
+// Set on a dialog centred as it shows once the user clicks or types in it.
+constexpr char kUserWorkedIn[] = "fitUserWorkedIn";
+// How often a dialog centred as it shows went back over its owner from the
+// screen's corner since it showed.
+constexpr char kCornerReturns[] = "fitCornerReturns";
 // The place and size a window opened maximised takes when the user restores it.
 constexpr char kNormalGeometry[] = "fitNormalGeometry";
 
@@ -986,6 +991,45 @@ void TakeReportedPlace(QWidget* dialog)
         dialog->setProperty(kFormerPlaces, QVariant());
 }
 
+// Whether a window stands in the screen's corner: its frame's corner, or its
+// own, at the corner of the available area (to the pixel a desktop scaled by
+// a fraction rounds).
+bool InAreaCorner(const QWidget* window)
+{
+    const QPoint corner = AvailableArea(window).topLeft();
+    const QMargins frame = FrameMargins(window);
+    const QPoint at = window->geometry().topLeft();
+    const qreal ratio = window->devicePixelRatioF();
+    const int slack = ratio == std::floor(ratio) ? 0 : int(std::ceil(ratio));
+    const auto there = [&](QPoint p) {
+        return std::abs(p.x() - corner.x()) <= slack && std::abs(p.y() - corner.y()) <= slack;
+    };
+    return there(at) || there(at - QPoint(frame.left(), frame.top()));
+}
+
+// The desktop reports a dialog centred as it showed in the screen's corner,
+// away from where the program centred it, before the user has clicked or
+// typed in it. A desktop places a new window there while it maps it, and on a
+// busy machine that report can come last, after the dialog stood centred:
+// the dialog goes back over its owner. (A few times at most: a desktop that
+// keeps it in the corner has it there.)
+void ReturnFromCorner(QWidget* dialog)
+{
+    if (dialog->property(kAwaitingPlace).toBool() || dialog->property(kUserWorkedIn).toBool() ||
+        !dialog->property(kCentred).toBool() || IsMaximised(dialog) || !InAreaCorner(dialog))
+        return;
+    const QVariant centredAt = dialog->property(kCentredAt);
+    const int returns = dialog->property(kCornerReturns).toInt();
+    if (!centredAt.isValid() || returns >= 3)
+        return;
+    const QPoint corner = AvailableArea(dialog).topLeft();
+    const QPoint away = centredAt.toPoint() - corner;
+    if (std::abs(away.x()) <= 20 && std::abs(away.y()) <= 20)
+        return;
+    dialog->setProperty(kCornerReturns, returns + 1);
+    CentreAgain(dialog);
+}
+
 // Looks a moment later at where the desktop put a window, and brings a frame
 // it left past the screen's edge back inside. While it maps a window a
 // desktop may report passing places before the one it gives (the window at
@@ -1098,6 +1142,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        // The user works in a dialog: where it stands from now on is the user's.
+        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+                if (QWidget* window = widget->window(); window->property(kCentred).toBool())
+                    window->setProperty(kUserWorkedIn, true);
+            return false;
+        }
         // The desktop shows a window it has framed and placed: a dialog
         // centred as it showed is looked at where it stands.
         if (type == QEvent::Expose) {
@@ -1154,6 +1205,8 @@ protected:
                 // never placed stands at the screen's corner, a place the
                 // desktop would be asked for first.
                 w->setProperty(kFormerPlaces, QVariant());
+                w->setProperty(kUserWorkedIn, QVariant());
+                w->setProperty(kCornerReturns, QVariant());
                 if (centre && !Headless()) {
                     QVariantList former{w->geometry().topLeft()};
                     if (w->windowHandle() && w->windowHandle()->position() != w->geometry().topLeft())
@@ -1186,6 +1239,8 @@ protected:
         // old one passing, or the user's.
         if (type == QEvent::Move && w->isWindow() && event->spontaneous() && w->property(kFormerPlaces).isValid())
             TakeReportedPlace(w);
+        if (type == QEvent::Move && w->isWindow() && event->spontaneous())
+            ReturnFromCorner(w);
         // The program's own resizing comes as it asks; the desktop's, when the
         // user drags the window's frame, comes from outside.
         if (type == QEvent::Resize && w->isWindow() && !event->spontaneous())

@@ -446,15 +446,20 @@ TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsA
     const QPoint corner = ownerAt.Area.topLeft();
     const QPoint frameAtCorner = corner + (ownerAt.Window.topLeft() - ownerAt.Frame.topLeft());
     const qreal ratio = owner.devicePixelRatio();
+    // (Stands for where each dialog was made.)
+    const QPoint made(-1, -1);
     const struct {
         const char* Name;
         std::vector<QPoint> Passing;
-        bool Shown;   // reported once the desktop has shown the dialog centred
+        std::vector<QPoint> Shown;   // reported once the desktop has shown the dialog centred
     } rows[] = {
-        {"the window at the corner, its frame past it", {corner}, false},
-        {"the frame at the corner", {frameAtCorner}, false},
-        {"the window at the corner, then its frame", {corner, frameAtCorner}, false},
-        {"where the dialog was made, once shown", {}, true},
+        {"the window at the corner, its frame past it", {corner}, {}},
+        {"the frame at the corner", {frameAtCorner}, {}},
+        {"the window at the corner, then its frame", {corner, frameAtCorner}, {}},
+        {"where the dialog was made, once shown", {}, {made}},
+        {"the frame at the corner, once shown", {}, {frameAtCorner}},
+        {"a place of the desktop's own, then the window at the corner, once shown",
+         {}, {corner + QPoint(ownerAt.Area.width() / 3, ownerAt.Area.height() / 3), corner}},
     };
     // (A desktop may frame a window in steps, its title bar last: a dialog
     // centred by a frame since grown stands a few pixels off the middle, a
@@ -465,7 +470,7 @@ TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsA
         QDialog dialog(&owner);
         new QLabel("Define Thread Settings", &dialog);
         dialog.resize(320, 200);
-        const QPoint made = dialog.geometry().topLeft() * ratio;
+        const QPoint madeAt = dialog.geometry().topLeft() * ratio;
         ReportedPlaces reported(dialog);
         dialog.show();
         for (const QPoint at : row.Passing)
@@ -485,14 +490,17 @@ TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsA
         };
         WaitUntilThereOrStill(dialog, [&] { return offCentre() <= near; });
         EXPECT_LE(offCentre(), near) << where();
-        if (row.Shown) {
+        for (QPoint late : row.Shown) {
+            late = late == made ? madeAt : late;
             // The report comes; the program's answer to it, and the
             // desktop's to the program, a moment later.
             const size_t before = reported.Places.size();
-            ReportPassingPlace(dialog, made);
+            ReportPassingPlace(dialog, late);
             ASSERT_TRUE(QTest::qWaitFor([&] { return reported.Places.size() > before; }, HangGuardMs));
-            (void)QTest::qWaitFor([&] { return dialog.windowHandle()->position() * ratio != made; }, HangGuardMs);
+            (void)QTest::qWaitFor([&] { return dialog.windowHandle()->position() * ratio != late; }, HangGuardMs);
             WaitUntilThereOrStill(dialog, [&] { return offCentre() <= near; });
+        }
+        if (!row.Shown.empty()) {
             EXPECT_LE(offCentre(), near) << where();
         }
         // The user drags it over the owner's corner.
