@@ -307,6 +307,8 @@ TEST_F(RangeShortTitleTest, ALongTitleIsWholeInAReopenedProject)
         // The field ends inside a letter's bytes, then between a letter and its mark.
         "日本の絵日本の絵日本の絵日本の絵日本の絵日本の絵日本の絵日本の絵 Zaun",
         "Москва Москва Москва Москва Zaun Gerda vМоскве\u0301 Ωmega",
+        // Generated: cut inside "Tante" and lost its last word.
+        "ßМоскваŁódź80-Ωmega OmaßשלוםOma.שלוםOma.Oma.._ŁódźTante Москва",
     };
     for (const char* title : titles) {
         SCOPED_TRACE(title);
