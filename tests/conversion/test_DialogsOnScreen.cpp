@@ -622,8 +622,10 @@ TEST_P(DialogsOnScreen, MergeDialogKeepsItsColumnWithLongBlendNames)
                 hint.Text().contains("DMC838 + 934"))
         << hint.Text().toStdString();
     EXPECT_TRUE(ReadsWhole(&hint));
+    // Cut short, it shows "…" (where the range's title gives way before the
+    // numbers, or at its end) and the whole caption as its tip.
     if (hint.text() != hint.Text()) {
-        EXPECT_TRUE(hint.text().endsWith(QChar(0x2026))) << hint.text().toStdString();
+        EXPECT_TRUE(hint.text().contains(QChar(0x2026))) << hint.text().toStdString();
         EXPECT_EQ(hint.toolTip(), hint.Text());
     }
 }
