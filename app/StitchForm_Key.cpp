@@ -10,6 +10,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoryAccount.h"
+#include "platform/NameDirection.h"
 #include "platform/PathText.h"
 #include <QButtonGroup>
 #include <algorithm>
@@ -219,10 +220,10 @@ void TPlanForm::ShowKeyList()
     auto inKey = [this, count](int row) { return row < count && size_t(row) < UsedThreads.size(); };
     KeyList->SetLines(
         count,
-        [this, inKey, title = Catalogue.RangeTitle, fabric = FabricInKey](int row) {
+        [this, inKey, title = platform::Isolated(Catalogue.RangeTitle), fabric = FabricInKey](int row) {
             return inKey(row) ? KeyListLine(UsedThreads, size_t(row), title, fabric) : QString();
         },
-        [this, inKey, title = Catalogue.RangeTitle, fabric = FabricInKey](int row) {
+        [this, inKey, title = platform::Isolated(Catalogue.RangeTitle), fabric = FabricInKey](int row) {
             return inKey(row) ? KeyListLineLength(UsedThreads, size_t(row), title, fabric) : size_t(0);
         });
 }

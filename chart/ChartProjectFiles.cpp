@@ -11,7 +11,9 @@
 #include "project/TextProjectApply.h"
 #include "project/TextProjectWriter.h"
 #include "threads/ColourMaths.h"
+#include "threads/FlossRangeFile.h"
 #include <array>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -62,6 +64,30 @@ TextProjectSettings TextProjectSettingsOf(const ChartDocument& chart, const Char
     return s;
 }
 
+// The range's short title as a project stores it, whole. A title longer than
+// its field was stored cut short (on a letter's boundary, or by older
+// versions anywhere, even inside a letter's bytes): the range whose title it
+// begins, when exactly one title of the ranges known here does, gives it back.
+QString WholeRangeTitle(const std::string& stored, const std::vector<std::string>& rangeFiles)
+{
+    const auto shown = [](const std::string& title) { return platform::QPath(platform::PathFromStored(title)); };
+    if (stored.empty())
+        return shown(stored);
+    std::set<std::string> beginning;
+    for (const std::string& base : rangeFiles) {
+        FlossRange range;
+        if (!LoadFlossRangeFile(platform::QPath(base + ".csv"), range) || !range.HasTitle)
+            continue;
+        const std::string title = platform::PathFromStored(range.Title);
+        const std::string whole = platform::StoredPath(title);
+        // A title that fits its field is stored whole: one it merely begins is another.
+        if (whole.size() > stored.size() && whole.compare(0, stored.size(), stored) == 0 &&
+            stored.size() >= platform::StoredPathWithin(title, RangeTitleRoom).size())
+            beginning.insert(whole);
+    }
+    return shown(beginning.size() == 1 ? *beginning.begin() : stored);
+}
+
 }   // namespace
 
 BinaryProject BinaryProjectOf(const ChartDocument& chart, const ChartChoices& choices,
@@ -83,7 +109,7 @@ BinaryProject BinaryProjectOf(const ChartDocument& chart, const ChartChoices& ch
     p.ChartPicture = chart.ChartPicture;
     p.PageIndexPicture = pageIndexPicture;
     p.BackStitches = chart.BackStitches;
-    p.RangeTitle = platform::StoredPath(platform::Utf8Path(catalogue.RangeTitle));
+    p.RangeTitle = platform::StoredPathWithin(platform::Utf8Path(catalogue.RangeTitle), RangeTitleRoom);
     p.FabricListLoaded = chart.FabricListLoaded;
     p.FabricInKey = chart.FabricInKey;
     p.BackStitchPageMode = chart.BackStitchPageMode;
@@ -183,7 +209,6 @@ void TakeBinaryProject(ChartDocument& chart, BinaryProject& p)
             stitch.ThreadIndex = found == firstOfColour.end() ? 0 : found->second;
         }
     }
-    catalogue.RangeTitle = platform::QPath(platform::PathFromStored(p.RangeTitle));
     chart.FabricListLoaded = p.FabricListLoaded;
     chart.FabricInKey = p.FabricInKey;
     chart.BackStitchPageMode = p.BackStitchPageMode;
@@ -223,6 +248,7 @@ void TakeBinaryProject(ChartDocument& chart, BinaryProject& p)
             catalogue.RangeFiles.push_back(p.RangeFiles[size_t(p.CurrentRange)]);
         catalogue.CurrentRange = int32_t(i);
     }
+    catalogue.RangeTitle = WholeRangeTitle(p.RangeTitle, catalogue.RangeFiles);
     chart.FabricPictureImage = platform::Bitmap();
 
     if (p.Version > 1) {

@@ -1,5 +1,6 @@
 #include "conversion/KeyThreadModel.h"
 #include "platform/Ansi.h"
+#include "platform/NameDirection.h"
 #include "threads/ThreadColourDelegate.h"
 
 KeyThreadModel::KeyThreadModel(const std::vector<DMCColourData>& key, const QString& rangeTitle, QObject* parent)
@@ -40,5 +41,6 @@ void KeyThreadModel::KeyChanged()
 
 QString KeyThreadModel::EntryText(const QString& rangeTitle, const DMCColourData& thread)
 {
-    return rangeTitle + platform::FromAnsi(thread.Number + " " + thread.Name + "  " + std::to_string(thread.Count) + " Stitches");
+    return platform::Isolated(rangeTitle) +
+           platform::FromAnsi(thread.Number + " " + thread.Name + "  " + std::to_string(thread.Count) + " Stitches");
 }

@@ -1,6 +1,7 @@
 #include "conversion/MergeOperations.h"
 #include "platform/Ansi.h"
 #include "platform/Colour.h"
+#include "platform/NameDirection.h"
 #include <algorithm>
 #include <utility>
 
@@ -121,7 +122,8 @@ bool MergeOperations::Merge(int32_t i1, int32_t i2, int32_t i3)
     undo.Type = mergeundoentry::Merge;
     for (int32_t p : {i1, i2, i3})
         undo.Records.push_back({p, UsedThreads[size_t(p)]});
-    const auto number = [this](int32_t i) { return RangeTitle + platform::FromAnsi(UsedThreads[size_t(i)].Number); };
+    const QString title = platform::Isolated(RangeTitle);
+    const auto number = [this, &title](int32_t i) { return title + platform::FromAnsi(UsedThreads[size_t(i)].Number); };
     undo.Title = "Merge " + number(i1) + " + " + number(i2) + " = " + number(i3);
     UndoPictures.Push(ModifiedPicture, undo.Title.toStdString());
     UndoJournal.push_back(std::move(undo));
@@ -169,7 +171,8 @@ bool MergeOperations::ReplaceColour(int32_t s, const DMCColourData& with, bool b
     mergeundoentry undo;
     undo.Type = mergeundoentry::Replace;
     undo.Records.push_back({s, entry});
-    undo.Title = "Replace " + RangeTitle + platform::FromAnsi(entry.Number) + (blend ? " with Blend " : " with " + RangeTitle) +
+    const QString title = platform::Isolated(RangeTitle);
+    undo.Title = "Replace " + title + platform::FromAnsi(entry.Number) + (blend ? " with Blend " : " with " + title) +
                  platform::FromAnsi(with.Number);
     UndoPictures.Push(ModifiedPicture, undo.Title.toStdString());
     UndoJournal.push_back(std::move(undo));

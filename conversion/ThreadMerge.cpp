@@ -15,6 +15,7 @@
 #include "platform/Shell.h"
 #include "platform/StatusText.h"
 #include "platform/FormControls.h"
+#include "platform/NameDirection.h"
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -245,7 +246,10 @@ void TThreadMergeForm::CreateControls()
     RgbSwatch = new ColourSwatch(p);
     RgbSwatch->setGeometry(214, 402, 65, 44);
     RgbSwatch->setStatusTip("Colour of entered RGB values");
-    NearestDMCLabel = Caption(p, "Nearest DMC Colour", 8, 434);
+    NearestDMCLabel = new platform::StatusText("Nearest DMC Colour", p);
+    NearestDMCLabel->move(8, 434);
+    NearestDMCLabel->SetWidest(RgbSwatch->x() - 8 - 8, QString());
+    NearestDMCLabel->resize(NearestDMCLabel->width(), NearestDMCLabel->sizeHint().height());
     NearestDMCSwatch = new ColourSwatch(p);
     NearestDMCSwatch->setGeometry(8, 452, 65, 25);
     UseDMCButton = Button(p, "Replace with DMC", 88, 452, 150);
@@ -349,8 +353,13 @@ void TThreadMergeForm::SetupMergeDialog()
     RedEditChange();
     SetStatus(2, " Scale = " + QString::number(Scale));
     RedrawViews();
-    NearestDMCLabel->setText("Nearest " + RangeTitle + " Colour");
-    NearestDMCLabel->adjustSize();
+    const QString title = platform::Isolated(RangeTitle);
+    for (ThreadColourCombo* combo :
+         {MergeColour1, MergeColour2, ReplacementColour, SubstituteColour, ReplacementColour2})
+        combo->SetTitle(title);
+    // The caption keeps to its room beside the entered colour's swatch: a
+    // long title gives way, whole in the caption's tip.
+    NearestDMCLabel->SetText("Nearest " + title + " Colour", title);
     UseDMCButton->setText("Replace with " + RangeTitle);
 }
 
@@ -392,7 +401,7 @@ void TThreadMergeForm::FillColourCombos()
             combo->setCurrentIndex(0);
     }
     for (const DMCColourData& t : RangeThreads)
-        AddItem(ReplacementColour2, RangeTitle + platform::FromAnsi(t.Number + " " + t.Name), t);
+        AddItem(ReplacementColour2, platform::Isolated(RangeTitle) + platform::FromAnsi(t.Number + " " + t.Name), t);
     MergeColour2Change(MergeColour1);
     MergeColour2Change(MergeColour2);
     if (ReplacementColour2->count() > 0)
@@ -426,7 +435,8 @@ void TThreadMergeForm::UpdateUndoButton()
 
 void TThreadMergeForm::SetStatus(int panel, const QString& text)
 {
-    StatusPanels[size_t(panel)]->SetText(text);
+    // A hint that names threads keeps their numbers in sight.
+    StatusPanels[size_t(panel)]->SetText(text, platform::Isolated(RangeTitle));
 }
 
 void TThreadMergeForm::SetViewCursor(const QString& name)

@@ -119,7 +119,7 @@ public:
     QLineEdit *RedEdit = nullptr, *GreenEdit = nullptr, *BlueEdit = nullptr;
     ColourSwatch *RgbSwatch = nullptr, *NearestDMCSwatch = nullptr, *FirstBlendSwatch = nullptr,
                  *SecondBlendSwatch = nullptr;
-    QLabel* NearestDMCLabel = nullptr;   // "Nearest DMC Colour"
+    platform::StatusText* NearestDMCLabel = nullptr;   // "Nearest DMC Colour"
     QStatusBar* StatusBar = nullptr;
     std::array<platform::StatusText*, 4> StatusPanels{};
     QMenuBar* MenuBar = nullptr;

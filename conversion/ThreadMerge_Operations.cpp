@@ -8,6 +8,7 @@
 #include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
 #include "platform/Cursors.h"
+#include "platform/NameDirection.h"
 #include "platform/Numbers.h"
 #include <QAction>
 #include <QLineEdit>
@@ -122,15 +123,16 @@ void TThreadMergeForm::UpdateButtonHints()
     const int s = SubstituteColour->currentIndex();
     if (s < 0 || size_t(s) >= UsedThreads.size())
         return;
-    const QString substituted = RangeTitle + platform::FromAnsi(UsedThreads[size_t(s)].Number);
+    const QString title = platform::Isolated(RangeTitle);
+    const QString substituted = title + platform::FromAnsi(UsedThreads[size_t(s)].Number);
     const QString replace = "Replace " + substituted;
     SetHint(FindReplaceButton, "Find " + substituted);
     const int r = ReplacementColour2->currentIndex();
     if (r >= 0 && size_t(r) < RangeThreads.size())
-        SetHint(ReplaceButton, replace + " with " + RangeTitle + platform::FromAnsi(RangeThreads[size_t(r)].Number));
+        SetHint(ReplaceButton, replace + " with " + title + platform::FromAnsi(RangeThreads[size_t(r)].Number));
     if (NearestThread >= 0 && size_t(NearestThread) < RangeThreads.size())
         SetHint(UseDMCButton,
-                replace + " with " + RangeTitle + platform::FromAnsi(RangeThreads[size_t(NearestThread)].Number));
+                replace + " with " + title + platform::FromAnsi(RangeThreads[size_t(NearestThread)].Number));
     const int b = TweedPallette->currentIndex();
     if (b >= 0 && size_t(b) < ClosestBlends.size())
         SetHint(BlendReplaceButton, replace + " with Blend " +
@@ -157,7 +159,7 @@ void TThreadMergeForm::RedEditChange()
     if (NearestThread >= 0) {
         const DMCColourData& t = RangeThreads[size_t(NearestThread)];
         NearestDMCSwatch->SetColour(t.Colour);
-        SetHint(NearestDMCSwatch, RangeTitle + " " + platform::FromAnsi(t.Number) + Rgb(t));
+        SetHint(NearestDMCSwatch, platform::Isolated(RangeTitle) + " " + platform::FromAnsi(t.Number) + Rgb(t));
     } else {
         NearestDMCSwatch->SetColour(0xFFFFFF);
         SetHint(NearestDMCSwatch, QString());

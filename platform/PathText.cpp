@@ -1,6 +1,7 @@
 #include "platform/PathText.h"
 
 #include "platform/Ansi.h"
+#include <QTextBoundaryFinder>
 
 namespace platform {
 
@@ -40,6 +41,30 @@ std::string PathFromStored(const std::string& stored)
     if (stored.compare(0, utf8Mark.size(), utf8Mark) == 0)
         return stored.substr(utf8Mark.size());
     return Utf8Path(FromAnsi(stored));
+}
+
+std::string StoredPathWithin(const std::string& path, std::size_t room)
+{
+    std::string stored = StoredPath(path);
+    if (stored.size() <= room)
+        return stored;
+    const QString name = QPath(path);
+    // A 1252 path is stored a byte a character; any other after the mark, a
+    // character as many bytes as UTF-8 gives it.
+    const bool ansi = stored.compare(0, utf8Mark.size(), utf8Mark) != 0;
+    const std::size_t before = ansi ? 0 : utf8Mark.size();
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, name);
+    qsizetype kept = 0;
+    std::size_t bytes = before;
+    for (qsizetype next = letters.toNextBoundary(); next > 0; next = letters.toNextBoundary()) {
+        bytes += ansi ? std::size_t(next - kept) : std::size_t(name.mid(kept, next - kept).toUtf8().size());
+        if (bytes > room)
+            break;
+        kept = next;
+    }
+    if (ansi)
+        return stored.substr(0, std::size_t(kept));
+    return kept == 0 ? std::string() : utf8Mark + Utf8Path(name.left(kept));
 }
 
 } // namespace platform

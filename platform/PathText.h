@@ -2,6 +2,7 @@
 // Paths as the model keeps them (std::string holding UTF-8, every character
 // of the name the file system has) and as the data files store them.
 #include <QString>
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -23,5 +24,11 @@ std::string LowerPath(const std::string& path);
 std::string StoredPath(const std::string& path);
 // The path a data file stores, as the model keeps it.
 std::string PathFromStored(const std::string& stored);
+
+// The path stored as StoredPath stores it, in at most `room` bytes: a longer
+// one loses its end on a letter's boundary, never inside a letter's bytes
+// nor between a letter and its marks, so that what is kept reads back as the
+// path's beginning.
+std::string StoredPathWithin(const std::string& path, std::size_t room);
 
 } // namespace platform

@@ -1,3 +1,4 @@
+#include "platform/NameDirection.h"
 #include "platform/SaveName.h"
 
 #include <QDir>
@@ -100,17 +101,12 @@ bool NameFits(const FileDialogOptions& options, const QString& path)
 
 QString ShownName(const QString& name)
 {
-    const bool rightToLeft = std::any_of(name.begin(), name.end(), [](QChar c) {
-        const QChar::Direction d = c.direction();
-        return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO ||
-               d == QChar::DirRLI || d == QChar::DirAN;
-    });
     // A file's name reads as the file dialogs' name boxes show it: left to
     // right, its words of another script each in their own order, so that
     // "שלום.bmp" keeps its extension on the right. The isolate keeps it apart
     // from the sentence; the mark before it keeps a sentence that starts with
     // the name reading left to right.
-    return rightToLeft ? QString(QChar(0x200E)) + QChar(0x2066) + name + QChar(0x2069) : name;
+    return HasRightToLeft(name) ? QString(QChar(0x200E)) + QChar(0x2066) + name + QChar(0x2069) : name;
 }
 
 QString ReplaceQuestionText(const QStringList& names)

@@ -1,3 +1,4 @@
+#include "platform/NameDirection.h"
 #include "platform/StatusText.h"
 #include <QEvent>
 #include <QMoveEvent>
@@ -23,9 +24,15 @@ void StatusText::SetWidest(int designed, const QString& widest)
 
 void StatusText::SetText(const QString& text)
 {
-    if (text == text_)
+    SetText(text, QString());
+}
+
+void StatusText::SetText(const QString& text, const QString& name)
+{
+    if (text == text_ && name == name_)
         return;
     text_ = text;
+    name_ = name;
     ShowText();
     // The room it asks for follows the whole text, even where what shows of it is the same.
     if (designed_ < 0)
@@ -148,7 +155,7 @@ void StatusText::ShowText()
     const int room = std::max(shownWidth, 0) - 2 * margin() - Indent() - 1;
     const QFontMetrics metrics = fontMetrics();
     const bool fits = metrics.horizontalAdvance(text_) <= room;
-    const QString shown = fits ? text_ : metrics.elidedText(text_, Qt::ElideRight, room);
+    const QString shown = fits ? text_ : ElidedNameFirst(text_, name_, metrics, room);
     if (QLabel::text() != shown)
         QLabel::setText(shown);
     setToolTip(fits ? QString() : text_);

@@ -26,6 +26,10 @@ public:
     int DesignedWidth() const { return designed_; }
 
     void SetText(const QString& text);
+    // A text whose `name` (a range's short title before thread numbers)
+    // gives way before the rest where the text is longer than the label
+    // (ElidedNameFirst).
+    void SetText(const QString& text, const QString& name);
     QString Text() const { return text_; }
 
     QSize sizeHint() const override;
@@ -46,6 +50,7 @@ private:
     void ShowText();
 
     QString text_;
+    QString name_;   // the part that gives way first
     QString widest_;
     int designed_ = -1;   // no fixed width
     QPointer<QWidget> watched_;   // the parent whose resizing may cut the label

@@ -19,6 +19,11 @@ inline constexpr int32_t BinaryProjectVersion = 2;
 inline constexpr int32_t OldestBinaryProjectVersion = 1;
 inline constexpr int32_t NewestBinaryProjectVersion = 3;
 
+// The range's short title field: 80 bytes, the last of which the writer
+// keeps 0 as it does in every text field.
+inline constexpr size_t RangeTitleField = 80;
+inline constexpr size_t RangeTitleRoom = RangeTitleField - 1;
+
 // A text object's font name field (80 bytes) also holds where the text
 // stands, in bytes that files of old leave 0 (their font names are far
 // shorter): the name ends by this byte, which holds 1, and the angle and the
@@ -46,7 +51,7 @@ struct BinaryProject {
     platform::Bitmap ChartPicture;                 // 11
     platform::Bitmap PageIndexPicture;             // 12
     std::vector<BackStitchData> BackStitches;      // 13
-    std::string RangeTitle;                        // 14, stored as paths are (platform::StoredPath)
+    std::string RangeTitle;                        // 14, stored as paths are, in RangeTitleRoom bytes
     bool FabricListLoaded = true;                  // 15
     bool FabricInKey = false;
     bool BackStitchPageMode = false;

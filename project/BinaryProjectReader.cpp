@@ -323,7 +323,7 @@ void ReadBody(ByteReader& r, BinaryProject& p)
         for (int32_t* v : {&b.ThreadIndex, &b.Colour, &b.NumberOfThreads, &b.ItemNumber})
             *v = r.Int();
     }
-    p.RangeTitle = r.Text(80);                                           // 14
+    p.RangeTitle = r.Text(RangeTitleField);                              // 14
     p.FabricListLoaded = r.Flag();                                       // 15
     p.FabricInKey = r.Flag();
     p.BackStitchPageMode = r.Flag();

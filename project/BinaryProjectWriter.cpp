@@ -219,7 +219,7 @@ void WriteBinaryProject(ByteWriter& w, const BinaryProject& p)
         for (int32_t v : {b.ThreadIndex, b.Colour, b.NumberOfThreads, b.ItemNumber})
             w.Int(v);
     }
-    w.Text(p.RangeTitle, 80);                                            // 14
+    w.Text(p.RangeTitle, RangeTitleField);                               // 14
     w.Flag(p.FabricListLoaded);                                          // 15
     w.Flag(p.FabricInKey);
     w.Flag(p.BackStitchPageMode);

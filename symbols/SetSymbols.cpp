@@ -4,6 +4,7 @@
 #include "symbols/SymbolDragCursor.h"
 #include "platform/Ansi.h"
 #include "platform/Cursors.h"
+#include "platform/NameDirection.h"
 #include "threads/ColourMaths.h"
 #include <QGridLayout>
 #include <QPushButton>
@@ -42,7 +43,7 @@ TSetSymbolsForm::TSetSymbolsForm(QWidget* owner)
 void TSetSymbolsForm::FillSymbolLists()
 {
     for (const DMCColourData& thread : UsedThreads)
-        ThreadList->addItem(RangeTitle + platform::FromAnsi(thread.Number));
+        ThreadList->addItem(platform::Isolated(RangeTitle) + platform::FromAnsi(thread.Number));
     for (size_t i = 0; i < SpareSymbols.size(); ++i)
         SymbolList->addItem(" ");
     openedUsed_ = UsedSymbols;

@@ -1,6 +1,7 @@
 #include "threads/ThreadColourCombo.h"
 #include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
+#include "platform/NameDirection.h"
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QPainter>
@@ -87,7 +88,14 @@ QString ThreadColourCombo::ShownText() const
 {
     const QFontMetrics metrics = fontMetrics();
     const int room = TextField().width() - metrics.horizontalAdvance(ThreadColourDelegate::Indent) - 1;
-    return metrics.elidedText(currentText(), Qt::ElideRight, std::max(room, 0));
+    return platform::ElidedNameFirst(currentText(), title_, metrics, std::max(room, 0));
+}
+
+void ThreadColourCombo::SetTitle(const QString& title)
+{
+    title_ = title;
+    ShowWholeTextAsTip();
+    update();
 }
 
 void ThreadColourCombo::ShowWholeTextAsTip()

@@ -22,6 +22,13 @@ public:
     // The list drops down as wide as its longest entry.
     void showPopup() override;
 
+    // The range's short title, as the entries show it before their thread
+    // numbers: in an entry too long for the closed list the title gives way
+    // first, so that the number stays in sight.
+    void SetTitle(const QString& title);
+    // The chosen entry as it fits the closed list.
+    QString ShownText() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -30,7 +37,7 @@ protected:
 private:
     // Where the chosen entry's text is painted.
     QRect TextField() const;
-    // The chosen entry as it fits the closed list.
-    QString ShownText() const;
     void ShowWholeTextAsTip();
+
+    QString title_;
 };

@@ -2,6 +2,7 @@
 #include "editor/library/LibraryFiles.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
+#include "platform/NameDirection.h"
 #include "platform/StatusText.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,7 +107,12 @@ std::string TAddToLibraryForm::EntryName() const
 void TAddToLibraryForm::ItemNameChange()
 {
     SizeCaption->setText(platform::FromAnsi(ItemWord + " Size: " + SizeText));
-    FullNameCaption->SetText(platform::FromAnsi("Full " + ItemWord + " Name: ") + EntryNameText(EntryName()));
+    // The name in its own direction: the size after a right-to-left name
+    // stays after it, and whole ("12x5").
+    QString shown = platform::Isolated(EntryNameText(CleanLibraryName(StoredEntryName(ItemNameEdit->text()))));
+    if (IncludeSizeCheckBox->isChecked())
+        shown += " " + platform::FromAnsi(SizeText);
+    FullNameCaption->SetText(platform::FromAnsi("Full " + ItemWord + " Name: ") + shown);
 }
 
 void TAddToLibraryForm::SectionNameChange()

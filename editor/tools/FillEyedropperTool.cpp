@@ -5,6 +5,7 @@
 #include "editor/model/EditorServices.h"
 #include "platform/Ansi.h"
 #include "platform/Cursors.h"
+#include "platform/NameDirection.h"
 
 using toolrecords::NewEntry;
 using toolrecords::Num;
@@ -99,13 +100,14 @@ void FillEyedropperTool::HoverEyedropper(QPoint cell)
     if (cell.x() >= composed.Width() || cell.y() >= composed.Height())
         return;
     const int32_t colour = composed.Pixel(cell.x(), cell.y());
+    const QString title = platform::Isolated(Host().RangeTitle());
     if (const DMCColourData* thread = Host().PaletteEntry(colour, false)) {
-        Host().ShowPrompt(Host().RangeTitle() + platform::FromAnsi(thread->Number) + " " +
-                         platform::FromAnsi(thread->Name) + Channels(thread->Colour));
+        Host().ShowPrompt(title + platform::FromAnsi(thread->Number) + " " + platform::FromAnsi(thread->Name) +
+                          Channels(thread->Colour));
         Host().StartPromptTimer();
     } else if (Host().UseBlends()) {
         if (const DMCColourData* blend = Host().PaletteEntry(colour, true)) {
-            Host().ShowPrompt("Blend " + Host().RangeTitle() + platform::FromAnsi(blend->Number) + Channels(blend->Colour));
+            Host().ShowPrompt("Blend " + title + platform::FromAnsi(blend->Number) + Channels(blend->Colour));
             Host().StartPromptTimer();
         }
     }

@@ -158,7 +158,6 @@ void TImageEditorForm::CreateControls()
     StandardPaletteTitle->move(8, 4);
     StandardPalettePicture = new EditorImage(PalettePanelContents);
     StandardPalettePicture->setGeometry(8, 20, 150, 300);
-    SetHint(StandardPalettePicture, "Pick Colour from DMC Threads");
     StandardPalettePicture->setCursor(platform::NamedCursor("DROPPER"));
     Foreground = new SwatchShape(PalettePanelContents);
     Background = new SwatchShape(PalettePanelContents);

@@ -6,6 +6,7 @@
 #include "platform/Ansi.h"
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
+#include "platform/NameDirection.h"
 #include "threads/ColourSwatch.h"
 #include "threads/EnterColour.h"
 #include "editor/tools/ToolRecords.h"
@@ -89,6 +90,7 @@ void TImageEditorForm::DrawPalettes()
                       StandardPalettePicture->Picture.ScanLine(row) + x + 8, colour);
     }
     StandardPalettePicture->resize(150, std::max(StandardPalettePicture->Picture.Height(), 10));
+    SetHint(StandardPalettePicture, "Pick Colour from " + platform::Isolated(RangeTitle) + " Threads");
     if (!StandardPalette.empty()) {
         BackgroundColour = NearestStandardColour(White);
         ForegroundColour = NearestStandardColour(Black);
@@ -128,14 +130,15 @@ void TImageEditorForm::UpdateColourSwatches()
     FabricColour->SetBrushColour(FabricThread.Colour);
     SetHint(FabricColour,
             platform::FromAnsi(FabricThread.Number) + " " + platform::FromAnsi(FabricThread.Name) + Channels(FabricThread));
-    const auto hint = [this](int32_t colour, QString& kept) {
+    const QString title = platform::Isolated(RangeTitle);
+    const auto hint = [this, &title](int32_t colour, QString& kept) {
         for (const DMCColourData& t : StandardPalette)
             if (t.Colour == colour)
-                return kept = RangeTitle + platform::FromAnsi(t.Number + " " + t.Name) + Channels(t);
+                return kept = title + platform::FromAnsi(t.Number + " " + t.Name) + Channels(t);
         if (UseBlends)
             for (const DMCColourData& b : BlendPalette)
                 if (b.Colour == colour)
-                    return kept = "Blend " + RangeTitle + platform::FromAnsi(b.Number) + Channels(b);
+                    return kept = "Blend " + title + platform::FromAnsi(b.Number) + Channels(b);
         return kept;
     };
     const QString fore = hint(ForegroundColour, foregroundHint_), back = hint(BackgroundColour, backgroundHint_);
@@ -177,7 +180,7 @@ void TImageEditorForm::PaletteMove(bool standard, Qt::MouseButtons buttons, int 
     if (index < 0 || size_t(index) >= palette.size())
         return;
     const DMCColourData& entry = palette[size_t(index)];
-    SetStatus(4, " " + RangeTitle + " " + platform::FromAnsi(entry.Number + "  " + entry.Name) +
+    SetStatus(4, " " + platform::Isolated(RangeTitle) + " " + platform::FromAnsi(entry.Number + "  " + entry.Name) +
                      "  R:" + QString::number(entry.Red) + "  G:" + QString::number(entry.Green) +
                      "  B:" + QString::number(entry.Blue));
     StatusColourIndex = index;

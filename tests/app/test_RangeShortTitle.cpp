@@ -8,6 +8,7 @@
 #include "tests/support/PdfInfo.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/VisualOrder.h"
 #include "app/ImageDetails.h"
 #include <QTextEdit>
 #include "app/KeyListView.h"
@@ -27,13 +28,22 @@
 #include <QMenu>
 #include <QStringConverter>
 #include <QStringEncoder>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 #include <rapidcheck/gtest.h>
 
 namespace {
 
 enum class Written { Ansi, Utf8, Utf16LE };
+
+// A line's text without the marks that set a name apart in its own direction.
+QString Plain(QString line)
+{
+    return line.remove(QChar(0x2068)).remove(QChar(0x2069));
+}
 
 // A range file of two threads whose title line holds `title` as the file
 // holds it: a 1252 file's bytes, or the letters of a Unicode one.
@@ -86,8 +96,25 @@ protected:
         ASSERT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
     }
 
-    // The window's key, its lines joined by " | ".
-    QString Key() const { return form->KeyList->toPlainText().replace('\n', " | "); }
+    // The window's key, its lines joined by " | ", as it reads (a title is
+    // set apart in its own direction by marks that show nothing).
+    QString Key() const { return Plain(form->KeyList->toPlainText().replace('\n', " | ")); }
+
+    // Save Project File as Seide.bsb, then Open Project File in a new window:
+    // the key it shows.
+    QString KeyOfReopenedProject()
+    {
+        const QString project = app.file("Seide.bsb");
+        QFile::remove(project);   // an earlier case's
+        emit form->FileMenu->aboutToShow();
+        dialogs.SaveFile(project);
+        form->SaveProjectFile1->trigger();
+        form = std::make_unique<TPlanForm>();
+        ScriptOpenProject(dialogs, project);
+        form->SystemDialogues = false;
+        form->OpenProjectFileItem->trigger();
+        return Key();
+    }
 
     TempAppFolder app{true};
     ScriptedResponder dialogs;
@@ -98,7 +125,7 @@ protected:
 // foreground colour show of the range, and the key once the chart is saved
 // as a binary project and reopened.
 struct Shown {
-    QString key, merged, replacement, symbols, editor, reopened, details;
+    QString key, merged, replacement, symbols, editor, palette, reopened, details;
 };
 
 Shown Expected(const QString& title)
@@ -107,7 +134,8 @@ Shown Expected(const QString& title)
                         " 2, Blue, 64 Stitches. ";
     return {key,
             title + "1 Red  64 Stitches", title + "1 Red", title + "1 | " + title + "2", title + "2 Blue",
-            key, "Ref #\t" + title + "#\t" + title + " Name & Number of stitches"};
+            "Pick Colour from " + title + " Threads", key,
+            "Ref #\t" + title + "#\t" + title + " Name & Number of stitches"};
 }
 
 // A range file's short title, as the file holds it and as it is shown.
@@ -136,8 +164,8 @@ TEST_F(RangeShortTitleTest, TheShortTitleIsShownWholeEverywhere)
 
         dialogs.Modal([&shown](QDialog& dialog) {
             auto& d = dynamic_cast<TThreadMergeForm&>(dialog);
-            shown.merged = d.MergeColour1->itemText(0);
-            shown.replacement = d.ReplacementColour2->itemText(0);
+            shown.merged = Plain(d.MergeColour1->itemText(0));
+            shown.replacement = Plain(d.ReplacementColour2->itemText(0));
             return int(platform::mrCancel);
         });
         form->MergeSubstituteColours1->trigger();
@@ -146,7 +174,7 @@ TEST_F(RangeShortTitleTest, TheShortTitleIsShownWholeEverywhere)
             auto& d = dynamic_cast<TSetSymbolsForm&>(dialog);
             QStringList items;
             for (int i = 0; i < d.ThreadList->count(); ++i)
-                items << d.ThreadList->item(i)->text();
+                items << Plain(d.ThreadList->item(i)->text());
             shown.symbols = items.join(" | ");
             return int(platform::mrCancel);
         });
@@ -155,7 +183,9 @@ TEST_F(RangeShortTitleTest, TheShortTitleIsShownWholeEverywhere)
 
         dialogs.Modal([&shown](QDialog& dialog) {
             // The thread's colour channels follow its name.
-            shown.editor = dynamic_cast<TImageEditorForm&>(dialog).Foreground->toolTip().section(" R:", 0, 0);
+            auto& editor = dynamic_cast<TImageEditorForm&>(dialog);
+            shown.editor = Plain(editor.Foreground->toolTip().section(" R:", 0, 0));
+            shown.palette = Plain(editor.StandardPalettePicture->toolTip());
             return int(platform::mrCancel);
         });
         form->ImageEditor1->trigger();
@@ -170,16 +200,7 @@ TEST_F(RangeShortTitleTest, TheShortTitleIsShownWholeEverywhere)
         emit form->ImageInfoMenu->aboutToShow();
         form->ImageDetails1->trigger();
 
-        const QString project = app.file("Seide.bsb");
-        QFile::remove(project);   // the row before's
-        emit form->FileMenu->aboutToShow();
-        dialogs.SaveFile(project);
-        form->SaveProjectFile1->trigger();
-        form = std::make_unique<TPlanForm>();
-        ScriptOpenProject(dialogs, project);
-        form->SystemDialogues = false;
-        form->OpenProjectFileItem->trigger();
-        shown.reopened = Key();
+        shown.reopened = KeyOfReopenedProject();
         EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
 
         const Shown expected = Expected(QString::fromUtf8(row.shown));
@@ -188,6 +209,7 @@ TEST_F(RangeShortTitleTest, TheShortTitleIsShownWholeEverywhere)
         EXPECT_EQ(shown.replacement.toStdString(), expected.replacement.toStdString());
         EXPECT_EQ(shown.symbols.toStdString(), expected.symbols.toStdString());
         EXPECT_EQ(shown.editor.toStdString(), expected.editor.toStdString());
+        EXPECT_EQ(shown.palette.toStdString(), expected.palette.toStdString());
         EXPECT_EQ(shown.reopened.toStdString(), expected.reopened.toStdString());
         EXPECT_EQ(shown.details.toStdString(), expected.details.toStdString());
     }
@@ -201,6 +223,108 @@ RC_GTEST_FIXTURE_PROP(RangeShortTitleTest, AGeneratedShortTitleIsShownWholeInThe
     OpenWithRange(RangeFile(Written::Ansi, QByteArray::fromStdString(platform::StoredPath(title.toStdString()))));
     RC_ASSERT(dialogs.messages().empty());
     RC_ASSERT(Key().toStdString() == Expected(title).key.toStdString());
+}
+
+// A title of letters written right to left stands before the thread's
+// number wherever a line names a thread, as each widget lays the line out:
+// the key, the merge dialog's lists and its undo caption, the symbol
+// dialog's list, the image editor's colour hints.
+TEST_F(RangeShortTitleTest, ARightToLeftTitleStandsBeforeTheThreadNumber)
+{
+    const QString title = QString::fromUtf8("שלום");
+    OpenWithRange(RangeFile(Written::Utf8, title.toUtf8()));
+    struct Line {
+        std::string where;
+        QString text, number;
+        QFont font;
+        Qt::LayoutDirection direction;   // a list's own; Auto for a label's text
+    };
+    std::vector<Line> lines;
+    const auto listed = [&lines](const char* where, const QString& text, const QString& number, const QWidget& list) {
+        lines.push_back({where, text, number, list.font(), list.layoutDirection()});
+    };
+    const auto labelled = [&lines](const char* where, const QString& text, const QString& number, const QWidget& by) {
+        lines.push_back({where, text, number, by.font(), Qt::LayoutDirectionAuto});
+    };
+    listed("key", form->KeyList->toPlainText().section('\n', 0, 0), "1", *form->KeyList);
+
+    dialogs.Modal([&](QDialog& dialog) {
+        auto& d = dynamic_cast<TThreadMergeForm&>(dialog);
+        listed("merge list", d.MergeColour1->itemText(0), "1", *d.MergeColour1);
+        listed("replacement list", d.ReplacementColour2->itemText(1), "2", *d.ReplacementColour2);
+        QTest::keyClick(d.MergeColour2, Qt::Key_Down);
+        QTest::mouseClick(d.MergeButton, Qt::LeftButton);
+        labelled("undo caption", d.UndoButton->toolTip(), "1", *d.UndoButton);
+        return int(platform::mrCancel);
+    });
+    form->MergeSubstituteColours1->trigger();
+
+    dialogs.Modal([&](QDialog& dialog) {
+        auto& d = dynamic_cast<TSetSymbolsForm&>(dialog);
+        listed("symbol list", d.ThreadList->item(1)->text(), "2", *d.ThreadList);
+        return int(platform::mrCancel);
+    });
+    emit form->EditMenu->aboutToShow();
+    form->SetChartSymbolsItem->trigger();
+
+    dialogs.Modal([&](QDialog& dialog) {
+        auto& editor = dynamic_cast<TImageEditorForm&>(dialog);
+        labelled("editor colour", editor.Foreground->toolTip(), "2", *editor.Foreground);
+        return int(platform::mrCancel);
+    });
+    form->ImageEditor1->trigger();
+
+    ASSERT_EQ(lines.size(), 6u);
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.where + ": " + line.text.toStdString());
+        EXPECT_TRUE(StandsRightOf(line.text, title, line.number, line.font, line.direction));
+    }
+}
+
+namespace {
+
+// A title longer than a binary project's field for it: words of several
+// scripts, with their marks, one after another.
+rc::Gen<QString> LongShortTitle()
+{
+    return rc::gen::exec([] {
+        QString title = *GeneratedFileName();
+        while (platform::StoredPath(title.toStdString()).size() <= 90)
+            title += *GeneratedFileName();
+        return title;
+    });
+}
+
+} // namespace
+
+// A binary project keeps a long title cut short on a letter's boundary, and
+// the registered range it begins gives it back whole when the project opens.
+TEST_F(RangeShortTitleTest, ALongTitleIsWholeInAReopenedProject)
+{
+    const char* const titles[] = {
+        "Oma Zaun Gerda v1.2 Tante Oma Zaun Gerda v1.2 Tante Oma Zaun Gerda v1.2 Tante Oma Zaun",   // 1252 only
+        "שלום Москва 日本の絵 Łódź שלום Москва 日本の絵 Łódź שלום Москва 日本の絵 Łódź",
+        // The field ends inside a letter's bytes, then between a letter and its mark.
+        "日本の絵日本の絵日本の絵日本の絵日本の絵日本の絵日本の絵日本の絵 Zaun",
+        "Москва Москва Москва Москва Zaun Gerda vМоскве\u0301 Ωmega",
+        // Generated: cut inside "Tante" and lost its last word.
+        "ßМоскваŁódź80-Ωmega OmaßשלוםOma.שלוםOma.Oma.._ŁódźTante Москва",
+    };
+    for (const char* title : titles) {
+        SCOPED_TRACE(title);
+        const QString whole = QString::fromUtf8(title);
+        OpenWithRange(RangeFile(Written::Ansi, QByteArray::fromStdString(platform::StoredPath(title))));
+        EXPECT_EQ(KeyOfReopenedProject().toStdString(), Expected(whole).key.toStdString());
+        EXPECT_TRUE(dialogs.messages().empty());
+    }
+}
+
+RC_GTEST_FIXTURE_PROP(RangeShortTitleTest, AGeneratedLongTitleIsWholeInAReopenedProject, ())
+{
+    const QString title = *LongShortTitle();
+    OpenWithRange(RangeFile(Written::Ansi, QByteArray::fromStdString(platform::StoredPath(title.toStdString()))));
+    RC_ASSERT(KeyOfReopenedProject().toStdString() == Expected(title).key.toStdString());
+    RC_ASSERT(dialogs.messages().empty());
 }
 
 // Print Chart Document with the detailed key alone: its headings carry the

@@ -27,6 +27,7 @@
 #include <QPaintEngine>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -164,10 +165,11 @@ platform::Bitmap LargeChart(const std::vector<DMCColourData>& key, QSize size = 
     return b;
 }
 
-std::unique_ptr<TThreadMergeForm> OpenMerge(QSize chart = QSize(300, 200))
+std::unique_ptr<TThreadMergeForm> OpenMerge(QSize chart = QSize(300, 200), const QString& rangeTitle = "DMC")
 {
     auto form = std::make_unique<TThreadMergeForm>();
     mergefixture::Fill(*form);
+    form->RangeTitle = rangeTitle;
     form->InitialPicture = LargeChart(form->UsedThreads, chart);
     form->ModifiedPicture = form->InitialPicture;
     form->SetupMergeDialog();
@@ -457,6 +459,51 @@ TEST_P(DialogsOnScreen, MergeDialogShowsItsCommandsViewsAndCaptions)
         EXPECT_TRUE(ReadsWhole(panel)) << panel->text().toStdString();
 }
 
+// A long range title gives way in the closed lists, in the hints (the undo
+// caption among them) and in the nearest thread's caption: every thread
+// number stays in sight, and the caption keeps clear of the swatches.
+TEST_P(DialogsOnScreen, MergeDialogKeepsThreadNumbersInSightWithALongRangeTitle)
+{
+    for (const char* written : {"Seidengarn Extrafein Glanzstickerei Sonderedition Winter",
+                                "שלום עולם שלום עולם שלום עולם שלום עולם שלום עולם"}) {
+        SCOPED_TRACE(written);
+        const QString title = QString::fromUtf8(written);
+        const std::unique_ptr<TThreadMergeForm> form = OpenMerge(QSize(300, 200), title);
+        // The number of the entry a list shows, right after its title, whole or shortened.
+        const auto numberShown = [&title](const QString& shown, const std::string& number) {
+            const QString plain = QString(shown).remove(QChar(0x2068)).remove(QChar(0x2069));
+            const QString whole = QRegularExpression::escape(QString::fromStdString(number)) + "(\\s|$)";
+            return plain.contains(QRegularExpression(QRegularExpression::escape(title) + whole)) ||
+                   plain.contains(QRegularExpression(QString(QChar(0x2026)) + whole));
+        };
+        const auto keyNumber = [&form](const QComboBox* list) {
+            return form->UsedThreads[size_t(list->currentIndex())].Number;
+        };
+        for (ThreadColourCombo* list : {form->MergeColour1, form->MergeColour2, form->ReplacementColour,
+                                        form->SubstituteColour}) {
+            EXPECT_TRUE(numberShown(list->ShownText(), keyNumber(list))) << list->ShownText().toStdString();
+            EXPECT_EQ(list->toolTip().toStdString(), list->currentText().toStdString());
+        }
+        const ThreadColourCombo* range = form->ReplacementColour2;
+        EXPECT_TRUE(numberShown(range->ShownText(), form->RangeThreads[size_t(range->currentIndex())].Number))
+            << range->ShownText().toStdString();
+        for (QWidget* swatch : {static_cast<QWidget*>(form->RgbSwatch), static_cast<QWidget*>(form->NearestDMCSwatch)})
+            EXPECT_FALSE(InWindow(form->NearestDMCLabel).intersects(InWindow(swatch))) << Name(swatch).toStdString();
+        EXPECT_TRUE(form->NearestDMCLabel->text().startsWith("Nearest ")) << form->NearestDMCLabel->text().toStdString();
+        EXPECT_TRUE(form->NearestDMCLabel->text().endsWith(" Colour")) << form->NearestDMCLabel->text().toStdString();
+
+        const std::string merged[3] = {keyNumber(form->MergeColour1), keyNumber(form->MergeColour2),
+                                       keyNumber(form->ReplacementColour)};
+        QTest::mouseClick(form->MergeButton, Qt::LeftButton);
+        Settle();
+        QStatusTipEvent tip(form->UndoButton->statusTip());
+        QApplication::sendEvent(form->UndoButton, &tip);
+        const QString hint = form->StatusPanels[3]->text();
+        for (const std::string& number : merged)
+            EXPECT_TRUE(numberShown(hint, number)) << hint.toStdString();
+    }
+}
+
 // How far the views' scroll bars, at their ends, scroll past every view
 // shown into empty space, beyond the margin the views keep.
 QSize EmptyPastViews(const TThreadMergeForm& form)
@@ -575,8 +622,10 @@ TEST_P(DialogsOnScreen, MergeDialogKeepsItsColumnWithLongBlendNames)
                 hint.Text().contains("DMC838 + 934"))
         << hint.Text().toStdString();
     EXPECT_TRUE(ReadsWhole(&hint));
+    // Cut short, it shows "…" (where the range's title gives way before the
+    // numbers, or at its end) and the whole caption as its tip.
     if (hint.text() != hint.Text()) {
-        EXPECT_TRUE(hint.text().endsWith(QChar(0x2026))) << hint.text().toStdString();
+        EXPECT_TRUE(hint.text().contains(QChar(0x2026))) << hint.text().toStdString();
         EXPECT_EQ(hint.toolTip(), hint.Text());
     }
 }
@@ -703,8 +752,9 @@ QString DrawnPastRoom(platform::StatusText& panel)
     return {};
 }
 
-// Each status panel draws its text inside its room; a text cut short ends in
-// "…" and the panel's tip gives it whole.
+// Each status panel draws its text inside its room; a text cut short shows
+// "…" where it is cut (at its end, or in the range's title before a thread
+// number) and the panel's tip gives it whole.
 template <size_t Panels>
 void ExpectPanelsDrawnInside(const std::array<platform::StatusText*, Panels>& panels)
 {
@@ -713,7 +763,7 @@ void ExpectPanelsDrawnInside(const std::array<platform::StatusText*, Panels>& pa
         const QString past = DrawnPastRoom(*panel);
         EXPECT_TRUE(past.isEmpty()) << past.toStdString();
         if (panel->text() != panel->Text()) {
-            EXPECT_TRUE(panel->text().endsWith(QChar(0x2026))) << panel->text().toStdString();
+            EXPECT_TRUE(panel->text().contains(QChar(0x2026))) << panel->text().toStdString();
             EXPECT_EQ(panel->toolTip(), panel->Text());
         }
     }

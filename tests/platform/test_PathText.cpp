@@ -28,3 +28,28 @@ TEST(PathText, APathIsStoredIn1252WhereItFitsAndReadsBackWhole)
         EXPECT_EQ(PathFromStored(c.stored), c.path);
     }
 }
+
+// A stored path longer than its field keeps whole letters only, each with
+// its marks; one that fits is stored as ever.
+TEST(PathText, APathCutToItsFieldKeepsWholeLetters)
+{
+    struct Case {
+        const char* path;     // UTF-8
+        size_t room;
+        const char* stored;   // the bytes a file holds
+    };
+    const Case cases[] = {
+        {"Blüte", 5, "Bl\xFCte"},
+        {"Blüte", 3, "Bl\xFC"},
+        {"שלום", 11, "\xEF\xBB\xBFשלום"},
+        {"שלום", 10, "\xEF\xBB\xBFשלו"},   // a letter takes two bytes
+        {"日本", 8, "\xEF\xBB\xBF日"},
+        {"e\xCC\x81" "e\xCC\x81", 8, "\xEF\xBB\xBF" "e\xCC\x81"},   // never a letter without its mark
+        {"e\xCC\x81", 4, ""},
+        {"🌼x", 6, ""},   // no half of a pair
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + std::string(" in ") + std::to_string(c.room));
+        EXPECT_EQ(StoredPathWithin(c.path, c.room), c.stored);
+    }
+}

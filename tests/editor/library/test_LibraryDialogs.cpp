@@ -1,5 +1,6 @@
 #include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
+#include "tests/support/VisualOrder.h"
 #include "editor/library/AddToLibrary.h"
 #include "editor/library/DeleteLibraryBlock.h"
 #include "editor/library/DeleteSpecialityStitch.h"
@@ -11,6 +12,7 @@
 #include "editor/library/StitchLibraryStore.h"
 #include "platform/Ansi.h"
 #include "platform/Shell.h"
+#include "platform/StatusText.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,6 +110,27 @@ TEST(AddToLibraryForm, ShowsTheFullNameAndTheSectionsEntries)
     form.CategoryItems->setTextCursor(caret);
     form.CategoryItemsClick();
     EXPECT_EQ(form.ItemNameEdit->text(), "Stitch 2");
+}
+
+// A name typed in letters written right to left keeps the size after it,
+// whole, as the full name's caption lays its line out.
+TEST(AddToLibraryForm, TheSizeStandsWholeAfterARightToLeftName)
+{
+    TAddToLibraryForm form(nullptr);
+    form.SizeText = "12x5";
+    form.ItemWord = "Block";
+    form.ItemNameChange();
+    for (const char* typed : {"שלום", "سلام عالم", "שלום 80"}) {
+        SCOPED_TRACE(typed);
+        const QString name = QString::fromUtf8(typed);
+        form.ItemNameEdit->clear();
+        // Typed letter by letter, as a keyboard of the script sends them.
+        for (const QChar letter : name)
+            QTest::sendKeyEvent(QTest::Click, form.ItemNameEdit, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        const QString line = form.FullNameCaption->Text();
+        EXPECT_EQ(line.simplified().remove(QChar(0x2068)).remove(QChar(0x2069)), "Full Block Name: " + name + " 12x5");
+        EXPECT_TRUE(StandsRightOf(line, name, "12x5", form.FullNameCaption->font(), Qt::LayoutDirectionAuto));
+    }
 }
 
 TEST(AddToLibraryForm, TheFullNameShowsWholeAsItIsTyped)

@@ -1,0 +1,30 @@
+#pragma once
+// A name of the user's (a floss range's short title, a library entry's name)
+// set into a line of the program's own left-to-right text.
+#include <QString>
+
+class QFontMetrics;
+
+namespace platform {
+
+// True when the text holds a letter written right to left (Hebrew, Arabic, …)
+// or a mark that turns text that way.
+bool HasRightToLeft(const QString& text);
+
+// The name as a line shows it beside numbers and words of the program's:
+// a name with letters written right to left is set apart (FIRST STRONG
+// ISOLATE … POP DIRECTIONAL ISOLATE), so that it reads in its own order and
+// the thread number after it stays after it ("שלום 310", not "310 שלום").
+// Any other name is returned as it is.
+QString Isolated(const QString& name);
+
+// `text` in at most `room` pixels of `metrics`' font. A text that fits is
+// returned whole; one whose end may give way ("…") without taking the number
+// after any of its names (up to the next blank) loses its end. Otherwise the
+// name gives way instead: each time it stands in the text (bare, or set apart
+// as Isolated sets it) it keeps fewer of its letters, followed by "…", until
+// the text fits; where the text is still too long with every name down to
+// "…", its end gives way too.
+QString ElidedNameFirst(const QString& text, const QString& name, const QFontMetrics& metrics, int room);
+
+} // namespace platform
