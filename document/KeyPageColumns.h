@@ -60,10 +60,6 @@ private:
 inline QString KeyText(const std::string& ansi) { return platform::FromAnsi(ansi); }
 inline QString KeyText(const char* ansi) { return platform::FromAnsi(ansi); }
 inline const QString& KeyText(const QString& text) { return text; }
-// The same as the PDF writer's 1252 fonts measure and write it.
-inline const std::string& PdfKeyText(const std::string& ansi) { return ansi; }
-inline std::string PdfKeyText(const char* ansi) { return ansi; }
-inline std::string PdfKeyText(const QString& text) { return platform::ToAnsi(text); }
 
 // A thread name of few words: the key's names keep room for it whole.
 inline constexpr const char* ShortNameKeptWhole = "Very Dark Red";

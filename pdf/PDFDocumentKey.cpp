@@ -49,7 +49,7 @@ KeyPageLayout FitPDFColumns(TPDFObject& pdf, const PDFKeyColumns& k, double cell
     in.Estimates = std::move(estimates);
     return FitKeyPageTo(
         std::move(in), textsAt, [&](int size) { pdf.Font.Size = size; },
-        [&](const auto& text) { return pdf.TextWidth(PdfKeyText(text)); });
+        [&](const auto& text) { return pdf.TextWidth(KeyText(text)); });
 }
 
 void SetKeyFont(TPDFObject& pdf, const printout& d)
@@ -73,14 +73,14 @@ PDFTableLayout ToMillimetres(const keypagelayout& k)
 
 // The headings common to both tables; the block stays open.
 void WriteTableHeadings(TPDFObject& pdf, const PDFTableLayout& m, const keypagelayout& k, const KeyTablePage& at,
-                        const std::string& rangeTitle, const std::string& pagesHeading)
+                        const QString& rangeTitle, const std::string& pagesHeading)
 {
     pdf.BeginText();
     pdf.TextOut("Ref#", m.Left, m.Top + m.RowPitch);
     pdf.TextOut("Shape", m.SymbolX, m.Top + m.RowPitch);
     pdf.TextOut(rangeTitle + "#", m.NumberX, m.Top + m.RowPitch);
     // The names' heading is cut to their column as the names are.
-    pdf.TextOut(FitName(rangeTitle + " Name", m.NameWidth, [&pdf](const std::string& text) { return pdf.TextWidth(text); }),
+    pdf.TextOut(FitHeading(rangeTitle + " Name", m.NameWidth, [&pdf](const QString& text) { return pdf.TextWidth(text); }),
                 m.NameX, m.Top + m.RowPitch);
     pdf.TextOut(pagesHeading, m.PageColumnsX, m.Top);
     for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < k.ChartPages; ++j) {
@@ -108,7 +108,6 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
     const PDFKeyColumns k = MeasureKey(pdf_, cell, rows, Source);
     const int perSkein = StitchesPerSkein(Source);
     const int variant = d.MonochromeKey ? PDFSymbolImages::Monochrome : PDFSymbolImages::Colour;
-    const std::string title = PdfKeyText(Source.RangeTitle);
     const int n = int(Source.UsedThreads.size());
     const auto fitted = [this](const std::string& name, const KeyPageLayout& c) {
         return FitName(name, c.NameRoom(), [this](const std::string& text) { return pdf_.TextWidth(text); });
@@ -118,8 +117,9 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
     const auto headings = [&](const KeyPageLayout& c) {
         pdf_.TextOut("Ref#", c.XRef, headingY);
         pdf_.TextOut("Shape", c.XShape, headingY);
-        pdf_.TextOut(title + "#", c.XNum, headingY);
-        pdf_.TextOut(fitted(PdfKeyText(c.NameHeading), c), c.XName, headingY);
+        pdf_.TextOut(Source.RangeTitle + "#", c.XNum, headingY);
+        pdf_.TextOut(FitHeading(c.NameHeading, c.NameRoom(), [this](const QString& text) { return pdf_.TextWidth(text); }),
+                     c.XName, headingY);
         pdf_.TextOut("Number of Stitches", c.XCount, headingY);
         pdf_.TextOut(c.EstimateHeading, c.XEst, headingY);
     };
@@ -212,7 +212,7 @@ void PDFDocument::WritePDFStitchInfo(int pageIndex)
     const PDFTableLayout m = ToMillimetres(k);
     const KeyTablePage at = KeyTablePageAt(k, pageIndex);
     pdf_.NewPage();
-    WriteTableHeadings(pdf_, m, k, at, PdfKeyText(Source.RangeTitle), "Number of Stitches");
+    WriteTableHeadings(pdf_, m, k, at, Source.RangeTitle, "Number of Stitches");
 
     const int variant = d.MonochromeKey ? PDFSymbolImages::Monochrome : PDFSymbolImages::Colour;
     const int n = Tables.PageStitchCounts.Entries();
@@ -274,7 +274,7 @@ void PDFDocument::WritePDFThreadsPerPage(int pageIndex, int32_t tickImage, int32
     const PDFTableLayout m = ToMillimetres(k);
     const KeyTablePage at = KeyTablePageAt(k, pageIndex);
     pdf_.NewPage();
-    WriteTableHeadings(pdf_, m, k, at, PdfKeyText(Source.RangeTitle), "Thread Used On Page");
+    WriteTableHeadings(pdf_, m, k, at, Source.RangeTitle, "Thread Used On Page");
 
     const int variant = d.MonochromeKey ? PDFSymbolImages::Monochrome : PDFSymbolImages::Colour;
     const int rows = int(std::min(Tables.PageRangeThreads.size(), Tables.BlendComponents.size()));

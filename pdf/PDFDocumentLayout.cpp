@@ -64,7 +64,7 @@ PageGridResult LayoutPDFPageGrid(const printout& d, const pagesizedata& paper, c
         measure.Font.Name = PDFBaseFont(font);
         measure.Font.Size = points;
     };
-    texts.Width = [&measure](const QString& text) { return measure.TextWidth(platform::ToAnsi(text)); };
+    texts.Width = [&measure](const QString& text) { return measure.TextWidth(text); };
     texts.LineHeight = [&measure] { return measure.FontHeight(); };
     const TextPageRoom room = LeastTextPageRoom(d,
                                                 {source.RangeTitle, source.UseBlends,

@@ -12,6 +12,10 @@
 #include "threads/ColourMaths.h"
 #include "threads/TextHelpers.h"
 #include <QFileInfo>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <utility>
 
@@ -832,9 +836,20 @@ int TPDFObject::ScreenTextWidth(const QString& family, int points, const PDFFont
     return it->second.horizontalAdvance(text);
 }
 
+double TPDFObject::MmPerScreenPixel()
+{
+    const int w = ScreenTextWidth(QStringLiteral("Arial"), 100, PDFFontStyle(), QStringLiteral("Hi There"));
+    return w <= 0 ? 0 : ReferenceWidthMm / w;
+}
+
 double TPDFObject::TextWidth(const std::string& text)
 {
-    const int w1 = ScreenTextWidth(ScreenFontName(Font.Name), 10 * Font.Size, FontStyle, platform::FromAnsi(text));
+    return TextWidth(platform::FromAnsi(text));
+}
+
+double TPDFObject::TextWidth(const QString& text)
+{
+    const int w1 = ScreenTextWidth(ScreenFontName(Font.Name), 10 * Font.Size, FontStyle, text);
     const int w2 = ScreenTextWidth(QStringLiteral("Arial"), 100, PDFFontStyle(), QStringLiteral("Hi There"));
     if (w2 <= 0)
         return 0;
@@ -942,9 +957,12 @@ void TPDFObject::TextOut(const std::string& text, double X, double Y)
     Content += EscapeText(text);
     Content += ") Tj \r\n";
 
-    if (!FontStyle.Underline && !FontStyle.StrikeOut)
-        return;
-    const double w = TextWidth(text);
+    if (FontStyle.Underline || FontStyle.StrikeOut)
+        DecorateText(TextWidth(text), X, Y);
+}
+
+void TPDFObject::DecorateText(double w, double X, double Y)
+{
     EndText();
     const double rememberedX = CurrentX;
     const double rememberedY = CurrentY;
@@ -971,6 +989,85 @@ void TPDFObject::TextOut(const std::string& text, double X, double Y)
         SetPenColour(rememberedPen);
     CurrentX = rememberedX;
     CurrentY = rememberedY;
+}
+
+void TPDFObject::TextOut(const QString& text, double X, double Y)
+{
+    const std::string ansi = platform::ToAnsi(text);
+    if (platform::FromAnsi(ansi) == text) {
+        TextOut(ansi, X, Y);
+        return;
+    }
+    DrawTextOutlines(text, X, Y);
+    if (FontStyle.Underline || FontStyle.StrikeOut)
+        DecorateText(TextWidth(text), X, Y);
+}
+
+void TPDFObject::DrawTextOutlines(const QString& text, double X, double Y)
+{
+    CommonStart();
+    const double scale = MmPerScreenPixel();
+    // Laid out as the text is measured, and placed as the font's text is:
+    // its baseline the font's size below Y.
+    QTextLayout layout(text, platform::MakeFont(platform::SubstituteFamily(ScreenFontName(Font.Name)),
+                                                platform::PointsToPixels(10 * Font.Size, ScreenDpi), FontStyle.Bold,
+                                                FontStyle.Italic));
+    QTextOption option;
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    line.setLineWidth(line.naturalTextWidth());
+    layout.endLayout();
+    const double left = line.naturalTextRect().left();
+    const double baseline = line.y() + line.ascent();
+    const double baseX = X * PointsPerMm;
+    const double baseY = (PageHeight - Y) * PointsPerMm - Font.Size;
+    const double points = scale * PointsPerMm;
+
+    Content += "q \r\n";
+    ContentLine(TextColourOperator());
+    const auto appendPoint = [&](const QPointF& p, const char* op) {
+        AppendFixed(Content, baseX + (p.x() - left) * points, 2);
+        Content += ' ';
+        AppendFixed(Content, baseY - (p.y() - baseline) * points, 2);
+        Content += op;
+    };
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+            const QPainterPath outline = font.pathForGlyph(glyphs[g]).translated(positions[g]);
+            if (outline.isEmpty())
+                continue;
+            for (int e = 0; e < outline.elementCount(); ++e) {
+                const QPainterPath::Element element = outline.elementAt(e);
+                if (element.isMoveTo()) {
+                    if (e > 0)
+                        Content += "h \r\n";
+                    appendPoint(element, " m \r\n");
+                } else if (element.isLineTo()) {
+                    appendPoint(element, " l \r\n");
+                } else if (element.isCurveTo() && e + 2 < outline.elementCount()) {
+                    appendPoint(element, " ");
+                    appendPoint(outline.elementAt(e + 1), " ");
+                    appendPoint(outline.elementAt(e + 2), " c \r\n");
+                    e += 2;
+                }
+            }
+            // Font outlines are filled by the non-zero winding rule, whatever
+            // rule the path was handed over with.
+            Content += "h f \r\n";
+        }
+    }
+    Content += "Q \r\n";
+    pathOpen_ = false;
 }
 
 void TPDFObject::AddLink(const std::string& text, int32_t page, double X, double Y)

@@ -3,8 +3,8 @@
 // position in millimetres from the top-left corner of the page; the writer
 // turns them into points from the bottom-left corner. A page's drawing is
 // held in memory until the page ends; fonts, images and links go to the file
-// as objects the moment they are first needed. Texts are 8-bit Windows-1252
-// (convert user-interface texts with platform::ToAnsi).
+// as objects the moment they are first needed. Texts are 8-bit Windows-1252,
+// or given as QString in any script (see TextOut).
 #include "pdf/PDFFileStream.h"
 #include "platform/Canvas.h"
 #include "platform/MemoryAccount.h"
@@ -142,7 +142,17 @@ public:
     // ---- Text ----------------------------------------------------------------
     double FontHeight() const;
     double TextWidth(const std::string& text);
+    double TextWidth(const char* text) { return TextWidth(std::string(text)); }
     void TextOut(const std::string& text, double X, double Y);
+    void TextOut(const char* text, double X, double Y) { TextOut(std::string(text), X, Y); }
+    // A text in any script. One whose every character Windows-1252 has is
+    // written in the font as its 8-bit text, byte for byte; any other is
+    // drawn as the filled outlines of its glyphs, laid out in the screen font
+    // the text is measured in (letters that font lacks from a font that has
+    // them, right-to-left runs in their order), at the size and place the
+    // font's text would take, in the text colour.
+    double TextWidth(const QString& text);
+    void TextOut(const QString& text, double X, double Y);
     void BeginText();
     void EndText();
     void AddLink(const std::string& text, int32_t page, double X, double Y);
@@ -223,6 +233,9 @@ private:
     void ContentLine(std::string_view line);
     pagelist& CurrentPage() { return Pages[size_t(NextPage - 2)]; }
     int ScreenTextWidth(const QString& family, int points, const PDFFontStyle& style, const QString& text);
+    double MmPerScreenPixel();   // of the screen fonts texts are measured in
+    void DrawTextOutlines(const QString& text, double X, double Y);
+    void DecorateText(double width, double X, double Y);   // underline and strike-out
 
     PDFFileStream file_;
     bool pathOpen_ = false;                // a MoveTo waits for its LineTo

@@ -14,10 +14,13 @@
 #include "app/KeyListView.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadMerge.h"
+#include "document/DefinePDF.h"
 #include "document/DefinePrintout.h"
 #include "editor/view/ImageEditor.h"
+#include "platform/Ansi.h"
 #include "platform/PathText.h"
 #include "platform/Printer.h"
+#include "platform/Shell.h"
 #include "symbols/OwnerDrawList.h"
 #include "symbols/SetSymbols.h"
 #include "threads/ThreadColourCombo.h"
@@ -355,5 +358,64 @@ TEST_F(RangeShortTitleTest, ThePrintedKeyIsHeadedByTheWholeTitle)
         const QString title = QString::fromUtf8(row.shown);
         EXPECT_TRUE(printed.contains(title + "#")) << printed.toStdString();
         EXPECT_TRUE(printed.contains(title + " Name")) << printed.toStdString();
+    }
+}
+
+namespace {
+
+// Save PDF File with the detailed key and the stitch information alone; the
+// document is not shown in the desktop's viewer.
+void SaveKeyPDF(ScriptedResponder& dialogs, TPlanForm& form, const QString& file)
+{
+    platform::SetOpenDocumentHook([](const QString&) { return true; });
+    dialogs.Modal([&](QDialog& dialog) {
+        auto& d = dynamic_cast<TDefinePDFForm&>(dialog);
+        for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
+                               d.DetailedKey, d.StitchesPerPage, d.FabricDetails, d.Mockup})
+            box->setChecked(box == d.DetailedKey || box == d.StitchesPerPage);
+        dialogs.SaveFile(file);
+        d.OKButton->click();
+        return d.result();
+    });
+    form.SavePDFFile1->trigger();
+    platform::SetOpenDocumentHook(nullptr);
+}
+
+} // namespace
+
+// Save PDF File: the key's and the stitch information's headings carry the
+// range's title whole, a "?" never standing for a letter of it; a title
+// Windows-1252 holds is the font's text, as ever.
+RC_GTEST_FIXTURE_PROP(RangeShortTitleTest, AGeneratedShortTitleHeadsTheSavedPDF, ())
+{
+    const QString title = *GeneratedFileName();
+    OpenWithRange(RangeFile(Written::Ansi, QByteArray::fromStdString(platform::StoredPath(title.toStdString()))));
+    const QString file = app.file("key.pdf");
+    SaveKeyPDF(dialogs, *form, file);
+    RC_ASSERT(PdfPageCount(file) == 2);
+    const QString text = PdfText(file);
+    RC_ASSERT(text.contains("Number of Stitches"));
+    RC_ASSERT(!text.contains('?'));
+    if (platform::FromAnsi(platform::ToAnsi(title)) == title)
+        RC_ASSERT(text.simplified().contains((title + "#").simplified()));
+}
+
+TEST_F(RangeShortTitleTest, TheSavedPDFIsHeadedByTheWholeTitle)
+{
+    const TitleRow rows[] = {
+        {"stored after the mark", Written::Ansi, "\xEF\xBB\xBF" "Нить", "Нить"},
+        {"utf-8 file", Written::Utf8, "שלום Ωmega", "שלום Ωmega"},
+        {"older 1252 file", Written::Ansi, "Perl\xE9", "Perlé"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OpenWithRange(RangeFile(row.written, row.title));
+        const QString file = app.file(QString("%1.pdf").arg(row.name));
+        SaveKeyPDF(dialogs, *form, file);
+        const QString text = PdfText(file);
+        EXPECT_FALSE(text.contains('?')) << text.toStdString();
+        const QString title = QString::fromUtf8(row.shown);
+        const bool ansi = platform::FromAnsi(platform::ToAnsi(title)) == title;
+        EXPECT_EQ(text.contains(title + "#"), ansi) << text.toStdString();
     }
 }
