@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -753,6 +754,22 @@ TEST_F(PreviousChartState, TheHighResolutionPictureIsTheLargestThingInItsWindow)
                                            window.FullPallette->minimumSizeHint().width());
                 // A view holding its whole picture leaves the rest to the palettes.
                 const bool holds = view->width() >= picture.width() && view->height() >= picture.height();
+                // The view gets the room first: palettes wider than their
+                // captions beside a view that lacks room.
+                const int least = palettes->layout()->minimumSize().width();
+                if (!holds && palettes->width() > least + 1)
+                    faults << QString("the palettes %1 px wide, %2 px more than their captions need, beside a "
+                                      "view %3x%4 over a picture %5x%6")
+                                  .arg(palettes->width())
+                                  .arg(palettes->width() - least)
+                                  .arg(view->width())
+                                  .arg(view->height())
+                                  .arg(picture.width())
+                                  .arg(picture.height());
+                for (const PaletteList* list : {window.CurrentPallette, window.FullPallette})
+                    if (list->horizontalScrollBar()->maximum() > 0)
+                        faults << QString("%1 scrolls sideways by %2 px").arg(DescribeControl(list)).arg(
+                                      list->horizontalScrollBar()->maximum());
                 if (!holds && palettes->width() > view->width())
                     faults << QString("the palettes %1 px wide beside a view %2 px wide over a picture %3x%4")
                                   .arg(palettes->width())
