@@ -708,6 +708,16 @@ private:
     void FitKeyToView();
     // The width FitKeyToView added to the key.
     int keyWidened_ = 0;
+    // What the key's lines or the strip's cells still lack of the width
+    // FitKeyToView gave them.
+    int keyLacking_ = 0;
+    // While the window grows to what it holds, the key takes the whole width
+    // its lines need, whatever room the view has yet.
+    bool keyTakesAll_ = false;
+    // A window the user has not sized grows to show its controls, and the
+    // key's lines and the strip's cells whole, where the screen has room; the
+    // key keeps only the width the view has for it then.
+    void GrowToContent();
     // The simple key box's tip while the page has room for the key.
     static constexpr const char* SimpleKeyTip = "Switch off for more plan per page.";
     // What the page index picture was last drawn from, and the picture as it

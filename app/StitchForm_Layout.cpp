@@ -97,12 +97,14 @@ void TPlanForm::FitKeyToView()
     const int stripChrome = SymbolStrip->width() - SymbolStrip->maximumViewportSize().width();
     const int64_t stripLacking = SymbolStrip->Cells().Width() + stripChrome - SymbolStrip->width();
     const int lacking = int(std::clamp<int64_t>(std::max<int64_t>(keyLacking, stripLacking), INT_MIN, INT_MAX));
-    const int room = scroll_->viewport()->width() - (ImageInformationGroup->geometry().right() + 1 + 8);
+    const int room = keyTakesAll_ ? std::max(lacking, 0)
+                                  : scroll_->viewport()->width() - (ImageInformationGroup->geometry().right() + 1 + 8);
     int change = 0;
     if (lacking > 0 && room > 0)
         change = std::min(lacking, room);
     else if (keyWidened_ > 0)
         change = -std::min(keyWidened_, std::max({-room, -lacking, 0}));
+    keyLacking_ = std::max(lacking - change, 0);
     if (change == 0)
         return;
     keyWidened_ += change;

@@ -77,13 +77,30 @@ void TPlanForm::ShowLaidOut()
 void TPlanForm::GrowToChart()
 {
     GrownToChart = QSize(ChartPicture().Width(), ChartPicture().Height());
-    platform::GrowWindowToContent(this);
+    GrowToContent();
     KeepControlsInSight();
+}
+
+void TPlanForm::GrowToContent()
+{
+    if (!platform::GrowsToContent(this))
+        return;
+    keyTakesAll_ = true;
+    FormResize();
+    platform::GrowWindowToContent(this);
+    keyTakesAll_ = false;
+    // Where the screen had too little room, the key gives back what the
+    // view cannot show.
+    FormResize();
 }
 
 void TPlanForm::AfterLayoutChanged()
 {
     UpdatePageLayout();
+    // A new key (a conversion keeps the chart's size) may need more width
+    // than the window has: it grows for it as for a new chart.
     if (QSize(ChartPicture().Width(), ChartPicture().Height()) != GrownToChart)
         GrowToChart();
+    else if (keyLacking_ > 0)
+        GrowToContent();
 }

@@ -39,10 +39,27 @@ QVariant PaletteRows::data(const QModelIndex& index, int role) const
     }
 }
 
+namespace {
+
+// Rows as wide as the list shows: a list narrower than its longest name ends
+// the names it cuts in "…" (each whole as its row's tip) rather than
+// scrolling sideways.
+class ListWideRows : public ThreadColourDelegate {
+public:
+    using ThreadColourDelegate::ThreadColourDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(1, ThreadColourDelegate::sizeHint(option, index).height());
+    }
+};
+
+} // namespace
+
 PaletteList::PaletteList(int itemHeight, QWidget* parent) : QListView(parent), rows_(new PaletteRows(this))
 {
     setModel(rows_);
-    setItemDelegate(new ThreadColourDelegate(itemHeight, this));
+    setItemDelegate(new ListWideRows(itemHeight, this));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

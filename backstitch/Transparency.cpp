@@ -850,9 +850,10 @@ void TTransparencyForm::SharePaletteWidth()
     if (!palettePanel_ || !controlColumn_)
         return;
     // The palettes are as wide as their longest names need (as designed at
-    // the least), but never wider than the view beside them: on a small
-    // screen, or at a large scale, the picture keeps the larger share of
-    // what the control column leaves.
+    // the least), but the view over the picture gets the room first: on a
+    // small screen, or at a large scale, the palettes keep only what the
+    // picture leaves of what the control column leaves, their captions'
+    // width at the least, and end the names they cut in "…".
     const QMargins margins = palettePanel_->layout()->contentsMargins();
     const int lists = std::max(CurrentPallette->minimumSizeHint().width(), FullPallette->minimumSizeHint().width());
     const int captions = palettePanel_->layout()->minimumSize().width();
@@ -860,8 +861,9 @@ void TTransparencyForm::SharePaletteWidth()
     // What the control column leaves, the view's scroll bar counted as the view's.
     const int spacing = std::max(0, middle_->spacing());
     const int bar = VerticalScrollBar->sizeHint().width();
-    const int shared = (width() - controlColumn_->width() - 2 * spacing - bar) / 2;
-    const int wide = std::max(captions, std::min(needs, shared));
+    const int left = width() - controlColumn_->width() - 2 * spacing - bar;
+    const int picture = CompositePicture.Width() * ViewScale;
+    const int wide = std::max(captions, std::min(needs, left - picture));
     if (palettePanel_->minimumWidth() != wide || palettePanel_->maximumWidth() != wide)
         palettePanel_->setFixedWidth(wide);
 }

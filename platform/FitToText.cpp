@@ -1379,12 +1379,16 @@ void FitFormToText(QWidget* window)
     FitWindow(window, true);
 }
 
+bool GrowsToContent(const QWidget* window)
+{
+    return window->property(kFitted).toBool() && IsGivenSize(window) &&
+           !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
 void GrowWindowToContent(QWidget* window)
 {
-    if (!window->property(kFitted).toBool() || !IsGivenSize(window) ||
-        (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        return;
-    FitWindow(window, true);
+    if (GrowsToContent(window))
+        FitWindow(window, true);
 }
 
 void FitWindowsToTextWhenShown()

@@ -53,6 +53,9 @@ QWidget* OwnerOfNewDialog();
 // show every control and picture, as at its first showing, where the screen
 // has room.
 void GrowWindowToContent(QWidget* window);
+// Whether GrowWindowToContent grows the window: it has shown, and it has the
+// size the program gave it, neither maximised nor sized by the user.
+bool GrowsToContent(const QWidget* window);
 
 // Watches every window of the application: fits it just before it shows,
 // and again, inside the size it has, when one of its captions changes, a

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -207,8 +208,9 @@ public:
     }
 
     // Ctrl+O on a photograph: one larger than the window offers to shrink
-    // gets "No, I want a detailed conversion"; Escape in the conversion dialog.
-    void OpenPhotograph(const QString& path, bool large)
+    // gets "No, I want a detailed conversion"; Escape in the conversion
+    // dialog, or with `convert` its OK.
+    void OpenPhotograph(const QString& path, bool large, bool convert = false)
     {
         dialogs.OpenFile(path);
         if (large)
@@ -217,9 +219,13 @@ public:
                 question.NoButton->click();
                 return question.result();
             });
-        dialogs.Modal([](QDialog& d) {
-            EXPECT_NE(dynamic_cast<TThreadConversionForm*>(&d), nullptr);
-            QTest::keyClick(&d, Qt::Key_Escape);
+        dialogs.Modal([convert](QDialog& d) {
+            auto* conversion = dynamic_cast<TThreadConversionForm*>(&d);
+            EXPECT_NE(conversion, nullptr);
+            if (convert && conversion)
+                QTest::mouseClick(conversion->OKButton, Qt::LeftButton);
+            else
+                QTest::keyClick(&d, Qt::Key_Escape);
             return d.result();
         });
         QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
@@ -387,6 +393,31 @@ QStringList KeyLinesCutBesideRoom(TPlanForm& form)
                 .arg(room)
                 .arg(key->LineWidth())
                 .arg(key->viewport()->width())};
+}
+
+// Where the key's lines are cut or scrolled while the screen has room for a
+// wider window, in a window the program sized.
+QStringList KeyLinesCutWhereTheScreenHasRoom(TPlanForm& form)
+{
+    if (form.isMaximized())
+        return {};
+    const QRect framed = form.windowHandle() ? form.windowHandle()->frameGeometry() : form.frameGeometry();
+    const int freeAcross = form.screen()->availableGeometry().width() - framed.width();
+    const int rounding = form.devicePixelRatio() == std::floor(form.devicePixelRatio()) ? 1 : 4;
+    const int lacking = std::min({form.KeyList->horizontalScrollBar()->maximum() +
+                                      Surface(form).horizontalScrollBar()->maximum(),
+                                  freeAcross});
+    if (lacking <= rounding)
+        return {};
+    return {QString("the window %1x%2 cuts the key's lines by %3 px (lines %4 px, list %5 px) and scrolls %6 px "
+                    "across while the screen has room for %7 px more")
+                .arg(form.width())
+                .arg(form.height())
+                .arg(form.KeyList->horizontalScrollBar()->maximum())
+                .arg(form.KeyList->LineWidth())
+                .arg(form.KeyList->viewport()->width())
+                .arg(Surface(form).horizontalScrollBar()->maximum())
+                .arg(freeAcross)};
 }
 
 // Where the symbol strip's cells are cut while the window's view has room
@@ -631,6 +662,29 @@ TEST(PreviousChartStates, CaptionsKeptApart)
     }
 }
 
+// A photograph converted with the conversion dialog's OK, at each desktop
+// font of the entry: the window the program sized grows to show the key's
+// lines whole where the screen has room, scrolling neither them nor itself.
+// A small photograph makes a narrow chart beside a long key.
+TEST_F(PreviousChartState, AConvertedChartGrowsTheWindowToItsKey)
+{
+    const QSize photographs[] = {{48, 32}, {640, 427}};
+    for (const int points : DesktopFontSizes())
+        for (const QSize photograph : photographs) {
+            SCOPED_TRACE(std::to_string(points) + " pt, a photograph of " + std::to_string(photograph.width()) + "x" +
+                         std::to_string(photograph.height()));
+            const DesktopFontSize font(points);
+            NewWindow();
+            OpenPhotograph(Photograph("converted.png", photograph.width(), photograph.height()), false, true);
+            // (The conversion makes a chart of the stitches its dialog proposes.)
+            ASSERT_GT(form->ChartPicture().Width(), 1);
+            QStringList faults = KeyLinesCutWhereTheScreenHasRoom(*form);
+            faults << ScrollsWhereTheScreenHasRoom(*form) << ControlsOutOfSight(*form);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+            form.reset();
+        }
+}
+
 // "Back Stitch Creation over High Resolution Image" opens as large as its
 // picture needs where the screen has room, in the desktop's font.
 TEST_F(PreviousChartState, TheWindowOverTheHighResolutionPictureGrowsToItsPicture)
@@ -700,6 +754,22 @@ TEST_F(PreviousChartState, TheHighResolutionPictureIsTheLargestThingInItsWindow)
                                            window.FullPallette->minimumSizeHint().width());
                 // A view holding its whole picture leaves the rest to the palettes.
                 const bool holds = view->width() >= picture.width() && view->height() >= picture.height();
+                // The view gets the room first: palettes wider than their
+                // captions beside a view that lacks room.
+                const int least = palettes->layout()->minimumSize().width();
+                if (!holds && palettes->width() > least + 1)
+                    faults << QString("the palettes %1 px wide, %2 px more than their captions need, beside a "
+                                      "view %3x%4 over a picture %5x%6")
+                                  .arg(palettes->width())
+                                  .arg(palettes->width() - least)
+                                  .arg(view->width())
+                                  .arg(view->height())
+                                  .arg(picture.width())
+                                  .arg(picture.height());
+                for (const PaletteList* list : {window.CurrentPallette, window.FullPallette})
+                    if (list->horizontalScrollBar()->maximum() > 0)
+                        faults << QString("%1 scrolls sideways by %2 px").arg(DescribeControl(list)).arg(
+                                      list->horizontalScrollBar()->maximum());
                 if (!holds && palettes->width() > view->width())
                     faults << QString("the palettes %1 px wide beside a view %2 px wide over a picture %3x%4")
                                   .arg(palettes->width())
