@@ -490,13 +490,18 @@ TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsA
         };
         WaitUntilThereOrStill(dialog, [&] { return offCentre() <= near; });
         EXPECT_LE(offCentre(), near) << where();
-        for (QPoint late : row.Shown) {
-            late = late == made ? madeAt : late;
-            // The report comes; the program's answer to it, and the
-            // desktop's to the program, a moment later.
+        for (size_t i = 0; i < row.Shown.size(); ++i) {
+            const QPoint late = row.Shown[i] == made ? madeAt : row.Shown[i];
+            // The report comes; the program's answer to the last, and the
+            // desktop's to the program, a moment later. (A place of the
+            // desktop's own the program keeps, as it would the user's.)
             const size_t before = reported.Places.size();
             ReportPassingPlace(dialog, late);
             ASSERT_TRUE(QTest::qWaitFor([&] { return reported.Places.size() > before; }, HangGuardMs));
+            if (i + 1 < row.Shown.size()) {
+                WaitUntilStill(dialog);
+                continue;
+            }
             (void)QTest::qWaitFor([&] { return dialog.windowHandle()->position() * ratio != late; }, HangGuardMs);
             WaitUntilThereOrStill(dialog, [&] { return offCentre() <= near; });
         }
