@@ -67,6 +67,8 @@
 #include <sys/resource.h>
 #include <vector>
 
+namespace test_PictureMemory {
+
 namespace {
 
 constexpr const char* RoadVariable = "CHART_MEMORY_ROAD";
@@ -1399,3 +1401,5 @@ TEST(PictureMemory, ReadmeGivesTheFullSizeLimitOfTheWindow)
     for (const QString& limit : limits)
         EXPECT_TRUE(text.contains(limit)) << limit.toStdString();
 }
+
+}   // namespace test_PictureMemory

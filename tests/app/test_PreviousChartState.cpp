@@ -48,6 +48,8 @@
 #include <memory>
 #include <rapidcheck/gtest.h>
 
+namespace test_PreviousChartState {
+
 namespace {
 
 bool OnX11()
@@ -795,3 +797,5 @@ TEST_F(PreviousChartState, TheHighResolutionPictureScrollsByWhatTheViewShows)
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
+
+}   // namespace test_PreviousChartState

@@ -31,6 +31,8 @@
 #include <memory>
 #include <rapidcheck/gtest.h>
 
+namespace test_RangeShortTitle {
+
 namespace {
 
 enum class Written { Ansi, Utf8, Utf16LE };
@@ -233,3 +235,5 @@ TEST_F(RangeShortTitleTest, ThePrintedKeyIsHeadedByTheWholeTitle)
         EXPECT_TRUE(printed.contains(title + " Name")) << printed.toStdString();
     }
 }
+
+}   // namespace test_RangeShortTitle

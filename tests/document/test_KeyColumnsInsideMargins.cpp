@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
+namespace test_KeyColumnsInsideMargins {
+
 namespace {
 
 // The long key, with the window's symbols and the document's definition.
@@ -711,3 +713,5 @@ TEST(PagesInsideMargins, EveryPageOfEveryKindOfEveryPaperAndMargin)
                         }
     }
 }
+
+}   // namespace test_KeyColumnsInsideMargins
