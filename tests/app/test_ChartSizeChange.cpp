@@ -24,6 +24,8 @@
 #include <map>
 #include <memory>
 
+namespace test_ChartSizeChange {
+
 namespace {
 
 const QString kRanges[] = {"DMC Cotton Floss", "DMC Monochrome Floss", "Anchor Floss"};
@@ -271,3 +273,5 @@ TEST(ChartSizeChange, KeyKeepsTheOrderItsBackStitchesDecided)
     ASSERT_EQ(opened->ChartPicture().Width(), 34);
     EXPECT_EQ(key(), before);
 }
+
+}   // namespace test_ChartSizeChange

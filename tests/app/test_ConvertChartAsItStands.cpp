@@ -26,6 +26,8 @@
 #include <optional>
 #include <vector>
 
+namespace test_ConvertChartAsItStands {
+
 namespace {
 
 // One command before the conversion: a crop keeping `Kept`, or a change of
@@ -416,3 +418,5 @@ TEST(ConvertChartAsItStands, ReopenedProjectsConvertAsBeforeTheSave)
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     }
 }
+
+}   // namespace test_ConvertChartAsItStands

@@ -44,6 +44,8 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+namespace test_CupsPrinting {
+
 namespace {
 
 const char* const kPPD = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
@@ -585,3 +587,5 @@ TEST_F(CupsPrinting, RefusedJobIsReportedNotPrinted)
         dialogs.clear();
     }
 }
+
+}   // namespace test_CupsPrinting

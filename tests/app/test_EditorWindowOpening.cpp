@@ -5,6 +5,7 @@
 // it never showed, blocking the program, or opened at its design size).
 // A right-click on any tool button (greyed ones too: a library tool while its
 // library is empty) shows its "What's This?" under every desktop and scale.
+#include "tests/support/DescribeControl.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/Photograph.h"
 #include "tests/support/ScriptedResponder.h"
@@ -34,11 +35,6 @@
 #include <vector>
 
 namespace {
-
-QString Describe(const QRect& r)
-{
-    return QString("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
-}
 
 // Whether the grid changes some column of the view from the top to the
 // bottom of the picture: a line down it, as the screen shows it.

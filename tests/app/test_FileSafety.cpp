@@ -2,6 +2,7 @@
 // project file is damaged or a save fails part way, and every input the
 // fuzzing of the file readers found is refused cleanly.
 #include "tests/project/ProjectFixtures.h"
+#include "tests/support/FileBytes.h"
 #include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
@@ -30,12 +31,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class FileSafetyTest : public ::testing::Test {
 protected:

@@ -29,6 +29,8 @@
 #include <string>
 #include <sys/stat.h>
 
+namespace test_FilesThatAreNoFiles {
+
 namespace {
 
 constexpr const char* NameVariable = "CHART_NO_FILE_NAME";
@@ -198,3 +200,5 @@ TEST(FilesThatAreNoFiles, EveryReaderRefusesThemUnopenedAndSaysSo)
         }
     }
 }
+
+}   // namespace test_FilesThatAreNoFiles

@@ -5,6 +5,7 @@
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "editor/view/ImageEditor.h"
+#include "tests/support/DescribeControl.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/Photograph.h"
 #include "tests/support/ScreenPixels.h"
@@ -29,11 +30,6 @@
 #include <vector>
 
 namespace {
-
-QString Describe(const QRect& r)
-{
-    return QString("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
-}
 
 // Waits until the window's place and size have held still a moment.
 void WaitUntilStill(const QWidget& window)

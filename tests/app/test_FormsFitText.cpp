@@ -68,6 +68,8 @@
 #include <memory>
 #include <utility>
 
+namespace test_FormsFitText {
+
 namespace {
 
 // A window and how the user reaches it: a command of the main window's menus
@@ -1094,3 +1096,5 @@ INSTANTIATE_TEST_SUITE_P(DesktopFontSizes, WindowsAfterPreviousChart,
                          [](const ::testing::TestParamInfo<DesktopFont>& info) {
                              return std::to_string(info.param.Points) + "pt" + (info.param.StyleSheet ? "ByStyleSheet" : "");
                          });
+
+}   // namespace test_FormsFitText

@@ -44,6 +44,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace test_ImageCommands {
+
 namespace {
 
 // Also records the file name a save dialog proposes.
@@ -996,3 +998,5 @@ TEST_F(ImageCommandsTest, ChartMiniatureIsNumberedAtItsCorners)
     EXPECT_EQ(form->ChartMiniatureBox->Picture.Pixel(31, 31), Thread("310"));
     EXPECT_EQ(form->ChartMiniatureBox->Picture.Pixel(10, 31), White());
 }
+
+}   // namespace test_ImageCommands

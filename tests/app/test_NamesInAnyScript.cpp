@@ -34,6 +34,8 @@
 #include <memory>
 #include <rapidcheck/gtest.h>
 
+namespace test_NamesInAnyScript {
+
 namespace {
 
 // A photograph-like picture of flat patches, no pixel a thread colour, wider
@@ -587,3 +589,5 @@ TEST_F(NamesInAnyScriptTest, AFlossRangeOfAnyNameIsFoundEverywhere)
         expectRangeLoaded();
     }
 }
+
+}   // namespace test_NamesInAnyScript

@@ -42,6 +42,8 @@
 #include <functional>
 #include <memory>
 
+namespace test_PageAgreement {
+
 namespace {
 
 // A photograph-like picture: smooth shading, no pixel a thread colour.
@@ -345,3 +347,5 @@ TEST_P(PageAgreementTest, AfterEveryCommandThatRefreshesTheChart)
 }
 
 INSTANTIATE_TEST_SUITE_P(ChartCounts, PageAgreementTest, ::testing::Values(10, 14, 18));
+
+}   // namespace test_PageAgreement

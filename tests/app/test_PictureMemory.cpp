@@ -68,6 +68,8 @@
 #include <sys/resource.h>
 #include <vector>
 
+namespace test_PictureMemory {
+
 namespace {
 
 constexpr const char* RoadVariable = "CHART_MEMORY_ROAD";
@@ -1423,3 +1425,5 @@ TEST(PictureMemory, ReadmeGivesTheFullSizeLimitOfTheWindow)
     for (const QString& limit : limits)
         EXPECT_TRUE(text.contains(limit)) << limit.toStdString();
 }
+
+}   // namespace test_PictureMemory

@@ -49,6 +49,8 @@
 #include <memory>
 #include <rapidcheck/gtest.h>
 
+namespace test_PreviousChartState {
+
 namespace {
 
 bool OnX11()
@@ -865,3 +867,5 @@ TEST_F(PreviousChartState, TheHighResolutionPictureScrollsByWhatTheViewShows)
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
+
+}   // namespace test_PreviousChartState

@@ -36,6 +36,8 @@
 #include <map>
 #include <memory>
 
+namespace test_ProjectRoundTrip {
+
 namespace {
 
 using Shown = std::map<std::string, std::string>;
@@ -510,3 +512,5 @@ TEST_F(ProjectRoundTripTest, AStoredKeyIsTrustedOnlyWhenItCountsItsChart)
         EXPECT_EQ(kept, c.KeptAsStored);
     }
 }
+
+}   // namespace test_ProjectRoundTrip

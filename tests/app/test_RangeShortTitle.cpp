@@ -38,6 +38,8 @@
 #include <vector>
 #include <rapidcheck/gtest.h>
 
+namespace test_RangeShortTitle {
+
 namespace {
 
 enum class Written { Ansi, Utf8, Utf16LE };
@@ -419,3 +421,4 @@ TEST_F(RangeShortTitleTest, TheSavedPDFIsHeadedByTheWholeTitle)
         EXPECT_EQ(text.contains(title + "#"), ansi) << text.toStdString();
     }
 }
+}   // namespace test_RangeShortTitle

@@ -31,6 +31,8 @@
 #include <set>
 #include <unordered_map>
 
+namespace test_SavePDF {
+
 namespace {
 
 QString RunTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
@@ -470,3 +472,5 @@ TEST_F(SavePDFTest, StitchInformationOfOneChosenPageListsThePDFsChartPages)
     EXPECT_EQ(*columns.rbegin(), pdfPages);
     EXPECT_EQ(int(columns.size()), pdfPages);
 }
+
+}   // namespace test_SavePDF

@@ -45,6 +45,8 @@
 #include <map>
 #include <memory>
 
+namespace test_SaveRoads {
+
 namespace {
 
 // A photograph-like picture of flat patches, no pixel a thread colour, wider
@@ -1263,3 +1265,5 @@ TEST_F(SaveRoadsUserTest, FileDialogsWithoutAFolderOpenBesideTheChart)
     }
     QDir::setCurrent(startedFrom);
 }
+
+}   // namespace test_SaveRoads

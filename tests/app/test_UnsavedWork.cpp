@@ -2,6 +2,7 @@
 // close prompt's question first, an empty project file beside a picture is
 // refused, and a save that fails says which file and why.
 #include "tests/app/WindowScripts.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempAppFolder.h"
@@ -30,12 +31,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Open Chart Image with the system's dialog (the settings read as a chart
 // opens may choose the program's own).

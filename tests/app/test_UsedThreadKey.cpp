@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+namespace test_UsedThreadKey {
+
 namespace {
 
 DMCColourData Thread(const std::string& number, const std::string& name, int32_t colour,
@@ -254,3 +256,5 @@ TEST(UsedThreadKey, KeyListAndFinishedSize)
     EXPECT_EQ(FinishedSizeText(100, 14, false), "7.14\",   18.14cm");
     EXPECT_EQ(FinishedSizeText(0, 14, false), "0\",   0cm");
 }
+
+}   // namespace test_UsedThreadKey

@@ -36,6 +36,8 @@
 #include <utility>
 #include <vector>
 
+namespace test_BackStitchForm {
+
 namespace {
 
 constexpr int32_t White = 0xFFFFFF, Black = 0x000000, Red = 0x0000FF, Green = 0x00FF00;
@@ -638,3 +640,5 @@ TEST_F(BackStitchFormTest, NamesOnThePaletteRowsReadOnTheirColours)
             EXPECT_LE(darkest, 60) << "the text is not dark";
     }
 }
+
+}   // namespace test_BackStitchForm

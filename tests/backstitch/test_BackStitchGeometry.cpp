@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+namespace test_BackStitchGeometry {
+
 namespace {
 
 constexpr int32_t White = 0xFFFFFF, Red = 0x0000FF, Blue = 0xFF0000;
@@ -220,3 +222,5 @@ TEST(PaletteTransfer, KeyTakesTheExtendedPaletteAndRangeNumbers)
     EXPECT_EQ(unknown, std::vector<size_t>{2});
     EXPECT_EQ(key[2].Number, "");
 }
+
+}   // namespace test_BackStitchGeometry

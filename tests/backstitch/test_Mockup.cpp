@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace test_Mockup {
+
 namespace {
 
 constexpr int32_t White = 0xFFFFFF;
@@ -291,3 +293,5 @@ TEST_F(MockupFormTest, SaveCopyAndHelp)
     platform::SetOpenDocumentHook(nullptr);
     EXPECT_TRUE(opened.endsWith("help/mockup.html#start")) << opened.toStdString();
 }
+
+}   // namespace test_Mockup

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace test_MockupRender {
+
 namespace {
 
 constexpr int32_t White = 0xFFFFFF;
@@ -577,3 +579,5 @@ RC_GTEST_PROP(MockupBackStitches, EveryThreadCountLiesBetweenItsHolesOnEveryPape
     c.stitch = {float(x1), float(y1), float(x2), float(y2), 0, Blue, *rc::gen::inRange(1, 7), 0};
     RC_ASSERT(ThreadOutOfPlace(c) == "");
 }
+
+}   // namespace test_MockupRender

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace test_TransparencyForm {
+
 namespace {
 
 constexpr int32_t White = 0xFFFFFF, Red = 0x0000FF, Blue = 0xFF0000, Green = 0x00FF00;
@@ -264,3 +266,5 @@ TEST_F(TransparencyFormTest, LongThreadNamesShowWholeInThePalettes)
 {
     ExpectLongNamesWholeInThePalettes(*form, Green);
 }
+
+}   // namespace test_TransparencyForm

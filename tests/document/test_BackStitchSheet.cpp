@@ -16,6 +16,8 @@
 #include <limits>
 #include <sstream>
 
+namespace test_BackStitchSheet {
+
 namespace {
 
 BackStitchData Stitch(float x1, float y1, float x2, float y2, int thread = 1, int threads = 1)
@@ -512,3 +514,5 @@ RC_GTEST_PROP(BackStitchSheet, NoTwoMarksCollideOnAnyPaperMarginOrStitch, ())
     RC_LOG() << Described(m) << "\n" << Joined(found);
     RC_ASSERT(found.empty());
 }
+
+}   // namespace test_BackStitchSheet

@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
+namespace test_KeyColumnsInsideMargins {
+
 namespace {
 
 // The long key, with the window's symbols and the document's definition.
@@ -722,3 +724,4 @@ TEST_P(PagesInsideMargins, EveryPageOfEveryKindAndMargin)
 
 INSTANTIATE_TEST_SUITE_P(EveryPaper, PagesInsideMargins, ::testing::ValuesIn(Papers),
                          [](const ::testing::TestParamInfo<Paper>& info) { return std::string(info.param.Name); });
+}   // namespace test_KeyColumnsInsideMargins

@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+namespace test_PageIndexEveryColumn {
+
 namespace {
 
 // A paper's printable area at 600 dots an inch.
@@ -115,3 +117,5 @@ RC_GTEST_PROP(PageIndexEveryColumn, EveryColumnAndRowNumberedTickedOrNot, ())
     RC_LOG() << Describe(c) << ": " << fault << "\n";
     RC_ASSERT(fault.empty());
 }
+
+}   // namespace test_PageIndexEveryColumn

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace test_TablesAreTheKey {
+
 namespace {
 
 DMCColourData Thread(const std::string& number, const std::string& name, int32_t colour)
@@ -377,3 +379,5 @@ RC_GTEST_PROP(TablesAreTheKey, EveryTableListsTheKeysEntries, ())
         said += failures.GetTestPartResult(i).message() + std::string("\n");
     RC_ASSERT(said == std::string());
 }
+
+}   // namespace test_TablesAreTheKey

@@ -10,6 +10,8 @@
 
 using namespace std::string_literals;
 
+namespace PDFDrawingTest {
+
 using PDFDrawing = PDFDocumentTest;
 
 namespace {
@@ -376,3 +378,5 @@ TEST_F(PDFDrawing, SampleDocument)
     pdf->DrawImage(image, 20, 40, 60, 80);
     ASSERT_TRUE(pdf->EndDoc());
 }
+
+}   // namespace PDFDrawingTest

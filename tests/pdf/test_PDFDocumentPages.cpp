@@ -17,6 +17,8 @@
 #include <array>
 #include <map>
 
+namespace test_PDFDocumentPages {
+
 namespace {
 
 size_t Occurrences(const std::string& text, const std::string& part)
@@ -488,3 +490,5 @@ TEST_F(PDFDocumentPages, CentreOnAPageBoundaryIsMarkedOnBothPages)
     }
     End();
 }
+
+}   // namespace test_PDFDocumentPages

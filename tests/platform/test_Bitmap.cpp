@@ -21,6 +21,8 @@
 
 using namespace platform;
 
+namespace test_Bitmap {
+
 namespace {
 
 constexpr int32_t kWhite = 0xFFFFFF, kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
@@ -787,3 +789,5 @@ TEST(Bitmap, APngWhoseDataGoesOnFarPastItsRowsIsNotTakenWhole)
         EXPECT_NE(std::string(e.what()).find("long.png"), std::string::npos) << e.what();
     }
 }
+
+}   // namespace test_Bitmap

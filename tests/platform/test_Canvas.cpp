@@ -9,6 +9,8 @@
 
 using namespace platform;
 
+namespace test_Canvas {
+
 namespace {
 
 constexpr int32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000;
@@ -497,3 +499,5 @@ TEST(Canvas, OnePixelLinesFromFarOutsideLandOnTheirOwnPixels)
                              "########################################",
                              "........................................"}));
 }
+
+}   // namespace test_Canvas

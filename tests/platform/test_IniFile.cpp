@@ -1,3 +1,4 @@
+#include "tests/support/FileBytes.h"
 #include "platform/IniFile.h"
 
 #include <QDir>
@@ -10,20 +11,6 @@
 using namespace platform;
 
 namespace {
-
-std::string readBytes(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll().toStdString();
-}
-
-void writeBytes(const QString& path, const std::string& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes.data(), qint64(bytes.size()));
-}
 
 class IniFileTest : public testing::Test {
 protected:

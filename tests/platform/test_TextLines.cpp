@@ -1,3 +1,4 @@
+#include "tests/support/FileBytes.h"
 #include "platform/TextLines.h"
 
 #include <QDir>
@@ -6,25 +7,6 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-
-namespace {
-
-std::string readBytes(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray b = f.readAll();
-    return std::string(b.constData(), std::size_t(b.size()));
-}
-
-void writeBytes(const QString& path, const std::string& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes.data(), qint64(bytes.size()));
-}
-
-} // namespace
 
 TEST(TextLines, LineBreaksOnReading)
 {

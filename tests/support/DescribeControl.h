@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -24,4 +25,10 @@ inline QString DescribeControl(const QWidget* w)
     else if (auto* combo = qobject_cast<const QComboBox*>(w))
         text = combo->currentText();
     return QString("%1 \"%2\"").arg(w->metaObject()->className(), text.left(40));
+}
+
+// A window's or control's place on the screen: its size and top-left corner.
+inline QString Describe(const QRect& r)
+{
+    return QString("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace test_SymbolCells {
+
 namespace {
 
 int32_t rgb(int r, int g, int b)
@@ -272,3 +274,5 @@ TEST(SymbolCells, ListItemsAreDrawnAtTheScreensResolution)
         }
     EXPECT_TRUE(finer);
 }
+
+}   // namespace test_SymbolCells

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace test_SymbolShape {
+
 namespace {
 
 // One or two of every family, covering line, ellipse, rect, pie, arc and
@@ -149,3 +151,5 @@ TEST(SymbolShape, RestoresPenAndBrushAndLeavesCopyModeAfterAnEdge)
         EXPECT_EQ(canvas.brush.Style, platform::BrushStyle::Clear);
     }
 }
+
+}   // namespace test_SymbolShape

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace test_SymbolStrip {
+
 namespace {
 
 DMCColourData thread(int32_t colour, bool dark, int count)
@@ -238,3 +240,5 @@ TEST(SymbolStrip, TheViewPaintsTheCellsInSightOfAStripOfAnyLength)
     // The last cell, past the symbols, is an empty one of its thread's colour.
     EXPECT_TRUE(shown.Picture(int64_t(42) * 999999, 42) == shapeCell(42, 999999, 0x000000, key.back().Colour));
 }
+
+}   // namespace test_SymbolStrip

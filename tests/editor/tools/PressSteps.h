@@ -4,6 +4,13 @@
 // below the cell's top-left pixel.
 #include "tests/editor/tools/ToolFixture.h"
 
+// The tool's button pressed on the tool bar.
+inline void ChooseTool(Editor& e, ToolButton button)
+{
+    e.Host.Buttons[button] = true;
+    e.Tools.ToolButtonClick(button);
+}
+
 inline QPoint ViewOf(const Editor& e, QPoint cell, int inside = 0)
 {
     return QPoint(cell.x() * e.Host.ZoomValue + inside, cell.y() * e.Host.ZoomValue + inside);

@@ -8,12 +8,6 @@
 
 namespace {
 
-void ChooseTool(Editor& e, ToolButton button)
-{
-    e.Host.Buttons[button] = true;
-    e.Tools.ToolButtonClick(button);
-}
-
 size_t Titles(const Editor& e)
 {
     return size_t(std::count_if(e.Model.UndoLog.begin(), e.Model.UndoLog.end(),

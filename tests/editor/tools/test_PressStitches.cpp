@@ -9,12 +9,6 @@
 
 namespace {
 
-void ChooseTool(Editor& e, ToolButton button)
-{
-    e.Host.Buttons[button] = true;
-    e.Tools.ToolButtonClick(button);
-}
-
 void AtView(Editor& e, int x, int y, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
 {
     e.Tools.PictureMouseDown(button, mods, x, y);

@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace test_ClicksHintsAndTicks {
+
 namespace {
 
 constexpr int32_t White = 0xFFFFFF;
@@ -419,3 +421,5 @@ TEST(ClicksHintsAndTicks, CtrlZUndoesWhatWasJustDrawn)
     EXPECT_TRUE(f->DisplayList.empty());
     EXPECT_EQ(f.Shown(QPoint(4, 3)), White);
 }
+
+}   // namespace test_ClicksHintsAndTicks

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace test_EditorForm {
+
 namespace {
 
 constexpr int32_t Red = 0x0000FF, Blue = 0xFF0000, Green = 0x00FF00, White = 0xFFFFFF;
@@ -691,3 +693,5 @@ TEST(EditorForm, AHintCutByANarrowWindowEndsInAnEllipsisAndShowsWholeAsItsTip)
     EXPECT_EQ(QToolTip::text(), hint);
     QToolTip::hideText();
 }
+
+}   // namespace test_EditorForm

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
+namespace test_LibraryCommands {
+
 namespace {
 constexpr int32_t Red = 0x2814C8;   // thread 321 of the fixture
 
@@ -461,3 +463,5 @@ TEST(LibraryCommands, ClosingTheEditorAsksBeforeDroppingLibraryChanges)
         }
     }
 }
+
+}   // namespace test_LibraryCommands

@@ -5,6 +5,8 @@
 #include "editor/view/StitchCell.h"
 #include <gtest/gtest.h>
 
+namespace test_Painters {
+
 namespace {
 
 constexpr int32_t Face = ButtonFaceColour, White = 0xFFFFFF;
@@ -162,3 +164,5 @@ TEST(Painters, LibraryStitchSegmentsOfTheHiddenFabricAreLeftOut)
     EXPECT_EQ(picture.Pixel(2, 4), White);
     EXPECT_EQ(picture.Pixel(2, 8), 0x0000FF);
 }
+
+}   // namespace test_Painters

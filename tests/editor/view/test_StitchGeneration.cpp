@@ -3,6 +3,8 @@
 #include "tests/editor/view/EditorFixture.h"
 #include <gtest/gtest.h>
 
+namespace test_StitchGeneration {
+
 namespace {
 
 constexpr int32_t Red = 0x0000FF, Green = 0x00FF00, White = 0xFFFFFF, Silver = 0xC0C0C0, Aqua = 0xFFFF00;
@@ -165,3 +167,5 @@ TEST(StitchGeneration, TextIsWrittenInsideThePicture)
     text.TextHeight = -1000000;   // a damaged file does not make the search run away
     EXPECT_GE(StitchGenerator::SearchTextHeight(text), -4000);
 }
+
+}   // namespace test_StitchGeneration
