@@ -419,3 +419,26 @@ TEST_F(RangeShortTitleTest, TheSavedPDFIsHeadedByTheWholeTitle)
         EXPECT_EQ(text.contains(title + "#"), ansi) << text.toStdString();
     }
 }
+
+// Save PDF File with the fabric details page alone: the fabric's colour
+// lines name the range by its whole title, as outlines where 1252 lacks it.
+TEST_F(RangeShortTitleTest, TheFabricDetailsPageNamesTheRangeWhole)
+{
+    OpenWithRange(RangeFile(Written::Utf8, QString::fromUtf8("Шёлк").toUtf8()));
+    const QString file = app.file("fabric.pdf");
+    platform::SetOpenDocumentHook([](const QString&) { return true; });
+    dialogs.Modal([&](QDialog& dialog) {
+        auto& d = dynamic_cast<TDefinePDFForm&>(dialog);
+        for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
+                               d.DetailedKey, d.StitchesPerPage, d.FabricDetails, d.Mockup})
+            box->setChecked(box == d.FabricDetails);
+        dialogs.SaveFile(file);
+        d.OKButton->click();
+        return d.result();
+    });
+    form->SavePDFFile1->trigger();
+    platform::SetOpenDocumentHook(nullptr);
+    const QString text = PdfText(file);
+    EXPECT_TRUE(text.contains("Fabric Details")) << text.toStdString();
+    EXPECT_FALSE(text.contains('?')) << text.toStdString();
+}
