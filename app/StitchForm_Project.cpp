@@ -90,11 +90,12 @@ bool AgreeToShortenedTexts(const printout& p)
     QString longer;
     for (const auto& [name, text] : texts)
         if (text->size() > size_t(PrintoutTextLength))
-            longer += QString("\n%1 (%2 characters)").arg(name).arg(text->size());
+            longer += QString("\n%1 (%2 characters)").arg(name).arg(platform::TextFromStored(*text).size());
     if (longer.isEmpty())
         return true;
     return platform::MessageBox("A binary project file keeps at most " + QString::number(PrintoutTextLength) +
-                                    " characters of each of these texts:\n" + longer +
+                                    " characters of each of these texts, fewer outside the Western (Windows-1252) "
+                                    "character set:\n" + longer +
                                     "\n\nSave the project with them shortened? A text project file (.bs) keeps "
                                     "them whole.",
                                 "Confirm", platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDYES;
@@ -875,7 +876,7 @@ bool TPlanForm::SaveChangesFirst()
     const bool hasFile = ProjectIsBinary ? ownBinary : OwnsFile(ChartFileName, OwnFileRole::ChartPicture);
     const std::string named = ownBinary ? BinaryProjectFile : ChartFileName;
     const bool nameable = hasFile || QFileInfo(Q(named)).isAbsolute();
-    const QString title = Printout.Title.empty() ? QString("Untitled") : platform::FromAnsi(Printout.Title);
+    const QString title = Printout.Title.empty() ? QString("Untitled") : platform::TextFromStored(Printout.Title);
     const QString question =
         chartToo ? "Save changes to '" + (nameable ? platform::ShownName(Q(ChangeFileExt(named, ""))) : title) + "'?"
                  : "Save changes to " + (nameable ? platform::ShownName(Q(named)) : title) + " Project?";

@@ -6,14 +6,16 @@
 #include <vector>
 
 // The longest title, copyright line or font name of the definition a project
-// keeps: the binary project holds each in a field of 80 bytes that ends with
-// a zero byte. The dialogs take no longer text.
+// keeps, in bytes: the binary project holds each in a field of 80 bytes that
+// ends with a zero byte. The dialogs take no longer text.
 inline constexpr int PrintoutTextLength = 79;
 
 // Which sections the chart document holds, its title and copyright lines with
-// their fonts, the chart font and the page margins. Texts are 8-bit
-// Windows-1252; margins are millimetres whatever DisplayUnits says. The
-// defaults are those of a new chart.
+// their fonts, the chart font and the page margins. Font names are 8-bit
+// Windows-1252; the title and copyright lines, typed in any script, are kept
+// as platform::StoredText stores them (1252 where every character fits, else
+// UTF-8 after its byte-order mark). Margins are millimetres whatever
+// DisplayUnits says. The defaults are those of a new chart.
 struct printout {
     bool FrontSheet = true;
     bool ContentsPage = true;

@@ -11,6 +11,7 @@
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
 #include "platform/OwnFont.h"
+#include "platform/PathText.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -103,7 +104,7 @@ TDocumentDefinitionForm::TDocumentDefinitionForm(DocumentOwner& owner, QWidget* 
         sizes->addItems(TitleSizes());
     // The texts take what both project files keep.
     for (QLineEdit* text : {Title, ImageCopyright, ChartCopyright})
-        platform::LimitToAnsiField(text, PrintoutTextLength);
+        platform::LimitToStoredField(text, PrintoutTextLength);
 
     IndexPage = check("Contents Page", 40, 176, 129);
     ChartPageXRef = check("Plan Sheet XRef Image on Contents Page", 176, 176, 281);
@@ -285,13 +286,13 @@ void TDocumentDefinitionForm::LoadPrintout()
     SelectFont(ChartCopyrightFont, Printout.ChartCopyrightFont);
     SelectFont(ChartFont, Printout.ChartFont);
     SelectSize(ChartFontSize, Printout.ChartFontSize);
-    // A longer text from a text project of old is shown whole, and kept
-    // whole unless the user shortens it.
+    // A longer text from a text project is shown whole, and kept whole
+    // unless the user shortens it.
     const std::pair<QLineEdit*, const std::string*> texts[] = {
         {Title, &Printout.Title}, {ImageCopyright, &Printout.ImageCopyright}, {ChartCopyright, &Printout.ChartCopyright}};
     for (const auto& [box, text] : texts) {
-        box->setMaxLength(std::max(PrintoutTextLength, int(text->size())));
-        box->setText(platform::FromAnsi(*text));
+        platform::LimitToStoredField(box, std::max(std::size_t(PrintoutTextLength), text->size()));
+        box->setText(platform::TextFromStored(*text));
     }
     FrontSheetClick();
     IndexPageClick();
@@ -319,9 +320,9 @@ printout TDocumentDefinitionForm::StorePrintout()
     Printout.ChartCopyrightFont = platform::ToAnsi(ChartCopyrightFont->currentText());
     Printout.ChartFont = platform::ToAnsi(ChartFont->currentText());
     Printout.ChartFontSize = ReadSize(ChartFontSize, 8);
-    Printout.Title = platform::ToAnsi(Title->text());
-    Printout.ImageCopyright = platform::ToAnsi(ImageCopyright->text());
-    Printout.ChartCopyright = platform::ToAnsi(ChartCopyright->text());
+    Printout.Title = platform::StoredText(Title->text());
+    Printout.ImageCopyright = platform::StoredText(ImageCopyright->text());
+    Printout.ChartCopyright = platform::StoredText(ChartCopyright->text());
     Printout.LabelBackStitches = LabelBackStitchesCheckBox->isChecked();
     return Printout;
 }

@@ -5,6 +5,7 @@
 #include "document/TextPageRoom.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include <algorithm>
 #include <cmath>
 
@@ -83,12 +84,11 @@ std::vector<FabricDetailsText> FabricDetailsTexts(const DocumentSource& source, 
 
     if (!source.UsedThreads.empty()) {
         const DMCColourData& fabric = source.UsedThreads.front();
-        const std::string title = platform::ToAnsi(source.RangeTitle);   // the page's texts are 1252
         const auto colourLines = [&] {
-            put(T::Second, title + " Colour Number");
+            put(T::Second, platform::StoredText(source.RangeTitle + " Colour Number"));
             put(T::Value, fabric.Number);
             ++n;
-            put(T::Second, title + " Colour Name");
+            put(T::Second, platform::StoredText(source.RangeTitle + " Colour Name"));
             put(T::Value, fabric.Name);
         };
         if (source.FabricInKey && !source.Background) {
@@ -304,7 +304,7 @@ int DrawFabricDetails(platform::Canvas& canvas, int pageWidth, int pageHeight, c
         texts, d.ChartFontSize + 2, L, pageWidth - R, [&](int size) { canvas.font.Size = size; },
         [&](const std::string& text, bool heading) {
             canvas.font.Bold = canvas.font.Underline = heading;
-            const int w = canvas.TextWidth(platform::FromAnsi(text));
+            const int w = canvas.TextWidth(platform::TextFromStored(text));
             canvas.font.Bold = canvas.font.Underline = false;
             return double(w);
         },
@@ -324,7 +324,7 @@ int DrawFabricDetails(platform::Canvas& canvas, int pageWidth, int pageHeight, c
         if (t.Note && graphFits)
             continue;
         canvas.font.Bold = canvas.font.Underline = t.Heading;
-        canvas.TextOut(int(t.X), t.Line * pitch + T, platform::FromAnsi(t.Text));
+        canvas.TextOut(int(t.X), t.Line * pitch + T, platform::TextFromStored(t.Text));
         canvas.font.Bold = canvas.font.Underline = false;
     }
     if (graph && graphFits)

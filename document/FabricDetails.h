@@ -15,7 +15,7 @@ struct FabricDetailsText {
     enum Column { Label, Second, Value };
     int Line = 1;
     Column Place = Label;
-    std::string Text;
+    std::string Text;       // as platform::StoredText stores it: the range's title in any script
     bool Heading = false;   // "Fabric Details": bold and underlined
     bool Note = false;      // GraphLeftOutText: written only where the graph has no room
 };

@@ -2,6 +2,7 @@
 #include "document/PageGrid.h"
 #include "document/TextPageRoom.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include <algorithm>
 #include <cmath>
 
@@ -62,7 +63,7 @@ void DrawFrontSheet(platform::Canvas& canvas, int pageWidth, int pageHeight, con
     const int top = place.top(), bottom = place.top() + place.height();
 
     if (!d.Title.empty()) {
-        const QString title = platform::FromAnsi(d.Title);
+        const QString title = platform::TextFromStored(d.Title);
         SetFont(canvas, d.TitleFont, d.TitleSize, title, usableWidth, top - T);
         canvas.TextOut(L + (usableWidth - canvas.TextWidth(title)) / 2, (top + T - canvas.TextHeight(title)) / 2,
                        title);
@@ -73,12 +74,12 @@ void DrawFrontSheet(platform::Canvas& canvas, int pageWidth, int pageHeight, con
     const int middle = (pageHeight + bottom - B) / 2;
     const double below = pageHeight - B - bottom;
     if (!d.ImageCopyright.empty()) {
-        const QString text = platform::FromAnsi(d.ImageCopyright);
+        const QString text = platform::TextFromStored(d.ImageCopyright);
         SetFont(canvas, d.ImageFont, d.ImageFontSize, text, usableWidth, below / 2);
         canvas.TextOut(L + (usableWidth - canvas.TextWidth(text)) / 2, middle - canvas.TextHeight(text), text);
     }
     if (!d.ChartCopyright.empty()) {
-        const QString text = platform::FromAnsi(d.ChartCopyright);
+        const QString text = platform::TextFromStored(d.ChartCopyright);
         SetFont(canvas, d.ChartCopyrightFont, d.ChartCopyrightFontSize, text, usableWidth, below / 2 / 2);
         canvas.TextOut(L + (usableWidth - canvas.TextWidth(text)) / 2, middle + canvas.TextHeight(text), text);
     }

@@ -4,6 +4,7 @@
 #include "document/FabricDetails.h"
 #include "document/KeyPageColumns.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include <algorithm>
 
 namespace {
@@ -72,7 +73,7 @@ TextPageRoom FabricDetailsRoom(const printout& d, const TextPageMeasure& measure
     // A value wider than that goes on over the next line.
     room.Width = valueX + measure.Width("88.8cm (88.88 Inches, 888 Stitches)");
     const std::vector<PlacedFabricText> placed = PlaceFabricDetailsTexts(
-        texts, labelX, secondX, valueX, room.Width, [&](const std::string& text, bool) { return measure.Width(platform::FromAnsi(text)); });
+        texts, labelX, secondX, valueX, room.Width, [&](const std::string& text, bool) { return measure.Width(platform::TextFromStored(text)); });
     int last = 1;
     for (const PlacedFabricText& t : placed)
         last = std::max(last, t.Line);
@@ -164,7 +165,7 @@ TextPageRoom LeastTextPageRoom(const printout& d, const TextPageKey& key, const 
             if (text.empty())
                 return;
             measure.SetFont(font, LeastFittedSize(size));
-            take({measure.Width(platform::FromAnsi(text)), 4 * measure.LineHeight()});
+            take({measure.Width(platform::TextFromStored(text)), 4 * measure.LineHeight()});
         };
         line(d.TitleFont, d.TitleSize, d.Title);
         line(d.ImageFont, d.ImageFontSize, d.ImageCopyright);

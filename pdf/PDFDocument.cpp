@@ -5,6 +5,7 @@
 #include "pdf/PDFUnit.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoryAccount.h"
+#include "platform/PathText.h"
 #include "platform/Printer.h"
 #include "platform/SafeFile.h"
 #include "platform/Shell.h"
@@ -405,7 +406,7 @@ PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition
     pdf.Title = definition.Title;
     pdf.Author = definition.ChartCopyright;
     pdf.Creator = "Ostravellinor Cross Stitch Chart Creator";
-    pdf.Subject = "Cross Stitch Chart of " + definition.Title;
+    pdf.Subject = platform::StoredText("Cross Stitch Chart of " + platform::TextFromStored(definition.Title));
     pdf.Keywords = "Cross Stitch Chart Pattern";
     SetPDFPaper(pdf, settings.PDFPage);
 

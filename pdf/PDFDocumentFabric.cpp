@@ -8,6 +8,7 @@
 #include "pdf/PDFDocumentLayout.h"
 #include "pdf/PDFUnit.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include <algorithm>
 #include <cmath>
 
@@ -48,7 +49,7 @@ void PDFDocument::WritePDFFabricDetails()
 
     const FittedFabricTexts fitted = FitFabricDetailsTexts(
         texts, d.ChartFontSize + 2, L, textRight, [this](int size) { pdf_.Font.Size = size; },
-        [this](const std::string& text, bool) { return pdf_.TextWidth(text); },
+        [this](const std::string& text, bool) { return pdf_.TextWidth(platform::TextFromStored(text)); },
         [this] { return pdf_.FontHeight() + pdf_.TextWidth(" "); },
         // A line's glyphs may reach below the font's height: a whole pitch is kept for the last.
         [&](int last, double pitch) { return (last + 1) * pitch + T <= textBottom; });
@@ -75,7 +76,7 @@ void PDFDocument::WritePDFFabricDetails()
         if (t.Note && graphFits)
             continue;
         pdf_.FontStyle.Underline = t.Heading;
-        pdf_.TextOut(t.Text, t.X, t.Line * pitch + T);
+        pdf_.TextOut(platform::TextFromStored(t.Text), t.X, t.Line * pitch + T);
         pdf_.FontStyle.Underline = false;
     }
     pdf_.EndText();

@@ -7,6 +7,7 @@
 #include "pdf/PDFDocumentLayout.h"
 #include "pdf/PDFUnit.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include "platform/Canvas.h"
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ void PDFDocument::WritePDFFrontSheet()
         platform::FontSpec font;
         font.Name = platform::FromAnsi(d.TitleFont);
         font.Size = d.TitleSize * dpi / ppi + 1;
-        const QString title = platform::FromAnsi(d.Title);
+        const QString title = platform::TextFromStored(d.Title);
         int w = 0, h = 0;
         {
             platform::Bitmap probe(1, 1);
@@ -69,7 +70,7 @@ void PDFDocument::WritePDFFrontSheet()
     // line wider than the room between the margins, or higher than its half
     // of the room below the picture allows, is set smaller.
     const double below = T + usableHeight - (ti + tph);
-    const auto setFont = [&](const std::string& name, int size, const std::string& text, double highest) {
+    const auto setFont = [&](const std::string& name, int size, const QString& text, double highest) {
         pdf_.Font.Name = PDFBaseFont(name);
         pdf_.Font.Size = size;
         while (pdf_.Font.Size > LeastFittedSize(size) &&
@@ -78,14 +79,14 @@ void PDFDocument::WritePDFFrontSheet()
     };
     const double middle = (usableHeight + T + ti + tph) / 2;
     if (!d.ImageCopyright.empty()) {
-        setFont(d.ImageFont, d.ImageFontSize, d.ImageCopyright, below / 2);
-        pdf_.TextOut(d.ImageCopyright, (usableWidth - pdf_.TextWidth(d.ImageCopyright)) / 2 + L,
-                     middle - pdf_.FontHeight());
+        const QString text = platform::TextFromStored(d.ImageCopyright);
+        setFont(d.ImageFont, d.ImageFontSize, text, below / 2);
+        pdf_.TextOut(text, (usableWidth - pdf_.TextWidth(text)) / 2 + L, middle - pdf_.FontHeight());
     }
     if (!d.ChartCopyright.empty()) {
-        setFont(d.ChartCopyrightFont, d.ChartCopyrightFontSize, d.ChartCopyright, below / 2 / 2.2);
-        pdf_.TextOut(d.ChartCopyright, (usableWidth - pdf_.TextWidth(d.ChartCopyright)) / 2 + L,
-                     middle + pdf_.FontHeight());
+        const QString text = platform::TextFromStored(d.ChartCopyright);
+        setFont(d.ChartCopyrightFont, d.ChartCopyrightFontSize, text, below / 2 / 2.2);
+        pdf_.TextOut(text, (usableWidth - pdf_.TextWidth(text)) / 2 + L, middle + pdf_.FontHeight());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include "platform/Shell.h"
 #include "threads/ColourMaths.h"
 #include "threads/TextHelpers.h"
@@ -435,9 +436,25 @@ void TPDFObject::WriteInfo()
     const std::pair<const char*, const std::string*> entries[] = {
         {"/Title (", &Title}, {"/Author (", &Author}, {"/Creator (", &Creator},
         {"/Subject (", &Subject}, {"/Keywords (", &Keywords}};
-    for (const auto& [key, text] : entries)
-        if (!text->empty())
+    for (const auto& [key, text] : entries) {
+        if (text->empty())
+            continue;
+        const QString shown = platform::TextFromStored(*text);
+        if (platform::FromAnsi(*text) == shown) {
             WriteLine(key + EscapeText(*text) + ") ");
+            continue;
+        }
+        // A text in another script is a UTF-16 string, written in hex.
+        std::string hex = "FEFF";
+        for (const char16_t unit : shown.toStdU16String()) {
+            static const char digits[] = "0123456789ABCDEF";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                hex += digits[(unit >> shift) & 0xF];
+        }
+        std::string name = key;
+        name.pop_back();
+        WriteLine(name + "<" + hex + "> ");
+    }
     WriteLine("/CreationDate (" + date + ") ");
     WriteLine("/ModDate (" + date + ") ");
     WriteLine(">> ");

@@ -170,6 +170,8 @@ public:
     // ---- Members set and read by the users -------------------------------------
     QObject* Owner = nullptr;              // kept, not used by the writer
     QString FileName;
+    // The document's information, stored as platform::StoredText stores a
+    // text: Windows-1252, or any script after the UTF-8 mark.
     std::string Title, Author, Creator, Keywords, Subject;
     bool OpenAfterClose = true;
     bool DebugComments = false;

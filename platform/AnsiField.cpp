@@ -1,6 +1,7 @@
 #include "platform/AnsiField.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
+#include "platform/PathText.h"
 #include <QLineEdit>
 
 namespace platform {
@@ -14,6 +15,19 @@ void LimitToAnsiField(QLineEdit* box, int length)
 {
     box->setValidator(new AnsiValidator(box));
     box->setMaxLength(length);
+}
+
+QValidator::State StoredTextValidator::validate(QString& input, int&) const
+{
+    return StoredText(input).size() <= room_ ? Acceptable : Invalid;
+}
+
+void LimitToStoredField(QLineEdit* box, std::size_t room)
+{
+    // The box owns the validator it had: it is replaced, not kept beside.
+    const QValidator* held = box->validator();
+    box->setValidator(new StoredTextValidator(room, box));
+    delete held;
 }
 
 bool InputAnsiText(const QString& caption, const QString& prompt, QString& value, int length)

@@ -67,4 +67,14 @@ std::string StoredPathWithin(const std::string& path, std::size_t room)
     return kept == 0 ? std::string() : utf8Mark + Utf8Path(name.left(kept));
 }
 
+std::string StoredText(const QString& text)
+{
+    return StoredPath(Utf8Path(text));
+}
+
+QString TextFromStored(const std::string& stored)
+{
+    return QPath(PathFromStored(stored));
+}
+
 } // namespace platform

@@ -31,4 +31,10 @@ std::string PathFromStored(const std::string& stored);
 // path's beginning.
 std::string StoredPathWithin(const std::string& path, std::size_t room);
 
+// A text the user typed (a title, a copyright line), in any script, as the
+// model and the data files keep it: stored as StoredPath stores a path.
+std::string StoredText(const QString& text);
+// The text a data file or the model keeps, as the user typed it.
+QString TextFromStored(const std::string& stored);
+
 } // namespace platform

@@ -56,6 +56,15 @@ void Area(ByteWriter& w, const arearect& a)
         w.Int(v);
 }
 
+// A definition's text as its field holds it: a longer one cut on a letter's
+// boundary, so that a text in another script keeps whole letters.
+std::string FieldText(const std::string& stored)
+{
+    if (stored.size() <= size_t(PrintoutTextLength))
+        return stored;
+    return platform::StoredPathWithin(platform::PathFromStored(stored), PrintoutTextLength);
+}
+
 void Printout(ByteWriter& w, const printout& p)
 {
     for (bool f : {p.FrontSheet, p.ContentsPage, p.ColourChart, p.MonochromeChart, p.DetailedKey, p.BackStitches,
@@ -65,7 +74,7 @@ void Printout(ByteWriter& w, const printout& p)
         w.Int(v);
     for (const std::string* t : {&p.Title, &p.TitleFont, &p.ImageCopyright, &p.ImageFont, &p.ChartCopyright,
                                  &p.ChartCopyrightFont, &p.ChartFont})
-        w.Text(*t, PrintoutTextLength + 1);
+        w.Text(FieldText(*t), PrintoutTextLength + 1);
     for (double m : {p.TopMargin, p.BottomMargin, p.LeftMargin, p.RightMargin})
         w.Double(m);
     w.Int(p.DisplayUnits);
@@ -181,7 +190,7 @@ void WriteBinaryProject(ByteWriter& w, const BinaryProject& p)
 {
     w.Text(BinaryProjectMagic, 80);
     w.Raw("\r\n", 2);
-    w.Text(p.Printout.Title, PrintoutTextLength + 1);
+    w.Text(FieldText(p.Printout.Title), PrintoutTextLength + 1);
     w.Raw("\r\n", 2);
     w.Int(BinaryProjectVersion);
 

@@ -12,6 +12,7 @@
 #include "document/PageSize.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include "project/BinaryProjectReader.h"
 #include "project/BinaryProjectWriter.h"
 #include "symbols/SymbolStripView.h"
@@ -319,10 +320,10 @@ TEST_F(ProjectRoundTripTest, DefinitionTextsComeBackAsTheDialogsTookThem)
 {
     const QString typed = QString::fromUtf8(
         "Ladybird \xC5\x81\xE2\x82\xAC on Forget-Me-Nots In the Garden by the Old Stone Wall, photographed in June 2026");
-    QString kept = typed;
-    kept.remove(QChar(0x0141));   // no Windows-1252 character: refused as typed
-    kept.truncate(PrintoutTextLength);
-    ASSERT_LT(kept.size(), typed.size() - 1);
+    // The Ł is no Windows-1252 character: the text is kept in UTF-8, and the
+    // box takes what a binary project's field holds of it after the mark.
+    const QString kept = QString::fromUtf8(
+        "Ladybird \xC5\x81\xE2\x82\xAC on Forget-Me-Nots In the Garden by the Old Stone Wall, photog");
     const struct {
         const char* Name;
         QLineEdit* TDocumentDefinitionForm::*Box;
@@ -363,7 +364,7 @@ TEST_F(ProjectRoundTripTest, DefinitionTextsComeBackAsTheDialogsTookThem)
             const auto form = NewWindow();
             OpenChart(*form);
             dialog.Type(*form, dialogs, field.Box);
-            EXPECT_EQ(platform::FromAnsi(form->Printout.*field.Text).toStdString(), kept.toStdString());
+            EXPECT_EQ(platform::TextFromStored(form->Printout.*field.Text).toStdString(), kept.toStdString());
             const QString stem = folder.file("Roses " + QString::number(++saved));
             dialogs.SaveFile(stem + ".bmp");
             form->SaveChartImageAsItem->trigger();
@@ -375,7 +376,7 @@ TEST_F(ProjectRoundTripTest, DefinitionTextsComeBackAsTheDialogsTookThem)
                 const auto fresh = NewWindow();
                 dialogs.OpenFile(file);
                 fresh->OpenProjectFileItem->trigger();
-                EXPECT_EQ(platform::FromAnsi(fresh->Printout.*field.Text).toStdString(), kept.toStdString());
+                EXPECT_EQ(platform::TextFromStored(fresh->Printout.*field.Text).toStdString(), kept.toStdString());
             }
             dialogs.clear();
         }

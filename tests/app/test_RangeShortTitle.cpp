@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QStringConverter>
 #include <QStringEncoder>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -398,8 +399,11 @@ RC_GTEST_FIXTURE_PROP(RangeShortTitleTest, AGeneratedShortTitleHeadsTheSavedPDF,
     const QString text = PdfText(file);
     RC_ASSERT(text.contains("Number of Stitches"));
     RC_ASSERT(!text.contains('?'));
+    // (The range file's title is read without its outer blanks, and the
+    // PDF's text comes back with blanks of its own: they are left out.)
+    const auto withoutBlanks = [](QString t) { return t.remove(QRegularExpression("\\s")); };
     if (platform::FromAnsi(platform::ToAnsi(title)) == title)
-        RC_ASSERT(text.simplified().contains((title + "#").simplified()));
+        RC_ASSERT(withoutBlanks(text).contains(withoutBlanks(title + "#")));
 }
 
 TEST_F(RangeShortTitleTest, TheSavedPDFIsHeadedByTheWholeTitle)
@@ -420,5 +424,28 @@ TEST_F(RangeShortTitleTest, TheSavedPDFIsHeadedByTheWholeTitle)
         const bool ansi = platform::FromAnsi(platform::ToAnsi(title)) == title;
         EXPECT_EQ(text.contains(title + "#"), ansi) << text.toStdString();
     }
+}
+
+// Save PDF File with the fabric details page alone: the fabric's colour
+// lines name the range by its whole title, as outlines where 1252 lacks it.
+TEST_F(RangeShortTitleTest, TheFabricDetailsPageNamesTheRangeWhole)
+{
+    OpenWithRange(RangeFile(Written::Utf8, QString::fromUtf8("Шёлк").toUtf8()));
+    const QString file = app.file("fabric.pdf");
+    platform::SetOpenDocumentHook([](const QString&) { return true; });
+    dialogs.Modal([&](QDialog& dialog) {
+        auto& d = dynamic_cast<TDefinePDFForm&>(dialog);
+        for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
+                               d.DetailedKey, d.StitchesPerPage, d.FabricDetails, d.Mockup})
+            box->setChecked(box == d.FabricDetails);
+        dialogs.SaveFile(file);
+        d.OKButton->click();
+        return d.result();
+    });
+    form->SavePDFFile1->trigger();
+    platform::SetOpenDocumentHook(nullptr);
+    const QString text = PdfText(file);
+    EXPECT_TRUE(text.contains("Fabric Details")) << text.toStdString();
+    EXPECT_FALSE(text.contains('?')) << text.toStdString();
 }
 }   // namespace test_RangeShortTitle
