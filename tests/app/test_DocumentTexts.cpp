@@ -1,6 +1,7 @@
 // The chart document's title and copyright lines typed in any script: the
 // chart keeps them as typed, its dialogs show them again, the saved PDF and
 // the printed front sheet carry them, and both project files give them back.
+#include "tests/support/DocumentSections.h"
 #include "tests/support/GeneratedNames.h"
 #include "tests/support/PdfInfo.h"
 #include "tests/support/ScriptedResponder.h"
@@ -85,9 +86,7 @@ protected:
         platform::SetOpenDocumentHook([](const QString&) { return true; });
         dialogs.Modal([&](QDialog& dialog) {
             auto& d = dynamic_cast<TDefinePDFForm&>(dialog);
-            for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
-                                   d.DetailedKey, d.StitchesPerPage, d.FabricDetails, d.Mockup})
-                box->setChecked(box == d.FrontSheet);
+            TickOnly(d, {d.FrontSheet});
             for (size_t i = 0; i < 3; ++i)
                 TypeInto(Boxes(d)[i], texts[i]);
             dialogs.SaveFile(file);
@@ -204,9 +203,7 @@ TEST_F(DocumentTextsTest, TypedTextsInAnyScriptSurviveEveryRoad)
         if (printable) {
             dialogs.Modal([](QDialog& dialog) {
                 auto& d = dynamic_cast<TDefinePrintoutForm&>(dialog);
-                for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
-                                       d.DetailedKey, d.StitchesPerPage, d.FabricDetails, d.Mockup})
-                    box->setChecked(box == d.FrontSheet);
+                TickOnly(d, {d.FrontSheet});
                 return int(platform::mrOk);
             });
             form->PrintWholeChartDocument1->trigger();

@@ -4,6 +4,7 @@
 // project saved and reopened, and the printed detailed key. A title
 // an older range file holds in Windows-1252 reads as ever.
 #include "tests/app/WindowScripts.h"
+#include "tests/support/DocumentSections.h"
 #include "tests/support/GeneratedNames.h"
 #include "tests/support/PdfInfo.h"
 #include "tests/support/ScriptedResponder.h"
@@ -351,9 +352,7 @@ TEST_F(RangeShortTitleTest, ThePrintedKeyIsHeadedByTheWholeTitle)
         OpenWithRange(RangeFile(row.written, row.title));
         dialogs.Modal([](QDialog& dialog) {
             auto& d = dynamic_cast<TDefinePrintoutForm&>(dialog);
-            for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
-                                   d.DetailedKey, d.StitchesPerPage, d.FabricDetails, d.Mockup})
-                box->setChecked(box == d.DetailedKey);
+            TickOnly(d, {d.DetailedKey});
             return int(platform::mrOk);
         });
         form->PrintWholeChartDocument1->trigger();
@@ -366,16 +365,18 @@ TEST_F(RangeShortTitleTest, ThePrintedKeyIsHeadedByTheWholeTitle)
 
 namespace {
 
-// Save PDF File with the detailed key and the stitch information alone; the
-// document is not shown in the desktop's viewer.
-void SaveKeyPDF(ScriptedResponder& dialogs, TPlanForm& form, const QString& file)
+// Save PDF File with the detailed key and the stitch information alone (or
+// the fabric details page alone); the document is not shown in the
+// desktop's viewer.
+void SaveKeyPDF(ScriptedResponder& dialogs, TPlanForm& form, const QString& file, bool fabricDetails = false)
 {
     platform::SetOpenDocumentHook([](const QString&) { return true; });
     dialogs.Modal([&](QDialog& dialog) {
         auto& d = dynamic_cast<TDefinePDFForm&>(dialog);
-        for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
-                               d.DetailedKey, d.StitchesPerPage, d.FabricDetails, d.Mockup})
-            box->setChecked(box == d.DetailedKey || box == d.StitchesPerPage);
+        if (fabricDetails)
+            TickOnly(d, {d.FabricDetails});
+        else
+            TickOnly(d, {d.DetailedKey, d.StitchesPerPage});
         dialogs.SaveFile(file);
         d.OKButton->click();
         return d.result();
@@ -432,20 +433,10 @@ TEST_F(RangeShortTitleTest, TheFabricDetailsPageNamesTheRangeWhole)
 {
     OpenWithRange(RangeFile(Written::Utf8, QString::fromUtf8("Шёлк").toUtf8()));
     const QString file = app.file("fabric.pdf");
-    platform::SetOpenDocumentHook([](const QString&) { return true; });
-    dialogs.Modal([&](QDialog& dialog) {
-        auto& d = dynamic_cast<TDefinePDFForm&>(dialog);
-        for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
-                               d.DetailedKey, d.StitchesPerPage, d.FabricDetails, d.Mockup})
-            box->setChecked(box == d.FabricDetails);
-        dialogs.SaveFile(file);
-        d.OKButton->click();
-        return d.result();
-    });
-    form->SavePDFFile1->trigger();
-    platform::SetOpenDocumentHook(nullptr);
+    SaveKeyPDF(dialogs, *form, file, true);
     const QString text = PdfText(file);
     EXPECT_TRUE(text.contains("Fabric Details")) << text.toStdString();
     EXPECT_FALSE(text.contains('?')) << text.toStdString();
 }
+
 }   // namespace test_RangeShortTitle
