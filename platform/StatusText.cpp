@@ -151,7 +151,10 @@ void StatusText::ShowText()
     // of its drawn extent; only the part its window shows counts, as the last
     // panel of a status bar narrower than its panels runs past the window's edge.
     const QRect contents = contentsRect();
-    const int shownWidth = std::min(contents.right(), ShownRight()) - contents.left() + 1;
+    const int visible = std::min(contents.right(), ShownRight()) - contents.left() + 1;
+    // (A label its window does not show at all, on a page scrolled away from
+    // it, holds what it shows once scrolled to.)
+    const int shownWidth = visible > 0 ? visible : contents.width();
     const int room = std::max(shownWidth, 0) - 2 * margin() - Indent() - 1;
     const QFontMetrics metrics = fontMetrics();
     const bool fits = metrics.horizontalAdvance(text_) <= room;
