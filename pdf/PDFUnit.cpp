@@ -1029,8 +1029,11 @@ void TPDFObject::DrawTextOutlines(const QString& text, double X, double Y)
     QTextLayout layout(text, platform::MakeFont(platform::SubstituteFamily(ScreenFontName(Font.Name)),
                                                 platform::PointsToPixels(10 * Font.Size, ScreenDpi), FontStyle.Bold,
                                                 FontStyle.Italic));
+    // The document reads left to right: a heading that begins with a name in
+    // a right-to-left script keeps its words in the document's order (the
+    // name's own letters still run from the right).
     QTextOption option;
-    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setTextDirection(Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
