@@ -76,8 +76,6 @@ constexpr char kUserWorkedIn[] = "fitUserWorkedIn";
 // How often a dialog centred as it shows went back over its owner from the
 // screen's corner since it showed.
 constexpr char kCornerReturns[] = "fitCornerReturns";
-// Where a window stood before its last move.
-constexpr char kLastPlace[] = "fitLastPlace";
 // The place and size a window opened maximised takes when the user restores it.
 constexpr char kNormalGeometry[] = "fitNormalGeometry";
 
@@ -1010,19 +1008,13 @@ bool InAreaCorner(const QWidget* window)
 }
 
 // The desktop reports a dialog centred as it showed in the screen's corner,
-// straight from where the program centred it (or from a place it stood
-// before), before the user has clicked or typed in it. A desktop places a new
-// window there while it maps it, and on a busy machine that report can come
-// last, after the dialog stood centred: the dialog goes back over its owner.
-// (A few times at most: a desktop that keeps it in the corner has it there.)
-// A dialog the user drags into the corner passes the places between on its
-// way, and stays.
-void ReturnFromCorner(QWidget* dialog, const QVariant& before)
+// away from where the program centred it, before the user has clicked or
+// typed in it. A desktop places a new window there while it maps it, and on a
+// busy machine that report can come last, after the dialog stood centred:
+// the dialog goes back over its owner. (A few times at most: a desktop that
+// keeps it in the corner has it there.)
+void ReturnFromCorner(QWidget* dialog)
 {
-    // (At a desktop scaled by a fraction the place it gives rounds a pixel or two.)
-    if (!before.isValid() || ((before.toPoint() - dialog->property(kCentredAt).toPoint()).manhattanLength() > 4 &&
-                              !dialog->property(kFormerPlaces).toList().contains(before)))
-        return;
     if (dialog->property(kAwaitingPlace).toBool() || dialog->property(kUserWorkedIn).toBool() ||
         !dialog->property(kCentred).toBool() || IsMaximised(dialog) || !InAreaCorner(dialog))
         return;
@@ -1215,7 +1207,6 @@ protected:
                 w->setProperty(kFormerPlaces, QVariant());
                 w->setProperty(kUserWorkedIn, QVariant());
                 w->setProperty(kCornerReturns, QVariant());
-                w->setProperty(kLastPlace, QVariant());
                 if (centre && !Headless()) {
                     QVariantList former{w->geometry().topLeft()};
                     if (w->windowHandle() && w->windowHandle()->position() != w->geometry().topLeft())
@@ -1248,12 +1239,8 @@ protected:
         // old one passing, or the user's.
         if (type == QEvent::Move && w->isWindow() && event->spontaneous() && w->property(kFormerPlaces).isValid())
             TakeReportedPlace(w);
-        if (type == QEvent::Move && w->isWindow() && w->property(kCentred).toBool()) {
-            const QVariant before = w->property(kLastPlace);
-            w->setProperty(kLastPlace, w->geometry().topLeft());
-            if (event->spontaneous())
-                ReturnFromCorner(w, before);
-        }
+        if (type == QEvent::Move && w->isWindow() && event->spontaneous())
+            ReturnFromCorner(w);
         // The program's own resizing comes as it asks; the desktop's, when the
         // user drags the window's frame, comes from outside.
         if (type == QEvent::Resize && w->isWindow() && !event->spontaneous())

@@ -454,7 +454,8 @@ TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsA
         {"the window at the corner, then its frame", {corner, frameAtCorner}, {}},
         {"where the dialog was made, once shown", {}, {made}},
         {"the frame at the corner, once shown", {}, {frameAtCorner}},
-        {"the window at the corner, once shown", {}, {corner}},
+        {"a place of the desktop's own, then the window at the corner, once shown",
+         {}, {corner + QPoint(ownerAt.Area.width() / 3, ownerAt.Area.height() / 3), corner}},
     };
     // (A desktop may frame a window in steps, its title bar last: a dialog
     // centred by a frame since grown stands a few pixels off the middle, a
