@@ -175,6 +175,8 @@ public:
     QSize GrownToChart;
     // The window's title: the name of the chart's picture file.
     void ShowChartNameInTitle();
+    // The window's title as the chart's own name, for print jobs.
+    QString TitleAsName() const;
 
     // ---- Page layout and page index
     // The one place the printed cell is sized: from the chosen chart count,

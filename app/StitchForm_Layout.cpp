@@ -255,7 +255,7 @@ PageGridResult TPlanForm::PrinterLayout(const printout& definition)
     r.Document = &definition;
     r.RangeTitle = Catalogue.RangeTitle;
     r.Blends = Catalogue.UseBlends;
-    printer.Title = windowTitle() + "_Cross_Stitch_Chart";
+    printer.Title = TitleAsName() + "_Cross_Stitch_Chart";
     const PageGridResult result = ComputePageGrid(printer.MeasuringCanvas(), r);
     {
         // The fit test changes the box without laying the pages out again;

@@ -134,7 +134,7 @@ void TPlanForm::PrintWholeChartDocument1Click()
 
     const platform::BusyCursor busy;
     LayoutChartSheetXRef();
-    const QString jobTitle = windowTitle() + " Chart Doc";
+    const QString jobTitle = TitleAsName() + " Chart Doc";
     const auto progress = std::make_unique<TPrintingForm>(this);
     progress->setWindowTitle("Printing '" + jobTitle + "ument'");
     // Whatever ends the run, the window comes back and the project is marked changed.

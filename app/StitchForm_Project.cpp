@@ -17,6 +17,7 @@
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
 #include "platform/MemoryAccount.h"
+#include "platform/NameDirection.h"
 #include "platform/PathText.h"
 #include "platform/SaveName.h"
 #include "platform/TextLines.h"
@@ -722,7 +723,7 @@ bool TPlanForm::SaveChartProject(const std::string& fileName, const QStringList&
         OriginalImage = original;
         return false;
     }
-    setWindowTitle(Q(ExtractFileName(chartFile)));
+    setWindowTitle(platform::LeftToRightTitle(Q(ExtractFileName(chartFile))));
     ChartModified = ProjectModified = false;
     ChartFileName = chartFile;
     CropOffsetX = CropOffsetY = 0;

@@ -5,6 +5,7 @@
 #include "platform/Ansi.h"
 #include "platform/Cursors.h"
 #include "platform/FitToText.h"
+#include "platform/NameDirection.h"
 #include "platform/PathText.h"
 #include "symbols/SymbolStrip.h"
 #include <QCoreApplication>
@@ -32,7 +33,12 @@ void TPlanForm::AfterStitchesChanged()
 
 void TPlanForm::ShowChartNameInTitle()
 {
-    setWindowTitle(QFileInfo(platform::QPath(ChartFileName)).fileName());
+    setWindowTitle(platform::LeftToRightTitle(QFileInfo(platform::QPath(ChartFileName)).fileName()));
+}
+
+QString TPlanForm::TitleAsName() const
+{
+    return QString(windowTitle()).remove(QChar(0x200E));
 }
 
 void TPlanForm::AfterCountsChanged()

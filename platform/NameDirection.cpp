@@ -21,6 +21,11 @@ QString Isolated(const QString& name)
     return HasRightToLeft(name) ? QChar(0x2068) + name + QChar(0x2069) : name;
 }
 
+QString LeftToRightTitle(const QString& name)
+{
+    return HasRightToLeft(name) ? QChar(0x200E) + name : name;
+}
+
 QString ElidedNameFirst(const QString& text, const QString& name, const QFontMetrics& metrics, int room)
 {
     if (metrics.horizontalAdvance(text) <= room)

@@ -18,6 +18,12 @@ bool HasRightToLeft(const QString& text);
 // Any other name is returned as it is.
 QString Isolated(const QString& name);
 
+// A window's title made of a file's name: the desktop lays a title out by its
+// first letter, so a name that begins right to left would show its extension
+// first (".bmp שלום"); one that holds such letters is marked to read left to
+// right (LEFT-TO-RIGHT MARK before it). Any other name is returned as it is.
+QString LeftToRightTitle(const QString& name);
+
 // `text` in at most `room` pixels of `metrics`' font. A text that fits is
 // returned whole; one whose end may give way ("…") without taking the number
 // after any of its names (up to the next blank) loses its end. Otherwise the

@@ -6,6 +6,7 @@
 #include "tests/support/FilesInFolder.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/VisualOrder.h"
 #include "tests/support/WidgetInput.h"
 #include "app/ImageDetails.h"
 #include "app/StitchForm.h"
@@ -194,7 +195,10 @@ TEST_F(NamesInAnyScriptTest, TheChartsNameIsCarriedEverywhere)
     Photograph(0).Image().save(photo);
     OpenPhotograph(photo);
     const QString chart = QString::fromUtf8("שלום עולם reduced colours");
-    EXPECT_EQ(form->windowTitle(), chart + ".bmp");
+    // The desktop lays the title out by its first letter: it reads as the
+    // file's name does, its extension last, and the print job has the name bare.
+    EXPECT_EQ(QString(form->windowTitle()).remove(QChar(0x200E)), chart + ".bmp");
+    EXPECT_TRUE(StandsRightOf(form->windowTitle(), chart, ".bmp", form->font(), Qt::LayoutDirectionAuto));
     EXPECT_TRUE(platform::Printer().Title.startsWith(chart)) << platform::Printer().Title.toStdString();
 
     dialogs.clear();
@@ -445,7 +449,9 @@ TEST_F(NamesInAnyScriptTest, ATextProjectTypedUnderTheBinaryKindOpens)
     form->OpenProjectFileItem->trigger();
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_EQ(form->ChartPicture(), chart);
-    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("שכן.bmp"));
+    EXPECT_EQ(QString(form->windowTitle()).remove(QChar(0x200E)), QString::fromUtf8("שכן.bmp"));
+    EXPECT_TRUE(StandsRightOf(form->windowTitle(), QString::fromUtf8("שכן"), ".bmp", form->font(),
+                              Qt::LayoutDirectionAuto));
 }
 
 // The pieces generated names are made of: letters of several scripts,
