@@ -250,7 +250,9 @@ TEST(Dialogs, FileDialogsShowTheirColumnsWhole)
                             cut << files->model()->headerData(column, Qt::Horizontal).toString();
                     return cut.isEmpty() && files->header()->length() <= files->viewport()->width();
                 };
-                if (!QTest::qWaitFor(whole, 10000))
+                // (Only a hang guard: on a loaded machine the folder's files
+                // may take a while to arrive.)
+                if (!QTest::qWaitFor(whole, 120000))
                     cut << "(the list never showed the folder's files)";
                 EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
                 dialog->reject();
