@@ -235,8 +235,15 @@ void TIncreaseSizeForm::BackgroundSwatchMouseDown(int x, int y)
 void TIncreaseSizeForm::OKButtonClick()
 {
     // The size and place the boxes show are the ones applied, typed or not.
+    // A number the user was just told was set to an end of its range is
+    // shown first: the dialog stays open on it until OK again.
+    bool corrected = false;
     for (QSpinBox* box : {WidthUpDown, HeightUpDown, TopLeftXUpDown, TopLeftYUpDown})
-        static_cast<platform::NumberBox*>(box)->TakeTyped();
+        corrected |= static_cast<platform::NumberBox*>(box)->TakeTyped();
+    if (corrected) {
+        DrawPreview();
+        return;
+    }
     if (const QString refusal = SizeRefusal(); !refusal.isEmpty()) {
         platform::MessageBox(refusal, "Warning", platform::MB_OK | platform::MB_ICONWARNING);
         return;

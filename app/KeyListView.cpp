@@ -5,13 +5,14 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
-// The widest lines are among the longest: the lines within this many characters
-// of the longest are measured, at most MeasuredLines of them.
-constexpr size_t MeasuredSpread = 3;
-constexpr int MeasuredLines = 256;
+// The widest line is among those that could be as wide as the longest one is
+// in the widest glyph of the font; of them, the longest MeasuredLines are
+// measured (a key of a million lines of one length measures no more).
+constexpr size_t MeasuredLines = 256;
 } // namespace
 
 class KeyListView::Lines : public QAbstractListModel {
@@ -26,6 +27,16 @@ public:
         length_ = std::move(length);
         itemSize_ = QSize(widestLine(metrics), metrics.height());
         endResetModel();
+    }
+
+    // The lines laid out again in the list's new font, the chosen ones kept.
+    void Measure(const QFontMetrics& metrics)
+    {
+        if (count_ == 0)
+            return;
+        emit layoutAboutToBeChanged();
+        itemSize_ = QSize(widestLine(metrics), metrics.height());
+        emit layoutChanged();
     }
 
     int Count() const { return count_; }
@@ -45,19 +56,27 @@ public:
     }
 
 private:
-    // The width of the widest line, measured on the longest lines.
+    // The width of the widest line. A line of fewer characters may be the
+    // wider one (a title in capitals over thread numbers and blanks).
     int widestLine(const QFontMetrics& metrics) const
     {
-        size_t longest = 0;
+        if (count_ == 0)
+            return 2 * metrics.averageCharWidth();
+        int longestRow = 0;
+        for (int row = 1; row < count_; ++row)
+            if (length_(row) > length_(longestRow))
+                longestRow = row;
+        int widest = metrics.horizontalAdvance(Line(longestRow));
+        const int glyph = std::max(metrics.maxWidth(), 1);
+        std::vector<std::pair<size_t, int>> rivals;   // length, row
         for (int row = 0; row < count_; ++row)
-            longest = std::max(longest, length_(row));
-        int widest = 0, measured = 0;
-        for (int row = 0; row < count_ && measured < MeasuredLines; ++row) {
-            if (length_(row) + MeasuredSpread < longest)
-                continue;
-            widest = std::max(widest, metrics.horizontalAdvance(Line(row)));
-            ++measured;
-        }
+            if (row != longestRow && int64_t(length_(row)) * glyph >= widest)
+                rivals.emplace_back(length_(row), row);
+        const size_t measured = std::min(rivals.size(), MeasuredLines);
+        std::partial_sort(rivals.begin(), rivals.begin() + ptrdiff_t(measured), rivals.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < measured; ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(Line(rivals[i].second)));
         return widest + 2 * metrics.averageCharWidth();
     }
 
@@ -85,6 +104,14 @@ KeyListView::KeyListView(QWidget* parent) : QListView(parent), lines_(new Lines(
 }
 
 KeyListView::~KeyListView() = default;
+
+void KeyListView::changeEvent(QEvent* event)
+{
+    QListView::changeEvent(event);
+    // A desktop font or style sheet that arrives after the key was listed.
+    if (event->type() == QEvent::FontChange)
+        lines_->Measure(fontMetrics());
+}
 
 void KeyListView::SetLines(int count, LineText text, LineLength length)
 {

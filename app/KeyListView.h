@@ -37,6 +37,7 @@ protected:
     // window's own commands on those keys (Copy Chart Image, Save Chart Image
     // As) win while the list has the focus.
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     class Lines;

@@ -51,6 +51,15 @@ constexpr int kColumnWidth = 170;
 // The width of the palettes as designed.
 constexpr int kPaletteWidth = 185;
 
+// The chart scale as its field shows it: four decimals at most, which fit
+// the field (a picture 1000 pixels wide over a chart 300 stitches wide shows
+// 3.3333, not the tail of 3.33333333333333). The scale the window uses and
+// keeps stays exact until the user types another.
+QString ChartScaleText(double scale)
+{
+    return QString::fromStdString(platform::FloatToStr(std::round(scale * 10000) / 10000));
+}
+
 void SetHint(QWidget* w, const QString& hint)
 {
     w->setToolTip(hint);
@@ -394,7 +403,7 @@ void TTransparencyForm::SyncTransparencyControls()
     NudgeYSpin->SetPosition(-NudgeY, false);
     {
         const QSignalBlocker block(ChartScaleEdit);
-        ChartScaleEdit->setText(QString::fromStdString(platform::FloatToStr(ChartScale)));
+        ChartScaleEdit->setText(ChartScaleText(ChartScale));
     }
     if (CurrentColour >= 0 && CurrentColour < CurrentPallette->count())
         StatusBar->SetText(0, " Colour = " + CurrentPallette->Text(CurrentColour));
@@ -609,7 +618,7 @@ void TTransparencyForm::ChartScaleSpinClick()
     ChartScale = std::max(MinimumChartScale, 1 + 0.05 * ChartScaleSpin->Position());
     {
         const QSignalBlocker block(ChartScaleEdit);
-        ChartScaleEdit->setText(QString::fromStdString(platform::FloatToStr(ChartScale)));
+        ChartScaleEdit->setText(ChartScaleText(ChartScale));
     }
     ComposeTransparencyView();
 }
@@ -624,7 +633,7 @@ void TTransparencyForm::ChartScaleEditChange()
     if (value < MinimumChartScale) {
         value = MinimumChartScale;
         const QSignalBlocker block(ChartScaleEdit);
-        ChartScaleEdit->setText(QString::fromStdString(platform::FloatToStr(MinimumChartScale)));
+        ChartScaleEdit->setText(ChartScaleText(MinimumChartScale));
     }
     ChartScale = value;
     ComposeTransparencyView();

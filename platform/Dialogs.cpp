@@ -25,7 +25,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QSplitter>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -67,7 +69,9 @@ QMessageBox::StandardButtons buttonsFor(unsigned flags)
 
 // A file dialog of the toolkit's own opens at a small size of its own, its
 // columns (size, type, date) cut to "…": each column takes what its entries
-// need and the dialog grows to show them, where the screen has room.
+// need and the dialog grows to show them, where the screen has room. The
+// toolkit gives each dialog the side bar the user last left, however wide:
+// one wider than its places need gives the list its spare width first.
 void ShowColumnsWhole(QFileDialog& dialog, QTreeView& files)
 {
     QHeaderView* header = files.header();
@@ -80,7 +84,19 @@ void ShowColumnsWhole(QFileDialog& dialog, QTreeView& files)
         header->resizeSection(column, width);
         needs += width;
     }
-    const int lacking = needs - files.viewport()->width();
+    int lacking = needs - files.viewport()->width();
+    auto* sides = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    auto* places = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+    if (lacking > 0 && sides && places && sides->count() == 2 && sides->widget(0) == places) {
+        const int placesNeed = places->sizeHintForColumn(0) + 2 * places->frameWidth() +
+                               places->verticalScrollBar()->sizeHint().width();
+        const QList<int> widths = sides->sizes();
+        const int spare = std::min(widths[0] - placesNeed, lacking);
+        if (spare > 0) {
+            sides->setSizes({widths[0] - spare, widths[1] + spare});
+            lacking -= spare;
+        }
+    }
     const int room = RoomForWindow(&dialog).width();
     if (lacking > 0 && dialog.width() < room)
         dialog.resize(std::min(dialog.width() + lacking, room), dialog.height());

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLayout>
 #include <QLineEdit>
 #include <QIntValidator>
@@ -1342,8 +1343,19 @@ QSize TextNeeds(const QWidget* w)
         // A text set while the window is used ends in an ellipsis where it has no room.
         if (qobject_cast<const StatusText*>(label))
             return QSize(own.width(), std::max(own.height(), label->sizeHint().height()));
-        if (label->wordWrap())
-            return QSize(own.width(), std::max(own.height(), label->heightForWidth(own.width())));
+        if (label->wordWrap()) {
+            // A caption breaks between words, never inside one: it is as wide
+            // as its longest word ("Background" at a large font).
+            int longest = 0;
+            if (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text()))
+                for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+")),
+                                                              Qt::SkipEmptyParts))
+                    longest = std::max(longest, label->fontMetrics().horizontalAdvance(word));
+            const int frame = label->width() - label->contentsRect().width() + 2 * label->margin() +
+                              std::max(label->indent(), 0);
+            const int width = std::max(own.width(), longest > 0 ? longest + frame : 0);
+            return QSize(width, std::max(own.height(), label->heightForWidth(width)));
+        }
         return own.expandedTo(label->sizeHint());
     }
     if (auto* button = qobject_cast<const QPushButton*>(w)) {

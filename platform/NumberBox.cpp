@@ -1,13 +1,44 @@
 #include "platform/NumberBox.h"
 #include "platform/Dialogs.h"
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace platform {
+
+namespace {
+
+// Takes the one mouse press on its way to a control, and leaves: the press
+// that moved the focus out of a box whose number was then set to an end of
+// its range clicks nothing, so that OK pressed over a number typed too large
+// leaves the dialog open on the number taken for the user to see.
+class PressTaker : public QObject {
+public:
+    // Gone with the next pass of the event loop, whether it took a press or not.
+    PressTaker()
+    {
+        qApp->installEventFilter(this);
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // (A press reaches its window before the control under it: the
+        // control's is the one that clicks.)
+        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+            return false;
+        qApp->removeEventFilter(this);
+        return true;
+    }
+};
+
+}   // namespace
 
 NumberBox::NumberBox(const QString& what, QWidget* parent) : QSpinBox(parent), what_(what)
 {
     // The box reads a complete number on Enter and as the focus leaves it;
     // the user is told then, after the box shows the number taken.
-    connect(this, &QAbstractSpinBox::editingFinished, this, &NumberBox::TellRangeTaken);
+    connect(this, &QAbstractSpinBox::editingFinished, this, [this] { TellRangeTaken(); });
 }
 
 QString NumberBox::RangeText(int shown) const
@@ -63,19 +94,41 @@ void NumberBox::fixup(QString& text) const
     QSpinBox::fixup(text);
 }
 
-void NumberBox::TakeTyped()
+void NumberBox::keyPressEvent(QKeyEvent* event)
 {
-    interpretText();
-    TellRangeTaken();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    told_ = false;
+    QSpinBox::keyPressEvent(event);
+    // The spin box passes Enter on to the dialog's default button; after a
+    // warning the user has not yet seen the number taken.
+    if (enter && told_)
+        event->accept();
 }
 
-void NumberBox::TellRangeTaken()
+void NumberBox::focusOutEvent(QFocusEvent* event)
+{
+    told_ = false;
+    QSpinBox::focusOutEvent(event);
+    // The press that took the focus away reaches the control under it next.
+    if (told_ && event->reason() == Qt::MouseFocusReason)
+        new PressTaker;
+}
+
+bool NumberBox::TakeTyped()
+{
+    interpretText();
+    return TellRangeTaken();
+}
+
+bool NumberBox::TellRangeTaken()
 {
     if (!taken_)
-        return;
+        return false;
     const int shown = *taken_;
     taken_.reset();
+    told_ = true;
     MessageBox(RangeText(shown), "Warning", MB_OK | MB_ICONWARNING);
+    return true;
 }
 
 }   // namespace platform

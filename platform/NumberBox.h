@@ -5,6 +5,9 @@
 // focus leaving the box, or the dialog reading it) it becomes the end it went
 // past, and the user is told why: a width of 2500 typed into a box that goes
 // to 2000 never stays as 250, and the dialog uses the number the box shows.
+// Enter, or a click on OK, that brought such a warning goes no further: the
+// dialog stays open on the number taken, for the user to see before pressing
+// OK again.
 #include <QSpinBox>
 #include <optional>
 
@@ -20,21 +23,28 @@ public:
     // shows as `shown`.
     QString RangeText(int shown) const;
     // Reads the number typed as complete (as OK does), telling the user of
-    // one past the range.
-    void TakeTyped();
+    // one past the range. True when the user was told: the box then shows
+    // a number other than the one typed.
+    bool TakeTyped();
 
 protected:
     QValidator::State validate(QString& text, int& pos) const override;
     void fixup(QString& text) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // The end of the range that digits typed in `text` went past, if they did.
     std::optional<int> EndPassed(const QString& text) const;
-    void TellRangeTaken();
+    // True when there was a number past the range to tell of.
+    bool TellRangeTaken();
 
     QString what_;
     // The end a complete number was set to, until the user is told.
     mutable std::optional<int> taken_;
+    // Whether the user was told of a number taken since the last key or
+    // since the focus began to leave.
+    bool told_ = false;
 };
 
 }   // namespace platform

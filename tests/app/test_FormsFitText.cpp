@@ -52,6 +52,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -174,7 +175,17 @@ QSize TextNeeds(const QWidget* w)
     if (auto* label = qobject_cast<const QLabel*>(w)) {
         if (label->text().isEmpty() || !label->pixmap().isNull())
             return QSize();
-        return label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width())) : label->sizeHint();
+        if (!label->wordWrap())
+            return label->sizeHint();
+        if (label->textFormat() != Qt::PlainText && Qt::mightBeRichText(label->text()))
+            return QSize(label->width(), label->heightForWidth(label->width()));
+        // A caption that breaks between words is as wide as its longest word.
+        int longest = 0;
+        for (const QString& word : label->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+            longest = std::max(longest, metrics.horizontalAdvance(word));
+        const int width = std::max(label->width(), longest + label->width() - label->contentsRect().width() +
+                                                       2 * label->margin() + std::max(label->indent(), 0));
+        return QSize(width, label->heightForWidth(width));
     }
     if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
         return static_cast<const QAbstractButton*>(w)->text().isEmpty() ? QSize() : w->sizeHint();

@@ -608,7 +608,8 @@ TEST_F(ImageCommandsTest, ChangeSizeUnchangedOrWideKeepsTheChart)
 // leaving the box by Tab or by a click on OK) it shows as the end it went past
 // and the user is told so, once: 99999 for a width of at most 2000 never loses
 // its fifth key to a warning over "999", and the number shown is the one the
-// dialog uses.
+// dialog uses. The Enter or the click that brought the warning applies
+// nothing: the dialog stays open on the number taken until OK again.
 TEST_F(ImageCommandsTest, ChangeSizeTakesANumberTypedWhenComplete)
 {
     MakeChart(100, 80);
@@ -629,6 +630,8 @@ TEST_F(ImageCommandsTest, ChangeSizeTakesANumberTypedWhenComplete)
          "The old image's X is a whole number from -2000 to 2000: it is set to 2000."},
         {&TIncreaseSizeForm::TopLeftYUpDown, "-9700", -2000,
          "The old image's Y is a whole number from -2000 to 2000: it is set to -2000."},
+        {&TIncreaseSizeForm::WidthUpDown, "0", 1,
+         "The new image's width is a whole number from 1 to 2000: it is set to 1."},
         {&TIncreaseSizeForm::WidthUpDown, "1500", 1500, ""}};
     for (const auto& road : roads)
         for (const Finish finish : {Finish::Enter, Finish::Tab, Finish::OK}) {
@@ -659,8 +662,15 @@ TEST_F(ImageCommandsTest, ChangeSizeTakesANumberTypedWhenComplete)
                 EXPECT_EQ(texts, road.Told.isEmpty() ? std::vector<QString>{} : std::vector<QString>{road.Told});
                 EXPECT_EQ(edit->text(), QString::number(road.Shown));
                 EXPECT_EQ(box->value(), road.Shown);
-                if (finish != Finish::Tab) {
+                const bool applied = finish != Finish::Tab && road.Told.isEmpty();
+                EXPECT_EQ(d.isVisible(), !applied);
+                EXPECT_EQ(d.result(), applied ? int(platform::mrOk) : 0);
+                if (!applied) {
+                    // OK again applies the number shown, with nothing more to tell.
+                    QTest::mouseClick(s.OKButton, Qt::LeftButton);
+                    EXPECT_EQ(told.messages().size(), road.Told.isEmpty() ? 0u : 1u);
                     EXPECT_EQ(d.result(), int(platform::mrOk));
+                    EXPECT_EQ(box->value(), road.Shown);
                 }
                 d.hide();
                 return int(platform::mrCancel);

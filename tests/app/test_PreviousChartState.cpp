@@ -236,14 +236,17 @@ public:
 
     // "Back Stitch Creation over High Resolution Image" over a 1000 x 625
     // picture of a 100 x 62 chart, opened from the Edit menu and shown: what
-    // `look` finds wrong in it.
+    // `look` finds wrong in it. A `chartScale` is the scale of the chart over
+    // the picture a conversion left (the picture's width over the chart's).
     QStringList FaultsOfWindowOverHighResolutionPicture(
-        const std::function<void(TTransparencyForm& window, QStringList& faults)>& look)
+        const std::function<void(TTransparencyForm& window, QStringList& faults)>& look, double chartScale = 0)
     {
         NewWindow();
         OpenPhotograph(Photograph("chart.png", 100, 62), false);
         dialogs.OpenFile(Photograph("high.png", 1000, 625));
         MenuCommand(*form, "File|Open High Res. Image")->trigger();
+        if (chartScale > 0)
+            form->OriginalImage.ScaleFactor = chartScale;
         QStringList faults;
         dialogs.Modal([&](QDialog& d) {
             auto& window = dynamic_cast<TTransparencyForm&>(d);
@@ -812,6 +815,40 @@ TEST_F(PreviousChartState, TheHighResolutionPictureIsTheLargestThingInItsWindow)
                 faults << TextsBelowDesktopFont(window);
             });
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+}
+
+// The chart scale a conversion left, a third of ten, shows in its field in
+// a form that fits it and reads as the same scale, at each desktop font of
+// the entry; the window keeps the scale itself exact, so that OK without a
+// change leaves the chart's scale as it was.
+TEST_F(PreviousChartState, TheHighResolutionPictureWindowShowsItsChartScaleWhole)
+{
+    const double third = 10.0 / 3;
+    for (const int points : DesktopFontSizes()) {
+        SCOPED_TRACE(std::to_string(points) + " pt");
+        const DesktopFontSize font(points);
+        const QStringList faults = FaultsOfWindowOverHighResolutionPicture(
+            [third](TTransparencyForm& window, QStringList& faults) {
+                const QLineEdit* field = window.ChartScaleEdit;
+                const QString shown = field->text();
+                const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+                // (A line edit keeps 2 px either side of its text inside its frame.)
+                const int room = field->contentsRect().marginsRemoved(field->textMargins()).width() - 2 * frame - 4;
+                if (field->fontMetrics().horizontalAdvance(shown) > room)
+                    faults << QString("the chart scale \"%1\" needs %2 px in a field with room for %3")
+                                  .arg(shown)
+                                  .arg(field->fontMetrics().horizontalAdvance(shown))
+                                  .arg(room);
+                bool read = false;
+                if (std::abs(shown.toDouble(&read) - third) > 0.00005 || !read)
+                    faults << QString("the chart scale %1 shows as \"%2\"").arg(third, 0, 'g', 15).arg(shown);
+                if (window.ChartScale != third)
+                    faults << QString("the window's chart scale is %1").arg(window.ChartScale, 0, 'g', 17);
+            },
+            third);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+        EXPECT_EQ(form->OriginalImage.ScaleFactor, third);
     }
 }
 

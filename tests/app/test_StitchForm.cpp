@@ -175,6 +175,44 @@ TEST_F(StitchFormTest, KeyListShowsWholeLinesAndCopiesTheChosenOnes)
     EXPECT_EQ(platform::ClipboardText(), lines[0]);
 }
 
+// The key lays out each line whole, the widest one whether or not it has the
+// most characters (a line of capitals over one of thread numbers and blanks),
+// and again in a larger font that arrives after the key was listed.
+TEST(KeyListLines, EveryLineIsLaidOutWhole)
+{
+    const struct {
+        const char* Case;
+        QStringList Lines;
+    } cases[] = {
+        {"wide capitals over narrow digits", {"WMWMWMWMWMWMWMWMWMWM", "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"}},
+        {"wide line last", {"i i i i i i i i i i i i i i i i i", "l l l l l l l l l l l l", "MMMMMMMMMMMMMM"}},
+        {"one line", {"DMC 310 Black"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        KeyListView list;
+        list.resize(120, 200);
+        const QStringList lines = c.Lines;
+        list.SetLines(
+            int(lines.size()), [lines](int row) { return lines[row]; },
+            [lines](int row) { return size_t(lines[row].size()); });
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        for (const int points : {0, 20}) {
+            if (points > 0) {
+                QFont larger = list.font();
+                larger.setPointSize(points);
+                list.setFont(larger);
+                QCoreApplication::processEvents();
+            }
+            for (int row = 0; row < lines.size(); ++row)
+                EXPECT_GE(list.visualRect(list.model()->index(row, 0)).width(),
+                          list.fontMetrics().horizontalAdvance(lines[row]))
+                    << lines[row].toStdString() << (points > 0 ? " at 20 pt" : "");
+        }
+    }
+}
+
 TEST_F(StitchFormTest, ShortcutKeysActWhereTheFocusIsAndOnTheStateOfThatMoment)
 {
     Open(Chart40x30());

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QTreeView>
 #include <QScreen>
+#include <QSplitter>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -191,7 +192,9 @@ TEST(Dialogs, RealFileDialogsAreLeftToTheDesktop)
 
 // The toolkit's own file dialog shows each column of its list (name, size,
 // type, date) whole, growing where the screen has room, whether it opens or
-// saves, at the desktop's larger font sizes.
+// saves, at the desktop's larger font sizes, and also after a dialog the user
+// left with a wide side bar and narrow columns (which the toolkit keeps in
+// its settings and gives the next dialog).
 TEST(Dialogs, FileDialogsShowTheirColumnsWhole)
 {
     RealDialogs real;
@@ -204,10 +207,31 @@ TEST(Dialogs, FileDialogsShowTheirColumnsWhole)
     FileDialogOptions options;
     options.Filter = "All Files|*.*";
     options.InitialDir = folder.path();
+    // A dialog the user narrowed: its side bar dragged wide, its columns narrow.
+    const auto leaveNarrowed = [&](bool save) {
+        QString name;
+        whenShown([](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            auto* sides = dialog->findChild<QSplitter*>("splitter");
+            auto* files = dialog->findChild<QTreeView*>("treeView");
+            ASSERT_TRUE(sides && files);
+            sides->setSizes({dialog->width(), 1});
+            for (int column = 0; column < files->header()->count(); ++column)
+                files->header()->resizeSection(column, 20);
+            dialog->reject();
+        });
+        if (save)
+            Dialogs().SaveFile(options, name);
+        else
+            Dialogs().OpenFile(options, name);
+    };
     ForEachDesktopFont({9, 12}, [&](int points, bool styleSheet) {
-        for (const bool save : {false, true}) {
+        for (const auto& [save, narrowed] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
             SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt") +
-                         (save ? ", Save As" : ", Open"));
+                         (save ? ", Save As" : ", Open") + (narrowed ? " after one left narrowed" : ""));
+            if (narrowed)
+                leaveNarrowed(save);
             QString name;
             QStringList cut;
             whenShown([&](QWidget* w) {
@@ -226,7 +250,9 @@ TEST(Dialogs, FileDialogsShowTheirColumnsWhole)
                             cut << files->model()->headerData(column, Qt::Horizontal).toString();
                     return cut.isEmpty() && files->header()->length() <= files->viewport()->width();
                 };
-                if (!QTest::qWaitFor(whole, 10000))
+                // (Only a hang guard: on a loaded machine the folder's files
+                // may take a while to arrive.)
+                if (!QTest::qWaitFor(whole, 120000))
                     cut << "(the list never showed the folder's files)";
                 EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
                 dialog->reject();
