@@ -291,7 +291,7 @@ void TDocumentDefinitionForm::LoadPrintout()
     const std::pair<QLineEdit*, const std::string*> texts[] = {
         {Title, &Printout.Title}, {ImageCopyright, &Printout.ImageCopyright}, {ChartCopyright, &Printout.ChartCopyright}};
     for (const auto& [box, text] : texts) {
-        platform::LimitToStoredField(box, std::max(std::size_t(PrintoutTextLength), text->size()));
+        platform::LimitToStoredField(box, PrintoutTextLength, platform::TextFromStored(*text).toUcs4().size());
         box->setText(platform::TextFromStored(*text));
     }
     FrontSheetClick();

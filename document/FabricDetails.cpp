@@ -6,6 +6,7 @@
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include "platform/PathText.h"
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 
@@ -142,39 +143,52 @@ std::vector<FabricDetailsText> FabricDetailsTexts(const DocumentSource& source, 
 
 namespace {
 
-// `text` cut into lines no wider than `room`.
+// `text` (as platform::StoredText stores it) cut into lines no wider than
+// `room`, each stored again: a title in another script is cut between
+// letters, never inside a letter's bytes or between a letter and its marks,
+// and every line keeps its own mark of how it is stored.
 std::vector<std::string> BrokenLines(const std::string& text, double room,
                                      const std::function<double(const std::string&)>& width)
 {
+    const QString whole = platform::TextFromStored(text);
+    const auto measure = [&](const QString& part) { return width(platform::StoredText(part)); };
     std::vector<std::string> lines;
-    std::string current;
+    QString current;
     const auto cutLongWord = [&] {
         // A word wider than the room keeps as many letters a line as fit, one at least.
-        while (current.size() > 1 && width(current) > room) {
-            size_t fit = 1;
-            while (fit + 1 < current.size() && width(current.substr(0, fit + 1)) <= room)
-                ++fit;
-            lines.push_back(current.substr(0, fit));
-            current.erase(0, fit);
+        while (measure(current) > room) {
+            QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, current);
+            const qsizetype first = letters.toNextBoundary();
+            if (first <= 0 || first >= current.size())
+                return;
+            qsizetype fit = first;
+            for (qsizetype next = letters.toNextBoundary(); next > 0 && next < current.size();
+                 next = letters.toNextBoundary()) {
+                if (measure(current.left(next)) > room)
+                    break;
+                fit = next;
+            }
+            lines.push_back(platform::StoredText(current.left(fit)));
+            current.remove(0, fit);
         }
     };
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string word = text.substr(start, end - start);
-        const std::string joined = current.empty() ? word : current + " " + word;
-        if (current.empty() || width(joined) <= room) {
+    qsizetype start = 0;
+    while (start <= whole.size()) {
+        qsizetype end = whole.indexOf(' ', start);
+        if (end < 0)
+            end = whole.size();
+        const QString word = whole.mid(start, end - start);
+        const QString joined = current.isEmpty() ? word : current + " " + word;
+        if (current.isEmpty() || measure(joined) <= room) {
             current = joined;
         } else {
-            lines.push_back(current);
+            lines.push_back(platform::StoredText(current));
             current = word;
         }
         cutLongWord();
         start = end + 1;
     }
-    lines.push_back(current);
+    lines.push_back(platform::StoredText(current));
     return lines;
 }
 
@@ -196,13 +210,20 @@ std::vector<PlacedFabricText> PlaceFabricDetailsTexts(const std::vector<FabricDe
             current = t.Line;
         }
         double x = t.Place == FabricDetailsText::Label ? labelX : t.Place == FabricDetailsText::Second ? secondX : valueX;
+        // A label beside a value (a range's long title among them) keeps to
+        // the room before the value and goes on over the lines below.
+        const bool besideValue = t.Place != FabricDetailsText::Value &&
+                                 std::any_of(texts.begin(), texts.end(), [&t](const FabricDetailsText& other) {
+                                     return other.Line == t.Line && other.Place == FabricDetailsText::Value;
+                                 });
+        const double end = besideValue ? valueX - width(" ", t.Heading) : right;
         int line = t.Line + added;
-        if (x > labelX && right - x < fewLetters) {
+        if (x > labelX && end - x < fewLetters) {
             x = labelX;
             ++line;
         }
         const std::vector<std::string> lines =
-            BrokenLines(t.Text, right - x, [&](const std::string& text) { return width(text, t.Heading); });
+            BrokenLines(t.Text, end - x, [&](const std::string& text) { return width(text, t.Heading); });
         for (size_t i = 0; i < lines.size(); ++i)
             placed.push_back({x, line + int(i), lines[i], t.Heading, t.Note});
         lineAdded = std::max(lineAdded, line + int(lines.size()) - 1 - (t.Line + added));

@@ -53,7 +53,8 @@ struct PlacedFabricText {
 // the word alone is too wide, and goes on over the next lines at its column;
 // the texts after it move down as many lines. A value column too near
 // `right` to hold a few letters starts its text on the next line at the
-// label column.
+// label column. A label beside a value keeps to the room before the value's
+// column in the same way, so that a long range title never runs into it.
 std::vector<PlacedFabricText> PlaceFabricDetailsTexts(const std::vector<FabricDetailsText>& texts, double labelX,
                                                       double secondX, double valueX, double right,
                                                       const std::function<double(const std::string&, bool)>& width);

@@ -2,6 +2,7 @@
 // A text box for a text the program keeps as 8-bit Windows-1252 in a field of
 // fixed length: it takes no character the code page lacks (which would be
 // kept as '?') and no more characters than the field holds.
+#include <QString>
 #include <QValidator>
 #include <cstddef>
 
@@ -20,18 +21,34 @@ public:
 void LimitToAnsiField(QLineEdit* box, int length);
 
 // Refuses text longer than a field of `room` bytes holds as StoredText
-// stores it: any script, a Windows-1252 text a byte a character.
+// stores it, counted in characters the same way for every script: a text
+// of Windows-1252 characters keeps `room` of them (a byte each); any other
+// text keeps as many as fit after the UTF-8 mark were each as wide as its
+// widest (so a blank costs what a letter of the text costs, and typing stops
+// for both at once). A text the box was given longer than that, from a text
+// project, is taken up to `kept` characters.
 class StoredTextValidator : public QValidator {
 public:
-    StoredTextValidator(std::size_t room, QObject* parent) : QValidator(parent), room_(room) {}
+    StoredTextValidator(std::size_t room, qsizetype kept, QObject* parent)
+        : QValidator(parent), room_(room), kept_(kept)
+    {
+    }
     State validate(QString& input, int& pos) const override;
+    // The most characters of `text` the field keeps.
+    qsizetype Letters(const QString& text) const;
+    // Why the last text refused was refused, as the box shows it.
+    QString Refusal() const { return refusal_; }
 
 private:
     std::size_t room_;
+    qsizetype kept_;
+    mutable QString refusal_;
 };
 
-// The box takes text in any script, as much of it as `room` bytes hold.
-void LimitToStoredField(QLineEdit* box, std::size_t room);
+// The box takes text in any script, as much of it as `room` bytes hold
+// (StoredTextValidator), or up to `kept` characters; a key it refuses shows
+// why beside the box.
+void LimitToStoredField(QLineEdit* box, std::size_t room, qsizetype kept = 0);
 
 // Asks for a text as Dialogs().InputQuery does, and again, saying why, while
 // the answer has more than `length` characters or one outside Windows-1252.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <string_view>
 
 namespace platform {
@@ -70,6 +71,21 @@ const Bom kBoms[] = {
     {TextEncoding::Utf16BE, "\xFE\xFF", QStringConverter::Utf16BE},
 };
 
+// A file without a byte-order mark read as UTF-8: one a UTF-8 editor wrote.
+// A file the program wrote is 1252 text whose only bytes beyond ASCII are
+// 1252 letters (seldom valid UTF-8) or texts stored after a UTF-8 mark, so
+// a file with such a mark inside stays 1252 as ever.
+bool isUnmarkedUtf8(std::string_view bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        return false;
+    if (bytes.find(kBoms[0].Bytes) != std::string_view::npos)
+        return false;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return !text.isEmpty() && !decoder.hasError();
+}
+
 } // namespace
 
 void TextLines::LoadFromFile(const QString& path, const TextBound& bound, UnicodeLine held)
@@ -89,15 +105,22 @@ void TextLines::LoadFromFile(const QString& path, const TextBound& bound, Unicod
     std::vector<std::string> lines;
     TextEncoding encoding = TextEncoding::Ansi;
     const std::string_view bytes(data.constData(), std::size_t(data.size()));
+    const auto decode = [&](QStringConverter::Encoding qt, std::size_t skipped) {
+        QStringDecoder decoder(qt, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(QByteArrayView(data).sliced(qsizetype(skipped)));
+        lines.reserve(std::size_t(checkLines(text, bound, path)));
+        forEachLine(text, [&](qsizetype start, qsizetype length) { lines.push_back(held(text.mid(start, length))); });
+    };
     for (const Bom& bom : kBoms) {
         if (bytes.substr(0, bom.Bytes.size()) != bom.Bytes)
             continue;
         encoding = bom.Encoding;
-        QStringDecoder decoder(bom.Qt, QStringDecoder::Flag::Stateless);
-        const QString text = decoder.decode(QByteArrayView(data).sliced(qsizetype(bom.Bytes.size())));
-        lines.reserve(std::size_t(checkLines(text, bound, path)));
-        forEachLine(text, [&](qsizetype start, qsizetype length) { lines.push_back(held(text.mid(start, length))); });
+        decode(bom.Qt, bom.Bytes.size());
         break;
+    }
+    if (encoding == TextEncoding::Ansi && isUnmarkedUtf8(bytes)) {
+        encoding = TextEncoding::Utf8Unmarked;
+        decode(QStringConverter::Utf8, 0);
     }
     if (encoding == TextEncoding::Ansi) {
         lines.reserve(std::size_t(checkLines(bytes, bound, path)));
@@ -158,14 +181,16 @@ std::string TextLines::Bytes() const
         text += line;
         text += "\r\n";
     }
-    for (const Bom& bom : kBoms) {
-        if (bom.Encoding != Encoding)
-            continue;
-        QStringEncoder encoder(bom.Qt, QStringEncoder::Flag::Stateless);
+    const auto encode = [&](QStringConverter::Encoding qt) {
+        QStringEncoder encoder(qt, QStringEncoder::Flag::Stateless);
         const QByteArray encoded = encoder.encode(HeldWhole ? QString::fromStdString(text) : FromAnsi(text));
-        text = bom.Bytes + std::string(encoded.constData(), std::size_t(encoded.size()));
-        break;
-    }
+        return std::string(encoded.constData(), std::size_t(encoded.size()));
+    };
+    if (Encoding == TextEncoding::Utf8Unmarked)
+        return encode(QStringConverter::Utf8);
+    for (const Bom& bom : kBoms)
+        if (bom.Encoding == Encoding)
+            return bom.Bytes + encode(bom.Qt);
     return text;
 }
 

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+// Utf8Unmarked: UTF-8 without a byte-order mark, as many editors save it.
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE, Utf8Unmarked };
 
 // How large a text file of one kind may be: no file the program writes of that
 // kind is larger, so a larger one is refused before its lines are held (a file
@@ -25,7 +26,10 @@ struct TextBound {
 inline constexpr TextBound AnyTextFile{"text file", qint64(128) << 20, 4'000'000, qsizetype(64) << 20};
 
 // A text file read and written whole as a list of lines. A byte-order mark
-// selects UTF-8 or UTF-16, otherwise the text is Windows-1252. Lines end at
+// selects UTF-8 or UTF-16. A file without one is UTF-8 when its bytes are
+// UTF-8 beyond plain ASCII and hold no UTF-8 byte-order mark inside (the
+// program's own 1252 files store texts outside 1252 after one); otherwise
+// the text is Windows-1252. Lines end at
 // CR LF, LF or a lone CR; a final line break adds no empty line. Lines are held
 // as 8-bit Windows-1252 text (characters outside it become '?'), the lines of a
 // Unicode file as its reader asks, or whole (UTF-8) for a file the program
@@ -51,7 +55,7 @@ public:
     // The same, a Unicode file's lines held whole (HeldWhole).
     void LoadWholeFromFile(const QString& path, const TextBound& bound = AnyTextFile);
     // Every line, the last included, ends with CR LF; the file is written in
-    // Encoding, a Unicode one after its byte-order mark. The file is replaced
+    // Encoding, a Unicode one after its byte-order mark (none for Utf8Unmarked). The file is replaced
     // atomically; throws FileError and leaves the old file when the write fails,
     // or when the lines would make a file larger than `bound`: a file the
     // program writes is always one its readers read back.

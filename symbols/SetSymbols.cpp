@@ -6,6 +6,7 @@
 #include "platform/Cursors.h"
 #include "platform/NameDirection.h"
 #include "threads/ColourMaths.h"
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QToolButton>
@@ -42,12 +43,25 @@ TSetSymbolsForm::TSetSymbolsForm(QWidget* owner)
 
 void TSetSymbolsForm::FillSymbolLists()
 {
-    for (const DMCColourData& thread : UsedThreads)
+    for (const DMCColourData& thread : UsedThreads) {
         ThreadList->addItem(platform::Isolated(RangeTitle) + platform::FromAnsi(thread.Number));
+        // A row too narrow for a long title shows it shortened: the tip has it whole.
+        ThreadList->item(ThreadList->count() - 1)->setToolTip(ThreadList->item(ThreadList->count() - 1)->text());
+    }
     for (size_t i = 0; i < SpareSymbols.size(); ++i)
         SymbolList->addItem(" ");
     openedUsed_ = UsedSymbols;
     openedSpare_ = SpareSymbols;
+}
+
+QString TSetSymbolsForm::ShownThreadText(int index) const
+{
+    const QFontMetrics metrics(ThreadList->font());
+    // The row's colour swatch and the blanks ItemText puts before the text take their room first.
+    const QRect row = ThreadList->visualItemRect(ThreadList->item(index));
+    const int room = row.width() - row.height() - metrics.horizontalAdvance("  ");
+    return platform::ElidedNameFirst(ThreadList->item(index)->text(), platform::Isolated(RangeTitle), metrics,
+                                     std::max(room, 0));
 }
 
 void TSetSymbolsForm::ThreadListDrawItem(platform::Canvas& canvas, int index, const QRect& rect)
@@ -58,8 +72,7 @@ void TSetSymbolsForm::ThreadListDrawItem(platform::Canvas& canvas, int index, co
     const QRect text = rect.adjusted(rect.height(), 0, 0, 0);
     canvas.SetBrushColour(thread.Colour);
     canvas.FillRect(text.left(), text.top(), text.right() + 1, text.bottom() + 1);
-    ItemText(canvas, text, ThreadList->item(index)->text(), TextColourOn(thread.Colour, thread.Dark),
-             ThreadList);
+    ItemText(canvas, text, ShownThreadText(index), TextColourOn(thread.Colour, thread.Dark), ThreadList);
     if (index < int(UsedSymbols.size()))
         DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), UsedSymbols[size_t(index)], false, Black, White);
     canvas.brush.Style = platform::BrushStyle::Solid;

@@ -39,6 +39,9 @@ public:
     // Appends one item per key entry (the range title followed by the thread
     // number) to ThreadList and one blank item per spare symbol to SymbolList.
     void FillSymbolLists();
+    // Item `index` of ThreadList as its row shows it: a title too long for
+    // the row gives way ("…") before the thread number does.
+    QString ShownThreadText(int index) const;
 
     // ---- Handlers
     void ThreadListDrawItem(platform::Canvas& canvas, int index, const QRect& rect);

@@ -2,6 +2,7 @@
 // change, set through them to a value other than the default, saved as a
 // text project and as a binary project, and opened in a fresh window: the
 // window shows the same, with the same pages and document definition.
+#include "tests/support/GeneratedNames.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
@@ -31,11 +32,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <rapidcheck/gtest.h>
 
 namespace test_ProjectRoundTrip {
 
@@ -321,9 +324,9 @@ TEST_F(ProjectRoundTripTest, DefinitionTextsComeBackAsTheDialogsTookThem)
     const QString typed = QString::fromUtf8(
         "Ladybird \xC5\x81\xE2\x82\xAC on Forget-Me-Nots In the Garden by the Old Stone Wall, photographed in June 2026");
     // The Ł is no Windows-1252 character: the text is kept in UTF-8, and the
-    // box takes what a binary project's field holds of it after the mark.
-    const QString kept = QString::fromUtf8(
-        "Ladybird \xC5\x81\xE2\x82\xAC on Forget-Me-Nots In the Garden by the Old Stone Wall, photog");
+    // box takes as many characters as a binary project's field holds after
+    // the mark were each as wide as the widest, the €.
+    const QString kept = QString::fromUtf8("Ladybird \xC5\x81\xE2\x82\xAC on Forget-Me-");
     const struct {
         const char* Name;
         QLineEdit* TDocumentDefinitionForm::*Box;
@@ -380,6 +383,134 @@ TEST_F(ProjectRoundTripTest, DefinitionTextsComeBackAsTheDialogsTookThem)
             }
             dialogs.clear();
         }
+}
+
+namespace {
+
+// The PDF definition's Title box after `typed` was typed into it, the tool
+// tip shown beside it then, and the chart's title once the dialog was closed
+// with OK.
+struct TitleTyped {
+    QString box, tip;
+};
+
+TitleTyped TypeTitle(TPlanForm& form, ScriptedResponder& dialogs, const QString& typed,
+                     const std::function<void(QLineEdit*)>& more = {})
+{
+    TitleTyped result;
+    dialogs.Modal([&](QDialog& dialog) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(dialog);
+        QToolTip::hideText();
+        TypeInto(pdf.Title, typed);
+        result.tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        if (more)
+            more(pdf.Title);
+        result.box = pdf.Title->text();
+        dialogs.SaveFile(QString());
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    form.SavePDFFile1->trigger();
+    QToolTip::hideText();
+    return result;
+}
+
+// The character of `text` that takes the most bytes in UTF-8.
+QString WidestCharacter(const QString& text)
+{
+    QString widest;
+    for (char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (one.toUtf8().size() > widest.toUtf8().size())
+            widest = one;
+    }
+    return widest;
+}
+
+} // namespace
+
+// The title box stops taking characters at one count for a script, a blank
+// counted as a letter of the text, says why when it refuses a key, and
+// every text it took comes back whole from both project formats.
+TEST_F(ProjectRoundTripTest, TheTitleBoxTakesOneCountOfCharactersPerScriptAndSaysWhy)
+{
+    const struct {
+        const char* letter;
+        int most;
+    } rows[] = {{"a", 79}, {"\xC3\xA9", 79}, {"\xD7\xA9", 38}, {"\xD0\x96", 38}, {"\xE6\x97\xA5", 25},
+                {"\xF0\x9F\x98\x80", 19}};
+    int saved = 0;
+    for (const auto& row : rows) {
+        const QString letter = QString::fromUtf8(row.letter);
+        // A blank after the box is full, and a letter after a blank that filled it.
+        const std::pair<QString, QString> typings[] = {
+            {letter.repeated(row.most) + " " + letter, letter.repeated(row.most)},
+            {letter.repeated(row.most - 1) + " " + letter + " ", letter.repeated(row.most - 1) + " "},
+        };
+        for (const auto& [typed, kept] : typings) {
+            SCOPED_TRACE(typed.toStdString());
+            const auto form = NewWindow();
+            OpenChart(*form);
+            const TitleTyped title = TypeTitle(*form, dialogs, typed);
+            EXPECT_EQ(title.box.toStdString(), kept.toStdString());
+            EXPECT_TRUE(title.tip.contains(QString("at most %1 characters").arg(row.most))) << title.tip.toStdString();
+            const QString stem = folder.file("Title " + QString::number(++saved));
+            dialogs.SaveFile(stem + ".bmp");
+            form->SaveChartImageAsItem->trigger();
+            dialogs.SaveFile(stem + ".bsb");
+            form->SaveProjectFile1->trigger();
+            EXPECT_TRUE(dialogs.messages().empty());
+            for (const QString& file : {stem + ".bs", stem + ".bsb"}) {
+                const auto fresh = NewWindow();
+                dialogs.OpenFile(file);
+                fresh->OpenProjectFileItem->trigger();
+                EXPECT_EQ(platform::TextFromStored(fresh->Printout.Title).toStdString(), kept.toStdString())
+                    << file.toStdString();
+            }
+            dialogs.clear();
+        }
+    }
+}
+
+// Generated titles of several scripts: whatever the box took, a blank is
+// taken after it exactly when the text's widest character would be, a key
+// refused says why, and the text comes back whole from both project formats.
+RC_GTEST_FIXTURE_PROP(ProjectRoundTripTest, AGeneratedTitleTheBoxTookComesBackWhole, ())
+{
+    QString typed;
+    while (typed.size() < 100)
+        typed += *GeneratedFileName();
+    const auto form = NewWindow();
+    OpenChart(*form);
+    bool blankTaken = false, widestTaken = false;
+    const TitleTyped title = TypeTitle(*form, dialogs, typed, [&](QLineEdit* box) {
+        const QString before = box->text();
+        QTest::keyClick(box, ' ');
+        blankTaken = box->text() != before;
+        if (blankTaken)
+            QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, WidestCharacter(before), Qt::NoModifier);
+        widestTaken = box->text() != before;
+        if (widestTaken)
+            QTest::keyClick(box, Qt::Key_Backspace);
+    });
+    RC_ASSERT(blankTaken == widestTaken);
+    RC_ASSERT(title.box == typed || title.tip.contains("at most"));
+    static int saved = 0;
+    const QString stem = folder.file("Generated " + QString::number(++saved));
+    dialogs.SaveFile(stem + ".bmp");
+    form->SaveChartImageAsItem->trigger();
+    dialogs.SaveFile(stem + ".bsb");
+    form->SaveProjectFile1->trigger();
+    RC_ASSERT(dialogs.messages().empty());
+    for (const QString& file : {stem + ".bs", stem + ".bsb"}) {
+        const auto fresh = NewWindow();
+        dialogs.OpenFile(file);
+        fresh->OpenProjectFileItem->trigger();
+        RC_ASSERT(platform::TextFromStored(fresh->Printout.Title).toStdString() == title.box.toStdString());
+    }
+    RC_ASSERT(dialogs.messages().empty());
+    dialogs.clear();
 }
 
 // A longer title from a text project of old stays whole in the dialog and in

@@ -44,7 +44,7 @@ namespace test_RangeShortTitle {
 
 namespace {
 
-enum class Written { Ansi, Utf8, Utf16LE };
+enum class Written { Ansi, Utf8, Utf16LE, Utf8Unmarked };
 
 // A line's text without the marks that set a name apart in its own direction.
 QString Plain(QString line)
@@ -63,6 +63,8 @@ QByteArray RangeFile(Written written, const QByteArray& title)
     const QString text = QString::fromUtf8(lines);
     if (written == Written::Utf8)
         return "\xEF\xBB\xBF" + text.toUtf8();
+    if (written == Written::Utf8Unmarked)
+        return text.toUtf8();
     QStringEncoder utf16(QStringConverter::Utf16LE);
     return QByteArray("\xFF\xFE", 2) + QByteArray(utf16.encode(text));
 }
@@ -160,6 +162,7 @@ TEST_F(RangeShortTitleTest, TheShortTitleIsShownWholeEverywhere)
     const TitleRow rows[] = {
         {"stored after the mark", Written::Ansi, "\xEF\xBB\xBF" "שלום", "שלום"},
         {"utf-8 file", Written::Utf8, "Шёлк", "Шёлк"},
+        {"utf-8 file without a mark", Written::Utf8Unmarked, "שָׁלוֹם עוֹלָם", "שָׁלוֹם עוֹלָם"},
         {"utf-16 file", Written::Utf16LE, "絹糸 Ω", "絹糸 Ω"},
         {"older 1252 file", Written::Ansi, "Perl\xE9", "Perlé"},
     };
@@ -228,6 +231,16 @@ RC_GTEST_FIXTURE_PROP(RangeShortTitleTest, AGeneratedShortTitleIsShownWholeInThe
 {
     const QString title = *GeneratedFileName();
     OpenWithRange(RangeFile(Written::Ansi, QByteArray::fromStdString(platform::StoredPath(title.toStdString()))));
+    RC_ASSERT(dialogs.messages().empty());
+    RC_ASSERT(Key().toStdString() == Expected(title).key.toStdString());
+}
+
+// A range file a UTF-8 editor saved without a byte-order mark: its title, in
+// any script, is read as the letters it holds, not as Windows-1252 bytes.
+RC_GTEST_FIXTURE_PROP(RangeShortTitleTest, AGeneratedTitleOfAnUnmarkedUtf8FileIsShownWhole, ())
+{
+    const QString title = *GeneratedFileName();
+    OpenWithRange(RangeFile(Written::Utf8Unmarked, title.toUtf8()));
     RC_ASSERT(dialogs.messages().empty());
     RC_ASSERT(Key().toStdString() == Expected(title).key.toStdString());
 }
@@ -437,6 +450,58 @@ TEST_F(RangeShortTitleTest, TheFabricDetailsPageNamesTheRangeWhole)
     const QString text = PdfText(file);
     EXPECT_TRUE(text.contains("Fabric Details")) << text.toStdString();
     EXPECT_FALSE(text.contains('?')) << text.toStdString();
+}
+
+namespace {
+
+// What is wrong with the symbol dialog's rows, Set Chart Symbols for This
+// Chart Only chosen: a row that does not end with its thread's number or
+// runs past its room. Empty when every row names its thread.
+std::string SymbolRowsProblem(ScriptedResponder& dialogs, TPlanForm& form)
+{
+    std::string problem;
+    dialogs.Modal([&problem](QDialog& dialog) {
+        auto& d = dynamic_cast<TSetSymbolsForm&>(dialog);
+        const QFontMetrics metrics(d.ThreadList->font());
+        for (int i = 0; i < d.ThreadList->count(); ++i) {
+            const QString shown = d.ShownThreadText(i);
+            const QRect row = d.ThreadList->visualItemRect(d.ThreadList->item(i));
+            if (!Plain(shown).endsWith(QString::number(i + 1)))
+                problem += "row " + std::to_string(i) + " lost its number: " + shown.toStdString() + "\n";
+            if (metrics.horizontalAdvance("  " + shown) > row.width() - row.height())
+                problem += "row " + std::to_string(i) + " runs past its room: " + shown.toStdString() + "\n";
+        }
+        return int(platform::mrCancel);
+    });
+    emit form.EditMenu->aboutToShow();
+    form.SetChartSymbolsItem->trigger();
+    return problem;
+}
+
+} // namespace
+
+// A title too long for the symbol dialog's rows gives way before the thread
+// number does.
+TEST_F(RangeShortTitleTest, ALongTitleGivesWayToTheThreadNumberInTheSymbolList)
+{
+    const char* const titles[] = {
+        "שָׁלוֹם עוֹלָם שָׁלוֹם עוֹלָם שָׁלוֹם עוֹלָם שָׁלוֹם עוֹלָם שָׁלוֹם עוֹלָם שָׁלוֹם עוֹלָם",
+        "Oma Zaun Gerda v1.2 Tante Oma Zaun Gerda v1.2 Tante Oma Zaun Gerda v1.2 Tante Oma Zaun",
+        "日本の絵日本の絵日本の絵日本の絵日本の絵日本の絵日本の絵日本の絵日本の絵日本の絵",
+    };
+    for (const char* title : titles) {
+        SCOPED_TRACE(title);
+        OpenWithRange(RangeFile(Written::Utf8, title));
+        EXPECT_EQ(SymbolRowsProblem(dialogs, *form), "");
+    }
+}
+
+RC_GTEST_FIXTURE_PROP(RangeShortTitleTest, AGeneratedLongTitleGivesWayToTheThreadNumberInTheSymbolList, ())
+{
+    QString title = *LongShortTitle();
+    title += title;
+    OpenWithRange(RangeFile(Written::Utf8, title.toUtf8()));
+    RC_ASSERT(SymbolRowsProblem(dialogs, *form) == "");
 }
 
 }   // namespace test_RangeShortTitle

@@ -2,6 +2,7 @@
 // examples, and one page of every kind drawn (saved as PNG files into the
 // folder named by CHART_DOCUMENT_PAGES when it is set, to look at them).
 #include "tests/document/DocumentFixtures.h"
+#include "tests/support/GeneratedNames.h"
 #include "document/BackStitchSheet.h"
 #include "document/ChartSheet.h"
 #include "document/ContentsPage.h"
@@ -11,10 +12,12 @@
 #include "document/MockupPage.h"
 #include "document/StitchInfoPage.h"
 #include "document/ThreadsPerPage.h"
+#include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include <QDir>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
 #include <functional>
 
 TEST(FrontSheet, PictureScale)
@@ -159,6 +162,69 @@ TEST(FabricDetails, Texts)
     EXPECT_FALSE(has("DMC Colour Number"));
     EXPECT_EQ(value("Number of Stitch Colours"), "5");
     EXPECT_TRUE(has("Min. No. colours in 10 x 10 square"));
+}
+
+namespace {
+
+// What is wrong with the fabric details page drawn with the range titled
+// `title`: a text that runs into the fabric's colour number or name beside
+// it, or a letter of the title missing from the page. Empty when nothing is.
+// (A line of several scripts is drawn in runs, in the order it reads.)
+std::string FabricTitleProblem(const QString& title)
+{
+    ChartFixture f;
+    DocumentSource s = f.Source();
+    s.RangeTitle = title;
+    RecordingPage page(794, 1123);
+    {
+        platform::Canvas canvas(&page, 96);
+        DrawFabricDetails(canvas, 794, 1123, s, ComplexityFigures(), 0);
+    }
+    std::string problem;
+    const DMCColourData& fabric = s.UsedThreads.front();
+    for (const QString& value : {platform::FromAnsi(fabric.Number), platform::FromAnsi(fabric.Name)}) {
+        const auto shown = std::find_if(page.Texts.begin(), page.Texts.end(),
+                                        [&value](const RecordingPage::Text& t) { return t.Value == value; });
+        if (shown == page.Texts.end()) {
+            problem += "no \"" + value.toStdString() + "\"\n";
+            continue;
+        }
+        for (const RecordingPage::Text& t : page.Texts)
+            if (t.Y == shown->Y && t.X < shown->X && t.Right > shown->X)
+                problem += "\"" + t.Value.toStdString() + "\" runs into \"" + value.toStdString() + "\"\n";
+    }
+    QString drawn;
+    for (const RecordingPage::Text& t : page.Texts)
+        drawn += t.Value;
+    for (const QChar letter : title)
+        if (letter != ' ' && drawn.count(letter) < 2 * title.count(letter))
+            problem += "the title's \"" + QString(letter).toStdString() + "\" is missing\n";
+    return problem;
+}
+
+} // namespace
+
+// A range title too long for its room beside the fabric's colour goes on
+// over the lines below, cut between words or letters, never over the value.
+TEST(FabricDetails, ALongRangeTitleNeverRunsIntoItsValue)
+{
+    const char* const titles[] = {
+        "DMC",
+        "שָׁלוֹם עוֹלָם שָׁלוֹם עוֹלָם שָׁלוֹם עוֹלָם שָׁלוֹם עוֹלָם",
+        "Москва-весной-Москва-весной-Москва-весной-Москва",
+        "日本の絵日本の絵日本の絵日本の絵日本の絵日本の絵日本の絵日本の絵",
+        "Oma Zaun Gerda v1.2 Tante Oma Zaun Gerda v1.2 Tante Oma Zaun",
+    };
+    for (const char* title : titles)
+        EXPECT_EQ(FabricTitleProblem(QString::fromUtf8(title)), "") << title;
+}
+
+RC_GTEST_PROP(FabricDetails, AGeneratedRangeTitleNeverRunsIntoItsValue, ())
+{
+    QString title;
+    while (title.size() < 40)
+        title += *GeneratedFileName();
+    RC_ASSERT(FabricTitleProblem(title) == "");
 }
 
 // A0 at 600 dpi gives the complexity graph a box of about 19000 x 25000

@@ -35,10 +35,12 @@ TEST(TextLines, LineBreaksOnReading)
 TEST(TextLines, ByteOrderMarksAndWindows1252)
 {
     struct Case { std::string bytes; TextEncoding encoding; };
-    // "€1,©" and "x" in each encoding; without a mark the bytes are Windows-1252.
+    // "€1,©" and "x" in each encoding; without a mark the bytes are Windows-1252
+    // unless they are UTF-8.
     const Case cases[] = {
         {"\x80" "1,\xA9\r\nx\r\n", TextEncoding::Ansi},
         {"\xEF\xBB\xBF\xE2\x82\xAC" "1,\xC2\xA9\r\nx\r\n", TextEncoding::Utf8},
+        {"\xE2\x82\xAC" "1,\xC2\xA9\r\nx\r\n", TextEncoding::Utf8Unmarked},
         {std::string("\xFF\xFE\xAC\x20" "1\0,\0\xA9\0\r\0\n\0x\0\r\0\n\0", 20), TextEncoding::Utf16LE},
         {std::string("\xFE\xFF\x20\xAC\0" "1\0,\0\xA9\0\r\0\n\0x\0\r\0\n", 20), TextEncoding::Utf16BE},
     };
@@ -53,6 +55,31 @@ TEST(TextLines, ByteOrderMarksAndWindows1252)
         EXPECT_EQ(text.Lines, (std::vector<std::string>{"\x80" "1,\xA9", "x"}));
         text.SaveToFile(copy);   // written back in the encoding found
         EXPECT_EQ(readBytes(copy), c.bytes) << int(c.encoding);
+    }
+}
+
+// A file without a byte-order mark is UTF-8 only when its bytes are UTF-8
+// beyond plain ASCII and hold no mark inside (the program's own 1252 files
+// store a text outside 1252 after one).
+TEST(TextLines, AFileWithoutAMarkIsUtf8WhenItsBytesAre)
+{
+    struct Case { const char* why; std::string bytes; TextEncoding encoding; };
+    const Case cases[] = {
+        {"plain ASCII", "Oma,310\r\n", TextEncoding::Ansi},
+        {"Hebrew and Cyrillic", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD0\x9C\r\n", TextEncoding::Utf8Unmarked},
+        {"1252 letters", "Perl\xE9 \xD6l\r\n", TextEncoding::Ansi},
+        {"a cut UTF-8 letter", "\xD7\xA9\xD7\r\n", TextEncoding::Ansi},
+        {"a 1252 file with a stored text", "Title=\xEF\xBB\xBF\xD7\xA9\xD7\x9C\r\n", TextEncoding::Ansi},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.csv");
+    for (const Case& c : cases) {
+        writeBytes(path, c.bytes);
+        TextLines text;
+        text.LoadWholeFromFile(path);
+        EXPECT_EQ(text.Encoding, c.encoding) << c.why;
+        text.SaveToFile(path);
+        EXPECT_EQ(readBytes(path), c.bytes) << c.why;   // written back byte for byte
     }
 }
 

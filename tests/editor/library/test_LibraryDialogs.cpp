@@ -120,7 +120,7 @@ TEST(AddToLibraryForm, TheSizeStandsWholeAfterARightToLeftName)
     form.SizeText = "12x5";
     form.ItemWord = "Block";
     form.ItemNameChange();
-    for (const char* typed : {"שלום", "سلام عالم", "שלום 80"}) {
+    for (const char* typed : {"שלום", "سلام عالم", "שלום 80", "שָׁלוֹם עוֹלָם"}) {
         SCOPED_TRACE(typed);
         const QString name = QString::fromUtf8(typed);
         form.ItemNameEdit->clear();

@@ -137,7 +137,7 @@ TEST(LibraryCommands, ExportAndImportGoThroughTheFileDialogs)
 // delete dialog lists it after the file is exported and imported again.
 TEST(LibraryCommands, ABlocksNameInAnyScriptIsKeptWhole)
 {
-    const char* names[] = {"שלום", "絹の花 Ω", "Łódź Москва", "Zaun Öl"};
+    const char* names[] = {"שלום", "絹の花 Ω", "Łódź Москва", "Zaun Öl", "שָׁלוֹם עוֹלָם"};
     EditorFixture f;
     f->InitialiseEditor();
     AddSelectedBlock(*f);
@@ -149,7 +149,7 @@ TEST(LibraryCommands, ABlocksNameInAnyScriptIsKeptWhole)
     }
     const QString path = f.folder.file("Blumen.csv");
     dialogs.Modal([](QDialog& d) {
-        dynamic_cast<TDeleteLibraryBlockForm&>(d).ChosenBlocks = {0, 1, 2, 3};
+        dynamic_cast<TDeleteLibraryBlockForm&>(d).ChosenBlocks = {0, 1, 2, 3, 4};
         return platform::mrOk;
     });
     dialogs.SaveFile(path);
