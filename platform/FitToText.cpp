@@ -74,6 +74,10 @@ constexpr char kFormerPlaces[] = "fitFormerPlaces";
 constexpr char kCentredAt[] = "fitCentredAt";
 // Set on a dialog centred as it shows once the user clicks or types in it.
 constexpr char kUserWorkedIn[] = "fitUserWorkedIn";
+// Set on a window once the program has looked, after it showed, at the frame
+// the desktop gave it (and fitted the window to it): the window's size and
+// place are the program's last word from then on, until it shows again.
+constexpr char kFrameLooked[] = "fitFrameLooked";
 // How often a dialog centred as it shows went back over its owner from the
 // screen's corner since it showed.
 constexpr char kCornerReturns[] = "fitCornerReturns";
@@ -1036,19 +1040,35 @@ void ReturnFromCorner(QWidget* dialog)
 // desktop may report passing places before the one it gives (the window at
 // the screen's corner, its frame past it), and its frame only after them:
 // until the frame is known the window is looked at again, a few times.
-void KeepFrameOnScreenSoon(QWidget* window, int tries = 8)
+void KeepFrameOnScreenSoon(QWidget* window, int tries = 8, int unshown = 240)
 {
-    QTimer::singleShot(250, window, [target = QPointer<QWidget>(window), tries] {
+    QTimer::singleShot(250, window, [target = QPointer<QWidget>(window), tries, unshown] {
         if (!target || !target->isVisible() || IsMaximised(target))
             return;
         if (!FrameKnown(target) || !SettleCentredDialog(target)) {
-            if (tries > 1)
-                KeepFrameOnScreenSoon(target, tries - 1);
+            // The looks count from when the desktop shows the window (on a
+            // busy machine that may take a while).
+            const bool shown = target->windowHandle() && target->windowHandle()->isExposed();
+            if (!shown && unshown > 1)
+                KeepFrameOnScreenSoon(target, tries, unshown - 1);
+            else if (tries > 1)
+                KeepFrameOnScreenSoon(target, tries - 1, unshown);
+            else {
+                if (shown && target->property(kAwaitingPlace).toBool()) {
+                    // The desktop showed the dialog without a frame the toolkit
+                    // learnt of: it is settled where the program centred it, so
+                    // that the user's first drag stays where the user leaves it.
+                    target->setProperty(kAwaitingPlace, false);
+                    CentreAgain(target);
+                }
+                target->setProperty(kFrameLooked, true);
+            }
             return;
         }
         RefitToKnownFrame(target);
         if (OnlyFrameOffScreen(target))
             KeepFrameOnScreen(target);
+        target->setProperty(kFrameLooked, true);
     });
 }
 
@@ -1208,6 +1228,7 @@ protected:
                 w->setProperty(kFormerPlaces, QVariant());
                 w->setProperty(kUserWorkedIn, QVariant());
                 w->setProperty(kCornerReturns, QVariant());
+                w->setProperty(kFrameLooked, QVariant());
                 if (centre && !Headless()) {
                     QVariantList former{w->geometry().topLeft()};
                     if (w->windowHandle() && w->windowHandle()->position() != w->geometry().topLeft())

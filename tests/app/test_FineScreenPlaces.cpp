@@ -504,7 +504,11 @@ TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsA
         if (!row.Shown.empty()) {
             EXPECT_LE(offCentre(), near) << where();
         }
-        // The user drags it over the owner's corner.
+        // The user drags it over the owner's corner, once the program holds
+        // the dialog's place as the desktop's (it may still await the frame
+        // a moment after the dialog stands centred: the first place reported
+        // then would be taken as the desktop's own).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.property("fitAwaitingPlace").toBool(); }, HangGuardMs));
         const QPoint centred = InScreenPixels(dialog).Window.topLeft();
         AskToMove(dialog, ownerAt.Window.topLeft() + QPoint(10, 10));
         EXPECT_TRUE(QTest::qWaitFor([&] { return InScreenPixels(dialog).Window.topLeft() != centred; }, HangGuardMs));

@@ -369,6 +369,11 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
             return window.windowHandle() && window.windowHandle()->isExposed() &&
                    (!framedByDesktop || Framed(window).size() != window.size());
         });
+        // The program looks at the frame the desktop gave a moment after the
+        // window showed (later on a busy machine) and fits the window to it.
+        (void)waitFor([&] {
+            return !framedByDesktop || window.isMaximized() || window.property("fitFrameLooked").toBool();
+        });
         QSize last = window.size();
         for (int still = 0; still < 4 && !guard.hasExpired();) {
             QTest::qWait(50);
