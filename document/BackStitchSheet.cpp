@@ -219,6 +219,13 @@ double DistanceToSegment(QPointF p, QPointF a, QPointF b)
     return std::hypot(p.x() - q.x(), p.y() - q.y());
 }
 
+// The width of the ink a canvas's pen `width` wide puts down: a pen of no
+// width draws one pixel wide.
+int DrawnPenWidth(int width)
+{
+    return std::max(1, width);
+}
+
 } // namespace
 
 bool SheetLine::Crosses(const QRectF& box) const
@@ -233,19 +240,21 @@ bool SheetLine::Crosses(const QRectF& box) const
 }
 
 std::vector<SheetLine> CentreLinesOf(int chartWidth, int chartHeight, int cx0, int cy0, int lastColumn, int lastRow,
-                                     double x0, double y0, double right, double bottom, double cell)
+                                     double x0, double y0, double right, double bottom, double cell, bool wholePixels)
 {
+    // Half the ink of a pen `width` wide as the sheet draws it.
+    const auto half = [&](double width) { return (wholePixels ? DrawnPenWidth(int(width)) : width) / 2; };
     std::vector<SheetLine> lines;
     const int mx = chartWidth / 2, my = chartHeight / 2;
     const bool vertical = 0 < mx && mx < chartWidth && cx0 <= mx && mx <= lastColumn + 1;
     const bool horizontal = 0 < my && my < chartHeight && cy0 <= my && my <= lastRow + 1;
     const double xc = x0 + (mx - cx0) * cell, yc = y0 + (my - cy0) * cell;
     if (vertical)
-        lines.push_back({QPointF(xc, y0), QPointF(xc, bottom), cell / 20});
+        lines.push_back({QPointF(xc, y0), QPointF(xc, bottom), half(cell / 10)});
     if (horizontal)
-        lines.push_back({QPointF(x0, yc), QPointF(right, yc), cell / 20});
+        lines.push_back({QPointF(x0, yc), QPointF(right, yc), half(cell / 10)});
     if (vertical && horizontal) {
-        const double h = cell / 2, pen = cell / 10;
+        const double h = cell / 2, pen = half(cell / 5);
         lines.push_back({QPointF(xc, yc - h), QPointF(xc, yc + h), pen});
         lines.push_back({QPointF(xc - h, yc), QPointF(xc + h, yc), pen});
         lines.push_back({QPointF(xc - h, yc - h), QPointF(xc + h, yc + h), pen});
@@ -256,10 +265,15 @@ std::vector<SheetLine> CentreLinesOf(int chartWidth, int chartHeight, int cx0, i
 
 namespace {
 
-// The first place of a label beside the line from a to b that `free` accepts.
+// The first place of a label beside the line from a to b that `free` accepts,
+// each tried where the label lands: on whole pixels when `wholePixels`.
 template <class Free>
-std::optional<QPointF> FirstFreeLabelPlace(QPointF a, QPointF b, double p, double width, double height, Free free)
+std::optional<QPointF> FirstFreeLabelPlace(QPointF a, QPointF b, double p, double width, double height,
+                                           bool wholePixels, Free free)
 {
+    const auto landed = [&](QPointF at) {
+        return wholePixels ? QPointF(std::round(at.x()), std::round(at.y())) : at;
+    };
     const QPointF m = (a + b) / 2;
     // Beside the middle on the side the line leaves free: right of an upright
     // line, above a level or falling one, above and left of a rising one.
@@ -268,14 +282,14 @@ std::optional<QPointF> FirstFreeLabelPlace(QPointF a, QPointF b, double p, doubl
         const QPointF l = a.x() < b.x() ? a : b, r = a.x() < b.x() ? b : a;
         first = r.y() >= l.y() ? QPointF(m.x(), m.y() - height - p) : QPointF(m.x() - width - p, m.y() - height - p);
     }
-    if (free(first))
-        return first;
+    if (free(landed(first)))
+        return landed(first);
     for (const double t : {0.5, 0.25, 0.75, 0.0, 1.0}) {
         const QPointF at = a + (b - a) * t;
         for (const QPointF place : {QPointF(at.x() + p, at.y() - height - p), QPointF(at.x() - width - p, at.y() - height - p),
                                     QPointF(at.x() + p, at.y() + p), QPointF(at.x() - width - p, at.y() + p)})
-            if (free(place))
-                return place;
+            if (free(landed(place)))
+                return landed(place);
     }
     return std::nullopt;
 }
@@ -283,8 +297,8 @@ std::optional<QPointF> FirstFreeLabelPlace(QPointF a, QPointF b, double p, doubl
 } // namespace
 
 std::optional<QPointF> PlaceBackStitchLabel(QPointF a, QPointF b, double p, double width, double height,
-                                            const SheetFreeCells& cells, const std::vector<SheetLine>& lines,
-                                            std::vector<QRectF>& placed)
+                                            bool wholePixels, const SheetFreeCells& cells,
+                                            const std::vector<SheetLine>& lines, std::vector<QRectF>& placed)
 {
     const auto free = [&](QPointF at) {
         const QRectF box(at, QSizeF(width, height));
@@ -293,7 +307,7 @@ std::optional<QPointF> PlaceBackStitchLabel(QPointF a, QPointF b, double p, doub
                std::none_of(placed.begin(), placed.end(), [&](const QRectF& other) { return box.intersects(other); }) &&
                std::none_of(lines.begin(), lines.end(), [&](const SheetLine& line) { return line.Crosses(box); });
     };
-    const std::optional<QPointF> at = FirstFreeLabelPlace(a, b, p, width, height, free);
+    const std::optional<QPointF> at = FirstFreeLabelPlace(a, b, p, width, height, wholePixels, free);
     if (at)
         placed.emplace_back(*at, QSizeF(width, height));
     return at;
@@ -393,7 +407,7 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
         // The lines first, then the labels beside them, clear of every line.
         std::vector<SheetLine> lines = CentreLinesOf(source.ChartWidth(), source.ChartHeight(), window.Cx0(),
                                                      window.Cy0(), cells.LastColumn, cells.LastRow, layout.X0,
-                                                     layout.Y0, grid.right(), grid.bottom(), c);
+                                                     layout.Y0, grid.right(), grid.bottom(), c, true);
         struct Labelled {
             QString Label;
             QPoint A, B;
@@ -420,7 +434,7 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
             canvas.pen.Mode = platform::PenMode::Copy;
             const QPoint a = position(part.From), b = position(part.To);
             ClippedLine(canvas, a, b, grid);
-            const double halfPen = canvas.pen.Width / 2.0;
+            const double halfPen = DrawnPenWidth(canvas.pen.Width) / 2.0;
             lines.push_back({QPointF(a), QPointF(b), halfPen});
             const QString label = BackStitchLabel(s, labelStitches);
             if (part.MayLabel && !label.isEmpty())
@@ -432,7 +446,7 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
         std::vector<QRectF> placed;   // the labels written
         for (const Labelled& l : labelled) {
             const std::optional<QPointF> at = PlaceBackStitchLabel(
-                l.A, l.B, l.HalfPen, canvas.TextWidth(l.Label), canvas.TextHeight(l.Label), free, lines, placed);
+                l.A, l.B, l.HalfPen, canvas.TextWidth(l.Label), canvas.TextHeight(l.Label), true, free, lines, placed);
             if (at)
                 WriteLabel(canvas, l.Label, *at);
             else

@@ -74,9 +74,11 @@ struct SheetLine {
 // The centre lines and the star where they meet, as the sheet's grid draws
 // them: `x0`, `y0` the grid's top-left corner, `right`, `bottom` its far
 // edges, `cell` a cell's side; `lastColumn`, `lastRow` the chart's last
-// column and row on the sheet.
+// column and row on the sheet. With `wholePixels` the lines' pens are those a
+// canvas draws: cut to whole pixels, a pen of no width one pixel wide.
 std::vector<SheetLine> CentreLinesOf(int chartWidth, int chartHeight, int cx0, int cy0, int lastColumn, int lastRow,
-                                     double x0, double y0, double right, double bottom, double cell);
+                                     double x0, double y0, double right, double bottom, double cell,
+                                     bool wholePixels);
 
 // Where a label `width` x `height` stands beside the drawn line from a to b
 // (`p` half its pen): the place beside its middle that the line leaves free,
@@ -85,10 +87,12 @@ std::vector<SheetLine> CentreLinesOf(int chartWidth, int chartHeight, int cx0, i
 // centre lines' signs around it, and overlaps none of the boxes of `placed`,
 // the labels already on the sheet (it may touch them), and that no line of
 // `lines` crosses (the sheet's back stitches, its own too, and its centre
-// lines). The box found joins `placed`. None when there is no such place.
+// lines). With `wholePixels` each place is tried where a canvas writes the
+// label, rounded to whole pixels. The box found joins `placed`. None when
+// there is no such place.
 std::optional<QPointF> PlaceBackStitchLabel(QPointF a, QPointF b, double p, double width, double height,
-                                            const SheetFreeCells& cells, const std::vector<SheetLine>& lines,
-                                            std::vector<QRectF>& placed);
+                                            bool wholePixels, const SheetFreeCells& cells,
+                                            const std::vector<SheetLine>& lines, std::vector<QRectF>& placed);
 
 // One sheet on any canvas, cells in the colour mode of source.PrintColour.
 // (The main window ticks "Print in Colour" after the sheet.) A back stitch

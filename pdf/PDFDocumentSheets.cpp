@@ -430,7 +430,8 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
         const auto y = [&](double corner) { return (corner - w.Cy0()) * c + s.Y0; };
         // The lines first, then the labels beside them, clear of every line.
         std::vector<SheetLine> lines = CentreLinesOf(Source.ChartWidth(), Source.ChartHeight(), w.Cx0(), w.Cy0(),
-                                                     cells.LastColumn, cells.LastRow, s.X0, s.Y0, right, bottom, c);
+                                                     cells.LastColumn, cells.LastRow, s.X0, s.Y0, right, bottom, c,
+                                                     false);
         struct Labelled {
             std::string Label;
             QPointF A, B;
@@ -470,7 +471,7 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
         std::vector<QRectF> placed;   // the labels written
         for (const Labelled& l : labelled) {
             const std::optional<QPointF> at = PlaceBackStitchLabel(l.A, l.B, l.HalfPen, pdf_.TextWidth(l.Label),
-                                                                   pdf_.FontHeight(), free, lines, placed);
+                                                                   pdf_.FontHeight(), false, free, lines, placed);
             if (at)
                 TextBlock(pdf_, l.Label, at->x(), at->y());
             else

@@ -449,7 +449,9 @@ std::string Joined(const std::vector<std::string>& lines)
 
 // Cases the generator found, kept: two labels written at one place; the
 // note of labels left out dropped from the footer of the narrowest sheets;
-// a label crossed by the line of a stitch drawn after it.
+// a label crossed by the line of a stitch drawn after it; a label beside a
+// centre line or a thick stitch, clear of it where it was placed, crossed
+// where it was written, on whole pixels, on cells of five pixels and of three.
 TEST(BackStitchSheet, NoTwoMarksCollideFoundCases)
 {
     const MarkedSheet cases[] = {
@@ -458,6 +460,10 @@ TEST(BackStitchSheet, NoTwoMarksCollideFoundCases)
         {0, 26, 0, 0, 0, 8, false, false, 0, 0, {Stitch(40, 0, 38, 0, 0, 1), Stitch(40, 1, 38, 0, 0, 1)}},
         {2, 400, 400, 400, 400, 8, true, true, 1, 1, {Stitch(10, 10, 12, 10, 1, 1), Stitch(11, 11, 13, 11, 2, 1)}, true},
         {2, 400, 400, 400, 400, 18, true, false, 0, 0, {Stitch(0, 0, 3, 3, 1, 6)}, true},
+        {0, 0, 0, 0, 0, 18, false, false, 0, 0, {Stitch(40, 30, 32, 22, 0, 1), Stitch(18, 30, 17, 26, 0, 1)}},
+        {0, 0, 0, 0, 0, 32, false, false, 0, 0,
+         {Stitch(0, 0, 0, 0, 0, 1), Stitch(8, 30, 6, 28, 0, 1), Stitch(9, 30, 7, 28, 0, 2)}},
+        {0, 0, 0, 0, 0, 32, false, false, 0, 0, {Stitch(0, 30, 1, 22, 0, 4)}},
     };
     for (const MarkedSheet& m : cases)
         EXPECT_EQ(Joined(CollidingMarks(m)), "") << Described(m);
