@@ -439,12 +439,22 @@ void TPDFObject::WriteInfo()
     for (const auto& [key, text] : entries) {
         if (text->empty())
             continue;
-        const QString shown = platform::TextFromStored(*text);
-        if (platform::FromAnsi(*text) == shown) {
+        // A text in another script is stored as UTF-8 after its mark; any
+        // other in Windows-1252. A reader takes a string in parentheses in the
+        // PDF's own character set, which is Windows-1252 only in ASCII and
+        // from 0xA1 on (bar 0xAD).
+        static const std::string utf8Mark = "\xEF\xBB\xBF";
+        const bool marked = text->compare(0, utf8Mark.size(), utf8Mark) == 0;
+        const QString shown = marked ? QString::fromStdString(text->substr(utf8Mark.size())) : platform::FromAnsi(*text);
+        const bool readAsStored = !marked && std::none_of(text->begin(), text->end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return (byte >= 0x80 && byte <= 0xA0) || byte == 0xAD;
+        });
+        if (readAsStored) {
             WriteLine(key + EscapeText(*text) + ") ");
             continue;
         }
-        // A text in another script is a UTF-16 string, written in hex.
+        // Any other text is a UTF-16 string, written in hex.
         std::string hex = "FEFF";
         for (const char16_t unit : shown.toStdU16String()) {
             static const char digits[] = "0123456789ABCDEF";

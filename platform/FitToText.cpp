@@ -78,6 +78,9 @@ constexpr char kUserWorkedIn[] = "fitUserWorkedIn";
 // the desktop gave it (and fitted the window to it): the window's size and
 // place are the program's last word from then on, until it shows again.
 constexpr char kFrameLooked[] = "fitFrameLooked";
+// Unset on a window the user restored from maximised until the program has
+// looked at the size and place the desktop restored it to.
+constexpr char kRestoreLooked[] = "fitRestoreLooked";
 // How often a dialog centred as it shows went back over its owner from the
 // screen's corner since it showed.
 constexpr char kCornerReturns[] = "fitCornerReturns";
@@ -1080,8 +1083,12 @@ void KeepFrameOnScreenSoon(QWidget* window, int tries = 8, int unshown = 240)
 // gave it is kept, the window brought inside the area at most.
 void KeepRestoredOnScreenSoon(QWidget* window)
 {
+    window->setProperty(kRestoreLooked, false);
     QTimer::singleShot(250, window, [target = QPointer<QWidget>(window)] {
-        if (!target || !target->isVisible() || IsMaximised(target) || (target->windowState() & Qt::WindowMinimized))
+        if (!target)
+            return;
+        target->setProperty(kRestoreLooked, true);
+        if (!target->isVisible() || IsMaximised(target) || (target->windowState() & Qt::WindowMinimized))
             return;
         const QSize room = AvailableFor(target);
         const QRect normal = target->property(kNormalGeometry).toRect();

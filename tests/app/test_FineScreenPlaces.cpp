@@ -60,9 +60,13 @@ QStringList RestoreFaults(QWidget& window)
     AskToRestore(window);
     if (!QTest::qWaitFor([&] { return !window.isMaximized(); }, HangGuardMs))
         return faults << "still maximised when restored";
-    WaitUntilStill(window);
-    // (The program's answer to where the desktop put it comes a moment later.)
-    QTest::qWait(500);
+    // The program looks a moment later (later on a busy machine) at where
+    // the desktop restored it, and the desktop answers the program.
+    const auto lookedAtAndStill = [&window] {
+        (void)QTest::qWaitFor([&] { return window.property("fitRestoreLooked").toBool(); }, HangGuardMs);
+        WaitUntilStill(window);
+    };
+    lookedAtAndStill();
     const ScreenPixels restored = InScreenPixels(window);
     if (restored.Window.size() == maximised.Window.size())
         faults << "restored at its maximised size " + Describe(restored.Window);
@@ -102,8 +106,7 @@ QStringList RestoreFaults(QWidget& window)
     AskToRestore(window);
     if (!QTest::qWaitFor([&] { return !window.isMaximized(); }, HangGuardMs))
         return faults << "still maximised when restored again";
-    WaitUntilStill(window);
-    QTest::qWait(500);
+    lookedAtAndStill();
     const ScreenPixels again = InScreenPixels(window);
     if (!near(again.Window.size(), own))
         faults << "restored again at " + Describe(again.Window) + ", not at the user's size " + Describe(QRect(past, own));

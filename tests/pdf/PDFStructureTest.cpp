@@ -91,6 +91,24 @@ TEST_F(PDFStructure, DocumentWithoutPagesGetsABlankPageAndInformation)
     EXPECT_EQ(at("/CreationDate (D:20200115093000-05'00') "), title + 3);
 }
 
+// Windows-1252 texts whose characters the PDF's own character set holds
+// elsewhere (a dash, the euro, a soft hyphen) are read as typed.
+TEST_F(PDFStructure, InformationBeyondThePdfsOwnCharactersIsWrittenAsUtf16)
+{
+    const QString file = path("dash.pdf");
+    auto pdf = makeWriter();
+    pdf->Author = "Oma \x96 5 \x80";
+    pdf->Title = "a\xAD" "b";
+    ASSERT_TRUE(pdf->BeginDoc(file));
+    ASSERT_TRUE(pdf->EndDoc());
+    const std::vector<std::string> l = lines(readBytes(file));
+    std::vector<std::string> info;
+    std::copy_if(l.begin(), l.end(), std::back_inserter(info),
+                 [](const std::string& line) { return line.rfind("/Author", 0) == 0 || line.rfind("/Title", 0) == 0; });
+    EXPECT_EQ(info, (std::vector<std::string>{"/Title <FEFF006100AD0062> ",
+                                              "/Author <FEFF004F006D00610020201300200035002020AC> "}));
+}
+
 TEST_F(PDFStructure, DatesCarryTheOffsetFromUniversalTime)
 {
     const QDate day(2021, 7, 4);
