@@ -1081,12 +1081,20 @@ void KeepFrameOnScreenSoon(QWidget* window, int tries = 8, int unshown = 240)
 // at the maximised size, its frame past the screen's edges: the window then
 // takes the size and place it was fitted to as it opened. A size the user
 // gave it is kept, the window brought inside the area at most.
-void KeepRestoredOnScreenSoon(QWidget* window)
+void KeepRestoredOnScreenSoon(QWidget* window, QSize maximised = {}, int tries = 8)
 {
     window->setProperty(kRestoreLooked, false);
-    QTimer::singleShot(250, window, [target = QPointer<QWidget>(window)] {
+    if (!maximised.isValid())
+        maximised = window->size();
+    QTimer::singleShot(250, window, [target = QPointer<QWidget>(window), maximised, tries] {
         if (!target)
             return;
+        // A desktop may tell the window's new state before its new size (on
+        // a busy machine a good while before): it is looked at once resized.
+        if (target->size() == maximised && tries > 1 && target->isVisible() && !IsMaximised(target)) {
+            KeepRestoredOnScreenSoon(target, maximised, tries - 1);
+            return;
+        }
         target->setProperty(kRestoreLooked, true);
         if (!target->isVisible() || IsMaximised(target) || (target->windowState() & Qt::WindowMinimized))
             return;
