@@ -157,6 +157,24 @@ protected:
         return form;
     }
 
+    // Saves the window's chart as `stem`.bmp with its text project, then its
+    // binary project; the document title each project brings back opened.
+    std::vector<QString> TitlesReopened(TPlanForm& form, const QString& stem)
+    {
+        dialogs.SaveFile(stem + ".bmp");
+        form.SaveChartImageAsItem->trigger();
+        dialogs.SaveFile(stem + ".bsb");
+        form.SaveProjectFile1->trigger();
+        std::vector<QString> titles;
+        for (const QString& file : {stem + ".bs", stem + ".bsb"}) {
+            const auto fresh = NewWindow();
+            dialogs.OpenFile(file);
+            fresh->OpenProjectFileItem->trigger();
+            titles.push_back(platform::TextFromStored(fresh->Printout.Title));
+        }
+        return titles;
+    }
+
     int32_t Colour(const TPlanForm& f, const std::string& number) const
     {
         for (const DMCColourData& t : f.Catalogue.RangeThreads)
@@ -454,19 +472,10 @@ TEST_F(ProjectRoundTripTest, TheTitleBoxTakesOneCountOfCharactersPerScriptAndSay
             const TitleTyped title = TypeTitle(*form, dialogs, typed);
             EXPECT_EQ(title.box.toStdString(), kept.toStdString());
             EXPECT_TRUE(title.tip.contains(QString("at most %1 characters").arg(row.most))) << title.tip.toStdString();
-            const QString stem = folder.file("Title " + QString::number(++saved));
-            dialogs.SaveFile(stem + ".bmp");
-            form->SaveChartImageAsItem->trigger();
-            dialogs.SaveFile(stem + ".bsb");
-            form->SaveProjectFile1->trigger();
+            const std::vector<QString> reopened =
+                TitlesReopened(*form, folder.file("Title " + QString::number(++saved)));
             EXPECT_TRUE(dialogs.messages().empty());
-            for (const QString& file : {stem + ".bs", stem + ".bsb"}) {
-                const auto fresh = NewWindow();
-                dialogs.OpenFile(file);
-                fresh->OpenProjectFileItem->trigger();
-                EXPECT_EQ(platform::TextFromStored(fresh->Printout.Title).toStdString(), kept.toStdString())
-                    << file.toStdString();
-            }
+            EXPECT_EQ(reopened, std::vector<QString>(2, kept)) << "text project, then binary";
             dialogs.clear();
         }
     }
@@ -497,18 +506,8 @@ RC_GTEST_FIXTURE_PROP(ProjectRoundTripTest, AGeneratedTitleTheBoxTookComesBackWh
     RC_ASSERT(blankTaken == widestTaken);
     RC_ASSERT(title.box == typed || title.tip.contains("at most"));
     static int saved = 0;
-    const QString stem = folder.file("Generated " + QString::number(++saved));
-    dialogs.SaveFile(stem + ".bmp");
-    form->SaveChartImageAsItem->trigger();
-    dialogs.SaveFile(stem + ".bsb");
-    form->SaveProjectFile1->trigger();
-    RC_ASSERT(dialogs.messages().empty());
-    for (const QString& file : {stem + ".bs", stem + ".bsb"}) {
-        const auto fresh = NewWindow();
-        dialogs.OpenFile(file);
-        fresh->OpenProjectFileItem->trigger();
-        RC_ASSERT(platform::TextFromStored(fresh->Printout.Title).toStdString() == title.box.toStdString());
-    }
+    const std::vector<QString> reopened = TitlesReopened(*form, folder.file("Generated " + QString::number(++saved)));
+    RC_ASSERT(reopened == std::vector<QString>(2, title.box));
     RC_ASSERT(dialogs.messages().empty());
     dialogs.clear();
 }
