@@ -69,41 +69,87 @@ QMessageBox::StandardButtons buttonsFor(unsigned flags)
 
 // A file dialog of the toolkit's own opens at a small size of its own, its
 // columns (size, type, date) cut to "…": each column takes what its entries
-// need and the dialog grows to show them, where the screen has room. The
-// toolkit gives each dialog the side bar the user last left, however wide:
-// one wider than its places need gives the list its spare width first.
-void ShowColumnsWhole(QFileDialog& dialog, QTreeView& files)
+// need and the dialog grows to show them, where the screen has room; where it
+// has none, the names give way (the toolkit elides them) and the other
+// columns stay whole. The toolkit gives each dialog the side bar the user last
+// left, however wide: one wider than its places need (or than a fifth of the
+// screen, where a place has a long name) gives the list its spare width
+// first. Says whether it moved the side bar or grew the dialog, whose
+// new widths reach the list only once the toolkit has laid the dialog out
+// again.
+bool ShowColumnsWhole(QFileDialog& dialog, QTreeView& files)
 {
     QHeaderView* header = files.header();
+    std::vector<int> widths(header->count(), 0);
     int needs = 0;
     for (int column = 0; column < header->count(); ++column) {
         if (header->isSectionHidden(column))
             continue;
-        const int width = std::max(static_cast<const QAbstractItemView&>(files).sizeHintForColumn(column),
-                                   header->sectionSizeHint(column));
-        header->resizeSection(column, width);
-        needs += width;
+        widths[column] = std::max(static_cast<const QAbstractItemView&>(files).sizeHintForColumn(column),
+                                  header->sectionSizeHint(column));
+        needs += widths[column];
     }
     int lacking = needs - files.viewport()->width();
+    bool moved = false;
     auto* sides = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
     auto* places = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
     if (lacking > 0 && sides && places && sides->count() == 2 && sides->widget(0) == places) {
-        const int placesNeed = places->sizeHintForColumn(0) + 2 * places->frameWidth() +
-                               places->verticalScrollBar()->sizeHint().width();
-        const QList<int> widths = sides->sizes();
-        const int spare = std::min(widths[0] - placesNeed, lacking);
+        // A place with a long name is elided before the list's columns are.
+        const int placesNeed = std::min(places->sizeHintForColumn(0) + 2 * places->frameWidth() +
+                                            places->verticalScrollBar()->sizeHint().width(),
+                                        RoomForWindow(&dialog).width() / 5);
+        const QList<int> parts = sides->sizes();
+        const int spare = std::min(parts[0] - placesNeed, lacking);
         if (spare > 0) {
-            sides->setSizes({widths[0] - spare, widths[1] + spare});
+            sides->setSizes({parts[0] - spare, parts[1] + spare});
             lacking -= spare;
+            moved = true;
         }
     }
     const int room = RoomForWindow(&dialog).width();
-    if (lacking > 0 && dialog.width() < room)
-        dialog.resize(std::min(dialog.width() + lacking, room), dialog.height());
+    if (lacking > 0 && dialog.width() < room) {
+        const int grown = std::min(dialog.width() + lacking, room);
+        lacking -= grown - dialog.width();
+        dialog.resize(grown, dialog.height());
+        moved = true;
+    }
+    if (lacking > 0 && !widths.empty())
+        widths[0] = std::max(header->sectionSizeHint(0), widths[0] - lacking);
+    for (int column = 0; column < header->count(); ++column)
+        if (!header->isSectionHidden(column) && header->sectionSize(column) != widths[column])
+            header->resizeSection(column, widths[column]);
+    return moved;
 }
 
-// Once the dialog shows (a desktop's own dialog sizes itself), and as each
-// folder's files arrive.
+// Fits the list once more when the layout has given it the width the last
+// fit made room for (part of a grown dialog may go to the side bar, and the
+// names give way only to what is still lacking then); a width the user gives
+// the dialog by hand is left as it is.
+class FitAfterLayout : public QObject {
+public:
+    FitAfterLayout(QWidget& list, QTimer& fit) : QObject(&list), fit_(fit) { list.installEventFilter(this); }
+    void Await() { awaiting_ = true; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && awaiting_) {
+            awaiting_ = false;
+            fit_.start();
+        }
+        return false;
+    }
+
+private:
+    QTimer& fit_;
+    bool awaiting_ = false;
+};
+
+// Once the dialog shows (a desktop's own dialog sizes itself), and whenever
+// the folder's files arrive or change: the toolkit reads a folder on a thread
+// of its own and hands its files over in batches, some after it reports the
+// folder loaded (their sizes and kinds later still), and a file may appear
+// while the dialog is open. Changes that come together are fitted once.
 void GrowToShowColumnsWhenShown(QFileDialog& dialog)
 {
     QTimer::singleShot(0, &dialog, [&dialog] {
@@ -111,9 +157,21 @@ void GrowToShowColumnsWhenShown(QFileDialog& dialog)
         auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
         if (!model || !files)
             return;
-        QObject::connect(model, &QFileSystemModel::directoryLoaded, files,
-                         [&dialog, files] { ShowColumnsWhole(dialog, *files); });
-        ShowColumnsWhole(dialog, *files);
+        auto* fit = new QTimer(files);
+        fit->setSingleShot(true);
+        fit->setInterval(0);
+        auto* relaid = new FitAfterLayout(*files->viewport(), *fit);
+        const auto showWhole = [&dialog, files, relaid] {
+            if (ShowColumnsWhole(dialog, *files))
+                relaid->Await();
+        };
+        QObject::connect(fit, &QTimer::timeout, files, showWhole);
+        const auto fitSoon = [fit] { fit->start(); };
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, fit, fitSoon);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, fit, fitSoon);
+        QObject::connect(model, &QAbstractItemModel::dataChanged, fit, fitSoon);
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, fit, fitSoon);
+        showWhole();
     });
 }
 

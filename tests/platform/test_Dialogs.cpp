@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include "support/GeneratedNames.h"
 #include "support/ScriptedResponder.h"
 #include "support/WidgetInput.h"
@@ -13,6 +14,8 @@
 #include <QHeaderView>
 #include <QTreeView>
 #include <QScreen>
+#include <QSettings>
+#include <QUrl>
 #include <QSplitter>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -226,6 +229,19 @@ TEST(Dialogs, FileDialogsShowTheirColumnsWhole)
         else
             Dialogs().OpenFile(options, name);
     };
+    // A place the user added to the side bar, with a long name, leaves the
+    // list less room.
+    QTemporaryDir elsewhere;
+    const QString kept = elsewhere.filePath("Summer garden photographs kept for the big chart");
+    ASSERT_TRUE(QDir().mkpath(kept));
+    leaveNarrowed(false);
+    {
+        QSettings toolkit(QSettings::UserScope, "QtProject");
+        toolkit.beginGroup("FileDialog");
+        toolkit.setValue("shortcuts", toolkit.value("shortcuts").toStringList()
+                                          << QUrl::fromLocalFile(kept).toString());
+    }
+    int guard = 60000;
     ForEachDesktopFont({9, 12}, [&](int points, bool styleSheet) {
         for (const auto& [save, narrowed] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
             SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt") +
@@ -243,7 +259,9 @@ TEST(Dialogs, FileDialogsShowTheirColumnsWhole)
                     cut.clear();
                     if (files->model()->rowCount(files->rootIndex()) < 2)
                         return false;
-                    for (int column = 0; column < files->header()->count(); ++column)
+                    // Where the screen has no more room, the names give way.
+                    const bool room = dialog->width() < RoomForWindow(dialog).width();
+                    for (int column = room ? 0 : 1; column < files->header()->count(); ++column)
                         if (!files->isColumnHidden(column) &&
                             files->columnWidth(column) <
                                 static_cast<QAbstractItemView*>(files)->sizeHintForColumn(column))
@@ -251,9 +269,16 @@ TEST(Dialogs, FileDialogsShowTheirColumnsWhole)
                     return cut.isEmpty() && files->header()->length() <= files->viewport()->width();
                 };
                 // (Only a hang guard: on a loaded machine the folder's files
-                // may take a while to arrive.)
-                if (!QTest::qWaitFor(whole, 120000))
-                    cut << "(the list never showed the folder's files)";
+                // may take a while to arrive. Once one row has run out of it
+                // the others need not wait as long to fail.)
+                if (!QTest::qWaitFor(whole, guard)) {
+                    if (files->model()->rowCount(files->rootIndex()) < 2)
+                        cut << "(the list never showed the folder's files)";
+                    else if (cut.isEmpty())
+                        cut << "(the columns are wider than the list)";
+
+                    guard = 5000;
+                }
                 EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
                 dialog->reject();
             });
