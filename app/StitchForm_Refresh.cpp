@@ -38,7 +38,7 @@ void TPlanForm::ShowChartNameInTitle()
 
 QString TPlanForm::TitleAsName() const
 {
-    return QString(windowTitle()).remove(QChar(0x200E));
+    return platform::NameOfLeftToRightTitle(windowTitle());
 }
 
 void TPlanForm::AfterCountsChanged()

@@ -26,6 +26,11 @@ QString LeftToRightTitle(const QString& name)
     return HasRightToLeft(name) ? QChar(0x200E) + name : name;
 }
 
+QString NameOfLeftToRightTitle(const QString& title)
+{
+    return title.startsWith(QChar(0x200E)) && HasRightToLeft(title) ? title.mid(1) : title;
+}
+
 QString ElidedNameFirst(const QString& text, const QString& name, const QFontMetrics& metrics, int room)
 {
     if (metrics.horizontalAdvance(text) <= room)

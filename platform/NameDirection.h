@@ -24,6 +24,10 @@ QString Isolated(const QString& name);
 // right (LEFT-TO-RIGHT MARK before it). Any other name is returned as it is.
 QString LeftToRightTitle(const QString& name);
 
+// The name a LeftToRightTitle was made of: only the mark it put before the
+// name is taken off (a name of the user's may hold such marks of its own).
+QString NameOfLeftToRightTitle(const QString& title);
+
 // `text` in at most `room` pixels of `metrics`' font. A text that fits is
 // returned whole; one whose end may give way ("…") without taking the number
 // after any of its names (up to the next blank) loses its end. Otherwise the

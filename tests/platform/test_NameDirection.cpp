@@ -13,11 +13,14 @@ TEST(NameDirection, OnlyANameWrittenRightToLeftIsSetApart)
         const char* name;
         bool apart;
     } cases[] = {{"DMC", false}, {"Łódź Ωmega", false}, {"日本", false}, {"שלום", true}, {"Seide עולם", true},
-                 {"عالم", true}, {"", false}};
+                 {"عالم", true}, {"", false}, {"\u200Eשלום", true}, {"\u200Eplan", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromUtf8(c.name);
         EXPECT_EQ(Isolated(name), c.apart ? QChar(0x2068) + name + QChar(0x2069) : name);
+        // A window's title: marked to read left to right, and its name taken back whole.
+        EXPECT_EQ(LeftToRightTitle(name), c.apart ? QChar(0x200E) + name : name);
+        EXPECT_EQ(NameOfLeftToRightTitle(LeftToRightTitle(name)), name);
     }
 }
 
