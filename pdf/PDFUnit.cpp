@@ -443,10 +443,8 @@ void TPDFObject::WriteInfo()
         // other in Windows-1252. A reader takes a string in parentheses in the
         // PDF's own character set, which is Windows-1252 only in ASCII and
         // from 0xA1 on (bar 0xAD).
-        static const std::string utf8Mark = "\xEF\xBB\xBF";
-        const bool marked = text->compare(0, utf8Mark.size(), utf8Mark) == 0;
-        const QString shown = marked ? QString::fromStdString(text->substr(utf8Mark.size())) : platform::FromAnsi(*text);
-        const bool readAsStored = !marked && std::none_of(text->begin(), text->end(), [](char c) {
+        const QString shown = platform::TextFromStored(*text);
+        const bool readAsStored = platform::FromAnsi(*text) == shown && std::none_of(text->begin(), text->end(), [](char c) {
             const auto byte = static_cast<unsigned char>(c);
             return (byte >= 0x80 && byte <= 0xA0) || byte == 0xAD;
         });
