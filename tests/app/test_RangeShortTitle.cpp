@@ -19,6 +19,7 @@
 #include "document/DefinePrintout.h"
 #include "editor/view/ImageEditor.h"
 #include "platform/Ansi.h"
+#include "platform/NameDirection.h"
 #include "platform/PathText.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
@@ -29,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QStringConverter>
 #include <QStringEncoder>
@@ -141,8 +143,11 @@ Shown Expected(const QString& title)
 {
     const QString key = "0, " + title + " 1, Red, 64 Stitches.  Available as a coloured fabric. | 1, " + title +
                         " 2, Blue, 64 Stitches. ";
+    // The symbol dialog's rows run a title on into the number, but a blank
+    // parts one written right to left from it.
+    const QString row = platform::HasRightToLeft(title) ? title + " " : title;
     return {key,
-            title + "1 Red  64 Stitches", title + "1 Red", title + "1 | " + title + "2", title + "2 Blue",
+            title + "1 Red  64 Stitches", title + "1 Red", row + "1 | " + row + "2", title + "2 Blue",
             "Pick Colour from " + title + " Threads", key,
             "Ref #\t" + title + "#\t" + title + " Name & Number of stitches"};
 }
@@ -258,6 +263,7 @@ TEST_F(RangeShortTitleTest, ARightToLeftTitleStandsBeforeTheThreadNumber)
         QString text, number;
         QFont font;
         Qt::LayoutDirection direction;   // a list's own; Auto for a label's text
+        qreal gap = 0;                   // the room a blank between them takes, where one stands
     };
     std::vector<Line> lines;
     const auto listed = [&lines](const char* where, const QString& text, const QString& number, const QWidget& list) {
@@ -281,7 +287,9 @@ TEST_F(RangeShortTitleTest, ARightToLeftTitleStandsBeforeTheThreadNumber)
 
     dialogs.Modal([&](QDialog& dialog) {
         auto& d = dynamic_cast<TSetSymbolsForm&>(dialog);
-        listed("symbol list", d.ThreadList->item(1)->text(), "2", *d.ThreadList);
+        // The row as drawn, and a blank's room between the title and the number.
+        listed("symbol list", d.ShownThreadText(1), "2", *d.ThreadList);
+        lines.back().gap = QFontMetricsF(d.ThreadList->font()).horizontalAdvance(' ') / 2;
         return int(platform::mrCancel);
     });
     emit form->EditMenu->aboutToShow();
@@ -297,7 +305,7 @@ TEST_F(RangeShortTitleTest, ARightToLeftTitleStandsBeforeTheThreadNumber)
     ASSERT_EQ(lines.size(), 6u);
     for (const Line& line : lines) {
         SCOPED_TRACE(line.where + ": " + line.text.toStdString());
-        EXPECT_TRUE(StandsRightOf(line.text, title, line.number, line.font, line.direction));
+        EXPECT_TRUE(StandsRightOf(line.text, title, line.number, line.font, line.direction, line.gap));
     }
 }
 
