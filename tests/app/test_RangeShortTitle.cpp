@@ -513,3 +513,108 @@ RC_GTEST_FIXTURE_PROP(RangeShortTitleTest, AGeneratedLongTitleGivesWayToTheThrea
 }
 
 }   // namespace test_RangeShortTitle
+
+namespace test_RangeShortTitle {
+
+namespace {
+
+// A range file titled "Seide" whose two threads, red and blue, bear `red`
+// and `blue` as their names, in `written`'s encoding.
+QByteArray RangeFileNamed(Written written, const QString& red, const QString& blue)
+{
+    const QString lines = "# DO NOT DELETE THIS LINE Short Title=Seide\r\n1," + red + ",200,10,10,657096,Comment\r\n2," +
+                          blue + ",10,12,190,12455946,Comment\r\n";
+    if (written == Written::Utf8)
+        return "\xEF\xBB\xBF" + lines.toUtf8();
+    if (written == Written::Utf8Unmarked)
+        return lines.toUtf8();
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    return QByteArray("\xFF\xFE", 2) + QByteArray(utf16.encode(lines));
+}
+
+QString KeyNamed(const QString& red, const QString& blue)
+{
+    return "0, Seide 1, " + red + ", 64 Stitches.  Available as a coloured fabric. | 1, Seide 2, " + blue +
+           ", 64 Stitches. ";
+}
+
+} // namespace
+
+// The names of a Unicode range file's threads, in any script, are shown
+// whole in the window's key and the merge dialog's lists, and come back whole
+// from both project files.
+TEST_F(RangeShortTitleTest, ThreadNamesInAnyScriptAreShownWholeAndKeptByBothProjects)
+{
+    const struct {
+        const char* what;
+        Written written;
+        const char* red;
+        const char* blue;
+    } rows[] = {
+        {"Hebrew, utf-8", Written::Utf8, "אדום כהה", "כחול"},
+        {"Cyrillic, utf-8 without a mark", Written::Utf8Unmarked, "Тёмно-красный", "Синий"},
+        {"CJK, utf-16", Written::Utf16LE, "深紅", "藍色 Ω"},
+        {"Latin-1 letters in a utf-8 file", Written::Utf8, "Rötlich", "Blau"},
+    };
+    int saved = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString red = QString::fromUtf8(row.red), blue = QString::fromUtf8(row.blue);
+        OpenWithRange(RangeFileNamed(row.written, red, blue));
+        EXPECT_EQ(Key().toStdString(), KeyNamed(red, blue).toStdString());
+
+        QString merged, replacement;
+        dialogs.Modal([&](QDialog& dialog) {
+            auto& d = dynamic_cast<TThreadMergeForm&>(dialog);
+            merged = Plain(d.MergeColour1->itemText(0));
+            replacement = Plain(d.ReplacementColour2->itemText(1));
+            return int(platform::mrCancel);
+        });
+        form->MergeSubstituteColours1->trigger();
+        EXPECT_EQ(merged.toStdString(), ("Seide1 " + red + "  64 Stitches").toStdString());
+        EXPECT_EQ(replacement.toStdString(), ("Seide2 " + blue).toStdString());
+
+        // Save Chart Image As writes the text project beside the picture.
+        const QString stem = app.file(QString("Named %1").arg(++saved));
+        emit form->FileMenu->aboutToShow();
+        dialogs.SaveFile(stem + ".bmp");
+        form->SaveChartImageAsItem->trigger();
+        {
+            const auto reopened = std::make_unique<TPlanForm>();
+            ScriptOpenProject(dialogs, stem + ".bs");
+            reopened->SystemDialogues = false;
+            reopened->OpenProjectFileItem->trigger();
+            EXPECT_EQ(Plain(reopened->KeyList->toPlainText().replace('\n', " | ")).toStdString(),
+                      KeyNamed(red, blue).toStdString())
+                << "text project";
+        }
+        EXPECT_EQ(KeyOfReopenedProject().toStdString(), KeyNamed(red, blue).toStdString()) << "binary project";
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+    }
+}
+
+// Save PDF File with the key and the stitches per page: the names are drawn
+// whole, a "?" never standing for one of their letters.
+TEST_F(RangeShortTitleTest, ThreadNamesInAnyScriptAreWholeInTheSavedPDF)
+{
+    OpenWithRange(RangeFileNamed(Written::Utf8, QString::fromUtf8("אדום"), QString::fromUtf8("Синий")));
+    const QString file = app.file("named.pdf");
+    SaveKeyPDF(dialogs, *form, file);
+    const QString text = PdfText(file);
+    EXPECT_TRUE(text.contains("Number of Stitches")) << text.toStdString();
+    EXPECT_FALSE(text.contains('?')) << text.toStdString();
+}
+
+// Generated names of several scripts: the window's key and a reopened binary
+// project show them whole.
+RC_GTEST_FIXTURE_PROP(RangeShortTitleTest, GeneratedThreadNamesAreShownWholeInTheKeyAndTheReopenedProject, ())
+{
+    const QString red = *GeneratedFileName(), blue = *GeneratedFileName();
+    OpenWithRange(RangeFileNamed(Written::Utf8, red, blue));
+    RC_ASSERT(dialogs.messages().empty());
+    RC_ASSERT(Key().toStdString() == KeyNamed(red, blue).toStdString());
+    RC_ASSERT(KeyOfReopenedProject().toStdString() == KeyNamed(red, blue).toStdString());
+    RC_ASSERT(dialogs.messages().empty());
+}
+
+}   // namespace test_RangeShortTitle
