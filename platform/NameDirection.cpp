@@ -62,12 +62,16 @@ QString CutEnd(const QString& text, qsizetype from, const QFontMetrics& metrics,
     for (qsizetype end = finder.toNextBoundary(); end > 0 && end < text.size(); end = finder.toNextBoundary())
         if (end > from)
             ends.push_back(end);
-    for (auto end = ends.rbegin(); end != ends.rend(); ++end) {
-        const QString shown = text.left(*end) + ellipsis;
-        if (metrics.horizontalAdvance(shown) <= room)
-            return shown;
+    // A longer beginning is no narrower: the longest that fits is sought by halves.
+    const auto fits = [&](qsizetype end) { return metrics.horizontalAdvance(text.left(end) + ellipsis) <= room; };
+    if (!fits(ends.front()))
+        return QString();
+    std::size_t low = 0, high = ends.size();   // ends[low] fits; ends[high] and beyond do not
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        (fits(ends[middle]) ? low : high) = middle;
     }
-    return QString();
+    return text.left(ends[low]) + ellipsis;
 }
 
 } // namespace
