@@ -35,10 +35,10 @@ namespace {
 
 const QChar isolate(0x2068), pop(0x2069), ellipsis(0x2026);
 
-// Where the word after the last place `name` stands in `text` ends: the
-// thread's number, right after the name or after blanks; -1 when the name is
-// not there.
-qsizetype NumberEnd(const QString& text, const QString& name)
+// Where the word after the last place `name` stands in `text` ends (after
+// the first place, when `first`): the thread's number, right after the name
+// or after blanks; -1 when the name is not there.
+qsizetype NumberEnd(const QString& text, const QString& name, bool first = false)
 {
     qsizetype needed = -1;
     for (qsizetype at = name.isEmpty() ? -1 : text.indexOf(name); at >= 0; at = text.indexOf(name, at + name.size())) {
@@ -48,6 +48,8 @@ qsizetype NumberEnd(const QString& text, const QString& name)
         while (end < text.size() && !text[end].isSpace())
             ++end;
         needed = std::max(needed, end);
+        if (first)
+            break;
     }
     return needed;
 }
@@ -103,14 +105,14 @@ QString ElidedNameFirst(const QString& text, const QString& name, const QFontMet
         if (metrics.horizontalAdvance(shown) <= room)
             return shown;
     }
-    // With every name down to "…", the end gives way after the number, never
-    // inside a name's marks: a mark left without its end would turn the rest
-    // of the line around. Where even that is too wide, the text up to the
-    // number is kept, for the box to cut at its edge.
+    // With every name down to "…", the end gives way after the first name's
+    // number, never inside a name's marks: a mark left without its end would
+    // turn the rest of the line around. Where even that is too wide, the text
+    // up to that number is kept, for the box to cut at its edge.
     const QString least = QString(text).replace(name, part(0));
     if (metrics.horizontalAdvance(least) <= room)
         return least;
-    const qsizetype number = NumberEnd(least, part(0));
+    const qsizetype number = NumberEnd(least, part(0), true);
     if (const QString cut = CutEnd(least, number, metrics, room); !cut.isEmpty())
         return cut;
     return number < least.size() ? least.left(number) + ellipsis : least;

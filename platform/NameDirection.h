@@ -36,9 +36,9 @@ QString TitleBeforeNumber(const QString& title);
 // end. Otherwise the name gives way instead: each time it stands in the text
 // (bare, or set apart as Isolated sets it) it keeps fewer of its letters,
 // followed by "…", until the text fits; where the text is still too long
-// with every name down to "…", its end gives way after the number. A name's
-// marks are never parted, and the number is kept even where the text up to
-// it is wider than `room`.
+// with every name down to "…", its end gives way after the first name's
+// number. A name's marks are never parted, and that number is kept even
+// where the text up to it is wider than `room`.
 QString ElidedNameFirst(const QString& text, const QString& name, const QFontMetrics& metrics, int room);
 
 } // namespace platform
